@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# scripts/build.sh KIND: configures (when needed) and builds build/KIND.
+#   release: the programs as users run them;  test: tests under AddressSanitizer and UBSan.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+kind="${1:?usage: build.sh release|test}"
+dir="$root/build/$kind"
+case "$kind" in
+  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF) ;;
+  test)    flags=(-DCMAKE_BUILD_TYPE=Debug -DGTS_SANITIZE=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF) ;;
+  bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF -DGTS_BENCH=ON) ;;
+  *) echo "unknown build kind: $kind" >&2; exit 2 ;;
+esac
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+fi
+cmake --build "$dir" -j "$(nproc)"

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds the test configuration (AddressSanitizer and UBSan) and runs every test.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" test
+export QT_QPA_PLATFORM=offscreen
+export QTWEBENGINE_DISABLE_SANDBOX=1
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cd "$root/build/test"
+ctest --output-on-failure -j "$(nproc)" "$@"

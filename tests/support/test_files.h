@@ -1,0 +1,32 @@
+// Small helpers for tests that look at files byte for byte.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A new, empty, private folder under $TMPDIR (or /tmp); the caller removes it.
+std::string MakeTempFolder(const std::string& prefix);
+
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadBytes(const std::string& path);
+
+// Writes the bytes as the whole file; true on success.
+bool WriteBytes(const std::string& path, const std::string& bytes);
+
+// A folder that lives as long as the object: made on construction, removed with its content.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    // path() + "/" + name
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace testsupport
