@@ -27,8 +27,9 @@ bool quvoRenameFiles(const char16_t* from, const char16_t* to, bool quiet);
 // Copies a folder tree (or what the pattern matches): into to when that is an existing folder,
 // else as to. Existing files are replaced, existing folders merged.
 bool quvoCopyFolder(const char16_t* from, const char16_t* to, bool quiet);
-// Deletes a folder tree (or what the pattern matches). When the current folder lies inside it,
-// the current folder first moves up until the tree lies inside the current folder.
+// Deletes a folder tree (or what the pattern matches). First the current folder moves up until
+// the tree lies inside it (or it is directly below the root), so that a current folder inside
+// the tree is left. A relative path names what lies below the current folder of the call.
 bool quvoDeleteFolder(const char16_t* folder, bool quiet);
 // Moves a folder tree: into to when that is an existing folder, else to the path to. Moves the
 // current folder out first, as quvoDeleteFolder does.
