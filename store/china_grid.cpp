@@ -11,9 +11,9 @@ struct CellRun {
     int16_t lastLatCell;
 };
 
-// The cells that carry an offset: those whose square is mostly land of China, as runs of
-// latitude cells, generated from public-domain country outlines by
-// scripts/make_china_grid_cells.js.
+// The cells that carry an offset: the 95,605 whose squares lie most on land of China (about half
+// or more of the square), as runs of latitude cells, generated from public-domain country
+// outlines by scripts/make_china_grid_cells.js.
 const CellRun kCellRuns[] = {
 #include "store/china_grid_cells.inc"
 };
