@@ -9,8 +9,8 @@ class quvoAStr_C {
     quvoAStr_C() = default;
     // Null or "" gives the empty string.
     quvoAStr_C(const char* text);  // NOLINT: converting on purpose, like a C text
-    // Accents folded, then the low byte of each unit (through quvoWideToAsciiStatic, so at
-    // most 1023 units are taken).
+    // Accents folded, then the low byte of each unit (as quvoWideToAsciiStatic, without its
+    // length limit).
     explicit quvoAStr_C(const char16_t* text);
     // raw: exactly count bytes from source + offset. Otherwise the C text at source + offset,
     // at most count bytes and never past its terminator; an offset at or past its end gives

@@ -9,7 +9,7 @@ class quvoWStr_C {
     quvoWStr_C() = default;
     // Null or u"" gives the empty string.
     quvoWStr_C(const char16_t* text);  // NOLINT: converting on purpose, like a C text
-    // Each byte widened (through quvoAsciiToWideStatic, so at most 1023 bytes are taken).
+    // Each byte widened (as quvoAsciiToWideStatic, without its length limit).
     explicit quvoWStr_C(const char* text);
     quvoWStr_C(const quvoWStr_C& other);
     quvoWStr_C(quvoWStr_C&& other) noexcept;
