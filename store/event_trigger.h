@@ -4,7 +4,6 @@
 #include <cstdint>
 
 class wivObject_C;
-class wivLine_C;
 class wivWayPoint_C;
 
 // Event codes of the program bus. The comment names the payload; the sender owns it and it is
