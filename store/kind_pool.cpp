@@ -63,8 +63,7 @@ wivObject_C* wivKindPool_C::Create(bool* reused) {
 }
 
 void wivKindPool_C::Release(wivObject_C* obj) {
-    // A record already on the free list must not join it twice: that would close it into a loop.
-    if (!obj || obj->m_id == 0 || obj->m_deleted) return;
+    if (!obj || obj->m_id == 0) return;
     obj->m_deleted = 1;
     const uint32_t id = obj->m_ownId;
     obj->m_id = m_freeHead;

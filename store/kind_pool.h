@@ -9,7 +9,7 @@ class wivIdIndex_C;
 struct wivObject_C;
 
 class wivKindPool_C {
-public:
+  public:
     wivKindPool_C() = default;
     ~wivKindPool_C() { Free(); }
     wivKindPool_C(const wivKindPool_C&) = delete;
@@ -42,7 +42,7 @@ public:
     uint32_t GetFreeHead() const { return m_freeHead; }
     uint8_t GetKind() const { return m_kind; }
 
-private:
+  private:
     // A zero-filled record with the next id, entered in the index.
     wivObject_C* MakeRecord(uint32_t id);
 

@@ -12,7 +12,9 @@ constexpr int kStringBlockBytes = 1048576;
 
 wivStore::wivStore() = default;
 
-wivStore::~wivStore() { Close(); }
+wivStore::~wivStore() {
+    Close();
+}
 
 bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivProjectDB* owner) {
     Close();
@@ -43,7 +45,9 @@ void wivStore::Close() {
     m_index = 0;
 }
 
-bool wivStore::Commit() { return m_db && IsOpen() && m_db->Commit(); }
+bool wivStore::Commit() {
+    return m_db && IsOpen() && m_db->Commit();
+}
 
 wivObject_C* wivStore::NewRecord(int kind, bool* reused) {
     if (reused) *reused = false;
@@ -54,7 +58,9 @@ wivObject_C* wivStore::NewRecord(int kind, bool* reused) {
     return obj;
 }
 
-bool wivStore::InsertObject(wivObject_C* obj) { return obj && IsOpen() && m_db->InsertRow(obj); }
+bool wivStore::InsertObject(wivObject_C* obj) {
+    return obj && IsOpen() && m_db->InsertRow(obj);
+}
 
 wivObject_C* wivStore::WriteNewObject(wivObject_C* obj, bool reused) {
     if (!obj || !IsOpen()) return nullptr;
@@ -137,7 +143,9 @@ wivStore* wivObj_GetStore(const wivObject_C* obj) {
     return obj ? wivStore_FromIndex(obj->m_storeIndex) : nullptr;
 }
 
-bool wivObj_Save(wivObject_C* obj) { return wivStore_SaveObject(wivObj_GetStore(obj), obj); }
+bool wivObj_Save(wivObject_C* obj) {
+    return wivStore_SaveObject(wivObj_GetStore(obj), obj);
+}
 
 const char16_t* wivObj_InternText(const wivObject_C* obj, const char16_t* text) {
     return wivStore_InternString(wivObj_GetStore(obj), text);

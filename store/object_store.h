@@ -18,7 +18,7 @@ class wivStoreDB;
 struct wivObject_C;
 
 class wivStore {
-public:
+  public:
     enum State : uint8_t { kClosed = 0, kOpen = 1, kOpenFailed = 2 };
 
     wivStore();
@@ -57,7 +57,7 @@ public:
     // For the string pool and the table lookups of this file's functions.
     quvoStringPool_C* GetStringPool() const { return m_strings.get(); }
 
-private:
+  private:
     State m_state = kClosed;
     uint8_t m_index = 0;
     const char16_t* m_path = nullptr;

@@ -268,7 +268,9 @@ void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
             case wivFieldType::kU32:
                 Field<uint32_t>(obj, c.offset) = static_cast<uint32_t>(m_db->ColumnInt(col));
                 break;
-            case wivFieldType::kI32: Field<int32_t>(obj, c.offset) = m_db->ColumnInt(col); break;
+            case wivFieldType::kI32:
+                Field<int32_t>(obj, c.offset) = m_db->ColumnInt(col);
+                break;
             case wivFieldType::kU8:
                 Field<uint8_t>(obj, c.offset) = static_cast<uint8_t>(m_db->ColumnInt(col));
                 break;
@@ -304,15 +306,27 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
             case wivFieldType::kU32:
                 m_db->BindInt(p, static_cast<int32_t>(Field<uint32_t>(obj, c.offset)));
                 break;
-            case wivFieldType::kI32: m_db->BindInt(p, Field<int32_t>(obj, c.offset)); break;
-            case wivFieldType::kU8: m_db->BindInt(p, Field<uint8_t>(obj, c.offset)); break;
-            case wivFieldType::kU16: m_db->BindInt(p, Field<uint16_t>(obj, c.offset)); break;
-            case wivFieldType::kDouble: m_db->BindDouble(p, Field<double>(obj, c.offset)); break;
-            case wivFieldType::kMapPos: m_db->BindDouble(p, Field<int32_t>(obj, c.offset)); break;
+            case wivFieldType::kI32:
+                m_db->BindInt(p, Field<int32_t>(obj, c.offset));
+                break;
+            case wivFieldType::kU8:
+                m_db->BindInt(p, Field<uint8_t>(obj, c.offset));
+                break;
+            case wivFieldType::kU16:
+                m_db->BindInt(p, Field<uint16_t>(obj, c.offset));
+                break;
+            case wivFieldType::kDouble:
+                m_db->BindDouble(p, Field<double>(obj, c.offset));
+                break;
+            case wivFieldType::kMapPos:
+                m_db->BindDouble(p, Field<int32_t>(obj, c.offset));
+                break;
             case wivFieldType::kText:
                 m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null stays NULL
                 break;
-            case wivFieldType::kFlag: m_db->BindInt(p, obj->m_flag); break;
+            case wivFieldType::kFlag:
+                m_db->BindInt(p, obj->m_flag);
+                break;
         }
     }
 }
@@ -347,8 +361,8 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
 
 bool wivStoreDB::RunSummaryUpdate(int entry) {
     const wivKindEntry& e = m_entries[entry];
-    const std::u16string sql = wivSqlFormat(
-        kSummaryRowUpdate, {kSummaryTable, u"fObjNo", u"fObjFreeNo", u"fUserType"});
+    const std::u16string sql =
+        wivSqlFormat(kSummaryRowUpdate, {kSummaryTable, u"fObjNo", u"fObjFreeNo", u"fUserType"});
     if (!m_db->Prepare(sql, true)) return false;
     m_db->BindInt(1, e.pool ? static_cast<int32_t>(e.pool->Count(false)) : 0);
     m_db->BindInt(2, e.pool ? static_cast<int32_t>(e.pool->GetFreeCount()) : 0);
@@ -364,7 +378,7 @@ bool wivStoreDB::WriteSummaryRow(int kind) {
     if (i == 0 || !m_db) return false;
     EnsureTransaction();
     if (RunSummaryUpdate(i)) return true;
-    SetMessage(wivSqlFormat("update row data(%s) to summary table failed.",
-                            {m_entries[i].tableName}));
+    SetMessage(
+        wivSqlFormat("update row data(%s) to summary table failed.", {m_entries[i].tableName}));
     return false;
 }

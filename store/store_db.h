@@ -23,8 +23,8 @@ struct wivKindEntry {
     uint8_t kind = 0;
     uint8_t layout = 0;  // in entry 0 the schema version
     uint32_t recordSize = 0;
-    uint32_t storedRows = 0;  // fObjNo as loaded at open, 0 for a new file
-    uint32_t storedFree = 0;  // fObjFreeNo as loaded
+    uint32_t storedRows = 0;              // fObjNo as loaded at open, 0 for a new file
+    uint32_t storedFree = 0;              // fObjFreeNo as loaded
     const char16_t* tableName = nullptr;  // pooled
     std::unique_ptr<wivKindPool_C> pool;
     // Row statements, made once: they run for every object written.
@@ -42,7 +42,7 @@ struct wivMapPosBox {
 };
 
 class wivStoreDB {
-public:
+  public:
     static constexpr const char16_t* kSummaryTable = u"ULVO_WIVLib";
 
     wivStoreDB() = default;
@@ -104,7 +104,7 @@ public:
     // The column of a table of the queried layout that names an object of the related kind.
     const char16_t* RelationColumn(int layout, int relatedKind) const;
 
-private:
+  private:
     bool CreateTables();
     bool LoadSummary();
     bool LoadRows();

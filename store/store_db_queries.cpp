@@ -10,7 +10,7 @@
 // are bound, never written into the statement, and their LIKE wildcards are escaped, so a name
 // matches as the plain text it is.
 class wivStoreDB::Query {
-public:
+  public:
     std::u16string text = u"fZero=0 ";
 
     void Id(const char16_t* column, uint32_t id) {
@@ -53,7 +53,7 @@ public:
         for (int32_t v : m_ints) db.BindInt(p++, v);
     }
 
-private:
+  private:
     std::vector<std::u16string> m_texts;
     std::vector<int32_t> m_ints;
 };
@@ -67,8 +67,7 @@ const char16_t* OrderPart(int layout) {
 
 }  // namespace
 
-int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql,
-                        const Query& query) {
+int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query) {
     wivKindPool_C* pool = GetPool(kind);
     if (!m_db || !pool) return 0;
     EnsureTransaction();
@@ -89,8 +88,8 @@ int wivStoreDB::SelectWhere(wivObjList& list, int kind, const char* clauseFormat
     const char16_t* table = GetTableName(kind);
     if (!table) return 0;
     std::u16string clause = wivSqlFormat(clauseFormat, {query.text.c_str(), u"fOrder"});
-    return Collect(list, kind, wivSqlFormat("SELECT %s FROM %s %s;", {u"fID", table, clause.c_str()}),
-                   query);
+    return Collect(list, kind,
+                   wivSqlFormat("SELECT %s FROM %s %s;", {u"fID", table, clause.c_str()}), query);
 }
 
 int wivStoreDB::SelectAll(wivObjList& list, int kind) {
