@@ -1,11 +1,13 @@
 #include "base/uni_file.h"
 
 #include <climits>
+#include <cstdarg>
 #include <string>
 
 #include "base/file_wrappers.h"
 #include "base/memory_alloc.h"
 #include "base/utf_convert.h"
+#include "base/wide_string.h"
 
 namespace {
 
@@ -271,4 +273,14 @@ int uniFile_C::WriteLine(int indentFlag, const char16_t* text, int n) {
     WriteUnits(text, n, raw);
     WriteUnits(&lf, 1, raw);
     return m_writeFailed ? -1 : tabs + n + 1;
+}
+
+int uniFile_C::WriteLineF(int indentFlag, const char16_t* format, ...) {
+    if (!IsWritable()) return -1;
+    quvoWStr_C text;
+    va_list args;
+    va_start(args, format);
+    text.FormatV(format, args);
+    va_end(args);
+    return WriteLine(indentFlag, text.GetBuffer(), text.GetLength());
 }

@@ -51,6 +51,8 @@ class uniFile_C {
     // With indentFlag 1 the indent TABs, then the text (n <= 0 takes its length) and one LF,
     // without any line-end conversion. Gives the units written, -1 when not writable.
     int WriteLine(int indentFlag, const char16_t* text, int n);
+    // WriteLine with the text formatted as quvoWStr_C::Format does.
+    int WriteLineF(int indentFlag, const char16_t* format, ...);
 
     bool IsOpen() const { return m_open != 0; }
     int GetAccess() const { return m_access; }

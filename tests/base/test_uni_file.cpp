@@ -172,6 +172,7 @@ TEST(UniFile, WrongStatesFail) {
     EXPECT_EQ(file.WriteChars(u"a", 1), -1);
     EXPECT_EQ(file.WriteRaw(u"a", 1), -1);
     EXPECT_EQ(file.WriteLine(0, u"a", 1), -1);
+    EXPECT_EQ(file.WriteLineF(0, u"%d", 1), -1);
     EXPECT_FALSE(file.Close());
 
     EXPECT_FALSE(file.Open(path.c_str(), uniFile_C::kWrite, uniFile_C::kAutomatic));
@@ -279,16 +280,21 @@ TEST(UniFile, WriteLineIndentsAndWritesRawUnits) {
     EXPECT_EQ(file.WriteLine(1, u"a\r", 0), 5);
     EXPECT_EQ(file.WriteLine(0, u"bc", 1), 2);
     EXPECT_EQ(file.WriteRaw(u"d\ne", 0), 3);
+    // The command record's line: the format carries the CR, the LF comes raw.
+    EXPECT_EQ(file.WriteLineF(1, u"%s(%s);\r", u"gpsReadLog", u"{\"n\":12}"), 25);
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ(Hex(ReadBytes(tmp.File("l.txt"))), Hex("\xFF\xFE" + Utf16LE(u"\t\ta\r\nb\nd\ne")));
+    EXPECT_EQ(Hex(ReadBytes(tmp.File("l.txt"))),
+              Hex("\xFF\xFE" + Utf16LE(u"\t\ta\r\nb\nd\ne\t\tgpsReadLog({\"n\":12});\r\n")));
 
     // A UTF-8 file gets its lines in UTF-8, not as 2-byte units behind a UTF-8 mark.
     ASSERT_TRUE(file.Open(W(tmp.File("l8.txt")).c_str(), uniFile_C::kWrite, uniFile_C::kUtf8));
     file.SetIndent(1);
     EXPECT_EQ(file.WriteLine(1, u"\u00E9", 0), 3);
     EXPECT_EQ(file.WriteLine(1, nullptr, 0), 2);
+    EXPECT_EQ(file.WriteLineF(0, u"%d;%s", -42, u"\U0001F600"), 7);
     EXPECT_TRUE(file.Close());
-    EXPECT_EQ(Hex(ReadBytes(tmp.File("l8.txt"))), Hex("\xEF\xBB\xBF\t\xC3\xA9\n\t\n"));
+    EXPECT_EQ(Hex(ReadBytes(tmp.File("l8.txt"))),
+              Hex("\xEF\xBB\xBF\t\xC3\xA9\n\t\n-42;\xF0\x9F\x98\x80\n"));
 }
 
 // A full disk is not reported as success.
