@@ -19,6 +19,8 @@ bool StatUtf8(const std::string& path, std::u16string name, FoundFile& info) {
     info.name = std::move(name);
     info.attributes = 0;
     info.size = 0;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
     if (S_ISDIR(st.st_mode)) {
         info.attributes |= kFileAttrDirectory;
     } else {

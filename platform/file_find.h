@@ -20,6 +20,9 @@ struct FoundFile {
     std::u16string name;  // the entry's name, without its folder
     uint32_t attributes = kFileAttrUnknown;
     uint64_t size = 0;  // 0 for folders
+    // What the entry is on disk (after links), the same for every path that leads to it.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 bool HasWildcards(std::u16string_view text);
