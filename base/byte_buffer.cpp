@@ -72,8 +72,12 @@ bool quvoByteBuf_C::LoadFile(const char16_t* path) {
     }
     m_length =
         static_cast<int32_t>(std::fread(m_data, 1, static_cast<size_t>(m_capacity) - 1, stream));
+    // The size counts only the low 32 bits: a file of 4 GB or more can look small. Bytes left
+    // behind the block mean that only its start was read, which is no load of the file.
+    const bool whole = std::fgetc(stream) == EOF;
     std::fclose(stream);
-    return true;
+    if (!whole) Clear();
+    return whole;
 }
 
 bool quvoByteBuf_C::SaveFile(const char16_t* path) const {

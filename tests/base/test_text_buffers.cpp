@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -161,6 +162,17 @@ TEST(ByteBuffer, LoadFileFailures) {
     EXPECT_EQ(loader.GetLength(), 1);
     EXPECT_EQ(loader.GetData()[0], 'A');
     EXPECT_EQ(loader.GetData()[1], 0);  // cleared before loading
+}
+
+// The size the load goes by keeps only the low 32 bits of a file's size: a file of 4 GiB and
+// 100 bytes looks like 100 bytes. Loading only its start must not count as loading the file.
+TEST(ByteBuffer, LoadFileRefusesAFileLargerThanItsSizeSays) {
+    TempFolder tmp;
+    const std::string path = tmp.File("huge.bin");
+    ASSERT_TRUE(WriteBytes(path, "start"));
+    ASSERT_EQ(truncate(path.c_str(), (int64_t{1} << 32) + 100), 0);  // sparse: costs no space
+    quvoByteBuf_C loader(quvoByteBuf_C::kLoad);
+    EXPECT_FALSE(loader.LoadFile(W(path).c_str()));
 }
 
 TEST(ByteBuffer, AppendAndSave) {
