@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -43,7 +44,12 @@ bool quvoByteBuf_C::Grow(int64_t need) {
 
 bool quvoByteBuf_C::Append(int n, const void* bytes) {
     if (n <= 0 || !bytes) return false;
+    // Bytes taken from this buffer are found again in the block that replaces it.
+    const auto at = reinterpret_cast<uintptr_t>(bytes);
+    const auto start = reinterpret_cast<uintptr_t>(m_data);
+    const bool own = m_data && at >= start && at < start + static_cast<uintptr_t>(m_capacity);
     if (!Grow(int64_t{m_length} + n)) return false;
+    if (own) bytes = m_data + (at - start);
     std::memcpy(m_data + m_length, bytes, static_cast<size_t>(n));
     m_length += n;
     return true;
