@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,13 +125,15 @@ bool SetUp(sqlite3* db) {
 }
 
 // Makes the file, when missing, readable by the user alone before the database library opens
-// it, so it never exists with wider rights. The library gives its -wal and -shm files the
-// rights of the database file.
+// it, so it never exists with wider rights; a file that has them (restored or copied by hand)
+// loses them. The library gives its -wal and -shm files the rights of the database file.
 bool MakePrivateFile(const std::string& path) {
     std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && !MakeFolders(folder)) return false;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0) fchmod(fd, st.st_mode & 0700);
     close(fd);
     return true;
 }
