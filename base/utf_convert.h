@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // Results of the converters.
 enum quvoUtfResult {
@@ -39,11 +38,3 @@ int quvoUtf32ToUtf8(const char32_t** sourceStart, const char32_t* sourceEnd, uin
 // True when the bytes at source form one legal UTF-8 sequence of the length that its lead byte
 // announces, and that many bytes lie before sourceEnd.
 bool quvoIsLegalUtf8Seq(const uint8_t* source, const uint8_t* sourceEnd);
-
-// Whole-text helpers for the places where a UTF-8 string meets a UTF-16 one (file names for the
-// C library, texts from libraries that speak UTF-8). Both are lenient: illegal input becomes
-// U+FFFD. A null text gives an empty result.
-std::string quvoUtf16ToUtf8String(const char16_t* text);
-std::string quvoUtf16ToUtf8String(const char16_t* text, size_t n);
-std::u16string quvoUtf8ToUtf16String(const char* text);
-std::u16string quvoUtf8ToUtf16String(const char* text, size_t n);
