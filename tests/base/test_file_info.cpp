@@ -225,4 +225,13 @@ TEST(FileInfo, ChecksumAndCrcRunOverTheFileAndContinue) {
     EXPECT_EQ(counter.load(), 16384u);  // one block, then the cancel flag stops it
     cancel = false;
     EXPECT_EQ(info.GetChecksum(0, false, &cancel, &counter), 10000u * 0x01010101u);
+
+    // A path with an unpaired surrogate names no file; the lookalike with U+FFFD is not read.
+    ASSERT_TRUE(testsupport::WriteBytes(tmp.File("x\xEF\xBF\xBD"), "abcd"));
+    platform::FoundFile broken;
+    broken.name = u"x\xD800";
+    broken.size = 4;
+    broken.attributes = platform::kFileAttrNormal;
+    info.CreateFromFind(broken, U(tmp.path() + "/").c_str(), 0);
+    EXPECT_EQ(info.GetChecksum(0, true, nullptr, nullptr), 0u);
 }
