@@ -262,6 +262,20 @@ TEST(WideString, FormatStaysInStepWithItsArguments) {
     EXPECT_EQ(S(s), u"ab1.");
 }
 
+// %n stores the count so far in a target of the size its length modifier gives, no wider.
+TEST(WideString, FormatCountTargetsTakeTheirOwnSize) {
+    quvoWStr_C s;
+    signed char small[2] = {7, 7};
+    short middle[2] = {7, 7};
+    long long wide = 0;
+    s.Format(u"ab%hhn%hn%s%lln", &small[0], &middle[0], u"cde", &wide);
+    EXPECT_EQ(small[0], 2);
+    EXPECT_EQ(small[1], 7);
+    EXPECT_EQ(middle[0], 2);
+    EXPECT_EQ(middle[1], 7);
+    EXPECT_EQ(wide, 5);
+}
+
 TEST(WideString, FormatIgnoresTheProcessNumberLocale) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE"))
