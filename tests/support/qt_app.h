@@ -1,0 +1,15 @@
+// The application object of widget tests.
+#pragma once
+
+class QApplication;
+
+namespace testsupport {
+
+// The process's QApplication, made on first use (tests run with QT_QPA_PLATFORM=offscreen) and
+// kept until the program exits; numbers stay in the C locale as in the programs.
+QApplication* QtApp();
+
+// Serves events for the given time, so timers and deferred deletions run.
+void ServeEvents(int ms);
+
+}  // namespace testsupport
