@@ -1,7 +1,15 @@
 // The application object of widget tests.
 #pragma once
 
+#include <QString>
+#include <ostream>
+
 class QApplication;
+
+// Lets test failures show texts instead of bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace testsupport {
 
