@@ -17,6 +17,13 @@ QApplication* QtApp() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: at exit Qt's own globals are gone before a static QApplication would be.
     static QApplication* app = [] {
+        // The offscreen platform reports every window feature it lacks (masks, raising); those
+        // reports say nothing about the code under test.
+        static QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (!message.startsWith(QLatin1String("This plugin does not support")))
+                    previous(type, context, message);
+            });
         auto* a = new QApplication(argc, argv);
         std::setlocale(LC_NUMERIC, "C");
         return a;
