@@ -1,0 +1,180 @@
+#include "base/string_pool.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/c_string.h"
+#include "base/memory_alloc.h"
+
+// A text too long for a block, in a heap block of its own.
+struct quvoStringPool_C::OversizedNode {
+    char16_t* text;
+    OversizedNode* next;
+};
+
+namespace {
+
+// An entry in a block: the text's 32-bit hash, the next entry of its hash chain, then the
+// text with its terminator. Blocks hand out 4-byte aligned space, so the chain pointer is
+// read and written bytewise.
+constexpr size_t kNextOffset = sizeof(uint32_t);
+constexpr size_t kTextOffset = kNextOffset + sizeof(void*);
+
+const char16_t kEmptyText[] = u"";
+
+uint32_t StoredHash(const void* entry) {
+    uint32_t hash;
+    std::memcpy(&hash, entry, sizeof hash);
+    return hash;
+}
+
+const char16_t* TextOf(const void* entry) {
+    return reinterpret_cast<const char16_t*>(static_cast<const uint8_t*>(entry) + kTextOffset);
+}
+
+uint32_t EntryHash(const void* entry) {
+    return StoredHash(entry);
+}
+
+uint32_t KeyHash(const void* key) {
+    return quvoStringPool_C::Hash(static_cast<const char16_t*>(key));
+}
+
+uint8_t Compare(const void* entry, const void* key) {
+    const auto* text = static_cast<const char16_t*>(key);
+    return StoredHash(entry) == quvoStringPool_C::Hash(text) &&
+           quvoWcsEqual(TextOf(entry), text, false);
+}
+
+void* Next(const void* entry) {
+    void* next;
+    std::memcpy(&next, static_cast<const uint8_t*>(entry) + kNextOffset, sizeof next);
+    return next;
+}
+
+void SetNext(void* entry, void* next) {
+    std::memcpy(static_cast<uint8_t*>(entry) + kNextOffset, &next, sizeof next);
+}
+
+quvoArena_C* NewBlock(int32_t size) {
+    auto* block = new (std::nothrow) quvoArena_C;
+    if (block && !block->Init(size)) {
+        delete block;
+        return nullptr;
+    }
+    return block;
+}
+
+}  // namespace
+
+quvoStringPool_C::quvoStringPool_C(int32_t firstBlockSize) {
+    if (quvoArena_C* block = NewBlock(firstBlockSize)) LinkBlock(block);
+    m_table = new (std::nothrow) quvoHashTable_C;
+    if (m_table) m_table->Init(EntryHash, KeyHash, Compare, Next, SetNext, 512, 1);
+}
+
+quvoStringPool_C::~quvoStringPool_C() {
+    while (m_blocks) {
+        quvoArena_C* next = m_blocks->GetNext();
+        delete m_blocks;
+        m_blocks = next;
+    }
+    delete m_table;
+    while (m_oversized) {
+        OversizedNode* next = m_oversized->next;
+        quvoFree(m_oversized->text);
+        quvoFree(m_oversized);
+        m_oversized = next;
+    }
+}
+
+const char16_t* quvoStringPool_C::EmptyText() {
+    return kEmptyText;
+}
+
+uint32_t quvoStringPool_C::Hash(const char16_t* text) {
+    uint32_t h = 0;
+    if (text)
+        for (; *text; ++text) h = h * 9 + *text;
+    return h;
+}
+
+int64_t quvoStringPool_C::EntrySize(int64_t n) {
+    return static_cast<int64_t>(kTextOffset) + 2 * n + 2;
+}
+
+const char16_t* quvoStringPool_C::Intern(const char16_t* text) {
+    const int length = quvoWcsLen(text);
+    if (length == 0) return kEmptyText;
+    // Looked up before the size test: a text pooled while a larger first block was the newest
+    // one keeps its single copy once smaller blocks have been added.
+    if (Contains(text)) return text;
+    if (!m_table) return kEmptyText;
+    if (void* entry = m_table->Find(text)) return TextOf(entry);
+
+    const int64_t size = EntrySize(length);
+    if (!m_blocks || size > m_blocks->GetSize()) return AddOversized(text, length);
+    void* entry = PlaceEntry(static_cast<int32_t>(size));
+    if (!entry) return size > kBlockSize ? AddOversized(text, length) : kEmptyText;
+
+    const uint32_t hash = Hash(text);
+    std::memcpy(entry, &hash, sizeof hash);
+    SetNext(entry, nullptr);
+    auto* copy = const_cast<char16_t*>(TextOf(entry));
+    std::memcpy(copy, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
+    m_usedBytes += static_cast<int32_t>((size + 3) & ~int64_t{3});
+    m_table->Insert(entry);
+    return copy;
+}
+
+void* quvoStringPool_C::PlaceEntry(int32_t size) {
+    for (quvoArena_C* block = m_blocks; block; block = block->GetNext())
+        if (void* entry = block->Alloc(size)) return entry;
+    if (size > kBlockSize) return nullptr;
+    quvoArena_C* block = NewBlock(kBlockSize);
+    if (!block) return nullptr;
+    LinkBlock(block);
+    return block->Alloc(size);
+}
+
+void quvoStringPool_C::LinkBlock(quvoArena_C* block) {
+    m_reservedBytes += block->GetSize();
+    m_blocks = block->SetNext(m_blocks);
+    m_blockRanges[reinterpret_cast<uintptr_t>(block->GetData())] = block->GetSize();
+}
+
+const char16_t* quvoStringPool_C::AddOversized(const char16_t* text, int length) {
+    auto* node = static_cast<OversizedNode*>(quvoMalloc(sizeof(OversizedNode), true));
+    if (!node) return kEmptyText;
+    node->text = static_cast<char16_t*>(
+        quvoMalloc((static_cast<size_t>(length) + 1) * sizeof(char16_t), true));
+    if (!node->text) {
+        quvoFree(node);
+        return kEmptyText;
+    }
+    std::memcpy(node->text, text, static_cast<size_t>(length) * sizeof(char16_t));
+    node->next = m_oversized;
+    m_oversized = node;
+    return node->text;
+}
+
+bool quvoStringPool_C::Contains(const void* p) const {
+    if (p == kEmptyText) return true;
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    auto range = m_blockRanges.upper_bound(at);
+    if (range == m_blockRanges.begin()) return false;
+    --range;
+    return at - range->first < static_cast<uintptr_t>(range->second);
+}
+
+int quvoStringPool_C::GetBlockCount() const {
+    int count = 0;
+    for (const quvoArena_C* block = m_blocks; block; block = block->GetNext()) ++count;
+    return count;
+}
+
+int quvoStringPool_C::GetOversizedCount() const {
+    int count = 0;
+    for (const OversizedNode* node = m_oversized; node; node = node->next) ++count;
+    return count;
+}

@@ -1,0 +1,178 @@
+#include "base/wide_format.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/c_locale.h"
+
+namespace {
+
+// Output that stops silently at its capacity.
+class BoundedOut {
+  public:
+    BoundedOut(char16_t* target, int capacity) : m_target(target), m_capacity(capacity) {}
+    void Put(char16_t c) {
+        if (m_count < m_capacity) m_target[m_count++] = c;
+    }
+    void Pad(int n) {
+        for (int i = 0; i < n; ++i) Put(u' ');
+    }
+    int Count() const { return m_count; }
+
+  private:
+    char16_t* m_target;
+    int m_capacity;
+    int m_count = 0;
+};
+
+// One numeric conversion through snprintf; the pattern holds no '*', widths are inlined.
+template <class T>
+void PutNumber(BoundedOut& out, const std::string& pattern, T value) {
+    char small[64];
+    int n = std::snprintf(small, sizeof small, pattern.c_str(), value);
+    if (n < 0) return;
+    const char* text = small;
+    std::vector<char> large;
+    if (n >= static_cast<int>(sizeof small)) {
+        large.resize(static_cast<size_t>(n) + 1);
+        std::snprintf(large.data(), large.size(), pattern.c_str(), value);
+        text = large.data();
+    }
+    for (int i = 0; i < n; ++i) out.Put(static_cast<unsigned char>(text[i]));
+}
+
+void PutPadded(BoundedOut& out, const char16_t* text, int length, int width, bool left) {
+    if (!left && width > length) out.Pad(width - length);
+    for (int i = 0; i < length; ++i) out.Put(text[i]);
+    if (left && width > length) out.Pad(width - length);
+}
+
+bool IsFlag(char16_t c) {
+    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+}
+
+}  // namespace
+
+int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_list args) {
+    BoundedOut out(target, capacity);
+    if (!format) return 0;
+    va_list ap;
+    va_copy(ap, args);
+    const quvoCLocaleScope_C cLocale;
+    for (const char16_t* p = format; *p;) {
+        if (*p != '%') {
+            out.Put(*p++);
+            continue;
+        }
+        const char16_t* percentAt = p++;
+        if (*p == '%') {
+            out.Put(*p++);
+            continue;
+        }
+        std::string flags;
+        for (; IsFlag(*p); ++p) flags += static_cast<char>(*p);
+        int width = 0;
+        if (*p == '*') {
+            width = va_arg(ap, int);
+            if (width < 0) flags += '-', width = -width;
+            ++p;
+        } else {
+            for (; *p >= '0' && *p <= '9'; ++p)
+                if (width < 100000) width = width * 10 + (*p - '0');
+        }
+        int precision = -1;
+        if (*p == '.') {
+            ++p;
+            precision = 0;
+            if (*p == '*') {
+                precision = va_arg(ap, int);
+                if (precision < 0) precision = -1;
+                ++p;
+            } else {
+                for (; *p >= '0' && *p <= '9'; ++p)
+                    if (precision < 100000) precision = precision * 10 + (*p - '0');
+            }
+        }
+        std::string modifier;
+        while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'z' || *p == 'j' || *p == 't')
+            modifier += static_cast<char>(*p++);
+        const char16_t conversion = *p;
+        if (!conversion) break;
+        ++p;
+        const bool left = flags.find('-') != std::string::npos;
+
+        std::string pattern = "%" + flags;
+        if (width) pattern += std::to_string(width);
+        if (precision >= 0) pattern += "." + std::to_string(precision);
+        pattern += modifier;
+        pattern += static_cast<char>(conversion);
+
+        switch (conversion) {
+            case 's': {
+                const char16_t* text = va_arg(ap, const char16_t*);
+                int length = 0;
+                if (text)
+                    while (text[length] && (precision < 0 || length < precision)) ++length;
+                PutPadded(out, text, length, width, left);
+                break;
+            }
+            case 'c': {
+                const char16_t c = static_cast<char16_t>(va_arg(ap, int));
+                PutPadded(out, &c, 1, width, left);
+                break;
+            }
+            case 'd':
+            case 'i':
+                if (modifier == "l")
+                    PutNumber(out, pattern, va_arg(ap, long));
+                else if (modifier == "ll" || modifier == "j")
+                    PutNumber(out, pattern, va_arg(ap, long long));
+                else if (modifier == "z" || modifier == "t")
+                    PutNumber(out, pattern, va_arg(ap, ptrdiff_t));
+                else
+                    PutNumber(out, pattern, va_arg(ap, int));
+                break;
+            case 'o':
+            case 'u':
+            case 'x':
+            case 'X':
+                if (modifier == "l")
+                    PutNumber(out, pattern, va_arg(ap, unsigned long));
+                else if (modifier == "ll" || modifier == "j")
+                    PutNumber(out, pattern, va_arg(ap, unsigned long long));
+                else if (modifier == "z" || modifier == "t")
+                    PutNumber(out, pattern, va_arg(ap, size_t));
+                else
+                    PutNumber(out, pattern, va_arg(ap, unsigned));
+                break;
+            case 'e':
+            case 'E':
+            case 'f':
+            case 'F':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
+                if (modifier == "L")
+                    PutNumber(out, pattern, va_arg(ap, long double));
+                else
+                    PutNumber(out, pattern, va_arg(ap, double));
+                break;
+            case 'p':
+                PutNumber(out, pattern, va_arg(ap, void*));
+                break;
+            case 'n':
+                *va_arg(ap, int*) = out.Count();
+                break;
+            default:
+                // Not a conversion: shown as written.
+                for (const char16_t* q = percentAt; q < p; ++q) out.Put(*q);
+                break;
+        }
+    }
+    va_end(ap);
+    return out.Count();
+}

@@ -1,0 +1,41 @@
+// Geographic positions, great-circle distances and bearings.
+#pragma once
+
+// Marks a longitude, latitude or altitude that has no value.
+constexpr double kGeoNoValue = -5000.0;
+// Stored altitudes at or below this count as missing where they are shown or exported.
+constexpr double kGeoMissingAltitude = -3000.0;
+
+// Longitude and latitude in degrees, altitude in metres.
+struct wivGeoPos {
+    double lon = kGeoNoValue;
+    double lat = kGeoNoValue;
+    double alt = kGeoNoValue;
+};
+
+void wivGeoPos_Set(wivGeoPos& p, double lon, double lat, double alt);
+void wivGeoPos_Copy(wivGeoPos& p, const wivGeoPos& other);
+void wivGeoPos_InitInvalid(wivGeoPos& p);
+inline double wivGeoPos_GetLon(const wivGeoPos& p) {
+    return p.lon;
+}
+inline double wivGeoPos_GetLat(const wivGeoPos& p) {
+    return p.lat;
+}
+inline double wivGeoPos_GetAlt(const wivGeoPos& p) {
+    return p.alt;
+}
+// Both bounds included; the altitude is not looked at.
+bool IsValidLonLat(double lon, double lat);
+bool wivGeoPos_IsValid(const wivGeoPos& p);
+
+double DegToRad(double x);
+double RadToDeg(double x);
+
+// Spherical law of cosines, expressed through nautical and statute miles (about 111.19 km a
+// degree of arc): stored track lengths were computed this way, so it must not change.
+double GeoDistanceKm(double lon1, double lat1, double lon2, double lat2);
+// 0 unless both positions are valid.
+double wivGeoPos_DistanceKm(const wivGeoPos& a, const wivGeoPos& b);
+// Initial course in degrees in [0, 360), 0 north, clockwise; 0 for identical points.
+double GeoBearing(double lon1, double lat1, double lon2, double lat2);

@@ -1,0 +1,205 @@
+#include "store/event_trigger.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Delivery {
+    std::string listener;
+    int32_t sender;
+    int32_t code;
+    void* payload;
+    bool operator==(const Delivery& o) const {
+        return listener == o.listener && sender == o.sender && code == o.code &&
+               payload == o.payload;
+    }
+};
+
+// A listener that logs what reaches it and may run an action inside its callback.
+struct Listener {
+    std::string name;
+    std::vector<Delivery>* log;
+    std::function<void()> onEvent;
+    int32_t key = 0;
+
+    static int32_t Callback(int32_t sender, int32_t code, void* payload, void* userData) {
+        auto* self = static_cast<Listener*>(userData);
+        self->log->push_back({self->name, sender, code, payload});
+        if (self->onEvent) self->onEvent();
+        return 0;
+    }
+    void Register(CEventTrigger& bus) { key = bus.Register(&Callback, this); }
+};
+
+std::vector<std::string> Names(const std::vector<Delivery>& log) {
+    std::vector<std::string> names;
+    for (const Delivery& d : log) names.push_back(d.listener);
+    return names;
+}
+
+class EventTriggerTest : public testing::Test {
+  protected:
+    CEventTrigger bus;
+    std::vector<Delivery> log;
+    Listener a{"a", &log, {}}, b{"b", &log, {}}, c{"c", &log, {}}, d{"d", &log, {}};
+};
+
+using Names_t = std::vector<std::string>;
+
+TEST_F(EventTriggerTest, EveryListenerButTheSenderGetsTheEventNewestFirst) {
+    a.Register(bus);
+    b.Register(bus);
+    c.Register(bus);
+    ASSERT_GT(a.key, 0);
+    ASSERT_NE(a.key, b.key);
+    int32_t word = 0;
+
+    struct Case {
+        int32_t sender;
+        bool wrap;
+        Names_t expected;
+    };
+    const Case cases[] = {
+        {a.key, false, {"c", "b"}},           {b.key, true, {"c", "a"}},
+        {c.key, false, {"b", "a"}},           {kAnonymousSender, false, {"c", "b", "a"}},
+        {kUndoSender, true, {"c", "b", "a"}},
+    };
+    for (const Case& tc : cases) {
+        log.clear();
+        if (tc.wrap) {
+            bus.NotifyWrap(tc.sender, kEvtLogChange, &word);
+        } else {
+            bus.Fire(tc.sender, kEvtLogChange, &word);
+        }
+        EXPECT_EQ(Names(log), tc.expected) << "sender " << tc.sender;
+        for (const Delivery& got : log) {
+            EXPECT_EQ(got.sender, tc.sender);
+            EXPECT_EQ(got.code, kEvtLogChange);
+            EXPECT_EQ(got.payload, &word);
+        }
+    }
+}
+
+TEST_F(EventTriggerTest, RegisteringAfterUnregisterReusesTheNodeAndItsKey) {
+    a.Register(bus);
+    b.Register(bus);
+    c.Register(bus);
+    bus.Unregister(b.key);
+    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"c", "a"}));
+
+    d.Register(bus);
+    EXPECT_EQ(d.key, b.key);
+    log.clear();
+    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"c", "d", "a"})) << "a reused node keeps its place";
+
+    // The reuse did not advance the key counter: the next new node gets the next number.
+    Listener e{"e", &log, {}};
+    e.Register(bus);
+    EXPECT_EQ(e.key, c.key + 1);
+}
+
+TEST_F(EventTriggerTest, NothingIsCalledWithoutRegisteredListeners) {
+    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    a.Register(bus);
+    b.Register(bus);
+    bus.Unregister(a.key);
+    bus.Unregister(b.key);
+    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    bus.Unregister(12345);  // a key nobody holds changes nothing
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventTriggerTest, NullCallbackIsRefusedAndDoesNotShareAKey) {
+    EXPECT_EQ(bus.Register(nullptr, &a), kAnonymousSender);
+    a.Register(bus);
+    b.Register(bus);
+    EXPECT_NE(a.key, b.key);
+}
+
+TEST_F(EventTriggerTest, UnregisteringDuringDeliveryStopsOnlyLaterDeliveries) {
+    a.Register(bus);
+    b.Register(bus);
+    c.Register(bus);
+    // c is delivered first; it unregisters itself and a, which the walk has not reached yet.
+    c.onEvent = [&] {
+        bus.Unregister(c.key);
+        bus.Unregister(a.key);
+    };
+    bus.Fire(kAnonymousSender, kEvtDBModified, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"c", "b"}));
+
+    log.clear();
+    bus.Fire(kAnonymousSender, kEvtDBModified, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"b"}));
+}
+
+TEST_F(EventTriggerTest, ListenerRegisteredDuringDeliveryInANewNodeWaitsForTheNextEvent) {
+    a.Register(bus);
+    b.Register(bus);
+    b.onEvent = [&] {
+        if (d.key == 0) d.Register(bus);
+    };
+    bus.Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"b", "a"}));
+
+    log.clear();
+    bus.Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"d", "b", "a"}));
+}
+
+TEST_F(EventTriggerTest, ListenerRegisteredDuringDeliveryInAReusedNodeAheadOfTheWalkIsCalled) {
+    a.Register(bus);
+    b.Register(bus);
+    c.Register(bus);
+    bus.Unregister(a.key);  // the tail node is free
+    c.onEvent = [&] {
+        if (d.key == 0) d.Register(bus);
+    };
+    bus.Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    EXPECT_EQ(d.key, a.key);
+    EXPECT_EQ(Names(log), (Names_t{"c", "b", "d"}));
+}
+
+TEST_F(EventTriggerTest, NestedEventsAreDeliveredInsideTheOuterOne) {
+    CEventTrigger other;
+    a.Register(bus);
+    b.Register(bus);
+    c.Register(other);
+    // b answers the outer event on both buses before the walk goes on to a.
+    bool answered = false;
+    b.onEvent = [&] {
+        if (answered) return;
+        answered = true;
+        bus.Fire(b.key, kEvtTrackSelect, nullptr);
+        other.Fire(b.key, kEvtTrackSelect, nullptr);
+    };
+    bus.Fire(kAnonymousSender, kEvtTrackSelect, nullptr);
+    EXPECT_EQ(Names(log), (Names_t{"b", "a", "c", "a"}));
+    EXPECT_EQ(log[1].sender, b.key);
+    EXPECT_EQ(log[3].sender, kAnonymousSender);
+}
+
+TEST(EventTriggerKeys, KeysAreUniqueAcrossTheProgramAndSportBuses) {
+    std::vector<Delivery> log;
+    std::vector<Listener> listeners(6, Listener{"x", &log, {}});
+    std::set<int32_t> keys;
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        listeners[i].Register(i % 2 ? GetSportEventTrigger() : CEventTrigger::Instance());
+        EXPECT_GT(listeners[i].key, 0);
+        keys.insert(listeners[i].key);
+    }
+    EXPECT_EQ(keys.size(), listeners.size());
+    EXPECT_NE(&GetSportEventTrigger(), &CEventTrigger::Instance());
+    for (size_t i = 0; i < listeners.size(); ++i) {
+        (i % 2 ? GetSportEventTrigger() : CEventTrigger::Instance()).Unregister(listeners[i].key);
+    }
+}
+
+}  // namespace
