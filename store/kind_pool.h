@@ -1,0 +1,57 @@
+// wivKindPool_C: the records of one kind of an open store. Hands out records and ids, keeps
+// deleted records on a free list for reuse (newest deletion first) and finds records by id.
+#pragma once
+
+#include <cstdint>
+
+class quvoBlockPool_C;
+class wivIdIndex_C;
+struct wivObject_C;
+
+class wivKindPool_C {
+  public:
+    wivKindPool_C() = default;
+    ~wivKindPool_C() { Free(); }
+    wivKindPool_C(const wivKindPool_C&) = delete;
+    wivKindPool_C& operator=(const wivKindPool_C&) = delete;
+
+    void Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize);
+    // Drops every record and starts empty, sized for about sizeHint records. False when no
+    // memory is left for the block pool or the index.
+    bool Reset(uint32_t sizeHint);
+    // Drops every record.
+    void Free();
+
+    // The most recently deleted record (reused set), else a new zero-filled record with the
+    // next id. A reused record keeps the field values its deletion left. Null without memory.
+    wivObject_C* Create(bool* reused);
+    // Marks the record deleted and puts its id at the head of the free list.
+    void Release(wivObject_C* obj);
+    // The record of an id from 1 to the record count, live or deleted; else null.
+    wivObject_C* Find(uint32_t id) const;
+    // Appends the record of the next row read from the database (ids come in order from 1);
+    // a deleted row joins the free list at its head. Null without memory.
+    wivObject_C* AddLoaded(uint32_t id, bool deleted);
+    // Gives back the newest record, just made by Create, whose first row could not be written:
+    // its id is handed out again, so every counted id keeps a row. False for any other record.
+    bool Withdraw(wivObject_C* obj);
+
+    // The highest id handed out, or with live the number of records not deleted.
+    uint32_t Count(bool live) const { return live ? m_count - m_freeCount : m_count; }
+    uint32_t GetFreeCount() const { return m_freeCount; }
+    uint32_t GetFreeHead() const { return m_freeHead; }
+    uint8_t GetKind() const { return m_kind; }
+
+  private:
+    // A zero-filled record with the next id, entered in the index.
+    wivObject_C* MakeRecord(uint32_t id);
+
+    uint8_t m_storeIndex = 0;
+    uint8_t m_kind = 0;
+    uint32_t m_recordSize = 0;
+    uint32_t m_count = 0;
+    uint32_t m_freeCount = 0;
+    uint32_t m_freeHead = 0;
+    quvoBlockPool_C* m_blocks = nullptr;
+    wivIdIndex_C* m_index = nullptr;
+};

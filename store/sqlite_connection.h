@@ -1,0 +1,74 @@
+// quvoSqlite_C: one SQLite connection with UTF-16 text and one current statement at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class quvoSqlite_C {
+  public:
+    enum State : uint8_t { kClosed = 0, kOpen = 1, kOpenFailed = 2 };
+    enum StmtState : uint8_t { kNone = 0, kPrepared = 1, kStepped = 2, kFinalized = 3 };
+
+    quvoSqlite_C() = default;
+    ~quvoSqlite_C() { Close(); }
+    quvoSqlite_C(const quvoSqlite_C&) = delete;
+    quvoSqlite_C& operator=(const quvoSqlite_C&) = delete;
+
+    // isNew is set when the path names no existing file. The path is the caller's and must
+    // outlive the connection. Writes are not synchronous until SetSynchronous(true).
+    bool Open(const char16_t* path, bool* isNew);
+    // Fails, and the connection stays open, when SQLite refuses to close.
+    bool Close();
+
+    // Refused while a statement is prepared but not stepped. With reuse, the compiled statement
+    // is kept after Finalize and taken again by the next Prepare of the same text: the per-row
+    // statements of a store run millions of times in a log import.
+    bool Prepare(const char16_t* sql, bool reuse = false);
+    bool Prepare(const std::u16string& sql, bool reuse = false) {
+        return Prepare(sql.c_str(), reuse);
+    }
+    // row tells whether a row came; false on an error (the statement is then done).
+    bool Step(bool* row);
+    bool Finalize();
+
+    // Only while prepared. Texts are not copied: they must stay valid until Finalize. A null
+    // text binds nothing (the parameter stays NULL) and gives false.
+    bool BindInt(int index, int32_t value);
+    bool BindDouble(int index, double value);
+    bool BindText(int index, const char16_t* text);
+
+    // Only after a step; indexes count from 1. A text is valid until the next step.
+    int32_t ColumnInt(int index);
+    double ColumnDouble(int index);
+    const char16_t* ColumnText(int index);
+
+    // Prepare, step once, finalize.
+    bool Execute(const char16_t* sql);
+    bool SetSynchronous(bool full);
+    // BEGIN (true) or COMMIT (false).
+    bool Transaction(bool begin);
+    // Undoes everything since the BEGIN.
+    bool Rollback();
+
+    State GetState() const { return m_state; }
+    StmtState GetStmtState() const { return m_stmtState; }
+    sqlite3* GetHandle() const { return m_db; }
+    const char16_t* GetPath() const { return m_path; }
+
+  private:
+    // Finalizes the current statement, or puts a reused one back for its next use.
+    void DropCurrent();
+    bool IsOpen() const { return m_state == kOpen; }
+
+    State m_state = kClosed;
+    StmtState m_stmtState = kNone;
+    const char16_t* m_path = nullptr;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_stmtReused = false;
+    std::unordered_map<std::u16string, sqlite3_stmt*> m_kept;
+};

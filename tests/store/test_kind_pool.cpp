@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "store/kind_pool.h"
+#include "store/object_records.h"
+
+namespace {
+
+TEST(KindPool, IdsAreReusedNewestDeletionFirst) {
+    wivKindPool_C pool;
+    pool.Init(3, 9, sizeof(wivPOI_C));
+    ASSERT_TRUE(pool.Reset(0));
+    bool reused = true;
+    wivObject_C* r1 = pool.Create(&reused);
+    EXPECT_FALSE(reused);
+    wivObject_C* r2 = pool.Create(&reused);
+    wivObject_C* r3 = pool.Create(&reused);
+    EXPECT_EQ(r1->m_id, 1u);
+    EXPECT_EQ(r3->m_id, 3u);
+    EXPECT_EQ(r3->m_storeIndex, 3);
+    EXPECT_EQ(r3->m_kind, 9);
+
+    pool.Release(r2);
+    pool.Release(r3);
+    EXPECT_EQ(pool.Count(false), 3u);
+    EXPECT_EQ(pool.Count(true), 1u);
+    EXPECT_EQ(pool.GetFreeHead(), 3u);
+    // A deleted record's id field holds the next free id.
+    EXPECT_EQ(r3->m_id, 2u);
+    EXPECT_EQ(r2->m_id, 0u);
+    EXPECT_EQ(pool.Find(3), r3);  // found although deleted
+
+    EXPECT_EQ(pool.Create(&reused), r3);
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(r3->m_id, 3u);
+    EXPECT_EQ(r3->m_deleted, 0);
+    EXPECT_EQ(pool.Create(&reused), r2);
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(pool.GetFreeCount(), 0u);
+    EXPECT_EQ(pool.Create(&reused)->m_id, 4u);
+    EXPECT_FALSE(reused);
+    EXPECT_EQ(pool.Find(5), nullptr);
+    EXPECT_EQ(pool.Find(0), nullptr);
+}
+
+TEST(KindPool, LoadedRowsJoinTheFreeListInLoadOrder) {
+    wivKindPool_C pool;
+    pool.Init(1, 10, sizeof(wivWayPoint_C));
+    ASSERT_TRUE(pool.Reset(5));
+    for (uint32_t id = 1; id <= 5; ++id) ASSERT_NE(pool.AddLoaded(id, id == 2 || id == 4), nullptr);
+    EXPECT_EQ(pool.Count(false), 5u);
+    EXPECT_EQ(pool.GetFreeCount(), 2u);
+    EXPECT_EQ(pool.GetFreeHead(), 4u);
+    EXPECT_EQ(pool.Find(4)->m_id, 2u);
+    bool reused = false;
+    EXPECT_EQ(pool.Create(&reused), pool.Find(4));
+    EXPECT_EQ(pool.Create(&reused), pool.Find(2));
+    EXPECT_EQ(pool.Create(&reused)->m_id, 6u);
+}
+
+// Beyond the direct slots, records share chains; a create must take exactly the record whose
+// id heads the free list, not another deleted record of the same chain.
+TEST(KindPool, ReuseAboveTheDirectSlots) {
+    wivKindPool_C pool;
+    pool.Init(1, 17, sizeof(wivGPSLog_C));
+    ASSERT_TRUE(pool.Reset(0));
+    bool reused = false;
+    for (int i = 0; i < 20481; ++i) ASSERT_NE(pool.Create(&reused), nullptr);
+    wivObject_C* r1 = pool.Find(1);
+    wivObject_C* r10241 = pool.Find(10241);
+    wivObject_C* r20481 = pool.Find(20481);
+    ASSERT_NE(r10241, r1);
+    pool.Release(r1);
+    pool.Release(r20481);
+    pool.Release(r10241);  // free list 10241 -> 20481 -> 1, all in one chain
+    EXPECT_EQ(pool.Find(10241), r10241);
+    EXPECT_EQ(pool.Find(1), r1);
+    EXPECT_EQ(pool.Create(&reused), r10241);
+    EXPECT_EQ(r10241->m_id, 10241u);
+    EXPECT_EQ(pool.Create(&reused), r20481);
+    EXPECT_EQ(pool.Create(&reused), r1);
+    EXPECT_EQ(r1->m_id, 1u);
+    EXPECT_EQ(pool.Find(20481)->m_id, 20481u);
+}
+
+TEST(KindPool, WithdrawOnlyTheNewestRecord) {
+    wivKindPool_C pool;
+    pool.Init(1, 9, sizeof(wivPOI_C));
+    ASSERT_TRUE(pool.Reset(0));
+    bool reused = false;
+    wivObject_C* a = pool.Create(&reused);
+    wivObject_C* b = pool.Create(&reused);
+    EXPECT_FALSE(pool.Withdraw(a));
+    EXPECT_TRUE(pool.Withdraw(b));
+    EXPECT_EQ(pool.Count(false), 1u);
+    EXPECT_EQ(pool.Find(2), nullptr);
+    EXPECT_EQ(pool.Create(&reused)->m_id, 2u);
+}
+
+}  // namespace
