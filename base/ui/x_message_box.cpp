@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <map>
 
+#include "base/message_box_answers.h"
 #include "platform/folders.h"
 
 namespace {
@@ -386,6 +387,11 @@ void XMessageBoxDialog::Command(uint32_t id) {
     uint32_t result = id;
     if (m_checkBox && m_checkBox->isChecked()) {
         result |= static_cast<uint32_t>(m_t.m_flags & 7) << 24;
+        if (m_t.m_keyText && *m_t.m_keyText) {
+            XMessageBox_WriteSaved(m_t.m_company.c_str(),
+                                   XMessageBox_ValueName(m_t.m_keyText, m_t.m_keyNumber).c_str(),
+                                   result);
+        }
     }
     done(static_cast<int>(result));
 }
@@ -572,6 +578,12 @@ int XMessageBox(QWidget* owner, const char16_t* message, const char16_t* caption
         QString title = TextOrResource(caption, p.stringsModule, 65535);
         if (title.isEmpty()) title = QStringLiteral("Error");
         return SystemMessageBox(owner, text, title, style);
+    }
+
+    if ((style & kXmbCheckBoxMask) && p.keyText && *p.keyText) {
+        uint32_t saved = XMessageBox_ReadSaved(
+            p.company.c_str(), XMessageBox_ValueName(p.keyText, p.keyNumber).c_str());
+        if (saved & kXmbCheckBoxMask) return static_cast<int>(saved);
     }
 
     p.countdown = p.countdown >= 1000 ? 10 : p.countdown;

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "base/ui/x_message_box.h"
+#include "platform/settings_files.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ class XMessageBoxTest : public ::testing::Test {
         watchdog.start(15000);
         return XMessageBox(nullptr, message, caption, style | kXmbNoSound, params);
     }
+
+    testsupport::TempFolder tmp_;
 };
 
 TEST_F(XMessageBoxTest, ButtonSetsAndWhatEscapeDoes) {
@@ -176,6 +180,57 @@ TEST_F(XMessageBoxTest, CheckBoxAddsItsBitUnlessCancelled) {
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(static_cast<uint32_t>(result), c.result);
     }
+}
+
+TEST_F(XMessageBoxTest, RememberedAnswerReturnsWithoutShowingTheBox) {
+    XMessageBoxParams p;
+    p.keyText = u"gps_commands.cpp";
+    p.keyNumber = 412;
+    p.ownCaptions[kXmbCapDontShowAgain] = u"Do not ask";
+    p.useOwnCaptions = 1;
+    const uint32_t style = kXmbOkCancel | kXmbDontShowAgain;
+    auto tickAnd = [](int id) {
+        return [id](QDialog* box) {
+            box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);
+            Control(box, id)->click();
+        };
+    };
+    // Cancel is never remembered, ticked or not; an unticked OK neither.
+    EXPECT_EQ(Run(style, &p, tickAnd(2)), 2);
+    EXPECT_EQ(Run(style, &p, [](QDialog* box) { Control(box, 1)->click(); }), 1);
+    EXPECT_EQ(static_cast<uint32_t>(Run(style, &p, tickAnd(1))), 0x04000001u);
+
+    bool shown = false;
+    auto mustNotShow = [&](QDialog* box) {
+        shown = true;
+        box->reject();
+    };
+    EXPECT_EQ(static_cast<uint32_t>(Run(style, &p, mustNotShow)), 0x04000001u);
+    EXPECT_FALSE(shown);
+    testsupport::ServeEvents(200);  // let the unused act timer go by
+    EXPECT_FALSE(shown);
+
+    // Another line of the same file, another company, or no check box in the style: asked.
+    struct Case {
+        const char16_t* company;
+        int line;
+        uint32_t style;
+    };
+    for (const Case& c :
+         {Case{u"", 413, style}, Case{u"Maker", 412, style}, Case{u"", 412, kXmbOkCancel}}) {
+        XMessageBoxParams other = p;
+        other.company = c.company;
+        other.keyNumber = c.line;
+        shown = false;
+        EXPECT_EQ(Run(c.style, &other, mustNotShow), 2);
+        EXPECT_TRUE(shown);
+    }
+    // Without a key text nothing is read or stored.
+    XMessageBoxParams noKey;
+    EXPECT_EQ(static_cast<uint32_t>(Run(style, &noKey, tickAnd(1))), 0x04000001u);
+    shown = false;
+    Run(style, &noKey, mustNotShow);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(XMessageBoxTest, CountdownPressesTheDefaultButton) {
