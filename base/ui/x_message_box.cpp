@@ -376,8 +376,10 @@ void XMessageBoxDialog::Command(uint32_t id) {
             return;
         }
         case kXmbIdCancel:
-            if (m_t.m_flags & CXDialogTemplate::kEscapeCancels) done(kXmbIdCancel);
-            if (m_t.m_flags & CXDialogTemplate::kEscapeOks) done(kXmbIdOk);
+            if (m_t.m_flags & CXDialogTemplate::kEscapeCancels)
+                done(kXmbIdCancel);
+            else if (m_t.m_flags & CXDialogTemplate::kEscapeOks)
+                done(kXmbIdOk);
             return;
         case 8:
             return;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +13,25 @@
 #include "tests/support/qt_app.h"
 
 namespace {
+
+// When a widget was last shown, on a clock started by the test.
+class ShowClock : public QObject {
+  public:
+    explicit ShowClock(QWidget* w) {
+        w->installEventFilter(this);
+        clock.start();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Show) shownAt = clock.elapsed();
+        return false;
+    }
+    void Restart() {
+        clock.restart();
+        shownAt = -1;
+    }
+    QElapsedTimer clock;
+    qint64 shownAt = -1;
+};
 
 class InfoTip : public ::testing::Test {
   protected:
@@ -44,12 +64,11 @@ class InfoTip : public ::testing::Test {
 
 TEST_F(InfoTip, AppearsAfterTheDelayWithItsPointerOnThePoint) {
     QPoint at(250, 220);
-    tip.Show("Mount Lanner 1320 m", &at);
-    testsupport::ServeEvents(400);
-    EXPECT_FALSE(tip.isVisible());
     QCursor::setPos(at);
-    testsupport::ServeEvents(250);
-    ASSERT_TRUE(tip.isVisible());
+    ShowClock shown(&tip);
+    tip.Show("Mount Lanner 1320 m", &at);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    EXPECT_GE(shown.shownAt, 475);  // coarse timers may fire up to 5% early
     EXPECT_EQ(PointerTip(), at);
     QSize balloon = TextBalloon("Mount Lanner 1320 m");
     EXPECT_EQ(tip.size(), QSize(balloon.width(), balloon.height() + 25));
@@ -64,49 +83,50 @@ TEST_F(InfoTip, AppearsAfterTheDelayWithItsPointerOnThePoint) {
     testsupport::ServeEvents(700);
     EXPECT_TRUE(tip.isVisible());
     QCursor::setPos(at + QPoint(1, 0));
-    testsupport::ServeEvents(350);
-    EXPECT_FALSE(tip.isVisible());
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !tip.isVisible(); }, 1000));
 }
 
 TEST_F(InfoTip, WithoutAPointItUsesTheCursorAtTheCall) {
     QCursor::setPos(180, 240);
     tip.Show("here");
-    testsupport::ServeEvents(550);
-    ASSERT_TRUE(tip.isVisible());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
     EXPECT_EQ(PointerTip(), QPoint(180, 240));
 }
 
 TEST_F(InfoTip, AnIconWidensTheBalloon) {
     QPoint at(300, 250);
     tip.Show("A", &at);
-    testsupport::ServeEvents(550);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
     QSize plain = tip.size();
     QPixmap icon(32, 48);
     icon.fill(Qt::red);
     tip.SetIcon(icon);
     tip.Show("A", &at);
-    testsupport::ServeEvents(550);
+    testsupport::WaitFor([&] { return tip.size() != plain; }, 2000);
     EXPECT_EQ(tip.width(), plain.width() + 37);
     EXPECT_EQ(tip.height(), std::max(plain.height() - 25, 48) + 25);
     // The icon is drawn at 12, 10.
     QImage shot = tip.grab().toImage();
     EXPECT_EQ(shot.pixelColor(20, 20), QColor(Qt::red));
+    QSize withIcon = tip.size();
     tip.SetIcon(QPixmap());
     tip.Show("A", &at);
-    testsupport::ServeEvents(550);
+    testsupport::WaitFor([&] { return tip.size() != withIcon; }, 2000);
     EXPECT_EQ(tip.size(), plain);
 }
 
 TEST_F(InfoTip, ASecondShowReplacesAPendingOne) {
     QPoint first(200, 200), second(320, 260);
+    ShowClock shown(&tip);
     tip.Show("first text", &first);
-    testsupport::ServeEvents(300);
+    testsupport::ServeEvents(100);
+    ASSERT_FALSE(tip.isVisible());
     QCursor::setPos(second);
+    shown.Restart();
     tip.Show("the second, longer text", &second);
-    testsupport::ServeEvents(350);  // the first would have been up by now
-    EXPECT_FALSE(tip.isVisible());
-    testsupport::ServeEvents(250);
-    ASSERT_TRUE(tip.isVisible());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    // Shown once, a full delay after the second call.
+    EXPECT_GE(shown.shownAt, 475);
     EXPECT_EQ(PointerTip(), second);
     EXPECT_EQ(tip.width(), TextBalloon("the second, longer text").width());
 }
@@ -122,8 +142,7 @@ TEST_F(InfoTip, RegisteredToolsShowTheirTextWhenMouseEventsAreRelayed) {
     QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(inside), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     tip.RelayEvent(&move);
-    testsupport::ServeEvents(550);
-    ASSERT_TRUE(tip.isVisible());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
     EXPECT_EQ(PointerTip(), inside);
     EXPECT_EQ(tip.width(), TextBalloon("Track 7").width());
 

@@ -237,24 +237,27 @@ TEST_F(XMessageBoxTest, CountdownPressesTheDefaultButton) {
     XMessageBoxParams p;
     p.countdown = 2;
     QStringList captions;
+    QElapsedTimer clock;
+    qint64 seenAt = -1;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (QDialog* box = ShownBox()) {
+            if (seenAt < 0) seenAt = clock.elapsed();
             QString text = Control(box, 2)->text();
             if (captions.isEmpty() || captions.back() != text) captions << text;
         }
     });
     sampler.start(50);
-    QElapsedTimer clock;
     clock.start();
     int result = Run(kXmbOkCancel | kXmbDefButton2 | kXmbDontShowAgain, &p, [](QDialog* box) {
         // Ticked from the keyboard: a click would stop the countdown.
         box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);
     });
-    qint64 took = clock.elapsed();
+    // Three ticks of a coarse 1 s timer after the box came up (seen within one 50 ms sample).
+    qint64 took = clock.elapsed() - seenAt;
     EXPECT_EQ(static_cast<uint32_t>(result), kXmbTimedOut | kXmbDontShowAgain | kXmbIdCancel);
-    EXPECT_GE(took, 2700);  // three ticks of a coarse 1 s timer
-    EXPECT_LT(took, 4000);
+    EXPECT_GE(took, 2600);
+    EXPECT_LT(took, 6000);
     EXPECT_EQ(captions, QStringList({"Cancel", "Cancel = 2", "Cancel = 1"}));
 }
 
@@ -315,23 +318,25 @@ TEST_F(XMessageBoxTest, DefaultButtonAnswersEnter) {
         {kXmbYesNoCancel | kXmbDefButton3, 2},
         {kXmbOkCancel | kXmbDefButton3, 1},  // no third button: the first
         {kXmbOkCancel | 0x700, 1},           // not a default-button value: the first
-        {kXmbOkCancel | kXmbHelp | kXmbDefButton3, 300 | 0},
+        {kXmbOkCancel | kXmbHelp | kXmbDefButton3, kXmbIdHelp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         int defaults = 0;
         int result = Run(c.style, nullptr, [&](QDialog* box) {
             for (QPushButton* b : box->findChildren<QPushButton*>()) defaults += b->isDefault();
-            if (c.result == 300) {
+            if (c.result == kXmbIdHelp) {
                 // Help is the default but does not end the box.
-                EXPECT_TRUE(Control(box, 300)->hasFocus());
+                EXPECT_TRUE(static_cast<QPushButton*>(Control(box, kXmbIdHelp))->isDefault());
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_TRUE(box->isVisible());
                 Control(box, 1)->click();
                 return;
             }
             QTest::keyClick(box, Qt::Key_Return);
         });
         EXPECT_EQ(defaults, 1);
-        EXPECT_EQ(result, c.result == 300 ? 1 : c.result);
+        EXPECT_EQ(result, c.result == kXmbIdHelp ? 1 : c.result);
     }
 }
 

@@ -40,4 +40,11 @@ void ServeEvents(int ms) {
     } while (timer.elapsed() < ms);
 }
 
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) ServeEvents(10);
+    return done();
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <ostream>
 
 class QApplication;
@@ -19,5 +20,9 @@ QApplication* QtApp();
 
 // Serves events for the given time, so timers and deferred deletions run.
 void ServeEvents(int ms);
+
+// Serves events until done() holds or ms have passed; returns done() at the end. Timed waits
+// of UI tests use it with generous limits, so a busy machine does not fail them.
+bool WaitFor(const std::function<bool()>& done, int ms);
 
 }  // namespace testsupport
