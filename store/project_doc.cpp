@@ -20,7 +20,7 @@ std::unique_ptr<quvoStringPool_C> NewPool() {
 wivProjectDoc_C::wivProjectDoc_C() : m_pool(NewPool()) {}
 
 wivProjectDoc_C::~wivProjectDoc_C() {
-    // The database's texts may live in the pool's neighbourhood; it closes first.
+    // The database commits and closes before anything else of the document goes.
     m_db.reset();
 }
 

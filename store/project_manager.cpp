@@ -149,7 +149,6 @@ wivProjectDoc_C* CProjectMgr::CreateNewProject(std::u16string& name, int32_t& re
         quvoWStr_C text;
         text.Format(u"Can not create new project %s (Error code:%d)", name.c_str(), result);
         if (m_document) m_document->ShowMessage(text.GetBuffer());
-        PrjTrace(text.GetBuffer());
     }
     return doc;
 }
@@ -262,7 +261,7 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
     }
     CloseActiveProject();
     const std::u16string projectFolder = JoinPath(m_workspaceFolder, name, false);
-    // Before the working copy takes the image folders along.
+    // Older projects kept their map images in another folder: brought up to date first.
     for (auto* staged : m_stagedFolders) staged->UpgradeProjectFolder(projectFolder);
     m_projectFolder = projectFolder;
 

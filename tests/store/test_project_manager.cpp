@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "store/project_trace.h"
 #include "store/type_record.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -504,47 +504,34 @@ TEST_F(ProjectMgrTest, StartUpDeletesOnlyWorkingCopiesNoProgramHolds) {
     fs::create_directories(Working("Leftover/icon"));
     ASSERT_TRUE(testsupport::WriteBytes(Working("Leftover/ulvouser.poi"), "x"));
 
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The first program: opens the project and keeps it open until told.
-        CProjectMgr first;
-        first.InitWorkspace(U(File("program")));
-        first.SetWorkspacePath(U(File("ws")));
-        int32_t result = -1;
-        const bool opened = first.OpenProject(u"Trip", result) != nullptr &&
-                            N(first.GetActiveProjectPath()) == Working("Trip") + "/";
-        const char answer = opened ? 'y' : 'n';
-        (void)!write(ready[1], &answer, 1);
-        char c;
-        (void)!read(release[0], &c, 1);
-        first.CloseActiveProject();
-        _exit(0);
+    {
+        // The first program: opens the project and keeps it open until released.
+        CProjectMgr* first = nullptr;
+        testsupport::HeldChild firstProgram(
+            [&] {
+                first = new CProjectMgr;
+                first->InitWorkspace(U(File("program")));
+                first->SetWorkspacePath(U(File("ws")));
+                int32_t result = -1;
+                return first->OpenProject(u"Trip", result) != nullptr &&
+                       N(first->GetActiveProjectPath()) == Working("Trip") + "/";
+            },
+            [&] { delete first; });
+        ASSERT_TRUE(firstProgram.Succeeded());
+        // Its own start-up took Leftover away already: left behind once more.
+        fs::create_directories(Working("Leftover"));
+
+        CProjectMgr second;
+        second.InitWorkspace(U(File("program")));
+        EXPECT_TRUE(fs::exists(Working("Trip/ulvouser.poi")));
+        EXPECT_FALSE(fs::exists(Working("Leftover")));
+        EXPECT_TRUE(firstProgram.Release());
     }
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    EXPECT_EQ(answer, 'y');
-    // It held Leftover's folder for its own start-up clean-up only, so that one went already.
-    fs::create_directories(Working("Leftover"));
-
-    CProjectMgr second;
-    second.InitWorkspace(U(File("program")));
-    EXPECT_TRUE(fs::exists(Working("Trip/ulvouser.poi")));
-    EXPECT_FALSE(fs::exists(Working("Leftover")));
-
-    (void)!write(release[1], "x", 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_FALSE(fs::exists(Working("Trip")));
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+    EXPECT_FALSE(fs::exists(Working("Trip")));  // closed by its program
 
     // Once its program is gone, a copy left behind is deleted at the next start.
     fs::create_directories(Working("Trip"));
-    second.InitWorkspace(U(File("program")));
+    mgr.InitWorkspace(U(File("program")));
     EXPECT_FALSE(fs::exists(Working("Trip")));
 }
 
