@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "platform/utf16.h"
 
 // Results of the converters.
 enum quvoUtfResult {
@@ -38,3 +41,18 @@ int quvoUtf32ToUtf8(const char32_t** sourceStart, const char32_t* sourceEnd, uin
 // True when the bytes at source form one legal UTF-8 sequence of the length that its lead byte
 // announces, and that many bytes lie before sourceEnd.
 bool quvoIsLegalUtf8Seq(const uint8_t* source, const uint8_t* sourceEnd);
+
+// The whole-text conversions of the platform layer under the base library's names, for callers
+// that hold C texts: lenient (illegal input becomes U+FFFD), a null text gives an empty result.
+inline std::string quvoUtf16ToUtf8String(const char16_t* text) {
+    return text ? platform::ToUtf8(text) : std::string();
+}
+inline std::string quvoUtf16ToUtf8String(const char16_t* text, size_t n) {
+    return text ? platform::ToUtf8(std::u16string_view(text, n)) : std::string();
+}
+inline std::u16string quvoUtf8ToUtf16String(const char* text) {
+    return text ? platform::FromUtf8(text) : std::u16string();
+}
+inline std::u16string quvoUtf8ToUtf16String(const char* text, size_t n) {
+    return text ? platform::FromUtf8(std::string_view(text, n)) : std::u16string();
+}

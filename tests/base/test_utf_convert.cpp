@@ -264,3 +264,9 @@ TEST(UtfConvert, IsLegalUtf8SeqTable) {
     }
     EXPECT_FALSE(quvoIsLegalUtf8Seq(nullptr, nullptr));
 }
+
+TEST(UtfConvert, StringHelpersTakeNull) {
+    EXPECT_EQ(quvoUtf8ToUtf16String(nullptr), u"");
+    EXPECT_EQ(quvoUtf16ToUtf8String(nullptr), "");
+    EXPECT_EQ(quvoUtf8ToUtf16String("a\xE2\x82", 2), u"a\uFFFD");
+}
