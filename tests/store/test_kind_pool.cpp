@@ -42,6 +42,28 @@ TEST(KindPool, IdsAreReusedNewestDeletionFirst) {
     EXPECT_EQ(pool.Find(0), nullptr);
 }
 
+// Releasing a record that is already free must not enter it in the free list again: the list
+// would loop back on itself and hand out a live record as a new one.
+TEST(KindPool, ReleasingAFreeRecordAgainChangesNothing) {
+    wivKindPool_C pool;
+    pool.Init(1, 9, sizeof(wivPOI_C));
+    ASSERT_TRUE(pool.Reset(0));
+    bool reused = false;
+    wivObject_C* a = pool.Create(&reused);
+    wivObject_C* b = pool.Create(&reused);
+    pool.Release(a);
+    pool.Release(b);  // free list 2 -> 1
+    pool.Release(b);
+    pool.Release(a);
+    EXPECT_EQ(pool.GetFreeCount(), 2u);
+    EXPECT_EQ(pool.GetFreeHead(), 2u);
+    EXPECT_EQ(pool.Create(&reused), b);
+    EXPECT_EQ(pool.Create(&reused), a);
+    wivObject_C* c = pool.Create(&reused);
+    EXPECT_FALSE(reused);
+    EXPECT_EQ(c->m_id, 3u);
+}
+
 TEST(KindPool, LoadedRowsJoinTheFreeListInLoadOrder) {
     wivKindPool_C pool;
     pool.Init(1, 10, sizeof(wivWayPoint_C));

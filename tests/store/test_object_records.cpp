@@ -22,6 +22,21 @@ class StoreFile : public testing::Test {
     int Changes(wivStore& store) {
         return sqlite3_total_changes(store.GetDB()->GetConnection()->GetHandle());
     }
+    // fObjNo|fObjFreeNo of a kind as the store's own connection sees them, before any commit.
+    std::string SummaryRow(wivStore& store, int kind) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(store.GetDB()->GetConnection()->GetHandle(),
+                           "SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=?;", -1,
+                           &stmt, nullptr);
+        sqlite3_bind_int(stmt, 1, kind);
+        std::string out;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            out = std::to_string(sqlite3_column_int(stmt, 0)) + "|" +
+                  std::to_string(sqlite3_column_int(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
 
     testsupport::TempFolder dir;
     std::u16string wpath;
@@ -87,6 +102,33 @@ TEST_F(StoreFile, AboveTheDirectSlotsAcrossReopen) {
     store.Close();
     EXPECT_EQ(Tool("SELECT fZero, fGPSSpeed FROM GPSLog WHERE fID IN (1, 10241, 10242);"),
               "0|0.0\n0|7.0\n0|10242.0\n");
+}
+
+// Deleting an object that is already deleted writes nothing and leaves the free list as it was.
+TEST_F(StoreFile, DeletingTwiceKeepsIdsApart) {
+    wivStore store;
+    ASSERT_TRUE(Open(store));
+    wivPOI_C* a = NewPOI(store, u"a");
+    wivPOI_C* b = NewPOI(store, u"b");
+    ASSERT_TRUE(a && b);
+    wivStore_DeleteObject(&store, a, false);
+    wivStore_DeleteObject(&store, b, false);
+    EXPECT_EQ(SummaryRow(store, kKindPOI), "2|2");  // the deletion is counted as it is written
+    const int before = Changes(store);
+    wivStore_DeleteObject(&store, b, false);
+    wivStore_DeleteObject(&store, a, false);
+    EXPECT_EQ(Changes(store), before);
+    EXPECT_EQ(store.GetDB()->GetPool(kKindPOI)->GetFreeCount(), 2u);
+    wivPOI_C* c = NewPOI(store, u"c");
+    wivPOI_C* d = NewPOI(store, u"d");
+    wivPOI_C* e = NewPOI(store, u"e");
+    ASSERT_TRUE(c && d && e);
+    EXPECT_EQ(wivObj_GetId(c), 2u);
+    EXPECT_EQ(wivObj_GetId(d), 1u);
+    EXPECT_EQ(wivObj_GetId(e), 3u);
+    store.Close();
+    EXPECT_EQ(Tool("SELECT fID, fZero, fName FROM POI;"), "1|0|d\n2|0|c\n3|0|e\n");
+    EXPECT_EQ(Tool("SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=9;"), "3|0\n");
 }
 
 // A new object whose first row cannot be written gives its id back: otherwise the summary
