@@ -38,6 +38,7 @@ const F& Field(const wivObject_C* obj, uint32_t offset) {
 bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* path) {
     m_direct = true;
     m_inTransaction = false;
+    m_lost = false;
     m_kindCount = 0;
     m_entries.clear();
     m_store = store;
@@ -103,8 +104,7 @@ void wivStoreDB::Close() {
 }
 
 bool wivStoreDB::Commit() {
-    EndTransaction();
-    if (!m_db) return false;
+    if (!Writable() || !EndTransaction()) return false;
     m_db->SetSynchronous(true);
     bool ok = true;
     for (int i = 0; i <= m_kindCount && ok; ++i) ok = RunSummaryUpdate(i);
@@ -114,15 +114,24 @@ bool wivStoreDB::Commit() {
 }
 
 void wivStoreDB::EnsureTransaction() {
-    if (!m_db || m_inTransaction) return;
+    if (!Writable() || m_inTransaction) return;
     m_db->Transaction(true);
     m_inTransaction = true;
 }
 
-void wivStoreDB::EndTransaction() {
-    if (!m_inTransaction) return;
-    if (m_db) m_db->Transaction(false);
-    m_inTransaction = false;
+bool wivStoreDB::EndTransaction() {
+    if (!m_inTransaction || !m_db) return true;
+    const bool ok = Checked(m_db->Transaction(false));
+    if (ok) m_inTransaction = false;
+    return ok;
+}
+
+bool wivStoreDB::Checked(bool ok) {
+    if (!ok && m_inTransaction && m_db && !m_db->InTransaction()) {
+        m_lost = true;
+        m_inTransaction = false;
+    }
+    return ok;
 }
 
 void wivStoreDB::SetMessage(const std::u16string& text) {
@@ -339,7 +348,7 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
 
 bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !m_db) return false;
+    if (!e || !Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->updateStmt)) return false;
     m_db->BindInt(1, obj->m_deleted);
@@ -348,12 +357,12 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     bool row = false;
     bool ok = m_db->Step(&row);
     m_db->Finalize();
-    return ok;
+    return Checked(ok);
 }
 
 bool wivStoreDB::InsertRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !m_db || obj->m_ownId <= e->storedRows) return false;
+    if (!e || !Writable() || obj->m_ownId <= e->storedRows) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->insertStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
@@ -362,7 +371,7 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
     bool row = false;
     bool ok = m_db->Step(&row);
     m_db->Finalize();
-    return ok;
+    return Checked(ok);
 }
 
 bool wivStoreDB::RunSummaryUpdate(int entry) {
@@ -374,12 +383,12 @@ bool wivStoreDB::RunSummaryUpdate(int entry) {
     bool row = false;
     bool ok = m_db->Step(&row);
     m_db->Finalize();
-    return ok;
+    return Checked(ok);
 }
 
 bool wivStoreDB::WriteSummaryRow(int kind) {
     const int i = EntryIndex(kind);
-    if (i == 0 || !m_db) return false;
+    if (i == 0 || !Writable()) return false;
     EnsureTransaction();
     if (RunSummaryUpdate(i)) return true;
     SetMessage(

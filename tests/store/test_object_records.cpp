@@ -157,6 +157,55 @@ TEST_F(StoreFile, FailedInsertKeepsTheFileLoadable) {
     EXPECT_EQ(wivObj_GetId(NewPOI(store, u"next")), 2u);
 }
 
+// While another connection reads the file, COMMIT cannot take its lock: the commit must say
+// so and keep the transaction, so that a later commit still saves the work.
+TEST_F(StoreFile, CommitKeptOutByAReaderFailsAndCanBeRepeated) {
+    wivStore store;
+    ASSERT_TRUE(Open(store));
+    ASSERT_TRUE(store.Commit());
+    ASSERT_NE(NewPOI(store, u"kept"), nullptr);
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM ULVO_WIVLib;", -1, &reading, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    EXPECT_FALSE(store.Commit());
+    EXPECT_TRUE(store.GetDB()->InTransaction());
+    sqlite3_finalize(reading);
+    sqlite3_close(reader);
+    EXPECT_TRUE(store.Commit());
+    store.Close();
+    EXPECT_EQ(Tool("SELECT fName FROM POI;"), "kept\n");
+}
+
+// A statement whose failure makes SQLite roll back the whole transaction (a full disk, an I/O
+// error, or here a trigger) takes every write since the last commit with it. Later writes must
+// not go to the file one by one, and the commit must fail: the file stays as last committed and
+// still opens.
+TEST_F(StoreFile, TransactionLostToAnErrorIsNotCommittedPiecemeal) {
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store));
+        ASSERT_NE(NewPOI(store, u"saved"), nullptr);
+    }
+    ASSERT_TRUE(RawExec(Path(),
+                        "CREATE TRIGGER refuse BEFORE INSERT ON POI WHEN NEW.fName = 'boom' "
+                        "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;"));
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store));
+        ASSERT_NE(NewPOI(store, u"unsaved"), nullptr);
+        EXPECT_EQ(NewPOI(store, u"boom"), nullptr);
+        EXPECT_EQ(NewPOI(store, u"later"), nullptr);
+        EXPECT_FALSE(store.Commit());
+    }
+    EXPECT_EQ(Tool("SELECT fID, fName FROM POI;"), "1|saved\n");
+    EXPECT_EQ(Tool("SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=9;"), "1|0\n");
+    wivStore store;
+    EXPECT_TRUE(Open(store));
+}
+
 TEST_F(StoreFile, SettersWriteOnlyChanges) {
     wivStore store;
     ASSERT_TRUE(Open(store));
