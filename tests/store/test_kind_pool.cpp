@@ -79,8 +79,8 @@ TEST(KindPool, LoadedRowsJoinTheFreeListInLoadOrder) {
     EXPECT_EQ(pool.Create(&reused)->m_id, 6u);
 }
 
-// Beyond the direct slots, records share chains; a create must take exactly the record whose
-// id heads the free list, not another deleted record of the same chain.
+// Beyond the first block of slots, a create must still take exactly the record whose id heads
+// the free list, not another deleted record at the same place of another block.
 TEST(KindPool, ReuseAboveTheDirectSlots) {
     wivKindPool_C pool;
     pool.Init(1, 17, sizeof(wivGPSLog_C));
@@ -93,7 +93,7 @@ TEST(KindPool, ReuseAboveTheDirectSlots) {
     ASSERT_NE(r10241, r1);
     pool.Release(r1);
     pool.Release(r20481);
-    pool.Release(r10241);  // free list 10241 -> 20481 -> 1, all in one chain
+    pool.Release(r10241);  // free list 10241 -> 20481 -> 1, one slot place in three blocks
     EXPECT_EQ(pool.Find(10241), r10241);
     EXPECT_EQ(pool.Find(1), r1);
     EXPECT_EQ(pool.Create(&reused), r10241);
