@@ -83,10 +83,14 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
         if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
     }
     if (ok) ok = LoadRows();
-    if (!ok && m_db && m_inTransaction) {
-        // Nothing of a failed open stays in the file, a half-run upgrade included.
-        m_db->Rollback();
-        m_inTransaction = false;
+    if (!ok) {
+        if (m_db && m_inTransaction) {
+            // Nothing of a failed open stays in the file, a half-run upgrade included.
+            m_db->Rollback();
+            m_inTransaction = false;
+        }
+        // A half-built layer must not answer for kinds it has no entries for.
+        Close();
     }
     return ok;
 }
@@ -98,6 +102,7 @@ void wivStoreDB::Close() {
         m_db->Close();
         m_db.reset();
     }
+    m_inTransaction = false;
     m_direct = false;
     m_kindCount = 0;
     m_entries.clear();

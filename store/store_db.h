@@ -51,7 +51,7 @@ class wivStoreDB {
     wivStoreDB& operator=(const wivStoreDB&) = delete;
 
     // Creates or loads the file; the transaction begun here stays open. A failed open is rolled
-    // back, so an older file whose upgrade failed stays as it was.
+    // back, so an older file whose upgrade failed stays as it was, and leaves the layer closed.
     bool Open(wivStore* store, const wivKindDef* kinds, const char16_t* path);
     // Frees the pools, commits what is open and closes the file.
     void Close();

@@ -402,6 +402,15 @@ TEST_F(StoreFile, KindTableWithItsOwnNumbers) {
     wivStore other;
     std::u16string otherPath = U16(dir.File("other.poi"));
     EXPECT_FALSE(other.Open(broken, otherPath.c_str(), nullptr));  // layout 12 does not exist
+
+    // The layer itself is left closed by a failed open: it has no kinds to answer for.
+    const wivKindDef badFirst[] = {{1, 12, 64, u"Odd"}, {kKindNone, 0, 0, nullptr}};
+    wivStoreDB layer;
+    EXPECT_FALSE(layer.Open(&other, badFirst, otherPath.c_str()));
+    EXPECT_EQ(layer.GetKindCount(), 0);
+    EXPECT_EQ(layer.GetPool(1), nullptr);
+    EXPECT_EQ(layer.GetConnection(), nullptr);
+    EXPECT_FALSE(layer.Commit());
 }
 
 TEST(ObjKindFilter, InitAndSet) {
