@@ -64,6 +64,8 @@ bool wivStore::InsertObject(wivObject_C* obj) {
 
 wivObject_C* wivStore::WriteNewObject(wivObject_C* obj, bool reused) {
     if (!obj || !IsOpen()) return nullptr;
+    // A store without a file keeps its objects in memory only: there is no row to write.
+    if (!m_db->GetConnection()) return obj;
     if (reused ? m_db->UpdateRow(obj) : m_db->InsertRow(obj)) return obj;
     wivKindPool_C* pool = m_db->GetPool(obj->m_kind);
     if (!reused && pool && pool->Withdraw(obj)) {

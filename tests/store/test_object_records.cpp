@@ -441,6 +441,9 @@ TEST(StoreLifecycle, ClosedStoreAnswersNothing) {
     bool reused = false;
     EXPECT_NE(store.NewRecord(kKindMap, &reused), nullptr);
     EXPECT_EQ(store.NewRecord(42, &reused), nullptr);
+    wivPOI_C* poi = NewPOI(store, u"in memory");
+    ASSERT_NE(poi, nullptr);
+    EXPECT_EQ(wivStore_FindObject(&store, kKindPOI, 1), poi);
     store.Close();
     EXPECT_EQ(wivStore_FromIndex(index), nullptr);
 }
