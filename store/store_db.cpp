@@ -184,21 +184,10 @@ bool wivStoreDB::CreateTables() {
         SetMessage(wivSqlFormat("create table %s failed.", {m_db->GetPath()}));
         return false;
     }
-    const std::u16string insert =
-        wivSqlFormat("INSERT INTO %s VALUES(?, ?, ?, ?, ?);", {kSummaryTable});
+    wivDBUpgrade_C rows(m_db.get());
     for (const wivKindEntry& e : m_entries) {
-        bool ok = m_db->Prepare(insert);
-        if (ok) {
-            m_db->BindInt(1, e.kind);
-            m_db->BindInt(2, e.layout);
-            m_db->BindInt(3, 0);
-            m_db->BindInt(4, 0);
-            m_db->BindText(5, e.tableName);  // the version row keeps NULL
-            bool row = false;
-            ok = m_db->Step(&row);
-            m_db->Finalize();
-        }
-        if (!ok) {
+        // The version row has no table name: its fTypeName stays NULL.
+        if (!rows.InsertSummaryRow(e.kind, e.layout, e.tableName)) {
             SetMessage(u"insert data to summary table failed.");
             return false;
         }
