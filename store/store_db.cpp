@@ -340,6 +340,13 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
     }
 }
 
+bool wivStoreDB::StepOnce() {
+    bool row = false;
+    const bool ok = m_db->Step(&row);
+    m_db->Finalize();
+    return Checked(ok);
+}
+
 bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
     if (!e || !Writable()) return false;
@@ -348,10 +355,7 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     m_db->BindInt(1, obj->m_deleted);
     BindRow(*e->columns, obj, 2);
     m_db->BindInt(e->columns->count + 2, static_cast<int32_t>(obj->m_ownId));
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return Checked(ok);
+    return StepOnce();
 }
 
 bool wivStoreDB::InsertRow(wivObject_C* obj) {
@@ -362,10 +366,7 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
     m_db->BindInt(2, obj->m_deleted);
     BindRow(*e->columns, obj, 3);
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return Checked(ok);
+    return StepOnce();
 }
 
 bool wivStoreDB::RunSummaryUpdate(int entry) {
@@ -374,10 +375,7 @@ bool wivStoreDB::RunSummaryUpdate(int entry) {
     m_db->BindInt(1, e.pool ? static_cast<int32_t>(e.pool->Count(false)) : 0);
     m_db->BindInt(2, e.pool ? static_cast<int32_t>(e.pool->GetFreeCount()) : 0);
     m_db->BindInt(3, e.kind);
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return Checked(ok);
+    return StepOnce();
 }
 
 bool wivStoreDB::WriteSummaryRow(int kind) {

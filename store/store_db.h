@@ -118,6 +118,8 @@ class wivStoreDB {
     // with it (see m_lost).
     bool Checked(bool ok);
     bool Writable() const { return m_db && !m_lost; }
+    // Runs the prepared row statement and finalizes it.
+    bool StepOnce();
     class Query;
     // Runs the statement with the query's parameters and appends the records of the ids.
     int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query);
