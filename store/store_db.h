@@ -79,8 +79,7 @@ class wivStoreDB {
 
     // --- Object queries: each appends the live records found to the list and returns how
     // many it appended (0 also when the statement fails or the kind has another layout).
-    // Name filters match a part of the name, ignoring the case of ASCII letters. A geographic
-    // box counts when its min and max are valid positions with min not above max.
+    // Name filters match a part of the name, ignoring the case of ASCII letters.
 
     int SelectAll(wivObjList& list, int kind);
     int SelectPOI(wivObjList& list, int kind, uint32_t mapId, const char16_t* name,

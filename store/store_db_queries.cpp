@@ -36,12 +36,7 @@ class wivStoreDB::Query {
                              {xColumn, b.x1, b.x2, yColumn, b.y1, b.y2});
     }
     void GeoBox(const char16_t* lonColumn, const char16_t* latColumn, const wivGeoBox& b) {
-        // Unlike a box that others must intersect, a query box may be a single point or a
-        // line: it then selects what lies exactly on it.
-        if (!wivGeoPos_IsValid(b.min) || !wivGeoPos_IsValid(b.max) || b.min.lon > b.max.lon ||
-            b.min.lat > b.max.lat) {
-            return;
-        }
+        if (!wivGeoBox_IsValid(b) || b.min.lon > b.max.lon || b.min.lat > b.max.lat) return;
         text += wivSqlFormat("AND ( %s BETWEEN %f AND %f ) AND ( %s BETWEEN %f AND %f ) ",
                              {lonColumn, b.min.lon, b.max.lon, latColumn, b.min.lat, b.max.lat});
     }
