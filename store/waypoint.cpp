@@ -137,6 +137,8 @@ bool SetGeoFields(wivObject_C* obj, const wivGeoPos& pos) {
         changed |= wivObj_SetField(poi, &wivPOI_C::fRealLong, pos.lon, false);
         changed |= wivObj_SetField(poi, &wivPOI_C::fRealLati, pos.lat, false);
         changed |= wivObj_SetField(poi, &wivPOI_C::fAltitude, pos.alt, false);
+        // A POI that moves may move the project's bounds.
+        if (changed) wivProjectDB_InvalidateBounds(wivProjectDB_FromObject(poi));
     }
     if (changed) wivObj_Save(obj);
     return changed;
