@@ -135,9 +135,16 @@ void LevelsFrom(wivLine_C* line, const std::vector<wivWayPoint_C*>& chain) {
         return true;
     };
     const wivSegment* group = line->m_group;
+    if (!group || !group->m_firstChild) {
+        // A line without leaves is one run from A to B.
+        for (size_t i = 0; i < n; ++i) {
+            sensors(chain[i]);
+            if (i > 0 && i + 1 < n) chain[i]->m_level = wivLevel_FromDistance(chain[i]->m_level);
+        }
+        return;
+    }
     size_t pos = 0;
-    for (const wivSegment* leaf = group ? group->m_firstChild : nullptr; leaf;
-         leaf = leaf->m_next) {
+    for (const wivSegment* leaf = group->m_firstChild; leaf; leaf = leaf->m_next) {
         // The leaves follow the chain: look for this one's first waypoint from where the last
         // one ended, and walk the chain itself for a leaf found elsewhere.
         size_t start = pos;
