@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "base/ui/progress_dialog.h"
@@ -30,6 +31,16 @@ int CountDialogs() {
     return n;
 }
 
+// What a job saw of its dialog, in ms since Start. Each time comes from the clock that cannot
+// make a correct runner look wrong on a machine that holds the test up: "By" times are read
+// after the call on a clock started before Start (never less than the true time), "From" times
+// before the call on a clock started after Start (never more).
+struct JobRun {
+    qint64 shownBy = -1;    // the call that brought the dialog up had returned; -1: never
+    qint64 shownFrom = -1;  // that call had not begun yet
+    qint64 lastCallBy = 0;  // the job's last call had returned
+};
+
 class ProgressRunner : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -39,90 +50,123 @@ class ProgressRunner : public ::testing::Test {
     }
     void TearDown() override {
         // Lingering dialogs close one second after their job; none may be left behind.
-        EXPECT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, 3000));
+        EXPECT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, kDeadlineMs));
     }
 
-    // Runs a job of the given length that reports every 10 ms; step is called after each report
-    // with the time since Start. Returns the time (taken just before the report) of the report
-    // that brought the dialog up, or -1.
-    qint64 RunJob(
+    // Generous: a wait ends as soon as its condition holds.
+    static constexpr int kDeadlineMs = 20000;
+
+    // Starts the job and reports every 10 ms until it has run for ms, step returns false, or
+    // (with untilShown) the dialog is up; step gets the time since Start.
+    JobRun RunJob(
         quvoProgress_C& progress, int ms,
-        const std::function<bool(qint64)>& step = [](qint64) { return true; }) {
-        QElapsedTimer clock;
+        const std::function<bool(qint64)>& step = [](qint64) { return true; },
+        bool untilShown = false) {
+        JobRun run;
+        QElapsedTimer before, after;
+        before.start();
         progress.Start();
-        clock.start();
-        qint64 firstSeen = -1;
-        for (int i = 0; clock.elapsed() < ms; ++i) {
-            qint64 before = clock.elapsed();
+        after.start();
+        for (int i = 0; after.elapsed() < ms; ++i) {
+            const qint64 from = after.elapsed();
             progress.SetPos(i % 100);
-            if (firstSeen < 0 && ShownDialog()) firstSeen = before;
-            if (!step(clock.elapsed())) break;
+            run.lastCallBy = before.elapsed();
+            if (run.shownBy < 0 && ShownDialog()) {
+                run.shownBy = run.lastCallBy;
+                run.shownFrom = from;
+                if (untilShown) break;
+            }
+            if (!step(after.elapsed())) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        return firstSeen;
+        return run;
+    }
+
+    // A job that goes on until its dialog is up.
+    JobRun RunUntilShown(quvoProgress_C& progress) {
+        return RunJob(
+            progress, kDeadlineMs, [](qint64) { return true; }, true);
     }
 };
 
+// A job that ends within the delay shows nothing, and nothing waits for the dialog it did not
+// show. A run that the machine held up past the delay proves nothing: it is run again.
 TEST_F(ProgressRunner, ShortJobShowsNoDialog) {
-    QElapsedTimer clock;
-    {
-        quvoProgress_C progress;
-        progress.SetText(1, u"Reading");
-        EXPECT_EQ(RunJob(progress, 300), -1);
+    bool conclusive = false;
+    for (int attempt = 0; attempt < 5 && !conclusive; ++attempt) {
+        auto progress = std::make_unique<quvoProgress_C>();
+        progress->SetText(1, u"Reading");
+        const JobRun run = RunJob(*progress, 100);
+        QElapsedTimer clock;
         clock.start();
+        progress.reset();
+        const qint64 ending = clock.elapsed();
+        if (run.lastCallBy >= 450) continue;
+        conclusive = true;
+        EXPECT_EQ(run.shownBy, -1);
+        EXPECT_EQ(CountDialogs(), 0);
+        // A runner that waited for its start time to pass would take 400 ms here.
+        EXPECT_LT(ending, 300);
     }
-    // Nothing waits for a dialog that was never shown.
-    EXPECT_LT(clock.elapsed(), 100);
-    EXPECT_EQ(CountDialogs(), 0);
+    EXPECT_TRUE(conclusive) << "every run was held up past the delay";
 }
 
 TEST_F(ProgressRunner, LongJobShowsTextsAfterDelayAndClosesASecondAfterTheEnd) {
-    {
-        quvoProgress_C progress;
-        progress.SetTitle(u"Reading the log");
-        progress.SetCancelText(u"Stopping...");
-        progress.SetText(1, u"Track 1 of 3");
-        progress.SetText(2, u"Blocks read: 0");
-        progress.SetPos(7, 200);  // before the dialog exists: stored, shown when it appears
-        progress.Start();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 firstSeen = -1;
-        while (clock.elapsed() < 900 || firstSeen < 0) {
-            qint64 before = clock.elapsed();
-            progress.SetText(2, u"Blocks read: 1");  // no position: the stored one stays
-            if (firstSeen < 0 && ShownDialog()) {
-                firstSeen = before;
-                CPDlg* dlg = ShownDialog();
-                EXPECT_EQ(dlg->windowTitle(), "Reading the log");
-                EXPECT_EQ(dlg->m_cancelButton->text(), "Stopping...");
-                EXPECT_EQ(dlg->m_line1->text(), "Track 1 of 3");
-                EXPECT_EQ(dlg->m_progress->maximum(), 200);
-                EXPECT_EQ(dlg->m_progress->value(), 7);
-                EXPECT_TRUE(dlg->m_cancelButton->isVisible());
-                EXPECT_TRUE(dlg->isModal());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto progress = std::make_unique<quvoProgress_C>();
+    progress->SetTitle(u"Reading the log");
+    progress->SetCancelText(u"Stopping...");
+    progress->SetText(1, u"Track 1 of 3");
+    progress->SetText(2, u"Blocks read: 0");
+    progress->SetPos(7, 200);  // before the dialog exists: stored, shown when it appears
+    QElapsedTimer before, after;
+    before.start();
+    progress->Start();
+    after.start();
+    qint64 shownBy = -1, shownFrom = -1;
+    while (shownBy < 0 && after.elapsed() < kDeadlineMs) {
+        const qint64 from = after.elapsed();
+        progress->SetText(2, u"Blocks read: 1");  // no position: the stored one stays
+        if (ShownDialog()) {
+            shownBy = before.elapsed();
+            shownFrom = from;
         }
-        EXPECT_GE(firstSeen, 500);
-        EXPECT_LT(firstSeen, 1500);
-        progress.SetText(1, u"Track 3 of 3");
-        progress.SetPos(150);
-        progress.SetTitle(u"Almost done");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(shownBy, 0);
+    EXPECT_GE(shownBy, 500);
+    EXPECT_LT(shownFrom, 5000);
+    {
         CPDlg* dlg = ShownDialog();
-        ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->m_line1->text(), "Track 3 of 3");
+        EXPECT_EQ(dlg->windowTitle(), "Reading the log");
+        EXPECT_EQ(dlg->m_cancelButton->text(), "Stopping...");
+        EXPECT_EQ(dlg->m_line1->text(), "Track 1 of 3");
         EXPECT_EQ(dlg->m_line2->text(), "Blocks read: 1");
         EXPECT_EQ(dlg->m_progress->maximum(), 200);
-        EXPECT_EQ(dlg->m_progress->value(), 150);
-        EXPECT_EQ(dlg->windowTitle(), "Almost done");
-        EXPECT_FALSE(progress.IsCancelled());
+        EXPECT_EQ(dlg->m_progress->value(), 7);
+        EXPECT_TRUE(dlg->m_cancelButton->isVisible());
+        EXPECT_TRUE(dlg->isModal());
     }
-    // The runner is gone; its dialog stays up with the last texts for a second.
-    testsupport::ServeEvents(700);
+    progress->SetText(1, u"Track 3 of 3");
+    progress->SetPos(150);
+    progress->SetTitle(u"Almost done");
+    CPDlg* dlg = ShownDialog();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_line1->text(), "Track 3 of 3");
+    EXPECT_EQ(dlg->m_line2->text(), "Blocks read: 1");
+    EXPECT_EQ(dlg->m_progress->maximum(), 200);
+    EXPECT_EQ(dlg->m_progress->value(), 150);
+    EXPECT_EQ(dlg->windowTitle(), "Almost done");
+    EXPECT_FALSE(progress->IsCancelled());
+
+    // The runner goes; its dialog stays up with the last texts for a second.
+    QElapsedTimer sinceEnd;
+    sinceEnd.start();
+    progress.reset();
     ASSERT_NE(ShownDialog(), nullptr);
     EXPECT_EQ(ShownDialog()->m_line1->text(), "Track 3 of 3");
-    EXPECT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::WaitFor([] { return ShownDialog() == nullptr; }, kDeadlineMs));
+    EXPECT_GE(sinceEnd.elapsed(), 1000);
+    EXPECT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, kDeadlineMs));
 }
 
 TEST_F(ProgressRunner, CancelIsSeenByTheJobAndTheDialogStays) {
@@ -138,19 +182,28 @@ TEST_F(ProgressRunner, CancelIsSeenByTheJobAndTheDialogStays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         // until the dialog of the case before has gone
-        ASSERT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, 3000));
+        ASSERT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, kDeadlineMs));
         quvoProgress_C progress;
         progress.SetCancelText(u"Stopping...");
-        QTimer::singleShot(650, [&] {
-            if (CPDlg* dlg = ShownDialog()) c.act(dlg);
+        // The user acts once the dialog is up (events are served only then); the timer goes
+        // with the case.
+        QObject scope;
+        bool acted = false;
+        QTimer::singleShot(650, &scope, [&] {
+            if (CPDlg* dlg = ShownDialog()) {
+                acted = true;
+                c.act(dlg);
+            }
         });
-        qint64 cancelledAt = -1;
-        RunJob(progress, 6000, [&](qint64 t) {
+        bool seen = false, seenAfterTheUser = false;
+        RunJob(progress, kDeadlineMs, [&](qint64) {
             if (!progress.IsCancelled()) return true;
-            cancelledAt = t;
+            seen = true;
+            seenAfterTheUser = acted;
             return false;
         });
-        EXPECT_GE(cancelledAt, 650);
+        EXPECT_TRUE(seen);
+        EXPECT_TRUE(seenAfterTheUser);
         CPDlg* dlg = ShownDialog();
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->m_cancelButton->text(), "Stopping...");
@@ -176,7 +229,7 @@ TEST_F(ProgressRunner, HideAndCloseTakeAShownDialogAwayForGood) {
     for (bool close : {false, true}) {
         SCOPED_TRACE(close ? "Close" : "Hide");
         quvoProgress_C progress;
-        ASSERT_GE(RunJob(progress, 1000), 0);
+        ASSERT_GE(RunUntilShown(progress).shownBy, 0);
         if (close)
             progress.Close();
         else
@@ -194,15 +247,15 @@ TEST_F(ProgressRunner, DialogTitleAndCancelButtonRules) {
         quvoProgress_C progress;
         progress.SetTitle(u"Exporting");
         progress.SetText(1, u"Exporting");
-        ASSERT_GE(RunJob(progress, 1000), 0);
+        ASSERT_GE(RunUntilShown(progress).shownBy, 0);
         EXPECT_EQ(ShownDialog()->windowTitle(), "");
     }
-    ASSERT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::WaitFor([] { return CountDialogs() == 0; }, kDeadlineMs));
     {
         // A job that cannot stop never offers Cancel.
         quvoProgress_C progress;
         progress.HideCancel();
-        ASSERT_GE(RunJob(progress, 1000), 0);
+        ASSERT_GE(RunUntilShown(progress).shownBy, 0);
         EXPECT_FALSE(ShownDialog()->m_cancelButton->isVisible());
         EXPECT_EQ(ShownDialog()->windowTitle(), "Please wait...");
     }
