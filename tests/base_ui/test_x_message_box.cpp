@@ -237,27 +237,27 @@ TEST_F(XMessageBoxTest, CountdownPressesTheDefaultButton) {
     XMessageBoxParams p;
     p.countdown = 2;
     QStringList captions;
-    QElapsedTimer clock;
-    qint64 seenAt = -1;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         if (QDialog* box = ShownBox()) {
-            if (seenAt < 0) seenAt = clock.elapsed();
             QString text = Control(box, 2)->text();
             if (captions.isEmpty() || captions.back() != text) captions << text;
         }
     });
-    sampler.start(50);
+    sampler.start(10);
+    // Started before the box is made, so a machine that holds the test up can only make the
+    // time longer.
+    QElapsedTimer clock;
     clock.start();
     int result = Run(kXmbOkCancel | kXmbDefButton2 | kXmbDontShowAgain, &p, [](QDialog* box) {
         // Ticked from the keyboard: a click would stop the countdown.
         box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);
     });
-    // Three ticks of a coarse 1 s timer after the box came up (seen within one 50 ms sample).
-    qint64 took = clock.elapsed() - seenAt;
+    // Three ticks of a coarse 1 s timer (each may come up to 5% early).
+    qint64 took = clock.elapsed();
     EXPECT_EQ(static_cast<uint32_t>(result), kXmbTimedOut | kXmbDontShowAgain | kXmbIdCancel);
-    EXPECT_GE(took, 2600);
-    EXPECT_LT(took, 6000);
+    EXPECT_GE(took, 2850);
+    EXPECT_LT(took, 15000);
     EXPECT_EQ(captions, QStringList({"Cancel", "Cancel = 2", "Cancel = 1"}));
 }
 
