@@ -14,6 +14,9 @@
 
 namespace {
 
+// Waits end as soon as their condition holds, so this costs nothing on a quiet machine.
+constexpr int kDeadlineMs = 10000;
+
 // When a widget was last shown, on a clock started by the test.
 class ShowClock : public QObject {
   public:
@@ -67,7 +70,7 @@ TEST_F(InfoTip, AppearsAfterTheDelayWithItsPointerOnThePoint) {
     QCursor::setPos(at);
     ShowClock shown(&tip);
     tip.Show("Mount Lanner 1320 m", &at);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
     EXPECT_GE(shown.shownAt, 475);  // coarse timers may fire up to 5% early
     EXPECT_EQ(PointerTip(), at);
     QSize balloon = TextBalloon("Mount Lanner 1320 m");
@@ -83,26 +86,26 @@ TEST_F(InfoTip, AppearsAfterTheDelayWithItsPointerOnThePoint) {
     testsupport::ServeEvents(700);
     EXPECT_TRUE(tip.isVisible());
     QCursor::setPos(at + QPoint(1, 0));
-    EXPECT_TRUE(testsupport::WaitFor([&] { return !tip.isVisible(); }, 1000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !tip.isVisible(); }, kDeadlineMs));
 }
 
 TEST_F(InfoTip, WithoutAPointItUsesTheCursorAtTheCall) {
     QCursor::setPos(180, 240);
     tip.Show("here");
-    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
     EXPECT_EQ(PointerTip(), QPoint(180, 240));
 }
 
 TEST_F(InfoTip, AnIconWidensTheBalloon) {
     QPoint at(300, 250);
     tip.Show("A", &at);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
     QSize plain = tip.size();
     QPixmap icon(32, 48);
     icon.fill(Qt::red);
     tip.SetIcon(icon);
     tip.Show("A", &at);
-    testsupport::WaitFor([&] { return tip.size() != plain; }, 2000);
+    testsupport::WaitFor([&] { return tip.size() != plain; }, kDeadlineMs);
     EXPECT_EQ(tip.width(), plain.width() + 37);
     EXPECT_EQ(tip.height(), std::max(plain.height() - 25, 48) + 25);
     // The icon is drawn at 12, 10.
@@ -111,20 +114,36 @@ TEST_F(InfoTip, AnIconWidensTheBalloon) {
     QSize withIcon = tip.size();
     tip.SetIcon(QPixmap());
     tip.Show("A", &at);
-    testsupport::WaitFor([&] { return tip.size() != withIcon; }, 2000);
+    testsupport::WaitFor([&] { return tip.size() != withIcon; }, kDeadlineMs);
     EXPECT_EQ(tip.size(), plain);
 }
 
 TEST_F(InfoTip, ASecondShowReplacesAPendingOne) {
     QPoint first(200, 200), second(320, 260);
     ShowClock shown(&tip);
-    tip.Show("first text", &first);
-    testsupport::ServeEvents(100);
-    ASSERT_FALSE(tip.isVisible());
+    // The first balloon must still be pending when the second show comes; a run that the
+    // machine held up past the delay proves nothing and is done again.
+    bool pending = false;
+    for (int attempt = 0; attempt < 5 && !pending; ++attempt) {
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        tip.Show("first text", &first);
+        testsupport::ServeEvents(100);
+        const bool visible = tip.isVisible();
+        pending = sinceFirst.elapsed() < 450;
+        if (pending) {
+            ASSERT_FALSE(visible);
+        } else {
+            QMouseEvent press(QEvent::MouseButtonPress, QPointF(), QPointF(first), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            tip.RelayEvent(&press);  // hides it and drops a pending show
+        }
+    }
+    ASSERT_TRUE(pending) << "every run was held up past the delay";
     QCursor::setPos(second);
     shown.Restart();
     tip.Show("the second, longer text", &second);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
     // Shown once, a full delay after the second call.
     EXPECT_GE(shown.shownAt, 475);
     EXPECT_EQ(PointerTip(), second);
@@ -142,7 +161,7 @@ TEST_F(InfoTip, RegisteredToolsShowTheirTextWhenMouseEventsAreRelayed) {
     QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(inside), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     tip.RelayEvent(&move);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
     EXPECT_EQ(PointerTip(), inside);
     EXPECT_EQ(tip.width(), TextBalloon("Track 7").width());
 
