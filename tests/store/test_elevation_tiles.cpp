@@ -310,6 +310,15 @@ TEST_F(ElevationTilesTest, BrokenOrErrorRepliesAreNeverCachedAsHeights) {
         {"not HTTP", "garbage\r\n\r\n" + tile, false},
         {"no answer", "", true},
     };
+    // Only the server that never answers meets the time-out: the others are given all the time
+    // a busy machine may need, so that each fails for what it sends. A request cut off by the
+    // time-out may reach the server's records after the client has given up.
+    auto recorded = [](FakeTileServer& server, size_t n) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (server.Paths().size() < n && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return server.Paths().size();
+    };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
         TempFolder ws;
@@ -317,11 +326,12 @@ TEST_F(ElevationTilesTest, BrokenOrErrorRepliesAreNeverCachedAsHeights) {
         DtedTileCache run;
         run.SetWorkspacePath(ws.path());
         run.SetServerAddress(server.Address());
-        run.SetDownloadTimeout(300);
+        if (tc.stall) run.SetDownloadTimeout(300);
 
         auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(run.GetElevation(24.375, 120.5625), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+        EXPECT_EQ(recorded(server, 1), 1u);
         EXPECT_EQ(run.GetElevation(24.375, 120.5625), 0);
         EXPECT_EQ(server.Paths().size(), 1u) << "a failed cell is not asked for again in a run";
         EXPECT_TRUE(FilesUnder(ws.path()).empty());
@@ -329,9 +339,9 @@ TEST_F(ElevationTilesTest, BrokenOrErrorRepliesAreNeverCachedAsHeights) {
         DtedTileCache nextRun;
         nextRun.SetWorkspacePath(ws.path());
         nextRun.SetServerAddress(server.Address());
-        nextRun.SetDownloadTimeout(300);
+        if (tc.stall) nextRun.SetDownloadTimeout(300);
         EXPECT_EQ(nextRun.GetElevation(24.375, 120.5625), 0);
-        EXPECT_EQ(server.Paths().size(), 2u);
+        EXPECT_EQ(recorded(server, 2), 2u);
     }
 }
 
