@@ -90,7 +90,9 @@ void CProjectMgr::DeleteLeftoverWorkingCopies() {
     entries.AddDir(m_activeProjectFolder.c_str(), u"*", false, CFileInfoArray::kPathAscending,
                    true);
     for (int i = 0; i < entries.GetSize(); ++i) {
-        if (!entries[i].IsDirectory()) continue;
+        // A folder whose name no project can have is no working copy; deleting it by its
+        // name would also delete the copies that the name's wildcards match.
+        if (!entries[i].IsDirectory() || !IsPlainFolderName(entries[i].GetFileName())) continue;
         const std::u16string& folder = entries[i].GetFilePath();
         // A working copy that someone holds belongs to a running program.
         platform::FolderLock copy;

@@ -59,5 +59,5 @@ bool wivPath_IsFolder(const char16_t* path) {
 
 bool IsPlainFolderName(const std::u16string& name) {
     if (name.empty() || name == u"." || name == u"..") return false;
-    return name.find_first_of(u"/\\") == std::u16string::npos;
+    return name.find_first_of(u"/\\*?") == std::u16string::npos;
 }

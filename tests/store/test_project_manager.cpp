@@ -419,11 +419,17 @@ TEST_F(ProjectMgrTest, Templates) {
     EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjErrProjectDelete);
 }
 
-// Names become folder names: none may lead out of the workspace or the template folder.
+// Names become folder names: none may lead out of the workspace or the template folder, nor
+// hold the wildcards that the file operations would match against other projects' folders.
 TEST_F(ProjectMgrTest, NamesThatWouldLeaveTheirFolderAreRefused) {
+    Create(u"Tour");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    ASSERT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjOK);
     Create(u"Trip");
     fs::create_directories(File("outside"));
-    const std::u16string bad[] = {u"..", u"../outside", u"a/b", u".", u"", u"..\\outside"};
+    fs::create_directories(Project("T*"));  // made by some other program
+    const std::u16string bad[] = {u"..",          u"../outside", u"a/b",  u".", u"",
+                                  u"..\\outside", u"T*",         u"?our", u"*", u"Tp?"};
     for (const auto& name : bad) {
         SCOPED_TRACE(N(name));
         int32_t result = -1;
@@ -450,8 +456,12 @@ TEST_F(ProjectMgrTest, NamesThatWouldLeaveTheirFolderAreRefused) {
     }
     EXPECT_TRUE(fs::exists(File("outside")));
     EXPECT_TRUE(fs::exists(Project("Trip")));
+    EXPECT_TRUE(fs::exists(Project("Tour/ulvouser.poi")));
+    EXPECT_TRUE(fs::exists(Working("Trip/ulvouser.poi")));
+    EXPECT_TRUE(fs::exists(File("program/Template/Tpl/ulvouser.poi")));
     EXPECT_TRUE(fs::exists(File("ws")));
     EXPECT_FALSE(fs::exists(File("Fine")));
+    EXPECT_FALSE(fs::exists(Project("Fine")));
 }
 
 TEST_F(ProjectMgrTest, MakeUniqueProjectNameReplacesTheOldProject) {
@@ -520,11 +530,14 @@ TEST_F(ProjectMgrTest, StartUpDeletesOnlyWorkingCopiesNoProgramHolds) {
         ASSERT_TRUE(firstProgram.Succeeded());
         // Its own start-up took Leftover away already: left behind once more.
         fs::create_directories(Working("Leftover"));
+        // No project has such a name; to the file operations it would name Trip as well.
+        fs::create_directories(Working("T*"));
 
         CProjectMgr second;
         second.InitWorkspace(U(File("program")));
         EXPECT_TRUE(fs::exists(Working("Trip/ulvouser.poi")));
         EXPECT_FALSE(fs::exists(Working("Leftover")));
+        EXPECT_TRUE(fs::exists(Working("T*")));  // not a working copy: left alone
         EXPECT_TRUE(firstProgram.Release());
     }
     EXPECT_FALSE(fs::exists(Working("Trip")));  // closed by its program

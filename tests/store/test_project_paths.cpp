@@ -64,7 +64,8 @@ TEST(ProjectPaths, TrailingSlashAndAppends) {
 }
 
 TEST(ProjectPaths, PlainFolderNames) {
-    for (const char16_t* bad : {u"", u".", u"..", u"../x", u"a/b", u"/abs", u"a\\b", u"..\\x"})
+    for (const char16_t* bad :
+         {u"", u".", u"..", u"../x", u"a/b", u"/abs", u"a\\b", u"..\\x", u"T*", u"?rip"})
         EXPECT_FALSE(IsPlainFolderName(bad)) << N(bad);
     for (const char16_t* good : {u"Untitled", u"trip 2", u"..trip", u"a.b", u"_SportProjIndex_"})
         EXPECT_TRUE(IsPlainFolderName(good)) << N(good);
