@@ -335,7 +335,7 @@ wivProjectDoc_C* CProjectMgr::SaveProjectAs(const std::u16string& newName, int32
         return nullptr;
     }
     result = kPrjOK;
-    if (!m_doc) {
+    if (!m_doc || !m_activeDB) {
         result = kPrjErrNoActiveProject;
         return nullptr;
     }
@@ -344,7 +344,11 @@ wivProjectDoc_C* CProjectMgr::SaveProjectAs(const std::u16string& newName, int32
         result = kPrjErrFolderCreate;
         return nullptr;
     }
-    m_doc->Commit();
+    // Likewise without the edits in the copied database.
+    if (!m_doc->Commit()) {
+        result = kPrjErrCommit;
+        return nullptr;
+    }
     if (!CopyWorkingCopyTo(JoinPath(m_workspaceFolder, newName, false))) {
         result = kPrjErrFolderCreate;
         return nullptr;
@@ -430,9 +434,9 @@ int32_t CProjectMgr::DeleteTemplate(const std::u16string& templateName) {
 }
 
 int32_t CProjectMgr::SaveActiveProjectAsTemplate(const std::u16string& templateName) {
-    if (!m_doc) return kPrjErrNoActiveProject;
+    if (!m_doc || !m_activeDB) return kPrjErrNoActiveProject;
     if (!IsPlainFolderName(templateName)) return kPrjErrFolderCreate;
-    m_doc->Commit();
+    if (!m_doc->Commit()) return kPrjErrCommit;
     if (IsTemplateExist(templateName) && DeleteTemplate(templateName) != kPrjOK)
         return kPrjErrTemplateReplace;
     EnsureFolderExists(m_templateFolder);

@@ -69,7 +69,8 @@ class CProjectMgr {
                                                   int32_t& result);
     wivProjectDoc_C* OpenProject(const std::u16string& name, int32_t& result);
     // Copies the working copy into a new project of the name and opens that; the old project
-    // keeps its last saved state.
+    // keeps its last saved state. When the database cannot be committed nothing is copied
+    // (kPrjErrCommit) and the project stays open.
     wivProjectDoc_C* SaveProjectAs(const std::u16string& newName, int32_t& result);
 
     // Commits and copies the working copy back into the project folder; nothing while the
@@ -84,7 +85,7 @@ class CProjectMgr {
     int32_t RenameProject(const std::u16string& oldName, const std::u16string& newName);
 
     bool IsTemplateExist(const std::u16string& templateName);
-    // 0, kPrjErrTemplateReplace, kPrjErrNoActiveProject or kPrjErrFolderCreate.
+    // 0, kPrjErrTemplateReplace, kPrjErrNoActiveProject, kPrjErrFolderCreate or kPrjErrCommit.
     int32_t SaveActiveProjectAsTemplate(const std::u16string& templateName);
     // 0 or kPrjErrProjectDelete.
     int32_t DeleteTemplate(const std::u16string& templateName);

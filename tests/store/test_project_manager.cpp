@@ -277,6 +277,11 @@ TEST_F(ProjectMgrTest, OpeningClosesThePreviousProjectFirst) {
     EXPECT_EQ(result, kPrjErrOpen);
     EXPECT_EQ(mgr.GetActiveDB(), nullptr);
     EXPECT_EQ(N(mgr.GetActiveProjectName()), "");
+    // After a failed open there is no project to copy.
+    EXPECT_EQ(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    EXPECT_EQ(result, kPrjErrNoActiveProject);
+    EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjErrNoActiveProject);
+    EXPECT_FALSE(fs::exists(Project("Copy")));
 }
 
 TEST_F(ProjectMgrTest, SaveAsCopiesTheWorkingCopyAndLeavesTheOldProjectAsSaved) {
@@ -302,6 +307,35 @@ TEST_F(ProjectMgrTest, SaveAsCopiesTheWorkingCopyAndLeavesTheOldProjectAsSaved) 
     EXPECT_EQ(TypesIn(Project("Trip")), "Place Mark\nRoute\n");
     EXPECT_FALSE(fs::exists(Working("Trip")));
     EXPECT_TRUE(fs::exists(Working("Copy")));
+}
+
+// A commit that fails (here kept out by another program reading the working copy) is no save:
+// the copy would lack the edits, and opening it would delete the working copy with them.
+TEST_F(ProjectMgrTest, SaveAsAndTemplateReportACommitThatFails) {
+    Create(u"Trip");
+    Edit(u"Unsaved");
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_open(Working("Trip/ulvouser.poi").c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM ULVO_WIVLib;", -1, &reading, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+
+    int32_t result = -1;
+    EXPECT_EQ(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    EXPECT_EQ(result, kPrjErrCommit);
+    EXPECT_FALSE(fs::exists(Project("Copy")));
+    EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjErrCommit);
+    EXPECT_FALSE(mgr.IsTemplateExist(u"Tpl"));
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Trip");
+    EXPECT_TRUE(fs::exists(Working("Trip/ulvouser.poi")));
+
+    sqlite3_finalize(reading);
+    sqlite3_close(reader);
+    ASSERT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjOK);
+    EXPECT_EQ(TypesIn(File("program/Template/Tpl")), "Place Mark\nRoute\nUnsaved\n");
+    ASSERT_NE(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    EXPECT_EQ(TypesIn(Project("Copy")), "Place Mark\nRoute\nUnsaved\n");
 }
 
 TEST_F(ProjectMgrTest, RenameAndDelete) {
