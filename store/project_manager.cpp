@@ -29,13 +29,23 @@ namespace {
 constexpr int kCreateRuns = 6;
 constexpr auto kReopenDelay = std::chrono::milliseconds(500);
 
-// Copies those of the project files that exist from one folder into another.
-void CopyProjectFiles(const std::u16string& from, const std::u16string& to) {
+// Copies those of the project files that exist from one folder into another; false at the
+// first that could not be copied. Each is written beside its target first and replaces it only
+// when whole, so a copy that fails (a full disk) leaves a project's last saved files as they
+// were.
+bool CopyProjectFiles(const std::u16string& from, const std::u16string& to) {
     for (const char16_t* file : CProjectMgr::kProjectFiles) {
         const std::u16string source = JoinPath(from, file, false);
-        if (wivPath_IsFile(source.c_str()))
-            quvoCopyFiles(source.c_str(), JoinPath(to, file, false).c_str(), true);
+        if (!wivPath_IsFile(source.c_str())) continue;
+        const std::u16string target = JoinPath(to, file, false);
+        const std::u16string part = target + u".part";
+        if (quvoCopyFiles(source.c_str(), part.c_str(), true) &&
+            quvoRenameFiles(part.c_str(), target.c_str(), true))
+            continue;
+        if (wivPath_IsFile(part.c_str())) quvoDeleteFiles(part.c_str(), true);
+        return false;
     }
+    return true;
 }
 
 bool DeleteFolder(const std::u16string& folder) {
@@ -281,10 +291,12 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
         CreateProjectFolderTree(workingFolder);
         m_workingLock.TryLock(workingFolder);
     }
-    CopyProjectFiles(m_projectFolder, workingFolder);
-
-    if (!m_doc) m_doc = std::make_unique<wivProjectDoc_C>();
-    m_activeDB = m_doc->Open(workingFolder.c_str());
+    // A database that did not arrive whole must not open as a new, empty one: saved, it would
+    // replace the project's own.
+    if (CopyProjectFiles(m_projectFolder, workingFolder)) {
+        if (!m_doc) m_doc = std::make_unique<wivProjectDoc_C>();
+        m_activeDB = m_doc->Open(workingFolder.c_str());
+    }
     if (!m_activeDB) {
         // The copy stays for the next start-up to remove.
         m_workingLock.Unlock();
@@ -313,7 +325,8 @@ int32_t CProjectMgr::SaveActiveProject() {
     if (!m_doc) return kPrjOK;
     if (m_document && !m_document->IsModified()) return kPrjOK;
     if (!m_doc->Commit()) return kPrjErrCommit;
-    CopyProjectFiles(m_workingFolder, m_projectFolder);
+    // The document stays modified, so the edits are not thrown away with the working copy.
+    if (!CopyProjectFiles(m_workingFolder, m_projectFolder)) return kPrjErrFolderCreate;
     for (auto* staged : m_stagedFolders) staged->Save();
     SaveAttachments();
     if (m_document) m_document->SetModifiedFlag(false);
@@ -322,7 +335,11 @@ int32_t CProjectMgr::SaveActiveProject() {
 
 bool CProjectMgr::CopyWorkingCopyTo(const std::u16string& folder) {
     if (!CreateProjectFolderTree(folder)) return false;
-    CopyProjectFiles(m_workingFolder, folder);
+    if (!CopyProjectFiles(m_workingFolder, folder)) {
+        // Half a project would open as one.
+        DeleteFolder(folder);
+        return false;
+    }
     const std::u16string target = MakeFolderPath(folder, true);
     for (auto* staged : m_stagedFolders) staged->CopyTo(target);
     CopyAttachmentsTo(JoinPath(folder, u"attachfile", true));

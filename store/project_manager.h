@@ -74,7 +74,9 @@ class CProjectMgr {
     wivProjectDoc_C* SaveProjectAs(const std::u16string& newName, int32_t& result);
 
     // Commits and copies the working copy back into the project folder; nothing while the
-    // document says it is unmodified. 0 or kPrjErrCommit.
+    // document says it is unmodified. 0, kPrjErrCommit, or kPrjErrFolderCreate when the project
+    // files could not be copied (the project folder keeps its last saved files, and the
+    // document stays modified).
     int32_t SaveActiveProject();
     // Deletes the working copy, unsaved edits with it; fires ProjectClose. 0 or
     // kPrjErrFolderDelete.
@@ -120,8 +122,8 @@ class CProjectMgr {
     // A subfolder name of ActiveProject that is free, or "".
     std::u16string ChooseWorkingName(const std::u16string& name) const;
     void BindWorkingPaths(const std::u16string& workingFolder);
-    // Creates the folder with its subfolders and copies the working copy into it; false when
-    // the folder could not be created.
+    // Creates the folder with its subfolders and copies the working copy into it; false, with
+    // the folder gone again, when it could not be created or the project files not copied.
     bool CopyWorkingCopyTo(const std::u16string& folder);
     void AddDefaultTypes();
 

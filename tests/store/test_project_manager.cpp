@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -537,6 +540,57 @@ TEST_F(ProjectMgrTest, AttachmentsFollowTheirStates) {
     EXPECT_FALSE(fs::exists(Project("Copy/attachfile/old.txt")));
     ASSERT_EQ(copy.count, 1);
     EXPECT_EQ(copy.entries[0].state, 0);
+}
+
+// Files that cannot be copied whole (a full disk; here a limit on the size of the files this
+// program may write, in a second program) must neither pass for a save nor cost the project
+// its last saved state, and a working copy that lacks its database must not open as an empty
+// project.
+TEST_F(ProjectMgrTest, CopiesThatFailAreReportedAndKeepWhatWasSaved) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    Edit(u"Unsaved");
+    CommitWorkingCopy();  // the save below has nothing left to write into the working copy
+    const std::string saved = testsupport::ReadBytes(Project("Trip/ulvouser.poi"));
+    ASSERT_GT(saved.size(), 4096u);
+    auto projectFiles = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Project("Trip")))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> files = projectFiles();
+    // Writes past 4 KiB fail: the project file fits, the database does not.
+    auto limitWrites = [] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
+
+    testsupport::HeldChild saving([&] {
+        if (!limitWrites()) return false;
+        document.modified = true;
+        const int32_t saveResult = mgr.SaveActiveProject();
+        int32_t result = -1;
+        const bool savedAs = mgr.SaveProjectAs(u"Copy", result) != nullptr;
+        return saveResult != kPrjOK && document.modified && !savedAs &&
+               result == kPrjErrFolderCreate && N(mgr.GetActiveProjectName()) == "Trip";
+    });
+    EXPECT_TRUE(saving.Succeeded());
+    EXPECT_TRUE(saving.Release());
+    EXPECT_TRUE(testsupport::ReadBytes(Project("Trip/ulvouser.poi")) == saved);
+    EXPECT_EQ(projectFiles(), files);
+    EXPECT_FALSE(fs::exists(Project("Copy")));
+
+    ASSERT_EQ(mgr.CloseActiveProject(), kPrjOK);
+    testsupport::HeldChild opening([&] {
+        if (!limitWrites()) return false;
+        int32_t result = -1;
+        return mgr.OpenProject(u"Trip", result) == nullptr && result == kPrjErrOpen;
+    });
+    EXPECT_TRUE(opening.Succeeded());
+    EXPECT_TRUE(opening.Release());
+    EXPECT_TRUE(testsupport::ReadBytes(Project("Trip/ulvouser.poi")) == saved);
 }
 
 // A second program's start-up must not delete the working copy of a project the first one
