@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -51,6 +52,15 @@ bool CopyProjectFiles(const std::u16string& from, const std::u16string& to) {
 bool DeleteFolder(const std::u16string& folder) {
     const std::u16string path = MakeFolderPath(folder, false);
     return quvoDeleteFolder(path.c_str(), true);
+}
+
+// Attached files are acted on by their exact names: to the shell's file operations a '*' or
+// '?' in a name would be a wildcard that takes in the folder's other files.
+bool CopyAttachment(const std::u16string& from, const std::u16string& to) {
+    std::error_code ec;
+    std::filesystem::copy_file(quvoNativePath(from.c_str()), quvoNativePath(to.c_str()),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
 }
 
 std::u16string Numbered(const std::u16string& base, const char16_t* format, int n) {
@@ -377,12 +387,12 @@ void CProjectMgr::SaveAttachments() {
     for (int32_t i = 0; i < m_attachments.count; ++i) {
         const ProjectListEntry& entry = m_attachments.entries[i];
         if (entry.state == 1) {
-            quvoCopyFiles(JoinPath(m_workingAttachFolder, entry.name, false).c_str(),
-                          JoinPath(m_projectAttachFolder, entry.name, false).c_str(), true);
+            CopyAttachment(JoinPath(m_workingAttachFolder, entry.name, false),
+                           JoinPath(m_projectAttachFolder, entry.name, false));
         } else if (entry.state == 2) {
             const std::u16string saved =
                 ProjectList_FindPathByName(m_projectAttachFolder, entry.name);
-            if (!saved.empty()) quvoDeleteFiles(saved.c_str(), true);
+            if (!saved.empty()) quvoDeleteFile(saved.c_str());
         }
     }
     ProjectList_FillFromFolder(m_attachments, m_projectAttachFolder);
@@ -394,8 +404,7 @@ void CProjectMgr::CopyAttachmentsTo(const std::u16string& folder) {
         if (entry.state != 0 && entry.state != 1) continue;
         const std::u16string& from =
             entry.state == 0 ? m_projectAttachFolder : m_workingAttachFolder;
-        quvoCopyFiles(JoinPath(from, entry.name, false).c_str(),
-                      JoinPath(folder, entry.name, false).c_str(), true);
+        CopyAttachment(JoinPath(from, entry.name, false), JoinPath(folder, entry.name, false));
     }
 }
 

@@ -542,6 +542,47 @@ TEST_F(ProjectMgrTest, AttachmentsFollowTheirStates) {
     EXPECT_EQ(copy.entries[0].state, 0);
 }
 
+// Attached files keep the names they had, wildcards included: saving one must touch no other.
+TEST_F(ProjectMgrTest, AttachmentNamesAreTakenLiterally) {
+    Create(u"Trip");
+    for (auto name : {"a*.txt", "ab.txt", "ac.txt"})
+        ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/") + name, name));
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    int32_t result = -1;
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    ProjectList& list = mgr.GetAttachmentList();
+    ASSERT_EQ(list.count, 3);
+    ASSERT_EQ(N(list.entries[0].name), "a*.txt");
+    list.entries[0].state = 2;  // removed
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/n?.txt"), "new"));
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/nb.txt"), "not attached"));
+    ProjectList_Add(list, u"n?.txt", u".txt");
+    list.entries[3].state = 1;  // added
+
+    ASSERT_NE(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    std::set<std::string> copied;
+    for (const auto& entry : fs::directory_iterator(Project("Copy/attachfile")))
+        copied.insert(entry.path().filename().string());
+    EXPECT_EQ(copied, (std::set<std::string>{"ab.txt", "ac.txt", "n?.txt"}));
+    EXPECT_TRUE(fs::is_regular_file(Project("Copy/attachfile/n?.txt")));
+
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    ProjectList& again = mgr.GetAttachmentList();
+    ASSERT_EQ(N(again.entries[0].name), "a*.txt");
+    again.entries[0].state = 2;
+    ProjectList_Add(again, u"n?.txt", u".txt");
+    again.entries[3].state = 1;
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/n?.txt"), "new"));
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/nb.txt"), "not attached"));
+    document.modified = true;
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    std::set<std::string> saved;
+    for (const auto& entry : fs::directory_iterator(Project("Trip/attachfile")))
+        saved.insert(entry.path().filename().string());
+    EXPECT_EQ(saved, (std::set<std::string>{"ab.txt", "ac.txt", "n?.txt"}));
+    EXPECT_TRUE(fs::is_regular_file(Project("Trip/attachfile/n?.txt")));
+}
+
 // Files that cannot be copied whole (a full disk; here a limit on the size of the files this
 // program may write, in a second program) must neither pass for a save nor cost the project
 // its last saved state, and a working copy that lacks its database must not open as an empty
