@@ -58,9 +58,13 @@ bool DeleteFolder(const std::u16string& folder) {
 // '?' in a name would be a wildcard that takes in the folder's other files.
 bool CopyAttachment(const std::u16string& from, const std::u16string& to) {
     std::error_code ec;
-    std::filesystem::copy_file(quvoNativePath(from.c_str()), quvoNativePath(to.c_str()),
+    const std::string target = quvoNativePath(to.c_str());
+    std::filesystem::copy_file(quvoNativePath(from.c_str()), target,
                                std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
+    if (!ec) return true;
+    // No part of a file may pass for the whole one.
+    std::filesystem::remove(target, ec);
+    return false;
 }
 
 std::u16string Numbered(const std::u16string& base, const char16_t* format, int n) {
@@ -338,7 +342,7 @@ int32_t CProjectMgr::SaveActiveProject() {
     // The document stays modified, so the edits are not thrown away with the working copy.
     if (!CopyProjectFiles(m_workingFolder, m_projectFolder)) return kPrjErrFolderCreate;
     for (auto* staged : m_stagedFolders) staged->Save();
-    SaveAttachments();
+    if (!SaveAttachments()) return kPrjErrFolderCreate;
     if (m_document) m_document->SetModifiedFlag(false);
     return kPrjOK;
 }
@@ -383,19 +387,24 @@ wivProjectDoc_C* CProjectMgr::SaveProjectAs(const std::u16string& newName, int32
     return OpenProject(newName, result);
 }
 
-void CProjectMgr::SaveAttachments() {
+bool CProjectMgr::SaveAttachments() {
+    bool all = true;
     for (int32_t i = 0; i < m_attachments.count; ++i) {
         const ProjectListEntry& entry = m_attachments.entries[i];
         if (entry.state == 1) {
-            CopyAttachment(JoinPath(m_workingAttachFolder, entry.name, false),
-                           JoinPath(m_projectAttachFolder, entry.name, false));
+            all = CopyAttachment(JoinPath(m_workingAttachFolder, entry.name, false),
+                                 JoinPath(m_projectAttachFolder, entry.name, false)) &&
+                  all;
         } else if (entry.state == 2) {
             const std::u16string saved =
                 ProjectList_FindPathByName(m_projectAttachFolder, entry.name);
             if (!saved.empty()) quvoDeleteFile(saved.c_str());
         }
     }
+    // The states stay until every added file has arrived, so that the next save tries again.
+    if (!all) return false;
     ProjectList_FillFromFolder(m_attachments, m_projectAttachFolder);
+    return true;
 }
 
 void CProjectMgr::CopyAttachmentsTo(const std::u16string& folder) {

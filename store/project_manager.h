@@ -75,8 +75,8 @@ class CProjectMgr {
 
     // Commits and copies the working copy back into the project folder; nothing while the
     // document says it is unmodified. 0, kPrjErrCommit, or kPrjErrFolderCreate when the project
-    // files could not be copied (the project folder keeps its last saved files, and the
-    // document stays modified).
+    // files or an added attachment could not be copied (the project folder keeps its last saved
+    // files, and the document stays modified).
     int32_t SaveActiveProject();
     // Deletes the working copy, unsaved edits with it; fires ProjectClose. 0 or
     // kPrjErrFolderDelete.
@@ -108,8 +108,9 @@ class CProjectMgr {
     // Passes the flag to the document's SetModifiedFlag.
     void NotifyView(bool modified);
 
-    // Carries the attachments added and removed since opening into the project folder.
-    void SaveAttachments();
+    // Carries the attachments added and removed since opening into the project folder; false,
+    // with every state kept for the next save, when an added one could not be copied.
+    bool SaveAttachments();
     // Copies the live attachments into the folder (with a trailing '/').
     void CopyAttachmentsTo(const std::u16string& folder);
 

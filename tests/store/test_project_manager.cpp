@@ -634,6 +634,35 @@ TEST_F(ProjectMgrTest, CopiesThatFailAreReportedAndKeepWhatWasSaved) {
     EXPECT_TRUE(testsupport::ReadBytes(Project("Trip/ulvouser.poi")) == saved);
 }
 
+// An attached file that cannot be carried into the project folder would be lost with the
+// working copy: the save must say so and keep the file's state for the next save.
+TEST_F(ProjectMgrTest, AnAttachmentThatCannotBeSavedFailsTheSave) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    const std::string big(1 << 20, 'x');
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/big.bin"), big));
+    ProjectList& list = mgr.GetAttachmentList();
+    ProjectList_Add(list, u"big.bin", u".bin");
+    list.entries[list.count - 1].state = 1;
+    const uintmax_t limitBytes = fs::file_size(Working("Trip/ulvouser.poi")) + 65536;
+
+    testsupport::HeldChild saving([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{limitBytes, limitBytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        document.modified = true;
+        const bool failed = mgr.SaveActiveProject() != kPrjOK;
+        ProjectList& after = mgr.GetAttachmentList();
+        return failed && document.modified && after.count == 1 && after.entries[0].state == 1;
+    });
+    EXPECT_TRUE(saving.Succeeded());
+    EXPECT_TRUE(saving.Release());
+
+    document.modified = true;
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_TRUE(testsupport::ReadBytes(Project("Trip/attachfile/big.bin")) == big);
+}
+
 // A second program's start-up must not delete the working copy of a project the first one
 // has open, but does delete the copies that an unclean exit left.
 TEST_F(ProjectMgrTest, StartUpDeletesOnlyWorkingCopiesNoProgramHolds) {
