@@ -99,6 +99,12 @@ void CProjectMgr::RemoveStagedFolder(prjStagedFolder_A* folder) {
 
 void CProjectMgr::InitWorkspace(const std::u16string& programFolder) {
     m_programFolder = programFolder;
+    if (programFolder.empty()) {
+        // The folders below would be made at the top of the file system.
+        m_templateFolder.clear();
+        m_activeProjectFolder.clear();
+        return;
+    }
     m_templateFolder = JoinPath(programFolder, u"Template", false);
     for (auto* staged : m_stagedFolders) staged->InitWorkspace(programFolder);
     m_activeProjectFolder = JoinPath(programFolder, u"ActiveProject", false);
@@ -133,8 +139,17 @@ int32_t CProjectMgr::SetWorkspacePath(const std::u16string& path) {
     return kPrjOK;
 }
 
+bool CProjectMgr::IsProjectName(const std::u16string& name) const {
+    // Without a workspace a project's folder would be a folder at the top of the file system.
+    return !m_workspaceFolder.empty() && IsPlainFolderName(name);
+}
+
+bool CProjectMgr::IsTemplateName(const std::u16string& name) const {
+    return !m_templateFolder.empty() && IsPlainFolderName(name);
+}
+
 bool CProjectMgr::IsProjectExist(const std::u16string& name) {
-    if (!IsPlainFolderName(name)) return false;
+    if (!IsProjectName(name)) return false;
     ProjectList list;
     const int32_t n = ProjectList_FillFromSubfolders(list, m_workspaceFolder);
     const std::u16string lower = platform::LowerCased(name);
@@ -145,6 +160,10 @@ bool CProjectMgr::IsProjectExist(const std::u16string& name) {
 }
 
 int32_t CProjectMgr::ListProjects(ProjectList& list) {
+    if (m_workspaceFolder.empty()) {
+        ProjectList_Clear(list);
+        return 0;
+    }
     return ProjectList_FillFromSubfolders(list, m_workspaceFolder);
 }
 
@@ -159,7 +178,7 @@ void CProjectMgr::DeriveFreeName(std::u16string& name) {
 }
 
 bool CProjectMgr::MakeUniqueProjectName(std::u16string& name) {
-    if (!IsPlainFolderName(name)) return false;
+    if (!IsProjectName(name)) return false;
     DeriveFreeName(name);
     return CreateProjectFolder(m_workspaceFolder, name);
 }
@@ -182,8 +201,8 @@ wivProjectDoc_C* CProjectMgr::CreateNewProject(std::u16string& name, int32_t& re
 wivProjectDoc_C* CProjectMgr::TryCreateProject(std::u16string& name, int32_t& result,
                                                bool replace) {
     result = kPrjOK;
-    // The name becomes a folder of the workspace.
-    if (!IsPlainFolderName(name)) {
+    // The name becomes a folder of the workspace, which is then opened from ActiveProject.
+    if (!IsProjectName(name) || m_activeProjectFolder.empty()) {
         result = kPrjErrFolderCreate;
         return nullptr;
     }
@@ -244,7 +263,7 @@ void CProjectMgr::AddDefaultTypes() {
 wivProjectDoc_C* CProjectMgr::CreateNewProjectFromTemplate(const std::u16string& name,
                                                            const std::u16string& templateName,
                                                            int32_t& result) {
-    if (!IsPlainFolderName(name)) {
+    if (!IsProjectName(name)) {
         result = kPrjErrFolderCreate;
         return nullptr;
     }
@@ -281,7 +300,7 @@ std::u16string CProjectMgr::ChooseWorkingName(const std::u16string& name) const 
 wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& result) {
     result = kPrjOK;
     // Refused before anything is closed: the name would lead outside the workspace.
-    if (!IsPlainFolderName(name)) {
+    if (!IsProjectName(name) || m_activeProjectFolder.empty()) {
         result = kPrjErrOpen;
         return nullptr;
     }
@@ -371,7 +390,7 @@ wivProjectDoc_C* CProjectMgr::SaveProjectAs(const std::u16string& newName, int32
         return nullptr;
     }
     // Without the copy, opening it would close the working copy and lose its unsaved edits.
-    if (!IsPlainFolderName(newName)) {
+    if (!IsProjectName(newName)) {
         result = kPrjErrFolderCreate;
         return nullptr;
     }
@@ -442,7 +461,7 @@ int32_t CProjectMgr::DeleteProject(const std::u16string& name) {
 int32_t CProjectMgr::RenameProject(const std::u16string& oldName, const std::u16string& newName) {
     if (oldName == newName) return kPrjOK;
     if (IsProjectExist(newName)) return kPrjErrExists;
-    if (!IsPlainFolderName(oldName) || !IsPlainFolderName(newName)) return kPrjErrRename;
+    if (!IsProjectName(oldName) || !IsProjectName(newName)) return kPrjErrRename;
     const std::u16string from = JoinPath(m_workspaceFolder, oldName, false);
     const std::u16string to = JoinPath(m_workspaceFolder, newName, false);
     if (!quvoMoveFolder(from.c_str(), to.c_str(), true)) return kPrjErrRename;
@@ -459,18 +478,18 @@ int32_t CProjectMgr::RenameProject(const std::u16string& oldName, const std::u16
 // --- Templates ---------------------------------------------------------------------------------
 
 bool CProjectMgr::IsTemplateExist(const std::u16string& templateName) {
-    return IsPlainFolderName(templateName) && SubfolderExists(m_templateFolder, templateName);
+    return IsTemplateName(templateName) && SubfolderExists(m_templateFolder, templateName);
 }
 
 int32_t CProjectMgr::DeleteTemplate(const std::u16string& templateName) {
-    if (!IsPlainFolderName(templateName)) return kPrjErrProjectDelete;
+    if (!IsTemplateName(templateName)) return kPrjErrProjectDelete;
     return DeleteFolder(JoinPath(m_templateFolder, templateName, false)) ? kPrjOK
                                                                          : kPrjErrProjectDelete;
 }
 
 int32_t CProjectMgr::SaveActiveProjectAsTemplate(const std::u16string& templateName) {
     if (!m_doc || !m_activeDB) return kPrjErrNoActiveProject;
-    if (!IsPlainFolderName(templateName)) return kPrjErrFolderCreate;
+    if (!IsTemplateName(templateName)) return kPrjErrFolderCreate;
     if (!m_doc->Commit()) return kPrjErrCommit;
     if (IsTemplateExist(templateName) && DeleteTemplate(templateName) != kPrjOK)
         return kPrjErrTemplateReplace;

@@ -115,6 +115,10 @@ class CProjectMgr {
     void CopyAttachmentsTo(const std::u16string& folder);
 
   private:
+    // Whether the name can be that of a project folder of the workspace (there must be one),
+    // or of a template folder.
+    bool IsProjectName(const std::u16string& name) const;
+    bool IsTemplateName(const std::u16string& name) const;
     // One run of the steps of CreateNewProject.
     wivProjectDoc_C* TryCreateProject(std::u16string& name, int32_t& result, bool replace);
     // Deletes the projects of the name, numbering it while one stays.

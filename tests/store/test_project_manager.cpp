@@ -706,6 +706,44 @@ TEST_F(ProjectMgrTest, StartUpDeletesOnlyWorkingCopiesNoProgramHolds) {
     EXPECT_FALSE(fs::exists(Working("Trip")));
 }
 
+// The program could not make its workspace (or was never given one): project names must not
+// become folders at the top of the file system, nor find the folders there.
+TEST(ProjectMgrWithoutWorkspace, NamesLeadNowhere) {
+    const std::string probe = "gts-no-workspace-" + std::to_string(getpid());
+    // What a faulty manager would leave there.
+    struct Cleanup {
+        std::vector<std::string> paths;
+        ~Cleanup() {
+            std::error_code ec;
+            for (const auto& path : paths) fs::remove_all(path, ec);
+        }
+    } cleanup;
+    cleanup.paths.push_back("/" + probe);
+    if (!fs::exists("/ActiveProject")) cleanup.paths.push_back("/ActiveProject");
+    FakeDocument document;
+    CProjectMgr mgr;
+    mgr.SetDocument(&document);
+    mgr.InitWorkspace(u"");
+    EXPECT_EQ(mgr.SetWorkspacePath(u""), kPrjErrFolderCreate);
+
+    std::u16string name = U(probe);
+    int32_t result = -1;
+    EXPECT_EQ(mgr.CreateNewProject(name, result, false), nullptr);
+    EXPECT_EQ(result, kPrjErrFolderCreate);
+    EXPECT_FALSE(fs::exists("/" + probe));
+    EXPECT_FALSE(fs::exists("/ActiveProject"));
+    EXPECT_FALSE(mgr.IsProjectExist(u"usr"));
+    EXPECT_FALSE(mgr.IsTemplateExist(u"usr"));
+    ProjectList list;
+    EXPECT_EQ(mgr.ListProjects(list), 0);
+    EXPECT_EQ(mgr.OpenProject(u"usr", result), nullptr);
+    EXPECT_EQ(result, kPrjErrOpen);
+    EXPECT_EQ(mgr.DeleteProject(name), kPrjErrNoSuchProject);
+    EXPECT_EQ(mgr.RenameProject(name, name + u"2"), kPrjErrRename);
+    EXPECT_FALSE(mgr.MakeUniqueProjectName(name));
+    EXPECT_FALSE(fs::exists("/" + probe));
+}
+
 // The look-ups work in the project the program has open.
 class ProjectLookupTest : public testing::Test {
   protected:
