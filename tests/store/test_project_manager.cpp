@@ -42,6 +42,14 @@ std::string N(const std::u16string& s) {
     return platform::ToUtf8(s);
 }
 
+// The names in a folder.
+std::set<std::string> Entries(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 // The application's document as the manager sees it.
 struct FakeDocument : prjDocListener_A {
     bool modified = true;
@@ -548,38 +556,31 @@ TEST_F(ProjectMgrTest, AttachmentNamesAreTakenLiterally) {
     for (auto name : {"a*.txt", "ab.txt", "ac.txt"})
         ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/") + name, name));
     ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
-    int32_t result = -1;
-    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
-    ProjectList& list = mgr.GetAttachmentList();
-    ASSERT_EQ(list.count, 3);
-    ASSERT_EQ(N(list.entries[0].name), "a*.txt");
-    list.entries[0].state = 2;  // removed
-    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/n?.txt"), "new"));
-    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/nb.txt"), "not attached"));
-    ProjectList_Add(list, u"n?.txt", u".txt");
-    list.entries[3].state = 1;  // added
+    // Opens Trip, removes "a*.txt" and adds "n?.txt" (beside a file that is not attached).
+    auto openAndChange = [&] {
+        int32_t result = -1;
+        ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+        ProjectList& list = mgr.GetAttachmentList();
+        ASSERT_EQ(list.count, 3);
+        ASSERT_EQ(N(list.entries[0].name), "a*.txt");
+        list.entries[0].state = 2;
+        ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/n?.txt"), "new"));
+        ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/nb.txt"), "not attached"));
+        ProjectList_Add(list, u"n?.txt", u".txt");
+        list.entries[3].state = 1;
+    };
+    const std::set<std::string> expected = {"ab.txt", "ac.txt", "n?.txt"};
 
+    openAndChange();
+    int32_t result = -1;
     ASSERT_NE(mgr.SaveProjectAs(u"Copy", result), nullptr);
-    std::set<std::string> copied;
-    for (const auto& entry : fs::directory_iterator(Project("Copy/attachfile")))
-        copied.insert(entry.path().filename().string());
-    EXPECT_EQ(copied, (std::set<std::string>{"ab.txt", "ac.txt", "n?.txt"}));
+    EXPECT_EQ(Entries(Project("Copy/attachfile")), expected);
     EXPECT_TRUE(fs::is_regular_file(Project("Copy/attachfile/n?.txt")));
 
-    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
-    ProjectList& again = mgr.GetAttachmentList();
-    ASSERT_EQ(N(again.entries[0].name), "a*.txt");
-    again.entries[0].state = 2;
-    ProjectList_Add(again, u"n?.txt", u".txt");
-    again.entries[3].state = 1;
-    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/n?.txt"), "new"));
-    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/nb.txt"), "not attached"));
+    openAndChange();
     document.modified = true;
     ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
-    std::set<std::string> saved;
-    for (const auto& entry : fs::directory_iterator(Project("Trip/attachfile")))
-        saved.insert(entry.path().filename().string());
-    EXPECT_EQ(saved, (std::set<std::string>{"ab.txt", "ac.txt", "n?.txt"}));
+    EXPECT_EQ(Entries(Project("Trip/attachfile")), expected);
     EXPECT_TRUE(fs::is_regular_file(Project("Trip/attachfile/n?.txt")));
 }
 
@@ -594,13 +595,7 @@ TEST_F(ProjectMgrTest, CopiesThatFailAreReportedAndKeepWhatWasSaved) {
     CommitWorkingCopy();  // the save below has nothing left to write into the working copy
     const std::string saved = testsupport::ReadBytes(Project("Trip/ulvouser.poi"));
     ASSERT_GT(saved.size(), 4096u);
-    auto projectFiles = [&] {
-        std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Project("Trip")))
-            names.insert(entry.path().filename().string());
-        return names;
-    };
-    const std::set<std::string> files = projectFiles();
+    const std::set<std::string> files = Entries(Project("Trip"));
     // Writes past 4 KiB fail: the project file fits, the database does not.
     auto limitWrites = [] {
         signal(SIGXFSZ, SIG_IGN);
@@ -620,7 +615,7 @@ TEST_F(ProjectMgrTest, CopiesThatFailAreReportedAndKeepWhatWasSaved) {
     EXPECT_TRUE(saving.Succeeded());
     EXPECT_TRUE(saving.Release());
     EXPECT_TRUE(testsupport::ReadBytes(Project("Trip/ulvouser.poi")) == saved);
-    EXPECT_EQ(projectFiles(), files);
+    EXPECT_EQ(Entries(Project("Trip")), files);
     EXPECT_FALSE(fs::exists(Project("Copy")));
 
     ASSERT_EQ(mgr.CloseActiveProject(), kPrjOK);
