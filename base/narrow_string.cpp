@@ -46,14 +46,8 @@ quvoAStr_C::quvoAStr_C(const char* source, int offset, int count, bool raw) {
     Take(block, count);
 }
 
-quvoAStr_C::quvoAStr_C(const quvoAStr_C& other) {
+quvoAStr_C::quvoAStr_C(const quvoAStr_C& other) : quvoStrBlock_T() {
     Assign(other);
-}
-
-quvoAStr_C::quvoAStr_C(quvoAStr_C&& other) noexcept
-    : m_text(other.m_text), m_length(other.m_length) {
-    other.m_text = nullptr;
-    other.m_length = 0;
 }
 
 quvoAStr_C& quvoAStr_C::operator=(const quvoAStr_C& other) {
@@ -61,39 +55,9 @@ quvoAStr_C& quvoAStr_C::operator=(const quvoAStr_C& other) {
     return *this;
 }
 
-quvoAStr_C& quvoAStr_C::operator=(quvoAStr_C&& other) noexcept {
-    if (this != &other) {
-        Empty();
-        m_text = other.m_text;
-        m_length = other.m_length;
-        other.m_text = nullptr;
-        other.m_length = 0;
-    }
-    return *this;
-}
-
 quvoAStr_C& quvoAStr_C::operator=(const char* text) {
     Assign(text);
     return *this;
-}
-
-void quvoAStr_C::Empty() {
-    quvoFree(m_text);
-    m_text = nullptr;
-    m_length = 0;
-}
-
-void quvoAStr_C::Take(char* block, int length) {
-    quvoFree(m_text);
-    m_text = block;
-    m_length = length;
-}
-
-char quvoAStr_C::GetAt(int pos) const {
-    if (m_length <= 0) return 0;
-    if (pos < 0) pos = 0;
-    if (pos >= m_length) pos = m_length - 1;
-    return m_text[pos];
 }
 
 void quvoAStr_C::Assign(const char* text) {
@@ -313,8 +277,4 @@ bool quvoAStr_C::Reserve(int n, bool keep) {
     if (kept) std::memcpy(block, m_text, kept);
     Take(block, kept);
     return true;
-}
-
-void quvoAStr_C::FreeBuffer() {
-    Empty();
 }

@@ -4,7 +4,9 @@
 #include <cstdarg>
 #include <cstdint>
 
-class quvoAStr_C {
+#include "base/string_block.h"
+
+class quvoAStr_C : public quvoStrBlock_T<char> {
   public:
     quvoAStr_C() = default;
     // Null or "" gives the empty string.
@@ -17,22 +19,16 @@ class quvoAStr_C {
     // the empty string.
     quvoAStr_C(const char* source, int offset, int count, bool raw);
     quvoAStr_C(const quvoAStr_C& other);
-    quvoAStr_C(quvoAStr_C&& other) noexcept;
-    ~quvoAStr_C() { Empty(); }
+    quvoAStr_C(quvoAStr_C&& other) noexcept = default;
 
     quvoAStr_C& operator=(const quvoAStr_C& other);
-    quvoAStr_C& operator=(quvoAStr_C&& other) noexcept;
+    quvoAStr_C& operator=(quvoAStr_C&& other) noexcept = default;
     quvoAStr_C& operator=(const char* text);
 
-    // Frees the block; the length becomes 0.
-    void Empty();
-    int GetLength() const { return m_length; }
     // The text, "" when the length is 0; never null.
     const char* GetBuffer() const { return m_length > 0 && m_text ? m_text : ""; }
     // The raw block, possibly null.
     char* GetData() const { return m_text; }
-    // Byte at pos clamped to 0 .. length - 1; 0 for the empty string.
-    char GetAt(int pos) const;
 
     void Assign(const char* text);
     void Assign(const quvoAStr_C& other);
@@ -84,12 +80,4 @@ class quvoAStr_C {
     // below n the text is kept; otherwise the string becomes empty text in the new block.
     // False (and nothing changed) when the allocation fails.
     bool Reserve(int n, bool keep);
-    // Frees the block (the string becomes empty).
-    void FreeBuffer();
-
-  private:
-    void Take(char* block, int length);
-
-    char* m_text = nullptr;
-    int32_t m_length = 0;
 };

@@ -28,17 +28,17 @@ class BoundedOut {
     int m_count = 0;
 };
 
-// One numeric conversion through snprintf; the spec holds no '*', widths are inlined.
+// One numeric conversion through snprintf; the pattern holds no '*', widths are inlined.
 template <class T>
-void PutNumber(BoundedOut& out, const std::string& spec, T value) {
+void PutNumber(BoundedOut& out, const std::string& pattern, T value) {
     char small[64];
-    int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    int n = std::snprintf(small, sizeof small, pattern.c_str(), value);
     if (n < 0) return;
     const char* text = small;
     std::vector<char> large;
     if (n >= static_cast<int>(sizeof small)) {
         large.resize(static_cast<size_t>(n) + 1);
-        std::snprintf(large.data(), large.size(), spec.c_str(), value);
+        std::snprintf(large.data(), large.size(), pattern.c_str(), value);
         text = large.data();
     }
     for (int i = 0; i < n; ++i) out.Put(static_cast<unsigned char>(text[i]));
@@ -67,7 +67,7 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
             out.Put(*p++);
             continue;
         }
-        const char16_t* specStart = p++;
+        const char16_t* percentAt = p++;
         if (*p == '%') {
             out.Put(*p++);
             continue;
@@ -104,11 +104,11 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
         ++p;
         const bool left = flags.find('-') != std::string::npos;
 
-        std::string spec = "%" + flags;
-        if (width) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
-        spec += modifier;
-        spec += static_cast<char>(conversion);
+        std::string pattern = "%" + flags;
+        if (width) pattern += std::to_string(width);
+        if (precision >= 0) pattern += "." + std::to_string(precision);
+        pattern += modifier;
+        pattern += static_cast<char>(conversion);
 
         switch (conversion) {
             case 's': {
@@ -127,26 +127,26 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
             case 'd':
             case 'i':
                 if (modifier == "l")
-                    PutNumber(out, spec, va_arg(ap, long));
+                    PutNumber(out, pattern, va_arg(ap, long));
                 else if (modifier == "ll" || modifier == "j")
-                    PutNumber(out, spec, va_arg(ap, long long));
+                    PutNumber(out, pattern, va_arg(ap, long long));
                 else if (modifier == "z" || modifier == "t")
-                    PutNumber(out, spec, va_arg(ap, ptrdiff_t));
+                    PutNumber(out, pattern, va_arg(ap, ptrdiff_t));
                 else
-                    PutNumber(out, spec, va_arg(ap, int));
+                    PutNumber(out, pattern, va_arg(ap, int));
                 break;
             case 'o':
             case 'u':
             case 'x':
             case 'X':
                 if (modifier == "l")
-                    PutNumber(out, spec, va_arg(ap, unsigned long));
+                    PutNumber(out, pattern, va_arg(ap, unsigned long));
                 else if (modifier == "ll" || modifier == "j")
-                    PutNumber(out, spec, va_arg(ap, unsigned long long));
+                    PutNumber(out, pattern, va_arg(ap, unsigned long long));
                 else if (modifier == "z" || modifier == "t")
-                    PutNumber(out, spec, va_arg(ap, size_t));
+                    PutNumber(out, pattern, va_arg(ap, size_t));
                 else
-                    PutNumber(out, spec, va_arg(ap, unsigned));
+                    PutNumber(out, pattern, va_arg(ap, unsigned));
                 break;
             case 'e':
             case 'E':
@@ -157,19 +157,19 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
             case 'a':
             case 'A':
                 if (modifier == "L")
-                    PutNumber(out, spec, va_arg(ap, long double));
+                    PutNumber(out, pattern, va_arg(ap, long double));
                 else
-                    PutNumber(out, spec, va_arg(ap, double));
+                    PutNumber(out, pattern, va_arg(ap, double));
                 break;
             case 'p':
-                PutNumber(out, spec, va_arg(ap, void*));
+                PutNumber(out, pattern, va_arg(ap, void*));
                 break;
             case 'n':
                 *va_arg(ap, int*) = out.Count();
                 break;
             default:
                 // Not a conversion: shown as written.
-                for (const char16_t* q = specStart; q < p; ++q) out.Put(*q);
+                for (const char16_t* q = percentAt; q < p; ++q) out.Put(*q);
                 break;
         }
     }

@@ -23,6 +23,14 @@ char16_t* NewBlock(int length) {
 
 }  // namespace
 
+char16_t* quvoWStr_C::StartRewrite(int64_t length) {
+    if (length <= 0) {
+        Empty();
+        return nullptr;
+    }
+    return length > INT32_MAX - 1 ? nullptr : NewBlock(static_cast<int>(length));
+}
+
 quvoWStr_C::quvoWStr_C(const char16_t* text) {
     Assign(text);
 }
@@ -38,14 +46,8 @@ quvoWStr_C::quvoWStr_C(const char* text) {
     Take(block, length);
 }
 
-quvoWStr_C::quvoWStr_C(const quvoWStr_C& other) {
+quvoWStr_C::quvoWStr_C(const quvoWStr_C& other) : quvoStrBlock_T() {
     AssignN(other.m_text, other.m_length);
-}
-
-quvoWStr_C::quvoWStr_C(quvoWStr_C&& other) noexcept
-    : m_text(other.m_text), m_length(other.m_length) {
-    other.m_text = nullptr;
-    other.m_length = 0;
 }
 
 quvoWStr_C& quvoWStr_C::operator=(const quvoWStr_C& other) {
@@ -53,39 +55,9 @@ quvoWStr_C& quvoWStr_C::operator=(const quvoWStr_C& other) {
     return *this;
 }
 
-quvoWStr_C& quvoWStr_C::operator=(quvoWStr_C&& other) noexcept {
-    if (this != &other) {
-        Empty();
-        m_text = other.m_text;
-        m_length = other.m_length;
-        other.m_text = nullptr;
-        other.m_length = 0;
-    }
-    return *this;
-}
-
 quvoWStr_C& quvoWStr_C::operator=(const char16_t* text) {
     Assign(text);
     return *this;
-}
-
-void quvoWStr_C::Empty() {
-    quvoFree(m_text);
-    m_text = nullptr;
-    m_length = 0;
-}
-
-void quvoWStr_C::Take(char16_t* block, int length) {
-    quvoFree(m_text);
-    m_text = block;
-    m_length = length;
-}
-
-char16_t quvoWStr_C::GetAt(int pos) const {
-    if (m_length <= 0) return 0;
-    if (pos < 0) pos = 0;
-    if (pos >= m_length) pos = m_length - 1;
-    return m_text[pos];
 }
 
 void quvoWStr_C::Assign(const char16_t* text) {
@@ -179,12 +151,7 @@ void quvoWStr_C::Replace(const char16_t* oldText, const char16_t* newText) {
     if (matches.empty()) return;
     const int64_t length = m_length + static_cast<int64_t>(newLength - oldLength) *
                                           static_cast<int64_t>(matches.size());
-    if (length <= 0) {
-        Empty();
-        return;
-    }
-    if (length > INT32_MAX - 1) return;
-    char16_t* block = NewBlock(static_cast<int>(length));
+    char16_t* block = StartRewrite(length);
     if (!block) return;
     char16_t* out = block;
     int from = 0;
@@ -264,12 +231,7 @@ void quvoWStr_C::EscapeHtml() {
         }
     }
     if (!special) return;
-    if (length == 0) {
-        Empty();
-        return;
-    }
-    if (length > INT32_MAX - 1) return;
-    char16_t* block = NewBlock(static_cast<int>(length));
+    char16_t* block = StartRewrite(length);
     if (!block) return;
     char16_t* out = block;
     auto put = [&out](const char16_t* text) {
@@ -330,8 +292,7 @@ void quvoWStr_C::EscapeJs() {
         if (keep < m_length) AssignN(m_text, keep);
         return;
     }
-    if (length > INT32_MAX - 1) return;
-    char16_t* block = NewBlock(static_cast<int>(length));
+    char16_t* block = StartRewrite(length);
     if (!block) return;
     char16_t* out = block;
     for (int i = 0; i < keep; ++i) {
@@ -355,8 +316,4 @@ bool quvoWStr_C::Reserve(int n, bool keep) {
     block[kept] = 0;
     Take(block, kept);
     return true;
-}
-
-void quvoWStr_C::FreeBuffer() {
-    Empty();
 }

@@ -4,7 +4,9 @@
 #include <cstdarg>
 #include <cstdint>
 
-class quvoWStr_C {
+#include "base/string_block.h"
+
+class quvoWStr_C : public quvoStrBlock_T<char16_t> {
   public:
     quvoWStr_C() = default;
     // Null or u"" gives the empty string.
@@ -12,20 +14,14 @@ class quvoWStr_C {
     // Each byte widened (as quvoAsciiToWideStatic, without its length limit).
     explicit quvoWStr_C(const char* text);
     quvoWStr_C(const quvoWStr_C& other);
-    quvoWStr_C(quvoWStr_C&& other) noexcept;
-    ~quvoWStr_C() { Empty(); }
+    quvoWStr_C(quvoWStr_C&& other) noexcept = default;
 
     quvoWStr_C& operator=(const quvoWStr_C& other);
-    quvoWStr_C& operator=(quvoWStr_C&& other) noexcept;
+    quvoWStr_C& operator=(quvoWStr_C&& other) noexcept = default;
     quvoWStr_C& operator=(const char16_t* text);
 
-    // Frees the block; the length becomes 0.
-    void Empty();
-    int GetLength() const { return m_length; }
     // The text, u"" when the length is 0; never null.
     const char16_t* GetBuffer() const { return m_length > 0 && m_text ? m_text : u""; }
-    // Unit at pos clamped to 0 .. length - 1; 0 for the empty string.
-    char16_t GetAt(int pos) const;
 
     // Null counts as u"".
     void Assign(const char16_t* text);
@@ -81,12 +77,9 @@ class quvoWStr_C {
     // is kept; otherwise the string becomes empty text in the new block. False (and nothing
     // changed) when the allocation fails.
     bool Reserve(int n, bool keep);
-    // Frees the block (the string becomes empty).
-    void FreeBuffer();
 
   private:
-    void Take(char16_t* block, int length);
-
-    char16_t* m_text = nullptr;
-    int32_t m_length = 0;
+    // A block for a text about to be rewritten to length units. Null when the string is done
+    // with: length 0 (it is then emptied) or no memory.
+    char16_t* StartRewrite(int64_t length);
 };

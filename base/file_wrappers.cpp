@@ -1,0 +1,63 @@
+#include "base/file_wrappers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/utf_convert.h"
+
+std::string quvoNativePath(const char16_t* path) {
+    if (!path) return {};
+    const size_t n = std::char_traits<char16_t>::length(path);
+    std::string out(n * 3, '\0');
+    const char16_t* s = path;
+    auto* t = reinterpret_cast<uint8_t*>(out.data());
+    if (quvoUtf16ToUtf8(&s, path + n, &t, t + out.size(), quvoUtfStrict) != quvoUtfOk) return {};
+    out.resize(static_cast<size_t>(t - reinterpret_cast<uint8_t*>(out.data())));
+    return out;
+}
+
+bool quvoCreateDirectory(const char16_t* path) {
+    const std::string native = quvoNativePath(path);
+    return !native.empty() && mkdir(native.c_str(), 0777) == 0;
+}
+
+bool quvoRemoveDirectory(const char16_t* path) {
+    const std::string native = quvoNativePath(path);
+    return !native.empty() && rmdir(native.c_str()) == 0;
+}
+
+bool quvoDeleteFile(const char16_t* path) {
+    const std::string native = quvoNativePath(path);
+    return !native.empty() && unlink(native.c_str()) == 0;
+}
+
+FILE* quvoFOpen(const char16_t* path, const char16_t* mode) {
+    const std::string native = quvoNativePath(path);
+    const std::string nativeMode = quvoNativePath(mode);
+    if (native.empty() || nativeMode.empty()) return nullptr;
+    FILE* stream = std::fopen(native.c_str(), nativeMode.c_str());
+    // The C library here opens a folder for reading; the callers expect a file or nothing.
+    struct stat st;
+    if (stream && (fstat(fileno(stream), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
+int quvoFClose(FILE* stream) {
+    return stream ? std::fclose(stream) : EOF;
+}
+
+int quvoFGetWc(FILE* stream) {
+    if (!stream) return -1;
+    const int low = std::fgetc(stream);
+    if (low == EOF) return -1;
+    const int high = std::fgetc(stream);
+    if (high == EOF) return -1;  // a lone last byte is no unit
+    return low | (high << 8);
+}
+
+int quvoFGetC(FILE* stream) {
+    return stream ? std::fgetc(stream) : EOF;
+}
