@@ -1,0 +1,47 @@
+#include "base/node_arena.h"
+
+#include <new>
+
+quvoNodeArena_C::quvoNodeArena_C(int32_t blockSize) : fBlockSize(blockSize) {
+    auto* block = new (std::nothrow) quvoArena_C();
+    if (block && block->Init(fBlockSize)) {
+        fBlocks = block;
+    } else {
+        delete block;
+    }
+}
+
+quvoNodeArena_C::~quvoNodeArena_C() {
+    while (fBlocks) {
+        quvoArena_C* next = fBlocks->GetNext();
+        delete fBlocks;
+        fBlocks = next;
+    }
+}
+
+void* quvoNodeArena_C::Alloc(int32_t n) {
+    if (n < 0 || n >= fBlockSize) return nullptr;
+    for (quvoArena_C* block = fBlocks; block; block = block->GetNext())
+        if (void* p = block->Alloc(n)) return p;
+    auto* block = new (std::nothrow) quvoArena_C();
+    if (!block || !block->Init(fBlockSize)) {
+        delete block;
+        return nullptr;
+    }
+    fBlocks = block->SetNext(fBlocks);
+    return block->Alloc(n);
+}
+
+int64_t quvoNodeArena_C::GetUsedBytes() const {
+    int64_t used = 0;
+    for (const quvoArena_C* block = fBlocks; block; block = block->GetNext())
+        used += block->GetSize() - block->GetRemaining();
+    return used;
+}
+
+int64_t quvoNodeArena_C::GetReservedBytes() const {
+    int64_t reserved = 0;
+    for (const quvoArena_C* block = fBlocks; block; block = block->GetNext())
+        reserved += block->GetSize();
+    return reserved;
+}

@@ -1,0 +1,156 @@
+#include "base/xml_event_parser.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "base/memory_alloc.h"
+#include "base/utf_convert.h"
+
+namespace {
+
+const char kUnitName[] = "base\\quvoxml\\xml\\quvoXML";
+
+// expat takes an int length: larger inputs go over in pieces of this many bytes.
+constexpr long long kMaxPiece = 1 << 30;
+
+// expat hands out valid UTF-8 (it checked the document), so n bytes give at most n units.
+void ToUtf16(const XML_Char* text, size_t n, std::u16string& out) {
+    out.resize(n);
+    const auto* source = reinterpret_cast<const uint8_t*>(text);
+    char16_t* target = &out[0];
+    quvoUtf8ToUtf16(&source, source + n, &target, target + n, quvoUtfLenient);
+    out.resize(static_cast<size_t>(target - out.data()));
+}
+
+}  // namespace
+
+template <class Handler>
+bool quvoXml_T<Handler>::HasParser(int line) const {
+    if (fParser) return true;
+    quvoAssertFailed(kUnitName, line);
+    return false;
+}
+
+template <class Handler>
+bool quvoXml_T<Handler>::Create(const char* encodingName, const char* separator) {
+    Destroy();
+    if (encodingName && !*encodingName) encodingName = nullptr;
+    if (separator && *separator) {
+        // This expat build takes the separator as one byte.
+        if (static_cast<unsigned char>(*separator) >= 0x80) return false;
+        fParser = XML_ParserCreateNS(encodingName, *separator);
+    } else {
+        fParser = XML_ParserCreate(encodingName);
+    }
+    if (!fParser) return false;
+    static_cast<Handler*>(this)->OnPostCreate();
+    XML_SetUserData(fParser, this);
+    return true;
+}
+
+template <class Handler>
+bool quvoXml_T<Handler>::Parse(const void* buffer, long long count, bool isFinal, int unitSize) {
+    if (!HasParser(__LINE__)) return false;
+    if (count < 0)
+        count = buffer ? static_cast<long long>(std::char_traits<char16_t>::length(
+                             static_cast<const char16_t*>(buffer)))
+                       : 0;
+    const char* bytes = static_cast<const char*>(buffer);
+    long long left = bytes ? count * unitSize : 0;
+    for (; left > kMaxPiece; left -= kMaxPiece, bytes += kMaxPiece) {
+        if (XML_Parse(fParser, bytes, static_cast<int>(kMaxPiece), XML_FALSE) != XML_STATUS_OK)
+            return false;
+    }
+    return XML_Parse(fParser, bytes, static_cast<int>(left), isFinal ? XML_TRUE : XML_FALSE) ==
+           XML_STATUS_OK;
+}
+
+template <class Handler>
+void quvoXml_T<Handler>::EnableStartElementHandler(bool enable) {
+    if (HasParser(__LINE__))
+        XML_SetStartElementHandler(fParser, enable ? StartElementEvent : nullptr);
+}
+
+template <class Handler>
+void quvoXml_T<Handler>::EnableEndElementHandler(bool enable) {
+    if (HasParser(__LINE__)) XML_SetEndElementHandler(fParser, enable ? EndElementEvent : nullptr);
+}
+
+template <class Handler>
+void quvoXml_T<Handler>::EnableCharacterDataHandler(bool enable) {
+    if (HasParser(__LINE__))
+        XML_SetCharacterDataHandler(fParser, enable ? CharacterDataEvent : nullptr);
+}
+
+template <class Handler>
+int quvoXml_T<Handler>::GetErrorCode() const {
+    return HasParser(__LINE__) ? static_cast<int>(XML_GetErrorCode(fParser)) : 0;
+}
+
+template <class Handler>
+std::u16string quvoXml_T<Handler>::GetErrorString() const {
+    const XML_LChar* text = XML_ErrorString(static_cast<XML_Error>(GetErrorCode()));
+    return text ? quvoUtf8ToUtf16String(text) : std::u16string();
+}
+
+template <class Handler>
+int quvoXml_T<Handler>::GetCurrentLineNumber() const {
+    if (!HasParser(__LINE__)) return 0;
+    const XML_Size line = XML_GetCurrentLineNumber(fParser);
+    return line > INT_MAX ? INT_MAX : static_cast<int>(line);
+}
+
+template <class Handler>
+int quvoXml_T<Handler>::GetCurrentColumnNumber() const {
+    if (!HasParser(__LINE__)) return 0;
+    const XML_Size column = XML_GetCurrentColumnNumber(fParser);
+    return column > INT_MAX ? INT_MAX : static_cast<int>(column);
+}
+
+template <class Handler>
+void quvoXml_T<Handler>::Destroy() {
+    if (fParser) XML_ParserFree(fParser);
+    fParser = nullptr;
+}
+
+template <class Handler>
+void XMLCALL quvoXml_T<Handler>::StartElementEvent(void* userData, const XML_Char* name,
+                                                   const XML_Char** attributes) {
+    auto* self = static_cast<quvoXml_T*>(userData);
+    ToUtf16(name, std::strlen(name), self->fName);
+    size_t count = 0;
+    while (attributes && attributes[count]) ++count;
+    if (self->fAttributes.size() < count) self->fAttributes.resize(count);
+    self->fAttributePointers.clear();
+    for (size_t i = 0; i < count; ++i) {
+        ToUtf16(attributes[i], std::strlen(attributes[i]), self->fAttributes[i]);
+        self->fAttributePointers.push_back(self->fAttributes[i].c_str());
+    }
+    self->fAttributePointers.push_back(nullptr);
+    static_cast<Handler*>(self)->OnStartElement(self->fName.c_str(),
+                                                self->fAttributePointers.data());
+}
+
+template <class Handler>
+void XMLCALL quvoXml_T<Handler>::EndElementEvent(void* userData, const XML_Char* name) {
+    auto* self = static_cast<quvoXml_T*>(userData);
+    ToUtf16(name, std::strlen(name), self->fName);
+    static_cast<Handler*>(self)->OnEndElement(self->fName.c_str());
+}
+
+template <class Handler>
+void XMLCALL quvoXml_T<Handler>::CharacterDataEvent(void* userData, const XML_Char* text,
+                                                    int length) {
+    auto* self = static_cast<quvoXml_T*>(userData);
+    ToUtf16(text, length > 0 ? static_cast<size_t>(length) : 0, self->fText);
+    static_cast<Handler*>(self)->OnCharacterData(self->fText.data(),
+                                                 static_cast<int>(self->fText.size()));
+}
+
+template class quvoXml_T<quvoXml_A>;
+
+void quvoXml_A::OnStartElement(const char16_t*, const char16_t**) {}
+void quvoXml_A::OnEndElement(const char16_t*) {}
+void quvoXml_A::OnCharacterData(const char16_t*, int) {}
+void quvoXml_A::OnPostCreate() {}

@@ -1,0 +1,68 @@
+// The thin layer between expat and the XML readers: quvoXml_T owns one expat parser and routes
+// its events to the handler object that contains it; quvoXml_A is the abstract handler whose
+// virtual operations receive them.
+//
+// The expat build here reports UTF-8, while the readers work on UTF-16: the wrapper converts
+// every name, attribute value and run of character data before it reaches a handler. Names and
+// attribute values arrive NUL-terminated; character data arrives as units and a length and is not
+// terminated. Input bytes go to expat as they are, in the encoding the parser was created for.
+#pragma once
+
+#include <expat.h>
+
+#include <string>
+#include <vector>
+
+template <class Handler>
+class quvoXml_T {
+  public:
+    quvoXml_T() = default;
+    ~quvoXml_T() { Destroy(); }
+    quvoXml_T(const quvoXml_T&) = delete;
+    quvoXml_T& operator=(const quvoXml_T&) = delete;
+
+    // Replaces any parser held. A null or empty encoding name lets expat detect the encoding; a
+    // null or empty separator turns namespace processing off. Runs the handler's OnPostCreate.
+    bool Create(const char* encodingName, const char* separator);
+    // Hands count * unitSize bytes to expat; a negative count takes the length in units of the
+    // NUL-terminated UTF-16 text at buffer. The last call of a document passes no buffer, count 0
+    // and isFinal. False when expat rejects the data.
+    bool Parse(const void* buffer, long long count, bool isFinal, int unitSize);
+    void EnableStartElementHandler(bool enable);
+    void EnableEndElementHandler(bool enable);
+    void EnableCharacterDataHandler(bool enable);
+    int GetErrorCode() const;
+    std::u16string GetErrorString() const;
+    // Position of the event being handled: line from 1, column from 0.
+    int GetCurrentLineNumber() const;
+    int GetCurrentColumnNumber() const;
+    void Destroy();
+
+  private:
+    static void XMLCALL StartElementEvent(void* userData, const XML_Char* name,
+                                          const XML_Char** attributes);
+    static void XMLCALL EndElementEvent(void* userData, const XML_Char* name);
+    static void XMLCALL CharacterDataEvent(void* userData, const XML_Char* text, int length);
+    bool HasParser(int line) const;
+
+    XML_Parser fParser = nullptr;
+    // Conversion buffers reused from event to event.
+    std::u16string fName;
+    std::vector<std::u16string> fAttributes;
+    std::vector<const char16_t*> fAttributePointers;
+    std::u16string fText;
+};
+
+class quvoXml_A : public quvoXml_T<quvoXml_A> {
+  public:
+    virtual ~quvoXml_A() = default;
+
+    // attributes: name and value alternating, ended by a null pointer.
+    virtual void OnStartElement(const char16_t* name, const char16_t** attributes);
+    virtual void OnEndElement(const char16_t* name);
+    virtual void OnCharacterData(const char16_t* text, int length);
+    // Runs once a new parser exists; the readers enable their handlers here.
+    virtual void OnPostCreate();
+};
+
+extern template class quvoXml_T<quvoXml_A>;

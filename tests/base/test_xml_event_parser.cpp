@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/utf_convert.h"
+#include "base/xml_event_parser.h"
+
+namespace {
+
+// Records every event as one line of UTF-8 text.
+class Recorder : public quvoXml_A {
+  public:
+    void OnPostCreate() override {
+        EnableStartElementHandler(true);
+        EnableEndElementHandler(true);
+        EnableCharacterDataHandler(true);
+    }
+    void OnStartElement(const char16_t* name, const char16_t** attributes) override {
+        std::string line = "<" + quvoUtf16ToUtf8String(name);
+        for (; *attributes; attributes += 2)
+            line += " " + quvoUtf16ToUtf8String(attributes[0]) + "=" +
+                    quvoUtf16ToUtf8String(attributes[1]);
+        events.push_back(line + "@" + std::to_string(GetCurrentLineNumber()) + ":" +
+                         std::to_string(GetCurrentColumnNumber()));
+    }
+    void OnEndElement(const char16_t* name) override {
+        events.push_back("/" + quvoUtf16ToUtf8String(name));
+    }
+    void OnCharacterData(const char16_t* text, int length) override {
+        // Runs may be split anywhere expat likes: join neighbours.
+        const std::string run = quvoUtf16ToUtf8String(text, static_cast<size_t>(length));
+        if (!events.empty() && events.back()[0] == '#') {
+            events.back() += run;
+        } else {
+            events.push_back("#" + run);
+        }
+    }
+    std::vector<std::string> events;
+};
+
+// A handler that connects nothing.
+class Silent : public quvoXml_A {};
+
+std::string Utf16Le(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+const char16_t kDocument[] =
+    u"<?xml version=\"1.0\"?>\n"
+    u"<r\u00e9 a=\"1 &amp; 2\" \u4e2d=\"\u00fc\">x\U0001F600y<c/>&#65;<![CDATA[<z>]]></r\u00e9>";
+
+const std::vector<std::string> kEvents = {
+    "<r\u00e9 a=1 & 2 \u4e2d=\u00fc@2:0", "#x\U0001F600y", "<c@2:27", "/c", "#A<z>", "/r\u00e9"};
+
+TEST(XmlEventParser, Utf8AndUtf16InputsGiveTheSameEvents) {
+    const std::string utf8 = quvoUtf16ToUtf8String(kDocument);
+    Recorder fromUtf8;
+    ASSERT_TRUE(fromUtf8.Create("UTF-8", nullptr));
+    ASSERT_TRUE(fromUtf8.Parse(utf8.data(), static_cast<long long>(utf8.size()), false, 1));
+    ASSERT_TRUE(fromUtf8.Parse(nullptr, 0, true, 1));
+    EXPECT_EQ(fromUtf8.events, kEvents);
+
+    // Fed in small pieces, with the UTF-16 text counted by its terminator.
+    Recorder fromUtf16;
+    ASSERT_TRUE(fromUtf16.Create("UTF-16", ""));
+    const std::u16string text(kDocument);
+    for (size_t at = 0; at < text.size(); at += 7) {
+        const std::u16string piece = text.substr(at, 7);
+        ASSERT_TRUE(fromUtf16.Parse(piece.c_str(), -1, false, 2));
+    }
+    ASSERT_TRUE(fromUtf16.Parse(nullptr, 0, true, 2));
+    EXPECT_EQ(fromUtf16.events, kEvents);
+}
+
+TEST(XmlEventParser, EmptyEncodingNameDetectsTheEncoding) {
+    const std::string bytes = "\xFF\xFE" + Utf16Le(u"<a>\u00e9</a>");
+    for (const char* name : {static_cast<const char*>(nullptr), ""}) {
+        Recorder recorder;
+        ASSERT_TRUE(recorder.Create(name, nullptr));
+        EXPECT_TRUE(recorder.Parse(bytes.data(), static_cast<long long>(bytes.size()), true, 1));
+        // expat counts the byte-order mark as a column.
+        EXPECT_EQ(recorder.events, (std::vector<std::string>{"<a@1:1", "#\u00e9", "/a"}));
+    }
+}
+
+TEST(XmlEventParser, NegativeCountTakesTheTextLengthTimesTheUnitSize) {
+    const char16_t* text = u"<a>t</a>";
+    Recorder whole;
+    ASSERT_TRUE(whole.Create("UTF-16", nullptr));
+    EXPECT_TRUE(whole.Parse(text, -1, true, 2));
+    EXPECT_EQ(whole.events.size(), 3u);
+
+    // With unit size 1 only the first half of the bytes reaches expat.
+    Recorder half;
+    ASSERT_TRUE(half.Create("UTF-16", nullptr));
+    EXPECT_TRUE(half.Parse(text, -1, false, 1));
+    EXPECT_FALSE(half.Parse(nullptr, 0, true, 1));
+    EXPECT_EQ(half.events, (std::vector<std::string>{"<a@1:0", "#t"}));
+}
+
+TEST(XmlEventParser, HandlerWithoutOverridesAcceptsEveryWellFormedDocument) {
+    for (const char* document : {"<a/>", "<a x='1'><b>t</b><!-- c --><?p d?></a>",
+                                 "<!DOCTYPE a [<!ENTITY e 'v'>]><a>&e;</a>"}) {
+        Silent silent;
+        ASSERT_TRUE(silent.Create("UTF-8", nullptr));
+        EXPECT_TRUE(silent.Parse(document, static_cast<long long>(std::strlen(document)), true, 1))
+            << document;
+    }
+}
+
+TEST(XmlEventParser, RejectionGivesTextAndPosition) {
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Create("UTF-8", nullptr));
+    const char document[] = "<a>\n  <b></a>";
+    EXPECT_FALSE(recorder.Parse(document, sizeof document - 1, true, 1));
+    EXPECT_EQ(recorder.GetErrorCode(), XML_ERROR_TAG_MISMATCH);
+    EXPECT_EQ(recorder.GetErrorString(), u"mismatched tag");
+    EXPECT_EQ(recorder.GetCurrentLineNumber(), 2);
+    EXPECT_EQ(recorder.GetCurrentColumnNumber(), 7);
+}
+
+TEST(XmlEventParser, SecondCreateStartsAfresh) {
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Create("UTF-8", nullptr));
+    ASSERT_TRUE(recorder.Parse("<a><b>", 6, false, 1));
+    ASSERT_TRUE(recorder.Create("UTF-8", nullptr));  // the unfinished parser is freed
+    recorder.events.clear();
+    EXPECT_TRUE(recorder.Parse("<c/>", 4, true, 1));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"<c@1:0", "/c"}));
+    // A separator this expat build cannot take.
+    EXPECT_FALSE(recorder.Create("UTF-8", "\xC3\xA9"));
+    EXPECT_TRUE(recorder.Create("UTF-8", "|"));
+}
+
+TEST(XmlEventParser, CallsWithoutParserReportAnAssertion) {
+    Silent silent;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(silent.Parse("<a/>", 4, true, 1));
+    EXPECT_EQ(silent.GetErrorCode(), 0);
+    EXPECT_EQ(silent.GetCurrentLineNumber(), 0);
+    EXPECT_EQ(silent.GetCurrentColumnNumber(), 0);
+    silent.EnableStartElementHandler(true);
+    const std::string report = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(report.find("Assertion failed in file base\\quvoxml\\xml\\quvoXML, line "), 0u)
+        << report;
+    size_t count = 0;
+    for (size_t at = 0; (at = report.find("Assertion failed", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, 5u);
+}
+
+}  // namespace

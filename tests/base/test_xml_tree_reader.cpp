@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "base/utf_convert.h"
+#include "base/xml_tree_reader.h"
+#include "tests/base/text_test_util.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using texttest::Utf16LE;
+using texttest::W;
+
+// The tree as one line: name[attributes]{text}(children).
+std::string Dump(const quvoXmlNode* node) {
+    std::string out;
+    for (; node; node = node->next) {
+        out += quvoUtf16ToUtf8String(node->name) + "[";
+        for (const quvoXmlAttr* a = node->firstAttribute; a; a = a->next)
+            out += quvoUtf16ToUtf8String(a->name) + "=" + quvoUtf16ToUtf8String(a->value) + ";";
+        out += "]{" + quvoUtf16ToUtf8String(node->text) + "}";
+        if (node->firstChild) out += "(" + Dump(node->firstChild) + ")";
+    }
+    return out;
+}
+
+class XmlTreeReader : public testing::Test {
+  protected:
+    std::u16string Bytes(const std::string& bytes, const std::string& name = "doc.xml") {
+        EXPECT_TRUE(testsupport::WriteBytes(folder.File(name), bytes));
+        return W(folder.File(name));
+    }
+    // Parses the bytes as a file; gives the result code.
+    int Parse(quvoXmlParser& reader, const std::string& bytes) {
+        int result = -1;
+        const bool ok = reader.ParseFile(Bytes(bytes).c_str(), &result);
+        EXPECT_EQ(ok, result == quvoXmlParser::kParsed);
+        return result;
+    }
+    testsupport::TempFolder folder;
+};
+
+TEST_F(XmlTreeReader, ElementTextIsWhatFollowsTheLastStartTag) {
+    const struct {
+        const char* document;
+        const char* tree;
+    } cases[] = {
+        {"<a>x<b>y</b>z</a>", "a[]{yz}(b[]{y})"},
+        {"<a>\n  <b>1</b>\n</a>", "a[]{1\n}(b[]{1})"},
+        {"<a><e/><f></f></a>", "a[]{}(e[]{}f[]{})"},
+        {"<a q=\"1\" p='&amp;2'><b/></a>", "a[q=1;p=&2;]{}(b[]{})"},
+        {"<a>&lt;&#x4e2d;&#20013;<![CDATA[<c>]]>\r\n</a>", "a[]{<\u4e2d\u4e2d<c>\n}"},
+    };
+    for (const auto& c : cases) {
+        quvoXmlParser reader;
+        ASSERT_EQ(Parse(reader, c.document), quvoXmlParser::kParsed) << c.document;
+        EXPECT_EQ(Dump(reader.GetRoot()), c.tree) << c.document;
+    }
+}
+
+TEST_F(XmlTreeReader, PooledNamesAndEmptyText) {
+    quvoXmlParser reader;
+    ASSERT_EQ(Parse(reader, "<gpx><trk><trkpt lat=\"1.5\" lon=\"2\"/><trkpt/></trk></gpx>"),
+              quvoXmlParser::kParsed);
+    quvoStringPool_C* pool = reader.GetPool();
+    const char16_t* trkpt = pool->Intern(u"trkpt");
+    const quvoXmlNode* first = reader.GetRoot()->firstChild->firstChild;
+    EXPECT_EQ(first->name, trkpt);
+    EXPECT_EQ(first->next->name, trkpt);
+    EXPECT_EQ(first->firstAttribute->name, pool->Intern(u"lat"));
+    EXPECT_EQ(first->next->firstAttribute, nullptr);
+    EXPECT_EQ(first->text, pool->Intern(u""));
+    EXPECT_EQ(first->parent, reader.GetRoot()->firstChild);
+    EXPECT_EQ(reader.GetRoot()->parent, nullptr);
+}
+
+TEST_F(XmlTreeReader, Utf8AndUtf16FilesGiveTheSameTree) {
+    const std::u16string document =
+        u"<?xml version=\"1.0\"?>\n<r\u00e9 k=\"\u00fc\U0001F600\">\u4e2d<c "
+        u"x=\"&amp;\">t</c></r\u00e9>";
+    const std::string utf8 = quvoUtf16ToUtf8String(document.c_str());
+    const std::string expected = "r\u00e9[k=\u00fc\U0001F600;]{t}(c[x=&;]{t})";
+    // Without its mark a UTF-16LE file is opened as UTF-8, but expat still knows it by its
+    // first bytes ('<' and a zero byte).
+    for (const std::string& bytes :
+         {utf8, "\xEF\xBB\xBF" + utf8, "\xFF\xFE" + Utf16LE(document), Utf16LE(document)}) {
+        quvoXmlParser reader;
+        ASSERT_EQ(Parse(reader, bytes), quvoXmlParser::kParsed);
+        EXPECT_EQ(Dump(reader.GetRoot()), expected);
+    }
+}
+
+TEST_F(XmlTreeReader, ResultCodes) {
+    quvoXmlParser missing;
+    int result = -1;
+    EXPECT_FALSE(missing.ParseFile(W(folder.File("missing.xml")).c_str(), &result));
+    EXPECT_EQ(result, quvoXmlParser::kCannotOpen);
+    EXPECT_FALSE(missing.ParseFile(nullptr, nullptr));
+
+    const char* rejected[] = {"",          "<a><b></a>", "<a/><b/>", "<a>&nope;</a>",
+                              "\xFF\xFE<", "<a>\xC3</a>"};
+    for (const char* bytes : rejected) {
+        quvoXmlParser reader;
+        EXPECT_EQ(Parse(reader, bytes), quvoXmlParser::kRejected) << bytes;
+    }
+    // A cut last character of a UTF-16 file is not dropped.
+    quvoXmlParser odd;
+    EXPECT_EQ(Parse(odd, "\xFF\xFE" + Utf16LE(u"<a/>") + "x"), quvoXmlParser::kRejected);
+}
+
+TEST_F(XmlTreeReader, TruncatedAndBinaryInputsAreRejected) {
+    const std::string valid =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\"><trk><name>T &amp; "
+        "\xE4\xB8\xAD</name><trkseg><trkpt lat=\"25.0329636\" lon=\"121.5654177\"><ele>10</ele>"
+        "</trkpt></trkseg></trk></gpx>";
+    {
+        quvoXmlParser reader;
+        ASSERT_EQ(Parse(reader, valid), quvoXmlParser::kParsed);
+    }
+    for (size_t n = 0; n < valid.size(); ++n) {
+        quvoXmlParser reader;
+        EXPECT_EQ(Parse(reader, valid.substr(0, n)), quvoXmlParser::kRejected) << n;
+    }
+    std::mt19937 random(3);
+    for (int i = 0; i < 300; ++i) {
+        std::string bytes = valid.substr(0, random() % valid.size());
+        for (int k = random() % 100; k > 0; --k) bytes += static_cast<char>(random());
+        quvoXmlParser reader;
+        EXPECT_EQ(Parse(reader, bytes), quvoXmlParser::kRejected);
+    }
+}
+
+TEST_F(XmlTreeReader, DeepAndLargeDocuments) {
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<e>";
+    deep += "x";
+    for (int i = 0; i < 200000; ++i) deep += "</e>";
+    quvoXmlParser nested;
+    ASSERT_EQ(Parse(nested, deep), quvoXmlParser::kParsed);
+    int depth = 0;
+    for (const quvoXmlNode* node = nested.GetRoot(); node->firstChild; node = node->firstChild)
+        ++depth;
+    EXPECT_EQ(depth, 199999);
+
+    std::string track = "<gpx><trk><name>" + std::string(5000000, 'n') + "</name><trkseg>\n";
+    for (int i = 0; i < 100000; ++i)
+        track += "<trkpt lat=\"1." + std::to_string(i) + "\" lon=\"2\"><ele>" + std::to_string(i) +
+                 "</ele></trkpt>\n";
+    track += "</trkseg></trk></gpx>";
+    quvoXmlParser large;
+    ASSERT_EQ(Parse(large, track), quvoXmlParser::kParsed);
+    const quvoXmlNode* name = large.GetRoot()->firstChild->firstChild;
+    EXPECT_EQ(std::u16string(name->text).size(), 5000000u);
+    int points = 0;
+    const quvoXmlNode* last = nullptr;
+    for (const quvoXmlNode* p = name->next->firstChild; p; p = p->next, ++points) last = p;
+    EXPECT_EQ(points, 100000);
+    EXPECT_EQ(std::u16string(last->firstChild->text), u"99999");
+}
+
+}  // namespace
