@@ -417,22 +417,21 @@ bool CRegistry::KeyExists(const char16_t* path, HKEY root) {
     return platform::SettingsKey::Exists(root, TextOf(path));
 }
 
-bool CRegistry::WriteValue(const platform::SettingsValue& value) {
+template <typename Change>
+bool CRegistry::ChangeKey(Change change) {
     if (m_flags & kOpenPerAccess) {
         if (!OpenKey(KEY_SET_VALUE)) return false;
-        bool written = m_hKey->WriteValue(value);
+        bool changed = change(*m_hKey);
         Close();
-        return written;
+        return changed;
     }
-    return m_hKey && m_hKey->WriteValue(value);
+    return m_hKey && change(*m_hKey);
+}
+
+bool CRegistry::WriteValue(const platform::SettingsValue& value) {
+    return ChangeKey([&](const platform::SettingsKey& key) { return key.WriteValue(value); });
 }
 
 bool CRegistry::DeleteValue(const std::u16string& name) {
-    if (m_flags & kOpenPerAccess) {
-        if (!OpenKey(KEY_SET_VALUE)) return false;
-        bool deleted = m_hKey->DeleteValue(name);
-        Close();
-        return deleted;
-    }
-    return m_hKey && m_hKey->DeleteValue(name);
+    return ChangeKey([&](const platform::SettingsKey& key) { return key.DeleteValue(name); });
 }

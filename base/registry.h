@@ -147,6 +147,9 @@ class CRegistry {
     // Opens the stored path with the rights given (and the create right under kCreate).
     bool OpenKey(uint32_t access);
     bool Load();
+    // Runs a change on the key: reopened for it under kOpenPerAccess, else the open key.
+    template <typename Change>
+    bool ChangeKey(Change change);
     bool WriteValue(const platform::SettingsValue& value);
     bool DeleteValue(const std::u16string& name);
 

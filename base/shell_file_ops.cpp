@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_wrappers.h"
 #include "platform/file_find.h"
 #include "platform/last_error.h"
 #include "platform/text_case.h"
@@ -31,11 +32,12 @@ bool Usable(const char16_t* path, std::u16string& out) {
     out = path ? path : u"";
     if (out.empty()) return Fail(EINVAL);
     if (out.size() > kShellPathLimit) return Fail(ENAMETOOLONG);
+    if (quvoNativePath(out.c_str()).empty()) return Fail(EILSEQ);
     return true;
 }
 
-fs::path FsPath(std::u16string_view path) {
-    return fs::path(platform::ToUtf8(path));
+fs::path FsPath(const std::u16string& path) {
+    return fs::path(quvoNativePath(path.c_str()));
 }
 
 std::u16string WithoutTrailingSlash(std::u16string path) {
@@ -233,7 +235,7 @@ bool quvoCwdToParent(std::u16string* buffer) {
     if (buffer) *buffer = parent;
     // The parent of a folder directly below the root is the root: the walk ends there.
     if (parent.empty()) return false;
-    if (chdir(platform::ToUtf8(parent).c_str()) != 0) return Fail(errno);
+    if (chdir(quvoNativePath(parent.c_str()).c_str()) != 0) return Fail(errno);
     return CurrentFolder() == parent;
 }
 
@@ -251,12 +253,4 @@ char16_t quvoIsDriveRoot(const char16_t* path) {
     if (!letter || p[1] != u':') return 0;
     if (p.size() == 2 || (p.size() == 3 && p[2] == u'\\')) return p[0];
     return 0;
-}
-
-bool quvoCreateDirectory(const char16_t* path) {
-    std::u16string folder;
-    if (!Usable(path, folder)) return false;
-    std::error_code ec;
-    if (fs::create_directory(FsPath(folder), ec)) return true;
-    return Fail(ec ? ec.value() : EEXIST);
 }

@@ -3,8 +3,9 @@
 // wildcards (letters matched without case). Every operation is silent and final (nothing goes
 // to a trash folder); the quiet flag is kept for the callers' sake, as there is no one to ask.
 //
-// A path that is empty, or longer than kShellPathLimit units, is refused: such a path cannot be
-// passed on whole, and a shortened one could name another file or folder.
+// A path that is empty, longer than kShellPathLimit units or holding an unpaired surrogate is
+// refused: such a path cannot be passed on whole, and a shortened or patched one could name
+// another file or folder.
 #pragma once
 
 #include <cstddef>
@@ -47,5 +48,3 @@ bool quvoPathIsInside(const char16_t* folder, const char16_t* path);
 // The drive letter when path is a letter, a colon and optionally one backslash; '/' for the
 // root folder "/"; else 0.
 char16_t quvoIsDriveRoot(const char16_t* path);
-// Creates one folder; true when it was created.
-bool quvoCreateDirectory(const char16_t* path);

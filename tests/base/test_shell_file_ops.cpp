@@ -185,7 +185,6 @@ TEST_F(ShellFileOpsTest, EmptyAndOverlongPathsAreRefused) {
         {"copy folder", quvoCopyFolder(Path("src").c_str(), (longer + u"/x").c_str(), true)},
         {"copy files", quvoCopyFiles(source.c_str(), (longer + u"/x").c_str(), true)},
         {"rename", quvoRenameFiles(source.c_str(), (longer + u"/x").c_str(), true)},
-        {"create", quvoCreateDirectory((longer + u"/x").c_str())},
         {"empty delete folder", quvoDeleteFolder(u"", true)},
         {"null delete folder", quvoDeleteFolder(nullptr, true)},
         {"empty delete files", quvoDeleteFiles(u"", true)},
@@ -193,7 +192,7 @@ TEST_F(ShellFileOpsTest, EmptyAndOverlongPathsAreRefused) {
         {"empty move target", quvoMoveFolder(Path("src").c_str(), u"", true)},
         {"empty copy folder", quvoCopyFolder(u"", target.c_str(), true)},
         {"empty rename target", quvoRenameFiles(source.c_str(), nullptr, true)},
-        {"empty create", quvoCreateDirectory(u"")},
+        {"unpaired surrogate", quvoDeleteFolder((Path("src") + u"\xD800").c_str(), true)},
     };
     for (const auto& c : cases) EXPECT_FALSE(c.result) << c.what;
     EXPECT_EQ(testsupport::ReadBytes(folder + "/precious"), "data");
@@ -248,11 +247,4 @@ TEST(ShellPathTests, PathIsInsideAndDriveRoots) {
         {u"C:\\\\", 0}, {u"1:", 0},      {u"", 0},     {u"/home", 0}, {nullptr, 0},
     };
     for (const auto& r : roots) EXPECT_EQ(quvoIsDriveRoot(r.first), r.second);
-}
-
-TEST_F(ShellFileOpsTest, CreateDirectoryMakesOneNewFolder) {
-    EXPECT_TRUE(quvoCreateDirectory(Path("new").c_str()));
-    EXPECT_FALSE(quvoCreateDirectory(Path("new").c_str()));
-    EXPECT_FALSE(quvoCreateDirectory(Path("a/b/c").c_str()));
-    EXPECT_TRUE(fs::is_directory(File("new")));
 }
