@@ -40,3 +40,19 @@ bool StagedDelete(const std::u16string& path) {
     const auto removed = fs::remove_all(target, ec);
     return !ec && removed != static_cast<std::uintmax_t>(-1) && removed > 0;
 }
+
+bool StagedMove(const std::u16string& from, const std::u16string& to) {
+    fs::path source, target;
+    if (!Native(from, &source) || !Native(to, &target)) return false;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) return false;
+    fs::rename(source, target, ec);
+    return !ec;
+}
+
+bool StagedExists(const std::u16string& path) {
+    fs::path target;
+    if (!Native(path, &target)) return false;
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(target, ec));
+}

@@ -12,3 +12,7 @@
 bool StagedCopy(const std::u16string& from, const std::u16string& to);
 // Deletes a file or a whole folder tree at exactly that path.
 bool StagedDelete(const std::u16string& path);
+// Moves a file or folder to exactly the path to; false when something is there already.
+bool StagedMove(const std::u16string& from, const std::u16string& to);
+// Whether anything (file, folder or link) is at exactly that path.
+bool StagedExists(const std::u16string& path);
