@@ -1,12 +1,9 @@
 #include "platform/folder_lock.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "platform/utf16.h"
+#include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -28,29 +25,17 @@ TEST(FolderLock, OneHolderAtATimeWithinAProcess) {
 TEST(FolderLock, SeenByAnotherProcessAndEndsWithItsHolder) {
     testsupport::TempFolder tmp;
     const std::u16string folder = platform::FromUtf8(tmp.path());
-    int ready[2], release[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        platform::FolderLock lock;
-        const char ok = lock.TryLock(folder) ? 'y' : 'n';
-        (void)!write(ready[1], &ok, 1);
-        char c;
-        (void)!read(release[0], &c, 1);
-        _exit(0);  // exits holding the lock
-    }
-    char ok = 0;
-    ASSERT_EQ(read(ready[0], &ok, 1), 1);
-    ASSERT_EQ(ok, 'y');
     platform::FolderLock mine;
-    EXPECT_FALSE(mine.TryLock(folder));
-    (void)!write(release[1], "x", 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    {
+        testsupport::HeldChild other([&] {
+            static platform::FolderLock lock;  // kept until the child exits
+            return lock.TryLock(folder);
+        });
+        ASSERT_TRUE(other.Succeeded());
+        EXPECT_FALSE(mine.TryLock(folder));
+        EXPECT_TRUE(other.Release());
+    }
     EXPECT_TRUE(mine.TryLock(folder));
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
 }  // namespace
