@@ -114,8 +114,11 @@ TEST(ProjectDB, BoundsFollowLinesPOIsMapsAndMoves) {
     ASSERT_TRUE(wivProjectDB_GetBounds(&p.db, box));
     EXPECT_EQ(11.0, box.max.lon);
     EXPECT_EQ(50.0, box.min.lat);
-    // A new POI makes them due.
-    wivPOI_Create(&p.db, u"far", p.type, Px(1, 1), Pos(20, 40), nullptr, 0);
+    // A new POI makes them due, and so does a POI that moves.
+    wivPOI_C* far = wivPOI_Create(&p.db, u"far", p.type, Px(1, 1), Pos(21, 40), nullptr, 0);
+    ASSERT_TRUE(wivProjectDB_GetBounds(&p.db, box));
+    EXPECT_EQ(21.0, box.max.lon);
+    wivWayPoint_SetGeoPos(far, Pos(20, 40));
     ASSERT_TRUE(wivProjectDB_GetBounds(&p.db, box));
     EXPECT_EQ(20.0, box.max.lon);
     EXPECT_EQ(40.0, box.min.lat);
