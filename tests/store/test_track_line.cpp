@@ -171,6 +171,19 @@ TEST(TrackLine, DriftCorrectionThinsAStopToAPlacemark) {
     EXPECT_EQ(again.GetCount(), 0);
 }
 
+TEST(TrackLine, AStopPointWithAViewPointGetsNoSecondPlacemark) {
+    const Track t = ParkedTrack(124);
+    TrackLine tl(t);
+    const size_t centre = 10 + 1 + 62;
+    ASSERT_NE(CreateLogPOI(&tl.project.db, u"Parked", tl.points[centre], t.samples[centre].pos,
+                           nullptr),
+              nullptr);
+    wivObjList placemarks;
+    EXPECT_EQ(DetectStops(tl.line, true, &placemarks), 124);
+    EXPECT_EQ(placemarks.GetCount(), 0);
+    EXPECT_FALSE(wivObj_IsDeleted(tl.points[centre]));
+}
+
 TEST(TrackLine, PointsThatAPlacemarkUsesAreCountedButKept) {
     Track t;
     t.At(0, 0, 0, 3).Go(29, 0.01, 10, 3);
