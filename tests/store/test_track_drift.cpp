@@ -116,7 +116,7 @@ TEST(MarkSlowRuns, RunsOfFiveSlowPointsButTheirLast) {
 // (lead points coming in from the south, then a cloud around the centre with its one point
 // exactly at the centre), two more cloud points, and 10 points driving away at 30 km/h. A point
 // every 10 s.
-struct StopSpec {
+struct StopShape {
     int cloud = 120;           // cloud points besides the centre one
     double offset = 0.02;      // km east or west of the centre
     int block = 2;             // cloud points on one side before switching to the other
@@ -131,36 +131,36 @@ struct StopTrack {
     size_t a, firstInner, centre, lastInner;
 };
 
-StopTrack MakeStop(const StopSpec& spec) {
+StopTrack MakeStop(const StopShape& shape) {
     constexpr double kCentre = 1.0;
     constexpr double kDriveKm = 30.0 / 360;  // 30 km/h for 10 s
     StopTrack s;
     Track& t = s.t;
     for (int i = 0; i < 10; ++i) t.At(kCentre - 1.0 + kDriveKm * i, 0, 10 * i, 30);
     s.a = t.Size();
-    if (spec.lead.empty()) {
-        t.At(kCentre, spec.offset, t.Seconds() + 10, spec.speed);
+    if (shape.lead.empty()) {
+        t.At(kCentre, shape.offset, t.Seconds() + 10, shape.speed);
     } else {
-        t.At(kCentre - 0.25, 0, t.Seconds() + 10, spec.speed);
+        t.At(kCentre - 0.25, 0, t.Seconds() + 10, shape.speed);
     }
     s.firstInner = t.Size();
-    for (double south : spec.lead) t.At(kCentre - south, 0, t.Seconds() + 10, spec.speed);
-    for (int i = 0; i <= spec.cloud; ++i) {
-        if (i == spec.cloud / 2) {
+    for (double south : shape.lead) t.At(kCentre - south, 0, t.Seconds() + 10, shape.speed);
+    for (int i = 0; i <= shape.cloud; ++i) {
+        if (i == shape.cloud / 2) {
             s.centre = t.Size();
-            t.At(kCentre, 0, t.Seconds() + 10, spec.speed);
+            t.At(kCentre, 0, t.Seconds() + 10, shape.speed);
         }
-        if (i == spec.cloud) break;
-        const double east = (i / spec.block) % 2 == 0 ? spec.offset : -spec.offset;
-        const double extra = i == spec.cloud - 1 ? spec.lastStepExtra : 0;
-        t.At(kCentre, east, t.Seconds() + 10 + extra, spec.speed);
+        if (i == shape.cloud) break;
+        const double east = (i / shape.block) % 2 == 0 ? shape.offset : -shape.offset;
+        const double extra = i == shape.cloud - 1 ? shape.lastStepExtra : 0;
+        t.At(kCentre, east, t.Seconds() + 10 + extra, shape.speed);
     }
     s.lastInner = t.Size() - 1;
-    t.At(kCentre, spec.offset, t.Seconds() + 10, spec.speed);
-    t.At(kCentre, -spec.offset, t.Seconds() + 10, spec.speed);
+    t.At(kCentre, shape.offset, t.Seconds() + 10, shape.speed);
+    t.At(kCentre, -shape.offset, t.Seconds() + 10, shape.speed);
     for (int i = 1; i <= 10; ++i) t.At(kCentre + kDriveKm * i, 0, t.Seconds() + 10, 30);
     for (size_t i = s.firstInner; i <= s.lastInner; ++i)
-        t.samples[i].level = static_cast<int>(i - s.firstInner) < spec.detailPoints ? 16 : 10;
+        t.samples[i].level = static_cast<int>(i - s.firstInner) < shape.detailPoints ? 16 : 10;
     return s;
 }
 
@@ -190,10 +190,10 @@ TEST(MarkStops, ACloudIsThinnedToItsCentreAndNamedByItsLength) {
         {"75 minutes", 448, 20, "Stop for 1hr15mins"},
     };
     for (const auto& c : cases) {
-        StopSpec spec;
-        spec.cloud = c.cloud;
-        spec.lastStepExtra = c.extra;
-        const StopTrack s = MakeStop(spec);
+        StopShape shape;
+        shape.cloud = c.cloud;
+        shape.lastStepExtra = c.extra;
+        const StopTrack s = MakeStop(shape);
         const StopResult r = FindStops(s.t);
         // Every inner point goes but the centre; the edges are close to it already.
         EXPECT_EQ(r.marked, c.cloud) << c.what;
@@ -212,9 +212,9 @@ TEST(MarkStops, ACloudIsThinnedToItsCentreAndNamedByItsLength) {
 }
 
 TEST(MarkStops, TheWayInIsKeptUntilItIsCloseToTheCentre) {
-    StopSpec spec;
-    spec.lead = {0.21, 0.17, 0.13, 0.09, 0.05};
-    const StopTrack s = MakeStop(spec);
+    StopShape shape;
+    shape.lead = {0.21, 0.17, 0.13, 0.09, 0.05};
+    const StopTrack s = MakeStop(shape);
     const StopResult r = FindStops(s.t);
     const size_t first = s.firstInner;
     // 0.17 and 0.13 km out are kept; the point 0.09 km out is close enough to end the trim.
@@ -246,13 +246,13 @@ TEST(MarkStops, EvidenceThatTheDeviceLayStill) {
         {"no wander to speak of", 0.5, 0.001, 2, 0, 0},
     };
     for (const auto& c : cases) {
-        StopSpec spec;
-        spec.cloud = 16;
-        spec.speed = c.speed;
-        spec.offset = c.offset;
-        spec.block = c.block;
-        spec.detailPoints = c.detailPoints;
-        const StopResult r = FindStops(MakeStop(spec).t);
+        StopShape shape;
+        shape.cloud = 16;
+        shape.speed = c.speed;
+        shape.offset = c.offset;
+        shape.block = c.block;
+        shape.detailPoints = c.detailPoints;
+        const StopResult r = FindStops(MakeStop(shape).t);
         EXPECT_EQ(r.marked, c.marked) << c.what;
         EXPECT_TRUE(r.stops.empty()) << c.what;  // under 20 minutes
     }
