@@ -9,6 +9,7 @@
 #include "platform/utf16.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ namespace fs = std::filesystem;
 using platform::FromUtf8;
 using platform::ZipReader;
 using platform::ZipWriter;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::RunTool;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
 
 std::string RandomBytes(size_t n, unsigned seed) {
@@ -79,10 +82,6 @@ struct SampleTree {
     }
     std::vector<std::pair<std::string, std::string>> files;
 };
-
-std::u16string U(const std::string& s) {
-    return FromUtf8(s);
-}
 
 TEST(ZipArchive, WrittenPackageIsAcceptedByUnzipAndReadsBack) {
     TempFolder tmp;

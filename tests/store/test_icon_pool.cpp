@@ -9,20 +9,16 @@
 
 #include "platform/utf16.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::FromUtf8(s);
-}
-std::string N(const std::u16string& s) {
-    return platform::ToUtf8(s);
-}
 
 std::vector<std::string> Names(const ProjectList& list) {
     std::vector<std::string> out;

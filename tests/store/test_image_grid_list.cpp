@@ -9,20 +9,16 @@
 #include "platform/utf16.h"
 #include "store/image_grid.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::FromUtf8(s);
-}
-std::string N(const std::u16string& s) {
-    return platform::ToUtf8(s);
-}
 
 // A project folder and a working copy, each with its "imagegrid" folder, and a list bound to
 // them as the project manager binds it.

@@ -19,21 +19,17 @@
 #include "store/waypoint.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::RunTool;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::FromUtf8(s);
-}
-std::string N(const std::u16string& s) {
-    return platform::ToUtf8(s);
-}
 
 // Every file (with its bytes) and folder below root, by relative path; top-level folders named
 // in `without` are left out.

@@ -8,17 +8,16 @@
 #include "store/file_tar.h"
 #include "store/tar_archive.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::FromUtf8(s);
-}
 
 uint32_t U32At(const std::string& bytes, size_t at) {
     uint32_t v = 0;

@@ -13,17 +13,16 @@
 #include "platform/utf16.h"
 #include "store/prj_message.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::FromUtf8(s);
-}
 
 QImage Load(const std::string& path) {
     return QImage(QString::fromStdString(path), "JPG");

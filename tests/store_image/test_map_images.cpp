@@ -17,20 +17,16 @@
 #include "store/project_manager.h"
 #include "store/project_resources.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::N;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::U;
 using testsupport::WriteBytes;
-
-std::u16string U(const std::string& s) {
-    return platform::FromUtf8(s);
-}
-std::string N(const std::u16string& s) {
-    return platform::ToUtf8(s);
-}
 
 void MakePicture(const std::string& path, int w, int h, Qt::GlobalColor colour) {
     fs::create_directories(fs::path(path).parent_path());
