@@ -1,5 +1,7 @@
 #include "store/image_grid_list.h"
 
+#include <unordered_set>
+
 #include "base/file_info.h"
 #include "base/file_info_array.h"
 #include "platform/text_case.h"
@@ -51,19 +53,20 @@ void ImageGridList::Refresh() {
     }
 }
 
-bool ImageGridList::TitleTaken(const std::u16string& title) const {
-    for (const ImageGridEntry& entry : m_entries) {
-        if (entry.state != ImageGridEntry::kRemoved && Matches(entry, title)) return true;
-    }
-    return false;
-}
-
 std::u16string ImageGridList::AddEntry(const std::u16string& source) {
     std::u16string sourceTitle, ext;
     SplitFileName(source, &sourceTitle, &ext);
+    // Every live title and name, upper-cased as EqualNoCase compares them, so that each numbered
+    // candidate costs one look-up instead of a walk of the whole list.
+    std::unordered_set<std::u16string> taken;
+    for (const ImageGridEntry& entry : m_entries) {
+        if (entry.state == ImageGridEntry::kRemoved) continue;
+        taken.insert(platform::UpperCased(entry.title));
+        taken.insert(platform::UpperCased(entry.name));
+    }
     std::u16string title = sourceTitle;
     int n = 0;
-    while (TitleTaken(title)) {
+    while (taken.count(platform::UpperCased(title))) {
         if (++n > 1000) return u"";
         title = Numbered(sourceTitle, n);
     }

@@ -58,8 +58,6 @@ class ImageGridList {
     bool CopyTo(const std::u16string& destination) const;
 
   private:
-    bool TitleTaken(const std::u16string& title) const;
-
     std::u16string m_savedFolder;
     std::u16string m_workingFolder;
     bool m_folderEntries = false;
