@@ -22,17 +22,30 @@ constexpr const char16_t* kOldLine = u"Line_v11";
 
 bool wivDBUpgrade_C::Run(int version) {
     if (version < 9 || version > 15) return false;
-    bool (wivDBUpgrade_C::*const steps[])() = {
-        &wivDBUpgrade_C::UpgradeTo10, &wivDBUpgrade_C::UpgradeTo11, &wivDBUpgrade_C::UpgradeTo12,
-        &wivDBUpgrade_C::UpgradeTo13, &wivDBUpgrade_C::UpgradeTo14, &wivDBUpgrade_C::UpgradeTo15,
-        &wivDBUpgrade_C::UpgradeTo16,
-    };
-    bool ok = false;
-    for (int v = version; v <= 15; ++v) {
-        ok = (this->*steps[v - 9])();
-        if (!ok) break;
+    for (int to = version + 1; to <= 16; ++to) {
+        if (!StepTo(to)) return false;
     }
-    return ok;
+    return true;
+}
+
+bool wivDBUpgrade_C::StepTo(int version) {
+    switch (version) {
+        case 10:
+            return UpgradeTo10();
+        case 11:
+            return UpgradeTo11();
+        case 12:
+            return UpgradeTo12();
+        case 13:
+            return UpgradeTo13();
+        case 14:
+            return UpgradeTo14();
+        case 15:
+            return UpgradeTo15();
+        case 16:
+            return UpgradeTo16();
+    }
+    return false;
 }
 
 bool wivDBUpgrade_C::Exec(const char* format, std::initializer_list<wivSqlArg> args) {

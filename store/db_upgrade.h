@@ -25,6 +25,7 @@ class wivDBUpgrade_C {
     bool UpgradeTo16();
 
   private:
+    bool StepTo(int version);
     // Formats, prepares, steps once and finalizes; true when it could be prepared and stepped.
     bool Exec(const char* format, std::initializer_list<wivSqlArg> args);
     // One summary row: (kind, layout, 0, 0, table name).

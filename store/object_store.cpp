@@ -24,8 +24,12 @@ bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivProjectDB*
     m_db = std::make_unique<wivStoreDB>();
     if (path) m_path = m_strings->Intern(path);
     m_index = registry.Register(this);
+    if (m_index == 0) m_message.Assign(u"too many projects are open.");
     if (m_index == 0 || !m_db->Open(this, kinds, m_path)) {
+        // Close empties the message text; the caller still wants to know why.
+        const quvoWStr_C reason = m_message;
         Close();
+        m_message = reason;
         m_state = kOpenFailed;
         return false;
     }
@@ -35,6 +39,8 @@ bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivProjectDB*
 
 void wivStore::Close() {
     if (m_index != 0) wivStoreRegistry::Process().Unregister(m_index);
+    m_poiFields.clear();
+    m_lineFields.clear();
     if (m_db) m_db->Close();
     m_db.reset();
     m_strings.reset();
@@ -56,6 +62,10 @@ wivObject_C* wivStore::NewRecord(int kind, bool* reused) {
     wivObject_C* obj = pool->Create(reused);
     if (obj) m_db->WriteSummaryRow(kind);
     return obj;
+}
+
+wivKindPool_C* wivStore::GetPool(int kind) const {
+    return IsOpen() ? m_db->GetPool(kind) : nullptr;
 }
 
 bool wivStore::InsertObject(wivObject_C* obj) {

@@ -7,15 +7,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "base/wide_string.h"
 #include "store/object_kinds.h"
 
 class quvoStringPool_C;
 class wivProjectDB;
+class wivKindPool_C;
 class wivStoreDB;
 struct wivObject_C;
+struct wivFieldDef_C;
 
 class wivStore {
   public:
@@ -28,7 +32,7 @@ class wivStore {
 
     // Creates the database of a new path or loads every row of an existing one. Refused when
     // the registry has no slot left: records could not find their store, and edits would be
-    // lost without a word.
+    // lost without a word. After a failed open the message text tells why.
     bool Open(const wivKindDef* kinds, const char16_t* path, wivProjectDB* owner);
     // Commits what is open and drops every record and text of the store.
     void Close();
@@ -56,6 +60,16 @@ class wivStore {
 
     // For the string pool and the table lookups of this file's functions.
     quvoStringPool_C* GetStringPool() const { return m_strings.get(); }
+    // The kind's record pool; null unless open or for a kind the kind table lacks.
+    wivKindPool_C* GetPool(int kind) const;
+
+    // The field definitions that by-name field access found, by field name, one map for POI
+    // fields and one for line fields. They belong to the store: a cached definition must never
+    // outlive the store whose record it is, so Close empties them.
+    using NameCache = std::map<std::u16string, wivFieldDef_C*>;
+    NameCache& GetFieldNameCache(int objKind) {
+        return objKind == kKindLine ? m_lineFields : m_poiFields;
+    }
 
   private:
     State m_state = kClosed;
@@ -65,6 +79,8 @@ class wivStore {
     wivProjectDB* m_owner = nullptr;
     std::unique_ptr<wivStoreDB> m_db;
     std::unique_ptr<quvoStringPool_C> m_strings;
+    NameCache m_poiFields;
+    NameCache m_lineFields;
 };
 
 // The pooled copy of a text (null and "" give the pool's shared empty text); null when the
@@ -83,7 +99,8 @@ bool wivStore_SaveObject(wivStore* store, wivObject_C* obj);
 // Deletes one record, nothing that depends on it: its fields are reset, its row rewritten as
 // deleted (unless alreadyFree: a reused record whose write failed has such a row already), the
 // summary updated, and the record put on the kind's free list for reuse.
-void wivStore_DeleteObject(wivStore* store, wivObject_C* obj, bool alreadyFree);
-// The live record with the lowest id, and the next live one after a live record.
+void wivStore_DeleteObject(wivStore* store, wivObject_C* obj, bool alreadyFree = false);
+// The live record with the lowest id, and the next live one after a record (which may have been
+// deleted during the walk).
 wivObject_C* wivStore_FirstObject(wivStore* store, int kind);
 wivObject_C* wivStore_NextObject(wivStore* store, const wivObject_C* obj);

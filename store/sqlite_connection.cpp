@@ -68,7 +68,7 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
 bool quvoSqlite_C::Close() {
     if (IsOpen()) {
         DropCurrent();
-        for (auto& kept : m_kept) sqlite3_finalize(kept.second);
+        for (Kept& kept : m_kept) sqlite3_finalize(kept.stmt);
         m_kept.clear();
         m_stmtState = kNone;
         if (sqlite3_close(m_db) == SQLITE_BUSY) return false;
@@ -91,18 +91,9 @@ void quvoSqlite_C::DropCurrent() {
     m_stmtReused = false;
 }
 
-bool quvoSqlite_C::Prepare(const char16_t* sql, bool reuse) {
+bool quvoSqlite_C::Prepare(const char16_t* sql) {
     if (!IsOpen() || !sql || m_stmtState == kPrepared) return false;
     DropCurrent();
-    if (reuse) {
-        auto it = m_kept.find(sql);
-        if (it != m_kept.end()) {
-            m_stmt = it->second;
-            m_stmtReused = true;
-            m_stmtState = kPrepared;
-            return true;
-        }
-    }
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare16_v2(m_db, sql, 2 * Units(sql), &stmt, nullptr) != SQLITE_OK || !stmt) {
         sqlite3_finalize(stmt);
@@ -110,9 +101,28 @@ bool quvoSqlite_C::Prepare(const char16_t* sql, bool reuse) {
         return false;
     }
     m_stmt = stmt;
-    m_stmtReused = reuse;
-    if (reuse) m_kept.emplace(sql, stmt);
     m_stmtState = kPrepared;
+    return true;
+}
+
+int quvoSqlite_C::Keep(const std::u16string& sql) {
+    m_kept.push_back({sql, nullptr});
+    return static_cast<int>(m_kept.size()) - 1;
+}
+
+bool quvoSqlite_C::PrepareKept(int handle) {
+    if (handle < 0 || handle >= static_cast<int>(m_kept.size())) return false;
+    Kept& kept = m_kept[handle];
+    if (!kept.stmt) {
+        if (!Prepare(kept.sql)) return false;
+        kept.stmt = m_stmt;
+    } else {
+        if (!IsOpen() || m_stmtState == kPrepared) return false;
+        DropCurrent();
+        m_stmt = kept.stmt;
+        m_stmtState = kPrepared;
+    }
+    m_stmtReused = true;
     return true;
 }
 

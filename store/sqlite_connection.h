@@ -3,7 +3,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -24,13 +24,15 @@ class quvoSqlite_C {
     // Fails, and the connection stays open, when SQLite refuses to close.
     bool Close();
 
-    // Refused while a statement is prepared but not stepped. With reuse, the compiled statement
-    // is kept after Finalize and taken again by the next Prepare of the same text: the per-row
-    // statements of a store run millions of times in a log import.
-    bool Prepare(const char16_t* sql, bool reuse = false);
-    bool Prepare(const std::u16string& sql, bool reuse = false) {
-        return Prepare(sql.c_str(), reuse);
-    }
+    // Refused while a statement is prepared but not stepped.
+    bool Prepare(const char16_t* sql);
+    bool Prepare(const std::u16string& sql) { return Prepare(sql.c_str()); }
+    // A statement kept compiled for the life of the connection: the per-row statements of a
+    // store run millions of times in a log import. Returns its handle for PrepareKept.
+    int Keep(const std::u16string& sql);
+    // Like Prepare, with the kept statement of the handle (compiled on first use); Finalize
+    // puts it back for the next use.
+    bool PrepareKept(int handle);
     // row tells whether a row came; false on an error (the statement is then done).
     bool Step(bool* row);
     bool Finalize();
@@ -70,5 +72,9 @@ class quvoSqlite_C {
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     bool m_stmtReused = false;
-    std::unordered_map<std::u16string, sqlite3_stmt*> m_kept;
+    struct Kept {
+        std::u16string sql;
+        sqlite3_stmt* stmt;
+    };
+    std::vector<Kept> m_kept;
 };

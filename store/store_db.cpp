@@ -58,6 +58,10 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
         m_kindCount = count;
     }
     if (ok) {
+        if (m_db) {
+            m_summaryUpdate = m_db->Keep(wivSqlFormat(
+                kSummaryRowUpdate, {kSummaryTable, u"fObjNo", u"fObjFreeNo", u"fUserType"}));
+        }
         m_entries.resize(m_kindCount + 1);
         m_entries[0].layout = kSchemaVersion;
         for (int i = 1; i <= m_kindCount; ++i) {
@@ -70,8 +74,10 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
             e.pool = std::make_unique<wivKindPool_C>();
             e.pool->Init(store->GetIndex(), row.kind, row.recordSize);
             e.columns = wivLayout_Get(row.layout);
-            e.insertSql = wivLayout_InsertSql(*e.columns, e.tableName);
-            e.updateSql = wivLayout_UpdateSql(*e.columns, e.tableName);
+            if (m_db) {
+                e.insertStmt = m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName));
+                e.updateStmt = m_db->Keep(wivLayout_UpdateSql(*e.columns, e.tableName));
+            }
         }
         if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
     }
@@ -167,7 +173,7 @@ bool wivStoreDB::CreateTables() {
     const std::u16string insert =
         wivSqlFormat("INSERT INTO %s VALUES(?, ?, ?, ?, ?);", {kSummaryTable});
     for (const wivKindEntry& e : m_entries) {
-        bool ok = m_db->Prepare(insert, true);
+        bool ok = m_db->Prepare(insert);
         if (ok) {
             m_db->BindInt(1, e.kind);
             m_db->BindInt(2, e.layout);
@@ -335,7 +341,7 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
     if (!e || !m_db) return false;
     EnsureTransaction();
-    if (!m_db->Prepare(e->updateSql, true)) return false;
+    if (!m_db->PrepareKept(e->updateStmt)) return false;
     m_db->BindInt(1, obj->m_deleted);
     BindRow(*e->columns, obj, 2);
     m_db->BindInt(e->columns->count + 2, static_cast<int32_t>(obj->m_ownId));
@@ -349,7 +355,7 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
     if (!e || !m_db || obj->m_ownId <= e->storedRows) return false;
     EnsureTransaction();
-    if (!m_db->Prepare(e->insertSql, true)) return false;
+    if (!m_db->PrepareKept(e->insertStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
     m_db->BindInt(2, obj->m_deleted);
     BindRow(*e->columns, obj, 3);
@@ -361,9 +367,7 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
 
 bool wivStoreDB::RunSummaryUpdate(int entry) {
     const wivKindEntry& e = m_entries[entry];
-    const std::u16string sql =
-        wivSqlFormat(kSummaryRowUpdate, {kSummaryTable, u"fObjNo", u"fObjFreeNo", u"fUserType"});
-    if (!m_db->Prepare(sql, true)) return false;
+    if (!m_db->PrepareKept(m_summaryUpdate)) return false;
     m_db->BindInt(1, e.pool ? static_cast<int32_t>(e.pool->Count(false)) : 0);
     m_db->BindInt(2, e.pool ? static_cast<int32_t>(e.pool->GetFreeCount()) : 0);
     m_db->BindInt(3, e.kind);

@@ -27,10 +27,10 @@ struct wivKindEntry {
     uint32_t storedFree = 0;              // fObjFreeNo as loaded
     const char16_t* tableName = nullptr;  // pooled
     std::unique_ptr<wivKindPool_C> pool;
-    // Row statements, made once: they run for every object written.
     const wivLayout* columns = nullptr;
-    std::u16string insertSql;
-    std::u16string updateSql;
+    // Kept row statements of the connection: they run for every object written.
+    int insertStmt = -1;
+    int updateStmt = -1;
 };
 
 using wivObjList = utList_C<wivObject_C*>;
@@ -125,5 +125,6 @@ class wivStoreDB {
     int m_kindCount = 0;
     wivStore* m_store = nullptr;
     std::vector<wivKindEntry> m_entries;
+    int m_summaryUpdate = -1;  // kept: runs at every create and delete
     std::unique_ptr<quvoSqlite_C> m_db;
 };

@@ -1,0 +1,178 @@
+#include "store/type_record.h"
+
+#include <vector>
+
+#include "store/delete_cascade.h"
+#include "store/field_definition.h"
+#include "store/kind_pool.h"
+#include "store/object_store.h"
+#include "store/sibling_order.h"
+#include "store/store_creators.h"
+#include "store/store_lists.h"
+#include "store/view_point.h"
+
+namespace {
+
+wivType_C* FindType(wivStore* store, uint32_t id) {
+    auto* t = static_cast<wivType_C*>(wivStore_FindObject(store, kKindTypeD, id));
+    return t && !t->m_deleted ? t : nullptr;
+}
+
+// The records of a list, so that deleting some of them cannot disturb the walk.
+std::vector<wivObject_C*> Records(wivObjList& list) {
+    std::vector<wivObject_C*> out;
+    out.reserve(list.GetCount());
+    for (auto* pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
+    return out;
+}
+
+}  // namespace
+
+wivType_C* wivStore_CreateType(wivStore* store, const char16_t* name, const char16_t* icon,
+                               const wivType_C* parent, const wivType_C* after, uint8_t objKind,
+                               bool system) {
+    if (!store || !store->IsOpen() || !name || !icon) return nullptr;
+    uint8_t flag = objKind;
+    if (parent && objKind == 0) flag = wivType_GetObjKind(parent);
+    if (system) flag |= kTypeSystemFlag;
+    const uint32_t parentId = parent ? parent->m_id : 0;
+    wivObjList children;
+    wivSiblingOrder::ListChildren<wivType_C>(store, kKindTypeD, parentId, children);
+    wivType_C* type = wivStore_CreateTypeRecord(store, name, icon, parent, flag);
+    if (type) wivSiblingOrder::PlaceNew(type, parentId, after, children);
+    return type;
+}
+
+const char16_t* wivType_GetName(const wivType_C* type) {
+    return type ? type->fName : nullptr;
+}
+
+const char16_t* wivType_GetIcon(const wivType_C* type) {
+    return type ? type->fIcon : nullptr;
+}
+
+bool wivType_SetName(wivType_C* type, const char16_t* name) {
+    return type && wivObj_SetText(type, &wivType_C::fName, name, true);
+}
+
+bool wivType_SetIcon(wivType_C* type, const char16_t* icon) {
+    return type && wivObj_SetText(type, &wivType_C::fIcon, icon, true);
+}
+
+uint8_t wivType_GetObjKind(const wivType_C* type) {
+    return type ? type->m_flag & 0x7F : 0;
+}
+
+bool wivType_IsSystem(const wivType_C* type) {
+    return type && (type->m_flag & kTypeSystemFlag) != 0;
+}
+
+wivType_C* wivType_GetParent(const wivType_C* type) {
+    return type ? FindType(wivObj_GetStore(type), type->fParentID) : nullptr;
+}
+
+int wivType_ListChildren(const wivType_C* type, wivObjList& list) {
+    if (!type) return 0;
+    return wivStore_ListRelated(wivObj_GetStore(type), list, kKindTypeD, kKindTypeD, type->m_id);
+}
+
+int wivType_ListObjects(const wivType_C* type, int objKind, wivObjList& list) {
+    if (!type) return 0;
+    return wivStore_ListRelated(wivObj_GetStore(type), list, objKind, kKindTypeD, type->m_id);
+}
+
+bool wivType_HasAncestor(const wivType_C* type, const wivType_C* ancestor) {
+    if (!type || !ancestor) return false;
+    // A damaged file may hold a loop of parents; no tree is deeper than its number of types.
+    wivStore* store = wivObj_GetStore(type);
+    wivKindPool_C* pool = store ? store->GetPool(kKindTypeD) : nullptr;
+    uint32_t steps = pool ? pool->Count(false) : 0;
+    for (const wivType_C* t = wivType_GetParent(type); t && steps > 0;
+         t = wivType_GetParent(t), --steps) {
+        if (t == ancestor) return true;
+    }
+    return false;
+}
+
+bool wivType_IsAncestorOf(const wivType_C* type, const wivType_C* other) {
+    return wivType_HasAncestor(other, type);
+}
+
+int wivType_ListValDefs(const wivType_C* type, wivObjList& list, bool withInherited) {
+    wivStore* store = wivObj_GetStore(type);
+    if (!store) return 0;
+    int count = 0;
+    if (withInherited) {
+        std::vector<const wivType_C*> ancestors;
+        wivKindPool_C* types = store->GetPool(kKindTypeD);
+        uint32_t depth = types ? types->Count(false) : 0;
+        for (const wivType_C* t = wivType_GetParent(type); t && depth > 0;
+             t = wivType_GetParent(t), --depth) {
+            ancestors.push_back(t);
+        }
+        for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+            count += wivStore_ListRelated(store, list, kKindValD, kKindTypeD, (*it)->m_id);
+        }
+    }
+    wivKindPool_C* pool = store->GetPool(kKindValD);
+    uint32_t steps = pool ? pool->Count(false) : 0;
+    for (uint32_t id = type->fValID; id != 0 && steps > 0; --steps) {
+        auto* def = static_cast<wivFieldDef_C*>(wivStore_FindObject(store, kKindValD, id));
+        if (!def || def->m_deleted) break;
+        if (list.AddTail(def)) ++count;
+        id = def->fNextID;
+    }
+    return count;
+}
+
+void wivType_Reorder(wivType_C* type, const wivType_C* after) {
+    if (!type) return;
+    wivSiblingOrder::Move(wivObj_GetStore(type), kKindTypeD, type, after);
+}
+
+void wivType_Delete(wivType_C* type, bool withObjects) {
+    wivStore* store = wivObj_GetStore(type);
+    if (!store || type->m_deleted) return;
+
+    // Child types first, by the same choice: their objects are deleted with the type's, or move
+    // up through this type to its parent. (Moving them onto this type and deleting it right
+    // after would leave them naming a deleted type, whose id a new type would take over.)
+    wivObjList children;
+    wivType_ListChildren(type, children);
+    for (wivObject_C* child : Records(children)) {
+        wivType_Delete(static_cast<wivType_C*>(child), withObjects);
+    }
+
+    for (int kind : {kKindPOI, kKindVP, kKindLine}) {
+        wivObjList objects;
+        wivType_ListObjects(type, kind, objects);
+        for (wivObject_C* obj : Records(objects)) {
+            if (obj->m_deleted) continue;  // gone with an object deleted before it
+            if (!withObjects) {
+                // The values of the type's own definitions go with the definitions below.
+                if (kind == kKindPOI) {
+                    wivObj_SetField(static_cast<wivPOI_C*>(obj), &wivPOI_C::fTypeID,
+                                    type->fParentID, true);
+                } else if (kind == kKindVP) {
+                    wivObj_SetField(static_cast<wivViewPoint_C*>(obj), &wivViewPoint_C::fTypeID,
+                                    type->fParentID, true);
+                } else {
+                    wivObj_SetField(static_cast<wivLine_C*>(obj), &wivLine_C::fTypeID,
+                                    type->fParentID, true);
+                }
+            } else if (kind == kKindPOI) {
+                wivPOI_Delete(static_cast<wivPOI_C*>(obj));
+            } else if (kind == kKindVP) {
+                wivVP_Delete(static_cast<wivViewPoint_C*>(obj));
+            } else {
+                wivLine_Delete(static_cast<wivLine_C*>(obj), false);
+            }
+        }
+    }
+
+    wivObjList defs;
+    wivType_ListValDefs(type, defs, false);
+    for (wivObject_C* def : Records(defs)) wivValD_Delete(static_cast<wivFieldDef_C*>(def));
+
+    wivStore_DeleteObject(store, type);
+}
