@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "base/string_pool.h"
+#include "store/colour_word.h"
+#include "store/kind_pool.h"
+#include "store/store_creators.h"
+#include "store/store_lists.h"
+#include "tests/store/project_fixture.h"
+
+using namespace storetest;
+
+namespace {
+
+wivGeoPos Pos(double lon, double lat, double alt) {
+    wivGeoPos p;
+    wivGeoPos_Set(p, lon, lat, alt);
+    return p;
+}
+
+wivPoint Pt(int32_t x, int32_t y) {
+    wivPoint p;
+    wivPoint_Set(p, x, y);
+    return p;
+}
+
+class StoreKinds : public ProjectStore {};
+
+// One object of every kind through its creator, every column given a value of its own, then a
+// few edits saved at once: after commit, close and open every stored field reads back equal.
+TEST_F(StoreKinds, EveryKindSurvivesSaveCloseAndReopen) {
+    wivStore* s = &store;
+    auto* root = wivStore_CreateTypeRecord(s, u"Route", u"DefaultRouteIcon", nullptr, 11 | 0x80);
+    auto* type = wivStore_CreateTypeRecord(s, u"Hike", u"boot.png", root, 11);
+    auto* tag = wivStore_CreateTagDef(s, kKindTagD, u"7", u"a category", 0, u"user text");
+    auto* file = wivStore_CreateTagDef(s, kKindFileD, u"p1.jpg", u"photo", 5, u"exif");
+    auto* def = wivStore_CreateFieldDef(s, u"Description", type, kKindLine, nullptr, 0x80);
+    auto* map = wivStore_CreateMap(s, u"GLOBAL", u"", nullptr, true);
+    auto* raster = wivStore_CreateMap(s, u"Valley", u"valley.jpg", map, false);
+    auto* cp = wivStore_CreateCalibPoint(s, u"north-west", raster, Pt(12, 34), Pos(7.25, 46.5, 0));
+    auto* poi =
+        wivStore_CreatePOI(s, u"Hut", Pt(123, -7), Pos(7.5, 46.25, 2450.5), 0x80, root, map);
+    auto* line = wivStore_CreateLine(s, u"Track 1", false, type, nullptr, nullptr, map);
+    auto* log = wivStore_CreateGPSLog(s, 0x01D9A0B0u, 0x80000005u, 12.5, 0.25, -0.5, 9.75);
+    wivWayPointValues sensors{21.5, 1013.25, 141.0, 88.0, 612.5, 14.25};
+    auto* wp2 = wivStore_CreateWayPoint(s, line, Pt(5, 6), Pos(7.6, 46.3, 600.0), 2, sensors, map,
+                                        nullptr, nullptr);
+    auto* wp1 = wivStore_CreateWayPoint(s, line, Pt(3, 4), Pos(7.5, 46.2, 590.5), -65541, sensors,
+                                        map, wp2, log);
+    auto* vp = wivStore_CreateViewPoint(s, u"view", root, line, poi, wp1, nullptr, 3);
+    auto* sub = wivStore_CreateLine(s, u"Branch", true, type, line, vp, raster);
+    auto* value = wivStore_CreateValue(s, line, def, u"steep");
+    auto* ntag = wivStore_CreateTag(s, kKindNTag, poi, tag);
+    auto* ftag = wivStore_CreateTag(s, kKindFTag, poi, file);
+    auto* pint = wivStore_CreatePropInt(s, line, u"t1", -2, 4);
+    auto* pdouble = wivStore_CreatePropDouble(s, poi, u"rating", 4.75, 0);
+    auto* ptext = wivStore_CreateProperty(s, tag, u"_CAShowName", u"Huts", 0);
+    wivVStyleValues look{3,
+                         4,
+                         5,
+                         6,
+                         wivColor_ForTrack(3),
+                         wivColor_Pack(1, 2, 3, 4),
+                         wivColor_Pack(9, 8, 7, 6),
+                         11,
+                         u"Sans",
+                         u"dots",
+                         u"push_to_log.png"};
+    auto* style = wivStore_CreateVStyle(s, u"Line_1", kKindLine, look);
+    auto* vstag = wivStore_CreateTag(s, kKindVSTag, line, style);
+    const std::vector<wivObject_C*> all = {root, type, tag,  file,    def,   map,   raster, cp,
+                                           poi,  line, log,  wp2,     wp1,   vp,    sub,    value,
+                                           ntag, ftag, pint, pdouble, ptext, style, vstag};
+    for (wivObject_C* obj : all) ASSERT_NE(obj, nullptr);
+
+    // Links that creators leave for their callers, set and saved as edits are.
+    wivObj_SetField(line, &wivLine_C::f1stWPID, wp1->m_id, true);
+    wivObj_SetField(line, &wivLine_C::fLstWPID, wp2->m_id, true);
+    wivObj_SetField(line, &wivLine_C::fStartID, vp->m_id, true);
+    wivObj_SetField(line, &wivLine_C::fEndID, vp->m_id, true);
+    wivObj_SetField(root, &wivType_C::fVStyleID, style->m_id, true);
+    wivObj_SetField(root, &wivType_C::fOrder, 1, true);
+    wivObj_SetField(raster, &wivMap_C::fBeCal, 1, true);
+    wivObj_SetField(raster, &wivMap_C::fMapRULati, 46.75, true);
+    wivObj_SetField(raster, &wivMap_C::fMapGSize, 0xFFFF, true);
+
+    std::map<std::pair<int, uint32_t>, std::string> before;
+    for (wivObject_C* obj : all) before[{obj->m_kind, obj->m_id}] = StoredFields(obj);
+    EXPECT_NE(before.at({kKindWP, wp1->m_id}).find("fOrder=-65541;"), std::string::npos);
+    EXPECT_NE(before.at({kKindGPSLog, 1}).find("fGPSTime2=2147483653;"), std::string::npos);
+
+    Reopen();
+    for (const auto& [key, fields] : before) {
+        wivObject_C* obj = Find(key.first, key.second);
+        ASSERT_NE(obj, nullptr) << fields;
+        EXPECT_EQ(StoredFields(obj), fields);
+    }
+    for (int kind = 1; kind <= kKindCount; ++kind) {
+        EXPECT_GE(store.GetPool(kind)->Count(true), 1u) << "kind " << kind;
+    }
+    // The header flag of a POI is not stored.
+    EXPECT_EQ(Find(kKindPOI, 1)->m_flag, 0);
+    EXPECT_EQ(Tool("SELECT fGPSTime2, fGSensorZ FROM GPSLog;"), "-2147483643|9.75\n");
+    EXPECT_EQ(Tool("SELECT fName, fVSFColor, fVSIconName FROM VStyle;"),
+              "Line_1|-43606|push_to_log.png\n");
+}
+
+TEST_F(StoreKinds, PropertiesAreFoundByOwnerAndPooledName) {
+    wivStore* s = &store;
+    auto* poi = wivStore_CreatePOI(s, u"a", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr);
+    auto* other = wivStore_CreatePOI(s, u"b", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr);
+    auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(poi && other && line);
+    // Line 1 and POI 1 share an id: the owner's kind tells them apart.
+    auto* ofLine = wivStore_CreatePropInt(s, line, u"t1", 10, 0);
+    auto* ofPoi = wivStore_CreatePropInt(s, poi, u"t1", 20, 0);
+    auto* ofOther = wivStore_CreatePropInt(s, other, u"t1", 30, 0);
+    EXPECT_EQ(wivStore_CreatePropInt(s, nullptr, u"t1", 40, 0), nullptr);
+    ASSERT_TRUE(ofLine && ofPoi && ofOther);
+    for (auto find : {wivStore_FindProperty, wivStore_FindPropertyByWalk}) {
+        EXPECT_EQ(find(s, kKindPropInt, poi, u"t1"), ofPoi);
+        EXPECT_EQ(find(s, kKindPropInt, line, u"t1"), ofLine);
+        EXPECT_EQ(find(s, kKindPropInt, other, u"t1"), ofOther);
+        EXPECT_EQ(find(s, kKindPropText, poi, u"t1"), nullptr);
+        EXPECT_EQ(find(s, kKindPropInt, poi, nullptr), nullptr);
+        EXPECT_EQ(find(s, kKindPropInt, nullptr, u"t1"), nullptr);
+    }
+    // A name never used before is interned by the look-up and finds nothing.
+    const auto& pool = *store.GetStringPool();
+    const int32_t used = pool.GetUsedBytes();
+    EXPECT_EQ(wivStore_FindProperty(s, kKindPropInt, poi, u"never seen"), nullptr);
+    EXPECT_GT(pool.GetUsedBytes(), used);
+}
+
+struct ScanCase {
+    const char* what;
+    int kind, startKind;
+    uint32_t startId;
+    int endKind;
+    uint32_t endId;
+    std::vector<uint32_t> ids;
+};
+
+TEST_F(StoreKinds, TagScanMatchesStartAndEnd) {
+    wivStore* s = &store;
+    auto* cat1 = wivStore_CreateTagDef(s, kKindTagD, u"1", nullptr, 0, nullptr);
+    auto* cat2 = wivStore_CreateTagDef(s, kKindTagD, u"2", nullptr, 0, nullptr);
+    auto* poi = wivStore_CreatePOI(s, u"p", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr);
+    auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(cat1 && cat2 && poi && line);
+    wivStore_CreateTag(s, kKindNTag, poi, cat1);   // 1
+    wivStore_CreateTag(s, kKindNTag, line, cat1);  // 2
+    wivStore_CreateTag(s, kKindNTag, poi, cat2);   // 3
+    auto* gone = wivStore_CreateTag(s, kKindNTag, poi, cat1);
+    wivStore_CreateTag(s, kKindNTag, line, cat2);  // 5
+    wivStore_DeleteObject(s, gone);
+    const ScanCase cases[] = {
+        {"every tag of a category", kKindNTag, 0, 0, kKindTagD, 1, {1, 2}},
+        {"every link of an object", kKindNTag, kKindPOI, 1, 0, 0, {1, 3}},
+        {"both ends", kKindNTag, kKindLine, 1, kKindTagD, 2, {5}},
+        {"start kind 0 and end 0: all", kKindNTag, 0, 0, 0, 0, {1, 2, 3, 5}},
+        {"no such link", kKindNTag, kKindLine, 2, 0, 0, {}},
+        {"not a link kind", kKindPOI, 0, 0, 0, 0, {}},
+    };
+    for (const ScanCase& c : cases) {
+        wivObjList list;
+        const int n =
+            wivStore_ScanTags(s, list, c.kind, c.startKind, c.startId, c.endKind, c.endId);
+        std::vector<uint32_t> ids;
+        while (wivObject_C* r = list.RemoveHead()) ids.push_back(r->m_id);
+        EXPECT_EQ(ids, c.ids) << c.what;
+        EXPECT_EQ(n, static_cast<int>(c.ids.size())) << c.what;
+    }
+}
+
+TEST_F(StoreKinds, FilteredQueriesNeedTheirLayout) {
+    wivStore* s = &store;
+    ASSERT_NE(wivStore_CreatePOI(s, u"p", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr), nullptr);
+    ASSERT_NE(wivStore_CreateMap(s, u"GLOBAL", u"", nullptr, true), nullptr);
+    wivObjList list;
+    EXPECT_EQ(wivStore_QueryPOIs(s, list, kKindPOI, 0, nullptr, {}, {}), 1);
+    EXPECT_EQ(wivStore_QueryPOIs(s, list, kKindMap, 0, nullptr, {}, {}), 0);
+    EXPECT_EQ(wivStore_QueryMaps(s, list, kKindPOI, 2, 0, 0, nullptr), 0);
+    EXPECT_EQ(wivStore_QueryMaps(s, list, kKindMap, 2, 0, 0, nullptr), 1);
+    EXPECT_EQ(wivStore_QueryLines(s, list, kKindWP, 0, 0, 0, false, nullptr), 0);
+    EXPECT_EQ(list.GetCount(), 2);
+    store.Close();
+    EXPECT_EQ(wivStore_ListAll(s, list, kKindPOI), 0);
+    EXPECT_EQ(wivStore_CreatePOI(s, u"p", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr), nullptr);
+}
+
+// With every registry slot taken a store cannot be reached from its records: the open is
+// refused, and the store says why even after it has closed itself again.
+TEST(StoreRegistryLimit, OpenBeyondTheLastSlotFailsWithItsReason) {
+    std::vector<std::unique_ptr<wivStore>> open;
+    for (int i = 0; i < 253; ++i) {
+        open.push_back(std::make_unique<wivStore>());
+        ASSERT_TRUE(open.back()->Open(wivKindTable(), nullptr, nullptr)) << i;
+    }
+    wivStore extra;
+    EXPECT_FALSE(extra.Open(wivKindTable(), nullptr, nullptr));
+    EXPECT_EQ(extra.GetState(), wivStore::kOpenFailed);
+    EXPECT_EQ(Narrow(extra.GetMessage()), "too many projects are open.");
+    open.back()->Close();
+    EXPECT_TRUE(extra.Open(wivKindTable(), nullptr, nullptr));
+    EXPECT_EQ(Narrow(extra.GetMessage()), "");
+}
+
+}  // namespace
