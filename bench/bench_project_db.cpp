@@ -153,15 +153,19 @@ double ReadBaseline(const std::string& path, uint32_t n) {
     if (sqlite3_open16(wpath.c_str(), &db) != SQLITE_OK) return -1;
     uint32_t rows = 0;
     double sink = 0;
-    for (const char* sql : {"SELECT * FROM WP ;", "SELECT * FROM GPSLog ;"}) {
+    // Each column read by its declared type, as a reader that knows the table would.
+    struct {
+        const char* sql;
+        const char* types;  // 'i' INT, 'd' DOUBLE
+    } tables[] = {{"SELECT * FROM WP ;", "iiiiiiiidddidddddd"},
+                  {"SELECT * FROM GPSLog ;", "iiiidddd"}};
+    for (const auto& t : tables) {
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db, t.sql, -1, &stmt, nullptr);
         while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(stmt);
-            for (int c = 0; c < columns; ++c) {
-                sink += sqlite3_column_type(stmt, c) == SQLITE_FLOAT
-                            ? sqlite3_column_double(stmt, c)
-                            : sqlite3_column_int(stmt, c);
+            for (int c = 0; t.types[c]; ++c) {
+                sink += t.types[c] == 'd' ? sqlite3_column_double(stmt, c)
+                                          : sqlite3_column_int(stmt, c);
             }
             ++rows;
         }

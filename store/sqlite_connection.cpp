@@ -1,47 +1,15 @@
 #include "store/sqlite_connection.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <string>
+
+#include "base/path_query.h"
 
 namespace {
 
 int Units(const char16_t* text) {
     return static_cast<int>(std::char_traits<char16_t>::length(text));
-}
-
-// The path in the file system's encoding, for the existence test.
-std::string ToUtf8(const char16_t* text) {
-    std::string out;
-    for (const char16_t* p = text; *p; ++p) {
-        uint32_t c = *p;
-        if (c >= 0xD800 && c < 0xDC00 && p[1] >= 0xDC00 && p[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
-bool IsFile(const char16_t* path) {
-    struct stat st;
-    return stat(ToUtf8(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -50,7 +18,7 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
     if (m_path && !Close()) return false;
     if (!path) return false;
     m_path = path;
-    bool fresh = !IsFile(path);
+    bool fresh = !quvoPath_C(path, u'/').IsFile();
     if (isNew) *isNew = fresh;
     if (sqlite3_open16(path, &m_db) != SQLITE_OK) {
         // A handle is made even when the open fails; it must still be closed.

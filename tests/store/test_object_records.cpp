@@ -283,6 +283,48 @@ TEST_F(StoreFile, LoadingChecksRowsAgainstTheSummary) {
     }
 }
 
+// A kind table whose kinds do not follow their row numbers is searched instead of indexed.
+TEST_F(StoreFile, KindTableWithItsOwnNumbers) {
+    const wivKindDef kinds[] = {
+        {kKindPOI, kLayoutPOI, sizeof(wivPOI_C), u"POI"},
+        {kKindLine, kLayoutLine, sizeof(wivLine_C), u"Line"},
+        {kKindNone, 0, 0, nullptr},
+    };
+    wpath = U16(Path());
+    {
+        wivStore store;
+        ASSERT_TRUE(store.Open(kinds, wpath.c_str(), nullptr));
+        EXPECT_EQ(store.GetDB()->EntryIndex(kKindLine), 2);
+        EXPECT_EQ(store.GetDB()->EntryIndex(kKindWP), 0);
+        EXPECT_EQ(wivObj_GetId(NewPOI(store, u"x")), 1u);
+        EXPECT_EQ(store.NewRecord(kKindWP, nullptr), nullptr);
+    }
+    EXPECT_EQ(Tool("SELECT * FROM ULVO_WIVLib;"), "0|16|0|0|\n9|7|1|0|POI\n11|9|0|0|Line\n");
+    wivStore store;
+    ASSERT_TRUE(store.Open(kinds, wpath.c_str(), nullptr));
+    EXPECT_NE(wivStore_FindObject(&store, kKindPOI, 1), nullptr);
+    // The full kind table does not match this file's summary.
+    store.Close();
+    EXPECT_FALSE(Open(store));
+
+    const wivKindDef broken[] = {{5, 12, 64, u"Odd"}, {kKindNone, 0, 0, nullptr}};
+    wivStore other;
+    std::u16string otherPath = U16(dir.File("other.poi"));
+    EXPECT_FALSE(other.Open(broken, otherPath.c_str(), nullptr));  // layout 12 does not exist
+}
+
+TEST(ObjKindFilter, InitAndSet) {
+    ObjKindFilter f;
+    f.Init(0);
+    f.Set(kKindLine);
+    f.Set(20);  // not a kind: ignored
+    EXPECT_TRUE(f.Has(kKindLine));
+    EXPECT_FALSE(f.Has(kKindPOI));
+    EXPECT_EQ(f.kinds[kKindLine - 1], 1);
+    f.Init(1);
+    EXPECT_TRUE(f.Has(kKindVSTag));
+}
+
 TEST(StoreLifecycle, ClosedStoreAnswersNothing) {
     wivStore store;
     EXPECT_EQ(wivStore_FindObject(&store, kKindPOI, 1), nullptr);

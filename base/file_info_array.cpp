@@ -1,0 +1,79 @@
+#include "base/file_info_array.h"
+
+#include <string>
+
+namespace {
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel && cancel->load();
+}
+
+// Whether an entry already at a position is where the new one goes.
+bool GoesBefore(const CFileInfo& existing, const CFileInfo& added, int order) {
+    switch (order) {
+        case CFileInfoArray::kSizeAscending:
+            return existing.GetLength() >= added.GetLength();
+        case CFileInfoArray::kSizeDescending:
+            return existing.GetLength() <= added.GetLength();
+        case CFileInfoArray::kPathAscending:
+            return existing.GetFilePath().compare(added.GetFilePath()) >= 0;
+        case CFileInfoArray::kPathDescending:
+            return existing.GetFilePath().compare(added.GetFilePath()) <= 0;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CFileInfoArray::CFileInfoArray() {
+    m_items.reserve(50);
+}
+
+CFileInfoArray::~CFileInfoArray() = default;
+
+int CFileInfoArray::AddFileInfo(const CFileInfo& info, int order) {
+    size_t index = 0;
+    while (index < m_items.size() && !GoesBefore(m_items[index], info, order)) ++index;
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), info);
+    return static_cast<int>(index);
+}
+
+int CFileInfoArray::AddFile(const char16_t* path, int order) {
+    CFileInfo info;
+    if (!info.Create(path, 0)) return -1;
+    return AddFileInfo(info, order);
+}
+
+int CFileInfoArray::AddDir(const char16_t* folder, const char16_t* mask, bool recurse, int order,
+                           bool includeFolders, const std::atomic<bool>* cancel,
+                           std::atomic<uint64_t>* counter) {
+    std::u16string dir = folder ? folder : u"";
+    if (dir.empty()) return 0;
+    // Names are appended to the folder, so it must end in a separator.
+    if (dir.back() != u'/') dir.push_back(u'/');
+    int count = 0;
+    auto add = [&](const platform::FoundFile& found) {
+        CFileInfo info;
+        info.CreateFromFind(found, dir.c_str(), 0);
+        AddFileInfo(info, order);
+        ++count;
+        if (counter) counter->fetch_add(1);
+    };
+    // Folders are found whatever the mask, files only through it.
+    for (const auto& entry : platform::FindFiles(dir, u"*")) {
+        if (entry.attributes & platform::kFileAttrDirectory) {
+            if (includeFolders) add(entry);
+            if (recurse) {
+                std::u16string sub = dir + entry.name + u'/';
+                count += AddDir(sub.c_str(), mask, recurse, order, includeFolders, cancel, counter);
+            }
+        }
+        if (Cancelled(cancel)) return count;
+    }
+    for (const auto& entry : platform::FindFiles(dir, mask ? mask : u"")) {
+        if (!(entry.attributes & platform::kFileAttrDirectory)) add(entry);
+        if (Cancelled(cancel)) break;
+    }
+    return count;
+}

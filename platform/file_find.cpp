@@ -1,0 +1,107 @@
+#include "platform/file_find.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/text_case.h"
+#include "platform/utf16.h"
+
+namespace platform {
+namespace {
+
+bool StatUtf8(const std::string& path, std::u16string name, FoundFile& info) {
+    struct stat st;
+    // A dangling symbolic link is still an entry; it is described by the link itself.
+    if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
+    info.name = std::move(name);
+    info.attributes = 0;
+    info.size = 0;
+    if (S_ISDIR(st.st_mode)) {
+        info.attributes |= kFileAttrDirectory;
+    } else {
+        info.size = static_cast<uint64_t>(st.st_size);
+    }
+    if (!(st.st_mode & S_IWUSR)) info.attributes |= kFileAttrReadOnly;
+    if (!info.name.empty() && info.name[0] == u'.') info.attributes |= kFileAttrHidden;
+    if (info.attributes == 0) info.attributes = kFileAttrNormal;
+    return true;
+}
+
+bool MatchFrom(std::u16string_view name, std::u16string_view mask) {
+    // Iterative match with one backtrack point: the last '*' seen.
+    size_t n = 0, m = 0, starMask = std::u16string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == u'*') {
+            starMask = m++;
+            starName = n;
+        } else if (m < mask.size() &&
+                   (mask[m] == u'?' || UpperUnit(mask[m]) == UpperUnit(name[n]))) {
+            ++m;
+            ++n;
+        } else if (starMask != std::u16string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == u'*') ++m;
+    return m == mask.size();
+}
+
+}  // namespace
+
+bool HasWildcards(std::u16string_view text) {
+    return text.find_first_of(u"*?") != std::u16string_view::npos;
+}
+
+bool MatchesMask(std::u16string_view name, std::u16string_view mask) {
+    if (mask == u"*.*") return true;
+    return MatchFrom(name, mask);
+}
+
+std::vector<FoundFile> FindFiles(std::u16string_view folder, std::u16string_view mask) {
+    std::vector<FoundFile> found;
+    std::string dir = ToUtf8(folder);
+    if (dir.empty()) dir = ".";
+    std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
+    if (!handle) return found;
+    if (dir.back() != '/') dir.push_back('/');
+    while (dirent* entry = readdir(handle.get())) {
+        std::string name8 = entry->d_name;
+        if (name8 == "." || name8 == "..") continue;
+        std::u16string name = FromUtf8(name8);
+        if (!MatchesMask(name, mask)) continue;
+        FoundFile info;
+        if (StatUtf8(dir + name8, std::move(name), info)) found.push_back(std::move(info));
+    }
+    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
+        std::u16string ua = UpperCased(a.name), ub = UpperCased(b.name);
+        return ua != ub ? ua < ub : a.name < b.name;
+    });
+    return found;
+}
+
+std::vector<FoundFile> FindMatches(std::u16string_view pattern, std::u16string* folder) {
+    size_t slash = pattern.rfind(u'/');
+    std::u16string_view dir =
+        slash == std::u16string_view::npos ? std::u16string_view() : pattern.substr(0, slash + 1);
+    std::u16string_view last = pattern.substr(dir.size());
+    if (folder) folder->assign(dir);
+    if (last.empty()) return {};
+    if (HasWildcards(last)) return FindFiles(dir, last);
+    FoundFile info;
+    if (!StatUtf8(ToUtf8(pattern), std::u16string(last), info)) return {};
+    return {info};
+}
+
+bool StatFile(std::u16string_view path, FoundFile& info) {
+    size_t slash = path.rfind(u'/');
+    std::u16string name(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+    return StatUtf8(ToUtf8(path), std::move(name), info);
+}
+
+}  // namespace platform
