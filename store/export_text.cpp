@@ -7,6 +7,7 @@
 
 #include "base/file_wrappers.h"
 #include "base/utf_convert.h"
+#include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
 
 namespace {
@@ -150,6 +151,24 @@ wivTextLine_C& wivTextLine_C::CData(const char16_t* text) {
             text += 2;
         } else if (!IsXmlForbidden(*text)) {
             m_text.push_back(*text);
+        }
+    }
+    return *this;
+}
+
+wivTextLine_C& wivTextLine_C::JsText(const char16_t* text) {
+    if (wivText_IsEmpty(text)) return *this;
+    quvoWStr_C escaped(text);
+    escaped.EscapeJs();
+    const char16_t* p = escaped.GetBuffer();
+    for (; *p; ++p) {
+        if (p[0] == u'<' && p[1] == u'/') {
+            Ascii("<\\/");
+            ++p;
+        } else if (p[0] == u'<' && p[1] == u'!') {
+            Ascii("\\u003C");
+        } else {
+            m_text.push_back(*p);
         }
     }
     return *this;

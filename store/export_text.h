@@ -63,6 +63,11 @@ class wivTextLine_C {
     // cannot end the section early; unrepresentable characters are left out as above.
     wivTextLine_C& CData(const char16_t* text);
 
+    // For the inside of a quoted string in a page script: the string's script escape (trailing
+    // line breaks dropped; TAB, LF, CR, quotes and backslash escaped), and "</" and "<!--"
+    // written so that no text can end or confuse the page's script block.
+    wivTextLine_C& JsText(const char16_t* text);
+
     const char16_t* Data() const { return m_text.data(); }
     int Length() const { return static_cast<int>(m_text.size()); }
     const std::u16string& Str() const { return m_text; }

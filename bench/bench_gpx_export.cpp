@@ -1,0 +1,173 @@
+// GPX export of one track of a million points, against a baseline in the same run that formats
+// the same numbers with std::to_chars into a byte buffer and writes the same bytes. The two files
+// are compared, so the baseline does exactly the work of the export.
+//
+// Usage: bench_gpx_export [points [rounds]]   (default 1000000 points, 3 rounds; best round)
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "store/export_text.h"
+#include "store/gpx_writer.h"
+#include "store/time_value.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+struct Point {
+    double lon, lat, alt, speed, temp, bpm, rpm;
+    uint32_t timeHigh, timeLow;
+};
+
+Point PointAt(uint32_t i) {
+    wivTime t;
+    t.TimeToFileTime(1236233228 + i, 0);  // from 2009-03-05 06:07:08 UTC, one a second
+    return {8.0 + i * 1e-6, 47.0 + i * 5e-7, 400.0 + (i % 300) * 0.25, 10.0 + (i % 50) * 0.5,
+            18.5,           120.0 + i % 40,  80 + (i % 7) * 0.5,       t.high,
+            t.low};
+}
+
+const wivTime kHeaderTime = [] {
+    wivTime t;
+    t.TimeToFileTime(1577934245, 0);
+    return t;
+}();
+
+double ExportWithWriter(const std::string& path, uint32_t n) {
+    const std::u16string wpath = U16(path);
+    const Clock::time_point start = Clock::now();
+    wivGpxWriter_C w(2, &kHeaderTime);
+    w.BeginTrack(u"Long track", nullptr);
+    w.BeginSegment();
+    for (uint32_t i = 0; i < n; ++i) {
+        const Point p = PointAt(i);
+        w.WriteTrackPoint(p.lat, p.lon, p.alt, p.speed, p.timeHigh, p.timeLow, nullptr, nullptr,
+                          p.temp, p.bpm, p.rpm);
+    }
+    w.EndSegment();
+    w.EndTrack();
+    if (!w.Finish(wpath.c_str())) return -1;
+    return Seconds(start);
+}
+
+// The baseline: the same text straight into bytes.
+class Bytes {
+  public:
+    void Lit(const char* s) {
+        const size_t n = std::strlen(s);
+        Room(n);
+        std::memcpy(m_buf.data() + m_len, s, n);
+        m_len += n;
+    }
+    void Fixed(double v, int decimals) {
+        Room(400);
+        auto r = std::to_chars(m_buf.data() + m_len, m_buf.data() + m_buf.size(), v,
+                               std::chars_format::fixed, decimals);
+        m_len = static_cast<size_t>(r.ptr - m_buf.data());
+    }
+    void Int(int v, int width) {
+        char tmp[16];
+        auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+        for (int k = static_cast<int>(r.ptr - tmp); k < width; ++k) Lit("0");
+        Room(16);
+        std::memcpy(m_buf.data() + m_len, tmp, static_cast<size_t>(r.ptr - tmp));
+        m_len += static_cast<size_t>(r.ptr - tmp);
+    }
+    bool Save(const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(m_buf.data(), 1, m_len, f) == m_len;
+        return std::fclose(f) == 0 && ok;
+    }
+
+  private:
+    void Room(size_t n) {
+        if (m_len + n > m_buf.size()) m_buf.resize(std::max(m_buf.size() * 2, m_len + n + 65536));
+    }
+    std::string m_buf;
+    size_t m_len = 0;
+};
+
+void Time(Bytes& b, const wivDateTime& t) {
+    b.Int(t.year, 4), b.Lit("-"), b.Int(t.month, 2), b.Lit("-"), b.Int(t.day, 2), b.Lit("T");
+    b.Int(t.hour, 2), b.Lit(":"), b.Int(t.minute, 2), b.Lit(":"), b.Int(t.second, 2);
+}
+
+double ExportBaseline(const std::string& path, uint32_t n) {
+    const Clock::time_point start = Clock::now();
+    Bytes b;
+    b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    b.Lit(
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
+        "version=\"1.1\">\r\n<metadata>\r\n<link href=\"http://www.tavik.com\"><text>TAVIK "
+        "Technology, Inc.</text></link>\r\n<time>");
+    Time(b, wivDateTime_FromFileTime(kHeaderTime.high, kHeaderTime.low, 0));
+    b.Lit("Z</time></metadata>\r\n<trk>\r\n<name><![CDATA[Long track]]></name>\r\n<trkseg>\r\n");
+    for (uint32_t i = 0; i < n; ++i) {
+        const Point p = PointAt(i);
+        b.Lit("<trkpt lat=\""), b.Fixed(p.lat, 9), b.Lit("\" lon=\""), b.Fixed(p.lon, 9);
+        b.Lit("\">\r\n<ele>"), b.Fixed(p.alt, 6), b.Lit("</ele>\r\n<time>");
+        Time(b, wivDateTime_FromFileTime(p.timeHigh, p.timeLow, 0));
+        const double ms = p.speed * 1000.0 / 3600.0;
+        b.Lit("Z</time>\r\n<speed>"), b.Fixed(ms, 6), b.Lit("</speed>\r\n<extensions>\r\n<speed>");
+        b.Fixed(ms, 1), b.Lit("</speed>\r\n<temp>"), b.Fixed(p.temp, 2), b.Lit("</temp>\r\n<bpm>");
+        b.Fixed(p.bpm, 0), b.Lit("</bpm>\r\n<rpm>"), b.Fixed(p.rpm, 2);
+        b.Lit("</rpm>\r\n</extensions>\r\n</trkpt>\r\n");
+    }
+    b.Lit("</trkseg>\r\n</trk>\r\n</gpx>");
+    if (!b.Save(path)) return -1;
+    return Seconds(start);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000u;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    char folder[] = "/tmp/bench-gpx-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string ours = std::string(folder) + "/ours.gpx";
+    const std::string base = std::string(folder) + "/baseline.gpx";
+    double best = 1e30, bestBase = 1e30;
+    for (int r = 0; r < rounds; ++r) {
+        const double t = ExportWithWriter(ours, n);
+        const double b = ExportBaseline(base, n);
+        if (t < 0 || b < 0) {
+            std::fprintf(stderr, "writing failed\n");
+            return 1;
+        }
+        best = std::min(best, t);
+        bestBase = std::min(bestBase, b);
+    }
+    const bool same = ReadAll(ours) == ReadAll(base);
+    const auto size = std::filesystem::file_size(ours);
+    std::filesystem::remove_all(folder);
+    std::printf("points %u, file %.1f MB, identical %s\n", n, size / 1048576.0,
+                same ? "yes" : "NO");
+    std::printf("export   %.3f s\nbaseline %.3f s\nratio    %.2f (limit 2.00)\n", best, bestBase,
+                best / bestBase);
+    return same && best <= 2.0 * bestBase ? 0 : 1;
+}
