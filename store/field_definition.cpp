@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "store/kind_pool.h"
 #include "store/object_store.h"
+#include "store/record_links.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
 #include "store/type_record.h"
@@ -11,19 +11,16 @@
 namespace {
 
 wivFieldDef_C* FindDef(wivStore* store, uint32_t id) {
-    auto* d = static_cast<wivFieldDef_C*>(wivStore_FindObject(store, kKindValD, id));
-    return d && !d->m_deleted ? d : nullptr;
+    return wivStore_FindLive<wivFieldDef_C>(store, kKindValD, id);
 }
 
 wivType_C* FindType(wivStore* store, uint32_t id) {
-    auto* t = static_cast<wivType_C*>(wivStore_FindObject(store, kKindTypeD, id));
-    return t && !t->m_deleted ? t : nullptr;
+    return wivStore_FindLive<wivType_C>(store, kKindTypeD, id);
 }
 
 // The last definition of the type's chain, or null for a type without one.
 wivFieldDef_C* LastOfChain(wivStore* store, const wivType_C* type) {
-    wivKindPool_C* pool = store->GetPool(kKindValD);
-    uint32_t steps = pool ? pool->Count(false) : 0;
+    uint32_t steps = wivStore_WalkLimit(store, kKindValD);
     wivFieldDef_C* last = nullptr;
     for (wivFieldDef_C* d = FindDef(store, type->fValID); d && steps > 0;
          d = FindDef(store, d->fNextID), --steps) {

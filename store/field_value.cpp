@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "store/field_definition.h"
-#include "store/kind_pool.h"
 #include "store/object_store.h"
+#include "store/record_links.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
 #include "store/type_record.h"
@@ -14,16 +14,13 @@
 namespace {
 
 wivFieldDef_C* FindDef(wivStore* store, uint32_t id) {
-    auto* d = static_cast<wivFieldDef_C*>(wivStore_FindObject(store, kKindValD, id));
-    return d && !d->m_deleted ? d : nullptr;
+    return wivStore_FindLive<wivFieldDef_C>(store, kKindValD, id);
 }
 
 // type, its parent, ... up to but not including stop (to the top without stop).
 std::vector<const wivType_C*> TypesUpTo(const wivType_C* type, const wivType_C* stop) {
     std::vector<const wivType_C*> chain;
-    wivStore* store = wivObj_GetStore(type);
-    wivKindPool_C* pool = store ? store->GetPool(kKindTypeD) : nullptr;
-    uint32_t steps = pool ? pool->Count(false) : 0;
+    uint32_t steps = wivStore_WalkLimit(wivObj_GetStore(type), kKindTypeD);
     for (const wivType_C* t = type; t && t != stop && steps > 0; t = wivType_GetParent(t)) {
         chain.push_back(t);
         --steps;

@@ -45,8 +45,7 @@ bool OnOrOutside(const wivSegment* seg, const wivWayPoint_C* wp) {
     if (wivSegment_Touches(seg, wp)) return true;
     const PixelRect& r = seg->m_rect;
     if (wp->fPosX != -1 && wp->fPosY != -1 &&
-        (wp->fPosX < r.min.x || wp->fPosX > r.max.x || wp->fPosY < r.min.y ||
-         wp->fPosY > r.max.y))
+        (wp->fPosX < r.min.x || wp->fPosX > r.max.x || wp->fPosY < r.min.y || wp->fPosY > r.max.y))
         return true;
     if (!IsValidLonLat(wp->fLongitude, wp->fLatitude)) return false;
     return wp->fLongitude < seg->m_minLon || wp->fLongitude > seg->m_maxLon ||
@@ -235,24 +234,31 @@ void wivSegment_SetLast(wivSegment* leaf, wivWayPoint_C* wp) {
 
 bool wivSegment_Split(wivSegment* leaf, wivSegment* newLeaf) {
     if (!leaf || !newLeaf || !leaf->m_firstWP) return false;
+    // A waypoint just linked into the chain has no leaf yet: the caller adds it once the leaf
+    // is split, so it is not counted here.
+    auto nextHeld = [](const wivWayPoint_C* wp) {
+        wivWayPoint_C* next = wivWayPoint_GetNext(wp, kLevelNone);
+        while (next && !next->m_leaf) next = wivWayPoint_GetNext(next, kLevelNone);
+        return next;
+    };
     const int32_t half = leaf->m_wpCount / 2;
     wivWayPoint_C* m = leaf->m_firstWP;
     int32_t steps = 0;
     for (int32_t i = 0; i <= half && m != leaf->m_lastWP; ++i) {
-        wivWayPoint_C* next = wivWayPoint_GetNext(m, kLevelNone);
+        wivWayPoint_C* next = nextHeld(m);
         if (!next) return false;
         m = next;
         ++steps;
     }
     if (m == leaf->m_lastWP) return false;
-    wivWayPoint_C* boundary = wivWayPoint_GetNext(m, kLevelNone);
+    wivWayPoint_C* boundary = nextHeld(m);
     if (!boundary) return false;
     wivWayPoint_C* oldLast = leaf->m_lastWP;
     // The old last may be the boundary shared with the leaf after this one, which owns it.
     wivSegment* oldLastOwner = oldLast->m_leaf;
     wivWayPoint_C* prev = nullptr;
     uint32_t limit = wivWayPoint_ChainLimit(boundary);
-    for (wivWayPoint_C* wp = boundary; wp && limit-- > 0; wp = wivWayPoint_GetNext(wp, kLevelNone)) {
+    for (wivWayPoint_C* wp = boundary; wp && limit-- > 0; wp = nextHeld(wp)) {
         wivSegment_AddWayPoint(newLeaf, wp, prev);
         prev = wp;
         if (wp == oldLast) break;
@@ -302,8 +308,8 @@ void wivSegment_SetPixelRect(wivSegment* seg, const PixelRect& rect) {
     if (seg) seg->m_rect = rect;
 }
 
-void wivSegment_SetBox(wivSegment* seg, double minLon, double minLat, double maxLon,
-                       double maxLat, bool valid) {
+void wivSegment_SetBox(wivSegment* seg, double minLon, double minLat, double maxLon, double maxLat,
+                       bool valid) {
     if (!seg) return;
     seg->m_minLon = minLon;
     seg->m_minLat = minLat;
@@ -364,6 +370,20 @@ bool wivSegment_ExtendByLonLat(wivSegment* seg, double lon, double lat) {
     if (lat > seg->m_maxLat) {
         seg->m_maxLat = lat;
         changed = true;
+    }
+    return changed;
+}
+
+bool wivSegment_ExtendBySegment(wivSegment* seg, const wivSegment* other) {
+    if (!seg || !other) return false;
+    bool changed = false;
+    if (wivPoint_IsSet(other->m_rect.min) && wivPoint_IsSet(other->m_rect.max)) {
+        changed |= ExtendRect(seg, other->m_rect.min.x, other->m_rect.min.y);
+        changed |= ExtendRect(seg, other->m_rect.max.x, other->m_rect.max.y);
+    }
+    if (BoxIsSet(other)) {
+        changed |= wivSegment_ExtendByLonLat(seg, other->m_minLon, other->m_minLat);
+        changed |= wivSegment_ExtendByLonLat(seg, other->m_maxLon, other->m_maxLat);
     }
     return changed;
 }

@@ -38,10 +38,10 @@ struct wivSegment {
     double m_minLat;
     double m_maxLon;
     double m_maxLat;
-    double m_length;        // km
-    double m_movingLength;  // km
-    int32_t m_wpCount;      // leaves
-    int32_t m_childCount;   // containers
+    double m_length;           // km
+    double m_movingLength;     // km
+    int32_t m_wpCount;         // leaves
+    int32_t m_childCount;      // containers
     wivWayPoint_C* m_firstWP;  // leaves
     wivWayPoint_C* m_lastWP;
 };
@@ -80,8 +80,8 @@ double wivSegment_GetMovingLength(wivSegment* leaf);
 bool wivSegment_GetBox(const wivSegment* seg, wivGeoBox& box);
 bool wivSegment_GetPixelRect(const wivSegment* seg, PixelRect& rect);
 void wivSegment_SetPixelRect(wivSegment* seg, const PixelRect& rect);
-void wivSegment_SetBox(wivSegment* seg, double minLon, double minLat, double maxLon,
-                       double maxLat, bool valid);
+void wivSegment_SetBox(wivSegment* seg, double minLon, double minLat, double maxLon, double maxLat,
+                       bool valid);
 // Whether any geographic value of the cached box is set; a box around points on one parallel
 // is set but not valid.
 bool wivSegment_HasBox(const wivSegment* seg);
@@ -94,6 +94,8 @@ void wivSegment_InvalidateBoundsUp(wivSegment* seg);
 // that are not set (map position -1, geographic position not valid) change nothing.
 bool wivSegment_ExtendBy(wivSegment* seg, const wivWayPoint_C* wp);
 bool wivSegment_ExtendByLonLat(wivSegment* seg, double lon, double lat);
+// Extends by another node's rectangle and box, as far as they are set.
+bool wivSegment_ExtendBySegment(wivSegment* seg, const wivSegment* other);
 // Whether taking the position away may shrink the cached bounds: it lies on the border, or
 // the box is not set yet.
 bool wivSegment_TouchesLonLat(const wivSegment* seg, double lon, double lat);

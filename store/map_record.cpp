@@ -4,6 +4,7 @@
 
 #include "store/delete_cascade.h"
 #include "store/object_store.h"
+#include "store/record_links.h"
 #include "store/sibling_order.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
@@ -14,15 +15,7 @@ wivProjectBoundsFn g_projectBounds = nullptr;
 
 template <class R>
 R* FindLive(wivStore* store, int kind, uint32_t id) {
-    auto* r = static_cast<R*>(wivStore_FindObject(store, kind, id));
-    return r && !r->m_deleted ? r : nullptr;
-}
-
-std::vector<wivObject_C*> Records(wivObjList& list) {
-    std::vector<wivObject_C*> out;
-    out.reserve(list.GetCount());
-    for (auto* pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
-    return out;
+    return wivStore_FindLive<R>(store, kind, id);
 }
 
 void SetCorner(wivMap_C* map, double wivMap_C::*lon, double wivMap_C::*lat, const wivGeoPos& p) {
@@ -52,7 +45,7 @@ bool WouldLoseContents(const wivMap_C* map, bool haveGlobal) {
     }
     wivObjList children;
     wivMap_ListChildMaps(map, children);
-    for (wivObject_C* child : Records(children)) {
+    for (wivObject_C* child : wivObjList_Records(children)) {
         if (WouldLoseContents(static_cast<wivMap_C*>(child), haveGlobal)) return true;
     }
     return false;
@@ -68,20 +61,21 @@ void DeleteTree(wivStore* store, wivMap_C* map, bool deleteContents, wivMap_C* g
     wivMap_ListPOIs(map, pois);
     wivMap_ListLines(map, lines);
     if (!deleteContents && map->fBeCal == 1 && global) {
-        for (wivObject_C* p : Records(pois)) {
+        for (wivObject_C* p : wivObjList_Records(pois)) {
             wivObj_SetField(static_cast<wivPOI_C*>(p), &wivPOI_C::fMapID, global->m_id, true);
         }
-        for (wivObject_C* l : Records(lines)) {
+        for (wivObject_C* l : wivObjList_Records(lines)) {
             wivObj_SetField(static_cast<wivLine_C*>(l), &wivLine_C::fMapID, global->m_id, true);
         }
     } else {
-        for (wivObject_C* p : Records(pois)) wivPOI_Delete(static_cast<wivPOI_C*>(p));
-        for (wivObject_C* l : Records(lines)) wivLine_Delete(static_cast<wivLine_C*>(l), false);
+        for (wivObject_C* p : wivObjList_Records(pois)) wivPOI_Delete(static_cast<wivPOI_C*>(p));
+        for (wivObject_C* l : wivObjList_Records(lines))
+            wivLine_Delete(static_cast<wivLine_C*>(l), false);
     }
 
     wivObjList children;
     wivMap_ListChildMaps(map, children);
-    for (wivObject_C* child : Records(children)) {
+    for (wivObject_C* child : wivObjList_Records(children)) {
         DeleteTree(store, static_cast<wivMap_C*>(child), deleteContents, global);
     }
     wivStore_DeleteObject(store, map);

@@ -4,8 +4,8 @@
 
 #include "store/delete_cascade.h"
 #include "store/field_definition.h"
-#include "store/kind_pool.h"
 #include "store/object_store.h"
+#include "store/record_links.h"
 #include "store/sibling_order.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
@@ -14,16 +14,7 @@
 namespace {
 
 wivType_C* FindType(wivStore* store, uint32_t id) {
-    auto* t = static_cast<wivType_C*>(wivStore_FindObject(store, kKindTypeD, id));
-    return t && !t->m_deleted ? t : nullptr;
-}
-
-// The records of a list, so that deleting some of them cannot disturb the walk.
-std::vector<wivObject_C*> Records(wivObjList& list) {
-    std::vector<wivObject_C*> out;
-    out.reserve(list.GetCount());
-    for (auto* pos = list.GetHeadPosition(); pos;) out.push_back(list.GetNext(pos));
-    return out;
+    return wivStore_FindLive<wivType_C>(store, kKindTypeD, id);
 }
 
 }  // namespace
@@ -83,10 +74,7 @@ int wivType_ListObjects(const wivType_C* type, int objKind, wivObjList& list) {
 
 bool wivType_HasAncestor(const wivType_C* type, const wivType_C* ancestor) {
     if (!type || !ancestor) return false;
-    // A damaged file may hold a loop of parents; no tree is deeper than its number of types.
-    wivStore* store = wivObj_GetStore(type);
-    wivKindPool_C* pool = store ? store->GetPool(kKindTypeD) : nullptr;
-    uint32_t steps = pool ? pool->Count(false) : 0;
+    uint32_t steps = wivStore_WalkLimit(wivObj_GetStore(type), kKindTypeD);
     for (const wivType_C* t = wivType_GetParent(type); t && steps > 0;
          t = wivType_GetParent(t), --steps) {
         if (t == ancestor) return true;
@@ -104,8 +92,7 @@ int wivType_ListValDefs(const wivType_C* type, wivObjList& list, bool withInheri
     int count = 0;
     if (withInherited) {
         std::vector<const wivType_C*> ancestors;
-        wivKindPool_C* types = store->GetPool(kKindTypeD);
-        uint32_t depth = types ? types->Count(false) : 0;
+        uint32_t depth = wivStore_WalkLimit(store, kKindTypeD);
         for (const wivType_C* t = wivType_GetParent(type); t && depth > 0;
              t = wivType_GetParent(t), --depth) {
             ancestors.push_back(t);
@@ -114,11 +101,10 @@ int wivType_ListValDefs(const wivType_C* type, wivObjList& list, bool withInheri
             count += wivStore_ListRelated(store, list, kKindValD, kKindTypeD, (*it)->m_id);
         }
     }
-    wivKindPool_C* pool = store->GetPool(kKindValD);
-    uint32_t steps = pool ? pool->Count(false) : 0;
+    uint32_t steps = wivStore_WalkLimit(store, kKindValD);
     for (uint32_t id = type->fValID; id != 0 && steps > 0; --steps) {
-        auto* def = static_cast<wivFieldDef_C*>(wivStore_FindObject(store, kKindValD, id));
-        if (!def || def->m_deleted) break;
+        auto* def = wivStore_FindLive<wivFieldDef_C>(store, kKindValD, id);
+        if (!def) break;
         if (list.AddTail(def)) ++count;
         id = def->fNextID;
     }
@@ -139,14 +125,14 @@ void wivType_Delete(wivType_C* type, bool withObjects) {
     // after would leave them naming a deleted type, whose id a new type would take over.)
     wivObjList children;
     wivType_ListChildren(type, children);
-    for (wivObject_C* child : Records(children)) {
+    for (wivObject_C* child : wivObjList_Records(children)) {
         wivType_Delete(static_cast<wivType_C*>(child), withObjects);
     }
 
     for (int kind : {kKindPOI, kKindVP, kKindLine}) {
         wivObjList objects;
         wivType_ListObjects(type, kind, objects);
-        for (wivObject_C* obj : Records(objects)) {
+        for (wivObject_C* obj : wivObjList_Records(objects)) {
             if (obj->m_deleted) continue;  // gone with an object deleted before it
             if (!withObjects) {
                 // The values of the type's own definitions go with the definitions below.
@@ -172,7 +158,8 @@ void wivType_Delete(wivType_C* type, bool withObjects) {
 
     wivObjList defs;
     wivType_ListValDefs(type, defs, false);
-    for (wivObject_C* def : Records(defs)) wivValD_Delete(static_cast<wivFieldDef_C*>(def));
+    for (wivObject_C* def : wivObjList_Records(defs))
+        wivValD_Delete(static_cast<wivFieldDef_C*>(def));
 
     wivStore_DeleteObject(store, type);
 }

@@ -4,10 +4,10 @@
 
 #include "store/delete_cascade.h"
 #include "store/field_value.h"
-#include "store/kind_pool.h"
 #include "store/map_record.h"
 #include "store/object_store.h"
 #include "store/property.h"
+#include "store/record_links.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
 
@@ -15,25 +15,18 @@ namespace {
 
 template <class R>
 R* FindLive(wivStore* store, int kind, uint32_t id) {
-    auto* r = static_cast<R*>(wivStore_FindObject(store, kind, id));
-    return r && !r->m_deleted ? r : nullptr;
+    return wivStore_FindLive<R>(store, kind, id);
 }
 
 wivViewPoint_C* FindVP(wivStore* store, uint32_t id) {
     return FindLive<wivViewPoint_C>(store, kKindVP, id);
 }
 
-// No chain is longer than the kind's record count; a damaged file may hold a loop.
-uint32_t WalkLimit(wivStore* store, int kind) {
-    wivKindPool_C* pool = store->GetPool(kind);
-    return pool ? pool->Count(false) : 0;
-}
-
 // Takes the view point out of its line's chain (every changed record saved).
 void Unlink(wivStore* store, wivViewPoint_C* vp, wivLine_C* line) {
     if (!line) return;
     wivViewPoint_C* prev = nullptr;
-    uint32_t steps = WalkLimit(store, kKindVP);
+    uint32_t steps = wivStore_WalkLimit(store, kKindVP);
     for (wivViewPoint_C* v = FindVP(store, line->fStartID); v && v != vp && steps > 0;
          v = FindVP(store, v->fVPID), --steps) {
         prev = v;
@@ -70,7 +63,7 @@ void LinkAfter(wivStore* store, wivViewPoint_C* vp, wivLine_C* line, wivViewPoin
 wivViewPoint_C* FindVPBefore(wivStore* store, const wivLine_C* line, const wivWayPoint_C* wp) {
     if (line->fStartID == 0) return nullptr;
     std::unordered_map<uint32_t, uint32_t> before;  // waypoint id -> place along the line
-    uint32_t steps = WalkLimit(store, kKindWP);
+    uint32_t steps = wivStore_WalkLimit(store, kKindWP);
     bool reached = false;
     for (auto* w = FindLive<wivWayPoint_C>(store, kKindWP, line->f1stWPID); w && steps > 0;
          w = FindLive<wivWayPoint_C>(store, kKindWP, w->fNextID), --steps) {
@@ -82,7 +75,7 @@ wivViewPoint_C* FindVPBefore(wivStore* store, const wivLine_C* line, const wivWa
     }
     if (!reached) return nullptr;
     uint32_t bestWp = 0, bestPlace = 0;
-    steps = WalkLimit(store, kKindVP);
+    steps = wivStore_WalkLimit(store, kKindVP);
     for (wivViewPoint_C* v = FindVP(store, line->fStartID); v && steps > 0;
          v = FindVP(store, v->fVPID), --steps) {
         auto found = before.find(v->fWPID);
@@ -93,7 +86,7 @@ wivViewPoint_C* FindVPBefore(wivStore* store, const wivLine_C* line, const wivWa
     }
     if (bestWp == 0) return nullptr;
     wivViewPoint_C* last = nullptr;
-    steps = WalkLimit(store, kKindVP);
+    steps = wivStore_WalkLimit(store, kKindVP);
     for (wivViewPoint_C* v = FindVP(store, line->fStartID); v && steps > 0;
          v = FindVP(store, v->fVPID), --steps) {
         if (v->fWPID == bestWp) {

@@ -7,27 +7,19 @@
 
 #include "store/geo_pixel.h"
 #include "store/geo_pos.h"
+#include "store/store_creators.h"
 #include "store/store_db.h"
 
 class wivProjectDB;
 struct wivGPSLog_C;
 struct wivLine_C;
 struct wivMap_C;
+struct wivViewPoint_C;
 struct wivWayPoint_C;
 
 // Zoom levels run from 0 (the whole earth) to 17; -1 is "no level".
 constexpr int kLevelNone = -1;
 constexpr int kLevelCount = 18;
-
-// The sensor values of a new waypoint.
-struct wivWayPointValues {
-    double temperature = 0;
-    double mbar = 0;
-    double bpm = 0;
-    double rpm = 0;
-    double mbarAlti = 0;
-    double rpmSpeed = 0;
-};
 
 // The logger values of a new waypoint.
 struct wivLogValues {
@@ -53,9 +45,8 @@ wivWayPoint_C* wivWayPoint_CreateOnLine(wivProjectDB* db, wivLine_C* line, const
                                         const wivWayPointValues& values, int32_t order,
                                         int markFlag);
 // The same, with a logger record whose id the waypoint keeps.
-wivWayPoint_C* wivWayPoint_CreateWithLog(wivProjectDB* db, wivLine_C* line,
-                                         const wivPoint& mapPos, const wivGeoPos& pos,
-                                         wivMap_C* map, wivWayPoint_C* after,
+wivWayPoint_C* wivWayPoint_CreateWithLog(wivProjectDB* db, wivLine_C* line, const wivPoint& mapPos,
+                                         const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
                                          const wivWayPointValues& values, int32_t order,
                                          int markFlag, const wivLogValues& log);
 wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivProjectDB* db, wivLine_C* line,
@@ -64,10 +55,8 @@ wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivProjectDB* db, wivLine_C* line
                                                int32_t order, int markFlag,
                                                const wivLogValues& log);
 // Takes the waypoint out of its line (chain and segments) and deletes it with its logger
-// record.
+// record (wivWayPoint_DeleteRecord deletes both without touching the chain).
 void wivWayPoint_Delete(wivWayPoint_C* wp);
-// Deletes the logger record and the waypoint, the chain untouched (a whole line is going).
-void wivWayPoint_DeleteRecord(wivWayPoint_C* wp, wivStore* store);
 // Moves the waypoint to a new geographic position (an altitude of 0 or below keeps the old
 // one), keeping lengths and bounds current.
 void wivWayPoint_Move(wivWayPoint_C* wp, const wivGeoPos& pos);
@@ -110,4 +99,4 @@ uint32_t wivWayPoint_ChainLimit(const wivWayPoint_C* wp);
 // --- View points attached to a waypoint ------------------------------------------------------
 
 int wivWayPoint_ListVPs(const wivWayPoint_C* wp, wivObjList& list);
-wivObject_C* wivWayPoint_GetFirstLinked(const wivWayPoint_C* wp);
+wivViewPoint_C* wivWayPoint_GetFirstLinked(const wivWayPoint_C* wp);

@@ -98,10 +98,18 @@ Track GridWalk(size_t n, unsigned seed) {
     int x = 0, y = 0;
     for (size_t i = 0; i < n; ++i) {
         switch (rng() % 4) {
-            case 0: ++x; break;
-            case 1: --x; break;
-            case 2: ++y; break;
-            default: --y; break;
+            case 0:
+                ++x;
+                break;
+            case 1:
+                --x;
+                break;
+            case 2:
+                ++y;
+                break;
+            default:
+                --y;
+                break;
         }
         t.Add(x * 0.0001, y * 0.0001);
     }
@@ -114,7 +122,8 @@ TEST(ZoomLevels, SearchGivesExactlyThePlainResult) {
         Track track;
     };
     std::vector<Case> cases;
-    for (unsigned seed : {1u, 2u, 3u}) cases.push_back({"random walk", RandomWalk(5000, seed, 1e-4)});
+    for (unsigned seed : {1u, 2u, 3u})
+        cases.push_back({"random walk", RandomWalk(5000, seed, 1e-4)});
     cases.push_back({"coarse random walk", RandomWalk(3000, 9, 0.05)});
     cases.push_back({"spiral", Spiral(4000, 12)});
     cases.push_back({"grid walk", GridWalk(6000, 4)});
@@ -171,9 +180,8 @@ TEST(ZoomLevels, LevelOfASplitDistance) {
         double e;
         int level;
     } cases[] = {
-        {0.0, -1},     {6.0, 0},         {5.24288, 0},    {5.0, 1},     {2.62144, 1},
-        {2.6, 2},      {0.00008, 16},    {0.00005, 17},   {0.0000401, 17},
-        {0.001, 13},   {0.00128, 12},    {0.00127, 13},
+        {0.0, -1},     {6.0, 0},      {5.24288, 0},    {5.0, 1},    {2.62144, 1},  {2.6, 2},
+        {0.00008, 16}, {0.00005, 17}, {0.0000401, 17}, {0.001, 13}, {0.00128, 12}, {0.00127, 13},
     };
     for (const auto& c : cases) EXPECT_EQ(c.level, wivLevel_FromDistance(c.e)) << c.e;
 }
@@ -224,8 +232,8 @@ std::vector<int64_t> Decode(const std::u16string& escaped, bool isSigned) {
 }
 
 TEST(Polyline, SignedValuesDecodeBack) {
-    std::vector<int32_t> values = {0,       1,        -1,       15,        16,       -16,
-                                   3850000, -12025000, 2147483647, -2147483647 - 1, 123456789};
+    std::vector<int32_t> values = {
+        0, 1, -1, 15, 16, -16, 3850000, -12025000, 2147483647, -2147483647 - 1, 123456789};
     std::u16string text;
     for (int32_t v : values) wivPolyline_AppendSigned(text, v);
     std::vector<int64_t> back = Decode(text, true);
@@ -255,9 +263,17 @@ TEST(Polyline, FixedPointFloors) {
         double value;
         int32_t fixed;
     } cases[] = {
-        {38.5, 3850000},       {-120.25, -12025000}, {12.345678, 1234567}, {-12.345678, -1234568},
-        {-0.000001, -1},       {0.0, 0},             {179.999999, 17999999}, {-5000.0, -500000000},
-        {1e300, 2147483647},   {-1e300, -2147483647 - 1}, {NAN, 0},
+        {38.5, 3850000},
+        {-120.25, -12025000},
+        {12.345678, 1234567},
+        {-12.345678, -1234568},
+        {-0.000001, -1},
+        {0.0, 0},
+        {179.999999, 17999999},
+        {-5000.0, -500000000},
+        {1e300, 2147483647},
+        {-1e300, -2147483647 - 1},
+        {NAN, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.fixed, wivPolyline_FixedPoint(c.value)) << c.value;
 }

@@ -1,0 +1,412 @@
+// Lines: zoom levels, the encoded polyline, splitting, merging, start times and the waypoint
+// lists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "store/china_grid.h"
+#include "store/map_record.h"
+#include "store/poi.h"
+#include "store/view_point.h"
+#include "store/zoom_levels.h"
+#include "tests/store/line_test_util.h"
+
+namespace {
+
+using linetest::ExpectTreeMatchesChain;
+using linetest::Pos;
+using linetest::Project;
+using linetest::Wander;
+
+std::vector<const wivWayPoint_C*> Listed(const wivLine_C* line, int level, bool sameMap = false) {
+    wivObjList list;
+    wivLine_ListWayPoints(line, list, sameMap, level);
+    std::vector<const wivWayPoint_C*> out;
+    for (auto* pos = list.GetHeadPosition(); pos;)
+        out.push_back(static_cast<const wivWayPoint_C*>(list.GetNext(pos)));
+    return out;
+}
+
+wivWayPoint_C* AddLogged(Project& p, wivLine_C* line, double lon, double lat, uint32_t high,
+                         uint32_t low) {
+    wivLogValues log;
+    log.timeHigh = high;
+    log.timeLow = low;
+    log.speed = 10;
+    return wivWayPoint_CreateWithLog(&p.db, line, linetest::Px(1, 1), Pos(lon, lat), nullptr,
+                                     nullptr, wivWayPointValues{}, 0, 0, log);
+}
+
+TEST(LineLevels, StraightLineShowsOnlyEndsAndLeafStarts) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 1200; ++i) at.emplace_back(7.0 + i * 0.001, 46.0 + i * 0.0005);
+    std::vector<wivWayPoint_C*> wps = p.Append(line, at);
+    wivLine_ComputeLevels(line);
+    std::vector<const wivWayPoint_C*> ends = {wps[0], wps[511], wps[1022], wps[1199]};
+    for (size_t i = 1; i + 1 < wps.size(); ++i) {
+        const bool leafStart = i == 511 || i == 1022;
+        EXPECT_EQ(leafStart ? 0 : -1, wivWayPoint_GetLevel(wps[i])) << i;
+    }
+    for (int level : {0, 5, 17}) EXPECT_EQ(ends, Listed(line, level)) << level;
+    EXPECT_EQ(1200u, Listed(line, -1).size());
+    EXPECT_EQ(1200u, Listed(line, 20).size());
+}
+
+TEST(LineLevels, LevelOfTheSplitPoint) {
+    struct {
+        double offset;  // of the middle point from the chord, degrees
+        int level;
+    } cases[] = {{0.00004, -1}, {0.0000401, 17}, {0.001, 13}, {1.0, 3}, {6.0, 0}};
+    Project p;
+    for (const auto& c : cases) {
+        wivLine_C* line = p.NewLine();
+        std::vector<wivWayPoint_C*> wps =
+            p.Append(line, {{10.0, 0.0}, {10.5, c.offset}, {10.8, 0.0}, {11.0, 0.0}});
+        wivLine_ComputeLevels(line);
+        EXPECT_EQ(c.level, wivWayPoint_GetLevel(wps[1])) << c.offset;
+        EXPECT_EQ(0, wivWayPoint_GetLevel(wps[0]));
+        EXPECT_EQ(0, wivWayPoint_GetLevel(wps[3]));
+    }
+}
+
+TEST(LineLevels, TwoWaypointsKeepTheirLevels) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps = p.Append(line, {{1.0, 2.0}, {3.0, 4.0}});
+    wps[0]->m_level = 5;
+    wps[1]->m_level = -1;
+    wivLine_ComputeLevels(line);
+    EXPECT_EQ(5, wivWayPoint_GetLevel(wps[0]));
+    EXPECT_EQ(-1, wivWayPoint_GetLevel(wps[1]));
+}
+
+TEST(LineLevels, SensorFlagsComeFromTheWaypoints) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    wivWayPointValues heart;
+    heart.bpm = 120;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(nullptr,
+                  wivWayPoint_Create(&p.db, line, linetest::Px(i, i), Pos(i, i * 0.3), nullptr,
+                                     nullptr, i == 3 ? heart : wivWayPointValues{}, i, 0));
+    }
+    wivLine_ComputeLevels(line);
+    EXPECT_EQ(1, line->m_hasBPM);
+    EXPECT_EQ(0, line->m_hasRPM);
+    EXPECT_EQ(0, line->m_hasMBarAlti);
+    EXPECT_EQ(0, line->m_hasRPMSpeed);
+}
+
+// --- Encoded polyline, read back by a decoder of the test's own ----------------------------
+
+std::u16string Unescape(const char16_t* text) {
+    std::u16string s;
+    for (const char16_t* c = text; *c; ++c) {
+        if (*c == u'\\' && c[1]) ++c;
+        s += *c;
+    }
+    return s;
+}
+
+// The polyline alphabet: five bits a character, 0x20 set on every character but the last of a
+// value, 63 added; signed values carry the sign in bit 0.
+std::vector<long long> DecodeValues(const std::u16string& s, bool isSigned) {
+    std::vector<long long> out;
+    for (size_t i = 0; i < s.size();) {
+        unsigned long long v = 0;
+        int shift = 0, c = 0;
+        do {
+            c = s[i++] - 63;
+            v |= (unsigned long long)(c & 31) << shift;
+            shift += 5;
+        } while (c >= 32 && i < s.size());
+        if (isSigned) {
+            out.push_back((v & 1) ? -(long long)(v >> 1) - 1 : (long long)(v >> 1));
+        } else {
+            out.push_back((long long)v);
+        }
+    }
+    return out;
+}
+
+long long Floor5(double v) {
+    return (long long)std::floor(v * 100000);
+}
+
+TEST(LinePolyline, DecodesToTheFlooredPositionsOfTheShownWaypoints) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    const std::vector<std::pair<double, double>> at = {
+        {-120.25, 38.5},         {-120.123456, 38.987654}, {-0.000001, 0.000001},
+        {0.0000149, -0.0000151}, {179.999999, -89.999999}, {12.3456789, 45.6789012}};
+    std::vector<wivWayPoint_C*> wps = p.Append(line, at);
+    const int levels[] = {-1, 3, -1, 17, 0, -1};  // ends are written whatever their level
+    for (size_t i = 0; i < wps.size(); ++i) wps[i]->m_level = levels[i];
+
+    quvoWStr_C points, levelText;
+    ASSERT_TRUE(wivLine_EncodePolyline(line, &points, &levelText, false));
+    std::vector<long long> values = DecodeValues(Unescape(points.GetBuffer()), true);
+    std::vector<long long> lv = DecodeValues(Unescape(levelText.GetBuffer()), false);
+    const std::vector<size_t> shown = {0, 1, 3, 4, 5};
+    ASSERT_EQ(2 * shown.size(), values.size());
+    ASSERT_EQ(shown.size(), lv.size());
+    long long lat = 0, lon = 0;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        lat += values[2 * k];
+        lon += values[2 * k + 1];
+        EXPECT_EQ(Floor5(at[shown[k]].second), lat) << k;
+        EXPECT_EQ(Floor5(at[shown[k]].first), lon) << k;
+        EXPECT_EQ(17 - levels[shown[k]], lv[k]) << k;
+    }
+    // The first values are exact: 38.5 and -120.25 in units of 0.00001.
+    EXPECT_EQ(3850000, values[0]);
+    EXPECT_EQ(-12025000, values[1]);
+    // Level 0 is the character 80, level 17 the character 63.
+    EXPECT_EQ(char16_t(80), levelText.GetBuffer()[3]);
+    EXPECT_EQ(char16_t(63), levelText.GetBuffer()[2]);
+}
+
+TEST(LinePolyline, ChinaMapPositionsCarryTheGridOffset) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    p.Append(line, {{116.40, 39.90}, {116.45, 39.95}});
+    quvoWStr_C points, levels;
+    ASSERT_TRUE(wivLine_EncodePolyline(line, &points, &levels, true));
+    std::vector<long long> v = DecodeValues(Unescape(points.GetBuffer()), true);
+    ASSERT_EQ(4u, v.size());
+    const wivGeoPos moved = ChinaGrid_ApplyOffset(Pos(116.40, 39.90));
+    ASSERT_NE(116.40, moved.lon);
+    EXPECT_EQ(Floor5(moved.lat), v[0]);
+    EXPECT_EQ(Floor5(moved.lon), v[1]);
+}
+
+TEST(LinePolyline, NeedsBothTextsAndWaypoints) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    quvoWStr_C points(u"old"), levels(u"old");
+    EXPECT_FALSE(wivLine_EncodePolyline(line, &points, &levels, false));
+    p.Append(line, {{1, 1}});
+    EXPECT_FALSE(wivLine_EncodePolyline(line, nullptr, &levels, false));
+    EXPECT_TRUE(wivLine_EncodePolyline(line, &points, &levels, false));
+    EXPECT_EQ(1, levels.GetLength());
+}
+
+// --- Split and merge ---------------------------------------------------------------------------
+
+TEST(LineSplit, LastWaypointCannotSplit) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(5, 1));
+    wivLine_C* added = nullptr;
+    EXPECT_FALSE(wivLine_SplitAt(wps[4], &added));
+    EXPECT_EQ(nullptr, added);
+    EXPECT_EQ(5, wivLine_CountWayPoints(line));
+    EXPECT_EQ(wps[4]->m_id, line->fLstWPID);
+}
+
+TEST(LineSplit, NextToLastMakesALineOfOneWaypoint) {
+    Project p;
+    wivLine_C* line = p.NewLine(u"Ride");
+    std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(5, 1));
+    wivLine_C* added = nullptr;
+    ASSERT_TRUE(wivLine_SplitAt(wps[3], &added));
+    ASSERT_NE(nullptr, added);
+    EXPECT_EQ(std::u16string(u"Ride-2"), wivLine_GetName(added));
+    EXPECT_EQ(1, wivLine_CountWayPoints(added));
+    EXPECT_EQ(4, wivLine_CountWayPoints(line));
+    EXPECT_EQ(wps[3]->m_id, line->fLstWPID);
+    EXPECT_EQ(0u, wps[3]->fNextID);
+    EXPECT_EQ(added->m_id, wps[4]->fParentID);
+    ExpectTreeMatchesChain(line);
+    ExpectTreeMatchesChain(added);
+}
+
+TEST(LineSplit, LongTrackWithViewPointsAndTimes) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps;
+    for (int i = 0; i < 1300; ++i) {
+        wps.push_back(AddLogged(p, line, 8 + i * 0.0007, 47 + (i % 37) * 0.0003, 30000000u,
+                                uint32_t(i) * 10000000u));
+    }
+    wivLine_SetStartTime(line, 30000000u, 0);
+    std::vector<wivViewPoint_C*> vps;
+    for (int at : {100, 100, 700, 900}) {
+        vps.push_back(wivVP_CreateAtWayPoint(p.store(), u"vp", p.type, line, nullptr, wps[at]));
+        ASSERT_NE(nullptr, vps.back());
+    }
+    const double whole = wivLine_GetLength(line, true);
+    wivLine_C* added = nullptr;
+    ASSERT_TRUE(wivLine_SplitAt(wps[649], &added));
+    // The second view point at waypoint 100 went in front of the first; the old chain ends
+    // at the last view point of that waypoint's run.
+    EXPECT_EQ(vps[1]->m_id, line->fStartID);
+    EXPECT_EQ(vps[0]->m_id, line->fEndID);
+    EXPECT_EQ(0u, vps[0]->fVPID);
+    EXPECT_EQ(vps[2]->m_id, added->fStartID);
+    EXPECT_EQ(vps[3]->m_id, added->fEndID);
+    EXPECT_EQ(added->m_id, vps[2]->fParentID);
+    EXPECT_EQ(line->m_id, vps[0]->fParentID);
+    uint32_t high = 0, low = 0;
+    ASSERT_TRUE(wivLine_GetStartTime(added, &high, &low));
+    EXPECT_EQ(650u * 10000000u, low);
+    EXPECT_EQ(650, wivLine_CountWayPoints(line));
+    EXPECT_EQ(650, wivLine_CountWayPoints(added));
+    const double cut = GeoDistanceKm(wps[649]->fLongitude, wps[649]->fLatitude,
+                                     wps[650]->fLongitude, wps[650]->fLatitude);
+    EXPECT_NEAR(whole, wivLine_GetLength(line, true) + cut + wivLine_GetLength(added, true), 1e-9);
+    ExpectTreeMatchesChain(line);
+    ExpectTreeMatchesChain(added);
+}
+
+TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
+    Project p;
+    wivLine_C* later = p.NewLine(u"later");
+    wivLine_C* earlier = p.NewLine(u"earlier");
+    std::vector<wivWayPoint_C*> a, b;
+    for (int i = 0; i < 600; ++i) a.push_back(AddLogged(p, later, 9 + i * 0.001, 47, 2, i));
+    for (int i = 0; i < 300; ++i) b.push_back(AddLogged(p, earlier, 8 + i * 0.001, 47, 1, i));
+    wivLine_SetStartTime(later, 2, 0);
+    wivLine_SetStartTime(earlier, 1, 0);
+    wivViewPoint_C* vpLater =
+        wivVP_CreateAtWayPoint(p.store(), u"later", p.type, later, nullptr, a[10]);
+    wivViewPoint_C* vpEarlier =
+        wivVP_CreateAtWayPoint(p.store(), u"earlier", p.type, earlier, nullptr, b[5]);
+    const double lengths = wivLine_GetLength(later, true) + wivLine_GetLength(earlier, true) +
+                           GeoDistanceKm(b.back()->fLongitude, 47, a.front()->fLongitude, 47);
+
+    wivObjList list;
+    list.AddTail(later);
+    list.AddTail(earlier);
+    wivLine_C* result = wivLine_Merge(list);
+    ASSERT_EQ(earlier, result);
+    ASSERT_EQ(1, list.GetCount());
+    EXPECT_EQ(result, list.GetHeadPosition()->data);
+    EXPECT_TRUE(later->m_deleted);
+    EXPECT_EQ(900, wivLine_CountWayPoints(result));
+    EXPECT_EQ(a.front()->m_id, b.back()->fNextID);
+    EXPECT_EQ(a.back()->m_id, result->fLstWPID);
+    EXPECT_EQ(vpLater->m_id, vpEarlier->fVPID);
+    EXPECT_EQ(vpLater->m_id, result->fEndID);
+    EXPECT_EQ(result->m_id, vpLater->fParentID);
+    EXPECT_NEAR(lengths, wivLine_GetLength(result, true), 1e-9);
+    ExpectTreeMatchesChain(result);
+    // The merged line's node left the tree with it.
+    utList_C<wivSegment*> nodes;
+    EXPECT_EQ(1, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
+}
+
+TEST(LineMerge, EmptyAndSingleLists) {
+    Project p;
+    wivObjList list;
+    EXPECT_EQ(nullptr, wivLine_Merge(list));
+    wivLine_C* line = p.NewLine();
+    list.AddTail(line);
+    EXPECT_EQ(line, wivLine_Merge(list));
+}
+
+// --- Times -------------------------------------------------------------------------------------
+
+TEST(LineTimes, SortPutsUntimedLinesLast) {
+    Project p;
+    std::vector<wivLine_C*> lines;
+    wivObjList list;
+    // Enough lines that a sort with an inconsistent order would run off its range.
+    for (int i = 0; i < 60; ++i) {
+        lines.push_back(p.NewLine());
+        if (i % 3 == 0) wivLine_SetStartTime(lines.back(), 0, uint32_t(1000 - i));
+        list.AddTail(lines.back());
+    }
+    wivLine_SortByStartTime(list);
+    ASSERT_EQ(60, list.GetCount());
+    uint32_t previous = 0;
+    bool untimedSeen = false;
+    for (auto* pos = list.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(list.GetNext(pos));
+        uint32_t high = 0, low = 0;
+        if (wivLine_GetStartTime(line, &high, &low)) {
+            EXPECT_FALSE(untimedSeen);
+            EXPECT_LE(previous, low);
+            previous = low;
+        } else {
+            untimedSeen = true;
+        }
+    }
+}
+
+TEST(LineTimes, CompareStartTime) {
+    Project p;
+    wivLine_C* early = p.NewLine();
+    wivLine_C* late = p.NewLine();
+    wivLine_C* none = p.NewLine();
+    wivLine_C* none2 = p.NewLine();
+    wivLine_SetStartTime(early, 1, 0xFFFFFFFFu);  // the low word compares without sign
+    wivLine_SetStartTime(late, 2, 0);
+    struct {
+        wivLine_C* a;
+        wivLine_C* b;
+        int result;
+    } cases[] = {{early, late, -1}, {late, early, 1}, {early, early, 0},
+                 {early, none, -1}, {none, early, 1}, {none, none2, 0}};
+    for (const auto& c : cases) EXPECT_EQ(c.result, wivLine_CompareStartTime(c.a, c.b));
+}
+
+TEST(LineTimes, FirstWaypointTimeWinsAndIsStored) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    AddLogged(p, line, 1, 1, 7, 70);
+    AddLogged(p, line, 2, 2, 7, 80);
+    uint32_t high = 0, low = 0;
+    EXPECT_FALSE(wivLine_GetStartTime(line, &high, &low));  // no properties yet
+    wivLine_SetStartTime(line, 5, 5);
+    ASSERT_TRUE(wivLine_GetStartTime(line, &high, &low));
+    EXPECT_EQ(7u, high);
+    EXPECT_EQ(70u, low);
+    p.Reopen();
+    line = static_cast<wivLine_C*>(wivStore_FirstObject(p.store(), kKindLine));
+    ASSERT_TRUE(wivObj_GetStartTimeProps(line, &high, &low));
+    EXPECT_EQ(70u, low);
+    ASSERT_TRUE(wivLine_GetLastLogData(line, &high, &low));
+    EXPECT_EQ(80u, low);
+}
+
+// --- Lists and measures ------------------------------------------------------------------------
+
+TEST(LineLists, SameMapAndLevelFilters) {
+    Project p;
+    wivMap_C* other = wivMap_Create(p.store(), u"scan", u"scan.jpg", nullptr, nullptr);
+    ASSERT_NE(nullptr, other);
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(6, 2));
+    const int levels[] = {-1, 2, 5, -1, 2, -1};
+    for (int i = 0; i < 6; ++i) wps[i]->m_level = levels[i];
+    wps[1]->fMapID = other->m_id;
+    std::vector<const wivWayPoint_C*> all(wps.begin(), wps.end());
+    EXPECT_EQ(all, Listed(line, -1));
+    EXPECT_EQ(all, Listed(line, 20));
+    EXPECT_EQ((std::vector<const wivWayPoint_C*>{wps[0], wps[1], wps[4], wps[5]}), Listed(line, 3));
+    EXPECT_EQ((std::vector<const wivWayPoint_C*>{wps[0], wps[4], wps[5]}), Listed(line, 3, true));
+    // A last waypoint on another map ends the walk without it.
+    wps[5]->fMapID = other->m_id;
+    EXPECT_EQ((std::vector<const wivWayPoint_C*>{wps[0], wps[4]}), Listed(line, 3, true));
+}
+
+TEST(LineLists, DistanceAlongTheLine) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(1200, 6));
+    std::vector<wivWayPoint_C*> chain = linetest::ChainOf(line);
+    EXPECT_EQ(0.0, wivLine_GetDistanceTo(line, wps[0]));
+    EXPECT_EQ(wivLine_GetLength(line, true), wivLine_GetDistanceTo(line, wps.back()));
+    for (size_t i : {1u, 511u, 512u, 1000u}) {
+        EXPECT_NEAR(linetest::ChainLength(chain, 0, i), wivLine_GetDistanceTo(line, wps[i]), 1e-9)
+            << i;
+    }
+    wivLine_C* other = p.NewLine();
+    EXPECT_EQ(0.0, wivLine_GetDistanceTo(other, wps[5]));
+}
+
+}  // namespace
