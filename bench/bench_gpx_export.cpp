@@ -1,6 +1,7 @@
-// GPX export of one track of a million points, against a baseline in the same run that formats
-// the same numbers with std::to_chars into a byte buffer and writes the same bytes. The two files
-// are compared, so the baseline does exactly the work of the export.
+// GPX export of a project's track of a million points (ExportTracksGpx, the tracker's variant 2),
+// against a baseline in the same run that formats the same numbers, taken from a plain array,
+// with std::to_chars into a byte buffer and writes the same bytes. The two files are compared,
+// so the baseline does exactly the work of the export but for walking the project.
 //
 // Usage: bench_gpx_export [points [rounds]]   (default 1000000 points, 3 rounds; best round)
 #include <unistd.h>
@@ -15,10 +16,15 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "store/export_text.h"
-#include "store/gpx_writer.h"
+#include "store/gpx_export.h"
+#include "store/line.h"
+#include "store/project_db.h"
 #include "store/time_value.h"
+#include "store/type_record.h"
+#include "store/waypoint.h"
 
 namespace {
 
@@ -51,20 +57,45 @@ const wivTime kHeaderTime = [] {
     return t;
 }();
 
-double ExportWithWriter(const std::string& path, uint32_t n) {
+// The project with one line of n logged points (made once, outside the timing).
+wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
+    const std::u16string wpath = U16(path);
+    if (!wivProjectDB_Open(&db, wpath.c_str())) return nullptr;
+    wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
+                                          kKindLine, false);
+    wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
+    wivWayPoint_C* after = nullptr;
+    wivPoint noPixel;
+    wivPoint_Set(noPixel, -1, -1);
+    for (uint32_t i = 0; i < n && line; ++i) {
+        const Point p = PointAt(i);
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, p.lon, p.lat, p.alt);
+        wivWayPointValues values;
+        values.temperature = p.temp;
+        values.bpm = p.bpm;
+        values.rpm = p.rpm;
+        wivLogValues log;
+        log.timeHigh = p.timeHigh;
+        log.timeLow = p.timeLow;
+        log.speed = p.speed;
+        after = wivWayPoint_CreateWithLog(&db, line, noPixel, pos, nullptr, after, values,
+                                          static_cast<int32_t>(i), 0, log);
+        if (!after) return nullptr;
+    }
+    wivLine_ComputeLevels(line);
+    return line;
+}
+
+double ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
     const std::u16string wpath = U16(path);
     const Clock::time_point start = Clock::now();
-    wivGpxWriter_C w(2, &kHeaderTime);
-    w.BeginTrack(u"Long track", nullptr);
-    w.BeginSegment();
-    for (uint32_t i = 0; i < n; ++i) {
-        const Point p = PointAt(i);
-        w.WriteTrackPoint(p.lat, p.lon, p.alt, p.speed, p.timeHigh, p.timeLow, nullptr, nullptr,
-                          p.temp, p.bpm, p.rpm);
+    wivObjList lines, pois;
+    lines.AddTail(line);
+    if (!ExportTracksGpx(&db, wpath.c_str(), lines, pois, nullptr, nullptr, 2, 0, false, false,
+                         &kHeaderTime)) {
+        return -1;
     }
-    w.EndSegment();
-    w.EndTrack();
-    if (!w.Finish(wpath.c_str())) return -1;
     return Seconds(start);
 }
 
@@ -111,7 +142,7 @@ void Time(Bytes& b, const wivDateTime& t) {
     b.Int(t.hour, 2), b.Lit(":"), b.Int(t.minute, 2), b.Lit(":"), b.Int(t.second, 2);
 }
 
-double ExportBaseline(const std::string& path, uint32_t n) {
+double ExportBaseline(const std::string& path, const std::vector<Point>& points) {
     const Clock::time_point start = Clock::now();
     Bytes b;
     b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
@@ -121,8 +152,7 @@ double ExportBaseline(const std::string& path, uint32_t n) {
         "Technology, Inc.</text></link>\r\n<time>");
     Time(b, wivDateTime_FromFileTime(kHeaderTime.high, kHeaderTime.low, 0));
     b.Lit("Z</time></metadata>\r\n<trk>\r\n<name><![CDATA[Long track]]></name>\r\n<trkseg>\r\n");
-    for (uint32_t i = 0; i < n; ++i) {
-        const Point p = PointAt(i);
+    for (const Point& p : points) {
         b.Lit("<trkpt lat=\""), b.Fixed(p.lat, 9), b.Lit("\" lon=\""), b.Fixed(p.lon, 9);
         b.Lit("\">\r\n<ele>"), b.Fixed(p.alt, 6), b.Lit("</ele>\r\n<time>");
         Time(b, wivDateTime_FromFileTime(p.timeHigh, p.timeLow, 0));
@@ -151,10 +181,21 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder)) return 1;
     const std::string ours = std::string(folder) + "/ours.gpx";
     const std::string base = std::string(folder) + "/baseline.gpx";
+    wivProjectDB db;
+    const Clock::time_point made = Clock::now();
+    wivLine_C* line = MakeProject(db, std::string(folder) + "/ulvouser.poi", n);
+    if (!line) {
+        std::fprintf(stderr, "making the project failed\n");
+        return 1;
+    }
+    std::printf("project of %u points made in %.1f s\n", n, Seconds(made));
+    std::vector<Point> points;
+    points.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
     double best = 1e30, bestBase = 1e30;
     for (int r = 0; r < rounds; ++r) {
-        const double t = ExportWithWriter(ours, n);
-        const double b = ExportBaseline(base, n);
+        const double t = ExportProject(db, line, ours);
+        const double b = ExportBaseline(base, points);
         if (t < 0 || b < 0) {
             std::fprintf(stderr, "writing failed\n");
             return 1;

@@ -23,15 +23,19 @@ wivGeoPos Position(double lon, double lat, double alt, bool removeChinaOffset) {
     return removeChinaOffset ? ChinaGrid_RemoveOffset(pos) : pos;
 }
 
-bool AnyBarometricAltitude(const std::vector<wivLine_C*>& lines) {
-    for (const wivLine_C* line : lines) {
-        bool found = false;
-        wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
-            if (wp->fMBarAlti > 0) found = true;
+// The waypoints of every line in chain order, gathered in one walk: the barometric rule needs
+// them all before the first point is written, and finding each again costs a lookup by id.
+std::vector<std::vector<const wivWayPoint_C*>> GatherWayPoints(const std::vector<wivLine_C*>& lines,
+                                                               bool* anyBarometric) {
+    std::vector<std::vector<const wivWayPoint_C*>> all(lines.size());
+    *anyBarometric = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        wivExport_WalkLine(lines[i], false, [&](const wivWayPoint_C* wp) {
+            if (wp->fMBarAlti > 0) *anyBarometric = true;
+            all[i].push_back(wp);
         });
-        if (found) return true;
     }
-    return false;
+    return all;
 }
 
 std::vector<wivLine_C*> LinesInOrder(const wivObjList& list) {
@@ -51,7 +55,8 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
                      bool removeChinaOffset, const wivTime* headerTime) {
     wivGpxWriter_C writer(variant, headerTime);
     const std::vector<wivLine_C*> lines = LinesInOrder(lineList);
-    const bool barometric = AnyBarometricAltitude(lines);
+    bool barometric = false;
+    const auto wayPoints = GatherWayPoints(lines, &barometric);
 
     for (auto* node = pois.GetHeadPosition(); node;) {
         wivObject_C* obj = pois.GetNext(node);
@@ -65,7 +70,8 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
                              FieldText(descriptionField, poi), FieldText(typeField, poi));
     }
 
-    for (wivLine_C* line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wivLine_C* line = lines[i];
         if (asRoutes == 1) {
             writer.BeginRoute(line->fName, nullptr);
         } else {
@@ -73,7 +79,8 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
             writer.BeginSegment();
         }
         const wivExportVPIndex shown(line);
-        wivExport_WalkLine(line, simplified, [&](const wivWayPoint_C* wp) {
+        for (const wivWayPoint_C* wp : wayPoints[i]) {
+            if (simplified && wivWayPoint_GetLevel(wp) < 0) continue;
             const wivPOI_C* poi = shown.GetPOI(wp);
             const char16_t* name = poi ? poi->fName : nullptr;
             const char16_t* description = poi ? FieldText(descriptionField, poi) : nullptr;
@@ -90,7 +97,7 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
                 writer.WriteTrackPoint(pos.lat, pos.lon, altitude, speed, high, low, name,
                                        description, wp->fTemperature, wp->fBPM, wp->fRPM);
             }
-        });
+        }
         if (asRoutes == 1) {
             writer.EndRoute();
         } else {
