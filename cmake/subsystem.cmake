@@ -19,3 +19,18 @@ function(gts_test_suite name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTS_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
+
+# gts_ui_library(NAME [DEPS ...]): the Qt widgets code of a subsystem, from the .cpp files of the
+# calling folder (a subsystem's ui/ folder). Only these targets link Qt Widgets.
+function(gts_ui_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_precompile_headers(${name} PRIVATE
+    <QtCore/QObject> <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QWidget>
+    <QtWidgets/QDialog> <QtWidgets/QPushButton> <QtWidgets/QLabel>)
+endfunction()

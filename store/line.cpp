@@ -15,6 +15,7 @@
 #include "store/poi.h"
 #include "store/project_db.h"
 #include "store/property.h"
+#include "store/record_links.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
 #include "store/view_point.h"
@@ -26,14 +27,8 @@ namespace {
 
 bool g_movingLengthMode = false;
 
-template <class R>
-R* FindLive(wivStore* store, int kind, uint32_t id) {
-    auto* r = static_cast<R*>(wivStore_FindObject(store, kind, id));
-    return r && !r->m_deleted ? r : nullptr;
-}
-
 wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
-    return FindLive<wivWayPoint_C>(store, kKindWP, id);
+    return wivStore_FindLive<wivWayPoint_C>(store, kKindWP, id);
 }
 
 // The waypoints of the line from its first along the chain up to its last (or to where the
@@ -140,9 +135,16 @@ void LevelsFrom(wivLine_C* line, const std::vector<wivWayPoint_C*>& chain) {
         return true;
     };
     const wivSegment* group = line->m_group;
+    if (!group || !group->m_firstChild) {
+        // A line without leaves is one run from A to B.
+        for (size_t i = 0; i < n; ++i) {
+            sensors(chain[i]);
+            if (i > 0 && i + 1 < n) chain[i]->m_level = wivLevel_FromDistance(chain[i]->m_level);
+        }
+        return;
+    }
     size_t pos = 0;
-    for (const wivSegment* leaf = group ? group->m_firstChild : nullptr; leaf;
-         leaf = leaf->m_next) {
+    for (const wivSegment* leaf = group->m_firstChild; leaf; leaf = leaf->m_next) {
         // The leaves follow the chain: look for this one's first waypoint from where the last
         // one ended, and walk the chain itself for a leaf found elsewhere.
         size_t start = pos;
@@ -164,12 +166,11 @@ std::unordered_map<uint32_t, std::vector<wivViewPoint_C*>> AttachedRuns(const wi
     std::unordered_map<uint32_t, std::vector<wivViewPoint_C*>> runs;
     wivStore* store = wivObj_GetStore(line);
     if (!store || line->fStartID == 0) return runs;
-    const wivKindPool_C* pool = store->GetPool(kKindVP);
-    uint32_t limit = pool ? pool->Count(false) : 0;
+    uint32_t limit = wivStore_WalkLimit(store, kKindVP);
     uint32_t current = 0;
     bool open = false;
-    for (auto* vp = FindLive<wivViewPoint_C>(store, kKindVP, line->fStartID); vp && limit-- > 0;
-         vp = FindLive<wivViewPoint_C>(store, kKindVP, vp->fVPID)) {
+    for (auto* vp = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, line->fStartID);
+         vp && limit-- > 0; vp = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, vp->fVPID)) {
         if (open && vp->fWPID == current) {
             runs[current].push_back(vp);
         } else {
@@ -345,7 +346,7 @@ wivLine_C* wivLine_Merge(wivObjList& lines) {
     wivStore* store = wivObj_GetStore(result);
     if (!store) return nullptr;
     wivWayPoint_C* r = FindWP(store, result->fLstWPID);
-    wivViewPoint_C* v = FindLive<wivViewPoint_C>(store, kKindVP, result->fEndID);
+    wivViewPoint_C* v = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, result->fEndID);
     bool metVP = false;
     wivLine_ResetSegments(result);
 
@@ -425,11 +426,13 @@ bool wivLine_SetName(wivLine_C* line, const char16_t* name) {
 }
 
 wivType_C* wivLine_GetType(const wivLine_C* line) {
-    return line ? FindLive<wivType_C>(wivObj_GetStore(line), kKindTypeD, line->fTypeID) : nullptr;
+    return line ? wivStore_FindLive<wivType_C>(wivObj_GetStore(line), kKindTypeD, line->fTypeID)
+                : nullptr;
 }
 
 wivMap_C* wivLine_GetMap(const wivLine_C* line) {
-    return line ? FindLive<wivMap_C>(wivObj_GetStore(line), kKindMap, line->fMapID) : nullptr;
+    return line ? wivStore_FindLive<wivMap_C>(wivObj_GetStore(line), kKindMap, line->fMapID)
+                : nullptr;
 }
 
 wivVStyle_C* wivLine_GetVStyle(const wivLine_C* line) {
@@ -445,16 +448,18 @@ wivWayPoint_C* wivLine_GetLastWayPoint(const wivLine_C* line) {
 }
 
 wivViewPoint_C* wivLine_GetFirstVP(const wivLine_C* line) {
-    return line ? FindLive<wivViewPoint_C>(wivObj_GetStore(line), kKindVP, line->fStartID)
+    return line ? wivStore_FindLive<wivViewPoint_C>(wivObj_GetStore(line), kKindVP, line->fStartID)
                 : nullptr;
 }
 
 wivViewPoint_C* wivLine_GetLastVP(const wivLine_C* line) {
-    return line ? FindLive<wivViewPoint_C>(wivObj_GetStore(line), kKindVP, line->fEndID) : nullptr;
+    return line ? wivStore_FindLive<wivViewPoint_C>(wivObj_GetStore(line), kKindVP, line->fEndID)
+                : nullptr;
 }
 
 wivLine_C* wivLine_GetParent(const wivLine_C* line) {
-    return line ? FindLive<wivLine_C>(wivObj_GetStore(line), kKindLine, line->fParentID) : nullptr;
+    return line ? wivStore_FindLive<wivLine_C>(wivObj_GetStore(line), kKindLine, line->fParentID)
+                : nullptr;
 }
 
 bool wivLine_IsGroup(const wivLine_C* line) {

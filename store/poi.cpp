@@ -6,17 +6,12 @@
 #include "store/object_records.h"
 #include "store/object_store.h"
 #include "store/project_db.h"
+#include "store/record_links.h"
 #include "store/store_creators.h"
 #include "store/store_lists.h"
 #include "store/waypoint.h"
 
 namespace {
-
-template <class R>
-R* FindLive(wivStore* store, int kind, uint32_t id) {
-    auto* r = static_cast<R*>(wivStore_FindObject(store, kind, id));
-    return r && !r->m_deleted ? r : nullptr;
-}
 
 // Calls f(record, &Record::fName) for the kinds whose records have a name; otherwise gives
 // fallback.
@@ -70,7 +65,7 @@ int CollectTagEnds(const wivPOI_C* poi, wivObjList& list, int tagKind, int endKi
     for (auto* pos = tags.GetHeadPosition(); pos;) {
         auto* tag = static_cast<wivTag_C*>(tags.GetNext(pos));
         if (tag->fEndType != endKind) continue;
-        auto* def = FindLive<wivTagDef_C>(store, endKind, tag->fEndID);
+        auto* def = wivStore_FindLive<wivTagDef_C>(store, endKind, tag->fEndID);
         if (!def || (subKind != 0 && def->fObjType != subKind)) continue;
         if (list.AddTail(def)) ++count;
     }
@@ -125,7 +120,7 @@ wivType_C* wivObj_GetType(const wivObject_C* obj) {
         default:
             return nullptr;
     }
-    return FindLive<wivType_C>(wivObj_GetStore(obj), kKindTypeD, id);
+    return wivStore_FindLive<wivType_C>(wivObj_GetStore(obj), kKindTypeD, id);
 }
 
 wivMap_C* wivObj_GetMapOrFirst(const wivObject_C* obj) {
@@ -144,7 +139,7 @@ wivMap_C* wivObj_GetMapOrFirst(const wivObject_C* obj) {
             return nullptr;
     }
     wivStore* store = wivObj_GetStore(obj);
-    if (wivMap_C* map = FindLive<wivMap_C>(store, kKindMap, id)) return map;
+    if (wivMap_C* map = wivStore_FindLive<wivMap_C>(store, kKindMap, id)) return map;
     return wivMap_FindGlobal(store);
 }
 
@@ -215,7 +210,7 @@ bool wivPOI_GetStartTime(const wivPOI_C* poi, uint32_t* high, uint32_t* low) {
     wivObjList vps;
     if (wivPOI_CollectVPs(poi, vps) == 0) return false;
     auto* vp = static_cast<wivViewPoint_C*>(vps.GetHeadPosition()->data);
-    auto* wp = FindLive<wivWayPoint_C>(wivObj_GetStore(poi), kKindWP, vp->fWPID);
+    auto* wp = wivStore_FindLive<wivWayPoint_C>(wivObj_GetStore(poi), kKindWP, vp->fWPID);
     return wivWayPoint_GetLogData(wp, high, low, nullptr);
 }
 

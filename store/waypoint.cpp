@@ -1,7 +1,6 @@
 #include "store/waypoint.h"
 
 #include "store/delete_cascade.h"
-#include "store/kind_pool.h"
 #include "store/line.h"
 #include "store/line_segment.h"
 #include "store/map_record.h"
@@ -9,6 +8,7 @@
 #include "store/object_store.h"
 #include "store/poi.h"
 #include "store/project_db.h"
+#include "store/record_links.h"
 
 namespace {
 
@@ -19,12 +19,6 @@ int NormaliseLevel(int level) {
 bool LevelShown(const wivWayPoint_C* wp, int level) {
     int l = wivWayPoint_GetLevel(wp);
     return l != kLevelNone && l <= level;
-}
-
-template <class R>
-R* FindLive(wivStore* store, int kind, uint32_t id) {
-    auto* r = static_cast<R*>(wivStore_FindObject(store, kind, id));
-    return r && !r->m_deleted ? r : nullptr;
 }
 
 uint32_t IdOf(const wivObject_C* obj) {
@@ -143,6 +137,8 @@ bool SetGeoFields(wivObject_C* obj, const wivGeoPos& pos) {
         changed |= wivObj_SetField(poi, &wivPOI_C::fRealLong, pos.lon, false);
         changed |= wivObj_SetField(poi, &wivPOI_C::fRealLati, pos.lat, false);
         changed |= wivObj_SetField(poi, &wivPOI_C::fAltitude, pos.alt, false);
+        // A POI that moves may move the project's bounds.
+        if (changed) wivProjectDB_InvalidateBounds(wivProjectDB_FromObject(poi));
     }
     if (changed) wivObj_Save(obj);
     return changed;
@@ -325,11 +321,12 @@ wivGeoPos wivWayPoint_GetGeoPos(const wivWayPoint_C* wp) {
 }
 
 wivLine_C* wivWayPoint_GetLine(const wivWayPoint_C* wp) {
-    return wp ? FindLive<wivLine_C>(wivObj_GetStore(wp), kKindLine, wp->fParentID) : nullptr;
+    return wp ? wivStore_FindLive<wivLine_C>(wivObj_GetStore(wp), kKindLine, wp->fParentID)
+              : nullptr;
 }
 
 wivMap_C* wivWayPoint_GetMap(const wivWayPoint_C* wp) {
-    return wp ? FindLive<wivMap_C>(wivObj_GetStore(wp), kKindMap, wp->fMapID) : nullptr;
+    return wp ? wivStore_FindLive<wivMap_C>(wivObj_GetStore(wp), kKindMap, wp->fMapID) : nullptr;
 }
 
 wivGPSLog_C* wivWayPoint_GetLog(const wivWayPoint_C* wp) {
@@ -396,9 +393,7 @@ wivWayPoint_C* wivWayPoint_GetPrev(const wivWayPoint_C* wp, int level) {
 }
 
 uint32_t wivWayPoint_ChainLimit(const wivWayPoint_C* wp) {
-    wivStore* store = wivObj_GetStore(wp);
-    const wivKindPool_C* pool = store ? store->GetDB()->GetPool(kKindWP) : nullptr;
-    return pool ? pool->Count(false) + 1 : 0;
+    return wivStore_WalkLimit(wivObj_GetStore(wp), kKindWP) + 1;
 }
 
 // --- View points attached to a waypoint ------------------------------------------------------
@@ -407,12 +402,11 @@ int wivWayPoint_ListVPs(const wivWayPoint_C* wp, wivObjList& list) {
     wivLine_C* line = wivWayPoint_GetLine(wp);
     wivStore* store = wivObj_GetStore(wp);
     if (!line || !store || line->fStartID == 0) return 0;
-    const wivKindPool_C* pool = store->GetPool(kKindVP);
-    uint32_t limit = pool ? pool->Count(false) : 0;
+    uint32_t limit = wivStore_WalkLimit(store, kKindVP);
     int count = 0;
     bool inRun = false;
-    for (auto* vp = FindLive<wivViewPoint_C>(store, kKindVP, line->fStartID); vp && limit-- > 0;
-         vp = FindLive<wivViewPoint_C>(store, kKindVP, vp->fVPID)) {
+    for (auto* vp = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, line->fStartID);
+         vp && limit-- > 0; vp = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, vp->fVPID)) {
         if (vp->fWPID == wp->m_id) {
             inRun = true;
             if (list.AddTail(vp)) ++count;

@@ -8,6 +8,7 @@
 #include "store/china_grid.h"
 #include "store/map_record.h"
 #include "store/poi.h"
+#include "store/store_creators.h"
 #include "store/view_point.h"
 #include "store/zoom_levels.h"
 #include "tests/store/line_test_util.h"
@@ -98,6 +99,37 @@ TEST(LineLevels, SensorFlagsComeFromTheWaypoints) {
     EXPECT_EQ(0, line->m_hasRPM);
     EXPECT_EQ(0, line->m_hasMBarAlti);
     EXPECT_EQ(0, line->m_hasRPMSpeed);
+}
+
+TEST(LineLevels, LineOfAStoreWithoutFrontIsOneRun) {
+    testsupport::TempFolder dir;
+    const std::u16string path = linetest::U16(dir.File("plain.poi"));
+    wivStore store;
+    ASSERT_TRUE(store.Open(wivKindTable(), path.c_str(), nullptr));
+    wivType_C* type =
+        wivStore_CreateType(&store, u"T", u"t.png", nullptr, nullptr, kKindLine, false);
+    wivLine_C* line = wivStore_CreateLine(&store, u"L", false, type, nullptr, nullptr, nullptr);
+    // Built back to front, so that each knows its successor.
+    const double lats[] = {0.0, 0.0, 0.3, 0.0, 0.0};
+    wivWayPoint_C* next = nullptr;
+    std::vector<wivWayPoint_C*> wps(5);
+    for (int i = 4; i >= 0; --i) {
+        next = wps[i] =
+            wivStore_CreateWayPoint(&store, line, linetest::Px(i, i), Pos(1.0 + i, lats[i]), 0,
+                                    wivWayPointValues{}, nullptr, next, nullptr);
+    }
+    wivObj_SetField(line, &wivLine_C::f1stWPID, wps[0]->m_id, false);
+    wivObj_SetField(line, &wivLine_C::fLstWPID, wps[4]->m_id, true);
+    EXPECT_EQ(nullptr, wivLine_GetGroup(line));
+    wivLine_ComputeLevels(line);
+    // 0.3 degrees off the chord, then 0.148 off the chords to it.
+    const int levels[] = {0, 6, 5, 6, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(levels[i], wivWayPoint_GetLevel(wps[i])) << i;
+    EXPECT_EQ(5, wivLine_CountWayPoints(line));
+    EXPECT_NEAR(linetest::ChainLength(wps, 0, 4), wivLine_GetLength(line, true), 1e-9);
+    wivGeoBox box;
+    ASSERT_TRUE(wivLine_GetBounds(line, box));
+    EXPECT_EQ(0.3, box.max.lat);
 }
 
 // --- Encoded polyline, read back by a decoder of the test's own ----------------------------

@@ -124,11 +124,11 @@ TEST(WayPoints, DeletingTheFirstPassesTheStartTimeOn) {
     wivLogValues log;
     log.timeHigh = 1;
     log.timeLow = 10;
-    wivWayPoint_C* a = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(1, 1), nullptr,
-                                                 nullptr, wivWayPointValues{}, 0, 0, log);
+    wivWayPoint_C* a = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(1, 1), nullptr, nullptr,
+                                                 wivWayPointValues{}, 0, 0, log);
     log.timeLow = 20;
-    wivWayPoint_C* b = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(2, 1), nullptr,
-                                                 nullptr, wivWayPointValues{}, 0, 0, log);
+    wivWayPoint_C* b = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(2, 1), nullptr, nullptr,
+                                                 wivWayPointValues{}, 0, 0, log);
     wivLine_SetStartTime(line, 1, 10);
     wivWayPoint_Delete(a);
     EXPECT_EQ(b->m_id, line->f1stWPID);
@@ -140,8 +140,8 @@ TEST(WayPoints, DeletingTheFirstPassesTheStartTimeOn) {
 TEST(WayPoints, MoveKeepsTheOldAltitudeForNoneGiven) {
     Project p;
     wivLine_C* line = p.NewLine();
-    wivWayPoint_C* wp = wivWayPoint_Create(&p.db, line, Px(1, 1), Pos(1, 1, 250), nullptr,
-                                           nullptr, wivWayPointValues{}, 0, 0);
+    wivWayPoint_C* wp = wivWayPoint_Create(&p.db, line, Px(1, 1), Pos(1, 1, 250), nullptr, nullptr,
+                                           wivWayPointValues{}, 0, 0);
     struct {
         double alt;
         double kept;

@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/ui/x_message_box.h"
+#include "platform/settings_files.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+QDialog* ShownBox() {
+    return qobject_cast<QDialog*>(QApplication::activeModalWidget());
+}
+
+QAbstractButton* Control(QDialog* box, int id) {
+    return box->findChild<QAbstractButton*>(QStringLiteral("ctrl%1").arg(id));
+}
+
+// The push buttons of the box, left to right, as (id, caption).
+std::vector<std::pair<int, QString>> Buttons(QDialog* box) {
+    std::vector<QPushButton*> buttons;
+    for (QPushButton* b : box->findChildren<QPushButton*>()) buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(),
+              [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    std::vector<std::pair<int, QString>> out;
+    for (QPushButton* b : buttons) out.push_back({b->objectName().mid(4).toInt(), b->text()});
+    return out;
+}
+
+class XMessageBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override { testsupport::QtApp(); }
+
+    // Shows the box; act runs once it is up and must end it (a watchdog ends it with -999).
+    int Run(uint32_t style, const XMessageBoxParams* params, std::function<void(QDialog*)> act,
+            const char16_t* message = u"Go on with the next step?",
+            const char16_t* caption = u"Reading") {
+        QTimer::singleShot(100, [act] {
+            if (QDialog* box = ShownBox()) act(box);
+        });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QDialog* box = ShownBox()) box->done(-999);
+        });
+        watchdog.start(15000);
+        return XMessageBox(nullptr, message, caption, style | kXmbNoSound, params);
+    }
+
+    testsupport::TempFolder tmp_;
+};
+
+TEST_F(XMessageBoxTest, ButtonSetsAndWhatEscapeDoes) {
+    struct Case {
+        uint32_t style;
+        std::vector<std::pair<int, QString>> buttons;
+        int escape;  // result of Escape and of the close box; 0: the box stays
+    };
+    const Case cases[] = {
+        {kXmbOk, {{1, "OK"}}, 1},
+        {kXmbOkCancel, {{1, "OK"}, {2, "Cancel"}}, 2},
+        {kXmbAbortRetryIgnore, {{3, "&Abort"}, {4, "&Retry"}, {5, "&Ignore"}}, 0},
+        {kXmbYesNoCancel, {{6, "&Yes"}, {7, "&No"}, {2, "Cancel"}}, 2},
+        {kXmbYesNoCancel | kXmbYesToAll | kXmbNoToAll,
+         {{6, "&Yes"}, {19, "Y&es to All"}, {7, "&No"}, {20, "N&o to All"}, {2, "Cancel"}},
+         2},
+        {kXmbYesNo | kXmbNoToAll, {{6, "&Yes"}, {7, "&No"}, {20, "N&o to All"}}, 0},
+        {kXmbRetryCancel, {{4, "&Retry"}, {2, "Cancel"}}, 2},
+        {kXmbCancelTryContinue, {{2, "Cancel"}, {10, "&Try Again"}, {11, "&Continue"}}, 2},
+        {kXmbContinueAbort, {{11, "&Continue"}, {3, "&Abort"}}, 0},
+        {kXmbSkipSkipAllCancel, {{14, "&Skip"}, {15, "S&kip All"}, {2, "Cancel"}}, 2},
+        {kXmbIgnoreIgnoreAllCancel, {{5, "&Ignore"}, {16, "I&gnore All"}, {2, "Cancel"}}, 2},
+        {kXmbOkCancel | kXmbYesToAll, {{1, "OK"}, {2, "Cancel"}}, 2},
+        {12, {{1, "OK"}}, 0},
+        {kXmbOkCancel | kXmbHelp, {{1, "OK"}, {2, "Cancel"}, {300, "&Help"}}, 2},
+    };
+    for (const Case& c : cases) {
+        for (bool closeBox : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "style " << c.style << (closeBox ? " close" : ""));
+            bool stayed = false;
+            std::vector<std::pair<int, QString>> seen;
+            int result = Run(c.style, nullptr, [&](QDialog* box) {
+                seen = Buttons(box);
+                if (closeBox)
+                    box->close();
+                else
+                    QTest::keyClick(box, Qt::Key_Escape);
+                if (!box->isVisible()) return;
+                stayed = true;
+                Control(box, seen.back().first)->click();
+            });
+            EXPECT_EQ(seen, c.buttons);
+            if (c.escape == 0) {
+                EXPECT_TRUE(stayed);
+                EXPECT_EQ(result, c.buttons.back().first);
+            } else {
+                EXPECT_EQ(result, c.escape);
+            }
+        }
+    }
+}
+
+TEST_F(XMessageBoxTest, CustomHelpAndReportButtonsDoNotEndTheBox) {
+    static std::u16string reported;
+    static int reportedData = 0;
+    reported.clear();
+    XMessageBoxParams p;
+    p.customButtons = u"One\nTwo\nThree\nFour\nFive";
+    p.reportFunction = [](const char16_t* message, int data) {
+        reported = message;
+        reportedData = data;
+    };
+    p.reportData = 42;
+    p.reportCaption = u"Send";
+    std::vector<std::pair<int, QString>> seen;
+    bool stayed = false;
+    int result = Run(kXmbYesNoCancel | kXmbHelp, &p, [&](QDialog* box) {
+        seen = Buttons(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+        Control(box, 301)->click();
+        Control(box, 300)->click();
+        stayed = box->isVisible();
+        Control(box, 24)->click();
+    });
+    std::vector<std::pair<int, QString>> expected = {{23, "One"},  {24, "Two"},    {25, "Three"},
+                                                     {26, "Four"}, {300, "&Help"}, {301, "Send"}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(result, 24);
+    EXPECT_EQ(reported, u"Go on with the next step?");
+    EXPECT_EQ(reportedData, 42);
+}
+
+TEST_F(XMessageBoxTest, CheckBoxAddsItsBitUnlessCancelled) {
+    struct Case {
+        uint32_t style;
+        bool tick;
+        int press;
+        QString caption;
+        uint32_t result;
+    };
+    const Case cases[] = {
+        {kXmbOkCancel | kXmbDontShowAgain, true, 1, "Don't show again", 0x04000001},
+        {kXmbOkCancel | kXmbDontShowAgain, false, 1, "Don't show again", 1},
+        {kXmbOkCancel | kXmbDontShowAgain, true, 2, "Don't show again", 2},
+        {kXmbYesNo | kXmbDontTellAgain, true, 7, "Don't tell me again", 0x02000007},
+        // The first of the three bits decides the box.
+        {kXmbYesNo | kXmbDontAskAgain | kXmbDontShowAgain, true, 6, "Don't ask me again",
+         0x01000006},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        QString caption;
+        int result = Run(c.style, nullptr, [&](QDialog* box) {
+            auto* check = box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"));
+            ASSERT_NE(check, nullptr);
+            caption = check->text();
+            EXPECT_FALSE(check->isChecked());
+            // The box sits below the buttons, inside the dialog.
+            EXPECT_GT(check->y(), Control(box, c.press)->geometry().bottom());
+            EXPECT_LE(check->geometry().right(), box->width());
+            EXPECT_LE(check->geometry().bottom(), box->height());
+            if (c.tick) QTest::mouseClick(check, Qt::LeftButton);
+            Control(box, c.press)->click();
+        });
+        EXPECT_EQ(caption, c.caption);
+        EXPECT_EQ(static_cast<uint32_t>(result), c.result);
+    }
+}
+
+TEST_F(XMessageBoxTest, RememberedAnswerReturnsWithoutShowingTheBox) {
+    XMessageBoxParams p;
+    p.keyText = u"gps_commands.cpp";
+    p.keyNumber = 412;
+    p.ownCaptions[kXmbCapDontShowAgain] = u"Do not ask";
+    p.useOwnCaptions = 1;
+    const uint32_t style = kXmbOkCancel | kXmbDontShowAgain;
+    auto tickAnd = [](int id) {
+        return [id](QDialog* box) {
+            box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);
+            Control(box, id)->click();
+        };
+    };
+    // Cancel is never remembered, ticked or not; an unticked OK neither.
+    EXPECT_EQ(Run(style, &p, tickAnd(2)), 2);
+    EXPECT_EQ(Run(style, &p, [](QDialog* box) { Control(box, 1)->click(); }), 1);
+    EXPECT_EQ(static_cast<uint32_t>(Run(style, &p, tickAnd(1))), 0x04000001u);
+
+    bool shown = false;
+    auto mustNotShow = [&](QDialog* box) {
+        shown = true;
+        box->reject();
+    };
+    EXPECT_EQ(static_cast<uint32_t>(Run(style, &p, mustNotShow)), 0x04000001u);
+    EXPECT_FALSE(shown);
+    testsupport::ServeEvents(200);  // let the unused act timer go by
+    EXPECT_FALSE(shown);
+
+    // Another line of the same file, another company, or no check box in the style: asked.
+    struct Case {
+        const char16_t* company;
+        int line;
+        uint32_t style;
+    };
+    for (const Case& c :
+         {Case{u"", 413, style}, Case{u"Maker", 412, style}, Case{u"", 412, kXmbOkCancel}}) {
+        XMessageBoxParams other = p;
+        other.company = c.company;
+        other.keyNumber = c.line;
+        shown = false;
+        EXPECT_EQ(Run(c.style, &other, mustNotShow), 2);
+        EXPECT_TRUE(shown);
+    }
+    // Without a key text nothing is read or stored.
+    XMessageBoxParams noKey;
+    EXPECT_EQ(static_cast<uint32_t>(Run(style, &noKey, tickAnd(1))), 0x04000001u);
+    shown = false;
+    Run(style, &noKey, mustNotShow);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(XMessageBoxTest, CountdownPressesTheDefaultButton) {
+    XMessageBoxParams p;
+    p.countdown = 2;
+    QStringList captions;
+    QElapsedTimer clock;
+    qint64 seenAt = -1;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        if (QDialog* box = ShownBox()) {
+            if (seenAt < 0) seenAt = clock.elapsed();
+            QString text = Control(box, 2)->text();
+            if (captions.isEmpty() || captions.back() != text) captions << text;
+        }
+    });
+    sampler.start(50);
+    clock.start();
+    int result = Run(kXmbOkCancel | kXmbDefButton2 | kXmbDontShowAgain, &p, [](QDialog* box) {
+        // Ticked from the keyboard: a click would stop the countdown.
+        box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);
+    });
+    // Three ticks of a coarse 1 s timer after the box came up (seen within one 50 ms sample).
+    qint64 took = clock.elapsed() - seenAt;
+    EXPECT_EQ(static_cast<uint32_t>(result), kXmbTimedOut | kXmbDontShowAgain | kXmbIdCancel);
+    EXPECT_GE(took, 2600);
+    EXPECT_LT(took, 6000);
+    EXPECT_EQ(captions, QStringList({"Cancel", "Cancel = 2", "Cancel = 1"}));
+}
+
+TEST_F(XMessageBoxTest, ClickingTheBoxStopsTheCountdown) {
+    for (int countdown : {1500, 3}) {
+        SCOPED_TRACE(countdown);
+        XMessageBoxParams p;
+        p.countdown = countdown;
+        QString during, after;
+        bool open = false;
+        int result = Run(kXmbOkCancel, &p, [&](QDialog*) {
+            QTimer::singleShot(1100, [&] {
+                QDialog* box = ShownBox();
+                during = Control(box, 1)->text();
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 3));
+                after = Control(box, 1)->text();
+                QTimer::singleShot(3000, [&] {
+                    open = ShownBox() != nullptr;
+                    Control(ShownBox(), 2)->click();
+                });
+            });
+        });
+        // Counts of 1000 seconds or more count as 10.
+        EXPECT_EQ(during, countdown == 1500 ? "OK = 10" : "OK = 3");
+        EXPECT_EQ(after, "OK");
+        EXPECT_TRUE(open);
+        EXPECT_EQ(result, 2);
+    }
+}
+
+TEST_F(XMessageBoxTest, ButtonsStartDisabledForTheDisabledTime) {
+    XMessageBoxParams p;
+    p.disabledTime = 1;
+    bool enabledAtStart = true, escapeEnded = true, enabledLater = false;
+    int result = Run(kXmbOkCancel | kXmbHelp, &p, [&](QDialog* box) {
+        enabledAtStart = Control(box, 1)->isEnabled() || Control(box, 2)->isEnabled();
+        EXPECT_TRUE(Control(box, 300)->isEnabled());
+        QTest::keyClick(box, Qt::Key_Escape);
+        escapeEnded = !box->isVisible();
+        QTimer::singleShot(1100, [&] {
+            enabledLater = Control(ShownBox(), 1)->isEnabled();
+            QTest::keyClick(ShownBox(), Qt::Key_Escape);
+        });
+    });
+    EXPECT_FALSE(enabledAtStart);
+    EXPECT_FALSE(escapeEnded);
+    EXPECT_TRUE(enabledLater);
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(XMessageBoxTest, DefaultButtonAnswersEnter) {
+    struct Case {
+        uint32_t style;
+        int result;
+    };
+    const Case cases[] = {
+        {kXmbYesNoCancel | kXmbDefButton2, 7},
+        {kXmbYesNoCancel | kXmbDefButton3, 2},
+        {kXmbOkCancel | kXmbDefButton3, 1},  // no third button: the first
+        {kXmbOkCancel | 0x700, 1},           // not a default-button value: the first
+        {kXmbOkCancel | kXmbHelp | kXmbDefButton3, kXmbIdHelp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        int defaults = 0;
+        int result = Run(c.style, nullptr, [&](QDialog* box) {
+            for (QPushButton* b : box->findChildren<QPushButton*>()) defaults += b->isDefault();
+            if (c.result == kXmbIdHelp) {
+                // Help is the default but does not end the box.
+                EXPECT_TRUE(static_cast<QPushButton*>(Control(box, kXmbIdHelp))->isDefault());
+                QTest::keyClick(box, Qt::Key_Return);
+                EXPECT_TRUE(box->isVisible());
+                Control(box, 1)->click();
+                return;
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(defaults, 1);
+        EXPECT_EQ(result, c.result == kXmbIdHelp ? 1 : c.result);
+    }
+}
+
+const char16_t* TestStrings(unsigned id) {
+    switch (id) {
+        case 9001:
+            return u"Okay";
+        case 9002:
+            return u"";  // an empty resource counts as missing
+        case 77:
+            return u"Message from the table";
+        case 78:
+            return u"Caption from the table";
+        default:
+            return nullptr;
+    }
+}
+
+TEST_F(XMessageBoxTest, CaptionsComeFromResourcesAndOwnTexts) {
+    struct Case {
+        bool noResource;
+        bool own;
+        QString ok, cancel;
+    };
+    const Case cases[] = {
+        {false, false, "Okay", "Cancel"},
+        {true, false, "OK", "Cancel"},
+        {false, true, "Okay", "Stop"},
+    };
+    for (const Case& c : cases) {
+        XMessageBoxParams p;
+        p.stringsModule = TestStrings;
+        p.useOwnCaptions = c.own;
+        p.ownCaptions[kXmbCapCancel] = u"Stop";
+        std::vector<std::pair<int, QString>> seen;
+        QString message, title;
+        Run(
+            kXmbOkCancel | (c.noResource ? uint32_t{kXmbNoResource} : 0u), &p,
+            [&](QDialog* box) {
+                seen = Buttons(box);
+                message = box->findChild<QLabel*>(QStringLiteral("ctrl1001"))->text();
+                title = box->windowTitle();
+                box->reject();
+            },
+            XMessageBoxResource(77), XMessageBoxResource(78));
+        std::vector<std::pair<int, QString>> expected = {{1, c.ok}, {2, c.cancel}};
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(message, "Message from the table");
+        EXPECT_EQ(title, "Caption from the table");
+    }
+    QString title;
+    Run(
+        kXmbOk, nullptr,
+        [&](QDialog* box) {
+            title = box->windowTitle();
+            box->reject();
+        },
+        u"text", u"");
+    EXPECT_EQ(title, "Error");
+}
+
+TEST_F(XMessageBoxTest, LayoutKeepsEverythingInsideTheBox) {
+    for (int options : {0, 1}) {
+        SCOPED_TRACE(options);
+        XMessageBoxParams p;
+        p.options = options;
+        QString longText = QString("word ").repeated(400);
+        std::u16string message = longText.toStdU16String();
+        Run(
+            kXmbYesNoCancel | kXmbIconQuestion | kXmbDontShowAgain, &p,
+            [&](QDialog* box) {
+                auto* text = box->findChild<QLabel*>(QStringLiteral("ctrl1001"));
+                auto* icon = box->findChild<QLabel*>(QStringLiteral("ctrl1000"));
+                ASSERT_NE(icon, nullptr);
+                EXPECT_FALSE(icon->pixmap().isNull());
+                EXPECT_GT(text->x(), icon->geometry().right());
+                EXPECT_LE(text->width(), box->screen()->geometry().width() / 2 + 80);
+                auto buttons = Buttons(box);
+                QRect last = Control(box, buttons.back().first)->geometry();
+                QRect first = Control(box, buttons.front().first)->geometry();
+                EXPECT_GT(first.top(), text->geometry().bottom());
+                if (options == 1) {
+                    EXPECT_EQ(box->width() - (last.right() + 1), 6);
+                } else {
+                    EXPECT_NEAR(first.left(), box->width() - (last.right() + 1), 1);
+                }
+                box->reject();
+            },
+            message.c_str());
+    }
+}
+
+TEST_F(XMessageBoxTest, SystemModalErrorUsesThePlatformBox) {
+    bool platformBox = false;
+    bool hasCheckBox = true;
+    int result = Run(kXmbYesNo | kXmbIconHand | kXmbSystemModal | kXmbDontShowAgain, nullptr,
+                     [&](QDialog* box) {
+                         auto* mb = qobject_cast<QMessageBox*>(box);
+                         platformBox = mb != nullptr;
+                         hasCheckBox = box->findChild<QCheckBox*>() != nullptr;
+                         if (mb) mb->buttons().at(1)->click();
+                     });
+    EXPECT_TRUE(platformBox);
+    EXPECT_FALSE(hasCheckBox);
+    EXPECT_EQ(result, kXmbIdNo);
+}
+
+}  // namespace

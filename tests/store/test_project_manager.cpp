@@ -1,0 +1,588 @@
+#include "store/project_manager.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/utf16.h"
+#include "store/event_trigger.h"
+#include "store/field_definition.h"
+#include "store/object_records.h"
+#include "store/project_db.h"
+#include "store/project_doc.h"
+#include "store/project_doc_listener.h"
+#include "store/project_lookups.h"
+#include "store/project_result.h"
+#include "store/project_trace.h"
+#include "store/type_record.h"
+#include "tests/store/store_test_util.h"
+#include "tests/support/held_child.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using storetest::Sqlite3Tool;
+
+std::u16string U(const std::string& s) {
+    return platform::FromUtf8(s);
+}
+
+std::string N(const std::u16string& s) {
+    return platform::ToUtf8(s);
+}
+
+// The application's document as the manager sees it.
+struct FakeDocument : prjDocListener_A {
+    bool modified = true;
+    std::vector<bool> flags;
+    std::vector<std::string> messages;
+
+    bool IsModified() const override { return modified; }
+    void SetModifiedFlag(bool m) override {
+        modified = m;
+        flags.push_back(m);
+    }
+    void ShowMessage(const char16_t* text) override { messages.push_back(N(text)); }
+};
+
+// Counts ProjectClose events, noting whether a folder existed when each came.
+struct CloseListener {
+    int count = 0;
+    std::string watched;
+    std::vector<bool> watchedExisted;
+    int32_t key;
+
+    CloseListener() { key = CEventTrigger::Instance().Register(&Callback, this); }
+    ~CloseListener() { CEventTrigger::Instance().Unregister(key); }
+    static int32_t Callback(int32_t, int32_t code, void*, void* self) {
+        auto* me = static_cast<CloseListener*>(self);
+        if (code == kEvtProjectClose) {
+            ++me->count;
+            me->watchedExisted.push_back(!me->watched.empty() && fs::exists(me->watched));
+        }
+        return 0;
+    }
+};
+
+// Makes a file impossible to delete (and so its folder): write-protects its folder, or, for
+// the superuser, whom that does not stop, marks the file immutable. Undone on destruction.
+class Undeletable {
+  public:
+    explicit Undeletable(const std::string& file) : file_(file) {
+        if (geteuid() != 0) {
+            folder_ = fs::path(file).parent_path();
+            fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
+            ok_ = true;
+        } else {
+            ok_ = SetImmutable(true);
+        }
+    }
+    ~Undeletable() {
+        if (!ok_) return;
+        if (!folder_.empty()) {
+            fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
+        } else {
+            SetImmutable(false);
+        }
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    bool SetImmutable(bool on) {
+        const int fd = open(file_.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+
+    std::string file_;
+    std::string folder_;
+    bool ok_ = false;
+};
+
+class ProjectMgrTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        fs::create_directory(File("program"));
+        mgr.InitWorkspace(U(File("program")));
+        ASSERT_EQ(mgr.SetWorkspacePath(U(File("ws"))), kPrjOK);
+        mgr.SetDocument(&document);
+    }
+
+    std::string File(const std::string& name) const { return tmp.File(name); }
+    std::string Project(const std::string& name) const { return File("ws/" + name); }
+    std::string Working(const std::string& name) const {
+        return File("program/ActiveProject/" + name);
+    }
+    // The names of the top-level types of a project database, as the sqlite3 tool reads them.
+    std::string TypesIn(const std::string& folder) const {
+        return Sqlite3Tool(folder + "/ulvouser.poi",
+                           "SELECT fName FROM TypeD WHERE fZero = 0 ORDER BY fID;");
+    }
+    // Creates a project and leaves it open; its name comes back.
+    std::u16string Create(const std::u16string& name) {
+        std::u16string used = name;
+        int32_t result = -1;
+        EXPECT_NE(mgr.CreateNewProject(used, result, false), nullptr) << N(name);
+        EXPECT_EQ(result, kPrjOK);
+        return used;
+    }
+    // An edit of the open project: a new type, which the application marks as a change.
+    void Edit(const char16_t* typeName) {
+        ASSERT_NE(mgr.GetActiveDB(), nullptr);
+        ASSERT_NE(wivStore_CreateType(mgr.GetActiveDB()->GetStore(), typeName, typeName, nullptr,
+                                      nullptr, 9, false),
+                  nullptr);
+        document.modified = true;
+    }
+    // Ends the working copy's transaction, so that the sqlite3 tool sees its rows.
+    void CommitWorkingCopy() { ASSERT_TRUE(mgr.GetProjectDoc()->Commit()); }
+
+    testsupport::TempFolder tmp;
+    FakeDocument document;
+    CProjectMgr mgr;
+};
+
+TEST_F(ProjectMgrTest, WorkspaceFolders) {
+    EXPECT_TRUE(fs::is_directory(File("program/ActiveProject")));
+    EXPECT_EQ(N(mgr.GetWorkspacePath()), File("ws") + "/");
+    EXPECT_EQ(N(mgr.GetTemplateFolder()), File("program/Template"));
+
+    ASSERT_TRUE(testsupport::WriteBytes(File("afile"), "x"));
+    EXPECT_EQ(mgr.SetWorkspacePath(U(File("afile"))), kPrjErrNotAFolder);
+    EXPECT_EQ(mgr.SetWorkspacePath(U(File("no/parent"))), kPrjErrFolderCreate);
+    EXPECT_EQ(N(mgr.GetWorkspacePath()), File("ws") + "/");  // unchanged by failures
+    EXPECT_EQ(mgr.SetWorkspacePath(U(File("ws2/"))), kPrjOK);
+    EXPECT_EQ(N(mgr.GetWorkspacePath()), File("ws2") + "/");
+}
+
+TEST_F(ProjectMgrTest, NewProjectHasItsFilesAndDefaultTypesInAWorkingCopy) {
+    std::vector<std::string> trace;
+    static std::vector<std::string>* sink;
+    sink = &trace;
+    PrjSetTraceCallback([](const char16_t* text) { sink->push_back(N(text)); });
+    Create(u"Trip");
+    PrjSetTraceCallback(nullptr);
+    EXPECT_EQ(trace, (std::vector<std::string>{"IsProjectExist", "CloseActiveProject", "NewProj",
+                                               "SaveProj", "CloseProj", "OpenProject",
+                                               "wivType_C::Create POI Type",
+                                               "wivType_C::Create Line Type", "return"}));
+
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Trip");
+    EXPECT_EQ(N(mgr.GetActiveProjectPath()), Working("Trip") + "/");
+    for (auto sub : {"imagegrid", "icon", "attachfile"}) {
+        EXPECT_TRUE(fs::is_directory(Project("Trip/") + sub)) << sub;
+        EXPECT_TRUE(fs::is_directory(Working("Trip/") + sub)) << sub;
+    }
+    EXPECT_TRUE(fs::is_regular_file(Working("Trip/ulvouser.ulvox")));
+    EXPECT_TRUE(fs::is_regular_file(Working("Trip/ulvouser.poi")));
+    // The default types are made in the working copy; the project folder has none until saved.
+    CommitWorkingCopy();
+    EXPECT_EQ(TypesIn(Working("Trip")), "Place Mark\nRoute\n");
+    EXPECT_EQ(TypesIn(Project("Trip")), "");
+    EXPECT_EQ(Sqlite3Tool(Working("Trip/ulvouser.poi"), "SELECT fIcon, fUserFlag FROM TypeD;"),
+              "Place Mark|137\nDefaultRouteIcon|139\n");
+
+    int32_t result = -1;
+    std::u16string again = u"TRIP";  // names are compared without case
+    EXPECT_EQ(mgr.CreateNewProject(again, result, false), nullptr);
+    EXPECT_EQ(result, kPrjErrExists);
+    EXPECT_TRUE(mgr.IsProjectExist(u"trip"));
+    EXPECT_FALSE(mgr.IsProjectExist(u"Tri"));
+    ProjectList list;
+    EXPECT_EQ(mgr.ListProjects(list), 1);
+}
+
+TEST_F(ProjectMgrTest, AnEditThatIsNotSavedNeverReachesTheProjectFolder) {
+    Create(u"Trip");
+    document.modified = true;
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_EQ(document.flags, std::vector<bool>{false});
+    const std::string savedDb = testsupport::ReadBytes(Project("Trip/ulvouser.poi"));
+    ASSERT_FALSE(savedDb.empty());
+
+    Edit(u"Unsaved");
+    CommitWorkingCopy();  // in the working copy only
+    EXPECT_EQ(TypesIn(Working("Trip")), "Place Mark\nRoute\nUnsaved\n");
+    // The document says nothing changed: saving leaves the project folder alone.
+    document.modified = false;
+    EXPECT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_EQ(testsupport::ReadBytes(Project("Trip/ulvouser.poi")), savedDb);
+
+    EXPECT_EQ(mgr.CloseActiveProject(), kPrjOK);
+    EXPECT_FALSE(fs::exists(Working("Trip")));
+    EXPECT_EQ(testsupport::ReadBytes(Project("Trip/ulvouser.poi")), savedDb);
+
+    int32_t result = -1;
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    EXPECT_EQ(TypesIn(Working("Trip")), "Place Mark\nRoute\n");
+    Edit(u"Saved");
+    EXPECT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_EQ(TypesIn(Project("Trip")), "Place Mark\nRoute\nSaved\n");
+    EXPECT_FALSE(document.modified);
+}
+
+TEST_F(ProjectMgrTest, OpeningTheSameProjectTwiceNumbersTheWorkingCopy) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+
+    CProjectMgr second;  // another program on the same folders
+    second.InitWorkspace(U(File("program")));
+    ASSERT_EQ(second.SetWorkspacePath(U(File("ws"))), kPrjOK);
+    EXPECT_TRUE(fs::exists(Working("Trip")));  // held by the first: not cleaned up
+    int32_t result = -1;
+    ASSERT_NE(second.OpenProject(u"Trip", result), nullptr);
+    EXPECT_EQ(N(second.GetActiveProjectPath()), Working("Trip2") + "/");
+    EXPECT_EQ(second.CloseActiveProject(), kPrjOK);
+
+    // With Trip2 to Trip1001 taken as well, there is no working name left.
+    for (int n = 2; n <= CProjectMgr::kLastWorkingNumber; ++n)
+        fs::create_directory(Working("Trip" + std::to_string(n)));
+    EXPECT_EQ(second.OpenProject(u"Trip", result), nullptr);
+    EXPECT_EQ(result, kPrjErrOpen);
+    fs::remove(Working("Trip1001"));
+    ASSERT_NE(second.OpenProject(u"Trip", result), nullptr);
+    EXPECT_EQ(N(second.GetActiveProjectPath()), Working("Trip1001") + "/");
+}
+
+TEST_F(ProjectMgrTest, OpeningClosesThePreviousProjectFirst) {
+    CloseListener closes;
+    Create(u"One");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_EQ(closes.count, 0);  // nothing was open before
+    Create(u"Two");
+    EXPECT_EQ(closes.count, 1);
+
+    closes.count = 0;
+    closes.watched = Working("One");
+    int32_t result = -1;
+    ASSERT_NE(mgr.OpenProject(u"One", result), nullptr);
+    ASSERT_EQ(closes.count, 1);
+    EXPECT_FALSE(closes.watchedExisted[0]);  // fired before the new copy was made
+    EXPECT_FALSE(fs::exists(Working("Two")));
+
+    EXPECT_EQ(mgr.OpenProject(u"Missing", result), nullptr);
+    EXPECT_EQ(result, kPrjErrOpen);
+    EXPECT_EQ(mgr.GetActiveDB(), nullptr);
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "");
+}
+
+TEST_F(ProjectMgrTest, SaveAsCopiesTheWorkingCopyAndLeavesTheOldProjectAsSaved) {
+    int32_t result = -1;
+    EXPECT_EQ(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    EXPECT_EQ(result, kPrjErrNoActiveProject);
+
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    Create(u"Other");
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    Edit(u"Unsaved");
+
+    EXPECT_EQ(mgr.SaveProjectAs(u"OTHER", result), nullptr);
+    EXPECT_EQ(result, kPrjErrExists);
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Trip");  // untouched
+    ASSERT_NE(mgr.GetActiveDB(), nullptr);
+
+    ASSERT_NE(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    EXPECT_EQ(result, kPrjOK);
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Copy");
+    EXPECT_EQ(TypesIn(Project("Copy")), "Place Mark\nRoute\nUnsaved\n");
+    EXPECT_EQ(TypesIn(Project("Trip")), "Place Mark\nRoute\n");
+    EXPECT_FALSE(fs::exists(Working("Trip")));
+    EXPECT_TRUE(fs::exists(Working("Copy")));
+}
+
+TEST_F(ProjectMgrTest, RenameAndDelete) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    Create(u"Other");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+
+    EXPECT_EQ(mgr.RenameProject(u"Trip", u"Trip"), kPrjOK);
+    EXPECT_EQ(mgr.RenameProject(u"Trip", u"other"), kPrjErrExists);
+    EXPECT_EQ(mgr.RenameProject(u"Missing", u"New"), kPrjErrRename);
+
+    // A failed rename of the open project leaves its name as it was.
+    const std::u16string tooLong(300, u'n');
+    EXPECT_EQ(mgr.RenameProject(u"Other", tooLong), kPrjErrRename);
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Other");
+
+    // Renaming another project leaves the open one saving into its own folder.
+    EXPECT_EQ(mgr.RenameProject(u"Trip", u"Journey"), kPrjOK);
+    EXPECT_TRUE(fs::exists(Project("Journey/ulvouser.poi")));
+    EXPECT_FALSE(fs::exists(Project("Trip")));
+    Edit(u"OtherEdit");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_EQ(TypesIn(Project("Other")), "Place Mark\nRoute\nOtherEdit\n");
+    EXPECT_EQ(TypesIn(Project("Journey")), "Place Mark\nRoute\n");
+
+    // The open project follows its folder.
+    EXPECT_EQ(mgr.RenameProject(u"Other", u"Renamed"), kPrjOK);
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Renamed");
+    Edit(u"AfterRename");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_EQ(TypesIn(Project("Renamed")), "Place Mark\nRoute\nOtherEdit\nAfterRename\n");
+    EXPECT_FALSE(fs::exists(Project("Other")));
+
+    CloseListener closes;
+    EXPECT_EQ(mgr.DeleteProject(u"Missing"), kPrjErrNoSuchProject);
+    EXPECT_EQ(closes.count, 0);
+    EXPECT_EQ(mgr.DeleteProject(u"Renamed"), kPrjOK);  // the open one: closed first
+    EXPECT_EQ(closes.count, 1);
+    EXPECT_EQ(mgr.GetActiveDB(), nullptr);
+    EXPECT_FALSE(fs::exists(Project("Renamed")));
+    EXPECT_FALSE(fs::exists(Working("Other")));
+    EXPECT_EQ(mgr.DeleteProject(u"Journey"), kPrjOK);
+    EXPECT_EQ(mgr.DeleteProject(u"Journey"), kPrjErrNoSuchProject);
+}
+
+TEST_F(ProjectMgrTest, FoldersThatCannotBeDeleted) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    ASSERT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjOK);
+    ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/stuck.txt"), "x"));
+    ASSERT_TRUE(testsupport::WriteBytes(File("program/Template/Tpl/icon/stuck.png"), "x"));
+    Undeletable stuck(Project("Trip/attachfile/stuck.txt"));
+    Undeletable stuckTemplate(File("program/Template/Tpl/icon/stuck.png"));
+    if (!stuck.ok() || !stuckTemplate.ok()) GTEST_SKIP() << "cannot protect a file here";
+
+    EXPECT_EQ(mgr.DeleteProject(u"Trip"), kPrjErrProjectDelete);
+    EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjErrProjectDelete);
+    int32_t result = -1;
+    ASSERT_NE(mgr.CreateNewProjectFromTemplate(u"FromTpl", u"Tpl", result), nullptr);
+    EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjErrTemplateReplace);
+
+    // Replacing a project that cannot be deleted gives the new one a numbered name.
+    std::u16string name = u"Trip";
+    ASSERT_NE(mgr.CreateNewProject(name, result, true), nullptr);
+    EXPECT_EQ(N(name), "Trip_1");
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "Trip_1");
+    EXPECT_TRUE(document.messages.empty());
+}
+
+TEST_F(ProjectMgrTest, ReplacingAProjectDeletesTheOldOne) {
+    Create(u"Trip");
+    Edit(u"Old");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    std::u16string name = u"Trip";
+    int32_t result = -1;
+    ASSERT_NE(mgr.CreateNewProject(name, result, true), nullptr);
+    EXPECT_EQ(N(name), "Trip");
+    CommitWorkingCopy();
+    EXPECT_EQ(TypesIn(Working("Trip")), "Place Mark\nRoute\n");
+
+    // Every run fails: the message box tells of the last result.
+    name = u"no/such";
+    EXPECT_EQ(mgr.CreateNewProject(name, result, true), nullptr);
+    EXPECT_EQ(result, kPrjErrFolderCreate);
+    EXPECT_EQ(document.messages,
+              std::vector<std::string>{"Can not create new project no/such (Error code:2)"});
+}
+
+TEST_F(ProjectMgrTest, Templates) {
+    EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjErrNoActiveProject);
+    Create(u"Trip");
+    Edit(u"InTemplate");
+    EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjOK);
+    EXPECT_TRUE(mgr.IsTemplateExist(u"Tpl"));
+    EXPECT_FALSE(mgr.IsTemplateExist(u"tpl"));  // exact
+    EXPECT_EQ(TypesIn(File("program/Template/Tpl")), "Place Mark\nRoute\nInTemplate\n");
+    EXPECT_EQ(TypesIn(Project("Trip")), "");  // saving a template does not save the project
+    Edit(u"Second");
+    EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjOK);  // replaced
+    EXPECT_EQ(TypesIn(File("program/Template/Tpl")), "Place Mark\nRoute\nInTemplate\nSecond\n");
+
+    int32_t result = -1;
+    EXPECT_EQ(mgr.CreateNewProjectFromTemplate(u"trip", u"Tpl", result), nullptr);
+    EXPECT_EQ(result, kPrjErrExists);
+    EXPECT_EQ(mgr.CreateNewProjectFromTemplate(u"New", u"Nope", result), nullptr);
+    EXPECT_EQ(result, kPrjErrNoSuchTemplate);
+    ASSERT_NE(mgr.CreateNewProjectFromTemplate(u"New", u"Tpl", result), nullptr);
+    EXPECT_EQ(result, kPrjOK);
+    EXPECT_EQ(N(mgr.GetActiveProjectName()), "New");
+    EXPECT_EQ(TypesIn(Project("New")), "Place Mark\nRoute\nInTemplate\nSecond\n");
+
+    EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjOK);
+    EXPECT_FALSE(mgr.IsTemplateExist(u"Tpl"));
+    EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjErrProjectDelete);
+}
+
+// Names become folder names: none may lead out of the workspace or the template folder.
+TEST_F(ProjectMgrTest, NamesThatWouldLeaveTheirFolderAreRefused) {
+    Create(u"Trip");
+    fs::create_directories(File("outside"));
+    const std::u16string bad[] = {u"..", u"../outside", u"a/b", u".", u"", u"..\\outside"};
+    for (const auto& name : bad) {
+        SCOPED_TRACE(N(name));
+        int32_t result = -1;
+        std::u16string used = name;
+        EXPECT_EQ(mgr.CreateNewProject(used, result, false), nullptr);
+        EXPECT_EQ(result, kPrjErrFolderCreate);
+        EXPECT_EQ(mgr.OpenProject(name, result), nullptr);
+        EXPECT_EQ(result, kPrjErrOpen);
+        EXPECT_EQ(mgr.SaveProjectAs(name, result), nullptr);
+        EXPECT_EQ(result, kPrjErrFolderCreate);
+        EXPECT_EQ(mgr.CreateNewProjectFromTemplate(name, u"Tpl", result), nullptr);
+        EXPECT_EQ(result, kPrjErrFolderCreate);
+        EXPECT_EQ(mgr.RenameProject(u"Trip", name), kPrjErrRename);
+        EXPECT_EQ(mgr.RenameProject(name, u"Fine"), kPrjErrRename);
+        EXPECT_EQ(mgr.DeleteProject(name), kPrjErrNoSuchProject);
+        EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(name), kPrjErrFolderCreate);
+        EXPECT_EQ(mgr.DeleteTemplate(name), kPrjErrProjectDelete);
+        EXPECT_FALSE(mgr.IsProjectExist(name));
+        EXPECT_FALSE(mgr.IsTemplateExist(name));
+        std::u16string unique = name;
+        EXPECT_FALSE(mgr.MakeUniqueProjectName(unique));
+        // The open project survived every refusal.
+        EXPECT_EQ(N(mgr.GetActiveProjectName()), "Trip");
+    }
+    EXPECT_TRUE(fs::exists(File("outside")));
+    EXPECT_TRUE(fs::exists(Project("Trip")));
+    EXPECT_TRUE(fs::exists(File("ws")));
+    EXPECT_FALSE(fs::exists(File("Fine")));
+}
+
+TEST_F(ProjectMgrTest, MakeUniqueProjectNameReplacesTheOldProject) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    std::u16string name = u"Trip";
+    ASSERT_TRUE(mgr.MakeUniqueProjectName(name));
+    EXPECT_EQ(N(name), "Trip");
+    EXPECT_EQ(mgr.GetActiveDB(), nullptr);  // the open project was deleted, so closed first
+    EXPECT_FALSE(fs::exists(Project("Trip/ulvouser.poi")));
+    EXPECT_TRUE(fs::is_directory(Project("Trip/attachfile")));
+}
+
+// Attachments added or removed since opening reach the project folder only when saved.
+TEST_F(ProjectMgrTest, AttachmentsFollowTheirStates) {
+    Create(u"Trip");
+    ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/old.txt"), "old"));
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    int32_t result = -1;
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    ProjectList& list = mgr.GetAttachmentList();
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(N(list.entries[0].name), "old.txt");
+
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/new.txt"), "new"));
+    ProjectList_Add(list, u"new.txt", u".txt");
+    list.entries[1].state = 1;
+    ASSERT_NE(mgr.SaveProjectAs(u"Copy", result), nullptr);
+    EXPECT_EQ(testsupport::ReadBytes(Project("Copy/attachfile/old.txt")), "old");
+    EXPECT_EQ(testsupport::ReadBytes(Project("Copy/attachfile/new.txt")), "new");
+    EXPECT_FALSE(fs::exists(Project("Trip/attachfile/new.txt")));
+
+    ProjectList& copy = mgr.GetAttachmentList();
+    ASSERT_EQ(copy.count, 2);
+    ASSERT_EQ(N(copy.entries[1].name), "old.txt");
+    copy.entries[1].state = 2;  // removed
+    document.modified = true;
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    EXPECT_FALSE(fs::exists(Project("Copy/attachfile/old.txt")));
+    ASSERT_EQ(copy.count, 1);
+    EXPECT_EQ(copy.entries[0].state, 0);
+}
+
+// A second program's start-up must not delete the working copy of a project the first one
+// has open, but does delete the copies that an unclean exit left.
+TEST_F(ProjectMgrTest, StartUpDeletesOnlyWorkingCopiesNoProgramHolds) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    ASSERT_EQ(mgr.CloseActiveProject(), kPrjOK);
+    fs::create_directories(Working("Leftover/icon"));
+    ASSERT_TRUE(testsupport::WriteBytes(Working("Leftover/ulvouser.poi"), "x"));
+
+    {
+        // The first program: opens the project and keeps it open until released.
+        CProjectMgr* first = nullptr;
+        testsupport::HeldChild firstProgram(
+            [&] {
+                first = new CProjectMgr;
+                first->InitWorkspace(U(File("program")));
+                first->SetWorkspacePath(U(File("ws")));
+                int32_t result = -1;
+                return first->OpenProject(u"Trip", result) != nullptr &&
+                       N(first->GetActiveProjectPath()) == Working("Trip") + "/";
+            },
+            [&] { delete first; });
+        ASSERT_TRUE(firstProgram.Succeeded());
+        // Its own start-up took Leftover away already: left behind once more.
+        fs::create_directories(Working("Leftover"));
+
+        CProjectMgr second;
+        second.InitWorkspace(U(File("program")));
+        EXPECT_TRUE(fs::exists(Working("Trip/ulvouser.poi")));
+        EXPECT_FALSE(fs::exists(Working("Leftover")));
+        EXPECT_TRUE(firstProgram.Release());
+    }
+    EXPECT_FALSE(fs::exists(Working("Trip")));  // closed by its program
+
+    // Once its program is gone, a copy left behind is deleted at the next start.
+    fs::create_directories(Working("Trip"));
+    mgr.InitWorkspace(U(File("program")));
+    EXPECT_FALSE(fs::exists(Working("Trip")));
+}
+
+// The look-ups work in the project the program has open.
+class ProjectLookupTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        CProjectMgr& mgr = CProjectMgr::g_PrjMgr();
+        fs::create_directory(tmp.File("program"));
+        mgr.InitWorkspace(U(tmp.File("program")));
+        ASSERT_EQ(mgr.SetWorkspacePath(U(tmp.File("ws"))), kPrjOK);
+    }
+    void TearDown() override { CProjectMgr::g_PrjMgr().CloseActiveProject(); }
+
+    testsupport::TempFolder tmp;
+};
+
+TEST_F(ProjectLookupTest, FindOrCreateTypesAndFields) {
+    EXPECT_EQ(FindTypeByKindAndName(9, u"Hotel"), nullptr);  // no project open
+    EXPECT_EQ(FindOrCreatePlaceMarkType(), nullptr);
+    EXPECT_EQ(FindOrCreateRouteTypeActive(), nullptr);
+
+    std::u16string name = u"Lookups";
+    int32_t result = -1;
+    ASSERT_NE(CProjectMgr::g_PrjMgr().CreateNewProject(name, result, false), nullptr);
+    wivType_C* hotel = FindTypeByKindAndName(9, u"Hotel");
+    ASSERT_NE(hotel, nullptr);
+    EXPECT_EQ(FindTypeByKindAndName(9, u"Hotel"), hotel);
+    EXPECT_NE(FindTypeByKindAndName(9, u"hotel"), hotel);   // case counts
+    EXPECT_NE(FindTypeByKindAndName(11, u"Hotel"), hotel);  // so does the kind
+    EXPECT_EQ(std::u16string(wivType_GetIcon(hotel)), u"Hotel");
+    EXPECT_TRUE(wivType_IsSystem(hotel));
+
+    wivType_C* placeMark = FindOrCreatePlaceMarkType();
+    ASSERT_NE(placeMark, nullptr);
+    EXPECT_EQ(std::u16string(wivType_GetName(placeMark)), u"Place Mark");
+    wivType_C* route = FindOrCreateRouteTypeActive();
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(std::u16string(wivType_GetIcon(route)), u"DefaultRouteIcon");
+    EXPECT_EQ(wivType_GetObjKind(route), 11);
+    EXPECT_EQ(FindOrCreateRouteType(CProjectMgr::g_PrjMgr().GetActiveDB()), route);
+    EXPECT_EQ(FindOrCreateRouteType(nullptr), nullptr);
+
+    wivFieldDef_C* stars = FindValDefByKindAndName(hotel, u"Stars", 9, false);
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(FindValDefByKindAndName(hotel, u"Stars", 9, false), stars);
+    wivFieldDef_C* lineStars = FindValDefByKindAndName(hotel, u"Stars", 11, true);
+    ASSERT_NE(lineStars, nullptr);
+    EXPECT_NE(lineStars, stars);
+    EXPECT_TRUE(wivValD_IsSystem(lineStars));
+    EXPECT_EQ(FindValDefByKindAndName(nullptr, u"Stars", 9, false), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "tests/support/qt_app.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <clocale>
+
+// The font library keeps caches for the life of the process on purpose.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace testsupport {
+
+QApplication* QtApp() {
+    static int argc = 1;
+    static char name[] = "gts-ui-tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit Qt's own globals are gone before a static QApplication would be.
+    static QApplication* app = [] {
+        // The offscreen platform reports every window feature it lacks (masks, raising); those
+        // reports say nothing about the code under test.
+        static QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (!message.startsWith(QLatin1String("This plugin does not support")))
+                    previous(type, context, message);
+            });
+        auto* a = new QApplication(argc, argv);
+        std::setlocale(LC_NUMERIC, "C");
+        return a;
+    }();
+    return app;
+}
+
+void ServeEvents(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (timer.elapsed() < ms);
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) ServeEvents(10);
+    return done();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,28 @@
+// The application object of widget tests.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <ostream>
+
+class QApplication;
+
+// Lets test failures show texts instead of bytes.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace testsupport {
+
+// The process's QApplication, made on first use (tests run with QT_QPA_PLATFORM=offscreen) and
+// kept until the program exits; numbers stay in the C locale as in the programs.
+QApplication* QtApp();
+
+// Serves events for the given time, so timers and deferred deletions run.
+void ServeEvents(int ms);
+
+// Serves events until done() holds or ms have passed; returns done() at the end. Timed waits
+// of UI tests use it with generous limits, so a busy machine does not fail them.
+bool WaitFor(const std::function<bool()>& done, int ms);
+
+}  // namespace testsupport
