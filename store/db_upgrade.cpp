@@ -49,12 +49,7 @@ bool wivDBUpgrade_C::StepTo(int version) {
 }
 
 bool wivDBUpgrade_C::Exec(const char* format, std::initializer_list<wivSqlArg> args) {
-    std::u16string sql = wivSqlFormat(format, args);
-    if (!m_db->Prepare(sql)) return false;
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return ok;
+    return m_db->Execute(wivSqlFormat(format, args).c_str());
 }
 
 bool wivDBUpgrade_C::InsertSummaryRow(int kind, int layout, const char16_t* table) {

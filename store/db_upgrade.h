@@ -24,12 +24,14 @@ class wivDBUpgrade_C {
     bool UpgradeTo15();
     bool UpgradeTo16();
 
+    // Appends one summary row (kind, layout, 0, 0, table name); a null name stays NULL. A new
+    // file's summary is made of these rows too.
+    bool InsertSummaryRow(int kind, int layout, const char16_t* table);
+
   private:
     bool StepTo(int version);
     // Formats, prepares, steps once and finalizes; true when it could be prepared and stepped.
     bool Exec(const char* format, std::initializer_list<wivSqlArg> args);
-    // One summary row: (kind, layout, 0, 0, table name).
-    bool InsertSummaryRow(int kind, int layout, const char16_t* table);
     bool SetVersion(int version);
     // The rows of a table replaced by a new layout move into the new table, column by column
     // where the names match, so that no waypoint or line is lost.

@@ -15,48 +15,56 @@ wivIdIndex_C::wivIdIndex_C(uint32_t sizeHint)
 }
 
 wivIdIndex_C::~wivIdIndex_C() {
+    for (wivObject_C** page : m_pages) quvoFree(page);
     quvoFree(m_slots);
+}
+
+wivObject_C** wivIdIndex_C::Slot(uint32_t id) const {
+    if (id <= m_capacity) return &m_slots[id - 1];
+    const size_t page = (id - 1) / kMaxCapacity - 1;
+    if (m_capacity != kMaxCapacity || page >= m_pages.size() || !m_pages[page]) return nullptr;
+    return &m_pages[page][(id - 1) % kMaxCapacity];
+}
+
+wivObject_C** wivIdIndex_C::MakeSlot(uint32_t id) {
+    if (wivObject_C** slot = Slot(id)) return slot;
+    if (m_capacity != kMaxCapacity) return nullptr;
+    const size_t page = (id - 1) / kMaxCapacity - 1;
+    if (page >= m_pages.size()) m_pages.resize(page + 1, nullptr);
+    m_pages[page] =
+        static_cast<wivObject_C**>(quvoMalloc(kMaxCapacity * sizeof(wivObject_C*), true));
+    return m_pages[page] ? &m_pages[page][(id - 1) % kMaxCapacity] : nullptr;
 }
 
 bool wivIdIndex_C::Insert(wivObject_C* obj) {
     const uint32_t id = obj->m_ownId;
     if (id == 0 || m_capacity == 0) return false;
-    if (id > m_highest) {
-        if (m_capacity < kMaxCapacity && id >= m_capacity) {
-            const uint32_t grown = GrowSize(id);
-            auto* slots =
-                static_cast<wivObject_C**>(quvoMalloc(grown * sizeof(wivObject_C*), true));
-            if (!slots) return false;
-            quvoMemCpy(slots, m_slots, m_capacity * sizeof(wivObject_C*));
-            quvoFree(m_slots);
-            m_slots = slots;
-            m_capacity = grown;
-        }
-        m_highest = id;
+    if (id > m_highest && m_capacity < kMaxCapacity && id >= m_capacity) {
+        const uint32_t grown = GrowSize(id);
+        auto* slots = static_cast<wivObject_C**>(quvoMalloc(grown * sizeof(wivObject_C*), true));
+        if (!slots) return false;
+        quvoMemCpy(slots, m_slots, m_capacity * sizeof(wivObject_C*));
+        quvoFree(m_slots);
+        m_slots = slots;
+        m_capacity = grown;
     }
-    wivObject_C*& slot = m_slots[(id - 1) % m_capacity];
-    // In the direct mode the slot is empty; in the chained mode the newest record goes first.
-    obj->m_chain = IsDirect() ? nullptr : slot;
-    slot = obj;
+    wivObject_C** slot = MakeSlot(id);
+    if (!slot) return false;
+    *slot = obj;
+    if (id > m_highest) m_highest = id;
     return true;
 }
 
 wivObject_C* wivIdIndex_C::Find(uint32_t id) const {
     if (id == 0 || m_capacity == 0) return nullptr;
-    if (IsDirect()) return id <= m_capacity ? m_slots[id - 1] : nullptr;
-    // Chains hold ids in falling order, newest first.
-    for (wivObject_C* r = m_slots[(id - 1) % m_capacity]; r; r = r->m_chain) {
-        if (r->m_ownId == id) return r;
-        if (r->m_ownId < id) break;
-    }
-    return nullptr;
+    wivObject_C** slot = Slot(id);
+    return slot ? *slot : nullptr;
 }
 
 void wivIdIndex_C::RemoveHighest(wivObject_C* obj) {
     const uint32_t id = obj->m_ownId;
     if (id == 0 || id != m_highest || m_capacity == 0) return;
-    wivObject_C*& slot = m_slots[(id - 1) % m_capacity];
-    if (slot == obj) slot = obj->m_chain;
-    obj->m_chain = nullptr;
+    wivObject_C** slot = Slot(id);
+    if (slot && *slot == obj) *slot = nullptr;
     m_highest = id - 1;
 }

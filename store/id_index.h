@@ -1,8 +1,11 @@
-// wivIdIndex_C: finds the record of an id within one kind. Direct slots serve the first 10240
-// ids; beyond them records share slots in chains.
+// wivIdIndex_C: finds the record of an id within one kind in one array access. The first block
+// of slots grows with the kind up to kMaxCapacity ids; ids beyond it go to further pages of
+// kMaxCapacity slots each, made as the kind reaches them, so that the points of a long track
+// are found as directly as the first ten thousand.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct wivObject_C;
 
@@ -24,15 +27,25 @@ class wivIdIndex_C {
     // Takes out the record of the highest id again.
     void RemoveHighest(wivObject_C* obj);
 
+    // Slots of the first block.
     uint32_t GetCapacity() const { return m_capacity; }
     uint32_t GetHighestId() const { return m_highest; }
+    // Every id entered fits the first block.
     bool IsDirect() const { return m_capacity >= m_highest; }
 
     // (n / 256 + 1) * 256, at most kMaxCapacity.
     static uint32_t GrowSize(uint32_t n);
 
   private:
+    // The slot of an id (from 1), or null when none holds it yet.
+    wivObject_C** Slot(uint32_t id) const;
+    // The same, making its page when needed; null without memory.
+    wivObject_C** MakeSlot(uint32_t id);
+
     uint32_t m_capacity;
     uint32_t m_highest;
     wivObject_C** m_slots;
+    // Ids above the first block: page p holds ids (p + 1) * kMaxCapacity + 1 onward. Only a full
+    // first block has pages.
+    std::vector<wivObject_C**> m_pages;
 };

@@ -63,7 +63,9 @@ wivObject_C* wivKindPool_C::Create(bool* reused) {
 }
 
 void wivKindPool_C::Release(wivObject_C* obj) {
-    if (!obj || obj->m_id == 0) return;
+    // A free record's id field is a list link, which may well be non-zero: entering it again
+    // would make the list loop and hand out a live record as a new one.
+    if (!obj || obj->m_id == 0 || obj->m_deleted) return;
     obj->m_deleted = 1;
     const uint32_t id = obj->m_ownId;
     obj->m_id = m_freeHead;

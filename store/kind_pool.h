@@ -25,7 +25,8 @@ class wivKindPool_C {
     // The most recently deleted record (reused set), else a new zero-filled record with the
     // next id. A reused record keeps the field values its deletion left. Null without memory.
     wivObject_C* Create(bool* reused);
-    // Marks the record deleted and puts its id at the head of the free list.
+    // Marks the record deleted and puts its id at the head of the free list; a record already
+    // free stays where it is.
     void Release(wivObject_C* obj);
     // The record of an id from 1 to the record count, live or deleted; else null.
     wivObject_C* Find(uint32_t id) const;

@@ -14,7 +14,6 @@ struct wivSegment;  // a node of a line's segment tree
 
 // The header of every record.
 struct wivObject_C {
-    wivObject_C* m_chain;  // next record of the same id-index bucket
     uint8_t m_storeIndex;  // registry slot of the owning store
     // Column fUserFlag of TypeD (low 7 bits: kind the type is for; 0x80 system type) and of
     // ValD (0x80 system definition); a POI keeps its creation flag here, unsaved.

@@ -74,6 +74,8 @@ bool wivStore::InsertObject(wivObject_C* obj) {
 
 wivObject_C* wivStore::WriteNewObject(wivObject_C* obj, bool reused) {
     if (!obj || !IsOpen()) return nullptr;
+    // A store without a file keeps its objects in memory only: there is no row to write.
+    if (!m_db->GetConnection()) return obj;
     if (reused ? m_db->UpdateRow(obj) : m_db->InsertRow(obj)) return obj;
     wivKindPool_C* pool = m_db->GetPool(obj->m_kind);
     if (!reused && pool && pool->Withdraw(obj)) {
@@ -114,17 +116,15 @@ bool wivStore_SaveObject(wivStore* store, wivObject_C* obj) {
 }
 
 void wivStore_DeleteObject(wivStore* store, wivObject_C* obj, bool alreadyFree) {
-    if (!store || !obj || !store->IsOpen()) return;
+    if (!store || !obj || !store->IsOpen() || obj->m_deleted) return;
     wivStoreDB* db = store->GetDB();
     const wivKindEntry* entry = db->GetEntry(obj->m_kind);
     if (!entry || !entry->pool) return;
     wivLayout_ResetFields(*entry->columns, obj);
-    if (!alreadyFree) {
-        obj->m_deleted = 1;
-        db->UpdateRow(obj);
-        db->WriteSummaryRow(obj->m_kind);
-    }
+    // Freed first, so that the summary row counts this deletion among the free rows.
     entry->pool->Release(obj);
+    if (!alreadyFree) db->UpdateRow(obj);
+    db->WriteSummaryRow(obj->m_kind);
 }
 
 wivObject_C* wivStore_FirstObject(wivStore* store, int kind) {

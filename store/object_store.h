@@ -98,7 +98,8 @@ wivObject_C* wivStore_FindObject(wivStore* store, int kind, uint32_t id);
 bool wivStore_SaveObject(wivStore* store, wivObject_C* obj);
 // Deletes one record, nothing that depends on it: its fields are reset, its row rewritten as
 // deleted (unless alreadyFree: a reused record whose write failed has such a row already), the
-// summary updated, and the record put on the kind's free list for reuse.
+// summary updated, and the record put on the kind's free list for reuse. A record already
+// deleted is left alone.
 void wivStore_DeleteObject(wivStore* store, wivObject_C* obj, bool alreadyFree = false);
 // The live record with the lowest id, and the next live one after a record (which may have been
 // deleted during the walk).

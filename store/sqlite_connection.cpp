@@ -165,3 +165,7 @@ bool quvoSqlite_C::Transaction(bool begin) {
 bool quvoSqlite_C::Rollback() {
     return Execute(u"ROLLBACK TRANSACTION;");
 }
+
+bool quvoSqlite_C::InTransaction() const {
+    return IsOpen() && sqlite3_get_autocommit(m_db) == 0;
+}

@@ -55,6 +55,9 @@ class quvoSqlite_C {
     bool Transaction(bool begin);
     // Undoes everything since the BEGIN.
     bool Rollback();
+    // Whether SQLite holds a transaction open. After a failed statement this tells whether the
+    // transaction survived it: a full disk, an I/O error or a trigger's ROLLBACK end it.
+    bool InTransaction() const;
 
     State GetState() const { return m_state; }
     StmtState GetStmtState() const { return m_stmtState; }

@@ -38,6 +38,7 @@ const F& Field(const wivObject_C* obj, uint32_t offset) {
 bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* path) {
     m_direct = true;
     m_inTransaction = false;
+    m_lost = false;
     m_kindCount = 0;
     m_entries.clear();
     m_store = store;
@@ -82,10 +83,14 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
         if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
     }
     if (ok) ok = LoadRows();
-    if (!ok && m_db && m_inTransaction) {
-        // Nothing of a failed open stays in the file, a half-run upgrade included.
-        m_db->Rollback();
-        m_inTransaction = false;
+    if (!ok) {
+        if (m_db && m_inTransaction) {
+            // Nothing of a failed open stays in the file, a half-run upgrade included.
+            m_db->Rollback();
+            m_inTransaction = false;
+        }
+        // A half-built layer must not answer for kinds it has no entries for.
+        Close();
     }
     return ok;
 }
@@ -97,14 +102,14 @@ void wivStoreDB::Close() {
         m_db->Close();
         m_db.reset();
     }
+    m_inTransaction = false;
     m_direct = false;
     m_kindCount = 0;
     m_entries.clear();
 }
 
 bool wivStoreDB::Commit() {
-    EndTransaction();
-    if (!m_db) return false;
+    if (!Writable() || !EndTransaction()) return false;
     m_db->SetSynchronous(true);
     bool ok = true;
     for (int i = 0; i <= m_kindCount && ok; ++i) ok = RunSummaryUpdate(i);
@@ -114,15 +119,24 @@ bool wivStoreDB::Commit() {
 }
 
 void wivStoreDB::EnsureTransaction() {
-    if (!m_db || m_inTransaction) return;
+    if (!Writable() || m_inTransaction) return;
     m_db->Transaction(true);
     m_inTransaction = true;
 }
 
-void wivStoreDB::EndTransaction() {
-    if (!m_inTransaction) return;
-    if (m_db) m_db->Transaction(false);
-    m_inTransaction = false;
+bool wivStoreDB::EndTransaction() {
+    if (!m_inTransaction || !m_db) return true;
+    const bool ok = Checked(m_db->Transaction(false));
+    if (ok) m_inTransaction = false;
+    return ok;
+}
+
+bool wivStoreDB::Checked(bool ok) {
+    if (!ok && m_inTransaction && m_db && !m_db->InTransaction()) {
+        m_lost = true;
+        m_inTransaction = false;
+    }
+    return ok;
 }
 
 void wivStoreDB::SetMessage(const std::u16string& text) {
@@ -170,21 +184,10 @@ bool wivStoreDB::CreateTables() {
         SetMessage(wivSqlFormat("create table %s failed.", {m_db->GetPath()}));
         return false;
     }
-    const std::u16string insert =
-        wivSqlFormat("INSERT INTO %s VALUES(?, ?, ?, ?, ?);", {kSummaryTable});
+    wivDBUpgrade_C rows(m_db.get());
     for (const wivKindEntry& e : m_entries) {
-        bool ok = m_db->Prepare(insert);
-        if (ok) {
-            m_db->BindInt(1, e.kind);
-            m_db->BindInt(2, e.layout);
-            m_db->BindInt(3, 0);
-            m_db->BindInt(4, 0);
-            m_db->BindText(5, e.tableName);  // the version row keeps NULL
-            bool row = false;
-            ok = m_db->Step(&row);
-            m_db->Finalize();
-        }
-        if (!ok) {
+        // The version row has no table name: its fTypeName stays NULL.
+        if (!rows.InsertSummaryRow(e.kind, e.layout, e.tableName)) {
             SetMessage(u"insert data to summary table failed.");
             return false;
         }
@@ -337,32 +340,33 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
     }
 }
 
+bool wivStoreDB::StepOnce() {
+    bool row = false;
+    const bool ok = m_db->Step(&row);
+    m_db->Finalize();
+    return Checked(ok);
+}
+
 bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !m_db) return false;
+    if (!e || !Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->updateStmt)) return false;
     m_db->BindInt(1, obj->m_deleted);
     BindRow(*e->columns, obj, 2);
     m_db->BindInt(e->columns->count + 2, static_cast<int32_t>(obj->m_ownId));
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return ok;
+    return StepOnce();
 }
 
 bool wivStoreDB::InsertRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !m_db || obj->m_ownId <= e->storedRows) return false;
+    if (!e || !Writable() || obj->m_ownId <= e->storedRows) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->insertStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
     m_db->BindInt(2, obj->m_deleted);
     BindRow(*e->columns, obj, 3);
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return ok;
+    return StepOnce();
 }
 
 bool wivStoreDB::RunSummaryUpdate(int entry) {
@@ -371,15 +375,12 @@ bool wivStoreDB::RunSummaryUpdate(int entry) {
     m_db->BindInt(1, e.pool ? static_cast<int32_t>(e.pool->Count(false)) : 0);
     m_db->BindInt(2, e.pool ? static_cast<int32_t>(e.pool->GetFreeCount()) : 0);
     m_db->BindInt(3, e.kind);
-    bool row = false;
-    bool ok = m_db->Step(&row);
-    m_db->Finalize();
-    return ok;
+    return StepOnce();
 }
 
 bool wivStoreDB::WriteSummaryRow(int kind) {
     const int i = EntryIndex(kind);
-    if (i == 0 || !m_db) return false;
+    if (i == 0 || !Writable()) return false;
     EnsureTransaction();
     if (RunSummaryUpdate(i)) return true;
     SetMessage(

@@ -51,7 +51,7 @@ class wivStoreDB {
     wivStoreDB& operator=(const wivStoreDB&) = delete;
 
     // Creates or loads the file; the transaction begun here stays open. A failed open is rolled
-    // back, so an older file whose upgrade failed stays as it was.
+    // back, so an older file whose upgrade failed stays as it was, and leaves the layer closed.
     bool Open(wivStore* store, const wivKindDef* kinds, const char16_t* path);
     // Frees the pools, commits what is open and closes the file.
     void Close();
@@ -63,7 +63,9 @@ class wivStoreDB {
     bool InsertRow(wivObject_C* obj);
     bool WriteSummaryRow(int kind);
     void EnsureTransaction();
-    void EndTransaction();
+    // COMMIT; false when it failed. A COMMIT kept out by another connection's lock leaves the
+    // transaction open for the next try.
+    bool EndTransaction();
 
     // Kind lookups: 0, null for a kind the kind table lacks.
     int EntryIndex(int kind) const;
@@ -112,6 +114,12 @@ class wivStoreDB {
     void BindRow(const wivLayout& layout, const wivObject_C* obj, int first);
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
+    // Passes a statement's result on, and notes when its failure took the open transaction
+    // with it (see m_lost).
+    bool Checked(bool ok);
+    bool Writable() const { return m_db && !m_lost; }
+    // Runs the prepared row statement and finalizes it.
+    bool StepOnce();
     class Query;
     // Runs the statement with the query's parameters and appends the records of the ids.
     int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query);
@@ -122,6 +130,10 @@ class wivStoreDB {
     bool m_direct = false;
     bool m_inTransaction = false;
     bool m_isNew = false;
+    // SQLite rolled the open transaction back after an error: what was written since the last
+    // commit is gone from the file while the records still hold it. From then on nothing is
+    // written and no commit succeeds, so the file stays as last committed and still opens.
+    bool m_lost = false;
     int m_kindCount = 0;
     wivStore* m_store = nullptr;
     std::vector<wivKindEntry> m_entries;

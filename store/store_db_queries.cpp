@@ -75,11 +75,13 @@ int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql, c
     query.Bind(*m_db);
     int count = 0;
     bool row = false;
-    while (m_db->Step(&row) && row) {
+    bool ok = true;
+    while ((ok = m_db->Step(&row)) && row) {
         wivObject_C* obj = pool->Find(static_cast<uint32_t>(m_db->ColumnInt(1)));
         if (obj && list.AddTail(obj)) ++count;
     }
     m_db->Finalize();
+    Checked(ok);
     return count;
 }
 

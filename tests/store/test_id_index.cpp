@@ -18,7 +18,7 @@ TEST(IdIndex, CapacityFromSizeHint) {
     }
 }
 
-TEST(IdIndex, GrowsInDirectModeThenChains) {
+TEST(IdIndex, GrowsInDirectModeThenPages) {
     std::vector<wivObject_C> recs(20500, wivObject_C{});
     for (uint32_t i = 0; i < recs.size(); ++i) recs[i].m_ownId = recs[i].m_id = i + 1;
 
@@ -31,9 +31,11 @@ TEST(IdIndex, GrowsInDirectModeThenChains) {
     EXPECT_TRUE(index.IsDirect());
     EXPECT_EQ(index.Find(10240), &recs[10239]);
 
-    ASSERT_TRUE(index.Insert(&recs[10240]));  // id 10241 shares slot 0 with id 1
+    ASSERT_TRUE(index.Insert(&recs[10240]));  // id 10241 goes beyond the first block
     EXPECT_FALSE(index.IsDirect());
-    EXPECT_EQ(recs[10240].m_chain, &recs[0]);
+    EXPECT_EQ(index.GetCapacity(), 10240u);
+    EXPECT_EQ(index.Find(10241), &recs[10240]);
+    EXPECT_EQ(index.Find(1), &recs[0]);
     for (uint32_t id = 10242; id <= 20500; ++id) ASSERT_TRUE(index.Insert(&recs[id - 1]));
     for (uint32_t id : {1u, 2u, 10240u, 10241u, 20480u, 20481u, 20500u}) {
         EXPECT_EQ(index.Find(id), &recs[id - 1]) << id;
@@ -44,14 +46,15 @@ TEST(IdIndex, GrowsInDirectModeThenChains) {
 
 // A deleted record's id field holds the free-list link, so it cannot be matched by it; the
 // index keeps the record's own id and finds exactly that record.
-TEST(IdIndex, ChainedModeFindsTheDeletedRecordItself) {
+TEST(IdIndex, BeyondTheFirstBlockFindsTheDeletedRecordItself) {
     std::vector<wivObject_C> recs(20481, wivObject_C{});
     wivIdIndex_C index(10000);
     for (uint32_t i = 0; i < recs.size(); ++i) {
         recs[i].m_ownId = recs[i].m_id = i + 1;
         ASSERT_TRUE(index.Insert(&recs[i]));
     }
-    // 1, 10241 and 20481 share a chain; delete 1 first, then 10241 (free list 10241 -> 1).
+    // 1, 10241 and 20481 take the same slot of their blocks; delete 1 first, then 10241 (free
+    // list 10241 -> 1).
     recs[0].m_deleted = 1;
     recs[0].m_id = 0;
     recs[10240].m_deleted = 1;

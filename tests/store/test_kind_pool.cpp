@@ -42,6 +42,28 @@ TEST(KindPool, IdsAreReusedNewestDeletionFirst) {
     EXPECT_EQ(pool.Find(0), nullptr);
 }
 
+// Releasing a record that is already free must not enter it in the free list again: the list
+// would loop back on itself and hand out a live record as a new one.
+TEST(KindPool, ReleasingAFreeRecordAgainChangesNothing) {
+    wivKindPool_C pool;
+    pool.Init(1, 9, sizeof(wivPOI_C));
+    ASSERT_TRUE(pool.Reset(0));
+    bool reused = false;
+    wivObject_C* a = pool.Create(&reused);
+    wivObject_C* b = pool.Create(&reused);
+    pool.Release(a);
+    pool.Release(b);  // free list 2 -> 1
+    pool.Release(b);
+    pool.Release(a);
+    EXPECT_EQ(pool.GetFreeCount(), 2u);
+    EXPECT_EQ(pool.GetFreeHead(), 2u);
+    EXPECT_EQ(pool.Create(&reused), b);
+    EXPECT_EQ(pool.Create(&reused), a);
+    wivObject_C* c = pool.Create(&reused);
+    EXPECT_FALSE(reused);
+    EXPECT_EQ(c->m_id, 3u);
+}
+
 TEST(KindPool, LoadedRowsJoinTheFreeListInLoadOrder) {
     wivKindPool_C pool;
     pool.Init(1, 10, sizeof(wivWayPoint_C));
@@ -57,8 +79,8 @@ TEST(KindPool, LoadedRowsJoinTheFreeListInLoadOrder) {
     EXPECT_EQ(pool.Create(&reused)->m_id, 6u);
 }
 
-// Beyond the direct slots, records share chains; a create must take exactly the record whose
-// id heads the free list, not another deleted record of the same chain.
+// Beyond the first block of slots, a create must still take exactly the record whose id heads
+// the free list, not another deleted record at the same place of another block.
 TEST(KindPool, ReuseAboveTheDirectSlots) {
     wivKindPool_C pool;
     pool.Init(1, 17, sizeof(wivGPSLog_C));
@@ -71,7 +93,7 @@ TEST(KindPool, ReuseAboveTheDirectSlots) {
     ASSERT_NE(r10241, r1);
     pool.Release(r1);
     pool.Release(r20481);
-    pool.Release(r10241);  // free list 10241 -> 20481 -> 1, all in one chain
+    pool.Release(r10241);  // free list 10241 -> 20481 -> 1, one slot place in three blocks
     EXPECT_EQ(pool.Find(10241), r10241);
     EXPECT_EQ(pool.Find(1), r1);
     EXPECT_EQ(pool.Create(&reused), r10241);

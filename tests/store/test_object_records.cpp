@@ -22,6 +22,21 @@ class StoreFile : public testing::Test {
     int Changes(wivStore& store) {
         return sqlite3_total_changes(store.GetDB()->GetConnection()->GetHandle());
     }
+    // fObjNo|fObjFreeNo of a kind as the store's own connection sees them, before any commit.
+    std::string SummaryRow(wivStore& store, int kind) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(store.GetDB()->GetConnection()->GetHandle(),
+                           "SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=?;", -1,
+                           &stmt, nullptr);
+        sqlite3_bind_int(stmt, 1, kind);
+        std::string out;
+        if (sqlite3_step(stmt) == SQLITE_ROW) {
+            out = std::to_string(sqlite3_column_int(stmt, 0)) + "|" +
+                  std::to_string(sqlite3_column_int(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        return out;
+    }
 
     testsupport::TempFolder dir;
     std::u16string wpath;
@@ -89,6 +104,33 @@ TEST_F(StoreFile, AboveTheDirectSlotsAcrossReopen) {
               "0|0.0\n0|7.0\n0|10242.0\n");
 }
 
+// Deleting an object that is already deleted writes nothing and leaves the free list as it was.
+TEST_F(StoreFile, DeletingTwiceKeepsIdsApart) {
+    wivStore store;
+    ASSERT_TRUE(Open(store));
+    wivPOI_C* a = NewPOI(store, u"a");
+    wivPOI_C* b = NewPOI(store, u"b");
+    ASSERT_TRUE(a && b);
+    wivStore_DeleteObject(&store, a, false);
+    wivStore_DeleteObject(&store, b, false);
+    EXPECT_EQ(SummaryRow(store, kKindPOI), "2|2");  // the deletion is counted as it is written
+    const int before = Changes(store);
+    wivStore_DeleteObject(&store, b, false);
+    wivStore_DeleteObject(&store, a, false);
+    EXPECT_EQ(Changes(store), before);
+    EXPECT_EQ(store.GetDB()->GetPool(kKindPOI)->GetFreeCount(), 2u);
+    wivPOI_C* c = NewPOI(store, u"c");
+    wivPOI_C* d = NewPOI(store, u"d");
+    wivPOI_C* e = NewPOI(store, u"e");
+    ASSERT_TRUE(c && d && e);
+    EXPECT_EQ(wivObj_GetId(c), 2u);
+    EXPECT_EQ(wivObj_GetId(d), 1u);
+    EXPECT_EQ(wivObj_GetId(e), 3u);
+    store.Close();
+    EXPECT_EQ(Tool("SELECT fID, fZero, fName FROM POI;"), "1|0|d\n2|0|c\n3|0|e\n");
+    EXPECT_EQ(Tool("SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=9;"), "3|0\n");
+}
+
 // A new object whose first row cannot be written gives its id back: otherwise the summary
 // counts a row that does not exist and the file never opens again.
 TEST_F(StoreFile, FailedInsertKeepsTheFileLoadable) {
@@ -113,6 +155,55 @@ TEST_F(StoreFile, FailedInsertKeepsTheFileLoadable) {
     wivStore store;
     ASSERT_TRUE(Open(store));
     EXPECT_EQ(wivObj_GetId(NewPOI(store, u"next")), 2u);
+}
+
+// While another connection reads the file, COMMIT cannot take its lock: the commit must say
+// so and keep the transaction, so that a later commit still saves the work.
+TEST_F(StoreFile, CommitKeptOutByAReaderFailsAndCanBeRepeated) {
+    wivStore store;
+    ASSERT_TRUE(Open(store));
+    ASSERT_TRUE(store.Commit());
+    ASSERT_NE(NewPOI(store, u"kept"), nullptr);
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM ULVO_WIVLib;", -1, &reading, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    EXPECT_FALSE(store.Commit());
+    EXPECT_TRUE(store.GetDB()->InTransaction());
+    sqlite3_finalize(reading);
+    sqlite3_close(reader);
+    EXPECT_TRUE(store.Commit());
+    store.Close();
+    EXPECT_EQ(Tool("SELECT fName FROM POI;"), "kept\n");
+}
+
+// A statement whose failure makes SQLite roll back the whole transaction (a full disk, an I/O
+// error, or here a trigger) takes every write since the last commit with it. Later writes must
+// not go to the file one by one, and the commit must fail: the file stays as last committed and
+// still opens.
+TEST_F(StoreFile, TransactionLostToAnErrorIsNotCommittedPiecemeal) {
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store));
+        ASSERT_NE(NewPOI(store, u"saved"), nullptr);
+    }
+    ASSERT_TRUE(RawExec(Path(),
+                        "CREATE TRIGGER refuse BEFORE INSERT ON POI WHEN NEW.fName = 'boom' "
+                        "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;"));
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store));
+        ASSERT_NE(NewPOI(store, u"unsaved"), nullptr);
+        EXPECT_EQ(NewPOI(store, u"boom"), nullptr);
+        EXPECT_EQ(NewPOI(store, u"later"), nullptr);
+        EXPECT_FALSE(store.Commit());
+    }
+    EXPECT_EQ(Tool("SELECT fID, fName FROM POI;"), "1|saved\n");
+    EXPECT_EQ(Tool("SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=9;"), "1|0\n");
+    wivStore store;
+    EXPECT_TRUE(Open(store));
 }
 
 TEST_F(StoreFile, SettersWriteOnlyChanges) {
@@ -311,6 +402,15 @@ TEST_F(StoreFile, KindTableWithItsOwnNumbers) {
     wivStore other;
     std::u16string otherPath = U16(dir.File("other.poi"));
     EXPECT_FALSE(other.Open(broken, otherPath.c_str(), nullptr));  // layout 12 does not exist
+
+    // The layer itself is left closed by a failed open: it has no kinds to answer for.
+    const wivKindDef badFirst[] = {{1, 12, 64, u"Odd"}, {kKindNone, 0, 0, nullptr}};
+    wivStoreDB layer;
+    EXPECT_FALSE(layer.Open(&other, badFirst, otherPath.c_str()));
+    EXPECT_EQ(layer.GetKindCount(), 0);
+    EXPECT_EQ(layer.GetPool(1), nullptr);
+    EXPECT_EQ(layer.GetConnection(), nullptr);
+    EXPECT_FALSE(layer.Commit());
 }
 
 TEST(ObjKindFilter, InitAndSet) {
@@ -341,6 +441,9 @@ TEST(StoreLifecycle, ClosedStoreAnswersNothing) {
     bool reused = false;
     EXPECT_NE(store.NewRecord(kKindMap, &reused), nullptr);
     EXPECT_EQ(store.NewRecord(42, &reused), nullptr);
+    wivPOI_C* poi = NewPOI(store, u"in memory");
+    ASSERT_NE(poi, nullptr);
+    EXPECT_EQ(wivStore_FindObject(&store, kKindPOI, 1), poi);
     store.Close();
     EXPECT_EQ(wivStore_FromIndex(index), nullptr);
 }
