@@ -3,6 +3,10 @@
 // with std::to_chars into a byte buffer and writes the same bytes. The two files are compared,
 // so the baseline does exactly the work of the export but for walking the project.
 //
+// Both sides are timed by the wall clock and by the process's CPU time (user and system, which
+// includes writing the file into the page cache); the verdict takes the CPU times, which other
+// programs on a busy machine do not inflate.
+//
 // Usage: bench_gpx_export [points [rounds]]   (default 1000000 points, 3 rounds; best round)
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +38,26 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
+
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct Timing {
+    double wall = -1;
+    double cpu = -1;
+};
+
+class Stopwatch {
+  public:
+    Timing Stop() const { return {Seconds(m_wall), CpuNow() - m_cpu}; }
+
+  private:
+    Clock::time_point m_wall = Clock::now();
+    double m_cpu = CpuNow();
+};
 
 std::u16string U16(const std::string& s) {
     return std::u16string(s.begin(), s.end());
@@ -87,16 +112,16 @@ wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
     return line;
 }
 
-double ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
+Timing ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
     const std::u16string wpath = U16(path);
-    const Clock::time_point start = Clock::now();
+    const Stopwatch watch;
     wivObjList lines, pois;
     lines.AddTail(line);
     if (!ExportTracksGpx(&db, wpath.c_str(), lines, pois, nullptr, nullptr, 2, 0, false, false,
                          &kHeaderTime)) {
-        return -1;
+        return {};
     }
-    return Seconds(start);
+    return watch.Stop();
 }
 
 // The baseline: the same text straight into bytes.
@@ -142,8 +167,8 @@ void Time(Bytes& b, const wivDateTime& t) {
     b.Int(t.hour, 2), b.Lit(":"), b.Int(t.minute, 2), b.Lit(":"), b.Int(t.second, 2);
 }
 
-double ExportBaseline(const std::string& path, const std::vector<Point>& points) {
-    const Clock::time_point start = Clock::now();
+Timing ExportBaseline(const std::string& path, const std::vector<Point>& points) {
+    const Stopwatch watch;
     Bytes b;
     b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     b.Lit(
@@ -163,8 +188,8 @@ double ExportBaseline(const std::string& path, const std::vector<Point>& points)
         b.Lit("</rpm>\r\n</extensions>\r\n</trkpt>\r\n");
     }
     b.Lit("</trkseg>\r\n</trk>\r\n</gpx>");
-    if (!b.Save(path)) return -1;
-    return Seconds(start);
+    if (!b.Save(path)) return {};
+    return watch.Stop();
 }
 
 std::string ReadAll(const std::string& path) {
@@ -192,23 +217,27 @@ int main(int argc, char** argv) {
     std::vector<Point> points;
     points.reserve(n);
     for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
-    double best = 1e30, bestBase = 1e30;
+    Timing best{1e30, 1e30}, bestBase{1e30, 1e30};
     for (int r = 0; r < rounds; ++r) {
-        const double t = ExportProject(db, line, ours);
-        const double b = ExportBaseline(base, points);
-        if (t < 0 || b < 0) {
+        const Timing t = ExportProject(db, line, ours);
+        const Timing b = ExportBaseline(base, points);
+        if (t.wall < 0 || b.wall < 0) {
             std::fprintf(stderr, "writing failed\n");
             return 1;
         }
-        best = std::min(best, t);
-        bestBase = std::min(bestBase, b);
+        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
+        bestBase = {std::min(bestBase.wall, b.wall), std::min(bestBase.cpu, b.cpu)};
     }
     const bool same = ReadAll(ours) == ReadAll(base);
     const auto size = std::filesystem::file_size(ours);
     std::filesystem::remove_all(folder);
     std::printf("points %u, file %.1f MB, identical %s\n", n, size / 1048576.0,
                 same ? "yes" : "NO");
-    std::printf("export   %.3f s\nbaseline %.3f s\nratio    %.2f (limit 2.00)\n", best, bestBase,
-                best / bestBase);
-    return same && best <= 2.0 * bestBase ? 0 : 1;
+    std::printf("           wall      cpu\n");
+    std::printf("export   %7.3f s %7.3f s\n", best.wall, best.cpu);
+    std::printf("baseline %7.3f s %7.3f s\n", bestBase.wall, bestBase.cpu);
+    const double ratio = best.cpu / bestBase.cpu;
+    std::printf("ratio    %7.2f   %7.2f   (limit 2.00 on cpu time)\n", best.wall / bestBase.wall,
+                ratio);
+    return same && ratio <= 2.0 ? 0 : 1;
 }
