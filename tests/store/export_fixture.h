@@ -88,7 +88,7 @@ inline wivPoint NoMapPos() {
     return p;
 }
 
-struct PointSpec {
+struct FixturePoint {
     double lon, lat, alt;
     bool logged;
     int secondsFromStart;
@@ -184,11 +184,11 @@ struct Fixture {
     }
 
     wivLine_C* MakeLine(const char16_t* name, const wivTime& start,
-                        const std::vector<PointSpec>& points, std::vector<wivWayPoint_C*>& out) {
+                        const std::vector<FixturePoint>& points, std::vector<wivWayPoint_C*>& out) {
         wivLine_C* line = wivLine_Create(&db, name, lineType, nullptr, nullptr);
         wivWayPoint_C* after = nullptr;
         int order = 0;
-        for (const PointSpec& p : points) {
+        for (const FixturePoint& p : points) {
             wivWayPointValues values;
             values.temperature = p.temperature;
             values.bpm = p.bpm;

@@ -220,15 +220,15 @@ TEST(MapPage, SampledPathsHoldAHundredPositions) {
     };
     for (const Case c : {Case{250, false}, Case{50, false}, Case{2, false}, Case{300, true}}) {
         SCOPED_TRACE(c.points);
-        std::vector<exporttest::PointSpec> specs;
+        std::vector<exporttest::FixturePoint> points;
         for (int i = 0; i < c.points; ++i) {
             // Timed: the first half of the points within the first 10 seconds, the rest one
             // a minute, so that sampling by time differs from sampling by count.
             const int second = i < c.points / 2 ? i * 10 / c.points : 10 + (i - c.points / 2) * 60;
-            specs.push_back({1.0 + i * 0.001, 2.0, 0, c.timed, second, 0, 0, 0, 0});
+            points.push_back({1.0 + i * 0.001, 2.0, 0, c.timed, second, 0, 0, 0, 0});
         }
         std::vector<wivWayPoint_C*> wps;
-        wivLine_C* line = f.MakeLine(u"S", Fixture::At(2010, 1, 1, 0, 0, 0), specs, wps);
+        wivLine_C* line = f.MakeLine(u"S", Fixture::At(2010, 1, 1, 0, 0, 0), points, wps);
         quvoWTextBuf_C buffer;
         ASSERT_TRUE(wivLine_WriteSampledPath(line, buffer, false));
         const std::string text = Text(buffer);
