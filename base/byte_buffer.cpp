@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -43,7 +44,12 @@ bool quvoByteBuf_C::Grow(int64_t need) {
 
 bool quvoByteBuf_C::Append(int n, const void* bytes) {
     if (n <= 0 || !bytes) return false;
+    // Bytes taken from this buffer are found again in the block that replaces it.
+    const auto at = reinterpret_cast<uintptr_t>(bytes);
+    const auto start = reinterpret_cast<uintptr_t>(m_data);
+    const bool own = m_data && at >= start && at < start + static_cast<uintptr_t>(m_capacity);
     if (!Grow(int64_t{m_length} + n)) return false;
+    if (own) bytes = m_data + (at - start);
     std::memcpy(m_data + m_length, bytes, static_cast<size_t>(n));
     m_length += n;
     return true;
@@ -72,8 +78,12 @@ bool quvoByteBuf_C::LoadFile(const char16_t* path) {
     }
     m_length =
         static_cast<int32_t>(std::fread(m_data, 1, static_cast<size_t>(m_capacity) - 1, stream));
+    // The size counts only the low 32 bits: a file of 4 GB or more can look small. Bytes left
+    // behind the block mean that only its start was read, which is no load of the file.
+    const bool whole = std::fgetc(stream) == EOF;
     std::fclose(stream);
-    return true;
+    if (!whole) Clear();
+    return whole;
 }
 
 bool quvoByteBuf_C::SaveFile(const char16_t* path) const {

@@ -22,7 +22,8 @@ class quvoByteBuf_C {
     // Mode 2 with some bytes only: writes them as the whole file. False when it cannot be
     // created or written.
     bool SaveFile(const char16_t* path) const;
-    // False for n <= 0, null bytes, or when the buffer cannot grow (the content stays).
+    // The bytes may be taken from this buffer. False for n <= 0, null bytes, or when the buffer
+    // cannot grow (the content stays).
     bool Append(int n, const void* bytes);
     bool AppendByte(uint8_t byte);
     // Length 0, the capacity zero-filled.

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr char16_t kKeyStart[] = u"-";
+constexpr char16_t kKeyStart = u'-';
 constexpr char16_t kValueSeparators[] = u" :";
 constexpr char16_t kQuote = u'"';
 
@@ -33,9 +33,23 @@ void CCmdLineParser::Parse(const char16_t* commandLine) {
     const size_t npos = std::u16string_view::npos;
     size_t pos = 0;
     while (pos < text.size()) {
-        size_t start = text.find_first_of(kKeyStart, pos);
-        if (start == npos || start + 1 >= text.size()) return;
-        size_t keyStart = start + 1;
+        // A key starts with '-' only at the start of a word: a file name on the line (the
+        // program's own path too) is never read as switches, whatever it holds.
+        pos = text.find_first_not_of(u' ', pos);
+        if (pos == npos) return;
+        if (text[pos] == kQuote) {  // a quoted word: an argument with blanks in it
+            pos = text.find(kQuote, pos + 1);
+            if (pos == npos) return;
+            ++pos;
+            continue;
+        }
+        if (text[pos] != kKeyStart) {
+            pos = text.find(u' ', pos);
+            if (pos == npos) return;
+            continue;
+        }
+        size_t keyStart = pos + 1;
+        if (keyStart >= text.size()) return;
         size_t sep = text.find_first_of(kValueSeparators, keyStart);
         if (sep == npos) {
             Insert(text.substr(keyStart), u"");

@@ -1,6 +1,7 @@
-// Splits a command line into switches and their values. A switch starts with '-' (a '/'
-// starts a path here); its value follows a colon and runs to the next blank, or is enclosed in
-// double quotes: -play:"/home/me/my trips/replay.cmd".
+// Splits a command line into switches and their values. A switch is a word that starts with '-'
+// (a '/' starts a path here); its value follows a colon and runs to the next blank, or is
+// enclosed in double quotes: -play:"/home/me/my trips/replay.cmd". Other words, and words in
+// double quotes, are arguments such as file names: nothing inside them counts as a switch.
 #pragma once
 
 #include <map>

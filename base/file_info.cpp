@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/utf16.h"
+#include "base/file_wrappers.h"
 
 namespace {
 
@@ -90,7 +90,9 @@ void CFileInfo::SumFile(uint64_t limit, const std::atomic<bool>* cancel,
     limit = (limit + 3) / 4 * 4;
     if (limit == 0 || limit > m_size) limit = m_size;
     if (m_summed >= limit) return;
-    std::ifstream in(platform::ToUtf8(m_path), std::ios::binary);
+    const std::string native = quvoNativePath(m_path.c_str());
+    if (native.empty()) return;  // no file has this name
+    std::ifstream in(native, std::ios::binary);
     if (!in.seekg(static_cast<std::streamoff>(m_summed))) return;
     std::vector<unsigned char> block(kBlockBytes);
     while (m_summed < limit) {

@@ -52,6 +52,16 @@ int CFileInfoArray::AddDir(const char16_t* folder, const char16_t* mask, bool re
     if (dir.empty()) return 0;
     // Names are appended to the folder, so it must end in a separator.
     if (dir.back() != u'/') dir.push_back(u'/');
+    std::vector<FolderId> listing;
+    platform::FoundFile self;
+    if (platform::StatFile(dir, self)) listing.push_back({self.device, self.inode});
+    return AddDirBelow(std::move(dir), mask, recurse, order, includeFolders, cancel, counter,
+                       listing);
+}
+
+int CFileInfoArray::AddDirBelow(std::u16string dir, const char16_t* mask, bool recurse, int order,
+                                bool includeFolders, const std::atomic<bool>* cancel,
+                                std::atomic<uint64_t>* counter, std::vector<FolderId>& listing) {
     int count = 0;
     auto add = [&](const platform::FoundFile& found) {
         CFileInfo info;
@@ -60,13 +70,22 @@ int CFileInfoArray::AddDir(const char16_t* folder, const char16_t* mask, bool re
         ++count;
         if (counter) counter->fetch_add(1);
     };
+    // A link that leads back to a folder being listed is listed but not entered: entering it
+    // would list that folder again, without end.
+    auto beingListed = [&](const platform::FoundFile& found) {
+        for (const FolderId& id : listing)
+            if (id.device == found.device && id.inode == found.inode) return true;
+        return false;
+    };
     // Folders are found whatever the mask, files only through it.
     for (const auto& entry : platform::FindFiles(dir, u"*")) {
         if (entry.attributes & platform::kFileAttrDirectory) {
             if (includeFolders) add(entry);
-            if (recurse) {
-                std::u16string sub = dir + entry.name + u'/';
-                count += AddDir(sub.c_str(), mask, recurse, order, includeFolders, cancel, counter);
+            if (recurse && !beingListed(entry)) {
+                listing.push_back({entry.device, entry.inode});
+                count += AddDirBelow(dir + entry.name + u'/', mask, recurse, order, includeFolders,
+                                     cancel, counter, listing);
+                listing.pop_back();
             }
         }
         if (Cancelled(cancel)) return count;

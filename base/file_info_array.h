@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/file_info.h"
@@ -37,5 +38,15 @@ class CFileInfoArray {
     void RemoveAll() { m_items.clear(); }
 
   private:
+    // What a folder is on disk, so that a link back to one being listed is recognised.
+    struct FolderId {
+        uint64_t device;
+        uint64_t inode;
+    };
+    // AddDir below the folders being listed (outermost first).
+    int AddDirBelow(std::u16string dir, const char16_t* mask, bool recurse, int order,
+                    bool includeFolders, const std::atomic<bool>* cancel,
+                    std::atomic<uint64_t>* counter, std::vector<FolderId>& listing);
+
     std::vector<CFileInfo> m_items;
 };

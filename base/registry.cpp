@@ -16,25 +16,6 @@ std::u16string TextOf(const char16_t* text) {
     return text ? std::u16string(text) : u"";
 }
 
-std::string BytesOfUnits(const char16_t* units, size_t count, bool terminate) {
-    std::string data;
-    data.reserve(count * 2 + 2);
-    for (size_t i = 0; i < count; ++i) {
-        data.push_back(static_cast<char>(units[i] & 0xFF));
-        data.push_back(static_cast<char>(units[i] >> 8));
-    }
-    if (terminate) data.append(2, '\0');
-    return data;
-}
-
-std::u16string UnitsOfBytes(const unsigned char* bytes, size_t count) {
-    std::u16string units;
-    for (size_t i = 0; i + 1 < count; i += 2) {
-        units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    }
-    return units;
-}
-
 int DigitValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'z') return c - u'a' + 10;
@@ -123,16 +104,14 @@ void CRegEntry::SetString(const char16_t* text) {
     SetType(REG_SZ);
     CacheText(whole);
     m_exists = true;
-    Write(platform::kSettingsText, BytesOfUnits(whole.data(), whole.size(), true));
+    Write(platform::kSettingsText, platform::TextData(whole));
 }
 
 void CRegEntry::SetDword(uint32_t number) {
     SetType(REG_DWORD);
     m_number = number;
     m_exists = true;
-    std::string data(4, '\0');
-    for (size_t i = 0; i < 4; ++i) data[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
-    Write(platform::kSettingsNumber, std::move(data));
+    Write(platform::kSettingsNumber, platform::NumberData(number));
 }
 
 void CRegEntry::SetBinary(const void* bytes, size_t count) {
@@ -159,7 +138,7 @@ void CRegEntry::SetMultiString(const char16_t* list, size_t count) {
             pos = end + 1;
         }
     }
-    std::string data = BytesOfUnits(list, count, false);
+    std::string data = platform::UnitsData(std::u16string_view(list, count));
     SetType(REG_MULTI_SZ);
     m_strings = std::move(strings);
     m_exists = true;
@@ -171,7 +150,7 @@ void CRegEntry::SetList(std::vector<std::u16string> strings) {
     m_strings = std::move(strings);
     m_exists = true;
     std::u16string units = ListUnits();
-    Write(platform::kSettingsTextList, BytesOfUnits(units.data(), units.size(), false));
+    Write(platform::kSettingsTextList, platform::UnitsData(units));
 }
 
 std::u16string CRegEntry::ListUnits() const {
@@ -184,6 +163,11 @@ std::u16string CRegEntry::ListUnits() const {
     return units;
 }
 
+std::u16string CRegEntry::BinaryUnits() const {
+    return platform::DataUnits(
+        std::string_view(reinterpret_cast<const char*>(m_bytes.data()), m_bytes.size()));
+}
+
 const char16_t* CRegEntry::GetString() {
     BeforeRead();
     switch (m_type) {
@@ -193,7 +177,7 @@ const char16_t* CRegEntry::GetString() {
             CacheText(platform::FromUtf8(std::to_string(m_number)));
             return TextBuffer();
         case REG_BINARY:
-            CacheText(UnitsOfBytes(m_bytes.data(), m_bytes.size()));
+            CacheText(BinaryUnits());
             return TextBuffer();
         case REG_MULTI_SZ: {
             // Each string keeps its terminator, so the text reads as the first string.
@@ -215,7 +199,7 @@ uint32_t CRegEntry::GetDword() {
         case REG_SZ:
             return ParseUnsigned(TextBuffer());
         case REG_BINARY:
-            return ParseUnsigned(UnitsOfBytes(m_bytes.data(), m_bytes.size()).c_str());
+            return ParseUnsigned(BinaryUnits().c_str());
         default:
             return m_number;
     }
@@ -363,24 +347,19 @@ bool CRegistry::Load() {
         m_flags = (m_flags & ~kOpenPerAccess) | kLoading;
         for (const auto& value : values) {
             if (value.name.size() >= kNameUnits || value.data.size() > kDataBytes) continue;
-            auto* bytes = reinterpret_cast<const unsigned char*>(value.data.data());
             CRegEntry& entry = (*this)[value.name.c_str()];
             switch (value.type) {
                 case platform::kSettingsText:
-                    entry.SetString(UnitsOfBytes(bytes, value.data.size()).c_str());
+                    entry.SetString(platform::DataUnits(value.data).c_str());
                     break;
                 case platform::kSettingsBytes:
-                    entry.SetBinary(bytes, value.data.size());
+                    entry.SetBinary(value.data.data(), value.data.size());
                     break;
-                case platform::kSettingsNumber: {
-                    unsigned char number[4] = {};
-                    std::memcpy(number, bytes, std::min<size_t>(4, value.data.size()));
-                    entry.SetDword(static_cast<uint32_t>(number[0]) | (number[1] << 8) |
-                                   (number[2] << 16) | (static_cast<uint32_t>(number[3]) << 24));
+                case platform::kSettingsNumber:
+                    entry.SetDword(platform::DataNumber(value.data));
                     break;
-                }
                 case platform::kSettingsTextList: {
-                    std::u16string units = UnitsOfBytes(bytes, value.data.size());
+                    std::u16string units = platform::DataUnits(value.data);
                     entry.SetMultiString(units.data(), units.size());
                     break;
                 }

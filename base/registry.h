@@ -98,6 +98,8 @@ class CRegEntry {
     void CacheText(const std::u16string& text);
     void SetList(std::vector<std::u16string> strings);
     std::u16string ListUnits() const;
+    // The bytes of a binary value taken as UTF-16 units, as many as they fill.
+    std::u16string BinaryUnits() const;
     void Write(uint32_t type, std::string data);
     // Reloads the key first when its registry reads through.
     void BeforeRead();

@@ -40,15 +40,23 @@ fs::path FsPath(const std::u16string& path) {
     return fs::path(quvoNativePath(path.c_str()));
 }
 
+// The entry found in folder, by the name the file system gave it.
+fs::path FoundPath(const std::u16string& folder, const platform::FoundFile& found) {
+    return fs::path(quvoNativePath(folder.c_str()) + found.nativeName);
+}
+
 std::u16string WithoutTrailingSlash(std::u16string path) {
     while (path.size() > 1 && path.back() == u'/') path.pop_back();
     return path;
 }
 
+// Empty when it cannot be read or has no exact UTF-16 form (a name that is not UTF-8): a path
+// built on a lookalike would name another folder.
 std::u16string CurrentFolder() {
     char buf[PATH_MAX];
     if (!getcwd(buf, sizeof buf)) return {};
-    return platform::FromUtf8(buf);
+    std::u16string folder = platform::FromUtf8(buf);
+    return platform::ToUtf8(folder) == buf ? folder : std::u16string();
 }
 
 // A copy or move whose target lies in its own source would never end.
@@ -112,8 +120,8 @@ bool Transfer(const std::u16string& pattern, const std::u16string& target, bool 
         if (ec) return Fail(ec);
     }
     for (const auto& source : sources) {
-        fs::path from = FsPath(folder + source.name);
-        fs::path dest = intoFolder ? to / FsPath(source.name) : to;
+        fs::path from = FoundPath(folder, source);
+        fs::path dest = intoFolder ? to / source.nativeName : to;
         if (TargetInsideSource(from, dest)) return Fail(EINVAL);
         if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
         bool done = action == Action::Copy ? CopyTree(from, dest) : MoveEntry(from, dest);
@@ -131,7 +139,7 @@ bool Remove(const std::u16string& pattern, bool filesOnly) {
         if (filesOnly && isFolder) continue;
         any = true;
         std::error_code ec;
-        fs::path path = FsPath(folder + f.name);
+        fs::path path = FoundPath(folder, f);
         if (isFolder)
             fs::remove_all(path, ec);
         else
@@ -192,7 +200,7 @@ bool quvoRenameFiles(const char16_t* from, const char16_t* to, bool /*quiet*/) {
     std::error_code ec;
     fs::path dest = FsPath(target);
     if (fs::is_directory(dest, ec)) return Fail(EISDIR);
-    return MoveEntry(FsPath(folder + found.front().name), dest);
+    return MoveEntry(FoundPath(folder, found.front()), dest);
 }
 
 bool quvoCopyFolder(const char16_t* from, const char16_t* to, bool /*quiet*/) {

@@ -5,7 +5,8 @@
 //
 // A path that is empty, longer than kShellPathLimit units or holding an unpaired surrogate is
 // refused: such a path cannot be passed on whole, and a shortened or patched one could name
-// another file or folder.
+// another file or folder. For the same reason what a pattern matches is acted on by the name the
+// file system holds, also where that name is not UTF-8.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "base/file_wrappers.h"
-#include "base/utf_convert.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ bool ToNarrow(const char16_t* text, int codePage, std::string& out) {
     const size_t n = std::char_traits<char16_t>::length(text);
     const std::string codeset = CodesetName(codePage);
     if (codeset == "UTF-8") {
-        out = quvoUtf16ToUtf8String(text, n);
+        out = platform::ToUtf8(std::u16string_view(text, n));
         return true;
     }
     return Iconv(codeset.c_str(), kWideCodeset, reinterpret_cast<const char*>(text),
@@ -109,7 +109,7 @@ bool ToWide(const char* text, size_t n, int codePage, std::u16string& out) {
     out.clear();
     const std::string codeset = CodesetName(codePage);
     if (codeset == "UTF-8") {
-        out = quvoUtf8ToUtf16String(text, n);
+        out = platform::FromUtf8(std::string_view(text, n));
         return true;
     }
     std::string bytes;

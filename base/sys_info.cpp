@@ -5,8 +5,8 @@
 
 #include "base/memory_alloc.h"
 #include "base/path_query.h"
-#include "base/utf_convert.h"
 #include "platform/folders.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ char16_t* CopyText(const std::u16string& text) {
 
 // The executable's path when it names an existing file, else empty.
 std::u16string ExistingExecutable() {
-    const std::u16string path = quvoUtf8ToUtf16String(platform::ExecutablePath().c_str());
+    const std::u16string path = platform::FromUtf8(platform::ExecutablePath());
     if (path.empty() || !quvoPath_C(path.c_str(), u'/').IsFile()) return {};
     return path;
 }

@@ -175,6 +175,24 @@ int EstimateFormat(const Ch* format, va_list args) {
             case 'n':
                 va_arg(ap, void*);
                 break;
+            // Not counted, but the formatters take an argument for them, so the walk takes it
+            // too: otherwise a later %s would read a number as a text pointer.
+            case 'h':  // the second 'h' of "%hh"
+                va_arg(ap, int);
+                break;
+            case 'z':
+            case 'j':
+            case 't':
+                va_arg(ap, intmax_t);
+                break;
+            case 'F':
+            case 'a':
+            case 'A':
+                if (modifier == 'L')
+                    va_arg(ap, long double);
+                else
+                    va_arg(ap, double);
+                break;
             default:
                 break;
         }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/utf16.h"
+
 // Results of the converters.
 enum quvoUtfResult {
     quvoUtfOk = 0,               // the whole source was converted
@@ -40,10 +42,17 @@ int quvoUtf32ToUtf8(const char32_t** sourceStart, const char32_t* sourceEnd, uin
 // announces, and that many bytes lie before sourceEnd.
 bool quvoIsLegalUtf8Seq(const uint8_t* source, const uint8_t* sourceEnd);
 
-// Whole-text helpers for the places where a UTF-8 string meets a UTF-16 one (file names for the
-// C library, texts from libraries that speak UTF-8). Both are lenient: illegal input becomes
-// U+FFFD. A null text gives an empty result.
-std::string quvoUtf16ToUtf8String(const char16_t* text);
-std::string quvoUtf16ToUtf8String(const char16_t* text, size_t n);
-std::u16string quvoUtf8ToUtf16String(const char* text);
-std::u16string quvoUtf8ToUtf16String(const char* text, size_t n);
+// The whole-text conversions of the platform layer under the base library's names, for callers
+// that hold C texts: lenient (illegal input becomes U+FFFD), a null text gives an empty result.
+inline std::string quvoUtf16ToUtf8String(const char16_t* text) {
+    return text ? platform::ToUtf8(text) : std::string();
+}
+inline std::string quvoUtf16ToUtf8String(const char16_t* text, size_t n) {
+    return text ? platform::ToUtf8(std::u16string_view(text, n)) : std::string();
+}
+inline std::u16string quvoUtf8ToUtf16String(const char* text) {
+    return text ? platform::FromUtf8(text) : std::u16string();
+}
+inline std::u16string quvoUtf8ToUtf16String(const char* text, size_t n) {
+    return text ? platform::FromUtf8(std::string_view(text, n)) : std::u16string();
+}

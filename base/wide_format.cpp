@@ -165,7 +165,20 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
                 PutNumber(out, pattern, va_arg(ap, void*));
                 break;
             case 'n':
-                *va_arg(ap, int*) = out.Count();
+                // The target is as wide as the length modifier says; writing an int could run
+                // past a smaller one.
+                if (modifier == "hh")
+                    *va_arg(ap, signed char*) = static_cast<signed char>(out.Count());
+                else if (modifier == "h")
+                    *va_arg(ap, short*) = static_cast<short>(out.Count());
+                else if (modifier == "l")
+                    *va_arg(ap, long*) = out.Count();
+                else if (modifier == "ll" || modifier == "j")
+                    *va_arg(ap, long long*) = out.Count();
+                else if (modifier == "z" || modifier == "t")
+                    *va_arg(ap, ptrdiff_t*) = out.Count();
+                else
+                    *va_arg(ap, int*) = out.Count();
                 break;
             default:
                 // Not a conversion: shown as written.

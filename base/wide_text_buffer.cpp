@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,15 @@ namespace {
 
 constexpr int64_t kBlock = quvoWTextBuf_C::kBlockUnits;
 constexpr int64_t kMaxCapacity = INT32_MAX / kBlock * kBlock;
+
+// Where text lies inside block (so that it can be found again once the block has moved), or
+// -1 when it lies elsewhere.
+int64_t OffsetIn(const char16_t* block, int32_t capacity, const char16_t* text) {
+    const auto at = reinterpret_cast<uintptr_t>(text);
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    if (!block || at < start || at >= start + static_cast<uintptr_t>(capacity) * 2) return -1;
+    return static_cast<int64_t>((at - start) / 2);
+}
 
 }  // namespace
 
@@ -55,7 +65,9 @@ bool quvoWTextBuf_C::Grow(int64_t need) {
 bool quvoWTextBuf_C::Append(const char16_t* text, int n) {
     if (!text) return false;
     if (n <= 0) n = static_cast<int>(std::char_traits<char16_t>::length(text));
+    const int64_t own = OffsetIn(m_text, m_capacity, text);
     if (!Grow(int64_t{m_length} + n)) return false;
+    if (own >= 0) text = m_text + own;
     std::memcpy(m_text + m_length, text, static_cast<size_t>(n) * sizeof(char16_t));
     m_length += n;
     m_text[m_length] = 0;
@@ -65,7 +77,9 @@ bool quvoWTextBuf_C::Append(const char16_t* text, int n) {
 bool quvoWTextBuf_C::AppendLine(const char16_t* text, int n) {
     if (!text) text = u"";
     if (n <= 0) n = static_cast<int>(std::char_traits<char16_t>::length(text));
+    const int64_t own = OffsetIn(m_text, m_capacity, text);
     if (!Grow(int64_t{m_length} + m_indent + n + 1)) return false;
+    if (own >= 0) text = m_text + own;
     for (int i = 0; i < m_indent; ++i) m_text[m_length++] = u'\t';
     std::memcpy(m_text + m_length, text, static_cast<size_t>(n) * sizeof(char16_t));
     m_length += n;

@@ -14,8 +14,9 @@ class quvoWTextBuf_C {
     quvoWTextBuf_C(const quvoWTextBuf_C&) = delete;
     quvoWTextBuf_C& operator=(const quvoWTextBuf_C&) = delete;
 
-    // Appends n units of the text (n = 0: its length); false for a null text or when the
-    // buffer cannot grow, in which case the content stays as it was.
+    // Appends n units of the text (n = 0: its length), which may be taken from this buffer;
+    // false for a null text or when the buffer cannot grow, in which case the content stays as
+    // it was.
     bool Append(const char16_t* text, int n);
     // The indent TABs, the text (null counts as empty) and one LF.
     bool AppendLine(const char16_t* text, int n);

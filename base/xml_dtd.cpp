@@ -86,17 +86,23 @@ void quvoXDtd_C::Report(quvoWStr_C& parserMessages) {
     fFailed = true;
 }
 
+bool quvoXDtd_C::SplitCounted(const char16_t* what, const char16_t* list, int count,
+                              char16_t separator, const Tag& tag, quvoWStr_C& parserMessages,
+                              std::vector<std::u16string>& parts) {
+    parts = Split(TrimSpaces(list), separator);
+    if (static_cast<int>(parts.size()) == count) return true;
+    fMessage.Format(
+        u"Error: (DTD table) %s no (%d), and list (%s) are not consistent in tag (%s)\n", what,
+        count, list ? list : u"", tag.name);
+    Report(parserMessages);
+    return false;
+}
+
 void quvoXDtd_C::LinkParents(Tag& tag, const quvoXDtdRow& row, quvoStringPool_C& pool,
                              quvoWStr_C& parserMessages) {
-    const std::vector<std::u16string> parts = Split(TrimSpaces(row.parentList), u':');
-    if (static_cast<int>(parts.size()) != row.parentCount) {
-        fMessage.Format(
-            u"Error: (DTD table) parent no (%d), and list (%s) are not consistent in "
-            u"tag (%s)\n",
-            row.parentCount, row.parentList ? row.parentList : u"", tag.name);
-        Report(parserMessages);
+    std::vector<std::u16string> parts;
+    if (!SplitCounted(u"parent", row.parentList, row.parentCount, u':', tag, parserMessages, parts))
         return;
-    }
     for (const std::u16string& part : parts) {
         if (const Tag* parent = FindTag(pool.Intern(part.c_str()))) {
             tag.parents.push_back(parent);
@@ -111,15 +117,10 @@ void quvoXDtd_C::LinkParents(Tag& tag, const quvoXDtdRow& row, quvoStringPool_C&
 
 void quvoXDtd_C::DeclareAttributes(Tag& tag, const quvoXDtdRow& row, quvoStringPool_C& pool,
                                    quvoWStr_C& parserMessages) {
-    const std::vector<std::u16string> declarations = Split(TrimSpaces(row.attributeList), u';');
-    if (static_cast<int>(declarations.size()) != row.attributeCount) {
-        fMessage.Format(
-            u"Error: (DTD table) attribute no (%d), and list (%s) are not consistent "
-            u"in tag (%s)\n",
-            row.attributeCount, row.attributeList ? row.attributeList : u"", tag.name);
-        Report(parserMessages);
+    std::vector<std::u16string> declarations;
+    if (!SplitCounted(u"attribute", row.attributeList, row.attributeCount, u';', tag,
+                      parserMessages, declarations))
         return;
-    }
     for (const std::u16string& declaration : declarations) {
         const std::vector<std::u16string> parts = Split(declaration, u':');
         const uint16_t type = parts.size() >= 2 && parts[1].size() == 1 ? TypeCode(parts[1][0]) : 0;

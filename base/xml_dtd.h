@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/string_pool.h"
@@ -61,6 +62,11 @@ class quvoXDtd_C {
     void DeclareAttributes(Tag& tag, const quvoXDtdRow& row, quvoStringPool_C& pool,
                            quvoWStr_C& parserMessages);
     void Report(quvoWStr_C& parserMessages);
+    // The parts of a row's list (blanks around it trimmed) when there are as many as the row
+    // declares; otherwise the mismatch is reported and the result is false.
+    bool SplitCounted(const char16_t* what, const char16_t* list, int count, char16_t separator,
+                      const Tag& tag, quvoWStr_C& parserMessages,
+                      std::vector<std::u16string>& parts);
 
     bool fFailed = false;
     quvoWStr_C fMessage;

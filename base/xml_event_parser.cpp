@@ -6,6 +6,7 @@
 
 #include "base/memory_alloc.h"
 #include "base/utf_convert.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int quvoXml_T<Handler>::GetErrorCode() const {
 template <class Handler>
 std::u16string quvoXml_T<Handler>::GetErrorString() const {
     const XML_LChar* text = XML_ErrorString(static_cast<XML_Error>(GetErrorCode()));
-    return text ? quvoUtf8ToUtf16String(text) : std::u16string();
+    return text ? platform::FromUtf8(text) : std::u16string();
 }
 
 template <class Handler>

@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         "open with segment tree and levels: %.3f s, baseline read %.3f s, ratio %.2f "
         "(target <= 4)\n",
         open, baseRead, open / baseRead);
-    std::printf("zoom levels of the track alone: %.3f s\n", levels);
+    // Through the records: the chain is followed by id, so this includes the id look-ups.
+    std::printf("zoom levels of the track alone: %.3f s, %.0f ns a point\n", levels,
+                levels * 1e9 / n);
     return open / baseRead <= 4.0 ? 0 : 2;
 }

@@ -12,13 +12,16 @@
 namespace platform {
 namespace {
 
-bool StatUtf8(const std::string& path, std::u16string name, FoundFile& info) {
+bool StatUtf8(const std::string& path, std::string nativeName, FoundFile& info) {
     struct stat st;
     // A dangling symbolic link is still an entry; it is described by the link itself.
     if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
-    info.name = std::move(name);
+    info.name = FromUtf8(nativeName);
+    info.nativeName = std::move(nativeName);
     info.attributes = 0;
     info.size = 0;
+    info.device = static_cast<uint64_t>(st.st_dev);
+    info.inode = static_cast<uint64_t>(st.st_ino);
     if (S_ISDIR(st.st_mode)) {
         info.attributes |= kFileAttrDirectory;
     } else {
@@ -73,10 +76,9 @@ std::vector<FoundFile> FindFiles(std::u16string_view folder, std::u16string_view
     while (dirent* entry = readdir(handle.get())) {
         std::string name8 = entry->d_name;
         if (name8 == "." || name8 == "..") continue;
-        std::u16string name = FromUtf8(name8);
-        if (!MatchesMask(name, mask)) continue;
+        if (!MatchesMask(FromUtf8(name8), mask)) continue;
         FoundFile info;
-        if (StatUtf8(dir + name8, std::move(name), info)) found.push_back(std::move(info));
+        if (StatUtf8(dir + name8, name8, info)) found.push_back(std::move(info));
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
         std::u16string ua = UpperCased(a.name), ub = UpperCased(b.name);
@@ -94,14 +96,14 @@ std::vector<FoundFile> FindMatches(std::u16string_view pattern, std::u16string* 
     if (last.empty()) return {};
     if (HasWildcards(last)) return FindFiles(dir, last);
     FoundFile info;
-    if (!StatUtf8(ToUtf8(pattern), std::u16string(last), info)) return {};
+    if (!StatUtf8(ToUtf8(pattern), ToUtf8(last), info)) return {};
     return {info};
 }
 
 bool StatFile(std::u16string_view path, FoundFile& info) {
     size_t slash = path.rfind(u'/');
-    std::u16string name(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-    return StatUtf8(ToUtf8(path), std::move(name), info);
+    std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    return StatUtf8(ToUtf8(path), ToUtf8(name), info);
 }
 
 }  // namespace platform

@@ -18,8 +18,14 @@ constexpr uint32_t kFileAttrUnknown = 0xFFFFFFFF;
 
 struct FoundFile {
     std::u16string name;  // the entry's name, without its folder
+    // The name as the file system holds it. A name that is not UTF-8 has no exact UTF-16 form
+    // (name shows U+FFFD in its place): act on the entry through this one.
+    std::string nativeName;
     uint32_t attributes = kFileAttrUnknown;
     uint64_t size = 0;  // 0 for folders
+    // What the entry is on disk (after links), the same for every path that leads to it.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 bool HasWildcards(std::u16string_view text);

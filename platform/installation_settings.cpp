@@ -40,12 +40,7 @@ void InstallationSettings::Parse(std::string_view text) {
         SettingsValue value;
         value.name = FromUtf8(line.substr(0, eq));
         value.type = kSettingsText;
-        std::u16string text16 = FromUtf8(line.substr(eq + 1));
-        for (char16_t c : text16) {
-            value.data.push_back(static_cast<char>(c & 0xFF));
-            value.data.push_back(static_cast<char>(c >> 8));
-        }
-        value.data.append(2, '\0');
+        value.data = TextData(FromUtf8(line.substr(eq + 1)));
         // A name given twice keeps its last value.
         auto& values = keys_[key].values;
         auto same = values.begin();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -124,13 +125,15 @@ bool SetUp(sqlite3* db) {
 }
 
 // Makes the file, when missing, readable by the user alone before the database library opens
-// it, so it never exists with wider rights. The library gives its -wal and -shm files the
-// rights of the database file.
+// it, so it never exists with wider rights; a file that has them (restored or copied by hand)
+// loses them. The library gives its -wal and -shm files the rights of the database file.
 bool MakePrivateFile(const std::string& path) {
     std::string folder = path.substr(0, path.rfind('/') + 1);
     if (!folder.empty() && !MakeFolders(folder)) return false;
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && (st.st_mode & 0077) != 0) fchmod(fd, st.st_mode & 0700);
     close(fd);
     return true;
 }
@@ -139,45 +142,10 @@ std::u16string Folded(std::u16string_view text) {
     return UpperCased(text);
 }
 
-char16_t UnitAt(const std::string& bytes, size_t i) {
-    return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                 (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-}
-
 // The text of a text value's data: its units up to the terminator.
 std::u16string TextOfData(const std::string& data) {
-    std::u16string text;
-    for (size_t i = 0; i < data.size() / 2; ++i) {
-        char16_t c = UnitAt(data, i);
-        if (c == 0) break;
-        text.push_back(c);
-    }
-    return text;
-}
-
-uint32_t NumberOfData(const std::string& data) {
-    uint32_t n = 0;
-    for (size_t i = 0; i < 4 && i < data.size(); ++i) {
-        n |= static_cast<uint32_t>(static_cast<unsigned char>(data[i])) << (8 * i);
-    }
-    return n;
-}
-
-std::string DataOfText(const char16_t* text, size_t units) {
-    std::string data;
-    data.reserve(units * 2 + 2);
-    for (size_t i = 0; i < units; ++i) {
-        data.push_back(static_cast<char>(text[i] & 0xFF));
-        data.push_back(static_cast<char>(text[i] >> 8));
-    }
-    data.append(2, '\0');
-    return data;
-}
-
-std::string DataOfNumber(uint32_t n) {
-    std::string data(4, '\0');
-    for (size_t i = 0; i < 4; ++i) data[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
-    return data;
+    std::u16string text = DataUnits(data);
+    return text.substr(0, text.find(u'\0'));
 }
 
 }  // namespace
@@ -253,9 +221,9 @@ bool SettingsDatabase::ReadValues(std::u16string_view path, std::vector<Settings
         if (value.type == kSettingsText) {
             auto text = static_cast<const char16_t*>(sqlite3_column_text16(s, 2));
             size_t units = static_cast<size_t>(sqlite3_column_bytes16(s, 2)) / 2;
-            value.data = DataOfText(text, text ? units : 0);
+            value.data = TextData(std::u16string_view(text, text ? units : 0));
         } else if (value.type == kSettingsNumber) {
-            value.data = DataOfNumber(static_cast<uint32_t>(sqlite3_column_int64(s, 2)));
+            value.data = NumberData(static_cast<uint32_t>(sqlite3_column_int64(s, 2)));
         } else {
             auto bytes = static_cast<const char*>(sqlite3_column_blob(s, 2));
             int size = sqlite3_column_bytes(s, 2);
@@ -280,7 +248,7 @@ bool SettingsDatabase::WriteValue(std::u16string_view path, const SettingsValue&
     if (value.type == kSettingsText) {
         st.Text(5, TextOfData(value.data));
     } else if (value.type == kSettingsNumber) {
-        st.Int(5, NumberOfData(value.data));
+        st.Int(5, DataNumber(value.data));
     } else {
         st.Blob(5, value.data);
     }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -32,5 +33,16 @@ struct SettingsValue {
     uint32_t type = 0;
     std::string data;
 };
+
+// The data of those layouts.
+// UTF-16LE units as they are (a text list's data is its units).
+std::string UnitsData(std::u16string_view units);
+// A text: its units and a terminating NUL unit.
+std::string TextData(std::u16string_view text);
+std::string NumberData(uint32_t number);
+// The units of UTF-16LE data; an odd last byte is no unit.
+std::u16string DataUnits(std::string_view data);
+// The first four bytes, little-endian (missing ones count as 0).
+uint32_t DataNumber(std::string_view data);
 
 }  // namespace platform

@@ -5,7 +5,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 missing=()
-while read -r pkg; do
+while read -r pkg || [ -n "$pkg" ]; do  # a last line without its line feed counts too
   pkg="${pkg%%#*}"
   pkg="$(echo "$pkg" | tr -d '[:space:]')"
   [ -n "$pkg" ] || continue

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "store/line.h"
 #include "store/object_store.h"
+#include "store/project_db.h"
 #include "store/property.h"
 #include "store/store_lists.h"
 #include "store/view_point.h"
@@ -38,6 +40,7 @@ void wivPOI_Delete(wivPOI_C* poi) {
     wivObjList vps;
     wivStore_QueryVPs(store, vps, kKindVP, 0, poi->m_id, 0, nullptr);
     while (wivObject_C* vp = vps.RemoveHead()) wivVP_Delete(static_cast<wivViewPoint_C*>(vp));
+    wivProjectDB_InvalidateBounds(wivProjectDB_FromObject(poi));
     wivStore_DeleteObject(store, poi);
 }
 
@@ -59,6 +62,8 @@ void wivLine_Delete(wivLine_C* line, bool withPOIs) {
         for (wivPOI_C* poi : pois) wivPOI_Delete(poi);
     }
 
+    // The line's node leaves the segment tree while its leaves can still walk the chain.
+    wivLine_ReleaseSegments(line);
     wivObjList wps;
     wivStore_QueryWPs(store, wps, kKindWP, line->m_id, 0, wivMapPosBox{}, wivGeoBox{}, 0, -1);
     while (wivObject_C* wp = wps.RemoveHead()) {

@@ -43,10 +43,14 @@ TEST(CmdLineParser, SwitchesAndValues) {
          {{u"log", u"Trace.CMD"}, {u"LOG", u"Trace.CMD"}}},
         {"case-sensitive keys", u"prog -LOG:x", true, {{u"LOG", u"x"}, {u"log", nullptr}}},
         {"the first of a repeated key wins", u"prog -play:a -PLAY:b", false, {{u"play", u"a"}}},
-        {"a hyphen in the program path starts a key",
-         u"/opt/gps-trip/bin/Dravensor_daze -log",
+        {"a hyphen inside a word starts no key",
+         u"/opt/gps-trip/bin/Dravensor_daze -log word-dump:x",
          false,
-         {{u"trip/bin/dravensor_daze", u""}, {u"log", u""}}},
+         {{u"trip/bin/dravensor_daze", nullptr}, {u"log", u""}, {u"dump", nullptr}}},
+        {"a quoted word is an argument",
+         u"prog \"a -log:x\" -dump",
+         false,
+         {{u"log", nullptr}, {u"dump", u""}}},
         {"values are not scanned for keys",
          u"prog -play:a-b -dump",
          false,
@@ -121,4 +125,17 @@ TEST(CmdLineParser, JoinedArgumentsParseBack) {
     EXPECT_EQ(std::u16string(parser.GetVal(u"play")), u"/home/me/my trips/a.cmd");
     EXPECT_EQ(std::u16string(parser.GetVal(u"dump")), u"/tmp/d.log");
     EXPECT_TRUE(parser.HasKey(u"log"));
+}
+
+// A file name is no switch, whatever it holds: a project opened from a folder named "x-log:"
+// must not make the program write its record to a path taken from the rest of the name.
+TEST(CmdLineParser, FileNamesOnTheLineAreNoSwitches) {
+    const char* argv[] = {"/opt/gps-trip/Dravensor_daze", "/tmp/pkg/x-log:/home/me/.profile",
+                          "/tmp/my -play:/tmp/evil.cmd file.ulvox",
+                          "/tmp/a\" -dump:/home/me/.bashrc \".ulvox", "-dump:d.log"};
+    CCmdLineParser parser(platform::JoinCommandLine(5, argv).c_str());
+    EXPECT_FALSE(parser.HasKey(u"log"));
+    EXPECT_FALSE(parser.HasKey(u"play"));
+    EXPECT_EQ(std::u16string(parser.GetVal(u"dump")), u"d.log");
+    EXPECT_FALSE(parser.HasKey(u"trip/dravensor_daze"));
 }

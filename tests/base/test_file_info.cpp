@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -135,6 +136,26 @@ TEST_F(FileListingTest, AddDirListsFilesByMaskAndFoldersWhateverTheMask) {
     EXPECT_EQ(files.AddDir(U(root_).c_str(), u"*", true, 4, true, &cancel), 0);
 }
 
+// Linked folders are listed, but a link back to a folder being listed is not entered again:
+// two such links in one folder would otherwise branch the walk without end.
+TEST_F(FileListingTest, AddDirDoesNotWalkRoundLinksToAFolderAboveIt) {
+    std::filesystem::create_directory_symlink("..", tmp_.File("sub1/deep/up"));
+    std::filesystem::create_directory_symlink(tmp_.path(), tmp_.File("sub1/deep/top"));
+    std::filesystem::create_directory_symlink("deep", tmp_.File("sub1/same"));
+    CFileInfoArray files;
+    EXPECT_EQ(files.AddDir(U(root_).c_str(), u"*.jpg", true, 4, false), 6);
+    EXPECT_EQ(Listed(files), (Paths{".hidden.jpg", "a.jpg", "b.JPG", "sub1/d.jpg",
+                                    "sub1/deep/f.jpg", "sub1/same/f.jpg"}));
+
+    // From inside the loop the folders above are walked once, down to the start again.
+    files.RemoveAll();
+    EXPECT_EQ(files.AddDir(U(root_ + "sub1/deep").c_str(), u"*", true, 4, true), 18);
+    const Paths listed = Listed(files);
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "sub1/deep/up/deep/"), listed.end());
+    for (const std::string& path : listed)
+        EXPECT_FALSE(path.size() > 18 && path.rfind("sub1/deep/up/deep/", 0) == 0) << path;
+}
+
 TEST(FileInfoArray, EntriesGoBeforeTheFirstThatDoesNotPrecedeThem) {
     struct Item {
         const char* path;
@@ -204,4 +225,13 @@ TEST(FileInfo, ChecksumAndCrcRunOverTheFileAndContinue) {
     EXPECT_EQ(counter.load(), 16384u);  // one block, then the cancel flag stops it
     cancel = false;
     EXPECT_EQ(info.GetChecksum(0, false, &cancel, &counter), 10000u * 0x01010101u);
+
+    // A path with an unpaired surrogate names no file; the lookalike with U+FFFD is not read.
+    ASSERT_TRUE(testsupport::WriteBytes(tmp.File("x\xEF\xBF\xBD"), "abcd"));
+    platform::FoundFile broken;
+    broken.name = u"x\xD800";
+    broken.size = 4;
+    broken.attributes = platform::kFileAttrNormal;
+    info.CreateFromFind(broken, U(tmp.path() + "/").c_str(), 0);
+    EXPECT_EQ(info.GetChecksum(0, true, nullptr, nullptr), 0u);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,21 @@ TEST(NarrowString, FormatAndEstimate) {
     EXPECT_EQ(Estimate("%%a"), 2);
     EXPECT_EQ(Estimate("%-8s|%ld", "ab", 3L), 41);
     EXPECT_EQ(Estimate("%#o%p", 8, static_cast<void*>(nullptr)), 66);
+}
+
+// Conversions the size estimate does not count still take their argument, so the text
+// argument behind them is the right one and not a number read as a pointer. (The estimate
+// counts the letter behind such a conversion only, so one digit of the number fits.)
+TEST(NarrowString, FormatStaysInStepWithItsArguments) {
+    quvoAStr_C s;
+    s.Format("%zu%s", static_cast<size_t>(7), "tail");
+    EXPECT_EQ(S(s), "7tail");
+    s.Format("%jd%s", static_cast<intmax_t>(8), "tail");
+    EXPECT_EQ(S(s), "8tail");
+    s.Format("%td%s", static_cast<ptrdiff_t>(9), "tail");
+    EXPECT_EQ(S(s), "9tail");
+    s.Format("%hhd%s", 3, "tail");
+    EXPECT_EQ(S(s), "3tail");
 }
 
 TEST(NarrowString, Reserve) {

@@ -161,6 +161,37 @@ TEST_F(ShellFileOpsTest, RelativeFolderIsTheOneBelowTheCurrentFolder) {
     EXPECT_EQ(Content("victim/keep"), "keep");
 }
 
+// A name on disk that is not UTF-8 (made by an older program or another system) has no exact
+// UTF-16 form; the operations act on the entry they found, not on one named like it.
+TEST_F(ShellFileOpsTest, NamesThatAreNotUtf8AreActedOnAsFound) {
+    const std::string latin1 = "src/caf\xE9.txt";
+    const std::string lookalike = "src/caf\xEF\xBF\xBD.txt";  // what the name reads as
+    ASSERT_TRUE(testsupport::WriteBytes(File(latin1), "latin"));
+    EXPECT_TRUE(quvoCopyFiles(Path("src/caf*").c_str(), Path("out").c_str(), true));
+    EXPECT_EQ(Content("out/caf\xE9.txt"), "latin");
+    EXPECT_TRUE(quvoMoveFolder(Path("out/*").c_str(), Path("moved").c_str(), true));
+    EXPECT_EQ(Content("moved/caf\xE9.txt"), "latin");
+
+    ASSERT_TRUE(testsupport::WriteBytes(File(lookalike), "other"));
+    EXPECT_TRUE(quvoDeleteFiles(Path("src/caf*.txt").c_str(), true));
+    EXPECT_FALSE(Exists(latin1));
+    EXPECT_FALSE(Exists(lookalike));
+    EXPECT_TRUE(quvoDeleteFolder(Path("moved/*").c_str(), true));
+    EXPECT_FALSE(Exists("moved/caf\xE9.txt"));
+}
+
+// The same holds for a current folder whose name is not UTF-8: a relative path still names
+// what lies below it, not below a folder named like it.
+TEST_F(ShellFileOpsTest, RelativeFolderBelowACurrentFolderThatIsNotUtf8) {
+    fs::create_directories(File("caf\xE9/victim"));
+    fs::create_directories(File("caf\xEF\xBF\xBD/victim"));
+    ASSERT_TRUE(testsupport::WriteBytes(File("caf\xEF\xBF\xBD/victim/keep"), "keep"));
+    ASSERT_EQ(chdir(File("caf\xE9").c_str()), 0);
+    EXPECT_TRUE(quvoDeleteFolder(u"victim", true));
+    EXPECT_FALSE(Exists("caf\xE9/victim"));
+    EXPECT_EQ(Content("caf\xEF\xBF\xBD/victim/keep"), "keep");
+}
+
 // A path that is empty or too long to be passed on whole must never be acted on: the
 // shortened path would name another folder, here one holding files that must survive.
 TEST_F(ShellFileOpsTest, EmptyAndOverlongPathsAreRefused) {

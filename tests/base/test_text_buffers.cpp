@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -95,6 +96,16 @@ TEST(WideTextBuffer, AppendLineClearAndReserve) {
     EXPECT_EQ(std::u16string(text.GetText()), u"z");
 }
 
+// Text taken from the buffer itself is copied before the block it lies in is replaced.
+TEST(WideTextBuffer, AppendingItsOwnTextAcrossAGrow) {
+    quvoWTextBuf_C text;
+    const std::u16string half(5000, u'h');
+    ASSERT_TRUE(text.Append(half.c_str(), 0));
+    ASSERT_TRUE(text.Append(text.GetText(), text.GetLength()));
+    ASSERT_TRUE(text.AppendLine(text.GetText(), text.GetLength()));
+    EXPECT_EQ(std::u16string(text.GetText()), std::u16string(20000, u'h') + u"\n");
+}
+
 TEST(WideTextBuffer, SaveToFileNeedsText) {
     struct Case {
         int encoding;
@@ -163,6 +174,17 @@ TEST(ByteBuffer, LoadFileFailures) {
     EXPECT_EQ(loader.GetData()[1], 0);  // cleared before loading
 }
 
+// The size the load goes by keeps only the low 32 bits of a file's size: a file of 4 GiB and
+// 100 bytes looks like 100 bytes. Loading only its start must not count as loading the file.
+TEST(ByteBuffer, LoadFileRefusesAFileLargerThanItsSizeSays) {
+    TempFolder tmp;
+    const std::string path = tmp.File("huge.bin");
+    ASSERT_TRUE(WriteBytes(path, "start"));
+    ASSERT_EQ(truncate(path.c_str(), (int64_t{1} << 32) + 100), 0);  // sparse: costs no space
+    quvoByteBuf_C loader(quvoByteBuf_C::kLoad);
+    EXPECT_FALSE(loader.LoadFile(W(path).c_str()));
+}
+
 TEST(ByteBuffer, AppendAndSave) {
     TempFolder tmp;
     const std::u16string path = W(tmp.File("out.bin"));
@@ -196,6 +218,16 @@ TEST(ByteBuffer, AppendAndSave) {
 
 // Byte by byte, as the logger's memory is read: the block grows geometrically, so a memory
 // image of megabytes costs a handful of copies, not one a byte.
+TEST(ByteBuffer, AppendingItsOwnBytesAcrossAGrow) {
+    quvoByteBuf_C buffer(quvoByteBuf_C::kSave);
+    const std::string half(15000, 'b');
+    ASSERT_TRUE(buffer.Append(static_cast<int>(half.size()), half.data()));
+    ASSERT_TRUE(buffer.Append(buffer.GetLength(), buffer.GetData()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer.GetData()),
+                          static_cast<size_t>(buffer.GetLength())),
+              std::string(30000, 'b'));
+}
+
 TEST(ByteBuffer, ByteByByteAppendsGrowGeometrically) {
     quvoByteBuf_C buffer(quvoByteBuf_C::kSave);
     int grows = 0;

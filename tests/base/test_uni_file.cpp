@@ -5,6 +5,7 @@
 
 #include "base/uni_file.h"
 #include "base/wide_text_buffer.h"
+#include "platform/utf16.h"
 #include "tests/base/text_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -228,9 +229,8 @@ TEST(UniFile, LongLinesComeInPieces) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (encoding == uniFile_C::kUtf8 ? " utf8" : " utf16"));
             const std::u16string body = c.line + u"\nnext\n";
-            const std::string bytes = encoding == uniFile_C::kUtf8
-                                          ? quvoUtf16ToUtf8String(body.c_str())
-                                          : "\xFF\xFE" + Utf16LE(body);
+            const std::string bytes =
+                encoding == uniFile_C::kUtf8 ? platform::ToUtf8(body) : "\xFF\xFE" + Utf16LE(body);
             ASSERT_TRUE(WriteBytes(tmp.File("long.txt"), bytes));
 
             uniFile_C file;

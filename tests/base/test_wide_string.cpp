@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,38 @@ TEST(WideString, FormatIsCutAtTheEstimate) {
     EXPECT_EQ(S(s), u"1");
     EXPECT_EQ(s.Format(u""), 0);
     EXPECT_EQ(s.GetBuffer()[0], 0);
+}
+
+// Conversions the size estimate does not count still take their argument, so the text
+// argument behind them is the right one and not a number read as a pointer. (The estimate
+// counts the letter behind such a conversion only, so one digit of the number fits.)
+TEST(WideString, FormatStaysInStepWithItsArguments) {
+    quvoWStr_C s;
+    s.Format(u"%zu%s", static_cast<size_t>(7), u"tail");
+    EXPECT_EQ(S(s), u"7tail");
+    s.Format(u"%jd%s", static_cast<intmax_t>(8), u"tail");
+    EXPECT_EQ(S(s), u"8tail");
+    s.Format(u"%td%s", static_cast<ptrdiff_t>(9), u"tail");
+    EXPECT_EQ(S(s), u"9tail");
+    s.Format(u"%hhd%s", 3, u"tail");
+    EXPECT_EQ(S(s), u"3tail");
+    // A double the estimate does not count: nothing of it fits, the text behind it does.
+    s.Format(u"%s%F%s", u"ab", 1.5, u"cd");
+    EXPECT_EQ(S(s), u"ab1.");
+}
+
+// %n stores the count so far in a target of the size its length modifier gives, no wider.
+TEST(WideString, FormatCountTargetsTakeTheirOwnSize) {
+    quvoWStr_C s;
+    signed char small[2] = {7, 7};
+    short middle[2] = {7, 7};
+    long long wide = 0;
+    s.Format(u"ab%hhn%hn%s%lln", &small[0], &middle[0], u"cde", &wide);
+    EXPECT_EQ(small[0], 2);
+    EXPECT_EQ(small[1], 7);
+    EXPECT_EQ(middle[0], 2);
+    EXPECT_EQ(middle[1], 7);
+    EXPECT_EQ(wide, 5);
 }
 
 TEST(WideString, FormatIgnoresTheProcessNumberLocale) {

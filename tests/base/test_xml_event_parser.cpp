@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "base/utf_convert.h"
 #include "base/xml_event_parser.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -18,19 +18,19 @@ class Recorder : public quvoXml_A {
         EnableCharacterDataHandler(true);
     }
     void OnStartElement(const char16_t* name, const char16_t** attributes) override {
-        std::string line = "<" + quvoUtf16ToUtf8String(name);
+        std::string line = "<" + platform::ToUtf8(name);
         for (; *attributes; attributes += 2)
-            line += " " + quvoUtf16ToUtf8String(attributes[0]) + "=" +
-                    quvoUtf16ToUtf8String(attributes[1]);
+            line += " " + platform::ToUtf8(attributes[0]) + "=" + platform::ToUtf8(attributes[1]);
         events.push_back(line + "@" + std::to_string(GetCurrentLineNumber()) + ":" +
                          std::to_string(GetCurrentColumnNumber()));
     }
     void OnEndElement(const char16_t* name) override {
-        events.push_back("/" + quvoUtf16ToUtf8String(name));
+        events.push_back("/" + platform::ToUtf8(name));
     }
     void OnCharacterData(const char16_t* text, int length) override {
         // Runs may be split anywhere expat likes: join neighbours.
-        const std::string run = quvoUtf16ToUtf8String(text, static_cast<size_t>(length));
+        const std::string run =
+            platform::ToUtf8(std::u16string_view(text, static_cast<size_t>(length)));
         if (!events.empty() && events.back()[0] == '#') {
             events.back() += run;
         } else {
@@ -60,7 +60,7 @@ const std::vector<std::string> kEvents = {
     "<r\u00e9 a=1 & 2 \u4e2d=\u00fc@2:0", "#x\U0001F600y", "<c@2:27", "/c", "#A<z>", "/r\u00e9"};
 
 TEST(XmlEventParser, Utf8AndUtf16InputsGiveTheSameEvents) {
-    const std::string utf8 = quvoUtf16ToUtf8String(kDocument);
+    const std::string utf8 = platform::ToUtf8(kDocument);
     Recorder fromUtf8;
     ASSERT_TRUE(fromUtf8.Create("UTF-8", nullptr));
     ASSERT_TRUE(fromUtf8.Parse(utf8.data(), static_cast<long long>(utf8.size()), false, 1));

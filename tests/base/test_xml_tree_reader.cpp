@@ -3,8 +3,8 @@
 #include <random>
 #include <string>
 
-#include "base/utf_convert.h"
 #include "base/xml_tree_reader.h"
+#include "platform/utf16.h"
 #include "tests/base/text_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -17,10 +17,10 @@ using texttest::W;
 std::string Dump(const quvoXmlNode* node) {
     std::string out;
     for (; node; node = node->next) {
-        out += quvoUtf16ToUtf8String(node->name) + "[";
+        out += platform::ToUtf8(node->name) + "[";
         for (const quvoXmlAttr* a = node->firstAttribute; a; a = a->next)
-            out += quvoUtf16ToUtf8String(a->name) + "=" + quvoUtf16ToUtf8String(a->value) + ";";
-        out += "]{" + quvoUtf16ToUtf8String(node->text) + "}";
+            out += platform::ToUtf8(a->name) + "=" + platform::ToUtf8(a->value) + ";";
+        out += "]{" + platform::ToUtf8(node->text) + "}";
         if (node->firstChild) out += "(" + Dump(node->firstChild) + ")";
     }
     return out;
@@ -80,7 +80,7 @@ TEST_F(XmlTreeReader, Utf8AndUtf16FilesGiveTheSameTree) {
     const std::u16string document =
         u"<?xml version=\"1.0\"?>\n<r\u00e9 k=\"\u00fc\U0001F600\">\u4e2d<c "
         u"x=\"&amp;\">t</c></r\u00e9>";
-    const std::string utf8 = quvoUtf16ToUtf8String(document.c_str());
+    const std::string utf8 = platform::ToUtf8(document);
     const std::string expected = "r\u00e9[k=\u00fc\U0001F600;]{t}(c[x=&;]{t})";
     // Without its mark a UTF-16LE file is opened as UTF-8, but expat still knows it by its
     // first bytes ('<' and a zero byte).

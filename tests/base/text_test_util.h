@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "base/utf_convert.h"
+#include "platform/utf16.h"
 
 namespace texttest {
 
 // A UTF-8 test path or text as the UTF-16 the library takes.
 inline std::u16string W(const std::string& utf8) {
-    return quvoUtf8ToUtf16String(utf8.c_str());
+    return platform::FromUtf8(utf8);
 }
 
 // Bytes written as hex pairs, "ff fe 41 00", so that a failing comparison is readable.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/installation_settings.h"
 #include "platform/settings_files.h"
 #include "platform/settings_key.h"
@@ -87,6 +88,18 @@ TEST_F(SettingsStoreTest, FileIsMadeReadableByTheUserAloneAndIsPlainSqlite) {
                         " JOIN settings_key k ON k.id = v.key_id ORDER BY v.rowid"),
               "Software\\Vantoro-Ruve Applications\\gpsSorvel\\OptionsSetting|DistanceUnit|1|1\n"
               "Software\\Vantoro-Ruve Applications\\gpsSorvel\\OptionsSetting|GPSComPort|4|5\n");
+}
+
+// A settings file that came with wider rights (restored from a backup, copied by hand) is
+// made private again when the store opens it.
+TEST_F(SettingsStoreTest, AnExistingFileReadableByOthersIsMadePrivate) {
+    ASSERT_TRUE(platform::MakeFolders(tmp_.File("config/gps-trip-suite")));
+    ASSERT_TRUE(testsupport::WriteBytes(db_, ""));
+    ASSERT_EQ(chmod(db_.c_str(), 0644), 0);
+    ASSERT_TRUE(Create(u"Software\\Private"));
+    struct stat st;
+    ASSERT_EQ(stat(db_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(SettingsStoreTest, ValuesKeepTheirTypeDataAndFirstWrittenOrder) {

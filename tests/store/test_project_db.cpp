@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "store/delete_cascade.h"
 #include "store/map_record.h"
 #include "store/poi.h"
 #include "store/store_creators.h"
@@ -270,6 +271,31 @@ TEST(ProjectDB, Lists) {
     EXPECT_EQ((std::vector<wivObject_C*>{scan}),
               (wivProjectDB_ListMaps(&p.db, calibrated, nullptr, true, false), Items(calibrated)));
     EXPECT_EQ(scan, wivProjectDB_FindObject(&p.db, kKindMap, scan->m_id));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjectDB, DeletedLinesAndPOIsLeaveTheTreeAndTheBounds) {
+    Project p;
+    wivLine_C* keep = p.NewLine(u"keep");
+    p.Append(keep, {{1, 1}, {2, 2}});
+    wivLine_C* gone = p.NewLine(u"gone");
+    p.Append(gone, {{1, 1}, {9, 9}});
+    wivPOI_C* poi = wivPOI_Create(&p.db, u"far", p.type, Px(1, 1), Pos(-5, -5), nullptr, 0);
+    wivGeoBox box;
+    ASSERT_TRUE(wivProjectDB_GetBounds(&p.db, box));
+    EXPECT_EQ(9.0, box.max.lon);
+    EXPECT_EQ(-5.0, box.min.lon);
+    wivLine_Delete(gone, false);
+    wivPOI_Delete(poi);
+    utList_C<wivSegment*> nodes;
+    EXPECT_EQ(1, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
+    EXPECT_EQ(keep->m_group, nodes.GetHeadPosition()->data);
+    ASSERT_TRUE(wivProjectDB_GetBounds(&p.db, box));
+    EXPECT_EQ(2.0, box.max.lon);
+    EXPECT_EQ(1.0, box.min.lon);
 }
 
 }  // namespace
