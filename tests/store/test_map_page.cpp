@@ -35,7 +35,7 @@ std::string Text(const quvoWTextBuf_C& text) {
 std::string Node(const std::string& folder, const std::string& script) {
     const std::string path = folder + "/page.js";
     EXPECT_TRUE(testsupport::WriteBytes(path, script));
-    const auto r = RunTool({"node", path}, true);
+    const auto r = RunTool({"node", path});
     EXPECT_EQ(r.status, 0) << r.out;
     return r.out;
 }

@@ -2,18 +2,12 @@
 // argument list, never through a shell, and file texts in and out of UTF-16.
 #pragma once
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "base/utf_convert.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
-
-extern char** environ;
 
 namespace writertest {
 
@@ -22,39 +16,9 @@ struct ToolResult {
     std::string out;  // standard output
 };
 
-// Runs the program found on PATH with the arguments; standard error is dropped unless
-// withErrors, in which case it is mixed into out.
-inline ToolResult RunTool(const std::vector<std::string>& args, bool withErrors = false) {
+inline ToolResult RunTool(const std::vector<std::string>& args) {
     ToolResult result;
-    int fds[2];
-    if (pipe(fds) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    if (withErrors) {
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    char buf[4096];
-    ssize_t n;
-    while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) {
-        result.out.append(buf, static_cast<size_t>(n));
-    }
-    close(fds[0]);
-    if (rc != 0) return result;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.status = testsupport::RunTool(args, &result.out);
     return result;
 }
 
@@ -66,11 +30,11 @@ inline std::string U8(const std::u16string& text) {
     return quvoUtf16ToUtf8String(text.c_str(), text.size());
 }
 
-// xmllint's verdict: empty when the file is well-formed, else what it said.
+// xmllint's verdict: empty when the file is well-formed.
 inline std::string XmlLintProblems(const std::string& path) {
-    const ToolResult r = RunTool({"xmllint", "--noout", path}, true);
+    const ToolResult r = RunTool({"xmllint", "--noout", path});
     if (r.status == 0) return "";
-    return r.out.empty() ? "xmllint failed to run" : r.out;
+    return r.status < 0 ? "xmllint did not start" : "xmllint finds " + path + " malformed";
 }
 
 // The source tree's fixture folder (set by the test runner).
