@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -23,6 +22,7 @@
 #include "store/project_result.h"
 #include "store/project_staged_folder.h"
 #include "store/project_trace.h"
+#include "store/staged_file_ops.h"
 #include "store/type_record.h"
 
 namespace {
@@ -54,16 +54,11 @@ bool DeleteFolder(const std::u16string& folder) {
     return quvoDeleteFolder(path.c_str(), true);
 }
 
-// Attached files are acted on by their exact names: to the shell's file operations a '*' or
-// '?' in a name would be a wildcard that takes in the folder's other files.
+// Attached files are copied by their exact names (a '*' or '?' in one is no wildcard). A file
+// cut off on the way is taken away, so that it cannot pass for the whole one.
 bool CopyAttachment(const std::u16string& from, const std::u16string& to) {
-    std::error_code ec;
-    const std::string target = quvoNativePath(to.c_str());
-    std::filesystem::copy_file(quvoNativePath(from.c_str()), target,
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) return true;
-    // No part of a file may pass for the whole one.
-    std::filesystem::remove(target, ec);
+    if (StagedCopy(from, to)) return true;
+    if (StagedExists(from)) StagedDelete(to);
     return false;
 }
 
