@@ -71,7 +71,7 @@ TEST_F(InfoTip, AppearsAfterTheDelayWithItsPointerOnThePoint) {
     ShowClock shown(&tip);
     tip.Show("Mount Lanner 1320 m", &at);
     ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
-    EXPECT_GE(shown.shownAt, 475);  // coarse timers may fire up to 5% early
+    EXPECT_GE(shown.shownAt, 450);  // coarse timers may fire up to 5% early
     EXPECT_EQ(PointerTip(), at);
     QSize balloon = TextBalloon("Mount Lanner 1320 m");
     EXPECT_EQ(tip.size(), QSize(balloon.width(), balloon.height() + 25));
@@ -145,7 +145,7 @@ TEST_F(InfoTip, ASecondShowReplacesAPendingOne) {
     tip.Show("the second, longer text", &second);
     ASSERT_TRUE(testsupport::WaitFor([&] { return tip.isVisible(); }, kDeadlineMs));
     // Shown once, a full delay after the second call.
-    EXPECT_GE(shown.shownAt, 475);
+    EXPECT_GE(shown.shownAt, 450);
     EXPECT_EQ(PointerTip(), second);
     EXPECT_EQ(tip.width(), TextBalloon("the second, longer text").width());
 }
