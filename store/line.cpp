@@ -741,13 +741,14 @@ wivViewPoint_C* wivLine_FindVPBefore(const wivLine_C* line, const wivWayPoint_C*
         }
         return found;
     }
-    // The waypoint's own leaf up to it, then each earlier leaf, each searched from its end.
-    const wivWayPoint_C* stop = wp;
+    // The waypoint's own leaf up to it, then each earlier leaf, each searched from its end. A
+    // waypoint that begins its leaf also ends the leaf before: there it is skipped, its own
+    // view points are not before it.
     for (const wivSegment* leaf = wp->m_leaf; leaf; leaf = leaf->m_prev) {
         std::vector<const wivWayPoint_C*> run;
         const wivWayPoint_C* w = leaf->m_firstWP;
         uint32_t limit = w ? wivWayPoint_ChainLimit(w) : 0;
-        while (w && w != stop && limit-- > 0) {
+        while (w && w != wp && limit-- > 0) {
             run.push_back(w);
             if (w == leaf->m_lastWP) break;
             w = wivWayPoint_GetNext(w, kLevelNone);
@@ -755,7 +756,6 @@ wivViewPoint_C* wivLine_FindVPBefore(const wivLine_C* line, const wivWayPoint_C*
         for (auto it = run.rbegin(); it != run.rend(); ++it) {
             if (wivViewPoint_C* vp = lastOf(*it)) return vp;
         }
-        stop = nullptr;
     }
     return nullptr;
 }

@@ -294,6 +294,38 @@ TEST(LineSplit, LongTrackWithViewPointsAndTimes) {
     ExpectTreeMatchesChain(added);
 }
 
+// Waypoint 511 is the boundary of the first two leaves: the last of the first leaf and the
+// first of the second. Its own view points are not "before" it, wherever the search starts.
+TEST(LineSplit, CutBeforeALeafBoundaryWithViewPoints) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(600, 3));
+    ASSERT_EQ(wps[511], wivLine_GetGroup(line)->m_firstChild->m_lastWP);
+    wivViewPoint_C* early =
+        wivVP_CreateAtWayPoint(p.store(), u"a", p.type, line, nullptr, wps[100]);
+    wivViewPoint_C* atBoundary =
+        wivVP_CreateAtWayPoint(p.store(), u"b", p.type, line, nullptr, wps[511]);
+    EXPECT_EQ(early, wivLine_FindVPBefore(line, wps[511]));
+    // A second view point at the boundary goes in front of the first one there.
+    wivViewPoint_C* second =
+        wivVP_CreateAtWayPoint(p.store(), u"c", p.type, line, nullptr, wps[511]);
+    EXPECT_EQ(second->m_id, early->fVPID);
+    EXPECT_EQ(atBoundary->m_id, second->fVPID);
+    EXPECT_EQ(atBoundary->m_id, line->fEndID);
+
+    wivLine_C* added = nullptr;
+    ASSERT_TRUE(wivLine_SplitAt(wps[510], &added));
+    EXPECT_EQ(early->m_id, line->fStartID);
+    EXPECT_EQ(early->m_id, line->fEndID);
+    EXPECT_EQ(0u, early->fVPID);
+    EXPECT_EQ(second->m_id, added->fStartID);
+    EXPECT_EQ(atBoundary->m_id, added->fEndID);
+    EXPECT_EQ(added->m_id, second->fParentID);
+    EXPECT_EQ(added->m_id, atBoundary->fParentID);
+    ExpectTreeMatchesChain(line);
+    ExpectTreeMatchesChain(added);
+}
+
 TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
     Project p;
     wivLine_C* later = p.NewLine(u"later");
