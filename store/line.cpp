@@ -732,14 +732,15 @@ wivViewPoint_C* wivLine_FindVPBefore(const wivLine_C* line, const wivWayPoint_C*
         auto run = runs.find(w->m_id);
         return run == runs.end() ? nullptr : run->second.back();
     };
-    // Without a leaf, walk the whole chain up to the waypoint.
+    // Without a leaf, walk the chain up to the waypoint; one that is not on it has nothing
+    // before it.
     if (!wp->m_leaf) {
         wivViewPoint_C* found = nullptr;
         for (wivWayPoint_C* w : Chain(line)) {
-            if (w == wp) break;
+            if (w == wp) return found;
             if (wivViewPoint_C* vp = lastOf(w)) found = vp;
         }
-        return found;
+        return nullptr;
     }
     // The waypoint's own leaf up to it, then each earlier leaf, each searched from its end. A
     // waypoint that begins its leaf also ends the leaf before: there it is skipped, its own
