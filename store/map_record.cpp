@@ -72,6 +72,16 @@ void DeleteTree(wivStore* store, wivMap_C* map, bool deleteContents, wivMap_C* g
         for (wivObject_C* l : wivObjList_Records(lines))
             wivLine_Delete(static_cast<wivLine_C*>(l), false);
     }
+    // The waypoints left on the map (those of lines that moved, or of lines on other maps)
+    // would name it after it is gone, and the next map to take its id would take them over.
+    if (global) {
+        wivObjList wps;
+        wivStore_ListRelated(store, wps, kKindWP, kKindMap, map->m_id);
+        while (wivObject_C* w = wps.RemoveHead()) {
+            wivObj_SetField(static_cast<wivWayPoint_C*>(w), &wivWayPoint_C::fMapID, global->m_id,
+                            true);
+        }
+    }
 
     wivObjList children;
     wivMap_ListChildMaps(map, children);

@@ -250,8 +250,17 @@ TEST_F(DeleteCascades, TableOfCases) {
              EXPECT_EQ(Get<wivPOI_C>(s, kKindPOI, 1)->fTypeID, 1u);
              EXPECT_EQ(Get<wivPOI_C>(s, kKindPOI, 2)->fTypeID, 1u);
          }},
+        // A line on another map keeps its waypoint on the deleted map, which goes to the
+        // global map: a map made later must not take it over with the id.
         {"map with its contents",
-         [](Project& p) { EXPECT_TRUE(wivMap_Delete(p.valley, true)); },
+         [](Project& p) {
+             wivStore* s = wivObj_GetStore(p.valley);
+             auto* elsewhere =
+                 wivStore_CreateLine(s, u"Elsewhere", false, p.route, nullptr, nullptr, p.global);
+             wivStore_CreateWayPoint(s, elsewhere, {}, Pos(7.5, 46.5), 1, {}, p.valley, nullptr,
+                                     nullptr);  // WP 5
+             EXPECT_TRUE(wivMap_Delete(p.valley, true));
+         },
          {{kKindMap, 2, false},
           {kKindMap, 3, false},
           {kKindCP, 1, false},
@@ -261,8 +270,10 @@ TEST_F(DeleteCascades, TableOfCases) {
           {kKindLine, 1, false},
           {kKindLine, 2, false},
           {kKindMap, 1, true},
-          {kKindPOI, 2, true}},
-         nullptr},
+          {kKindPOI, 2, true},
+          {kKindLine, 3, true},
+          {kKindWP, 5, true}},
+         [](wivStore* s) { EXPECT_EQ(Get<wivWayPoint_C>(s, kKindWP, 5)->fMapID, 1u); }},
         // The uncalibrated child map could not hand its POI to the global map: nothing goes.
         {"map keeping contents it cannot keep",
          [](Project& p) { EXPECT_FALSE(wivMap_Delete(p.valley, false)); },
@@ -282,6 +293,10 @@ TEST_F(DeleteCascades, TableOfCases) {
          [](wivStore* s) {
              EXPECT_EQ(Get<wivPOI_C>(s, kKindPOI, 1)->fMapID, 1u);
              EXPECT_EQ(Get<wivLine_C>(s, kKindLine, 1)->fMapID, 1u);
+             // The waypoints go with their lines.
+             for (uint32_t id = 1; id <= 4; ++id) {
+                 EXPECT_EQ(Get<wivWayPoint_C>(s, kKindWP, id)->fMapID, 1u) << "WP " << id;
+             }
          }},
         {"the global map",
          [](Project& p) { EXPECT_FALSE(wivMap_Delete(p.global, true)); },
