@@ -1,12 +1,12 @@
 #include "store/delete_cascade.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "store/line.h"
 #include "store/object_store.h"
 #include "store/project_db.h"
 #include "store/property.h"
+#include "store/record_links.h"
 #include "store/store_lists.h"
 #include "store/view_point.h"
 #include "store/visual_style.h"
@@ -32,32 +32,6 @@ void DeleteAttachments(wivStore* store, const wivObject_C* obj) {
     wivObj_DeleteProperties(obj);
 }
 
-// The lines whose deletion is under way. A line can hang from one of its own view points, or
-// from one of a line that hangs from it (merging a branch with its track makes it so); deleting
-// that view point deletes the lines hanging from it, and such a line must not be started again.
-class LineDeletion {
-  public:
-    explicit LineDeletion(const wivLine_C* line) : m_line(line) {
-        m_started = std::find(Running().begin(), Running().end(), line) == Running().end();
-        if (m_started) Running().push_back(line);
-    }
-    ~LineDeletion() {
-        if (m_started) Running().erase(std::find(Running().begin(), Running().end(), m_line));
-    }
-    LineDeletion(const LineDeletion&) = delete;
-    LineDeletion& operator=(const LineDeletion&) = delete;
-    // False when the line was being deleted already.
-    bool Started() const { return m_started; }
-
-  private:
-    static std::vector<const wivLine_C*>& Running() {
-        static std::vector<const wivLine_C*> running;
-        return running;
-    }
-    const wivLine_C* m_line;
-    bool m_started = false;
-};
-
 }  // namespace
 
 void wivPOI_Delete(wivPOI_C* poi) {
@@ -74,7 +48,9 @@ void wivPOI_Delete(wivPOI_C* poi) {
 void wivLine_Delete(wivLine_C* line, bool withPOIs) {
     wivStore* store = wivObj_GetStore(line);
     if (!store || line->m_deleted) return;
-    LineDeletion deletion(line);
+    // A line may hang from one of its own view points (merging a branch with its track makes
+    // it so): deleting that view point comes back here.
+    wivDeletion deletion(line);
     if (!deletion.Started()) return;
     if (wivVStyle_C* style = wivObj_GetVStyle(line)) wivVStyle_Unlink(style, line);
 

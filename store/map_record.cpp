@@ -1,5 +1,6 @@
 #include "store/map_record.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "store/delete_cascade.h"
@@ -36,7 +37,10 @@ bool ZeroCorners(wivMap_C* map) {
 
 // Whether deleting the map tree without its contents would have to delete POIs or lines
 // anyway, because some map of it cannot hand them to the global map.
-bool WouldLoseContents(const wivMap_C* map, bool haveGlobal) {
+bool WouldLoseContents(const wivMap_C* map, bool haveGlobal, std::vector<const wivMap_C*>& seen) {
+    // The parent links of a damaged file may run in a circle.
+    if (std::find(seen.begin(), seen.end(), map) != seen.end()) return false;
+    seen.push_back(map);
     if (!haveGlobal || map->fBeCal != 1) {
         wivObjList contents;
         if (wivMap_ListPOIs(map, contents) > 0 || wivMap_ListLines(map, contents) > 0) {
@@ -46,13 +50,15 @@ bool WouldLoseContents(const wivMap_C* map, bool haveGlobal) {
     wivObjList children;
     wivMap_ListChildMaps(map, children);
     for (wivObject_C* child : wivObjList_Records(children)) {
-        if (WouldLoseContents(static_cast<wivMap_C*>(child), haveGlobal)) return true;
+        if (WouldLoseContents(static_cast<wivMap_C*>(child), haveGlobal, seen)) return true;
     }
     return false;
 }
 
 void DeleteTree(wivStore* store, wivMap_C* map, bool deleteContents, wivMap_C* global) {
     if (map->m_deleted || wivMap_IsGlobal(map)) return;
+    wivDeletion deletion(map);
+    if (!deletion.Started()) return;
     wivObjList cps;
     wivMap_ListCalibPoints(map, cps);
     while (wivObject_C* cp = cps.RemoveHead()) wivStore_DeleteObject(store, cp);
@@ -328,7 +334,8 @@ bool wivMap_Delete(wivMap_C* map, bool deleteContents) {
     wivStore* store = wivObj_GetStore(map);
     if (!store || map->m_deleted || wivMap_IsGlobal(map)) return false;
     wivMap_C* global = wivMap_FindGlobal(store);
-    if (!deleteContents && WouldLoseContents(map, global != nullptr)) return false;
+    std::vector<const wivMap_C*> seen;
+    if (!deleteContents && WouldLoseContents(map, global != nullptr, seen)) return false;
     DeleteTree(store, map, deleteContents, global);
     return true;
 }

@@ -337,3 +337,36 @@ TEST_F(DeleteCascades, TableOfCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parent links of a damaged file may run in a circle; deleting such a type or map ends, and
+// what was on them is deleted or left on a live parent, never on a deleted one.
+TEST_F(DeleteCascades, ParentCirclesOfADamagedFile) {
+    wivType_C* a = wivStore_CreateType(&store, u"A", u"a", nullptr, nullptr, kKindPOI, false);
+    wivType_C* b = wivStore_CreateType(&store, u"B", u"b", a, nullptr, 0, false);
+    wivObj_SetField(a, &wivType_C::fParentID, b->m_id, true);
+    wivPOI_C* onA = wivStore_CreatePOI(&store, u"on A", {}, Pos(7.5, 46.5), 0, a, nullptr);
+    wivPOI_C* onB = wivStore_CreatePOI(&store, u"on B", {}, Pos(7.6, 46.6), 0, b, nullptr);
+    wivType_Delete(a, false);
+    EXPECT_TRUE(a->m_deleted);
+    EXPECT_TRUE(b->m_deleted);
+    EXPECT_EQ(onA->fTypeID, 0u);
+    EXPECT_EQ(onB->fTypeID, 0u);
+
+    wivMap_C* global = wivStore_CreateMap(&store, u"GLOBAL", u"", nullptr, true);
+    wivMap_C* m1 = wivMap_Create(&store, u"m1", u"m1.jpg", nullptr, nullptr);
+    wivMap_C* m2 = wivMap_Create(&store, u"m2", u"m2.jpg", m1, nullptr);
+    wivObj_SetField(m1, &wivMap_C::fParentID, m2->m_id, true);
+    wivGeoBox box;
+    wivGeoBox_SetRect(box, 7.0, 46.0, 8.0, 47.0);
+    wivMap_SetCorners(m1, box);
+    wivMap_SetCorners(m2, box);
+    wivPOI_C* onM2 = wivStore_CreatePOI(&store, u"on m2", {}, Pos(7.5, 46.5), 0, nullptr, m2);
+    EXPECT_TRUE(wivMap_Delete(m1, false));
+    EXPECT_TRUE(m1->m_deleted);
+    EXPECT_TRUE(m2->m_deleted);
+    EXPECT_EQ(onM2->fMapID, global->m_id);
+}
+
+}  // namespace
