@@ -369,31 +369,40 @@ TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
 // branch that view point, so the branch hangs from one of its own. Deleting it deletes that view
 // point, whose hanging lines are deleted with it: the branch itself, once.
 TEST(LineMerge, LineHangingFromItsOwnViewPointCanBeDeleted) {
-    Project p;
-    wivLine_C* track = p.NewLine(u"track");
-    std::vector<wivWayPoint_C*> t;
-    for (int i = 0; i < 20; ++i) t.push_back(AddLogged(p, track, 9 + i * 0.001, 47, 2, i));
-    wivViewPoint_C* fork = wivVP_CreateAtWayPoint(p.store(), u"fork", p.type, track, nullptr, t[5]);
-    wivLine_C* branch = wivStore_CreateLine(p.store(), u"branch", false, p.type, nullptr, fork,
-                                            p.db.GetGlobalMap());
-    wivLine_BuildSegments(branch);
-    for (int i = 0; i < 10; ++i) AddLogged(p, branch, 8 + i * 0.001, 46, 1, i);
-    wivLine_SetStartTime(track, 2, 0);
-    wivLine_SetStartTime(branch, 1, 0);
+    for (bool throughViewPoint : {false, true}) {
+        SCOPED_TRACE(throughViewPoint ? "deleting the view point" : "deleting the line");
+        Project p;
+        wivLine_C* track = p.NewLine(u"track");
+        std::vector<wivWayPoint_C*> t;
+        for (int i = 0; i < 20; ++i) t.push_back(AddLogged(p, track, 9 + i * 0.001, 47, 2, i));
+        wivViewPoint_C* fork =
+            wivVP_CreateAtWayPoint(p.store(), u"fork", p.type, track, nullptr, t[5]);
+        wivLine_C* branch = wivStore_CreateLine(p.store(), u"branch", false, p.type, nullptr, fork,
+                                                p.db.GetGlobalMap());
+        wivLine_BuildSegments(branch);
+        for (int i = 0; i < 10; ++i) AddLogged(p, branch, 8 + i * 0.001, 46, 1, i);
+        wivLine_SetStartTime(track, 2, 0);
+        wivLine_SetStartTime(branch, 1, 0);
 
-    wivObjList list;
-    list.AddTail(track);
-    list.AddTail(branch);
-    ASSERT_EQ(branch, wivLine_Merge(list));
-    ASSERT_EQ(branch->m_id, fork->fParentID);
-    ASSERT_EQ(fork->m_id, branch->fVPID);
+        wivObjList list;
+        list.AddTail(track);
+        list.AddTail(branch);
+        ASSERT_EQ(branch, wivLine_Merge(list));
+        ASSERT_EQ(branch->m_id, fork->fParentID);
+        ASSERT_EQ(fork->m_id, branch->fVPID);
 
-    wivLine_Delete(branch, false);
-    EXPECT_TRUE(branch->m_deleted);
-    EXPECT_TRUE(fork->m_deleted);
-    EXPECT_EQ(0u, p.store()->GetPool(kKindWP)->Count(true));
-    utList_C<wivSegment*> nodes;
-    EXPECT_EQ(0, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
+        if (throughViewPoint) {
+            wivVP_Delete(fork);
+        } else {
+            wivLine_Delete(branch, false);
+        }
+        EXPECT_TRUE(branch->m_deleted);
+        EXPECT_TRUE(fork->m_deleted);
+        EXPECT_EQ(0u, p.store()->GetPool(kKindWP)->Count(true));
+        EXPECT_EQ(0u, p.store()->GetPool(kKindVP)->Count(true));
+        utList_C<wivSegment*> nodes;
+        EXPECT_EQ(0, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
+    }
 }
 
 TEST(LineMerge, EmptyAndSingleLists) {
