@@ -1,0 +1,243 @@
+// GPX export of a project's track of a million points (ExportTracksGpx, the tracker's variant 2),
+// against a baseline in the same run that formats the same numbers, taken from a plain array,
+// with std::to_chars into a byte buffer and writes the same bytes. The two files are compared,
+// so the baseline does exactly the work of the export but for walking the project.
+//
+// Both sides are timed by the wall clock and by the process's CPU time (user and system, which
+// includes writing the file into the page cache); the verdict takes the CPU times, which other
+// programs on a busy machine do not inflate.
+//
+// Usage: bench_gpx_export [points [rounds]]   (default 1000000 points, 3 rounds; best round)
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "store/export_text.h"
+#include "store/gpx_export.h"
+#include "store/line.h"
+#include "store/project_db.h"
+#include "store/time_value.h"
+#include "store/type_record.h"
+#include "store/waypoint.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+double CpuNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct Timing {
+    double wall = -1;
+    double cpu = -1;
+};
+
+class Stopwatch {
+  public:
+    Timing Stop() const { return {Seconds(m_wall), CpuNow() - m_cpu}; }
+
+  private:
+    Clock::time_point m_wall = Clock::now();
+    double m_cpu = CpuNow();
+};
+
+std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+struct Point {
+    double lon, lat, alt, speed, temp, bpm, rpm;
+    uint32_t timeHigh, timeLow;
+};
+
+Point PointAt(uint32_t i) {
+    wivTime t;
+    t.TimeToFileTime(1236233228 + i, 0);  // from 2009-03-05 06:07:08 UTC, one a second
+    return {8.0 + i * 1e-6, 47.0 + i * 5e-7, 400.0 + (i % 300) * 0.25, 10.0 + (i % 50) * 0.5,
+            18.5,           120.0 + i % 40,  80 + (i % 7) * 0.5,       t.high,
+            t.low};
+}
+
+const wivTime kHeaderTime = [] {
+    wivTime t;
+    t.TimeToFileTime(1577934245, 0);
+    return t;
+}();
+
+// The project with one line of n logged points (made once, outside the timing).
+wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
+    const std::u16string wpath = U16(path);
+    if (!wivProjectDB_Open(&db, wpath.c_str())) return nullptr;
+    wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
+                                          kKindLine, false);
+    wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
+    wivWayPoint_C* after = nullptr;
+    wivPoint noPixel;
+    wivPoint_Set(noPixel, -1, -1);
+    for (uint32_t i = 0; i < n && line; ++i) {
+        const Point p = PointAt(i);
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, p.lon, p.lat, p.alt);
+        wivWayPointValues values;
+        values.temperature = p.temp;
+        values.bpm = p.bpm;
+        values.rpm = p.rpm;
+        wivLogValues log;
+        log.timeHigh = p.timeHigh;
+        log.timeLow = p.timeLow;
+        log.speed = p.speed;
+        after = wivWayPoint_CreateWithLog(&db, line, noPixel, pos, nullptr, after, values,
+                                          static_cast<int32_t>(i), 0, log);
+        if (!after) return nullptr;
+    }
+    wivLine_ComputeLevels(line);
+    return line;
+}
+
+Timing ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
+    const std::u16string wpath = U16(path);
+    const Stopwatch watch;
+    wivObjList lines, pois;
+    lines.AddTail(line);
+    if (!ExportTracksGpx(&db, wpath.c_str(), lines, pois, nullptr, nullptr, 2, 0, false, false,
+                         &kHeaderTime)) {
+        return {};
+    }
+    return watch.Stop();
+}
+
+// The baseline: the same text straight into bytes.
+class Bytes {
+  public:
+    void Lit(const char* s) {
+        const size_t n = std::strlen(s);
+        Room(n);
+        std::memcpy(m_buf.data() + m_len, s, n);
+        m_len += n;
+    }
+    void Fixed(double v, int decimals) {
+        Room(400);
+        auto r = std::to_chars(m_buf.data() + m_len, m_buf.data() + m_buf.size(), v,
+                               std::chars_format::fixed, decimals);
+        m_len = static_cast<size_t>(r.ptr - m_buf.data());
+    }
+    void Int(int v, int width) {
+        char tmp[16];
+        auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+        for (int k = static_cast<int>(r.ptr - tmp); k < width; ++k) Lit("0");
+        Room(16);
+        std::memcpy(m_buf.data() + m_len, tmp, static_cast<size_t>(r.ptr - tmp));
+        m_len += static_cast<size_t>(r.ptr - tmp);
+    }
+    bool Save(const std::string& path) {
+        FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) return false;
+        const bool ok = std::fwrite(m_buf.data(), 1, m_len, f) == m_len;
+        return std::fclose(f) == 0 && ok;
+    }
+
+  private:
+    void Room(size_t n) {
+        if (m_len + n > m_buf.size()) m_buf.resize(std::max(m_buf.size() * 2, m_len + n + 65536));
+    }
+    std::string m_buf;
+    size_t m_len = 0;
+};
+
+void Time(Bytes& b, const wivDateTime& t) {
+    b.Int(t.year, 4), b.Lit("-"), b.Int(t.month, 2), b.Lit("-"), b.Int(t.day, 2), b.Lit("T");
+    b.Int(t.hour, 2), b.Lit(":"), b.Int(t.minute, 2), b.Lit(":"), b.Int(t.second, 2);
+}
+
+Timing ExportBaseline(const std::string& path, const std::vector<Point>& points) {
+    const Stopwatch watch;
+    Bytes b;
+    b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+    b.Lit(
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
+        "version=\"1.1\">\r\n<metadata>\r\n<link href=\"http://www.tavik.com\"><text>TAVIK "
+        "Technology, Inc.</text></link>\r\n<time>");
+    Time(b, wivDateTime_FromFileTime(kHeaderTime.high, kHeaderTime.low, 0));
+    b.Lit("Z</time></metadata>\r\n<trk>\r\n<name><![CDATA[Long track]]></name>\r\n<trkseg>\r\n");
+    for (const Point& p : points) {
+        b.Lit("<trkpt lat=\""), b.Fixed(p.lat, 9), b.Lit("\" lon=\""), b.Fixed(p.lon, 9);
+        b.Lit("\">\r\n<ele>"), b.Fixed(p.alt, 6), b.Lit("</ele>\r\n<time>");
+        Time(b, wivDateTime_FromFileTime(p.timeHigh, p.timeLow, 0));
+        const double ms = p.speed * 1000.0 / 3600.0;
+        b.Lit("Z</time>\r\n<speed>"), b.Fixed(ms, 6), b.Lit("</speed>\r\n<extensions>\r\n<speed>");
+        b.Fixed(ms, 1), b.Lit("</speed>\r\n<temp>"), b.Fixed(p.temp, 2), b.Lit("</temp>\r\n<bpm>");
+        b.Fixed(p.bpm, 0), b.Lit("</bpm>\r\n<rpm>"), b.Fixed(p.rpm, 2);
+        b.Lit("</rpm>\r\n</extensions>\r\n</trkpt>\r\n");
+    }
+    b.Lit("</trkseg>\r\n</trk>\r\n</gpx>");
+    if (!b.Save(path)) return {};
+    return watch.Stop();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000u;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    char folder[] = "/tmp/bench-gpx-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string ours = std::string(folder) + "/ours.gpx";
+    const std::string base = std::string(folder) + "/baseline.gpx";
+    wivProjectDB db;
+    const Clock::time_point made = Clock::now();
+    wivLine_C* line = MakeProject(db, std::string(folder) + "/ulvouser.poi", n);
+    if (!line) {
+        std::fprintf(stderr, "making the project failed\n");
+        return 1;
+    }
+    std::printf("project of %u points made in %.1f s\n", n, Seconds(made));
+    std::vector<Point> points;
+    points.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
+    Timing best{1e30, 1e30}, bestBase{1e30, 1e30};
+    for (int r = 0; r < rounds; ++r) {
+        const Timing t = ExportProject(db, line, ours);
+        const Timing b = ExportBaseline(base, points);
+        if (t.wall < 0 || b.wall < 0) {
+            std::fprintf(stderr, "writing failed\n");
+            return 1;
+        }
+        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
+        bestBase = {std::min(bestBase.wall, b.wall), std::min(bestBase.cpu, b.cpu)};
+    }
+    const bool same = ReadAll(ours) == ReadAll(base);
+    const auto size = std::filesystem::file_size(ours);
+    std::filesystem::remove_all(folder);
+    std::printf("points %u, file %.1f MB, identical %s\n", n, size / 1048576.0,
+                same ? "yes" : "NO");
+    std::printf("           wall      cpu\n");
+    std::printf("export   %7.3f s %7.3f s\n", best.wall, best.cpu);
+    std::printf("baseline %7.3f s %7.3f s\n", bestBase.wall, bestBase.cpu);
+    const double ratio = best.cpu / bestBase.cpu;
+    std::printf("ratio    %7.2f   %7.2f   (limit 2.00 on cpu time)\n", best.wall / bestBase.wall,
+                ratio);
+    return same && ratio <= 2.0 ? 0 : 1;
+}

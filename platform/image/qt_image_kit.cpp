@@ -1,0 +1,62 @@
+#include "platform/image/qt_image_kit.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+QString ToQString(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Shares the pixels of the raster (which must outlive the result).
+QImage View(const RasterImage& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, QImage::Format_ARGB32);
+}
+
+void CopyFrom(const QImage& source, RasterImage* image) {
+    const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
+    *image = RasterImage::Make(argb.width(), argb.height());
+    for (int y = 0; y < image->height; ++y) {
+        std::memcpy(&image->At(0, y), argb.constScanLine(y), static_cast<size_t>(image->width) * 4);
+    }
+}
+
+}  // namespace
+
+bool QtImageKit::Load(std::u16string_view path, RasterImage* image) {
+    *image = RasterImage();
+    QImageReader reader(ToQString(path));
+    // Large maps are the point of the grids; lift Qt's default allocation cap.
+    reader.setAllocationLimit(0);
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull()) return false;
+    CopyFrom(decoded, image);
+    return !image->IsEmpty();
+}
+
+bool QtImageKit::SaveJpeg(const RasterImage& image, std::u16string_view path) {
+    if (image.IsEmpty()) return false;
+    // JPEG has no alpha: flatten onto the RGB values as they are.
+    const QImage rgb = View(image).convertToFormat(QImage::Format_RGB32);
+    return rgb.save(ToQString(path), "JPG", 90);
+}
+
+bool QtImageKit::Resample(RasterImage* image, int width, int height) {
+    if (image->IsEmpty() || width <= 0 || height <= 0) return false;
+    const QImage scaled =
+        View(*image).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    CopyFrom(scaled, image);
+    return image->width == width && image->height == height;
+}
+
+void InstallQtImageKit() {
+    static QtImageKit kit;
+    SetImageKit(&kit);
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// Project packages: a whole project folder in one file. Packages are written as ZIP files and
+// read as ZIP files or in the program's own archive format (tar_archive.h), told apart by the
+// format tag of the archive header.
+//
+// Entries are unpacked under their stored names only inside the new project folder: a name that
+// would lead outside it is skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class CProjectMgr;
+
+namespace platform {
+class ZipWriter;
+}
+
+// The code of a package that could not be written ("Failed to create file - %s!").
+constexpr int32_t kPrjErrPackageWrite = 3;
+
+// Unpacks the package into a new project of the workspace and returns its name ("" with result
+// 2 when no free name was left, or when the name could not name a folder of the workspace).
+// The name is the given one, else the package's file name without its extension. A project of
+// that name is replaced (with ask, only when the user says Yes); when it stays, the new one is
+// named with 2, 3, ... 1001 after it. Entries that fail do not make the import fail.
+std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& package,
+                                    int32_t& result, bool ask, const std::u16string* name);
+
+// Writes the project (the active one as its working copy, committed first) to a ZIP file: 0; 5
+// when the temporary copy of the active project could not be deleted; 3 when the ZIP file
+// could not be written.
+int32_t ExportProjectPackage(CProjectMgr& manager, const std::u16string& name,
+                             const std::u16string& zipPath);
+
+// Adds the folder's tree to the ZIP under the prefix (items "prefix/name"); at level 1 a
+// folder named "image" (any case) is left out. False when an item could not be added.
+bool AddProjectFilesToZip(platform::ZipWriter& zip, const std::u16string& folder,
+                          const std::u16string& prefix, int level);

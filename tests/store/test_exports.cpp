@@ -1,0 +1,358 @@
+// The exports of a small project: golden files byte for byte in every form, outside readers
+// (gpsbabel, xmllint) as judges, and the rules of each export (order, simplification,
+// barometric altitude, China offset, empty lists).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/china_grid.h"
+#include "store/gpx_export.h"
+#include "store/kml_export.h"
+#include "store/track_text_exports.h"
+#include "tests/store/export_fixture.h"
+#include "tests/support/comma_locale.h"
+
+using exporttest::Fill;
+using exporttest::Fixture;
+using writertest::ExpectGolden;
+using writertest::RunTool;
+using writertest::XmlLintProblems;
+
+namespace {
+
+const wivTime kHeaderTime = writertest::FileTimeUtc(2020, 1, 2, 3, 4, 5);
+
+// Every golden export of the fixture, written into its folder; the file names are the golden
+// names.
+std::vector<std::string> WriteAllForms(Fixture& f) {
+    wivObjList lines, pois, none;
+    Fill(lines, {f.ridge, f.evening});
+    Fill(pois, {f.hut, f.bridge});
+    std::vector<std::string> names;
+    auto gpx = [&](const char* name, const wivObjList& p, int variant, int asRoutes) {
+        EXPECT_TRUE(ExportTracksGpx(&f.db, f.WFile(name).c_str(), lines, p, f.descriptionField,
+                                    f.kindField, variant, asRoutes, false, false, &kHeaderTime));
+        names.push_back(name);
+    };
+    gpx("tracks_v2.gpx", none, 2, 0);  // the tracker's export
+    gpx("tracks_v0.gpx", pois, 0, 0);
+    gpx("routes_v0.gpx", pois, 0, 1);
+    gpx("tracks_v4.gpx", pois, 4, 0);
+    gpx("tracks_v5.gpx", pois, 5, 0);
+    {
+        exporttest::ZoneScope zone("UTC");
+        EXPECT_TRUE(
+            ExportTracksKml(&f.db, f.WFile("tracks.kml").c_str(), lines, pois, true, false));
+        exporttest::FakeMedia media;
+        EXPECT_TRUE(wivProjectDB_ExportKml(&f.db, f.WFile("project.kml").c_str(), u"photo", u"icon",
+                                           &media));
+    }
+    names.push_back("tracks.kml");
+    names.push_back("project.kml");
+    EXPECT_TRUE(ExportTracksNmea(&f.db, f.WFile("tracks.nmea").c_str(), lines));
+    EXPECT_TRUE(ExportTrackPointFile(&f.db, f.WFile("tracks_points.txt").c_str(), lines));
+    EXPECT_TRUE(ExportTracksCsv(&f.db, f.WFile("tracks.csv").c_str(), lines, 60));
+    names.push_back("tracks.nmea");
+    names.push_back("tracks_points.txt");
+    names.push_back("tracks.csv");
+    return names;
+}
+
+// One point as gpsbabel reports it in its unicsv form; a missing altitude is NaN, a missing
+// time empty.
+struct BabelPoint {
+    double lat = 0, lon = 0, alt = std::nan("");
+    std::string date, time;
+};
+
+std::vector<BabelPoint> BabelRead(const std::string& format, const std::string& path,
+                                  const char* what) {
+    const auto r =
+        RunTool({"gpsbabel", what, "-i", format, "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
+    EXPECT_EQ(r.status, 0) << format << " " << path;
+    std::istringstream in(r.out);
+    std::string line;
+    auto next = [&]() {
+        if (!std::getline(in, line)) return false;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return true;
+    };
+    next();
+    std::vector<std::string> columns;
+    for (std::istringstream h(line); std::getline(h, line, ',');) columns.push_back(line);
+    std::vector<BabelPoint> points;
+    while (next()) {
+        std::vector<std::string> cells;
+        // Names and descriptions are not compared; they are quoted and may hold commas.
+        bool quoted = false;
+        std::string cell;
+        for (char c : line) {
+            if (c == '"') quoted = !quoted;
+            if (c == ',' && !quoted) {
+                cells.push_back(cell);
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        cells.push_back(cell);
+        BabelPoint p;
+        for (size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
+            if (columns[i] == "Latitude") p.lat = std::stod(cells[i]);
+            if (columns[i] == "Longitude") p.lon = std::stod(cells[i]);
+            if (columns[i] == "Altitude" && !cells[i].empty()) p.alt = std::stod(cells[i]);
+            if (columns[i] == "Date") p.date = cells[i];
+            if (columns[i] == "Time") p.time = cells[i];
+        }
+        points.push_back(p);
+    }
+    return points;
+}
+
+// What the fixture holds for a waypoint, in gpsbabel's terms.
+BabelPoint Expected(const wivWayPoint_C* wp, double alt) {
+    BabelPoint p;
+    p.lat = wp->fLatitude;
+    p.lon = wp->fLongitude;
+    p.alt = alt;
+    uint32_t high = 0, low = 0;
+    double speed = 0;
+    if (wivWayPoint_GetLogData(wp, &high, &low, &speed)) {
+        const wivDateTime t = wivDateTime_FromFileTime(high, low, 0);
+        char date[16], time[16];
+        snprintf(date, sizeof date, "%04d/%02d/%02d", t.year, t.month, t.day);
+        snprintf(time, sizeof time, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+        p.date = date;
+        p.time = time;
+    }
+    return p;
+}
+
+std::vector<BabelPoint> ExpectedPoints(const std::vector<wivWayPoint_C*>& a,
+                                       const std::vector<wivWayPoint_C*>& b, bool loggedOnly) {
+    std::vector<BabelPoint> out;
+    for (const auto* list : {&a, &b}) {
+        for (const wivWayPoint_C* wp : *list) {
+            if (loggedOnly && !wivWayPoint_GetLog(wp)) continue;
+            out.push_back(
+                Expected(wp, wp->fAltitude == kGeoNoValue ? std::nan("") : wp->fAltitude));
+        }
+    }
+    return out;
+}
+
+// Positions to the 6 decimals gpsbabel prints, altitudes to its one decimal.
+void ExpectSamePoints(const std::vector<BabelPoint>& got, const std::vector<BabelPoint>& want,
+                      bool dates, bool altitudes) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(got[i].lat, want[i].lat, 5e-7);
+        EXPECT_NEAR(got[i].lon, want[i].lon, 5e-7);
+        if (altitudes) {
+            EXPECT_EQ(std::isnan(got[i].alt), std::isnan(want[i].alt));
+            if (!std::isnan(want[i].alt)) {
+                EXPECT_NEAR(got[i].alt, want[i].alt, 0.051);
+            }
+        }
+        if (dates) {
+            EXPECT_EQ(got[i].date, want[i].date);
+        }
+        EXPECT_EQ(got[i].time, want[i].time);
+    }
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(Exports, GoldenFilesOfEveryForm) {
+    Fixture f;
+    for (const std::string& name : WriteAllForms(f)) {
+        SCOPED_TRACE(name);
+        ExpectGolden(f.File(name), name);
+    }
+}
+
+TEST(Exports, GoldenFilesDoNotDependOnTheUsersLocale) {
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale";
+    Fixture f;
+    for (const std::string& name : WriteAllForms(f)) {
+        SCOPED_TRACE(name);
+        ExpectGolden(f.File(name), name);
+    }
+}
+
+TEST(Exports, XmlFilesAreWellFormed) {
+    Fixture f;
+    for (const std::string& name : WriteAllForms(f)) {
+        if (name.find(".gpx") == std::string::npos && name.find(".kml") == std::string::npos)
+            continue;
+        EXPECT_EQ(XmlLintProblems(f.File(name)), "") << name;
+    }
+}
+
+TEST(Exports, GpsbabelReadsTheSamePointsBack) {
+    Fixture f;
+    WriteAllForms(f);
+    const auto tracks = ExpectedPoints(f.ridgePoints, f.eveningPoints, false);
+    for (const char* name : {"tracks_v0.gpx", "tracks_v2.gpx", "tracks_v4.gpx", "tracks_v5.gpx"}) {
+        SCOPED_TRACE(name);
+        ExpectSamePoints(BabelRead("gpx", f.File(name), "-t"), tracks, true, true);
+    }
+    ExpectSamePoints(BabelRead("gpx", f.File("routes_v0.gpx"), "-r"), tracks, true, true);
+    // The POIs as GPX waypoints: the hut has neither altitude nor log, its time from its
+    // properties; the bridge's time comes from its waypoint.
+    const auto wpts = BabelRead("gpx", f.File("tracks_v4.gpx"), "-w");
+    ASSERT_EQ(wpts.size(), 2u);
+    EXPECT_NEAR(wpts[0].lat, 46.5, 1e-9);
+    EXPECT_TRUE(std::isnan(wpts[0].alt));
+    EXPECT_EQ(wpts[0].date + " " + wpts[0].time, "2009/03/05 05:00:00");
+    EXPECT_EQ(wpts[1].date + " " + wpts[1].time, "2009/03/05 06:07:18");
+
+    // KML tracks in start-time order with the -3000 rule on altitudes; KML carries no times.
+    std::vector<BabelPoint> kml;
+    for (const auto* list : {&f.eveningPoints, &f.ridgePoints}) {
+        for (const wivWayPoint_C* wp : *list) {
+            BabelPoint p = Expected(wp, wp->fAltitude <= -3000 ? 0.0 : wp->fAltitude);
+            p.date = p.time = "";
+            kml.push_back(p);
+        }
+    }
+    ExpectSamePoints(BabelRead("kml", f.File("tracks.kml"), "-t"), kml, false, true);
+
+    // NMEA in start-time order, logged points only. gpsbabel pairs a GPGGA with the GPRMC that
+    // follows it, while each of our points is GPRMC then GPGGA (the order replay programs have
+    // always read from us), so each kind of sentence is read on its own: GPRMC gives dates and
+    // times, GPGGA altitudes and times of day.
+    const auto logged = ExpectedPoints(f.eveningPoints, f.ridgePoints, true);
+    ExpectSamePoints(BabelRead("nmea,gpgga=0", f.File("tracks.nmea"), "-t"), logged, true, false);
+    ExpectSamePoints(BabelRead("nmea,gprmc=0,date=20090101", f.File("tracks.nmea"), "-t"), logged,
+                     false, true);
+}
+
+TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
+    Fixture f;
+    // The ridge runs straight: its inner points never split a run and have no level.
+    for (size_t i : {size_t{1}, size_t{2}}) EXPECT_EQ(wivWayPoint_GetLevel(f.ridgePoints[i]), -1);
+    f.ridgePoints[0]->m_level = -1;  // even the first point goes when it has no level
+    wivObjList lines, none;
+    Fill(lines, {f.ridge, f.evening});
+    const std::string gpx = f.File("s.gpx");
+    ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("s.gpx").c_str(), lines, none, nullptr, nullptr, 2,
+                                0, true, false, &kHeaderTime));
+    const std::string text = testsupport::ReadBytes(gpx);
+    EXPECT_EQ(Count(text, "<trkpt "), 1 + 3);
+    EXPECT_NE(text.find("lon=\"8.503000000\""), std::string::npos);
+    ASSERT_TRUE(ExportTracksKml(&f.db, f.WFile("s.kml").c_str(), lines, none, true, true));
+    const std::string kml = testsupport::ReadBytes(f.File("s.kml"));
+    EXPECT_EQ(Count(kml, "<styleUrl>#wpIcon</styleUrl>"), 1 + 3);
+    EXPECT_NE(kml.find("<coordinates>\r\n8.503000,47.001500,403.000000 </coordinates>"),
+              std::string::npos);
+}
+
+TEST(Exports, BarometricAltitudeWinsForEveryPointOnceAnyHasOne) {
+    Fixture f;
+    f.ridgePoints[1]->fMBarAlti = 1234.5;
+    wivObjList lines, none;
+    Fill(lines, {f.ridge, f.evening});
+    ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("b.gpx").c_str(), lines, none, nullptr, nullptr, 0,
+                                0, false, false, &kHeaderTime));
+    const std::string text = testsupport::ReadBytes(f.File("b.gpx"));
+    EXPECT_EQ(Count(text, "<ele>0.000000</ele>"), 6);
+    EXPECT_EQ(Count(text, "<ele>1234.500000</ele>"), 1);
+    EXPECT_EQ(Count(text, "<ele>"), 7);
+}
+
+TEST(Exports, ChinaOffsetIsTakenOffOnRequest) {
+    Fixture f;
+    wivGeoPos beijing = exporttest::Pos(116.4, 39.9, 50);
+    ASSERT_TRUE(ChinaGrid_Contains(beijing));
+    wivPOI_C* poi =
+        wivPOI_Create(&f.db, u"Gate", f.placeType, exporttest::NoMapPos(), beijing, nullptr, 0);
+    wivObjList none, pois;
+    Fill(pois, {poi});
+    const wivGeoPos gps = ChinaGrid_RemoveOffset(beijing);
+    for (bool remove : {false, true}) {
+        ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("c.gpx").c_str(), none, pois, nullptr, nullptr,
+                                    0, 0, false, remove, &kHeaderTime));
+        const wivGeoPos want = remove ? gps : beijing;
+        const auto got = BabelRead("gpx", f.File("c.gpx"), "-w");
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_NEAR(got[0].lat, want.lat, 5e-7);
+        EXPECT_NEAR(got[0].lon, want.lon, 5e-7);
+    }
+    EXPECT_GT(std::fabs(gps.lat - beijing.lat) + std::fabs(gps.lon - beijing.lon), 1e-4);
+}
+
+TEST(Exports, EmptyListsAndLinesWithoutLogs) {
+    Fixture f;
+    wivObjList none;
+    // GPX still writes a valid file of the header alone.
+    ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("e.gpx").c_str(), none, none, nullptr, nullptr, 2, 0,
+                                false, false, &kHeaderTime));
+    EXPECT_EQ(XmlLintProblems(f.File("e.gpx")), "");
+    EXPECT_EQ(testsupport::ReadBytes(f.File("e.gpx")).substr(0, 3), "\xEF\xBB\xBF");
+    // The others refuse an empty list and write no file.
+    wivObjList empty;
+    EXPECT_FALSE(ExportTracksKml(&f.db, f.WFile("e.kml").c_str(), none, none, true, false));
+    EXPECT_FALSE(ExportTracksNmea(&f.db, f.WFile("e.nmea").c_str(), none));
+    EXPECT_FALSE(ExportTrackPointFile(&f.db, f.WFile("e.txt").c_str(), none));
+    EXPECT_FALSE(ExportTracksCsv(&f.db, f.WFile("e.csv").c_str(), empty, 0));
+    for (const char* name : {"e.kml", "e.nmea", "e.txt", "e.csv"}) {
+        EXPECT_FALSE(std::filesystem::exists(f.File(name))) << name;
+    }
+    // A line without logged points: NMEA makes an empty file and says false; the track-point
+    // and CSV files keep their headers.
+    wivLine_C* bare = wivLine_Create(&f.db, u"Bare", f.lineType, nullptr, nullptr);
+    wivWayPoint_Create(&f.db, bare, exporttest::NoMapPos(), exporttest::Pos(1, 2, 3), nullptr,
+                       nullptr, wivWayPointValues{}, 0, 0);
+    wivObjList lines;
+    Fill(lines, {bare});
+    EXPECT_FALSE(ExportTracksNmea(&f.db, f.WFile("b.nmea").c_str(), lines));
+    EXPECT_TRUE(std::filesystem::exists(f.File("b.nmea")));
+    EXPECT_EQ(testsupport::ReadBytes(f.File("b.nmea")), "");
+    EXPECT_TRUE(ExportTrackPointFile(&f.db, f.WFile("b.txt").c_str(), lines));
+    EXPECT_TRUE(ExportTracksCsv(&f.db, f.WFile("b.csv").c_str(), lines, 0));
+    EXPECT_EQ(Count(testsupport::ReadBytes(f.File("b.csv")), "\r\n"), 1);
+    // An unwritable path is reported.
+    Fill(lines, {f.ridge});
+    EXPECT_FALSE(ExportTracksNmea(&f.db, f.WFile("no/such/x.nmea").c_str(), lines));
+}
+
+TEST(Exports, CsvSortsTheCallersListAndCountsRowsAcrossTracks) {
+    Fixture f;
+    wivObjList lines;
+    Fill(lines, {f.ridge, f.evening});
+    ASSERT_TRUE(ExportTracksCsv(&f.db, f.WFile("o.csv").c_str(), lines, 0));
+    ASSERT_EQ(lines.GetCount(), 2);
+    EXPECT_EQ(lines.GetHeadPosition()->data, f.evening);
+    // NMEA sorts a copy: the caller's order stays.
+    Fill(lines, {f.ridge, f.evening});
+    ASSERT_TRUE(ExportTracksNmea(&f.db, f.WFile("o.nmea").c_str(), lines));
+    EXPECT_EQ(lines.GetHeadPosition()->data, f.ridge);
+}
+
+TEST(Exports, ProjectKmlOfAnEmptyProject) {
+    exporttest::ZoneScope zone("UTC");
+    testsupport::TempFolder dir;
+    wivProjectDB db;
+    ASSERT_TRUE(wivProjectDB_Open(&db, writertest::U16(dir.File("p.poi")).c_str()));
+    const std::string path = dir.File("p.kml");
+    ASSERT_TRUE(
+        wivProjectDB_ExportKml(&db, writertest::U16(path).c_str(), u"photo", u"icon", nullptr));
+    EXPECT_EQ(testsupport::ReadBytes(path),
+              "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n<Document>\r\n</Document>\r\n"
+              "</kml>");
+}

@@ -1,0 +1,210 @@
+// The GPX writer on plain values: the header variants, the element layout, number forms, and
+// texts that must not break the document.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "store/gpx_writer.h"
+#include "tests/store/writer_test_util.h"
+#include "tests/support/comma_locale.h"
+
+using writertest::FileTimeUtc;
+using writertest::U16;
+using writertest::U8;
+
+namespace {
+
+const wivTime kHeaderTime = FileTimeUtc(2020, 1, 2, 3, 4, 5);
+
+std::string Text(const wivGpxWriter_C& w) {
+    return U8(std::u16string(w.GetText().GetText(), w.GetText().GetLength()));
+}
+
+const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+const char* const kGpx11Header2 =
+    "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
+    "version=\"1.1\">\r\n"
+    "<metadata>\r\n"
+    "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
+    "<time>2020-01-02T03:04:05Z</time></metadata>\r\n";
+
+// One track of two logged points, the first moving at 36 km/h.
+void WriteTwoPointTrack(wivGpxWriter_C& w) {
+    const wivTime t = FileTimeUtc(2009, 3, 5, 6, 7, 8);
+    w.BeginTrack(u"Morning", nullptr);
+    w.BeginSegment();
+    w.WriteTrackPoint(47.5, 8.25, 400.5, 36, t.high, t.low, nullptr, nullptr, 21.5, 120, 80);
+    w.WriteTrackPoint(-33.123456789, -70.5, -4999.0, 0, t.high, t.low + 10000000, nullptr, nullptr,
+                      0, 0, 0);
+    w.EndSegment();
+    w.EndTrack();
+}
+
+}  // namespace
+
+TEST(GpxWriter, TrackInVariant2HasExtensionsAndSpeedTwice) {
+    testsupport::TempFolder dir;
+    wivGpxWriter_C w(2, &kHeaderTime);
+    WriteTwoPointTrack(w);
+    const std::string path = dir.File("t.gpx");
+    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    const std::string expected = std::string("\xEF\xBB\xBF") + kDeclaration + kGpx11Header2 +
+                                 "<trk>\r\n"
+                                 "<name><![CDATA[Morning]]></name>\r\n"
+                                 "<trkseg>\r\n"
+                                 "<trkpt lat=\"47.500000000\" lon=\"8.250000000\">\r\n"
+                                 "<ele>400.500000</ele>\r\n"
+                                 "<time>2009-03-05T06:07:08Z</time>\r\n"
+                                 "<speed>10.000000</speed>\r\n"
+                                 "<extensions>\r\n"
+                                 "<speed>10.0</speed>\r\n"
+                                 "<temp>21.50</temp>\r\n"
+                                 "<bpm>120</bpm>\r\n"
+                                 "<rpm>80.00</rpm>\r\n"
+                                 "</extensions>\r\n"
+                                 "</trkpt>\r\n"
+                                 "<trkpt lat=\"-33.123456789\" lon=\"-70.500000000\">\r\n"
+                                 "<ele>-4999.000000</ele>\r\n"
+                                 "<time>2009-03-05T06:07:09Z</time>\r\n"
+                                 "<extensions>\r\n"
+                                 "<speed>0.0</speed>\r\n"
+                                 "<temp>0.00</temp>\r\n"
+                                 "<bpm>0</bpm>\r\n"
+                                 "<rpm>0.00</rpm>\r\n"
+                                 "</extensions>\r\n"
+                                 "</trkpt>\r\n"
+                                 "</trkseg>\r\n"
+                                 "</trk>\r\n"
+                                 "</gpx>";
+    EXPECT_EQ(testsupport::ReadBytes(path), expected);
+}
+
+TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
+    struct Case {
+        int variant;
+        const char* header;  // what follows the XML declaration
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, kGpx11Header2, "<name><![CDATA[A&B]]></name>\r\n"},
+        {4, "<gpx version=\"v1.0.0\" creator=\"Quenbrook SA - http://www.quenbrook.com\">\r\n",
+         "<name><![CDATA[A&B]]></name>\r\n"},
+        {5,
+         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TORVESKA\" "
+         "version=\"1.1\">\r\n"
+         "<metadata>\r\n"
+         "<link href=\"http://www.torveska.com\"><text>TORVESKA CORPORATION</text></link>\r\n"
+         "<time>2020-01-02T03:04:05Z</time></metadata>\r\n",
+         "<name>A&amp;B</name>\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant);
+        wivGpxWriter_C w(c.variant, &kHeaderTime);
+        const std::string decl = kDeclaration;
+        EXPECT_EQ(Text(w), decl + c.header);
+        w.BeginTrack(u"A&B", u"");
+        w.BeginSegment();
+        w.WriteTrackPoint(1, 2, 3, 4, 0, 0, nullptr, nullptr, 5, 6, 7);
+        const std::string body = Text(w).substr(decl.size() + strlen(c.header));
+        EXPECT_EQ(body.substr(0, 7 + strlen(c.name)), std::string("<trk>\r\n") + c.name);
+        // Only variant 2 adds the extensions block to track points.
+        EXPECT_EQ(body.find("<extensions>"), std::string::npos);
+    }
+}
+
+TEST(GpxWriter, WaypointsAndRoutes) {
+    wivGpxWriter_C w(0, &kHeaderTime);
+    const size_t start = Text(w).size();
+    const wivTime t = FileTimeUtc(1999, 12, 31, 23, 59, 59);
+    w.WriteWaypoint(u"Hut", 46.0, 7.0, -5000.0, 0, 0, u"Open in summer", u"shelter");
+    w.WriteWaypoint(u"Peak", 46.5, 7.5, 4000.0, t.high, t.low, nullptr, nullptr);
+    w.WriteWaypointEx(u"Spring", 1, 2, 3, 0, 0, nullptr, u"water", u"7", u"<x:a>1</x:a>");
+    w.BeginRoute(u"Way", u"<x:b/>");
+    w.WriteRoutePoint(1.5, 2.5, -5000.0, 18, 0, 0, u"Start", nullptr);
+    w.WriteRoutePointEx(1.5, 2.5, 10, 0, 0, 0, nullptr, u"d", u"<x:c/>");
+    w.EndRoute();
+    w.OpenTrackPoint(3, 4, 5, t.high, t.low, u"n", nullptr);
+    w.WriteRawLine(u"<x:d/>");
+    w.CloseTrackPoint();
+    EXPECT_EQ(Text(w).substr(start),
+              "<wpt lat=\"46.000000000\" lon=\"7.000000000\">\r\n"
+              "<name><![CDATA[Hut]]></name>\r\n"
+              "<desc><![CDATA[Open in summer]]></desc>\r\n"
+              "<extensions><extType>shelter</extType></extensions>\r\n"
+              "</wpt>\r\n"
+              "<wpt lat=\"46.500000000\" lon=\"7.500000000\">\r\n"
+              "<name><![CDATA[Peak]]></name>\r\n"
+              "<ele>4000.000000</ele>\r\n"
+              "<time>1999-12-31T23:59:59Z</time>\r\n"
+              "</wpt>\r\n"
+              "<wpt lat=\"1.000000000\" lon=\"2.000000000\">\r\n"
+              "<name><![CDATA[Spring]]></name>\r\n"
+              "<ele>3.000000</ele>\r\n"
+              "<type>water</type>\r\n"
+              "<sat>7</sat>\r\n"
+              "<extensions><x:a>1</x:a></extensions>\r\n"
+              "</wpt>\r\n"
+              "<rte>\r\n"
+              "<name><![CDATA[Way]]></name>\r\n"
+              "<extensions><x:b/></extensions>\r\n"
+              "<rtept lat=\"1.500000000\" lon=\"2.500000000\">\r\n"
+              "<name><![CDATA[Start]]></name>\r\n"
+              "<speed>5.000000</speed>\r\n"
+              "</rtept>\r\n"
+              "<rtept lat=\"1.500000000\" lon=\"2.500000000\">\r\n"
+              "<desc><![CDATA[d]]></desc>\r\n"
+              "<ele>10.000000</ele>\r\n"
+              "<extensions><x:c/></extensions>\r\n"
+              "</rtept>\r\n"
+              "</rte>\r\n"
+              "<trkpt lat=\"3.000000000\" lon=\"4.000000000\">\r\n"
+              "<name><![CDATA[n]]></name>\r\n"
+              "<ele>5.000000</ele>\r\n"
+              "<time>1999-12-31T23:59:59Z</time>\r\n"
+              "<x:d/>\r\n"
+              "</trkpt>\r\n");
+}
+
+TEST(GpxWriter, EmptyDocumentAndUnwritablePath) {
+    testsupport::TempFolder dir;
+    wivGpxWriter_C w(4, &kHeaderTime);
+    const std::string path = dir.File("empty.gpx");
+    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    EXPECT_EQ(writertest::XmlLintProblems(path), "");
+    wivGpxWriter_C other(2);
+    EXPECT_FALSE(other.Finish(U16(dir.File("no/such/folder/x.gpx")).c_str()));
+}
+
+TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
+    testsupport::TempFolder dir;
+    const std::u16string nasty =
+        u"Caf\u00e9 & <b>\"Z\u00fcrich\"</b> ]]> \u6771\u4eac \U0001F600\x01";
+    for (int variant : {0, 2, 4, 5}) {
+        SCOPED_TRACE(variant);
+        wivGpxWriter_C w(variant, &kHeaderTime);
+        w.WriteWaypoint(nasty.c_str(), 1, 2, 3, 0, 0, nasty.c_str(), nasty.c_str());
+        w.BeginTrack(nasty.c_str(), nasty.c_str());
+        w.BeginSegment();
+        w.WriteTrackPoint(1, 2, 3, 0, 0, 0, nasty.c_str(), nasty.c_str(), 0, 0, 0);
+        w.EndSegment();
+        w.EndTrack();
+        const std::string path = dir.File("v" + std::to_string(variant) + ".gpx");
+        ASSERT_TRUE(w.Finish(U16(path).c_str()));
+        EXPECT_EQ(writertest::XmlLintProblems(path), "");
+        // The reader gets the text back (without the control character XML cannot hold).
+        const auto r = writertest::RunTool(
+            {"xmllint", "--xpath", "string(//*[local-name()='trk']/*[local-name()='name'])", path});
+        EXPECT_EQ(r.out, U8(nasty.substr(0, nasty.size() - 1)) + "\n");
+    }
+}
+
+TEST(GpxWriter, NumbersStayInTheCLocale) {
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale";
+    wivGpxWriter_C w(2, &kHeaderTime);
+    w.WriteTrackPoint(47.5, 8.25, 400.5, 36, 0, 0, nullptr, nullptr, 21.5, 120, 80);
+    const std::string text = Text(w);
+    EXPECT_NE(text.find("lat=\"47.500000000\" lon=\"8.250000000\""), std::string::npos);
+    EXPECT_NE(text.find("<ele>400.500000</ele>"), std::string::npos);
+    EXPECT_NE(text.find("<temp>21.50</temp>"), std::string::npos);
+}

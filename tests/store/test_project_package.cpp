@@ -1,0 +1,273 @@
+#include "store/project_package.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/utf16.h"
+#include "platform/zip_archive.h"
+#include "store/file_tar.h"
+#include "store/icon_pool.h"
+#include "store/line.h"
+#include "store/prj_message.h"
+#include "store/project_lookups.h"
+#include "store/project_manager.h"
+#include "store/project_resources.h"
+#include "store/waypoint.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::N;
+using testsupport::ReadBytes;
+using testsupport::RunTool;
+using testsupport::TempFolder;
+using testsupport::U;
+using testsupport::WriteBytes;
+
+// Every file (with its bytes) and folder below root, by relative path; top-level folders named
+// in `without` are left out.
+std::map<std::string, std::string> Tree(const std::string& root,
+                                        const std::vector<std::string>& without = {}) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        const std::string rel = fs::relative(it->path(), root).generic_string();
+        if (it.depth() == 0 && it->is_directory() &&
+            std::find(without.begin(), without.end(), rel) != without.end()) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        out[rel] = it->is_directory() ? "<folder>" : ReadBytes(it->path().string());
+    }
+    return out;
+}
+
+void AddWayPoint(wivProjectDB* db, wivLine_C* line, double lon, double lat) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, lon, lat, 100);
+    wivPoint px;
+    wivPoint_Set(px, int32_t(lon * 1000), int32_t(lat * 1000));
+    ASSERT_NE(wivWayPoint_Create(db, line, px, pos, nullptr, nullptr, wivWayPointValues{}, 0, 0),
+              nullptr);
+}
+
+// A workspace with a saved project "Trip" that has a track, an imported icon, a map grid, an
+// attached file, an old "image" folder and a nested folder of its own.
+struct Workspace {
+    TempFolder tmp;
+    std::string program = tmp.File("program");
+    std::string workspace = tmp.File("workspace");
+    std::string trip = workspace + "/Trip";
+    CProjectMgr mgr;
+    std::vector<std::pair<std::string, int>> questions;
+    int answer = kPrjAnswerNo;
+
+    Workspace() {
+        fs::create_directories(program + "/icon");
+        fs::create_directories(workspace);
+        WriteBytes(program + "/icon/camera.png", "camera icon");
+        InstallProjectResources(mgr);
+        mgr.InitWorkspace(U(program));
+        EXPECT_EQ(mgr.SetWorkspacePath(U(workspace)), 0);
+        PrjSetMessageCallback([this](const std::u16string& text, int style) {
+            questions.emplace_back(N(text), style);
+            return style == kPrjMessageYesNo ? answer : static_cast<int>(kPrjAnswerOk);
+        });
+
+        std::u16string name = u"Trip";
+        int32_t result = -1;
+        EXPECT_NE(mgr.CreateNewProject(name, result, false), nullptr);
+        wivProjectDB* db = mgr.GetActiveDB();
+        wivLine_C* line =
+            wivLine_Create(db, u"Morning", FindOrCreateRouteType(db), nullptr, nullptr);
+        for (int i = 0; i < 5; ++i) AddWayPoint(db, line, 8.5 + 0.001 * i, 47.3);
+        EXPECT_EQ(ProjectIconMgr::Instance().ImportSystemIcon(u"camera"), u"camera");
+        ImageGridList& grids = ProjectImageGridFolder::Instance().List();
+        EXPECT_EQ(grids.AddEntry(U(tmp.File("map.jpg"))), u"map");
+        WriteBytes(N(grids.GetEntryPath(u"map")) + "/index", "1\r\n2 1 240 100 100");
+        EXPECT_EQ(mgr.SaveActiveProject(), 0);
+        EXPECT_EQ(mgr.CloseActiveProject(), 0);
+        WriteBytes(trip + "/attachfile/notes.txt", "attached");
+        fs::create_directories(trip + "/image");
+        WriteBytes(trip + "/image/old.jpg", "old picture");
+        fs::create_directories(trip + "/extra/image");
+        WriteBytes(trip + "/extra/image/kept.txt", "deeper image folders travel");
+    }
+    ~Workspace() {
+        mgr.CloseActiveProject();
+        PrjSetMessageCallback(nullptr);
+    }
+};
+
+TEST(ProjectPackage, ExportedAndImportedAgainEqualsTheOriginal) {
+    Workspace w;
+    const std::string zip = w.tmp.File("Trip.zip");
+    ASSERT_EQ(ExportProjectPackage(w.mgr, u"Trip", U(zip)), 0);
+    EXPECT_EQ(RunTool({"unzip", "-t", "-qq", zip}), 0);
+    std::string listing;
+    ASSERT_EQ(RunTool({"unzip", "-Z1", zip}, &listing), 0);
+    for (const char* item :
+         {"ulvouser.poi\n", "ulvouser.ulvox\n", "icon/camera.png\n", "imagegrid/map/index\n",
+          "attachfile/notes.txt\n", "extra/image/kept.txt\n"})
+        EXPECT_NE(listing.find(item), std::string::npos) << item;
+    EXPECT_EQ(listing.find("\nimage/"), std::string::npos);
+
+    int32_t result = -1;
+    const std::u16string copy = u"Copy";
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, &copy), u"Copy");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Tree(w.workspace + "/Copy"), Tree(w.trip, {"image"}));
+    // And it opens as a project.
+    EXPECT_NE(w.mgr.OpenProject(u"Copy", result), nullptr);
+}
+
+TEST(ProjectPackage, TheActiveProjectIsPackedAsItsCommittedWorkingCopy) {
+    Workspace w;
+    int32_t result = -1;
+    ASSERT_NE(w.mgr.OpenProject(u"Trip", result), nullptr);
+    wivLine_C* line = wivLine_Create(w.mgr.GetActiveDB(), u"Unsaved",
+                                     FindOrCreateRouteType(w.mgr.GetActiveDB()), nullptr, nullptr);
+    AddWayPoint(w.mgr.GetActiveDB(), line, 9.0, 47.0);
+    // Names the temporary copy must not take: a project, and another program's working copy.
+    fs::create_directories(w.workspace + "/Trip__1");
+    const std::string others = w.program + "/ActiveProject/Trip_2";
+    fs::create_directories(others);
+    WriteBytes(others + "/ulvouser.poi", "someone else's");
+
+    const std::string zip = w.tmp.File("active.zip");
+    ASSERT_EQ(ExportProjectPackage(w.mgr, u"trip", U(zip)), 0);  // the name in any case
+    EXPECT_EQ(RunTool({"unzip", "-t", "-qq", zip}), 0);
+    EXPECT_EQ(ReadBytes(others + "/ulvouser.poi"), "someone else's");
+    std::vector<std::string> working;
+    for (const auto& e : fs::directory_iterator(w.program + "/ActiveProject"))
+        working.push_back(e.path().filename().string());
+    std::sort(working.begin(), working.end());
+    EXPECT_EQ(working, (std::vector<std::string>{"Trip", "Trip_2"}));
+
+    const std::u16string snapshot = u"Snapshot";
+    ImportProjectPackage(w.mgr, U(zip), result, false, &snapshot);
+    const std::string workingCopy = N(w.mgr.GetActiveProjectPath());
+    EXPECT_EQ(ReadBytes(w.workspace + "/Snapshot/ulvouser.poi"),
+              ReadBytes(workingCopy + "ulvouser.poi"));
+    EXPECT_NE(ReadBytes(w.workspace + "/Snapshot/ulvouser.poi"),
+              ReadBytes(w.trip + "/ulvouser.poi"));
+}
+
+TEST(ProjectPackage, OwnArchivesAreReadAsWell) {
+    Workspace w;
+    CFileTar tar;
+    tar.SetBaseFolder(U(w.trip).c_str());
+    for (const auto& [rel, bytes] : Tree(w.trip, {"image"})) {
+        const bool folder = bytes == "<folder>";
+        // Folders come before what they hold: the tree is sorted by path.
+        ASSERT_EQ(folder ? tar.AddFolder(U(rel).c_str(), "") : tar.AddFile(U(rel).c_str(), ""), 0)
+            << rel;
+    }
+    const std::string archive = w.tmp.File("Old Trip.pkg");
+    ASSERT_EQ(tar.Write(U(archive).c_str()), 0);
+    int32_t result = -1;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(archive), result, true, nullptr), u"Old Trip");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Tree(w.workspace + "/Old Trip"), Tree(w.trip, {"image"}));
+
+    // A package that cannot be read gives an empty project.
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(w.tmp.File("missing.zip")), result, true, nullptr),
+              u"missing");
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::is_empty(w.workspace + "/missing"));
+}
+
+TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
+    Workspace w;
+    WriteBytes(w.tmp.File("payload"), "payload");
+    const std::string zip = w.tmp.File("evil.zip");
+    {
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(U(zip)));
+        for (const char16_t* name :
+             {u"../escaped1.txt", u"../../escaped2.txt", u"ok/../../escaped3.txt", u"fine.txt"})
+            writer.AddFile(name, U(w.tmp.File("payload")));
+        writer.AddFile(U(w.tmp.File("escaped4.txt")), U(w.tmp.File("payload")));
+        ASSERT_TRUE(writer.Close());
+    }
+    int32_t result = -1;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, false, nullptr), u"evil");
+    EXPECT_EQ(ReadBytes(w.workspace + "/evil/fine.txt"), "payload");
+    for (const std::string& escaped : {w.workspace + "/escaped1.txt", w.tmp.File("escaped2.txt"),
+                                       w.workspace + "/escaped3.txt", w.tmp.File("escaped4.txt")})
+        EXPECT_FALSE(fs::exists(escaped)) << escaped;
+
+    // An own archive made on Windows, with '\' in its names.
+    CFileTar tar;
+    tar.SetBaseFolder(U(w.tmp.path()).c_str());
+    ASSERT_EQ(tar.AddFile(u"payload", ""), 0);
+    const std::string archive = w.tmp.File("windows.pkg");
+    ASSERT_EQ(tar.Write(U(archive).c_str()), 0);
+    std::string bytes = ReadBytes(archive);
+    const std::string oldName("p\0a\0y\0l\0o\0a\0d\0", 14);
+    const std::string evilName(".\0.\0\\\0l\0o\0s\0t\0", 14);
+    bytes.replace(bytes.find(oldName), oldName.size(), evilName);
+    WriteBytes(archive, bytes);
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(archive), result, false, nullptr), u"windows");
+    EXPECT_FALSE(fs::exists(w.workspace + "/lost"));
+    EXPECT_TRUE(fs::is_empty(w.workspace + "/windows"));
+
+    // Nor may a given name lead out of the workspace.
+    const std::u16string outside = u"../outside";
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, false, &outside), u"");
+    EXPECT_EQ(result, 2);
+    EXPECT_FALSE(fs::exists(w.tmp.File("outside")));
+}
+
+TEST(ProjectPackage, NamesOfImportedProjects) {
+    Workspace w;
+    const std::string zip = w.tmp.File("Trip.zip");
+    ASSERT_EQ(ExportProjectPackage(w.mgr, u"Trip", U(zip)), 0);
+    int32_t result = -1;
+
+    // No: the old project stays, the package goes beside it.
+    w.answer = kPrjAnswerNo;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"Trip2");
+    ASSERT_EQ(w.questions.size(), 1u);
+    EXPECT_EQ(w.questions[0].first, "Do you want to replace project Trip?");
+    EXPECT_EQ(w.questions[0].second, kPrjMessageYesNo);
+    EXPECT_TRUE(fs::exists(w.trip + "/image/old.jpg"));
+
+    // Yes: replaced.
+    w.answer = kPrjAnswerYes;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"Trip");
+    EXPECT_FALSE(fs::exists(w.trip + "/image"));
+    // Without asking: replaced silently.
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, false, nullptr), u"Trip");
+    EXPECT_EQ(w.questions.size(), 2u);
+
+    // A project that cannot be deleted (its name matches only without case, so there is no
+    // folder of that exact name to delete) stays, and the package takes the next number.
+    const std::u16string lower = u"trip";
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, &lower), u"trip3");
+    ASSERT_EQ(w.questions.size(), 4u);
+    EXPECT_EQ(w.questions[3].first,
+              "Can not delete project trip. Files locked by other applications");
+    EXPECT_EQ(w.questions[3].second, kPrjMessageOk);
+
+    // Every number taken: no project.
+    for (int n = 4; n <= 1001; ++n) fs::create_directory(w.workspace + "/Trip" + std::to_string(n));
+    w.answer = kPrjAnswerNo;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"");
+    EXPECT_EQ(result, 2);
+}
+
+TEST(ProjectPackage, AZipThatCannotBeWrittenIsReported) {
+    Workspace w;
+    EXPECT_EQ(ExportProjectPackage(w.mgr, u"Trip", U(w.tmp.File("no/such/folder/Trip.zip"))),
+              kPrjErrPackageWrite);
+}
+
+}  // namespace

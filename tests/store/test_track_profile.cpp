@@ -1,0 +1,211 @@
+#include "store/track_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/utf16.h"
+#include "tests/store/track_test_util.h"
+
+namespace {
+
+using tracktest::Track;
+
+TEST(FormatDuration, HoursMinutesAndSecondsWithTwoDigits) {
+    const struct {
+        int64_t duration;
+        const char* text;
+    } cases[] = {
+        {54050000000, "1hr 30min 05sec"},  // 90 minutes 5 seconds
+        {0, "0hr 00min 00sec"},
+        {9999999, "0hr 00min 00sec"},  // just under a second
+        {25 * kTicksPerHour + 59 * kTicksPerSecond, "25hr 00min 59sec"},
+    };
+    for (const auto& c : cases) {
+        std::u16string text;
+        FormatDuration(c.duration, &text);
+        EXPECT_EQ(platform::ToUtf8(text), c.text);
+    }
+}
+
+TEST(TrackProfile, DistancesTimesAndAltitudes) {
+    Track t;
+    t.At(0, 0, 0, 5, 100).At(0.2, 0, 30, 6, -3500).At(0.5, 0, 90, 7, 120);
+    t.samples[1].hasLog = false;  // repeats the time and speed before it
+    const auto p = t.Profile();
+    EXPECT_DOUBLE_EQ(p[0].distance, 0);
+    EXPECT_NEAR(p[1].distance, 0.2, 1e-6);
+    EXPECT_NEAR(p[2].distance, 0.5, 1e-6);
+    EXPECT_EQ(p[1].elapsed, 0);
+    EXPECT_EQ(p[1].speed, 5);
+    EXPECT_EQ(p[2].elapsed, 90 * kTicksPerSecond);
+    EXPECT_EQ(p[1].altitude, 0);  // below -3000 counts as 0
+    EXPECT_EQ(p[2].altitude, 120);
+    EXPECT_EQ(BuildTrackProfile(nullptr, 0), nullptr);
+}
+
+TEST(TrackProfile, BarometricAltitudesWinWhenAnyIsAwayFromZero) {
+    const struct {
+        double baro;
+        double expected;
+    } cases[] = {{0.1, 100}, {-0.1, 100}, {0.11, 0.11}, {-0.2, -0.2}};
+    for (const auto& c : cases) {
+        Track t;
+        t.At(0, 0, 0, 5, 100).At(1, 0, 60, 5, 100);
+        t.samples[1].baroAltitude = c.baro;
+        EXPECT_DOUBLE_EQ(t.Profile()[1].altitude, c.expected) << c.baro;
+    }
+}
+
+TEST(TrackProfile, KeyPointsHoldAltitudesAndGiveAscentAndDescent) {
+    // 45 m apart: a key point every third point; the 1 m wiggle at point 1 is not climbed.
+    Track t;
+    const double alts[] = {0, 1, 2, 2, 2, 2, 2, 1, 0};
+    for (int i = 0; i < 9; ++i) t.At(0.045 * i, 0, 10 * i, 5, alts[i]);
+    const auto p = t.Profile();
+    const int keys[] = {0, 0, 0, 1, 0, 0, 1, 0, 1};
+    const double held[] = {0, 0, 0, 2, 2, 2, 2, 2, 0};
+    const double ascent[] = {0, 2.0 / 3, 4.0 / 3, 2, 2, 2, 2, 2, 2};
+    const double descent[] = {0, 0, 0, 0, 0, 0, 0, 1, 2};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(p[i].key, keys[i]) << i;
+        EXPECT_DOUBLE_EQ(p[i].heldAltitude, held[i]) << i;
+        EXPECT_NEAR(p[i].ascent, ascent[i], 1e-12) << i;
+        EXPECT_NEAR(p[i].descent, descent[i], 1e-12) << i;
+    }
+
+    // Under 0.3 km in all the key distance is 5 m: every point 10 m on is a key point.
+    Track shortTrack;
+    for (int i = 0; i < 5; ++i) shortTrack.At(0.01 * i, 0, 10 * i, 5, 0);
+    const auto q = shortTrack.Profile();
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(q[i].key, 1) << i;
+}
+
+TEST(TrackProfile, GradesOverRisesOfMoreThanAHundredMetres) {
+    Track t;
+    t.At(0, 0, 0, 5, 100).At(0.2, 0, 60, 5, 110).At(0.4, 0, 120, 5, 105).At(0.6, 0, 180, 5, 105);
+    t.At(0.8, 0, 240, 5, 120);
+    const auto p = t.Profile();
+    const double grades[] = {0, 5, -2.5, 3.75, 3.75};  // the flat step waits for the next rise
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(p[i].grade, grades[i], 1e-5) << i;
+}
+
+TEST(TrackProfile, GradesStayWithinThirtyPercentAndAreNeverNaN) {
+    const struct {
+        double lastNorthKm;
+        double lastAlt;
+        double grade;
+    } cases[] = {
+        {0.2, 300, 30},    // 100 % up
+        {0.2, -100, -30},  // 100 % down
+        {0.0, 100, 0},     // no rise over no distance: level, not 0/0
+        {0.0, 150, 30},    // a rise over no distance
+    };
+    for (const auto& c : cases) {
+        Track t;
+        t.At(0, 0, 0, 5, 100).At(c.lastNorthKm, 0, 60, 5, c.lastAlt);
+        const double g = t.Profile()[1].grade;
+        EXPECT_FALSE(std::isnan(g)) << c.lastNorthKm << " " << c.lastAlt;
+        EXPECT_DOUBLE_EQ(g, c.grade) << c.lastNorthKm << " " << c.lastAlt;
+    }
+}
+
+// (seconds, logged speed) of four points 1 km apart; the line starts at the first point's time.
+struct StatsCase {
+    const char* what;
+    double times[4];
+    double speeds[4];
+    int64_t stoppedSeconds;
+    int64_t movingSeconds;
+};
+
+TEST(TrackStatistics, StoppedAndMovingTime) {
+    const StatsCase cases[] = {
+        // A step of 121 s is a stop whatever the speed; one of 60 s at 1.0 km/h too.
+        {"121 s and 1.0 km/h", {0, 60, 181, 241}, {10, 1.0, 50, 0}, 181, 60},
+        {"60 s at 1.01 km/h moves", {0, 60, 181, 241}, {10, 1.01, 50, 0}, 121, 120},
+        {"120 s exactly moves", {0, 120, 180, 240}, {10, 20, 20, 20}, 0, 240},
+        // The step into the last point is never looked at.
+        {"last step", {0, 60, 120, 1000}, {10, 20, 20, 0}, 0, 1000},
+    };
+    for (const auto& c : cases) {
+        Track t;
+        for (int i = 0; i < 4; ++i) t.At(i, 0, c.times[i], c.speeds[i]);
+        const auto& s = t.samples;
+        const LineStatistics st =
+            ComputeTrackStatistics(s.data(), s.size(), 3.0, s[0].time, s[3].time);
+        EXPECT_EQ(st.stoppedTime, c.stoppedSeconds * kTicksPerSecond) << c.what;
+        EXPECT_EQ(st.movingTime, c.movingSeconds * kTicksPerSecond) << c.what;
+        EXPECT_DOUBLE_EQ(st.avgMovingSpeed, 3.0 * 3600 / c.movingSeconds) << c.what;
+        EXPECT_EQ(st.totalTime, (c.stoppedSeconds + c.movingSeconds) * kTicksPerSecond);
+    }
+}
+
+TEST(TrackStatistics, TotalsSpeedsAndOddTimes) {
+    Track t;
+    t.At(0, 0, 0, 4000, 100)
+        .At(1, 0, 60, -3, 150)
+        .At(2, 0, 120, 72.5, 120)
+        .At(3, 0, 180, 3000, 130);
+    auto& s = t.samples;
+    LineStatistics st = ComputeTrackStatistics(s.data(), s.size(), 3.0, s[0].time, s[3].time);
+    EXPECT_EQ(st.maxSpeed, 3000);  // 4000 and -3 count as 0
+    EXPECT_DOUBLE_EQ(st.totalAscent, 60);
+    EXPECT_DOUBLE_EQ(st.totalDescent, 30);
+    EXPECT_EQ(st.startTime, s[0].time);
+    EXPECT_EQ(st.endTime, s[3].time);
+
+    // An end before the start makes one hour.
+    st = ComputeTrackStatistics(s.data(), s.size(), 3.0, s[3].time, s[0].time);
+    EXPECT_EQ(st.totalTime, kTicksPerHour);
+
+    // More stopped time than there is time at all counts as none; no moving time, no speed.
+    st = ComputeTrackStatistics(s.data(), s.size(), 3.0, s[0].time, s[0].time + 10);
+    EXPECT_EQ(st.stoppedTime, 0);
+    for (auto& sample : s) sample.speed = 0.5;
+    st = ComputeTrackStatistics(s.data(), s.size(), 3.0, s[0].time,
+                                s[0].time + 120 * kTicksPerSecond);
+    EXPECT_EQ(st.movingTime, 0);
+    EXPECT_EQ(st.avgMovingSpeed, 0);
+}
+
+std::vector<GradeProfilePoint> Profile(std::vector<std::pair<double, double>> points) {
+    std::vector<GradeProfilePoint> out;
+    for (auto [distance, altitude] : points) {
+        GradeProfilePoint g{};
+        g.distanceM = distance;
+        g.altitude = altitude;
+        out.push_back(g);
+    }
+    return out;
+}
+
+std::vector<int> Kept(std::vector<GradeProfilePoint> pts, double tolerance) {
+    ThinAltitudeProfile(tolerance, pts.data(), pts.size());
+    std::vector<int> kept;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        if (pts[i].kept) kept.push_back(static_cast<int>(i));
+    }
+    return kept;
+}
+
+TEST(ThinAltitudeProfile, KeepsWhatLiesFartherThanTheTolerance) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> points;
+        std::vector<int> kept;
+    } cases[] = {
+        {"straight slope", {{0, 0}, {100, 10}, {200, 20}}, {0, 2}},
+        {"17 m off", {{0, 0}, {100, 17}, {200, 0}}, {0, 1, 2}},
+        {"15 m off", {{0, 0}, {100, 15}, {200, 0}}, {0, 2}},
+        {"two records", {{0, 0}, {100, 50}}, {0, 1}},
+        {"one record", {{0, 0}}, {0}},
+        {"nested peaks", {{0, 0}, {100, 100}, {150, 60}, {200, 100}, {300, 0}}, {0, 1, 2, 3, 4}},
+        {"all alike", {{0, 0}, {0, 0}, {0, 0}}, {0, 2}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Kept(Profile(c.points), 16), c.kept) << c.what;
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// Helpers of the exchange-writer tests: outside programs (xmllint, gpsbabel, node) run with an
+// argument list, never through a shell, and file texts in and out of UTF-16.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/utf_convert.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
+
+namespace writertest {
+
+struct ToolResult {
+    int status = -1;  // exit status; -1 when the program could not be started
+    std::string out;  // standard output
+};
+
+inline ToolResult RunTool(const std::vector<std::string>& args) {
+    ToolResult result;
+    result.status = testsupport::RunTool(args, &result.out);
+    return result;
+}
+
+inline std::u16string U16(const std::string& utf8) {
+    return quvoUtf8ToUtf16String(utf8.c_str(), utf8.size());
+}
+
+inline std::string U8(const std::u16string& text) {
+    return quvoUtf16ToUtf8String(text.c_str(), text.size());
+}
+
+// xmllint's verdict: empty when the file is well-formed.
+inline std::string XmlLintProblems(const std::string& path) {
+    const ToolResult r = RunTool({"xmllint", "--noout", path});
+    if (r.status == 0) return "";
+    return r.status < 0 ? "xmllint did not start" : "xmllint finds " + path + " malformed";
+}
+
+// The source tree's fixture folder (set by the test runner).
+inline std::string FixturePath(const std::string& name) {
+    const char* root = getenv("GTS_SOURCE_DIR");
+    return std::string(root ? root : ".") + "/tests/fixtures/" + name;
+}
+
+}  // namespace writertest
+
+#include <ctime>
+
+#include "store/time_value.h"
+
+namespace writertest {
+
+// The file time of a UTC moment.
+inline wivTime FileTimeUtc(int year, int month, int day, int hour, int minute, int second) {
+    struct tm t {};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    wivTime ft;
+    ft.TimeToFileTime(static_cast<int64_t>(timegm(&t)), 0);
+    return ft;
+}
+
+}  // namespace writertest
+
+namespace writertest {
+
+// Compares the file with tests/fixtures/writers/<name> byte for byte. With GTS_UPDATE_GOLDEN=1
+// in the environment the golden file is written from the file instead (to be reviewed).
+inline void ExpectGolden(const std::string& path, const std::string& name) {
+    const std::string golden = FixturePath("writers/" + name);
+    const std::string actual = testsupport::ReadBytes(path);
+    const char* update = getenv("GTS_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        ASSERT_TRUE(testsupport::WriteBytes(golden, actual)) << golden;
+        return;
+    }
+    const std::string expected = testsupport::ReadBytes(golden);
+    ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
+    EXPECT_TRUE(actual == expected) << name << " differs from its golden file; got:\n" << actual;
+}
+
+}  // namespace writertest
