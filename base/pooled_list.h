@@ -96,6 +96,7 @@ class utList_C {
     }
 
     Node* GetHeadPosition() const { return m_head; }
+    Node* GetTailPosition() const { return m_tail; }
 
     // The data at position, which moves on to the next node; null for a null position.
     T GetNext(Node*& position) const {

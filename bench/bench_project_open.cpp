@@ -1,17 +1,26 @@
 // Opening a project with a million-point track through the project database front (rows
 // loaded, global map found or made, segment tree built, zoom levels computed, bounds taken),
-// against the bare SQLite read baseline of the project database benchmark, whose writers and
-// baseline this file shares.
+// against the bare SQLite read baseline of the project database benchmark
+// (long_track_project.h).
 //
 // Usage: bench_project_open [points [rounds]]   (default 1000000 points, 3 rounds)
-#define main bench_project_db_main
-#include "bench_project_db.cpp"  // NOLINT: the baseline is shared, not copied
-#undef main
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/long_track_project.h"
 #include "store/line.h"
+#include "store/object_records.h"
+#include "store/object_store.h"
 #include "store/project_db.h"
 
 namespace {
+
+using namespace longtrack;
 
 // Opens the project through the front; -1 unless every point is in the tree.
 double OpenFront(const std::string& path, uint32_t n, double* levels) {

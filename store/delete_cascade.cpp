@@ -6,6 +6,7 @@
 #include "store/object_store.h"
 #include "store/project_db.h"
 #include "store/property.h"
+#include "store/record_links.h"
 #include "store/store_lists.h"
 #include "store/view_point.h"
 #include "store/visual_style.h"
@@ -47,6 +48,10 @@ void wivPOI_Delete(wivPOI_C* poi) {
 void wivLine_Delete(wivLine_C* line, bool withPOIs) {
     wivStore* store = wivObj_GetStore(line);
     if (!store || line->m_deleted) return;
+    // A line may hang from one of its own view points (merging a branch with its track makes
+    // it so): deleting that view point comes back here.
+    wivDeletion deletion(line);
+    if (!deletion.Started()) return;
     if (wivVStyle_C* style = wivObj_GetVStyle(line)) wivVStyle_Unlink(style, line);
 
     std::vector<wivPOI_C*> pois;

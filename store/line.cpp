@@ -732,22 +732,24 @@ wivViewPoint_C* wivLine_FindVPBefore(const wivLine_C* line, const wivWayPoint_C*
         auto run = runs.find(w->m_id);
         return run == runs.end() ? nullptr : run->second.back();
     };
-    // Without a leaf, walk the whole chain up to the waypoint.
+    // Without a leaf, walk the chain up to the waypoint; one that is not on it has nothing
+    // before it.
     if (!wp->m_leaf) {
         wivViewPoint_C* found = nullptr;
         for (wivWayPoint_C* w : Chain(line)) {
-            if (w == wp) break;
+            if (w == wp) return found;
             if (wivViewPoint_C* vp = lastOf(w)) found = vp;
         }
-        return found;
+        return nullptr;
     }
-    // The waypoint's own leaf up to it, then each earlier leaf, each searched from its end.
-    const wivWayPoint_C* stop = wp;
+    // The waypoint's own leaf up to it, then each earlier leaf, each searched from its end. A
+    // waypoint that begins its leaf also ends the leaf before: there it is skipped, its own
+    // view points are not before it.
     for (const wivSegment* leaf = wp->m_leaf; leaf; leaf = leaf->m_prev) {
         std::vector<const wivWayPoint_C*> run;
         const wivWayPoint_C* w = leaf->m_firstWP;
         uint32_t limit = w ? wivWayPoint_ChainLimit(w) : 0;
-        while (w && w != stop && limit-- > 0) {
+        while (w && w != wp && limit-- > 0) {
             run.push_back(w);
             if (w == leaf->m_lastWP) break;
             w = wivWayPoint_GetNext(w, kLevelNone);
@@ -755,7 +757,6 @@ wivViewPoint_C* wivLine_FindVPBefore(const wivLine_C* line, const wivWayPoint_C*
         for (auto it = run.rbegin(); it != run.rend(); ++it) {
             if (wivViewPoint_C* vp = lastOf(*it)) return vp;
         }
-        stop = nullptr;
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "store/map_record.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "store/delete_cascade.h"
@@ -36,7 +37,10 @@ bool ZeroCorners(wivMap_C* map) {
 
 // Whether deleting the map tree without its contents would have to delete POIs or lines
 // anyway, because some map of it cannot hand them to the global map.
-bool WouldLoseContents(const wivMap_C* map, bool haveGlobal) {
+bool WouldLoseContents(const wivMap_C* map, bool haveGlobal, std::vector<const wivMap_C*>& seen) {
+    // The parent links of a damaged file may run in a circle.
+    if (std::find(seen.begin(), seen.end(), map) != seen.end()) return false;
+    seen.push_back(map);
     if (!haveGlobal || map->fBeCal != 1) {
         wivObjList contents;
         if (wivMap_ListPOIs(map, contents) > 0 || wivMap_ListLines(map, contents) > 0) {
@@ -46,13 +50,15 @@ bool WouldLoseContents(const wivMap_C* map, bool haveGlobal) {
     wivObjList children;
     wivMap_ListChildMaps(map, children);
     for (wivObject_C* child : wivObjList_Records(children)) {
-        if (WouldLoseContents(static_cast<wivMap_C*>(child), haveGlobal)) return true;
+        if (WouldLoseContents(static_cast<wivMap_C*>(child), haveGlobal, seen)) return true;
     }
     return false;
 }
 
 void DeleteTree(wivStore* store, wivMap_C* map, bool deleteContents, wivMap_C* global) {
     if (map->m_deleted || wivMap_IsGlobal(map)) return;
+    wivDeletion deletion(map);
+    if (!deletion.Started()) return;
     wivObjList cps;
     wivMap_ListCalibPoints(map, cps);
     while (wivObject_C* cp = cps.RemoveHead()) wivStore_DeleteObject(store, cp);
@@ -71,6 +77,16 @@ void DeleteTree(wivStore* store, wivMap_C* map, bool deleteContents, wivMap_C* g
         for (wivObject_C* p : wivObjList_Records(pois)) wivPOI_Delete(static_cast<wivPOI_C*>(p));
         for (wivObject_C* l : wivObjList_Records(lines))
             wivLine_Delete(static_cast<wivLine_C*>(l), false);
+    }
+    // The waypoints left on the map (those of lines that moved, or of lines on other maps)
+    // would name it after it is gone, and the next map to take its id would take them over.
+    if (global) {
+        wivObjList wps;
+        wivStore_ListRelated(store, wps, kKindWP, kKindMap, map->m_id);
+        while (wivObject_C* w = wps.RemoveHead()) {
+            wivObj_SetField(static_cast<wivWayPoint_C*>(w), &wivWayPoint_C::fMapID, global->m_id,
+                            true);
+        }
     }
 
     wivObjList children;
@@ -318,7 +334,8 @@ bool wivMap_Delete(wivMap_C* map, bool deleteContents) {
     wivStore* store = wivObj_GetStore(map);
     if (!store || map->m_deleted || wivMap_IsGlobal(map)) return false;
     wivMap_C* global = wivMap_FindGlobal(store);
-    if (!deleteContents && WouldLoseContents(map, global != nullptr)) return false;
+    std::vector<const wivMap_C*> seen;
+    if (!deleteContents && WouldLoseContents(map, global != nullptr, seen)) return false;
     DeleteTree(store, map, deleteContents, global);
     return true;
 }

@@ -68,10 +68,10 @@ int wivMap_ListOverlapping(const wivMap_C* map, const wivGeoBox& box, wivObjList
 
 void wivMap_Reorder(wivMap_C* map, const wivMap_C* after);
 // Deletes the map with its calibration points and child maps. Its POIs and lines are deleted
-// with deleteContents, else moved to the global map. The global map is never deleted, and
-// contents are never deleted against the caller's choice: when some map of the tree could not
-// hand them to the global map (not calibrated, or no global map), nothing is deleted and the
-// result is false.
+// with deleteContents, else moved to the global map; the waypoints still on it move to the
+// global map either way. The global map is never deleted, and contents are never deleted
+// against the caller's choice: when some map of the tree could not hand them to the global map
+// (not calibrated, or no global map), nothing is deleted and the result is false.
 bool wivMap_Delete(wivMap_C* map, bool deleteContents);
 
 // Calibration points.

@@ -8,9 +8,8 @@ wivObjNode* wivObjList_AddHead(wivObjList& list, wivObject_C* obj) {
 }
 
 wivObject_C* wivObjList_RemoveTail(wivObjList& list) {
-    wivObjNode* tail = list.GetHeadPosition();
+    wivObjNode* tail = list.GetTailPosition();
     if (!tail) return nullptr;
-    while (tail->next) tail = tail->next;
     wivObject_C* obj = tail->data;
     list.RemoveAt(tail);
     return obj;

@@ -251,8 +251,11 @@ void wivProjectDB_RecomputeBounds(wivProjectDB* db) {
     wivGeoBox box;
     for (auto* obj = wivStore_FirstObject(store, kKindMap); obj;
          obj = wivStore_NextObject(store, obj)) {
+        // A map marked global (the project's, or a second one a file may hold) covers the
+        // project itself and adds nothing; its bounds would be these very bounds.
+        auto* map = static_cast<wivMap_C*>(obj);
         wivGeoBox corners;
-        if (obj != global && wivMap_GetBounds(static_cast<wivMap_C*>(obj), corners)) {
+        if (!wivMap_IsGlobal(map) && wivMap_GetBounds(map, corners)) {
             wivGeoBox_ExtendByBox(box, corners);
         }
     }

@@ -22,3 +22,21 @@ uint32_t wivStore_WalkLimit(wivStore* store, int kind);
 
 // The records of a list, so that deleting some of them cannot disturb a walk over the rest.
 std::vector<wivObject_C*> wivObjList_Records(const wivObjList& list);
+
+// Marks a record as being deleted while the guard lives. A delete that reaches, through what it
+// deletes, the record it started from (a line hanging from its own view point, parent links of
+// a damaged file running in a circle) must not start again on it.
+class wivDeletion {
+  public:
+    explicit wivDeletion(const wivObject_C* obj);
+    ~wivDeletion();
+    wivDeletion(const wivDeletion&) = delete;
+    wivDeletion& operator=(const wivDeletion&) = delete;
+    // False when the record was being deleted already: the caller leaves it to that delete.
+    bool Started() const { return m_started; }
+    static bool UnderWay(const wivObject_C* obj);
+
+  private:
+    const wivObject_C* m_obj;
+    bool m_started;
+};

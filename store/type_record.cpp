@@ -119,6 +119,9 @@ void wivType_Reorder(wivType_C* type, const wivType_C* after) {
 void wivType_Delete(wivType_C* type, bool withObjects) {
     wivStore* store = wivObj_GetStore(type);
     if (!store || type->m_deleted) return;
+    // The parent links of a damaged file may lead back here.
+    wivDeletion deletion(type);
+    if (!deletion.Started()) return;
 
     // Child types first, by the same choice: their objects are deleted with the type's, or move
     // up through this type to its parent. (Moving them onto this type and deleting it right
@@ -129,6 +132,8 @@ void wivType_Delete(wivType_C* type, bool withObjects) {
         wivType_Delete(static_cast<wivType_C*>(child), withObjects);
     }
 
+    // Objects move up to a parent that is still there; in a circle of parents it has gone.
+    const uint32_t parentId = FindType(store, type->fParentID) ? type->fParentID : 0;
     for (int kind : {kKindPOI, kKindVP, kKindLine}) {
         wivObjList objects;
         wivType_ListObjects(type, kind, objects);
@@ -137,14 +142,14 @@ void wivType_Delete(wivType_C* type, bool withObjects) {
             if (!withObjects) {
                 // The values of the type's own definitions go with the definitions below.
                 if (kind == kKindPOI) {
-                    wivObj_SetField(static_cast<wivPOI_C*>(obj), &wivPOI_C::fTypeID,
-                                    type->fParentID, true);
+                    wivObj_SetField(static_cast<wivPOI_C*>(obj), &wivPOI_C::fTypeID, parentId,
+                                    true);
                 } else if (kind == kKindVP) {
                     wivObj_SetField(static_cast<wivViewPoint_C*>(obj), &wivViewPoint_C::fTypeID,
-                                    type->fParentID, true);
+                                    parentId, true);
                 } else {
-                    wivObj_SetField(static_cast<wivLine_C*>(obj), &wivLine_C::fTypeID,
-                                    type->fParentID, true);
+                    wivObj_SetField(static_cast<wivLine_C*>(obj), &wivLine_C::fTypeID, parentId,
+                                    true);
                 }
             } else if (kind == kKindPOI) {
                 wivPOI_Delete(static_cast<wivPOI_C*>(obj));

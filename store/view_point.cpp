@@ -1,9 +1,8 @@
 #include "store/view_point.h"
 
-#include <unordered_map>
-
 #include "store/delete_cascade.h"
 #include "store/field_value.h"
+#include "store/line.h"
 #include "store/map_record.h"
 #include "store/object_store.h"
 #include "store/property.h"
@@ -58,46 +57,6 @@ void LinkAfter(wivStore* store, wivViewPoint_C* vp, wivLine_C* line, wivViewPoin
     }
 }
 
-// The last view point of the run attached to the nearest waypoint before wp (along the line's
-// waypoint chain) that has view points, or null.
-wivViewPoint_C* FindVPBefore(wivStore* store, const wivLine_C* line, const wivWayPoint_C* wp) {
-    if (line->fStartID == 0) return nullptr;
-    std::unordered_map<uint32_t, uint32_t> before;  // waypoint id -> place along the line
-    uint32_t steps = wivStore_WalkLimit(store, kKindWP);
-    bool reached = false;
-    for (auto* w = FindLive<wivWayPoint_C>(store, kKindWP, line->f1stWPID); w && steps > 0;
-         w = FindLive<wivWayPoint_C>(store, kKindWP, w->fNextID), --steps) {
-        if (w == wp) {
-            reached = true;
-            break;
-        }
-        before.emplace(w->m_id, static_cast<uint32_t>(before.size()));
-    }
-    if (!reached) return nullptr;
-    uint32_t bestWp = 0, bestPlace = 0;
-    steps = wivStore_WalkLimit(store, kKindVP);
-    for (wivViewPoint_C* v = FindVP(store, line->fStartID); v && steps > 0;
-         v = FindVP(store, v->fVPID), --steps) {
-        auto found = before.find(v->fWPID);
-        if (found != before.end() && (bestWp == 0 || found->second > bestPlace)) {
-            bestWp = found->first;
-            bestPlace = found->second;
-        }
-    }
-    if (bestWp == 0) return nullptr;
-    wivViewPoint_C* last = nullptr;
-    steps = wivStore_WalkLimit(store, kKindVP);
-    for (wivViewPoint_C* v = FindVP(store, line->fStartID); v && steps > 0;
-         v = FindVP(store, v->fVPID), --steps) {
-        if (v->fWPID == bestWp) {
-            last = v;
-        } else if (last) {
-            break;
-        }
-    }
-    return last;
-}
-
 }  // namespace
 
 wivViewPoint_C* wivVP_Create(wivStore* store, const char16_t* name, const wivType_C* type,
@@ -135,7 +94,7 @@ wivViewPoint_C* wivVP_CreateAtWayPoint(wivStore* store, const char16_t* name, co
                                        wivLine_C* line, const wivPOI_C* poi,
                                        const wivWayPoint_C* wp) {
     if (!store || !store->IsOpen() || !line || !wp) return nullptr;
-    wivViewPoint_C* before = wp->m_id != line->f1stWPID ? FindVPBefore(store, line, wp) : nullptr;
+    wivViewPoint_C* before = wp->m_id != line->f1stWPID ? wivLine_FindVPBefore(line, wp) : nullptr;
     if (before) return wivVP_Create(store, name, type, line, poi, wp, before);
     return wivVP_Prepend(store, name, type, line, poi, wp);
 }

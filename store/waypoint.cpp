@@ -102,10 +102,14 @@ wivWayPoint_C* CreateOnLine(wivProjectDB* db, wivLine_C* line, const wivPoint& m
     return wp;
 }
 
-// Takes the waypoint out of its line's chain and segments; the record stays.
-void Unlink(wivLine_C* line, wivWayPoint_C* wp) {
+// Takes the waypoint out of its line's chain and segments; the record stays. Gives the
+// waypoint's neighbours when asked.
+void Unlink(wivLine_C* line, wivWayPoint_C* wp, wivWayPoint_C** prevOut = nullptr,
+            wivWayPoint_C** nextOut = nullptr) {
     wivWayPoint_C* prev = wivWayPoint_GetPrev(wp, kLevelNone);
     wivWayPoint_C* next = wivWayPoint_GetNext(wp, kLevelNone);
+    if (prevOut) *prevOut = prev;
+    if (nextOut) *nextOut = next;
     wivLine_RemoveFromSegments(line, wp);
     bool lineChanged = false;
     if (prev) {
@@ -122,6 +126,17 @@ void Unlink(wivLine_C* line, wivWayPoint_C* wp) {
         lineChanged |= wivObj_SetField(line, &wivLine_C::fLstWPID, IdOf(prev), false);
     }
     if (lineChanged) wivObj_Save(line);
+}
+
+// The view points of the line's chain that name the waypoint now name the other one.
+void HandOverViewPoints(wivStore* store, const wivLine_C* line, const wivWayPoint_C* wp,
+                        const wivWayPoint_C* to) {
+    uint32_t limit = wivStore_WalkLimit(store, kKindVP);
+    for (auto* vp = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, line->fStartID);
+         vp && limit-- > 0; vp = wivStore_FindLive<wivViewPoint_C>(store, kKindVP, vp->fVPID)) {
+        if (vp->fWPID == wp->m_id) wivObj_SetField(vp, &wivViewPoint_C::fWPID, to->m_id, true);
+        if (vp->m_id == line->fEndID) break;
+    }
 }
 
 // The geographic position of a waypoint or a POI, with one save when anything changed.
@@ -177,8 +192,17 @@ wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivProjectDB* db, wivLine_C* line
 }
 
 void wivWayPoint_Delete(wivWayPoint_C* wp) {
-    if (!wp || !wivObj_GetStore(wp) || wp->m_deleted) return;
-    if (wivLine_C* line = wivWayPoint_GetLine(wp)) Unlink(line, wp);
+    wivStore* store = wivObj_GetStore(wp);
+    if (!wp || !store || wp->m_deleted) return;
+    if (wivLine_C* line = wivWayPoint_GetLine(wp)) {
+        wivWayPoint_C* prev = nullptr;
+        wivWayPoint_C* next = nullptr;
+        Unlink(line, wp, &prev, &next);
+        // Left naming the deleted waypoint, its view points would show whichever waypoint
+        // takes its id next. The one before it keeps the chain of view points in waypoint
+        // order, and so does the one after it for the line's first.
+        if (wivWayPoint_C* to = prev ? prev : next) HandOverViewPoints(store, line, wp, to);
+    }
     wp->m_leaf = nullptr;
     wivWayPoint_DeleteRecord(wp);
 }

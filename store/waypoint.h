@@ -55,7 +55,8 @@ wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivProjectDB* db, wivLine_C* line
                                                int32_t order, int markFlag,
                                                const wivLogValues& log);
 // Takes the waypoint out of its line (chain and segments) and deletes it with its logger
-// record (wivWayPoint_DeleteRecord deletes both without touching the chain).
+// record (wivWayPoint_DeleteRecord deletes both without touching the chain). Its view points
+// move to the waypoint before it, or after it for the line's first.
 void wivWayPoint_Delete(wivWayPoint_C* wp);
 // Moves the waypoint to a new geographic position (an altitude of 0 or below keeps the old
 // one), keeping lengths and bounds current.

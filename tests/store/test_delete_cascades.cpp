@@ -250,8 +250,17 @@ TEST_F(DeleteCascades, TableOfCases) {
              EXPECT_EQ(Get<wivPOI_C>(s, kKindPOI, 1)->fTypeID, 1u);
              EXPECT_EQ(Get<wivPOI_C>(s, kKindPOI, 2)->fTypeID, 1u);
          }},
+        // A line on another map keeps its waypoint on the deleted map, which goes to the
+        // global map: a map made later must not take it over with the id.
         {"map with its contents",
-         [](Project& p) { EXPECT_TRUE(wivMap_Delete(p.valley, true)); },
+         [](Project& p) {
+             wivStore* s = wivObj_GetStore(p.valley);
+             auto* elsewhere =
+                 wivStore_CreateLine(s, u"Elsewhere", false, p.route, nullptr, nullptr, p.global);
+             wivStore_CreateWayPoint(s, elsewhere, {}, Pos(7.5, 46.5), 1, {}, p.valley, nullptr,
+                                     nullptr);  // WP 5
+             EXPECT_TRUE(wivMap_Delete(p.valley, true));
+         },
          {{kKindMap, 2, false},
           {kKindMap, 3, false},
           {kKindCP, 1, false},
@@ -261,8 +270,10 @@ TEST_F(DeleteCascades, TableOfCases) {
           {kKindLine, 1, false},
           {kKindLine, 2, false},
           {kKindMap, 1, true},
-          {kKindPOI, 2, true}},
-         nullptr},
+          {kKindPOI, 2, true},
+          {kKindLine, 3, true},
+          {kKindWP, 5, true}},
+         [](wivStore* s) { EXPECT_EQ(Get<wivWayPoint_C>(s, kKindWP, 5)->fMapID, 1u); }},
         // The uncalibrated child map could not hand its POI to the global map: nothing goes.
         {"map keeping contents it cannot keep",
          [](Project& p) { EXPECT_FALSE(wivMap_Delete(p.valley, false)); },
@@ -282,6 +293,10 @@ TEST_F(DeleteCascades, TableOfCases) {
          [](wivStore* s) {
              EXPECT_EQ(Get<wivPOI_C>(s, kKindPOI, 1)->fMapID, 1u);
              EXPECT_EQ(Get<wivLine_C>(s, kKindLine, 1)->fMapID, 1u);
+             // The waypoints go with their lines.
+             for (uint32_t id = 1; id <= 4; ++id) {
+                 EXPECT_EQ(Get<wivWayPoint_C>(s, kKindWP, id)->fMapID, 1u) << "WP " << id;
+             }
          }},
         {"the global map",
          [](Project& p) { EXPECT_FALSE(wivMap_Delete(p.global, true)); },
@@ -319,6 +334,39 @@ TEST_F(DeleteCascades, TableOfCases) {
         Reopen();
         Check(c, "after reopen");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Parent links of a damaged file may run in a circle; deleting such a type or map ends, and
+// what was on them is deleted or left on a live parent, never on a deleted one.
+TEST_F(DeleteCascades, ParentCirclesOfADamagedFile) {
+    wivType_C* a = wivStore_CreateType(&store, u"A", u"a", nullptr, nullptr, kKindPOI, false);
+    wivType_C* b = wivStore_CreateType(&store, u"B", u"b", a, nullptr, 0, false);
+    wivObj_SetField(a, &wivType_C::fParentID, b->m_id, true);
+    wivPOI_C* onA = wivStore_CreatePOI(&store, u"on A", {}, Pos(7.5, 46.5), 0, a, nullptr);
+    wivPOI_C* onB = wivStore_CreatePOI(&store, u"on B", {}, Pos(7.6, 46.6), 0, b, nullptr);
+    wivType_Delete(a, false);
+    EXPECT_TRUE(a->m_deleted);
+    EXPECT_TRUE(b->m_deleted);
+    EXPECT_EQ(onA->fTypeID, 0u);
+    EXPECT_EQ(onB->fTypeID, 0u);
+
+    wivMap_C* global = wivStore_CreateMap(&store, u"GLOBAL", u"", nullptr, true);
+    wivMap_C* m1 = wivMap_Create(&store, u"m1", u"m1.jpg", nullptr, nullptr);
+    wivMap_C* m2 = wivMap_Create(&store, u"m2", u"m2.jpg", m1, nullptr);
+    wivObj_SetField(m1, &wivMap_C::fParentID, m2->m_id, true);
+    wivGeoBox box;
+    wivGeoBox_SetRect(box, 7.0, 46.0, 8.0, 47.0);
+    wivMap_SetCorners(m1, box);
+    wivMap_SetCorners(m2, box);
+    wivPOI_C* onM2 = wivStore_CreatePOI(&store, u"on m2", {}, Pos(7.5, 46.5), 0, nullptr, m2);
+    EXPECT_TRUE(wivMap_Delete(m1, false));
+    EXPECT_TRUE(m1->m_deleted);
+    EXPECT_TRUE(m2->m_deleted);
+    EXPECT_EQ(onM2->fMapID, global->m_id);
 }
 
 }  // namespace

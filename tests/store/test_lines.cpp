@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "store/china_grid.h"
+#include "store/delete_cascade.h"
+#include "store/kind_pool.h"
 #include "store/map_record.h"
 #include "store/poi.h"
 #include "store/store_creators.h"
@@ -294,6 +296,38 @@ TEST(LineSplit, LongTrackWithViewPointsAndTimes) {
     ExpectTreeMatchesChain(added);
 }
 
+// Waypoint 511 is the boundary of the first two leaves: the last of the first leaf and the
+// first of the second. Its own view points are not "before" it, wherever the search starts.
+TEST(LineSplit, CutBeforeALeafBoundaryWithViewPoints) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(600, 3));
+    ASSERT_EQ(wps[511], wivLine_GetGroup(line)->m_firstChild->m_lastWP);
+    wivViewPoint_C* early =
+        wivVP_CreateAtWayPoint(p.store(), u"a", p.type, line, nullptr, wps[100]);
+    wivViewPoint_C* atBoundary =
+        wivVP_CreateAtWayPoint(p.store(), u"b", p.type, line, nullptr, wps[511]);
+    EXPECT_EQ(early, wivLine_FindVPBefore(line, wps[511]));
+    // A second view point at the boundary goes in front of the first one there.
+    wivViewPoint_C* second =
+        wivVP_CreateAtWayPoint(p.store(), u"c", p.type, line, nullptr, wps[511]);
+    EXPECT_EQ(second->m_id, early->fVPID);
+    EXPECT_EQ(atBoundary->m_id, second->fVPID);
+    EXPECT_EQ(atBoundary->m_id, line->fEndID);
+
+    wivLine_C* added = nullptr;
+    ASSERT_TRUE(wivLine_SplitAt(wps[510], &added));
+    EXPECT_EQ(early->m_id, line->fStartID);
+    EXPECT_EQ(early->m_id, line->fEndID);
+    EXPECT_EQ(0u, early->fVPID);
+    EXPECT_EQ(second->m_id, added->fStartID);
+    EXPECT_EQ(atBoundary->m_id, added->fEndID);
+    EXPECT_EQ(added->m_id, second->fParentID);
+    EXPECT_EQ(added->m_id, atBoundary->fParentID);
+    ExpectTreeMatchesChain(line);
+    ExpectTreeMatchesChain(added);
+}
+
 TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
     Project p;
     wivLine_C* later = p.NewLine(u"later");
@@ -329,6 +363,46 @@ TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
     // The merged line's node left the tree with it.
     utList_C<wivSegment*> nodes;
     EXPECT_EQ(1, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
+}
+
+// A branch hangs from a view point of its track; merged into the branch, the track hands the
+// branch that view point, so the branch hangs from one of its own. Deleting it deletes that view
+// point, whose hanging lines are deleted with it: the branch itself, once.
+TEST(LineMerge, LineHangingFromItsOwnViewPointCanBeDeleted) {
+    for (bool throughViewPoint : {false, true}) {
+        SCOPED_TRACE(throughViewPoint ? "deleting the view point" : "deleting the line");
+        Project p;
+        wivLine_C* track = p.NewLine(u"track");
+        std::vector<wivWayPoint_C*> t;
+        for (int i = 0; i < 20; ++i) t.push_back(AddLogged(p, track, 9 + i * 0.001, 47, 2, i));
+        wivViewPoint_C* fork =
+            wivVP_CreateAtWayPoint(p.store(), u"fork", p.type, track, nullptr, t[5]);
+        wivLine_C* branch = wivStore_CreateLine(p.store(), u"branch", false, p.type, nullptr, fork,
+                                                p.db.GetGlobalMap());
+        wivLine_BuildSegments(branch);
+        for (int i = 0; i < 10; ++i) AddLogged(p, branch, 8 + i * 0.001, 46, 1, i);
+        wivLine_SetStartTime(track, 2, 0);
+        wivLine_SetStartTime(branch, 1, 0);
+
+        wivObjList list;
+        list.AddTail(track);
+        list.AddTail(branch);
+        ASSERT_EQ(branch, wivLine_Merge(list));
+        ASSERT_EQ(branch->m_id, fork->fParentID);
+        ASSERT_EQ(fork->m_id, branch->fVPID);
+
+        if (throughViewPoint) {
+            wivVP_Delete(fork);
+        } else {
+            wivLine_Delete(branch, false);
+        }
+        EXPECT_TRUE(branch->m_deleted);
+        EXPECT_TRUE(fork->m_deleted);
+        EXPECT_EQ(0u, p.store()->GetPool(kKindWP)->Count(true));
+        EXPECT_EQ(0u, p.store()->GetPool(kKindVP)->Count(true));
+        utList_C<wivSegment*> nodes;
+        EXPECT_EQ(0, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
+    }
 }
 
 TEST(LineMerge, EmptyAndSingleLists) {

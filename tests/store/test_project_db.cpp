@@ -141,6 +141,23 @@ TEST(ProjectDB, BoundsFollowLinesPOIsMapsAndMoves) {
     EXPECT_EQ(52.0, box.max.lat);
 }
 
+// A file may hold a second map marked global. Its area is the project's own, so it adds
+// nothing to the bounds (asking it for them would ask the bounds for themselves), and the first
+// one stays the project's global map.
+TEST(ProjectDB, SecondGlobalMapAddsNothingToTheBounds) {
+    Project p;
+    wivMap_C* second = wivStore_CreateMap(p.store(), u"GLOBAL", u"", nullptr, true);
+    wivMap_GrowCorners(second, Box(-30, -20, 40, 60), true);
+    const uint32_t secondId = second->m_id;
+    p.Append(p.NewLine(), {{10, 50}, {11, 51}});
+    p.Reopen();
+    wivGeoBox box;
+    ASSERT_TRUE(wivProjectDB_GetBounds(&p.db, box));
+    EXPECT_EQ(10.0, box.min.lon);
+    EXPECT_EQ(51.0, box.max.lat);
+    EXPECT_NE(secondId, p.db.GetGlobalMap()->m_id);
+}
+
 TEST(ProjectDB, ReopenedProjectRebuildsLevelsAndBounds) {
     Project p;
     wivLine_C* line = p.NewLine();

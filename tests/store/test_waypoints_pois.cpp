@@ -118,6 +118,46 @@ TEST(WayPoints, LogRecordTravelsWithTheWaypoint) {
     EXPECT_EQ(0u, line->fLstWPID);
 }
 
+// A deleted waypoint's id goes to the next waypoint made: view points left naming it would
+// then show that one. They move to the waypoint before it (after it for the line's first), so
+// the chain of view points stays in waypoint order.
+TEST(WayPoints, ViewPointsOfADeletedWaypointMoveToANeighbour) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> wps;
+    for (int i = 0; i < 5; ++i) wps.push_back(Add(p, line, 1.0 + i));
+    auto at = [&](int i, const char16_t* name) {
+        return wivVP_CreateAtWayPoint(p.store(), name, p.type, line, nullptr, wps[i]);
+    };
+    wivViewPoint_C* first = at(0, u"first");
+    wivViewPoint_C* one = at(1, u"one");
+    wivViewPoint_C* two = at(2, u"two");
+    wivViewPoint_C* twoB = wivVP_Create(p.store(), u"two b", p.type, line, nullptr, wps[2], two);
+    wivViewPoint_C* four = at(4, u"four");
+
+    wivWayPoint_Delete(wps[2]);
+    EXPECT_EQ(wps[1]->m_id, two->fWPID);
+    EXPECT_EQ(wps[1]->m_id, twoB->fWPID);
+    wivWayPoint_Delete(wps[0]);
+    EXPECT_EQ(wps[1]->m_id, first->fWPID);
+    wivWayPoint_Delete(wps[4]);
+    EXPECT_EQ(wps[3]->m_id, four->fWPID);
+    wivObjList list;
+    EXPECT_EQ(4, wivWayPoint_ListVPs(wps[1], list));
+    EXPECT_EQ(first, wivWayPoint_GetFirstLinked(wps[1]));
+    EXPECT_EQ(one->m_id, first->fVPID);
+
+    // The ids come back with new waypoints, which carry no view points.
+    for (int i = 0; i < 3; ++i) {
+        wivObjList none;
+        EXPECT_EQ(0, wivWayPoint_ListVPs(Add(p, line, 9.0 + i), none));
+    }
+    const uint32_t twoId = two->m_id, oneWpId = wps[1]->m_id;
+    p.Reopen();
+    auto* reopened = static_cast<wivViewPoint_C*>(wivStore_FindObject(p.store(), kKindVP, twoId));
+    EXPECT_EQ(oneWpId, reopened->fWPID);
+}
+
 TEST(WayPoints, DeletingTheFirstPassesTheStartTimeOn) {
     Project p;
     wivLine_C* line = p.NewLine();
