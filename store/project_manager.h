@@ -113,6 +113,9 @@ class CProjectMgr {
     bool SaveAttachments();
     // Copies the live attachments into the folder (with a trailing '/').
     void CopyAttachmentsTo(const std::u16string& folder);
+    // Creates the folder with its subfolders and copies the working copy into it; false, with
+    // the folder gone again, when it could not be created or the project files not copied.
+    bool CopyWorkingCopyTo(const std::u16string& folder);
 
   private:
     // Whether the name can be that of a project folder of the workspace (there must be one),
@@ -127,9 +130,6 @@ class CProjectMgr {
     // A subfolder name of ActiveProject that is free, or "".
     std::u16string ChooseWorkingName(const std::u16string& name) const;
     void BindWorkingPaths(const std::u16string& workingFolder);
-    // Creates the folder with its subfolders and copies the working copy into it; false, with
-    // the folder gone again, when it could not be created or the project files not copied.
-    bool CopyWorkingCopyTo(const std::u16string& folder);
     void AddDefaultTypes();
 
     std::unique_ptr<wivProjectDoc_C> m_doc;

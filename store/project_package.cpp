@@ -47,22 +47,6 @@ void ExtractZip(const std::u16string& package, const std::u16string& folder) {
     for (int i = 0; i < zip.GetItemCount(); ++i) zip.UnzipItem(i, zip.GetItem(i)->name);
 }
 
-// Copies the open project's working copy into the folder as CProjectMgr::SaveProjectAs does.
-bool CopyActiveWorkingCopy(CProjectMgr& manager, const std::u16string& folder) {
-    if (!CreateProjectFolderTree(folder)) return false;
-    const std::u16string working = manager.GetActiveProjectPath();
-    for (const char16_t* file : CProjectMgr::kProjectFiles) {
-        const std::u16string source = JoinPath(working, file, false);
-        if (wivPath_IsFile(source.c_str()))
-            quvoCopyFiles(source.c_str(), JoinPath(folder, file, false).c_str(), true);
-    }
-    const std::u16string target = MakeFolderPath(folder, true);
-    ProjectImageGridFolder::Instance().CopyTo(target);
-    ProjectIconFolder::Instance().CopyTo(target);
-    manager.CopyAttachmentsTo(JoinPath(folder, u"attachfile", true));
-    return true;
-}
-
 }  // namespace
 
 std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& package,
@@ -140,7 +124,8 @@ int32_t ExportProjectPackage(CProjectMgr& manager, const std::u16string& name,
              manager.IsProjectExist(temporary) || SubfolderExists(activeFolder, temporary); ++n)
             temporary = Formatted(u"%s_%d", name, n);
         source = JoinPath(activeFolder, temporary, true);
-        if (!CopyActiveWorkingCopy(manager, source)) return kPrjErrPackageWrite;
+        // A copy that did not arrive whole is gone again and must not be packed.
+        if (!manager.CopyWorkingCopyTo(source)) return kPrjErrPackageWrite;
     }
 
     platform::ZipWriter zip;

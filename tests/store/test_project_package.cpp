@@ -1,7 +1,9 @@
 #include "store/project_package.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +19,7 @@
 #include "store/project_manager.h"
 #include "store/project_resources.h"
 #include "store/waypoint.h"
+#include "tests/support/held_child.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
@@ -268,6 +271,34 @@ TEST(ProjectPackage, AZipThatCannotBeWrittenIsReported) {
     Workspace w;
     EXPECT_EQ(ExportProjectPackage(w.mgr, u"Trip", U(w.tmp.File("no/such/folder/Trip.zip"))),
               kPrjErrPackageWrite);
+}
+
+// A copy of the open project that does not arrive whole (a full disk; here a limit on the size
+// of the files a second program may write) must not be packed as if it were the project.
+TEST(ProjectPackage, AnActiveProjectThatCannotBeCopiedIsNotPacked) {
+    Workspace w;
+    int32_t result = -1;
+    ASSERT_NE(w.mgr.OpenProject(u"Trip", result), nullptr);
+    const std::string whole = w.tmp.File("whole.zip");
+    ASSERT_EQ(ExportProjectPackage(w.mgr, u"Trip", U(whole)), 0);
+    // Room for the whole package, not for the database.
+    const uintmax_t limitBytes = fs::file_size(whole) + 1024;
+    ASSERT_GT(fs::file_size(N(w.mgr.GetActiveProjectPath()) + "ulvouser.poi"), limitBytes);
+
+    const std::string zip = w.tmp.File("cut.zip");
+    testsupport::HeldChild exporting([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{limitBytes, limitBytes};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return false;
+        return ExportProjectPackage(w.mgr, u"Trip", U(zip)) == kPrjErrPackageWrite;
+    });
+    EXPECT_TRUE(exporting.Succeeded());
+    EXPECT_TRUE(exporting.Release());
+    EXPECT_FALSE(fs::exists(zip));
+    std::vector<std::string> working;
+    for (const auto& e : fs::directory_iterator(w.program + "/ActiveProject"))
+        working.push_back(e.path().filename().string());
+    EXPECT_EQ(working, std::vector<std::string>{"Trip"});
 }
 
 }  // namespace
