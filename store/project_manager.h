@@ -50,6 +50,8 @@ class CProjectMgr {
     void AddStagedFolder(prjStagedFolder_A* folder);
     void RemoveStagedFolder(prjStagedFolder_A* folder);
 
+    // Whether the name can be that of a project folder of the workspace (there must be one).
+    bool IsProjectName(const std::u16string& name) const;
     // Whether the workspace has a project folder of the name, letters compared without case.
     bool IsProjectExist(const std::u16string& name);
     // The project folders of the workspace; their number.
@@ -118,9 +120,7 @@ class CProjectMgr {
     bool CopyWorkingCopyTo(const std::u16string& folder);
 
   private:
-    // Whether the name can be that of a project folder of the workspace (there must be one),
-    // or of a template folder.
-    bool IsProjectName(const std::u16string& name) const;
+    // Whether the name can be that of a template folder.
     bool IsTemplateName(const std::u16string& name) const;
     // One run of the steps of CreateNewProject.
     wivProjectDoc_C* TryCreateProject(std::u16string& name, int32_t& result, bool replace);

@@ -57,8 +57,8 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
         std::u16string ext;
         SplitFileName(package, &base, &ext);
     }
-    // The name becomes a folder of the workspace.
-    if (!IsPlainFolderName(base)) {
+    // The name becomes a folder of the workspace, so without one it leads nowhere.
+    if (!manager.IsProjectName(base)) {
         result = 2;
         return u"";
     }

@@ -19,7 +19,8 @@ class ZipWriter;
 constexpr int32_t kPrjErrPackageWrite = 3;
 
 // Unpacks the package into a new project of the workspace and returns its name ("" with result
-// 2 when no free name was left, or when the name could not name a folder of the workspace).
+// 2 when no free name was left, or when the name could not name a folder of the workspace, as
+// when there is no workspace).
 // The name is the given one, else the package's file name without its extension. A project of
 // that name is replaced (with ask, only when the user says Yes); when it stays, the new one is
 // named with 2, 3, ... 1001 after it. Entries that fail do not make the import fail.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -299,6 +300,37 @@ TEST(ProjectPackage, AnActiveProjectThatCannotBeCopiedIsNotPacked) {
     for (const auto& e : fs::directory_iterator(w.program + "/ActiveProject"))
         working.push_back(e.path().filename().string());
     EXPECT_EQ(working, std::vector<std::string>{"Trip"});
+}
+
+// A manager that has no workspace (it could not be made) must not unpack a package into a
+// folder at the top of the file system.
+TEST(ProjectPackage, NothingIsImportedWithoutAWorkspace) {
+    TempFolder tmp;
+    const std::string probe = "gts-no-workspace-" + std::to_string(getpid());
+    const std::string zip = tmp.File(probe + ".zip");
+    WriteBytes(tmp.File("payload"), "payload");
+    {
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(U(zip)));
+        writer.AddFile(u"fine.txt", U(tmp.File("payload")));
+        ASSERT_TRUE(writer.Close());
+    }
+    // What a faulty import would leave there.
+    struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } cleanup{"/" + probe};
+    CProjectMgr mgr;
+    const std::u16string given = U(probe);
+    for (const std::u16string* name : {&given, static_cast<const std::u16string*>(nullptr)}) {
+        int32_t result = -1;
+        EXPECT_EQ(ImportProjectPackage(mgr, U(zip), result, false, name), u"");
+        EXPECT_EQ(result, 2);
+        EXPECT_FALSE(fs::exists("/" + probe));
+    }
 }
 
 }  // namespace
