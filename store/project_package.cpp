@@ -111,6 +111,9 @@ int32_t ExportProjectPackage(CProjectMgr& manager, const std::u16string& name,
     std::u16string source;
     std::u16string temporary;
     if (!active) {
+        // A name that leads outside the workspace (or anywhere, when there is none) names no
+        // project of ours: its folder must be neither converted nor packed.
+        if (!manager.IsProjectName(name)) return kPrjErrPackageWrite;
         const std::u16string projectFolder = JoinPath(manager.GetWorkspacePath(), name, false);
         ProjectImageGridFolder::Instance().UpgradeProjectFolder(projectFolder);
         source = MakeFolderPath(projectFolder, true);

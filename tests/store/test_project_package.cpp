@@ -333,4 +333,17 @@ TEST(ProjectPackage, NothingIsImportedWithoutAWorkspace) {
     }
 }
 
+
+// Export reads and converts the named project's folder: a name that leads out of the workspace,
+// or a manager without one, must not reach any folder.
+TEST(ProjectPackage, NamesOutsideTheWorkspaceAreNotExported) {
+    TempFolder tmp;
+    CProjectMgr mgr;
+    for (const char16_t* name : {u"..", u"/tmp", u"usr", u"a/../.."}) {
+        const std::string zip = tmp.File("out.zip");
+        EXPECT_EQ(ExportProjectPackage(mgr, name, U(zip)), 3) << N(name);
+        EXPECT_FALSE(fs::exists(zip));
+    }
+}
+
 }  // namespace
