@@ -9,7 +9,7 @@
 #include "base/file_wrappers.h"
 #include "base/shell_file_ops.h"
 #include "base/wide_string.h"
-#include "platform/text_case.h"
+#include "platform/file_find.h"
 #include "store/event_trigger.h"
 #include "store/object_kinds.h"
 #include "store/object_records.h"
@@ -145,11 +145,12 @@ bool CProjectMgr::IsTemplateName(const std::u16string& name) const {
 
 bool CProjectMgr::IsProjectExist(const std::u16string& name) {
     if (!IsProjectName(name)) return false;
-    ProjectList list;
-    const int32_t n = ProjectList_FillFromSubfolders(list, m_workspaceFolder);
-    const std::u16string lower = platform::LowerCased(name);
-    for (int32_t i = 0; i < n; ++i) {
-        if (platform::LowerCased(list.entries[i].name) == lower) return true;
+    // One pass over the folder's names; only a name that matches (without case) is looked at
+    // further. Project names hold no wildcards, so the name is its own mask.
+    for (const platform::FoundFile& found : platform::FindFiles(m_workspaceFolder, name)) {
+        if (found.attributes != platform::kFileAttrUnknown &&
+            (found.attributes & platform::kFileAttrDirectory))
+            return true;
     }
     return false;
 }
