@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_message.h"
 #include "app/debug_dump_file.h"
 #include "app/script_file.h"
 #include "base/file_wrappers.h"
 #include "base/json_reader.h"
 #include "platform/folders.h"
 #include "platform/utf16.h"
+#include "store/projects/prj_message.h"
 
 // A node of the binding table; names are interned, so a name's address is its identity.
 struct cmdRegistry_C::Binding {
@@ -83,9 +83,9 @@ bool cmdRegistry_C::OpenUnlessScript(uniFile_C& file, const char16_t* path,
     if (scriptPath && SameFile(path, scriptPath)) {
         const std::u16string name = switchName;
         Trace(u">>OpenLogFiles: -" + name + u" names the -play script, not opened\n");
-        AppMessageBox(u"-" + name + u" names the script that -play runs:\n" + path +
+        PrjMessageBox(u"-" + name + u" names the script that -play runs:\n" + path +
                           u"\nThe script is kept as it is, and -" + name + u" is ignored.",
-                      kAppMsgOk | kAppMsgIconWarning);
+                      kPrjMessageOk);
         return false;
     }
     return file.Open(path, uniFile_C::kWrite, uniFile_C::kUtf16LE);
@@ -137,8 +137,7 @@ void cmdRegistry_C::PlayScript(const char16_t* path) {
     cmdScriptFile_C file;
     if (!file.Open(path)) {
         Trace(u">>PlayScript: cannot open the script\n");
-        AppMessageBox(u"The script " + std::u16string(path) + u" cannot be opened.",
-                      kAppMsgOk | kAppMsgIconError);
+        PrjMessageBox(u"The script " + std::u16string(path) + u" cannot be opened.", kPrjMessageOk);
         return;
     }
     std::u16string name, args;
@@ -164,9 +163,9 @@ void cmdRegistry_C::ReportScriptStop(const char16_t* path, int64_t line, bool to
     const std::u16string what =
         tooLong ? u" is longer than " + Number(cmdScriptFile_C::kMaxLineChars) + u" characters."
                 : u" is not a command: a name followed by its arguments in parentheses.";
-    AppMessageBox(u"Line " + Number(line) + u" of the script " + path + what +
+    PrjMessageBox(u"Line " + Number(line) + u" of the script " + path + what +
                       u"\nThe script stopped there: that line and the ones after it did not run.",
-                  kAppMsgOk | kAppMsgIconError);
+                  kPrjMessageOk);
 }
 
 void cmdRegistry_C::SetPlayingScript(bool playing) {

@@ -4,6 +4,10 @@
 //
 // Record files are UTF-16LE with FF FE, one command a line: its name, "(", its arguments as
 // compact JSON (nothing for a command without arguments), ");" and the line end CR CR LF.
+//
+// What the user must hear of (a refused file, a script that stopped) goes through the message
+// callback of the core (PrjMessageBox), which the user interface installs before the command
+// line is processed, and into the trace.
 #pragma once
 
 #include <cstdint>

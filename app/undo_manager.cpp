@@ -2,7 +2,7 @@
 
 #include "app/cmd_registry.h"
 #include "app/main_wnd_link.h"
-#include "store/event_trigger.h"
+#include "store/projects/event_trigger.h"
 
 UndoMgr_C& UndoMgr_C::Instance() {
     static UndoMgr_C manager(cmdRegistry_C::Instance());

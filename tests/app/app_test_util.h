@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_message.h"
+#include "store/projects/prj_message.h"
 #include "tests/base/text_test_util.h"
 
 namespace apptest {
@@ -18,12 +18,12 @@ inline std::string Utf16File(const std::u16string& text) {
 class MessageCatcher {
   public:
     MessageCatcher() {
-        AppSetMessageHook([this](const std::u16string& text, uint32_t) {
+        PrjSetMessageCallback([this](const std::u16string& text, int) {
             texts.push_back(text);
-            return int32_t{kAppAnswerOk};
+            return int{kPrjAnswerOk};
         });
     }
-    ~MessageCatcher() { AppSetMessageHook(nullptr); }
+    ~MessageCatcher() { PrjSetMessageCallback(nullptr); }
     MessageCatcher(const MessageCatcher&) = delete;
     MessageCatcher& operator=(const MessageCatcher&) = delete;
 

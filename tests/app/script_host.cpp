@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_message.h"
 #include "app/cmd_arg_reader.h"
 #include "app/cmd_registry.h"
 #include "app/debug_dump_file.h"
@@ -13,6 +12,7 @@
 #include "app/undo_manager.h"
 #include "base/cmd_line_parser.h"
 #include "platform/utf16.h"
+#include "store/projects/prj_message.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) commandLine += platform::FromUtf8(argv[i]) + u" ";
     const CCmdLineParser parser(commandLine.c_str());
 
-    AppSetMessageHook([](const std::u16string& text, uint32_t) {
+    PrjSetMessageCallback([](const std::u16string& text, int) {
         Print(u"message: " + text);
-        return int32_t{kAppAnswerOk};
+        return int{kPrjAnswerOk};
     });
     cmdRegistry_C& registry = cmdRegistry_C::Instance();
     registry.OpenLogFiles(parser.GetVal(u"log"), parser.GetVal(u"dump"), parser.GetVal(u"play"));

@@ -7,7 +7,7 @@
 #include "app/main_wnd_link.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
-#include "store/event_trigger.h"
+#include "store/projects/event_trigger.h"
 #include "tests/app/app_test_util.h"
 #include "tests/support/test_files.h"
 
