@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/image_kit.h"
-#include "store/icon_pool.h"
+#include "store/projects/icon_pool.h"
 
 class IconPool {
   public:

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "logger/data_log_option.h"
-#include "store/project_manager.h"
+#include "store/projects/project_manager.h"
 
 class CRegEntry;
 

@@ -19,8 +19,8 @@
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "store/icon_pool.h"
-#include "store/project_paths.h"
+#include "store/projects/icon_pool.h"
+#include "store/projects/project_paths.h"
 
 namespace {
 
