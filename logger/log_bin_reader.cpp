@@ -212,6 +212,8 @@ int32_t LogBinReader::ScanChunk(const uint8_t* chunk, int32_t c, bool last,
     int32_t goodEnd = -1;
     bool logMark = false;
     LogRecord_S record;
+    // Bytes from b up to here are all 0xFF (valid while b < erasedEnd).
+    int32_t erasedEnd = 0;
     int32_t b = 0;
     while (b < c) {
         bool wayMark = false;
@@ -225,7 +227,13 @@ int32_t LogBinReader::ScanChunk(const uint8_t* chunk, int32_t c, bool last,
         // is read whole with the next chunk, which starts after the last good record.
         const int32_t length =
             m_baseSize > 0 && c - b >= m_baseSize + 1 ? RecordLength(chunk + b) : 0;
-        if (length > 0 && c - b >= length + 1) {
+        const bool fits = length > 0 && c - b >= length + 1;
+        if (erasedEnd <= b) {
+            erasedEnd = b;
+            while (erasedEnd < c && chunk[erasedEnd] == 0xFF) ++erasedEnd;
+        }
+        const bool erased = fits && erasedEnd - b >= length;
+        if (fits && !erased) {
             const uint8_t* p = chunk + b;
             uint8_t x = 0;
             uint8_t a = 0xFF;
@@ -242,10 +250,14 @@ int32_t LogBinReader::ScanChunk(const uint8_t* chunk, int32_t c, bool last,
                 continue;
             }
         }
+        // No record here. Inside erased flash no marker or record can start until a record
+        // would reach past it (the count of satellites reads as all ones up to there too), so
+        // the search goes on from there.
+        const int32_t next = erased ? erasedEnd - length + 1 : b + 1;
         // Near the end of a chunk that the next one continues, the rest is left to that one;
         // at the end of a sector or of the file nothing follows, so every byte is tried here.
-        if (!last && c <= b + m_largestSize + 2) break;
-        ++b;
+        if (!last && c <= next - 1 + m_largestSize + 2) break;
+        b = next;
     }
     return goodEnd;
 }

@@ -100,17 +100,12 @@ bool LogPoint_S::HasValidPosition() const {
 
 LogPointBuf_C::LogPointBuf_C(bool filter) : m_filter(filter), m_windowStart(LogWindowStartLocal()) {
     if (filter) m_windowEnd = static_cast<int64_t>(std::time(nullptr)) + kWindowSpan;
-    m_points.reset(new (std::nothrow) LogPoint_S[kGrowStep]);
-    if (m_points) m_capacity = kGrowStep;
 }
 
 bool LogPointBuf_C::Grow() {
-    // Geometric growth keeps the moving linear in the number of points.
-    const int64_t wanted =
-        std::max<int64_t>(int64_t(m_capacity) + kGrowStep, int64_t(m_capacity) * 2);
-    const int32_t capacity = static_cast<int32_t>(std::min<int64_t>(wanted, INT32_MAX));
+    const int32_t capacity = LogBuffer_NextCapacity(m_capacity);
     if (capacity <= m_capacity) return false;
-    std::unique_ptr<LogPoint_S[]> block(new (std::nothrow) LogPoint_S[capacity]);
+    std::unique_ptr<LogPoint_S[]> block(new (std::nothrow) LogPoint_S[size_t(capacity)]);
     if (!block) return false;
     std::move(m_points.get(), m_points.get() + m_count, block.get());
     m_points = std::move(block);

@@ -66,7 +66,6 @@ struct LogPoint_S {
 
 class LogPointBuf_C {
   public:
-    static constexpr int32_t kGrowStep = 8192;
     // How far past now a point of a filtering buffer may lie.
     static constexpr int64_t kWindowSpan = 8640000;  // 100 days
 

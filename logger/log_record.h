@@ -34,6 +34,10 @@ struct LogRecord_S {
 
 class LogRecordBuf_C {
   public:
+    // The first block is small (most buffers hold one short log); it then grows to 8192
+    // entries and doubles from there, so that filling it with a whole log copies each entry
+    // only a few times.
+    static constexpr int32_t kFirstBlock = 1024;
     static constexpr int32_t kGrowStep = 8192;
     static constexpr int64_t kErasedTime = 0xFFFFFFFFLL;
     // How far past now (or past the window start, when the clock is behind it) a fix may lie.
@@ -57,16 +61,23 @@ class LogRecordBuf_C {
     int64_t GetWindowEnd() const { return m_windowEnd; }
 
   private:
+    struct FreeBlock {
+        void operator()(LogRecord_S* block) const;
+    };
     bool Grow();
 
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     int64_t m_windowStart = 0;
     int64_t m_windowEnd = 0;
-    std::unique_ptr<LogRecord_S[]> m_records;
-    // What GetAt gives when no block could be allocated.
+    std::unique_ptr<LogRecord_S, FreeBlock> m_records;
+    // What GetAt gives while there is no block.
     LogRecord_S m_none;
 };
+
+// The capacity a log buffer of this capacity grows to: the first block, then kGrowStep
+// entries, then twice as many each time; the same when it cannot grow.
+int32_t LogBuffer_NextCapacity(int32_t capacity);
 
 // Seconds since 1970 of 2000-01-01 00:00:00 in the local time zone: the earliest time a
 // logger can have logged.

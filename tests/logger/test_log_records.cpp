@@ -111,7 +111,6 @@ TEST(LogRecordBuf, MarksOnlyTheFixTheyCameWith) {
 
 TEST(LogRecordBuf, GrowsPastItsFirstBlockKeepingEveryFix) {
     LogRecordBuf_C buf;
-    EXPECT_EQ(buf.GetCapacity(), 8192);
     for (int i = 0; i < 8192; ++i)
         ASSERT_TRUE(buf.Add(Fix(k2010 + i, 47 + i * 1e-5), false, i % 7 == 0));
     EXPECT_EQ(buf.GetCapacity(), 8192);
