@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <type_traits>
 
-// Blocks are zero-filled memory and records move between them as bytes: all-zero bytes are a
-// zero-filled record.
+// Records move between blocks as bytes.
 static_assert(std::is_trivially_copyable<LogRecord_S>::value, "LogRecord_S is copied as bytes");
 static_assert(std::is_trivially_destructible<LogRecord_S>::value, "LogRecord_S owns nothing");
 
@@ -47,12 +45,12 @@ void LogRecordBuf_C::FreeBlock::operator()(LogRecord_S* block) const {
 bool LogRecordBuf_C::Grow() {
     const int32_t capacity = LogBuffer_NextCapacity(m_capacity);
     if (capacity <= m_capacity) return false;
-    std::unique_ptr<LogRecord_S, FreeBlock> block(
-        static_cast<LogRecord_S*>(std::calloc(size_t(capacity), sizeof(LogRecord_S))));
+    // Records are plain bytes, so the block can grow in place; slots past the count are never
+    // read (GetAt gives record 0 for them), so they need no filling.
+    void* block = std::realloc(m_records.get(), size_t(capacity) * sizeof(LogRecord_S));
     if (!block) return false;
-    if (m_count > 0)
-        std::memcpy(block.get(), m_records.get(), sizeof(LogRecord_S) * size_t(m_count));
-    m_records = std::move(block);
+    m_records.release();
+    m_records.reset(static_cast<LogRecord_S*>(block));
     m_capacity = capacity;
     return true;
 }

@@ -47,7 +47,7 @@ class DumpWriter {
     // Pads the sector before (if any) with erased flash and writes a header with the format
     // word; records after it use that format unless it is all ones.
     DumpWriter& Sector(uint32_t headerFormat, uint16_t count = 0) {
-        if (!m_data.empty()) m_data.append(kSector - m_data.size() % kSector, '\xFF');
+        if (m_data.size() % kSector != 0) m_data.append(kSector - m_data.size() % kSector, '\xFF');
         std::string header(kHeader, '\xFF');
         Put16(header, 0, count);
         Put32(header, 2, headerFormat);
