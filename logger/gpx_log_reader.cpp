@@ -179,18 +179,27 @@ class GpxLogReader {
         return true;
     }
 
+    // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point.
+    bool ReadSensorChild(const quvoXmlNode* c, LogPoint_S& p) const {
+        if (c->name == m_names.temp) {
+            p.temperature = ReadFloat(c->text);
+        } else if (c->name == m_names.bpm) {
+            p.heartRate = ReadFloat(c->text);
+        } else if (c->name == m_names.rpm) {
+            p.cadence = ReadFloat(c->text);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
     // Returns false when the point is marked as unused.
     bool ReadPointExtensions(const quvoXmlNode* extensions, LogPoint_S& p) const {
         bool used = true;
         for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next) {
             const char16_t* src = Attribute(e, m_names.src);
-            if (e->name == m_names.temp) {
-                p.temperature = ReadFloat(e->text);
-            } else if (e->name == m_names.bpm) {
-                p.heartRate = ReadFloat(e->text);
-            } else if (e->name == m_names.rpm) {
-                p.cadence = ReadFloat(e->text);
-            } else if (e->name == m_names.ele && src == m_names.gps) {
+            if (ReadSensorChild(e, p)) continue;
+            if (e->name == m_names.ele && src == m_names.gps) {
                 p.elevation = ReadFloat(e->text);
             } else if (e->name == m_names.ele && src == m_names.bar) {
                 p.baroAltitude = ReadFloat(e->text);
@@ -247,14 +256,8 @@ class GpxLogReader {
         if (!StartPoint(node, p)) return;
         p.kind = LogPoint_S::kWayPoint;
         for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
-            if (ReadCommonChild(c, p)) continue;
-            if (c->name == m_names.temp) {
-                p.temperature = ReadFloat(c->text);
-            } else if (c->name == m_names.bpm) {
-                p.heartRate = ReadFloat(c->text);
-            } else if (c->name == m_names.rpm) {
-                p.cadence = ReadFloat(c->text);
-            } else if (c->name == m_names.extensions) {
+            if (ReadCommonChild(c, p) || ReadSensorChild(c, p)) continue;
+            if (c->name == m_names.extensions) {
                 for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
                     if (e->name == m_names.extType) p.SetExtType(e->text);
                 }
