@@ -32,13 +32,7 @@ Fix At(int i, uint16_t satellites = 0) {
     return f;
 }
 
-// The dump in a real file, parsed as a model of the family.
-std::vector<LogRecord_S> Parse(const std::string& bytes, int model, LogBinReader** keep = nullptr) {
-    FILE* file = std::tmpfile();
-    EXPECT_NE(file, nullptr);
-    if (!file) return {};
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fflush(file);
+std::vector<LogRecord_S> ParseFile(FILE* file, int model) {
     LogRecordBuf_C records;
     LogBinReader reader(file, model);
     const int32_t count = reader.Parse(records);
@@ -46,20 +40,25 @@ std::vector<LogRecord_S> Parse(const std::string& bytes, int model, LogBinReader
     std::fclose(file);
     std::vector<LogRecord_S> out;
     for (int32_t i = 0; i < records.GetCount(); ++i) out.push_back(records.GetAt(i));
-    (void)keep;
     return out;
 }
 
-std::vector<uint32_t> Times(const std::vector<LogRecord_S>& records) {
-    std::vector<uint32_t> out;
-    for (const LogRecord_S& r : records) out.push_back(uint32_t(r.time));
-    return out;
+// The dump in a real file, parsed as a model of the family.
+std::vector<LogRecord_S> Parse(const std::string& bytes, int model) {
+    FILE* file = std::tmpfile();
+    EXPECT_NE(file, nullptr);
+    if (!file) return {};
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fflush(file);
+    return ParseFile(file, model);
 }
 
-std::vector<uint32_t> TimesOf(std::initializer_list<int> indexes) {
-    std::vector<uint32_t> out;
-    for (int i : indexes) out.push_back(At(i).time);
-    return out;
+// The first n bytes of a dump, read from memory: the many cuts of one dump.
+std::vector<LogRecord_S> ParseCut(const std::string& bytes, size_t n, int model) {
+    if (n == 0) return Parse("", model);
+    FILE* file = fmemopen(const_cast<char*>(bytes.data()), n, "rb");
+    EXPECT_NE(file, nullptr);
+    return file ? ParseFile(file, model) : std::vector<LogRecord_S>{};
 }
 
 TEST(LogBinReader, DecodesEveryFieldInTheLayoutOfEachFamily) {
@@ -321,7 +320,7 @@ TEST(LogBinReader, ADumpCutAnywhereGivesTheRecordsBeforeTheCut) {
     for (size_t cut = 0; cut <= d.bytes.size(); ++cut) {
         size_t whole = 0;
         while (whole < d.ends.size() && d.ends[whole] <= cut) ++whole;
-        ExpectPrefix(Parse(d.bytes.substr(0, cut), 1), d, whole, "cut at " + std::to_string(cut));
+        ExpectPrefix(ParseCut(d.bytes, cut, 1), d, whole, "cut at " + std::to_string(cut));
     }
 }
 
@@ -338,9 +337,11 @@ TEST(LogBinReader, ADumpCutInItsSecondSectorKeepsTheFirst) {
     for (size_t cut = 65536 - 8; cut <= w.Size(); ++cut) {
         size_t whole = 100;
         for (size_t e : ends) whole += e <= cut;
-        const auto r = Parse(w.Data().substr(0, cut), 2);
+        const auto r = ParseCut(w.Data(), cut, 2);
         ASSERT_EQ(r.size(), whole) << "cut at " << cut;
-        if (whole > 100) ASSERT_EQ(r[100].logMark, 1) << "cut at " << cut;
+        if (whole > 100) {
+            ASSERT_EQ(r[100].logMark, 1) << "cut at " << cut;
+        }
     }
 }
 
