@@ -18,7 +18,8 @@ struct wivWayPoint_C;
 
 // The progress callback of logger operations: position 0..100, the caller's data, a progress
 // code and one value for the code's text; false cancels.
-using LoggerProgress_Fn = bool (*)(int32_t position, void* userData, int32_t code, int32_t extra);
+using LogConvertProgress_Fn = bool (*)(int32_t position, void* userData, int32_t code,
+                                       int32_t extra);
 // "Creating %d line ... " with the colour counter as its value.
 constexpr int32_t kProgressCreatingLine = 104;
 

@@ -38,7 +38,7 @@ bool Stationary(const LogPointBuf_C& points, int32_t i) {
 int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivType_C* poiType,
                               const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
                               const LogPointBuf_C& points, wivObjList& lines, wivObjList& pois,
-                              LoggerProgress_Fn callback, void* userData, bool dropStationary,
+                              LogConvertProgress_Fn callback, void* userData, bool dropStationary,
                               std::vector<int32_t>* lineStarts) {
     const int32_t n = points.GetCount();
     int32_t colour = CountProjectLines(db);
@@ -49,7 +49,7 @@ int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivTy
     int32_t order = 0;
     int32_t taken = 0;
     int32_t result = kLogImportDone;
-    for (int32_t i = 0; i < n && result == kLogImportDone; ++i) {
+    for (int32_t i = 0; i < n; ++i) {
         const LogPoint_S& p = points.GetAt(i);
         wivGeoPos pos;
         wivGeoPos_Set(pos, p.lon, p.lat, p.elevation);
@@ -121,7 +121,7 @@ int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivTy
 
 int32_t LoggerPointsToProjectDefault(wivProjectDB* db, const wivType_C* lineType,
                                      const LogPointBuf_C& points, wivObjList& lines,
-                                     LoggerProgress_Fn callback, void* userData,
+                                     LogConvertProgress_Fn callback, void* userData,
                                      bool dropStationary, std::vector<int32_t>* lineStarts) {
     wivObjList pois;
     return LoggerPointsToProject(db, lineType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr,

@@ -27,13 +27,13 @@ struct wivType_C;
 int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivType_C* poiType,
                               const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
                               const LogPointBuf_C& points, wivObjList& lines, wivObjList& pois,
-                              LoggerProgress_Fn callback, void* userData, bool dropStationary,
+                              LogConvertProgress_Fn callback, void* userData, bool dropStationary,
                               std::vector<int32_t>* lineStarts = nullptr);
 
 // The same with the project's "Place Mark" type for the points of interest and no field
 // definitions; the points of interest are not listed.
 int32_t LoggerPointsToProjectDefault(wivProjectDB* db, const wivType_C* lineType,
                                      const LogPointBuf_C& points, wivObjList& lines,
-                                     LoggerProgress_Fn callback, void* userData,
+                                     LogConvertProgress_Fn callback, void* userData,
                                      bool dropStationary,
                                      std::vector<int32_t>* lineStarts = nullptr);

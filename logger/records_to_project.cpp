@@ -56,7 +56,7 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
     int64_t previous = 0;  // file time of the last track point
     int32_t taken = 0;
     int32_t result = kLogImportDone;
-    for (int32_t k = 0; k < n && result == kLogImportDone; ++k) {
+    for (int32_t k = 0; k < n; ++k) {
         const LogRecord_S& r = records.GetAt(k);
         if (r.time == 0 || r.speed < 0) continue;
         ++taken;

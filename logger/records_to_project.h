@@ -17,7 +17,7 @@ struct wivType_C;
 
 // The stretch [start, end] of the progress bar that a conversion moves through.
 struct LogConvertProgress {
-    LoggerProgress_Fn callback = nullptr;
+    LogConvertProgress_Fn callback = nullptr;
     void* userData = nullptr;
     int32_t start = 0;
     int32_t end = 100;
