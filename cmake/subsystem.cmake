@@ -9,15 +9,17 @@ function(gts_core_library name)
 endfunction()
 
 # gts_test_suite(NAME [DEPS ...]): one test program from the test_*.cpp files of the calling
-# folder, each test registered with ctest. Tests run with HOME and the XDG folders pointed at a
-# fresh temporary folder (tests/support/test_main.cpp).
+# folder, each test registered with ctest and labelled NAME (ctest -L NAME runs one program's
+# tests). Tests run with HOME and the XDG folders pointed at a fresh temporary folder
+# (tests/support/test_main.cpp).
 function(gts_test_suite name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTS_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES LABELS ${name}
+    ENVIRONMENT "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTS_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # gts_ui_library(NAME [DEPS ...]): the Qt widgets code of a subsystem, from the .cpp files of the
