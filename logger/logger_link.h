@@ -76,13 +76,10 @@ class LoggerLink {
     // that is gone (unplugged, hung up) is not greeted.
     void Close();
     bool IsOpen() const { return m_port != nullptr; }
-    int GetPortNumber() const { return m_portNumber; }
 
     // Family type 1..12 (1 until detected) and sub-model (0, 13, 14 or 15).
     int GetModelType() const { return m_modelType; }
     int GetSubModel() const { return m_subModel; }
-    int GetFlashSize() const { return m_flashSize; }
-    void SetFlashSize(int bytes) { m_flashSize = bytes; }
 
     // Asks the model who it is and fixes the family and sub-model, then greets it as the family
     // wants (and moves the sport models to their baud). True when the greeting succeeded.
@@ -282,7 +279,6 @@ class LoggerLink {
     std::unique_ptr<CSerialPort> m_port;
     int m_modelType = 1;
     int m_subModel = 0;
-    int m_flashSize = 0x400000;
     bool m_fastWrite = false;
     std::atomic<bool> m_deviceGone{false};
 

@@ -52,7 +52,9 @@ class CountingClock : public LoggerClock {
 // may deliver while a reader thread reads.
 class ScriptedPort : public CSerialPort {
   public:
-    explicit ScriptedPort(std::vector<std::string>* events = nullptr) : m_events(events) {}
+    // events: where writes are noted (with the clock's time when one is given).
+    explicit ScriptedPort(std::vector<std::string>* events = nullptr, LoggerClock* clock = nullptr)
+        : m_events(events), m_clock(clock) {}
     void Deliver(const std::string& bytes) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_chunks.push_back(bytes);
@@ -80,7 +82,10 @@ class ScriptedPort : public CSerialPort {
     }
     int Write(const void* buffer, int count) override {
         written.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
-        if (m_events) m_events->push_back("write " + std::to_string(count));
+        if (m_events) {
+            m_events->push_back("write " + std::to_string(count) +
+                                (m_clock ? " at " + std::to_string(m_clock->NowMs()) : ""));
+        }
         return count;
     }
     void SetBaudRate(int) override {}
@@ -89,6 +94,7 @@ class ScriptedPort : public CSerialPort {
     mutable std::mutex m_mutex;
     std::deque<std::string> m_chunks;
     std::vector<std::string>* m_events;
+    LoggerClock* m_clock;
 };
 
 }  // namespace loggertest
@@ -113,8 +119,9 @@ namespace loggertest {
 // A link on a scripted port, driven by the test's own thread.
 struct ScriptedLink {
     explicit ScriptedLink(LoggerClock& clock = LoggerClock::Real(),
-                          std::vector<std::string>* events = nullptr)
-        : link(1, LoggerLink::kNormalBaudRate, clock), port(new ScriptedPort(events)) {
+                          std::vector<std::string>* events = nullptr, bool timedWrites = false)
+        : link(1, LoggerLink::kNormalBaudRate, clock),
+          port(new ScriptedPort(events, timedWrites ? &clock : nullptr)) {
         LoggerLinkTestAccess::Attach(link, std::unique_ptr<CSerialPort>(port));
     }
     // Leaves without goodbye.
