@@ -265,6 +265,9 @@ class LoggerLink {
 
     // Moves the wait state from `from` to `to` if it still is `from`.
     bool Advance(int from, int to);
+    // Answers the exchange waiting in waitState when the reply has the number of fields asked
+    // for (0: any) and, with them, succeeded; keeps the reply's fields when asked.
+    bool Answer(int waitState, int fields, bool keep, bool succeeded);
     bool AdvanceKeeping(int from, int to);
     void KeepFields();
     bool OnType1Reply();

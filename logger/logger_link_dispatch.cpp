@@ -8,9 +8,9 @@
 namespace {
 
 struct ReplyRow {
-    int number;     // the reply's number, or the sub-command or command it acknowledges
+    int number;     // the reply's number, or the sub-command, item or command it answers
     int waitState;  // moved to waitState + 1
-    int fields;     // exact field count asked for; 0 any
+    int fields;     // exact field count asked for (and, with it, success); 0 any
     bool keep;      // the reply's fields are kept for the caller
 };
 
@@ -49,6 +49,20 @@ bool StartsWith(const std::string& text, const char* prefix) {
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+// A reply's number: the digits after its talker.
+int ReplyNumber(const std::string& field0, size_t talkerLength) {
+    return ReadDecimalField(std::string_view(field0).substr(talkerLength));
+}
+
+// The row for the reply's number that waits in the given state; null when none.
+template <size_t N>
+const ReplyRow* FindRow(const ReplyRow (&rows)[N], int number, int waitState) {
+    for (const auto& row : rows) {
+        if (row.number == number && row.waitState == waitState) return &row;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool LoggerLink::Advance(int from, int to) {
@@ -78,24 +92,17 @@ void LoggerLink::DispatchReply() {
     }
 }
 
-namespace {
-
-int ReplyNumber(const std::string& field0, size_t talkerLength) {
-    return ReadDecimalField(std::string_view(field0).substr(talkerLength));
+bool LoggerLink::Answer(int waitState, int fields, bool keep, bool succeeded) {
+    const int count = static_cast<int>(m_sentenceFields.size());
+    if (fields && (count != fields || !succeeded)) return false;
+    return keep ? AdvanceKeeping(waitState, waitState + 1) : Advance(waitState, waitState + 1);
 }
 
-}  // namespace
-
 bool LoggerLink::OnType1Reply() {
-    const int count = static_cast<int>(m_sentenceFields.size());
-    if (ReplyNumber(m_sentenceFields[0], 5) != 1 || count < 2) return false;
-    const int sub = ReadDecimalField(m_sentenceFields[1]);
-    for (const auto& row : kType1Rows) {
-        if (row.number != sub || (row.fields && count != row.fields)) continue;
-        return row.keep ? AdvanceKeeping(row.waitState, row.waitState + 1)
-                        : Advance(row.waitState, row.waitState + 1);
-    }
-    return false;
+    if (ReplyNumber(m_sentenceFields[0], 5) != 1 || m_sentenceFields.size() < 2) return false;
+    const ReplyRow* row =
+        FindRow(kType1Rows, ReadDecimalField(m_sentenceFields[1]), GetWaitState());
+    return row && Answer(row->waitState, row->fields, row->keep, true);
 }
 
 bool LoggerLink::OnProprietaryReply() {
@@ -115,30 +122,21 @@ bool LoggerLink::OnProprietaryReply() {
         m_receiveState.store(kReceiveHunt, std::memory_order_release);
         return false;
     }
-    for (const auto& row : kProprietaryRows) {
-        if (row.number != number || (row.fields && count != row.fields)) continue;
-        if (row.keep ? AdvanceKeeping(row.waitState, row.waitState + 1)
-                     : Advance(row.waitState, row.waitState + 1))
-            return true;
-    }
-    return false;
+    const ReplyRow* row = FindRow(kProprietaryRows, number, GetWaitState());
+    return row && Answer(row->waitState, row->fields, row->keep, true);
 }
 
 bool LoggerLink::OnAcknowledgement() {
     const int count = static_cast<int>(m_sentenceFields.size());
     if (count < 2) return false;
     const int command = ReadDecimalField(m_sentenceFields[1]);
-    const bool succeeded = count == 3 && ReadDecimalField(m_sentenceFields[2]) == kAckSuccess;
+    const bool succeeded = count > 2 && ReadDecimalField(m_sentenceFields[2]) == kAckSuccess;
     // The track index and track records are acknowledged first; their block announcement
     // (PKWD901) moves the state.
     if (command == 702 || command == 703)
-        return succeeded && GetWaitState() == (command == 702 ? 41 : 43);
-    for (const auto& row : kAcknowledgementRows) {
-        if (row.number != command || (row.fields && !succeeded)) continue;
-        return row.keep ? AdvanceKeeping(row.waitState, row.waitState + 1)
-                        : Advance(row.waitState, row.waitState + 1);
-    }
-    return false;
+        return count == 3 && succeeded && GetWaitState() == (command == 702 ? 41 : 43);
+    const ReplyRow* row = FindRow(kAcknowledgementRows, command, GetWaitState());
+    return row && Answer(row->waitState, row->fields, row->keep, succeeded);
 }
 
 bool LoggerLink::OnMtkReply() {
@@ -150,11 +148,9 @@ bool LoggerLink::OnMtkReply() {
         const int sub = ReadDecimalField(m_sentenceFields[1]);
         if (sub == 8) return OnMemoryData();
         if (sub != 3 || count != 4) return false;
-        const int item = ReadDecimalField(m_sentenceFields[2]);
-        for (const auto& row : kLogItemRows) {
-            if (row.number == item) return AdvanceKeeping(row.waitState, row.waitState + 1);
-        }
-        return false;
+        const ReplyRow* row =
+            FindRow(kLogItemRows, ReadDecimalField(m_sentenceFields[2]), GetWaitState());
+        return row && Answer(row->waitState, row->fields, row->keep, true);
     }
     if (number == 1) {
         if (count < 4 || ReadDecimalField(m_sentenceFields[1]) != 182 ||

@@ -120,42 +120,38 @@ void CSerialPort::Close() {
 }
 
 int CSerialPort::Read(void* buffer, int count) {
-    if (m_fd < 0) ThrowSerialException(EBADF);
-    if (count <= 0) return 0;
-    const int64_t deadline =
-        NowMs() + int64_t(m_timeouts.readTotalMultiplier) * count + m_timeouts.readTotalConstant;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    int done = 0;
-    while (done < count) {
-        const ssize_t n = read(m_fd, bytes + done, static_cast<size_t>(count - done));
-        if (n > 0) {
-            done += static_cast<int>(n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN) ThrowSerialException();
-        // n == 0 on a line that hung up as well as on an empty one: poll tells them apart.
-        if (!WaitReady(m_fd, POLLIN, deadline)) break;
-    }
-    return done;
+    return Transfer(count, POLLIN, m_timeouts.readTotalMultiplier, m_timeouts.readTotalConstant,
+                    [&](int done) {
+                        return read(m_fd, static_cast<uint8_t*>(buffer) + done,
+                                    static_cast<size_t>(count - done));
+                    });
 }
 
 int CSerialPort::Write(const void* buffer, int count) {
+    return Transfer(count, POLLOUT, m_timeouts.writeTotalMultiplier, m_timeouts.writeTotalConstant,
+                    [&](int done) {
+                        return write(m_fd, static_cast<const uint8_t*>(buffer) + done,
+                                     static_cast<size_t>(count - done));
+                    });
+}
+
+template <class Step>
+int CSerialPort::Transfer(int count, short events, int multiplier, int constant, Step step) {
     if (m_fd < 0) ThrowSerialException(EBADF);
     if (count <= 0) return 0;
-    const int64_t deadline =
-        NowMs() + int64_t(m_timeouts.writeTotalMultiplier) * count + m_timeouts.writeTotalConstant;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    const int64_t deadline = NowMs() + int64_t(multiplier) * count + constant;
     int done = 0;
     while (done < count) {
-        const ssize_t n = write(m_fd, bytes + done, static_cast<size_t>(count - done));
+        const ssize_t n = step(done);
         if (n > 0) {
             done += static_cast<int>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) ThrowSerialException();
-        if (!WaitReady(m_fd, POLLOUT, deadline)) break;
+        // A read gives 0 on a line that hung up as well as on an empty one: poll tells them
+        // apart.
+        if (!WaitReady(m_fd, events, deadline)) break;
     }
     return done;
 }

@@ -66,6 +66,11 @@ class CSerialPort {
     void SetTimeouts(const SerialTimeouts& timeouts) { m_timeouts = timeouts; }
 
   private:
+    // Moves count bytes, step(bytes done so far) at a time, within multiplier x count +
+    // constant milliseconds.
+    template <class Step>
+    int Transfer(int count, short events, int multiplier, int constant, Step step);
+
     int m_fd = -1;
     SerialTimeouts m_timeouts;
 };
