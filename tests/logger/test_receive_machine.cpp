@@ -86,9 +86,12 @@ TEST(LoggerReceive, SameSentencesWholeByteByByteAndInRandomCuts) {
 TEST(LoggerReceive, PollDispatchesEveryCompleteSentenceInOrder) {
     ScriptedLink scripted;
     scripted.link.BeginWait(1, false);
-    // The state moves to 2 on the first reply; the second then finds no one waiting for it.
-    scripted.port->Deliver(Sentence("PKWD852,TQ720") + Sentence("PKWD852,OTHER"));
+    // One read, one poll: the first reply answers nobody, the second moves the state to 2, the
+    // third then finds no one waiting for it.
+    scripted.port->Deliver(Sentence("PKWD859") + Sentence("PKWD852,TQ720") +
+                           Sentence("PKWD852,OTHER"));
     scripted.link.Poll();
+    EXPECT_TRUE(scripted.port->Empty());
     EXPECT_EQ(scripted.link.GetWaitState(), 2);
     EXPECT_EQ(LoggerLinkTestAccess::ReplyFields(scripted.link),
               (std::vector<std::string>{"PKWD852", "TQ720"}));
