@@ -106,11 +106,9 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
             precision = std::min(precision, kMaxWidth);
         }
         const std::string pattern = Pattern(d, width, precision, left);
-        const char16_t conversion = static_cast<char16_t>(d.conversion);
-        const std::string modifier = d.modifier;
-
-        switch (conversion) {
-            case 's': {
+        const bool isSigned = d.conversion == 'd' || d.conversion == 'i';
+        switch (quvoFormatArgOf(d)) {
+            case quvoFormatArg::kText: {
                 const char16_t* text = va_arg(ap, const char16_t*);
                 int length = 0;
                 if (text)
@@ -118,68 +116,60 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
                 PutPadded(out, text, length, width, left);
                 break;
             }
-            case 'c': {
-                const char16_t c = static_cast<char16_t>(va_arg(ap, int));
-                PutPadded(out, &c, 1, width, left);
+            case quvoFormatArg::kInt:
+                if (d.conversion == 'c') {
+                    const char16_t c = static_cast<char16_t>(va_arg(ap, int));
+                    PutPadded(out, &c, 1, width, left);
+                } else if (isSigned) {
+                    PutNumber(out, pattern, va_arg(ap, int));
+                } else {
+                    PutNumber(out, pattern, va_arg(ap, unsigned));
+                }
                 break;
-            }
-            case 'd':
-            case 'i':
-                if (modifier == "l")
+            case quvoFormatArg::kLong:
+                if (isSigned)
                     PutNumber(out, pattern, va_arg(ap, long));
-                else if (modifier == "ll" || modifier == "j")
+                else
+                    PutNumber(out, pattern, va_arg(ap, unsigned long));
+                break;
+            case quvoFormatArg::kLongLong:
+                if (isSigned)
                     PutNumber(out, pattern, va_arg(ap, long long));
-                else if (modifier == "z" || modifier == "t")
+                else
+                    PutNumber(out, pattern, va_arg(ap, unsigned long long));
+                break;
+            case quvoFormatArg::kSize:
+                if (isSigned)
                     PutNumber(out, pattern, va_arg(ap, ptrdiff_t));
                 else
-                    PutNumber(out, pattern, va_arg(ap, int));
-                break;
-            case 'o':
-            case 'u':
-            case 'x':
-            case 'X':
-                if (modifier == "l")
-                    PutNumber(out, pattern, va_arg(ap, unsigned long));
-                else if (modifier == "ll" || modifier == "j")
-                    PutNumber(out, pattern, va_arg(ap, unsigned long long));
-                else if (modifier == "z" || modifier == "t")
                     PutNumber(out, pattern, va_arg(ap, size_t));
-                else
-                    PutNumber(out, pattern, va_arg(ap, unsigned));
                 break;
-            case 'e':
-            case 'E':
-            case 'f':
-            case 'F':
-            case 'g':
-            case 'G':
-            case 'a':
-            case 'A':
-                if (modifier == "L")
-                    PutNumber(out, pattern, va_arg(ap, long double));
-                else
-                    PutNumber(out, pattern, va_arg(ap, double));
+            case quvoFormatArg::kDouble:
+                PutNumber(out, pattern, va_arg(ap, double));
                 break;
-            case 'p':
+            case quvoFormatArg::kLongDouble:
+                PutNumber(out, pattern, va_arg(ap, long double));
+                break;
+            case quvoFormatArg::kPointer:
                 PutNumber(out, pattern, va_arg(ap, void*));
                 break;
-            case 'n':
+            case quvoFormatArg::kCountTarget:
                 // The target is as wide as the length modifier says; writing an int could run
                 // past a smaller one.
-                if (modifier == "hh")
+                if (d.Modifier("hh"))
                     *va_arg(ap, signed char*) = static_cast<signed char>(out.Count());
-                else if (modifier == "h")
+                else if (d.Modifier("h"))
                     *va_arg(ap, short*) = static_cast<short>(out.Count());
-                else if (modifier == "l")
+                else if (d.Modifier("l"))
                     *va_arg(ap, long*) = out.Count();
-                else if (modifier == "ll" || modifier == "j")
+                else if (d.Modifier("ll") || d.Modifier("j"))
                     *va_arg(ap, long long*) = out.Count();
-                else if (modifier == "z" || modifier == "t")
+                else if (d.Modifier("z") || d.Modifier("t"))
                     *va_arg(ap, ptrdiff_t*) = out.Count();
                 else
                     *va_arg(ap, int*) = out.Count();
                 break;
-            default:
+            case quvoFormatArg::kNone:
                 // Not a conversion: shown as written.
                 for (const char16_t* q = percentAt; q < p; ++q) out.Put(*q);
                 break;

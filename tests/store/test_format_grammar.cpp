@@ -3,12 +3,10 @@
 // statement texts.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
-#include <utility>
 
 #include "base/format_scan.h"
 #include "base/wide_string.h"
@@ -17,22 +15,14 @@
 
 namespace {
 
-int Estimate(const char16_t* format, ...) {
-    va_list args;
-    va_start(args, format);
-    const int n = quvoWStr_C::EstimateFormat(format, args);
-    va_end(args);
-    return n;
-}
-
-using Printed = std::pair<std::u16string, int>;  // the formatter's text and the estimate
-
+// The formatter's text with the arguments. It is cut at the size estimate, so a whole text
+// also shows that the estimate read the directive as the formatter did.
 template <class... A>
-std::function<Printed(const char16_t*)> With(A... args) {
+std::function<std::u16string(const char16_t*)> With(A... args) {
     return [=](const char16_t* format) {
         quvoWStr_C s;
         s.Format(format, args...);
-        return Printed(s.GetBuffer(), Estimate(format, args...));
+        return std::u16string(s.GetBuffer());
     };
 }
 
@@ -45,7 +35,7 @@ TEST(FormatGrammar, OneTableOfDirectivesForEveryReader) {
         const char* format;
         quvoFormatDirective::Kind kind;
         size_t length;  // of the directive at the first '%'
-        std::function<Printed(const char16_t*)> print;
+        std::function<std::u16string(const char16_t*)> print;
         const char16_t* printed;
         wivSqlArg sqlArg;
         const char* sql;
@@ -80,9 +70,7 @@ TEST(FormatGrammar, OneTableOfDirectivesForEveryReader) {
         EXPECT_EQ(quvoScanDirective(bounded.data(), bounded.data() + bounded.size()).length,
                   d.length);
 
-        const Printed printed = row.print(wide.c_str());
-        EXPECT_EQ(printed.first, row.printed);
-        EXPECT_GE(printed.second, static_cast<int>(printed.first.size()));
+        EXPECT_EQ(row.print(wide.c_str()), row.printed);
         EXPECT_EQ(wivSqlFormat(row.format, {row.sqlArg}), U16(row.sql));
         EXPECT_EQ(CCoordValue(25.5, CCoordValue::kLatitude, row.format).GetText(), row.coordinate);
     }
