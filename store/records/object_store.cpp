@@ -38,6 +38,7 @@ bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivStoreOwner
         return false;
     }
     m_state = kOpen;
+    // The link index starts from the rows just loaded; writes keep it current from here on.
     for (int kind = 1; kind <= kKindCount; ++kind) {
         if (!IsLinkLayout(wivStore_GetLayout(this, kind))) continue;
         for (wivObject_C* obj = wivStore_FirstObject(this, kind); obj;
