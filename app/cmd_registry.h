@@ -55,6 +55,8 @@ class cmdRegistry_C {
     bool AddCommand(const char16_t* name, cmdEntryFn entry);
     // AddCommand for each row in order; refusals are ignored.
     void RegisterCmdTable(int count, const cmdTableRow_S* rows);
+    // The entry function bound to the name; null when none is.
+    cmdEntryFn FindCommand(const char16_t* name);
     // Runs the command bound to the name; false when none is.
     bool Execute(const char16_t* name, const quvoJsonValue_C& args);
 
