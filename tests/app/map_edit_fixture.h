@@ -295,7 +295,8 @@ class FakePhotoLibrary : public PhotoManagerLink_A {
 // was appended since it began.
 class RecordTail {
   public:
-    RecordTail() : m_start(testsupport::ReadBytes(Path()).size()) {}
+    // The file begins with its byte-order mark, which is no line.
+    RecordTail() : m_start(std::max<size_t>(testsupport::ReadBytes(Path()).size(), 2)) {}
 
     // The record lines appended since, each without its line end.
     std::vector<std::string> Lines() const {

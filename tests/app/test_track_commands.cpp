@@ -480,3 +480,69 @@ TEST_F(TrackCommands, MergeJoinsTheTracksWithActivities) {
     EXPECT_TRUE(UndoMgr_CanUndo());
     EXPECT_EQ(2u, LineNames().size());
 }
+
+// Script lines that name nothing, carry the wrong JSON types or make no sense: each ends with
+// its status, is recorded only when it ran, and leaves the project as it was.
+TEST_F(TrackCommands, BadScriptLines) {
+    wivLine_C* a = Track(u"A", 4);
+    wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
+    const std::string P = std::to_string(p->m_id);
+    const std::string L = std::to_string(a->m_id);
+    const std::string W = std::to_string(Points(a)[1]->m_id);
+    const std::string wrapped = std::to_string(4294967296LL + p->m_id);
+    const std::string placemarkAt = "{\"objectType\": \"placemark\", \"objectId\": ";
+    struct Case {
+        std::string line;
+        int32_t status;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"removeObject({\"objectAry\": [" + placemarkAt + "999}]});", kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": [{\"objectType\": \"poi\", \"objectId\": " + P + "}]});",
+         kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": [" + placemarkAt + P +
+             "}, {\"objectType\": \"route\", \"objectId\": 1}]});",
+         kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": " + placemarkAt + P + "}});", kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": [" + placemarkAt + "\"" + P + "\"}]});", kCmdNothingDone,
+         false},
+        {"removeObject({\"objectAry\": [" + placemarkAt + wrapped + "}]});", kCmdNothingDone,
+         false},
+        {"removeObject({\"objectAry\": [7, \"x\", null]});", kCmdNothingDone, false},
+        {"removeObject(garbage);", kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": [7, 45]});", kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": {\"lat\": \"45\", \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": {\"lng\": 7}});", kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": {\"lat\": 95, \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + "999, \"coord\": {\"lat\": 45, \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject({\"objectType\": \"route\", \"objectId\": " + L +
+             ", \"coord\": {\"lat\": 45, \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject({\"objectType\": \"track\", \"objectId\": " + L +
+             ", \"coord\": {\"lat\": 45, \"lng\": 7}});",
+         kCmdNothingDone, true},
+        {"splitTrack({\"wayPointId\": 999});", kCmdFailure, false},
+        {"splitTrack({\"wayPointId\": \"" + W + "\"});", kCmdFailure, false},
+        {"mergeTrack({\"trackIdList\": [999, \"" + L + "\"]});", kCmdNothingDone, true},
+        {"mergeTrack({\"trackIdList\": " + L + "});", kCmdNothingDone, true},
+        {"objectProperty({\"objectType\": \"track\", \"objectId\": " + L +
+             ", \"objectInfo\": {\"name\": \"X\"}});",
+         kCmdNothingDone, false},
+        {"objectProperty(" + placemarkAt + "999, \"objectInfo\": {\"name\": \"X\"}});",
+         kCmdNothingDone, false},
+    };
+    const std::vector<std::string> before = State();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const RecordTail record;
+        const cmdResult_S* result = RunLine(U16(c.line));
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(c.status, result->status);
+        EXPECT_EQ(c.recorded ? 1u : 0u, record.Lines().size());
+        EXPECT_EQ(before, State());
+    }
+    EXPECT_FALSE(UndoMgr_CanUndo());
+}
