@@ -347,16 +347,21 @@ cmdResult_S* trackCmdObj_C::RemoveObjects(std::vector<wivObject_C*>& objects) {
     quvoJsonValue_C args;
     args.SetObject();
     auto* list = new quvoJsonValue_C(kJsonArray);
+    // A script removes the objects of its list from the last to the first, so the list is
+    // recorded from the last object removed here to the first: played back, the objects go in
+    // the order in which they go now, and the recording of the playback is the same again.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        auto* element = new quvoJsonValue_C(kJsonObject);
+        if (WordOfKind(wivObj_GetKindSafe(*it))) AddObjectMembers(*element, *it);
+        list->ArrayAppend(element);
+    }
+    args.ObjectAdd(u"objectAry", list);
     // An object is found again by kind and id just before it goes: removing a track takes its
     // points with it, and a point may take its track when it leaves it with one point.
     std::vector<std::pair<uint8_t, uint32_t>> targets;
     for (const wivObject_C* obj : objects) {
-        auto* element = new quvoJsonValue_C(kJsonObject);
-        if (WordOfKind(wivObj_GetKindSafe(obj))) AddObjectMembers(*element, obj);
-        list->ArrayAppend(element);
         if (obj) targets.emplace_back(wivObj_GetKind(obj), wivObj_GetId(obj));
     }
-    args.ObjectAdd(u"objectAry", list);
     cmdRegistry_C::Instance().LogCommand(u"removeObject", args);
     objects.clear();
 

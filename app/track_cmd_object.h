@@ -47,7 +47,8 @@ class trackCmdObj_C : public cmdObj_V {
     cmdResult_S* MoveObject(wivObject_C* obj, const wivGeoPos& pos);
     // Removes placemarks, track points (with the points hidden next to them; a track left with
     // one point goes as a whole) and tracks, in list order; one undo takes them all back. The
-    // list is emptied. Status 0 for an empty list.
+    // list is emptied. Status 0 for an empty list. The record lists the objects from the last
+    // to the first, the order in which a script removes them.
     cmdResult_S* RemoveObjects(std::vector<wivObject_C*>& objects);
     // Sets the placemark's name (when given and different), description and icon (when given).
     // Status 0 for no placemark.

@@ -300,7 +300,8 @@ class RecordTail {
 
     // The record lines appended since, each without its line end.
     std::vector<std::string> Lines() const {
-        const std::string bytes = testsupport::ReadBytes(Path()).substr(m_start);
+        const std::string all = testsupport::ReadBytes(Path());
+        const std::string bytes = all.size() > m_start ? all.substr(m_start) : std::string();
         std::u16string text;
         for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
             text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
