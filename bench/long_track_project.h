@@ -18,6 +18,10 @@ std::u16string U16(const std::string& s);
 // Each returns its time in seconds, or -1 when it failed.
 // The project file: one line and n waypoints with their logger records, written by the store.
 double WriteProject(const std::string& path, uint32_t n);
+// The same line with the points where a logger puts them on a trip: a point a second at walking
+// to cycling speed, with smooth turns and some noise, so that the zoom levels of the points
+// differ as those of recorded tracks do.
+double WriteRecordedProject(const std::string& path, uint32_t n);
 // The same rows written with bare SQLite.
 double WriteBaseline(const std::string& path, uint32_t n);
 // Every row of the baseline read back, each column by its declared type.
