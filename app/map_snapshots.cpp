@@ -22,9 +22,31 @@ std::u16string TextOf(const char16_t* text) {
 
 // Moves the point with its line's lengths and bounds kept current, to exactly the position:
 // the store's move keeps the old altitude when the new one is 0 or below.
-void MoveWayPointTo(wivWayPoint_C* wp, const wivGeoPos& pos) {
+void MoveTo(wivWayPoint_C* wp, const wivGeoPos& pos) {
     wivWayPoint_Move(wp, pos);
     if (wp->fAltitude != pos.alt) wivWayPoint_SetGeoPos(wp, pos);
+}
+
+// Only the geographic position of a placemark moves back and forth.
+void MoveTo(wivPOI_C* poi, const wivGeoPos& pos) {
+    wivWayPoint_SetGeoPos(poi, pos);
+}
+
+wivGeoPos GeoPosOf(const wivWayPoint_C* wp) {
+    return wivWayPoint_GetGeoPos(wp);
+}
+
+wivGeoPos GeoPosOf(const wivPOI_C* poi) {
+    return wivPOI_GetGeoPos(poi);
+}
+
+// Keeps where the object is in `keep` and moves it to `to`; null when it is gone.
+template <class Object>
+Object* MoveKeeping(Object* obj, wivGeoPos& keep, const wivGeoPos& to) {
+    if (!obj) return nullptr;
+    keep = GeoPosOf(obj);
+    MoveTo(obj, to);
+    return obj;
 }
 
 }  // namespace
@@ -83,19 +105,11 @@ wivWayPoint_C* WayPointSnapshot_S::Current(const wivLine_C* line) const {
 }
 
 wivWayPoint_C* WayPointSnapshot_S::UndoMove(const wivLine_C* line) {
-    wivWayPoint_C* wp = Current(line);
-    if (!wp) return nullptr;
-    newPos = wivWayPoint_GetGeoPos(wp);
-    MoveWayPointTo(wp, oldPos);
-    return wp;
+    return MoveKeeping(Current(line), newPos, oldPos);
 }
 
 wivWayPoint_C* WayPointSnapshot_S::RedoMove(const wivLine_C* line) {
-    wivWayPoint_C* wp = Current(line);
-    if (!wp) return nullptr;
-    oldPos = wivWayPoint_GetGeoPos(wp);
-    MoveWayPointTo(wp, newPos);
-    return wp;
+    return MoveKeeping(Current(line), oldPos, newPos);
 }
 
 wivWayPoint_C* WayPointSnapshot_S::Recreate(wivLine_C* line, wivWayPoint_C* after) const {
@@ -149,19 +163,11 @@ wivPOI_C* PlaceMarkSnapshot_S::Current() const {
 }
 
 wivPOI_C* PlaceMarkSnapshot_S::UndoMove() {
-    wivPOI_C* poi = Current();
-    if (!poi) return nullptr;
-    newPos = wivPOI_GetGeoPos(poi);
-    wivWayPoint_SetGeoPos(poi, oldPos);
-    return poi;
+    return MoveKeeping(Current(), newPos, oldPos);
 }
 
 wivPOI_C* PlaceMarkSnapshot_S::RedoMove() {
-    wivPOI_C* poi = Current();
-    if (!poi) return nullptr;
-    oldPos = wivPOI_GetGeoPos(poi);
-    wivWayPoint_SetGeoPos(poi, newPos);
-    return poi;
+    return MoveKeeping(Current(), oldPos, newPos);
 }
 
 wivPOI_C* PlaceMarkSnapshot_S::Recreate() const {

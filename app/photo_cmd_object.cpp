@@ -161,21 +161,11 @@ const cmdTableRow_S g_photoCmdTable[] = {
 
 bool g_registered = false;
 
-int32_t OnEvent(int32_t, int32_t, void*, void*) {
-    return 0;
-}
-
 }  // namespace
 
 photoCmdObj_C* photoCmdObj_C::Instance() {
     static photoCmdObj_C object;
     return &object;
-}
-
-photoCmdObj_C::photoCmdObj_C() : m_listenerKey(CEventTrigger::Instance().Register(OnEvent, this)) {}
-
-photoCmdObj_C::~photoCmdObj_C() {
-    CEventTrigger::Instance().Unregister(m_listenerKey);
 }
 
 void photoCmdObj_C::RegisterCmdTable() {
@@ -188,8 +178,8 @@ void photoCmdObj_C::FinishAdding(PhotoManagerLink_A& library, int32_t photosBefo
     library.AutoBind();
     const bool photos = library.GetPhotoCount() > photosBefore;
     const bool media = library.GetMediaCount() > mediaBefore;
-    if (photos) FireMediaEvent(m_listenerKey, kEvtPhotoChange, 0);
-    if (media) FireMediaEvent(m_listenerKey, kEvtMediaChange, 0);
+    if (photos) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
+    if (media) FireMediaEvent(m_listener.Get(), kEvtMediaChange, 0);
     MainWndLink_A* wnd = GetMainWndIfCreated();
     if (!wnd) return;
     if (photos) {
@@ -249,8 +239,8 @@ cmdResult_S* photoCmdObj_C::RemovePhoto(const std::u16string& photo) {
     library->RemovePhoto(photo);
     // The library may delete a placemark left without photos: announce the object only while
     // it exists, else the whole map.
-    FireDBModified(m_listenerKey, kDBModEdited, FindActiveObject(kind, id));
-    FireMediaEvent(m_listenerKey, kEvtPhotoChange, 1);
+    FireDBModified(m_listener.Get(), kDBModEdited, FindActiveObject(kind, id));
+    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
     result.Finish(true);
     return &result;
 }
@@ -270,7 +260,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(wivObject_C* placemark,
         if (library->AddPhoto(file)) library->SetBoundObject(file, placemark, true);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listenerKey, kEvtPhotoChange, 0);
+    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
     result.Finish(true);
     return &result;
 }
@@ -287,10 +277,10 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
     for (const std::u16string& photo : photos) {
         wivObject_C* bound = library->GetBoundObject(photo);
         library->SetBoundObject(photo, nullptr, false);
-        if (bound && fireEvents) FireDBModified(m_listenerKey, kDBModEdited, bound);
+        if (bound && fireEvents) FireDBModified(m_listener.Get(), kDBModEdited, bound);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listenerKey, kEvtPhotoChange, 1);
+    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
     result.Finish(true);
     return &result;
 }
@@ -305,7 +295,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
         PhotoProgress progress(kGeoTaggingText);
         library->WriteAllGps(cmdProgress_C::Report, &progress.progress);
     }
-    FireMediaEvent(m_listenerKey, kEvtPhotoChange, 3);
+    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 3);
     result.Finish(true);
     return &result;
 }
@@ -328,7 +318,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
     cmdRegistry_C::Instance().LogCommand(u"shiftPhotoTime", args);
 
     PhotoProgress progress(kShiftingText);
-    CEventTrigger::Instance().Fire(m_listenerKey, kEvtMediaSelect, nullptr);
+    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtMediaSelect, nullptr);
     std::vector<std::u16string> photos;
     if (rule == kShiftAllPhotos) {
         library->ShiftAllPhotoTimes(shift, cmdProgress_C::Report, &progress.progress);
@@ -348,7 +338,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
     }
     library->AutoBind();
     progress.progress.Close();
-    FireDBModified(m_listenerKey, kDBModPhotoTimesShifted, nullptr);
+    FireDBModified(m_listener.Get(), kDBModPhotoTimesShifted, nullptr);
     result.Finish(true);
     return &result;
 }

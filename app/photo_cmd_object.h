@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmd_listener_key.h"
 #include "app/cmd_object.h"
 #include "app/photo_manager_link.h"
 
@@ -25,9 +26,6 @@ class photoCmdObj_C : public cmdObj_V {
   public:
     // The process's object, made on the first call and destroyed at exit.
     static photoCmdObj_C* Instance();
-
-    photoCmdObj_C();
-    ~photoCmdObj_C() override;
 
     void RegisterCmdTable() override;
 
@@ -54,5 +52,5 @@ class photoCmdObj_C : public cmdObj_V {
     // Sorts and binds what was added, announces it and shows the list that grew.
     void FinishAdding(PhotoManagerLink_A& library, int32_t photosBefore, int32_t mediaBefore);
 
-    int32_t m_listenerKey;
+    cmdListenerKey_C m_listener;
 };

@@ -99,6 +99,16 @@ void SetPlaceMarkIcon(wivPOI_C* poi, const std::u16string& icon) {
     wivVStyle_SetIconName(style, icon.c_str());
 }
 
+// The step of a removal goes on the history first and then removes the object: what it does
+// is what its redo does again.
+template <class Step, class Object>
+void PushRemoval(Object* obj, int32_t& steps, int32_t sender) {
+    auto* step = new Step(obj);
+    UndoMgr_Push(step);
+    ++steps;
+    step->Remove(sender);
+}
+
 // --- Script entries -------------------------------------------------------------------------
 
 cmdResult_S* SplitTrackEntry(const quvoJsonValue_C& args) {
@@ -189,21 +199,11 @@ const cmdTableRow_S g_trackCmdTable[] = {
 
 bool g_registered = false;
 
-int32_t OnEvent(int32_t, int32_t, void*, void*) {
-    return 0;
-}
-
 }  // namespace
 
 trackCmdObj_C* trackCmdObj_C::Instance() {
     static trackCmdObj_C object;
     return &object;
-}
-
-trackCmdObj_C::trackCmdObj_C() : m_listenerKey(CEventTrigger::Instance().Register(OnEvent, this)) {}
-
-trackCmdObj_C::~trackCmdObj_C() {
-    CEventTrigger::Instance().Unregister(m_listenerKey);
 }
 
 void trackCmdObj_C::RegisterCmdTable() {
@@ -230,8 +230,8 @@ cmdResult_S* trackCmdObj_C::SplitTrack(wivWayPoint_C* wp) {
     cmdRegistry_C::Instance().LogCommand(u"splitTrack", args);
     wivLine_C* added = GetSportActivityLink().SplitActivity(wp);
     UndoMgr_ClearAll();
-    FireDBModified(m_listenerKey, kDBModEdited, nullptr);
-    FireTrackSelect(m_listenerKey, added);
+    FireDBModified(m_listener.Get(), kDBModEdited, nullptr);
+    FireTrackSelect(m_listener.Get(), added);
     result.Finish(added != nullptr);
     return Report(result);
 }
@@ -275,8 +275,8 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
         auto* line = static_cast<wivLine_C*>(FindActiveObject(kKindLine, id));
         if (line && line != merged) wivLine_Delete(line, false);
     }
-    FireDBModified(m_listenerKey, kDBModEdited, nullptr);
-    FireTrackSelect(m_listenerKey, merged);
+    FireDBModified(m_listener.Get(), kDBModEdited, nullptr);
+    FireTrackSelect(m_listener.Get(), merged);
     UndoMgr_ClearAll();
     result.Finish(true);
     return Report(result);
@@ -320,7 +320,7 @@ bool trackCmdObj_C::MovePlaceMark(wivPOI_C* poi, const wivGeoPos& pos) {
         const std::vector<std::u16string> photos = library->ListPhotosOfObject(poi);
         if (!photos.empty()) library->SetPosition(photos.front(), pos.lat, pos.lon, pos.alt);
     }
-    FireDBModified(m_listenerKey, kDBModEdited, poi);
+    FireDBModified(m_listener.Get(), kDBModEdited, poi);
     return true;
 }
 
@@ -333,7 +333,7 @@ bool trackCmdObj_C::MoveWayPoint(wivWayPoint_C* wp, const wivGeoPos& pos) {
     UndoMgr_Push(step);
     wivLine_C* line = wivWayPoint_GetLine(wp);
     wivLine_ComputeLevels(line);
-    FireDBModified(m_listenerKey, kDBModWayPointMoved, line);
+    FireDBModified(m_listener.Get(), kDBModWayPointMoved, line);
     return true;
 }
 
@@ -389,7 +389,7 @@ cmdResult_S* trackCmdObj_C::RemoveObjects(std::vector<wivObject_C*>& objects) {
     for (uint32_t id : touched) {
         if (auto* line = static_cast<wivLine_C*>(FindActiveObject(kKindLine, id))) {
             wivLine_ComputeLevels(line);
-            FireDBModified(m_listenerKey, kDBModWayPointsRemoved, line);
+            FireDBModified(m_listener.Get(), kDBModWayPointsRemoved, line);
         }
     }
     if (m_removalSteps > 1) UndoMgr_Push(new MultiUndoObj_C(m_removalSteps));
@@ -398,10 +398,7 @@ cmdResult_S* trackCmdObj_C::RemoveObjects(std::vector<wivObject_C*>& objects) {
 }
 
 bool trackCmdObj_C::RemovePlaceMark(wivPOI_C* poi) {
-    auto* step = new RemovePlaceMarkUndo_C(poi);
-    UndoMgr_Push(step);
-    ++m_removalSteps;
-    step->Remove(m_listenerKey);
+    PushRemoval<RemovePlaceMarkUndo_C>(poi, m_removalSteps, m_listener.Get());
     return true;
 }
 
@@ -423,10 +420,7 @@ bool trackCmdObj_C::RemoveWayPoint(wivWayPoint_C* wp, std::vector<uint32_t>& tou
 }
 
 bool trackCmdObj_C::RemoveTrack(wivLine_C* line) {
-    auto* step = new RemoveTrackUndo_C(line);
-    UndoMgr_Push(step);
-    ++m_removalSteps;
-    step->Remove(m_listenerKey);
+    PushRemoval<RemoveTrackUndo_C>(line, m_removalSteps, m_listener.Get());
     return true;
 }
 
@@ -457,7 +451,7 @@ cmdResult_S* trackCmdObj_C::SetObjectProperty(wivObject_C* obj, const PlacemarkP
         wivObj_SetValueByName(type, poi, u"Description", props.description.c_str());
     }
     if (!props.iconName.empty()) SetPlaceMarkIcon(poi, props.iconName);
-    FireDBModified(m_listenerKey, kDBModEdited, poi);
+    FireDBModified(m_listener.Get(), kDBModEdited, poi);
     result.Finish(true);
     return Report(result);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmd_listener_key.h"
 #include "app/cmd_object.h"
 #include "store/values/geo_pos.h"
 
@@ -28,9 +29,6 @@ class trackCmdObj_C : public cmdObj_V {
   public:
     // The process's object, made on the first call and destroyed at exit.
     static trackCmdObj_C* Instance();
-
-    trackCmdObj_C();
-    ~trackCmdObj_C() override;
 
     void RegisterCmdTable() override;
 
@@ -64,7 +62,7 @@ class trackCmdObj_C : public cmdObj_V {
     // Stores the result in the registry for the script that may be playing.
     static cmdResult_S* Report(cmdResult_S& result);
 
-    int32_t m_listenerKey;
+    cmdListenerKey_C m_listener;
     // The undo steps the running removeObject pushed: more than one are grouped.
     int32_t m_removalSteps = 0;
 };

@@ -23,7 +23,6 @@
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
-#include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
@@ -31,12 +30,6 @@
 namespace {
 
 constexpr size_t kRemoved = 1000;
-
-struct Document : prjDocListener_A {
-    bool IsModified() const override { return true; }
-    void SetModifiedFlag(bool) override {}
-    void ShowMessage(const char16_t*) override {}
-};
 
 struct Viewport : MapViewportLink_A {
     int32_t GetZoomLevel() override { return zoom; }
@@ -72,10 +65,8 @@ int main(int argc, char** argv) {
 
     // A project of the workspace whose database is the long track.
     CProjectMgr& mgr = CProjectMgr::g_PrjMgr();
-    Document document;
     std::filesystem::create_directories(root + "/program");
     mgr.InitWorkspace(longtrack::U16(root + "/program"));
-    mgr.SetDocument(&document);
     std::u16string name = u"Long";
     int32_t result = 0;
     bool ok = mgr.SetWorkspacePath(longtrack::U16(root + "/ws")) == 0 &&

@@ -24,23 +24,6 @@ Point PointAt(uint32_t i) {
             10.0 + (i % 50) * 0.5, 30000000u,       i * 10000000u};
 }
 
-// The positions of a recorded trip of n points.
-std::vector<std::pair<double, double>> RecordedPositions(uint32_t n) {
-    std::mt19937 rng(7);
-    std::normal_distribution<double> turn(0, 0.3), noise(0, 2e-5), pace(0, 0.2);
-    std::vector<std::pair<double, double>> out;
-    out.reserve(n);
-    double x = 11.5, y = 48.1, heading = 0, speed = 1e-4;
-    for (uint32_t i = 0; i < n; ++i) {
-        heading += turn(rng);
-        speed = std::clamp(speed * (1 + pace(rng) * 0.1), 2e-5, 3e-4);
-        x += speed * std::cos(heading) + noise(rng);
-        y += speed * std::sin(heading) + noise(rng);
-        out.emplace_back(x, y);
-    }
-    return out;
-}
-
 // The project file of one line through the points, point i (from 1) taking the values of
 // PointAt(i) but for the position, which is at(i).
 template <class At>
@@ -95,6 +78,22 @@ double Seconds(Clock::time_point since) {
 
 std::u16string U16(const std::string& s) {
     return std::u16string(s.begin(), s.end());
+}
+
+std::vector<std::pair<double, double>> RecordedPositions(size_t n) {
+    std::mt19937 rng(7);
+    std::normal_distribution<double> turn(0, 0.3), noise(0, 2e-5), pace(0, 0.2);
+    std::vector<std::pair<double, double>> out;
+    out.reserve(n);
+    double x = 11.5, y = 48.1, heading = 0, speed = 1e-4;
+    for (size_t i = 0; i < n; ++i) {
+        heading += turn(rng);
+        speed = std::clamp(speed * (1 + pace(rng) * 0.1), 2e-5, 3e-4);
+        x += speed * std::cos(heading) + noise(rng);
+        y += speed * std::sin(heading) + noise(rng);
+        out.emplace_back(x, y);
+    }
+    return out;
 }
 
 double WriteProject(const std::string& path, uint32_t n) {

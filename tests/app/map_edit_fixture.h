@@ -19,7 +19,6 @@
 #include "app/cmd_registry.h"
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
-#include "app/map_viewport_link.h"
 #include "app/photo_cmd_object.h"
 #include "app/photo_manager_link.h"
 #include "app/program_resources.h"
@@ -34,11 +33,12 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
-#include "store/projects/project_doc_listener.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "tests/app/fixed_viewport.h"
+#include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 
 namespace maptest {
@@ -141,18 +141,6 @@ struct FakeSportLog : SportActivityStandIn_C {
         return HasActivity(line) ? SportActivityStandIn_C::DeleteActivity(line) : nullptr;
     }
     const wivLine_C* without = nullptr;
-};
-
-// A map shown at a zoom level the test sets; a pixel is a thousandth of a degree.
-struct FakeViewport : MapViewportLink_A {
-    int32_t GetZoomLevel() override { return zoom; }
-    wivPoint GeoToPixel(double lon, double lat) override {
-        wivPoint p;
-        wivPoint_Set(p, int32_t((lon + 180) * 1000), int32_t((90 - lat) * 1000));
-        return p;
-    }
-    // Beyond the levels of track points: every point shows.
-    int32_t zoom = 18;
 };
 
 // A progress dialog whose Cancel is pressed after a number of reports.
@@ -340,12 +328,6 @@ inline cmdResult_S* RunLine(const std::u16string& line) {
     return entry ? entry(value ? *value : none) : nullptr;
 }
 
-struct Document : prjDocListener_A {
-    bool IsModified() const override { return true; }
-    void SetModifiedFlag(bool) override {}
-    void ShowMessage(const char16_t*) override {}
-};
-
 class MapEditTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -436,70 +418,62 @@ class MapEditTest : public testing::Test {
         }
         return out;
     }
-    // The live lines and placemarks of the project, by name.
-    std::vector<std::string> LineNames() {
-        std::vector<std::string> names;
+    // The live lines or placemarks of the project.
+    std::vector<wivObject_C*> Objects(uint8_t kind) {
         wivObjList list;
-        wivProjectDB_ListLines(db, list, nullptr, true);
-        while (wivObject_C* r = list.RemoveHead()) {
-            names.push_back(Narrow(wivLine_GetName(static_cast<wivLine_C*>(r))));
+        if (kind == kKindLine) {
+            wivProjectDB_ListLines(db, list, nullptr, true);
+        } else {
+            wivProjectDB_ListPOIs(db, list, nullptr, wivGeoBox{});
         }
+        std::vector<wivObject_C*> objects;
+        while (wivObject_C* r = list.RemoveHead()) objects.push_back(r);
+        return objects;
+    }
+    std::vector<std::string> Names(uint8_t kind) {
+        std::vector<std::string> names;
+        for (const wivObject_C* obj : Objects(kind)) names.push_back(Narrow(wivObj_GetName(obj)));
         return names;
     }
-    std::vector<std::string> PlacemarkNames() {
-        std::vector<std::string> names;
-        wivObjList list;
-        wivProjectDB_ListPOIs(db, list, nullptr, wivGeoBox{});
-        while (wivObject_C* r = list.RemoveHead()) names.push_back(Narrow(wivObj_GetName(r)));
-        return names;
+    wivObject_C* Named(uint8_t kind, const std::string& name) {
+        for (wivObject_C* obj : Objects(kind))
+            if (Narrow(wivObj_GetName(obj)) == name) return obj;
+        return nullptr;
+    }
+    std::vector<std::string> LineNames() { return Names(kKindLine); }
+    std::vector<std::string> PlacemarkNames() { return Names(kKindPOI); }
+    wivLine_C* LineNamed(const std::string& name) {
+        return static_cast<wivLine_C*>(Named(kKindLine, name));
+    }
+    wivPOI_C* PlacemarkNamed(const std::string& name) {
+        return static_cast<wivPOI_C*>(Named(kKindPOI, name));
     }
     // Every line with its points and every placemark with its position, sorted: what undo
     // must give back whatever ids the objects have now.
     std::vector<std::string> State() {
         std::vector<std::string> state;
-        wivObjList lines;
-        wivProjectDB_ListLines(db, lines, nullptr, true);
-        while (wivObject_C* r = lines.RemoveHead()) {
-            auto* line = static_cast<wivLine_C*>(r);
-            std::string text = "line " + Narrow(wivLine_GetName(line)) + ":";
-            for (const std::string& point : Describe(line)) text += " " + point;
+        for (const wivObject_C* obj : Objects(kKindLine)) {
+            std::string text = "line " + Narrow(wivObj_GetName(obj)) + ":";
+            for (const std::string& point : Describe(static_cast<const wivLine_C*>(obj)))
+                text += " " + point;
             state.push_back(text);
         }
-        wivObjList pois;
-        wivProjectDB_ListPOIs(db, pois, nullptr, wivGeoBox{});
-        while (wivObject_C* r = pois.RemoveHead()) {
-            const wivGeoPos pos = wivPOI_GetGeoPos(static_cast<wivPOI_C*>(r));
+        for (const wivObject_C* obj : Objects(kKindPOI)) {
+            const wivGeoPos pos = wivPOI_GetGeoPos(static_cast<const wivPOI_C*>(obj));
             char text[64];
             std::snprintf(text, sizeof text, " %.6f,%.6f", pos.lon, pos.lat);
-            state.push_back("placemark " + Narrow(wivObj_GetName(r)) + text);
+            state.push_back("placemark " + Narrow(wivObj_GetName(obj)) + text);
         }
         std::sort(state.begin(), state.end());
         return state;
     }
-    wivLine_C* LineNamed(const std::string& name) {
-        wivObjList list;
-        wivProjectDB_ListLines(db, list, nullptr, true);
-        while (wivObject_C* r = list.RemoveHead()) {
-            auto* line = static_cast<wivLine_C*>(r);
-            if (Narrow(wivLine_GetName(line)) == name) return line;
-        }
-        return nullptr;
-    }
-    wivPOI_C* PlacemarkNamed(const std::string& name) {
-        wivObjList list;
-        wivProjectDB_ListPOIs(db, list, nullptr, wivGeoBox{});
-        while (wivObject_C* r = list.RemoveHead()) {
-            if (Narrow(wivObj_GetName(r)) == name) return static_cast<wivPOI_C*>(r);
-        }
-        return nullptr;
-    }
 
     testsupport::TempFolder dir;
-    Document document;
+    storetest::ModifiedDocument document;
     wivProjectDB* db = nullptr;
     wivType_C* lineType = nullptr;
     wivType_C* poiType = nullptr;
-    FakeViewport viewport;
+    FixedViewport viewport;
     FakePhotoLibrary photos;
     FakeWindow window;
     std::unique_ptr<EventLog> events;

@@ -2,38 +2,21 @@
 
 #include <vector>
 
-#include "app/map_viewport_link.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
-#include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
+#include "tests/app/fixed_viewport.h"
+#include "tests/store/store_test_util.h"
 
 namespace {
 
-struct Document : prjDocListener_A {
-    bool IsModified() const override { return true; }
-    void SetModifiedFlag(bool) override {}
-    void ShowMessage(const char16_t*) override {}
-};
-
-// A map at a fixed zoom; a pixel is a thousandth of a degree.
-struct Viewport : MapViewportLink_A {
-    int32_t GetZoomLevel() override { return zoom; }
-    wivPoint GeoToPixel(double lon, double lat) override {
-        wivPoint p;
-        wivPoint_Set(p, int32_t((lon + 180) * 1000), int32_t((90 - lat) * 1000));
-        return p;
-    }
-    int32_t zoom = 18;
-};
-
-Document g_document;
-Viewport g_viewport;
+storetest::ModifiedDocument g_document;
+FixedViewport g_viewport;
 
 wivProjectDB* DB() {
     return CProjectMgr::g_PrjMgr().GetActiveDB();

@@ -12,27 +12,18 @@
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
-#include "store/projects/project_doc_listener.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
+#include "tests/store/store_test_util.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 
+using storetest::U16;
 using testsupport::ReadBytes;
 using testsupport::RunTool;
 using testsupport::TempFolder;
 
 namespace {
-
-std::u16string U16(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-struct Document : prjDocListener_A {
-    bool IsModified() const override { return true; }
-    void SetModifiedFlag(bool) override {}
-    void ShowMessage(const char16_t*) override {}
-};
 
 wivGeoPos Pos(double lon, double lat, double alt) {
     wivGeoPos p;
@@ -67,7 +58,7 @@ void MakeStartProject(const std::string& folder) {
     std::filesystem::create_directories(folder + "/program");
     mgr.InitWorkspace(U16(folder + "/program"));
     ASSERT_EQ(0, mgr.SetWorkspacePath(U16(folder + "/ws")));
-    Document document;
+    storetest::ModifiedDocument document;
     mgr.SetDocument(&document);
     std::u16string name = u"Start";
     int32_t result = 0;
