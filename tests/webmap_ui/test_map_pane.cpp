@@ -442,6 +442,33 @@ TEST_F(MapPane, TheChinaOptionMovesThePositionOnlyWhenTheMapNeedsIt) {
     }
 }
 
+TEST_F(MapPane, TheStartPageFollowsTheInstallationsLogo) {
+    struct Case {
+        const char* installation;  // null: no installation file
+        const char* page;
+    };
+    const Case cases[] = {
+        {nullptr, "about:blank"},
+        {"[Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle]\nLogoFileName=\n",
+         "about:blank"},
+        {"[Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle]\nLogoFileName=l.bmp\n",
+         "googleMap_init_en.htm"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = tmp.File("installation.ini");
+        fs::remove(file);
+        if (c.installation) ASSERT_TRUE(testsupport::WriteBytes(file, c.installation));
+        platform::UseSettingsFiles(tmp.File("settings.db"), file);
+        pane->WriteMapPage(true, nullptr, false);
+        ASSERT_TRUE(
+            WaitFor([&] { return pane->GetCurrentUrl().contains("GMapV3TmpFile"); }, kWaitMs));
+        pane->ShowStartPage();
+        EXPECT_FALSE(pane->IsPageShown());
+        EXPECT_TRUE(WaitFor([&] { return pane->GetCurrentUrl().endsWith(c.page); }, kWaitMs))
+            << c.page << " " << pane->GetCurrentUrl().toStdString();
+    }
+}
+
 TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
     // A test page of the pane's own form whose line has a million points.
     MapPaneInputs in;

@@ -371,36 +371,30 @@ void CGoogleMapView::OnEventTrigger(int32_t sender, int32_t code, void* payload)
             // What was remembered belongs to the project that closed.
             m_pSelPoi = m_pSelLine = ObjectRef();
             break;
-        case kEvtPhotoChange: {
+        case kEvtPhotoChange:
+        case kEvtMediaChange: {
+            const bool photos = code == kEvtPhotoChange;
             const int32_t operation = payload ? *static_cast<const int32_t*>(payload) : -1;
-            const bool current = CurrentPhotoObject(bound);
+            const bool current = photos ? CurrentPhotoObject(bound) : CurrentMediaObject(bound);
             if (operation == 0) {
                 PhotoOrMediaChange(current, bound);
             } else if (operation == 1 && current) {
                 CallOnSelectPOI(bound, false);
-            } else if (operation == 2 && current) {
+            } else if (operation == 2 && current && photos) {
                 CallOnUpdatePoiInfoWindow(bound);
             }
             break;
         }
-        case kEvtPhotoSelect: {
-            const CPhoto* photo = payload ? *static_cast<CPhoto* const*>(payload) : nullptr;
-            if (photo && m_photos) CallOnSelectPOI(m_photos->GetBoundObject(photo), false);
-            break;
-        }
-        case kEvtMediaChange: {
-            const int32_t operation = payload ? *static_cast<const int32_t*>(payload) : -1;
-            const bool current = CurrentMediaObject(bound);
-            if (operation == 0) {
-                PhotoOrMediaChange(current, bound);
-            } else if (operation == 1 && current) {
-                CallOnSelectPOI(bound, false);
-            }
-            break;
-        }
+        case kEvtPhotoSelect:
         case kEvtMediaSelect: {
-            const CMediaFile* media = payload ? *static_cast<CMediaFile* const*>(payload) : nullptr;
-            if (media && m_photos) CallOnSelectPOI(m_photos->GetBoundObject(media), false);
+            if (!payload || !m_photos) break;
+            if (code == kEvtPhotoSelect) {
+                if (const CPhoto* photo = *static_cast<CPhoto* const*>(payload)) {
+                    CallOnSelectPOI(m_photos->GetBoundObject(photo), false);
+                }
+            } else if (const CMediaFile* media = *static_cast<CMediaFile* const*>(payload)) {
+                CallOnSelectPOI(m_photos->GetBoundObject(media), false);
+            }
             break;
         }
         case kEvtObjectSelect:
