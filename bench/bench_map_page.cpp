@@ -46,9 +46,10 @@ struct Point {
     double lon, lat;
 };
 
-// A zigzag a thousandth of a degree wide: every point is a corner the map must show.
+// A zigzag a thousandth of a degree high and ten times as long: every point is a corner the
+// map must show.
 Point PointAt(uint32_t i) {
-    return {8.0 + i * 1e-5, 47.0 + (i % 2 ? 0.001 : 0.0) + i * 1e-7};
+    return {-60.0 + i * 1e-4, 47.0 + (i % 2 ? 0.001 : 0.0) + i * 1e-8};
 }
 
 wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     }
     const std::string page = ReadAll(ours);
     const bool same = PathArrayOf(page) == ReadAll(base);
+
     std::filesystem::remove_all(folder);
     std::printf("points %u, page %.1f MB, same coordinates %s\n", n, page.size() / 1048576.0,
                 same ? "yes" : "NO");

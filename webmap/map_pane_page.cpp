@@ -189,13 +189,11 @@ bool MapPanePage::WriteMarkers(quvoWTextBuf_C& page) const {
 bool MapPanePage::WriteLines(quvoWTextBuf_C& page) const {
     if (!Add(page, u"\tgvoaLines = [\n")) return false;
     bool first = true;
-    quvoWStr_C record;
     for (auto* node = m_lines.GetHeadPosition(); node;) {
         auto* line = reinterpret_cast<wivLine_C*>(m_lines.GetNext(node));
         if (wivObj_GetKindSafe(reinterpret_cast<const wivObject_C*>(line)) != kLineKind) continue;
-        WriteLineJS(line, record, m_in.chinaMap, false);
         if (!first && !Add(page, u", \n")) return false;
-        if (!page.Append(record.GetBuffer(), record.GetLength())) return false;
+        if (!WriteLineJS(line, page, m_in.chinaMap)) return false;
         first = false;
     }
     return Add(page, u"\t];\n");
