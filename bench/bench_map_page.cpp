@@ -24,6 +24,7 @@
 
 #include "base/wide_text_buffer.h"
 #include "bench/bench_timing.h"
+#include "bench/long_track_project.h"
 #include "store/exchange/export_text.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
@@ -37,10 +38,7 @@ using benchtiming::Clock;
 using benchtiming::Seconds;
 using benchtiming::Stopwatch;
 using benchtiming::Timing;
-
-std::u16string U16(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
+using longtrack::U16;
 
 struct Point {
     double lon, lat;
@@ -144,16 +142,11 @@ int main(int argc, char** argv) {
     std::vector<Point> points;
     points.reserve(n);
     for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
-    Timing best{1e30, 1e30}, bestBase{1e30, 1e30};
-    for (int r = 0; r < rounds; ++r) {
-        const Timing t = WritePage(db, ours);
-        const Timing b = WriteBaseline(base, points);
-        if (t.wall < 0 || b.wall < 0) {
-            std::fprintf(stderr, "writing failed\n");
-            return 1;
-        }
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-        bestBase = {std::min(bestBase.wall, b.wall), std::min(bestBase.cpu, b.cpu)};
+    Timing best, bestBase;
+    if (!benchtiming::BestOfRounds(
+            rounds, [&] { return WritePage(db, ours); },
+            [&] { return WriteBaseline(base, points); }, best, bestBase)) {
+        return 1;
     }
     const std::string page = ReadAll(ours);
     const bool same = PathArrayOf(page) == ReadAll(base);
@@ -161,11 +154,6 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::printf("points %u, page %.1f MB, same coordinates %s\n", n, page.size() / 1048576.0,
                 same ? "yes" : "NO");
-    std::printf("           wall      cpu\n");
-    std::printf("page     %7.3f s %7.3f s\n", best.wall, best.cpu);
-    std::printf("baseline %7.3f s %7.3f s\n", bestBase.wall, bestBase.cpu);
-    const double ratio = best.cpu / bestBase.cpu;
-    std::printf("ratio    %7.2f   %7.2f   (limit 2.00 on cpu time)\n", best.wall / bestBase.wall,
-                ratio);
-    return same && ratio <= 2.0 ? 0 : 1;
+    const bool fast = benchtiming::ReportRatio("page", best, bestBase, 2.0);
+    return same && fast ? 0 : 1;
 }
