@@ -132,18 +132,19 @@ void ExifToolProcess::Stop(bool kill) {
     }
     CloseFd(&m_input);
     CloseFd(&m_output);
+    // Wait for the tool to end, without reaping it: while it is not reaped its process group
+    // cannot be taken by another, so whatever is left in the group can be killed safely.
     const long long deadline = NowMs() + (kill ? 0 : kEndWaitMs);
-    int status = 0;
     for (;;) {
-        const pid_t done = waitpid(m_pid, &status, WNOHANG);
-        if (done == m_pid || (done < 0 && errno != EINTR)) break;
-        if (done == 0 && RemainingMs(deadline) == 0) {
-            ::kill(-m_pid, SIGKILL);
-            while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            break;
-        }
-        if (done == 0) usleep(10000);
+        siginfo_t info{};
+        const int rc = waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (rc < 0 && errno == EINTR) continue;
+        if (rc < 0 || info.si_pid == m_pid || RemainingMs(deadline) == 0) break;
+        usleep(10000);
+    }
+    ::kill(-m_pid, SIGKILL);
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_pid = -1;
 }

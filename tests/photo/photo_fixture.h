@@ -153,6 +153,18 @@ inline long PeakRssKb() {
     return usage.ru_maxrss;
 }
 
+// How many processes carry the text in their environment (every process a test starts inherits
+// it), to see that nothing a tool started outlives it.
+inline int ProcessesWithEnvironment(const std::string& text) {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string environ = testsupport::ReadBytes(e.path().string() + "/environ");
+        if (environ.find(text) != std::string::npos && e.path().filename() != "self") ++count;
+    }
+    return count;
+}
+
 // The stand-in tool that misbehaves at one of its commands (tests/photo/fake_exiftool.pl).
 inline std::vector<std::string> FakeTool(const std::string& mode, int at) {
     const char* source = std::getenv("GTS_SOURCE_DIR");

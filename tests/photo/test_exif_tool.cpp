@@ -2,6 +2,9 @@
 // swell, and a new process after one that hung or died.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <memory>
 #include <string>
 
 #include "photo/exif_tool.h"
@@ -67,18 +70,25 @@ TEST_F(ExifToolTest, WithoutTheProgramEveryCommandFails) {
     EXPECT_FALSE(RunExifTool({"-ver"}, &reply));
 }
 
-TEST_F(ExifToolTest, AToolThatDiesOrHangsIsReplaced) {
-    for (const char* mode : {"die", "hang"}) {
-        ExifToolProcess fake({phototest::FakeTool(mode, 2), 4000});
-        std::string reply;
-        ASSERT_TRUE(fake.Run({"-ver"}, &reply)) << mode;
-        EXPECT_FALSE(reply.empty());
-        EXPECT_FALSE(fake.Run({"-ver"}, &reply)) << mode;
-        EXPECT_EQ(reply, "");
-        ASSERT_TRUE(fake.Run({"-ver"}, &reply)) << mode;
-        EXPECT_FALSE(reply.empty());
-        EXPECT_EQ(fake.GetStartCount(), 2) << mode;
-    }
+// Whatever the dead tool had started goes with it.
+TEST_F(ExifToolTest, AToolThatDiedIsReplaced) {
+    const std::string mark = "GTS_FAKE_TOOL_RUN=" + std::to_string(getpid());
+    setenv("GTS_FAKE_TOOL_RUN", std::to_string(getpid()).c_str(), 1);
+    auto fake = std::make_unique<ExifToolProcess>(
+        ExifToolProcess::Options{phototest::FakeTool("die", 2), 60000});
+    std::string reply;
+    ASSERT_TRUE(fake->Run({"-ver"}, &reply));
+    EXPECT_FALSE(reply.empty());
+    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 2);  // the stand-in and its tool
+    EXPECT_FALSE(fake->Run({"-ver"}, &reply));
+    EXPECT_EQ(reply, "");
+    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 0);
+    ASSERT_TRUE(fake->Run({"-ver"}, &reply));
+    EXPECT_FALSE(reply.empty());
+    EXPECT_EQ(fake->GetStartCount(), 2);
+    fake.reset();
+    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 0);
+    unsetenv("GTS_FAKE_TOOL_RUN");
 }
 
 }  // namespace

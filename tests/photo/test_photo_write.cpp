@@ -163,10 +163,15 @@ TEST_F(PhotoWriteTest, OddNamesAreWrittenThroughCopies) {
 }
 
 // A tool that dies or hangs while it works on the second photo: that photo is left as it was,
-// and a new tool writes the third.
+// and a new tool, started at once or after the time limit, writes the third.
 TEST_F(PhotoWriteTest, ABatchSurvivesAToolThatDiesOrHangs) {
+    std::string version;
+    ASSERT_TRUE(phototest::Judge().Run({"-ver"}, &version));  // started before the mark is set
+    const std::string mark = "GTS_FAKE_TOOL_RUN=" + std::to_string(getpid());
+    setenv("GTS_FAKE_TOOL_RUN", std::to_string(getpid()).c_str(), 1);
     for (const char* mode : {"die", "hang"}) {
-        ExifToolProcess fake({phototest::FakeTool(mode, 2), 5000});
+        const bool hang = std::string(mode) == "hang";
+        ExifToolProcess fake({phototest::FakeTool(mode, 2), hang ? 8000 : 60000});
         SetExifTool(&fake);
         std::vector<std::string> paths;
         std::vector<std::string> before;
@@ -188,6 +193,9 @@ TEST_F(PhotoWriteTest, ABatchSurvivesAToolThatDiesOrHangs) {
         EXPECT_TRUE(phototest::WorkFolderEntries().empty());
         SetExifTool(&tool);
     }
+    // Nothing the stand-ins started outlives them.
+    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 0);
+    unsetenv("GTS_FAKE_TOOL_RUN");
 }
 
 }  // namespace
