@@ -166,36 +166,17 @@ TEST_F(PhotoReadTest, AZeroGpsDenominatorGivesNoPosition) {
 }
 
 TEST_F(PhotoReadTest, OrientationIsTakenFromLandscapeStoredPhotosOnly) {
+    using namespace phototest;  // the quadrant colours
     struct Case {
         int width, height, orientation;
         int32_t read;
         bool turned;
         std::vector<uint32_t> quadrants;  // of the shown image
     } cases[] = {
-        {80,
-         40,
-         6,
-         6,
-         true,
-         {phototest::kBlue, phototest::kRed, phototest::kWhite, phototest::kGreen}},
-        {80,
-         40,
-         8,
-         8,
-         true,
-         {phototest::kGreen, phototest::kWhite, phototest::kRed, phototest::kBlue}},
-        {80,
-         40,
-         3,
-         3,
-         false,
-         {phototest::kRed, phototest::kGreen, phototest::kBlue, phototest::kWhite}},
-        {40,
-         80,
-         6,
-         0,
-         false,
-         {phototest::kRed, phototest::kGreen, phototest::kBlue, phototest::kWhite}},
+        {80, 40, 6, 6, true, {kBlue, kRed, kWhite, kGreen}},
+        {80, 40, 8, 8, true, {kGreen, kWhite, kRed, kBlue}},
+        {80, 40, 3, 3, false, {kRed, kGreen, kBlue, kWhite}},
+        {40, 80, 6, 0, false, {kRed, kGreen, kBlue, kWhite}},
     };
     for (const Case& c : cases) {
         const std::string path = File("turn.jpg");
