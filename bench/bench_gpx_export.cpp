@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
-#include "store/export_text.h"
-#include "store/gpx_export.h"
-#include "store/line.h"
-#include "store/project_db.h"
-#include "store/time_value.h"
-#include "store/type_record.h"
-#include "store/waypoint.h"
+#include "store/exchange/export_text.h"
+#include "store/exchange/gpx_export.h"
+#include "store/objects/line.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/project_db.h"
+#include "store/values/time_value.h"
 
 namespace {
 

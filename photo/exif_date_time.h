@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/export_text.h"
+#include "store/exchange/export_text.h"
 
 // The file time of the fields taken as they are; false for fields that do not form a date and
 // time between 1601 and 9999 (the years an EXIF text can hold).

@@ -2,12 +2,12 @@
 
 #include <unordered_map>
 
-#include "store/object_kinds.h"
-#include "store/object_store.h"
-#include "store/property.h"
-#include "store/record_links.h"
-#include "store/store_creators.h"
-#include "store/store_lists.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_store.h"
+#include "store/objects/property.h"
+#include "store/objects/record_links.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/store_lists.h"
 
 namespace {
 

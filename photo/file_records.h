@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "store/object_records.h"
-#include "store/store_db.h"
+#include "store/records/object_records.h"
+#include "store/records/store_db.h"
 
 class CMediaFile;
 class CPhoto;

@@ -9,7 +9,7 @@
 #include "photo/photo_paths.h"
 #include "platform/text_case.h"
 #include "platform/utf16.h"
-#include "store/object_list.h"
+#include "store/objects/object_list.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "photo/place_position.h"
-#include "store/object_records.h"
+#include "store/records/object_records.h"
 
 class wivStore;
 

@@ -4,7 +4,7 @@
 #include "photo/display_time.h"
 #include "photo/file_records.h"
 #include "photo/photo_paths.h"
-#include "store/object_list.h"
+#include "store/objects/object_list.h"
 
 CPhoto::CPhoto(const std::u16string& path, int32_t photoTzBias, int32_t dispTzBias,
                wivTagDef_C* fileObj, wivStore* store)

@@ -20,7 +20,7 @@
 #include "photo/place_position.h"
 #include "photo/work_copy.h"
 #include "platform/image_kit.h"
-#include "store/object_records.h"
+#include "store/records/object_records.h"
 
 class wivStore;
 

@@ -13,7 +13,7 @@
 #include "photo/file_replace.h"
 #include "photo/photo.h"
 #include "platform/utf16.h"
-#include "store/c_locale_number.h"
+#include "store/values/c_locale_number.h"
 
 namespace {
 

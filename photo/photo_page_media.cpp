@@ -4,7 +4,7 @@
 
 #include "base/wide_string.h"
 #include "photo/file_records.h"
-#include "store/export_text.h"
+#include "store/exchange/export_text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // from the photo and media file records.
 #pragma once
 
-#include "store/page_media.h"
+#include "store/exchange/page_media.h"
 
 class PhotoPageMedia : public wivPageMedia_A {
   public:

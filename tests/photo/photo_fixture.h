@@ -16,7 +16,7 @@
 #include "platform/image/qt_image_kit.h"
 #include "platform/image_kit.h"
 #include "platform/utf16.h"
-#include "store/project_db.h"
+#include "store/projects/project_db.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 

@@ -11,11 +11,11 @@
 #include "photo/file_records.h"
 #include "photo/media_file.h"
 #include "photo/photo_page_media.h"
-#include "store/object_list.h"
-#include "store/object_store.h"
-#include "store/property.h"
-#include "store/store_creators.h"
-#include "store/store_lists.h"
+#include "store/objects/object_list.h"
+#include "store/records/object_store.h"
+#include "store/objects/property.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/store_lists.h"
 #include "tests/photo/photo_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "store/elevation_tiles.h"
+#include "store/projects/elevation_tiles.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "base/utf_convert.h"
-#include "store/non_ascii_block.h"
-#include "store/temp_folder.h"
+#include "store/projects/temp_folder.h"
+#include "store/values/non_ascii_block.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "store/category.h"
-#include "store/field_definition.h"
-#include "store/field_value.h"
-#include "store/kind_pool.h"
-#include "store/property.h"
-#include "store/store_creators.h"
-#include "store/store_lists.h"
-#include "store/type_record.h"
-#include "store/view_point.h"
+#include "store/objects/category.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
+#include "store/objects/property.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/store_lists.h"
+#include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
+#include "store/records/kind_pool.h"
 #include "tests/store/project_fixture.h"
 
 using namespace storetest;
