@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/bench_timing.h"
+#include "bench/cpu_timing.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/gpx_export.h"
 #include "store/objects/line.h"

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "base/wide_text_buffer.h"
-#include "bench/bench_timing.h"
+#include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "store/exchange/export_text.h"
 #include "store/objects/line.h"

@@ -9,10 +9,11 @@ function(gts_core_library name)
 endfunction()
 
 # gts_test_suite(NAME [ONE_PROCESS] [ENVIRONMENT VAR=value ...] [DEPS ...]): one test program
-# from the test_*.cpp files of the calling folder, each test registered with ctest. Tests run
-# with HOME and the XDG folders pointed at a fresh temporary folder (tests/support/test_main.cpp)
-# and the given environment. ONE_PROCESS registers the whole program as one ctest test, for
-# suites whose start-up is costly (a web engine), so that it is paid once.
+# from the test_*.cpp files of the calling folder, each test registered with ctest and labelled
+# NAME (ctest -L NAME runs one program's tests). Tests run with HOME and the XDG folders pointed
+# at a fresh temporary folder (tests/support/test_main.cpp) and the given environment.
+# ONE_PROCESS registers the whole program as one ctest test, for suites whose start-up is costly
+# (a web engine), so that it is paid once.
 function(gts_test_suite name)
   cmake_parse_arguments(ARG "ONE_PROCESS" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -22,9 +23,10 @@ function(gts_test_suite name)
     ${ARG_ENVIRONMENT})
   if(ARG_ONE_PROCESS)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
   else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${environment}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
   endif()
 endfunction()
 

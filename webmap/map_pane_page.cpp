@@ -5,7 +5,6 @@
 #include "base/json_value.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
-#include "platform/utf16.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/map_page_records.h"
 #include "store/projects/project_db.h"
@@ -246,24 +245,6 @@ std::u16string MapPane_NextPageFile(const std::u16string& folder) {
     while (!next.compare_exchange_weak(number, (number + 1) % kPageFileCount)) {
     }
     return folder + u"GMapV3TmpFile" + static_cast<char16_t>(u'0' + number) + u".htm";
-}
-
-std::u16string MapPane_FolderUrl(const std::u16string& folder) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::u16string url = u"file://";
-    for (unsigned char c : platform::ToUtf8(folder)) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
-                           c == '/';
-        if (plain) {
-            url += static_cast<char16_t>(c);
-        } else {
-            url += u'%';
-            url += static_cast<char16_t>(kHex[c >> 4]);
-            url += static_cast<char16_t>(kHex[c & 15]);
-        }
-    }
-    return url;
 }
 
 std::u16string MapPane_UsableTileUrl(const std::u16string& tileUrl) {

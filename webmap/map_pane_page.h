@@ -34,7 +34,7 @@ struct MapPaneInputs {
     bool screenCapture = false;
     int width = 800;
     int height = 600;
-    // The URL of the folder that holds "web/", ending in '/' (MapPane_FolderUrl).
+    // The URL of the folder that holds "web/", ending in '/' (FileUrl).
     std::u16string webBase;
     // The program's data folder, ending in '/'.
     std::u16string productPath;
@@ -79,9 +79,6 @@ class MapPanePage {
 // The next page file name of the process, "GMapV3TmpFile0.htm" to "GMapV3TmpFile4.htm" in turn,
 // appended to the folder (which ends in '/').
 std::u16string MapPane_NextPageFile(const std::u16string& folder);
-// "file://" and the folder's path with every byte outside letters, digits and "-._~/"
-// percent-encoded, so that it is safe inside quoted attributes and script strings.
-std::u16string MapPane_FolderUrl(const std::u16string& folder);
 // The credit the tile server asks for: the OpenStreetMap one for its servers, else none.
 std::u16string MapPane_TileAttribution(const std::u16string& tileUrl);
 // The option's tile address when it can go on a page: http or https with {z}, {x} and {y};

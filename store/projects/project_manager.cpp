@@ -10,6 +10,8 @@
 #include "base/shell_file_ops.h"
 #include "base/wide_string.h"
 #include "platform/file_find.h"
+#include "platform/folder_lock.h"
+#include "platform/text_case.h"
 #include "store/objects/type_record.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
@@ -75,7 +77,7 @@ CProjectMgr& CProjectMgr::g_PrjMgr() {
     return manager;
 }
 
-CProjectMgr::CProjectMgr() = default;
+CProjectMgr::CProjectMgr() : m_workingLock(std::make_unique<platform::FolderLock>()) {}
 
 CProjectMgr::~CProjectMgr() {
     CloseActiveProject();
@@ -318,7 +320,7 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
         }
         workingFolder = JoinPath(m_activeProjectFolder, workingName, true);
         CreateProjectFolderTree(workingFolder);
-        m_workingLock.TryLock(workingFolder);
+        m_workingLock->TryLock(workingFolder);
     }
     // A database that did not arrive whole must not open as a new, empty one: saved, it would
     // replace the project's own.
@@ -328,7 +330,7 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
     }
     if (!m_activeDB) {
         // The copy stays for the next start-up to remove.
-        m_workingLock.Unlock();
+        m_workingLock->Unlock();
         result = kPrjErrOpen;
         return nullptr;
     }
@@ -422,6 +424,19 @@ bool CProjectMgr::SaveAttachments() {
     return true;
 }
 
+std::u16string CProjectMgr::GetAttachFilePath(const std::u16string& name) const {
+    // Names that differ in case alone can both be attached here: the exact one comes first.
+    const ProjectListEntry* found = nullptr;
+    for (int32_t i = 0; i < m_attachments.count; ++i) {
+        const ProjectListEntry& entry = m_attachments.entries[i];
+        if (entry.state == 2 || !platform::EqualNoCase(entry.name, name)) continue;
+        if (!found || entry.name == name) found = &entry;
+    }
+    if (!found) return u"";
+    return JoinPath(found->state == 1 ? m_workingAttachFolder : m_projectAttachFolder, found->name,
+                    false);
+}
+
 void CProjectMgr::CopyAttachmentsTo(const std::u16string& folder) {
     for (int32_t i = 0; i < m_attachments.count; ++i) {
         const ProjectListEntry& entry = m_attachments.entries[i];
@@ -443,7 +458,7 @@ int32_t CProjectMgr::CloseActiveProject() {
     // A failed open leaves no working folder bound: then there is nothing to delete.
     const bool deleted = m_workingFolder.empty() || DeleteFolder(m_workingFolder);
     m_workingFolder.clear();
-    m_workingLock.Unlock();
+    m_workingLock->Unlock();
     CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectClose, nullptr);
     return deleted ? kPrjOK : kPrjErrFolderDelete;
 }

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_lock.h"
 #include "store/projects/project_list.h"
+
+namespace platform {
+class FolderLock;
+}
 
 class prjDocListener_A;
 class prjStagedFolder_A;
@@ -116,6 +119,11 @@ class CProjectMgr {
     // The files of the project's "attachfile" folder, each with its state (0 saved, 1 added
     // since opening, 2 removed since opening).
     ProjectList& GetAttachmentList() { return m_attachments; }
+    // The path of the open project's attached file of that name, letters compared without case
+    // (the exact name first): in the working copy when it was attached since opening, else in
+    // the project folder. "" when the project has no such attached file (or it was removed
+    // since opening); the path always names a file of the list, whatever the name holds.
+    std::u16string GetAttachFilePath(const std::u16string& name) const;
 
     // Passes the flag to the document's SetModifiedFlag.
     void NotifyView(bool modified);
@@ -157,5 +165,5 @@ class CProjectMgr {
     std::u16string m_projectAttachFolder;
     std::u16string m_projectFolder;
     // Held while the working copy is open, so that no other program's start-up deletes it.
-    platform::FolderLock m_workingLock;
+    std::unique_ptr<platform::FolderLock> m_workingLock;
 };

@@ -8,6 +8,7 @@
 #include "base/wide_text_buffer.h"
 #include "store/values/china_grid.h"
 #include "tests/store/export_fixture.h"
+#include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
 
@@ -248,8 +249,6 @@ TEST(MapPanePage, TileAddressesAndTheirCredit) {
         EXPECT_EQ(MapPane_UsableTileUrl(c.url).empty(), !c.usable) << U8(c.url);
         EXPECT_EQ(U8(MapPane_TileAttribution(c.url)), c.credit) << U8(c.url);
     }
-    EXPECT_EQ(U8(MapPane_FolderUrl(u"/home/ann/my 'maps'/\u00e9/")),
-              "file:///home/ann/my%20%27maps%27/%C3%A9/");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/store/export_fixture.h"
 #include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/file_url.h"
 #include "webmap/map_pane_page.h"
 #include "webmap/map_photo_library.h"
 #include "webmap/map_viewport.h"
@@ -472,7 +473,7 @@ TEST_F(MapPane, TheStartPageFollowsTheInstallationsLogo) {
 TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
     // A test page of the pane's own form whose line has a million points.
     MapPaneInputs in;
-    in.webBase = MapPane_FolderUrl(writertest::U16(ProgramResourceFolder()));
+    in.webBase = FileUrl(writertest::U16(ProgramResourceFolder()));
     const MapPanePage page(in);
     quvoWTextBuf_C text;
     ASSERT_TRUE(page.Write(text));

@@ -20,6 +20,7 @@
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 #include "store/values/china_grid.h"
+#include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
 #include "webmap/map_photo_library.h"
@@ -190,7 +191,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.screenCapture = m_bScreenCapture;
     in.width = m_wndBrowser->width();
     in.height = m_wndBrowser->height();
-    in.webBase = MapPane_FolderUrl(resources);
+    in.webBase = FileUrl(resources);
     in.productPath = resources;
     in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
     in.tileAttribution = MapPane_TileAttribution(in.tileUrl);

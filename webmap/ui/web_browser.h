@@ -54,6 +54,9 @@ class CWebBrowser2 : public QWidget {
     // A page finished loading in the main frame.
     void navigateComplete(const QUrl& url);
 
+  protected:
+    CWebPage& GetScript() { return m_script; }
+
   private:
     struct PendingCall {
         QString function;

@@ -1,6 +1,5 @@
-// Timing of the benchmarks: each side of a comparison by the wall clock and by the process's CPU
-// time (user and system, which includes writing files into the page cache). Verdicts take the
-// CPU times, which other programs on a busy machine do not inflate.
+// Wall-clock and process CPU time of a piece of work, for benchmarks whose verdict takes the CPU
+// time, which other programs on a busy machine do not inflate.
 #pragma once
 
 #include <algorithm>
@@ -16,24 +15,26 @@ inline double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+struct Timing {
+    double wall = -1;
+    double cpu = -1;
+};
+
 inline double CpuNow() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// -1 for a side that failed.
-struct Timing {
-    double wall = -1;
-    double cpu = -1;
-};
-
 class Stopwatch {
   public:
-    Timing Stop() const { return {Seconds(m_wall), CpuNow() - m_cpu}; }
+    Timing Stop() const {
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wall).count(),
+                CpuNow() - m_cpu};
+    }
 
   private:
-    Clock::time_point m_wall = Clock::now();
+    std::chrono::steady_clock::time_point m_wall = std::chrono::steady_clock::now();
     double m_cpu = CpuNow();
 };
 
