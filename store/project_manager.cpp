@@ -302,6 +302,12 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
     }
     CloseActiveProject();
     const std::u16string projectFolder = JoinPath(m_workspaceFolder, name, false);
+    // Without its database (missing, a dangling link) the folder would open as a new, empty
+    // project, and saving that would write the empty database over it.
+    if (!wivPath_IsFile(JoinPath(projectFolder, kDatabaseFile, false).c_str())) {
+        result = kPrjErrOpen;
+        return nullptr;
+    }
     // Older projects kept their map images in another folder: brought up to date first.
     for (auto* staged : m_stagedFolders) staged->UpgradeProjectFolder(projectFolder);
     m_projectFolder = projectFolder;

@@ -26,6 +26,8 @@ class CProjectMgr {
     // The three project files, carried between a project folder and its working copy.
     static constexpr const char16_t* kProjectFiles[] = {u"ulvouser.ulvox", u"ulvouser.poi",
                                                         u"summary.txt"};
+    // The one of them without which a folder is no project.
+    static constexpr const char16_t* kDatabaseFile = u"ulvouser.poi";
     // How many numbered working-copy names ("name2" ... "name1001") are tried.
     static constexpr int kLastWorkingNumber = 1001;
 
@@ -69,6 +71,7 @@ class CProjectMgr {
     wivProjectDoc_C* CreateNewProjectFromTemplate(const std::u16string& name,
                                                   const std::u16string& templateName,
                                                   int32_t& result);
+    // A project folder without its database is not opened (kPrjErrOpen).
     wivProjectDoc_C* OpenProject(const std::u16string& name, int32_t& result);
     // Copies the working copy into a new project of the name and opens that; the old project
     // keeps its last saved state. When the database cannot be committed nothing is copied
