@@ -46,6 +46,15 @@ struct ReadCase {
     std::vector<int> errors;
 };
 
+template <size_t N>
+void ExpectReads(const ReadCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        const Parsed parsed = Read(c.input);
+        EXPECT_EQ(parsed.text, c.tree) << std::string(c.input.begin(), c.input.end());
+        EXPECT_EQ(Codes(parsed), c.errors) << std::string(c.input.begin(), c.input.end());
+    }
+}
+
 TEST(JsonReader, ReadsTheLenientDialect) {
     const ReadCase cases[] = {
         {u"{'a' : 1, b: \"x\"}", u" { \"a\" : 1 , \"b\" : \"x\" } ", {}},
@@ -93,11 +102,7 @@ TEST(JsonReader, ReadsTheLenientDialect) {
         {u"[1] trailing text is not read", u" [ 1 ] ", {}},
         {u"\u3000\u00a0\u2028[\u2029]", u" [  ] ", {}},
     };
-    for (const auto& c : cases) {
-        const Parsed parsed = Read(c.input);
-        EXPECT_EQ(parsed.text, c.tree) << std::string(c.input.begin(), c.input.end());
-        EXPECT_EQ(Codes(parsed), c.errors) << std::string(c.input.begin(), c.input.end());
-    }
+    ExpectReads(cases);
 }
 
 // The lenient dialect takes what it is meant to take, but text that it could only read by
@@ -123,11 +128,7 @@ TEST(JsonReader, InputThatWouldBendTheDataRecordsAnError) {
         {u"{a:{b:1,},}", u" { \"a\" :  { \"b\" : 1 }  } ", {}},
         {u"[-1.5e+3, 1E-2]", u" [ -1500 , 0.01 ] ", {}},
     };
-    for (const auto& c : cases) {
-        const Parsed parsed = Read(c.input);
-        EXPECT_EQ(parsed.text, c.tree) << std::string(c.input.begin(), c.input.end());
-        EXPECT_EQ(Codes(parsed), c.errors) << std::string(c.input.begin(), c.input.end());
-    }
+    ExpectReads(cases);
 }
 
 TEST(JsonReader, NumberTypes) {
