@@ -19,6 +19,7 @@
 #include "store/project_manager.h"
 #include "store/project_paths.h"
 #include "store/project_resources.h"
+#include "store/project_save_journal.h"
 #include "store/staged_file_ops.h"
 #include "store/tar_archive.h"
 
@@ -172,6 +173,8 @@ int32_t ExportProjectPackage(CProjectMgr& manager, const std::u16string& name,
         // project of ours: its folder must be neither converted nor packed.
         if (!manager.IsProjectName(name)) return kPrjErrPackageWrite;
         const std::u16string projectFolder = JoinPath(manager.GetWorkspacePath(), name, false);
+        // A save that was stopped is finished, or thrown away, before the project is packed.
+        if (!ProjectSaveJournal(projectFolder).Recover()) return kPrjErrPackageWrite;
         ProjectImageGridFolder::Instance().UpgradeProjectFolder(projectFolder);
         source = MakeFolderPath(projectFolder, true);
     } else {
