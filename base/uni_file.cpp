@@ -102,6 +102,12 @@ void uniFile_C::CloseIfOpen() {
     if (m_open) Close();
 }
 
+bool uniFile_C::Flush() {
+    if (!IsWritable()) return false;
+    if (std::fflush(m_stream) != 0) m_writeFailed = true;
+    return !m_writeFailed;
+}
+
 bool uniFile_C::Put(const void* bytes, size_t n) {
     if (n && std::fwrite(bytes, 1, n, m_stream) != n) m_writeFailed = true;
     return !m_writeFailed;

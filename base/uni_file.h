@@ -30,6 +30,9 @@ class uniFile_C {
     // False when no file was open or when written data could not be stored.
     bool Close();
     void CloseIfOpen();
+    // Hands what was written so far to the system, so that it survives a crash of the program;
+    // false when nothing is open for writing or the data could not be stored.
+    bool Flush();
 
     // The next unit of a UTF-16LE file, 0 at its end; 0xFFFF when not open for reading.
     char16_t ReadChar();

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/long_track_project.h"
-#include "store/object_store.h"
-#include "store/store_db.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
 
 namespace {
 

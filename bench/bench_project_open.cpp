@@ -13,10 +13,10 @@
 #include <string>
 
 #include "bench/long_track_project.h"
-#include "store/line.h"
-#include "store/object_records.h"
-#include "store/object_store.h"
-#include "store/project_db.h"
+#include "store/objects/line.h"
+#include "store/projects/project_db.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include "store/object_records.h"
-#include "store/object_store.h"
-#include "store/store_db.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
 
 namespace {
 

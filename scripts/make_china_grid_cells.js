@@ -1,8 +1,8 @@
 #!/usr/bin/env node
-// Writes store/china_grid_cells.inc: the 0.1-degree cells that carry a China map offset, as runs
+// Writes store/values/china_grid_cells.inc: the 0.1-degree cells that carry a China map offset, as runs
 // of latitude cells per longitude cell, in table order (longitude cell, then latitude cell).
 //
-//   node scripts/make_china_grid_cells.js COUNTRIES_TOPOJSON > store/china_grid_cells.inc
+//   node scripts/make_china_grid_cells.js COUNTRIES_TOPOJSON > store/values/china_grid_cells.inc
 //
 // Input: country outlines at 1:10m as TopoJSON with ISO 3166 numeric ids (Natural Earth
 // admin-0, public domain). A cell counts when its square is mostly land of mainland China,

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "store/geo_box.h"
-#include "store/line.h"
-#include "store/line_segment.h"
-#include "store/object_records.h"
-#include "store/object_store.h"
-#include "store/project_db.h"
-#include "store/type_record.h"
-#include "store/waypoint.h"
+#include "store/objects/line.h"
+#include "store/objects/line_segment.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/project_db.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/values/geo_box.h"
 #include "tests/support/test_files.h"
 
 namespace linetest {

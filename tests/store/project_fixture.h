@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "store/object_records.h"
-#include "store/object_store.h"
-#include "store/record_layout.h"
-#include "store/store_db.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/records/record_layout.h"
+#include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -24,7 +24,7 @@ class ProjectStore : public testing::Test {
     std::string Path() const { return dir.File("ulvouser.poi"); }
     bool Open() {
         wpath = U16(Path());
-        return store.Open(wivKindTable(), wpath.c_str(), nullptr);
+        return store.Open(wivKindTable(), wpath.c_str(), owner);
     }
     // Commits, closes and opens the file again: every record is read back from its row.
     void Reopen() {
@@ -46,6 +46,7 @@ class ProjectStore : public testing::Test {
 
     testsupport::TempFolder dir;
     std::u16string wpath;
+    wivStoreOwner* owner = nullptr;  // none: the store stands alone
     wivStore store;
 };
 

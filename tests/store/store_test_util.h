@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "store/object_records.h"
-#include "store/object_store.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
 
 extern char** environ;
 

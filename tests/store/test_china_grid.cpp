@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "store/china_grid.h"
+#include "store/values/china_grid.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "store/coord_value.h"
+#include "store/values/coord_value.h"
 #include "tests/support/comma_locale.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/datum_table.h"
+#include "store/values/datum_table.h"
 
 namespace {
 

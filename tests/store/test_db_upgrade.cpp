@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "store/object_store.h"
-#include "store/store_db.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 

@@ -4,16 +4,16 @@
 #include <functional>
 #include <vector>
 
-#include "store/category.h"
-#include "store/delete_cascade.h"
-#include "store/field_definition.h"
-#include "store/field_value.h"
-#include "store/map_record.h"
-#include "store/property.h"
-#include "store/store_creators.h"
-#include "store/type_record.h"
-#include "store/view_point.h"
-#include "store/visual_style.h"
+#include "store/objects/category.h"
+#include "store/objects/delete_cascade.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
+#include "store/objects/map_record.h"
+#include "store/objects/property.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
+#include "store/objects/visual_style.h"
 #include "tests/store/project_fixture.h"
 
 using namespace storetest;

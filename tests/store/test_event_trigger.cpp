@@ -1,4 +1,4 @@
-#include "store/event_trigger.h"
+#include "store/projects/event_trigger.h"
 
 #include <gtest/gtest.h>
 

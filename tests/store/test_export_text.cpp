@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/wide_text_buffer.h"
-#include "store/export_text.h"
-#include "store/time_value.h"
+#include "store/exchange/export_text.h"
+#include "store/values/time_value.h"
 #include "tests/store/writer_test_util.h"
 
 using writertest::U16;

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "store/china_grid.h"
-#include "store/gpx_export.h"
-#include "store/kml_export.h"
-#include "store/track_text_exports.h"
+#include "store/exchange/gpx_export.h"
+#include "store/exchange/kml_export.h"
+#include "store/exchange/track_text_exports.h"
+#include "store/values/china_grid.h"
 #include "tests/store/export_fixture.h"
 #include "tests/support/comma_locale.h"
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "store/colour_word.h"
-#include "store/geo_box.h"
-#include "store/geo_pixel.h"
-#include "store/geo_pos.h"
+#include "store/values/colour_word.h"
+#include "store/values/geo_box.h"
+#include "store/values/geo_pixel.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 

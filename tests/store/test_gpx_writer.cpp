@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "store/gpx_writer.h"
+#include "store/exchange/gpx_writer.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/comma_locale.h"
 

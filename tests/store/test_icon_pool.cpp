@@ -1,4 +1,4 @@
-#include "store/icon_pool.h"
+#include "store/projects/icon_pool.h"
 
 #include <gtest/gtest.h>
 

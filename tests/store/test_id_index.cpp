@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "store/id_index.h"
-#include "store/object_records.h"
-#include "store/store_registry.h"
+#include "store/records/id_index.h"
+#include "store/records/object_records.h"
+#include "store/records/store_registry.h"
 
 namespace {
 

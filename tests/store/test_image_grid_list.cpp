@@ -1,4 +1,4 @@
-#include "store/image_grid_list.h"
+#include "store/projects/image_grid_list.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/utf16.h"
-#include "store/image_grid.h"
+#include "store/projects/image_grid.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
 

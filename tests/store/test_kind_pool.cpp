@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/kind_pool.h"
-#include "store/object_records.h"
+#include "store/records/kind_pool.h"
+#include "store/records/object_records.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "store/colour_word.h"
-#include "store/kml_writer.h"
+#include "store/exchange/kml_writer.h"
+#include "store/values/colour_word.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/comma_locale.h"
 

@@ -4,9 +4,9 @@
 
 #include <random>
 
-#include "store/line_segment.h"
-#include "store/property.h"
-#include "store/store_creators.h"
+#include "store/objects/line_segment.h"
+#include "store/objects/property.h"
+#include "store/objects/store_creators.h"
 #include "tests/store/line_test_util.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "store/china_grid.h"
-#include "store/delete_cascade.h"
-#include "store/kind_pool.h"
-#include "store/map_record.h"
-#include "store/poi.h"
-#include "store/store_creators.h"
-#include "store/view_point.h"
-#include "store/zoom_levels.h"
+#include "store/objects/delete_cascade.h"
+#include "store/objects/map_record.h"
+#include "store/objects/poi.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/view_point.h"
+#include "store/records/kind_pool.h"
+#include "store/values/china_grid.h"
+#include "store/values/zoom_levels.h"
 #include "tests/store/line_test_util.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "base/wide_text_buffer.h"
-#include "store/china_grid.h"
-#include "store/map_page_project.h"
-#include "store/map_page_records.h"
-#include "store/poi_info_html.h"
+#include "store/exchange/map_page_project.h"
+#include "store/exchange/map_page_records.h"
+#include "store/exchange/poi_info_html.h"
+#include "store/values/china_grid.h"
 #include "tests/store/export_fixture.h"
 
 using exporttest::Fill;

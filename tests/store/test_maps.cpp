@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "store/map_record.h"
-#include "store/store_creators.h"
+#include "store/objects/map_record.h"
+#include "store/objects/store_creators.h"
+#include "store/records/store_owner.h"
 #include "tests/store/project_fixture.h"
 
 using namespace storetest;
@@ -25,16 +26,33 @@ std::string Corners(const wivMap_C* m) {
 }
 
 wivGeoBox g_projectBox;
-wivProjectDB* g_askedOwner = reinterpret_cast<wivProjectDB*>(1);
+wivStoreOwner* g_askedOwner = reinterpret_cast<wivStoreOwner*>(1);
 
-bool ProjectBounds(wivProjectDB* owner, wivGeoBox& box) {
-    g_askedOwner = owner;
-    box = g_projectBox;
-    return wivGeoBox_IsValid(box);
-}
+// A front that keeps only the project's bounds.
+class BoundsOwner : public wivStoreOwner {
+  public:
+    wivStore* GetStore() const override { return nullptr; }
+    wivMap_C* GetGlobalMap() const override { return nullptr; }
+    wivSegment* GetRoot() const override { return nullptr; }
+    wivSegment* AllocSegment() override { return nullptr; }
+    void FreeSegment(wivSegment*) override {}
+    bool GetBounds(wivGeoBox& box) override {
+        g_askedOwner = this;
+        box = g_projectBox;
+        return wivGeoBox_IsValid(box);
+    }
+    void RecomputeBounds() override {}
+    void InvalidateBounds() override {}
+};
 
 class Maps : public ProjectStore {
   protected:
+    Maps() {
+        owner = &bounds;
+        g_projectBox = wivGeoBox{};
+    }
+
+    BoundsOwner bounds;
     wivMap_C* Global() { return wivStore_CreateMap(&store, u"GLOBAL", u"", nullptr, true); }
     wivMap_C* Raster(const char16_t* name, wivMap_C* parent = nullptr, wivMap_C* after = nullptr) {
         return wivMap_Create(&store, name, u"image.jpg", parent, after);
@@ -60,7 +78,6 @@ TEST_F(Maps, GlobalMapBoundsComeFromTheProject) {
     wivGeoBox box;
     EXPECT_FALSE(wivMap_GetBounds(global, box));  // nobody keeps project bounds yet
     g_projectBox = Box(7, 46, 8, 47);
-    wivMap_SetProjectBoundsFn(ProjectBounds);
     ASSERT_TRUE(wivMap_GetBounds(global, box));
     EXPECT_EQ(g_askedOwner, store.GetOwner());
     EXPECT_EQ(box.max.lat, 47.0);
@@ -71,7 +88,6 @@ TEST_F(Maps, GlobalMapBoundsComeFromTheProject) {
     ASSERT_TRUE(wivMap_GetBounds(raster, box));
     EXPECT_EQ(box.corner[kUpperLeft].lon, 1.0);
     EXPECT_EQ(box.corner[kUpperLeft].lat, 4.0);
-    wivMap_SetProjectBoundsFn(nullptr);
 }
 
 TEST_F(Maps, GrowingAndSettingCorners) {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "store/colour_word.h"
-#include "store/kind_pool.h"
-#include "store/object_store.h"
-#include "store/store_db.h"
+#include "store/records/kind_pool.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
+#include "store/values/colour_word.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "store/delete_cascade.h"
-#include "store/map_record.h"
-#include "store/poi.h"
-#include "store/store_creators.h"
-#include "store/store_lists.h"
+#include "store/objects/delete_cascade.h"
+#include "store/objects/map_record.h"
+#include "store/objects/poi.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/store_lists.h"
 #include "tests/store/line_test_util.h"
 #include "tests/store/store_test_util.h"
 

@@ -1,4 +1,4 @@
-#include "store/project_doc.h"
+#include "store/projects/project_doc.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/utf16.h"
-#include "store/project_db.h"
-#include "store/type_record.h"
+#include "store/objects/type_record.h"
+#include "store/projects/project_db.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 

@@ -1,4 +1,4 @@
-#include "store/project_manager.h"
+#include "store/projects/project_manager.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "platform/utf16.h"
-#include "store/event_trigger.h"
-#include "store/field_definition.h"
-#include "store/object_records.h"
-#include "store/project_db.h"
-#include "store/project_doc.h"
-#include "store/project_doc_listener.h"
-#include "store/project_lookups.h"
-#include "store/project_result.h"
-#include "store/project_trace.h"
-#include "store/type_record.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/type_record.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_doc.h"
+#include "store/projects/project_doc_listener.h"
+#include "store/projects/project_lookups.h"
+#include "store/projects/project_result.h"
+#include "store/projects/project_trace.h"
+#include "store/records/object_records.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/held_child.h"
 #include "tests/support/test_files.h"

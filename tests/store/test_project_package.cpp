@@ -1,4 +1,4 @@
-#include "store/project_package.h"
+#include "store/projects/project_package.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,15 +12,16 @@
 
 #include "platform/utf16.h"
 #include "platform/zip_archive.h"
-#include "store/file_tar.h"
-#include "store/icon_pool.h"
-#include "store/line.h"
-#include "store/prj_message.h"
-#include "store/project_lookups.h"
-#include "store/project_manager.h"
-#include "store/project_resources.h"
-#include "store/tar_archive.h"
-#include "store/waypoint.h"
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/file_tar.h"
+#include "store/projects/icon_pool.h"
+#include "store/projects/prj_message.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_lookups.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_resources.h"
+#include "store/projects/tar_archive.h"
 #include "tests/support/held_child.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/utf16.h"
-#include "store/project_folders.h"
-#include "store/project_list.h"
-#include "store/project_paths.h"
+#include "store/projects/project_folders.h"
+#include "store/projects/project_list.h"
+#include "store/projects/project_paths.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;

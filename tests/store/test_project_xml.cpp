@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/utf16.h"
-#include "store/project_xml.h"
+#include "store/projects/project_xml.h"
 #include "tests/support/test_files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "store/object_store.h"
-#include "store/store_db.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "base/string_pool.h"
-#include "store/colour_word.h"
-#include "store/kind_pool.h"
-#include "store/store_creators.h"
-#include "store/store_lists.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/store_lists.h"
+#include "store/records/kind_pool.h"
+#include "store/values/colour_word.h"
 #include "tests/store/project_fixture.h"
 
 using namespace storetest;

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "store/kind_pool.h"
-#include "store/map_record.h"
-#include "store/object_list.h"
-#include "store/store_creators.h"
-#include "store/view_point.h"
-#include "store/visual_style.h"
+#include "store/objects/map_record.h"
+#include "store/objects/object_list.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/view_point.h"
+#include "store/objects/visual_style.h"
+#include "store/records/kind_pool.h"
 #include "tests/store/project_fixture.h"
 
 using namespace storetest;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/utf16.h"
-#include "store/file_tar.h"
-#include "store/tar_archive.h"
+#include "store/projects/file_tar.h"
+#include "store/projects/tar_archive.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
 

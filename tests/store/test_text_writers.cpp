@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "store/csv_writer.h"
-#include "store/nmea_writer.h"
-#include "store/track_point_writer.h"
+#include "store/exchange/csv_writer.h"
+#include "store/exchange/nmea_writer.h"
+#include "store/exchange/track_point_writer.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/comma_locale.h"
 

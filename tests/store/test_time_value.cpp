@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "store/time_value.h"
+#include "store/values/time_value.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "store/track_drift.h"
+#include "store/values/track_drift.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "store/track_line.h"
+#include "store/projects/track_line.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "platform/utf16.h"
-#include "store/elevation_tiles.h"
-#include "store/line.h"
-#include "store/log_poi.h"
-#include "store/poi.h"
-#include "store/project_db.h"
-#include "store/property.h"
-#include "store/type_record.h"
-#include "store/view_point.h"
-#include "store/visual_style.h"
-#include "store/waypoint.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/property.h"
+#include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
+#include "store/objects/visual_style.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
 #include "tests/store/line_test_util.h"
 #include "tests/store/track_test_util.h"
 #include "tests/support/test_files.h"
@@ -175,9 +175,9 @@ TEST(TrackLine, AStopPointWithAViewPointGetsNoSecondPlacemark) {
     const Track t = ParkedTrack(124);
     TrackLine tl(t);
     const size_t centre = 10 + 1 + 62;
-    ASSERT_NE(CreateLogPOI(&tl.project.db, u"Parked", tl.points[centre], t.samples[centre].pos,
-                           nullptr),
-              nullptr);
+    ASSERT_NE(
+        CreateLogPOI(&tl.project.db, u"Parked", tl.points[centre], t.samples[centre].pos, nullptr),
+        nullptr);
     wivObjList placemarks;
     EXPECT_EQ(DetectStops(tl.line, true, &placemarks), 124);
     EXPECT_EQ(placemarks.GetCount(), 0);

@@ -1,4 +1,4 @@
-#include "store/track_profile.h"
+#include "store/values/track_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "store/unit_formatter.h"
+#include "store/values/unit_formatter.h"
 #include "tests/support/comma_locale.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "store/field_definition.h"
-#include "store/field_value.h"
-#include "store/poi.h"
-#include "store/store_creators.h"
-#include "store/view_point.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
+#include "store/objects/poi.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/view_point.h"
 #include "tests/store/line_test_util.h"
 
 namespace {

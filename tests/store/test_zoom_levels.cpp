@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "store/zoom_levels.h"
+#include "store/values/zoom_levels.h"
 
 namespace {
 

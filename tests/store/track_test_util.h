@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "store/track_profile.h"
+#include "store/values/track_profile.h"
 
 namespace tracktest {
 

@@ -47,7 +47,7 @@ inline std::string FixturePath(const std::string& name) {
 
 #include <ctime>
 
-#include "store/time_value.h"
+#include "store/values/time_value.h"
 
 namespace writertest {
 

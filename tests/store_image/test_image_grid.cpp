@@ -1,4 +1,4 @@
-#include "store/image_grid.h"
+#include "store/projects/image_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/image/qt_image_kit.h"
 #include "platform/utf16.h"
-#include "store/prj_message.h"
+#include "store/projects/prj_message.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
 

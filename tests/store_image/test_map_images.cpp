@@ -1,4 +1,4 @@
-#include "store/map_images.h"
+#include "store/projects/map_images.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 
 #include "platform/image/qt_image_kit.h"
 #include "platform/utf16.h"
-#include "store/icon_pool.h"
-#include "store/map_record.h"
-#include "store/object_records.h"
-#include "store/prj_message.h"
-#include "store/project_db.h"
-#include "store/project_manager.h"
-#include "store/project_resources.h"
+#include "store/objects/map_record.h"
+#include "store/projects/icon_pool.h"
+#include "store/projects/prj_message.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_resources.h"
+#include "store/records/object_records.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
 

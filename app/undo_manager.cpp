@@ -1,0 +1,112 @@
+#include "app/undo_manager.h"
+
+#include "app/cmd_registry.h"
+#include "app/main_wnd_link.h"
+#include "store/projects/event_trigger.h"
+
+UndoMgr_C& UndoMgr_C::Instance() {
+    static UndoMgr_C manager(cmdRegistry_C::Instance());
+    return manager;
+}
+
+UndoMgr_C::UndoMgr_C(cmdRegistry_C& registry)
+    : m_registry(registry), m_listenerKey(CEventTrigger::Instance().Register(OnEvent, this)) {}
+
+UndoMgr_C::~UndoMgr_C() {
+    CEventTrigger::Instance().Unregister(m_listenerKey);
+    ClearAll();
+}
+
+int32_t UndoMgr_C::OnEvent(int32_t, int32_t code, void*, void* self) {
+    if (code == kEvtProjectChange || code == kEvtProjectClose)
+        static_cast<UndoMgr_C*>(self)->ClearAll();
+    return 0;
+}
+
+UndoObj_V* UndoMgr_C::Pop(UndoObj_V*& stack) {
+    UndoObj_V* step = stack;
+    stack = step->m_next;
+    step->m_next = nullptr;
+    return step;
+}
+
+void UndoMgr_C::PushOn(UndoObj_V*& stack, UndoObj_V* step) {
+    step->m_next = stack;
+    stack = step;
+}
+
+void UndoMgr_C::DeleteAll(UndoObj_V*& stack) {
+    while (stack) delete Pop(stack);
+}
+
+void UndoMgr_C::Push(UndoObj_V* step) {
+    if (!step) return;
+    if (m_undone) ClearAll();
+    PushOn(m_undo, step);
+    ClearRedo();
+    m_undone = false;
+}
+
+cmdResult_S* UndoMgr_C::Undo() {
+    return Run(true);
+}
+
+cmdResult_S* UndoMgr_C::Redo() {
+    return Run(false);
+}
+
+// A redo is recorded as an undo is, so that playing the record gives the same history.
+cmdResult_S* UndoMgr_C::Run(bool back) {
+    cmdResult_S& result = back ? m_undoResult : m_redoResult;
+    UndoObj_V*& from = back ? m_undo : m_redo;
+    UndoObj_V*& to = back ? m_redo : m_undo;
+    result.Clear();
+    if (!from) return &result;
+    CWaitCursor wait;
+    if (m_running == 0) m_registry.LogCommand(back ? u"undo" : u"redo", quvoJsonValue_C());
+    ++m_running;
+    UndoObj_V* step = Pop(from);
+    if (back) {
+        step->Undo();
+        m_undone = true;
+    } else {
+        step->Redo();
+    }
+    // The step lies on no stack while it runs, so a history cleared meanwhile cannot delete it.
+    PushOn(to, step);
+    --m_running;
+    result.Finish(true);
+    return &result;
+}
+
+void UndoMgr_C::ClearAll() {
+    DeleteAll(m_undo);
+    DeleteAll(m_redo);
+    m_undone = false;
+}
+
+void UndoMgr_C::ClearRedo() {
+    DeleteAll(m_redo);
+}
+
+void UndoMgr_Push(UndoObj_V* step) {
+    UndoMgr_C::Instance().Push(step);
+}
+cmdResult_S* UndoMgr_Undo() {
+    return UndoMgr_C::Instance().Undo();
+}
+cmdResult_S* UndoMgr_Redo() {
+    return UndoMgr_C::Instance().Redo();
+}
+void UndoMgr_ClearAll() {
+    UndoMgr_C::Instance().ClearAll();
+}
+void UndoMgr_ClearRedo() {
+    UndoMgr_C::Instance().ClearRedo();
+}
+bool UndoMgr_CanUndo() {
+    return UndoMgr_C::Instance().CanUndo();
+}
+bool UndoMgr_CanRedo() {
+    return UndoMgr_C::Instance().CanRedo();
+}

@@ -1,0 +1,45 @@
+#include "store/exchange/csv_writer.h"
+
+#include "store/exchange/export_text.h"
+#include "store/values/geo_pos.h"
+
+namespace {
+
+void DateAndTime(wivTextLine_C& line, const wivDateTime& t) {
+    line.Int(t.year).Char(u'/').Int(t.month).Char(u'/').Int(t.day).Char(u',');
+    line.Int(t.hour).Char(u':').Int(t.minute).Char(u':').Int(t.second);
+}
+
+}  // namespace
+
+void wivCsvWriter_C::Begin() {
+    m_row = 0;
+    m_text.Append(
+        u"INDEX,TRACK NUMBER,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,LATITUDE,N/S,"
+        u"LONGITUDE,E/W,ALTITUDE,SPEED\r\n",
+        0);
+}
+
+void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude, double altitude,
+                              uint32_t timeHigh, uint32_t timeLow, double speed) {
+    ++m_row;
+    const char16_t ns = latitude < 0 ? u'S' : u'N';
+    const char16_t ew = longitude < 0 ? u'W' : u'E';
+    if (latitude < 0) latitude = -latitude;
+    if (longitude < 0) longitude = -longitude;
+    wivTextLine_C line;
+    line.Int(m_row).Char(u',').Int(trackNumber).Char(u',');
+    DateAndTime(line, wivDateTime_FromFileTime(timeHigh, timeLow, 0));
+    line.Char(u',');
+    DateAndTime(line, wivDateTime_FromFileTime(timeHigh, timeLow, int64_t{m_localOffset} * 60));
+    line.Char(u',').Fixed6(latitude).Char(u',').Char(ns).Char(u',').Fixed6(longitude);
+    line.Char(u',').Char(ew).Char(u',');
+    // A missing height is an empty cell, not a depth of kilometres.
+    if (altitude > kGeoMissingAltitude) line.Fixed6(altitude);
+    line.Char(u',').Fixed6(speed).Crlf();
+    line.AppendTo(m_text);
+}
+
+bool wivCsvWriter_C::Finish(const char16_t* path) {
+    return wivSaveUtf8(m_text, path, false);
+}

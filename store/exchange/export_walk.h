@@ -1,0 +1,48 @@
+// What the exports share when they walk a project's lines: the start-time order of lines and
+// POIs, the waypoint chain of a line, and the altitude rule of the files.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "store/records/store_db.h"
+#include "store/values/geo_pos.h"
+
+struct wivLine_C;
+struct wivPOI_C;
+struct wivWayPoint_C;
+
+// The lines of the list (other kinds left out) in start-time order, earliest first; lines
+// without a start time after the timed ones, in list order.
+std::vector<wivLine_C*> wivExport_SortLines(const wivObjList& lines);
+// The same for POIs.
+std::vector<wivPOI_C*> wivExport_SortPOIs(const wivObjList& pois);
+// Refills the list in the given order.
+void wivExport_Refill(wivObjList& list, const std::vector<wivLine_C*>& lines);
+
+// Calls visit(waypoint) for each waypoint of the line from its first along the next links;
+// with simplified only those whose zoom level is 0 or more. A chain that runs in a circle (a
+// damaged file) ends after as many steps as the store has waypoints.
+template <class Visit>
+void wivExport_WalkLine(const wivLine_C* line, bool simplified, Visit&& visit);
+
+// Altitudes of -3000 m or less (the -5000 sentinel among them) are written as 0.
+inline double wivExport_FileAltitude(double altitude) {
+    return altitude <= kGeoMissingAltitude ? 0.0 : altitude;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+wivWayPoint_C* wivExport_FirstWayPoint(const wivLine_C* line);
+wivWayPoint_C* wivExport_NextWayPoint(const wivWayPoint_C* wp);
+uint32_t wivExport_ChainLimit(const wivWayPoint_C* wp);
+int wivExport_Level(const wivWayPoint_C* wp);
+
+template <class Visit>
+void wivExport_WalkLine(const wivLine_C* line, bool simplified, Visit&& visit) {
+    wivWayPoint_C* wp = wivExport_FirstWayPoint(line);
+    for (uint32_t limit = wivExport_ChainLimit(wp); wp && limit > 0; --limit) {
+        if (!simplified || wivExport_Level(wp) >= 0) visit(wp);
+        wp = wivExport_NextWayPoint(wp);
+    }
+}

@@ -1,0 +1,110 @@
+#include "store/exchange/gpx_export.h"
+
+#include "store/exchange/export_walk.h"
+#include "store/exchange/gpx_writer.h"
+#include "store/exchange/track_point.h"
+#include "store/objects/field_value.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+#include "store/values/china_grid.h"
+
+namespace {
+
+const char16_t* FieldText(const wivFieldDef_C* def, const wivObject_C* obj) {
+    if (!def || !obj) return nullptr;
+    const wivValue_C* value = wivObj_GetValue(def, obj);
+    return value ? wivVal_GetText(value) : nullptr;
+}
+
+wivGeoPos Position(double lon, double lat, double alt, bool removeChinaOffset) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, lon, lat, alt);
+    return removeChinaOffset ? ChinaGrid_RemoveOffset(pos) : pos;
+}
+
+// The waypoints of every line in chain order, gathered in one walk: the barometric rule needs
+// them all before the first point is written, and finding each again costs a lookup by id.
+std::vector<std::vector<const wivWayPoint_C*>> GatherWayPoints(const std::vector<wivLine_C*>& lines,
+                                                               bool* anyBarometric) {
+    std::vector<std::vector<const wivWayPoint_C*>> all(lines.size());
+    *anyBarometric = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        wivExport_WalkLine(lines[i], false, [&](const wivWayPoint_C* wp) {
+            if (wp->fMBarAlti > 0) *anyBarometric = true;
+            all[i].push_back(wp);
+        });
+    }
+    return all;
+}
+
+std::vector<wivLine_C*> LinesInOrder(const wivObjList& list) {
+    std::vector<wivLine_C*> lines;
+    for (auto* node = list.GetHeadPosition(); node;) {
+        wivObject_C* obj = list.GetNext(node);
+        if (obj && wivObj_GetKind(obj) == kKindLine) lines.push_back(static_cast<wivLine_C*>(obj));
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjList& lineList,
+                     const wivObjList& pois, const wivFieldDef_C* descriptionField,
+                     const wivFieldDef_C* typeField, int variant, int asRoutes, bool simplified,
+                     bool removeChinaOffset, const wivTime* headerTime) {
+    wivGpxWriter_C writer(variant, headerTime);
+    const std::vector<wivLine_C*> lines = LinesInOrder(lineList);
+    bool barometric = false;
+    const auto wayPoints = GatherWayPoints(lines, &barometric);
+
+    for (auto* node = pois.GetHeadPosition(); node;) {
+        wivObject_C* obj = pois.GetNext(node);
+        if (!obj || wivObj_GetKind(obj) != kKindPOI) continue;
+        auto* poi = static_cast<wivPOI_C*>(obj);
+        uint32_t high = 0, low = 0;
+        if (!wivPOI_GetStartTime(poi, &high, &low)) high = low = 0;
+        const wivGeoPos pos =
+            Position(poi->fRealLong, poi->fRealLati, poi->fAltitude, removeChinaOffset);
+        writer.WriteWaypoint(poi->fName, pos.lat, pos.lon, poi->fAltitude, high, low,
+                             FieldText(descriptionField, poi), FieldText(typeField, poi));
+    }
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wivLine_C* line = lines[i];
+        if (asRoutes == 1) {
+            writer.BeginRoute(line->fName, nullptr);
+        } else {
+            writer.BeginTrack(line->fName, nullptr);
+            writer.BeginSegment();
+        }
+        const wivTrackPointMaker maker(line);
+        const wivWayPoint_C* previous = nullptr;
+        for (const wivWayPoint_C* wp : wayPoints[i]) {
+            if (simplified && wivWayPoint_GetLevel(wp) < 0) continue;
+            wivTrackPoint point = maker.Make(wp, previous);
+            previous = wp;
+            const char16_t* name = point.shown ? point.shown->fName : nullptr;
+            const char16_t* description =
+                point.shown ? FieldText(descriptionField, point.shown) : nullptr;
+            if (barometric) point.altitude = point.baroAltitude;
+            const wivGeoPos pos =
+                Position(point.longitude, point.latitude, point.altitude, removeChinaOffset);
+            point.longitude = pos.lon;
+            point.latitude = pos.lat;
+            if (asRoutes == 1) {
+                writer.WriteRoutePoint(point, name, description);
+            } else {
+                writer.WriteTrackPoint(point, name, description);
+            }
+        }
+        if (asRoutes == 1) {
+            writer.EndRoute();
+        } else {
+            writer.EndSegment();
+            writer.EndTrack();
+        }
+    }
+    return writer.Finish(path);
+}

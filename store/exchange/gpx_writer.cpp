@@ -1,0 +1,251 @@
+#include "store/exchange/gpx_writer.h"
+
+#include "store/values/geo_pos.h"
+
+namespace {
+
+constexpr const char* kGpx11Namespace = "http://www.topografix.com/GPX/1/1";
+
+struct HeaderMaker {
+    const char* creator;
+    const char* site;
+    const char* linkText;
+};
+constexpr HeaderMaker kSecondMaker = {"TORVESKA", "http://www.torveska.com",
+                                      "TORVESKA CORPORATION"};
+constexpr HeaderMaker kMaker = {"TAVIK Fyndel Daze", "http://www.tavik.com",
+                                "TAVIK Technology, Inc."};
+
+double KmhToMs(double speed) {
+    return speed * 1000.0 / 3600.0;
+}
+
+}  // namespace
+
+wivGpxWriter_C::wivGpxWriter_C(int variant, const wivTime* headerTime)
+    : m_variant(variant), m_text(8192) {
+    WriteHeader(headerTime);
+}
+
+void wivGpxWriter_C::Emit() {
+    m_line.AppendTo(m_text);
+    m_line.Clear();
+}
+
+void wivGpxWriter_C::EmitLine(const char* ascii) {
+    m_line.Clear().Ascii(ascii).Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::TimeElement(const char* tag, const wivDateTime& t, bool endLine) {
+    m_line.Char(u'<').Ascii(tag).Char(u'>');
+    m_line.Int(t.year, 4).Char(u'-').Int(t.month, 2).Char(u'-').Int(t.day, 2);
+    m_line.Char(u'T').Int(t.hour, 2).Char(u':').Int(t.minute, 2).Char(u':').Int(t.second, 2);
+    m_line.Ascii("Z</").Ascii(tag).Char(u'>');
+    if (endLine) m_line.Crlf();
+}
+
+void wivGpxWriter_C::WriteHeader(const wivTime* headerTime) {
+    EmitLine("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    if (m_variant == 4) {
+        EmitLine("<gpx version=\"v1.0.0\" creator=\"Quenbrook SA - http://www.quenbrook.com\">");
+        return;
+    }
+    const HeaderMaker& maker = m_variant == 5 ? kSecondMaker : kMaker;
+    m_line.Ascii("<gpx xmlns=\"").Ascii(kGpx11Namespace).Ascii("\" creator=\"");
+    m_line.Ascii(maker.creator).Ascii("\" version=\"1.1\">").Crlf();
+    m_line.Ascii("<metadata>").Crlf();
+    m_line.Ascii("<link href=\"").Ascii(maker.site).Ascii("\"><text>").Ascii(maker.linkText);
+    m_line.Ascii("</text></link>").Crlf();
+    wivTime now;
+    if (headerTime) {
+        now = *headerTime;
+    } else {
+        now.SetNow();
+    }
+    TimeElement("time", wivDateTime_FromFileTime(now.high, now.low, 0), false);
+    m_line.Ascii("</metadata>").Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::TaggedText(const char* tag, const char16_t* text) {
+    m_line.Char(u'<').Ascii(tag).Char(u'>');
+    // Texts are the user's: escaped (plain form) or split around "]]>" (CDATA form), so that
+    // no name can break the document.
+    if (m_variant == 5) {
+        m_line.XmlText(text);
+    } else {
+        m_line.Ascii("<![CDATA[").CData(text).Ascii("]]>");
+    }
+    m_line.Ascii("</").Ascii(tag).Char(u'>').Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::TaggedMarkup(const char* tag, const char16_t* xml) {
+    m_line.Char(u'<').Ascii(tag).Char(u'>').Text(xml).Ascii("</").Ascii(tag).Char(u'>').Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::WriteName(const char16_t* name) {
+    TaggedText("name", name);
+}
+
+void wivGpxWriter_C::WriteDescription(const char16_t* description) {
+    if (!wivText_IsEmpty(description)) TaggedText("desc", description);
+}
+
+void wivGpxWriter_C::WritePointChildren(double altitude, double speed, uint32_t timeHigh,
+                                        uint32_t timeLow) {
+    if (altitude != kGeoNoValue) m_line.Ascii("<ele>").Fixed6(altitude).Ascii("</ele>").Crlf();
+    if (timeHigh != 0 || timeLow != 0) {
+        TimeElement("time", wivDateTime_FromFileTime(timeHigh, timeLow, 0), true);
+    }
+    if (speed > 0) m_line.Ascii("<speed>").Fixed6(KmhToMs(speed)).Ascii("</speed>").Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::OpenPoint(const char* tag, double latitude, double longitude) {
+    m_line.Char(u'<').Ascii(tag).Ascii(" lat=\"").Fixed(latitude, 9);
+    m_line.Ascii("\" lon=\"").Fixed(longitude, 9).Ascii("\">").Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::WriteWaypoint(const char16_t* name, double latitude, double longitude,
+                                   double altitude, uint32_t timeHigh, uint32_t timeLow,
+                                   const char16_t* description, const char16_t* extType) {
+    OpenPoint("wpt", latitude, longitude);
+    WriteName(name);
+    WriteDescription(description);
+    WritePointChildren(altitude, 0, timeHigh, timeLow);
+    if (!wivText_IsEmpty(extType)) {
+        m_line.Ascii("<extensions><extType>").XmlText(extType);
+        m_line.Ascii("</extType></extensions>").Crlf();
+        Emit();
+    }
+    EmitLine("</wpt>");
+}
+
+void wivGpxWriter_C::WriteWaypointEx(const char16_t* name, double latitude, double longitude,
+                                     double altitude, uint32_t timeHigh, uint32_t timeLow,
+                                     const char16_t* description, const char16_t* type,
+                                     const char16_t* sat, const char16_t* extensions) {
+    OpenPoint("wpt", latitude, longitude);
+    WriteName(name);
+    WriteDescription(description);
+    WritePointChildren(altitude, 0, timeHigh, timeLow);
+    if (!wivText_IsEmpty(type)) {
+        m_line.Ascii("<type>").XmlText(type).Ascii("</type>").Crlf();
+        Emit();
+    }
+    if (!wivText_IsEmpty(sat)) {
+        m_line.Ascii("<sat>").XmlText(sat).Ascii("</sat>").Crlf();
+        Emit();
+    }
+    if (!wivText_IsEmpty(extensions)) TaggedMarkup("extensions", extensions);
+    EmitLine("</wpt>");
+}
+
+void wivGpxWriter_C::BeginTrack(const char16_t* name, const char16_t* description) {
+    EmitLine("<trk>");
+    WriteName(name);
+    WriteDescription(description);
+}
+
+void wivGpxWriter_C::BeginSegment() {
+    EmitLine("<trkseg>");
+}
+
+void wivGpxWriter_C::EndSegment() {
+    EmitLine("</trkseg>");
+}
+
+void wivGpxWriter_C::EndTrack() {
+    EmitLine("</trk>");
+}
+
+void wivGpxWriter_C::OpenTrackPoint(double latitude, double longitude, double altitude,
+                                    uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
+                                    const char16_t* description) {
+    OpenPoint("trkpt", latitude, longitude);
+    if (!wivText_IsEmpty(name)) WriteName(name);
+    WriteDescription(description);
+    WritePointChildren(altitude, 0, timeHigh, timeLow);
+}
+
+void wivGpxWriter_C::CloseTrackPoint() {
+    EmitLine("</trkpt>");
+}
+
+void wivGpxWriter_C::WriteTrackPoint(double latitude, double longitude, double altitude,
+                                     double speed, uint32_t timeHigh, uint32_t timeLow,
+                                     const char16_t* name, const char16_t* description,
+                                     double temperature, double heartRate, double cadence) {
+    wivTrackPoint point = wivTrackPoint_At(latitude, longitude, altitude, speed, timeHigh, timeLow);
+    point.temperature = temperature;
+    point.heartRate = heartRate;
+    point.cadence = cadence;
+    WriteTrackPoint(point, name, description);
+}
+
+void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
+                                     const char16_t* description) {
+    OpenPoint("trkpt", point.latitude, point.longitude);
+    if (!wivText_IsEmpty(name)) WriteName(name);
+    WriteDescription(description);
+    WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
+    if (m_variant == 2) {
+        m_line.Ascii("<extensions>").Crlf();
+        m_line.Ascii("<speed>").Fixed(KmhToMs(point.speed), 1).Ascii("</speed>").Crlf();
+        m_line.Ascii("<temp>").Fixed(point.temperature, 2).Ascii("</temp>").Crlf();
+        m_line.Ascii("<bpm>").Fixed(point.heartRate, 0).Ascii("</bpm>").Crlf();
+        m_line.Ascii("<rpm>").Fixed(point.cadence, 2).Ascii("</rpm>").Crlf();
+        m_line.Ascii("</extensions>").Crlf();
+    }
+    m_line.Ascii("</trkpt>").Crlf();
+    Emit();
+}
+
+void wivGpxWriter_C::BeginRoute(const char16_t* name, const char16_t* extensions) {
+    EmitLine("<rte>");
+    WriteName(name);
+    if (!wivText_IsEmpty(extensions)) TaggedMarkup("extensions", extensions);
+}
+
+void wivGpxWriter_C::WriteRoutePoint(double latitude, double longitude, double altitude,
+                                     double speed, uint32_t timeHigh, uint32_t timeLow,
+                                     const char16_t* name, const char16_t* description) {
+    WriteRoutePointEx(latitude, longitude, altitude, speed, timeHigh, timeLow, name, description,
+                      nullptr);
+}
+
+void wivGpxWriter_C::WriteRoutePoint(const wivTrackPoint& point, const char16_t* name,
+                                     const char16_t* description) {
+    WriteRoutePointEx(point.latitude, point.longitude, point.altitude, point.speed,
+                      point.TimeHigh(), point.TimeLow(), name, description, nullptr);
+}
+
+void wivGpxWriter_C::WriteRoutePointEx(double latitude, double longitude, double altitude,
+                                       double speed, uint32_t timeHigh, uint32_t timeLow,
+                                       const char16_t* name, const char16_t* description,
+                                       const char16_t* extensions) {
+    OpenPoint("rtept", latitude, longitude);
+    if (!wivText_IsEmpty(name)) WriteName(name);
+    WriteDescription(description);
+    WritePointChildren(altitude, speed, timeHigh, timeLow);
+    if (!wivText_IsEmpty(extensions)) TaggedMarkup("extensions", extensions);
+    EmitLine("</rtept>");
+}
+
+void wivGpxWriter_C::EndRoute() {
+    EmitLine("</rte>");
+}
+
+void wivGpxWriter_C::WriteRawLine(const char16_t* text) {
+    m_line.Text(text).Crlf();
+    Emit();
+}
+
+bool wivGpxWriter_C::Finish(const char16_t* path) {
+    m_text.Append(u"</gpx>", 6);
+    return wivSaveUtf8(m_text, path, true);
+}

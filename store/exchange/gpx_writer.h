@@ -1,0 +1,92 @@
+// wivGpxWriter_C: a GPX file built in memory, element by element, and saved as UTF-8 with its
+// byte-order mark. The variant picks the header and the form of the texts:
+//   4  GPX 1.0 header without metadata, texts in CDATA sections;
+//   5  GPX 1.1 header of the second device maker, plain texts;
+//   2  GPX 1.1 header of the device maker, texts in CDATA, track points with an extensions block;
+//   other values (0 is used) as 2 without the extensions block.
+// Elements follow the layout other programs have always read from us, also where it differs
+// from the order of the GPX 1.1 schema. Times are file times (100 ns units since 1601 UTC) as
+// a high and a low word, both 0 for none; speeds km/h; altitudes metres, -5000 for none.
+#pragma once
+
+#include <cstdint>
+
+#include "base/wide_text_buffer.h"
+#include "store/exchange/export_text.h"
+#include "store/exchange/track_point.h"
+#include "store/values/time_value.h"
+
+class wivGpxWriter_C {
+  public:
+    // Writes the XML declaration and the header; the metadata time of the GPX 1.1 headers is
+    // the current time unless a time is given.
+    explicit wivGpxWriter_C(int variant, const wivTime* headerTime = nullptr);
+    wivGpxWriter_C(const wivGpxWriter_C&) = delete;
+    wivGpxWriter_C& operator=(const wivGpxWriter_C&) = delete;
+
+    int GetVariant() const { return m_variant; }
+
+    // ele, time and speed (m/s) of a point, each when it has a value.
+    void WritePointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
+
+    void WriteWaypoint(const char16_t* name, double latitude, double longitude, double altitude,
+                       uint32_t timeHigh, uint32_t timeLow, const char16_t* description,
+                       const char16_t* extType);
+    // As WriteWaypoint with optional type, sat and extensions (XML given by the caller).
+    void WriteWaypointEx(const char16_t* name, double latitude, double longitude, double altitude,
+                         uint32_t timeHigh, uint32_t timeLow, const char16_t* description,
+                         const char16_t* type, const char16_t* sat, const char16_t* extensions);
+
+    void BeginTrack(const char16_t* name, const char16_t* description);
+    void BeginSegment();
+    void EndSegment();
+    void EndTrack();
+    // A track point: position, altitude, speed, time, and in variant 2 the extensions of
+    // temperature, heart rate and cadence.
+    void WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
+                         const char16_t* description);
+    void WriteTrackPoint(double latitude, double longitude, double altitude, double speed,
+                         uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
+                         const char16_t* description, double temperature, double heartRate,
+                         double cadence);
+    // A track point without speed and without its closing tag, for callers that add children.
+    void OpenTrackPoint(double latitude, double longitude, double altitude, uint32_t timeHigh,
+                        uint32_t timeLow, const char16_t* name, const char16_t* description);
+    void CloseTrackPoint();
+
+    // extensions: XML given by the caller, written as it is.
+    void BeginRoute(const char16_t* name, const char16_t* extensions);
+    void WriteRoutePoint(const wivTrackPoint& point, const char16_t* name,
+                         const char16_t* description);
+    void WriteRoutePoint(double latitude, double longitude, double altitude, double speed,
+                         uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
+                         const char16_t* description);
+    void WriteRoutePointEx(double latitude, double longitude, double altitude, double speed,
+                           uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
+                           const char16_t* description, const char16_t* extensions);
+    void EndRoute();
+
+    // A line of the caller's, as it is.
+    void WriteRawLine(const char16_t* text);
+
+    // Closes the document and saves it; true when the file was written with at least one
+    // character.
+    bool Finish(const char16_t* path);
+
+    const quvoWTextBuf_C& GetText() const { return m_text; }
+
+  private:
+    void WriteHeader(const wivTime* headerTime);
+    void Emit();
+    void EmitLine(const char* ascii);
+    void OpenPoint(const char* tag, double latitude, double longitude);
+    void WriteName(const char16_t* name);
+    void WriteDescription(const char16_t* description);
+    void TaggedText(const char* tag, const char16_t* text);
+    void TaggedMarkup(const char* tag, const char16_t* xml);
+    void TimeElement(const char* tag, const wivDateTime& t, bool endLine);
+
+    int m_variant;
+    quvoWTextBuf_C m_text;
+    wivTextLine_C m_line;
+};

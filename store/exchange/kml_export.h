@@ -1,0 +1,19 @@
+// KML exports: the whole project for the globe viewer, and chosen tracks for the export
+// command.
+#pragma once
+
+#include "store/records/store_db.h"
+
+class wivPageMedia_A;
+class wivProjectDB;
+
+// Styles (with icons under iconFolder), every POI as a placemark (pictures of its photos under
+// photoFolder, named by the photo library's media), and a "Tracks" folder of every line.
+bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16_t* photoFolder,
+                            const char16_t* iconFolder, const wivPageMedia_A* media);
+
+// The lines in start-time order (false and no file for an empty list), the POIs of their view
+// points and of the list, and with withWaypoints a "WayPoints" folder of the logged points;
+// simplified keeps only waypoints with a zoom level of 0 or more.
+bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lines,
+                     const wivObjList& pois, bool withWaypoints, bool simplified);

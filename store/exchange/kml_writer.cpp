@@ -1,0 +1,176 @@
+#include "store/exchange/kml_writer.h"
+
+namespace {
+
+constexpr const char* kKml20Namespace = "http://earth.google.com/kml/2.0";
+
+}  // namespace
+
+void wivKml_FormatColor(uint32_t colorWord, wivTextLine_C& out) {
+    // Zero-padded: a padding blank (alpha below 0x10) would make the colour unreadable.
+    out.Hex(colorWord, 8, false);
+}
+
+wivKmlWriter_C::wivKmlWriter_C() : m_text(8192) {
+    m_tag.Clear().Ascii("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").Crlf();
+    m_tag.Ascii("<kml xmlns=\"").Ascii(kKml20Namespace).Ascii("\">").Crlf();
+    m_tag.Ascii("<Document>").Crlf();
+    Put(m_tag);
+    Indent();
+}
+
+const wivTextLine_C& wivKmlWriter_C::FormatElement(const char* tag, const char16_t* text,
+                                                   bool cdata) {
+    m_tag.Clear();
+    if (wivText_IsEmpty(text)) return m_tag;
+    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
+    m_tag.Char(u'<').Ascii(tag).Char(u'>');
+    if (cdata) {
+        m_tag.Ascii("<![CDATA[").CData(text).Ascii("]]>");
+    } else {
+        m_tag.XmlText(text);
+    }
+    m_tag.Ascii("</").Ascii(tag).Char(u'>').Crlf();
+    return m_tag;
+}
+
+const wivTextLine_C& wivKmlWriter_C::FormatOpenTag(const char* tag, const char16_t* id) {
+    m_tag.Clear();
+    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
+    m_tag.Char(u'<').Ascii(tag);
+    if (!wivText_IsEmpty(id)) m_tag.Ascii(" id=\"").XmlAttr(id).Char(u'"');
+    m_tag.Char(u'>').Crlf();
+    return m_tag;
+}
+
+const wivTextLine_C& wivKmlWriter_C::FormatCloseTag(const char* tag) {
+    m_tag.Clear();
+    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
+    m_tag.Ascii("</").Ascii(tag).Char(u'>').Crlf();
+    return m_tag;
+}
+
+const wivTextLine_C& wivKmlWriter_C::FormatCoordinates(double longitude, double latitude,
+                                                       double altitude) {
+    m_coordinates.Clear().Fixed6(longitude).Char(u',').Fixed6(latitude).Char(u',');
+    m_coordinates.Fixed6(altitude);
+    return m_coordinates;
+}
+
+void wivKmlWriter_C::Indent() {
+    ++m_level;
+}
+
+void wivKmlWriter_C::Outdent() {
+    if (m_level > 0) --m_level;
+}
+
+void wivKmlWriter_C::Open(const char* tag, const char16_t* id) {
+    Put(FormatOpenTag(tag, id));
+    Indent();
+}
+
+void wivKmlWriter_C::Close(const char* tag) {
+    Outdent();
+    Put(FormatCloseTag(tag));
+}
+
+void wivKmlWriter_C::Element(const char* tag, const char16_t* text, bool cdata) {
+    Put(FormatElement(tag, text, cdata));
+}
+
+void wivKmlWriter_C::Number(const char* tag, int64_t value) {
+    wivTextLine_C text;
+    text.Int(value);
+    Element(tag, text.Str().c_str());
+}
+
+void wivKmlWriter_C::Number(const char* tag, double value) {
+    wivTextLine_C text;
+    text.Fixed6(value);
+    Element(tag, text.Str().c_str());
+}
+
+void wivKmlWriter_C::BeginFolder(const char16_t* name) {
+    Open("Folder");
+    Element("name", name);
+}
+
+void wivKmlWriter_C::EndFolder() {
+    Close("Folder");
+}
+
+void wivKmlWriter_C::WritePointPlacemark(const char16_t* name, const char16_t* styleUrl,
+                                         const char16_t* description, double longitude,
+                                         double latitude, double altitude, int range, int tilt,
+                                         int heading) {
+    Open("Placemark");
+    Element("name", name);
+    Element("description", description, true);
+    Element("styleUrl", styleUrl);
+    Open("LookAt");
+    Number("longitude", longitude);
+    Number("latitude", latitude);
+    Number("range", int64_t{range});
+    Number("tilt", int64_t{tilt});
+    Number("heading", int64_t{heading});
+    Close("LookAt");
+    Open("Point");
+    Element("coordinates", FormatCoordinates(longitude, latitude, altitude).Str().c_str());
+    Close("Point");
+    Close("Placemark");
+}
+
+void wivKmlWriter_C::BeginLinePlacemark(const char16_t* name, const char16_t* styleUrl,
+                                        const char16_t* description) {
+    Open("Placemark");
+    Element("name", name);
+    Element("description", description, true);
+    Element("styleUrl", styleUrl);
+    Open("LineString");
+    Element("tessellate", u"1");
+    // The points follow on the next line, without indent, so large tracks stay compact.
+    Put(FormatOpenTag("coordinates", nullptr));
+}
+
+void wivKmlWriter_C::AddLinePoint(double longitude, double latitude, double altitude) {
+    FormatCoordinates(longitude, latitude, altitude);
+    m_coordinates.Char(u' ');
+    Put(m_coordinates);
+}
+
+void wivKmlWriter_C::EndLinePlacemark() {
+    m_text.Append(u"</coordinates>\r\n", 0);
+    Close("LineString");
+    Close("Placemark");
+}
+
+void wivKmlWriter_C::BeginStyle(const char16_t* id) {
+    Open("Style", id);
+}
+
+void wivKmlWriter_C::WriteIconStyle(const char16_t* href) {
+    Open("IconStyle");
+    Element("scale", u"0.7");
+    Open("Icon");
+    Element("href", href);
+    Close("Icon");
+    Close("IconStyle");
+}
+
+void wivKmlWriter_C::WriteLineStyle(const char16_t* color, int width) {
+    Open("LineStyle");
+    Element("color", color);
+    if (width > 0) Number("width", int64_t{width});
+    Close("LineStyle");
+}
+
+void wivKmlWriter_C::EndStyle() {
+    Close("Style");
+}
+
+bool wivKmlWriter_C::Finish(const char16_t* path) {
+    Outdent();
+    m_text.Append(u"</Document>\r\n</kml>", 0);
+    return wivSaveUtf8(m_text, path, true);
+}

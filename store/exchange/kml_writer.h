@@ -1,0 +1,71 @@
+// wivKmlWriter_C: a KML 2.0 document built in memory with one TAB of indent per nesting level
+// and saved as UTF-8 with its byte-order mark. Coordinates are "longitude,latitude,altitude";
+// the points of a line all stand on one line.
+#pragma once
+
+#include <cstdint>
+
+#include "base/wide_text_buffer.h"
+#include "store/exchange/export_text.h"
+
+class wivKmlWriter_C {
+  public:
+    // The XML declaration, the kml tag and "<Document>"; the level is then one.
+    wivKmlWriter_C();
+    wivKmlWriter_C(const wivKmlWriter_C&) = delete;
+    wivKmlWriter_C& operator=(const wivKmlWriter_C&) = delete;
+
+    // --- Formatting: each returns the formatted text (valid until the next call of the same
+    // kind), which the caller appends.
+    // Empty for an empty text; else the indented element with CR LF, the text escaped or, with
+    // cdata, inside a CDATA section.
+    const wivTextLine_C& FormatElement(const char* tag, const char16_t* text, bool cdata);
+    // "<tag>" or "<tag id="...">" (when the id is not empty), indented, with CR LF.
+    const wivTextLine_C& FormatOpenTag(const char* tag, const char16_t* id);
+    const wivTextLine_C& FormatCloseTag(const char* tag);
+    // "%f,%f,%f": longitude, latitude, altitude.
+    const wivTextLine_C& FormatCoordinates(double longitude, double latitude, double altitude);
+    void Indent();
+    void Outdent();
+    int GetLevel() const { return m_level; }
+
+    // --- Document
+    void BeginFolder(const char16_t* name);
+    void EndFolder();
+    void WritePointPlacemark(const char16_t* name, const char16_t* styleUrl,
+                             const char16_t* description, double longitude, double latitude,
+                             double altitude, int range, int tilt, int heading);
+    void BeginLinePlacemark(const char16_t* name, const char16_t* styleUrl,
+                            const char16_t* description);
+    // The coordinate triple and one blank, on the current line.
+    void AddLinePoint(double longitude, double latitude, double altitude);
+    void EndLinePlacemark();
+    void BeginStyle(const char16_t* id);
+    void WriteIconStyle(const char16_t* href);
+    // color: eight hexadecimal digits aabbggrr, or empty for none.
+    void WriteLineStyle(const char16_t* color, int width);
+    void EndStyle();
+
+    // Closes the document and saves it; true when the file was written with at least one
+    // character.
+    bool Finish(const char16_t* path);
+
+    const quvoWTextBuf_C& GetText() const { return m_text; }
+
+  private:
+    void Put(const wivTextLine_C& line) { line.AppendTo(m_text); }
+    void Open(const char* tag, const char16_t* id = nullptr);
+    void Close(const char* tag);
+    void Element(const char* tag, const char16_t* text, bool cdata = false);
+    void Number(const char* tag, int64_t value);
+    void Number(const char* tag, double value);
+
+    quvoWTextBuf_C m_text;
+    int m_level = 0;
+    wivTextLine_C m_tag;
+    wivTextLine_C m_coordinates;
+};
+
+// The colour word of a style (alpha, blue, green, red from the high byte down) as KML's
+// aabbggrr: always eight digits.
+void wivKml_FormatColor(uint32_t colorWord, wivTextLine_C& out);

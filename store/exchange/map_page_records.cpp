@@ -1,0 +1,231 @@
+#include "store/exchange/map_page_records.h"
+
+#include <cmath>
+
+#include "base/wide_string.h"
+#include "base/wide_text_buffer.h"
+#include "store/exchange/export_text.h"
+#include "store/exchange/export_walk.h"
+#include "store/exchange/map_page_writer.h"
+#include "store/exchange/page_media.h"
+#include "store/exchange/poi_info_html.h"
+#include "store/exchange/track_point.h"
+#include "store/objects/line.h"
+#include "store/objects/object_list.h"
+#include "store/objects/poi.h"
+#include "store/objects/type_record.h"
+#include "store/objects/visual_style.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+#include "store/values/china_grid.h"
+#include "store/values/colour_word.h"
+
+namespace {
+
+constexpr uint8_t kFilePhoto = 5;
+constexpr uint8_t kFileVideo = 7;
+constexpr int kSamples = 100;
+
+wivGeoPos Shown(double lon, double lat, bool applyChina) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, lon, lat, kGeoNoValue);
+    return applyChina ? ChinaGrid_ApplyOffset(pos) : pos;
+}
+
+// "[lat,lon]", with a comma in front unless first.
+void Position(wivTextLine_C& out, double lon, double lat, bool applyChina, bool first) {
+    const wivGeoPos pos = Shown(lon, lat, applyChina);
+    if (!first) out.Char(u',');
+    out.Char(u'[').Fixed6(pos.lat).Char(u',').Fixed6(pos.lon).Char(u']');
+}
+
+void AppendEntries(wivTextLine_C& out, const wivPOI_C* poi, uint8_t kind,
+                   const char16_t* photoFolder, int photoMode, const wivObjList* filter,
+                   const wivPageMedia_A* media) {
+    if (!media) return;
+    wivObjList files;
+    wivPOI_CollectFiles(poi, files, 0);
+    bool first = true;
+    for (auto* node = files.GetHeadPosition(); node;) {
+        const auto* file = static_cast<const wivTagDef_C*>(files.GetNext(node));
+        if (media->FileObj_GetKind(file) != kind) continue;
+        if (filter && !wivObjList_FindEntry(*filter, file)) continue;
+        quvoWStr_C entry;
+        media->PhotoObj_BuildHtmlEntry(file, entry, photoFolder, photoMode);
+        if (!first) out.Char(u',');
+        out.Text(entry.GetBuffer());
+        first = false;
+    }
+}
+
+double UnixSeconds(uint32_t high, uint32_t low) {
+    return static_cast<double>(wivFileTime_ToUnixSeconds(high, low));
+}
+
+bool LogSeconds(const wivWayPoint_C* wp, double* seconds) {
+    uint32_t high = 0, low = 0;
+    double speed = 0;
+    if (!wivWayPoint_GetLogData(wp, &high, &low, &speed)) return false;
+    *seconds = UnixSeconds(high, low);
+    return true;
+}
+
+}  // namespace
+
+void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* photoFolder,
+                      bool applyChina, int photoMode, const wivObjList* fileFilter,
+                      const wivPageMedia_A* media) {
+    out.Empty();
+    if (!poi) return;
+    wivTextLine_C record;
+    const wivGeoPos pos = Shown(poi->fRealLong, poi->fRealLati, applyChina);
+    record.Ascii("{'id':").Int(poi->m_id).Ascii(",'lat':").Fixed6(pos.lat);
+    record.Ascii(",'lon':").Fixed6(pos.lon).Ascii(",'name':'").JsText(poi->fName);
+    record.Ascii("', 'UTC':[");
+    uint32_t high = 0, low = 0;
+    if (wivPOI_GetStartTime(poi, &high, &low)) {
+        const wivDateTime t = wivDateTime_FromFileTime(high, low, 0);
+        record.Int(t.year).Char(u',').Int(t.month).Char(u',').Int(t.day).Char(u',');
+        record.Int(t.hour).Char(u',').Int(t.minute).Char(u',').Int(t.second);
+    }
+    quvoWStr_C memo;
+    wivPOI_BuildInfoHtml(poi, memo);
+    record.Ascii("],'memo':'").JsText(memo.GetBuffer()).Ascii("','isdest':");
+    const wivType_C* type = wivObj_GetType(poi);
+    const char16_t* typeName = type ? wivType_GetName(type) : nullptr;
+    record.Ascii(typeName && std::u16string(typeName) == u"Dest" ? "true" : "false");
+    record.Ascii(",'icon':");
+    const wivVStyle_C* style = wivObj_GetVStyle(poi);
+    if (style && !wivText_IsEmpty(style->fVSIconName)) {
+        record.Char(u'\'').JsText(style->fVSIconName).Char(u'\'');
+    } else {
+        record.Ascii("null");
+    }
+    record.Ascii(",'lineid':0,'marker':null,'photos':[");
+    AppendEntries(record, poi, kFilePhoto, photoFolder, photoMode, fileFilter, media);
+    record.Ascii("],'vedios':[");
+    AppendEntries(record, poi, kFileVideo, photoFolder, photoMode, fileFilter, media);
+    record.Ascii("]}");
+    out.Assign(record.Str().c_str());
+}
+
+bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, bool applyChina) {
+    count = 0;
+    out.Assign(u"[]");
+    if (!line || !wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return false;
+    const uint32_t first = line->f1stWPID;
+    const uint32_t last = line->fLstWPID;
+    wivTextLine_C array;
+    array.Char(u'[');
+    wivExport_WalkTrackPoints(line, false, [&](const wivTrackPoint& point) {
+        const wivWayPoint_C* wp = point.wayPoint;
+        if (wp->m_id != first && wp->m_id != last && wivWayPoint_GetLevel(wp) < 0) return;
+        Position(array, point.longitude, point.latitude, applyChina, count == 0);
+        ++count;
+    });
+    array.Char(u']');
+    out.Assign(array.Str().c_str());
+    return true;
+}
+
+bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, bool applyChina) {
+    const int n = line ? wivLine_CountWayPoints(line) : 0;
+    wivWayPoint_C* first = line ? wivLine_GetFirstWayPoint(line) : nullptr;
+    wivWayPoint_C* last = line ? wivLine_GetLastWayPoint(line) : nullptr;
+    if (n < 2 || !first || !last) return false;
+
+    double step = static_cast<double>(n) / kSamples;
+    double target = 0;
+    bool timeMode = false;
+    uint32_t startHigh = 0, startLow = 0;
+    double lastSeconds = 0;
+    if (wivObj_GetStartTimeProps(line, &startHigh, &startLow) && LogSeconds(last, &lastSeconds)) {
+        const double start = UnixSeconds(startHigh, startLow);
+        const double timeStep = (lastSeconds - start) / kSamples;
+        if (lastSeconds > start && timeStep > 0) {
+            timeMode = true;
+            step = timeStep;
+            if (!LogSeconds(first, &target)) target = start;
+        }
+    }
+
+    wivTextLine_C out;
+    Position(out, first->fLongitude, first->fLatitude, applyChina, true);
+    const wivWayPoint_C* current = first;
+    int64_t moves = 0;
+    uint32_t limit = wivExport_ChainLimit(first);
+    for (int sample = 1; sample < kSamples - 1; ++sample) {
+        target += step;
+        if (timeMode) {
+            target = std::trunc(target);
+            for (wivWayPoint_C* next = wivWayPoint_GetNext(current, kLevelNone); next && limit > 0;
+                 next = wivWayPoint_GetNext(current, kLevelNone), --limit) {
+                // A point without a logged time does not stop the walk: it has nothing to
+                // compare, and stopping there would pin every later sample to it.
+                double seconds = 0;
+                if (LogSeconds(next, &seconds) && seconds >= target) break;
+                current = next;
+            }
+        } else {
+            const int64_t wanted = static_cast<int64_t>(target);
+            while (moves < wanted && moves < n) {
+                wivWayPoint_C* next = wivWayPoint_GetNext(current, kLevelNone);
+                if (!next) break;
+                current = next;
+                ++moves;
+            }
+        }
+        Position(out, current->fLongitude, current->fLatitude, applyChina, false);
+    }
+    Position(out, last->fLongitude, last->fLatitude, applyChina, false);
+    return out.AppendTo(buffer);
+}
+
+wivMapLineData::wivMapLineData(wivLine_C* line, bool applyChina, bool encoded) {
+    m_entry.id = line->m_id;
+    m_entry.name = line->fName;
+    m_color = u"null";
+    if (const wivVStyle_C* style = wivLine_GetVStyle(line)) {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        wivColor_Unpack(style->fVSFColor, &r, &g, &b, &a);
+        wivTextLine_C color;
+        color.Char(u'#').Hex(r, 2, false).Hex(g, 2, false).Hex(b, 2, false);
+        m_color = color.Str();
+        m_entry.width = style->fVSWidth;
+    }
+    m_entry.color = m_color.c_str();
+    wivGeoBox box;
+    wivLine_GetBounds(line, box);
+    m_entry.minLat = box.min.lat;
+    m_entry.minLon = box.min.lon;
+    m_entry.maxLat = box.max.lat;
+    m_entry.maxLon = box.max.lon;
+    if (encoded) {
+        wivLine_EncodePolyline(line, &m_points, &m_levels, applyChina);
+        m_entry.points = m_points.GetBuffer();
+        m_entry.levels = m_levels.GetBuffer();
+    }
+    m_entry.distance = wivLine_GetLength(line, false);
+    if (const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line)) {
+        const wivGeoPos start = Shown(first->fLongitude, first->fLatitude, applyChina);
+        m_entry.startLat = start.lat;
+        m_entry.startLon = start.lon;
+    }
+    if (!wivObj_GetStartTimeProps(line, &m_entry.timeHigh, &m_entry.timeLow)) {
+        m_entry.timeHigh = m_entry.timeLow = 0;
+    }
+}
+
+void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded) {
+    out.Empty();
+    if (!line) return;
+    const wivMapLineData data(line, applyChina, encoded);
+    quvoWStr_C pathArray;
+    if (!encoded) {
+        int count = 0;
+        wivLine_BuildPathArray(line, count, pathArray, applyChina);
+    }
+    wivTextLine_C record;
+    wivMapLine_FormatRecord(data.Entry(), encoded ? nullptr : pathArray.GetBuffer(), record);
+    out.Assign(record.Str().c_str());
+}

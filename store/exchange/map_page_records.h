@@ -1,0 +1,53 @@
+// The records that the map pages read from their script: a marker record a POI, a line record
+// a line, and position arrays of a line. Texts of the user's are escaped so that they stay
+// inside their quoted strings and inside the page's script block.
+#pragma once
+
+#include <string>
+
+#include "base/wide_string.h"
+#include "store/exchange/map_page_writer.h"
+#include "store/records/store_db.h"
+
+class quvoWTextBuf_C;
+class wivPageMedia_A;
+class wivProjectDB;
+struct wivLine_C;
+struct wivPOI_C;
+
+// Replaces out with the POI's marker record. photoFolder and photoMode go to the media's page
+// entry of each attached photo (kind 5) and video (kind 7); with a file filter only files in
+// it are written; without media none. applyChina moves the position onto the China map.
+void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* photoFolder,
+                      bool applyChina, int photoMode, const wivObjList* fileFilter,
+                      const wivPageMedia_A* media);
+
+// Replaces out with the line record: with encoded the encoded points and levels, else the
+// position array of wivLine_BuildPathArray.
+void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded);
+
+// "[[lat,lon],...]" of the first, the last and every waypoint between with a zoom level of 0
+// or more; "[]" and false (count 0) for a line without a first and a last waypoint.
+bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, bool applyChina);
+
+// Appends 100 positions of the line, sampled along its time (or its points when it has no
+// usable times), without enclosing brackets; false and nothing written for fewer than 2
+// waypoints.
+bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, bool applyChina);
+
+// A line's entry for the page writer together with the texts it points to: name, encoded
+// points and levels (with encoded), style colour and width, length, bounds (as stored), start
+// position and start time.
+class wivMapLineData {
+  public:
+    wivMapLineData(wivLine_C* line, bool applyChina, bool encoded);
+    wivMapLineData(const wivMapLineData&) = delete;
+    wivMapLineData& operator=(const wivMapLineData&) = delete;
+    const wivMapLineEntry& Entry() const { return m_entry; }
+
+  private:
+    quvoWStr_C m_points;
+    quvoWStr_C m_levels;
+    std::u16string m_color;
+    wivMapLineEntry m_entry;
+};

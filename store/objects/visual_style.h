@@ -1,0 +1,34 @@
+// Visual styles (VStyle) and the style links (VSTag) from objects to them. A style made for an
+// object is named after it ("POI_12") and carries its kind as define type.
+#pragma once
+
+#include <cstdint>
+
+#include "store/records/object_records.h"
+#include "store/records/store_db.h"
+
+class wivStore;
+
+// The style at the end of the object's first style link in id order, or null.
+wivVStyle_C* wivObj_GetVStyle(const wivObject_C* obj);
+// Gives the object a new style of its own (its old one is unlinked, and deleted when nothing
+// else uses it) and returns it. Without an object a style named "system" is made.
+wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj);
+// The live style links that end at the style.
+int wivVStyle_ListLinks(const wivVStyle_C* style, wivObjList& list);
+// Deletes the object's links to the style (every link without an object) and the style when no
+// link to it is left.
+void wivVStyle_Unlink(wivVStyle_C* style, const wivObject_C* obj);
+wivTag_C* wivVStyle_Link(const wivObject_C* obj, const wivVStyle_C* style);
+
+// Colours are packed as colour words; read back, alpha is always 255.
+bool wivVStyle_SetColor(wivVStyle_C* style, int r, int g, int b, int a);
+void wivVStyle_GetColor(const wivVStyle_C* style, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a);
+bool wivVStyle_SetBackColor(wivVStyle_C* style, int r, int g, int b, int a);
+void wivVStyle_GetBackColor(const wivVStyle_C* style, uint8_t* r, uint8_t* g, uint8_t* b,
+                            uint8_t* a);
+bool wivVStyle_SetIconName(wivVStyle_C* style, const char16_t* name);
+bool wivVStyle_SetFontName(wivVStyle_C* style, const char16_t* name);
+bool wivVStyle_SetPatternName(wivVStyle_C* style, const char16_t* name);
+bool wivVStyle_SetWidth(wivVStyle_C* style, int32_t width);
+bool wivVStyle_SetWidth(wivVStyle_C* style, int32_t width, bool save);

@@ -1,0 +1,180 @@
+#include "store/projects/track_line.h"
+
+#include <unordered_map>
+
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
+#include "store/records/object_records.h"
+#include "store/values/track_drift.h"
+
+namespace {
+
+int64_t FileTime(uint32_t high, uint32_t low) {
+    return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+}
+
+// The stop points that got a placemark in the current round of a correction, and the
+// placemark. Lives from the start of one round to the start of the next.
+std::unordered_map<const wivWayPoint_C*, wivPOI_C*>& Protected() {
+    static std::unordered_map<const wivWayPoint_C*, wivPOI_C*> map;
+    return map;
+}
+
+bool IsProtected(const wivWayPoint_C* wp) {
+    return Protected().count(wp) != 0 || wivWayPoint_GetFirstLinked(wp) != nullptr;
+}
+
+using Pass = int (*)(const TrackSample*, TrackProfilePoint*, size_t);
+
+struct PassRun {
+    std::vector<TrackSample> samples;
+    std::unique_ptr<TrackProfilePoint[]> profile;
+};
+
+PassRun Prepare(const wivLine_C* line) {
+    PassRun run;
+    run.samples = ListTrackSamples(line);
+    run.profile = BuildTrackProfile(run.samples.data(), run.samples.size());
+    return run;
+}
+
+void DeleteMarked(const PassRun& run, bool anyMark) {
+    for (size_t i = 0; i < run.samples.size(); ++i) {
+        const int32_t mark = run.profile[i].mark;
+        if (!(anyMark ? mark != 0 : mark == 2)) continue;
+        wivWayPoint_C* wp = run.samples[i].waypoint;
+        if (!IsProtected(wp)) wivWayPoint_Delete(wp);
+    }
+}
+
+int RunPass(wivLine_C* line, bool apply, Pass pass, bool anyMark) {
+    if (!line) return 0;
+    PassRun run = Prepare(line);
+    if (run.samples.empty()) return 0;
+    const int count = pass(run.samples.data(), run.profile.get(), run.samples.size());
+    if (apply) DeleteMarked(run, anyMark);
+    return count;
+}
+
+}  // namespace
+
+std::vector<TrackSample> ListTrackSamples(const wivLine_C* line) {
+    std::vector<TrackSample> samples;
+    if (!line) return samples;
+    wivObjList list;
+    wivLine_ListWayPointsAll(line, list, kLevelNone);
+    samples.reserve(static_cast<size_t>(list.GetCount()));
+    for (auto* pos = list.GetHeadPosition(); pos;) {
+        auto* wp = static_cast<wivWayPoint_C*>(list.GetNext(pos));
+        TrackSample s;
+        s.waypoint = wp;
+        s.pos = wivWayPoint_GetGeoPos(wp);
+        s.baroAltitude = wp->fMBarAlti;
+        uint32_t high = 0, low = 0;
+        s.hasLog = wivWayPoint_GetLogData(wp, &high, &low, &s.speed);
+        s.time = FileTime(high, low);
+        s.level = wivWayPoint_GetLevel(wp);
+        samples.push_back(s);
+    }
+    return samples;
+}
+
+std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, size_t* count) {
+    const std::vector<TrackSample> samples = ListTrackSamples(line);
+    if (count) *count = samples.size();
+    return BuildTrackProfile(samples.data(), samples.size());
+}
+
+std::unique_ptr<double[]> BuildGroundElevations(const wivLine_C* line, size_t* count) {
+    const std::vector<TrackSample> samples = ListTrackSamples(line);
+    if (count) *count = samples.size();
+    if (samples.empty()) return nullptr;
+    std::unique_ptr<double[]> heights(new double[samples.size()]);
+    for (size_t i = 0; i < samples.size(); ++i)
+        heights[i] = DtedGetElevation(samples[i].pos.lat, samples[i].pos.lon);
+    return heights;
+}
+
+bool ComputeLineStatistics(wivLine_C* line, LineStatistics* statistics) {
+    if (!statistics) return false;
+    const std::vector<TrackSample> samples = ListTrackSamples(line);
+    if (samples.empty()) return false;
+    int64_t firstLogged = 0, lastLogged = 0;
+    bool anyLogged = false;
+    for (const TrackSample& s : samples) {
+        if (!s.hasLog) continue;
+        if (!anyLogged) firstLogged = s.time;
+        lastLogged = s.time;
+        anyLogged = true;
+    }
+    uint32_t high = 0, low = 0;
+    const int64_t start =
+        wivLine_GetStartTime(line, &high, &low) ? FileTime(high, low) : firstLogged;
+    const int64_t end =
+        wivLine_GetLastLogData(line, &high, &low) ? FileTime(high, low) : lastLogged;
+    *statistics = ComputeTrackStatistics(samples.data(), samples.size(),
+                                         wivLine_GetLength(line, false), start, end);
+    return true;
+}
+
+int CorrectSpikes(wivLine_C* line, bool apply) {
+    return RunPass(line, apply, MarkSpikes, true);
+}
+
+int CorrectJumps(wivLine_C* line, bool apply) {
+    return RunPass(line, apply, MarkJumps, false);
+}
+
+int CorrectSlowRuns(wivLine_C* line, bool apply) {
+    if (!apply) return 0;
+    return RunPass(line, apply, MarkSlowRuns, false);
+}
+
+int DetectStops(wivLine_C* line, bool apply, wivObjList* placemarks) {
+    if (!line) return 0;
+    PassRun run = Prepare(line);
+    if (run.samples.empty()) return 0;
+    std::vector<TrackStop> stops;
+    const int count = MarkStops(run.samples.data(), run.profile.get(), run.samples.size(), &stops);
+    if (!apply) return count;
+    wivProjectDB* db = wivProjectDB_FromObject(line);
+    for (const TrackStop& stop : stops) {
+        const TrackSample& s = run.samples[stop.point];
+        if (wivWayPoint_GetFirstLinked(s.waypoint)) continue;
+        uint32_t time[2] = {0, 0};
+        const bool timed = wivWayPoint_GetLogData(s.waypoint, &time[0], &time[1], nullptr);
+        wivPOI_C* poi =
+            CreateLogPOI(db, stop.name.c_str(), s.waypoint, s.pos, timed ? time : nullptr);
+        if (!poi) continue;
+        if (placemarks) placemarks->AddTail(poi);
+        Protected()[s.waypoint] = poi;
+    }
+    DeleteMarked(run, false);
+    return count;
+}
+
+int CorrectDrift(wivLine_C* line, wivObjList* placemarks, bool apply) {
+    if (!line) return 0;
+    int total = 0;
+    if (!apply) {
+        Protected().clear();
+        total += CorrectSpikes(line, false);
+        total += CorrectJumps(line, false);
+        total += DetectStops(line, false, placemarks);
+        return total;
+    }
+    for (int round = 0; round < 2; ++round) {
+        Protected().clear();
+        int count = CorrectSpikes(line, true);
+        count += CorrectJumps(line, true);
+        count += DetectStops(line, true, placemarks);
+        count += CorrectSlowRuns(line, true);
+        total += count;
+        if (count == 0) break;
+    }
+    wivLine_ComputeLevels(line);
+    return total;
+}

@@ -1,0 +1,70 @@
+#include "store/records/id_index.h"
+
+#include "base/memory_alloc.h"
+#include "store/records/object_records.h"
+
+uint32_t wivIdIndex_C::GrowSize(uint32_t n) {
+    uint32_t size = (n / 256 + 1) * 256;
+    return size > kMaxCapacity ? kMaxCapacity : size;
+}
+
+wivIdIndex_C::wivIdIndex_C(uint32_t sizeHint)
+    : m_capacity(GrowSize(sizeHint)), m_highest(0), m_slots(nullptr) {
+    m_slots = static_cast<wivObject_C**>(quvoMalloc(m_capacity * sizeof(wivObject_C*), true));
+    if (!m_slots) m_capacity = 0;
+}
+
+wivIdIndex_C::~wivIdIndex_C() {
+    for (wivObject_C** page : m_pages) quvoFree(page);
+    quvoFree(m_slots);
+}
+
+wivObject_C** wivIdIndex_C::Slot(uint32_t id) const {
+    if (id <= m_capacity) return &m_slots[id - 1];
+    const size_t page = (id - 1) / kMaxCapacity - 1;
+    if (m_capacity != kMaxCapacity || page >= m_pages.size() || !m_pages[page]) return nullptr;
+    return &m_pages[page][(id - 1) % kMaxCapacity];
+}
+
+wivObject_C** wivIdIndex_C::MakeSlot(uint32_t id) {
+    if (wivObject_C** slot = Slot(id)) return slot;
+    if (m_capacity != kMaxCapacity) return nullptr;
+    const size_t page = (id - 1) / kMaxCapacity - 1;
+    if (page >= m_pages.size()) m_pages.resize(page + 1, nullptr);
+    m_pages[page] =
+        static_cast<wivObject_C**>(quvoMalloc(kMaxCapacity * sizeof(wivObject_C*), true));
+    return m_pages[page] ? &m_pages[page][(id - 1) % kMaxCapacity] : nullptr;
+}
+
+bool wivIdIndex_C::Insert(wivObject_C* obj) {
+    const uint32_t id = obj->m_ownId;
+    if (id == 0 || m_capacity == 0) return false;
+    if (id > m_highest && m_capacity < kMaxCapacity && id >= m_capacity) {
+        const uint32_t grown = GrowSize(id);
+        auto* slots = static_cast<wivObject_C**>(quvoMalloc(grown * sizeof(wivObject_C*), true));
+        if (!slots) return false;
+        quvoMemCpy(slots, m_slots, m_capacity * sizeof(wivObject_C*));
+        quvoFree(m_slots);
+        m_slots = slots;
+        m_capacity = grown;
+    }
+    wivObject_C** slot = MakeSlot(id);
+    if (!slot) return false;
+    *slot = obj;
+    if (id > m_highest) m_highest = id;
+    return true;
+}
+
+wivObject_C* wivIdIndex_C::Find(uint32_t id) const {
+    if (id == 0 || m_capacity == 0) return nullptr;
+    wivObject_C** slot = Slot(id);
+    return slot ? *slot : nullptr;
+}
+
+void wivIdIndex_C::RemoveHighest(wivObject_C* obj) {
+    const uint32_t id = obj->m_ownId;
+    if (id == 0 || id != m_highest || m_capacity == 0) return;
+    wivObject_C** slot = Slot(id);
+    if (slot && *slot == obj) *slot = nullptr;
+    m_highest = id - 1;
+}

@@ -1,0 +1,98 @@
+#include "store/records/kind_pool.h"
+
+#include <new>
+
+#include "base/block_pool.h"
+#include "store/records/id_index.h"
+#include "store/records/object_records.h"
+
+void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) {
+    m_storeIndex = storeIndex;
+    m_kind = kind;
+    m_recordSize = recordSize;
+}
+
+bool wivKindPool_C::Reset(uint32_t sizeHint) {
+    Free();
+    m_blocks = new (std::nothrow) quvoBlockPool_C(static_cast<int>(m_recordSize), 64);
+    m_index = new (std::nothrow) wivIdIndex_C(sizeHint);
+    if (!m_blocks || !m_index || m_index->GetCapacity() == 0) {
+        Free();
+        return false;
+    }
+    return true;
+}
+
+void wivKindPool_C::Free() {
+    delete m_index;
+    m_index = nullptr;
+    if (m_blocks) m_blocks->Delete();
+    m_blocks = nullptr;
+    m_count = m_freeCount = m_freeHead = 0;
+}
+
+wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
+    if (!m_blocks || !m_index) return nullptr;
+    auto* obj = static_cast<wivObject_C*>(m_blocks->Alloc());
+    if (!obj) return nullptr;
+    obj->m_storeIndex = m_storeIndex;
+    obj->m_kind = m_kind;
+    obj->m_id = obj->m_ownId = id;
+    if (!m_index->Insert(obj)) {
+        m_blocks->Free(obj);
+        return nullptr;
+    }
+    m_count = id;
+    return obj;
+}
+
+wivObject_C* wivKindPool_C::Create(bool* reused) {
+    if (reused) *reused = false;
+    if (m_freeCount != 0) {
+        const uint32_t id = m_freeHead;
+        wivObject_C* obj = m_index ? m_index->Find(id) : nullptr;
+        if (!obj) return nullptr;
+        if (reused) *reused = true;
+        m_freeHead = obj->m_id;  // the next link
+        obj->m_id = id;
+        obj->m_deleted = 0;
+        --m_freeCount;
+        return obj;
+    }
+    return MakeRecord(m_count + 1);
+}
+
+void wivKindPool_C::Release(wivObject_C* obj) {
+    // A free record's id field is a list link, which may well be non-zero: entering it again
+    // would make the list loop and hand out a live record as a new one.
+    if (!obj || obj->m_id == 0 || obj->m_deleted) return;
+    obj->m_deleted = 1;
+    const uint32_t id = obj->m_ownId;
+    obj->m_id = m_freeHead;
+    m_freeHead = id;
+    ++m_freeCount;
+}
+
+wivObject_C* wivKindPool_C::Find(uint32_t id) const {
+    if (id == 0 || id > m_count || !m_index) return nullptr;
+    return m_index->Find(id);
+}
+
+wivObject_C* wivKindPool_C::AddLoaded(uint32_t id, bool deleted) {
+    wivObject_C* obj = MakeRecord(id);
+    if (obj && deleted) {
+        ++m_freeCount;
+        obj->m_id = m_freeHead;
+        obj->m_deleted = 1;
+        m_freeHead = id;
+    }
+    return obj;
+}
+
+bool wivKindPool_C::Withdraw(wivObject_C* obj) {
+    if (!obj || !m_index || obj->m_deleted || obj->m_ownId != m_count || m_count == 0) return false;
+    m_index->RemoveHighest(obj);
+    m_blocks->Free(obj);
+    --m_count;
+    return true;
+}

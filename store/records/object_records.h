@@ -1,0 +1,274 @@
+// The record header shared by every object and the records of the 19 kinds. Records live in
+// the record pools of their store and are never constructed: a pool hands them out zero-filled,
+// so every record type stays a plain aggregate.
+//
+// Texts are pointers into the owning store's string pool (or null); two texts are equal
+// exactly when their pointers are. Ids name objects of a fixed kind, 0 names none.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+class wivStore;
+class wivStoreOwner;
+struct wivSegment;  // a node of a line's segment tree
+
+// The header of every record.
+struct wivObject_C {
+    uint8_t m_storeIndex;  // registry slot of the owning store
+    // Column fUserFlag of TypeD (low 7 bits: kind the type is for; 0x80 system type) and of
+    // ValD (0x80 system definition); a POI keeps its creation flag here, unsaved.
+    uint8_t m_flag;
+    uint8_t m_kind;
+    uint8_t m_deleted;  // column fZero
+    // Column fID. While the record is deleted it holds the id of the next free record of the
+    // kind (0 at the end of the free list), as readers of deleted records expect.
+    uint32_t m_id;
+    // The record's own id, also while deleted: the id index finds records by it.
+    uint32_t m_ownId;
+};
+
+// Layout 1: a type of POIs, lines and view points.
+struct wivType_C : wivObject_C {
+    const char16_t* fName;
+    const char16_t* fIcon;
+    uint32_t fParentID;  // TypeD
+    uint32_t fValID;     // first ValD of the type's field chain
+    int32_t fOrder;      // among the types of the same parent, from 1
+    uint32_t fVStyleID;  // VStyle
+};
+
+// Layout 2: a tag definition (TagD) or a file definition (FileD).
+struct wivTagDef_C : wivObject_C {
+    const char16_t* fName;
+    uint8_t fObjType;
+    const char16_t* fDescription;
+    const char16_t* fUserText;
+};
+
+// Layout 3: a user field definition of a type.
+struct wivFieldDef_C : wivObject_C {
+    const char16_t* fName;
+    uint8_t fObjType;
+    uint32_t fParentID;  // TypeD
+    uint32_t fNextID;    // ValD
+    uint32_t fPrevID;    // ValD
+};
+
+// Layout 4: a link from an object to a tag definition (NTag), a file definition (FTag) or a
+// visual style (VSTag).
+struct wivTag_C : wivObject_C {
+    uint8_t fStartType;
+    uint8_t fEndType;
+    uint32_t fStartID;
+    uint32_t fEndID;
+};
+
+// Layout 5: the value of a user field for an object; the end is the field definition.
+struct wivValue_C : wivTag_C {
+    const char16_t* fValue;
+};
+
+// Layout 6: a calibration point of a raster map.
+struct wivCalibPoint_C : wivObject_C {
+    const char16_t* fName;
+    uint32_t fParentID;  // Map
+    int32_t fPosX;
+    int32_t fPosY;
+    double fLongitude;
+    double fLatitude;
+};
+
+// Layout 7: a point of interest. fLongitude and fLatitude are its position on its map in
+// pixels (DOUBLE columns holding integers); the geographic position is fRealLong, fRealLati,
+// fAltitude.
+struct wivPOI_C : wivObject_C {
+    const char16_t* fName;
+    uint32_t fTypeID;  // TypeD
+    uint32_t fMapID;   // Map
+    int32_t fLongitude;
+    int32_t fLatitude;
+    double fRealLong;
+    double fRealLati;
+    double fAltitude;
+};
+
+// Layout 8: one point of a line.
+struct wivWayPoint_C : wivObject_C {
+    uint32_t fParentID;  // Line
+    uint32_t fNextID;    // WP, 0 for the last
+    uint32_t fGPSLogID;  // GPSLog
+    uint32_t fMapID;     // Map
+    int32_t fPosX;
+    int32_t fPosY;
+    double fLongitude;
+    double fLatitude;
+    double fAltitude;
+    int32_t fOrder;
+    double fTemperature;
+    double fMBar;
+    double fBPM;
+    double fRPM;
+    double fMBarAlti;
+    double fRPMSpeed;
+    // Not stored: the zoom level after simplification (during it, the distance from the chord)
+    // and the leaf of the line's segment tree that holds the point.
+    double m_level;
+    wivSegment* m_leaf;
+};
+
+// Layout 9: a track, a route, or a group of lines.
+struct wivLine_C : wivObject_C {
+    const char16_t* fName;
+    wivSegment* m_group;  // not stored: the root segment of the line's segment tree
+    uint8_t fIsGroup;
+    uint32_t fTypeID;    // TypeD
+    uint32_t fParentID;  // Line (the group)
+    uint32_t fVPID;      // VP the line hangs from
+    uint32_t fStartID;   // first VP of the line's chain
+    uint32_t fEndID;     // last VP of that chain
+    uint32_t f1stWPID;   // WP
+    uint32_t fLstWPID;   // WP
+    uint32_t fMapID;     // Map
+    // Not stored: which sensor values the line's points carry, found by the level computation.
+    uint8_t m_hasMBarAlti;
+    uint8_t m_hasRPM;
+    uint8_t m_hasRPMSpeed;
+    uint8_t m_hasBPM;
+};
+
+// Layout 16: the project's global map or a calibrated raster map.
+struct wivMap_C : wivObject_C {
+    const char16_t* fName;
+    const char16_t* fFile;
+    uint32_t fParentID;  // Map
+    uint8_t fBeCal;
+    uint8_t fMapGlobal;
+    int32_t fOrder;
+    uint8_t fMapLevel;
+    uint16_t fMapGSize;
+    int32_t fMapWidth;
+    int32_t fMapHeight;
+    double fMapLBLong;
+    double fMapLBLati;
+    double fMapLULong;
+    double fMapLULati;
+    double fMapRULong;
+    double fMapRULati;
+    double fMapRBLong;
+    double fMapRBLati;
+};
+
+// Layouts 17 to 19: a named property of an object, (fObjType, fObjID) naming the owner.
+template <class T>
+struct wivProperty_T : wivObject_C {
+    const char16_t* fName;
+    uint8_t fObjType;
+    uint32_t fObjID;
+    int32_t fUserFlag;
+    T fValue;
+};
+using wivPropInt_C = wivProperty_T<int32_t>;
+using wivPropDouble_C = wivProperty_T<double>;
+using wivPropText_C = wivProperty_T<const char16_t*>;
+
+// Layout 20: a marked place on a line, at one of its waypoints.
+struct wivViewPoint_C : wivObject_C {
+    const char16_t* fName;
+    uint32_t fTypeID;    // TypeD
+    uint32_t fParentID;  // Line
+    uint32_t fPOIID;     // POI
+    uint32_t fWPID;      // WP
+    uint32_t fVPID;      // next VP of the line's chain
+    int32_t fOrder;
+};
+
+// Layout 21: logger data of one waypoint. The two words form a file time (100 ns units since
+// 1601-01-01 UTC), high word first.
+struct wivGPSLog_C : wivObject_C {
+    uint32_t fGPSTime1;
+    uint32_t fGPSTime2;
+    double fGPSSpeed;  // km/h
+    double fGSensorX;
+    double fGSensorY;
+    double fGSensorZ;
+};
+
+// Layout 22: a visual style. Colours are colour words (colour_word.h).
+struct wivVStyle_C : wivObject_C {
+    const char16_t* fName;
+    uint8_t fVSDefineType;
+    uint16_t fVSStyleType;
+    int32_t fVSPattern;
+    int32_t fVSWidth;
+    int32_t fVSHeight;
+    uint32_t fVSFColor;
+    uint32_t fVSBColor;
+    uint32_t fVSOColor;
+    int32_t fVSFontSize;
+    const char16_t* fVSFontName;
+    const char16_t* fVSPatternName;
+    const char16_t* fVSIconName;
+};
+
+// --- Access shared by every kind -----------------------------------------------------------
+
+// The open store that owns the record, or null.
+wivStore* wivObj_GetStore(const wivObject_C* obj);
+// The front that opened the record's store, or null.
+wivStoreOwner* wivObj_GetOwner(const wivObject_C* obj);
+// Writes the record's row at once; false when its store is gone or closed.
+bool wivObj_Save(wivObject_C* obj);
+// Interns a text in the record's store (see quvoStringPool_C::Intern); null when the store is
+// gone.
+const char16_t* wivObj_InternText(const wivObject_C* obj, const char16_t* text);
+
+inline uint8_t wivObj_GetKind(const wivObject_C* obj) {
+    return obj->m_kind;
+}
+inline uint8_t wivObj_GetKindSafe(const wivObject_C* obj) {
+    return obj ? obj->m_kind : 0;
+}
+inline uint32_t wivObj_GetId(const wivObject_C* obj) {
+    return obj->m_id;
+}
+inline bool wivObj_IsDeleted(const wivObject_C* obj) {
+    return obj->m_deleted != 0;
+}
+inline uint8_t wivObj_GetFlag(const wivObject_C* obj) {
+    return obj->m_flag;
+}
+// From the record's store: null or 0 when the store is gone.
+const char16_t* wivObj_GetTableName(const wivObject_C* obj);
+int wivObj_GetLayout(const wivObject_C* obj);
+
+// The setter contract of every field: nothing happens when the value is unchanged; otherwise
+// the value is stored and, with save, the row written at once. Returns whether it changed.
+template <class R, class C, class T, class V>
+bool wivObj_SetField(R* obj, T C::*field, V value, bool save) {
+    static_assert(std::is_base_of<C, R>::value && std::is_base_of<wivObject_C, C>::value,
+                  "a field of the record's own kind");
+    static_assert(!std::is_same<T, const char16_t*>::value, "texts go through wivObj_SetText");
+    const T v = static_cast<T>(value);
+    if (obj->*field == v) return false;
+    obj->*field = v;
+    if (save) wivObj_Save(obj);
+    return true;
+}
+
+// Texts are interned first (null and empty give the pool's shared empty text), so a text equal
+// to the current one changes nothing. False without a store to intern in.
+template <class R, class C>
+bool wivObj_SetText(R* obj, const char16_t* C::*field, const char16_t* text, bool save) {
+    static_assert(std::is_base_of<C, R>::value && std::is_base_of<wivObject_C, C>::value,
+                  "a field of the record's own kind");
+    const char16_t* pooled = wivObj_InternText(obj, text);
+    if (!pooled) return false;
+    if (obj->*field == pooled) return false;
+    obj->*field = pooled;
+    if (save) wivObj_Save(obj);
+    return true;
+}
+
+// The header's flag byte (column fUserFlag of TypeD and ValD).
+bool wivObj_SetFlag(wivObject_C* obj, uint8_t flag, bool save);

@@ -1,0 +1,171 @@
+#include "store/records/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "base/path_query.h"
+
+namespace {
+
+int Units(const char16_t* text) {
+    return static_cast<int>(std::char_traits<char16_t>::length(text));
+}
+
+}  // namespace
+
+bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
+    if (m_path && !Close()) return false;
+    if (!path) return false;
+    m_path = path;
+    bool fresh = !quvoPath_C(path, u'/').IsFile();
+    if (isNew) *isNew = fresh;
+    if (sqlite3_open16(path, &m_db) != SQLITE_OK) {
+        // A handle is made even when the open fails; it must still be closed.
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_state = kOpenFailed;
+        return false;
+    }
+    m_state = kOpen;
+    Execute(u"PRAGMA synchronous = OFF;");
+    Execute(u"PRAGMA count_changes = 0;");
+    return true;
+}
+
+bool quvoSqlite_C::Close() {
+    if (IsOpen()) {
+        DropCurrent();
+        for (Kept& kept : m_kept) sqlite3_finalize(kept.stmt);
+        m_kept.clear();
+        m_stmtState = kNone;
+        if (sqlite3_close(m_db) == SQLITE_BUSY) return false;
+        m_db = nullptr;
+    }
+    m_path = nullptr;
+    m_state = kClosed;
+    return true;
+}
+
+void quvoSqlite_C::DropCurrent() {
+    if (!m_stmt) return;
+    if (m_stmtReused) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+    m_stmtReused = false;
+}
+
+bool quvoSqlite_C::Prepare(const char16_t* sql) {
+    if (!IsOpen() || !sql || m_stmtState == kPrepared) return false;
+    DropCurrent();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare16_v2(m_db, sql, 2 * Units(sql), &stmt, nullptr) != SQLITE_OK || !stmt) {
+        sqlite3_finalize(stmt);
+        m_stmtState = kNone;
+        return false;
+    }
+    m_stmt = stmt;
+    m_stmtState = kPrepared;
+    return true;
+}
+
+int quvoSqlite_C::Keep(const std::u16string& sql) {
+    m_kept.push_back({sql, nullptr});
+    return static_cast<int>(m_kept.size()) - 1;
+}
+
+bool quvoSqlite_C::PrepareKept(int handle) {
+    if (handle < 0 || handle >= static_cast<int>(m_kept.size())) return false;
+    Kept& kept = m_kept[handle];
+    if (!kept.stmt) {
+        if (!Prepare(kept.sql)) return false;
+        kept.stmt = m_stmt;
+    } else {
+        if (!IsOpen() || m_stmtState == kPrepared) return false;
+        DropCurrent();
+        m_stmt = kept.stmt;
+        m_stmtState = kPrepared;
+    }
+    m_stmtReused = true;
+    return true;
+}
+
+bool quvoSqlite_C::Step(bool* row) {
+    if (row) *row = false;
+    if (!IsOpen() || !m_stmt) return false;
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) {
+        if (row) *row = true;
+        m_stmtState = kStepped;
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        m_stmtState = kStepped;
+        return true;
+    }
+    DropCurrent();
+    m_stmtState = kNone;
+    return false;
+}
+
+bool quvoSqlite_C::Finalize() {
+    if (!IsOpen()) return false;
+    m_stmtState = kFinalized;
+    if (!m_stmt) return false;
+    DropCurrent();
+    return true;
+}
+
+bool quvoSqlite_C::BindInt(int index, int32_t value) {
+    return m_stmtState == kPrepared && sqlite3_bind_int(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool quvoSqlite_C::BindDouble(int index, double value) {
+    return m_stmtState == kPrepared && sqlite3_bind_double(m_stmt, index, value) == SQLITE_OK;
+}
+
+bool quvoSqlite_C::BindText(int index, const char16_t* text) {
+    return m_stmtState == kPrepared && text &&
+           sqlite3_bind_text16(m_stmt, index, text, 2 * Units(text), SQLITE_STATIC) == SQLITE_OK;
+}
+
+int32_t quvoSqlite_C::ColumnInt(int index) {
+    return m_stmtState == kStepped && m_stmt ? sqlite3_column_int(m_stmt, index - 1) : 0;
+}
+
+double quvoSqlite_C::ColumnDouble(int index) {
+    return m_stmtState == kStepped && m_stmt ? sqlite3_column_double(m_stmt, index - 1) : 0.0;
+}
+
+const char16_t* quvoSqlite_C::ColumnText(int index) {
+    if (m_stmtState != kStepped || !m_stmt) return nullptr;
+    return static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, index - 1));
+}
+
+bool quvoSqlite_C::Execute(const char16_t* sql) {
+    if (!Prepare(sql)) return false;
+    bool row = false;
+    bool ok = Step(&row);
+    Finalize();
+    return ok;
+}
+
+bool quvoSqlite_C::SetSynchronous(bool full) {
+    return Execute(full ? u"PRAGMA synchronous = FULL;" : u"PRAGMA synchronous = OFF;");
+}
+
+bool quvoSqlite_C::Transaction(bool begin) {
+    return Execute(begin ? u"BEGIN TRANSACTION;" : u"COMMIT TRANSACTION;");
+}
+
+bool quvoSqlite_C::Rollback() {
+    return Execute(u"ROLLBACK TRANSACTION;");
+}
+
+bool quvoSqlite_C::InTransaction() const {
+    return IsOpen() && sqlite3_get_autocommit(m_db) == 0;
+}

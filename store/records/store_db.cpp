@@ -1,0 +1,389 @@
+#include "store/records/store_db.h"
+
+#include <cmath>
+#include <limits>
+
+#include "store/records/db_upgrade.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/records/sql_text.h"
+
+namespace {
+
+constexpr const char* kSummaryRowUpdate = "UPDATE %s SET %s=?, %s=? WHERE %s=? ;";
+
+// A DOUBLE holding a map position, truncated toward zero; values beyond the 32-bit range are
+// clamped rather than left to an undefined conversion.
+int32_t TruncateMapPos(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
+}
+
+template <class F>
+F& Field(wivObject_C* obj, uint32_t offset) {
+    return *reinterpret_cast<F*>(reinterpret_cast<char*>(obj) + offset);
+}
+
+template <class F>
+const F& Field(const wivObject_C* obj, uint32_t offset) {
+    return *reinterpret_cast<const F*>(reinterpret_cast<const char*>(obj) + offset);
+}
+
+}  // namespace
+
+// --- Open and close ------------------------------------------------------------------------
+
+bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* path) {
+    m_direct = true;
+    m_inTransaction = false;
+    m_lost = false;
+    m_kindCount = 0;
+    m_entries.clear();
+    m_store = store;
+    if (!store || !kinds) return false;
+    bool ok = true;
+    if (path) {
+        m_db = std::make_unique<quvoSqlite_C>();
+        ok = m_db->Open(path, &m_isNew);
+    }
+    if (ok) {
+        EnsureTransaction();
+        int count = 0;
+        for (const wivKindDef* row = kinds; row->kind != 0; ++row) {
+            ++count;
+            if (row->kind != count) m_direct = false;
+            if (!wivLayout_Get(row->layout) || !row->tableName) ok = false;
+        }
+        m_kindCount = count;
+    }
+    if (ok) {
+        if (m_db) {
+            m_summaryUpdate = m_db->Keep(wivSqlFormat(
+                kSummaryRowUpdate, {kSummaryTable, u"fObjNo", u"fObjFreeNo", u"fUserType"}));
+        }
+        m_entries.resize(m_kindCount + 1);
+        m_entries[0].layout = kSchemaVersion;
+        for (int i = 1; i <= m_kindCount; ++i) {
+            const wivKindDef& row = kinds[i - 1];
+            wivKindEntry& e = m_entries[i];
+            e.kind = row.kind;
+            e.layout = row.layout;
+            e.recordSize = row.recordSize;
+            e.tableName = wivStore_InternString(store, row.tableName);
+            e.pool = std::make_unique<wivKindPool_C>();
+            e.pool->Init(store->GetIndex(), row.kind, row.recordSize);
+            e.columns = wivLayout_Get(row.layout);
+            if (m_db) {
+                e.insertStmt = m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName));
+                e.updateStmt = m_db->Keep(wivLayout_UpdateSql(*e.columns, e.tableName));
+            }
+        }
+        if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
+    }
+    if (ok) ok = LoadRows();
+    if (!ok) {
+        if (m_db && m_inTransaction) {
+            // Nothing of a failed open stays in the file, a half-run upgrade included.
+            m_db->Rollback();
+            m_inTransaction = false;
+        }
+        // A half-built layer must not answer for kinds it has no entries for.
+        Close();
+    }
+    return ok;
+}
+
+void wivStoreDB::Close() {
+    for (wivKindEntry& e : m_entries) e.pool.reset();
+    if (m_db) {
+        EndTransaction();
+        m_db->Close();
+        m_db.reset();
+    }
+    m_inTransaction = false;
+    m_direct = false;
+    m_kindCount = 0;
+    m_entries.clear();
+}
+
+bool wivStoreDB::Commit() {
+    if (!Writable() || !EndTransaction()) return false;
+    m_db->SetSynchronous(true);
+    bool ok = true;
+    for (int i = 0; i <= m_kindCount && ok; ++i) ok = RunSummaryUpdate(i);
+    if (!ok) SetMessage(u"update data to summary table failed.");
+    m_db->SetSynchronous(false);
+    return ok;
+}
+
+void wivStoreDB::EnsureTransaction() {
+    if (!Writable() || m_inTransaction) return;
+    m_db->Transaction(true);
+    m_inTransaction = true;
+}
+
+bool wivStoreDB::EndTransaction() {
+    if (!m_inTransaction || !m_db) return true;
+    const bool ok = Checked(m_db->Transaction(false));
+    if (ok) m_inTransaction = false;
+    return ok;
+}
+
+bool wivStoreDB::Checked(bool ok) {
+    if (!ok && m_inTransaction && m_db && !m_db->InTransaction()) {
+        m_lost = true;
+        m_inTransaction = false;
+    }
+    return ok;
+}
+
+void wivStoreDB::SetMessage(const std::u16string& text) {
+    if (m_store) m_store->SetMessage(text.c_str());
+}
+
+// --- Kind lookups --------------------------------------------------------------------------
+
+int wivStoreDB::EntryIndex(int kind) const {
+    if (m_direct) return kind >= 1 && kind <= m_kindCount ? kind : 0;
+    for (int i = 0; i <= m_kindCount && i < static_cast<int>(m_entries.size()); ++i) {
+        if (m_entries[i].kind == kind) return i;
+    }
+    return 0;
+}
+
+const wivKindEntry* wivStoreDB::GetEntry(int kind) const {
+    int i = EntryIndex(kind);
+    return i > 0 ? &m_entries[i] : nullptr;
+}
+
+int wivStoreDB::GetLayout(int kind) const {
+    const wivKindEntry* e = GetEntry(kind);
+    return e ? e->layout : 0;
+}
+
+const char16_t* wivStoreDB::GetTableName(int kind) const {
+    const wivKindEntry* e = GetEntry(kind);
+    return e ? e->tableName : nullptr;
+}
+
+wivKindPool_C* wivStoreDB::GetPool(int kind) const {
+    const wivKindEntry* e = GetEntry(kind);
+    return e ? e->pool.get() : nullptr;
+}
+
+// --- Creating and loading ------------------------------------------------------------------
+
+bool wivStoreDB::CreateTables() {
+    if (!m_db->Execute(wivSqlFormat("CREATE TABLE %s (%s INT, %s INT, %s INT, %s INT, %s "
+                                    "VARCHAR(128));",
+                                    {kSummaryTable, u"fUserType", u"fDBType", u"fObjNo",
+                                     u"fObjFreeNo", u"fTypeName"})
+                           .c_str())) {
+        SetMessage(wivSqlFormat("create table %s failed.", {m_db->GetPath()}));
+        return false;
+    }
+    wivDBUpgrade_C rows(m_db.get());
+    for (const wivKindEntry& e : m_entries) {
+        // The version row has no table name: its fTypeName stays NULL.
+        if (!rows.InsertSummaryRow(e.kind, e.layout, e.tableName)) {
+            SetMessage(u"insert data to summary table failed.");
+            return false;
+        }
+    }
+    for (int i = 1; i <= m_kindCount; ++i) {
+        const wivKindEntry& e = m_entries[i];
+        if (!m_db->Execute(wivLayout_CreateSql(*e.columns, e.tableName).c_str())) return false;
+    }
+    return true;
+}
+
+bool wivStoreDB::LoadSummary() {
+    EnsureTransaction();
+    const std::u16string select = wivSqlFormat("SELECT * FROM %s", {kSummaryTable});
+    if (!m_db->Prepare(select)) return false;
+    bool row = false;
+    if (!m_db->Step(&row) || !row) {
+        m_db->Finalize();
+        return false;
+    }
+    uint32_t version = static_cast<uint32_t>(m_db->ColumnInt(2));
+    if (version == 0) version = 9;
+    if (version > static_cast<uint32_t>(kSchemaVersion)) {
+        m_db->Finalize();
+        return false;
+    }
+    if (version < static_cast<uint32_t>(kSchemaVersion)) {
+        m_db->Finalize();
+        wivDBUpgrade_C upgrade(m_db.get());
+        if (!upgrade.Run(static_cast<int>(version))) return false;
+        if (!m_db->Prepare(select) || !m_db->Step(&row) || !row) {
+            m_db->Finalize();
+            return false;
+        }
+    }
+    bool ok = true;
+    for (int i = 1; i <= m_kindCount && ok; ++i) {
+        wivKindEntry& e = m_entries[i];
+        ok = m_db->Step(&row) && row;
+        if (!ok) break;
+        const uint8_t kind = static_cast<uint8_t>(m_db->ColumnInt(1));
+        const uint8_t layout = static_cast<uint8_t>(m_db->ColumnInt(2));
+        const uint32_t rows = static_cast<uint32_t>(m_db->ColumnInt(3));
+        const uint32_t freeRows = static_cast<uint32_t>(m_db->ColumnInt(4));
+        const char16_t* name = m_db->ColumnText(5);
+        ok = kind == e.kind && layout == e.layout && name &&
+             wivStore_InternString(m_store, name) == e.tableName;
+        e.storedRows = rows;
+        e.storedFree = freeRows;
+    }
+    m_db->Finalize();
+    return ok;
+}
+
+bool wivStoreDB::LoadRows() {
+    for (int i = 1; i <= m_kindCount; ++i) {
+        wivKindEntry& e = m_entries[i];
+        if (!e.pool) return false;
+        if (!m_db || m_isNew) {
+            if (!e.pool->Reset(0)) return false;
+            continue;
+        }
+        if (!e.pool->Reset(e.storedRows)) return false;
+        if (!m_db->Prepare(wivSqlFormat("SELECT * FROM %s ;", {e.tableName}))) return false;
+        bool ok = true;
+        for (uint32_t k = 1; k <= e.storedRows && ok; ++k) {
+            bool row = false;
+            // A missing row, or a row whose id breaks the sequence 1, 2, 3 ..., fails the open:
+            // ids must name their rows.
+            ok = m_db->Step(&row) && row && static_cast<uint32_t>(m_db->ColumnInt(1)) == k;
+            if (!ok) break;
+            wivObject_C* obj = e.pool->AddLoaded(k, m_db->ColumnInt(2) != 0);
+            ok = obj != nullptr;
+            if (ok) ReadRow(*e.columns, obj);
+        }
+        m_db->Finalize();
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
+    for (int i = 0; i < layout.count; ++i) {
+        const wivColumn& c = layout.columns[i];
+        const int col = i + 3;
+        switch (c.fieldType) {
+            case wivFieldType::kU32:
+                Field<uint32_t>(obj, c.offset) = static_cast<uint32_t>(m_db->ColumnInt(col));
+                break;
+            case wivFieldType::kI32:
+                Field<int32_t>(obj, c.offset) = m_db->ColumnInt(col);
+                break;
+            case wivFieldType::kU8:
+                Field<uint8_t>(obj, c.offset) = static_cast<uint8_t>(m_db->ColumnInt(col));
+                break;
+            case wivFieldType::kU16:
+                Field<uint16_t>(obj, c.offset) = static_cast<uint16_t>(m_db->ColumnInt(col));
+                break;
+            case wivFieldType::kDouble:
+                Field<double>(obj, c.offset) = m_db->ColumnDouble(col);
+                break;
+            case wivFieldType::kMapPos:
+                Field<int32_t>(obj, c.offset) = TruncateMapPos(m_db->ColumnDouble(col));
+                break;
+            case wivFieldType::kText: {
+                const char16_t* text = m_db->ColumnText(col);
+                Field<const char16_t*>(obj, c.offset) =
+                    text ? wivStore_InternString(m_store, text) : nullptr;
+                break;
+            }
+            case wivFieldType::kFlag:
+                obj->m_flag = static_cast<uint8_t>(m_db->ColumnInt(col));
+                break;
+        }
+    }
+}
+
+// --- Writing rows --------------------------------------------------------------------------
+
+void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int first) {
+    for (int i = 0; i < layout.count; ++i) {
+        const wivColumn& c = layout.columns[i];
+        const int p = first + i;
+        switch (c.fieldType) {
+            case wivFieldType::kU32:
+                m_db->BindInt(p, static_cast<int32_t>(Field<uint32_t>(obj, c.offset)));
+                break;
+            case wivFieldType::kI32:
+                m_db->BindInt(p, Field<int32_t>(obj, c.offset));
+                break;
+            case wivFieldType::kU8:
+                m_db->BindInt(p, Field<uint8_t>(obj, c.offset));
+                break;
+            case wivFieldType::kU16:
+                m_db->BindInt(p, Field<uint16_t>(obj, c.offset));
+                break;
+            case wivFieldType::kDouble:
+                m_db->BindDouble(p, Field<double>(obj, c.offset));
+                break;
+            case wivFieldType::kMapPos:
+                m_db->BindDouble(p, Field<int32_t>(obj, c.offset));
+                break;
+            case wivFieldType::kText:
+                m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null stays NULL
+                break;
+            case wivFieldType::kFlag:
+                m_db->BindInt(p, obj->m_flag);
+                break;
+        }
+    }
+}
+
+bool wivStoreDB::StepOnce() {
+    bool row = false;
+    const bool ok = m_db->Step(&row);
+    m_db->Finalize();
+    return Checked(ok);
+}
+
+bool wivStoreDB::UpdateRow(wivObject_C* obj) {
+    const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
+    if (!e || !Writable()) return false;
+    EnsureTransaction();
+    if (!m_db->PrepareKept(e->updateStmt)) return false;
+    m_db->BindInt(1, obj->m_deleted);
+    BindRow(*e->columns, obj, 2);
+    m_db->BindInt(e->columns->count + 2, static_cast<int32_t>(obj->m_ownId));
+    return StepOnce();
+}
+
+bool wivStoreDB::InsertRow(wivObject_C* obj) {
+    const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
+    if (!e || !Writable() || obj->m_ownId <= e->storedRows) return false;
+    EnsureTransaction();
+    if (!m_db->PrepareKept(e->insertStmt)) return false;
+    m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
+    m_db->BindInt(2, obj->m_deleted);
+    BindRow(*e->columns, obj, 3);
+    return StepOnce();
+}
+
+bool wivStoreDB::RunSummaryUpdate(int entry) {
+    const wivKindEntry& e = m_entries[entry];
+    if (!m_db->PrepareKept(m_summaryUpdate)) return false;
+    m_db->BindInt(1, e.pool ? static_cast<int32_t>(e.pool->Count(false)) : 0);
+    m_db->BindInt(2, e.pool ? static_cast<int32_t>(e.pool->GetFreeCount()) : 0);
+    m_db->BindInt(3, e.kind);
+    return StepOnce();
+}
+
+bool wivStoreDB::WriteSummaryRow(int kind) {
+    const int i = EntryIndex(kind);
+    if (i == 0 || !Writable()) return false;
+    EnsureTransaction();
+    if (RunSummaryUpdate(i)) return true;
+    SetMessage(
+        wivSqlFormat("update row data(%s) to summary table failed.", {m_entries[i].tableName}));
+    return false;
+}

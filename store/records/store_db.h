@@ -1,0 +1,142 @@
+// wivStoreDB: the database side of an object store. Creates the tables of a new project file,
+// loads every row of an existing one into the record pools, writes rows as records change and
+// keeps the summary table current, all inside one transaction between two commits.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/pooled_list.h"
+#include "store/records/kind_pool.h"
+#include "store/records/object_kinds.h"
+#include "store/records/record_layout.h"
+#include "store/records/sqlite_connection.h"
+#include "store/values/geo_box.h"
+
+class wivStore;
+struct wivObject_C;
+
+// What the layer knows of one kind (entry 0 stands for the version row of the summary).
+struct wivKindEntry {
+    uint8_t kind = 0;
+    uint8_t layout = 0;  // in entry 0 the schema version
+    uint32_t recordSize = 0;
+    uint32_t storedRows = 0;              // fObjNo as loaded at open, 0 for a new file
+    uint32_t storedFree = 0;              // fObjFreeNo as loaded
+    const char16_t* tableName = nullptr;  // pooled
+    std::unique_ptr<wivKindPool_C> pool;
+    const wivLayout* columns = nullptr;
+    // Kept row statements of the connection: they run for every object written.
+    int insertStmt = -1;
+    int updateStmt = -1;
+};
+
+using wivObjList = utList_C<wivObject_C*>;
+
+// A rectangle of map positions for the filter queries; it counts only when both x values
+// differ and both y values differ.
+struct wivMapPosBox {
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+class wivStoreDB {
+  public:
+    static constexpr const char16_t* kSummaryTable = u"ULVO_WIVLib";
+
+    wivStoreDB() = default;
+    ~wivStoreDB() { Close(); }
+    wivStoreDB(const wivStoreDB&) = delete;
+    wivStoreDB& operator=(const wivStoreDB&) = delete;
+
+    // Creates or loads the file; the transaction begun here stays open. A failed open is rolled
+    // back, so an older file whose upgrade failed stays as it was, and leaves the layer closed.
+    bool Open(wivStore* store, const wivKindDef* kinds, const char16_t* path);
+    // Frees the pools, commits what is open and closes the file.
+    void Close();
+    // Ends the transaction and rewrites the summary with synchronous writing.
+    bool Commit();
+
+    bool UpdateRow(wivObject_C* obj);
+    // Refused (false, nothing written) for an id the file already had when it was opened.
+    bool InsertRow(wivObject_C* obj);
+    bool WriteSummaryRow(int kind);
+    void EnsureTransaction();
+    // COMMIT; false when it failed. A COMMIT kept out by another connection's lock leaves the
+    // transaction open for the next try.
+    bool EndTransaction();
+
+    // Kind lookups: 0, null for a kind the kind table lacks.
+    int EntryIndex(int kind) const;
+    int GetLayout(int kind) const;
+    const char16_t* GetTableName(int kind) const;
+    wivKindPool_C* GetPool(int kind) const;
+    const wivKindEntry* GetEntry(int kind) const;
+    int GetKindCount() const { return m_kindCount; }
+    quvoSqlite_C* GetConnection() const { return m_db.get(); }
+    bool InTransaction() const { return m_inTransaction; }
+
+    // --- Object queries: each appends the live records found to the list and returns how
+    // many it appended (0 also when the statement fails or the kind has another layout).
+    // Name filters match a part of the name, ignoring the case of ASCII letters.
+
+    int SelectAll(wivObjList& list, int kind);
+    int SelectPOI(wivObjList& list, int kind, uint32_t mapId, const char16_t* name,
+                  const wivMapPosBox& mapBox, const wivGeoBox& geoBox);
+    int SelectCP(wivObjList& list, int kind, uint32_t mapId, const char16_t* name,
+                 const wivMapPosBox& mapBox, const wivGeoBox& geoBox);
+    int SelectVP(wivObjList& list, int kind, uint32_t parentId, uint32_t poiId, uint32_t wpId,
+                 const char16_t* name);
+    // The order range counts only when from is not 0 and to is not negative.
+    int SelectWP(wivObjList& list, int kind, uint32_t parentId, uint32_t mapId,
+                 const wivMapPosBox& mapBox, const wivGeoBox& geoBox, int32_t orderFrom,
+                 int32_t orderTo);
+    int SelectLine(wivObjList& list, int kind, uint32_t parentId, uint32_t vpId, bool groupsOnly,
+                   uint32_t mapId, const char16_t* name);
+    // Selectors: 1 only objects with the flag 0, 2 only with the flag 1, else either.
+    int SelectMap(wivObjList& list, int kind, int globalSel, int calibratedSel, uint32_t parentId,
+                  const char16_t* name);
+    // Objects whose relation column to related kind 1 holds id1 (and to related kind 2, id2,
+    // when kind2 is not 0).
+    int SelectByRelation(wivObjList& list, int kind, int kind1, uint32_t id1, int kind2,
+                         uint32_t id2);
+    // Properties (kinds of layouts 17 to 19) of the object (objKind, objId).
+    int SelectProperties(wivObjList& list, int kind, int objKind, uint32_t objId);
+    // The column of a table of the queried layout that names an object of the related kind.
+    const char16_t* RelationColumn(int layout, int relatedKind) const;
+
+  private:
+    bool CreateTables();
+    bool LoadSummary();
+    bool LoadRows();
+    void ReadRow(const wivLayout& layout, wivObject_C* obj);
+    void BindRow(const wivLayout& layout, const wivObject_C* obj, int first);
+    bool RunSummaryUpdate(int entry);
+    void SetMessage(const std::u16string& text);
+    // Passes a statement's result on, and notes when its failure took the open transaction
+    // with it (see m_lost).
+    bool Checked(bool ok);
+    bool Writable() const { return m_db && !m_lost; }
+    // Runs the prepared row statement and finalizes it.
+    bool StepOnce();
+    class Query;
+    // Runs the statement with the query's parameters and appends the records of the ids.
+    int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query);
+    // "SELECT fID FROM <table> <clause>;" with the clause format filled with the conditions
+    // and fOrder.
+    int SelectWhere(wivObjList& list, int kind, const char* clauseFormat, const Query& query);
+
+    bool m_direct = false;
+    bool m_inTransaction = false;
+    bool m_isNew = false;
+    // SQLite rolled the open transaction back after an error: what was written since the last
+    // commit is gone from the file while the records still hold it. From then on nothing is
+    // written and no commit succeeds, so the file stays as last committed and still opens.
+    bool m_lost = false;
+    int m_kindCount = 0;
+    wivStore* m_store = nullptr;
+    std::vector<wivKindEntry> m_entries;
+    int m_summaryUpdate = -1;  // kept: runs at every create and delete
+    std::unique_ptr<quvoSqlite_C> m_db;
+};

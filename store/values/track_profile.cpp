@@ -1,0 +1,206 @@
+#include "store/values/track_profile.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "base/wide_string.h"
+
+namespace {
+
+constexpr double kMinKeyDistanceKm = 0.1;
+constexpr double kShortTrackKeyDistanceKm = 0.005;
+constexpr double kShortTrackKm = 0.3;
+constexpr double kKeyAltitudeStep = 3.0;
+constexpr double kGradeDistanceKm = 0.1;
+constexpr double kMaxGrade = 30.0;
+constexpr int64_t kStopStep = 120 * kTicksPerSecond;
+constexpr double kStopSpeed = 1.0;
+constexpr double kMaxPlausibleSpeed = 3000.0;
+
+double ProfileAltitude(const TrackSample& s, bool barometric) {
+    const double alt = barometric ? s.baroAltitude : s.pos.alt;
+    return alt < kGeoMissingAltitude ? 0.0 : alt;
+}
+
+// Where the track has no time for its first points, they take the first time there is, so that
+// elapsed times start at 0.
+int64_t FirstTime(const TrackSample* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i].hasLog) return s[i].time;
+    }
+    return 0;
+}
+
+void MarkKeyPoints(const TrackSample* s, TrackProfilePoint* p, size_t n) {
+    const double limit =
+        p[n - 1].distance < kShortTrackKm ? kShortTrackKeyDistanceKm : kMinKeyDistanceKm;
+    size_t anchor = 0;
+    for (size_t i = 0; i < n; ++i) {
+        p[i].heldAltitude = p[anchor].altitude;
+        const double rise = p[i].altitude - p[anchor].altitude;
+        if (wivGeoPos_DistanceKm(s[anchor].pos, s[i].pos) > limit || rise > kKeyAltitudeStep ||
+            rise < -kKeyAltitudeStep || i == n - 1) {
+            p[i].key = 1;
+            p[i].heldAltitude = p[i].altitude;
+            anchor = i;
+        }
+    }
+}
+
+void ComputeGrades(const TrackSample* s, TrackProfilePoint* p, size_t n) {
+    size_t k = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const double rise = p[i].altitude - p[k].altitude;
+        const double d = wivGeoPos_DistanceKm(s[k].pos, s[i].pos);
+        if ((rise != 0 && d > kGradeDistanceKm) || i == n - 1) {
+            double g = rise * 100.0 / (d * 1000.0);
+            // No rise over no distance (the last point on top of its anchor) is level ground;
+            // 0/0 would otherwise slip through the clamp below as NaN.
+            if (std::isnan(g)) g = 0.0;
+            for (size_t j = k + 1; j <= i; ++j) p[j].grade = g;
+            k = i;
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (p[i].grade > kMaxGrade) p[i].grade = kMaxGrade;
+        if (p[i].grade < -kMaxGrade) p[i].grade = -kMaxGrade;
+    }
+}
+
+void ComputeClimb(TrackProfilePoint* p, size_t n) {
+    size_t k = 0;
+    for (size_t i = 1; i < n; ++i) {
+        if (!p[i].key) continue;
+        p[i].ascent = p[k].ascent;
+        p[i].descent = p[k].descent;
+        const double dH = p[i].heldAltitude - p[k].heldAltitude;
+        if (dH > 0) p[i].ascent += dH;
+        if (dH < 0) p[i].descent -= dH;
+        const double span = static_cast<double>(i - k);
+        for (size_t j = k + 1; j < i; ++j) {
+            const double before = static_cast<double>(i - j), after = static_cast<double>(j - k);
+            p[j].ascent = (before * p[k].ascent + after * p[i].ascent) / span;
+            p[j].descent = (before * p[k].descent + after * p[i].descent) / span;
+        }
+        k = i;
+    }
+}
+
+// Twice the area of the triangle (a, b, p) over the length of a-b; the distance from a when a
+// and b coincide.
+double PerpendicularDistance(const GradeProfilePoint& a, const GradeProfilePoint& b,
+                             const GradeProfilePoint& p) {
+    const double bx = b.distanceM - a.distanceM, by = b.altitude - a.altitude;
+    const double px = p.distanceM - a.distanceM, py = p.altitude - a.altitude;
+    const double base = std::sqrt(bx * bx + by * by);
+    if (base == 0) return std::sqrt(px * px + py * py);
+    return std::fabs(bx * py - by * px) / base;
+}
+
+}  // namespace
+
+void FormatDuration(int64_t duration, std::u16string* text) {
+    if (!text) return;
+    const int64_t hours = duration / kTicksPerHour;
+    const int64_t rest = duration % kTicksPerHour;
+    const int64_t minutes = rest / kTicksPerMinute;
+    const int64_t seconds = rest % kTicksPerMinute / kTicksPerSecond;
+    quvoWStr_C formatted;
+    formatted.Format(u"%dhr %.2dmin %.2dsec", static_cast<int>(hours), static_cast<int>(minutes),
+                     static_cast<int>(seconds));
+    text->assign(formatted.GetBuffer());
+}
+
+std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, size_t n) {
+    if (!s || n == 0) return nullptr;
+    bool barometric = false;
+    for (size_t i = 0; i < n && !barometric; ++i)
+        barometric = s[i].baroAltitude > 0.1 || s[i].baroAltitude < -0.1;
+
+    std::unique_ptr<TrackProfilePoint[]> p(new TrackProfilePoint[n]());
+    const int64_t first = FirstTime(s, n);
+    int64_t time = first;
+    double speed = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i].hasLog) {
+            time = s[i].time;
+            speed = s[i].speed;
+        }
+        p[i].waypoint = s[i].waypoint;
+        p[i].speed = speed;
+        p[i].elapsed = i == 0 ? 0 : time - first;
+        p[i].altitude = ProfileAltitude(s[i], barometric);
+        p[i].distance =
+            i == 0 ? 0 : p[i - 1].distance + wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
+    }
+    MarkKeyPoints(s, p.get(), n);
+    ComputeGrades(s, p.get(), n);
+    ComputeClimb(p.get(), n);
+    return p;
+}
+
+LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double length,
+                                      int64_t startTime, int64_t endTime) {
+    LineStatistics st;
+    st.length = length;
+    st.startTime = startTime;
+    st.endTime = endTime;
+    st.totalTime = endTime >= startTime ? endTime - startTime : kTicksPerHour;
+    const std::unique_ptr<TrackProfilePoint[]> p = BuildTrackProfile(s, n);
+    for (size_t i = 0; i < n; ++i) {
+        const double v = s[i].hasLog ? s[i].speed : 0.0;
+        if (v >= 0 && v <= kMaxPlausibleSpeed && v > st.maxSpeed) st.maxSpeed = v;
+    }
+    // The step into the last point is left out and so counts as moving.
+    for (size_t j = 1; j + 1 < n; ++j) {
+        const int64_t step = p[j].elapsed - p[j - 1].elapsed;
+        const double v = s[j].hasLog ? s[j].speed : 0.0;
+        if (step > kStopStep || v <= kStopSpeed) st.stoppedTime += step;
+    }
+    if (st.stoppedTime > st.totalTime) st.stoppedTime = 0;
+    st.movingTime = st.totalTime - st.stoppedTime;
+    const int64_t movingSeconds = st.movingTime / kTicksPerSecond;
+    st.avgMovingSpeed = movingSeconds ? length * 3600.0 / static_cast<double>(movingSeconds) : 0;
+    if (n > 0) {
+        st.totalAscent = p[n - 1].ascent;
+        st.totalDescent = p[n - 1].descent;
+    }
+    return st;
+}
+
+void ThinAltitudeProfile(double tolerance, GradeProfilePoint* pts, size_t count) {
+    if (!pts || count == 0) return;
+    if (count <= 2) {
+        for (size_t i = 0; i < count; ++i) pts[i].kept = 1;
+        return;
+    }
+    pts[0].kept = 1;
+    pts[count - 1].kept = 1;
+    size_t end = count - 1;
+    while (end > 0 && pts[end].altitude == pts[0].altitude &&
+           pts[end].distanceM == pts[0].distanceM)
+        --end;
+    // The runs still to split, as (start, end); a stack in place of the recursion, which a long
+    // profile would take too deep.
+    std::vector<std::pair<size_t, size_t>> runs{{0, end}};
+    while (!runs.empty()) {
+        auto [start, last] = runs.back();
+        runs.pop_back();
+        while (start < last) {
+            size_t best = start;
+            double bestDistance = -1;
+            for (size_t i = start; i < last; ++i) {
+                const double d = PerpendicularDistance(pts[start], pts[last], pts[i]);
+                if (d > bestDistance) {
+                    bestDistance = d;
+                    best = i;
+                }
+            }
+            if (!(bestDistance > tolerance) || best == 0) break;
+            pts[best].kept = 1;
+            runs.push_back({start, best});
+            start = best;
+        }
+    }
+}
