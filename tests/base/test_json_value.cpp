@@ -14,6 +14,7 @@
 #include "base/json_reader.h"
 #include "base/json_value.h"
 #include "platform/utf16.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -399,12 +400,10 @@ TEST(JsonRoundTrip, WhatIsWrittenReadsBack) {
     testsupport::TempFolder folder;
     const std::string json = folder.File("s.json");
     ASSERT_TRUE(testsupport::WriteBytes(json, platform::ToUtf8(quvoJsonQuote(controls))));
-    const std::string check =
-        "node -e \"const s = JSON.parse(require('fs').readFileSync(process.argv[1], 'utf8'));"
-        " process.exit(s.length === 31 && s.charCodeAt(0) === 0 && s.charCodeAt(30) === 31 ? 0 : "
-        "1)\" " +
-        json;
-    EXPECT_EQ(std::system(check.c_str()), 0);
+    const char* script =
+        "const s = JSON.parse(require('fs').readFileSync(process.argv[1], 'utf8'));"
+        "process.exit(s.length === 31 && s.charCodeAt(0) === 0 && s.charCodeAt(30) === 31 ? 0 : 1)";
+    EXPECT_EQ(testsupport::RunTool({"node", "-e", script, json}), 0);
 }
 
 }  // namespace
