@@ -43,12 +43,31 @@ int SystemPoolIconMgr::DeleteIcon(const std::u16string& name) {
     return !path.empty() && StagedDelete(path) ? kIconResultOk : kIconResultDeleteFailed;
 }
 
+void SystemPoolIconMgr::SetShippedFolder(const std::u16string& folder) {
+    m_shippedFolder = folder.empty() || folder.back() == u'/' ? folder : folder + u'/';
+}
+
 int SystemPoolIconMgr::ListIcons(ProjectList& list) {
-    return ProjectList_FillFromFolder(list, m_poolFolder);
+    ProjectList_FillFromFolder(list, m_poolFolder);
+    if (m_shippedFolder.empty()) return list.count;
+    ProjectList shipped;
+    ProjectList_FillFromFolder(shipped, m_shippedFolder);
+    for (int32_t i = 0; i < shipped.count; ++i) {
+        const ProjectListEntry& e = shipped.entries[i];
+        if (!FileExistsInFolder(m_poolFolder, e.name)) ProjectList_Add(list, e.name, e.ext);
+    }
+    return list.count;
 }
 
 std::u16string SystemPoolIconMgr::GetIconPath(const std::u16string& name) {
-    return ProjectList_FindPathByName(m_poolFolder, name);
+    const std::u16string own = ProjectList_FindPathByName(m_poolFolder, name);
+    if (!own.empty() || m_shippedFolder.empty()) return own;
+    return ProjectList_FindPathByName(m_shippedFolder, name);
+}
+
+bool SystemPoolIconMgr::HasFile(const std::u16string& fileName) const {
+    return IconMgr::HasFile(fileName) ||
+           (!m_shippedFolder.empty() && FileExistsInFolder(m_shippedFolder, fileName));
 }
 
 // --- Project pool -----------------------------------------------------------------------------
@@ -165,8 +184,12 @@ void ProjectIconMgr::CopyTo(const std::u16string& destination) {
 
 // --- Shared operations ------------------------------------------------------------------------
 
+bool IconMgr::HasFile(const std::u16string& fileName) const {
+    return FileExistsInFolder(m_poolFolder, fileName);
+}
+
 bool IconMgr_HasIconFile(const IconMgr& pool, const std::u16string& source) {
-    return FileExistsInFolder(pool.GetPoolFolder(), FileNameOf(source));
+    return pool.HasFile(FileNameOf(source));
 }
 
 std::u16string IconMgr_ImportIconFile(const IconMgr& pool, const std::u16string& source) {
@@ -185,6 +208,6 @@ int IconMgr_RenameIcon(const IconMgr& pool, const std::u16string& oldName,
     const std::u16string oldPath = ProjectList_FindPathByName(pool.GetPoolFolder(), oldName);
     if (oldPath.empty()) return kIconResultMoveFailed;
     const std::u16string newPath = ReplaceFileTitle(oldPath, newName);
-    if (StagedExists(newPath)) return kIconResultNameTaken;
+    if (StagedExists(newPath) || pool.HasFile(FileNameOf(newPath))) return kIconResultNameTaken;
     return StagedMove(oldPath, newPath) ? kIconResultOk : kIconResultMoveFailed;
 }

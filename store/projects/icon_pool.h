@@ -28,6 +28,8 @@ class IconMgr {
 
     // Where the pool's files are, with a trailing '/'.
     const std::u16string& GetPoolFolder() const { return m_poolFolder; }
+    // Whether the pool holds a file of that name.
+    virtual bool HasFile(const std::u16string& fileName) const;
 
   protected:
     IconMgr() = default;
@@ -43,15 +45,22 @@ class SystemPoolIconMgr : public IconMgr {
 
     // The pool folder becomes root + "icon" (with a trailing '/').
     void SetRootFolder(const std::u16string& root);
+    // The icons that come with the program, read-only, lie under the pool's own: listed and
+    // found where the pool has no file of the same name. Imports, renames and deletes work in
+    // the pool folder only.
+    void SetShippedFolder(const std::u16string& folder);
 
     // 0 when the icon's file was deleted, 5 otherwise.
     int DeleteIcon(const std::u16string& name) override;
     int ListIcons(ProjectList& list) override;
     std::u16string GetIconPath(const std::u16string& name) override;
+    bool HasFile(const std::u16string& fileName) const override;
 
   private:
     SystemPoolIconMgr() = default;
     ~SystemPoolIconMgr() = default;
+
+    std::u16string m_shippedFolder;
 };
 
 class ProjectIconMgr : public IconMgr {
@@ -97,12 +106,12 @@ class ProjectIconMgr : public IconMgr {
     ProjectList m_entries;
 };
 
-// Whether the pool's folder holds a file of the source's file name.
+// Whether the pool holds a file of the source's file name.
 bool IconMgr_HasIconFile(const IconMgr& pool, const std::u16string& source);
 // Copies the image file into the pool (replacing a file of the same name) and returns the new
 // icon's name: the source's file name without extension.
 std::u16string IconMgr_ImportIconFile(const IconMgr& pool, const std::u16string& source);
-// Renames the icon's file, keeping its folder and extension: 0, 9 when the new name is taken or
-// is no plain file name, 3 when the file could not be moved.
+// Renames the icon's file, keeping its folder and extension: 0, 9 when the pool holds a file of
+// the new name or it is no plain file name, 3 when the file could not be moved.
 int IconMgr_RenameIcon(const IconMgr& pool, const std::u16string& oldName,
                        const std::u16string& newName);

@@ -29,6 +29,16 @@ class CProjectMgr {
     // How many numbered working-copy names ("name2" ... "name1001") are tried.
     static constexpr int kLastWorkingNumber = 1001;
 
+    // One user-defined datum: semi-major axis and shifts in metres, inverse flattening. The
+    // options keep three of them.
+    struct CoorDatumData {
+        double A = 0.0;
+        double F = 0.0;
+        double Dx = 0.0;
+        double Dy = 0.0;
+        double Dz = 0.0;
+    };
+
     static CProjectMgr& g_PrjMgr();
 
     // The program has one manager (g_PrjMgr); more are made only to stand for other programs

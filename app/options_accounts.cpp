@@ -1,0 +1,172 @@
+#include "app/options_accounts.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/option_key.h"
+#include "platform/secret_store.h"
+
+namespace {
+
+using platform::SecretName;
+using platform::SecretResult;
+
+std::function<void()>& Notice() {
+    static std::function<void()> notice;
+    return notice;
+}
+
+// Where one kind of account lives: the values at the root of the options key, the sub-key of
+// the accounts, and which texts of the record go to the settings file and which one to the
+// secret service.
+template <typename Record>
+struct AccountPlaces {
+    using Field = std::u16string Record::*;
+    const char16_t* activeName;
+    const char16_t* nameList;
+    const char16_t* folder;
+    Field username;
+    std::vector<std::pair<const char16_t*, Field>> texts;
+    const char16_t* secretValue;
+    Field secret;
+};
+
+const AccountPlaces<CFlickrAuth_C> kFlickr = {
+    u"FlickrActiveAccountName",
+    u"FlickrAccountNameList",
+    u"FlickrAccountList",
+    &CFlickrAuth_C::username,
+    {{u"FlickrAccount_nsid", &CFlickrAuth_C::nsid},
+     {u"FlickrAccount_username", &CFlickrAuth_C::username},
+     {u"FlickrAccount_fullname", &CFlickrAuth_C::fullname},
+     {u"FlickrAccount_perms", &CFlickrAuth_C::perms}},
+    u"FlickrAccount_token",
+    &CFlickrAuth_C::token,
+};
+
+const AccountPlaces<CLocrAuth_C> kLocr = {
+    u"LocrActiveAccountName",
+    u"LocrAccountNameList",
+    u"LocrAccountList",
+    &CLocrAuth_C::username,
+    {{u"LocrAccount_username", &CLocrAuth_C::username}},
+    u"LocrAccount_password",
+    &CLocrAuth_C::password,
+};
+
+constexpr char16_t kJogNoteFolder[] = u"JogNote";
+
+// Collects the failures of one setter, so the user is told once.
+class SecretWrites {
+  public:
+    SecretWrites() : m_store(platform::GetSecretStore()) {}
+    ~SecretWrites() {
+        if (m_failed && Notice()) Notice()();
+    }
+    SecretWrites(const SecretWrites&) = delete;
+    SecretWrites& operator=(const SecretWrites&) = delete;
+
+    void ClearFolder(const std::u16string& folder) {
+        Check(m_store ? m_store->ClearFolder(folder) : SecretResult::kUnavailable);
+    }
+    // An empty secret is not stored: there is nothing to keep.
+    void Store(const SecretName& name, const std::u16string& secret) {
+        if (secret.empty()) return;
+        std::u16string label = u"GPS trip suite: " + name.value;
+        if (!name.account.empty()) label += u" (" + name.account + u")";
+        Check(m_store ? m_store->Store(name, label, secret) : SecretResult::kUnavailable);
+    }
+
+  private:
+    void Check(SecretResult result) { m_failed = m_failed || result != SecretResult::kDone; }
+
+    platform::SecretStore* m_store;
+    bool m_failed = false;
+};
+
+std::u16string LookupSecret(const SecretName& name) {
+    std::u16string secret;
+    if (platform::SecretStore* store = platform::GetSecretStore()) store->Lookup(name, &secret);
+    return secret;
+}
+
+template <typename Record>
+std::vector<Record>& ReadAccounts(const AccountPlaces<Record>& places, std::u16string& activeName) {
+    static std::vector<Record> accounts;
+    accounts.clear();
+    OptionKey key(OptionKey::kRead);
+    activeName = key.ReadText(places.activeName, u"");
+    CRegEntry* names = key.Stored(places.nameList);
+    if (!names || !names->IsMultiString()) return accounts;
+    for (size_t i = 0; i < names->GetMultiCount(); ++i) {
+        const std::u16string name = names->GetItemAt(i);
+        OptionKey account(OptionKey::kRead, std::u16string(places.folder) + u"\\" + name);
+        if (!account.IsOpen()) continue;
+        if (activeName.empty()) activeName = name;
+        Record record;
+        for (const auto& [value, field] : places.texts)
+            record.*field = account.ReadText(value, u"");
+        record.*places.secret = LookupSecret({places.folder, name, places.secretValue});
+        accounts.push_back(std::move(record));
+    }
+    return accounts;
+}
+
+template <typename Record>
+void WriteAccounts(const AccountPlaces<Record>& places, const std::vector<Record>& accounts,
+                   const std::u16string& activeName) {
+    SecretWrites secrets;
+    OptionKey key(OptionKey::kWrite);
+    key.WriteText(places.activeName, activeName);
+    key.DeleteSubKey(places.folder);
+    secrets.ClearFolder(places.folder);
+    CRegEntry& names = key.Entry(places.nameList);
+    names.SetMultiString(u"", 0);
+    for (const Record& record : accounts) {
+        const std::u16string& name = record.*places.username;
+        names.SetItemAt(names.GetMultiCount(), name.c_str());
+        OptionKey account(OptionKey::kWrite, std::u16string(places.folder) + u"\\" + name);
+        for (const auto& [value, field] : places.texts) account.WriteText(value, record.*field);
+        secrets.Store({places.folder, name, places.secretValue}, record.*places.secret);
+    }
+}
+
+}  // namespace
+
+void Opt_SetSecretNotice(std::function<void()> notice) {
+    Notice() = std::move(notice);
+}
+
+CFlickrAuthList& Opt_GetFlickrAccounts(std::u16string& activeName) {
+    return ReadAccounts(kFlickr, activeName);
+}
+
+void Opt_SetFlickrAccounts(const CFlickrAuthList& accounts, const std::u16string& activeName) {
+    WriteAccounts(kFlickr, accounts, activeName);
+}
+
+CLocrAuthList& Opt_GetLocrAccounts(std::u16string& activeName) {
+    return ReadAccounts(kLocr, activeName);
+}
+
+void Opt_SetLocrAccounts(const CLocrAuthList& accounts, const std::u16string& activeName) {
+    WriteAccounts(kLocr, accounts, activeName);
+}
+
+void Opt_GetJogNoteAccount(std::u16string& mail, std::u16string& password) {
+    {
+        // What an older version left in the settings file is dropped, not carried over.
+        OptionKey key(OptionKey::kRead);
+        key.Delete(u"JogNoteMail");
+        key.Delete(u"JogNotePass");
+    }
+    mail = LookupSecret({kJogNoteFolder, u"", u"JogNoteMail_EN"});
+    password = LookupSecret({kJogNoteFolder, u"", u"JogNotePass_EN"});
+}
+
+void Opt_SetJogNoteAccount(const std::u16string& mail, const std::u16string& password) {
+    SecretWrites secrets;
+    secrets.ClearFolder(kJogNoteFolder);
+    secrets.Store({kJogNoteFolder, u"", u"JogNoteMail_EN"}, mail);
+    secrets.Store({kJogNoteFolder, u"", u"JogNotePass_EN"}, password);
+}

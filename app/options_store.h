@@ -1,0 +1,108 @@
+// The tracker's user options in the settings store, under one options key and a few of its
+// sub-keys. Every accessor opens the key, reads or writes and closes it again, so a value
+// written by one accessor (or by the planner, which shares five of the values) is seen by the
+// next getter at once. Getters give their default for a value that was never written, and never
+// create the key; no accessor reports a failure. Values are written as text: integers and flags
+// with "%d", real numbers with "%lf" unless noted.
+//
+// The accounts of the photo services and the JogNote account are in options_accounts.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "logger/data_log_option.h"
+#include "store/projects/project_manager.h"
+
+class CRegEntry;
+
+// The options key path: "Software\Vantoro-Ruve Applications\gpsSorvel\OptionsSetting".
+std::u16string Opt_GetKeyPath();
+
+// A value as an integer: text through its leading sign and decimal digits (no digits: 0),
+// bytes taken as such text, a number as it is; any other type 0.
+int32_t Opt_ReadInt(CRegEntry& entry);
+// The integer reading, true when not zero; any other type false.
+bool RegValueToBool(CRegEntry& entry);
+
+// The application's copies of the two unit options; the setters update them after writing.
+extern int g_DistanceUnit;
+extern int g_LatLongUnit;
+
+void Opt_SetWorkspaceLocation(const std::u16string& folder);
+
+// 0 kilometres, 1 miles, 2 nautical miles.
+int32_t Opt_GetDistanceUnit();
+void Opt_SetDistanceUnit(int32_t unit);
+// 0 degrees, minutes and seconds; 1 degrees.
+int32_t Opt_GetLatLongUnit();
+void Opt_SetLatLongUnit(int32_t unit);
+int32_t Opt_GetDaylightSaving();
+void Opt_SetDaylightSaving(int32_t on);
+int32_t Opt_GetMaxDiffPhotoTime();  // minutes, 120
+void Opt_SetMaxDiffPhotoTime(int32_t minutes);
+int32_t Opt_GetGroupPhotoDistance();  // metres, 50
+void Opt_SetGroupPhotoDistance(int32_t metres);
+int32_t Opt_GetMaxKMZPhotoSize();  // pixels, 240
+void Opt_SetMaxKMZPhotoSize(int32_t pixels);
+int32_t Opt_GetMaxFBPhotoSize();  // 720
+void Opt_SetMaxFBPhotoSize(int32_t size);
+int32_t Opt_GetSeparateTrackMinute();  // 60
+void Opt_SetSeparateTrackMinute(int32_t minutes);
+int32_t Opt_GetGPSComPort();  // 2
+void Opt_SetGPSComPort(int32_t port);
+int32_t Opt_GetGPSLogMode();  // profile 0 to 3
+void Opt_SetGPSLogMode(int32_t mode);
+// 0 default, 1 China region, 2 Russia region; by default from the user's UI language.
+int32_t Opt_GetMapServerId();
+void Opt_SetMapServerId(int32_t server);
+int32_t Opt_GetShowViewTab();
+void Opt_SetShowViewTab(int32_t show);
+void Opt_SetGPSBaudRate(int32_t baud);
+void Opt_SetTrackAreaUnit(int32_t unit);
+
+bool Opt_GetGPSAutoScan();  // true
+void Opt_SetGPSAutoScan(bool on);
+// By default true for a user whose UI language is Chinese (Simplified).
+bool Opt_GetUseChinaGoogleMap();
+void Opt_SetUseChinaGoogleMap(bool on);
+bool Opt_GetPhotoDaylightSaving();
+void Opt_SetPhotoDaylightSaving(bool on);
+bool Opt_GetPreloadDestFile();
+bool Opt_GetJogNoteKeepAccount();
+void Opt_SetJogNoteKeepAccount(bool on);
+
+// A language id; 0: none chosen.
+uint16_t Opt_GetDisplayLanguage();
+void Opt_SetDisplayLanguage(uint16_t language);
+
+// Time zones by their standard name (the zone id); missing or empty: the computer's zone.
+std::u16string Opt_GetDispTimeZone();
+void Opt_SetDispTimeZone(const std::u16string& zone);
+std::u16string Opt_GetPhotoTimeZone();
+void Opt_SetPhotoTimeZone(const std::u16string& zone);
+
+// The four logging profiles (General, Car, Cycling, Hiking): the process's one array, refilled
+// at every call from the defaults and the stored profiles.
+DataLogOptionArray& Opt_GetGPSLogOptions();
+// Writes profiles 0 to 3 from the first four elements.
+void Opt_SetGPSLogOptions(const DataLogOptionArray& options);
+
+// The five stored default categories, or the six built-in names: the process's one list,
+// refilled at every call.
+std::vector<std::u16string>& Opt_GetDefaultCategories();
+
+void Opt_SetTrackListFormats(int32_t format1, int32_t datum1, int32_t format2, int32_t datum2);
+
+// The user-defined grid; each value 0.0 when not stored.
+void Opt_GetDefinedCoorFormat(double& centralMeridian, double& startLat, double& east,
+                              double& north, double& scale);
+// The scale is written with seven decimals.
+void Opt_SetDefinedCoorFormat(double centralMeridian, double startLat, double east, double north,
+                              double scale);
+
+// The three user-defined datums, datums[0] to datums[2]. Reading leaves an entry whose key does
+// not exist as it was. F is written with nine decimals.
+void Opt_GetDefinedCoorDatum(CProjectMgr::CoorDatumData* datums);
+void Opt_SetDefinedCoorDatum(const CProjectMgr::CoorDatumData* datums);

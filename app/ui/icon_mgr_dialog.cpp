@@ -1,0 +1,25 @@
+#include "app/ui/icon_mgr_dialog.h"
+
+#include <QPushButton>
+
+#include "app/ui/localized_text.h"
+
+namespace {
+
+constexpr int kCloseId = 8;
+
+}  // namespace
+
+CIconMgrDlg::CIconMgrDlg(IconPool& pool, QWidget* parent) : IconListDialog(pool, parent) {
+    QPushButton* close = AddButton(kCloseId, LocalizedText(165));
+    connect(close, &QPushButton::clicked, this, [this] { done(kCloseId); });
+}
+
+int CIconMgrDlg::DoModal() {
+    if (m_importFirst) {
+        m_importFirst = false;
+        if (Import() == kCancel) return kCancel;
+    }
+    FillList();
+    return exec();
+}

@@ -1,0 +1,29 @@
+#include "app/ui/status_bar.h"
+
+#include "app/ui/localized_text.h"
+
+CMyStatusBar::CMyStatusBar(QWidget* parent)
+    : QStatusBar(parent), m_location(new QLabel(LocalizedText(kLocationIndicatorId), this)) {
+    setObjectName(QString::number(kId));
+    m_location->setObjectName(QString::number(kLocationIndicatorId));
+    addPermanentWidget(m_location);
+    setMinimumHeight(25);
+}
+
+void CMyStatusBar::SetPaneText(int pane, const QString& text) {
+    if (pane == 0) showMessage(text);
+    if (pane == 1) m_location->setText(text);
+}
+
+QString CMyStatusBar::PaneText(int pane) const {
+    return pane == 0 ? currentMessage() : pane == 1 ? m_location->text() : QString();
+}
+
+CExtStatusBarAnimateCtrl::CExtStatusBarAnimateCtrl(QStatusBar* statusBar) : QLabel(statusBar) {
+    setObjectName(QString::number(kId));
+    setAlignment(Qt::AlignCenter);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::TabFocus);
+    setGeometry(QRect());
+    show();
+}

@@ -1,0 +1,34 @@
+// The main window's status bar and the animation control that lives on it.
+#pragma once
+
+#include <QLabel>
+#include <QStatusBar>
+
+// The status bar: the message pane and the location indicator (its text until the main window
+// sets one: string 32810). At least 25 pixels high.
+class CMyStatusBar : public QStatusBar {
+    Q_OBJECT
+
+  public:
+    static constexpr int kId = 59393;
+    static constexpr int kLocationIndicatorId = 32810;
+
+    explicit CMyStatusBar(QWidget* parent = nullptr);
+
+    // Pane 0 is the message pane, pane 1 the location indicator.
+    void SetPaneText(int pane, const QString& text);
+    QString PaneText(int pane) const;
+
+  private:
+    QLabel* m_location;
+};
+
+// An animation control on the status bar (id 5005), centred, on the bar's own background.
+class CExtStatusBarAnimateCtrl : public QLabel {
+    Q_OBJECT
+
+  public:
+    static constexpr int kId = 5005;
+
+    explicit CExtStatusBarAnimateCtrl(QStatusBar* statusBar);
+};

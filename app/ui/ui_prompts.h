@@ -1,0 +1,25 @@
+// Every question, notice and file choice that the shell's dialogs put to the user goes through
+// here, so that tests answer them as a person would without leaving any dialog code out.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+
+class UiPrompts {
+  public:
+    virtual ~UiPrompts() = default;
+    // A message box with the application's name as caption; style takes the message box's
+    // button and icon bits (kXmbOkCancel | kXmbIconQuestion). Returns the pressed button's id.
+    virtual int Message(QWidget* owner, const QString& text, uint32_t style) = 0;
+    // The existing files chosen in an open dialog that allows several; empty when cancelled.
+    // filter: "Description|*.A;*.B|...||" lists, letters of the patterns in any case.
+    virtual QStringList OpenFiles(QWidget* owner, const QString& filter) = 0;
+};
+
+// The prompts in use: the installed ones, else the real dialogs.
+UiPrompts& Prompts();
+// Installs other prompts (the caller keeps them alive); null goes back to the real dialogs.
+void SetPrompts(UiPrompts* prompts);
