@@ -20,7 +20,7 @@ void DeleteAppProfile() {
 void WriteAppProfileBytes(const std::u16string& section, const char16_t* name,
                           const std::string& bytes) {
     CRegistry key(CRegistry::kCreate);
-    if (key.Open(SectionKey(section).c_str(), HKEY_CURRENT_USER, KEY_SET_VALUE))
+    if (key.Open(SectionKey(section).c_str(), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
         key[name].SetBinary(bytes.data(), bytes.size());
 }
 

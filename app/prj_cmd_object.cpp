@@ -99,6 +99,8 @@ int prjCmdObj_C::ExitProg() {
     registry.LogCommand(u"exitProg", quvoJsonValue_C());
     AppLink_A* app = GetAppLink();
     const int code = app ? app->ShutDown() : 0;
+    // The program ends here: no later line of a script that is playing may run.
+    registry.StopScript();
     FinishWithExitCode(result, code);
     registry.SetResult(result.status, result.value);
     return code;

@@ -19,7 +19,7 @@ class prjCmdObj_C : public cmdObj_V {
     cmdResult_S* NewProject(const std::u16string& name);
     // Imports the project file into the workspace and opens it.
     cmdResult_S* OpenProject(const std::u16string& path);
-    // Records itself, runs the application's exit steps and answers the exit code (0 without
-    // an application).
+    // Records itself, runs the application's exit steps, stops a script that is playing and
+    // answers the exit code (0 without an application).
     int ExitProg();
 };

@@ -2,6 +2,7 @@
 // -dump:path, -play:path) and a project file to open. Only words that start with '-' are
 // switches; the first other word is the project file, so a path that starts with '/' is a
 // project file too, and so is a switch's value written after a blank instead of a colon.
+// Relative paths are taken from the folder the program was started in and kept absolute.
 #pragma once
 
 #include <string>

@@ -57,7 +57,7 @@ int RunTracker(int argc, char** argv, TrackerParts parts) {
     {
         CMorrowvaneApp app(std::move(parts));
         if (app.InitInstance(argc, argv)) {
-            if (!app.IsShutDown()) qt.exec();
+            if (!app.IsEnding()) qt.exec();
         } else {
             app.CloseMainFrame();
         }

@@ -199,7 +199,12 @@ bool CMorrowvaneApp::ProcessShellCommand() {
     m_frame = std::make_unique<CMainFrame>(m_parts.panes);
     m_document->SetFrame(m_frame.get());
     if (!m_frame->Create(DefaultFrameGeometry())) return false;
-    QObject::connect(m_frame.get(), &CMainFrame::Closed, qApp, &QCoreApplication::quit);
+    // The window may be closed while start-up still serves events (under the splash, during
+    // the script): the program then ends without waiting in its event loop.
+    QObject::connect(m_frame.get(), &CMainFrame::Closed, [this] {
+        m_frameClosed = true;
+        QCoreApplication::quit();
+    });
     AddAppCommands();
     for (const auto& setup : m_parts.frameSetups) setup(*m_frame);
     return m_document->OnNewDocument();
@@ -237,10 +242,9 @@ int CMorrowvaneApp::ShutDown() {
     m_options.SaveViewOptionToReg();
     m_options.SaveUnitOptionToReg();
     RemoveRunMarker();
-    // A script's exitProg ends the program where it stands: the window closes now, and
-    // neither the rest of the script nor the event loop runs.
+    // A script's exitProg ends the program where it stands: the window closes now and the
+    // event loop does not run.
     CloseMainFrame();
-    cmdRegistry_C::Instance().StopScript();
     QCoreApplication::exit(m_exitCode);
     return m_exitCode;
 }

@@ -57,8 +57,9 @@ class CMorrowvaneApp : public AppLink_A {
     // The exit steps, once: options saved, run marker removed, main window closed, a playing
     // script stopped. The exit code.
     int ShutDown() override;
-    // The exit steps ran: the program must not wait for the user any more.
-    bool IsShutDown() const { return m_shutDown; }
+    // The exit steps ran, or the main window was closed already: the program must not wait
+    // for the user any more.
+    bool IsEnding() const { return m_shutDown || m_frameClosed; }
     // Closes the main window when it is open, saving its state.
     void CloseMainFrame();
 
@@ -88,4 +89,5 @@ class CMorrowvaneApp : public AppLink_A {
     std::unique_ptr<CInitSplashScreenWnd> m_splash;
     int m_exitCode = 0;
     bool m_shutDown = false;
+    bool m_frameClosed = false;
 };

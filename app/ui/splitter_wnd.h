@@ -1,6 +1,6 @@
-// CExtSplitterWnd: one row of columns side by side. Every column but the last keeps its ideal
-// width when the window is resized; the last takes what is left. The ideal widths apply when
-// the splitter is first laid out; the user may drag the columns afterwards.
+// CExtSplitterWnd: one row of columns side by side. Every column but the last keeps its width
+// when the window is resized (its ideal width, until the user drags it to another); the last
+// takes what is left.
 #pragma once
 
 #include <QSplitter>
@@ -10,9 +10,9 @@ class CExtSplitterWnd : public QSplitter {
     Q_OBJECT
 
   public:
-    // columns panes side by side, each added with AddColumn in order.
     explicit CExtSplitterWnd(QWidget* parent = nullptr);
 
+    // Adds a column at the right.
     void AddColumn(QWidget* pane);
     // The column's ideal and smallest width in pixels.
     void SetColumnInfo(int column, int ideal, int minimum);
@@ -23,5 +23,6 @@ class CExtSplitterWnd : public QSplitter {
 
   private:
     std::vector<int> m_ideal;
-    bool m_laidOut = false;
+    // The widths the columns keep: the ideal ones, then what the user dragged them to.
+    std::vector<int> m_kept;
 };
