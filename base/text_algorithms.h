@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/format_scan.h"
 #include "base/memory_alloc.h"
 
 namespace quvo_text {
@@ -72,6 +73,19 @@ inline bool MidRange(int length, int start, int count, int* outStart, int* outCo
     return count > 0;
 }
 
+// Takes an integer or pointer argument of the class at its own size.
+inline void TakeInteger(va_list& ap, quvoFormatArg arg) {
+    if (arg == quvoFormatArg::kLong) {
+        va_arg(ap, long);
+    } else if (arg == quvoFormatArg::kLongLong) {
+        va_arg(ap, long long);
+    } else if (arg == quvoFormatArg::kSize) {
+        va_arg(ap, size_t);
+    } else {
+        va_arg(ap, void*);
+    }
+}
+
 // Upper bound of the length that a printf-style format gives with these arguments. Text
 // arguments of %s are of the format's own unit type.
 template <class Ch>
@@ -80,120 +94,68 @@ int EstimateFormat(const Ch* format, va_list args) {
     va_list ap;
     va_copy(ap, args);
     int64_t total = 0;
-    auto readNumber = [](const Ch*& p) {
-        int64_t n = 0;
-        while (*p >= '0' && *p <= '9') {
-            if (n < INT32_MAX) n = n * 10 + (*p - '0');
-            ++p;
-        }
-        return n;
-    };
     for (const Ch* p = format; *p;) {
         if (*p != '%') {
             ++total;
             ++p;
             continue;
         }
-        ++p;
-        if (*p == '%') {
+        const quvoFormatDirective d = quvoScanDirective(p);
+        p += d.length;
+        if (d.kind == quvoFormatDirective::kPercent) {
             ++total;
-            ++p;
             continue;
         }
-        int64_t width = 0, precision = 0;
-        bool starWidth = false, hasPrecision = false;
-        for (;; ++p) {
-            if (*p == '#') {
-                total += 2;
-            } else if (*p == '*') {
-                // A negative width is a left-justified one of the same size.
-                width = std::llabs(static_cast<long long>(va_arg(ap, int)));
-                starWidth = true;
-            } else if (*p != '-' && *p != '+' && *p != '0' && *p != ' ') {
+        if (d.kind == quvoFormatDirective::kUnfinished) break;
+        // A negative width is a left-justified one of the same size; a negative precision is
+        // none.
+        const int64_t width =
+            d.starWidth ? std::llabs(static_cast<long long>(va_arg(ap, int))) : d.width;
+        int64_t precision = d.precision < 0 ? 0 : d.precision;
+        bool hasPrecision = d.precision >= 0;
+        if (d.starPrecision) {
+            precision = va_arg(ap, int);
+            hasPrecision = precision >= 0;
+            if (!hasPrecision) precision = 0;
+        }
+        int64_t count = d.alternate ? 2 : 0;
+        // Every argument is taken at its real size, so the walk stays in step.
+        switch (quvoFormatArgOf(d)) {
+            case quvoFormatArg::kNone:
                 break;
-            }
-        }
-        if (!starWidth) width = readNumber(p);
-        if (*p == '.') {
-            ++p;
-            hasPrecision = true;
-            if (*p == '*') {
-                precision = va_arg(ap, int);
-                if (precision < 0) hasPrecision = false, precision = 0;
-                ++p;
-            } else {
-                precision = readNumber(p);
-            }
-        }
-        Ch modifier = 0;
-        if (*p == 'L' || *p == 'h' || *p == 'l') modifier = *p++;
-        const Ch conversion = *p;
-        if (!conversion) break;
-        ++p;
-        int64_t count = 0;
-        switch (conversion) {
-            case 'c':
-            case 's':
-                if (conversion == 'c') {
+            case quvoFormatArg::kText:
+            case quvoFormatArg::kInt:
+                if (d.conversion == 'c') {
                     va_arg(ap, int);
-                    count = 2;
+                    count += 2;
+                } else if (d.conversion == 's') {
+                    const int length = Length(va_arg(ap, const Ch*));
+                    count += length < 1 ? 1 : length;
                 } else {
-                    count = Length(va_arg(ap, const Ch*));
-                    if (count < 1) count = 1;
+                    va_arg(ap, int);
+                    count += width + precision > 32 ? width + precision : 32;
+                    break;
                 }
                 if (width > count) count = width;
                 if (hasPrecision && precision < count) count = precision;
                 break;
-            case 'e':
-            case 'E':
-            case 'f':
-            case 'g':
-            case 'G':
-                if (modifier == 'L')
-                    va_arg(ap, long double);
-                else
-                    va_arg(ap, double);
-                count = width + precision > 128 ? width + precision : 128;
+            case quvoFormatArg::kLong:
+            case quvoFormatArg::kLongLong:
+            case quvoFormatArg::kSize:
+            case quvoFormatArg::kPointer:
+                TakeInteger(ap, quvoFormatArgOf(d));
+                count += width + precision > 32 ? width + precision : 32;
                 break;
-            case 'd':
-            case 'i':
-            case 'o':
-            case 'u':
-            case 'x':
-            case 'X':
-            case 'p':
-            case 'l':
-                // Arguments are taken at their real size so the walk stays in step on 64-bit.
-                if (conversion == 'p')
-                    va_arg(ap, void*);
-                else if (conversion == 'l' || modifier == 'l')
-                    va_arg(ap, long);
-                else
-                    va_arg(ap, int);
-                count = width + precision > 32 ? width + precision : 32;
+            case quvoFormatArg::kDouble:
+                va_arg(ap, double);
+                count += width + precision > 128 ? width + precision : 128;
                 break;
-            case 'n':
+            case quvoFormatArg::kLongDouble:
+                va_arg(ap, long double);
+                count += width + precision > 128 ? width + precision : 128;
+                break;
+            case quvoFormatArg::kCountTarget:
                 va_arg(ap, void*);
-                break;
-            // Not counted, but the formatters take an argument for them, so the walk takes it
-            // too: otherwise a later %s would read a number as a text pointer.
-            case 'h':  // the second 'h' of "%hh"
-                va_arg(ap, int);
-                break;
-            case 'z':
-            case 'j':
-            case 't':
-                va_arg(ap, intmax_t);
-                break;
-            case 'F':
-            case 'a':
-            case 'A':
-                if (modifier == 'L')
-                    va_arg(ap, long double);
-                else
-                    va_arg(ap, double);
-                break;
-            default:
                 break;
         }
         total += count;

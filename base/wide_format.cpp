@@ -1,5 +1,7 @@
 #include "base/wide_format.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "base/c_locale.h"
+#include "base/format_scan.h"
 
 namespace {
 
@@ -50,9 +53,23 @@ void PutPadded(BoundedOut& out, const char16_t* text, int length, int width, boo
     if (left && width > length) out.Pad(width - length);
 }
 
-bool IsFlag(char16_t c) {
-    return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
+// The directive as a narrow printf pattern with its widths written in (no '*').
+std::string Pattern(const quvoFormatDirective& d, int width, int precision, bool left) {
+    std::string pattern = "%";
+    if (left) pattern += '-';
+    if (d.plus) pattern += '+';
+    if (d.space) pattern += ' ';
+    if (d.alternate) pattern += '#';
+    if (d.zeros) pattern += '0';
+    if (width) pattern += std::to_string(width);
+    if (precision >= 0) pattern += "." + std::to_string(precision);
+    pattern += d.modifier;
+    pattern += d.conversion;
+    return pattern;
 }
+
+// Widths and precisions beyond this are taken as this.
+constexpr int kMaxWidth = 100000;
 
 }  // namespace
 
@@ -67,51 +84,31 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
             out.Put(*p++);
             continue;
         }
-        const char16_t* percentAt = p++;
-        if (*p == '%') {
-            out.Put(*p++);
+        const char16_t* percentAt = p;
+        const quvoFormatDirective d = quvoScanDirective(p);
+        p += d.length;
+        if (d.kind == quvoFormatDirective::kPercent) {
+            out.Put(u'%');
             continue;
         }
-        std::string flags;
-        for (; IsFlag(*p); ++p) flags += static_cast<char>(*p);
-        int width = 0;
-        if (*p == '*') {
+        if (d.kind == quvoFormatDirective::kUnfinished) break;
+        bool left = d.left;
+        int width = std::min(d.width, kMaxWidth);
+        if (d.starWidth) {
             width = va_arg(ap, int);
-            if (width < 0) flags += '-', width = -width;
-            ++p;
-        } else {
-            for (; *p >= '0' && *p <= '9'; ++p)
-                if (width < 100000) width = width * 10 + (*p - '0');
+            if (width < 0) left = true, width = width == INT32_MIN ? kMaxWidth : -width;
+            width = std::min(width, kMaxWidth);
         }
-        int precision = -1;
-        if (*p == '.') {
-            ++p;
-            precision = 0;
-            if (*p == '*') {
-                precision = va_arg(ap, int);
-                if (precision < 0) precision = -1;
-                ++p;
-            } else {
-                for (; *p >= '0' && *p <= '9'; ++p)
-                    if (precision < 100000) precision = precision * 10 + (*p - '0');
-            }
+        int precision = std::min(d.precision, kMaxWidth);
+        if (d.starPrecision) {
+            precision = va_arg(ap, int);
+            if (precision < 0) precision = -1;
+            precision = std::min(precision, kMaxWidth);
         }
-        std::string modifier;
-        while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'z' || *p == 'j' || *p == 't')
-            modifier += static_cast<char>(*p++);
-        const char16_t conversion = *p;
-        if (!conversion) break;
-        ++p;
-        const bool left = flags.find('-') != std::string::npos;
-
-        std::string pattern = "%" + flags;
-        if (width) pattern += std::to_string(width);
-        if (precision >= 0) pattern += "." + std::to_string(precision);
-        pattern += modifier;
-        pattern += static_cast<char>(conversion);
-
-        switch (conversion) {
-            case 's': {
+        const std::string pattern = Pattern(d, width, precision, left);
+        const bool isSigned = d.conversion == 'd' || d.conversion == 'i';
+        switch (quvoFormatArgOf(d)) {
+            case quvoFormatArg::kText: {
                 const char16_t* text = va_arg(ap, const char16_t*);
                 int length = 0;
                 if (text)
@@ -119,68 +116,60 @@ int quvoFormatWide(char16_t* target, int capacity, const char16_t* format, va_li
                 PutPadded(out, text, length, width, left);
                 break;
             }
-            case 'c': {
-                const char16_t c = static_cast<char16_t>(va_arg(ap, int));
-                PutPadded(out, &c, 1, width, left);
+            case quvoFormatArg::kInt:
+                if (d.conversion == 'c') {
+                    const char16_t c = static_cast<char16_t>(va_arg(ap, int));
+                    PutPadded(out, &c, 1, width, left);
+                } else if (isSigned) {
+                    PutNumber(out, pattern, va_arg(ap, int));
+                } else {
+                    PutNumber(out, pattern, va_arg(ap, unsigned));
+                }
                 break;
-            }
-            case 'd':
-            case 'i':
-                if (modifier == "l")
+            case quvoFormatArg::kLong:
+                if (isSigned)
                     PutNumber(out, pattern, va_arg(ap, long));
-                else if (modifier == "ll" || modifier == "j")
+                else
+                    PutNumber(out, pattern, va_arg(ap, unsigned long));
+                break;
+            case quvoFormatArg::kLongLong:
+                if (isSigned)
                     PutNumber(out, pattern, va_arg(ap, long long));
-                else if (modifier == "z" || modifier == "t")
+                else
+                    PutNumber(out, pattern, va_arg(ap, unsigned long long));
+                break;
+            case quvoFormatArg::kSize:
+                if (isSigned)
                     PutNumber(out, pattern, va_arg(ap, ptrdiff_t));
                 else
-                    PutNumber(out, pattern, va_arg(ap, int));
-                break;
-            case 'o':
-            case 'u':
-            case 'x':
-            case 'X':
-                if (modifier == "l")
-                    PutNumber(out, pattern, va_arg(ap, unsigned long));
-                else if (modifier == "ll" || modifier == "j")
-                    PutNumber(out, pattern, va_arg(ap, unsigned long long));
-                else if (modifier == "z" || modifier == "t")
                     PutNumber(out, pattern, va_arg(ap, size_t));
-                else
-                    PutNumber(out, pattern, va_arg(ap, unsigned));
                 break;
-            case 'e':
-            case 'E':
-            case 'f':
-            case 'F':
-            case 'g':
-            case 'G':
-            case 'a':
-            case 'A':
-                if (modifier == "L")
-                    PutNumber(out, pattern, va_arg(ap, long double));
-                else
-                    PutNumber(out, pattern, va_arg(ap, double));
+            case quvoFormatArg::kDouble:
+                PutNumber(out, pattern, va_arg(ap, double));
                 break;
-            case 'p':
+            case quvoFormatArg::kLongDouble:
+                PutNumber(out, pattern, va_arg(ap, long double));
+                break;
+            case quvoFormatArg::kPointer:
                 PutNumber(out, pattern, va_arg(ap, void*));
                 break;
-            case 'n':
+            case quvoFormatArg::kCountTarget:
                 // The target is as wide as the length modifier says; writing an int could run
                 // past a smaller one.
-                if (modifier == "hh")
+                if (d.Modifier("hh"))
                     *va_arg(ap, signed char*) = static_cast<signed char>(out.Count());
-                else if (modifier == "h")
+                else if (d.Modifier("h"))
                     *va_arg(ap, short*) = static_cast<short>(out.Count());
-                else if (modifier == "l")
+                else if (d.Modifier("l"))
                     *va_arg(ap, long*) = out.Count();
-                else if (modifier == "ll" || modifier == "j")
+                else if (d.Modifier("ll") || d.Modifier("j"))
                     *va_arg(ap, long long*) = out.Count();
-                else if (modifier == "z" || modifier == "t")
+                else if (d.Modifier("z") || d.Modifier("t"))
                     *va_arg(ap, ptrdiff_t*) = out.Count();
                 else
                     *va_arg(ap, int*) = out.Count();
                 break;
-            default:
+            case quvoFormatArg::kNone:
                 // Not a conversion: shown as written.
                 for (const char16_t* q = percentAt; q < p; ++q) out.Put(*q);
                 break;

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <string>
 
+#include "base/markup_escapes.h"
 #include "base/uni_file.h"
 #include "base/wide_text_buffer.h"
 
@@ -22,24 +23,9 @@ const char16_t* Indent(uint32_t depth) {
 }
 
 void AppendEscaped(quvoWTextBuf_C& out, const char16_t* value) {
-    for (const char16_t* p = value; *p; ++p) {
-        switch (*p) {
-            case u'&':
-                out.Append(u"&amp;", 0);
-                break;
-            case u'<':
-                out.Append(u"&lt;", 0);
-                break;
-            case u'>':
-                out.Append(u"&gt;", 0);
-                break;
-            case u'"':
-                out.Append(u"&quot;", 0);
-                break;
-            default:
-                out.Append(p, 1);
-        }
-    }
+    std::u16string escaped;
+    quvoEscapeXmlAttr(escaped, value);
+    out.Append(escaped.data(), static_cast<int>(escaped.size()));
 }
 
 void WriteOpening(quvoWTextBuf_C& out, const quvoXNode_C* element) {

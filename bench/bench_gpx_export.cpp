@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_timing.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/gpx_export.h"
 #include "store/objects/line.h"
@@ -39,25 +40,8 @@ double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-double CpuNow() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-struct Timing {
-    double wall = -1;
-    double cpu = -1;
-};
-
-class Stopwatch {
-  public:
-    Timing Stop() const { return {Seconds(m_wall), CpuNow() - m_cpu}; }
-
-  private:
-    Clock::time_point m_wall = Clock::now();
-    double m_cpu = CpuNow();
-};
+using benchtiming::Stopwatch;
+using benchtiming::Timing;
 
 std::u16string U16(const std::string& s) {
     return std::u16string(s.begin(), s.end());

@@ -8,16 +8,26 @@ function(gts_core_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# gts_test_suite(NAME [DEPS ...]): one test program from the test_*.cpp files of the calling
-# folder, each test registered with ctest. Tests run with HOME and the XDG folders pointed at a
-# fresh temporary folder (tests/support/test_main.cpp).
+# gts_test_suite(NAME [ONE_PROCESS] [ENVIRONMENT VAR=value ...] [DEPS ...]): one test program
+# from the test_*.cpp files of the calling folder, each test registered with ctest and labelled
+# NAME (ctest -L NAME runs one program's tests). Tests run with HOME and the XDG folders pointed
+# at a fresh temporary folder (tests/support/test_main.cpp) and the given environment.
+# ONE_PROCESS registers the whole program as one ctest test, for suites whose start-up is costly
+# (a web engine), so that it is paid once.
 function(gts_test_suite name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR};GTS_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  set(environment "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "GTS_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    ${ARG_ENVIRONMENT})
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+  endif()
 endfunction()
 
 # gts_ui_library(NAME [DEPS ...]): the Qt widgets code of a subsystem, from the .cpp files of the

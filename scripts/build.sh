@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # scripts/build.sh KIND: configures (when needed) and builds build/KIND.
-#   release: the programs as users run them;  test: tests under AddressSanitizer and UBSan.
+#   release: the programs as users run them;  test: tests under AddressSanitizer and UBSan;
+#   bench: the benchmarks;  tsan: the tests of the threaded code (the logger link) under
+#   ThreadSanitizer, run with: cd build/tsan && ctest -L logger_tests
 set -euo pipefail
+targets=()
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-kind="${1:?usage: build.sh release|test}"
+kind="${1:?usage: build.sh release|test|bench|tsan}"
 dir="$root/build/$kind"
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF) ;;
   test)    flags=(-DCMAKE_BUILD_TYPE=Debug -DGTS_SANITIZE=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF) ;;
   bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF -DGTS_BENCH=ON) ;;
+  tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_TSAN=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF)
+           targets=(--target logger_tests) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
-cmake --build "$dir" -j "$(nproc)"
+cmake --build "$dir" -j "$(nproc)" "${targets[@]}"

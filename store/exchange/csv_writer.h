@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/wide_text_buffer.h"
+#include "store/exchange/track_point.h"
 
 class wivCsvWriter_C {
   public:
@@ -17,6 +18,10 @@ class wivCsvWriter_C {
     void Begin();
     void WriteRow(int trackNumber, double latitude, double longitude, double altitude,
                   uint32_t timeHigh, uint32_t timeLow, double speed);
+    void WriteRow(int trackNumber, const wivTrackPoint& point) {
+        WriteRow(trackNumber, point.latitude, point.longitude, point.altitude, point.TimeHigh(),
+                 point.TimeLow(), point.speed);
+    }
     // True when the file was written with at least one character.
     bool Finish(const char16_t* path);
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "base/file_wrappers.h"
+#include "base/markup_escapes.h"
 #include "base/utf_convert.h"
-#include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
 
 namespace {
@@ -19,11 +19,6 @@ constexpr int64_t kSecondsTo1970 = 11644473600LL;
 int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
-// A character that XML 1.0 cannot carry in any form.
-bool IsXmlForbidden(char16_t c) {
-    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
 }
 
 }  // namespace
@@ -114,63 +109,23 @@ wivTextLine_C& wivTextLine_C::Hex(uint32_t value, int minDigits, bool upper) {
     return *this;
 }
 
-void wivTextLine_C::XmlEscaped(const char16_t* text, bool attribute) {
-    if (!text) return;
-    for (; *text; ++text) {
-        const char16_t c = *text;
-        if (c == u'&') {
-            Ascii("&amp;");
-        } else if (c == u'<') {
-            Ascii("&lt;");
-        } else if (c == u'>') {
-            Ascii("&gt;");
-        } else if (c == u'"' && attribute) {
-            Ascii("&quot;");
-        } else if (!IsXmlForbidden(c)) {
-            m_text.push_back(c);
-        }
-    }
-}
-
 wivTextLine_C& wivTextLine_C::XmlText(const char16_t* text) {
-    XmlEscaped(text, false);
+    quvoEscapeXmlText(m_text, text);
     return *this;
 }
 
 wivTextLine_C& wivTextLine_C::XmlAttr(const char16_t* text) {
-    XmlEscaped(text, true);
+    quvoEscapeXmlAttr(m_text, text);
     return *this;
 }
 
 wivTextLine_C& wivTextLine_C::CData(const char16_t* text) {
-    if (!text) return *this;
-    for (; *text; ++text) {
-        if (text[0] == u']' && text[1] == u']' && text[2] == u'>') {
-            // "]]" ends this section, ">" opens the next one.
-            Ascii("]]]]><![CDATA[>");
-            text += 2;
-        } else if (!IsXmlForbidden(*text)) {
-            m_text.push_back(*text);
-        }
-    }
+    quvoEscapeXmlCData(m_text, text);
     return *this;
 }
 
 wivTextLine_C& wivTextLine_C::JsText(const char16_t* text) {
-    if (wivText_IsEmpty(text)) return *this;
-    quvoWStr_C escaped(text);
-    escaped.EscapeJs();
-    const char16_t* p = escaped.GetBuffer();
-    for (; *p; ++p) {
-        if (p[0] == u'<' && p[1] == u'/') {
-            Ascii("<\\/");
-            ++p;
-        } else if (p[0] == u'<' && p[1] == u'!') {
-            Ascii("\\u003C");
-        } else {
-            m_text.push_back(*p);
-        }
-    }
+    quvoEscapeScriptString(m_text, text);
     return *this;
 }
 

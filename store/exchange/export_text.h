@@ -54,18 +54,12 @@ class wivTextLine_C {
     // Lower-case (or upper-case) hexadecimal with at least minDigits digits, zeros in front.
     wivTextLine_C& Hex(uint32_t value, int minDigits, bool upper);
 
-    // For XML element text: '&', '<' and '>' as entities. Characters that XML cannot carry at
-    // all (C0 controls but TAB, LF and CR; U+FFFE, U+FFFF) are left out.
+    // Escaped texts, by the escapers of base/markup_escapes.h: XML element text, a
+    // double-quoted attribute value, the inside of a CDATA section, the inside of a quoted
+    // string in a page script.
     wivTextLine_C& XmlText(const char16_t* text);
-    // The same for a double-quoted attribute value, which also escapes '"'.
     wivTextLine_C& XmlAttr(const char16_t* text);
-    // The inside of a CDATA section: a "]]>" in the text is split across two sections, so it
-    // cannot end the section early; unrepresentable characters are left out as above.
     wivTextLine_C& CData(const char16_t* text);
-
-    // For the inside of a quoted string in a page script: the string's script escape (trailing
-    // line breaks dropped; TAB, LF, CR, quotes and backslash escaped), and "</" and "<!--"
-    // written so that no text can end or confuse the page's script block.
     wivTextLine_C& JsText(const char16_t* text);
 
     const char16_t* Data() const { return m_text.data(); }
@@ -75,8 +69,6 @@ class wivTextLine_C {
     bool AppendTo(quvoWTextBuf_C& text) const;
 
   private:
-    void XmlEscaped(const char16_t* text, bool attribute);
-
     std::u16string m_text;
 };
 

@@ -4,7 +4,6 @@
 
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
-#include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
@@ -57,23 +56,4 @@ uint32_t wivExport_ChainLimit(const wivWayPoint_C* wp) {
 
 int wivExport_Level(const wivWayPoint_C* wp) {
     return wivWayPoint_GetLevel(wp);
-}
-
-wivExportVPIndex::wivExportVPIndex(const wivLine_C* line) {
-    wivStore* store = line ? wivObj_GetStore(line) : nullptr;
-    if (!store) return;
-    const wivKindPool_C* pool = store->GetPool(kKindVP);
-    uint32_t limit = pool ? pool->Count(false) + 1 : 0;
-    for (uint32_t id = line->fStartID; id != 0 && limit-- > 0;) {
-        auto* vp = static_cast<const wivViewPoint_C*>(wivStore_FindObject(store, kKindVP, id));
-        if (!vp || wivObj_IsDeleted(vp)) break;
-        m_first.emplace(vp->fWPID, vp);  // keeps the first one of a waypoint
-        if (id == line->fEndID) break;
-        id = vp->fVPID;
-    }
-}
-
-wivPOI_C* wivExportVPIndex::GetPOI(const wivWayPoint_C* wp) const {
-    const auto it = m_first.find(wp->m_id);
-    return it == m_first.end() ? nullptr : wivVP_GetPOI(it->second);
 }

@@ -1,10 +1,8 @@
 // What the exports share when they walk a project's lines: the start-time order of lines and
-// POIs, the waypoint chain of a line, the POI shown at each waypoint, and the altitude rule of
-// the files.
+// POIs, the waypoint chain of a line, and the altitude rule of the files.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "store/records/store_db.h"
@@ -12,7 +10,6 @@
 
 struct wivLine_C;
 struct wivPOI_C;
-struct wivViewPoint_C;
 struct wivWayPoint_C;
 
 // The lines of the list (other kinds left out) in start-time order, earliest first; lines
@@ -28,18 +25,6 @@ void wivExport_Refill(wivObjList& list, const std::vector<wivLine_C*>& lines);
 // damaged file) ends after as many steps as the store has waypoints.
 template <class Visit>
 void wivExport_WalkLine(const wivLine_C* line, bool simplified, Visit&& visit);
-
-// The first view point in the line's chain at each of its waypoints, found in one walk of the
-// chain (asking each waypoint would walk the chain once a point).
-class wivExportVPIndex {
-  public:
-    explicit wivExportVPIndex(const wivLine_C* line);
-    // The POI of the waypoint's first view point, or null.
-    wivPOI_C* GetPOI(const wivWayPoint_C* wp) const;
-
-  private:
-    std::unordered_map<uint32_t, const wivViewPoint_C*> m_first;
-};
 
 // Altitudes of -3000 m or less (the -5000 sentinel among them) are written as 0.
 inline double wivExport_FileAltitude(double altitude) {

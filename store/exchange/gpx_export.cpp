@@ -2,6 +2,7 @@
 
 #include "store/exchange/export_walk.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/exchange/track_point.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -78,24 +79,24 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
             writer.BeginTrack(line->fName, nullptr);
             writer.BeginSegment();
         }
-        const wivExportVPIndex shown(line);
+        const wivTrackPointMaker maker(line);
+        const wivWayPoint_C* previous = nullptr;
         for (const wivWayPoint_C* wp : wayPoints[i]) {
             if (simplified && wivWayPoint_GetLevel(wp) < 0) continue;
-            const wivPOI_C* poi = shown.GetPOI(wp);
-            const char16_t* name = poi ? poi->fName : nullptr;
-            const char16_t* description = poi ? FieldText(descriptionField, poi) : nullptr;
-            uint32_t high = 0, low = 0;
-            double speed = 0;
-            if (!wivWayPoint_GetLogData(wp, &high, &low, &speed)) high = low = 0, speed = 0;
-            const double altitude = barometric ? wp->fMBarAlti : wp->fAltitude;
+            wivTrackPoint point = maker.Make(wp, previous);
+            previous = wp;
+            const char16_t* name = point.shown ? point.shown->fName : nullptr;
+            const char16_t* description =
+                point.shown ? FieldText(descriptionField, point.shown) : nullptr;
+            if (barometric) point.altitude = point.baroAltitude;
             const wivGeoPos pos =
-                Position(wp->fLongitude, wp->fLatitude, altitude, removeChinaOffset);
+                Position(point.longitude, point.latitude, point.altitude, removeChinaOffset);
+            point.longitude = pos.lon;
+            point.latitude = pos.lat;
             if (asRoutes == 1) {
-                writer.WriteRoutePoint(pos.lat, pos.lon, altitude, speed, high, low, name,
-                                       description);
+                writer.WriteRoutePoint(point, name, description);
             } else {
-                writer.WriteTrackPoint(pos.lat, pos.lon, altitude, speed, high, low, name,
-                                       description, wp->fTemperature, wp->fBPM, wp->fRPM);
+                writer.WriteTrackPoint(point, name, description);
             }
         }
         if (asRoutes == 1) {

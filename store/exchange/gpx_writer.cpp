@@ -180,16 +180,25 @@ void wivGpxWriter_C::WriteTrackPoint(double latitude, double longitude, double a
                                      double speed, uint32_t timeHigh, uint32_t timeLow,
                                      const char16_t* name, const char16_t* description,
                                      double temperature, double heartRate, double cadence) {
-    OpenPoint("trkpt", latitude, longitude);
+    wivTrackPoint point = wivTrackPoint_At(latitude, longitude, altitude, speed, timeHigh, timeLow);
+    point.temperature = temperature;
+    point.heartRate = heartRate;
+    point.cadence = cadence;
+    WriteTrackPoint(point, name, description);
+}
+
+void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
+                                     const char16_t* description) {
+    OpenPoint("trkpt", point.latitude, point.longitude);
     if (!wivText_IsEmpty(name)) WriteName(name);
     WriteDescription(description);
-    WritePointChildren(altitude, speed, timeHigh, timeLow);
+    WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
     if (m_variant == 2) {
         m_line.Ascii("<extensions>").Crlf();
-        m_line.Ascii("<speed>").Fixed(KmhToMs(speed), 1).Ascii("</speed>").Crlf();
-        m_line.Ascii("<temp>").Fixed(temperature, 2).Ascii("</temp>").Crlf();
-        m_line.Ascii("<bpm>").Fixed(heartRate, 0).Ascii("</bpm>").Crlf();
-        m_line.Ascii("<rpm>").Fixed(cadence, 2).Ascii("</rpm>").Crlf();
+        m_line.Ascii("<speed>").Fixed(KmhToMs(point.speed), 1).Ascii("</speed>").Crlf();
+        m_line.Ascii("<temp>").Fixed(point.temperature, 2).Ascii("</temp>").Crlf();
+        m_line.Ascii("<bpm>").Fixed(point.heartRate, 0).Ascii("</bpm>").Crlf();
+        m_line.Ascii("<rpm>").Fixed(point.cadence, 2).Ascii("</rpm>").Crlf();
         m_line.Ascii("</extensions>").Crlf();
     }
     m_line.Ascii("</trkpt>").Crlf();
@@ -207,6 +216,12 @@ void wivGpxWriter_C::WriteRoutePoint(double latitude, double longitude, double a
                                      const char16_t* name, const char16_t* description) {
     WriteRoutePointEx(latitude, longitude, altitude, speed, timeHigh, timeLow, name, description,
                       nullptr);
+}
+
+void wivGpxWriter_C::WriteRoutePoint(const wivTrackPoint& point, const char16_t* name,
+                                     const char16_t* description) {
+    WriteRoutePointEx(point.latitude, point.longitude, point.altitude, point.speed,
+                      point.TimeHigh(), point.TimeLow(), name, description, nullptr);
 }
 
 void wivGpxWriter_C::WriteRoutePointEx(double latitude, double longitude, double altitude,

@@ -13,6 +13,7 @@
 
 #include "base/wide_text_buffer.h"
 #include "store/exchange/export_text.h"
+#include "store/exchange/track_point.h"
 #include "store/values/time_value.h"
 
 class wivGpxWriter_C {
@@ -40,6 +41,10 @@ class wivGpxWriter_C {
     void BeginSegment();
     void EndSegment();
     void EndTrack();
+    // A track point: position, altitude, speed, time, and in variant 2 the extensions of
+    // temperature, heart rate and cadence.
+    void WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
+                         const char16_t* description);
     void WriteTrackPoint(double latitude, double longitude, double altitude, double speed,
                          uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
                          const char16_t* description, double temperature, double heartRate,
@@ -51,6 +56,8 @@ class wivGpxWriter_C {
 
     // extensions: XML given by the caller, written as it is.
     void BeginRoute(const char16_t* name, const char16_t* extensions);
+    void WriteRoutePoint(const wivTrackPoint& point, const char16_t* name,
+                         const char16_t* description);
     void WriteRoutePoint(double latitude, double longitude, double altitude, double speed,
                          uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
                          const char16_t* description);

@@ -4,6 +4,7 @@
 #include "store/exchange/export_walk.h"
 #include "store/exchange/kml_writer.h"
 #include "store/exchange/poi_info_html.h"
+#include "store/exchange/track_point.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/store_lists.h"
@@ -67,34 +68,32 @@ void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16
 void WriteLinePlacemark(wivKmlWriter_C& writer, const wivLine_C* line, bool simplified) {
     if (line->f1stWPID == 0 || !wivLine_GetFirstWayPoint(line)) return;
     writer.BeginLinePlacemark(line->fName, StyleId(wivObj_GetVStyle(line), true).c_str(), u"");
-    wivExport_WalkLine(line, simplified, [&](const wivWayPoint_C* wp) {
-        if (!IsValidLonLat(wp->fLongitude, wp->fLatitude)) return;
-        writer.AddLinePoint(wp->fLongitude, wp->fLatitude, wivExport_FileAltitude(wp->fAltitude));
+    wivExport_WalkTrackPoints(line, simplified, [&](const wivTrackPoint& point) {
+        if (!IsValidLonLat(point.longitude, point.latitude)) return;
+        writer.AddLinePoint(point.longitude, point.latitude,
+                            wivExport_FileAltitude(point.altitude));
     });
     writer.EndLinePlacemark();
 }
 
-void WriteWayPointPlacemark(wivKmlWriter_C& writer, const wivWayPoint_C* wp) {
-    uint32_t high = 0, low = 0;
-    double speed = 0;
-    if (!IsValidLonLat(wp->fLongitude, wp->fLatitude)) return;
-    if (!wivWayPoint_GetLogData(wp, &high, &low, &speed)) return;
+void WriteWayPointPlacemark(wivKmlWriter_C& writer, const wivTrackPoint& point) {
+    if (!IsValidLonLat(point.longitude, point.latitude) || !point.logged) return;
     wivTime time;
-    time.high = high, time.low = low;
+    time.high = point.TimeHigh(), time.low = point.TimeLow();
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
     time.GetLocalFields(&y, &mo, &d, &h, &mi, &s);
     wivTextLine_C name;
     name.Int(y).Char(u'/').Int(mo, 2).Char(u'/').Int(d, 2).Char(u' ');
     name.Int(h, 2).Char(u':').Int(mi, 2).Char(u':').Int(s, 2);
-    const double altitude = wivExport_FileAltitude(wp->fAltitude);
+    const double altitude = wivExport_FileAltitude(point.altitude);
     wivTextLine_C description;
     description.Ascii("Time:").Int(h, 2).Char(u':').Int(mi, 2).Char(u':').Int(s, 2);
-    description.Ascii(", Latitude: ").Fixed6(wp->fLatitude);
-    description.Ascii(", Longitude: ").Fixed6(wp->fLongitude);
-    description.Ascii(", Speed: ").Fixed6(speed).Ascii(", Altitude: ").Fixed6(altitude);
+    description.Ascii(", Latitude: ").Fixed6(point.latitude);
+    description.Ascii(", Longitude: ").Fixed6(point.longitude);
+    description.Ascii(", Speed: ").Fixed6(point.speed).Ascii(", Altitude: ").Fixed6(altitude);
     const std::u16string styleUrl = std::u16string(u"#") + kWayPointStyle;
     writer.WritePointPlacemark(name.Str().c_str(), styleUrl.c_str(), description.Str().c_str(),
-                               wp->fLongitude, wp->fLatitude, altitude, kRange, kTilt, kHeading);
+                               point.longitude, point.latitude, altitude, kRange, kTilt, kHeading);
 }
 
 bool HasWayPoints(const wivLine_C* line) {
@@ -144,8 +143,8 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
         writer.BeginFolder(u"WayPoints");
         for (const wivLine_C* line : lines) {
             if (!HasWayPoints(line)) continue;
-            wivExport_WalkLine(line, simplified, [&](const wivWayPoint_C* wp) {
-                WriteWayPointPlacemark(writer, wp);
+            wivExport_WalkTrackPoints(line, simplified, [&](const wivTrackPoint& point) {
+                WriteWayPointPlacemark(writer, point);
             });
         }
         writer.EndFolder();

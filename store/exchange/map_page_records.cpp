@@ -9,6 +9,7 @@
 #include "store/exchange/map_page_writer.h"
 #include "store/exchange/page_media.h"
 #include "store/exchange/poi_info_html.h"
+#include "store/exchange/track_point.h"
 #include "store/objects/line.h"
 #include "store/objects/object_list.h"
 #include "store/objects/poi.h"
@@ -32,8 +33,8 @@ wivGeoPos Shown(double lon, double lat, bool applyChina) {
 }
 
 // "[lat,lon]", with a comma in front unless first.
-void Position(wivTextLine_C& out, const wivWayPoint_C* wp, bool applyChina, bool first) {
-    const wivGeoPos pos = Shown(wp->fLongitude, wp->fLatitude, applyChina);
+void Position(wivTextLine_C& out, double lon, double lat, bool applyChina, bool first) {
+    const wivGeoPos pos = Shown(lon, lat, applyChina);
     if (!first) out.Char(u',');
     out.Char(u'[').Fixed6(pos.lat).Char(u',').Fixed6(pos.lon).Char(u']');
 }
@@ -116,9 +117,10 @@ bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, 
     const uint32_t last = line->fLstWPID;
     wivTextLine_C array;
     array.Char(u'[');
-    wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
+    wivExport_WalkTrackPoints(line, false, [&](const wivTrackPoint& point) {
+        const wivWayPoint_C* wp = point.wayPoint;
         if (wp->m_id != first && wp->m_id != last && wivWayPoint_GetLevel(wp) < 0) return;
-        Position(array, wp, applyChina, count == 0);
+        Position(array, point.longitude, point.latitude, applyChina, count == 0);
         ++count;
     });
     array.Char(u']');
@@ -148,7 +150,7 @@ bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, boo
     }
 
     wivTextLine_C out;
-    Position(out, first, applyChina, true);
+    Position(out, first->fLongitude, first->fLatitude, applyChina, true);
     const wivWayPoint_C* current = first;
     int64_t moves = 0;
     uint32_t limit = wivExport_ChainLimit(first);
@@ -173,9 +175,9 @@ bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, boo
                 ++moves;
             }
         }
-        Position(out, current, applyChina, false);
+        Position(out, current->fLongitude, current->fLatitude, applyChina, false);
     }
-    Position(out, last, applyChina, false);
+    Position(out, last->fLongitude, last->fLatitude, applyChina, false);
     return out.AppendTo(buffer);
 }
 

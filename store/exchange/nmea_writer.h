@@ -6,6 +6,7 @@
 
 #include "base/wide_text_buffer.h"
 #include "store/exchange/export_text.h"
+#include "store/exchange/track_point.h"
 
 class wivNmeaWriter_C {
   public:
@@ -17,6 +18,11 @@ class wivNmeaWriter_C {
     // words of a file time.
     void WritePoint(double latitude, double longitude, double altitude, double speed, double course,
                     uint32_t timeHigh, uint32_t timeLow);
+    // The same for a point of a line, its heading as the course.
+    void WritePoint(const wivTrackPoint& point) {
+        WritePoint(point.latitude, point.longitude, point.altitude, point.speed, point.Heading(),
+                   point.TimeHigh(), point.TimeLow());
+    }
     // True when the file was written with at least one character.
     bool Finish(const char16_t* path);
 

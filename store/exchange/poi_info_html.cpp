@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/markup_escapes.h"
 #include "base/wide_string.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/page_media.h"
@@ -37,28 +38,7 @@ std::u16string Html(const char16_t* text) {
 // For a single- or double-quoted HTML attribute.
 std::u16string HtmlAttr(const char16_t* text) {
     std::u16string out;
-    for (; text && *text; ++text) {
-        switch (*text) {
-            case u'&':
-                out += u"&amp;";
-                break;
-            case u'<':
-                out += u"&lt;";
-                break;
-            case u'>':
-                out += u"&gt;";
-                break;
-            case u'"':
-                out += u"&quot;";
-                break;
-            case u'\'':
-                out += u"&#39;";
-                break;
-            default:
-                out += *text;
-                break;
-        }
-    }
+    quvoEscapeHtmlAttr(out, text);
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/wide_text_buffer.h"
+#include "store/exchange/track_point.h"
 
 class wivTrackPointWriter_C {
   public:
@@ -17,6 +18,10 @@ class wivTrackPointWriter_C {
     // altitude in metres (-5000 for none is written as it converts).
     void WritePoint(double latitude, double longitude, double altitude, uint32_t timeHigh,
                     uint32_t timeLow);
+    void WritePoint(const wivTrackPoint& point) {
+        WritePoint(point.latitude, point.longitude, point.altitude, point.TimeHigh(),
+                   point.TimeLow());
+    }
     // True when the file was written with at least one character.
     bool Finish(const char16_t* path);
 

@@ -54,15 +54,21 @@ int wivStore_ScanTags(wivStore* store, wivObjList& list, int kind, int startKind
     if (!OpenDB(store)) return 0;
     const int layout = wivStore_GetLayout(store, kind);
     if (layout != kLayoutTag && layout != kLayoutVal) return 0;
+    auto ends = [&](const wivObject_C* obj) {
+        const auto* tag = static_cast<const wivTag_C*>(obj);
+        return endKind == 0 || (tag->fEndType == endKind && tag->fEndID == endId);
+    };
     int count = 0;
+    if (startKind != 0) {
+        // An object's own links come from the store's index instead of a walk over them all.
+        for (wivObject_C* obj : store->FindLinks(kind, startKind, startId)) {
+            if (ends(obj) && list.AddTail(obj)) ++count;
+        }
+        return count;
+    }
     for (wivObject_C* obj = wivStore_FirstObject(store, kind); obj;
          obj = wivStore_NextObject(store, obj)) {
-        const auto* tag = static_cast<const wivTag_C*>(obj);
-        if (startKind != 0 && (tag->fStartType != startKind || tag->fStartID != startId)) {
-            continue;
-        }
-        if (endKind != 0 && (tag->fEndType != endKind || tag->fEndID != endId)) continue;
-        if (list.AddTail(obj)) ++count;
+        if (ends(obj) && list.AddTail(obj)) ++count;
     }
     return count;
 }

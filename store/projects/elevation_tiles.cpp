@@ -1,9 +1,5 @@
 #include "store/projects/elevation_tiles.h"
 
-#include <curl/curl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +8,8 @@
 #include <vector>
 
 #include "platform/folders.h"
+#include "platform/http_fetch.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -56,32 +54,6 @@ std::string TileFileName(int lonMinutes, int latMinutes) {
 std::string WithoutTrailingSlash(std::string text) {
     while (!text.empty() && text.back() == '/') text.pop_back();
     return text;
-}
-
-// Collects the reply body, refusing anything larger than a tile.
-size_t CollectBody(char* data, size_t size, size_t count, void* target) {
-    auto* body = static_cast<std::string*>(target);
-    size_t bytes = size * count;
-    if (body->size() + bytes > static_cast<size_t>(kDtedTileBytes)) return 0;
-    body->append(data, bytes);
-    return bytes;
-}
-
-// Writes beside the destination and renames, so a tile file is never seen half written.
-bool WriteWholeFile(const std::string& destination, const std::string& bytes) {
-    std::string temp = destination + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), destination.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -176,28 +148,17 @@ std::unique_ptr<int16_t[]> DtedTileCache::LoadCell(const DtedCell& cell) {
 bool DtedTileCache::DownloadTile(const std::string& lonFolder, const std::string& latFolder,
                                  int lonMinutes, int latMinutes, const std::string& destination) {
     if (server_.empty()) return false;
-    std::string url = server_ + "/DTED/" + lonFolder + "/" + latFolder + "/" +
-                      TileFileName(lonMinutes, latMinutes);
+    const std::string url = server_ + "/DTED/" + lonFolder + "/" + latFolder + "/" +
+                            TileFileName(lonMinutes, latMinutes);
 
-    CURL* curl = curl_easy_init();
-    if (!curl) return false;
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs_);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs_);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-
+    platform::HttpRequest request;
+    request.url = url;
+    request.timeoutMs = timeoutMs_;
+    request.maxBytes = kDtedTileBytes;
+    const platform::HttpReply reply = platform::HttpFetch(request);
     // An error page, a cut-off transfer or anything else that is not a tile must not end up in
     // the cache, where it would be read as heights in every later run.
-    if (result != CURLE_OK || status != 200) return false;
-    return WriteWholeFile(destination, body);
+    return reply.IsOk() && platform::WriteWholeFile(destination, reply.body);
 }
 
 int DtedGetElevation(double latitude, double longitude) {

@@ -38,8 +38,13 @@ wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db) {
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow) {
     if (!name || !*name) return nullptr;
-    wivType_C* type = FindOrCreatePlaceMarkTypeIn(db);
-    if (!type) return nullptr;
+    return CreateLogPOIOfType(db, FindOrCreatePlaceMarkTypeIn(db), name, wp, pos, timeHighLow);
+}
+
+wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
+                             wivWayPoint_C* wp, const wivGeoPos& pos,
+                             const uint32_t* timeHighLow) {
+    if (!name || !*name || !type) return nullptr;
     wivPOI_C* poi = wivPOI_Create(db, name, type, wivPoint{}, pos, nullptr, 0);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();

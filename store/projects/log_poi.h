@@ -17,9 +17,13 @@ constexpr const char16_t* kLogPOIIcon = u"push_to_log.png";
 // system type with the icon name "Place Mark") when there is none; null when not open.
 wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db);
 
-// A new POI at the position (no map, no map position, no mark flag) with a style of its own
-// whose icon is "push_to_log.png"; with a waypoint, a view point on the waypoint's line links
-// the two; with a time (high and low word), its start time. Null without database, type or
-// name.
+// A new POI of the "Place Mark" type at the position (no map, no map position, no mark flag)
+// with a style of its own whose icon is "push_to_log.png"; with a waypoint, a view point on the
+// waypoint's line links the two; with a time (high and low word), its start time. Null without
+// database, type or name.
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow);
+// The same of the given type.
+wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
+                             wivWayPoint_C* wp, const wivGeoPos& pos,
+                             const uint32_t* timeHighLow);

@@ -10,6 +10,7 @@
 #include "base/shell_file_ops.h"
 #include "base/wide_string.h"
 #include "platform/file_find.h"
+#include "platform/folder_lock.h"
 #include "store/objects/type_record.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
@@ -75,7 +76,7 @@ CProjectMgr& CProjectMgr::g_PrjMgr() {
     return manager;
 }
 
-CProjectMgr::CProjectMgr() = default;
+CProjectMgr::CProjectMgr() : m_workingLock(std::make_unique<platform::FolderLock>()) {}
 
 CProjectMgr::~CProjectMgr() {
     CloseActiveProject();
@@ -318,7 +319,7 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
         }
         workingFolder = JoinPath(m_activeProjectFolder, workingName, true);
         CreateProjectFolderTree(workingFolder);
-        m_workingLock.TryLock(workingFolder);
+        m_workingLock->TryLock(workingFolder);
     }
     // A database that did not arrive whole must not open as a new, empty one: saved, it would
     // replace the project's own.
@@ -328,7 +329,7 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
     }
     if (!m_activeDB) {
         // The copy stays for the next start-up to remove.
-        m_workingLock.Unlock();
+        m_workingLock->Unlock();
         result = kPrjErrOpen;
         return nullptr;
     }
@@ -443,7 +444,7 @@ int32_t CProjectMgr::CloseActiveProject() {
     // A failed open leaves no working folder bound: then there is nothing to delete.
     const bool deleted = m_workingFolder.empty() || DeleteFolder(m_workingFolder);
     m_workingFolder.clear();
-    m_workingLock.Unlock();
+    m_workingLock->Unlock();
     CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectClose, nullptr);
     return deleted ? kPrjOK : kPrjErrFolderDelete;
 }

@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_lock.h"
 #include "store/projects/project_list.h"
+
+namespace platform {
+class FolderLock;
+}
 
 class prjDocListener_A;
 class prjStagedFolder_A;
@@ -157,5 +160,5 @@ class CProjectMgr {
     std::u16string m_projectAttachFolder;
     std::u16string m_projectFolder;
     // Held while the working copy is open, so that no other program's start-up deletes it.
-    platform::FolderLock m_workingLock;
+    std::unique_ptr<platform::FolderLock> m_workingLock;
 };

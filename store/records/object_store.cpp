@@ -8,7 +8,11 @@
 
 namespace {
 constexpr int kStringBlockBytes = 1048576;
+
+bool IsLinkLayout(int layout) {
+    return layout == kLayoutTag || layout == kLayoutVal;
 }
+}  // namespace
 
 wivStore::wivStore() = default;
 
@@ -34,6 +38,14 @@ bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivStoreOwner
         return false;
     }
     m_state = kOpen;
+    // The link index starts from the rows just loaded; writes keep it current from here on.
+    for (int kind = 1; kind <= kKindCount; ++kind) {
+        if (!IsLinkLayout(wivStore_GetLayout(this, kind))) continue;
+        for (wivObject_C* obj = wivStore_FirstObject(this, kind); obj;
+             obj = wivStore_NextObject(this, obj)) {
+            m_links.Note(obj);
+        }
+    }
     return true;
 }
 
@@ -41,6 +53,7 @@ void wivStore::Close() {
     if (m_index != 0) wivStoreRegistry::Process().Unregister(m_index);
     m_poiFields.clear();
     m_lineFields.clear();
+    m_links.Clear();
     if (m_db) m_db->Close();
     m_db.reset();
     m_strings.reset();
@@ -75,8 +88,10 @@ bool wivStore::InsertObject(wivObject_C* obj) {
 wivObject_C* wivStore::WriteNewObject(wivObject_C* obj, bool reused) {
     if (!obj || !IsOpen()) return nullptr;
     // A store without a file keeps its objects in memory only: there is no row to write.
-    if (!m_db->GetConnection()) return obj;
-    if (reused ? m_db->UpdateRow(obj) : m_db->InsertRow(obj)) return obj;
+    if (!m_db->GetConnection() || (reused ? m_db->UpdateRow(obj) : m_db->InsertRow(obj))) {
+        NoteLink(obj);
+        return obj;
+    }
     wivKindPool_C* pool = m_db->GetPool(obj->m_kind);
     if (!reused && pool && pool->Withdraw(obj)) {
         m_db->WriteSummaryRow(obj->m_kind);
@@ -84,6 +99,16 @@ wivObject_C* wivStore::WriteNewObject(wivObject_C* obj, bool reused) {
         wivStore_DeleteObject(this, obj, reused);
     }
     return nullptr;
+}
+
+const std::vector<wivObject_C*>& wivStore::FindLinks(int kind, int startKind, uint32_t startId) {
+    static const std::vector<wivObject_C*> kNone;
+    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return kNone;
+    return m_links.Find(kind, startKind, startId);
+}
+
+void wivStore::NoteLink(wivObject_C* obj) {
+    if (IsOpen() && obj && IsLinkLayout(wivStore_GetLayout(this, obj->m_kind))) m_links.Note(obj);
 }
 
 const char16_t* wivStore_InternString(wivStore* store, const char16_t* text) {
@@ -112,7 +137,10 @@ wivObject_C* wivStore_FindObject(wivStore* store, int kind, uint32_t id) {
 }
 
 bool wivStore_SaveObject(wivStore* store, wivObject_C* obj) {
-    return store && obj && store->IsOpen() && store->GetDB()->UpdateRow(obj);
+    if (!store || !obj || !store->IsOpen()) return false;
+    // A link's start may have changed with the fields now written.
+    store->NoteLink(obj);
+    return store->GetDB()->UpdateRow(obj);
 }
 
 void wivStore_DeleteObject(wivStore* store, wivObject_C* obj, bool alreadyFree) {

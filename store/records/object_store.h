@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/wide_string.h"
+#include "store/records/link_index.h"
 #include "store/records/object_kinds.h"
 
 class quvoStringPool_C;
@@ -72,6 +74,12 @@ class wivStore {
         return objKind == kKindLine ? m_lineFields : m_poiFields;
     }
 
+    // The live link records of the kind (layouts 4 and 5) that start at the object, in id
+    // order; empty when not open or for a kind of another layout.
+    const std::vector<wivObject_C*>& FindLinks(int kind, int startKind, uint32_t startId);
+    // Enters a link record just written under its start object; other records are ignored.
+    void NoteLink(wivObject_C* obj);
+
   private:
     State m_state = kClosed;
     uint8_t m_index = 0;
@@ -82,6 +90,7 @@ class wivStore {
     std::unique_ptr<quvoStringPool_C> m_strings;
     NameCache m_poiFields;
     NameCache m_lineFields;
+    wivLinkIndex_C m_links;
 };
 
 // The pooled copy of a text (null and "" give the pool's shared empty text); null when the

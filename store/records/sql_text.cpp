@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/format_scan.h"
+
 namespace {
 
 void AppendAscii(std::u16string& out, const char* text, size_t n) {
@@ -14,13 +16,19 @@ void AppendAscii(std::u16string& out, const char* text, size_t n) {
 std::u16string wivSqlFormat(const char* format, std::initializer_list<wivSqlArg> args) {
     std::u16string out;
     auto next = args.begin();
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%' || (p[1] != 's' && p[1] != 'd' && p[1] != 'f' && p[1] != '%')) {
-            out += static_cast<char16_t>(static_cast<unsigned char>(*p));
+    for (const char* p = format; *p;) {
+        const quvoFormatDirective d = *p == '%' ? quvoScanDirective(p) : quvoFormatDirective{};
+        const char c = d.conversion;
+        const bool taken = d.kind == quvoFormatDirective::kPercent ||
+                           (d.kind == quvoFormatDirective::kConversion && d.IsBare() &&
+                            (c == 's' || c == 'd' || c == 'f'));
+        if (!taken) {
+            // Text, and directives the templates do not use, as written.
+            out += static_cast<char16_t>(static_cast<unsigned char>(*p++));
             continue;
         }
-        ++p;
-        if (*p == '%') {
+        p += d.length;
+        if (d.kind == quvoFormatDirective::kPercent) {
             out += u'%';
             continue;
         }

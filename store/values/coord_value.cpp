@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/format_scan.h"
 #include "store/values/c_locale_number.h"
 
 const char* const CCoordValue::kDefaultPattern = "%H%D %m";
@@ -32,40 +33,23 @@ struct Conversion {
     long precision = -1;  // none given
 };
 
-long ReadCount(std::string_view text, size_t& pos) {
+// Reads a whole directive ('%' to code letter) that holds only flags, a width and a
+// precision before its letter.
+bool ParseConversion(std::string_view whole, Conversion& conv) {
     constexpr long kCap = 1000000;  // far beyond what survives the cut to 127 characters
-    long n = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        n = std::min(kCap, n * 10 + (text[pos] - '0'));
-        ++pos;
+    const quvoFormatDirective d = quvoScanDirective(whole.data(), whole.data() + whole.size());
+    if (d.kind != quvoFormatDirective::kConversion || d.length != whole.size() || d.starWidth ||
+        d.starPrecision || d.modifier[0]) {
+        return false;
     }
-    return n;
-}
-
-bool ParseConversion(std::string_view text, Conversion& conv) {
-    size_t pos = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == '-') {
-            conv.left = true;
-        } else if (c == '+') {
-            conv.plus = true;
-        } else if (c == ' ') {
-            conv.space = true;
-        } else if (c == '#') {
-            conv.alternate = true;
-        } else if (c == '0') {
-            conv.zeros = true;
-        } else {
-            break;
-        }
-    }
-    conv.width = ReadCount(text, pos);
-    if (pos < text.size() && text[pos] == '.') {
-        ++pos;
-        conv.precision = ReadCount(text, pos);
-    }
-    return pos == text.size();
+    conv.left = d.left;
+    conv.plus = d.plus;
+    conv.space = d.space;
+    conv.alternate = d.alternate;
+    conv.zeros = d.zeros;
+    conv.width = std::min<long>(kCap, d.width);
+    conv.precision = d.precision < 0 ? -1 : std::min<long>(kCap, d.precision);
+    return true;
 }
 
 // Text cut to the limit while it is built, so that huge widths and precisions cost nothing.
@@ -245,7 +229,7 @@ std::string CCoordValue::Format(const std::string& pattern) {
             continue;
         }
         Conversion conv;
-        if (!ParseConversion(whole.substr(1, whole.size() - 2), conv)) {
+        if (!ParseConversion(whole, conv)) {
             // Not a flag, width and precision part: shown as typed, so a mistyped pattern is
             // visible rather than guessed at.
             out.append(whole);

@@ -171,8 +171,8 @@ TEST(NarrowString, FormatAndEstimate) {
     EXPECT_EQ(s.Format("%s,%d,%.6f", "PMTK", 182, 121.5), 19);
     EXPECT_EQ(S(s), "PMTK,182,121.500000");
     EXPECT_EQ(s.Format("%f", 1e200), 128);  // cut at the estimate
-    EXPECT_EQ(s.Format("%zu", static_cast<size_t>(987)), 1);
-    EXPECT_EQ(S(s), "9");
+    EXPECT_EQ(s.Format("%zu", static_cast<size_t>(987)), 3);
+    EXPECT_EQ(S(s), "987");
     EXPECT_EQ(s.Format("%s", ""), 0);
 
     EXPECT_EQ(Estimate("%5.2f", 1.0), 128);

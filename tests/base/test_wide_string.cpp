@@ -216,7 +216,7 @@ TEST(WideString, FormatEstimate) {
     EXPECT_EQ(Estimate(u"%#x", 255), 34);
     EXPECT_EQ(Estimate(u"%*d|%s", 40, 1, u"tail"), 45);
     EXPECT_EQ(Estimate(u"%.*s", 3, u"abcdef"), 3);
-    EXPECT_EQ(Estimate(u"%lld", 5LL), 33);  // second 'l' is the conversion, 'd' counts 1
+    EXPECT_EQ(Estimate(u"%lld", 5LL), 32);
     EXPECT_EQ(Estimate(u"%20.20f", 1.0), 128);
     EXPECT_EQ(Estimate(u"%100.40e", 1.0), 140);
     EXPECT_EQ(Estimate(u"%w"), 0);
@@ -237,16 +237,15 @@ TEST(WideString, FormatIsCutAtTheEstimate) {
     // 1e200 in %f has 201 digits before the point; the estimate allows 128 units.
     EXPECT_EQ(s.Format(u"%f", 1e200), 128);
     EXPECT_EQ(S(s).find_first_not_of(u"0123456789"), std::u16string::npos);
-    // 'z' is not known to the estimate, which counts only the 'u' behind it.
-    EXPECT_EQ(s.Format(u"%zu", static_cast<size_t>(12345)), 1);
-    EXPECT_EQ(S(s), u"1");
+    // The estimate reads length modifiers as the formatter does.
+    EXPECT_EQ(s.Format(u"%zu", static_cast<size_t>(12345)), 5);
+    EXPECT_EQ(S(s), u"12345");
     EXPECT_EQ(s.Format(u""), 0);
     EXPECT_EQ(s.GetBuffer()[0], 0);
 }
 
-// Conversions the size estimate does not count still take their argument, so the text
-// argument behind them is the right one and not a number read as a pointer. (The estimate
-// counts the letter behind such a conversion only, so one digit of the number fits.)
+// Every length modifier takes its argument at its own size, so the text argument behind it is
+// the right one and not a number read as a pointer.
 TEST(WideString, FormatStaysInStepWithItsArguments) {
     quvoWStr_C s;
     s.Format(u"%zu%s", static_cast<size_t>(7), u"tail");
@@ -257,9 +256,8 @@ TEST(WideString, FormatStaysInStepWithItsArguments) {
     EXPECT_EQ(S(s), u"9tail");
     s.Format(u"%hhd%s", 3, u"tail");
     EXPECT_EQ(S(s), u"3tail");
-    // A double the estimate does not count: nothing of it fits, the text behind it does.
     s.Format(u"%s%F%s", u"ab", 1.5, u"cd");
-    EXPECT_EQ(S(s), u"ab1.");
+    EXPECT_EQ(S(s), u"ab1.500000cd");
 }
 
 // %n stores the count so far in a target of the size its length modifier gives, no wider.

@@ -1,24 +1,17 @@
 #include "store/projects/elevation_tiles.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/fake_http_server.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -27,99 +20,8 @@ namespace fs = std::filesystem;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
-
-// A one-connection-at-a-time HTTP server on 127.0.0.1 that gives every request the same raw
-// reply, or never answers at all, and records the paths asked for.
-class FakeTileServer {
-  public:
-    explicit FakeTileServer(std::string reply, bool stall = false)
-        : reply_(std::move(reply)), stall_(stall) {
-        listen_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (bind(listen_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-            listen(listen_, 8) != 0 ||
-            getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-            ADD_FAILURE() << "cannot listen on 127.0.0.1";
-        }
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~FakeTileServer() {
-        stop_ = true;
-        thread_.join();
-        close(listen_);
-    }
-
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    std::vector<std::string> Paths() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return paths_;
-    }
-
-  private:
-    // Waits for the socket to become readable, giving up when the server stops.
-    bool WaitReadable(int fd) {
-        while (!stop_) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 20) > 0) return true;
-        }
-        return false;
-    }
-
-    void Serve() {
-        while (WaitReadable(listen_)) {
-            int conn = accept(listen_, nullptr, nullptr);
-            if (conn < 0) continue;
-            Answer(conn);
-            close(conn);
-        }
-    }
-
-    void Answer(int conn) {
-        std::string request;
-        char buf[1024];
-        while (request.find("\r\n\r\n") == std::string::npos && WaitReadable(conn)) {
-            ssize_t n = recv(conn, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            request.append(buf, static_cast<size_t>(n));
-        }
-        size_t start = request.find(' ') + 1;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            paths_.push_back(request.substr(start, request.find(' ', start) - start));
-        }
-        if (stall_) {
-            // Hold the connection until the client gives up.
-            while (WaitReadable(conn) && recv(conn, buf, sizeof buf, 0) > 0) {
-            }
-            return;
-        }
-        for (size_t done = 0; done < reply_.size();) {
-            ssize_t n = send(conn, reply_.data() + done, reply_.size() - done, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            done += static_cast<size_t>(n);
-        }
-    }
-
-    std::string reply_;
-    bool stall_;
-    int listen_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    std::vector<std::string> paths_;
-};
-
-std::string HttpReply(const std::string& status, const std::string& body,
-                      size_t announced = std::string::npos) {
-    if (announced == std::string::npos) announced = body.size();
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(announced) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
+using FakeTileServer = testsupport::FakeHttpServer;
+using testsupport::HttpReply;
 
 // Tile bytes whose samples are given by their index (column * 120 + row).
 std::string TileBytes(int count, const std::function<int(int)>& sample) {

@@ -347,3 +347,60 @@ TEST_F(TypesAndFields, CategoriesAnnotationsAndTagEnds) {
 }
 
 }  // namespace
+
+// An object's values come from the store's index of links by their object: it must follow every
+// creation, deletion, reuse of a deleted record for another object and reopening, and give the
+// values in id order as a walk over every value would.
+TEST_F(TypesAndFields, ValuesOfAnObjectFollowCreationDeletionReuseAndReopen) {
+    wivType_C* type = Type(u"T");
+    wivFieldDef_C* a = wivValD_Create(&store, u"a", type, kKindPOI, nullptr, false);
+    wivFieldDef_C* b = wivValD_Create(&store, u"b", type, kKindPOI, a, false);
+    wivPoint px;
+    wivPoint_Set(px, 0, 0);
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, 8, 47, 0);
+    wivPOI_C* one = wivStore_CreatePOI(&store, u"one", px, pos, 0, type, nullptr);
+    wivPOI_C* two = wivStore_CreatePOI(&store, u"two", px, pos, 0, type, nullptr);
+    auto texts = [&](const wivPOI_C* poi) {
+        wivObjList values;
+        wivObj_ListValues(poi, values, nullptr, false);
+        std::string out;
+        while (wivObject_C* r = values.RemoveHead()) {
+            out += Narrow(static_cast<wivValue_C*>(r)->fValue) + " ";
+        }
+        return out;
+    };
+    auto text = [](const wivFieldDef_C* def, const wivPOI_C* poi) {
+        const wivValue_C* v = wivPOI_GetValue(def, poi);
+        return v ? Narrow(v->fValue) : std::string("-");
+    };
+
+    wivValue_C* oneB = wivStore_CreateValue(&store, one, b, u"1b");
+    wivStore_CreateValue(&store, two, a, u"2a");
+    wivValue_C* oneA = wivStore_CreateValue(&store, one, a, u"1a");
+    EXPECT_EQ(texts(one), "1b 1a ");
+    EXPECT_EQ(texts(two), "2a ");
+    EXPECT_EQ(text(a, one), "1a");
+
+    wivVal_Delete(oneB);
+    EXPECT_EQ(texts(one), "1a ");
+    EXPECT_EQ(text(b, one), "-");
+    // The deleted record is reused, now for the other placemark, below the id of 1a.
+    wivValue_C* twoB = wivStore_CreateValue(&store, two, b, u"2b");
+    EXPECT_EQ(twoB->m_id, 1u);
+    EXPECT_EQ(texts(one), "1a ");
+    EXPECT_EQ(texts(two), "2b 2a ");
+    EXPECT_EQ(text(b, two), "2b");
+    EXPECT_EQ(text(a, one), "1a");
+    EXPECT_EQ(oneA->m_id, 3u);
+
+    const uint32_t oneId = one->m_id, twoId = two->m_id;
+    Reopen();
+    one = Find<wivPOI_C>(kKindPOI, oneId);
+    two = Find<wivPOI_C>(kKindPOI, twoId);
+    EXPECT_EQ(texts(one), "1a ");
+    EXPECT_EQ(texts(two), "2b 2a ");
+    wivObj_DeleteValues(two, nullptr, false);
+    EXPECT_EQ(texts(two), "");
+    EXPECT_EQ(texts(one), "1a ");
+}

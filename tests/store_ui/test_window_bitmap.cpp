@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
-#include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <cstdint>
 #include <string>
 
@@ -106,12 +102,7 @@ TEST_F(WindowBitmap, AFileThatCannotBeWrittenIsReported) {
     panel.show();
     std::string path = tmp.File("no such folder/shot.bmp");
     QString message;
-    QTimer::singleShot(100, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!box) return;
-        message = box->findChild<QLabel*>(QStringLiteral("ctrl1001"))->text();
-        box->findChild<QAbstractButton*>(QStringLiteral("ctrl1"))->click();
-    });
+    testsupport::AnswerNextBox(1, &message);
     SaveWindowBitmap(&panel, QString::fromStdString(path).toStdU16String().c_str(), true);
     EXPECT_EQ(message, QString::fromStdString("Unable to write to file: \n" + path));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));

@@ -1,7 +1,11 @@
 #include "tests/support/qt_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QTimer>
 #include <clocale>
 
 // The font library keeps caches for the life of the process on purpose.
@@ -38,6 +42,15 @@ void ServeEvents(int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (timer.elapsed() < ms);
+}
+
+void AnswerNextBox(int buttonId, QString* message) {
+    QTimer::singleShot(100, [buttonId, message] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        *message = box->findChild<QLabel*>(QStringLiteral("ctrl1001"))->text();
+        box->findChild<QAbstractButton*>(QStringLiteral("ctrl%1").arg(buttonId))->click();
+    });
 }
 
 bool WaitFor(const std::function<bool()>& done, int ms) {

@@ -21,6 +21,10 @@ QApplication* QtApp();
 // Serves events for the given time, so timers and deferred deletions run.
 void ServeEvents(int ms);
 
+// Answers the message box that the code under test is about to show: once it is up, its
+// message text goes to *message and the button with that id (kXmbIdOk is 1) is pressed.
+void AnswerNextBox(int buttonId, QString* message);
+
 // Serves events until done() holds or ms have passed; returns done() at the end. Timed waits
 // of UI tests use it with generous limits, so a busy machine does not fail them.
 bool WaitFor(const std::function<bool()>& done, int ms);

@@ -6,15 +6,17 @@
 #include <set>
 #include <string>
 
-#include "base/utf_convert.h"
-#include "store/projects/temp_folder.h"
-#include "store/values/non_ascii_block.h"
+#include "platform/temp_folder.h"
+#include "platform/utf16.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using platform::MakeUniqueTempFolder;
+using platform::RandomDigits;
+
 std::string Utf8(const std::u16string& s) {
-    return quvoUtf16ToUtf8String(s.c_str());
+    return platform::ToUtf8(s);
 }
 
 struct TmpDirGuard {
@@ -100,24 +102,6 @@ TEST(RandomDigits, StaysWithinItsDigitsAndVaries) {
         EXPECT_GT(counts[d], 1700) << d;
         EXPECT_LT(counts[d], 2300) << d;
     }
-}
-
-TEST(FirstNonAsciiBlock, TableOfNames) {
-    struct Case {
-        const char16_t* text;
-        int block;
-    };
-    const Case cases[] = {
-        {nullptr, 1},
-        {u"", 1},
-        {u"Harbour 7", 1},
-        {u"\u007F", 1},
-        {u"ab\u4E2Dc", 0x4E00},
-        {u"Z\u00FCrich", 0},
-        {u"\u0416\u4E2D", 0x0400},
-        {u"x\U0001F600", 0xD800},
-    };
-    for (const Case& c : cases) EXPECT_EQ(FirstNonAsciiBlock(c.text), c.block);
 }
 
 }  // namespace

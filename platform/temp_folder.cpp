@@ -1,4 +1,4 @@
-#include "store/projects/temp_folder.h"
+#include "platform/temp_folder.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "base/utf_convert.h"
+#include "platform/utf16.h"
+
+namespace platform {
 
 namespace {
 
@@ -58,7 +60,7 @@ std::u16string MakeUniqueTempFolder() {
     std::string path = TempRoot() + "/TXTXXXXXX";
     if (path.size() >= kMaxTempPath) return std::u16string();
     if (!mkdtemp(path.data())) return std::u16string();
-    return quvoUtf8ToUtf16String(path.c_str());
+    return FromUtf8(path);
 }
 
 int RandomDigits(int n) {
@@ -78,3 +80,5 @@ int RandomDigits(int n) {
     }
     return value;
 }
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// The escapers of every text the programs put into XML, HTML and page scripts, with the one
+// table of the characters that XML cannot carry in any form. Each appends the escaped text to
+// out; a null text appends nothing.
+#pragma once
+
+#include <string>
+
+// C0 controls but TAB, LF and CR, and U+FFFE and U+FFFF: no escape makes them XML 1.0, so the
+// XML and HTML escapers leave them out.
+bool quvoXmlCannotHold(char16_t c);
+
+// Element text: '&', '<' and '>' as entities.
+void quvoEscapeXmlText(std::u16string& out, const char16_t* text);
+// A double-quoted attribute value: as element text, and '"' as an entity.
+void quvoEscapeXmlAttr(std::u16string& out, const char16_t* text);
+// The inside of a CDATA section: a "]]>" in the text is split across two sections, so that it
+// cannot end the section early.
+void quvoEscapeXmlCData(std::u16string& out, const char16_t* text);
+// An HTML attribute value in single or double quotes: as an XML attribute, and '\'' as well.
+void quvoEscapeHtmlAttr(std::u16string& out, const char16_t* text);
+// The inside of a quoted string in a page script: the string's script escape (trailing line
+// breaks dropped; TAB, LF, CR, quotes and backslash escaped), and "</" and "<!" written so that
+// no text can end or confuse the page's script block.
+void quvoEscapeScriptString(std::u16string& out, const char16_t* text);

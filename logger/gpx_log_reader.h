@@ -1,0 +1,20 @@
+// The GPX log reader: appends the tracks, routes and waypoints of a GPX file as points of a
+// LogPointBuf_C. It makes no project objects; the conversion does that from the buffer.
+#pragma once
+
+#include <cstdint>
+
+class LogPointBuf_C;
+
+// Results of GpxReader_Read.
+constexpr int32_t kGpxRead = 0;
+constexpr int32_t kGpxNotParsed = 11;  // not opened, or not read to its end
+constexpr int32_t kGpxNotGpx = 13;     // no root element, or a root other than "gpx"
+
+// Appends (the buffer is not cleared first; its filter applies to every point). The first
+// point that a track or route stored carries the activity and the track's or route's name.
+int32_t GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
+
+// A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
+// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time.
+int64_t GpxReader_ParseTime(const char16_t* text);

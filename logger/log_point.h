@@ -1,0 +1,102 @@
+// LogPoint_S: one point of a GPX file, of a track downloaded from the logger's track index, or
+// of a list of points to send to the device; LogPointBuf_C: a list of them that may drop points
+// that cannot be real (outside its time window or off the globe).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+struct LogPoint_S {
+    enum Kind : int32_t { kTrackPoint = 0, kNamedTrackPoint = 1, kWayPoint = 2 };
+
+    int32_t kind = kTrackPoint;
+    // 0 but on the first point of a track, route or course: 1 default, 2 biking, 3 running,
+    // 4 walking, 5 vehicle, 6 survey, or a device track's sport value + 2.
+    int32_t activity = 0;
+    int64_t time = 0;  // seconds since 1970 UTC
+    double lat = 0;
+    double lon = 0;
+    float elevation = 0;  // metres, GPS
+    float speed = 0;      // km/h
+    float auxValue = 0;
+    float heartRate = 0;
+    float cadence = 0;
+    float sensorSpeed = 0;  // km/h, wheel or foot sensor
+    float temperature = 0;
+    float airPressure = 0;
+    float baroAltitude = 0;  // metres
+    float calories = 0;
+    uint16_t symbol = 0;
+    uint8_t pause = 0;
+    // Owned copies; null when the point has none.
+    std::unique_ptr<char16_t[]> name;
+    std::unique_ptr<char16_t[]> trackName;
+    std::unique_ptr<char16_t[]> desc;
+    std::unique_ptr<char16_t[]> extType;
+
+    LogPoint_S() = default;
+    LogPoint_S(const LogPoint_S&) = delete;
+    LogPoint_S& operator=(const LogPoint_S&) = delete;
+    LogPoint_S(LogPoint_S&&) = default;
+    LogPoint_S& operator=(LogPoint_S&&) = default;
+
+    void Zero() { *this = LogPoint_S(); }
+    // Frees the strings and zero-fills the point.
+    void Free() { Zero(); }
+    // Each replaces the member with a copy of the text; null leaves it null.
+    void SetName(const char16_t* text);
+    void SetTrackName(const char16_t* text);
+    void SetDesc(const char16_t* text);
+    void SetExtType(const char16_t* text);
+    // A waypoint (kind 2); name and desc only when given.
+    void InitPoi(const char16_t* poiName, double latitude, double longitude, float elev,
+                 uint16_t symbolNumber, int64_t seconds, const char16_t* description);
+    // Kind 0, or 1 with the check-point flag; name and desc only when given.
+    void InitTrackPoint(int64_t seconds, double latitude, double longitude, float elev, float kmh,
+                        bool checkPoint, const char16_t* pointName, const char16_t* description);
+    // The first point of a track: its activity (0 counts as 1) and, when given, its name.
+    void SetActivity(const char16_t* track, int32_t activityType);
+    // A deep copy; copying a point onto itself does nothing.
+    void CopyFrom(const LogPoint_S& other);
+    // start < time, time < end unless end is 0, and not erased flash (0xFFFFFFFF).
+    bool IsInTimeWindow(int64_t start, int64_t end) const;
+    // Latitude and longitude on the globe, bounds included.
+    bool HasValidPosition() const;
+};
+
+class LogPointBuf_C {
+  public:
+    // How far past now a point of a filtering buffer may lie.
+    static constexpr int64_t kWindowSpan = 8640000;  // 100 days
+
+    // The window starts at 2000-01-01 00:00:00 local time; it ends kWindowSpan past now when
+    // filtering, else it has no end (0).
+    explicit LogPointBuf_C(bool filter);
+    LogPointBuf_C(const LogPointBuf_C&) = delete;
+    LogPointBuf_C& operator=(const LogPointBuf_C&) = delete;
+
+    // Appends a deep copy (the caller keeps its point). With the filter, a point outside the
+    // window or off the globe is refused; refused too when the buffer cannot grow.
+    bool Add(const LogPoint_S& point);
+    // An index outside [0, count) gives point 0.
+    const LogPoint_S& GetAt(int32_t index) const;
+    LogPoint_S& GetAt(int32_t index);
+    int32_t GetCount() const { return m_count; }
+    int32_t GetCapacity() const { return m_capacity; }
+    bool IsFiltering() const { return m_filter; }
+    int64_t GetWindowStart() const { return m_windowStart; }
+    int64_t GetWindowEnd() const { return m_windowEnd; }
+    // Frees every point; the count is 0 afterwards.
+    void Clear();
+
+  private:
+    bool Grow();
+
+    bool m_filter;
+    int32_t m_count = 0;
+    int32_t m_capacity = 0;
+    int64_t m_windowStart;
+    int64_t m_windowEnd = 0;
+    std::unique_ptr<LogPoint_S[]> m_points;
+    LogPoint_S m_none;
+};

@@ -1,0 +1,95 @@
+#include "logger/log_project_objects.h"
+
+#include "base/wide_string.h"
+#include "store/values/colour_word.h"
+#include "store/objects/delete_cascade.h"
+#include "store/objects/field_value.h"
+#include "store/objects/line.h"
+#include "store/projects/log_poi.h"
+#include "store/records/object_records.h"
+#include "store/projects/project_db.h"
+#include "store/values/time_value.h"
+#include "store/objects/visual_style.h"
+#include "store/objects/waypoint.h"
+
+namespace {
+
+constexpr int32_t kTrackWidth = 5;
+
+}  // namespace
+
+void LogTimeToFileTime(int64_t seconds, uint32_t words[2]) {
+    wivTime t;
+    t.TimeToFileTime(seconds, 0);
+    words[0] = t.high;
+    words[1] = t.low;
+}
+
+wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const char16_t* name,
+                           int64_t startSeconds, int32_t& colourCounter) {
+    wivLine_C* line = wivLine_Create(db, name, lineType, nullptr, nullptr);
+    if (!line) return nullptr;
+    if (wivVStyle_C* style = wivObj_EnsureOwnVStyle(db->GetStore(), line)) {
+        uint8_t c[4];
+        GetLinePaletteColor(colourCounter, &c[0], &c[1], &c[2], &c[3]);
+        wivVStyle_SetColor(style, c[0], c[1], c[2], c[3]);
+        wivVStyle_SetWidth(style, kTrackWidth);
+    }
+    uint32_t time[2];
+    LogTimeToFileTime(startSeconds, time);
+    wivLine_SetStartTime(line, time[0], time[1]);
+    ++colourCounter;
+    return line;
+}
+
+wivWayPoint_C* CreateTrackPoint(wivProjectDB* db, wivLine_C* line, const wivGeoPos& pos,
+                                const TrackPointValues& v, int32_t order) {
+    wivPoint noPixel;
+    wivPoint_Set(noPixel, -1, -1);
+    wivWayPointValues sensors;
+    sensors.temperature = v.temperature;
+    sensors.mbar = v.airPressure;
+    sensors.bpm = v.heartRate;
+    sensors.rpm = v.cadence;
+    sensors.mbarAlti = v.baroAltitude;
+    sensors.rpmSpeed = v.sensorSpeed;
+    wivLogValues log;
+    uint32_t time[2];
+    LogTimeToFileTime(v.seconds, time);
+    log.timeHigh = time[0];
+    log.timeLow = time[1];
+    log.speed = v.speed;
+    return wivWayPoint_CreateWithLog(db, line, noPixel, pos, nullptr, nullptr, sensors, order,
+                                     v.pause ? 1 : 0, log);
+}
+
+wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
+                              const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
+                              const char16_t* name, const char16_t* description,
+                              const char16_t* placemarkType, wivWayPoint_C* wp,
+                              const wivGeoPos& pos, const int64_t* seconds) {
+    uint32_t time[2];
+    if (seconds) LogTimeToFileTime(*seconds, time);
+    wivPOI_C* poi = CreateLogPOIOfType(db, type, name, wp, pos, seconds ? time : nullptr);
+    if (!poi) return nullptr;
+    wivStore* store = db->GetStore();
+    if (description && descriptionField) wivVal_CreateIn(store, description, poi, descriptionField);
+    if (placemarkType && typeField) wivVal_CreateIn(store, placemarkType, poi, typeField);
+    return poi;
+}
+
+std::u16string LogPoiName(double lat, double lon, double elevation) {
+    quvoWStr_C name;
+    name.Format(u"Lat:%f, Lon:%f, Ele:%f", lat, lon, elevation);
+    return std::u16string(name.GetBuffer());
+}
+
+void DeleteLines(wivObjList& lines) {
+    while (wivObject_C* line = lines.RemoveHead())
+        wivLine_Delete(static_cast<wivLine_C*>(line), true);
+}
+
+int32_t CountProjectLines(wivProjectDB* db) {
+    wivObjList lines;
+    return wivProjectDB_ListLines(db, lines, nullptr, true);
+}

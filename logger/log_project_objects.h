@@ -1,0 +1,76 @@
+// What the conversions of logs make in a project: tracks (lines with the palette colour of
+// their number), track points (waypoints with their logger records), points of interest made
+// from marked fixes and GPX waypoints; and the progress and result codes they share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "store/values/geo_pos.h"
+#include "store/records/store_db.h"
+
+class wivProjectDB;
+struct wivFieldDef_C;
+struct wivLine_C;
+struct wivPOI_C;
+struct wivType_C;
+struct wivWayPoint_C;
+
+// The progress callback of logger operations: position 0..100, the caller's data, a progress
+// code and one value for the code's text; false cancels.
+using LogConvertProgress_Fn = bool (*)(int32_t position, void* userData, int32_t code,
+                                       int32_t extra);
+// "Creating %d line ... " with the colour counter as its value.
+constexpr int32_t kProgressCreatingLine = 104;
+
+// Results of the conversions.
+constexpr int32_t kLogImportDone = 0;
+constexpr int32_t kLogImportTrackFailed = 10;  // the store refused a track
+constexpr int32_t kLogImportCancelled = 12;    // the progress callback answered false
+constexpr int32_t kLogImportNothing = 13;      // no fix or point was usable
+
+// A new line of the type and name with a style of its own: the palette colour of the counter,
+// width 5, pattern 0; the start time as its "t1"/"t2" properties. The counter goes up by one
+// when the line was made. Null when the store refused it.
+wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const char16_t* name,
+                           int64_t startSeconds, int32_t& colourCounter);
+
+// The logged values of a track point beside its position.
+struct TrackPointValues {
+    int64_t seconds = 0;  // since 1970 UTC
+    double speed = 0;     // km/h
+    double temperature = 0;
+    double airPressure = 0;
+    double heartRate = 0;
+    double cadence = 0;
+    double baroAltitude = 0;
+    double sensorSpeed = 0;
+    bool pause = false;
+};
+
+// A waypoint appended to the line with a logger record of its time and speed and the sensor
+// values in its columns; a pause marks its order value. order is its number on the line.
+wivWayPoint_C* CreateTrackPoint(wivProjectDB* db, wivLine_C* line, const wivGeoPos& pos,
+                                const TrackPointValues& values, int32_t order);
+
+// A point of interest of the type with the logger's icon, linked to the waypoint on its line
+// when one is given, with its start time when one is given. The description and the placemark
+// type become values of the two field definitions, each when both text and definition exist.
+wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
+                              const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
+                              const char16_t* name, const char16_t* description,
+                              const char16_t* placemarkType, wivWayPoint_C* wp,
+                              const wivGeoPos& pos, const int64_t* seconds);
+
+// "Lat:%f, Lon:%f, Ele:%f": the name of a point of interest made from a fix without one.
+std::u16string LogPoiName(double lat, double lon, double elevation);
+
+// Takes each line out of the list and deletes it with its view points and their points of
+// interest.
+void DeleteLines(wivObjList& lines);
+
+// The number of lines the project holds: where the colour counter of a conversion starts.
+int32_t CountProjectLines(wivProjectDB* db);
+
+// The high and low words of the file time of a time in seconds since 1970.
+void LogTimeToFileTime(int64_t seconds, uint32_t words[2]);

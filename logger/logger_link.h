@@ -1,0 +1,316 @@
+// One open connection to a GPS logger over a serial port.
+//
+// Sentences in both directions are "$" body "*" two hex digits CR LF; the body is a list of
+// comma-separated fields and the digits are the XOR of the body's bytes. A reader thread
+// assembles incoming sentences byte by byte and hands each complete one to the reply
+// dispatcher; the calling thread runs one exchange at a time.
+//
+// Threads. The reader thread owns the receive machine, the sentence fields and the receive
+// state; the calling thread (one at a time) sends and waits. They meet in the reply-wait state:
+// the caller sets it to S (BeginWait) and sends; the dispatcher, seeing the reply it expects in
+// state S, stores what the reply carries (reply fields, block length and CRC, block bytes) and
+// then moves the state to S+1 with release ordering; the caller, polling every 5 ms, reads what
+// the reply carries only after it has seen S+1. The dispatcher moves S to S+1 only when the
+// state is still S, so a reply that comes too late never overwrites a newer exchange's state.
+//
+// Binary blocks. When the dispatcher takes a block header (PKWD902 in wait state 63) it starts
+// collecting the announced number of raw bytes itself (receive state 9); the caller watches
+// GetReceiveState() leave 9 and never writes it. To give up on a block the caller asks for it
+// with RequestBlockAbort(), which the reader applies before it looks at further bytes.
+//
+// Time. Every time-out, pause and polling interval goes through the link's LoggerClock.
+//
+// Result codes: 0 success; 1 the port is not open or a baud change failed; 2 no reply, a wrong
+// reply or a refused request; 14 the port opened but no logger answered.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/narrow_string.h"
+#include "logger/logger_clock.h"
+#include "logger/logger_progress.h"
+
+class CSerialPort;
+
+class LoggerLink {
+  public:
+    static constexpr int kNormalBaudRate = 38400;
+    // The transmit frame holds at most this many body bytes ("$", "*", two digits, CR, LF and
+    // a terminator fill the rest of 512).
+    static constexpr int kMaxBodyLength = 505;
+    static constexpr int kRawBufferSize = 4352;
+    // A longer field discards its sentence.
+    static constexpr int kMaxFieldLength = 4351;
+    static constexpr int kMemoryPieceSize = 2048;
+
+    // Receive states.
+    static constexpr int kReceiveHunt = 0;
+    static constexpr int kReceiveHuntAfterSentence = 1;
+    static constexpr int kReceiveBody = 2;
+    static constexpr int kReceiveChecksumHigh = 3;
+    static constexpr int kReceiveChecksumLow = 4;
+    static constexpr int kReceiveLineEnd = 6;
+    static constexpr int kReceiveComplete = 8;
+    static constexpr int kReceiveBlock = 9;
+
+    // Nothing is opened yet. The clock must outlive the link.
+    LoggerLink(int port, int baudRate, LoggerClock& clock = LoggerClock::Real());
+    ~LoggerLink();
+    LoggerLink(const LoggerLink&) = delete;
+    LoggerLink& operator=(const LoggerLink&) = delete;
+
+    // ---- Connection ----
+
+    // Closes an open link first, opens the port at the normal baud rate, starts the reader,
+    // waits 500 ms and detects the model. 0 a logger answered; 1 the port cannot be opened;
+    // 14 no logger answered (the link is closed again). Reports code 105 with the port number
+    // at the start and, at the total, at the end.
+    int Open(LoggerProgress& progress);
+    // Says goodbye as the model family does, stops the reader and closes the port. A device
+    // that is gone (unplugged, hung up) is not greeted.
+    void Close();
+    bool IsOpen() const { return m_port != nullptr; }
+
+    // Family type 1..12 (1 until detected) and sub-model (0, 13, 14 or 15).
+    int GetModelType() const { return m_modelType; }
+    int GetSubModel() const { return m_subModel; }
+
+    // Asks the model who it is and fixes the family and sub-model, then greets it as the family
+    // wants (and moves the sport models to their baud). True when the greeting succeeded.
+    bool DetectModel();
+
+    // Stops the reader, sets the line's baud rate, clears the receive machine and starts a new
+    // reader. 0 done; 1 the line refused the rate: no reader runs any more and every later
+    // exchange times out until the link is closed.
+    int SetBaudRate(int baudRate);
+
+    // The line reported the device gone (unplugged or hung up): exchanges fail at once.
+    bool IsDeviceGone() const { return m_deviceGone.load(std::memory_order_acquire); }
+
+    // While set, frames longer than 6 bytes go out in 6-byte pieces, each followed by a 100 ms
+    // pause, so a device running at 460800 baud loses no command bytes.
+    void SetFastWrite(bool on) { m_fastWrite = on; }
+
+    // ---- Sentences out ----
+
+    // "$" body "*" checksum CR LF. Empty (nothing may be sent) for a body longer than
+    // kMaxBodyLength or holding "$", "*" or a control byte, which would break the frame.
+    static std::string FrameCommand(const quvoAStr_C& body);
+    // Writes a frame (in pieces when fast write is on). Line errors are swallowed: the
+    // exchange then times out.
+    void Write(const std::string& frame);
+    // One write of raw bytes (block uploads).
+    void WriteRaw(int count, const void* bytes);
+
+    // ---- The reply-wait discipline ----
+
+    // Sets the wait state; with clearBlock the block buffer is emptied first.
+    void BeginWait(int state, bool clearBlock);
+    // Empties the block buffer when asked; the wait state stays.
+    void EndWait(bool clearBlock);
+    int GetWaitState() const { return m_waitState.load(std::memory_order_acquire); }
+
+    // ---- Receiving (reader thread) ----
+
+    // Assembles and dispatches every complete sentence now available.
+    void Poll();
+    // Advances the receive machine over the received bytes, reading the line at most once;
+    // returns the number of fields of a sentence it completed, else 0.
+    int ReceiveSentence();
+    // Hands the completed sentence to the handler of its talker.
+    void DispatchReply();
+
+    // ---- Binary blocks and memory reads (calling thread) ----
+
+    int GetReceiveState() const { return m_receiveState.load(std::memory_order_acquire); }
+    // Asks the reader to stop collecting a block: it drops what it collected and hunts for
+    // sentences again.
+    void RequestBlockAbort() { m_blockAbort.store(true, std::memory_order_release); }
+    // Length and CRC announced by the last block header.
+    int GetBlockLength() const { return m_blockLength.load(std::memory_order_acquire); }
+    uint32_t GetBlockCrc() const { return m_blockCrc.load(std::memory_order_acquire); }
+    // The bytes collected into the block buffer.
+    std::vector<uint8_t> CopyBlockBuffer() const;
+    // Memory data is taken only for the address expected next (first, at the start), which
+    // advances by a piece at a time. The dispatcher reads the window while the wait state is
+    // 107, so set it before BeginWait(107).
+    void SetReadWindow(uint32_t first, uint32_t last);
+    uint32_t GetNextExpectedAddress() const { return m_readNext.load(std::memory_order_acquire); }
+
+    // ---- Exchanges with the logger ----
+    //
+    // Each returns 0 with its outputs set, or 2 (no reply, a wrong reply, or a request that may
+    // not be sent) with its outputs untouched. Standard exchanges resend twice after their
+    // time-out. Names are refused (2, nothing sent) when they hold ",", "*", "$" or control
+    // bytes, which would split them into further fields or sentences.
+
+    // Device maker's sentences.
+    int QueryModel(quvoAStr_C& modelId);
+    int QueryModelVariant(quvoAStr_C& variant);
+    int QueryModelVersion(quvoAStr_C& version);
+    int QueryPartNumber(quvoAStr_C& partNumber);
+    int SendHello();
+    // No reply awaited: pauses 50 ms; always 0.
+    int SendKeepAlive();
+    int SendGoodbye();
+    // An empty name is sent, and given back, as a single blank.
+    int SetUserName(quvoAStr_C& name);
+    // Without surrounding bytes of code 32 or less; the name "0" reads as empty.
+    int QueryUserName(quvoAStr_C& name);
+    int QueryLogMode(int& method, int& interval, int& distance);
+    int SetLogMode(int method, int interval, int distance);
+    int QueryDistanceInFeet(int& feet);
+    int QueryOverwrite(int& value);
+    int SetOverwrite(const char* baseModelId, int value);
+    int QuerySportMode(int& mode);
+    int SetSportMode(const char* baseModelId, int mode);
+    // Waits up to 40 s once.
+    int EraseMemory();
+    int QueryMemoryPercent(int& percent);
+    // number counts from 1; the name is cut or padded with blanks to 10 characters.
+    int SendWaypoint(int number, const quvoAStr_C& name, double latitude, double longitude);
+    int QueryTrackCount(int& count);
+    // The device announces the block it will send: its length and CRC.
+    int RequestTrackIndex(int first, int count, int& blockLength, uint32_t& blockCrc);
+    int RequestTrackRecords(int first, int count, int& blockLength, uint32_t& blockCrc);
+    // Succeeds only when the device answers that it is ready (1).
+    int StartPoiUpload(int first, int count);
+    int StartFinderUpload(int first, int count);
+    int StartCourseUpload();
+    int QueryUserProfile(int& value1, int& value2, int& value3);
+    // PKWD900,a,b; no reply awaited, the wait state stays.
+    int SendBlockReply(int command, int result);
+
+    // Logger chipset's sentences.
+    int QueryFirmware(quvoAStr_C& firmware);
+    // Log items: interval in tenths of a second, distance in tenths of a metre, overwrite
+    // mode; memory used in bytes and record count come as hex, the flash chip id as text.
+    int QueryLogInterval(int& tenths);
+    int QueryLogDistance(int& tenths);
+    int QueryOverwriteMode(int& mode);
+    int QueryMemoryUsed(int& bytes);
+    int QueryRecordCount(int& count);
+    int QueryFlashId(quvoAStr_C& flashId);
+    int SetLogInterval(int tenths);
+    int SetLogDistance(int tenths);
+    int SetOverwriteMode(int mode);
+    // No reply awaited: pauses 200 ms; always 0.
+    int SetLogBaud(int baudRate);
+    // Waits up to 40 s once.
+    int EraseLog();
+
+    // Family 1's sentences.
+    int SendHelloTavik();
+    // Waits once; callers ignore the result.
+    int PingTavik();
+    int SendGoodbyeTavik();
+    int SetUserNameTavik(quvoAStr_C& name);
+    int QueryUserNameTavik(quvoAStr_C& name);
+    int QueryLogModeTavik(int& mode);
+    int SetLogModeTavik(int mode);
+    int QueryDistanceInFeetTavik(int& feet);
+
+  private:
+    friend class LoggerLinkTestAccess;
+
+    // How one exchange waits: for the state to move from waitState to waitState + 1, sending
+    // the frame again after each timeoutMs without reply while resends are left; on success
+    // the reply must have exactly fieldCount fields (with minFields: at least that many; 0:
+    // any number). An exchange without reply (noReply) sets waitState when it is not -1,
+    // sends once and pauses pauseMs.
+    struct ExchangeRule {
+        int waitState;
+        int timeoutMs;
+        int resends;
+        int fieldCount;
+        bool minFields = false;
+        bool noReply = false;
+        int pauseMs = 0;
+    };
+
+    int Exchange(const quvoAStr_C& body, const ExchangeRule& rule);
+    // Sends command "," name; an empty name goes out, and comes back, as a single blank.
+    int SendName(const quvoAStr_C& command, quvoAStr_C& name, const ExchangeRule& rule);
+    int QueryName(const quvoAStr_C& body, const ExchangeRule& rule, int field, quvoAStr_C& name);
+    int QueryInt(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value);
+    int QueryHex(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value);
+    int QueryText(const quvoAStr_C& body, const ExchangeRule& rule, int field, quvoAStr_C& text);
+    int RequestBlock(const quvoAStr_C& body, const ExchangeRule& rule, int& blockLength,
+                     uint32_t& blockCrc);
+    const std::string& ReplyField(int index) const;
+
+    void StartReader();
+    void StopReader();
+    void ReaderThreadProc();
+    void ResetReceiver();
+    // A line error: remembers when it says the device is gone.
+    void OnLineError(int error);
+    // Reads what the line holds into the raw buffer; the number of bytes read.
+    int ReadLine();
+    void ApplyBlockAbort(int& state);
+    // Takes raw bytes into the block; returns the new receive state.
+    int CollectBlockBytes();
+    // One byte of the receive machine outside block collection; returns the new state.
+    int ReceiveByte(int state, uint8_t byte);
+    // Drops the sentence being assembled; returns the state that hunts for the next.
+    int DiscardSentence();
+    void FinishField();
+    void AppendBlockBytes(const uint8_t* bytes, int count);
+
+    // Moves the wait state from `from` to `to` if it still is `from`.
+    bool Advance(int from, int to);
+    // Answers the exchange waiting in waitState when the reply has the number of fields asked
+    // for (0: any) and, with them, succeeded; keeps the reply's fields when asked.
+    bool Answer(int waitState, int fields, bool keep, bool succeeded);
+    bool AdvanceKeeping(int from, int to);
+    void KeepFields();
+    bool OnType1Reply();
+    bool OnProprietaryReply();
+    bool OnAcknowledgement();
+    bool OnMtkReply();
+    bool OnMemoryData();
+
+    const int m_portNumber;
+    const int m_baudRate;
+    LoggerClock& m_clock;
+    std::unique_ptr<CSerialPort> m_port;
+    int m_modelType = 1;
+    int m_subModel = 0;
+    bool m_fastWrite = false;
+    std::atomic<bool> m_deviceGone{false};
+
+    std::atomic<int> m_waitState{0};
+    std::atomic<uint32_t> m_readLast{0};
+    std::atomic<uint32_t> m_readNext{0};
+    std::atomic<int> m_blockLength{0};
+    std::atomic<uint32_t> m_blockCrc{0};
+    std::atomic<bool> m_blockAbort{false};
+
+    // Owned by the reader thread.
+    std::atomic<int> m_receiveState{kReceiveHunt};
+    uint8_t m_raw[kRawBufferSize];
+    int m_rawFill = 0;
+    int m_rawIndex = 0;
+    std::string m_field;
+    uint8_t m_checksumDigits = 0;
+    uint8_t m_runningXor = 0;
+    // The byte that completed the last sentence: a CR's LF is not part of a block after it.
+    bool m_skipLineFeed = false;
+    std::vector<std::string> m_sentenceFields;
+
+    // Written by the reader before it advances the wait state; read by the caller after.
+    std::vector<std::string> m_replyFields;
+
+    // Both threads empty it; the lock keeps their turns apart.
+    mutable std::mutex m_blockMutex;
+    std::vector<uint8_t> m_blockBuffer;
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_reader;
+};

@@ -1,0 +1,36 @@
+// The conversion of the fixes of a logger memory dump into tracks and points of interest of a
+// project: the log is split into tracks at time gaps, at time going back and (for the models
+// that log them) at new-log markers; waypoint fixes and button fixes become points of interest.
+//
+// The logger session calls it after parsing a dump, with the part of its progress range that
+// the conversion may use.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "logger/log_project_objects.h"
+
+class LogRecordBuf_C;
+class wivProjectDB;
+struct wivType_C;
+
+// The stretch [start, end] of the progress bar that a conversion moves through.
+struct LogConvertProgress {
+    LogConvertProgress_Fn callback = nullptr;
+    void* userData = nullptr;
+    int32_t start = 0;
+    int32_t end = 100;
+};
+
+// The name of a track that begins at the time: the user name followed by
+// "%d/%02d/%02d_%02d:%02d" of the local time, or "Track" followed by it without a user name.
+std::u16string LogTrackName(const char* userName, int64_t seconds);
+
+// Appends the lines it makes to the list. Fixes with time 0 or a negative speed are skipped.
+// Returns kLogImportDone, kLogImportNothing when no fix was taken, or kLogImportTrackFailed /
+// kLogImportCancelled, after which the lines it made are deleted again (the lines that were in
+// the list before stay, as do the points of interest of waypoint fixes).
+int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
+                         const char* userName, wivObjList& lines, int32_t splitMinutes,
+                         int32_t modelType, const LogConvertProgress& progress);

@@ -1,0 +1,57 @@
+#include "store/exchange/track_point.h"
+
+#include "store/objects/view_point.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/values/geo_pos.h"
+
+double wivTrackPoint::Heading() const {
+    return hasPrevious ? GeoBearing(previousLongitude, previousLatitude, longitude, latitude) : 0.0;
+}
+
+wivTrackPointMaker::wivTrackPointMaker(const wivLine_C* line) {
+    // The first view point at each waypoint, found in one walk of the chain: asking each
+    // waypoint would walk the chain once a point.
+    wivStore* store = line ? wivObj_GetStore(line) : nullptr;
+    if (!store) return;
+    const wivKindPool_C* pool = store->GetPool(kKindVP);
+    uint32_t limit = pool ? pool->Count(false) + 1 : 0;
+    for (uint32_t id = line->fStartID; id != 0 && limit-- > 0;) {
+        auto* vp = static_cast<const wivViewPoint_C*>(wivStore_FindObject(store, kKindVP, id));
+        if (!vp || wivObj_IsDeleted(vp)) break;
+        m_firstVP.emplace(vp->fWPID, vp);  // keeps the first one of a waypoint
+        if (id == line->fEndID) break;
+        id = vp->fVPID;
+    }
+}
+
+wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
+                                       const wivWayPoint_C* previous) const {
+    wivTrackPoint p;
+    p.wayPoint = wp;
+    p.longitude = wp->fLongitude;
+    p.latitude = wp->fLatitude;
+    p.altitude = wp->fAltitude;
+    p.baroAltitude = wp->fMBarAlti;
+    p.heartRate = wp->fBPM;
+    p.cadence = wp->fRPM;
+    p.temperature = wp->fTemperature;
+    uint32_t high = 0, low = 0;
+    p.logged = wivWayPoint_GetLogData(wp, &high, &low, &p.speed);
+    if (p.logged) {
+        p.time = static_cast<uint64_t>(high) << 32 | low;
+    } else {
+        p.speed = 0;
+    }
+    if (!m_firstVP.empty()) {
+        const auto it = m_firstVP.find(wp->m_id);
+        if (it != m_firstVP.end()) p.shown = wivVP_GetPOI(it->second);
+    }
+    if (previous) {
+        p.hasPrevious = true;
+        p.previousLongitude = previous->fLongitude;
+        p.previousLatitude = previous->fLatitude;
+    }
+    return p;
+}

@@ -1,0 +1,59 @@
+#include "base/markup_escapes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using Escaper = void (*)(std::u16string&, const char16_t*);
+
+std::u16string Escaped(Escaper escape, const char16_t* text) {
+    std::u16string out = u"[";
+    escape(out, text);
+    return out;
+}
+
+TEST(MarkupEscapes, EachEscaperOnOneTableOfTexts) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* xmlText;
+        const char16_t* xmlAttr;
+        const char16_t* htmlAttr;
+        const char16_t* cdata;
+    };
+    const Case cases[] = {
+        {nullptr, u"[", u"[", u"[", u"["},
+        {u"", u"[", u"[", u"[", u"["},
+        {u"a&b<c>d", u"[a&amp;b&lt;c&gt;d", u"[a&amp;b&lt;c&gt;d", u"[a&amp;b&lt;c&gt;d",
+         u"[a&b<c>d"},
+        {u"\"it's\"", u"[\"it's\"", u"[&quot;it's&quot;", u"[&quot;it&#39;s&quot;", u"[\"it's\""},
+        // What XML cannot hold goes everywhere; TAB, LF, CR and other characters stay.
+        {u"x\u0001\u0008\t\n\r\u001F\uFFFE\uFFFF\u00E9\uFFFDy", u"[x\t\n\r\u00E9\uFFFDy",
+         u"[x\t\n\r\u00E9\uFFFDy", u"[x\t\n\r\u00E9\uFFFDy", u"[x\t\n\r\u00E9\uFFFDy"},
+        {u"a]]>b]]", u"[a]]&gt;b]]", u"[a]]&gt;b]]", u"[a]]&gt;b]]", u"[a]]]]><![CDATA[>b]]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text ? c.text : u"(null)")));
+        EXPECT_EQ(Escaped(quvoEscapeXmlText, c.text), c.xmlText);
+        EXPECT_EQ(Escaped(quvoEscapeXmlAttr, c.text), c.xmlAttr);
+        EXPECT_EQ(Escaped(quvoEscapeHtmlAttr, c.text), c.htmlAttr);
+        EXPECT_EQ(Escaped(quvoEscapeXmlCData, c.text), c.cdata);
+    }
+}
+
+TEST(MarkupEscapes, ScriptStringsCannotLeaveTheirStringOrScriptBlock) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* script;
+    };
+    const Case cases[] = {
+        {nullptr, u"["},
+        {u"say \"hi\" or 'ho'\\", u"[say \\\"hi\\\" or \\'ho\\'\\\\"},
+        {u"a\tb\r\nc\r\n\n", u"[a\\tb\\r\\nc"},
+        {u"</script><!-- x", u"[<\\/script>\\u003C!-- x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Escaped(quvoEscapeScriptString, c.text), c.script);
+}
+
+}  // namespace

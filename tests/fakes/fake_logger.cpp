@@ -1,0 +1,253 @@
+#include "tests/fakes/fake_logger.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace {
+
+constexpr size_t kMaxFrame = 65536;
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const char kHex[] = "0123456789ABCDEF";
+
+uint8_t Checksum(const std::string& body) {
+    uint8_t sum = 0;
+    for (char c : body) sum ^= static_cast<uint8_t>(c);
+    return sum;
+}
+
+std::string Frame(const std::string& body, uint8_t flip = 0) {
+    const uint8_t sum = Checksum(body) ^ flip;
+    return "$" + body + "*" + kHex[sum >> 4] + kHex[sum & 15] + "\r\n";
+}
+
+std::string FirstField(const std::string& body) {
+    return body.substr(0, body.find(','));
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Replies of other commands than the ones given: none shares a talker and number with them.
+std::vector<std::string> OtherReplies(const std::vector<std::string>& replies) {
+    std::vector<std::string> others;
+    for (const auto& sample : FakeDevice::SampleReplies()) {
+        bool clash = false;
+        for (const auto& reply : replies) clash = clash || FirstField(reply) == FirstField(sample);
+        if (!clash) others.push_back(sample);
+    }
+    return others;
+}
+
+struct BaudName {
+    speed_t speed;
+    int rate;
+};
+
+constexpr BaudName kBauds[] = {
+    {B9600, 9600},     {B19200, 19200},   {B38400, 38400},   {B57600, 57600},
+    {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
+};
+
+}  // namespace
+
+FakeLogger::FakeLogger(const FakeLoggerConfig& config) : m_config(config), m_device(config) {
+    for (const auto& rule : config.faults) m_faults.push_back({rule, 0});
+    if (!config.logFile.empty()) m_log = std::fopen(config.logFile.c_str(), "a");
+}
+
+FakeLogger::~FakeLogger() {
+    if (m_slave >= 0) close(m_slave);
+    if (m_master >= 0) close(m_master);
+    if (m_log) std::fclose(m_log);
+}
+
+bool FakeLogger::OpenLine() {
+    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0) return false;
+    m_slave = open(ptsname(m_master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios tio{};
+    if (m_slave < 0 || tcgetattr(m_slave, &tio) != 0) return false;
+    cfmakeraw(&tio);
+    cfsetspeed(&tio, B38400);
+    return tcsetattr(m_slave, TCSANOW, &tio) == 0;
+}
+
+std::string FakeLogger::DevicePath() const {
+    return ptsname(m_master);
+}
+
+int FakeLogger::Run() {
+    char buffer[4096];
+    for (;;) {
+        const int wait = Flush();
+        pollfd fds[2] = {{m_master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        // A chunk that is due waits for the line to take it (POLLOUT), a later one for its time.
+        if (wait == 0) fds[0].events |= POLLOUT;
+        if (poll(fds, 2, wait <= 0 || wait > 100 ? 100 : wait) < 0 && errno != EINTR) return 1;
+        if (fds[1].revents) {
+            // The test that started us is done with us.
+            if (read(STDIN_FILENO, buffer, sizeof buffer) <= 0) return 0;
+        }
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = read(m_master, buffer, sizeof buffer);
+            if (n > 0) OnBytes(buffer, static_cast<size_t>(n));
+        } else if (fds[0].revents & POLLHUP) {
+            usleep(10000);
+        }
+        if (m_hungUp) return 0;
+    }
+}
+
+void FakeLogger::OnBytes(const char* data, size_t count) {
+    for (size_t i = 0; i < count && !m_hungUp; ++i) {
+        const char c = data[i];
+        if (c == '$') {
+            m_inFrame = true;
+            m_frame.clear();
+        } else if (m_inFrame && (c == '\r' || c == '\n')) {
+            m_inFrame = false;
+            OnFrame(m_frame);
+        } else if (m_inFrame && m_frame.size() < kMaxFrame) {
+            m_frame += c;
+        }
+    }
+}
+
+void FakeLogger::OnFrame(const std::string& text) {
+    const std::string baud = std::to_string(LineBaud());
+    const size_t star = text.rfind('*');
+    const bool framed = star != std::string::npos && star + 3 == text.size() &&
+                        HexValue(text[star + 1]) >= 0 && HexValue(text[star + 2]) >= 0;
+    if (!framed || Checksum(text.substr(0, star)) !=
+                       HexValue(text[star + 1]) * 16 + HexValue(text[star + 2])) {
+        Log("in " + baud + " !bad " + text);
+        return;
+    }
+    const std::string body = text.substr(0, star);
+    Log("in " + baud + " " + body);
+    Answer(body);
+}
+
+void FakeLogger::Answer(const std::string& body) {
+    const FakeFault* fault = TakeFault(body);
+    if (fault && fault->mode == "hangup") {
+        Log("hangup");
+        close(m_slave);
+        close(m_master);
+        m_slave = m_master = -1;
+        m_hungUp = true;
+        return;
+    }
+    const std::vector<std::string> replies = m_device.Answer(body);
+    if (fault) {
+        Spoil(fault->mode, replies);
+        return;
+    }
+    for (const auto& reply : replies) Queue(Frame(reply), 0, "out " + reply);
+}
+
+void FakeLogger::Spoil(const std::string& mode, const std::vector<std::string>& replies) {
+    const std::string note = "out !" + mode;
+    if (mode == "silent") {
+        Log(note);
+    } else if (mode == "garbage") {
+        std::string bytes(512, '\0');
+        uint32_t seed = 12345;
+        for (auto& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<char>(seed >> 16);
+        }
+        Queue(bytes, 0, note);
+    } else if (mode == "nul") {
+        Queue(std::string(256, '\0'), 0, note);
+    } else if (mode == "flood") {
+        Queue("$" + std::string(1 << 20, 'A'), 0, note);
+    } else if (mode == "unsolicited") {
+        std::string bytes;
+        for (const auto& other : OtherReplies(replies)) bytes += Frame(other);
+        Queue(bytes, 0, note);
+    }
+    for (const auto& reply : replies) {
+        if (mode == "bad-checksum") {
+            Queue(Frame(reply, 0xFF), 0, note);
+        } else if (mode == "no-checksum") {
+            Queue("$" + reply + "\r\n", 0, note);
+        } else if (mode == "extra-field") {
+            Queue(Frame(reply + ",0"), 0, "out " + reply + ",0");
+        } else if (mode == "bare") {
+            Queue(Frame(FirstField(reply)), 0, "out " + FirstField(reply));
+        } else if (mode == "late") {
+            Queue(Frame(reply), m_config.lateMs, "out " + reply);
+        } else if (mode == "split") {
+            const std::string frame = Frame(reply);
+            for (size_t i = 0; i < frame.size(); ++i) {
+                Queue(frame.substr(i, 1), static_cast<int>(i),
+                      i + 1 == frame.size() ? "out " + reply : "");
+            }
+        } else if (mode == "join") {
+            const std::vector<std::string> others = OtherReplies(replies);
+            Queue(Frame(others.front()) + Frame(reply), 0, "out " + reply);
+        }
+    }
+}
+
+const FakeFault* FakeLogger::TakeFault(const std::string& body) {
+    for (auto& fault : m_faults) {
+        if (body.compare(0, fault.rule.command.size(), fault.rule.command) != 0) continue;
+        if (fault.rule.count >= 0 && fault.used >= fault.rule.count) continue;
+        ++fault.used;
+        return &fault.rule;
+    }
+    return nullptr;
+}
+
+void FakeLogger::Queue(std::string bytes, int delayMs, const std::string& logText) {
+    m_output.emplace(NowMs() + delayMs, Chunk{std::move(bytes), logText});
+}
+
+int FakeLogger::Flush() {
+    while (!m_output.empty()) {
+        auto first = m_output.begin();
+        const int64_t wait = first->first - NowMs();
+        if (wait > 0) return static_cast<int>(wait);
+        Chunk& chunk = first->second;
+        const ssize_t n = write(m_master, chunk.bytes.data(), chunk.bytes.size());
+        if (n < 0) return errno == EAGAIN || errno == EINTR ? 0 : -1;
+        chunk.bytes.erase(0, static_cast<size_t>(n));
+        if (!chunk.bytes.empty()) return 0;
+        if (!chunk.logText.empty()) Log(chunk.logText);
+        m_output.erase(first);
+    }
+    return -1;
+}
+
+int FakeLogger::LineBaud() const {
+    termios tio{};
+    if (tcgetattr(m_master, &tio) != 0) return 0;
+    const speed_t speed = cfgetospeed(&tio);
+    for (const auto& baud : kBauds) {
+        if (baud.speed == speed) return baud.rate;
+    }
+    return 0;
+}
+
+void FakeLogger::Log(const std::string& line) {
+    if (!m_log) return;
+    std::fputs((line + "\n").c_str(), m_log);
+    std::fflush(m_log);
+}

@@ -1,0 +1,183 @@
+// Test helpers for the logger link: clocks that run faster than real time or only count, a
+// serial port that plays back scripted bytes, reach into the link's receiver, and a link opened
+// on a fake logger.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "logger/logger_link.h"
+#include "platform/serial_port.h"
+#include "tests/fakes/fake_logger_process.h"
+
+namespace loggertest {
+
+// Link time runs `factor` times faster than real time: a 1000 ms time-out passes after
+// 1000 / factor real milliseconds.
+class ScaledClock : public LoggerClock {
+  public:
+    explicit ScaledClock(int factor) : m_factor(factor) {}
+    int64_t NowMs() override { return LoggerClock::Real().NowMs() * m_factor; }
+    void SleepMs(int ms) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms) * 1000 / m_factor));
+    }
+
+  private:
+    int m_factor;
+};
+
+// Time that passes only by sleeping, and a record of the sleeps. One thread only.
+class CountingClock : public LoggerClock {
+  public:
+    int64_t NowMs() override { return m_now; }
+    void SleepMs(int ms) override {
+        m_now += ms;
+        events.push_back("sleep " + std::to_string(ms));
+    }
+    std::vector<std::string> events;
+
+  private:
+    int64_t m_now = 0;
+};
+
+// A port that hands out scripted chunks of bytes, one chunk a read, and records writes. A test
+// may deliver while a reader thread reads.
+class ScriptedPort : public CSerialPort {
+  public:
+    // events: where writes are noted (with the clock's time when one is given).
+    explicit ScriptedPort(std::vector<std::string>* events = nullptr, LoggerClock* clock = nullptr)
+        : m_events(events), m_clock(clock) {}
+    void Deliver(const std::string& bytes) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_chunks.push_back(bytes);
+    }
+    bool Empty() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_chunks.empty();
+    }
+    std::string written;
+
+    bool IsOpen() const override { return true; }
+    int BytesWaiting() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_chunks.empty() ? 0 : static_cast<int>(m_chunks.front().size());
+    }
+    int Read(void* buffer, int count) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_chunks.empty()) return 0;
+        std::string& chunk = m_chunks.front();
+        const int n = std::min<int>(count, static_cast<int>(chunk.size()));
+        chunk.copy(static_cast<char*>(buffer), static_cast<size_t>(n));
+        chunk.erase(0, static_cast<size_t>(n));
+        if (chunk.empty()) m_chunks.pop_front();
+        return n;
+    }
+    int Write(const void* buffer, int count) override {
+        written.append(static_cast<const char*>(buffer), static_cast<size_t>(count));
+        if (m_events) {
+            m_events->push_back("write " + std::to_string(count) +
+                                (m_clock ? " at " + std::to_string(m_clock->NowMs()) : ""));
+        }
+        return count;
+    }
+    void SetBaudRate(int) override {}
+
+  private:
+    mutable std::mutex m_mutex;
+    std::deque<std::string> m_chunks;
+    std::vector<std::string>* m_events;
+    LoggerClock* m_clock;
+};
+
+}  // namespace loggertest
+
+// Reaches into a link that no reader thread runs, so a test can drive its receiver itself.
+class LoggerLinkTestAccess {
+  public:
+    static void Attach(LoggerLink& link, std::unique_ptr<CSerialPort> port) {
+        link.m_port = std::move(port);
+    }
+    static const std::vector<std::string>& SentenceFields(const LoggerLink& link) {
+        return link.m_sentenceFields;
+    }
+    static const std::vector<std::string>& ReplyFields(const LoggerLink& link) {
+        return link.m_replyFields;
+    }
+    static void StopReader(LoggerLink& link) { link.StopReader(); }
+};
+
+namespace loggertest {
+
+// A link on a scripted port, driven by the test's own thread.
+struct ScriptedLink {
+    explicit ScriptedLink(LoggerClock& clock = LoggerClock::Real(),
+                          std::vector<std::string>* events = nullptr, bool timedWrites = false)
+        : link(1, LoggerLink::kNormalBaudRate, clock),
+          port(new ScriptedPort(events, timedWrites ? &clock : nullptr)) {
+        LoggerLinkTestAccess::Attach(link, std::unique_ptr<CSerialPort>(port));
+    }
+    // Leaves without goodbye.
+    ~ScriptedLink() {
+        LoggerLinkTestAccess::StopReader(link);
+        LoggerLinkTestAccess::Attach(link, nullptr);
+    }
+    // Starts the link's reader thread on the scripted port.
+    void StartReader() { link.SetBaudRate(LoggerLink::kNormalBaudRate); }
+
+    // Runs the receive machine over everything delivered; the field lists of the sentences it
+    // completed, in order.
+    std::vector<std::vector<std::string>> Receive() {
+        std::vector<std::vector<std::string>> sentences;
+        for (;;) {
+            if (link.ReceiveSentence() > 0)
+                sentences.push_back(LoggerLinkTestAccess::SentenceFields(link));
+            else if (port->Empty())
+                return sentences;
+        }
+    }
+
+    LoggerLink link;
+    ScriptedPort* port;  // owned by the link
+};
+
+// A frame made by the test itself, apart from the link's own framing (which refuses bodies a
+// device may well send, such as memory data).
+inline std::string Sentence(const std::string& body, bool lowerCase = false) {
+    unsigned sum = 0;
+    for (char c : body) sum ^= static_cast<unsigned char>(c);
+    char digits[3];
+    std::snprintf(digits, sizeof digits, lowerCase ? "%02x" : "%02X", sum);
+    return "$" + body + "*" + digits + "\r\n";
+}
+
+// The port number tests point at their fake logger.
+constexpr int kFakePort = 7;
+
+// A fake logger on port kFakePort and a link to it whose time runs `clockFactor` times faster
+// than real time.
+struct FakeLink {
+    explicit FakeLink(const std::vector<std::string>& fakeOptions, int clockFactor = 2)
+        : fake(fakeOptions),
+          clock(clockFactor),
+          link(kFakePort, LoggerLink::kNormalBaudRate, clock) {
+        fake.MapToPort(kFakePort);
+    }
+    int Open() {
+        LoggerProgress progress;
+        return link.Open(progress);
+    }
+
+    FakeLoggerProcess fake;
+    ScaledClock clock;
+    LoggerLink link;  // closed before the fake ends
+};
+
+}  // namespace loggertest

@@ -1,0 +1,401 @@
+// The GPX log reader: time texts, the elements it reads, GPX as other programs write it, files
+// written by gpsbabel and by our own writer, and broken files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "logger/gpx_log_reader.h"
+#include "logger/log_point.h"
+#include "store/exchange/gpx_writer.h"
+#include "store/values/time_value.h"
+#include "tests/logger/gpx_test_util.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using gpxtest::Gpx;
+using gpxtest::Narrow;
+using gpxtest::ReadText;
+using gpxtest::U16;
+
+constexpr int64_t k2010 = 1278231330;  // 2010-07-04T08:15:30Z
+
+TEST(GpxTime, TextsOfCalendarTimesAndTheirOffsets) {
+    const struct {
+        const char16_t* text;
+        int64_t seconds;
+    } table[] = {
+        {u"2010-07-04T08:15:30Z", k2010},
+        {u"2010-07-04T08:15:30.500Z", k2010},
+        {u"2010-07-04T08:15:30", k2010},
+        {u"2010-07-04TT08:15:30ZZ", k2010},
+        {u"\n  2010-07-04T08:15:30Z \n", k2010},
+        {u"2010-07-04T10:15:30+02:00", k2010},
+        {u"2010-07-04T03:15:30-05:00", k2010},
+        {u"2010-07-04T13:45:30+0530", k2010},
+        {u"2010-07-04T08:15:30+00:00", k2010},
+        {u"2010-07-04T00:30:00-08:00", k2010 + 14 * 60 + 30},
+        {u"1970-01-01T00:00:00Z", 0},
+        {u"2000-01-01T00:00:00Z", 946684800},
+        {u"2012-02-29T12:00:00Z", 1330516800},
+        {u"2038-01-19T03:14:08Z", 2147483648LL},
+        // No calendar time: no time at all.
+        {u"2010-07-04 08:15:30", 0},
+        {u"2010-13-04T08:15:30Z", 0},
+        {u"2010-00-04T08:15:30Z", 0},
+        {u"2011-02-29T08:15:30Z", 0},
+        {u"2010-06-31T08:15:30Z", 0},
+        {u"2010-07-04T24:00:00Z", 0},
+        {u"2010-07-04T08:60:00Z", 0},
+        {u"2010-07-04T08:15Z", 0},
+        {u"2010-07T08:15:30Z", 0},
+        {u"2010-07-04T08:15:30+25:00", 0},
+        {u"2010-07-04T08:15:30+2", 0},
+        {u"2010-07-04T08:15:3x", 0},
+        {u"2010-07-04T08:15:30.5x", 0},
+        {u"99999999999-07-04T08:15:30Z", 0},
+        {u"", 0},
+        {u"T", 0},
+        {u"yesterday", 0},
+    };
+    for (const auto& row : table) {
+        EXPECT_EQ(GpxReader_ParseTime(row.text), row.seconds) << Narrow(row.text);
+    }
+    EXPECT_EQ(GpxReader_ParseTime(nullptr), 0);
+}
+
+std::string Trkpt(const std::string& attributes, const std::string& children = "") {
+    return "<trkpt " + attributes + ">" + children + "</trkpt>";
+}
+
+std::string Track(const std::string& points, const std::string& extra = "") {
+    return "<trk>" + extra + "<trkseg>" + points + "</trkseg></trk>";
+}
+
+const std::string kAt = "lat=\"47.5\" lon=\"8.25\"";
+const std::string kTime = "<time>2010-07-04T08:15:30Z</time>";
+
+TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
+    testsupport::TempFolder dir;
+    LogPointBuf_C points(false);
+    const std::string body =
+        Track(Trkpt(kAt, "<ele>412.5</ele>" + kTime + "<speed>2</speed>") +
+                  Trkpt("lat=\"90\" lon=\"-180\"", kTime) + Trkpt("lon=\"8\"", kTime) +
+                  Trkpt("lat=\"91\" lon=\"8\"", kTime) +
+                  Trkpt(kAt, "<name>Summit</name><desc>view</desc>" + kTime +
+                                 "<ele>500</ele><extensions><ele src=\"bar\">498</ele>"
+                                 "<speed src=\"spd\">2</speed><temp>21.5</temp><bpm>140</bpm>"
+                                 "<rpm>85</rpm><action>pause</action></extensions>") +
+                  Trkpt(kAt, kTime + "<extensions><unused>1</unused></extensions>") +
+                  Trkpt(kAt, kTime + "<extensions><ele src=\"gps\">7</ele>"
+                                     "<speed src=\"gps\">3</speed><unused>2</unused>"
+                                     "</extensions>"),
+              "<name>first</name><name>Morning</name><desc>ignored</desc>"
+              "<extensions><mode>WALKING</mode></extensions>") +
+        "<wpt lat=\"46\" lon=\"7\"><name>Hut</name><desc>d</desc><ele>2100</ele><temp>4</temp>"
+        "<bpm>90</bpm><rpm>0</rpm><extensions><extType>Hotel</extType></extensions></wpt>"
+        "<wpt lat=\"46.5\" lon=\"7.5\"><time>2010-07-04T09:00:00Z</time></wpt>"
+        "<rte><rtept lat=\"45\" lon=\"6\"><name>Start</name><ele>99</ele></rtept>"
+        "<rtept lat=\"45.1\" lon=\"6.1\"/><name>Loop</name></rte>"
+        "<rte><rtept lat=\"95\" lon=\"6\"/></rte>"
+        "<metadata><name>not a point</name></metadata>";
+    const time_t before = std::time(nullptr);
+    ASSERT_EQ(ReadText(dir, Gpx(body), points), 0);
+    const time_t after = std::time(nullptr);
+    ASSERT_EQ(points.GetCount(), 8);
+
+    const LogPoint_S& a = points.GetAt(0);
+    EXPECT_EQ(a.kind, LogPoint_S::kTrackPoint);
+    EXPECT_EQ(a.activity, 4);
+    EXPECT_EQ(Narrow(a.trackName.get()), "Morning");
+    EXPECT_EQ(a.time, k2010);
+    EXPECT_EQ(a.lat, 47.5);
+    EXPECT_EQ(a.lon, 8.25);
+    EXPECT_EQ(a.elevation, 412.5f);
+    EXPECT_EQ(a.baroAltitude, 412.5f);
+    EXPECT_FLOAT_EQ(a.speed, 7.2f);
+
+    EXPECT_EQ(points.GetAt(1).lat, 90);  // lat 90, lon -180 stored
+    EXPECT_EQ(points.GetAt(1).lon, -180);
+    EXPECT_EQ(points.GetAt(1).activity, 0);
+
+    const LogPoint_S& s = points.GetAt(2);  // no lat, and lat 91, were skipped
+    EXPECT_EQ(s.kind, LogPoint_S::kNamedTrackPoint);
+    EXPECT_EQ(Narrow(s.name.get()), "Summit");
+    EXPECT_EQ(Narrow(s.desc.get()), "view");
+    EXPECT_EQ(s.elevation, 500);
+    EXPECT_EQ(s.baroAltitude, 498);
+    EXPECT_FLOAT_EQ(s.sensorSpeed, 7.2f);
+    EXPECT_EQ(s.speed, 0);
+    EXPECT_EQ(s.temperature, 21.5f);
+    EXPECT_EQ(s.heartRate, 140);
+    EXPECT_EQ(s.cadence, 85);
+    EXPECT_EQ(s.pause, 1);
+
+    const LogPoint_S& g = points.GetAt(3);  // the unused point was dropped
+    EXPECT_EQ(g.elevation, 7);
+    EXPECT_FLOAT_EQ(g.speed, 10.8f);
+    EXPECT_EQ(g.pause, 0);
+
+    const LogPoint_S& hut = points.GetAt(4);
+    EXPECT_EQ(hut.kind, LogPoint_S::kWayPoint);
+    EXPECT_EQ(Narrow(hut.name.get()), "Hut");
+    EXPECT_EQ(Narrow(hut.extType.get()), "Hotel");
+    EXPECT_EQ(hut.elevation, 2100);
+    EXPECT_EQ(hut.temperature, 4);
+    EXPECT_EQ(hut.heartRate, 90);
+    EXPECT_EQ(hut.time, 0);  // a waypoint has no default time
+    EXPECT_EQ(points.GetAt(5).time, k2010 + 45 * 60 - 30);
+
+    const LogPoint_S& start = points.GetAt(6);
+    EXPECT_EQ(start.kind, LogPoint_S::kNamedTrackPoint);
+    EXPECT_EQ(start.activity, 1);
+    EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
+    EXPECT_EQ(start.elevation, 0);  // route points take no elevation
+    EXPECT_GE(start.time, before);
+    EXPECT_LE(start.time, after);
+    EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
+    EXPECT_EQ(points.GetAt(7).activity, 0);
+}
+
+TEST(GpxReader, TimesAndActivitiesOfTracks) {
+    testsupport::TempFolder dir;
+    const time_t before = std::time(nullptr);
+    LogPointBuf_C all(false);
+    const std::string body =
+        Track(Trkpt(kAt) + Trkpt(kAt, "<time>2010-13-04T08:15:30Z</time>") +
+              Trkpt(kAt, "<time>2010-07-04T10:15:30+02:00</time>")) +
+        Track(Trkpt(kAt, kTime), "<extensions><mode>Biking</mode></extensions>") +
+        Track(Trkpt("lat=\"99\" lon=\"8\"", kTime), "<name>all skipped</name>") +
+        Track(Trkpt(kAt, kTime), "<extensions><mode>paragliding</mode></extensions>") +
+        "<wpt lat=\"1\" lon=\"2\"><time>2010-07-04 08:15:30</time></wpt>";
+    ASSERT_EQ(ReadText(dir, Gpx(body), all), 0);
+    const time_t after = std::time(nullptr);
+    ASSERT_EQ(all.GetCount(), 6);
+    for (int i : {0, 1}) {  // no time and a month 13: the time of reading
+        EXPECT_GE(all.GetAt(i).time, before) << i;
+        EXPECT_LE(all.GetAt(i).time, after) << i;
+    }
+    EXPECT_EQ(all.GetAt(2).time, k2010);
+    const int activities[] = {1, 0, 0, 2, 1, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(all.GetAt(i).activity, activities[i]) << i;
+    EXPECT_EQ(all.GetAt(0).trackName, nullptr);
+    EXPECT_EQ(all.GetAt(5).time, 0);
+
+    // A filtering buffer drops the waypoint without a time.
+    LogPointBuf_C filtered(true);
+    ASSERT_EQ(ReadText(dir, Gpx(body), filtered), 0);
+    EXPECT_EQ(filtered.GetCount(), 5);
+}
+
+TEST(GpxReader, BrokenFilesAndOtherDocuments) {
+    testsupport::TempFolder dir;
+    const std::string good = Gpx(Track(Trkpt(kAt, kTime) + Trkpt(kAt, kTime)));
+    const struct {
+        const char* what;
+        std::string text;
+        int32_t result;
+    } cases[] = {
+        {"empty", "", 11},
+        {"cut short", good.substr(0, good.size() / 2), 11},
+        {"cut in the last tag", good.substr(0, good.size() - 3), 11},
+        {"not well-formed", Gpx("<trk><trkseg></trk>"), 11},
+        {"text only", "just some words", 11},
+        {"rooted in kml",
+         "<?xml version=\"1.0\"?><kml><Placemark><Point><coordinates>8,47"
+         "</coordinates></Point></Placemark><trk><trkseg>" +
+             Trkpt(kAt, kTime) + "</trkseg></trk></kml>",
+         13},
+        {"root of another case", "<GPX>" + Track(Trkpt(kAt, kTime)) + "</GPX>", 13},
+        {"absurd numbers",
+         Gpx(Track(Trkpt("lat=\"1e999\" lon=\"abc\"",
+                         "<ele>-1e999</ele><speed>nan</speed><time>"
+                         "9999-99-99T99:99:99Z</time>"))),
+         0},
+    };
+    for (const auto& c : cases) {
+        LogPointBuf_C points(false);
+        LogPoint_S kept;
+        kept.InitTrackPoint(k2010, 1, 2, 3, 4, false, nullptr, nullptr);
+        points.Add(kept);
+        EXPECT_EQ(ReadText(dir, c.text, points), c.result) << c.what;
+        if (c.result != 0) {
+            EXPECT_EQ(points.GetCount(), 1) << c.what;  // appended to, never cleared
+        }
+    }
+    LogPointBuf_C points(false);
+    EXPECT_EQ(GpxReader_Read(U16(dir.File("missing.gpx")).c_str(), points), 11);
+    EXPECT_EQ(GpxReader_Read(nullptr, points), 11);
+    // Bad numbers read as 0 and stay numbers.
+    ASSERT_EQ(ReadText(dir, cases[7].text, points), 0);
+    ASSERT_EQ(points.GetCount(), 1);
+    EXPECT_EQ(points.GetAt(0).lat, 0);
+    EXPECT_EQ(points.GetAt(0).lon, 0);
+    EXPECT_EQ(points.GetAt(0).elevation, 0);
+    EXPECT_EQ(points.GetAt(0).speed, 0);
+    EXPECT_GT(points.GetAt(0).time, k2010);
+}
+
+// GPX as other programs commonly write it: each reads without error into the points shown.
+TEST(GpxReader, GpxOfOtherPrograms) {
+    testsupport::TempFolder dir;
+    const struct {
+        const char* what;
+        std::string text;
+        int count;
+        double firstLat;
+    } files[] = {
+        {"GPX 1.0 with speed and course",
+         "<?xml version=\"1.0\"?>\n<gpx version=\"1.0\" creator=\"logger\" "
+         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xmlns=\"http://www.topografix.com/GPX/1/0\" xsi:schemaLocation=\"http://www.topografix"
+         ".com/GPX/1/0 http://www.topografix.com/GPX/1/0/gpx.xsd\">\n<time>2010-07-04T08:15:30Z"
+         "</time><bounds minlat=\"47\" minlon=\"8\" maxlat=\"48\" maxlon=\"9\"/>\n<trk><name>ACTIVE"
+         " LOG</name><number>1</number><trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><ele>400.2</ele>"
+         "<time>2010-07-04T08:15:30Z</time><course>12.5</course><speed>3.1</speed><fix>3d</fix>"
+         "<sat>8</sat><hdop>1.1</hdop></trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><ele>401</ele>"
+         "<time>2010-07-04T08:15:35Z</time></trkpt></trkseg></trk></gpx>",
+         2, 47.1},
+        {"GPX 1.1 with namespaced extensions",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<gpx "
+         "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxx=\"http://www.example.com/"
+         "GpxExtensions/v3\" xmlns:gpxtpx=\"http://www.example.com/TrackPointExtension/v1\" "
+         "creator=\"watch\" version=\"1.1\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
+         ">\n<metadata><link href=\"http://www.example.com\"><text>maker</text></link><time>"
+         "2010-07-04T08:15:30Z</time></metadata>\n<trk><name>Run</name><type>running</type>"
+         "<extensions><gpxx:TrackExtension><gpxx:DisplayColor>Red</gpxx:DisplayColor>"
+         "</gpxx:TrackExtension></extensions><trkseg><trkpt lat=\"47.3\" lon=\"8.3\"><ele>410"
+         "</ele><time>2010-07-04T08:15:30.000Z</time><extensions><gpxtpx:TrackPointExtension>"
+         "<gpxtpx:hr>150</gpxtpx:hr><gpxtpx:cad>88</gpxtpx:cad></gpxtpx:TrackPointExtension>"
+         "</extensions></trkpt><trkpt lat=\"47.31\" lon=\"8.31\"><ele>411</ele><time>2010-07-04"
+         "T08:15:31.000Z</time></trkpt></trkseg></trk></gpx>",
+         2, 47.3},
+        {"points without time or elevation",
+         Gpx("<trk><trkseg><trkpt lat=\"47.4\" lon=\"8.4\"/><trkpt lat=\"47.41\" lon=\"8.41\">"
+             "</trkpt></trkseg></trk>"),
+         2, 47.4},
+        {"routes only",
+         Gpx("<rte><name>Plan</name><rtept lat=\"47.5\" lon=\"8.5\"><ele>300</ele><name>A</name>"
+             "</rtept><rtept lat=\"47.6\" lon=\"8.6\"><name>B</name></rtept></rte>"),
+         2, 47.5},
+        {"waypoints only, with a byte-order mark and CRLF line ends",
+         "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<gpx version=\"1.1\" "
+         "creator=\"phone\">\r\n<wpt lat=\"47.7\" lon=\"8.7\">\r\n<name>Caf\xC3\xA9</name>\r\n"
+         "<sym>Flag</sym>\r\n</wpt>\r\n<wpt lat=\"47.8\" lon=\"8.8\"><cmt>x</cmt></wpt>\r\n</gpx>"
+         "\r\n",
+         2, 47.7},
+        {"an empty document", Gpx(""), 0, 0},
+    };
+    for (const auto& f : files) {
+        LogPointBuf_C points(false);
+        ASSERT_EQ(ReadText(dir, f.text, points), 0) << f.what;
+        ASSERT_EQ(points.GetCount(), f.count) << f.what;
+        if (f.count > 0) EXPECT_EQ(points.GetAt(0).lat, f.firstLat) << f.what;
+    }
+    LogPointBuf_C cafe(false);
+    ASSERT_EQ(ReadText(dir, files[4].text, cafe), 0);
+    EXPECT_EQ(std::u16string(cafe.GetAt(0).name.get()), u"Caf\u00e9");
+}
+
+struct Written {
+    double lat, lon, ele, kmh;
+    int64_t time;
+    const char16_t* name;
+    double temperature, heartRate, cadence;
+};
+
+const Written kWritten[] = {
+    {47.123456789, 8.987654321, 412.5, 36, k2010, nullptr, 21.5, 140, 85},
+    {47.2, 9.0, 413.25, 0, k2010 + 5, u"Bridge", 20, 141, 86},
+    {-33.9, -70.1, -12, 120.5, k2010 + 3600, nullptr, -4.25, 0, 0},
+};
+
+void WriteTrackFile(int variant, const std::string& path) {
+    wivTime header;
+    header.TimeToFileTime(k2010, 0);
+    wivGpxWriter_C w(variant, &header);
+    w.BeginTrack(u"Written", nullptr);
+    w.BeginSegment();
+    for (const Written& p : kWritten) {
+        wivTime t;
+        t.TimeToFileTime(p.time, 0);
+        w.WriteTrackPoint(p.lat, p.lon, p.ele, p.kmh, t.high, t.low, p.name, nullptr, p.temperature,
+                          p.heartRate, p.cadence);
+    }
+    w.EndSegment();
+    w.EndTrack();
+    wivTime t;
+    t.TimeToFileTime(k2010 + 60, 0);
+    w.WriteWaypoint(u"Hut", 46.5, 7.25, 2100, t.high, t.low, u"a desc", u"Hotel");
+    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+}
+
+void ExpectWrittenPoints(const LogPointBuf_C& points, const std::string& what, bool sensorValues) {
+    ASSERT_EQ(points.GetCount(), 4) << what;
+    for (int i = 0; i < 3; ++i) {
+        const LogPoint_S& p = points.GetAt(i);
+        const Written& w = kWritten[i];
+        EXPECT_NEAR(p.lat, w.lat, 1e-9) << what << " #" << i;
+        EXPECT_NEAR(p.lon, w.lon, 1e-9) << what << " #" << i;
+        EXPECT_NEAR(p.elevation, w.ele, 1e-3) << what << " #" << i;
+        EXPECT_EQ(p.time, w.time) << what << " #" << i;
+        EXPECT_NEAR(p.speed, w.kmh, 0.2) << what << " #" << i;
+        EXPECT_EQ(Narrow(p.name.get()), Narrow(w.name)) << what << " #" << i;
+        if (sensorValues) {
+            EXPECT_NEAR(p.temperature, w.temperature, 1e-3) << what << " #" << i;
+            EXPECT_NEAR(p.heartRate, w.heartRate, 1e-3) << what << " #" << i;
+            EXPECT_NEAR(p.cadence, w.cadence, 1e-3) << what << " #" << i;
+        }
+    }
+    EXPECT_EQ(Narrow(points.GetAt(0).trackName.get()), "Written") << what;
+    const LogPoint_S& hut = points.GetAt(3);
+    EXPECT_EQ(hut.kind, LogPoint_S::kWayPoint) << what;
+    EXPECT_EQ(Narrow(hut.name.get()), "Hut") << what;
+    EXPECT_EQ(hut.lat, 46.5) << what;
+    EXPECT_EQ(hut.time, k2010 + 60) << what;
+}
+
+TEST(GpxReader, ReadsBackWhatOurWriterWrote) {
+    testsupport::TempFolder dir;
+    for (int variant : {0, 2, 4, 5}) {
+        const std::string path = dir.File("ours" + std::to_string(variant) + ".gpx");
+        WriteTrackFile(variant, path);
+        LogPointBuf_C points(false);
+        ASSERT_EQ(GpxReader_Read(U16(path).c_str(), points), 0) << variant;
+        ExpectWrittenPoints(points, "variant " + std::to_string(variant), variant == 2);
+        EXPECT_EQ(Narrow(points.GetAt(3).desc.get()), "a desc");
+        EXPECT_EQ(Narrow(points.GetAt(3).extType.get()), "Hotel");
+    }
+}
+
+TEST(GpxReader, ReadsBackWhatGpsbabelWrote) {
+    testsupport::TempFolder dir;
+    const std::string ours = dir.File("ours.gpx");
+    WriteTrackFile(0, ours);
+    for (const char* version : {"1.0", "1.1"}) {
+        const std::string theirs = dir.File(std::string("babel") + version + ".gpx");
+        ASSERT_EQ(testsupport::RunTool({"gpsbabel", "-i", "gpx", "-f", ours, "-o",
+                                        std::string("gpx,gpxver=") + version, "-F", theirs}),
+                  0);
+        LogPointBuf_C points(false);
+        ASSERT_EQ(GpxReader_Read(U16(theirs).c_str(), points), 0) << version;
+        // gpsbabel puts waypoints first and writes speed only in GPX 1.0.
+        ASSERT_EQ(points.GetCount(), 4);
+        EXPECT_EQ(points.GetAt(0).kind, LogPoint_S::kWayPoint);
+        EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "Hut");
+        for (int i = 0; i < 3; ++i) {
+            const LogPoint_S& p = points.GetAt(i + 1);
+            EXPECT_NEAR(p.lat, kWritten[i].lat, 1e-9) << version << " #" << i;
+            EXPECT_NEAR(p.lon, kWritten[i].lon, 1e-9) << version << " #" << i;
+            EXPECT_NEAR(p.elevation, kWritten[i].ele, 1e-3) << version << " #" << i;
+            EXPECT_EQ(p.time, kWritten[i].time) << version << " #" << i;
+        }
+        EXPECT_EQ(Narrow(points.GetAt(1).trackName.get()), "Written");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// Points of GPX files and downloaded device tracks made into tracks and points of interest of
+// the active project, judged by the sqlite3 tool on the saved project file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "logger/gpx_log_reader.h"
+#include "logger/log_point.h"
+#include "logger/points_to_project.h"
+#include "store/objects/line.h"
+#include "store/projects/log_poi.h"
+#include "store/records/object_records.h"
+#include "store/objects/store_creators.h"
+#include "store/objects/type_record.h"
+#include "tests/logger/conversion_fixture.h"
+#include "tests/logger/gpx_test_util.h"
+
+namespace {
+
+using convtest::Progress;
+
+constexpr int64_t k1000 = 1278237600;  // 2010-07-04 10:00:00 UTC
+
+LogPoint_S TrackPoint(int second, float kmh = 10, int activity = 0,
+                      const char16_t* trackName = nullptr) {
+    LogPoint_S p;
+    p.InitTrackPoint(k1000 + second, 47 + second * 1e-4, 8, 400 + second, kmh, false, nullptr,
+                     nullptr);
+    if (activity) p.SetActivity(trackName, activity);
+    return p;
+}
+
+class PointsToProjectTest : public convtest::ConversionTest {
+  protected:
+    int32_t Convert(const LogPointBuf_C& points, Progress* progress = nullptr,
+                    bool dropStationary = false, std::vector<int32_t>* starts = nullptr) {
+        return LoggerPointsToProject(
+            db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr, points, lines, pois,
+            progress ? &Progress::Callback : nullptr, progress, dropStationary, starts);
+    }
+    std::vector<int> PointsPerLine() {
+        std::vector<int> out;
+        for (auto* pos = lines.GetHeadPosition(); pos;)
+            out.push_back(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))));
+        return out;
+    }
+    wivObjList lines, pois;
+};
+
+TEST_F(PointsToProjectTest, AGpxTrackAndTwoWaypoints) {
+    testsupport::TempFolder dir;
+    const std::string gpx = gpxtest::Gpx(
+        "<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T10:00:00Z</time></trkpt>"
+        "<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T10:00:05Z</time></trkpt>"
+        "<trkpt lat=\"47.3\" lon=\"8.3\"><time>2010-07-04T10:00:10Z</time></trkpt></trkseg></trk>"
+        "<wpt lat=\"46\" lon=\"7\"><name>Hut</name><time>2010-07-04T11:00:00Z</time></wpt>"
+        "<wpt lat=\"46.5\" lon=\"7.5\"><ele>12</ele></wpt>");
+    LogPointBuf_C points(false);
+    ASSERT_EQ(gpxtest::ReadText(dir, gpx, points), 0);
+    Progress progress;
+    ASSERT_EQ(Convert(points, &progress), kLogImportDone);
+    EXPECT_EQ(progress.Positions(), (std::vector<int32_t>{20, 20, 40, 60, 100}));
+    for (const auto& r : progress.reports) EXPECT_EQ(r.extra, 1);
+    EXPECT_EQ(PointsPerLine(), std::vector<int>{3});
+    EXPECT_EQ(pois.GetCount(), 2);
+    // The track is named by its first point's time in UTC (the test zone is two hours ahead).
+    EXPECT_EQ(Sql("SELECT fName FROM Line WHERE fZero = 0;"), "Track2010/07/04_10:00\n");
+    EXPECT_EQ(Sql("SELECT count(*) FROM WP WHERE fZero = 0;"), "3\n");
+    EXPECT_EQ(Sql("SELECT fName, fRealLati, (SELECT count(*) FROM PropInt r WHERE r.fZero = 0 AND "
+                  "r.fObjType = 9 AND r.fObjID = p.fID) FROM POI p WHERE fZero = 0 ORDER BY fID;"),
+              "Hut|46.0|2\nLat:46.500000, Lon:7.500000, Ele:12.000000|46.5|0\n");
+}
+
+TEST_F(PointsToProjectTest, TracksBeginAtActivitiesWithTheirNamesAndValues) {
+    LogPointBuf_C points(false);
+    LogPoint_S a = TrackPoint(0, 10, 3, u"Morning run");
+    a.temperature = 21.5f;
+    a.airPressure = 1013;
+    a.heartRate = 150;
+    a.cadence = 88;
+    a.baroAltitude = 398;
+    a.sensorSpeed = 11;
+    points.Add(a);
+    LogPoint_S paused = TrackPoint(1);
+    paused.pause = 1;
+    points.Add(paused);
+    LogPoint_S named = TrackPoint(2);
+    named.kind = LogPoint_S::kNamedTrackPoint;
+    named.SetName(u"Fountain");
+    named.SetDesc(u"cold water");
+    named.SetExtType(u"Water");
+    points.Add(named);
+    points.Add(TrackPoint(3, 10, 2));  // a new track without a name: named by its time
+    ASSERT_EQ(Convert(points), kLogImportDone);
+    EXPECT_EQ(PointsPerLine(), (std::vector<int>{3, 1}));
+    EXPECT_EQ(Sql("SELECT fName FROM Line WHERE fZero = 0 ORDER BY fID;"),
+              "Morning run\nTrack2010/07/04_10:00\n");
+    EXPECT_EQ(Sql("SELECT fOrder, fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed FROM WP "
+                  "WHERE fZero = 0 ORDER BY fID LIMIT 2;"),
+              "0|21.5|1013.0|150.0|88.0|398.0|11.0\n65537|0.0|0.0|0.0|0.0|0.0|0.0\n");
+    // The named point: a placemark linked to its waypoint, not listed with the free ones.
+    EXPECT_EQ(pois.GetCount(), 0);
+    EXPECT_EQ(Sql("SELECT p.fName, v.fWPID FROM POI p JOIN VP v ON v.fPOIID = p.fID WHERE "
+                  "p.fZero = 0;"),
+              "Fountain|3\n");
+}
+
+TEST_F(PointsToProjectTest, DescriptionsAndPlacemarkTypesAsFieldValues) {
+    wivType_C* type = FindOrCreatePlaceMarkTypeIn(db);
+    wivFieldDef_C* desc =
+        wivStore_CreateFieldDef(db->GetStore(), u"Description", type, 9, nullptr, 0);
+    wivFieldDef_C* kind =
+        wivStore_CreateFieldDef(db->GetStore(), u"PlacemarkTypeField", type, 9, desc, 0);
+    LogPointBuf_C points(false);
+    LogPoint_S hut;
+    hut.InitPoi(u"Hut", 46, 7, 2100, 0, k1000, u"beds for 20");
+    hut.SetExtType(u"Hotel");
+    points.Add(hut);
+    LogPoint_S bare;
+    bare.InitPoi(u"Bare", 46, 7, 0, 0, 0, nullptr);
+    points.Add(bare);
+    ASSERT_EQ(LoggerPointsToProject(db, routeType, type, desc, kind, points, lines, pois, nullptr,
+                                    nullptr, false),
+              kLogImportDone);
+    EXPECT_EQ(lines.GetCount(), 0);
+    EXPECT_EQ(pois.GetCount(), 2);
+    EXPECT_EQ(Sql("SELECT p.fName, d.fName, v.fValue FROM Val v JOIN POI p ON p.fID = v.fStartID "
+                  "JOIN ValD d ON d.fID = v.fEndID WHERE v.fZero = 0 ORDER BY v.fID;"),
+              "Hut|Description|beds for 20\nHut|PlacemarkTypeField|Hotel\n");
+}
+
+TEST_F(PointsToProjectTest, DropStationaryKeepsTheEndsOfATrack) {
+    LogPointBuf_C points(false);
+    const float speeds[] = {0.5f, 0.4f, 0.3f, 2.0f};
+    for (int i = 0; i < 4; ++i) points.Add(TrackPoint(i, speeds[i]));
+    ASSERT_EQ(Convert(points, nullptr, true), kLogImportDone);
+    EXPECT_EQ(Sql("SELECT group_concat(fAltitude, ' ') FROM WP WHERE fZero = 0;"),
+              "400.0 402.0 403.0\n");
+    lines.RemoveAll();
+    ASSERT_EQ(Convert(points, nullptr, false), kLogImportDone);
+    EXPECT_EQ(PointsPerLine(), std::vector<int>{4});
+}
+
+TEST_F(PointsToProjectTest, LinesPairWithThePointsThatBeganThem) {
+    // The second device track's first point carries no usable time: its other points join the
+    // first line, and the third track's line begins at index 5, not at the second's activity.
+    LogPointBuf_C points(false);
+    points.Add(TrackPoint(0, 10, 3));
+    points.Add(TrackPoint(1));
+    LogPoint_S lost = TrackPoint(2, 10, 4);
+    lost.time = 0;
+    points.Add(lost);
+    points.Add(TrackPoint(3));
+    points.Add(TrackPoint(4));
+    points.Add(TrackPoint(5, 10, 2));
+    points.Add(TrackPoint(6));
+    std::vector<int32_t> starts = {99};
+    ASSERT_EQ(Convert(points, nullptr, false, &starts), kLogImportDone);
+    EXPECT_EQ(PointsPerLine(), (std::vector<int>{4, 2}));
+    EXPECT_EQ(starts, (std::vector<int32_t>{99, 0, 5}));
+    EXPECT_EQ(points.GetAt(starts[2]).activity, 2);
+}
+
+TEST_F(PointsToProjectTest, NothingUsableCancelAndRefusedTracks) {
+    LogPointBuf_C empty(false);
+    Progress none;
+    EXPECT_EQ(Convert(empty, &none), kLogImportNothing);
+    EXPECT_EQ(none.Positions(), std::vector<int32_t>{100});
+    LogPointBuf_C outside(false);
+    outside.Add(TrackPoint(-400000000));  // before 2000
+    EXPECT_EQ(Convert(outside), kLogImportNothing);
+
+    LogPointBuf_C points(false);
+    for (int i = 0; i < 10; ++i) points.Add(TrackPoint(i, 10, i % 4 == 0 ? 1 : 0));
+    for (size_t cancelAt : {0, 1, 3}) {
+        Progress progress;
+        progress.cancelAt = cancelAt;
+        std::vector<int32_t> starts;
+        EXPECT_EQ(Convert(points, &progress, false, &starts), kLogImportCancelled) << cancelAt;
+        EXPECT_EQ(progress.reports.back().position, 100) << cancelAt;
+        EXPECT_EQ(lines.GetCount(), 0) << cancelAt;
+        EXPECT_TRUE(starts.empty()) << cancelAt;
+    }
+    wivObjList mine;
+    EXPECT_EQ(LoggerPointsToProjectDefault(db, nullptr, points, mine, nullptr, nullptr, false),
+              kLogImportTrackFailed);
+    EXPECT_EQ(mine.GetCount(), 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM Line WHERE fZero = 0;"), "0\n");
+    EXPECT_EQ(Sql("SELECT count(*) FROM WP WHERE fZero = 0;"), "0\n");
+}
+
+TEST_F(PointsToProjectTest, TheDefaultFormUsesThePlaceMarkType) {
+    LogPointBuf_C points(false);
+    LogPoint_S poi;
+    poi.InitPoi(u"Peak", 46, 7, 3000, 0, k1000, nullptr);
+    points.Add(poi);
+    points.Add(TrackPoint(0));
+    ASSERT_EQ(LoggerPointsToProjectDefault(db, routeType, points, lines, nullptr, nullptr, false),
+              kLogImportDone);
+    EXPECT_EQ(lines.GetCount(), 1);
+    EXPECT_EQ(Sql("SELECT p.fName, t.fName FROM POI p JOIN TypeD t ON t.fID = p.fTypeID WHERE "
+                  "p.fZero = 0;"),
+              "Peak|Place Mark\n");
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// Helpers of the tests that run real pages in the browser.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <string>
+
+#include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
+#include "webmap/ui/web_browser.h"
+
+namespace browsertest {
+
+// Generous: a 2-core machine under the sanitizers starts the engine slowly.
+constexpr int kWaitMs = 60000;
+
+// Runs a script in the page on display and waits for its value.
+inline QVariant Eval(CWebBrowser2& browser, const QString& script) {
+    bool done = false;
+    QVariant value;
+    browser.GetDocument()->runJavaScript(script, [&](const QVariant& v) {
+        value = v;
+        done = true;
+    });
+    testsupport::WaitFor([&] { return done; }, kWaitMs);
+    return value;
+}
+
+// Writes a page file of the test: the body's HTML and a script that runs at load.
+inline QString WritePage(const testsupport::TempFolder& folder, const std::string& name,
+                         const std::string& script, const std::string& body = "") {
+    const std::string path = folder.File(name);
+    testsupport::WriteBytes(path, "<!DOCTYPE html><html><head><meta charset='utf-8'><title>" +
+                                      name + "</title></head><body>" + body + "<script>" + script +
+                                      "</script></body></html>");
+    return QString::fromStdString(path);
+}
+
+// Collects what the browser hands on, noting whether it came on the GUI thread.
+struct Received {
+    explicit Received(CWebBrowser2& browser) {
+        QObject::connect(&browser, &CWebBrowser2::pageCommand, &browser, [this](const QString& t) {
+            onGuiThread = onGuiThread && QThread::currentThread() == qApp->thread();
+            texts << t;
+        });
+        QObject::connect(&browser, &CWebBrowser2::reloadRequested, &browser,
+                         [this] { texts << QStringLiteral("(reload)"); });
+    }
+    bool WaitFor(const QString& text) {
+        return testsupport::WaitFor([&] { return texts.contains(text); }, kWaitMs);
+    }
+    QStringList texts;
+    bool onGuiThread = true;
+};
+
+}  // namespace browsertest

@@ -1,0 +1,70 @@
+// The browser every page window of the program is built on: one Qt WebEngine view that shows
+// the program's own page files and other addresses, calls the functions of the page on display,
+// and hands on, in the order sent, the command texts that its own pages send with
+// jsCmd.Call(text).
+//
+// Only the page files this view was asked to show with NavigateFile are its own: pages reached
+// any other way (another origin, a frame inside our page) are shown but cannot command the
+// program. Navigations to schemes a browser has no business with ("cmd:" and other unknown
+// ones) are refused and never handed to the desktop.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QWidget>
+#include <deque>
+
+#include "webmap/ui/web_page.h"
+
+class PageCommandBridge;
+class QWebEngineLoadingInfo;
+class QWebEngineNavigationRequest;
+class QWebEnginePage;
+class QWebEngineView;
+
+class CWebBrowser2 : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CWebBrowser2(QWidget* parent = nullptr);
+    ~CWebBrowser2() override;
+
+    // Loads an address the program chose; the page there cannot command the program.
+    void Navigate(const QUrl& url);
+    // Shows a page file that the owner wrote; its commands reach the owner.
+    void NavigateFile(const QString& path);
+    // Calls the named function of the page on display with the texts as its arguments, in
+    // order. False when there is no page; a failure in the page lands in GetLastError later.
+    bool CallScript(const QString& function, const QStringList& args = {});
+    QString GetLastError() const { return m_script.GetLastError(); }
+    // The engine's page, for owners that save or inspect what is shown.
+    QWebEnginePage* GetDocument() const { return m_page; }
+
+  signals:
+    // A text sent by our own page, other than the reload request. Emitted once the engine's
+    // call has returned, so handlers may open modal dialogs; texts sent meanwhile wait and
+    // follow in order.
+    void pageCommand(const QString& text);
+    // Our own page sent "CMD:ReloadPage": the owner should write and show its page again.
+    void reloadRequested();
+    // A page finished loading in the main frame.
+    void navigateComplete(const QUrl& url);
+
+  private:
+    bool ShowsOwnPage() const;
+    void QueueCommand(const QString& text);
+    void DrainCommands();
+    void OnNavigationRequested(QWebEngineNavigationRequest& request);
+    void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+
+    QWebEngineView* m_view;
+    QWebEnginePage* m_page;
+    PageCommandBridge* m_bridge;
+    CWebPage m_script;
+    QSet<QUrl> m_ownPages;
+    std::deque<QString> m_commands;
+    bool m_drainPosted = false;
+    bool m_draining = false;
+};

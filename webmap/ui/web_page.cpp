@@ -1,0 +1,45 @@
+#include "webmap/ui/web_page.h"
+
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <string>
+#include <vector>
+
+#include "webmap/page_call_text.h"
+
+namespace {
+
+void Record(QString& lastError, const QString& text) {
+    lastError = QStringLiteral("JSCall Error:\n") + text;
+}
+
+}  // namespace
+
+CWebPage::CWebPage(QWebEnginePage* document)
+    : m_document(document), m_lastError(std::make_shared<QString>()) {}
+
+void CWebPage::ReportError(const QString& text) {
+    Record(*m_lastError, text);
+}
+
+bool CWebPage::CallScript(const QString& function, const QStringList& args) {
+    if (!m_document) {
+        ReportError(QStringLiteral("NULL pointer"));
+        return false;
+    }
+    std::vector<std::u16string> texts;
+    texts.reserve(args.size());
+    for (const QString& arg : args) texts.push_back(arg.toStdU16String());
+    const std::u16string script = CheckedPageCallText(function.toStdU16String().c_str(), texts);
+    std::weak_ptr<QString> lastError = m_lastError;
+    m_document->runJavaScript(
+        QString::fromStdU16String(script), QWebEngineScript::MainWorld,
+        [lastError, function](const QVariant& result) {
+            const std::shared_ptr<QString> record = lastError.lock();
+            if (!record || (result.typeId() == QMetaType::Bool && result.toBool())) return;
+            Record(*record, result.typeId() == QMetaType::QString
+                                ? result.toString()
+                                : QStringLiteral("The page did not run %1").arg(function));
+        });
+    return true;
+}
