@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <set>
 
 #include "app/app_profile.h"
 #include "app/bar_resources.h"
@@ -121,6 +122,7 @@ bool CMainFrame::Create(const QRect& geometry) {
     OnUpdateFrameTitle(QString());
     // The document's view starts as a child of the frame; Reset moves it into the map tabs.
     FramePane_A* view = PaneFactoryOf(m_paneFactories, FramePaneKind::kAreaMap)(nullptr, this);
+    if (!view) return false;
     view->Widget()->hide();
     m_panes[FramePaneKind::kAreaMap] = view;
 
@@ -131,13 +133,13 @@ bool CMainFrame::Create(const QRect& geometry) {
     Trace(u">>g_CmdManager->ProfileWndAdd\n");
     Trace(u">>CMainFrame::_UpdateCommandManager\n");
     Trace(u">>Register command manager\n");
-    if (!i_CreateMenuAndToolBar()) return false;
+    i_CreateMenuAndToolBar();
     if (!i_CreateDockedPanes()) return false;
     i_DockToolbar();
     Trace(u">>CMainFrame::_ConfigureCustomizeSite\n");
     Trace(u">>CExtControlBar::ProfileBarStateLoad\n");
     restoreState(ProfileBytes(kBarStateValue));
-    m_placementLoaded = restoreGeometry(ProfileBytes(kPlacementValue));
+    restoreGeometry(ProfileBytes(kPlacementValue));
     ResetPaneCaptions();
 
     m_toolBarUpdate = new QTimer(this);
@@ -152,7 +154,7 @@ bool CMainFrame::Create(const QRect& geometry) {
 
 // --- Menus and bars ---------------------------------------------------------------------------
 
-bool CMainFrame::i_CreateMenuAndToolBar() {
+void CMainFrame::i_CreateMenuAndToolBar() {
     Trace(u">>CMainFrame::i_CreateMenuAndToolBar\n");
     menuBar()->setObjectName(IdName(kMenuBarId));
     i_CreateMenus(LoadMenuResource(kMenuId), nullptr);
@@ -179,7 +181,6 @@ bool CMainFrame::i_CreateMenuAndToolBar() {
     setStatusBar(m_statusBar);
     m_animation = new CExtStatusBarAnimateCtrl(m_statusBar);
     i_CreateDispTimeZoneCtrl();
-    return true;
 }
 
 void CMainFrame::i_CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu) {
@@ -294,16 +295,14 @@ bool CMainFrame::i_CreateDockedPanes() {
     m_viewTabs = new CTabPageWnds(this);
     m_viewTabs->setObjectName(IdName(kViewTabsId));
     setCentralWidget(m_viewTabs);
-    i_CreatePanes();
-    m_panes[FramePaneKind::kActivityPage] = CreateSideView(
-        428, FramePaneKind::kActivityPage, m_analysisPage, m_analysisSplitter, m_activityContainer);
-    m_panes[FramePaneKind::kStatisticsPage] =
-        CreateSideView(429, FramePaneKind::kStatisticsPage, m_statisticsPage, m_statisticsSplitter,
-                       m_statisticsContainer);
-    return true;
+    return i_CreatePanes() &&
+           CreateSideView(428, FramePaneKind::kActivityPage, m_analysisPage, m_analysisSplitter,
+                          m_activityContainer) &&
+           CreateSideView(429, FramePaneKind::kStatisticsPage, m_statisticsPage,
+                          m_statisticsSplitter, m_statisticsContainer);
 }
 
-void CMainFrame::i_CreatePanes() {
+bool CMainFrame::i_CreatePanes() {
     m_tourPage = PageContainer(m_viewTabs);
     m_viewTabs->addTab(m_tourPage, LocalizedText(427));
     m_tourSplitter = new CExtSplitterWnd(m_tourPage);
@@ -312,41 +311,48 @@ void CMainFrame::i_CreatePanes() {
     m_mapTabs = new CTabPageWnds(m_tourSplitter);
     m_tourSplitter->AddColumn(m_mapTabs);
     Trace(u">>m_wndGoogleMapView.Create\n");
-    AddBorderedPane(FramePaneKind::kWebMap, m_mapTabs, 133);
+    if (!AddBorderedPane(FramePaneKind::kWebMap, m_mapTabs, 133)) return false;
 
     m_panelTabs = new CTabPageWnds(m_tourSplitter);
     m_tourSplitter->AddColumn(m_panelTabs);
-    Trace(u">>m_wndTrackObjListView.Create\n");
-    AddBorderedPane(FramePaneKind::kTrackList, m_panelTabs, 245);
-    Trace(u">>m_wndSpeedAltitudeView.Create\n");
-    AddBorderedPane(FramePaneKind::kSpeedAltitude, m_panelTabs, 333);
-    Trace(u">>m_wndPhotoMgrDlg.Create\n");
-    AddBorderedPane(FramePaneKind::kPhotoView, m_panelTabs, 97);
-    Trace(u">>m_wndPhotoListDlg.Create\n");
-    AddBorderedPane(FramePaneKind::kPhotoList, m_panelTabs, 99);
-    AddBorderedPane(FramePaneKind::kMediaList, m_panelTabs, 271);
+    const struct {
+        const char16_t* trace;
+        FramePaneKind kind;
+        uint32_t titleId;
+    } panels[] = {
+        {u">>m_wndTrackObjListView.Create\n", FramePaneKind::kTrackList, 245},
+        {u">>m_wndSpeedAltitudeView.Create\n", FramePaneKind::kSpeedAltitude, 333},
+        {u">>m_wndPhotoMgrDlg.Create\n", FramePaneKind::kPhotoView, 97},
+        {u">>m_wndPhotoListDlg.Create\n", FramePaneKind::kPhotoList, 99},
+        {nullptr, FramePaneKind::kMediaList, 271},
+    };
+    for (const auto& panel : panels) {
+        if (panel.trace) Trace(panel.trace);
+        if (!AddBorderedPane(panel.kind, m_panelTabs, panel.titleId)) return false;
+    }
 
     // A narrow window keeps room for the panels beside the map.
     m_tourSplitter->SetColumnInfo(0, width() <= 1000 ? 600 : 850, 150);
     m_tourSplitter->SetColumnInfo(1, 250, 150);
+    return true;
 }
 
-FramePane_A* CMainFrame::AddBorderedPane(FramePaneKind kind, CTabPageWnds* container,
-                                         uint32_t titleId) {
+bool CMainFrame::AddBorderedPane(FramePaneKind kind, CTabPageWnds* container, uint32_t titleId) {
     auto* border = new QFrame(container);
     border->setFrameStyle(QFrame::Box | QFrame::Plain);
     border->setLineWidth(1);
     auto* layout = new QVBoxLayout(border);
     layout->setContentsMargins(1, 1, 1, 1);
     FramePane_A* pane = PaneFactoryOf(m_paneFactories, kind)(container, border);
+    if (!pane) return false;
     layout->addWidget(pane->Widget());
     container->addTab(border, LocalizedText(titleId));
     m_panes[kind] = pane;
-    return pane;
+    return true;
 }
 
-FramePane_A* CMainFrame::CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWnds*& page,
-                                        CExtSplitterWnd*& splitter, CTabPageWnds*& container) {
+bool CMainFrame::CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWnds*& page,
+                                CExtSplitterWnd*& splitter, CTabPageWnds*& container) {
     page = PageContainer(m_viewTabs);
     m_viewTabs->addTab(page, LocalizedText(titleId));
     splitter = new CExtSplitterWnd(page);
@@ -354,13 +360,15 @@ FramePane_A* CMainFrame::CreateSideView(uint32_t titleId, FramePaneKind kind, CT
     container = PageContainer(splitter);
     splitter->AddColumn(container);
     FramePane_A* pane = PaneFactoryOf(m_paneFactories, kind)(nullptr, container);
+    if (!pane) return false;
     container->addTab(pane->Widget(), QString());
     QWidget* right = ColumnPane(splitter);
     splitter->AddColumn(right);
     pane->CreateTabPages(right);
     splitter->SetColumnInfo(0, 250, 150);
     splitter->SetColumnInfo(1, 650, 150);
-    return pane;
+    m_panes[kind] = pane;
+    return true;
 }
 
 FramePane_A* CMainFrame::Pane(FramePaneKind kind) const {
@@ -427,8 +435,6 @@ void CMainFrame::ResetPaneCaptions() {
 // --- Window -----------------------------------------------------------------------------------
 
 void CMainFrame::ActivateFrame() {
-    // A placement restored from the bar state is applied already; either way the window
-    // shows as it is now.
     show();
     raise();
     activateWindow();
@@ -479,34 +485,39 @@ std::vector<QAction*> CMainFrame::Actions(int id) const {
 
 void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
     m_commands[id].handler = std::move(handler);
-    UpdateActions(m_mainToolBar->actions());
+    UpdateCommand(id);
 }
 
 void CMainFrame::SetUpdateHandler(int id, std::function<void(CCmdUI&)> update) {
     m_commands[id].update = std::move(update);
-    UpdateActions(m_mainToolBar->actions());
+    UpdateCommand(id);
 }
 
 void CMainFrame::UpdateCommandUI() {
-    for (const auto& [id, actions] : m_actions) UpdateActions({actions.begin(), actions.end()});
+    for (const auto& entry : m_actions) UpdateCommand(entry.first);
 }
 
 void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
+    std::set<int> ids;
     for (QAction* action : actions) {
         bool isNumber = false;
         const int id = action->objectName().toInt(&isNumber);
-        if (!isNumber || action->isSeparator() || action->menu()) continue;
-        const auto command = m_commands.find(id);
-        const bool handled = command != m_commands.end() && command->second.handler;
         // The time-zone controls are widgets of their own; their actions only place them.
-        if (m_actions.find(id) == m_actions.end()) continue;
-        action->setEnabled(handled);
-        if (handled && command->second.update) {
-            const std::vector<QAction*>& all = m_actions[id];
-            CCmdUI state(id, all);
-            command->second.update(state);
-        }
+        if (isNumber && !action->isSeparator() && !action->menu() && m_actions.count(id))
+            ids.insert(id);
     }
+    for (int id : ids) UpdateCommand(id);
+}
+
+void CMainFrame::UpdateCommand(int id) {
+    const auto items = m_actions.find(id);
+    if (items == m_actions.end()) return;
+    const auto command = m_commands.find(id);
+    const bool handled = command != m_commands.end() && command->second.handler;
+    for (QAction* action : items->second) action->setEnabled(handled);
+    if (!handled || !command->second.update) return;
+    CCmdUI state(id, items->second);
+    command->second.update(state);
 }
 
 void CMainFrame::OnCommand(int id) {

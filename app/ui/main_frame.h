@@ -73,10 +73,11 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     ~CMainFrame() override;
 
     // Builds every bar and pane inside the given frame rectangle (its client width decides
-    // the width of the map column). False when a step failed; the frame is then unusable.
+    // the width of the map column). False when a pane's factory made no pane; the frame is
+    // then unusable.
     bool Create(const QRect& geometry);
-    // Shows and activates the window, with the placement of the saved bar state when one was
-    // loaded.
+    // Shows and activates the window (in the placement of the saved bar state, when Create
+    // found one).
     void ActivateFrame();
     // Moves the area map view into the map tabs, the first time only, and resets the photo
     // panes.
@@ -126,22 +127,24 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    bool i_CreateMenuAndToolBar();
+    void i_CreateMenuAndToolBar();
     void i_CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu);
     QAction* AddCommandAction(int id, const QString& text, QObject* parent);
     void i_CreateDispTimeZoneCtrl();
     bool i_CreateDockedPanes();
-    void i_CreatePanes();
+    // The Tour view; each step below is false when a pane's factory made no pane.
+    bool i_CreatePanes();
     // One of the Analysis and Statistics views: a page with a splitter, the page's container
     // in the left column and its own pages in the right one.
-    FramePane_A* CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWnds*& page,
-                                CExtSplitterWnd*& splitter, CTabPageWnds*& container);
+    bool CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWnds*& page,
+                        CExtSplitterWnd*& splitter, CTabPageWnds*& container);
     // Makes the pane inside a thin border window and adds that to the container's pages.
-    FramePane_A* AddBorderedPane(FramePaneKind kind, CTabPageWnds* container, uint32_t titleId);
+    bool AddBorderedPane(FramePaneKind kind, CTabPageWnds* container, uint32_t titleId);
     void i_DockToolbar();
     void i_OnAddRemoveMenuItem(QMenu* menu);
     void OnCommand(int id);
     void UpdateActions(const QList<QAction*>& actions);
+    void UpdateCommand(int id);
     // The page of the pane's window in the container, its border window included; -1 when
     // it has none.
     static int PageOf(CTabPageWnds* container, FramePane_A* pane);
@@ -179,7 +182,6 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     std::map<int, std::vector<QAction*>> m_actions;
     std::map<int, Command> m_commands;
     QTimer* m_toolBarUpdate = nullptr;
-    bool m_placementLoaded = false;
     bool m_destroyed = false;
     int m_waitCursors = 0;
 };
