@@ -11,6 +11,7 @@
 #include "base/wide_string.h"
 #include "platform/file_find.h"
 #include "platform/folder_lock.h"
+#include "platform/text_case.h"
 #include "store/objects/type_record.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
@@ -421,6 +422,19 @@ bool CProjectMgr::SaveAttachments() {
     if (!all) return false;
     ProjectList_FillFromFolder(m_attachments, m_projectAttachFolder);
     return true;
+}
+
+std::u16string CProjectMgr::GetAttachFilePath(const std::u16string& name) const {
+    // Names that differ in case alone can both be attached here: the exact one comes first.
+    const ProjectListEntry* found = nullptr;
+    for (int32_t i = 0; i < m_attachments.count; ++i) {
+        const ProjectListEntry& entry = m_attachments.entries[i];
+        if (entry.state == 2 || !platform::EqualNoCase(entry.name, name)) continue;
+        if (!found || entry.name == name) found = &entry;
+    }
+    if (!found) return u"";
+    return JoinPath(found->state == 1 ? m_workingAttachFolder : m_projectAttachFolder, found->name,
+                    false);
 }
 
 void CProjectMgr::CopyAttachmentsTo(const std::u16string& folder) {

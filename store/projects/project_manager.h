@@ -119,6 +119,11 @@ class CProjectMgr {
     // The files of the project's "attachfile" folder, each with its state (0 saved, 1 added
     // since opening, 2 removed since opening).
     ProjectList& GetAttachmentList() { return m_attachments; }
+    // The path of the open project's attached file of that name, letters compared without case
+    // (the exact name first): in the working copy when it was attached since opening, else in
+    // the project folder. "" when the project has no such attached file (or it was removed
+    // since opening); the path always names a file of the list, whatever the name holds.
+    std::u16string GetAttachFilePath(const std::u16string& name) const;
 
     // Passes the flag to the document's SetModifiedFlag.
     void NotifyView(bool modified);

@@ -550,6 +550,41 @@ TEST_F(ProjectMgrTest, AttachmentsFollowTheirStates) {
     EXPECT_EQ(copy.entries[0].state, 0);
 }
 
+// Pages find attached files by the names the fields hold: letters without case, the exact name
+// first; a file removed since opening, or one that is not attached, has no path.
+TEST_F(ProjectMgrTest, AttachedFilePathsByName) {
+    Create(u"Trip");
+    ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/Saved.jpg"), "s"));
+    ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/gone.txt"), "g"));
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    int32_t result = -1;
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    ProjectList& list = mgr.GetAttachmentList();
+    for (const char16_t* name : {u"new.mp3", u"NEW.mp3"}) {
+        ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/") + N(name), "n"));
+        ProjectList_Add(list, name, u".mp3");
+        list.entries[list.count - 1].state = 1;
+    }
+    for (int32_t i = 0; i < list.count; ++i) {
+        if (list.entries[i].name == u"gone.txt") list.entries[i].state = 2;
+    }
+    const struct {
+        const char16_t* name;
+        std::string path;
+    } names[] = {
+        {u"Saved.jpg", Project("Trip/attachfile/Saved.jpg")},
+        {u"saved.JPG", Project("Trip/attachfile/Saved.jpg")},
+        {u"new.mp3", Working("Trip/attachfile/new.mp3")},
+        {u"NEW.mp3", Working("Trip/attachfile/NEW.mp3")},
+        {u"New.mp3", Working("Trip/attachfile/new.mp3")},
+        {u"gone.txt", ""},
+        {u"other.txt", ""},
+        {u"../attachfile/Saved.jpg", ""},
+        {u"", ""},
+    };
+    for (const auto& n : names) EXPECT_EQ(N(mgr.GetAttachFilePath(n.name)), n.path) << N(n.name);
+}
+
 // Attached files keep the names they had, wildcards included: saving one must touch no other.
 TEST_F(ProjectMgrTest, AttachmentNamesAreTakenLiterally) {
     Create(u"Trip");

@@ -52,6 +52,9 @@ class CWebBrowser2 : public QWidget {
     // A page finished loading in the main frame.
     void navigateComplete(const QUrl& url);
 
+  protected:
+    CWebPage& GetScript() { return m_script; }
+
   private:
     bool ShowsOwnPage() const;
     void QueueCommand(const QString& text);
