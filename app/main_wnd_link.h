@@ -23,6 +23,8 @@ class MainWndLink_A {
     // Shows the busy cursor until the matching EndWaitCursor; calls may nest.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // Writes the open project's map page anew and shows it, where the window has a map page.
+    virtual void WriteMapPage() {}
     // A progress dialog of the window for a long command, not started yet; null when the window
     // shows none.
     virtual std::unique_ptr<ProgressRunner_A> CreateProgress() { return nullptr; }
