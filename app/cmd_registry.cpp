@@ -88,6 +88,8 @@ bool cmdRegistry_C::OpenUnlessScript(uniFile_C& file, const char16_t* path,
                       kPrjMessageOk);
         return false;
     }
+    // A later call starts the file of its path anew: records never go to a file nobody named.
+    file.CloseIfOpen();
     return file.Open(path, uniFile_C::kWrite, uniFile_C::kUtf16LE);
 }
 

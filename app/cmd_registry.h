@@ -45,9 +45,10 @@ class cmdRegistry_C {
 
     // Creates the record and the dump file of the paths that are not null (an empty path or one
     // that cannot be created leaves that file absent, without a message), then the system
-    // record. A record or dump path that names the script about to be played is refused with a
-    // message instead, so that the script is never emptied before it runs. Called once, at
-    // start-up, with the command line's -log, -dump and -play values.
+    // record. A file that an earlier call opened is closed first. A record or dump path that names
+    // the script about to be played is refused with a message instead, so that the script is never
+    // emptied before it runs. Called once, at start-up, with the command line's -log, -dump and
+    // -play values.
     void OpenLogFiles(const char16_t* recordPath, const char16_t* dumpPath,
                       const char16_t* scriptPath = nullptr);
 

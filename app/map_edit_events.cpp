@@ -1,6 +1,6 @@
 #include "app/map_edit_events.h"
 
-#include "app/sport_activity_link.h"
+#include "app/sport_log_link.h"
 #include "store/projects/event_trigger.h"
 #include "store/records/object_records.h"
 
@@ -18,7 +18,7 @@ void FireTrackSelect(int32_t sender, wivLine_C* line) {
     CEventTrigger::Instance().Fire(sender, kEvtTrackSelect, &payload);
 }
 
-void FireActivityRemoved(void* activity) {
-    SportActivityEvent_S payload{kSportActivityRemoved, activity};
-    GetSportEventTrigger().Fire(kAnonymousSender, kSportEvtActivityChanged, &payload);
+void FireActivityRemoved(CSportTrack* activity) {
+    SportChangeEvent_S payload{kSportActivityRemoved, activity};
+    GetSportEventTrigger().Fire(kAnonymousSender, kSportEvtActivityChange, &payload);
 }

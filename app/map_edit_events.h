@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class CSportTrack;
 struct wivObject_C;
 struct wivLine_C;
 
@@ -14,5 +15,5 @@ void FireDBModified(int32_t sender, int32_t operation, wivObject_C* object);
 void FireMediaEvent(int32_t sender, int32_t code, int32_t kind);
 // A track was selected and is to be shown; null selects none.
 void FireTrackSelect(int32_t sender, wivLine_C* line);
-// On the sport bus: the activity (as the sport log handed it out) was removed.
-void FireActivityRemoved(void* activity);
+// On the sport bus: the activity was removed.
+void FireActivityRemoved(CSportTrack* activity);

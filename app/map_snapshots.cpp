@@ -2,7 +2,7 @@
 
 #include "app/destination_link.h"
 #include "app/map_edit_events.h"
-#include "app/photo_manager_link.h"
+#include "app/photo_library_link.h"
 #include "app/project_objects.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_value.h"
@@ -152,7 +152,7 @@ PlaceMarkSnapshot_S PlaceMarkSnapshot_S::Of(const wivPOI_C* poi) {
     s.typeId = poi->fTypeID;
     s.mapId = poi->fMapID;
     if (const wivVStyle_C* style = wivObj_GetVStyle(poi)) s.iconName = TextOf(style->fVSIconName);
-    if (PhotoManagerLink_A* photos = GetPhotoManagerLink())
+    if (PhotoLibraryLink_A* photos = GetPhotoLibraryLink())
         s.photos = photos->ListPhotosOfObject(poi);
     s.fields = FieldValuesSnapshot_S::Of(poi);
     return s;
@@ -180,7 +180,7 @@ wivPOI_C* PlaceMarkSnapshot_S::Recreate() const {
     if (!poi) return nullptr;
     wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(db->GetStore(), poi), iconName.c_str());
     fields.RestoreTo(poi);
-    if (PhotoManagerLink_A* library = GetPhotoManagerLink()) {
+    if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) {
         for (const std::u16string& path : photos) {
             if (library->AddPhoto(path)) library->SetBoundObject(path, poi, false);
         }
@@ -203,7 +203,7 @@ wivWayPoint_C* FindWayPointOnLine(const UndoObjRef_C* ref, const wivLine_C* line
 }
 
 void DeletePlaceMark(wivPOI_C* poi, int32_t sender) {
-    if (PhotoManagerLink_A* library = GetPhotoManagerLink()) {
+    if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) {
         const std::vector<std::u16string> photos = library->ListPhotosOfObject(poi);
         for (const std::u16string& path : photos) library->RemovePhoto(path);
         if (!photos.empty()) FireMediaEvent(sender, kEvtPhotoChange, 1);

@@ -117,7 +117,7 @@ cmdResult_S* AttachPhotoEntry(const quvoJsonValue_C& args) {
 
 cmdResult_S* DetachPhotoEntry(const quvoJsonValue_C& args) {
     std::vector<std::u16string> photos;
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     for (const std::u16string& path : TextsOf(cmdArgReader_C(&args).Array(u"photoAry"))) {
         if (library && library->FindPhoto(path)) photos.push_back(path);
     }
@@ -172,7 +172,7 @@ void photoCmdObj_C::RegisterCmdTable() {
     RegisterOnce(g_registered, static_cast<int>(std::size(g_photoCmdTable)), g_photoCmdTable);
 }
 
-void photoCmdObj_C::FinishAdding(PhotoManagerLink_A& library, int32_t photosBefore,
+void photoCmdObj_C::FinishAdding(PhotoLibraryLink_A& library, int32_t photosBefore,
                                  int32_t mediaBefore) {
     library.SortPhotos();
     library.AutoBind();
@@ -192,7 +192,7 @@ void photoCmdObj_C::FinishAdding(PhotoManagerLink_A& library, int32_t photosBefo
 cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const std::u16string& folder) {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library) return &result;
     quvoJsonValue_C args(kJsonObject);
     args.ObjectAdd(u"folderName", new quvoJsonValue_C(folder));
@@ -211,7 +211,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const std::u16string& folder) {
 cmdResult_S* photoCmdObj_C::AddPhotoFromFiles(const std::vector<std::u16string>& files) {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library || files.empty()) return &result;
     quvoJsonValue_C args(kJsonObject);
     args.ObjectAdd(u"fileNameList", TextArray(files));
@@ -228,7 +228,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFiles(const std::vector<std::u16string>&
 cmdResult_S* photoCmdObj_C::RemovePhoto(const std::u16string& photo) {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library || !library->FindPhoto(photo)) return &result;
     quvoJsonValue_C args(kJsonObject);
     args.ObjectAdd(u"photoName", new quvoJsonValue_C(photo));
@@ -249,7 +249,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(wivObject_C* placemark,
                                         const std::vector<std::u16string>& files, bool fireEvents) {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library || wivObj_GetKindSafe(placemark) != kKindPOI || files.empty()) return &result;
     CWaitCursor wait;
     quvoJsonValue_C args(kJsonObject);
@@ -269,7 +269,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
                                         bool fireEvents) {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library || photos.empty()) return &result;
     quvoJsonValue_C args(kJsonObject);
     args.ObjectAdd(u"photoAry", TextArray(photos));
@@ -288,7 +288,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
 cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library) return &result;
     cmdRegistry_C::Instance().LogCommand(u"photoGeoTag", quvoJsonValue_C());
     {
@@ -304,7 +304,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
                                            const PhotoTimeShift_S& shift) {
     static cmdResult_S result;
     result.Clear();
-    PhotoManagerLink_A* library = GetPhotoManagerLink();
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library) return &result;
     if (!ValidShift(shift)) {
         result.Finish(false);

@@ -1,6 +1,6 @@
 // The commands on the project's photos and media files: add them from a folder or from a list
 // of files, remove one, bind photos to a placemark and unbind them, write positions into the
-// photo files, and shift shot times. The photo library does the work (photo_manager_link.h);
+// photo files, and shift shot times. The photo library does the work (photo_library_link.h);
 // the commands record themselves, show progress, announce the change on the program bus and
 // bring the photo or media list to the front. Photos are named by their file paths.
 #pragma once
@@ -11,7 +11,7 @@
 
 #include "app/cmd_listener_key.h"
 #include "app/cmd_object.h"
-#include "app/photo_manager_link.h"
+#include "app/photo_library_link.h"
 
 struct wivObject_C;
 
@@ -50,7 +50,7 @@ class photoCmdObj_C : public cmdObj_V {
 
   private:
     // Sorts and binds what was added, announces it and shows the list that grew.
-    void FinishAdding(PhotoManagerLink_A& library, int32_t photosBefore, int32_t mediaBefore);
+    void FinishAdding(PhotoLibraryLink_A& library, int32_t photosBefore, int32_t mediaBefore);
 
     cmdListenerKey_C m_listener;
 };

@@ -9,11 +9,11 @@
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
 #include "app/map_viewport_link.h"
-#include "app/photo_manager_link.h"
+#include "app/photo_library_link.h"
 #include "app/placemark_undo.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
-#include "app/sport_activity_link.h"
+#include "app/sport_log_link.h"
 #include "app/track_undo.h"
 #include "app/undo_manager.h"
 #include "app/waypoint_undo.h"
@@ -228,7 +228,11 @@ cmdResult_S* trackCmdObj_C::SplitTrack(wivWayPoint_C* wp) {
     args.SetObject();
     *args.ObjectGet(u"wayPointId") = int64_t{wivObj_GetId(wp)};
     cmdRegistry_C::Instance().LogCommand(u"splitTrack", args);
-    wivLine_C* added = GetSportActivityLink().SplitActivity(wp);
+    SportLogLink_A* sportLog = GetSportLogLink();
+    CSportTrack* activity =
+        sportLog ? sportLog->GetSportTrackOfLine(wivWayPoint_GetLine(wp)) : nullptr;
+    CSportTrack* second = activity ? sportLog->SplitActivity(activity, wp) : nullptr;
+    wivLine_C* added = second ? sportLog->GetLine(second) : nullptr;
     UndoMgr_ClearAll();
     FireDBModified(m_listener.Get(), kDBModEdited, nullptr);
     FireTrackSelect(m_listener.Get(), added);
@@ -249,21 +253,25 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
     std::u16string text;
     LoadLocalizedString(kMergeTracksText, text);
     cmdProgress_C progress(text + u"...", u"");
-    SportActivityLink_A& sportLog = GetSportActivityLink();
-    std::vector<wivLine_C*> merging;
+    SportLogLink_A* sportLog = GetSportLogLink();
+    std::vector<CSportTrack*> activities;
+    std::vector<uint32_t> mergedIds;
     std::u16string name;
     for (wivLine_C* line : lines) {
-        if (!sportLog.HasActivity(line) ||
-            std::find(merging.begin(), merging.end(), line) != merging.end())
+        CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
+        if (!activity ||
+            std::find(activities.begin(), activities.end(), activity) != activities.end())
             continue;
-        merging.push_back(line);
-        if (name.empty()) name = sportLog.GetActivityName(line);
+        activities.push_back(activity);
+        mergedIds.push_back(wivObj_GetId(line));
+        if (name.empty()) name = sportLog->GetName(activity);
     }
-    std::vector<uint32_t> mergedIds;
-    for (const wivLine_C* line : merging) mergedIds.push_back(wivObj_GetId(line));
-    wivLine_C* merged =
-        sportLog.MergeActivities(merging, name, cmdProgress_C::ReportPercent, &progress);
+    CSportTrack* joined =
+        activities.empty()
+            ? nullptr
+            : sportLog->MergeActivities(activities, name, cmdProgress_C::ReportPercent, &progress);
     progress.Close();
+    wivLine_C* merged = joined ? sportLog->GetLine(joined) : nullptr;
     if (!merged) {
         result.Finish(false);
         result.status = kCmdNothingDone;
@@ -316,7 +324,7 @@ bool trackCmdObj_C::MovePlaceMark(wivPOI_C* poi, const wivGeoPos& pos) {
     wivPoint pixel;
     if (MapPixelOf(pos, pixel)) wivObj_SetMapPos(poi, pixel);
     wivWayPoint_SetGeoPos(poi, pos);
-    if (PhotoManagerLink_A* library = GetPhotoManagerLink()) {
+    if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) {
         const std::vector<std::u16string> photos = library->ListPhotosOfObject(poi);
         if (!photos.empty()) library->SetPosition(photos.front(), pos.lat, pos.lon, pos.alt);
     }

@@ -2,7 +2,7 @@
 
 #include "app/map_edit_events.h"
 #include "app/project_objects.h"
-#include "app/sport_activity_link.h"
+#include "app/sport_log_link.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -66,7 +66,9 @@ void RemoveTrackUndo_C::Remove(int32_t sender) {
     if (!line) return;
     // The line goes whether or not the sport log made an activity of it: the step that was
     // recorded says it is removed.
-    void* activity = GetSportActivityLink().DeleteActivity(line);
+    SportLogLink_A* sportLog = GetSportLogLink();
+    CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
+    if (activity) sportLog->DeleteActivity(activity);
     wivLine_Delete(line, false);
     g_UndoLines.Deleted(m_line.get());
     for (const WayPointSnapshot_S& s : m_points) g_UndoWayPoints.Deleted(s.ref.get());

@@ -20,10 +20,9 @@
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
-#include "app/photo_manager_link.h"
+#include "app/photo_library_link.h"
 #include "app/program_resources.h"
-#include "app/sport_activity_link.h"
-#include "app/sport_activity_stand_in.h"
+#include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
 #include "base/json_reader.h"
@@ -119,8 +118,8 @@ class EventLog {
         return 0;
     }
     static int32_t OnSport(int32_t, int32_t code, void* payload, void* self) {
-        if (code == kSportEvtActivityChanged) {
-            auto* p = static_cast<SportActivityEvent_S*>(payload);
+        if (code == kSportEvtActivityChange) {
+            auto* p = static_cast<SportChangeEvent_S*>(payload);
             static_cast<EventLog*>(self)->lines.push_back("Activity " +
                                                           std::to_string(p->operation));
         }
@@ -129,18 +128,6 @@ class EventLog {
 
     int32_t m_program;
     int32_t m_sport;
-};
-
-// The stand-in's activities, but none for the line `without`.
-struct FakeSportLog : SportActivityStandIn_C {
-    bool HasActivity(const wivLine_C* line) override { return line && line != without; }
-    std::u16string GetActivityName(const wivLine_C* line) override {
-        return HasActivity(line) ? SportActivityStandIn_C::GetActivityName(line) : u"";
-    }
-    void* DeleteActivity(const wivLine_C* line) override {
-        return HasActivity(line) ? SportActivityStandIn_C::DeleteActivity(line) : nullptr;
-    }
-    const wivLine_C* without = nullptr;
 };
 
 // A progress dialog whose Cancel is pressed after a number of reports.
@@ -180,7 +167,7 @@ struct FakeWindow : MainWndLink_A {
 
 // A photo library in memory: ".jpg" files are photos, ".mp4" files media, others unusable.
 // Folders are lists of files the test gives. What it is asked is noted in calls.
-class FakePhotoLibrary : public PhotoManagerLink_A {
+class FakePhotoLibrary : public PhotoLibraryStandIn {
   public:
     struct Photo {
         bool media = false;
@@ -279,19 +266,18 @@ class FakePhotoLibrary : public PhotoManagerLink_A {
     }
 };
 
-// The process's record file, opened once for all tests of the process; each test reads what
-// was appended since it began.
+// A record file of the process's registry from now on: what the commands record while it
+// lives.
 class RecordTail {
   public:
-    // The file begins with its byte-order mark, which is no line.
-    RecordTail() : m_start(std::max<size_t>(testsupport::ReadBytes(Path()).size(), 2)) {}
+    RecordTail() { cmdRegistry_C::Instance().OpenLogFiles(U16(Path()).c_str(), nullptr); }
 
-    // The record lines appended since, each without its line end.
+    // The record lines written since, each without its line end.
     std::vector<std::string> Lines() const {
-        const std::string all = testsupport::ReadBytes(Path());
-        const std::string bytes = all.size() > m_start ? all.substr(m_start) : std::string();
+        const std::string bytes = testsupport::ReadBytes(Path());
         std::u16string text;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        // After the byte-order mark.
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
             text += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
         }
         std::vector<std::string> lines;
@@ -304,16 +290,8 @@ class RecordTail {
     }
 
   private:
-    static const std::string& Path() {
-        static testsupport::TempFolder folder;
-        static const std::string path = [] {
-            const std::string p = folder.File("record.cmd");
-            cmdRegistry_C::Instance().OpenLogFiles(U16(p).c_str(), nullptr);
-            return p;
-        }();
-        return path;
-    }
-    size_t m_start;
+    std::string Path() const { return m_folder.File("record.cmd"); }
+    testsupport::TempFolder m_folder;
 };
 
 // Runs a script line's command through the process's registry and returns its result.
@@ -341,16 +319,17 @@ class MapEditTest : public testing::Test {
         trackCmdObj_C::Instance()->RegisterCmdTable();
         photoCmdObj_C::Instance()->RegisterCmdTable();
         SetMapViewportLink(&viewport);
-        SetPhotoManagerLink(&photos);
+        SetPhotoLibraryLink(&photos);
+        SetSportLogLink(&sportLog);
         SetMainWndLink(&window);
         events = std::make_unique<EventLog>();
     }
     void TearDown() override {
         events.reset();
         SetMainWndLink(nullptr);
-        SetPhotoManagerLink(nullptr);
+        SetPhotoLibraryLink(nullptr);
         SetMapViewportLink(nullptr);
-        SetSportActivityLink(nullptr);
+        SetSportLogLink(nullptr);
         mgr().CloseActiveProject();
         mgr().SetDocument(nullptr);
         SetProgramResourceFolder("");
@@ -475,6 +454,8 @@ class MapEditTest : public testing::Test {
     wivType_C* poiType = nullptr;
     FixedViewport viewport;
     FakePhotoLibrary photos;
+    // Every track is an activity.
+    SportLogStandIn sportLog{true};
     FakeWindow window;
     std::unique_ptr<EventLog> events;
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
 #include "store/objects/line.h"
@@ -17,6 +18,7 @@ namespace {
 
 storetest::ModifiedDocument g_document;
 FixedViewport g_viewport;
+SportLogStandIn g_sportLog(true);
 
 wivProjectDB* DB() {
     return CProjectMgr::g_PrjMgr().GetActiveDB();
@@ -73,6 +75,7 @@ bool OpenSessionProject(const std::u16string& folder, const std::u16string& name
     if (!mgr.OpenProject(name, result)) return false;
     g_viewport.zoom = zoom;
     SetMapViewportLink(&g_viewport);
+    SetSportLogLink(&g_sportLog);
     return true;
 }
 
@@ -81,6 +84,7 @@ bool SaveSessionProject() {
     const bool saved = mgr.SaveActiveProject() == 0;
     mgr.CloseActiveProject();
     SetMapViewportLink(nullptr);
+    SetSportLogLink(nullptr);
     return saved;
 }
 

@@ -278,10 +278,9 @@ TEST_F(TrackCommands, RemovedTrackComesBackWhole) {
 // A removal recorded as undoable happens: a track without an activity goes as well, and so
 // does it on redo; only an activity that was there is announced.
 TEST_F(TrackCommands, TrackWithoutActivityIsRemovedToo) {
+    SportLogStandIn explicitOnly;
+    SetSportLogLink(&explicitOnly);
     wivLine_C* a = Track(u"A", 3);
-    maptest::FakeSportLog sportLog;
-    sportLog.without = a;
-    SetSportActivityLink(&sportLog);
     const std::string name = Name(a);
     std::vector<wivObject_C*> list{a};
     track().RemoveObjects(list);
@@ -447,9 +446,10 @@ TEST_F(TrackCommands, MergeJoinsTheTracksWithActivities) {
     wivLine_C* other = Track(u"Other", 2, 10.0);
     wivLine_SetStartTime(late, 30000001u, 0);
     wivLine_SetStartTime(early, 30000000u, 0);
-    maptest::FakeSportLog sportLog;
-    sportLog.without = other;
-    SetSportActivityLink(&sportLog);
+    SportLogStandIn explicitOnly;
+    explicitOnly.AddActivity(late);
+    explicitOnly.AddActivity(early);
+    SetSportLogLink(&explicitOnly);
     track().MoveObject(Placemark(u"P", 8.0, 47.0), Pos(8.1, 47.1));
     events->Take();
     const RecordTail record;
