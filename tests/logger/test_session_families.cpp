@@ -8,7 +8,6 @@
 #include "logger/log_point.h"
 #include "logger/log_record.h"
 #include "logger/logger_device_info.h"
-#include "logger/logger_family.h"
 #include "tests/logger/session_test_util.h"
 
 using loggertest::Concat;
@@ -25,8 +24,9 @@ std::string Flash() {
     return image;
 }
 
+// The families that keep a track index instead of a memory log.
 bool IsSport(int type) {
-    return LoggerFamily::Get(type)->sportGroup;
+    return type == 5 || type == 6 || type == 9 || type == 10;
 }
 
 std::vector<std::string> BinFiles(const std::string& folder) {
