@@ -38,14 +38,12 @@ int16_t I16(const uint8_t* p) {
     return static_cast<int16_t>(quvoGetU16(p));
 }
 
-// Metres truncated toward zero into the record's 16 bits; what does not fit is held at the
-// nearest bound rather than wrapped into a wrong height.
-int16_t TruncatedElevation(float metres) {
+}  // namespace
+
+int16_t DeviceElevation(float metres) {
     if (std::isnan(metres)) return 0;
     return static_cast<int16_t>(std::clamp(std::trunc(metres), -32768.0f, 32767.0f));
 }
-
-}  // namespace
 
 int64_t DeviceTimeToTime(uint32_t deviceSeconds) {
     return DeviceEpoch() + deviceSeconds;
@@ -73,7 +71,7 @@ void BuildPoiRecord(const LogPoint_S& point, int glyphByteCount, const uint8_t* 
     std::memset(record, 0, kPoiRecordSize);
     quvoPutF32(record + kLatitudeAt, static_cast<float>(point.lat));
     quvoPutF32(record + kLongitudeAt, static_cast<float>(point.lon));
-    quvoPutU16(record + kElevationAt, static_cast<uint16_t>(TruncatedElevation(point.elevation)));
+    quvoPutU16(record + kElevationAt, static_cast<uint16_t>(DeviceElevation(point.elevation)));
     quvoPutU16(record + kSymbolAt, point.symbol);
     const char16_t* name = point.name ? point.name.get() : u"";
     const int chars = static_cast<int>(std::char_traits<char16_t>::length(name));

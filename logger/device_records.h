@@ -25,6 +25,10 @@ constexpr int kGlyphBytesPerChar = 32;
 constexpr int kMaxGlyphChars = 7;
 constexpr int kMaxTextNameChars = 14;
 
+// Metres truncated toward zero into a record's 16 bits; what does not fit is held at the
+// nearest bound rather than wrapped into a wrong height, and what is no number counts as 0.
+int16_t DeviceElevation(float metres);
+
 // Seconds since 1970 UTC of a device time.
 int64_t DeviceTimeToTime(uint32_t deviceSeconds);
 

@@ -13,6 +13,7 @@
 #include "logger/block_crc.h"
 #include "logger/device_records.h"
 #include "logger/logger_link.h"
+#include "logger/memory_file.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ constexpr int kRecordsPerRequest = 50000;
 constexpr int kIndexProgressStep = 5;
 constexpr int kAckReady = 3;
 constexpr int kAckRepeat = 2;
-
-// The file's length in bytes; -1 when it cannot be told.
-long FileLength(FILE* file) {
-    return std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-}
 
 bool AppendToFile(FILE* file, const std::vector<uint8_t>& bytes) {
     return std::fseek(file, 0, SEEK_END) == 0 &&
@@ -56,7 +52,7 @@ int LoggerLink::ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
     if (!m_port || length < 0) return 2;
     const int p0 = progress.position;
     const int span = progress.total - p0;
-    const long before = std::max(0L, FileLength(file));
+    const long before = std::max(0L, FileLengthAtEnd(file));
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     int received = 0;
     int retries = kBlockRetries;
@@ -128,7 +124,7 @@ bool LoggerLink::SendUploadFrame(const quvoAStr_C& body, int waitState, int& res
 }
 
 int LoggerLink::UploadBlocks(int length, FILE* file, LoggerProgress& progress) {
-    if (length <= 0 || FileLength(file) != length) return 2;
+    if (length <= 0 || FileLengthAtEnd(file) != length) return 2;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (std::fseek(file, 0, SEEK_SET) != 0 ||
         std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
@@ -200,7 +196,7 @@ int LoggerLink::UploadFile(Start start, FILE* file, LoggerProgress& progress, in
     progress.Report(kProgressConfigure);
     int result = m_port ? start() : 1;
     if (result == 0) {
-        const long length = FileLength(file);
+        const long length = FileLengthAtEnd(file);
         result = length > 0 && length <= INT_MAX
                      ? UploadBlocks(static_cast<int>(length), file, progress)
                      : 2;

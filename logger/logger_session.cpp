@@ -1,0 +1,220 @@
+// The session's connection and its plain operations: finding the logger, the progress every
+// operation shares, and the steps that need no file of their own.
+#include "logger/logger_session.h"
+
+#include <algorithm>
+
+#include "logger/gpx_log_reader.h"
+#include "logger/log_bin_reader.h"
+#include "logger/log_point.h"
+#include "logger/logger_family.h"
+#include "logger/logger_link.h"
+#include "logger/points_to_project.h"
+#include "logger/records_to_project.h"
+#include "platform/serial_port_discovery.h"
+
+namespace {
+
+constexpr int kLastFixedPort = 254;
+constexpr int kClearSettleMs = 1000;
+
+// Hands a conversion's reports to the session's progress record.
+bool ForwardConversionProgress(int32_t position, void* progress, int32_t code, int32_t extra) {
+    auto* record = static_cast<LoggerProgress*>(progress);
+    record->position = position;
+    return record->Report(code, extra);
+}
+
+}  // namespace
+
+const char* const LoggerSession::kBridgeNames[4] = {
+    "CP210x USB to UART Bridge",
+    "GPS USB Serial Interface Driver",
+    "Prolific USB-to-Serial",
+    "QUABNIX Technology",
+};
+
+LoggerSession::LoggerSession(LoggerClock& clock)
+    : m_clock(clock), m_sysfsRoot(platform::kSysfsRoot) {}
+
+LoggerSession::~LoggerSession() {
+    Disconnect();
+}
+
+void LoggerSession::Init(int autoScan, int port, LoggerProgressCallback callback, void* userData) {
+    Disconnect();
+    m_autoScan = autoScan;
+    m_port = port;
+    m_baudRate = kBaudRate;
+    m_progress.Init(callback, userData, 0, 100);
+}
+
+bool LoggerSession::ReportConnecting(int position, int port) {
+    m_progress.SetRange(position, 100);
+    return m_progress.Report(kProgressOpenPort, port);
+}
+
+std::unique_ptr<LoggerLink> LoggerSession::OpenLink(int port, int& result) {
+    auto link = std::make_unique<LoggerLink>(port, m_baudRate, m_clock);
+    LoggerProgress quiet;
+    result = link->Open(quiet);
+    if (result != 0) link.reset();
+    return link;
+}
+
+LoggerLink* LoggerSession::Connect(int& result) {
+    result = 0;
+    if (m_link) return m_link.get();
+    ReportConnecting(1, m_port);
+    if (m_autoScan) {
+        Scan(result);
+    } else if (m_port < 1 || m_port > kLastFixedPort) {
+        result = 1;
+    } else {
+        ReportConnecting(5, m_port);
+        int opened = 0;
+        m_link = OpenLink(m_port, opened);
+        if (!m_link) result = 1;
+    }
+    ReportConnecting(10, m_port);
+    return m_link.get();
+}
+
+void LoggerSession::Scan(int& result) {
+    std::vector<int> candidates;
+    for (const char* name : kBridgeNames) FindPortsByDeviceName(name, candidates, m_sysfsRoot);
+    const int n = static_cast<int>(candidates.size());
+    const int step = n > 0 ? 10 / n - 1 : 10;
+    // A port that opened but stayed silent may be some other device, or a logger switched
+    // off: the next candidate may still be the logger.
+    bool silentPort = false;
+    for (int i = 0; i < n && !m_link; ++i) {
+        // Many candidates would move the bar backwards (or below 0) by the step alone.
+        if (!ReportConnecting(std::clamp((i + 1) * step, 1, 10), candidates[i])) {
+            result = 12;
+            return;
+        }
+        if (candidates[i] <= 0) continue;
+        int opened = 0;
+        m_link = OpenLink(candidates[i], opened);
+        if (m_link) m_port = candidates[i];
+        silentPort = silentPort || opened == 14;
+    }
+    if (!m_link) result = silentPort ? 14 : 1;
+}
+
+void LoggerSession::Disconnect() {
+    m_link.reset();
+}
+
+bool LoggerSession::GetPortAndBaud(int& port, int& baud, bool connect) {
+    if (m_autoScan && connect) {
+        int result = 0;
+        if (!Connect(result)) return false;
+    }
+    port = m_port;
+    baud = kBaudRate;
+    return true;
+}
+
+int LoggerSession::GetModelType() {
+    int result = 0;
+    LoggerLink* link = Connect(result);
+    return link ? link->GetModelType() : 0;
+}
+
+int LoggerSession::GetSubModel() const {
+    return m_link ? m_link->GetSubModel() : 0;
+}
+
+LoggerLink* LoggerSession::Begin(int& result) {
+    m_progress.Reset();
+    LoggerLink* link = Connect(result);
+    if (link) m_progress.SetRange(10, 100);
+    return link;
+}
+
+bool LoggerSession::IsSportFamily() const {
+    const LoggerFamily* family = m_link ? LoggerFamily::Get(m_link->GetModelType()) : nullptr;
+    return family && family->sportGroup;
+}
+
+int LoggerSession::End(int result, int code) {
+    if (m_progress.position != 100) {
+        m_progress.SetRange(100, 100);
+        m_progress.Report(code);
+    }
+    return result;
+}
+
+int LoggerSession::Run(int code, bool sportOnly, const std::function<int(LoggerLink&)>& step) {
+    int result = 0;
+    if (LoggerLink* link = Begin(result)) result = sportOnly && !IsSportFamily() ? 18 : step(*link);
+    return End(result, code);
+}
+
+int LoggerSession::ReadDeviceInfo(LoggerDeviceInfo& info) {
+    return Run(kProgressReadStatus, false,
+               [&](LoggerLink& link) { return link.ReadDeviceInfo(info, m_progress); });
+}
+
+int LoggerSession::WriteSettings(LoggerDeviceInfo& info) {
+    return Run(kProgressConfigure, false,
+               [&](LoggerLink& link) { return link.WriteSettings(info, m_progress); });
+}
+
+int LoggerSession::ClearLog() {
+    int result = 0;
+    if (LoggerLink* link = Begin(result)) result = link->ClearLog(m_progress);
+    // The device takes a moment after an erase before it listens again.
+    m_clock.SleepMs(kClearSettleMs);
+    return End(result, kProgressClearLog);
+}
+
+int LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, double& heightM) {
+    return Run(kProgressReadLog, true, [&](LoggerLink& link) {
+        return link.ReadUserProfile(birthYear, weightKg, heightM, m_progress);
+    });
+}
+
+int LoggerSession::ImportGpx(const char16_t* path, wivProjectDB* db, const wivType_C* lineType,
+                             wivType_C* poiType, const wivFieldDef_C* descriptionField,
+                             const wivFieldDef_C* typeField, wivObjList& lines, wivObjList& pois,
+                             int& activity, bool dropStationary) {
+    LogPointBuf_C points(false);
+    if (const int result = GpxReader_Read(path, points)) return result;
+    activity = 1;
+    for (int i = 0; i < points.GetCount(); ++i) {
+        if (points.GetAt(i).kind != LogPoint_S::kWayPoint) {
+            activity = points.GetAt(i).activity;
+            break;
+        }
+    }
+    return LoggerPointsToProject(db, lineType, poiType, descriptionField, typeField, points, lines,
+                                 pois, nullptr, nullptr, dropStationary);
+}
+
+int LoggerSession::ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType) {
+    LogBinReader reader(file, modelType);
+    reader.Parse(records);
+    return 0;
+}
+
+int LoggerSession::RecordsToProject(wivProjectDB* db, const wivType_C* lineType,
+                                    const LogRecordBuf_C& records, const char* userName,
+                                    wivObjList& lines, int32_t splitMinutes, int32_t modelType) {
+    m_progress.Reset();
+    return ConvertRecords(db, lineType, records, userName, lines, splitMinutes, modelType);
+}
+
+int LoggerSession::ConvertRecords(wivProjectDB* db, const wivType_C* lineType,
+                                  const LogRecordBuf_C& records, const char* userName,
+                                  wivObjList& lines, int32_t splitMinutes, int32_t modelType) {
+    LogConvertProgress progress;
+    progress.callback = &ForwardConversionProgress;
+    progress.userData = &m_progress;
+    progress.start = m_progress.position;
+    progress.end = m_progress.total;
+    return ::RecordsToProject(db, lineType, records, userName, lines, splitMinutes, modelType,
+                              progress);
+}

@@ -1,0 +1,188 @@
+// LoggerSession: the one object through which a command talks to a logger for one job. It
+// finds and opens the logger on first use (scanning the ports of the known USB-serial
+// bridges, or opening a fixed port), keeps the link for the job's further steps, gives each
+// step its part of the progress range and answers an integer result code.
+//
+// Result codes: 0 done; 1 no logger port (no candidate, or the port cannot be opened); 2 the
+// logger did not answer as expected, or the points given cannot make a valid file; 10 a track
+// could not be created; 11 a GPX file could not be read; 12 cancelled through the progress
+// callback; 13 nothing on the device; 14 no logger answered on any port, or the operation does
+// not apply to the model family; 18 the model family does not offer the operation; 19 the
+// course file is too large.
+//
+// Every operation that talks to the logger resets the progress to 0..100, connects, narrows
+// the range, calls the link and, when the position is not 100 at the end, reports 100 with its
+// final code (107 device status, 109 settings and uploads, 108 clearing, 106 reading). A
+// failed connection ends it with the connection's result before the link is used.
+//
+// One thread only: the thread that made the session calls it; the link's reader thread is the
+// only other thread involved.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logger/device_name.h"
+#include "logger/logger_clock.h"
+#include "logger/logger_progress.h"
+#include "logger/track_index_entry.h"
+#include "store/records/store_db.h"
+
+class LogPointBuf_C;
+class LogRecordBuf_C;
+class LoggerLink;
+class quvoAStr_C;
+class wivProjectDB;
+struct LogPoint_S;
+struct LoggerDeviceInfo;
+struct wivFieldDef_C;
+struct wivType_C;
+
+class LoggerSession {
+  public:
+    static constexpr int kBaudRate = 38400;
+    // The bridges whose ports a scan tries, in this order.
+    static const char* const kBridgeNames[4];
+    // The largest course file a device takes.
+    static constexpr long kMaxCourseFileBytes = 0x100000;
+
+    // The clock times the pauses of the session and of its links; it must outlive the session.
+    explicit LoggerSession(LoggerClock& clock = LoggerClock::Real());
+    ~LoggerSession();
+    LoggerSession(const LoggerSession&) = delete;
+    LoggerSession& operator=(const LoggerSession&) = delete;
+
+    // autoScan 1: find the port by scanning; 0: use the fixed port. Progress 0..100 with the
+    // callback (null: nobody is told); no link yet.
+    void Init(int autoScan, int port, LoggerProgressCallback callback, void* userData);
+    // Where a scan reads the kernel's device tree (tests give a made-up one).
+    void SetSysfsRoot(std::string root) { m_sysfsRoot = std::move(root); }
+    // Draws the glyph cells of names that are not plain ASCII. Without one such names go out
+    // with blank glyphs.
+    void SetGlyphRenderer(GlyphRenderer renderer) { m_glyphs = std::move(renderer); }
+
+    // ---- Connection ----
+
+    // The held link, or a new one: the first candidate of a scan that answers, or the fixed
+    // port (1..254). Null with result 1 (no port), 12 (cancelled) or 14 (ports opened but no
+    // logger answered). Reports 105 with the port at positions 1, the scan's (1..10) or 5,
+    // and 10.
+    LoggerLink* Connect(int& result);
+    // Closes the link; the next step connects again.
+    void Disconnect();
+    // The session's port (the one a scan found) and 38400; with auto-scan and connect set it
+    // connects first, false when that fails.
+    bool GetPortAndBaud(int& port, int& baud, bool connect);
+    // The model family type 1..12, connecting first; 0 when no logger answers.
+    int GetModelType();
+    // The sub-model when connected, else 0; never connects.
+    int GetSubModel() const;
+
+    // ---- Operations ----
+
+    int ReadDeviceInfo(LoggerDeviceInfo& info);
+    int WriteSettings(LoggerDeviceInfo& info);
+    // Erases the log, then waits a second whatever happened.
+    int ClearLog();
+    // Copies the log memory into a new "YYYYMMDD_HHMMSS.bin" of the local time in the folder
+    // (never over an existing file; in memory when the folder is null or empty or the file
+    // cannot be made) and parses it into records; modelType receives the family and info,
+    // when given, the device information. A dump that holds nothing is not kept. 14 for the
+    // families that keep a track index instead.
+    int DownloadToFile(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
+                       const char16_t* folder);
+    // The same, then converts the records into tracks of the line type (appended to lines).
+    int DownloadToFile(wivProjectDB* db, const wivType_C* lineType, wivObjList& lines,
+                       int32_t splitMinutes, LoggerDeviceInfo* info, const char16_t* folder);
+    // The device's track index: count entries that the session owns until the next
+    // successful read or its end. 18 for families without a track index; 13 no tracks.
+    int ReadTrackIndex(int& count, TrackIndexEntry*& entries);
+    // Appends the points of every selected entry, in index order; the first point of each
+    // track carries its activity (sport value + 2), calories and display name.
+    int DownloadSelectedTracks(int count, const TrackIndexEntry* entries, LogPointBuf_C& points);
+    // Birth year, weight (kg) and height (m) stored in the device.
+    int ReadUserProfile(int& birthYear, double& weightKg, double& heightM);
+    // One 256-byte point record per point; an empty buffer sends nothing.
+    int UploadPois(const LogPointBuf_C& points);
+    // The first 10 points (20 on families 6 and 9) into the device's finder slots of the same
+    // index, in runs of filled slots; a slot whose point lies at 0,0 is left as the device has
+    // it.
+    int UploadFinderPoints(const LogPointBuf_C& points);
+    // The course file of the points; 2 when courseCount is not the number of courses the
+    // points begin, 19 when the file is larger than kMaxCourseFileBytes. Courses and check
+    // points without a name are named "FC_n" and "CP_n" in the buffer.
+    int UploadCourse(int courseCount, LogPointBuf_C& points);
+
+    // ---- Without a logger ----
+
+    // Writes the course file (see course_file.h) into the file. 0, or 2 when courseCount is
+    // not the number of courses the points begin (nothing written) or the file refused the
+    // bytes.
+    int BuildCourseFile(int courseCount, LogPointBuf_C& points, FILE* file) const;
+    // No model family is reset through the session: 18.
+    int ResetDevice() const { return 18; }
+    // Reads the GPX file (its read error is the result) and converts it into lines and points
+    // of interest; activity receives that of the first point that is not a waypoint (1 when
+    // there is none).
+    int ImportGpx(const char16_t* path, wivProjectDB* db, const wivType_C* lineType,
+                  wivType_C* poiType, const wivFieldDef_C* descriptionField,
+                  const wivFieldDef_C* typeField, wivObjList& lines, wivObjList& pois,
+                  int& activity, bool dropStationary);
+    // Parses the dump from its start into the records; always 0.
+    static int ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType);
+    // Converts the fixes of a dump into tracks with the whole progress range.
+    int RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
+                         const char* userName, wivObjList& lines, int32_t splitMinutes,
+                         int32_t modelType);
+
+  private:
+    // Reports code 105 with the port at the position; false when the callback cancels.
+    bool ReportConnecting(int position, int port);
+    // Tries the candidate ports of the known bridges until one answers.
+    void Scan(int& result);
+    // A link on the port that found a logger, or null with the link's result.
+    std::unique_ptr<LoggerLink> OpenLink(int port, int& result);
+    // Resets the progress and connects; null with the result when no logger answered.
+    LoggerLink* Begin(int& result);
+    // An operation: resets the progress, connects, narrows the range to 10..100 and runs the
+    // step on the link (18 instead, without a word to the device, when sportOnly and the family
+    // keeps no track index); ends with the final report of code.
+    int Run(int code, bool sportOnly, const std::function<int(LoggerLink&)>& step);
+    // Whether the connected family keeps a track index.
+    bool IsSportFamily() const;
+    // The operation's last report, when its position is not 100 yet; passes the result on.
+    int End(int result, int code);
+    // The download shared by both forms: the dump parsed into records.
+    int DownloadDump(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
+                     quvoAStr_C& userName, const char16_t* folder);
+    int ConvertRecords(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
+                       const char* userName, wivObjList& lines, int32_t splitMinutes,
+                       int32_t modelType);
+    int ReadIndexInto(LoggerLink& link, int& count, TrackIndexEntry*& entries);
+    int DownloadTracks(LoggerLink& link, int count, const TrackIndexEntry* entries,
+                       LogPointBuf_C& points);
+    int SendPois(LoggerLink& link, const LogPointBuf_C& points);
+    int SendFinderPoints(LoggerLink& link, const LogPointBuf_C& points);
+    // Sends one run of finder records from slot first.
+    int SendFinderRun(LoggerLink& link, int first, FILE* file);
+    int SendCourse(LoggerLink& link, int courseCount, LogPointBuf_C& points);
+
+    LoggerClock& m_clock;
+    int m_autoScan = 1;
+    int m_port = 0;
+    int m_baudRate = kBaudRate;
+    LoggerProgress m_progress;
+    std::unique_ptr<LoggerLink> m_link;
+    std::string m_sysfsRoot;
+    GlyphRenderer m_glyphs;
+    std::vector<TrackIndexEntry> m_entries;
+};
+
+// The 256-byte point record of a point: a plain ASCII name (or none) as text, any other name
+// as up to 7 UTF-16 units with their glyph pictures.
+void EncodePoi(const LogPoint_S& point, const GlyphRenderer& glyphs,
+               uint8_t record[kPoiRecordSize]);
