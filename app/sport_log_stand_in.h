@@ -43,6 +43,9 @@ class SportLogStandIn : public SportLogLink_A {
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
     void ComputeStatistics(CSportTrack* activity) override;
+    // Keeps no sport types: every activity is of the other kind.
+    int32_t GetSportType(CSportTrack*) override { return 7; }
+    int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);
