@@ -100,6 +100,22 @@ bool MapPage_AppendLines(quvoWTextBuf_C& page, const wivObjList& objects, bool c
     return true;
 }
 
+bool MapPage_AppendHeadStart(quvoWTextBuf_C& page, const std::u16string& base, bool closedMeta) {
+    return MapPage_Append(page, u"<!DOCTYPE html>\n<html>\n<head>\n") &&
+           MapPage_Append(
+               page,
+               u"<meta name='viewport' content='initial-scale=1.0, user-scalable=no' /> \n"
+               u"<meta http-equiv='X-UA-Compatible' content='IE=edge; charset=utf-8'") &&
+           MapPage_Append(page, closedMeta ? u" /> \n" : u"> \n") &&
+           MapPage_Append(page, u"<style type='text/css'> \n</style> \n") &&
+           MapPage_Append(page,
+                          u"<link rel='stylesheet' href='" + base +
+                              u"web/js/imgctrl/lytebox.css' type='text/css' media='screen'/> \n") &&
+           MapPage_Append(page,
+                          u"<script src='" + base +
+                              u"web/js/leaflet/leaflet.js' type='text/javascript'></script> \n");
+}
+
 bool MapPage_AppendScript(quvoWTextBuf_C& page, const std::u16string& base,
                           const std::u16string& file) {
     return MapPage_Append(

@@ -39,6 +39,10 @@ bool MapPage_AppendMarkers(quvoWTextBuf_C& page, const wivObjList& objects,
 // The line records (plain path form) of the list's lines, separated by ", \n".
 bool MapPage_AppendLines(quvoWTextBuf_C& page, const wivObjList& objects, bool chinaMap);
 
+// From the start of the page to the map library: the viewport and compatibility tags (the
+// latter closed with " />" when closedMeta, else ">"), the empty style block, the light box's
+// style sheet and the map library's script, all under base.
+bool MapPage_AppendHeadStart(quvoWTextBuf_C& page, const std::u16string& base, bool closedMeta);
 // "<script type='text/javascript' src='" + base + file + "'></script> \n"
 bool MapPage_AppendScript(quvoWTextBuf_C& page, const std::u16string& base,
                           const std::u16string& file);

@@ -132,18 +132,7 @@ bool MapPanePage::WriteLines(quvoWTextBuf_C& page) const {
 bool MapPanePage::Write(quvoWTextBuf_C& page) const {
     const std::u16string& w = m_in.webBase;
     const char16_t* language = GetMapLanguageScriptName(m_in.languageIndex);
-    return MapPage_Append(page, u"<!DOCTYPE html>\n<html>\n<head>\n") &&
-           MapPage_Append(
-               page,
-               u"<meta name='viewport' content='initial-scale=1.0, user-scalable=no' /> \n"
-               u"<meta http-equiv='X-UA-Compatible' content='IE=edge; charset=utf-8'> \n") &&
-           MapPage_Append(page, u"<style type='text/css'> \n</style> \n") &&
-           MapPage_Append(page,
-                          u"<link rel='stylesheet' href='" + w +
-                              u"web/js/imgctrl/lytebox.css' type='text/css' media='screen'/> \n") &&
-           MapPage_Append(page,
-                          u"<script src='" + w +
-                              u"web/js/leaflet/leaflet.js' type='text/javascript'></script> \n") &&
+    return MapPage_AppendHeadStart(page, w, false) &&
            MapPage_Append(page, u"<link rel='stylesheet' href='" + w +
                                     u"web/css/gmapviewV3.css' type='text/css'/> \n") &&
            MapPage_AppendScript(page, w, u"web/js/imgctrl/lytebox.js") &&

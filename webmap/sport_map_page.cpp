@@ -59,18 +59,7 @@ bool SportMap_WritePage(const SportMapPageInputs& in, quvoWTextBuf_C& page) {
     const wivObjList none{};
     const wivObjList& markers = in.markers ? *in.markers : none;
     const wivObjList& lines = in.lines ? *in.lines : none;
-    return MapPage_Append(page, u"<!DOCTYPE html>\n<html>\n<head>\n") &&
-           MapPage_Append(
-               page,
-               u"<meta name='viewport' content='initial-scale=1.0, user-scalable=no' /> \n"
-               u"<meta http-equiv='X-UA-Compatible' content='IE=edge; charset=utf-8' /> \n") &&
-           MapPage_Append(page, u"<style type='text/css'> \n</style> \n") &&
-           MapPage_Append(page,
-                          u"<link rel='stylesheet' href='" + base +
-                              u"web/js/imgctrl/lytebox.css' type='text/css' media='screen'/> \n") &&
-           MapPage_Append(page,
-                          u"<script src='" + base +
-                              u"web/js/leaflet/leaflet.js' type='text/javascript'></script> \n") &&
+    return MapPage_AppendHeadStart(page, base, true) &&
            MapPage_Append(page, u"<link rel='stylesheet' href='" + base +
                                     u"web/css/gmapviewV3.css' type='text/css'/> \n") &&
            MapPage_Append(page, u"<link rel='stylesheet' href='" + base +

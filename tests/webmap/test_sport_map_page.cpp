@@ -4,37 +4,27 @@
 // data answer with the view it zooms to.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
-#include "app/sport_log_stand_in.h"
 #include "base/json_value.h"
 #include "base/wide_text_buffer.h"
 #include "store/values/china_grid.h"
 #include "tests/store/export_fixture.h"
 #include "tests/webmap/map_page_test_util.h"
+#include "tests/webmap/sport_log_fake.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
 #include "webmap/map_viewport.h"
 #include "webmap/sport_map_content.h"
 #include "webmap/sport_map_page.h"
 
+using mappagetest::SportLog;
 using writertest::U8;
 
 namespace {
 
 constexpr char16_t kWebBase[] = u"file:///opt/gts/share/it%27s/";
-
-// The sport log with the sport types the test gives its activities.
-class SportLog : public SportLogStandIn {
-  public:
-    int32_t GetSportType(CSportTrack* activity) override {
-        const auto found = types.find(activity);
-        return found == types.end() ? 7 : found->second;
-    }
-    std::map<CSportTrack*, int32_t> types;
-};
 
 SportMapPageInputs Inputs(const SportMapContent& content) {
     SportMapPageInputs in;

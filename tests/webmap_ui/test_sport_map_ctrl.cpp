@@ -12,7 +12,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,13 +20,13 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
-#include "app/sport_log_stand_in.h"
 #include "platform/settings_files.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"
 #include "store/values/unit_formatter.h"
 #include "tests/store/export_fixture.h"
+#include "tests/webmap/sport_log_fake.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/map_viewport.h"
 #include "webmap/marker_range_text.h"
@@ -41,17 +40,8 @@ using browsertest::Eval;
 using browsertest::kWaitMs;
 using exporttest::NoMapPos;
 using exporttest::Pos;
+using mappagetest::SportLog;
 using testsupport::WaitFor;
-
-// The sport log with the sport types the test gives its activities.
-class SportLog : public SportLogStandIn {
-  public:
-    int32_t GetSportType(CSportTrack* activity) override {
-        const auto found = types.find(activity);
-        return found == types.end() ? 7 : found->second;
-    }
-    std::map<CSportTrack*, int32_t> types;
-};
 
 // A chart whose markers span the given figures.
 class Chart : public MapMarkerRange_A {
