@@ -627,4 +627,26 @@ TEST_F(SportMapCtrl, BadInputLeavesThePageAsItIs) {
     EXPECT_EQ(PageFiles().size(), 1u);
 }
 
+TEST_F(SportMapCtrl, APageFileThatCannotBeWrittenIsReportedAndNothingIsShown) {
+    // Folders in the way of every page file name: no write can succeed, even as root.
+    for (int i = 0; i < 5; ++i) {
+        fs::create_directory(Folder() + "GMapV3CtrlTmpFile" + std::to_string(i) + ".htm");
+    }
+    Map& map = AddMap();
+    QString message;
+    testsupport::AnswerNextBox(1, &message);
+    map.ctrl->ShowSportObj(ride, nullptr);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Failed to write out the html file: ") +
+                                   QString::fromStdString(Folder()) + "GMapV3CtrlTmpFile"))
+        << message.toStdString();
+    // The control counts the page as loaded all the same: the next activity only asks a page
+    // that is not there for its data, and no second message comes.
+    EXPECT_TRUE(map.ctrl->IsPageLoaded());
+    map.ctrl->ShowSportObj(run, nullptr);
+    testsupport::ServeEvents(300);
+    EXPECT_TRUE(map.ctrl->GetLastUrl().isEmpty());
+    EXPECT_TRUE(map.commands.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 }  // namespace
