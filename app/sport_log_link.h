@@ -1,12 +1,14 @@
-// The sport log as the application shell uses it: the sport database with its users and the
-// activities made from tracks, reached through this interface so that the shell does not
-// depend on the sport log. The program installs its sport log at start-up. The sport log's own
+// The sport log as the application shell and the web map use it: the sport database with its
+// users and the activities made from tracks, reached through this interface so that neither
+// depends on the sport log. The program installs its sport log at start-up. The sport log's own
 // bus is GetSportEventTrigger (store/projects/event_trigger.h); its codes and payloads are here.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "store/records/store_db.h"
 
 class CSportTrack;
 class CSportUser;
@@ -20,6 +22,17 @@ enum SportEventCode : int32_t {
     kSportEvtSelectActivity = 1006,  // CSportTrack*
     kSportEvtLanguageChange = 1007,  // null
     kSportEvtUnitChange = 1008,      // int32_t* distance unit
+    // EvtZoomToPayload (store/projects/event_trigger.h): a map page zoomed to a point.
+    kSportEvtMapPointPicked = 1009,
+    kSportEvtCursorPosition = 1011,  // SportPosition_S: the chart's or the slider's point
+    // The address of a variable that holds the sending chart as a MapMarkerRange_A*
+    // (webmap/map_marker_range.h), whose marker range listeners then read.
+    kSportEvtMarkersChanged = 1012,
+};
+
+struct SportPosition_S {
+    double latitude;
+    double longitude;
 };
 
 // What happened to the user of kSportEvtUsersReloaded.
@@ -76,6 +89,15 @@ class SportLogLink_A {
     virtual CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
                                          const std::u16string& name, ProgressFn progress,
                                          void* user) = 0;
+    // 0 cycling, 1 running, 2 hiking, 3 motorcycling, 4 rowing, 5 skiing, 6 multi-sport,
+    // 7 any other.
+    virtual int32_t GetSportType(CSportTrack* activity) = 0;
+    // Appends the placemarks of the view points of the activity's track, in their order, at
+    // most kMaxLinkedObjects; returns how many it appended (0 without a track).
+    virtual int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) = 0;
+
+    // A map page never carries more placemarks of one activity.
+    static constexpr int kMaxLinkedObjects = 256;
 };
 
 // The sport log in use; null until the program installs one (the caller keeps it alive).

@@ -3,6 +3,7 @@
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
+#include "store/objects/view_point.h"
 
 int32_t SportLogStandIn::Open(const std::u16string&, const std::u16string& workspace,
                               const std::u16string&) {
@@ -34,6 +35,22 @@ wivLine_C* SportLogStandIn::GetLine(CSportTrack* activity) {
 
 void SportLogStandIn::ComputeStatistics(CSportTrack* activity) {
     if (activity) activity->ComputeStatistics();
+}
+
+int SportLogStandIn::CollectLinkedObjects(CSportTrack* activity, wivObjList& list) {
+    wivLine_C* line = GetLine(activity);
+    if (!line) return 0;
+    wivObjList points;
+    wivLine_ListVPs(line, points);
+    int count = 0;
+    for (auto* node = points.GetHeadPosition(); node && count < kMaxLinkedObjects;) {
+        const auto* point = static_cast<const wivViewPoint_C*>(points.GetNext(node));
+        if (wivPOI_C* poi = wivVP_GetPOI(point)) {
+            list.AddTail(poi);
+            ++count;
+        }
+    }
+    return count;
 }
 
 CSportTrack* SportLogStandIn::AddActivity(wivLine_C* line) {

@@ -54,6 +54,9 @@ class SportLogStandIn : public SportLogLink_A {
     CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
                                  const std::u16string& name, ProgressFn progress,
                                  void* user) override;
+    // Keeps no sport types: every activity is of the other kind.
+    int32_t GetSportType(CSportTrack*) override { return 7; }
+    int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);

@@ -10,7 +10,7 @@ struct LanguageTable {
     const char16_t* script;
 };
 
-// Index 1 to 10 in order.
+// Index 1 to 11 in order; the map pane's page has no Korean table.
 constexpr LanguageTable kTables[] = {
     {2052, u"SimplifiedChinese.js"},
     {1028, u"TraditionalChinese.js"},
@@ -22,8 +22,10 @@ constexpr LanguageTable kTables[] = {
     {1046, u"Portuguese.js"},
     {1049, u"Russian.js"},
     {3082, u"Spanish.js"},
+    {1042, u"Korean.js"},
 };
 constexpr int kTableCount = sizeof kTables / sizeof kTables[0];
+constexpr int kMapPaneTableCount = 10;
 
 // The id that a user's primary language stands for when no language was chosen.
 uint16_t LocaleOfPrimaryLanguage(uint16_t language) {
@@ -42,6 +44,8 @@ uint16_t LocaleOfPrimaryLanguage(uint16_t language) {
             return 1040;  // Italian
         case 0x11:
             return 1041;  // Japanese
+        case 0x12:
+            return 1042;  // Korean
         case 0x13:
             return 1043;  // Dutch
         case 0x15:
@@ -57,15 +61,24 @@ uint16_t LocaleOfPrimaryLanguage(uint16_t language) {
     }
 }
 
-}  // namespace
-
-int MapLanguageIndex(uint16_t displayLanguage, uint16_t userLanguage) {
+// The index among the first tableCount tables of the chosen language, or of the user's.
+int IndexIn(int tableCount, uint16_t displayLanguage, uint16_t userLanguage) {
     const uint16_t locale =
         displayLanguage != 0 ? displayLanguage : LocaleOfPrimaryLanguage(userLanguage);
-    for (int i = 0; i < kTableCount; ++i) {
+    for (int i = 0; i < tableCount; ++i) {
         if (kTables[i].localeId == locale) return i + 1;
     }
     return 0;
+}
+
+const char16_t* ScriptIn(int tableCount, int index) {
+    return index >= 1 && index <= tableCount ? kTables[index - 1].script : u"EN.js";
+}
+
+}  // namespace
+
+int MapLanguageIndex(uint16_t displayLanguage, uint16_t userLanguage) {
+    return IndexIn(kMapPaneTableCount, displayLanguage, userLanguage);
 }
 
 int GetMapLanguageId2() {
@@ -73,5 +86,17 @@ int GetMapLanguageId2() {
 }
 
 const char16_t* GetMapLanguageScriptName(int index) {
-    return index >= 1 && index <= kTableCount ? kTables[index - 1].script : u"EN.js";
+    return ScriptIn(kMapPaneTableCount, index);
+}
+
+int MapLanguageId(uint16_t displayLanguage, uint16_t userLanguage) {
+    return IndexIn(kTableCount, displayLanguage, userLanguage);
+}
+
+int GetMapLanguageId() {
+    return MapLanguageId(Opt_GetDisplayLanguage(), platform::UserDefaultUILanguage());
+}
+
+std::u16string GetMapLanguageScript(int id) {
+    return std::u16string(u"web/js/gmap/stbl/") + ScriptIn(kTableCount, id);
 }

@@ -1,7 +1,9 @@
-// The language table a map page loads: a language index 0 to 10 and its script file.
+// The language table a map page loads: a language index and its script file. The map pane's
+// page knows the indexes 0 to 10, the sport map's page 0 to 11 (Korean).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The index of the option DisplayLanguage, or, when that is 0, of the user's UI language.
 int GetMapLanguageId2();
@@ -10,3 +12,11 @@ int GetMapLanguageId2();
 int MapLanguageIndex(uint16_t displayLanguage, uint16_t userLanguage);
 // "EN.js" for 0 and any index outside 1 to 10.
 const char16_t* GetMapLanguageScriptName(int index);
+
+// The sport map page's index 0 to 11 of the option DisplayLanguage, or, when that is 0, of the
+// user's UI language.
+int GetMapLanguageId();
+// The same for the given languages: the map pane's index, and 11 for Korean (1042).
+int MapLanguageId(uint16_t displayLanguage, uint16_t userLanguage);
+// "web/js/gmap/stbl/" followed by the script of that index ("EN.js" outside 1 to 11).
+std::u16string GetMapLanguageScript(int id);

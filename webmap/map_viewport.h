@@ -28,3 +28,9 @@ class MapViewport {
     int m_width = 0;
     int m_height = 0;
 };
+
+// The finest zoom level (20 down to 0) at which the box lies strictly inside a window of that
+// size centred on it; 0 when it fits at none. A pixel spans 1.41312 / 2^level degrees of
+// longitude and that times the cosine of the centre latitude of latitude.
+int MapViewport_FitLevel(double west, double east, double south, double north, int width,
+                         int height);

@@ -69,11 +69,10 @@ inline wivTime FileTimeUtc(int year, int month, int day, int hour, int minute, i
 
 namespace writertest {
 
-// Compares the file with tests/fixtures/writers/<name> byte for byte. With GTS_UPDATE_GOLDEN=1
-// in the environment the golden file is written from the file instead (to be reviewed).
-inline void ExpectGolden(const std::string& path, const std::string& name) {
-    const std::string golden = FixturePath("writers/" + name);
-    const std::string actual = testsupport::ReadBytes(path);
+// Compares the text with tests/fixtures/<fixture> byte for byte. With GTS_UPDATE_GOLDEN=1 in
+// the environment the golden file is written from the text instead (to be reviewed).
+inline void ExpectGoldenText(const std::string& actual, const std::string& fixture) {
+    const std::string golden = FixturePath(fixture);
     const char* update = getenv("GTS_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         ASSERT_TRUE(testsupport::WriteBytes(golden, actual)) << golden;
@@ -81,7 +80,12 @@ inline void ExpectGolden(const std::string& path, const std::string& name) {
     }
     const std::string expected = testsupport::ReadBytes(golden);
     ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
-    EXPECT_TRUE(actual == expected) << name << " differs from its golden file; got:\n" << actual;
+    EXPECT_TRUE(actual == expected) << fixture << " differs from its golden file; got:\n" << actual;
+}
+
+// The same for the file and tests/fixtures/writers/<name>.
+inline void ExpectGolden(const std::string& path, const std::string& name) {
+    ExpectGoldenText(testsupport::ReadBytes(path), "writers/" + name);
 }
 
 }  // namespace writertest

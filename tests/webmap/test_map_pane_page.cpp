@@ -8,11 +8,11 @@
 #include "base/wide_text_buffer.h"
 #include "store/values/china_grid.h"
 #include "tests/store/export_fixture.h"
+#include "tests/webmap/map_page_test_util.h"
 #include "webmap/file_url.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
 
-using writertest::RunTool;
 using writertest::U16;
 using writertest::U8;
 
@@ -50,24 +50,6 @@ std::string OptionOf(const std::string& page) {
     return page.substr(start + 17, end - start - 17);
 }
 
-// The page's data script as a browser would take it: from the first inline script's CDATA mark
-// to its end; run by node with what it needs of a browser, it prints the globals as JSON.
-std::string RunDataScript(const std::string& folder, const std::string& page) {
-    const size_t start = page.find("//<![CDATA[");
-    const size_t end = page.find("</script>", start);
-    EXPECT_NE(start, std::string::npos);
-    const std::string script =
-        "var window = {}; function mapMain() {}\n" + page.substr(start, end - start) +
-        "\nconsole.log(JSON.stringify({option: gvoInitOption, markers: gvoaMarkers, "
-        "lines: gvoaLines, poi: gvnPoiType, line: gvnLineType, product: gvsProductPath, "
-        "capture: gvoEnableScreenCapture, onload: window.onload === mapMain}));\n";
-    const std::string path = folder + "/data.js";
-    EXPECT_TRUE(testsupport::WriteBytes(path, script));
-    const auto r = RunTool({"node", path});
-    EXPECT_EQ(r.status, 0) << r.out;
-    return r.out;
-}
-
 TEST(MapPanePage, TheWholePageOfAProject) {
     exporttest::Fixture f;
     const std::string page = PageOf(Inputs(&f.db));
@@ -85,8 +67,11 @@ TEST(MapPanePage, NodeReadsTheDataAsWritten) {
     in.screenCapture = true;
     // A setting that tries to end the script block stays inside its string.
     in.tileAttribution = u"</script><b>x</b> \u2028 \"q\"";
-    const std::string out = RunDataScript(f.dir.path(), PageOf(in));
-    const std::string json = out.substr(0, out.find('\n'));
+    const std::string json = mappagetest::RunDataScript(
+        f.dir.path(), PageOf(in),
+        "{option: gvoInitOption, markers: gvoaMarkers, lines: gvoaLines, poi: gvnPoiType, "
+        "line: gvnLineType, product: gvsProductPath, capture: gvoEnableScreenCapture, "
+        "onload: window.onload === mapMain}");
     const auto has = [&](const std::string& piece) {
         return json.find(piece) != std::string::npos;
     };

@@ -12,7 +12,6 @@
 #include "base/registry.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
-#include "platform/folders.h"
 #include "platform/utf16.h"
 #include "store/exchange/map_page_records.h"
 #include "store/projects/event_trigger.h"
@@ -199,12 +198,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     const MapPanePage page(in);
     quvoWTextBuf_C text;
     if (page.Write(text)) {
-        // Without a project the page goes to the program's own writable folder.
-        std::u16string folder = CProjectMgr::g_PrjMgr().GetActiveProjectPath();
-        if (!in.db || folder.empty()) {
-            folder = platform::FromUtf8(platform::StateFolder("Dravensor_daze"));
-        }
-        ShowPageFile(text, MapPane_NextPageFile(folder));
+        ShowPageFile(text, MapPane_NextPageFile(PageFileFolder()));
     }
     m_bPageShown = true;
     m_bPendingWrite = false;

@@ -1,9 +1,15 @@
 // Writing a page file that a browser view is about to show.
 #pragma once
 
+#include <string>
+
 class QWidget;
 class quvoWTextBuf_C;
 
 // Writes the page as UTF-8 with its byte-order mark. When that fails (or the page is empty) the
 // user is told "Failed to write out the html file: " and the path, and false comes back.
 bool SavePageFile(QWidget* owner, const quvoWTextBuf_C& page, const char16_t* path);
+
+// Where the map pages go, ending in '/': the open project's working folder, else (no project
+// open) the program's own writable folder.
+std::u16string PageFileFolder();

@@ -445,6 +445,196 @@ window.onPhotoClose = function () {
     if (window.Lytebox) window.Lytebox.close();
 };
 
+// --- The sport map control's page ---------------------------------------------------------------
+
+// The page of a sport map (its options name enableGraphMarker) shows one activity or a route.
+// It fits the map to its content, gives the position marker the picture of the activity's
+// sport, takes new content as a whole from appGenerateData, redraws only the lines it shows,
+// shows the chart's marker range, and tells the program where the pointer is and where the
+// user moved the map; moves the program asks for are not reported back.
+
+var sport = {
+    icon: null,
+    userMoved: false,
+    pointer: null,
+    rangeMarkers: [null, null],
+    rangeBox: null
+};
+
+function isSportPage() {
+    var option = window.gvoInitOption;
+    return !!option && typeof option === 'object' && 'enableGraphMarker' in option;
+}
+
+function sendCommand(parts) {
+    if (window.jsCmd) window.jsCmd.Call(['cmd'].concat(parts).join(':'));
+}
+
+function degrees(value) {
+    return Number(value).toFixed(8);
+}
+
+// The picture of an icon object of the program's: a file of the web folder, size and tip.
+function pictureIcon(option) {
+    if (!option || typeof option !== 'object') return null;
+    var folder = String(option.relPath || '');
+    var file = String(option.fileName || '');
+    if (!/^([\w-]+\/)*$/.test(folder) || !/^[\w.-]+$/.test(file)) return null;
+    var size = [Number(option.width), Number(option.height)];
+    var anchor = [Number(option.anchorX), Number(option.anchorY)];
+    if (!(size[0] > 0 && size[1] > 0 && isFinite(anchor[0]) && isFinite(anchor[1]))) return null;
+    return L.icon({
+        iconUrl: String(window.gvsProductPath || '') + folder + file,
+        iconSize: size,
+        iconAnchor: anchor,
+        className: 'gmv-sport-position'
+    });
+}
+
+function setPositionIcon(icon) {
+    if (!icon) return;
+    sport.icon = icon;
+    if (state.position) state.position.setIcon(icon);
+}
+
+// A move the program asked for: whatever the user did before is not reported with it.
+function programMove(move) {
+    return function () {
+        sport.userMoved = false;
+        return move.apply(this, arguments);
+    };
+}
+
+function reportUserMoves() {
+    var box = state.map.getContainer();
+    ['mousedown', 'touchstart', 'wheel', 'dblclick', 'keydown'].forEach(function (type) {
+        box.addEventListener(type, function () { sport.userMoved = true; }, true);
+    });
+    state.map.on('moveend', function () {
+        if (!sport.userMoved) return;
+        sport.userMoved = false;
+        var centre = state.map.getCenter();
+        sendCommand(['wndZoomTo', degrees(centre.lat), degrees(centre.lng), state.map.getZoom()]);
+    });
+    // At most one pointer report a frame.
+    state.map.on('mousemove', function (event) {
+        var waiting = sport.pointer !== null;
+        sport.pointer = event.latlng;
+        if (waiting) return;
+        window.requestAnimationFrame(function () {
+            var at = sport.pointer;
+            sport.pointer = null;
+            sendCommand(['mapMouseMove', degrees(at.lat), degrees(at.lng)]);
+        });
+    });
+}
+
+var drawMap = window.mapMain;
+window.mapMain = function () {
+    drawMap();
+    if (!isSportPage() || !state.map) return;
+    var option = window.gvoInitOption;
+    var bounds = dataBounds();
+    if (option.fitToTrack && bounds.isValid()) state.map.fitBounds(bounds, { animate: false });
+    setPositionIcon(pictureIcon(option.iconPosOpt));
+    reportUserMoves();
+    sendCommand(['onAfterInitGData']);
+};
+
+window.wndZoomTo = programMove(window.wndZoomTo);
+
+var showPosition = programMove(window.onPosition);
+window.onPosition = function (lat, lon) {
+    showPosition(lat, lon);
+    if (isSportPage() && state.position && sport.icon) state.position.setIcon(sport.icon);
+};
+
+// A sport map is told of every edited track; it redraws those it shows.
+var editLine = window.onEditLine;
+var editShownLine = fromText(function (record) {
+    if (record && typeof record === 'object' && state.lines[String(record.id)]) addLine(record);
+});
+window.onEditLine = function (recordText) {
+    (isSportPage() ? editShownLine : editLine)(recordText);
+};
+
+window.appReloadData = function () {
+    sendCommand(['GenerateData']);
+};
+
+// The whole content anew: script arrays of line and marker records and the position marker's
+// icon object, read as data. Texts that do not read leave the page as it is.
+window.appGenerateData = function (linesText, markersText, iconText) {
+    var lines, markers, icon;
+    try {
+        lines = parseRecord(String(linesText));
+        markers = parseRecord(String(markersText));
+        icon = parseRecord(String(iconText));
+    } catch (e) {
+        return;
+    }
+    if (!state.map || !Array.isArray(lines) || !Array.isArray(markers)) return;
+    Object.keys(state.markers).forEach(removeMarker);
+    Object.keys(state.lines).forEach(removeLine);
+    markers.forEach(addMarker);
+    lines.forEach(addLine);
+    setPositionIcon(pictureIcon(icon));
+};
+
+function showRangeMarker(index, lat, lon, label, title) {
+    var old = sport.rangeMarkers[index];
+    if (old) old.remove();
+    sport.rangeMarkers[index] = null;
+    lat = Number(lat);
+    lon = Number(lon);
+    if (!isPosition(lat, lon)) return;
+    var icon = L.divIcon({ className: 'gmv-range-marker', html: '', iconSize: [20, 20] });
+    var marker = L.marker([lat, lon], { icon: icon, title: String(title || ''), keyboard: false });
+    marker.addTo(state.map);
+    marker.getElement().textContent = label;
+    sport.rangeMarkers[index] = marker;
+}
+
+function rangeRow(table, cells, header) {
+    var row = table.insertRow(-1);
+    cells.forEach(function (text, i) {
+        row.appendChild(element(header || i === 0 ? 'th' : 'td', '', text));
+    });
+}
+
+function showRangeTable(range) {
+    if (!sport.rangeBox) {
+        var control = L.control({ position: 'bottomleft' });
+        control.onAdd = function () { return element('div', 'gmv-range'); };
+        control.addTo(state.map);
+        sport.rangeBox = control.getContainer();
+    }
+    var box = sport.rangeBox;
+    box.textContent = '';
+    box.appendChild(element('div', 'gmv-range-title', range.MarkerInfo));
+    var table = element('table');
+    rangeRow(table, ['', range.Marker1, range.Marker2], true);
+    rangeRow(table, [range.Distance, range.DistanceData1, range.DistanceData2]);
+    rangeRow(table, [range.Elevation, range.ElevationData1, range.ElevationData2]);
+    rangeRow(table, [range.Speed, range.SpeedData1, range.SpeedData2]);
+    rangeRow(table, [range.Time, range.TimeData1, range.TimeData2]);
+    box.appendChild(table);
+}
+
+// The chart's two markers with the figures between them, a JSON object of texts.
+window.onUpdateMarker = function (rangeText) {
+    var range;
+    try {
+        range = JSON.parse(String(rangeText));
+    } catch (e) {
+        return;
+    }
+    if (!state.map || !range || typeof range !== 'object') return;
+    showRangeMarker(0, range.Marker1Lat, range.Marker1Lng, '1', range.Marker1);
+    showRangeMarker(1, range.Marker2Lat, range.Marker2Lng, '2', range.Marker2);
+    showRangeTable(range);
+};
+
 // What the page shows, for the program's other page scripts: the map, the drawn objects by id
 // and the one map type the page has.
 window.gvoMapView = Object.freeze({

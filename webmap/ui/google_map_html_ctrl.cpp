@@ -1,0 +1,305 @@
+#include "webmap/ui/google_map_html_ctrl.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+#include "app/main_wnd_link.h"
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "app/sport_log_link.h"
+#include "base/wide_string.h"
+#include "base/wide_text_buffer.h"
+#include "platform/utf16.h"
+#include "store/exchange/map_page_records.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
+#include "store/values/china_grid.h"
+#include "store/values/unit_formatter.h"
+#include "webmap/coordinate_text.h"
+#include "webmap/file_url.h"
+#include "webmap/map_page_language.h"
+#include "webmap/map_pane_page.h"
+#include "webmap/map_photo_library.h"
+#include "webmap/map_view_state.h"
+#include "webmap/marker_range_text.h"
+#include "webmap/sport_map_content.h"
+#include "webmap/sport_map_globe_view.h"
+#include "webmap/sport_map_page.h"
+#include "webmap/ui/page_file.h"
+
+namespace {
+
+// The pane of the main window's status bar that shows where the pointer is.
+constexpr int kLocationIndicatorId = 32810;
+
+QString Coordinate(double degrees) {
+    return QString::number(degrees, 'f', 8);
+}
+
+}  // namespace
+
+CGoogleMapHtmlCtrl::CGoogleMapHtmlCtrl()
+    : m_bChinaOffset(Opt_GetUseChinaGoogleMap()),
+      m_commands(*this),
+      m_nSportListenerId(GetSportEventTrigger().Register(&OnEventTriggerCallback, this)) {
+    connect(this, &CWebBrowser2::navigateComplete, this,
+            [this](const QUrl& url) { m_strLastUrl = url.toString(); });
+    connect(this, &CWebBrowser2::pageCommand, this,
+            [this](const QString& text) { DispatchPageCmd(text, nullptr); });
+    // The page's appReload: what the control shows, afresh.
+    connect(this, &CWebBrowser2::reloadRequested, this, [this] { ShowAgain(nullptr); });
+}
+
+CGoogleMapHtmlCtrl::~CGoogleMapHtmlCtrl() {
+    GetSportEventTrigger().Unregister(m_nSportListenerId);
+}
+
+void CGoogleMapHtmlCtrl::Create(QWidget* parent) {
+    setParent(parent);
+    setObjectName(QString::fromLatin1(kControlId));
+    show();
+    m_bWindow = true;
+}
+
+bool CGoogleMapHtmlCtrl::IsChinaMap() const {
+    return Opt_GetUseChinaGoogleMap() && m_bChinaOffset;
+}
+
+std::u16string CGoogleMapHtmlCtrl::PhotoFolder() const {
+    return m_photos ? m_photos->GetTempFolder() : std::u16string();
+}
+
+// --- Showing an object -------------------------------------------------------------------------
+
+void CGoogleMapHtmlCtrl::ShowSportObj(CSportTrack* activity, const char16_t* status) {
+    m_pSportObj = activity;
+    m_listSportObj.clear();
+    if (activity) m_listSportObj.push_back(activity);
+    if (HasWindow()) WriteMapPage(status);
+}
+
+void CGoogleMapHtmlCtrl::ShowSportObjEx(wivLine_C* line, const char16_t* status) {
+    m_pExtraLine = line;
+    m_bExtraLineMode = true;
+    if (HasWindow()) WriteMapPage(status);
+}
+
+void CGoogleMapHtmlCtrl::ShowAgain(const char16_t* status) {
+    if (m_bExtraLineMode) {
+        ShowSportObjEx(m_pExtraLine, status);
+    } else {
+        ShowSportObj(m_pSportObj, status);
+    }
+}
+
+void CGoogleMapHtmlCtrl::WriteMapPage(const char16_t* status) {
+    if (!HasWindow()) return;
+    const CWaitCursor wait;
+    const bool chinaOption = Opt_GetUseChinaGoogleMap();
+    uint8_t mapType = 0;
+    if (status) {
+        MapViewState(status).GetMapType(mapType);
+        // Map types 1 and 2 are drawn without the offset.
+        if (chinaOption) m_bChinaOffset = mapType != 1 && mapType != 2;
+    }
+    if (m_bPageLoaded && !chinaOption) {
+        CallAppReloadData();
+        return;
+    }
+    SportMapContent content;
+    if (!SportMap_CollectPage(m_listSportObj, m_bExtraLineMode ? m_pExtraLine : nullptr,
+                              GetSportLogLink(), content)) {
+        return;
+    }
+    const std::u16string resources = platform::FromUtf8(ProgramResourceFolder());
+    SportMapPageInputs in;
+    in.lines = &content.lines;
+    in.markers = &content.markers;
+    in.sportType = content.sportType;
+    in.mapType = mapType;
+    in.enableEarthView = m_bEnableEarthView;
+    in.enableGraphMarker = m_bEnableGraphMarker;
+    in.enableEditMap = m_pSportObj || m_pExtraLine;
+    in.chinaMap = IsChinaMap();
+    in.languageId = GetMapLanguageId();
+    in.photoFolder = PhotoFolder();
+    in.media = m_photos ? m_photos->GetPageMedia() : nullptr;
+    in.webBase = FileUrl(resources);
+    in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
+    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+    quvoWTextBuf_C text;
+    if (SportMap_WritePage(in, text)) ShowPageFile(text, SportMap_NextPageFile(PageFileFolder()));
+    m_bPageLoaded = true;
+    m_strPageStatus.clear();
+}
+
+bool CGoogleMapHtmlCtrl::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {
+    if (!SavePageFile(this, page, path.c_str())) return false;
+    NavigateFile(QString::fromStdU16String(path));
+    m_bDocument = true;
+    return true;
+}
+
+// --- Calls of the page's functions --------------------------------------------------------------
+
+void CGoogleMapHtmlCtrl::Call(const char* function, const QStringList& args) {
+    if (HasDocument()) CallScript(QString::fromLatin1(function), args);
+}
+
+void CGoogleMapHtmlCtrl::CallAppReloadData() {
+    Call("appReloadData");
+}
+
+void CGoogleMapHtmlCtrl::CallAppReload() {
+    if (HasWindow()) Call("appReload");
+}
+
+void CGoogleMapHtmlCtrl::CallWndZoomTo(double latitude, double longitude, int zoomLevel) {
+    if (!m_bPageLoaded || !HasWindow()) return;
+    if (latitude == 0 && longitude == 0 && zoomLevel == 0) return;
+    Call("wndZoomTo", {Coordinate(latitude), Coordinate(longitude), QString::number(zoomLevel)});
+}
+
+void CGoogleMapHtmlCtrl::CallOnPosition(double latitude, double longitude) {
+    if (HasWindow()) Call("onPosition", {Coordinate(latitude), Coordinate(longitude)});
+}
+
+void CGoogleMapHtmlCtrl::CallOnEditLine(wivObject_C* line) {
+    if (!HasWindow() || wivObj_GetKindSafe(line) != kKindLine) return;
+    quvoWStr_C record;
+    WriteLineJS(static_cast<wivLine_C*>(line), record, IsChinaMap(), false);
+    Call("onEditLine", {QString::fromStdU16String(record.GetBuffer())});
+}
+
+void CGoogleMapHtmlCtrl::CallOnUpdateMarker(const MarkerRangeInfo_S& range) {
+    if (!m_bEnableGraphMarker) return;
+    CUnitFormatter& units = GetUnitFormatter();
+    units.m_nDistanceUnit = Opt_GetDistanceUnit();
+    Call("onUpdateMarker", {QString::fromStdU16String(MarkerRangeText(range, units))});
+}
+
+// --- The sport bus ------------------------------------------------------------------------------
+
+int32_t CGoogleMapHtmlCtrl::OnEventTriggerCallback(int32_t sender, int32_t code, void* payload,
+                                                   void* userData) {
+    static_cast<CGoogleMapHtmlCtrl*>(userData)->OnEventTrigger(sender, code, payload);
+    return 0;
+}
+
+void CGoogleMapHtmlCtrl::OnEventTrigger(int32_t sender, int32_t code, void* payload) {
+    if (sender == m_nSportListenerId) return;
+    switch (code) {
+        case kSportEvtActivityChange: {
+            const auto* change = static_cast<const SportChangeEvent_S*>(payload);
+            if (!change) break;
+            auto* object = static_cast<wivObject_C*>(change->object);
+            if (change->operation == kDBModEdited && !object) {
+                CallAppReload();
+            } else if (change->operation == kDBModEdited ||
+                       change->operation == kDBModWayPointsRemoved ||
+                       change->operation == kDBModWayPointMoved) {
+                CallOnEditLine(object);
+            }
+            break;
+        }
+        case kSportEvtLanguageChange:
+            CallAppReload();
+            break;
+        case kSportEvtMapPointPicked: {
+            const auto* zoom = static_cast<const EvtZoomToPayload*>(payload);
+            if (zoom && m_bZoomSync)
+                CallWndZoomTo(zoom->latitude, zoom->longitude, zoom->zoomLevel);
+            break;
+        }
+        case kSportEvtCursorPosition: {
+            const auto* position = static_cast<const SportPosition_S*>(payload);
+            if (!position) break;
+            wivGeoPos pos;
+            wivGeoPos_Set(pos, position->longitude, position->latitude, kGeoNoValue);
+            if (IsChinaMap()) pos = ChinaGrid_ApplyOffset(pos);
+            CallOnPosition(pos.lat, pos.lon);
+            break;
+        }
+        case kSportEvtMarkersChanged: {
+            MapMarkerRange_A* chart =
+                payload ? *static_cast<MapMarkerRange_A* const*>(payload) : nullptr;
+            m_bMarkerRangeValid = chart && chart->GetMarkerRangeInfo(m_markerRange);
+            if (m_bMarkerRangeValid) CallOnUpdateMarker(m_markerRange);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// --- The page's commands ------------------------------------------------------------------------
+
+bool CGoogleMapHtmlCtrl::DispatchPageCmd(const QString& url, bool* cancel) {
+    const std::u16string text = url.toStdU16String();
+    return m_commands.Dispatch(text.c_str(), static_cast<int>(text.size()), cancel);
+}
+
+void CGoogleMapHtmlCtrl::OnMapMouseMove(double latitude, double longitude) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, longitude, latitude, kGeoNoValue);
+    if (IsChinaMap()) pos = ChinaGrid_RemoveOffset(pos);
+    const auto* window = dynamic_cast<QWidget*>(GetMainWndIfCreated());
+    const QStatusBar* statusBar = window ? window->findChild<QStatusBar*>() : nullptr;
+    QLabel* pane =
+        statusBar ? statusBar->findChild<QLabel*>(QString::number(kLocationIndicatorId)) : nullptr;
+    if (!pane) return;
+    pane->setText(
+        QString::fromStdU16String(LocationIndicatorText(pos.lat, pos.lon, g_LatLongUnit)));
+}
+
+void CGoogleMapHtmlCtrl::OnMapTypeChanged(const std::u16string& name, bool changed) {
+    const bool globe = name == u"Earth";
+    if (SportMapGlobeView_A* globeView = GetSportMapGlobeView()) {
+        if (globe) globeView->ViewInGoogleEarth();
+        globeView->SetGraphGlobeView(globe);
+    }
+    if (Opt_GetUseChinaGoogleMap() && changed) {
+        m_bChinaOffset = name == u"NormalMap" || name == u"PhysicalMap";
+        CallAppReload();
+    }
+}
+
+void CGoogleMapHtmlCtrl::OnWndZoomTo(double latitude, double longitude, int zoomLevel) {
+    if (!m_bZoomSync) return;
+    // The position is passed on as the page gave it, China offset and all.
+    EvtZoomToPayload zoom{zoomLevel, latitude, longitude};
+    GetSportEventTrigger().Fire(m_nSportListenerId, kSportEvtMapPointPicked, &zoom);
+    CEventTrigger::Instance().Fire(kUndoSender, kEvtZoomTo, &zoom);
+}
+
+void CGoogleMapHtmlCtrl::OnRefreshStatus(const std::u16string& status) {
+    m_strPageStatus = status;
+    const std::u16string shown = m_strPageStatus;
+    ShowAgain(shown.c_str());
+}
+
+void CGoogleMapHtmlCtrl::OnReloadGoogleMapPage() {
+    ShowSportObj(nullptr, nullptr);
+}
+
+void CGoogleMapHtmlCtrl::OnAfterInitGData() {
+    if (m_bEnableGraphMarker && m_bMarkerRangeValid) CallOnUpdateMarker(m_markerRange);
+}
+
+void CGoogleMapHtmlCtrl::OnGenerateData() {
+    SportMapContent content;
+    if (!SportMap_CollectData(m_listSportObj, GetSportLogLink(),
+                              CProjectMgr::g_PrjMgr().GetActiveDB(), content)) {
+        return;
+    }
+    if (!HasDocument()) return;
+    const SportMapData data =
+        SportMap_DataAnswer(content, IsChinaMap(), PhotoFolder(),
+                            m_photos ? m_photos->GetPageMedia() : nullptr, width(), height());
+    Call("appGenerateData",
+         {QString::fromStdU16String(data.lines), QString::fromStdU16String(data.markers),
+          QString::fromStdU16String(data.icon)});
+    CallWndZoomTo(data.latitude, data.longitude, data.zoomLevel);
+}
