@@ -22,13 +22,13 @@ double KmhToMs(double speed) {
 
 }  // namespace
 
-wivGpxWriter_C::wivGpxWriter_C(int variant, const wivTime* headerTime)
-    : m_variant(variant), m_text(8192) {
+wivGpxWriter_C::wivGpxWriter_C(const char16_t* path, int variant, const wivTime* headerTime)
+    : m_variant(variant), m_file(path, wivFileText::kUtf8WithMark) {
     WriteHeader(headerTime);
 }
 
 void wivGpxWriter_C::Emit() {
-    m_line.AppendTo(m_text);
+    m_file.Put(m_line.Str());
     m_line.Clear();
 }
 
@@ -245,7 +245,7 @@ void wivGpxWriter_C::WriteRawLine(const char16_t* text) {
     Emit();
 }
 
-bool wivGpxWriter_C::Finish(const char16_t* path) {
-    m_text.Append(u"</gpx>", 6);
-    return wivSaveUtf8(m_text, path, true);
+bool wivGpxWriter_C::Finish() {
+    m_file.Put("</gpx>");
+    return m_file.Commit();
 }

@@ -178,7 +178,7 @@ bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, boo
         Position(out, current->fLongitude, current->fLatitude, applyChina, false);
     }
     Position(out, last->fLongitude, last->fLatitude, applyChina, false);
-    return out.AppendTo(buffer);
+    return buffer.Append(out.Data(), out.Length());
 }
 
 wivMapLineData::wivMapLineData(wivLine_C* line, bool applyChina, bool encoded) {
