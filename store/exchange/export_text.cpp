@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <type_traits>
 
 #include "base/markup_escapes.h"
 #include "platform/utf16.h"
@@ -66,23 +65,6 @@ void wivAppendUtf8(std::string& out, const char16_t* text, size_t n) {
 }
 
 template <class Unit>
-void wivTextLineT<Unit>::Digits(const char* buf, size_t n) {
-    if constexpr (std::is_same_v<Unit, char>) {
-        m_text.append(buf, n);
-    } else {
-        const size_t at = m_text.size();
-        m_text.resize(at + n);
-        for (size_t i = 0; i < n; ++i) m_text[at + i] = static_cast<Unit>(buf[i]);
-    }
-}
-
-template <class Unit>
-wivTextLineT<Unit>& wivTextLineT<Unit>::Ascii(const char* text) {
-    if (text) Digits(text, std::strlen(text));
-    return *this;
-}
-
-template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Text(const char16_t* text) {
     return text ? Text(text, std::char_traits<char16_t>::length(text)) : *this;
 }
@@ -112,6 +94,16 @@ wivTextLineT<Unit>& wivTextLineT<Unit>::Fixed(double value, int decimals) {
 
 template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Int(int64_t value, int minDigits) {
+    if (value >= 0 && value < 10000 && minDigits <= 4) {
+        // Dates and times: the common case, without the general conversion.
+        char small[4];
+        int n = 0;
+        for (int64_t v = value; n == 0 || v > 0; v /= 10)
+            small[3 - n++] = static_cast<char>('0' + v % 10);
+        while (n < minDigits) small[3 - n++] = '0';
+        Digits(small + 4 - n, static_cast<size_t>(n));
+        return *this;
+    }
     char buf[24];
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);

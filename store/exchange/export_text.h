@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 // Calendar fields of a moment (month 1 to 12).
 struct wivDateTime {
@@ -37,8 +38,12 @@ class wivTextLineT {
         m_text.clear();
         return *this;
     }
-    // An ASCII literal of the writer's own.
-    wivTextLineT& Ascii(const char* text);
+    // An ASCII literal of the writer's own (inline, so that the length of a literal is known
+    // where it is written).
+    wivTextLineT& Ascii(const char* text) {
+        if (text) Digits(text, std::char_traits<char>::length(text));
+        return *this;
+    }
     // A text as it is; null adds nothing.
     wivTextLineT& Text(const char16_t* text);
     wivTextLineT& Text(const char16_t* text, size_t n);
@@ -78,7 +83,13 @@ class wivTextLineT {
 
   private:
     // Appends the ASCII characters of buf.
-    void Digits(const char* buf, size_t n);
+    void Digits(const char* buf, size_t n) {
+        if constexpr (std::is_same_v<Unit, char>) {
+            m_text.append(buf, n);
+        } else {
+            m_text.append(buf, buf + n);
+        }
+    }
     // Appends what an escaper of base/markup_escapes.h makes of the text.
     wivTextLineT& Escaped(void (*escape)(std::u16string&, const char16_t*), const char16_t* text);
 

@@ -78,7 +78,9 @@ class wivGpxWriter_C {
     void WriteHeader(const wivTime* headerTime);
     void Emit();
     void EmitLine(const char* ascii);
+    // The opening tag and the children of a point, left in the line for the next Emit.
     void OpenPoint(const char* tag, double latitude, double longitude);
+    void PointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
     void WriteName(const char16_t* name);
     void WriteDescription(const char16_t* description);
     void TaggedText(const char* tag, const char16_t* text);
