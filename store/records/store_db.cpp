@@ -332,7 +332,7 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
                 m_db->BindDouble(p, Field<int32_t>(obj, c.offset));
                 break;
             case wivFieldType::kText:
-                m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null stays NULL
+                m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null as NULL
                 break;
             case wivFieldType::kFlag:
                 m_db->BindInt(p, obj->m_flag);
