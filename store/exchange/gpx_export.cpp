@@ -6,7 +6,6 @@
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
-#include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
 #include "store/values/china_grid.h"
 

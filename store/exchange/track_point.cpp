@@ -1,7 +1,6 @@
 #include "store/exchange/track_point.h"
 
 #include "store/objects/view_point.h"
-#include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/values/geo_pos.h"
