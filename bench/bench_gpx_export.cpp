@@ -39,12 +39,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
+using benchtiming::Clock;
+using benchtiming::Seconds;
 using benchtiming::Stopwatch;
 using benchtiming::Timing;
 
@@ -239,34 +235,27 @@ int main(int argc, char** argv) {
     std::vector<Point> points;
     points.reserve(n);
     for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
-    Timing best{1e30, 1e30}, bestBase{1e30, 1e30};
+    Timing best, bestBase;
     long peakAbove = -1;
-    for (int r = 0; r < rounds; ++r) {
+    const auto exportRound = [&] {
         const long before = StatusKb("VmRSS");
         const bool peakKnown = ResetPeak();
         const Timing t = ExportProject(db, line, ours);
         if (peakKnown && before >= 0) peakAbove = std::max(peakAbove, StatusKb("VmHWM") - before);
-        const Timing b = ExportBaseline(base, points);
-        if (t.wall < 0 || b.wall < 0) {
-            std::fprintf(stderr, "writing failed\n");
-            return 1;
-        }
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-        bestBase = {std::min(bestBase.wall, b.wall), std::min(bestBase.cpu, b.cpu)};
+        return t;
+    };
+    if (!benchtiming::BestOfRounds(
+            rounds, exportRound, [&] { return ExportBaseline(base, points); }, best, bestBase)) {
+        return 1;
     }
     const bool same = ReadAll(ours) == ReadAll(base);
     const auto size = std::filesystem::file_size(ours);
     std::filesystem::remove_all(folder);
     std::printf("points %u, file %.1f MB, identical %s\n", n, size / 1048576.0,
                 same ? "yes" : "NO");
-    std::printf("           wall      cpu\n");
-    std::printf("export   %7.3f s %7.3f s\n", best.wall, best.cpu);
-    std::printf("baseline %7.3f s %7.3f s\n", bestBase.wall, bestBase.cpu);
-    const double ratio = best.cpu / bestBase.cpu;
-    std::printf("ratio    %7.2f   %7.2f   (limit 1.30 on cpu time)\n", best.wall / bestBase.wall,
-                ratio);
+    const bool fast = benchtiming::ReportRatio("export", best, bestBase, 1.3);
     const bool peakMet = peakAbove >= 0 && peakAbove <= 50 * 1024;
     std::printf("peak memory of the export above the open project: %.1f MB (limit 50)\n",
                 peakAbove / 1024.0);
-    return same && ratio <= 1.3 && peakMet ? 0 : 2;
+    return same && fast && peakMet ? 0 : 1;
 }

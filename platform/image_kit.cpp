@@ -43,6 +43,20 @@ void PasteImage(RasterImage* target, const RasterImage& source, int x, int y) {
     }
 }
 
+RasterImage RotateQuarter(const RasterImage& image, bool clockwise) {
+    RasterImage out = RasterImage::Make(image.height, image.width);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (clockwise) {
+                out.At(image.height - 1 - y, x) = image.At(x, y);
+            } else {
+                out.At(y, image.width - 1 - x) = image.At(x, y);
+            }
+        }
+    }
+    return out;
+}
+
 void SetImageKit(ImageKit* kit) {
     g_kit = kit;
 }

@@ -30,12 +30,23 @@ struct RasterImage {
 RasterImage CropImage(const RasterImage& image, int left, int top, int right, int bottom);
 // Copies source into target with its top left corner at (x, y), clipped to the target.
 void PasteImage(RasterImage* target, const RasterImage& source, int x, int y);
+// The picture turned a quarter turn, clockwise or counter-clockwise.
+RasterImage RotateQuarter(const RasterImage& image, bool clockwise);
 
 class ImageKit {
   public:
     virtual ~ImageKit() = default;
     // Decodes a picture of any format the kit reads; false (and an empty image) otherwise.
     virtual bool Load(std::u16string_view path, RasterImage* image) = 0;
+    // The stored width and height from the file's header, without decoding the pixels; false
+    // when the file is no picture the kit reads. Pictures are always taken as stored: an
+    // orientation tag in the file turns nothing.
+    virtual bool ReadSize(std::u16string_view path, int* width, int* height) = 0;
+    // Decodes the picture straight to that size. Formats that can decode at a fraction of their
+    // size (JPEG) do so, so that a huge photo costs a few times the memory of the result; others
+    // are refused beyond 64 megapixels, which they would decode whole first.
+    virtual bool LoadScaled(std::u16string_view path, int width, int height,
+                            RasterImage* image) = 0;
     // Writes the picture as a JPEG file under exactly that path (no extension is added).
     virtual bool SaveJpeg(const RasterImage& image, std::u16string_view path) = 0;
     // Scales the picture to the new size, smoothing; false for a size that is not positive.

@@ -1,12 +1,17 @@
 #include "platform/image/qt_image_kit.h"
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QImageReader>
+#include <QSize>
 #include <QString>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
 namespace {
+
+constexpr int64_t kMaxUnscaledPixels = 64 * 1024 * 1024;
 
 QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -26,6 +31,13 @@ void CopyFrom(const QImage& source, RasterImage* image) {
     }
 }
 
+// A reader that judges the format by the content (a JPEG named .png still reads) and leaves
+// the pixels as stored.
+void PrepareReader(QImageReader& reader) {
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(false);
+}
+
 }  // namespace
 
 bool QtImageKit::Load(std::u16string_view path, RasterImage* image) {
@@ -37,6 +49,37 @@ bool QtImageKit::Load(std::u16string_view path, RasterImage* image) {
     if (!reader.read(&decoded) || decoded.isNull()) return false;
     CopyFrom(decoded, image);
     return !image->IsEmpty();
+}
+
+bool QtImageKit::ReadSize(std::u16string_view path, int* width, int* height) {
+    QImageReader reader(ToQString(path));
+    PrepareReader(reader);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty()) return false;
+    *width = size.width();
+    *height = size.height();
+    return true;
+}
+
+bool QtImageKit::LoadScaled(std::u16string_view path, int width, int height, RasterImage* image) {
+    *image = RasterImage();
+    if (width <= 0 || height <= 0) return false;
+    QImageReader reader(ToQString(path));
+    PrepareReader(reader);
+    // A format that cannot decode scaled is decoded whole first; Qt's own allocation limit is
+    // process-wide and lifted for the map grids, so the bound is kept here.
+    if (!reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        const QSize full = reader.size();
+        if (!full.isValid() ||
+            static_cast<int64_t>(full.width()) * full.height() > kMaxUnscaledPixels) {
+            return false;
+        }
+    }
+    reader.setScaledSize(QSize(width, height));
+    QImage decoded;
+    if (!reader.read(&decoded) || decoded.isNull()) return false;
+    CopyFrom(decoded, image);
+    return image->width == width && image->height == height;
 }
 
 bool QtImageKit::SaveJpeg(const RasterImage& image, std::u16string_view path) {

@@ -9,6 +9,8 @@ namespace platform {
 class QtImageKit : public ImageKit {
   public:
     bool Load(std::u16string_view path, RasterImage* image) override;
+    bool ReadSize(std::u16string_view path, int* width, int* height) override;
+    bool LoadScaled(std::u16string_view path, int width, int height, RasterImage* image) override;
     bool SaveJpeg(const RasterImage& image, std::u16string_view path) override;
     bool Resample(RasterImage* image, int width, int height) override;
 };

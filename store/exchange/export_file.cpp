@@ -1,6 +1,9 @@
 #include "store/exchange/export_file.h"
 
+#include <algorithm>
+
 #include "base/file_wrappers.h"
+#include "base/wide_text_buffer.h"
 #include "platform/utf16.h"
 #include "store/exchange/export_text.h"
 
@@ -67,4 +70,20 @@ bool wivExportFile_C::Commit() {
         return false;
     }
     return m_file.Commit();
+}
+
+bool wivSaveUtf8(const quvoWTextBuf_C& text, const char16_t* path, bool withMark) {
+    wivExportFile_C file(path, withMark ? wivFileText::kUtf8WithMark : wivFileText::kUtf8);
+    const char16_t* units = text.GetText();
+    const size_t length = static_cast<size_t>(text.GetLength());
+    // In pieces, so that the UTF-8 copy never holds more than a chunk; a piece never ends
+    // between the two halves of a pair.
+    constexpr size_t kPieceUnits = 16 * 1024;
+    for (size_t at = 0; at < length;) {
+        size_t n = std::min(kPieceUnits, length - at);
+        if (at + n < length && units[at + n - 1] >= 0xD800 && units[at + n - 1] < 0xDC00) ++n;
+        file.Put(units + at, n);
+        at += n;
+    }
+    return file.Commit();
 }

@@ -10,6 +10,8 @@
 
 #include "platform/whole_file.h"
 
+class quvoWTextBuf_C;
+
 // How the file holds its text.
 enum class wivFileText {
     kUtf8,           // UTF-8, no byte-order mark
@@ -54,3 +56,8 @@ class wivExportFile_C {
     std::string m_pending;
     bool m_hasText = false;
 };
+
+// Writes a text built whole in memory as UTF-8 (after EF BB BF when withMark) through an export
+// file: true when the file was written and held at least one character; else false, with the
+// target as it was.
+bool wivSaveUtf8(const quvoWTextBuf_C& text, const char16_t* path, bool withMark);

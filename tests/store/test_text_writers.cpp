@@ -95,6 +95,58 @@ TEST(NmeaWriter, ThreeSentencesAPoint) {
     ExpectChecksums(text);
 }
 
+// The date field holds the year in two digits, whatever the century.
+TEST(NmeaWriter, DateFieldOfEveryCentury) {
+    const struct {
+        int year, month, day;
+        const char* field;
+    } cases[] = {
+        {1999, 12, 31, ",311299,,*"}, {2000, 1, 1, ",010100,,*"},  {2009, 3, 5, ",050309,,*"},
+        {2099, 12, 31, ",311299,,*"}, {2100, 2, 28, ",280200,,*"}, {1980, 1, 6, ",060180,,*"},
+        {1601, 1, 1, ",010101,,*"},
+    };
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("d.nmea");
+    for (const auto& c : cases) {
+        wivNmeaWriter_C w(U16(path).c_str());
+        const wivTime t = FileTimeUtc(c.year, c.month, c.day, 23, 59, 59);
+        w.WritePoint(1, 1, 1, 0, 0, t.high, t.low);
+        const std::string text = Finished(w, path);
+        const std::string rmc = text.substr(0, text.find("\r\n"));
+        EXPECT_NE(rmc.find(c.field), std::string::npos) << c.year << ": " << rmc;
+        ExpectChecksums(text);
+    }
+}
+
+// A point without a height has an empty altitude field in NMEA and CSV, not 5 km below the sea.
+TEST(TextWriters, MissingHeightsAreLeftEmpty) {
+    const struct {
+        double altitude;
+        const char* nmea;
+        const char* csv;
+    } cases[] = {
+        {120.5, ",1,00,0.0,120.500000,M,0.0,M,,*", ",E,120.500000,3.500000\r\n"},
+        {-2999.5, ",1,00,0.0,-2999.500000,M,0.0,M,,*", ",E,-2999.500000,3.500000\r\n"},
+        {-3000, ",1,00,0.0,,M,0.0,M,,*", ",E,,3.500000\r\n"},
+        {-5000, ",1,00,0.0,,M,0.0,M,,*", ",E,,3.500000\r\n"},
+    };
+    const wivTime t = FileTimeUtc(2009, 3, 5, 6, 7, 8);
+    testsupport::TempFolder dir;
+    const std::string nmeaPath = dir.File("m.nmea");
+    const std::string csvPath = dir.File("m.csv");
+    for (const auto& c : cases) {
+        wivNmeaWriter_C nmea(U16(nmeaPath).c_str());
+        nmea.WritePoint(47, 8.5, c.altitude, 3.5, 0, t.high, t.low);
+        const std::string sentences = Finished(nmea, nmeaPath);
+        EXPECT_NE(sentences.find(c.nmea), std::string::npos) << c.altitude << sentences;
+        ExpectChecksums(sentences);
+        wivCsvWriter_C csv(U16(csvPath).c_str(), 0);
+        csv.WriteRow(1, 47, 8.5, c.altitude, t.high, t.low, 3.5);
+        const std::string rows = Finished(csv, csvPath);
+        EXPECT_NE(rows.find(c.csv), std::string::npos) << c.altitude << rows;
+    }
+}
+
 TEST(NmeaWriter, NoPointsGiveFalseAndNoFile) {
     testsupport::TempFolder dir;
     const std::string path = dir.File("e.nmea");
@@ -136,13 +188,12 @@ TEST(CsvWriter, RowsWithUtcAndLocalTimes) {
     w.WriteRow(1, -33.5, -70.75, -5000, t.high, t.low + 50000000, 0);
     w.WriteRow(2, 0, 0, 0, 0, 0, 0);
     EXPECT_EQ(w.GetRowCount(), 3);
-    EXPECT_EQ(
-        Finished(w, path),
-        "INDEX,TRACK NUMBER,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,LATITUDE,N/S,LONGITUDE,"
-        "E/W,ALTITUDE,SPEED\r\n"
-        "1,1,2009/3/5,20:30:0,2009/3/6,4:30:0,22.250000,N,114.125000,E,12.500000,3.500000\r\n"
-        "2,1,2009/3/5,20:30:5,2009/3/6,4:30:5,33.500000,S,70.750000,W,-5000.000000,0.000000\r\n"
-        "3,2,1601/1/1,0:0:0,1601/1/1,8:0:0,0.000000,N,0.000000,E,0.000000,0.000000\r\n");
+    EXPECT_EQ(Finished(w, path),
+              "INDEX,TRACK NUMBER,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,LATITUDE,N/S,LONGITUDE,"
+              "E/W,ALTITUDE,SPEED\r\n"
+              "1,1,2009/3/5,20:30:0,2009/3/6,4:30:0,22.250000,N,114.125000,E,12.500000,3.500000\r\n"
+              "2,1,2009/3/5,20:30:5,2009/3/6,4:30:5,33.500000,S,70.750000,W,,0.000000\r\n"
+              "3,2,1601/1/1,0:0:0,1601/1/1,8:0:0,0.000000,N,0.000000,E,0.000000,0.000000\r\n");
     const std::string westPath = dir.File("w.csv");
     wivCsvWriter_C west(U16(westPath).c_str(), -300);
     west.Begin();
