@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/wide_text_buffer.h"
 #include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/values/time_value.h"
@@ -187,4 +188,25 @@ TEST(ExportFile, ReplacesItsTargetOnlyWhenComplete) {
     ASSERT_EQ(stat(target.c_str(), &exported), 0);
     ASSERT_EQ(stat(plain.c_str(), &made), 0);
     EXPECT_EQ(exported.st_mode & 0777, made.st_mode & 0777);
+}
+
+TEST(ExportFile, PageTextSavedWholeAsUtf8) {
+    testsupport::TempFolder dir;
+    const std::string target = dir.File("page.html");
+    ASSERT_TRUE(testsupport::WriteBytes(target, "old"));
+    quvoWTextBuf_C empty;
+    EXPECT_FALSE(wivSaveUtf8(empty, U16(target).c_str(), true));
+    EXPECT_EQ(testsupport::ReadBytes(target), "old");
+    // Pairs that straddle the pieces the text is written in stay whole, at any offset.
+    for (const size_t ascii : {size_t{16383}, size_t{16382}, size_t{32767}}) {
+        SCOPED_TRACE(ascii);
+        std::u16string text(ascii, u'a');
+        text += u"\U0001F600\u00E4\U0001F600b";
+        quvoWTextBuf_C page;
+        ASSERT_TRUE(page.Append(text.data(), static_cast<int>(text.size())));
+        ASSERT_TRUE(wivSaveUtf8(page, U16(target).c_str(), true));
+        EXPECT_EQ(testsupport::ReadBytes(target), "\xEF\xBB\xBF" + U8(text));
+        ASSERT_TRUE(wivSaveUtf8(page, U16(target).c_str(), false));
+        EXPECT_EQ(testsupport::ReadBytes(target), U8(text));
+    }
 }
