@@ -1,10 +1,11 @@
 #include "base/arena.h"
 
-#include "base/memory_alloc.h"
+#include "platform/zeroed_memory.h"
 
 bool quvoArena_C::Init(int32_t size) {
     FreeData();
-    if (size > 0) m_data = static_cast<uint8_t*>(quvoMalloc(static_cast<size_t>(size), true));
+    if (size > 0)
+        m_data = static_cast<uint8_t*>(platform::AllocateZeroed(static_cast<size_t>(size)));
     m_size = m_data ? size : 0;
     m_remaining = m_size;
     m_cursor = m_data;
@@ -29,7 +30,7 @@ bool quvoArena_C::Contains(const void* p) const {
 }
 
 void quvoArena_C::FreeData() {
-    quvoFree(m_data);
+    platform::FreeZeroed(m_data, static_cast<size_t>(m_size));
     m_data = m_cursor = nullptr;
     m_size = m_remaining = 0;
 }

@@ -1,5 +1,6 @@
 #include "base/block_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -9,6 +10,8 @@ constexpr int32_t kAlignment = alignof(void*) > alignof(double) ? alignof(void*)
 // Keeps item size x items per block inside 32 bits.
 constexpr int32_t kMaxItemsPerBlock = 1 << 20;
 constexpr int32_t kMaxItemSize = 1 << 10 << 10;
+// Later blocks grow up to this size, or stay at the first block's when that is larger.
+constexpr int32_t kGrownBlockBytes = 16 << 20;
 
 void* NextOf(void* item) {
     void* next;
@@ -31,35 +34,33 @@ quvoBlockPool_C::quvoBlockPool_C(int32_t itemSize, int32_t countHint) {
     m_stride = (m_itemSize + kAlignment - 1) / kAlignment * kAlignment;
     const int64_t blockBytes = static_cast<int64_t>(m_stride) * m_itemsPerBlock;
     if (blockBytes > INT32_MAX) m_itemsPerBlock = INT32_MAX / m_stride / 64 * 64;
-    m_blockBytes = m_stride * m_itemsPerBlock;
+    m_nextBlockItems = m_itemsPerBlock;
     AddBlock();
 }
 
 bool quvoBlockPool_C::AddBlock() {
     auto* block = new (std::nothrow) quvoArena_C;
     if (!block) return false;
-    if (!block->Init(m_blockBytes)) {
+    const int32_t items = m_nextBlockItems;
+    if (!block->Init(m_stride * items)) {
         delete block;
         return false;
     }
-    // Thread the items into a free list, in address order.
-    void* previous = nullptr;
-    while (void* item = block->Alloc(m_stride)) {
-        if (previous)
-            SetNextOf(previous, item);
-        else
-            m_free = item;
-        previous = item;
-    }
     m_blocks = block->SetNext(m_blocks);
+    const int32_t cap = std::max(64, kGrownBlockBytes / m_stride);
+    m_nextBlockItems = items >= cap / 2 ? cap : items * 2;
     return true;
 }
 
 void* quvoBlockPool_C::Alloc() {
-    if (!m_free && !AddBlock()) return nullptr;
-    void* item = m_free;
-    m_free = NextOf(item);
-    SetNextOf(item, nullptr);
+    if (void* item = m_free) {
+        m_free = NextOf(item);
+        SetNextOf(item, nullptr);
+        return item;
+    }
+    // The newest block's memory is still zero where no item was carved yet.
+    void* item = m_blocks ? m_blocks->Alloc(m_stride) : nullptr;
+    if (!item && AddBlock()) item = m_blocks->Alloc(m_stride);
     return item;
 }
 
@@ -77,6 +78,7 @@ void quvoBlockPool_C::FreeAll() {
         m_blocks = next;
     }
     m_free = nullptr;
+    m_nextBlockItems = m_itemsPerBlock;
 }
 
 int quvoBlockPool_C::GetBlockCount() const {

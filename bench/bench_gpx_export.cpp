@@ -1,13 +1,17 @@
 // GPX export of a project's track of a million points (ExportTracksGpx, the tracker's variant 2),
-// against a baseline in the same run that formats the same numbers, taken from a plain array,
-// with std::to_chars into a byte buffer and writes the same bytes. The two files are compared,
-// so the baseline does exactly the work of the export but for walking the project.
+// against a minimal writer in the same run that formats the same numbers, taken from a plain
+// array, with std::to_chars into a 64 KiB buffer that it writes to the file whenever it fills.
+// The two files are compared, so the baseline does exactly the work of the export but for
+// walking the project.
 //
 // Both sides are timed by the wall clock and by the process's CPU time (user and system, which
 // includes writing the file into the page cache); the verdict takes the CPU times, which other
-// programs on a busy machine do not inflate.
+// programs on a busy machine do not inflate. The peak memory of the export (the resident set's
+// high-water mark above what the open project holds) shows that the export does not grow with
+// the track.
 //
-// Usage: bench_gpx_export [points [rounds]]   (default 1000000 points, 3 rounds; best round)
+// Usage: bench_gpx_export [points [rounds]]   (default 1000000 points, 3 rounds; best round;
+//                                              10000000 for the long run)
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
 #include "store/objects/waypoint.h"
+#include "store/objects/waypoint_batch.h"
 #include "store/projects/project_db.h"
 #include "store/values/time_value.h"
 
@@ -69,9 +74,10 @@ wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
     wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
                                           kKindLine, false);
     wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
-    wivWayPoint_C* after = nullptr;
     wivPoint noPixel;
     wivPoint_Set(noPixel, -1, -1);
+    // Made as the track import makes it.
+    wivWayPointBatch_C batch(&db);
     for (uint32_t i = 0; i < n && line; ++i) {
         const Point p = PointAt(i);
         wivGeoPos pos;
@@ -84,12 +90,32 @@ wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
         log.timeHigh = p.timeHigh;
         log.timeLow = p.timeLow;
         log.speed = p.speed;
-        after = wivWayPoint_CreateWithLog(&db, line, noPixel, pos, nullptr, after, values,
-                                          static_cast<int32_t>(i), 0, log);
-        if (!after) return nullptr;
+        if (!batch.Append(line, noPixel, pos, nullptr, values, static_cast<int32_t>(i), 0, &log))
+            return nullptr;
     }
+    if (!batch.Finish()) return nullptr;
     wivLine_ComputeLevels(line);
     return line;
+}
+
+// A line of /proc/self/status in kB, -1 when missing.
+long StatusKb(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t n = std::strlen(key);
+    while (std::getline(in, line)) {
+        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') {
+            return std::atol(line.c_str() + n + 1);
+        }
+    }
+    return -1;
+}
+
+// Starts the resident set's high-water mark afresh at its current size.
+bool ResetPeak() {
+    std::ofstream out("/proc/self/clear_refs");
+    out << "5";
+    return static_cast<bool>(out);
 }
 
 Timing ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
@@ -104,17 +130,21 @@ Timing ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path)
     return watch.Stop();
 }
 
-// The baseline: the same text straight into bytes.
+// The baseline: the same text straight into bytes, written out chunk by chunk.
 class Bytes {
   public:
+    explicit Bytes(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {
+        m_buf.resize(kChunk + 512);
+    }
+    ~Bytes() {
+        if (m_file) std::fclose(m_file);
+    }
     void Lit(const char* s) {
         const size_t n = std::strlen(s);
-        Room(n);
         std::memcpy(m_buf.data() + m_len, s, n);
         m_len += n;
     }
     void Fixed(double v, int decimals) {
-        Room(400);
         auto r = std::to_chars(m_buf.data() + m_len, m_buf.data() + m_buf.size(), v,
                                std::chars_format::fixed, decimals);
         m_len = static_cast<size_t>(r.ptr - m_buf.data());
@@ -123,23 +153,30 @@ class Bytes {
         char tmp[16];
         auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
         for (int k = static_cast<int>(r.ptr - tmp); k < width; ++k) Lit("0");
-        Room(16);
         std::memcpy(m_buf.data() + m_len, tmp, static_cast<size_t>(r.ptr - tmp));
         m_len += static_cast<size_t>(r.ptr - tmp);
     }
-    bool Save(const std::string& path) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return false;
-        const bool ok = std::fwrite(m_buf.data(), 1, m_len, f) == m_len;
-        return std::fclose(f) == 0 && ok;
+    // At the end of each point: the buffer goes out when it holds a chunk.
+    void Spill() {
+        if (m_len >= kChunk) Flush();
+    }
+    bool Save() {
+        Flush();
+        const bool ok = m_ok && m_file && std::fclose(m_file) == 0;
+        m_file = nullptr;
+        return ok;
     }
 
   private:
-    void Room(size_t n) {
-        if (m_len + n > m_buf.size()) m_buf.resize(std::max(m_buf.size() * 2, m_len + n + 65536));
+    static constexpr size_t kChunk = 64 * 1024;
+    void Flush() {
+        m_ok = m_ok && m_file && std::fwrite(m_buf.data(), 1, m_len, m_file) == m_len;
+        m_len = 0;
     }
+    std::FILE* m_file;
     std::string m_buf;
     size_t m_len = 0;
+    bool m_ok = true;
 };
 
 void Time(Bytes& b, const wivDateTime& t) {
@@ -149,7 +186,7 @@ void Time(Bytes& b, const wivDateTime& t) {
 
 Timing ExportBaseline(const std::string& path, const std::vector<Point>& points) {
     const Stopwatch watch;
-    Bytes b;
+    Bytes b(path);
     b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     b.Lit(
         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
@@ -166,9 +203,10 @@ Timing ExportBaseline(const std::string& path, const std::vector<Point>& points)
         b.Fixed(ms, 1), b.Lit("</speed>\r\n<temp>"), b.Fixed(p.temp, 2), b.Lit("</temp>\r\n<bpm>");
         b.Fixed(p.bpm, 0), b.Lit("</bpm>\r\n<rpm>"), b.Fixed(p.rpm, 2);
         b.Lit("</rpm>\r\n</extensions>\r\n</trkpt>\r\n");
+        b.Spill();
     }
     b.Lit("</trkseg>\r\n</trk>\r\n</gpx>");
-    if (!b.Save(path)) return {};
+    if (!b.Save()) return {};
     return watch.Stop();
 }
 
@@ -198,9 +236,16 @@ int main(int argc, char** argv) {
     points.reserve(n);
     for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
     Timing best, bestBase;
+    long peakAbove = -1;
+    const auto exportRound = [&] {
+        const long before = StatusKb("VmRSS");
+        const bool peakKnown = ResetPeak();
+        const Timing t = ExportProject(db, line, ours);
+        if (peakKnown && before >= 0) peakAbove = std::max(peakAbove, StatusKb("VmHWM") - before);
+        return t;
+    };
     if (!benchtiming::BestOfRounds(
-            rounds, [&] { return ExportProject(db, line, ours); },
-            [&] { return ExportBaseline(base, points); }, best, bestBase)) {
+            rounds, exportRound, [&] { return ExportBaseline(base, points); }, best, bestBase)) {
         return 1;
     }
     const bool same = ReadAll(ours) == ReadAll(base);
@@ -208,6 +253,9 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(folder);
     std::printf("points %u, file %.1f MB, identical %s\n", n, size / 1048576.0,
                 same ? "yes" : "NO");
-    const bool fast = benchtiming::ReportRatio("export", best, bestBase, 2.0);
-    return same && fast ? 0 : 1;
+    const bool fast = benchtiming::ReportRatio("export", best, bestBase, 1.3);
+    const bool peakMet = peakAbove >= 0 && peakAbove <= 50 * 1024;
+    std::printf("peak memory of the export above the open project: %.1f MB (limit 50)\n",
+                peakAbove / 1024.0);
+    return same && fast && peakMet ? 0 : 1;
 }

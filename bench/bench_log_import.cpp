@@ -1,4 +1,5 @@
-// Importing a logger memory dump: parsing a 4 MiB dump (about 260,000 fixes) against a baseline
+// Importing a logger memory dump, timed by the process's CPU time (which other programs on a
+// busy machine do not inflate): parsing a 4 MiB dump (about 260,000 fixes) against a baseline
 // that reads the same file in 2 KiB chunks and XORs every byte; and turning those fixes into a
 // track of a project (RecordsToProject, one transaction) against the bare SQLite insert of the
 // same rows (long_track_project.h).
@@ -44,7 +45,7 @@ std::string MakeDump(int sectors) {
 }
 
 double XorBaseline(const std::string& path, uint8_t* sink) {
-    const Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     unsigned char chunk[2048];
@@ -55,17 +56,17 @@ double XorBaseline(const std::string& path, uint8_t* sink) {
     }
     std::fclose(f);
     *sink ^= x;
-    return Seconds(start);
+    return watch.Stop().cpu;
 }
 
 double Parse(const std::string& path, LogRecordBuf_C& records) {
-    const Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     LogBinReader reader(f, 1);
     reader.Parse(records);
     std::fclose(f);
-    return Seconds(start);
+    return watch.Stop().cpu;
 }
 
 double Convert(const std::string& path, const LogRecordBuf_C& records) {
@@ -75,11 +76,11 @@ double Convert(const std::string& path, const LogRecordBuf_C& records) {
     wivType_C* type =
         wivStore_CreateType(db.GetStore(), u"Route", u"Route", nullptr, nullptr, kKindLine, true);
     wivObjList lines;
-    const Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     const int32_t result =
         RecordsToProject(&db, type, records, "", lines, 0, 1, LogConvertProgress{});
     const bool committed = wivProjectDB_Commit(&db);
-    const double t = Seconds(start);
+    const double t = watch.Stop().cpu;
     return result == 0 && committed && lines.GetCount() == 1 ? t : -1;
 }
 
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
         const std::string project = std::string(folder) + "/project" + std::to_string(r) + ".poi";
         const std::string baseline = std::string(folder) + "/baseline" + std::to_string(r) + ".poi";
         const double write[] = {Convert(project, records),
-                                WriteBaseline(baseline, uint32_t(fixes))};
+                                WriteBaseline(baseline, uint32_t(fixes)).cpu};
         for (double t : times) ok = ok && t >= 0;
         for (double t : write) ok = ok && t >= 0;
         xorRead = std::min(xorRead, times[0]);

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     int32_t result = 0;
     bool ok = mgr.SetWorkspacePath(longtrack::U16(root + "/ws")) == 0 &&
               mgr.CreateNewProject(name, result, false) && mgr.CloseActiveProject() == 0 &&
-              longtrack::WriteRecordedProject(root + "/ws/Long/ulvouser.poi", n) >= 0 &&
+              longtrack::WriteRecordedProject(root + "/ws/Long/ulvouser.poi", n).wall >= 0 &&
               mgr.OpenProject(name, result);
     wivLine_C* line =
         ok ? static_cast<wivLine_C*>(wivStore_FirstObject(mgr.GetActiveDB()->GetStore(), kKindLine))

@@ -25,7 +25,7 @@
 #include "base/wide_text_buffer.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
-#include "store/exchange/export_text.h"
+#include "store/exchange/export_file.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
 #include "store/objects/waypoint.h"

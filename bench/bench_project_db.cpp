@@ -1,7 +1,12 @@
-// Writing and opening a project with one track of a million points (each with its logger
-// record), against the bare SQLite baseline of the same rows (long_track_project.h).
+// Making a project with one long track through the program's own creation path (the batch the
+// track import uses: waypoints with their logger records, the line, the commit), against the
+// bare SQLite insert of the same rows in one transaction (long_track_project.h), at several
+// track lengths: the ratio at each, and how the cost a point grows from the shortest to the
+// longest. The verdict takes the CPU times, which other programs on a busy machine do not
+// inflate.
 //
-// Usage: bench_project_db [points [rounds]]   (default 1000000 points, 3 rounds)
+// Usage: bench_project_db [rounds [points ...]]   (default 3 rounds; 100000 and 1000000 points;
+//                                                  add 10000000 for the long run, about 3 GB)
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,64 +14,78 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/long_track_project.h"
-#include "store/records/object_store.h"
-#include "store/records/store_db.h"
 
 namespace {
 
 using namespace longtrack;
 
-double OpenProject(const std::string& path, uint32_t n) {
-    std::u16string wpath = U16(path);
-    Clock::time_point start = Clock::now();
-    wivStore store;
-    if (!store.Open(wivKindTable(), wpath.c_str(), nullptr)) return -1;
-    const double t = Seconds(start);
-    if (store.GetDB()->GetPool(kKindWP)->Count(true) != n ||
-        store.GetDB()->GetPool(kKindGPSLog)->Count(true) != n) {
-        return -1;
-    }
-    store.Close();
-    return t;
+struct Result {
+    uint32_t points = 0;
+    Timing project{1e30, 1e30};
+    Timing baseline{1e30, 1e30};
+    double Ratio() const { return project.cpu / baseline.cpu; }
+    double MicrosAPoint() const { return project.cpu * 1e6 / points; }
+};
+
+Timing Best(const Timing& a, const Timing& b) {
+    return {std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const uint32_t n =
-        argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 1000000u;
-    // Each side runs several rounds, alternating, and keeps its best time: a busy machine
-    // slows single runs unevenly.
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    std::vector<uint32_t> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(static_cast<uint32_t>(std::atol(argv[i])));
+    if (sizes.empty()) sizes = {100000u, 1000000u};
     char folder[] = "/tmp/bench-project-db-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::string project = std::string(folder) + "/ulvouser.poi";
     const std::string baseline = std::string(folder) + "/baseline.poi";
 
-    double write = 1e30, open = 1e30, baseWrite = 1e30, baseRead = 1e30;
+    std::vector<Result> results;
     bool ok = true;
-    for (int r = 0; r < rounds && ok; ++r) {
-        std::filesystem::remove(project);
-        std::filesystem::remove(baseline);
-        const double times[] = {WriteProject(project, n), OpenProject(project, n),
-                                WriteBaseline(baseline, n), ReadBaseline(baseline, n)};
-        for (double t : times) ok = ok && t >= 0;
-        write = std::min(write, times[0]);
-        open = std::min(open, times[1]);
-        baseWrite = std::min(baseWrite, times[2]);
-        baseRead = std::min(baseRead, times[3]);
+    for (uint32_t n : sizes) {
+        Result r;
+        r.points = n;
+        // Alternating rounds, best of each: a busy machine slows single runs unevenly.
+        for (int round = 0; round < rounds && ok; ++round) {
+            std::filesystem::remove(project);
+            std::filesystem::remove(baseline);
+            const Timing ours = WriteProject(project, n);
+            const Timing bare = WriteBaseline(baseline, n);
+            ok = ours.cpu >= 0 && bare.cpu >= 0;
+            r.project = Best(r.project, ours);
+            r.baseline = Best(r.baseline, bare);
+        }
+        if (!ok) break;
+        results.push_back(r);
     }
     std::filesystem::remove_all(folder);
     if (!ok) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
-    std::printf("points: %u (each with a logger record), best of %d rounds\n", n, rounds);
-    std::printf("write: project %.3f s, baseline %.3f s, ratio %.2f (target <= 3)\n", write,
-                baseWrite, write / baseWrite);
-    std::printf("open:  project %.3f s, baseline %.3f s, ratio %.2f (target <= 3)\n", open,
-                baseRead, open / baseRead);
-    return write / baseWrite <= 3.0 && open / baseRead <= 3.0 ? 0 : 2;
+    std::printf("track made through the creation path against the bare SQLite insert, best of %d\n",
+                rounds);
+    std::printf("  points      project cpu  baseline cpu  ratio   us a point\n");
+    bool met = true;
+    for (const Result& r : results) {
+        std::printf("  %9u   %9.3f s   %9.3f s  %5.2f   %6.2f\n", r.points, r.project.cpu,
+                    r.baseline.cpu, r.Ratio(), r.MicrosAPoint());
+        met = met && r.Ratio() <= 2.0;
+    }
+    std::printf("ratio target <= 2 at every length: %s\n", met ? "met" : "MISSED");
+    // Growth from the shortest to the longest track (the fixed costs of a file make short
+    // tracks dearer a point, which is no growth).
+    const auto byLength =
+        std::minmax_element(results.begin(), results.end(),
+                            [](const Result& a, const Result& b) { return a.points < b.points; });
+    const double growth = byLength.second->MicrosAPoint() / byLength.first->MicrosAPoint();
+    std::printf("cost a point, longest over shortest track: %.2f (target <= 1.3)\n", growth);
+    met = met && growth <= 1.3;
+    return met ? 0 : 2;
 }

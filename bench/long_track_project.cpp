@@ -1,15 +1,20 @@
 #include "bench/long_track_project.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "store/objects/line.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/objects/waypoint_batch.h"
+#include "store/projects/project_db.h"
 #include "store/records/object_records.h"
-#include "store/records/object_store.h"
-#include "store/records/store_db.h"
 
 namespace {
 
@@ -24,44 +29,39 @@ Point PointAt(uint32_t i) {
             10.0 + (i % 50) * 0.5, 30000000u,       i * 10000000u};
 }
 
-// The project file of one line through the points, point i (from 1) taking the values of
-// PointAt(i) but for the position, which is at(i).
+// The project file of one line through the points, made as the track import makes them
+// (wivWayPointBatch_C) and committed; point i (from 1) takes the values of PointAt(i) but for
+// the position, which is at(i, PointAt(i)).
 template <class At>
-double WriteLine(const std::string& path, uint32_t n, At at) {
+Timing WriteLine(const std::string& path, uint32_t n, At at) {
     std::u16string wpath = longtrack::U16(path);
-    longtrack::Clock::time_point start = longtrack::Clock::now();
-    wivStore store;
-    if (!store.Open(wivKindTable(), wpath.c_str(), nullptr)) return -1;
-    bool reused = false;
-    auto* line = static_cast<wivLine_C*>(store.NewRecord(kKindLine, &reused));
-    wivObj_SetText(line, &wivLine_C::fName, u"Long track", false);
-    line->f1stWPID = 1;
-    line->fLstWPID = n;
-    if (!store.WriteNewObject(line, reused)) return -1;
+    const benchtiming::Stopwatch watch;
+    wivProjectDB db;
+    if (!wivProjectDB_Open(&db, wpath.c_str())) return {};
+    wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
+                                          kKindLine, false);
+    wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
+    if (!line) return {};
+    wivPoint noPixel;
+    wivPoint_Set(noPixel, -1, -1);
+    wivWayPointValues values;
+    values.temperature = values.mbar = values.bpm = values.rpm = values.mbarAlti = values.rpmSpeed =
+        -5000.0;
+    wivWayPointBatch_C batch(&db);
     for (uint32_t i = 1; i <= n; ++i) {
         const Point p = PointAt(i);
-        auto* log = static_cast<wivGPSLog_C*>(store.NewRecord(kKindGPSLog, &reused));
-        log->fGPSTime1 = p.timeHigh;
-        log->fGPSTime2 = p.timeLow;
-        log->fGPSSpeed = p.speed;
-        if (!store.WriteNewObject(log, reused)) return -1;
-        auto* wp = static_cast<wivWayPoint_C*>(store.NewRecord(kKindWP, &reused));
-        wp->fParentID = line->m_id;
-        wp->fNextID = i < n ? i + 1 : 0;
-        wp->fGPSLogID = log->m_id;
-        wp->fPosX = wp->fPosY = -1;
-        const std::pair<double, double> pos = at(i, p);
-        wp->fLongitude = pos.first;
-        wp->fLatitude = pos.second;
-        wp->fAltitude = p.alt;
-        wp->fOrder = static_cast<int32_t>(i);
-        wp->fTemperature = wp->fMBar = wp->fBPM = wp->fRPM = wp->fMBarAlti = wp->fRPMSpeed =
-            -5000.0;
-        if (!store.WriteNewObject(wp, reused)) return -1;
+        const std::pair<double, double> lonLat = at(i, p);
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, lonLat.first, lonLat.second, p.alt);
+        wivLogValues log;
+        log.timeHigh = p.timeHigh;
+        log.timeLow = p.timeLow;
+        log.speed = p.speed;
+        if (!batch.Append(line, noPixel, pos, nullptr, values, static_cast<int32_t>(i), 0, &log))
+            return {};
     }
-    if (!store.Commit()) return -1;
-    store.Close();
-    return longtrack::Seconds(start);
+    if (!batch.Finish() || !wivProjectDB_Commit(&db)) return {};
+    return watch.Stop();
 }
 
 bool Exec(sqlite3* db, const char* sql) {
@@ -96,21 +96,21 @@ std::vector<std::pair<double, double>> RecordedPositions(size_t n) {
     return out;
 }
 
-double WriteProject(const std::string& path, uint32_t n) {
+Timing WriteProject(const std::string& path, uint32_t n) {
     return WriteLine(path, n,
                      [](uint32_t, const Point& p) { return std::make_pair(p.lon, p.lat); });
 }
 
-double WriteRecordedProject(const std::string& path, uint32_t n) {
+Timing WriteRecordedProject(const std::string& path, uint32_t n) {
     const std::vector<std::pair<double, double>> positions = RecordedPositions(n);
     return WriteLine(path, n, [&positions](uint32_t i, const Point&) { return positions[i - 1]; });
 }
 
-double WriteBaseline(const std::string& path, uint32_t n) {
+Timing WriteBaseline(const std::string& path, uint32_t n) {
     std::u16string wpath = U16(path);
-    Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     sqlite3* db = nullptr;
-    if (sqlite3_open16(wpath.c_str(), &db) != SQLITE_OK) return -1;
+    if (sqlite3_open16(wpath.c_str(), &db) != SQLITE_OK) return {};
     Exec(db, "PRAGMA synchronous = OFF;");
     Exec(db, "BEGIN TRANSACTION;");
     Exec(db,
@@ -140,8 +140,9 @@ double WriteBaseline(const std::string& path, uint32_t n) {
         for (int c = 6; c <= 8; ++c) sqlite3_bind_double(log, c, 0.0);
         ok = sqlite3_step(log) == SQLITE_DONE;
         sqlite3_reset(log);
+        // Line 1 on map 1, as in the project (the global map is made first).
         const int ints[] = {static_cast<int>(i), 0, 1,  static_cast<int>(i < n ? i + 1 : 0),
-                            static_cast<int>(i), 0, -1, -1};
+                            static_cast<int>(i), 1, -1, -1};
         for (int c = 0; c < 8; ++c) sqlite3_bind_int(wp, c + 1, ints[c]);
         sqlite3_bind_double(wp, 9, p.lon);
         sqlite3_bind_double(wp, 10, p.lat);
@@ -155,14 +156,14 @@ double WriteBaseline(const std::string& path, uint32_t n) {
     sqlite3_finalize(log);
     ok = ok && Exec(db, "COMMIT TRANSACTION;");
     sqlite3_close(db);
-    return ok ? Seconds(start) : -1;
+    return ok ? watch.Stop() : Timing{};
 }
 
-double ReadBaseline(const std::string& path, uint32_t n) {
+Timing ReadBaseline(const std::string& path, uint32_t n) {
     std::u16string wpath = U16(path);
-    Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     sqlite3* db = nullptr;
-    if (sqlite3_open16(wpath.c_str(), &db) != SQLITE_OK) return -1;
+    if (sqlite3_open16(wpath.c_str(), &db) != SQLITE_OK) return {};
     uint32_t rows = 0;
     double sink = 0;
     // Each column read by its declared type, as a reader that knows the table would.
@@ -184,8 +185,22 @@ double ReadBaseline(const std::string& path, uint32_t n) {
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
-    const double t = Seconds(start);
-    return rows == 2 * n && sink != 0 ? t : -1;
+    const Timing t = watch.Stop();
+    return rows == 2 * n && sink != 0 ? t : Timing{};
+}
+
+Timing ReadFile(const std::string& path) {
+    const benchtiming::Stopwatch watch;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    // As a file copy reads it: chunk after chunk into one buffer.
+    std::vector<char> chunk(size_t{1} << 20);
+    size_t total = 0;
+    ssize_t got = 0;
+    while ((got = read(fd, chunk.data(), chunk.size())) > 0) total += static_cast<size_t>(got);
+    close(fd);
+    const Timing t = watch.Stop();
+    return got == 0 && total > 0 ? t : Timing{};
 }
 
 }  // namespace longtrack

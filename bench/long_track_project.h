@@ -1,7 +1,8 @@
-// A project with one track of a million points (each with its logger record), written through
-// the object store and, as the baseline, with bare SQLite: one prepared INSERT a table in one
-// transaction, and one prepared SELECT a table to read the rows back. The project database and
-// project opening benchmarks share it.
+// A project with one track of a million points (each with its logger record), made through the
+// program's own creation path (the batch the track import uses) and, as the baseline, with bare
+// SQLite: one prepared INSERT a table in one transaction, and one prepared SELECT a table to
+// read the rows back. The project database, project opening and log import benchmarks share
+// it. Each side is timed by the wall clock and by the process's CPU time (benchtiming).
 #pragma once
 
 #include <chrono>
@@ -10,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "bench/cpu_timing.h"
+
 namespace longtrack {
 
 using Clock = std::chrono::steady_clock;
+using benchtiming::Timing;
 
 double Seconds(Clock::time_point since);
 std::u16string U16(const std::string& s);
@@ -21,15 +25,19 @@ std::u16string U16(const std::string& s);
 // cycling speed, with smooth turns and some noise.
 std::vector<std::pair<double, double>> RecordedPositions(size_t n);
 
-// Each returns its time in seconds, or -1 when it failed.
-// The project file: one line and n waypoints with their logger records, written by the store.
-double WriteProject(const std::string& path, uint32_t n);
+// Each returns its times, or a Timing of -1 when it failed.
+// The project file: one line and n waypoints with their logger records, made as the track
+// import makes them (wivWayPointBatch_C) and committed.
+Timing WriteProject(const std::string& path, uint32_t n);
 // The same line through recorded positions, so that the zoom levels of the points differ as
 // those of recorded tracks do.
-double WriteRecordedProject(const std::string& path, uint32_t n);
+Timing WriteRecordedProject(const std::string& path, uint32_t n);
 // The same rows written with bare SQLite.
-double WriteBaseline(const std::string& path, uint32_t n);
-// Every row of the baseline read back, each column by its declared type.
-double ReadBaseline(const std::string& path, uint32_t n);
+Timing WriteBaseline(const std::string& path, uint32_t n);
+// Every row of the tables WP and GPSLog of a file (the baseline's or a project's) read back,
+// each column by its declared type; n rows each are expected.
+Timing ReadBaseline(const std::string& path, uint32_t n);
+// The whole file read into memory, chunk after chunk as a file copy reads it.
+Timing ReadFile(const std::string& path);
 
 }  // namespace longtrack

@@ -1,16 +1,17 @@
 #include "logger/log_project_objects.h"
 
 #include "base/wide_string.h"
-#include "store/values/colour_word.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
-#include "store/projects/log_poi.h"
-#include "store/records/object_records.h"
-#include "store/projects/project_db.h"
-#include "store/values/time_value.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/objects/waypoint_batch.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
+#include "store/records/object_records.h"
+#include "store/values/colour_word.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const ch
     return line;
 }
 
-wivWayPoint_C* CreateTrackPoint(wivProjectDB* db, wivLine_C* line, const wivGeoPos& pos,
+wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& v, int32_t order) {
     wivPoint noPixel;
     wivPoint_Set(noPixel, -1, -1);
@@ -59,8 +60,7 @@ wivWayPoint_C* CreateTrackPoint(wivProjectDB* db, wivLine_C* line, const wivGeoP
     log.timeHigh = time[0];
     log.timeLow = time[1];
     log.speed = v.speed;
-    return wivWayPoint_CreateWithLog(db, line, noPixel, pos, nullptr, nullptr, sensors, order,
-                                     v.pause ? 1 : 0, log);
+    return batch.Append(line, noPixel, pos, nullptr, sensors, order, v.pause ? 1 : 0, &log);
 }
 
 wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,

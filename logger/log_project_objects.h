@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "store/values/geo_pos.h"
 #include "store/records/store_db.h"
+#include "store/values/geo_pos.h"
 
 class wivProjectDB;
 struct wivFieldDef_C;
@@ -15,6 +15,7 @@ struct wivLine_C;
 struct wivPOI_C;
 struct wivType_C;
 struct wivWayPoint_C;
+class wivWayPointBatch_C;
 
 // The progress callback of logger operations: position 0..100, the caller's data, a progress
 // code and one value for the code's text; false cancels.
@@ -48,9 +49,10 @@ struct TrackPointValues {
     bool pause = false;
 };
 
-// A waypoint appended to the line with a logger record of its time and speed and the sensor
-// values in its columns; a pause marks its order value. order is its number on the line.
-wivWayPoint_C* CreateTrackPoint(wivProjectDB* db, wivLine_C* line, const wivGeoPos& pos,
+// A waypoint appended to the line through the conversion's batch, with a logger record of its
+// time and speed and the sensor values in its columns; a pause marks its order value. order is
+// its number on the line.
+wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& values, int32_t order);
 
 // A point of interest of the type with the logger's icon, linked to the waypoint on its line

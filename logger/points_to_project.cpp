@@ -5,7 +5,9 @@
 #include "base/wide_string.h"
 #include "logger/log_point.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint_batch.h"
 #include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "store/values/time_value.h"
 
@@ -44,6 +46,7 @@ int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivTy
     int32_t colour = CountProjectLines(db);
     int32_t reported = 0;
     wivObjList made;
+    wivWayPointBatch_C batch(db);
     std::vector<int32_t> starts;
     wivLine_C* line = nullptr;
     int32_t order = 0;
@@ -101,7 +104,7 @@ int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivTy
         values.baroAltitude = p.baroAltitude;
         values.sensorSpeed = p.sensorSpeed;
         values.pause = p.pause != 0;
-        wivWayPoint_C* wp = CreateTrackPoint(db, line, pos, values, order++);
+        wivWayPoint_C* wp = CreateTrackPoint(batch, line, pos, values, order++);
         if (wp && p.kind == LogPoint_S::kNamedTrackPoint) {
             CreatePoiWithValues(db, poiType, descriptionField, typeField, PoiName(p).c_str(),
                                 p.desc.get(), p.extType.get(), wp, pos, &p.time);
@@ -109,6 +112,8 @@ int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivTy
     }
     if (callback) callback(100, userData, kProgressCreatingLine, colour);
 
+    // Every point written before the lines are deleted or handed out.
+    batch.Finish();
     if (result != kLogImportDone) {
         DeleteLines(made);
         return result;

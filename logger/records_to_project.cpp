@@ -6,7 +6,9 @@
 #include "base/wide_string.h"
 #include "logger/log_record.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint_batch.h"
 #include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "store/values/time_value.h"
 
@@ -50,6 +52,7 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
     };
 
     wivObjList made;
+    wivWayPointBatch_C batch(db);
     wivLine_C* line = nullptr;
     int32_t order = 0;
     bool havePrevious = false;
@@ -107,13 +110,15 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
         values.airPressure = r.airPressure;
         values.heartRate = r.heartRate;
         values.cadence = r.cadence;
-        wivWayPoint_C* wp = CreateTrackPoint(db, line, pos, values, order++);
+        wivWayPoint_C* wp = CreateTrackPoint(batch, line, pos, values, order++);
         if (wp && r.button)
             CreateLogPOI(db, LogPoiName(r.lat, r.lon, r.height).c_str(), wp, pos, nullptr);
         previous = fileTime;
         havePrevious = true;
     }
 
+    // Every point written before the lines are deleted or handed out.
+    batch.Finish();
     if (result != kLogImportDone) {
         DeleteLines(made);
         return result;

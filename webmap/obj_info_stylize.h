@@ -15,7 +15,8 @@
 
 #include <string>
 
-class wivTextLine_C;
+#include "store/exchange/export_text.h"
+
 struct wivFieldDef_C;
 struct wivObject_C;
 struct wivType_C;

@@ -1,11 +1,10 @@
 #include "store/exchange/csv_writer.h"
 
-#include "store/exchange/export_text.h"
 #include "store/values/geo_pos.h"
 
 namespace {
 
-void DateAndTime(wivTextLine_C& line, const wivDateTime& t) {
+void DateAndTime(wivUtf8Line_C& line, const wivDateTime& t) {
     line.Int(t.year).Char(u'/').Int(t.month).Char(u'/').Int(t.day).Char(u',');
     line.Int(t.hour).Char(u':').Int(t.minute).Char(u':').Int(t.second);
 }
@@ -14,10 +13,9 @@ void DateAndTime(wivTextLine_C& line, const wivDateTime& t) {
 
 void wivCsvWriter_C::Begin() {
     m_row = 0;
-    m_text.Append(
-        u"INDEX,TRACK NUMBER,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,LATITUDE,N/S,"
-        u"LONGITUDE,E/W,ALTITUDE,SPEED\r\n",
-        0);
+    m_file.Put(
+        "INDEX,TRACK NUMBER,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,LATITUDE,N/S,"
+        "LONGITUDE,E/W,ALTITUDE,SPEED\r\n");
 }
 
 void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude, double altitude,
@@ -27,7 +25,7 @@ void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude
     const char16_t ew = longitude < 0 ? u'W' : u'E';
     if (latitude < 0) latitude = -latitude;
     if (longitude < 0) longitude = -longitude;
-    wivTextLine_C line;
+    wivUtf8Line_C& line = m_line.Clear();
     line.Int(m_row).Char(u',').Int(trackNumber).Char(u',');
     DateAndTime(line, wivDateTime_FromFileTime(timeHigh, timeLow, 0));
     line.Char(u',');
@@ -37,9 +35,9 @@ void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude
     // A missing height is an empty cell, not a depth of kilometres.
     if (altitude > kGeoMissingAltitude) line.Fixed6(altitude);
     line.Char(u',').Fixed6(speed).Crlf();
-    line.AppendTo(m_text);
+    m_file.Put(line.Str());
 }
 
-bool wivCsvWriter_C::Finish(const char16_t* path) {
-    return wivSaveUtf8(m_text, path, false);
+bool wivCsvWriter_C::Finish() {
+    return m_file.Commit();
 }

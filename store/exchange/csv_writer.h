@@ -1,16 +1,19 @@
 // wivCsvWriter_C: logged points as a comma-separated table with UTC and local dates and times,
-// rows counted across the whole file. Saved as UTF-8 without a mark.
+// rows counted across the whole file. Written as it goes, as UTF-8 without a mark, through an
+// export file that replaces its target only when complete.
 #pragma once
 
 #include <cstdint>
 
-#include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
+#include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 
 class wivCsvWriter_C {
   public:
-    // localOffset: minutes added to UTC to get local time.
-    explicit wivCsvWriter_C(int localOffset) : m_localOffset(localOffset), m_text(8192) {}
+    // Starts the file for path; localOffset: minutes added to UTC to get local time.
+    wivCsvWriter_C(const char16_t* path, int localOffset)
+        : m_localOffset(localOffset), m_file(path, wivFileText::kUtf8) {}
     wivCsvWriter_C(const wivCsvWriter_C&) = delete;
     wivCsvWriter_C& operator=(const wivCsvWriter_C&) = delete;
 
@@ -22,14 +25,15 @@ class wivCsvWriter_C {
         WriteRow(trackNumber, point.latitude, point.longitude, point.altitude, point.TimeHigh(),
                  point.TimeLow(), point.speed);
     }
-    // True when the file was written with at least one character.
-    bool Finish(const char16_t* path);
+    // Puts the file in place; true when every byte was written and the file holds at least
+    // one character.
+    bool Finish();
 
     int GetRowCount() const { return m_row; }
-    const quvoWTextBuf_C& GetText() const { return m_text; }
 
   private:
     int m_row = 0;
     int m_localOffset;
-    quvoWTextBuf_C m_text;
+    wivExportFile_C m_file;
+    wivUtf8Line_C m_line;
 };

@@ -1,17 +1,14 @@
 #include "store/exchange/export_text.h"
 
 #include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
 
-#include "base/file_wrappers.h"
 #include "base/markup_escapes.h"
-#include "base/utf_convert.h"
-#include "base/wide_text_buffer.h"
+#include "platform/utf16.h"
 
 namespace {
 
+constexpr char32_t kReplacement = 0xFFFD;
 constexpr uint64_t kUnitsPerSecond = 10000000;
 // Seconds from 1601-01-01 to 1970-01-01.
 constexpr int64_t kSecondsTo1970 = 11644473600LL;
@@ -49,38 +46,64 @@ wivDateTime wivDateTime_FromFileTime(uint32_t timeHigh, uint32_t timeLow, int64_
     return f;
 }
 
-wivTextLine_C& wivTextLine_C::Ascii(const char* text) {
+void wivAppendUtf8(std::string& out, const char16_t* text, size_t n) {
+    const char16_t* s = text;
+    const char16_t* end = text + n;
+    while (s < end) {
+        if (*s < 0x80) {
+            out.push_back(static_cast<char>(*s++));
+            continue;
+        }
+        const platform::DecodedChar d = platform::DecodeUtf16(s, end);
+        uint8_t bytes[4];
+        uint8_t* t = bytes;
+        platform::EncodeUtf8(d.kind == platform::DecodedChar::kChar ? d.cp : kReplacement, t,
+                             bytes + sizeof bytes);
+        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(t - bytes));
+        s += d.kind == platform::DecodedChar::kCut ? 1 : d.used;
+    }
+}
+
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::Text(const char16_t* text) {
+    return text ? Text(text, std::char_traits<char16_t>::length(text)) : *this;
+}
+
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::Text(const char16_t* text, size_t n) {
     if (!text) return *this;
-    for (; *text; ++text)
-        m_text.push_back(static_cast<char16_t>(static_cast<unsigned char>(*text)));
+    if constexpr (std::is_same_v<Unit, char>) {
+        wivAppendUtf8(m_text, text, n);
+    } else {
+        m_text.append(text, n);
+    }
     return *this;
 }
 
-wivTextLine_C& wivTextLine_C::Text(const char16_t* text) {
-    if (text) m_text.append(text);
-    return *this;
-}
-
-wivTextLine_C& wivTextLine_C::Text(const char16_t* text, size_t n) {
-    if (text) m_text.append(text, n);
-    return *this;
-}
-
-wivTextLine_C& wivTextLine_C::Fixed(double value, int decimals) {
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::Fixed(double value, int decimals) {
     // The longest "%.Nf" of a double has 309 digits before the point.
     char buf[352];
     if (decimals < 0) decimals = 0;
     if (decimals > 17) decimals = 17;
     const auto res =
         std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    const size_t n = static_cast<size_t>(res.ptr - buf);
-    const size_t at = m_text.size();
-    m_text.resize(at + n);
-    for (size_t i = 0; i < n; ++i) m_text[at + i] = static_cast<char16_t>(buf[i]);
+    Digits(buf, static_cast<size_t>(res.ptr - buf));
     return *this;
 }
 
-wivTextLine_C& wivTextLine_C::Int(int64_t value, int minDigits) {
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::Int(int64_t value, int minDigits) {
+    if (value >= 0 && value < 10000 && minDigits <= 4) {
+        // Dates and times: the common case, without the general conversion.
+        char small[4];
+        int n = 0;
+        for (int64_t v = value; n == 0 || v > 0; v /= 10)
+            small[3 - n++] = static_cast<char>('0' + v % 10);
+        while (n < minDigits) small[3 - n++] = '0';
+        Digits(small + 4 - n, static_cast<size_t>(n));
+        return *this;
+    }
     char buf[24];
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -88,85 +111,60 @@ wivTextLine_C& wivTextLine_C::Int(int64_t value, int minDigits) {
     const int digits = static_cast<int>(res.ptr - buf);
     // As printf's zero-padded width, which counts the sign.
     if (value < 0) {
-        m_text.push_back(u'-');
+        m_text.push_back(static_cast<Unit>('-'));
         --minDigits;
     }
-    for (int i = digits; i < minDigits; ++i) m_text.push_back(u'0');
-    for (int i = 0; i < digits; ++i) m_text.push_back(static_cast<char16_t>(buf[i]));
+    for (int i = digits; i < minDigits; ++i) m_text.push_back(static_cast<Unit>('0'));
+    Digits(buf, static_cast<size_t>(digits));
     return *this;
 }
 
-wivTextLine_C& wivTextLine_C::Hex(uint32_t value, int minDigits, bool upper) {
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::Hex(uint32_t value, int minDigits, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    char16_t buf[8];
+    char buf[8];
     int n = 0;
     do {
-        buf[n++] = static_cast<char16_t>(digits[value & 15]);
+        buf[n++] = digits[value & 15];
         value >>= 4;
     } while (value);
-    for (int i = n; i < minDigits; ++i) m_text.push_back(u'0');
-    while (n > 0) m_text.push_back(buf[--n]);
+    for (int i = n; i < minDigits; ++i) m_text.push_back(static_cast<Unit>('0'));
+    while (n > 0) m_text.push_back(static_cast<Unit>(buf[--n]));
     return *this;
 }
 
-wivTextLine_C& wivTextLine_C::XmlText(const char16_t* text) {
-    quvoEscapeXmlText(m_text, text);
-    return *this;
-}
-
-wivTextLine_C& wivTextLine_C::XmlAttr(const char16_t* text) {
-    quvoEscapeXmlAttr(m_text, text);
-    return *this;
-}
-
-wivTextLine_C& wivTextLine_C::CData(const char16_t* text) {
-    quvoEscapeXmlCData(m_text, text);
-    return *this;
-}
-
-wivTextLine_C& wivTextLine_C::JsText(const char16_t* text) {
-    quvoEscapeScriptString(m_text, text);
-    return *this;
-}
-
-bool wivTextLine_C::AppendTo(quvoWTextBuf_C& text) const {
-    if (m_text.empty()) return true;
-    return text.Append(m_text.data(), static_cast<int>(m_text.size()));
-}
-
-bool wivSaveUtf8(const quvoWTextBuf_C& text, const char16_t* path, bool withMark) {
-    FILE* stream = quvoFOpen(path, u"wb");
-    if (!stream) return false;
-    bool ok = !withMark || std::fwrite("\xEF\xBB\xBF", 1, 3, stream) == 3;
-    const char16_t* units = text.GetText();
-    const size_t length = static_cast<size_t>(text.GetLength());
-    // A run of 4096 other units (and a trailing half pair) gives at most this many bytes.
-    constexpr size_t kRunBytes = 4097 * 3;
-    std::string chunk(size_t{1} << 16, '\0');
-    const size_t fill = chunk.size() - kRunBytes;
-    size_t i = 0;
-    while (ok && i < length) {
-        size_t n = 0;
-        while (i < length && n < fill) {
-            // Pages are mostly ASCII: copy its runs unit by unit without a check per byte.
-            while (i < length && n < fill && units[i] < 0x80) {
-                chunk[n++] = static_cast<char>(units[i++]);
-            }
-            if (i >= length || n >= fill) break;
-            // A run of other characters (surrogate pairs stay whole inside it).
-            size_t end = i + 1;
-            while (end < length && units[end] >= 0x80 && end - i < 4096) ++end;
-            if (end < length && end - i == 4096 && units[end - 1] >= 0xD800 &&
-                units[end - 1] < 0xDC00) {
-                ++end;
-            }
-            const std::string run = quvoUtf16ToUtf8String(units + i, end - i);
-            chunk.replace(n, run.size(), run);
-            n += run.size();
-            i = end;
-        }
-        ok = std::fwrite(chunk.data(), 1, n, stream) == n;
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::Escaped(void (*escape)(std::u16string&, const char16_t*),
+                                                const char16_t* text) {
+    if constexpr (std::is_same_v<Unit, char>) {
+        std::u16string escaped;
+        escape(escaped, text);
+        wivAppendUtf8(m_text, escaped.data(), escaped.size());
+    } else {
+        escape(m_text, text);
     }
-    ok = std::fclose(stream) == 0 && ok;
-    return ok && length > 0;
+    return *this;
 }
+
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::XmlText(const char16_t* text) {
+    return Escaped(quvoEscapeXmlText, text);
+}
+
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::XmlAttr(const char16_t* text) {
+    return Escaped(quvoEscapeXmlAttr, text);
+}
+
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::CData(const char16_t* text) {
+    return Escaped(quvoEscapeXmlCData, text);
+}
+
+template <class Unit>
+wivTextLineT<Unit>& wivTextLineT<Unit>::JsText(const char16_t* text) {
+    return Escaped(quvoEscapeScriptString, text);
+}
+
+template class wivTextLineT<char16_t>;
+template class wivTextLineT<char>;

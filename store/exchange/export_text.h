@@ -1,12 +1,11 @@
 // What the exchange writers (GPX, KML, NMEA, track points, CSV, map-page records) share: a
 // scratch line in which one element is put together with C-locale numbers and made-safe texts,
-// the calendar fields of a file time, and saving a whole text as UTF-8.
+// and the calendar fields of a file time.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-class quvoWTextBuf_C;
+#include <type_traits>
 
 // Calendar fields of a moment (month 1 to 12).
 struct wivDateTime {
@@ -24,60 +23,86 @@ wivDateTime wivDateTime_FromFileTime(uint32_t timeHigh, uint32_t timeLow, int64_
 // Whole seconds since 1970 (floor) of a file time.
 int64_t wivFileTime_ToUnixSeconds(uint32_t timeHigh, uint32_t timeLow);
 
-class wivTextLine_C {
+// A scratch line in which the writers put one element together: in UTF-16 (wivTextLine_C) for
+// texts the programs keep, or in UTF-8 (wivUtf8Line_C) for the files, which are written as they
+// go. Texts of the user's come in as UTF-16 either way; an unpaired surrogate becomes U+FFFD
+// in UTF-8.
+template <class Unit>
+class wivTextLineT {
   public:
-    wivTextLine_C() { m_text.reserve(512); }
+    using String = std::basic_string<Unit>;
 
-    wivTextLine_C& Clear() {
+    wivTextLineT() { m_text.reserve(512); }
+
+    wivTextLineT& Clear() {
         m_text.clear();
         return *this;
     }
-    // An ASCII literal of the writer's own.
-    wivTextLine_C& Ascii(const char* text);
-    // A text as it is; null adds nothing.
-    wivTextLine_C& Text(const char16_t* text);
-    wivTextLine_C& Text(const char16_t* text, size_t n);
-    wivTextLine_C& Char(char16_t c) {
-        m_text.push_back(c);
+    // An ASCII literal of the writer's own (inline, so that the length of a literal is known
+    // where it is written).
+    wivTextLineT& Ascii(const char* text) {
+        if (text) Digits(text, std::char_traits<char>::length(text));
         return *this;
     }
-    wivTextLine_C& Crlf() {
-        m_text.append(u"\r\n", 2);
+    // A text as it is; null adds nothing.
+    wivTextLineT& Text(const char16_t* text);
+    wivTextLineT& Text(const char16_t* text, size_t n);
+    wivTextLineT& Char(char16_t c) {
+        if (c < 0x80) {
+            m_text.push_back(static_cast<Unit>(c));
+        } else {
+            Text(&c, 1);
+        }
+        return *this;
+    }
+    wivTextLineT& Crlf() {
+        m_text.push_back(static_cast<Unit>('\r'));
+        m_text.push_back(static_cast<Unit>('\n'));
         return *this;
     }
     // "%.Nf" in the C locale.
-    wivTextLine_C& Fixed(double value, int decimals);
+    wivTextLineT& Fixed(double value, int decimals);
     // "%f"
-    wivTextLine_C& Fixed6(double value) { return Fixed(value, 6); }
+    wivTextLineT& Fixed6(double value) { return Fixed(value, 6); }
     // "%0Nd" (minDigits 0 or 1: "%d"): zeros after the sign up to that width in all.
-    wivTextLine_C& Int(int64_t value, int minDigits = 0);
+    wivTextLineT& Int(int64_t value, int minDigits = 0);
     // Lower-case (or upper-case) hexadecimal with at least minDigits digits, zeros in front.
-    wivTextLine_C& Hex(uint32_t value, int minDigits, bool upper);
+    wivTextLineT& Hex(uint32_t value, int minDigits, bool upper);
 
     // Escaped texts, by the escapers of base/markup_escapes.h: XML element text, a
     // double-quoted attribute value, the inside of a CDATA section, the inside of a quoted
     // string in a page script.
-    wivTextLine_C& XmlText(const char16_t* text);
-    wivTextLine_C& XmlAttr(const char16_t* text);
-    wivTextLine_C& CData(const char16_t* text);
-    wivTextLine_C& JsText(const char16_t* text);
+    wivTextLineT& XmlText(const char16_t* text);
+    wivTextLineT& XmlAttr(const char16_t* text);
+    wivTextLineT& CData(const char16_t* text);
+    wivTextLineT& JsText(const char16_t* text);
 
-    const char16_t* Data() const { return m_text.data(); }
+    const Unit* Data() const { return m_text.data(); }
     int Length() const { return static_cast<int>(m_text.size()); }
-    const std::u16string& Str() const { return m_text; }
-    // Appends the line to the text; false when the buffer cannot grow.
-    bool AppendTo(quvoWTextBuf_C& text) const;
+    const String& Str() const { return m_text; }
 
   private:
-    std::u16string m_text;
+    // Appends the ASCII characters of buf.
+    void Digits(const char* buf, size_t n) {
+        if constexpr (std::is_same_v<Unit, char>) {
+            m_text.append(buf, n);
+        } else {
+            m_text.append(buf, buf + n);
+        }
+    }
+    // Appends what an escaper of base/markup_escapes.h makes of the text.
+    wivTextLineT& Escaped(void (*escape)(std::u16string&, const char16_t*), const char16_t* text);
+
+    String m_text;
 };
+
+using wivTextLine_C = wivTextLineT<char16_t>;
+using wivUtf8Line_C = wivTextLineT<char>;
+
+// Appends the UTF-16 text to out as UTF-8 (an unpaired surrogate as U+FFFD).
+void wivAppendUtf8(std::string& out, const char16_t* text, size_t n);
 
 // True for a text that is null or empty.
 inline bool wivText_IsEmpty(const char16_t* text) {
     return !text || !*text;
 }
-
-// Writes the text as UTF-8 (with the mark EF BB BF when withMark) into a new or truncated file.
-// True when the file was written and held at least one character; an unpaired surrogate is
-// written as U+FFFD.
-bool wivSaveUtf8(const quvoWTextBuf_C& text, const char16_t* path, bool withMark);

@@ -46,14 +46,11 @@ wivWayPoint_C* wivExport_FirstWayPoint(const wivLine_C* line) {
     return line ? wivLine_GetFirstWayPoint(line) : nullptr;
 }
 
-wivWayPoint_C* wivExport_NextWayPoint(const wivWayPoint_C* wp) {
-    return wivWayPoint_GetNext(wp, kLevelNone);
+const wivKindPool_C* wivExport_WayPointPool(const wivWayPoint_C* wp) {
+    wivStore* store = wp ? wivObj_GetStore(wp) : nullptr;
+    return store ? store->GetPool(kKindWP) : nullptr;
 }
 
 uint32_t wivExport_ChainLimit(const wivWayPoint_C* wp) {
     return wp ? wivWayPoint_ChainLimit(wp) : 0;
-}
-
-int wivExport_Level(const wivWayPoint_C* wp) {
-    return wivWayPoint_GetLevel(wp);
 }

@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/records/kind_pool.h"
+#include "store/records/object_records.h"
 #include "store/records/store_db.h"
 #include "store/values/geo_pos.h"
-
-struct wivLine_C;
-struct wivPOI_C;
-struct wivWayPoint_C;
 
 // The lines of the list (other kinds left out) in start-time order, earliest first; lines
 // without a start time after the timed ones, in list order.
@@ -34,15 +32,23 @@ inline double wivExport_FileAltitude(double altitude) {
 // ---------------------------------------------------------------------------------------------
 
 wivWayPoint_C* wivExport_FirstWayPoint(const wivLine_C* line);
-wivWayPoint_C* wivExport_NextWayPoint(const wivWayPoint_C* wp);
 uint32_t wivExport_ChainLimit(const wivWayPoint_C* wp);
-int wivExport_Level(const wivWayPoint_C* wp);
+// The record pool of the waypoint's kind: a walk of a million points finds each next one there
+// directly, without the store's look-ups a point.
+const wivKindPool_C* wivExport_WayPointPool(const wivWayPoint_C* wp);
+// The next waypoint of the chain, as wivWayPoint_GetNext at level -1.
+inline wivWayPoint_C* wivExport_NextWayPoint(const wivKindPool_C* pool, const wivWayPoint_C* wp) {
+    auto* next = wp->fNextID != 0 ? static_cast<wivWayPoint_C*>(pool->Find(wp->fNextID)) : nullptr;
+    return next && !next->m_deleted ? next : nullptr;
+}
 
 template <class Visit>
 void wivExport_WalkLine(const wivLine_C* line, bool simplified, Visit&& visit) {
     wivWayPoint_C* wp = wivExport_FirstWayPoint(line);
-    for (uint32_t limit = wivExport_ChainLimit(wp); wp && limit > 0; --limit) {
-        if (!simplified || wivExport_Level(wp) >= 0) visit(wp);
-        wp = wivExport_NextWayPoint(wp);
+    const wivKindPool_C* pool = wivExport_WayPointPool(wp);
+    for (uint32_t limit = wivExport_ChainLimit(wp); wp && pool && limit > 0; --limit) {
+        // The level as wivWayPoint_GetLevel gives it.
+        if (!simplified || static_cast<int>(wp->m_level) >= 0) visit(wp);
+        wp = wivExport_NextWayPoint(pool, wp);
     }
 }

@@ -6,7 +6,6 @@
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
-#include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
 #include "store/values/china_grid.h"
 
@@ -24,19 +23,17 @@ wivGeoPos Position(double lon, double lat, double alt, bool removeChinaOffset) {
     return removeChinaOffset ? ChinaGrid_RemoveOffset(pos) : pos;
 }
 
-// The waypoints of every line in chain order, gathered in one walk: the barometric rule needs
-// them all before the first point is written, and finding each again costs a lookup by id.
-std::vector<std::vector<const wivWayPoint_C*>> GatherWayPoints(const std::vector<wivLine_C*>& lines,
-                                                               bool* anyBarometric) {
-    std::vector<std::vector<const wivWayPoint_C*>> all(lines.size());
-    *anyBarometric = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        wivExport_WalkLine(lines[i], false, [&](const wivWayPoint_C* wp) {
-            if (wp->fMBarAlti > 0) *anyBarometric = true;
-            all[i].push_back(wp);
-        });
+// Whether any waypoint of the lines has a barometric altitude: the rule needs the answer
+// before the first point is written. A walk of its own keeps the export's memory independent
+// of the length of its tracks.
+bool AnyBarometric(const std::vector<wivLine_C*>& lines) {
+    bool any = false;
+    for (const wivLine_C* line : lines) {
+        if (any) break;
+        wivExport_WalkLine(line, false,
+                           [&](const wivWayPoint_C* wp) { any = any || wp->fMBarAlti > 0; });
     }
-    return all;
+    return any;
 }
 
 std::vector<wivLine_C*> LinesInOrder(const wivObjList& list) {
@@ -54,10 +51,9 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
                      const wivObjList& pois, const wivFieldDef_C* descriptionField,
                      const wivFieldDef_C* typeField, int variant, int asRoutes, bool simplified,
                      bool removeChinaOffset, const wivTime* headerTime) {
-    wivGpxWriter_C writer(variant, headerTime);
+    wivGpxWriter_C writer(path, variant, headerTime);
     const std::vector<wivLine_C*> lines = LinesInOrder(lineList);
-    bool barometric = false;
-    const auto wayPoints = GatherWayPoints(lines, &barometric);
+    const bool barometric = AnyBarometric(lines);
 
     for (auto* node = pois.GetHeadPosition(); node;) {
         wivObject_C* obj = pois.GetNext(node);
@@ -71,20 +67,14 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
                              FieldText(descriptionField, poi), FieldText(typeField, poi));
     }
 
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const wivLine_C* line = lines[i];
+    for (const wivLine_C* line : lines) {
         if (asRoutes == 1) {
             writer.BeginRoute(line->fName, nullptr);
         } else {
             writer.BeginTrack(line->fName, nullptr);
             writer.BeginSegment();
         }
-        const wivTrackPointMaker maker(line);
-        const wivWayPoint_C* previous = nullptr;
-        for (const wivWayPoint_C* wp : wayPoints[i]) {
-            if (simplified && wivWayPoint_GetLevel(wp) < 0) continue;
-            wivTrackPoint point = maker.Make(wp, previous);
-            previous = wp;
+        wivExport_WalkTrackPoints(line, simplified, [&](wivTrackPoint point) {
             const char16_t* name = point.shown ? point.shown->fName : nullptr;
             const char16_t* description =
                 point.shown ? FieldText(descriptionField, point.shown) : nullptr;
@@ -98,7 +88,7 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
             } else {
                 writer.WriteTrackPoint(point, name, description);
             }
-        }
+        });
         if (asRoutes == 1) {
             writer.EndRoute();
         } else {
@@ -106,5 +96,5 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
             writer.EndTrack();
         }
     }
-    return writer.Finish(path);
+    return writer.Finish();
 }

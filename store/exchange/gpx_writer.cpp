@@ -22,13 +22,13 @@ double KmhToMs(double speed) {
 
 }  // namespace
 
-wivGpxWriter_C::wivGpxWriter_C(int variant, const wivTime* headerTime)
-    : m_variant(variant), m_text(8192) {
+wivGpxWriter_C::wivGpxWriter_C(const char16_t* path, int variant, const wivTime* headerTime)
+    : m_variant(variant), m_file(path, wivFileText::kUtf8WithMark) {
     WriteHeader(headerTime);
 }
 
 void wivGpxWriter_C::Emit() {
-    m_line.AppendTo(m_text);
+    m_file.Put(m_line.Str());
     m_line.Clear();
 }
 
@@ -96,18 +96,22 @@ void wivGpxWriter_C::WriteDescription(const char16_t* description) {
 
 void wivGpxWriter_C::WritePointChildren(double altitude, double speed, uint32_t timeHigh,
                                         uint32_t timeLow) {
+    PointChildren(altitude, speed, timeHigh, timeLow);
+    Emit();
+}
+
+void wivGpxWriter_C::PointChildren(double altitude, double speed, uint32_t timeHigh,
+                                   uint32_t timeLow) {
     if (altitude != kGeoNoValue) m_line.Ascii("<ele>").Fixed6(altitude).Ascii("</ele>").Crlf();
     if (timeHigh != 0 || timeLow != 0) {
         TimeElement("time", wivDateTime_FromFileTime(timeHigh, timeLow, 0), true);
     }
     if (speed > 0) m_line.Ascii("<speed>").Fixed6(KmhToMs(speed)).Ascii("</speed>").Crlf();
-    Emit();
 }
 
 void wivGpxWriter_C::OpenPoint(const char* tag, double latitude, double longitude) {
     m_line.Char(u'<').Ascii(tag).Ascii(" lat=\"").Fixed(latitude, 9);
     m_line.Ascii("\" lon=\"").Fixed(longitude, 9).Ascii("\">").Crlf();
-    Emit();
 }
 
 void wivGpxWriter_C::WriteWaypoint(const char16_t* name, double latitude, double longitude,
@@ -192,7 +196,7 @@ void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t*
     OpenPoint("trkpt", point.latitude, point.longitude);
     if (!wivText_IsEmpty(name)) WriteName(name);
     WriteDescription(description);
-    WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
+    PointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
     if (m_variant == 2) {
         m_line.Ascii("<extensions>").Crlf();
         m_line.Ascii("<speed>").Fixed(KmhToMs(point.speed), 1).Ascii("</speed>").Crlf();
@@ -245,7 +249,7 @@ void wivGpxWriter_C::WriteRawLine(const char16_t* text) {
     Emit();
 }
 
-bool wivGpxWriter_C::Finish(const char16_t* path) {
-    m_text.Append(u"</gpx>", 6);
-    return wivSaveUtf8(m_text, path, true);
+bool wivGpxWriter_C::Finish() {
+    m_file.Put("</gpx>");
+    return m_file.Commit();
 }

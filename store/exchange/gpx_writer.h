@@ -1,5 +1,6 @@
-// wivGpxWriter_C: a GPX file built in memory, element by element, and saved as UTF-8 with its
-// byte-order mark. The variant picks the header and the form of the texts:
+// wivGpxWriter_C: a GPX file written element by element as UTF-8 with its byte-order mark,
+// through an export file that replaces its target only when complete. The variant picks the header
+// and the form of the texts:
 //   4  GPX 1.0 header without metadata, texts in CDATA sections;
 //   5  GPX 1.1 header of the second device maker, plain texts;
 //   2  GPX 1.1 header of the device maker, texts in CDATA, track points with an extensions block;
@@ -11,16 +12,16 @@
 
 #include <cstdint>
 
-#include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 #include "store/values/time_value.h"
 
 class wivGpxWriter_C {
   public:
-    // Writes the XML declaration and the header; the metadata time of the GPX 1.1 headers is
-    // the current time unless a time is given.
-    explicit wivGpxWriter_C(int variant, const wivTime* headerTime = nullptr);
+    // Starts the file for path with the XML declaration and the header; the metadata time of
+    // the GPX 1.1 headers is the current time unless a time is given.
+    wivGpxWriter_C(const char16_t* path, int variant, const wivTime* headerTime = nullptr);
     wivGpxWriter_C(const wivGpxWriter_C&) = delete;
     wivGpxWriter_C& operator=(const wivGpxWriter_C&) = delete;
 
@@ -69,17 +70,17 @@ class wivGpxWriter_C {
     // A line of the caller's, as it is.
     void WriteRawLine(const char16_t* text);
 
-    // Closes the document and saves it; true when the file was written with at least one
-    // character.
-    bool Finish(const char16_t* path);
-
-    const quvoWTextBuf_C& GetText() const { return m_text; }
+    // Closes the document and puts the file in place; true when every byte was written (see
+    // wivExportFile_C::Commit).
+    bool Finish();
 
   private:
     void WriteHeader(const wivTime* headerTime);
     void Emit();
     void EmitLine(const char* ascii);
+    // The opening tag and the children of a point, left in the line for the next Emit.
     void OpenPoint(const char* tag, double latitude, double longitude);
+    void PointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
     void WriteName(const char16_t* name);
     void WriteDescription(const char16_t* description);
     void TaggedText(const char* tag, const char16_t* text);
@@ -87,6 +88,6 @@ class wivGpxWriter_C {
     void TimeElement(const char* tag, const wivDateTime& t, bool endLine);
 
     int m_variant;
-    quvoWTextBuf_C m_text;
-    wivTextLine_C m_line;
+    wivExportFile_C m_file;
+    wivUtf8Line_C m_line;
 };

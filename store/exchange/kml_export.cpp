@@ -104,7 +104,7 @@ bool HasWayPoints(const wivLine_C* line) {
 
 bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16_t* photoFolder,
                             const char16_t* iconFolder, const wivPageMedia_A* media) {
-    wivKmlWriter_C writer;
+    wivKmlWriter_C writer(path);
     wivStore* store = db ? db->GetStore() : nullptr;
     if (store) {
         WriteStyles(writer, store, iconFolder, true);
@@ -124,13 +124,13 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
             writer.EndFolder();
         }
     }
-    return writer.Finish(path);
+    return writer.Finish();
 }
 
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lineList,
                      const wivObjList& pois, bool withWaypoints, bool simplified) {
     if (lineList.GetCount() == 0) return false;
-    wivKmlWriter_C writer;
+    wivKmlWriter_C writer(path);
     wivStore* store = db ? db->GetStore() : nullptr;
     if (store) WriteStyles(writer, store, nullptr, false);
     if (withWaypoints) {
@@ -169,5 +169,5 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
     writer.BeginFolder(u"Tracks");
     for (const wivLine_C* line : lines) WriteLinePlacemark(writer, line, simplified);
     writer.EndFolder();
-    return writer.Finish(path);
+    return writer.Finish();
 }

@@ -11,7 +11,7 @@ void wivKml_FormatColor(uint32_t colorWord, wivTextLine_C& out) {
     out.Hex(colorWord, 8, false);
 }
 
-wivKmlWriter_C::wivKmlWriter_C() : m_text(8192) {
+wivKmlWriter_C::wivKmlWriter_C(const char16_t* path) : m_file(path, wivFileText::kUtf8WithMark) {
     m_tag.Clear().Ascii("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").Crlf();
     m_tag.Ascii("<kml xmlns=\"").Ascii(kKml20Namespace).Ascii("\">").Crlf();
     m_tag.Ascii("<Document>").Crlf();
@@ -19,38 +19,47 @@ wivKmlWriter_C::wivKmlWriter_C() : m_text(8192) {
     Indent();
 }
 
-const wivTextLine_C& wivKmlWriter_C::FormatElement(const char* tag, const char16_t* text,
+wivUtf8Line_C& wivKmlWriter_C::IndentedTag() {
+    m_tag.Clear();
+    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
+    return m_tag;
+}
+
+void wivKmlWriter_C::OpenElementLine(const char* tag) {
+    IndentedTag().Char(u'<').Ascii(tag).Char(u'>');
+}
+
+void wivKmlWriter_C::CloseElementLine(const char* tag) {
+    m_tag.Ascii("</").Ascii(tag).Char(u'>').Crlf();
+}
+
+const wivUtf8Line_C& wivKmlWriter_C::FormatElement(const char* tag, const char16_t* text,
                                                    bool cdata) {
     m_tag.Clear();
     if (wivText_IsEmpty(text)) return m_tag;
-    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
-    m_tag.Char(u'<').Ascii(tag).Char(u'>');
+    OpenElementLine(tag);
     if (cdata) {
         m_tag.Ascii("<![CDATA[").CData(text).Ascii("]]>");
     } else {
         m_tag.XmlText(text);
     }
-    m_tag.Ascii("</").Ascii(tag).Char(u'>').Crlf();
+    CloseElementLine(tag);
     return m_tag;
 }
 
-const wivTextLine_C& wivKmlWriter_C::FormatOpenTag(const char* tag, const char16_t* id) {
-    m_tag.Clear();
-    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
-    m_tag.Char(u'<').Ascii(tag);
+const wivUtf8Line_C& wivKmlWriter_C::FormatOpenTag(const char* tag, const char16_t* id) {
+    IndentedTag().Char(u'<').Ascii(tag);
     if (!wivText_IsEmpty(id)) m_tag.Ascii(" id=\"").XmlAttr(id).Char(u'"');
     m_tag.Char(u'>').Crlf();
     return m_tag;
 }
 
-const wivTextLine_C& wivKmlWriter_C::FormatCloseTag(const char* tag) {
-    m_tag.Clear();
-    for (int i = 0; i < m_level; ++i) m_tag.Char(u'\t');
-    m_tag.Ascii("</").Ascii(tag).Char(u'>').Crlf();
+const wivUtf8Line_C& wivKmlWriter_C::FormatCloseTag(const char* tag) {
+    IndentedTag().Ascii("</").Ascii(tag).Char(u'>').Crlf();
     return m_tag;
 }
 
-const wivTextLine_C& wivKmlWriter_C::FormatCoordinates(double longitude, double latitude,
+const wivUtf8Line_C& wivKmlWriter_C::FormatCoordinates(double longitude, double latitude,
                                                        double altitude) {
     m_coordinates.Clear().Fixed6(longitude).Char(u',').Fixed6(latitude).Char(u',');
     m_coordinates.Fixed6(altitude);
@@ -80,15 +89,17 @@ void wivKmlWriter_C::Element(const char* tag, const char16_t* text, bool cdata) 
 }
 
 void wivKmlWriter_C::Number(const char* tag, int64_t value) {
-    wivTextLine_C text;
-    text.Int(value);
-    Element(tag, text.Str().c_str());
+    OpenElementLine(tag);
+    m_tag.Int(value);
+    CloseElementLine(tag);
+    Put(m_tag);
 }
 
 void wivKmlWriter_C::Number(const char* tag, double value) {
-    wivTextLine_C text;
-    text.Fixed6(value);
-    Element(tag, text.Str().c_str());
+    OpenElementLine(tag);
+    m_tag.Fixed6(value);
+    CloseElementLine(tag);
+    Put(m_tag);
 }
 
 void wivKmlWriter_C::BeginFolder(const char16_t* name) {
@@ -116,7 +127,10 @@ void wivKmlWriter_C::WritePointPlacemark(const char16_t* name, const char16_t* s
     Number("heading", int64_t{heading});
     Close("LookAt");
     Open("Point");
-    Element("coordinates", FormatCoordinates(longitude, latitude, altitude).Str().c_str());
+    OpenElementLine("coordinates");
+    m_tag.Ascii(FormatCoordinates(longitude, latitude, altitude).Str().c_str());
+    CloseElementLine("coordinates");
+    Put(m_tag);
     Close("Point");
     Close("Placemark");
 }
@@ -140,7 +154,7 @@ void wivKmlWriter_C::AddLinePoint(double longitude, double latitude, double alti
 }
 
 void wivKmlWriter_C::EndLinePlacemark() {
-    m_text.Append(u"</coordinates>\r\n", 0);
+    m_file.Put("</coordinates>\r\n");
     Close("LineString");
     Close("Placemark");
 }
@@ -169,8 +183,8 @@ void wivKmlWriter_C::EndStyle() {
     Close("Style");
 }
 
-bool wivKmlWriter_C::Finish(const char16_t* path) {
+bool wivKmlWriter_C::Finish() {
     Outdent();
-    m_text.Append(u"</Document>\r\n</kml>", 0);
-    return wivSaveUtf8(m_text, path, true);
+    m_file.Put("</Document>\r\n</kml>");
+    return m_file.Commit();
 }

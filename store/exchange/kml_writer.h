@@ -1,17 +1,19 @@
-// wivKmlWriter_C: a KML 2.0 document built in memory with one TAB of indent per nesting level
-// and saved as UTF-8 with its byte-order mark. Coordinates are "longitude,latitude,altitude";
+// wivKmlWriter_C: a KML 2.0 document with one TAB of indent per nesting level, written as it
+// goes as UTF-8 with its byte-order mark through an export file that replaces its target only
+// when complete. Coordinates are "longitude,latitude,altitude";
 // the points of a line all stand on one line.
 #pragma once
 
 #include <cstdint>
 
-#include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 
 class wivKmlWriter_C {
   public:
-    // The XML declaration, the kml tag and "<Document>"; the level is then one.
-    wivKmlWriter_C();
+    // Starts the file for path with the XML declaration, the kml tag and "<Document>"; the
+    // level is then one.
+    explicit wivKmlWriter_C(const char16_t* path);
     wivKmlWriter_C(const wivKmlWriter_C&) = delete;
     wivKmlWriter_C& operator=(const wivKmlWriter_C&) = delete;
 
@@ -19,12 +21,12 @@ class wivKmlWriter_C {
     // kind), which the caller appends.
     // Empty for an empty text; else the indented element with CR LF, the text escaped or, with
     // cdata, inside a CDATA section.
-    const wivTextLine_C& FormatElement(const char* tag, const char16_t* text, bool cdata);
+    const wivUtf8Line_C& FormatElement(const char* tag, const char16_t* text, bool cdata);
     // "<tag>" or "<tag id="...">" (when the id is not empty), indented, with CR LF.
-    const wivTextLine_C& FormatOpenTag(const char* tag, const char16_t* id);
-    const wivTextLine_C& FormatCloseTag(const char* tag);
+    const wivUtf8Line_C& FormatOpenTag(const char* tag, const char16_t* id);
+    const wivUtf8Line_C& FormatCloseTag(const char* tag);
     // "%f,%f,%f": longitude, latitude, altitude.
-    const wivTextLine_C& FormatCoordinates(double longitude, double latitude, double altitude);
+    const wivUtf8Line_C& FormatCoordinates(double longitude, double latitude, double altitude);
     void Indent();
     void Outdent();
     int GetLevel() const { return m_level; }
@@ -46,24 +48,28 @@ class wivKmlWriter_C {
     void WriteLineStyle(const char16_t* color, int width);
     void EndStyle();
 
-    // Closes the document and saves it; true when the file was written with at least one
-    // character.
-    bool Finish(const char16_t* path);
-
-    const quvoWTextBuf_C& GetText() const { return m_text; }
+    // Closes the document and puts the file in place; true when every byte was written (see
+    // wivExportFile_C::Commit).
+    bool Finish();
 
   private:
-    void Put(const wivTextLine_C& line) { line.AppendTo(m_text); }
+    void Put(const wivUtf8Line_C& line) { m_file.Put(line.Str()); }
     void Open(const char* tag, const char16_t* id = nullptr);
     void Close(const char* tag);
     void Element(const char* tag, const char16_t* text, bool cdata = false);
+    // An element of the writer's own ASCII (a number, coordinates): the indented opening tag
+    // and the closing tag with CR LF, in the tag line.
+    void OpenElementLine(const char* tag);
+    // The tag line emptied and indented to the level.
+    wivUtf8Line_C& IndentedTag();
+    void CloseElementLine(const char* tag);
     void Number(const char* tag, int64_t value);
     void Number(const char* tag, double value);
 
-    quvoWTextBuf_C m_text;
+    wivExportFile_C m_file;
     int m_level = 0;
-    wivTextLine_C m_tag;
-    wivTextLine_C m_coordinates;
+    wivUtf8Line_C m_tag;
+    wivUtf8Line_C m_coordinates;
 };
 
 // The colour word of a style (alpha, blue, green, red from the high byte down) as KML's

@@ -2,6 +2,7 @@
 
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
 #include "store/exchange/export_walk.h"
 #include "store/exchange/map_page_records.h"
 #include "store/exchange/map_page_writer.h"
@@ -58,6 +59,8 @@ bool wivProjectDB_ExportMapPage(wivProjectDB* /*db*/, const char16_t* path, cons
                                 const wivObjList& pois, MapPageWriter_A& writer, int mapKind,
                                 const char16_t* photoFolder, const wivPageMedia_A* media) {
     const bool china = mapKind == kMapPageChinaMap;
+    wivExportFile_C file(path, wivFileText::kUtf16WithMark);
+    writer.BeginPage(file);
     const std::vector<wivPOI_C*> sortedPOIs = wivExport_SortPOIs(pois);
     writer.BeginMarkers(static_cast<int>(sortedPOIs.size()));
     for (const wivPOI_C* poi : sortedPOIs) {
@@ -78,5 +81,6 @@ bool wivProjectDB_ExportMapPage(wivProjectDB* /*db*/, const char16_t* path, cons
         writer.AddLine(data.Entry());
     }
     writer.EndLines();
-    return writer.Finish(path);
+    writer.EndPage();
+    return file.Commit();
 }

@@ -22,8 +22,9 @@ int wivProjectDB_WritePOIMarkersJS(wivProjectDB* db, quvoWTextBuf_C& out,
 int wivProjectDB_WriteLinesJS(wivProjectDB* db, quvoWTextBuf_C& out, bool applyChina);
 
 // The POIs and lines of the lists in start-time order through the page writer, which the
-// caller made on its page data (mapKind is that data's map kind), then the page saved to path.
-// The result is the writer's.
+// caller made on its page data (mapKind is that data's map kind), written into the file for
+// path as they go; true when the page was complete and put in place (the file before stays
+// otherwise).
 bool wivProjectDB_ExportMapPage(wivProjectDB* db, const char16_t* path, const wivObjList& lines,
                                 const wivObjList& pois, MapPageWriter_A& writer, int mapKind,
                                 const char16_t* photoFolder, const wivPageMedia_A* media);

@@ -202,7 +202,7 @@ bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, boo
         Position(out, current->fLongitude, current->fLatitude, applyChina, false);
     }
     Position(out, last->fLongitude, last->fLatitude, applyChina, false);
-    return out.AppendTo(buffer);
+    return buffer.Append(out.Data(), out.Length());
 }
 
 wivMapLineData::wivMapLineData(wivLine_C* line, bool applyChina, bool encoded) {
@@ -249,8 +249,9 @@ bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina) {
     const char16_t kKey[] = u",'pathAry':";
     const size_t split = record.Str().find(kKey) + std::char_traits<char16_t>::length(kKey);
     bool ok = out.Append(record.Data(), static_cast<int>(split)) && out.Append(u"[", 1);
-    const int written = WalkPathArray(
-        line, applyChina, [&](const wivTextLine_C& piece) { ok = ok && piece.AppendTo(out); });
+    const int written = WalkPathArray(line, applyChina, [&](const wivTextLine_C& piece) {
+        ok = ok && (piece.Length() == 0 || out.Append(piece.Data(), piece.Length()));
+    });
     (void)written;
     return ok && out.Append(u"]", 1) &&
            out.Append(record.Data() + split, record.Length() - static_cast<int>(split));

@@ -1,11 +1,13 @@
 // What the store's map-page export asks of the map pane's page writer. The pane's writer (in
 // the web map subsystem) implements MapPageWriter_A on its page data; the store only hands it
-// the marker texts and line entries, so it never depends on the pane.
+// the file to write to, the marker texts and the line entries, so it never depends on the pane.
 #pragma once
 
 #include <cstdint>
 
-class wivTextLine_C;
+#include "store/exchange/export_text.h"
+
+class wivExportFile_C;
 
 // A line as the page writer receives it. Texts are owned by the caller for the call.
 struct wivMapLineEntry {
@@ -33,9 +35,14 @@ struct wivMapLineEntry {
 void wivMapLine_FormatRecord(const wivMapLineEntry& entry, const char16_t* pathArray,
                              wivTextLine_C& out);
 
+// The page goes into the export file as it is written (UTF-16LE with its mark): the store
+// starts the file, and puts it in place once the page is complete.
 class MapPageWriter_A {
   public:
     virtual ~MapPageWriter_A() = default;
+    // The document type and the head (styles, map script, page globals from the page data)
+    // into the file, which every later call writes to as well.
+    virtual void BeginPage(wivExportFile_C& file) = 0;
     // "    gvoaMarkers = [" and CR LF; the count is not used.
     virtual void BeginMarkers(int count) = 0;
     // Grows the page's box to the position; "," and CR LF before every marker but the first,
@@ -50,6 +57,6 @@ class MapPageWriter_A {
     virtual void AddLine(const wivMapLineEntry& entry) = 0;
     // CR LF and "    ];" with CR LF.
     virtual void EndLines() = 0;
-    // Closes the page and saves it (UTF-16LE with its mark); true when the file was written.
-    virtual bool Finish(const char16_t* path) = 0;
+    // Closes the script, head, body and html.
+    virtual void EndPage() = 0;
 };

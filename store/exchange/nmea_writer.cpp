@@ -11,35 +11,35 @@ constexpr double kKmPerNauticalMile = 1.852;
 
 }  // namespace
 
-uint8_t wivNmea_Checksum(const char16_t* body, int length) {
+uint8_t wivNmea_Checksum(const char* body, int length) {
     uint8_t sum = 0;
     for (int i = 0; i < length; ++i) sum ^= static_cast<uint8_t>(body[i]);
     return sum;
 }
 
 void wivNmea_FormatPosition(double value, int degreeDigits, char positive, char negative,
-                            wivTextLine_C& out) {
+                            wivUtf8Line_C& out) {
     const char hemisphere = value >= 0 ? positive : negative;
     value = std::fabs(value);
     int64_t degrees = static_cast<int64_t>(TruncToInt(value));
-    wivTextLine_C minutes;
+    wivUtf8Line_C minutes;
     minutes.Fixed((value - static_cast<double>(degrees)) * 60.0, 4);
     // Less than 0.00005 minute below a whole degree rounds to "60.0000", which is no minute
     // value: it is the next degree.
-    if (minutes.Str().compare(0, 2, u"60") == 0) {
+    if (minutes.Str().compare(0, 2, "60") == 0) {
         ++degrees;
         minutes.Clear().Ascii("0.0000");
     }
     out.Int(degrees, degreeDigits);
     if (minutes.Length() < 7) out.Char(u'0');
-    out.Text(minutes.Str().c_str()).Char(u',').Char(static_cast<char16_t>(hemisphere));
+    out.Ascii(minutes.Str().c_str()).Char(u',').Char(static_cast<char16_t>(hemisphere));
 }
 
 void wivNmeaWriter_C::WriteSentence() {
     const uint8_t sum = wivNmea_Checksum(m_body.Data(), m_body.Length());
-    m_line.Clear().Char(u'$').Text(m_body.Data(), m_body.Str().size()).Char(u'*');
+    m_line.Clear().Char(u'$').Ascii(m_body.Str().c_str()).Char(u'*');
     m_line.Hex(sum, 2, true).Crlf();
-    m_line.AppendTo(m_text);
+    m_file.Put(m_line.Str());
 }
 
 void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altitude, double speed,
@@ -52,23 +52,23 @@ void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altit
     const double knots = speed == 0 ? 0.0 : speed / kKmPerNauticalMile;
 
     m_body.Clear().Ascii("GPRMC,").Int(t.hour, 2).Int(t.minute, 2).Int(t.second, 2);
-    m_body.Ascii(",A,").Text(m_latitude.Str().c_str()).Char(u',');
-    m_body.Text(m_longitude.Str().c_str()).Char(u',').Fixed6(knots).Char(u',').Fixed6(course);
+    m_body.Ascii(",A,").Ascii(m_latitude.Str().c_str()).Char(u',');
+    m_body.Ascii(m_longitude.Str().c_str()).Char(u',').Fixed6(knots).Char(u',').Fixed6(course);
     // The field has room for two digits of the year, whatever the century.
     m_body.Char(u',').Int(t.day, 2).Int(t.month, 2).Int(t.year % 100, 2).Ascii(",,");
     WriteSentence();
 
     m_body.Clear().Ascii("GPGGA,").Int(t.hour, 2).Int(t.minute, 2).Int(t.second, 2);
-    m_body.Char(u',').Text(m_latitude.Str().c_str()).Char(u',');
-    m_body.Text(m_longitude.Str().c_str()).Ascii(",1,00,0.0,");
+    m_body.Char(u',').Ascii(m_latitude.Str().c_str()).Char(u',');
+    m_body.Ascii(m_longitude.Str().c_str()).Ascii(",1,00,0.0,");
     // A missing height is an empty field, not a depth of kilometres.
     if (altitude > kGeoMissingAltitude) m_body.Fixed6(altitude);
     m_body.Ascii(",M,0.0,M,,");
     WriteSentence();
 
-    m_text.Append(u"$GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0*32\r\n", 0);
+    m_file.Put("$GPGSA,A,3,,,,,,,,,,,,,0.0,0.0,0.0*32\r\n");
 }
 
-bool wivNmeaWriter_C::Finish(const char16_t* path) {
-    return wivSaveUtf8(m_text, path, false);
+bool wivNmeaWriter_C::Finish() {
+    return m_file.Commit();
 }

@@ -1,16 +1,18 @@
 // wivNmeaWriter_C: logged points as NMEA 0183 sentences (GPRMC, GPGGA and a fixed GPGSA for
-// every point), for software that replays a recorded log. Saved as UTF-8 without a mark.
+// every point), for software that replays a recorded log. Written as it goes, as UTF-8 without
+// a mark, through an export file that replaces its target only when complete.
 #pragma once
 
 #include <cstdint>
 
-#include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 
 class wivNmeaWriter_C {
   public:
-    wivNmeaWriter_C() : m_text(8192) {}
+    // Starts the file for path.
+    explicit wivNmeaWriter_C(const char16_t* path) : m_file(path, wivFileText::kUtf8) {}
     wivNmeaWriter_C(const wivNmeaWriter_C&) = delete;
     wivNmeaWriter_C& operator=(const wivNmeaWriter_C&) = delete;
 
@@ -23,26 +25,25 @@ class wivNmeaWriter_C {
         WritePoint(point.latitude, point.longitude, point.altitude, point.speed, point.Heading(),
                    point.TimeHigh(), point.TimeLow());
     }
-    // True when the file was written with at least one character.
-    bool Finish(const char16_t* path);
-
-    const quvoWTextBuf_C& GetText() const { return m_text; }
+    // Puts the file in place; true when every byte was written and there was at least one
+    // point.
+    bool Finish();
 
   private:
     // "$body*CS" and CR LF.
     void WriteSentence();
 
-    quvoWTextBuf_C m_text;
-    wivTextLine_C m_body;
-    wivTextLine_C m_line;
-    wivTextLine_C m_latitude;
-    wivTextLine_C m_longitude;
+    wivExportFile_C m_file;
+    wivUtf8Line_C m_body;
+    wivUtf8Line_C m_line;
+    wivUtf8Line_C m_latitude;
+    wivUtf8Line_C m_longitude;
 };
 
-// The NMEA checksum of a sentence body: the exclusive-or of the low bytes of its units.
-uint8_t wivNmea_Checksum(const char16_t* body, int length);
+// The NMEA checksum of a sentence body: the exclusive-or of its bytes.
+uint8_t wivNmea_Checksum(const char* body, int length);
 // A position field pair: degrees with degreeDigits digits and minutes "mm.mmmm", a comma and
 // the hemisphere letter (positive, negative). Minutes that round up to 60 are carried into
 // the degrees.
 void wivNmea_FormatPosition(double value, int degreeDigits, char positive, char negative,
-                            wivTextLine_C& out);
+                            wivUtf8Line_C& out);

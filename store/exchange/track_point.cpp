@@ -1,7 +1,6 @@
 #include "store/exchange/track_point.h"
 
 #include "store/objects/view_point.h"
-#include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/values/geo_pos.h"
@@ -15,6 +14,7 @@ wivTrackPointMaker::wivTrackPointMaker(const wivLine_C* line) {
     // waypoint would walk the chain once a point.
     wivStore* store = line ? wivObj_GetStore(line) : nullptr;
     if (!store) return;
+    m_logs = store->GetPool(kKindGPSLog);
     const wivKindPool_C* pool = store->GetPool(kKindVP);
     uint32_t limit = pool ? pool->Count(false) + 1 : 0;
     for (uint32_t id = line->fStartID; id != 0 && limit-- > 0;) {
@@ -37,12 +37,13 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
     p.heartRate = wp->fBPM;
     p.cadence = wp->fRPM;
     p.temperature = wp->fTemperature;
-    uint32_t high = 0, low = 0;
-    p.logged = wivWayPoint_GetLogData(wp, &high, &low, &p.speed);
+    const auto* log = wp->fGPSLogID != 0 && m_logs
+                          ? static_cast<const wivGPSLog_C*>(m_logs->Find(wp->fGPSLogID))
+                          : nullptr;
+    p.logged = log && !log->m_deleted;
     if (p.logged) {
-        p.time = static_cast<uint64_t>(high) << 32 | low;
-    } else {
-        p.speed = 0;
+        p.time = static_cast<uint64_t>(log->fGPSTime1) << 32 | log->fGPSTime2;
+        p.speed = log->fGPSSpeed;
     }
     if (!m_firstVP.empty()) {
         const auto it = m_firstVP.find(wp->m_id);

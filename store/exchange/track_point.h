@@ -60,6 +60,8 @@ class wivTrackPointMaker {
 
   private:
     std::unordered_map<uint32_t, const wivViewPoint_C*> m_firstVP;
+    // The logger records, found by id directly (as wivWayPoint_GetLog finds them).
+    const wivKindPool_C* m_logs = nullptr;
 };
 
 // Calls visit(point) for the points of the line in chain order; with simplified only those of

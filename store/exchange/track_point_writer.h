@@ -1,16 +1,19 @@
 // wivTrackPointWriter_C: the maker's own track-point file: five header lines, a count line and
 // one comma-separated line per logged point (altitude in feet, the time as a day number and as
-// UTC date and time). Saved as UTF-8 without a mark.
+// UTC date and time). Written as it goes, as UTF-8 without a mark, through an export file that
+// replaces its target only when complete.
 #pragma once
 
 #include <cstdint>
 
-#include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
+#include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 
 class wivTrackPointWriter_C {
   public:
-    wivTrackPointWriter_C() : m_text(8192) {}
+    // Starts the file for path.
+    explicit wivTrackPointWriter_C(const char16_t* path) : m_file(path, wivFileText::kUtf8) {}
     wivTrackPointWriter_C(const wivTrackPointWriter_C&) = delete;
     wivTrackPointWriter_C& operator=(const wivTrackPointWriter_C&) = delete;
 
@@ -22,11 +25,11 @@ class wivTrackPointWriter_C {
         WritePoint(point.latitude, point.longitude, point.altitude, point.TimeHigh(),
                    point.TimeLow());
     }
-    // True when the file was written with at least one character.
-    bool Finish(const char16_t* path);
-
-    const quvoWTextBuf_C& GetText() const { return m_text; }
+    // Puts the file in place; true when every byte was written and the file holds at least
+    // one character.
+    bool Finish();
 
   private:
-    quvoWTextBuf_C m_text;
+    wivExportFile_C m_file;
+    wivUtf8Line_C m_line;
 };

@@ -20,22 +20,22 @@ void WalkLogged(const wivLine_C* line, Visit&& visit) {
 
 bool ExportTracksNmea(wivProjectDB* /*db*/, const char16_t* path, const wivObjList& lines) {
     if (lines.GetCount() == 0) return false;
-    wivNmeaWriter_C writer;
+    wivNmeaWriter_C writer(path);
     for (const wivLine_C* line : wivExport_SortLines(lines)) {
         // The course of a point comes from the one before it, logged or not.
         WalkLogged(line, [&](const wivTrackPoint& point) { writer.WritePoint(point); });
     }
-    return writer.Finish(path);
+    return writer.Finish();
 }
 
 bool ExportTrackPointFile(wivProjectDB* /*db*/, const char16_t* path, const wivObjList& lines) {
     if (lines.GetCount() == 0) return false;
-    wivTrackPointWriter_C writer;
+    wivTrackPointWriter_C writer(path);
     writer.WriteHeader(0);
     for (const wivLine_C* line : wivExport_SortLines(lines)) {
         WalkLogged(line, [&](const wivTrackPoint& point) { writer.WritePoint(point); });
     }
-    return writer.Finish(path);
+    return writer.Finish();
 }
 
 bool ExportTracksCsv(wivProjectDB* /*db*/, const char16_t* path, wivObjList& lines,
@@ -43,12 +43,12 @@ bool ExportTracksCsv(wivProjectDB* /*db*/, const char16_t* path, wivObjList& lin
     if (lines.GetCount() == 0) return false;
     const std::vector<wivLine_C*> sorted = wivExport_SortLines(lines);
     wivExport_Refill(lines, sorted);
-    wivCsvWriter_C writer(localOffsetMinutes);
+    wivCsvWriter_C writer(path, localOffsetMinutes);
     writer.Begin();
     int trackNumber = 0;
     for (const wivLine_C* line : sorted) {
         ++trackNumber;
         WalkLogged(line, [&](const wivTrackPoint& point) { writer.WriteRow(trackNumber, point); });
     }
-    return writer.Finish(path);
+    return writer.Finish();
 }

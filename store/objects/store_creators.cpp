@@ -12,17 +12,23 @@ uint8_t KindOf(const wivObject_C* obj) {
     return obj ? obj->m_kind : 0;
 }
 
-// New record, fields set without saving, one write. A reused record starts from the values its
-// deletion left (all 0 or null but a few), so filling only the fields the creator knows is
-// enough.
+// New record, fields set without saving; its row is the caller's to write. A reused record
+// starts from the values its deletion left (all 0 or null but a few), so filling only the
+// fields the creator knows is enough.
+template <class R, class Fill>
+R* Prepare(wivStore* store, int kind, bool* reused, Fill fill) {
+    if (!store || !store->IsOpen()) return nullptr;
+    auto* obj = static_cast<R*>(store->NewRecord(kind, reused));
+    if (obj) fill(obj);
+    return obj;
+}
+
+// The same with its one write.
 template <class R, class Fill>
 R* Create(wivStore* store, int kind, Fill fill) {
-    if (!store || !store->IsOpen()) return nullptr;
     bool reused = false;
-    auto* obj = static_cast<R*>(store->NewRecord(kind, &reused));
-    if (!obj) return nullptr;
-    fill(obj);
-    return static_cast<R*>(store->WriteNewObject(obj, reused));
+    R* obj = Prepare<R>(store, kind, &reused, fill);
+    return obj ? static_cast<R*>(store->WriteNewObject(obj, reused)) : nullptr;
 }
 
 template <class R>
@@ -147,8 +153,19 @@ wivWayPoint_C* wivStore_CreateWayPoint(wivStore* store, const wivLine_C* line,
                                        const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
                                        const wivWayPointValues& values, const wivMap_C* map,
                                        const wivWayPoint_C* next, const wivGPSLog_C* log) {
+    bool reused = false;
+    wivWayPoint_C* wp =
+        wivStore_PrepareWayPoint(store, line, mapPos, pos, order, values, map, next, log, &reused);
+    return wp ? static_cast<wivWayPoint_C*>(store->WriteNewObject(wp, reused)) : nullptr;
+}
+
+wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivLine_C* line,
+                                        const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
+                                        const wivWayPointValues& values, const wivMap_C* map,
+                                        const wivWayPoint_C* next, const wivGPSLog_C* log,
+                                        bool* reused) {
     using W = wivWayPoint_C;
-    return Create<W>(store, kKindWP, [&](W* w) {
+    return Prepare<W>(store, kKindWP, reused, [&](W* w) {
         wivObj_SetField(w, &W::fParentID, IdOf(line), false);
         wivObj_SetField(w, &W::fNextID, IdOf(next), false);
         wivObj_SetField(w, &W::fGPSLogID, IdOf(log), false);

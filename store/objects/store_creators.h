@@ -1,6 +1,7 @@
 // The creators of the 19 kinds. Each takes a record from the store, sets its fields and writes
-// it with one statement; a record whose write fails is given back and null returned. Object
-// arguments may be null: a field taken from a missing object stays 0. Texts are interned.
+// it with one statement (a waypoint may also be prepared, to be written later); a record whose
+// write fails is given back and null returned. Object arguments may be null: a field taken from a
+// missing object stays 0. Texts are interned.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,13 @@ wivWayPoint_C* wivStore_CreateWayPoint(wivStore* store, const wivLine_C* line,
                                        const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
                                        const wivWayPointValues& values, const wivMap_C* map,
                                        const wivWayPoint_C* next, const wivGPSLog_C* log);
+// The same record with its row not written yet: the caller writes it with
+// wivStore::WriteNewObject(wp, *reused) once its fields are final.
+wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivLine_C* line,
+                                        const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
+                                        const wivWayPointValues& values, const wivMap_C* map,
+                                        const wivWayPoint_C* next, const wivGPSLog_C* log,
+                                        bool* reused);
 wivLine_C* wivStore_CreateLine(wivStore* store, const char16_t* name, bool isGroup,
                                const wivType_C* type, const wivLine_C* parent,
                                const wivViewPoint_C* vp, const wivMap_C* map);

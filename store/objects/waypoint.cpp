@@ -32,43 +32,18 @@ int32_t OrderValue(int32_t order, int markFlag) {
     return markFlag == 1 ? order + kMarkOrder : order;
 }
 
-// A waypoint record (with its logger record first when log is given) that the chain does not
-// know yet.
-wivWayPoint_C* NewRecord(wivStore* store, const wivLine_C* line, const wivPoint& mapPos,
-                         const wivGeoPos& pos, const wivMap_C* map, const wivWayPoint_C* next,
-                         const wivWayPointValues& values, int32_t order, const wivLogValues* log) {
-    wivGPSLog_C* logRecord = nullptr;
-    if (log) {
-        logRecord = wivStore_CreateGPSLog(store, log->timeHigh, log->timeLow, log->speed, log->gx,
-                                          log->gy, log->gz);
-        if (!logRecord) return nullptr;
-    }
-    wivWayPoint_C* wp =
-        wivStore_CreateWayPoint(store, line, mapPos, pos, order, values, map, next, logRecord);
-    if (!wp) {
-        if (logRecord) wivStore_DeleteObject(store, logRecord);
-        return nullptr;
-    }
-    wp->m_level = 0;
-    wp->m_leaf = nullptr;
-    return wp;
-}
-
 wivWayPoint_C* Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
                       const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
                       const wivWayPointValues& values, int32_t order, int markFlag,
                       const wivLogValues* log) {
-    wivStore* store = db ? db->GetStore() : nullptr;
-    if (!store || !store->IsOpen() || !line || wivObj_GetStore(line) != store) return nullptr;
-    if (!map && !wivGeoPos_IsValid(pos)) return nullptr;
-    if (!map) map = db->GetGlobalMap();
     // A predecessor on another line would tie the two chains together.
-    if (after && (after->m_deleted || after->fParentID != line->m_id)) return nullptr;
+    if (after && (after->m_deleted || !line || after->fParentID != line->m_id)) return nullptr;
     wivWayPoint_C* successor = after ? wivWayPoint_GetNext(after, kLevelNone) : nullptr;
-    if (!after) after = wivLine_GetLastWayPoint(line);
-    wivWayPoint_C* wp = NewRecord(store, line, mapPos, pos, map, successor, values,
-                                  OrderValue(order, markFlag), log);
-    if (!wp) return nullptr;
+    if (!after && line) after = wivLine_GetLastWayPoint(line);
+    bool reused = false;
+    wivWayPoint_C* wp = wivWayPoint_Prepare(db, line, mapPos, pos, map, successor, values, order,
+                                            markFlag, log, &reused);
+    if (!wp || !wivWayPoint_WriteNew(wp, reused)) return nullptr;
     bool lineChanged = false;
     if (after) {
         wivObj_SetField(after, &wivWayPoint_C::fNextID, wp->m_id, true);
@@ -84,17 +59,17 @@ wivWayPoint_C* Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos
 wivWayPoint_C* CreateOnLine(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
                             const wivGeoPos& pos, wivMap_C* map, const wivWayPointValues& values,
                             int32_t order, int markFlag, const wivLogValues* log) {
-    wivStore* store = db ? db->GetStore() : nullptr;
-    if (!store || !store->IsOpen() || !line || wivObj_GetStore(line) != store) return nullptr;
-    if (line->f1stWPID == 0) {
+    if (line && line->f1stWPID == 0) {
         return Create(db, line, mapPos, pos, map, nullptr, values, order, markFlag, log);
     }
-    if (!map) map = db->GetGlobalMap();
-    wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
-    // Stored negated, so that a query by order lists it before the others.
-    wivWayPoint_C* wp =
-        NewRecord(store, line, mapPos, pos, map, first, values, -OrderValue(order, markFlag), log);
+    wivWayPoint_C* first = line ? wivLine_GetFirstWayPoint(line) : nullptr;
+    bool reused = false;
+    wivWayPoint_C* wp = wivWayPoint_Prepare(db, line, mapPos, pos, map, first, values, order,
+                                            markFlag, log, &reused);
     if (!wp) return nullptr;
+    // Stored negated, so that a query by order lists it before the others.
+    wivObj_SetField(wp, &wivWayPoint_C::fOrder, -wp->fOrder, false);
+    if (!wivWayPoint_WriteNew(wp, reused)) return nullptr;
     wivObj_SetField(line, &wivLine_C::f1stWPID, wp->m_id, false);
     if (!first) wivObj_SetField(line, &wivLine_C::fLstWPID, wp->m_id, false);
     wivLine_InsertIntoSegments(line, wp, nullptr);
@@ -198,6 +173,42 @@ wivWayPoint_C* PrevShownInLeaves(const wivLine_C* line, const wivWayPoint_C* wp,
 }  // namespace
 
 // --- Creation and deletion ------------------------------------------------------------------
+
+wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
+                                   const wivGeoPos& pos, wivMap_C* map, const wivWayPoint_C* next,
+                                   const wivWayPointValues& values, int32_t order, int markFlag,
+                                   const wivLogValues* log, bool* reused) {
+    wivStore* store = db ? db->GetStore() : nullptr;
+    if (!store || !store->IsOpen() || !line || wivObj_GetStore(line) != store) return nullptr;
+    if (!map && !wivGeoPos_IsValid(pos)) return nullptr;
+    if (!map) map = db->GetGlobalMap();
+    wivGPSLog_C* logRecord = nullptr;
+    if (log) {
+        logRecord = wivStore_CreateGPSLog(store, log->timeHigh, log->timeLow, log->speed, log->gx,
+                                          log->gy, log->gz);
+        if (!logRecord) return nullptr;
+    }
+    wivWayPoint_C* wp =
+        wivStore_PrepareWayPoint(store, line, mapPos, pos, OrderValue(order, markFlag), values, map,
+                                 next, logRecord, reused);
+    if (!wp) {
+        if (logRecord) wivStore_DeleteObject(store, logRecord);
+        return nullptr;
+    }
+    wp->m_level = 0;
+    wp->m_leaf = nullptr;
+    return wp;
+}
+
+bool wivWayPoint_WriteNew(wivWayPoint_C* wp, bool reused) {
+    wivStore* store = wivObj_GetStore(wp);
+    if (!store) return false;
+    // Taken first: a record whose write fails is given back.
+    wivGPSLog_C* log = wivWayPoint_GetLog(wp);
+    if (store->WriteNewObject(wp, reused)) return true;
+    if (log) wivStore_DeleteObject(store, log);
+    return false;
+}
 
 wivWayPoint_C* wivWayPoint_Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
                                   const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,

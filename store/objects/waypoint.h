@@ -64,6 +64,17 @@ void wivWayPoint_Move(wivWayPoint_C* wp, const wivGeoPos& pos);
 // Puts the waypoint directly after another of its line, or in front with null.
 bool wivWayPoint_MoveAfter(wivWayPoint_C* wp, wivWayPoint_C* other);
 
+// For changes of many waypoints (wivWayPointBatch_C), the two halves of a creation: the new
+// waypoint record with next as its next link and, when log is given, its logger record
+// (written), but the waypoint's own row not yet written and the chain and the line not yet
+// told (null on the grounds of wivWayPoint_Create); then, once its fields are final, the row
+// written (false, the record and its logger record given back, when that fails).
+wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
+                                   const wivGeoPos& pos, wivMap_C* map, const wivWayPoint_C* next,
+                                   const wivWayPointValues& values, int32_t order, int markFlag,
+                                   const wivLogValues* log, bool* reused);
+bool wivWayPoint_WriteNew(wivWayPoint_C* wp, bool reused);
+
 // --- Fields ------------------------------------------------------------------------------------
 
 // Geographic and map position of a waypoint or a POI (both keep them in the same places).

@@ -1,5 +1,6 @@
 #include "store/records/kind_pool.h"
 
+#include <algorithm>
 #include <new>
 
 #include "base/block_pool.h"
@@ -14,7 +15,10 @@ void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) 
 
 bool wivKindPool_C::Reset(uint32_t sizeHint) {
     Free();
-    m_blocks = new (std::nothrow) quvoBlockPool_C(static_cast<int>(m_recordSize), 64);
+    // The rows of a file are loaded into one block; later records go into blocks that grow.
+    const uint32_t items = std::min<uint32_t>(std::max<uint32_t>(sizeHint, 64), 1u << 30);
+    m_blocks = new (std::nothrow)
+        quvoBlockPool_C(static_cast<int>(m_recordSize), static_cast<int32_t>(items));
     m_index = new (std::nothrow) wivIdIndex_C(sizeHint);
     if (!m_blocks || !m_index || m_index->GetCapacity() == 0) {
         Free();

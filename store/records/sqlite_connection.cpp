@@ -50,8 +50,9 @@ bool quvoSqlite_C::Close() {
 void quvoSqlite_C::DropCurrent() {
     if (!m_stmt) return;
     if (m_stmtReused) {
+        // Its parameters stay: every use of a kept statement binds them all anew (a null
+        // text as NULL), so clearing them would only cost time on every row.
         sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
     } else {
         sqlite3_finalize(m_stmt);
     }
@@ -129,8 +130,9 @@ bool quvoSqlite_C::BindDouble(int index, double value) {
 }
 
 bool quvoSqlite_C::BindText(int index, const char16_t* text) {
-    return m_stmtState == kPrepared && text &&
-           sqlite3_bind_text16(m_stmt, index, text, 2 * Units(text), SQLITE_STATIC) == SQLITE_OK;
+    if (m_stmtState != kPrepared) return false;
+    if (!text) return sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
+    return sqlite3_bind_text16(m_stmt, index, text, 2 * Units(text), SQLITE_STATIC) == SQLITE_OK;
 }
 
 int32_t quvoSqlite_C::ColumnInt(int index) {

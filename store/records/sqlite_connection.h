@@ -38,7 +38,8 @@ class quvoSqlite_C {
     bool Finalize();
 
     // Only while prepared. Texts are not copied: they must stay valid until Finalize. A null
-    // text binds nothing (the parameter stays NULL) and gives false.
+    // text binds NULL. A kept statement keeps its parameters from one use to the next: its user
+    // binds every one each time.
     bool BindInt(int index, int32_t value);
     bool BindDouble(int index, double value);
     bool BindText(int index, const char16_t* text);

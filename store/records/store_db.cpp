@@ -39,6 +39,7 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
     m_direct = true;
     m_inTransaction = false;
     m_lost = false;
+    m_summaryHolds = 0;
     m_kindCount = 0;
     m_entries.clear();
     m_store = store;
@@ -331,7 +332,7 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
                 m_db->BindDouble(p, Field<int32_t>(obj, c.offset));
                 break;
             case wivFieldType::kText:
-                m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null stays NULL
+                m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null as NULL
                 break;
             case wivFieldType::kFlag:
                 m_db->BindInt(p, obj->m_flag);
@@ -381,9 +382,24 @@ bool wivStoreDB::RunSummaryUpdate(int entry) {
 bool wivStoreDB::WriteSummaryRow(int kind) {
     const int i = EntryIndex(kind);
     if (i == 0 || !Writable()) return false;
+    if (m_summaryHolds > 0) {
+        m_entries[i].summaryDue = true;
+        return true;
+    }
     EnsureTransaction();
     if (RunSummaryUpdate(i)) return true;
     SetMessage(
         wivSqlFormat("update row data(%s) to summary table failed.", {m_entries[i].tableName}));
     return false;
+}
+
+bool wivStoreDB::ReleaseSummaryRows() {
+    if (m_summaryHolds == 0 || --m_summaryHolds > 0) return true;
+    bool ok = true;
+    for (wivKindEntry& e : m_entries) {
+        if (!e.summaryDue) continue;
+        e.summaryDue = false;
+        ok = WriteSummaryRow(e.kind) && ok;
+    }
+    return ok;
 }

@@ -31,6 +31,8 @@ struct wivKindEntry {
     // Kept row statements of the connection: they run for every object written.
     int insertStmt = -1;
     int updateStmt = -1;
+    // The summary row waits for the release of a hold (wivStoreDB::HoldSummaryRows).
+    bool summaryDue = false;
 };
 
 using wivObjList = utList_C<wivObject_C*>;
@@ -62,6 +64,11 @@ class wivStoreDB {
     // Refused (false, nothing written) for an id the file already had when it was opened.
     bool InsertRow(wivObject_C* obj);
     bool WriteSummaryRow(int kind);
+    // While held (holds nest), WriteSummaryRow only notes the kind, and the release of the last
+    // hold writes each noted row once: a change of many records writes the summary once, not
+    // once a record. False when a row could not be written.
+    void HoldSummaryRows() { ++m_summaryHolds; }
+    bool ReleaseSummaryRows();
     void EnsureTransaction();
     // COMMIT; false when it failed. A COMMIT kept out by another connection's lock leaves the
     // transaction open for the next try.
@@ -138,5 +145,6 @@ class wivStoreDB {
     wivStore* m_store = nullptr;
     std::vector<wivKindEntry> m_entries;
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
+    int m_summaryHolds = 0;
     std::unique_ptr<quvoSqlite_C> m_db;
 };

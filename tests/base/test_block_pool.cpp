@@ -72,6 +72,17 @@ TEST(BlockPool, ItemsAreZeroedReusedFirstAndAddBlocksWhenUsedUp) {
 
     EXPECT_NE(pool.Alloc(), nullptr);
     EXPECT_EQ(pool.GetBlockCount(), 2);
+    // Each later block holds twice as many: 128 more items fit the second, the next takes a
+    // third, and all are distinct and zeroed.
+    for (int i = 0; i < 127; ++i) {
+        auto* item = static_cast<unsigned char*>(pool.Alloc());
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(items.insert(item).second);
+        for (int b = 0; b < 16; ++b) ASSERT_EQ(item[b], 0);
+    }
+    EXPECT_EQ(pool.GetBlockCount(), 2);
+    EXPECT_NE(pool.Alloc(), nullptr);
+    EXPECT_EQ(pool.GetBlockCount(), 3);
 
     pool.FreeAll();
     EXPECT_EQ(pool.GetBlockCount(), 0);

@@ -319,7 +319,7 @@ const Written kWritten[] = {
 void WriteTrackFile(int variant, const std::string& path) {
     wivTime header;
     header.TimeToFileTime(k2010, 0);
-    wivGpxWriter_C w(variant, &header);
+    wivGpxWriter_C w(U16(path).c_str(), variant, &header);
     w.BeginTrack(u"Written", nullptr);
     w.BeginSegment();
     for (const Written& p : kWritten) {
@@ -333,7 +333,7 @@ void WriteTrackFile(int variant, const std::string& path) {
     wivTime t;
     t.TimeToFileTime(k2010 + 60, 0);
     w.WriteWaypoint(u"Hut", 46.5, 7.25, 2100, t.high, t.low, u"a desc", u"Hotel");
-    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    ASSERT_TRUE(w.Finish());
 }
 
 void ExpectWrittenPoints(const LogPointBuf_C& points, const std::string& what, bool sensorValues) {

@@ -1,7 +1,8 @@
 // A small project for the export tests: two logged lines (the later-starting one made first),
 // POIs with field values, a category, a style with an icon, a view point and attached photos,
 // and names that hold markup, quotes and non-ASCII text. Everything is made through the store's
-// own operations, so the exports see what a real project holds.
+// own operations, so the exports see what a real project holds. Beside it, a page writer as the
+// map pane makes one, for the map-page export.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "base/wide_string.h"
+#include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
+#include "store/exchange/map_page_writer.h"
 #include "store/exchange/page_media.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
@@ -226,6 +229,53 @@ struct Fixture {
     std::string File(const std::string& name) const { return dir.File(name); }
     std::u16string WFile(const std::string& name) const { return writertest::U16(File(name)); }
 };
+
+// A page writer as the map pane makes it, reduced to the script block: what the store's export
+// hands it ends up between <script> and </script>.
+class PageWriter : public MapPageWriter_A {
+  public:
+    void BeginPage(wivExportFile_C& file) override {
+        m_file = &file;
+        Put(u"<!DOCTYPE html>\r\n<html><head><script>\r\n");
+    }
+    void BeginMarkers(int) override { Put(u"    gvoaMarkers = [\r\n"); }
+    void AddMarker(double lon, double lat, const char16_t* text) override {
+        if (m_markers++ > 0) Put(u",\r\n");
+        Put(text);
+        m_lons.push_back(lon);
+        m_lats.push_back(lat);
+    }
+    void EndMarkers() override { Put(u"    ];\r\n"); }
+    void BeginLines(int) override { Put(u"    gvoaLines = [\r\n"); }
+    void AddLine(const wivMapLineEntry& entry) override {
+        if (m_lines++ > 0) Put(u",");
+        wivTextLine_C record;
+        wivMapLine_FormatRecord(entry, nullptr, record);
+        Put(record.Str());
+    }
+    void EndLines() override { Put(u"\r\n    ];\r\n"); }
+    void EndPage() override { Put(u"</script></head><body></body></html>"); }
+    std::vector<double> m_lons, m_lats;
+
+  private:
+    void Put(std::u16string_view text) { m_file->Put(text); }
+
+    wivExportFile_C* m_file = nullptr;
+    int m_markers = 0;
+    int m_lines = 0;
+};
+
+// A page file (UTF-16LE after its mark) as UTF-8.
+inline std::string PageText(const std::string& path) {
+    const std::string bytes = testsupport::ReadBytes(path);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    std::u16string units;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        units.push_back(static_cast<char16_t>(static_cast<uint8_t>(bytes[i]) |
+                                              static_cast<uint8_t>(bytes[i + 1]) << 8));
+    }
+    return writertest::U8(units);
+}
 
 // A list of the objects, in the given order.
 inline void Fill(wivObjList& list, std::initializer_list<wivObject_C*> objects) {

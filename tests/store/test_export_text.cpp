@@ -1,11 +1,15 @@
 // The pieces the exchange writers share: calendar fields of file times, number and text forms
-// of the scratch line, and saving as UTF-8.
+// of the scratch lines, and the export file that replaces its target only when complete.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "base/wide_text_buffer.h"
+#include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/values/time_value.h"
 #include "tests/store/writer_test_util.h"
@@ -38,35 +42,39 @@ TEST(ExportText, CalendarFieldsAgreeWithTheCLibrary) {
 }
 
 TEST(ExportText, NumberForms) {
-    wivTextLine_C line;
     struct Case {
         std::string got;
         const char* expected;
     };
-    auto text = [&](auto fill) {
-        line.Clear();
-        fill(line);
-        return U8(line.Str());
+    // Both lines, UTF-16 and UTF-8, give the same text.
+    auto text = [](auto fill) {
+        wivTextLine_C wide;
+        fill(wide);
+        wivUtf8Line_C narrow;
+        fill(narrow);
+        EXPECT_EQ(U8(wide.Str()), narrow.Str());
+        return narrow.Str();
     };
     const Case cases[] = {
-        {text([](wivTextLine_C& l) { l.Fixed6(0.0000005); }), "0.000000"},
-        {text([](wivTextLine_C& l) { l.Fixed6(0.0000015); }), "0.000002"},
-        {text([](wivTextLine_C& l) { l.Fixed6(-0.0); }), "-0.000000"},
-        {text([](wivTextLine_C& l) { l.Fixed(1e20, 2); }), "100000000000000000000.00"},
-        {text([](wivTextLine_C& l) { l.Fixed(2.5, 0); }), "2"},
-        {text([](wivTextLine_C& l) { l.Int(7, 2); }), "07"},
-        {text([](wivTextLine_C& l) { l.Int(-7, 2); }), "-7"},
-        {text([](wivTextLine_C& l) { l.Int(-7, 3); }), "-07"},
-        {text([](wivTextLine_C& l) { l.Int(INT64_MIN); }), "-9223372036854775808"},
-        {text([](wivTextLine_C& l) { l.Hex(0xAB, 2, true); }), "AB"},
-        {text([](wivTextLine_C& l) { l.Hex(0x5, 2, false); }), "05"},
+        {text([](auto& l) { l.Fixed6(0.0000005); }), "0.000000"},
+        {text([](auto& l) { l.Fixed6(0.0000015); }), "0.000002"},
+        {text([](auto& l) { l.Fixed6(-0.0); }), "-0.000000"},
+        {text([](auto& l) { l.Fixed(1e20, 2); }), "100000000000000000000.00"},
+        {text([](auto& l) { l.Fixed(2.5, 0); }), "2"},
+        {text([](auto& l) { l.Int(7, 2); }), "07"},
+        {text([](auto& l) { l.Int(-7, 2); }), "-7"},
+        {text([](auto& l) { l.Int(-7, 3); }), "-07"},
+        {text([](auto& l) { l.Int(INT64_MIN); }), "-9223372036854775808"},
+        {text([](auto& l) { l.Hex(0xAB, 2, true); }), "AB"},
+        {text([](auto& l) { l.Hex(0x5, 2, false); }), "05"},
+        {text([](auto& l) { l.Char(u'\u00e9').Text(u"\U0001F600x\xD800").Crlf(); }),
+         "\xC3\xA9\xF0\x9F\x98\x80x\xEF\xBF\xBD\r\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.got, c.expected);
     char printed[64];
     snprintf(printed, sizeof printed, "%f|%.9f", 123.4567895, -0.1234567895);
-    EXPECT_EQ(
-        text([](wivTextLine_C& l) { l.Fixed6(123.4567895).Char(u'|').Fixed(-0.1234567895, 9); }),
-        printed);
+    EXPECT_EQ(text([](auto& l) { l.Fixed6(123.4567895).Char(u'|').Fixed(-0.1234567895, 9); }),
+              printed);
 }
 
 TEST(ExportText, XmlTextForms) {
@@ -89,39 +97,116 @@ TEST(ExportText, XmlTextForms) {
         EXPECT_EQ(U8(line.XmlText(c.in.c_str()).Str()), c.text);
         EXPECT_EQ(U8(line.Clear().XmlAttr(c.in.c_str()).Str()), c.attr);
         EXPECT_EQ(U8(line.Clear().CData(c.in.c_str()).Str()), c.cdata);
+        wivUtf8Line_C narrow;
+        EXPECT_EQ(narrow.XmlText(c.in.c_str()).Str(), c.text);
+        EXPECT_EQ(narrow.Clear().XmlAttr(c.in.c_str()).Str(), c.attr);
+        EXPECT_EQ(narrow.Clear().CData(c.in.c_str()).Str(), c.cdata);
     }
     wivTextLine_C line;
     EXPECT_EQ(line.XmlText(nullptr).CData(nullptr).Text(nullptr).Length(), 0);
 }
 
-TEST(ExportText, SaveAsUtf8WithAndWithoutMark) {
+TEST(ExportFile, EncodesAsItGoesInEachForm) {
     testsupport::TempFolder dir;
-    quvoWTextBuf_C text;
-    // A long text, so that conversion chunks meet non-ASCII runs and surrogate pairs at their
-    // edges; a lone surrogate becomes U+FFFD.
+    // A long text written in pieces of many sizes, so that chunks end inside multi-byte
+    // characters; a lone surrogate becomes U+FFFD in UTF-8.
     std::u16string in;
     std::string out;
     for (int i = 0; i < 30000; ++i) {
         in += u"ab\u00e9\U0001F600\u6771";
         out += "ab\xC3\xA9\xF0\x9F\x98\x80\xE6\x9D\xB1";
     }
-    std::u16string run(5000, u'\u00e9');
-    in += run + u"\U0001F600";
-    for (int i = 0; i < 5000; ++i) out += "\xC3\xA9";
-    out += "\xF0\x9F\x98\x80";
     in += u"x\xD800y";
     out += "x\xEF\xBF\xBDy";
-    ASSERT_TRUE(text.Append(in.c_str(), static_cast<int>(in.size())));
-    const std::string marked = dir.File("m.txt");
-    const std::string plain = dir.File("p.txt");
-    ASSERT_TRUE(wivSaveUtf8(text, U16(marked).c_str(), true));
-    ASSERT_TRUE(wivSaveUtf8(text, U16(plain).c_str(), false));
-    EXPECT_TRUE(testsupport::ReadBytes(marked) == "\xEF\xBB\xBF" + out);
-    EXPECT_TRUE(testsupport::ReadBytes(plain) == out);
+    auto write = [&](wivExportFile_C& file) {
+        file.Put("<");
+        for (size_t at = 0, piece = 1; at < in.size(); at += piece, piece = piece % 97 + 5) {
+            // A piece never ends between the two halves of a pair.
+            if (at + piece < in.size() && in[at + piece - 1] >= 0xD800 &&
+                in[at + piece - 1] < 0xDC00) {
+                ++piece;
+            }
+            file.Put(std::u16string_view(in).substr(at, piece));
+        }
+        file.Put(">\xC3\xA9");
+        return file.Commit();
+    };
+    const struct {
+        wivFileText form;
+        std::string expected;
+    } cases[] = {
+        {wivFileText::kUtf8, "<" + out + ">\xC3\xA9"},
+        {wivFileText::kUtf8WithMark, "\xEF\xBB\xBF<" + out + ">\xC3\xA9"},
+        {wivFileText::kUtf16WithMark,
+         "\xFF\xFE" + std::string("<\0", 2) +
+             std::string(reinterpret_cast<const char*>(in.data()), in.size() * 2) +
+             std::string(">\0\xE9\0", 4)},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("f" + std::to_string(static_cast<int>(c.form)));
+        wivExportFile_C file(U16(path).c_str(), c.form);
+        ASSERT_TRUE(write(file));
+        EXPECT_TRUE(testsupport::ReadBytes(path) == c.expected) << static_cast<int>(c.form);
+    }
+}
 
+TEST(ExportFile, ReplacesItsTargetOnlyWhenComplete) {
+    testsupport::TempFolder dir;
+    const std::string target = dir.File("old.gpx");
+    ASSERT_TRUE(testsupport::WriteBytes(target, "old"));
+    {
+        // Abandoned (an export that stopped on the way): the old file stays.
+        wivExportFile_C file(U16(target).c_str(), wivFileText::kUtf8);
+        file.Put("new");
+    }
+    EXPECT_EQ(testsupport::ReadBytes(target), "old");
+    {
+        // Nothing written: false, and the old file stays.
+        wivExportFile_C file(U16(target).c_str(), wivFileText::kUtf8WithMark);
+        EXPECT_FALSE(file.Commit());
+    }
+    EXPECT_EQ(testsupport::ReadBytes(target), "old");
+    // Nothing but the target in the folder: no unfinished file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    {
+        wivExportFile_C file(U16(dir.File("missing/x.txt")).c_str(), wivFileText::kUtf8);
+        EXPECT_FALSE(file.IsGood());
+        file.Put("x");
+        EXPECT_FALSE(file.Commit());
+    }
+    wivExportFile_C file(U16(target).c_str(), wivFileText::kUtf8);
+    file.Put("new");
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(testsupport::ReadBytes(target), "new");
+    // The permissions of any new file, not those of a private temporary one.
+    const std::string plain = dir.File("plain");
+    ASSERT_TRUE(testsupport::WriteBytes(plain, "x"));
+    struct stat exported {
+    }, made{};
+    ASSERT_EQ(stat(target.c_str(), &exported), 0);
+    ASSERT_EQ(stat(plain.c_str(), &made), 0);
+    EXPECT_EQ(exported.st_mode & 0777, made.st_mode & 0777);
+}
+
+TEST(ExportFile, PageTextSavedWholeAsUtf8) {
+    testsupport::TempFolder dir;
+    const std::string target = dir.File("page.html");
+    ASSERT_TRUE(testsupport::WriteBytes(target, "old"));
     quvoWTextBuf_C empty;
-    const std::string none = dir.File("e.txt");
-    EXPECT_FALSE(wivSaveUtf8(empty, U16(none).c_str(), false));
-    EXPECT_EQ(testsupport::ReadBytes(none), "");
-    EXPECT_FALSE(wivSaveUtf8(text, U16(dir.File("missing/x.txt")).c_str(), true));
+    EXPECT_FALSE(wivSaveUtf8(empty, U16(target).c_str(), true));
+    EXPECT_EQ(testsupport::ReadBytes(target), "old");
+    // Pairs that straddle the pieces the text is written in stay whole, at any offset.
+    for (const size_t ascii : {size_t{16383}, size_t{16382}, size_t{32767}}) {
+        SCOPED_TRACE(ascii);
+        std::u16string text(ascii, u'a');
+        text += u"\U0001F600\u00E4\U0001F600b";
+        quvoWTextBuf_C page;
+        ASSERT_TRUE(page.Append(text.data(), static_cast<int>(text.size())));
+        ASSERT_TRUE(wivSaveUtf8(page, U16(target).c_str(), true));
+        EXPECT_EQ(testsupport::ReadBytes(target), "\xEF\xBB\xBF" + U8(text));
+        ASSERT_TRUE(wivSaveUtf8(page, U16(target).c_str(), false));
+        EXPECT_EQ(testsupport::ReadBytes(target), U8(text));
+    }
 }

@@ -3,19 +3,25 @@
 // barometric altitude, China offset, empty lists).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "store/exchange/gpx_export.h"
 #include "store/exchange/kml_export.h"
+#include "store/exchange/map_page_project.h"
 #include "store/exchange/track_text_exports.h"
 #include "store/values/china_grid.h"
 #include "tests/store/export_fixture.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/held_child.h"
 
 using exporttest::Fill;
 using exporttest::Fixture;
@@ -312,16 +318,15 @@ TEST(Exports, EmptyListsAndLinesWithoutLogs) {
     for (const char* name : {"e.kml", "e.nmea", "e.txt", "e.csv"}) {
         EXPECT_FALSE(std::filesystem::exists(f.File(name))) << name;
     }
-    // A line without logged points: NMEA makes an empty file and says false; the track-point
-    // and CSV files keep their headers.
+    // A line without logged points: NMEA says false and, like every failed export, leaves the
+    // target as it was; the track-point and CSV files keep their headers.
     wivLine_C* bare = wivLine_Create(&f.db, u"Bare", f.lineType, nullptr, nullptr);
     wivWayPoint_Create(&f.db, bare, exporttest::NoMapPos(), exporttest::Pos(1, 2, 3), nullptr,
                        nullptr, wivWayPointValues{}, 0, 0);
     wivObjList lines;
     Fill(lines, {bare});
     EXPECT_FALSE(ExportTracksNmea(&f.db, f.WFile("b.nmea").c_str(), lines));
-    EXPECT_TRUE(std::filesystem::exists(f.File("b.nmea")));
-    EXPECT_EQ(testsupport::ReadBytes(f.File("b.nmea")), "");
+    EXPECT_FALSE(std::filesystem::exists(f.File("b.nmea")));
     EXPECT_TRUE(ExportTrackPointFile(&f.db, f.WFile("b.txt").c_str(), lines));
     EXPECT_TRUE(ExportTracksCsv(&f.db, f.WFile("b.csv").c_str(), lines, 0));
     EXPECT_EQ(Count(testsupport::ReadBytes(f.File("b.csv")), "\r\n"), 1);
@@ -355,4 +360,82 @@ TEST(Exports, ProjectKmlOfAnEmptyProject) {
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
               "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n<Document>\r\n</Document>\r\n"
               "</kml>");
+}
+
+TEST(Exports, AWriteFailureOnTheWayIsReportedAndKeepsTheOldFile) {
+    Fixture f;
+    // A track long enough that every form outgrows the size limit below by several chunks.
+    std::vector<wivWayPoint_C*> points;
+    std::vector<exporttest::FixturePoint> values;
+    for (int i = 0; i < 3000; ++i) {
+        values.push_back(
+            {8.0 + i * 1e-5, 47.0 + i * 1e-5, 400.0 + i % 50, true, i, 12.5, 20, 110, 70});
+    }
+    wivLine_C* longLine = f.MakeLine(u"Long", Fixture::At(2010, 7, 1, 8, 0, 0), values, points);
+    wivObjList lines, pois, markers;
+    Fill(lines, {longLine, f.ridge});
+    Fill(pois, {f.hut});
+    // The map page holds the simplified lines: its size comes from markers with long names.
+    std::u16string longName;
+    for (int i = 0; i < 100; ++i) longName += exporttest::kHutName;
+    for (int i = 0; i < 40; ++i) {
+        markers.AddTail(wivPOI_Create(&f.db, longName.c_str(), f.placeType, exporttest::NoMapPos(),
+                                      exporttest::Pos(7 + i * 1e-3, 46, 0), nullptr, 0));
+    }
+    using Export = std::function<bool(const std::u16string&)>;
+    const struct {
+        const char* name;
+        Export run;
+    } forms[] = {
+        {"gpx",
+         [&](const std::u16string& path) {
+             return ExportTracksGpx(&f.db, path.c_str(), lines, pois, f.descriptionField, nullptr,
+                                    2, 0, false, false, &kHeaderTime);
+         }},
+        {"kml",
+         [&](const std::u16string& path) {
+             return ExportTracksKml(&f.db, path.c_str(), lines, pois, true, false);
+         }},
+        {"nmea",
+         [&](const std::u16string& path) { return ExportTracksNmea(&f.db, path.c_str(), lines); }},
+        {"track points",
+         [&](const std::u16string& path) {
+             return ExportTrackPointFile(&f.db, path.c_str(), lines);
+         }},
+        {"csv",
+         [&](const std::u16string& path) {
+             return ExportTracksCsv(&f.db, path.c_str(), lines, 60);
+         }},
+        {"map page",
+         [&](const std::u16string& path) {
+             exporttest::PageWriter page;
+             return wivProjectDB_ExportMapPage(&f.db, path.c_str(), lines, markers, page, 1,
+                                               nullptr, nullptr);
+         }},
+    };
+    // Above one chunk of the export file, so that the failure comes after writes that worked.
+    constexpr rlim_t kLimit = 72 * 1024;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        testsupport::TempFolder dir;
+        const std::string target = dir.File("export");
+        const std::u16string wtarget = writertest::U16(target);
+        // Without a limit the export is far larger than the limit.
+        ASSERT_TRUE(form.run(wtarget));
+        ASSERT_GT(std::filesystem::file_size(target), 2 * kLimit);
+        ASSERT_TRUE(testsupport::WriteBytes(target, "the file before"));
+        // In a process whose files may not grow beyond the limit, the export fails on the way.
+        testsupport::HeldChild child([&] {
+            const rlimit limit{kLimit, kLimit};
+            signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+            return setrlimit(RLIMIT_FSIZE, &limit) == 0 && !form.run(wtarget);
+        });
+        EXPECT_TRUE(child.Succeeded()) << "the export did not report the failure";
+        EXPECT_TRUE(child.Release());
+        EXPECT_EQ(testsupport::ReadBytes(target), "the file before");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "an unfinished file was left behind";
+    }
 }

@@ -16,8 +16,12 @@ namespace {
 
 const wivTime kHeaderTime = FileTimeUtc(2020, 1, 2, 3, 4, 5);
 
-std::string Text(const wivGpxWriter_C& w) {
-    return U8(std::u16string(w.GetText().GetText(), w.GetText().GetLength()));
+// The file a writer made, without its byte-order mark.
+std::string Finished(wivGpxWriter_C& w, const std::string& path) {
+    EXPECT_TRUE(w.Finish());
+    const std::string bytes = testsupport::ReadBytes(path);
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    return bytes.substr(3);
 }
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -44,10 +48,10 @@ void WriteTwoPointTrack(wivGpxWriter_C& w) {
 
 TEST(GpxWriter, TrackInVariant2HasExtensionsAndSpeedTwice) {
     testsupport::TempFolder dir;
-    wivGpxWriter_C w(2, &kHeaderTime);
-    WriteTwoPointTrack(w);
     const std::string path = dir.File("t.gpx");
-    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    wivGpxWriter_C w(U16(path).c_str(), 2, &kHeaderTime);
+    WriteTwoPointTrack(w);
+    ASSERT_TRUE(w.Finish());
     const std::string expected = std::string("\xEF\xBB\xBF") + kDeclaration + kGpx11Header2 +
                                  "<trk>\r\n"
                                  "<name><![CDATA[Morning]]></name>\r\n"
@@ -97,15 +101,18 @@ TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
          "<time>2020-01-02T03:04:05Z</time></metadata>\r\n",
          "<name>A&amp;B</name>\r\n"},
     };
+    testsupport::TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant);
-        wivGpxWriter_C w(c.variant, &kHeaderTime);
+        const std::string path = dir.File("h.gpx");
+        wivGpxWriter_C w(U16(path).c_str(), c.variant, &kHeaderTime);
         const std::string decl = kDeclaration;
-        EXPECT_EQ(Text(w), decl + c.header);
         w.BeginTrack(u"A&B", u"");
         w.BeginSegment();
         w.WriteTrackPoint(1, 2, 3, 4, 0, 0, nullptr, nullptr, 5, 6, 7);
-        const std::string body = Text(w).substr(decl.size() + strlen(c.header));
+        const std::string text = Finished(w, path);
+        EXPECT_EQ(text.substr(0, decl.size() + strlen(c.header)), decl + c.header);
+        const std::string body = text.substr(decl.size() + strlen(c.header));
         EXPECT_EQ(body.substr(0, 7 + strlen(c.name)), std::string("<trk>\r\n") + c.name);
         // Only variant 2 adds the extensions block to track points.
         EXPECT_EQ(body.find("<extensions>"), std::string::npos);
@@ -113,8 +120,10 @@ TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
 }
 
 TEST(GpxWriter, WaypointsAndRoutes) {
-    wivGpxWriter_C w(0, &kHeaderTime);
-    const size_t start = Text(w).size();
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("w.gpx");
+    wivGpxWriter_C w(U16(path).c_str(), 0, &kHeaderTime);
+    const size_t start = strlen(kDeclaration) + strlen(kGpx11Header2);
     const wivTime t = FileTimeUtc(1999, 12, 31, 23, 59, 59);
     w.WriteWaypoint(u"Hut", 46.0, 7.0, -5000.0, 0, 0, u"Open in summer", u"shelter");
     w.WriteWaypoint(u"Peak", 46.5, 7.5, 4000.0, t.high, t.low, nullptr, nullptr);
@@ -126,7 +135,7 @@ TEST(GpxWriter, WaypointsAndRoutes) {
     w.OpenTrackPoint(3, 4, 5, t.high, t.low, u"n", nullptr);
     w.WriteRawLine(u"<x:d/>");
     w.CloseTrackPoint();
-    EXPECT_EQ(Text(w).substr(start),
+    EXPECT_EQ(Finished(w, path).substr(start),
               "<wpt lat=\"46.000000000\" lon=\"7.000000000\">\r\n"
               "<name><![CDATA[Hut]]></name>\r\n"
               "<desc><![CDATA[Open in summer]]></desc>\r\n"
@@ -162,17 +171,18 @@ TEST(GpxWriter, WaypointsAndRoutes) {
               "<ele>5.000000</ele>\r\n"
               "<time>1999-12-31T23:59:59Z</time>\r\n"
               "<x:d/>\r\n"
-              "</trkpt>\r\n");
+              "</trkpt>\r\n"
+              "</gpx>");
 }
 
 TEST(GpxWriter, EmptyDocumentAndUnwritablePath) {
     testsupport::TempFolder dir;
-    wivGpxWriter_C w(4, &kHeaderTime);
     const std::string path = dir.File("empty.gpx");
-    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    wivGpxWriter_C w(U16(path).c_str(), 4, &kHeaderTime);
+    ASSERT_TRUE(w.Finish());
     EXPECT_EQ(writertest::XmlLintProblems(path), "");
-    wivGpxWriter_C other(2);
-    EXPECT_FALSE(other.Finish(U16(dir.File("no/such/folder/x.gpx")).c_str()));
+    wivGpxWriter_C other(U16(dir.File("no/such/folder/x.gpx")).c_str(), 2);
+    EXPECT_FALSE(other.Finish());
 }
 
 TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
@@ -181,15 +191,15 @@ TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
         u"Caf\u00e9 & <b>\"Z\u00fcrich\"</b> ]]> \u6771\u4eac \U0001F600\x01";
     for (int variant : {0, 2, 4, 5}) {
         SCOPED_TRACE(variant);
-        wivGpxWriter_C w(variant, &kHeaderTime);
+        const std::string path = dir.File("v" + std::to_string(variant) + ".gpx");
+        wivGpxWriter_C w(U16(path).c_str(), variant, &kHeaderTime);
         w.WriteWaypoint(nasty.c_str(), 1, 2, 3, 0, 0, nasty.c_str(), nasty.c_str());
         w.BeginTrack(nasty.c_str(), nasty.c_str());
         w.BeginSegment();
         w.WriteTrackPoint(1, 2, 3, 0, 0, 0, nasty.c_str(), nasty.c_str(), 0, 0, 0);
         w.EndSegment();
         w.EndTrack();
-        const std::string path = dir.File("v" + std::to_string(variant) + ".gpx");
-        ASSERT_TRUE(w.Finish(U16(path).c_str()));
+        ASSERT_TRUE(w.Finish());
         EXPECT_EQ(writertest::XmlLintProblems(path), "");
         // The reader gets the text back (without the control character XML cannot hold).
         const auto r = writertest::RunTool(
@@ -201,9 +211,11 @@ TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
 TEST(GpxWriter, NumbersStayInTheCLocale) {
     testsupport::CommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale";
-    wivGpxWriter_C w(2, &kHeaderTime);
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("c.gpx");
+    wivGpxWriter_C w(U16(path).c_str(), 2, &kHeaderTime);
     w.WriteTrackPoint(47.5, 8.25, 400.5, 36, 0, 0, nullptr, nullptr, 21.5, 120, 80);
-    const std::string text = Text(w);
+    const std::string text = Finished(w, path);
     EXPECT_NE(text.find("lat=\"47.500000000\" lon=\"8.250000000\""), std::string::npos);
     EXPECT_NE(text.find("<ele>400.500000</ele>"), std::string::npos);
     EXPECT_NE(text.find("<temp>21.50</temp>"), std::string::npos);

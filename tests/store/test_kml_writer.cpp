@@ -23,7 +23,8 @@ std::string Color(uint32_t word) {
 
 TEST(KmlWriter, DocumentLayout) {
     testsupport::TempFolder dir;
-    wivKmlWriter_C w;
+    const std::string path = dir.File("d.kml");
+    wivKmlWriter_C w(U16(path).c_str());
     w.BeginStyle(u"Red_3");
     w.WriteIconStyle(u"icon/pin.png");
     w.WriteLineStyle(u"ff0000ff", 4);
@@ -38,8 +39,7 @@ TEST(KmlWriter, DocumentLayout) {
     w.EndLinePlacemark();
     w.EndFolder();
     EXPECT_EQ(w.GetLevel(), 1);
-    const std::string path = dir.File("d.kml");
-    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    ASSERT_TRUE(w.Finish());
     EXPECT_EQ(testsupport::ReadBytes(path),
               "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
               "<kml xmlns=\"http://earth.google.com/kml/2.0\">\r\n"
@@ -107,27 +107,29 @@ TEST(KmlWriter, ColoursAreAlwaysEightDigits) {
 }
 
 TEST(KmlWriter, FormattingPrimitives) {
-    wivKmlWriter_C w;
-    EXPECT_EQ(U8(w.FormatElement("name", u"", false).Str()), "");
-    EXPECT_EQ(U8(w.FormatElement("name", nullptr, true).Str()), "");
-    EXPECT_EQ(U8(w.FormatElement("name", u"a<b", false).Str()), "\t<name>a&lt;b</name>\r\n");
-    EXPECT_EQ(U8(w.FormatElement("d", u"x]]>y", true).Str()),
+    testsupport::TempFolder dir;
+    wivKmlWriter_C w(U16(dir.File("f.kml")).c_str());
+    EXPECT_EQ(w.FormatElement("name", u"", false).Str(), "");
+    EXPECT_EQ(w.FormatElement("name", nullptr, true).Str(), "");
+    EXPECT_EQ(w.FormatElement("name", u"a<b", false).Str(), "\t<name>a&lt;b</name>\r\n");
+    EXPECT_EQ(w.FormatElement("d", u"x]]>y", true).Str(),
               "\t<d><![CDATA[x]]]]><![CDATA[>y]]></d>\r\n");
-    EXPECT_EQ(U8(w.FormatOpenTag("Style", u"").Str()), "\t<Style>\r\n");
-    EXPECT_EQ(U8(w.FormatOpenTag("Style", u"a\"b").Str()), "\t<Style id=\"a&quot;b\">\r\n");
+    EXPECT_EQ(w.FormatOpenTag("Style", u"").Str(), "\t<Style>\r\n");
+    EXPECT_EQ(w.FormatOpenTag("Style", u"a\"b").Str(), "\t<Style id=\"a&quot;b\">\r\n");
     w.Indent();
-    EXPECT_EQ(U8(w.FormatCloseTag("Style").Str()), "\t\t</Style>\r\n");
+    EXPECT_EQ(w.FormatCloseTag("Style").Str(), "\t\t</Style>\r\n");
     w.Outdent();
     w.Outdent();
     w.Outdent();  // never below 0
     EXPECT_EQ(w.GetLevel(), 0);
-    EXPECT_EQ(U8(w.FormatCoordinates(-0.5, 1e-7, -5000).Str()), "-0.500000,0.000000,-5000.000000");
+    EXPECT_EQ(w.FormatCoordinates(-0.5, 1e-7, -5000).Str(), "-0.500000,0.000000,-5000.000000");
 }
 
 TEST(KmlWriter, MarkupInTextsKeepsTheFileWellFormed) {
     testsupport::TempFolder dir;
     const char16_t* nasty = u"Caf\u00e9 & <i>\"x\"</i> ]]> \u6771\u4eac";
-    wivKmlWriter_C w;
+    const std::string path = dir.File("n.kml");
+    wivKmlWriter_C w(U16(path).c_str());
     w.BeginStyle(nasty);
     w.WriteIconStyle(nasty);
     w.EndStyle();
@@ -137,8 +139,7 @@ TEST(KmlWriter, MarkupInTextsKeepsTheFileWellFormed) {
     w.AddLinePoint(1, 2, 3);
     w.EndLinePlacemark();
     w.EndFolder();
-    const std::string path = dir.File("n.kml");
-    ASSERT_TRUE(w.Finish(U16(path).c_str()));
+    ASSERT_TRUE(w.Finish());
     EXPECT_EQ(writertest::XmlLintProblems(path), "");
     const auto r = writertest::RunTool(
         {"xmllint", "--xpath",
@@ -149,6 +150,7 @@ TEST(KmlWriter, MarkupInTextsKeepsTheFileWellFormed) {
 TEST(KmlWriter, NumbersStayInTheCLocale) {
     testsupport::CommaLocale comma;
     if (!comma.Active()) GTEST_SKIP() << "no decimal-comma locale";
-    wivKmlWriter_C w;
-    EXPECT_EQ(U8(w.FormatCoordinates(7.25, 46.5, 0.125).Str()), "7.250000,46.500000,0.125000");
+    testsupport::TempFolder dir;
+    wivKmlWriter_C w(U16(dir.File("c.kml")).c_str());
+    EXPECT_EQ(w.FormatCoordinates(7.25, 46.5, 0.125).Str(), "7.250000,46.500000,0.125000");
 }

@@ -14,6 +14,8 @@
 
 using exporttest::Fill;
 using exporttest::Fixture;
+using exporttest::PageText;
+using exporttest::PageWriter;
 using writertest::RunTool;
 using writertest::U16;
 using writertest::U8;
@@ -39,39 +41,6 @@ std::string Node(const std::string& folder, const std::string& script) {
     EXPECT_EQ(r.status, 0) << r.out;
     return r.out;
 }
-
-// A page writer as the map pane makes it, reduced to the script block: what the store's export
-// hands it ends up between <script> and </script>.
-class PageWriter : public MapPageWriter_A {
-  public:
-    PageWriter() { m_page = u"<!DOCTYPE html>\r\n<html><head><script>\r\n"; }
-    void BeginMarkers(int) override { m_page += u"    gvoaMarkers = [\r\n"; }
-    void AddMarker(double lon, double lat, const char16_t* text) override {
-        if (m_markers++ > 0) m_page += u",\r\n";
-        m_page += text;
-        m_lons.push_back(lon);
-        m_lats.push_back(lat);
-    }
-    void EndMarkers() override { m_page += u"    ];\r\n"; }
-    void BeginLines(int) override { m_page += u"    gvoaLines = [\r\n"; }
-    void AddLine(const wivMapLineEntry& entry) override {
-        if (m_lines++ > 0) m_page += u",";
-        wivTextLine_C record;
-        wivMapLine_FormatRecord(entry, nullptr, record);
-        m_page += record.Str();
-    }
-    void EndLines() override { m_page += u"\r\n    ];\r\n"; }
-    bool Finish(const char16_t* path) override {
-        m_page += u"</script></head><body></body></html>";
-        return testsupport::WriteBytes(U8(path), U8(m_page));
-    }
-    std::vector<double> m_lons, m_lats;
-
-  private:
-    std::u16string m_page;
-    int m_markers = 0;
-    int m_lines = 0;
-};
 
 // The script of a page as a browser takes it: from the first <script> to the first </script>.
 std::string ScriptOf(const std::string& page) {
@@ -282,7 +251,7 @@ TEST(MapPage, ExportedPageKeepsEveryRecordInsideItsScript) {
     ASSERT_TRUE(wivProjectDB_ExportMapPage(&f.db, U16(path).c_str(), lines, pois, page,
                                            kMapPageChinaMap + 1, u"Trip.files", &media));
     EXPECT_EQ(page.m_lons, (std::vector<double>{7.25, 8.501}));  // sorted by time, valid only
-    const std::string script = ScriptOf(testsupport::ReadBytes(path));
+    const std::string script = ScriptOf(PageText(path));
     ASSERT_FALSE(script.empty());
     EXPECT_EQ(Node(f.dir.path(), "var gvoaMarkers, gvoaLines;\n" + script +
                                      "\nconsole.log(JSON.stringify([gvoaMarkers.map(x => x.name), "

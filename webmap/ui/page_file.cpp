@@ -6,7 +6,7 @@
 #include "base/wide_text_buffer.h"
 #include "platform/folders.h"
 #include "platform/utf16.h"
-#include "store/exchange/export_text.h"
+#include "store/exchange/export_file.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 

@@ -1,0 +1,89 @@
+#include "store/objects/waypoint_batch.h"
+
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
+#include "store/records/store_owner.h"
+
+namespace {
+
+wivStoreDB* OpenDB(wivStoreOwner* db) {
+    wivStore* store = db ? db->GetStore() : nullptr;
+    return store && store->IsOpen() ? store->GetDB() : nullptr;
+}
+
+}  // namespace
+
+wivWayPointBatch_C::wivWayPointBatch_C(wivStoreOwner* db) : m_db(db) {}
+
+wivWayPointBatch_C::~wivWayPointBatch_C() {
+    Finish();
+}
+
+wivWayPoint_C* wivWayPointBatch_C::Append(wivLine_C* line, const wivPoint& mapPos,
+                                          const wivGeoPos& pos, wivMap_C* map,
+                                          const wivWayPointValues& values, int32_t order,
+                                          int markFlag, const wivLogValues* log) {
+    wivStoreDB* storeDB = OpenDB(m_db);
+    if (!m_ok || !storeDB || !line) return nullptr;
+    if (line != m_line) {
+        if (!EndLine()) return nullptr;
+        m_line = line;
+        m_last = wivLine_GetLastWayPoint(line);
+        m_linkedOld = nullptr;
+    }
+    if (!m_holding) {
+        storeDB->HoldSummaryRows();
+        m_holding = true;
+    }
+    bool reused = false;
+    wivWayPoint_C* wp = wivWayPoint_Prepare(m_db, line, mapPos, pos, map, nullptr, values, order,
+                                            markFlag, log, &reused);
+    if (!wp) return nullptr;
+    wivWayPoint_C* before = m_last;
+    if (before) {
+        // The row of a waypoint made here goes out now, with its next link; the line's old
+        // last waypoint is written once, at the end.
+        before->fNextID = wp->m_id;
+        if (m_lastWaiting) {
+            m_ok = wivWayPoint_WriteNew(before, m_lastReused);
+        } else {
+            m_linkedOld = before;
+        }
+    } else {
+        line->f1stWPID = wp->m_id;
+    }
+    line->fLstWPID = wp->m_id;
+    m_last = wp;
+    m_lastWaiting = true;
+    m_lastReused = reused;
+    wivLine_InsertIntoSegments(line, wp, before);
+    return m_ok ? wp : nullptr;
+}
+
+bool wivWayPointBatch_C::EndLine() {
+    if (m_lastWaiting) {
+        m_lastWaiting = false;
+        if (m_ok) m_ok = wivWayPoint_WriteNew(m_last, m_lastReused);
+    }
+    if (m_linkedOld && m_ok) m_ok = wivObj_Save(m_linkedOld);
+    m_linkedOld = nullptr;
+    if (m_line && m_ok) m_ok = wivObj_Save(m_line);
+    m_line = nullptr;
+    m_last = nullptr;
+    return m_ok;
+}
+
+bool wivWayPointBatch_C::Finish() {
+    EndLine();
+    if (m_holding) {
+        m_holding = false;
+        wivStoreDB* storeDB = OpenDB(m_db);
+        if (storeDB && !storeDB->ReleaseSummaryRows()) m_ok = false;
+    }
+    const bool ok = m_ok;
+    m_ok = true;
+    return ok;
+}
