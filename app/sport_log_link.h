@@ -57,6 +57,9 @@ class SportLogLink_A {
     // The activity's track; null when it has none.
     virtual wivLine_C* GetLine(CSportTrack* activity) = 0;
     virtual void ComputeStatistics(CSportTrack* activity) = 0;
+    // Makes an activity of the active user from every line that is a track of more than two
+    // points, with its statistics.
+    virtual void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) = 0;
 };
 
 // The sport log in use; null until the program installs one (the caller keeps it alive).

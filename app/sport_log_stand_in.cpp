@@ -36,3 +36,7 @@ CSportTrack* SportLogStandIn::AddActivity(wivLine_C* line) {
     if (!activity) activity = std::make_unique<CSportTrack>(line);
     return activity.get();
 }
+
+void SportLogStandIn::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) {
+    for (wivLine_C* line : lines) AddActivity(line);
+}

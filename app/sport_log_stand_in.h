@@ -43,6 +43,8 @@ class SportLogStandIn : public SportLogLink_A {
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
     void ComputeStatistics(CSportTrack* activity) override;
+    // An activity of every line, whatever it is.
+    void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);

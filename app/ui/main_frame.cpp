@@ -20,11 +20,14 @@
 #include "app/bar_resources.h"
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
+#include "app/ui/about_dlg.h"
+#include "app/ui/area_map_wnd.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/splitter_wnd.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui_languages.h"
+#include "base/ui/progress_runner.h"
 #include "store/projects/event_trigger.h"
 
 namespace {
@@ -61,6 +64,26 @@ void WriteProfileBytes(const char16_t* name, const QByteArray& bytes) {
     WriteAppProfileBytes(kBarStateSection, name,
                          std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
+
+// The frame's progress dialog of a long command.
+class FrameProgress : public ProgressRunner_A {
+  public:
+    void SetTitle(const std::u16string& text) override { m_progress.SetTitle(text.c_str()); }
+    void SetText(int line, const std::u16string& text) override {
+        m_progress.SetText(line, text.c_str());
+    }
+    void SetCancelText(const std::u16string& text) override {
+        m_progress.SetCancelText(text.c_str());
+    }
+    void SetPos(int32_t percent) override { m_progress.SetPos(percent); }
+    void HideCancel() override { m_progress.HideCancel(); }
+    bool IsCancelled() override { return m_progress.IsCancelled(); }
+    void Start() override { m_progress.Start(); }
+    void Close() override { m_progress.Close(); }
+
+  private:
+    quvoProgress_C m_progress;
+};
 
 // A tab container whose pages are switched by the program only.
 CTabPageWnds* PageContainer(QWidget* parent) {
@@ -125,6 +148,7 @@ bool CMainFrame::Create(const QRect& geometry) {
     if (!view) return false;
     view->Widget()->hide();
     m_panes[FramePaneKind::kAreaMap] = view;
+    m_activeView = dynamic_cast<AreaMapWnd_A*>(view);
 
     Trace(u">>Get preset language setting from registry\n");
     InitUILanguage();
@@ -411,7 +435,6 @@ void CMainFrame::ResetPaneCaptions() {
     };
     const PageTitle titles[] = {
         {m_mapTabs, FramePaneKind::kWebMap, 133},
-        {m_mapTabs, FramePaneKind::kAreaMap, 114},
         {m_panelTabs, FramePaneKind::kPhotoView, 97},
         {m_panelTabs, FramePaneKind::kPhotoList, 99},
         {m_panelTabs, FramePaneKind::kSpeedAltitude, 333},
@@ -422,9 +445,10 @@ void CMainFrame::ResetPaneCaptions() {
         FramePane_A* pane = Pane(title.kind);
         const int page = PageOf(title.container, pane);
         if (page >= 0) title.container->setTabText(page, LocalizedText(title.titleId));
-        if (pane && title.kind != FramePaneKind::kAreaMap && title.kind != FramePaneKind::kWebMap)
-            pane->ReloadTexts();
+        if (pane && title.kind != FramePaneKind::kWebMap) pane->ReloadTexts();
     }
+    // The track editor's page shows whichever area-map window is active.
+    if (m_mapTabs->count() > 1) m_mapTabs->setTabText(1, LocalizedText(114));
     SetPageTitle(m_viewTabs, m_tourPage, 427);
     SetPageTitle(m_viewTabs, m_analysisPage, 428);
     if (FramePane_A* activity = Pane(FramePaneKind::kActivityPage)) activity->ReloadTexts();
@@ -449,8 +473,17 @@ void CMainFrame::DragAcceptFiles() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_destroyed && m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
     DestroyWindow();
     event->accept();
+}
+
+void CMainFrame::CloseWithoutAsking() {
+    m_closeQuery = nullptr;
+    close();
 }
 
 void CMainFrame::DestroyWindow() {
@@ -474,6 +507,26 @@ void CMainFrame::EndWaitCursor() {
 
 void CMainFrame::WriteMapPage() {
     if (FramePane_A* map = Pane(FramePaneKind::kWebMap)) map->WriteMapPage();
+}
+
+std::unique_ptr<ProgressRunner_A> CMainFrame::CreateProgress() {
+    return std::make_unique<FrameProgress>();
+}
+
+void CMainFrame::SelectPanelTab(int32_t page) {
+    if (m_panelTabs && page >= 0 && page < m_panelTabs->count()) m_panelTabs->setCurrentIndex(page);
+}
+
+void CMainFrame::ShowAboutBox() {
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+AreaMapWnd_A* CMainFrame::CreateAreaMapWnd(QWidget* parent) {
+    FramePane_A* pane = PaneFactoryOf(m_paneFactories, FramePaneKind::kAreaMap)(nullptr, parent);
+    auto* wnd = dynamic_cast<AreaMapWnd_A*>(pane);
+    if (!wnd && pane) delete pane->Widget();
+    return wnd;
 }
 
 // --- Commands ---------------------------------------------------------------------------------
@@ -523,4 +576,21 @@ void CMainFrame::UpdateCommand(int id) {
 void CMainFrame::OnCommand(int id) {
     const auto command = m_commands.find(id);
     if (command != m_commands.end() && command->second.handler) command->second.handler();
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (QueryCommand(id).enabled) OnCommand(id);
+}
+
+CmdState CMainFrame::QueryCommand(int id) {
+    const auto command = m_commands.find(id);
+    if (command == m_commands.end() || !command->second.handler) return {};
+    QAction probe;
+    probe.setEnabled(true);
+    const std::vector<QAction*> items{&probe};
+    if (command->second.update) {
+        CCmdUI state(id, items);
+        command->second.update(state);
+    }
+    return {probe.isEnabled(), probe.isChecked()};
 }

@@ -35,6 +35,12 @@ class FakeDocument : public prjDocument_A {
         g_calls.push_back(u"open " + name);
         return true;
     }
+    bool SaveProject() override { return true; }
+    bool SaveProjectAs(const std::u16string&) override { return true; }
+    prjOutcome ExportProject(const std::u16string&, const std::u16string&) override {
+        return prjOutcome::kDone;
+    }
+    bool DeleteProject(const std::u16string&) override { return true; }
     std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) override {
         g_calls.push_back(u"import " + path + (flag ? u" asking" : u""));
         return path.rfind(u"bad", 0) == 0 ? u"" : u"Trip";
@@ -81,7 +87,7 @@ TEST(ProjectCommands, RecordsResultsAndTheExit) {
     SetPrjDocument(&document);
     SetAppLink(&app);
 
-    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->NewProject(u"Untitled")),
+    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->NewProject(u"Untitled", false)),
               u"1  { \"return\" : \"true\" } ");
     EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->OpenProject(u"bad.ulvom")),
               u"2  { \"return\" : \"false\" } ");
