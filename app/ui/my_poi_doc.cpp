@@ -19,6 +19,7 @@
 #include "store/objects/map_record.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
+#include "store/projects/project_list.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_package.h"
 
@@ -44,6 +45,17 @@ std::u16string FileTitle(const std::u16string& path) {
     const size_t dot = name.rfind(u'.');
     if (dot != std::u16string::npos) name.resize(dot);
     return name;
+}
+
+// The workspace project's own spelling of a name compared without case, as project names are;
+// empty when there is no such project.
+std::u16string StoredProjectName(CProjectMgr& manager, const std::u16string& name) {
+    ProjectList projects;
+    const int32_t count = manager.ListProjects(projects);
+    for (int32_t i = 0; i < count; ++i) {
+        if (platform::EqualNoCase(projects.entries[i].name, name)) return projects.entries[i].name;
+    }
+    return u"";
 }
 
 bool HasLinesOrPlacemarks(wivProjectDB* db) {
@@ -146,9 +158,18 @@ bool CmyPOIDoc::OpenProject(const std::u16string& name) {
     CWaitCursor wait;
     RemoveContents();
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    const std::u16string previous = manager.GetActiveProjectName();
     int32_t code = 0;
     if (!manager.OpenProject(name, code)) {
         ShowPrjMgrError(code, name, m_frame);
+        // The project manager closed the project shown before: it comes back as it was saved
+        // (its changes were saved or let go at the save question).
+        int32_t reopened = 0;
+        if (!previous.empty() && manager.OpenProject(previous, reopened)) {
+            UpdateContents();
+            FireProjectChange();
+        }
+        SetModifiedFlag(false);
         return false;
     }
     // Before anything reads the fields by their names.
@@ -193,8 +214,8 @@ prjOutcome CmyPOIDoc::ExportProject(const std::u16string& name, const std::u16st
     const std::u16string title = FileTitle(path);
     // Project names are compared without case, as the workspace's folders are.
     const bool sameProject = platform::EqualNoCase(title, manager.GetActiveProjectName());
-    if (!sameProject && manager.IsProjectExist(title) && !AskReplaceProject(title))
-        return prjOutcome::kDeclined;
+    const std::u16string replaced = sameProject ? u"" : StoredProjectName(manager, title);
+    if (!replaced.empty() && !AskReplaceProject(replaced)) return prjOutcome::kDeclined;
     CWaitCursor wait;
     int32_t code = ExportProjectPackage(manager, name, path);
     if (code != 0) {
@@ -209,10 +230,10 @@ prjOutcome CmyPOIDoc::ExportProject(const std::u16string& name, const std::u16st
             return prjOutcome::kFailed;
         }
     } else {
-        if (manager.IsProjectExist(title)) {
-            code = manager.DeleteProject(title);
+        if (!replaced.empty()) {
+            code = manager.DeleteProject(replaced);
             if (code != 0) {
-                ShowPrjMgrError(code, title, m_frame);
+                ShowPrjMgrError(code, replaced, m_frame);
                 return prjOutcome::kFailed;
             }
         }
