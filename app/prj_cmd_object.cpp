@@ -46,6 +46,14 @@ quvoJsonValue_C* JsonText(const std::u16string& text) {
     return new quvoJsonValue_C(text);
 }
 
+// Records the command with its one text argument.
+void RecordWithText(const char16_t* command, const char16_t* key, const std::u16string& value) {
+    quvoJsonValue_C args;
+    args.SetObject();
+    args.ObjectAdd(key, JsonText(value));
+    cmdRegistry_C::Instance().LogCommand(command, args);
+}
+
 // The exit command's result: status 1 and the exit code as a JSON integer.
 void FinishWithExitCode(cmdResult_S& result, int code) {
     result.Clear();
@@ -184,12 +192,7 @@ void prjCmdObj_C::RegisterCmdTable() {
 cmdResult_S* prjCmdObj_C::NewProject(const std::u16string& name, bool record) {
     static cmdResult_S result;
     result.Clear();
-    if (record) {
-        quvoJsonValue_C args;
-        args.SetObject();
-        args.ObjectAdd(u"projectName", JsonText(name));
-        cmdRegistry_C::Instance().LogCommand(u"newProject", args);
-    }
+    if (record) RecordWithText(u"newProject", u"projectName", name);
     prjDocument_A* document = GetPrjDocument();
     Trace(u">>start pDoc->NewProject\n");
     const bool done = document && document->NewProject(name, u"", true);
@@ -201,10 +204,7 @@ cmdResult_S* prjCmdObj_C::NewProject(const std::u16string& name, bool record) {
 cmdResult_S* prjCmdObj_C::OpenProject(const std::u16string& path) {
     static cmdResult_S result;
     result.Clear();
-    quvoJsonValue_C args;
-    args.SetObject();
-    args.ObjectAdd(u"projectFileName", JsonText(path));
-    cmdRegistry_C::Instance().LogCommand(u"openProject", args);
+    RecordWithText(u"openProject", u"projectFileName", path);
     prjDocument_A* document = GetPrjDocument();
     // A file that gave no project leaves the active one as it is: there is nothing to open.
     const std::u16string name = document ? document->ImportProjectArchive(path, 0) : u"";
@@ -222,10 +222,7 @@ cmdResult_S* prjCmdObj_C::SaveProject() {
 cmdResult_S* prjCmdObj_C::SaveProjectAs(const std::u16string& name) {
     static cmdResult_S result;
     result.Clear();
-    quvoJsonValue_C args;
-    args.SetObject();
-    args.ObjectAdd(u"projectName", JsonText(name));
-    cmdRegistry_C::Instance().LogCommand(u"saveProjectAs", args);
+    RecordWithText(u"saveProjectAs", u"projectName", name);
     prjDocument_A* document = GetPrjDocument();
     return Report(result, document && document->SaveProjectAs(name));
 }
@@ -280,10 +277,7 @@ cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
 cmdResult_S* prjCmdObj_C::ExportKMZ(const std::u16string& path) {
     static cmdResult_S result;
     result.Clear();
-    quvoJsonValue_C args;
-    args.SetObject();
-    args.ObjectAdd(u"kmzFile", JsonText(path));
-    cmdRegistry_C::Instance().LogCommand(u"exportKMZ", args);
+    RecordWithText(u"exportKMZ", u"kmzFile", path);
     cmdProgress_C progress(Text(kGeneratingKmzId), Text(kCancelId));
     PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
     const bool done = photos && photos->ExportKmz(path, Opt_GetMaxKMZPhotoSize(),
