@@ -5,6 +5,7 @@
 
 #include "app/cmd_object.h"
 #include "app/help_cmd_object.h"
+#include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/sport_log_stand_in.h"
@@ -49,12 +50,14 @@ TrackerPlatform::~TrackerPlatform() {
 }
 
 TrackerParts ProgramParts() {
-    static SportLogStandIn sportLog;
+    // Until the program has a sport database, every track is an activity of its own.
+    static SportLogStandIn sportLog(true);
     static PhotoLibraryStandIn photoLibrary;
     TrackerParts parts;
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
         []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };

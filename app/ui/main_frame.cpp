@@ -22,12 +22,12 @@
 #include "app/options_store.h"
 #include "app/ui/about_dlg.h"
 #include "app/ui/area_map_wnd.h"
+#include "app/ui/cmd_progress_dialog.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/splitter_wnd.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui_languages.h"
-#include "base/ui/progress_runner.h"
 #include "store/projects/event_trigger.h"
 
 namespace {
@@ -64,26 +64,6 @@ void WriteProfileBytes(const char16_t* name, const QByteArray& bytes) {
     WriteAppProfileBytes(kBarStateSection, name,
                          std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
-
-// The frame's progress dialog of a long command.
-class FrameProgress : public ProgressRunner_A {
-  public:
-    void SetTitle(const std::u16string& text) override { m_progress.SetTitle(text.c_str()); }
-    void SetText(int line, const std::u16string& text) override {
-        m_progress.SetText(line, text.c_str());
-    }
-    void SetCancelText(const std::u16string& text) override {
-        m_progress.SetCancelText(text.c_str());
-    }
-    void SetPos(int32_t percent) override { m_progress.SetPos(percent); }
-    void HideCancel() override { m_progress.HideCancel(); }
-    bool IsCancelled() override { return m_progress.IsCancelled(); }
-    void Start() override { m_progress.Start(); }
-    void Close() override { m_progress.Close(); }
-
-  private:
-    quvoProgress_C m_progress;
-};
 
 // A tab container whose pages are switched by the program only.
 CTabPageWnds* PageContainer(QWidget* parent) {
@@ -510,7 +490,7 @@ void CMainFrame::WriteMapPage() {
 }
 
 std::unique_ptr<ProgressRunner_A> CMainFrame::CreateProgress() {
-    return std::make_unique<FrameProgress>();
+    return std::make_unique<CCmdProgressDlg>();
 }
 
 void CMainFrame::SelectPanelTab(int32_t page) {
