@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cmd_registry.h"
 #include "app/help_cmd_object.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
@@ -22,6 +23,13 @@
 namespace {
 
 using Calls = std::vector<std::vector<std::string>>;
+
+// The UTF-16LE bytes of an ASCII text, with the byte-order mark.
+std::string Utf16File(const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+}
 
 const char kInstallation[] =
     "[Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle]\n"
@@ -68,8 +76,10 @@ TEST_F(HelpCommandsTest, TheManualFollowsTheDisplayLanguage) {
 }
 
 // The manual and the addresses go to the desktop's opener as one argument each; the commands
-// succeed whatever the opener answers.
+// are recorded without arguments and succeed whatever the opener answers.
 TEST_F(HelpCommandsTest, ManualAndAddressesOpenOnTheDesktop) {
+    const std::string record = tmp_.File("record.cmd");
+    cmdRegistry_C::Instance().OpenLogFiles(platform::FromUtf8(record).c_str(), nullptr);
     testsupport::FakeOpener opener;
     Opt_SetDisplayLanguage(1031);
     helpCmdObj_C& help = *helpCmdObj_C::Instance();
@@ -83,6 +93,9 @@ TEST_F(HelpCommandsTest, ManualAndAddressesOpenOnTheDesktop) {
     EXPECT_EQ(calls[1], std::vector<std::string>{"https://support.example/help?topic=gps&lang=en"});
     ASSERT_EQ(calls[2].size(), 1u);
     EXPECT_EQ(calls[2][0].rfind("https://", 0), 0u);
+    EXPECT_EQ(testsupport::ReadBytes(record),
+              Utf16File("showUserManual();\r\r\nshowOnlineSupport();\r\r\n"
+                        "showSoftwareUpdate();\r\r\n"));
 }
 
 // Lines the installation leaves empty take no room: no logo, no company name; the company
