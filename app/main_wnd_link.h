@@ -30,6 +30,8 @@ class MainWndLink_A {
     virtual std::unique_ptr<ProgressRunner_A> CreateProgress() { return nullptr; }
     // Brings a page of the panel tabs to the front (PanelTabPage).
     virtual void SelectPanelTab(int32_t /*page*/) {}
+    // Shows the About box over the window until the user closes it.
+    virtual void ShowAboutBox() {}
 };
 
 // Null withdraws the window.

@@ -1,17 +1,57 @@
 #include "app/prj_cmd_object.h"
 
 #include <iterator>
+#include <limits>
 
 #include "app/app_link.h"
 #include "app/cmd_arg_reader.h"
 #include "app/debug_dump_file.h"
+#include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
+#include "app/options_store.h"
+#include "app/photo_library_link.h"
 #include "app/prj_document.h"
+#include "app/progress_runner.h"
+#include "store/exchange/gpx_export.h"
+#include "store/exchange/kml_export.h"
+#include "store/exchange/track_text_exports.h"
+#include "store/projects/prj_message.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 
 namespace {
 
+constexpr uint32_t kSimplifyGpxId = 553;
+constexpr uint32_t kSimplifyKmlId = 414;
+constexpr uint32_t kExportFailedId = 256;
+constexpr uint32_t kGeneratingKmzId = 116;
+constexpr uint32_t kCancelId = 61196;
+// The GPX variant of the tracker's exports: a track point's speed, temperature, heart rate
+// and cadence in its extensions.
+constexpr int kTrackerGpxVariant = 2;
+
 void Trace(const char16_t* text) {
     CDebugDumpFile::Instance().WriteLine(text);
+}
+
+std::u16string Text(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedMessage(id, text);
+    return text;
+}
+
+quvoJsonValue_C* JsonText(const std::u16string& text) {
+    return new quvoJsonValue_C(text);
+}
+
+// Records the command with its one text argument.
+void RecordWithText(const char16_t* command, const char16_t* key, const std::u16string& value) {
+    quvoJsonValue_C args;
+    args.SetObject();
+    args.ObjectAdd(key, JsonText(value));
+    cmdRegistry_C::Instance().LogCommand(command, args);
 }
 
 // The exit command's result: status 1 and the exit code as a JSON integer.
@@ -22,13 +62,49 @@ void FinishWithExitCode(cmdResult_S& result, int code) {
     result.value.ObjectAdd(u"return", new quvoJsonValue_C(static_cast<int32_t>(code)));
 }
 
+// Finishes the record by the outcome and stores it as the last result.
+cmdResult_S* Report(cmdResult_S& result, bool done) {
+    result.Finish(done);
+    cmdRegistry_C::Instance().SetResult(result.status, result.value);
+    return &result;
+}
+
+bool AskYes(uint32_t question) {
+    return PrjMessageBox(Text(question), kPrjMessageYesNo) == kPrjAnswerYes;
+}
+
+bool WriteTracks(const std::u16string& format, const std::u16string& path,
+                 const std::vector<wivLine_C*>& lines) {
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    if (!db) return false;
+    wivObjList list;
+    for (wivLine_C* line : lines) list.AddTail(line);
+    const wivObjList noPlacemarks;
+    if (format == u"gpx") {
+        const bool simplified = AskYes(kSimplifyGpxId);
+        return ExportTracksGpx(db, path.c_str(), list, noPlacemarks, nullptr, nullptr,
+                               kTrackerGpxVariant, 0, simplified, false);
+    }
+    if (format == u"nmea") return ExportTracksNmea(db, path.c_str(), list);
+    if (format == u"kml") {
+        const bool simplified = AskYes(kSimplifyKmlId);
+        return ExportTracksKml(db, path.c_str(), list, noPlacemarks, false, simplified);
+    }
+    if (format == u"csv") {
+        // Local time is UTC plus the offset; the photo library keeps it the other way round.
+        PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
+        return ExportTracksCsv(db, path.c_str(), list, photos ? -photos->GetSecondOffset() : 0);
+    }
+    return false;
+}
+
 void WriteMapPage() {
     if (MainWndLink_A* wnd = GetMainWndIfCreated()) wnd->WriteMapPage();
 }
 
 cmdResult_S* NewProjectEntry(const quvoJsonValue_C& args) {
     cmdResult_S* result =
-        prjCmdObj_C::Instance()->NewProject(cmdArgReader_C(&args).String(u"projectName"));
+        prjCmdObj_C::Instance()->NewProject(cmdArgReader_C(&args).String(u"projectName"), true);
     WriteMapPage();
     return result;
 }
@@ -40,6 +116,48 @@ cmdResult_S* OpenProjectEntry(const quvoJsonValue_C& args) {
     return result;
 }
 
+cmdResult_S* SaveProjectEntry(const quvoJsonValue_C&) {
+    return prjCmdObj_C::Instance()->SaveProject();
+}
+
+cmdResult_S* SaveProjectAsEntry(const quvoJsonValue_C& args) {
+    return prjCmdObj_C::Instance()->SaveProjectAs(cmdArgReader_C(&args).String(u"projectName"));
+}
+
+cmdResult_S* ExportProjectEntry(const quvoJsonValue_C& args) {
+    const cmdArgReader_C reader(&args);
+    return prjCmdObj_C::Instance()->ExportProject(reader.String(u"projectName"),
+                                                  reader.String(u"exportFileName"));
+}
+
+// The lines of the active project that the ids name; ids of no line are dropped.
+std::vector<wivLine_C*> LinesOfIds(const std::vector<const quvoJsonValue_C*>& ids) {
+    std::vector<wivLine_C*> lines;
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    for (const quvoJsonValue_C* item : ids) {
+        const int64_t id = cmdArgReader_C::IntegerOf(item);
+        if (id <= 0 || id > std::numeric_limits<uint32_t>::max()) continue;
+        wivObject_C* line = wivProjectDB_FindObject(db, kKindLine, static_cast<uint32_t>(id));
+        if (line && !line->m_deleted) lines.push_back(static_cast<wivLine_C*>(line));
+    }
+    return lines;
+}
+
+cmdResult_S* ExportTrackEntry(const quvoJsonValue_C& args) {
+    const cmdArgReader_C reader(&args);
+    return prjCmdObj_C::Instance()->ExportTrack(reader.String(u"ext"),
+                                                reader.String(u"exportFileName"),
+                                                LinesOfIds(reader.Array(u"exportTrackIdList")));
+}
+
+cmdResult_S* ViewInGoogleEarthEntry(const quvoJsonValue_C&) {
+    return prjCmdObj_C::Instance()->ViewInGoogleEarth();
+}
+
+cmdResult_S* ExportKmzEntry(const quvoJsonValue_C& args) {
+    return prjCmdObj_C::Instance()->ExportKMZ(cmdArgReader_C(&args).String(u"kmzFile"));
+}
+
 cmdResult_S* ExitProgEntry(const quvoJsonValue_C&) {
     static cmdResult_S result;
     FinishWithExitCode(result, prjCmdObj_C::Instance()->ExitProg());
@@ -49,6 +167,12 @@ cmdResult_S* ExitProgEntry(const quvoJsonValue_C&) {
 const cmdTableRow_S g_prjCmdTable[] = {
     {u"newProject", NewProjectEntry},
     {u"openProject", OpenProjectEntry},
+    {u"saveProject", SaveProjectEntry},
+    {u"saveProjectAs", SaveProjectAsEntry},
+    {u"exportProject", ExportProjectEntry},
+    {u"exportTrack", ExportTrackEntry},
+    {u"viewInGoogleEarth", ViewInGoogleEarthEntry},
+    {u"exportKMZ", ExportKmzEntry},
     {u"exitProg", ExitProgEntry},
 };
 
@@ -65,9 +189,10 @@ void prjCmdObj_C::RegisterCmdTable() {
     RegisterOnce(g_registered, static_cast<int>(std::size(g_prjCmdTable)), g_prjCmdTable);
 }
 
-cmdResult_S* prjCmdObj_C::NewProject(const std::u16string& name) {
+cmdResult_S* prjCmdObj_C::NewProject(const std::u16string& name, bool record) {
     static cmdResult_S result;
     result.Clear();
+    if (record) RecordWithText(u"newProject", u"projectName", name);
     prjDocument_A* document = GetPrjDocument();
     Trace(u">>start pDoc->NewProject\n");
     const bool done = document && document->NewProject(name, u"", true);
@@ -79,17 +204,85 @@ cmdResult_S* prjCmdObj_C::NewProject(const std::u16string& name) {
 cmdResult_S* prjCmdObj_C::OpenProject(const std::u16string& path) {
     static cmdResult_S result;
     result.Clear();
-    quvoJsonValue_C args;
-    args.SetObject();
-    args.ObjectAdd(u"projectFileName", new quvoJsonValue_C(path.c_str()));
-    cmdRegistry_C& registry = cmdRegistry_C::Instance();
-    registry.LogCommand(u"openProject", args);
+    RecordWithText(u"openProject", u"projectFileName", path);
     prjDocument_A* document = GetPrjDocument();
     // A file that gave no project leaves the active one as it is: there is nothing to open.
     const std::u16string name = document ? document->ImportProjectArchive(path, 0) : u"";
-    result.Finish(!name.empty() && document->OpenProject(name));
-    registry.SetResult(result.status, result.value);
-    return &result;
+    return Report(result, !name.empty() && document->OpenProject(name));
+}
+
+cmdResult_S* prjCmdObj_C::SaveProject() {
+    static cmdResult_S result;
+    result.Clear();
+    cmdRegistry_C::Instance().LogCommand(u"saveProject", quvoJsonValue_C());
+    prjDocument_A* document = GetPrjDocument();
+    return Report(result, document && document->SaveProject());
+}
+
+cmdResult_S* prjCmdObj_C::SaveProjectAs(const std::u16string& name) {
+    static cmdResult_S result;
+    result.Clear();
+    RecordWithText(u"saveProjectAs", u"projectName", name);
+    prjDocument_A* document = GetPrjDocument();
+    return Report(result, document && document->SaveProjectAs(name));
+}
+
+cmdResult_S* prjCmdObj_C::ExportProject(const std::u16string& name, const std::u16string& path) {
+    static cmdResult_S result;
+    result.Clear();
+    quvoJsonValue_C args;
+    args.SetObject();
+    args.ObjectAdd(u"projectName", JsonText(name));
+    args.ObjectAdd(u"exportFileName", JsonText(path));
+    cmdRegistry_C& registry = cmdRegistry_C::Instance();
+    registry.LogCommand(u"exportProject", args);
+    prjDocument_A* document = GetPrjDocument();
+    const prjOutcome outcome = document ? document->ExportProject(name, path) : prjOutcome::kFailed;
+    if (outcome == prjOutcome::kDeclined) {
+        registry.SetResult(result.status, result.value);
+        return &result;
+    }
+    return Report(result, outcome == prjOutcome::kDone);
+}
+
+cmdResult_S* prjCmdObj_C::ExportTrack(const std::u16string& format, const std::u16string& path,
+                                      const std::vector<wivLine_C*>& lines) {
+    static cmdResult_S result;
+    result.Clear();
+    quvoJsonValue_C args;
+    args.SetObject();
+    args.ObjectAdd(u"ext", JsonText(format));
+    args.ObjectAdd(u"exportFileName", JsonText(path));
+    auto* ids = new quvoJsonValue_C(kJsonArray);
+    for (const wivLine_C* line : lines) {
+        auto* id = new quvoJsonValue_C();
+        id->SetInt64(static_cast<int64_t>(line->m_id));
+        ids->ArrayAppend(id);
+    }
+    args.ObjectAdd(u"exportTrackIdList", ids);
+    cmdRegistry_C::Instance().LogCommand(u"exportTrack", args);
+    const bool done = WriteTracks(format, path, lines);
+    if (!done) PrjMessageBox(Text(kExportFailedId), kPrjMessageError);
+    return Report(result, done);
+}
+
+cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
+    static cmdResult_S result;
+    result.Clear();
+    cmdRegistry_C::Instance().LogCommand(u"viewInGoogleEarth", quvoJsonValue_C());
+    PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
+    return Report(result, photos && photos->ViewInGoogleEarth(Opt_GetMaxKMZPhotoSize()));
+}
+
+cmdResult_S* prjCmdObj_C::ExportKMZ(const std::u16string& path) {
+    static cmdResult_S result;
+    result.Clear();
+    RecordWithText(u"exportKMZ", u"kmzFile", path);
+    cmdProgress_C progress(Text(kGeneratingKmzId), Text(kCancelId));
+    PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
+    const bool done = photos && photos->ExportKmz(path, Opt_GetMaxKMZPhotoSize(),
+                                                  cmdProgress_C::Report, &progress);
+    return Report(result, done);
 }
 
 int prjCmdObj_C::ExitProg() {
@@ -104,4 +297,14 @@ int prjCmdObj_C::ExitProg() {
     FinishWithExitCode(result, code);
     registry.SetResult(result.status, result.value);
     return code;
+}
+
+bool prjCmdObj_C::DeleteProject(const std::u16string& name) {
+    prjDocument_A* document = GetPrjDocument();
+    return document && document->DeleteProject(name);
+}
+
+std::u16string prjCmdObj_C::ImportProjectArchive(const std::u16string& path, int32_t flag) {
+    prjDocument_A* document = GetPrjDocument();
+    return document ? document->ImportProjectArchive(path, flag) : u"";
 }

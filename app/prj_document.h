@@ -8,6 +8,14 @@
 
 #include "store/projects/project_doc_listener.h"
 
+// What became of an operation that may put a question to the user first.
+enum class prjOutcome {
+    kDone,
+    kFailed,
+    // The user would not go on: nothing was changed.
+    kDeclined,
+};
+
 class prjDocument_A : public prjDocListener_A {
   public:
     // Each operation shows its own error to the user and answers whether it succeeded.
@@ -17,6 +25,15 @@ class prjDocument_A : public prjDocListener_A {
                             bool report) = 0;
     // Makes the workspace project of the name the active one.
     virtual bool OpenProject(const std::u16string& name) = 0;
+    // Carries the active project's changes into its workspace folder.
+    virtual bool SaveProject() = 0;
+    // Goes on with a copy of the active project under the name.
+    virtual bool SaveProjectAs(const std::u16string& name) = 0;
+    // Writes the project of the name to the project file, then goes on with the workspace
+    // project named like the file (the active project saved under that name).
+    virtual prjOutcome ExportProject(const std::u16string& name, const std::u16string& path) = 0;
+    // Deletes the workspace project, asking first when it is the active one.
+    virtual bool DeleteProject(const std::u16string& name) = 0;
     // Imports a project file into the workspace; the imported project's name, empty when
     // nothing was imported.
     virtual std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) = 0;

@@ -75,6 +75,9 @@ class SportLogLink_A {
     // The activity's track; null when it has none.
     virtual wivLine_C* GetLine(CSportTrack* activity) = 0;
     virtual void ComputeStatistics(CSportTrack* activity) = 0;
+    // Makes an activity of the active user from every line that is a track of more than two
+    // points, with its statistics.
+    virtual void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) = 0;
     virtual std::u16string GetName(CSportTrack* activity) = 0;
     // Removes the activity from its user and from the sport log; its line stays. The pointer
     // then only names the activity that was, for the listeners of the sport bus.

@@ -59,6 +59,10 @@ CSportTrack* SportLogStandIn::AddActivity(wivLine_C* line) {
     return activity.get();
 }
 
+void SportLogStandIn::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) {
+    for (wivLine_C* line : lines) AddActivity(line);
+}
+
 std::u16string SportLogStandIn::GetName(CSportTrack* activity) {
     const char16_t* name = activity ? wivLine_GetName(activity->GetLine()) : nullptr;
     return name ? name : u"";

@@ -48,6 +48,8 @@ class SportLogStandIn : public SportLogLink_A {
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
     void ComputeStatistics(CSportTrack* activity) override;
+    // An activity of every line, whatever it is.
+    void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) override;
     std::u16string GetName(CSportTrack* activity) override;
     void DeleteActivity(CSportTrack* activity) override;
     CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) override;

@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "app/cmd_object.h"
+#include "app/help_cmd_object.h"
 #include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
@@ -19,14 +20,34 @@
 
 namespace {
 
-// The core's questions and notices as message boxes of the shell.
+// The core's questions, failures and notices as message boxes of the shell.
 int ShowCoreMessage(const std::u16string& text, int style) {
-    const uint32_t boxStyle =
-        style == kPrjMessageYesNo ? kXmbYesNo | kXmbIconQuestion : kXmbOk | kXmbIconExclamation;
+    uint32_t boxStyle = kXmbOk | kXmbIconExclamation;
+    if (style == kPrjMessageYesNo) boxStyle = kXmbYesNo | kXmbIconQuestion;
+    if (style == kPrjMessageError) boxStyle = kXmbOk | kXmbIconHand;
     return Prompts().Message(nullptr, QString::fromStdU16String(text), boxStyle);
 }
 
 }  // namespace
+
+struct TrackerPlatform::Layers {
+    platform::QtTimeZones zones;
+    platform::LibsecretStore secrets;
+};
+
+TrackerPlatform::TrackerPlatform() : m_layers(std::make_unique<Layers>()) {
+    platform::SetTimeZoneSource(&m_layers->zones);
+    platform::SetSecretStore(&m_layers->secrets);
+    platform::InstallQtImageKit();
+    InstallSecretNotice();
+    PrjSetMessageCallback(ShowCoreMessage);
+}
+
+TrackerPlatform::~TrackerPlatform() {
+    PrjSetMessageCallback(nullptr);
+    platform::SetSecretStore(nullptr);
+    platform::SetTimeZoneSource(nullptr);
+}
 
 TrackerParts ProgramParts() {
     // Until the program has a sport database, every track is an activity of its own.
@@ -38,6 +59,7 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
@@ -49,13 +71,7 @@ int RunTracker(int argc, char** argv, TrackerParts parts) {
     // Numbers are read and written in the C locale, whatever the user's.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::QtTimeZones zones;
-    platform::SetTimeZoneSource(&zones);
-    platform::LibsecretStore secrets;
-    platform::SetSecretStore(&secrets);
-    platform::InstallQtImageKit();
-    InstallSecretNotice();
-    PrjSetMessageCallback(ShowCoreMessage);
+    const TrackerPlatform layers;
     int code = 0;
     {
         CMorrowvaneApp app(std::move(parts));
@@ -66,8 +82,5 @@ int RunTracker(int argc, char** argv, TrackerParts parts) {
         }
         code = app.ExitInstance();
     }
-    PrjSetMessageCallback(nullptr);
-    platform::SetSecretStore(nullptr);
-    platform::SetTimeZoneSource(nullptr);
     return code;
 }

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "app/ui/area_map_stand_in.h"
 #include "app/ui/localized_text.h"
 
 namespace {
@@ -40,6 +41,11 @@ FramePane_A::~FramePane_A() = default;
 FramePaneFactory PaneFactoryOf(const FramePaneFactories& factories, FramePaneKind kind) {
     const auto found = factories.find(kind);
     if (found != factories.end() && found->second) return found->second;
+    if (kind == FramePaneKind::kAreaMap) {
+        return [](CTabPageWnds*, QWidget* parent) -> FramePane_A* {
+            return new CAreaMapStandIn(parent);
+        };
+    }
     return [kind](CTabPageWnds*, QWidget* parent) -> FramePane_A* {
         return new CTitledPane(TitleId(kind), parent);
     };

@@ -32,7 +32,7 @@ class FramePane_A {
 
 enum class FramePaneKind {
     kWebMap,          // dialog 261 in the map tabs
-    kAreaMap,         // the document's view, moved into the map tabs by the frame's Reset
+    kAreaMap,         // the document's view (an AreaMapWnd_A), moved into the map tabs by Reset
     kTrackList,       // dialog 300
     kSpeedAltitude,   // dialog 321
     kPhotoView,       // dialog 253
@@ -47,7 +47,8 @@ enum class FramePaneKind {
 using FramePaneFactory = std::function<FramePane_A*(CTabPageWnds* container, QWidget* parent)>;
 using FramePaneFactories = std::map<FramePaneKind, FramePaneFactory>;
 
-// The factory of the kind, or one that makes a titled page when none was handed in.
+// The factory of the kind, or one that makes a titled page (the area-map stand-in for the area
+// map) when none was handed in.
 FramePaneFactory PaneFactoryOf(const FramePaneFactories& factories, FramePaneKind kind);
 
 // A page that shows only its title: the pane of a part that has no pane of its own yet.

@@ -20,6 +20,8 @@
 #include "app/bar_resources.h"
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
+#include "app/ui/about_dlg.h"
+#include "app/ui/area_map_wnd.h"
 #include "app/ui/cmd_progress_dialog.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/splitter_wnd.h"
@@ -126,6 +128,7 @@ bool CMainFrame::Create(const QRect& geometry) {
     if (!view) return false;
     view->Widget()->hide();
     m_panes[FramePaneKind::kAreaMap] = view;
+    m_activeView = dynamic_cast<AreaMapWnd_A*>(view);
 
     Trace(u">>Get preset language setting from registry\n");
     InitUILanguage();
@@ -412,7 +415,6 @@ void CMainFrame::ResetPaneCaptions() {
     };
     const PageTitle titles[] = {
         {m_mapTabs, FramePaneKind::kWebMap, 133},
-        {m_mapTabs, FramePaneKind::kAreaMap, 114},
         {m_panelTabs, FramePaneKind::kPhotoView, 97},
         {m_panelTabs, FramePaneKind::kPhotoList, 99},
         {m_panelTabs, FramePaneKind::kSpeedAltitude, 333},
@@ -423,9 +425,10 @@ void CMainFrame::ResetPaneCaptions() {
         FramePane_A* pane = Pane(title.kind);
         const int page = PageOf(title.container, pane);
         if (page >= 0) title.container->setTabText(page, LocalizedText(title.titleId));
-        if (pane && title.kind != FramePaneKind::kAreaMap && title.kind != FramePaneKind::kWebMap)
-            pane->ReloadTexts();
+        if (pane && title.kind != FramePaneKind::kWebMap) pane->ReloadTexts();
     }
+    // The track editor's page shows whichever area-map window is active.
+    if (m_mapTabs->count() > 1) m_mapTabs->setTabText(1, LocalizedText(114));
     SetPageTitle(m_viewTabs, m_tourPage, 427);
     SetPageTitle(m_viewTabs, m_analysisPage, 428);
     if (FramePane_A* activity = Pane(FramePaneKind::kActivityPage)) activity->ReloadTexts();
@@ -450,8 +453,17 @@ void CMainFrame::DragAcceptFiles() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_destroyed && m_closeQuery && !m_closeQuery()) {
+        event->ignore();
+        return;
+    }
     DestroyWindow();
     event->accept();
+}
+
+void CMainFrame::CloseWithoutAsking() {
+    m_closeQuery = nullptr;
+    close();
 }
 
 void CMainFrame::DestroyWindow() {
@@ -483,6 +495,18 @@ std::unique_ptr<ProgressRunner_A> CMainFrame::CreateProgress() {
 
 void CMainFrame::SelectPanelTab(int32_t page) {
     if (m_panelTabs && page >= 0 && page < m_panelTabs->count()) m_panelTabs->setCurrentIndex(page);
+}
+
+void CMainFrame::ShowAboutBox() {
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+AreaMapWnd_A* CMainFrame::CreateAreaMapWnd(QWidget* parent) {
+    FramePane_A* pane = PaneFactoryOf(m_paneFactories, FramePaneKind::kAreaMap)(nullptr, parent);
+    auto* wnd = dynamic_cast<AreaMapWnd_A*>(pane);
+    if (!wnd && pane) delete pane->Widget();
+    return wnd;
 }
 
 // --- Commands ---------------------------------------------------------------------------------
@@ -532,4 +556,21 @@ void CMainFrame::UpdateCommand(int id) {
 void CMainFrame::OnCommand(int id) {
     const auto command = m_commands.find(id);
     if (command != m_commands.end() && command->second.handler) command->second.handler();
+}
+
+void CMainFrame::RunCommand(int id) {
+    if (QueryCommand(id).enabled) OnCommand(id);
+}
+
+CmdState CMainFrame::QueryCommand(int id) {
+    const auto command = m_commands.find(id);
+    if (command == m_commands.end() || !command->second.handler) return {};
+    QAction probe;
+    probe.setEnabled(true);
+    const std::vector<QAction*> items{&probe};
+    if (command->second.update) {
+        CCmdUI state(id, items);
+        command->second.update(state);
+    }
+    return {probe.isEnabled(), probe.isChecked()};
 }

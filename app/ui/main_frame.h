@@ -21,6 +21,7 @@
 #include "app/time_zone_list.h"
 #include "app/ui/frame_panes.h"
 
+class AreaMapWnd_A;
 class CExtSplitterWnd;
 class CExtStatusBarAnimateCtrl;
 class CMyStatusBar;
@@ -33,6 +34,12 @@ class QMenu;
 class QTimer;
 class QToolBar;
 struct MenuItemRes;
+
+// What an update handler decided for a command.
+struct CmdState {
+    bool enabled = false;
+    bool checked = false;
+};
 
 // What an update handler sets on the items of one command.
 class CCmdUI {
@@ -98,6 +105,21 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void SetUpdateHandler(int id, std::function<void(CCmdUI&)> update);
     // Runs the update handlers of every command of the menus and the tool bar.
     void UpdateCommandUI();
+    // Runs the command as its items do, when it is enabled; for the on-map buttons of the area
+    // map, which are no items of the frame.
+    void RunCommand(int id);
+    // The state the command's update handler gives it (disabled without a handler).
+    CmdState QueryCommand(int id);
+    // Asked before the user's close of the window goes ahead; false keeps the window open.
+    // Closes by the program (CloseWithoutAsking) do not ask.
+    void SetCloseQuery(std::function<bool()> query) { m_closeQuery = std::move(query); }
+    void CloseWithoutAsking();
+
+    // The area-map window that the track editor shows; the frame's own at first.
+    AreaMapWnd_A* GetActiveView() const { return m_activeView; }
+    void SetActiveView(AreaMapWnd_A* view) { m_activeView = view; }
+    // A new area-map window from the area map's factory; null when the factory makes none.
+    AreaMapWnd_A* CreateAreaMapWnd(QWidget* parent);
 
     FramePane_A* Pane(FramePaneKind kind) const;
     CTabPageWnds* ViewTabs() const { return m_viewTabs; }
@@ -120,6 +142,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void WriteMapPage() override;
     std::unique_ptr<ProgressRunner_A> CreateProgress() override;
     void SelectPanelTab(int32_t page) override;
+    void ShowAboutBox() override;
 
   signals:
     // The window was closed and its state saved: the program ends.
@@ -184,6 +207,8 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     std::map<int, std::vector<QAction*>> m_actions;
     std::map<int, Command> m_commands;
     QTimer* m_toolBarUpdate = nullptr;
+    AreaMapWnd_A* m_activeView = nullptr;
+    std::function<bool()> m_closeQuery;
     bool m_destroyed = false;
     int m_waitCursors = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/app_profile.h"
 #include "app/cmd_registry.h"
 #include "app/debug_dump_file.h"
+#include "app/help_cmd_object.h"
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
@@ -35,6 +36,18 @@ constexpr int kImportIconsId = 32861;
 constexpr int kProjectManagerId = 32862;
 constexpr int kIconManagerId = 32863;
 constexpr int kSilentCommandIds[] = {kProjectManagerId, 32881, 32965};
+
+struct HelpCommand {
+    int id;
+    cmdResult_S* (helpCmdObj_C::*method)();
+};
+
+constexpr HelpCommand kHelpCommands[] = {
+    {57664, &helpCmdObj_C::AboutProg},
+    {32951, &helpCmdObj_C::ShowUserManual},
+    {33005, &helpCmdObj_C::ShowOnlineSupport},
+    {33012, &helpCmdObj_C::ShowSoftwareUpdate},
+};
 
 void Trace(const char16_t* text) {
     CDebugDumpFile::Instance().WriteLine(text);
@@ -124,7 +137,7 @@ bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
         Trace(u">>create a new project\n");
         std::u16string name;
         LoadLocalizedString(kUntitledId, name);
-        prjCmdObj_C::Instance()->NewProject(name);
+        prjCmdObj_C::Instance()->NewProject(name, false);
         Trace(u">>end create a new project\n");
     }
     if (!m_args.scriptPath.empty()) {
@@ -206,6 +219,7 @@ bool CMorrowvaneApp::ProcessShellCommand() {
         QCoreApplication::quit();
     });
     AddAppCommands();
+    m_document->AddCommands(*m_frame);
     for (const auto& setup : m_parts.frameSetups) setup(*m_frame);
     return m_document->OnNewDocument();
 }
@@ -221,6 +235,10 @@ void CMorrowvaneApp::AddAppCommands() {
         dialog.DoModal();
     });
     for (int id : kSilentCommandIds) m_frame->SetCommandHandler(id, [] {});
+    for (const HelpCommand& command : kHelpCommands) {
+        const auto method = command.method;
+        m_frame->SetCommandHandler(command.id, [method] { (helpCmdObj_C::Instance()->*method)(); });
+    }
 }
 
 void CMorrowvaneApp::CloseSplash() {
@@ -228,7 +246,7 @@ void CMorrowvaneApp::CloseSplash() {
 }
 
 void CMorrowvaneApp::CloseMainFrame() {
-    if (m_frame) m_frame->close();
+    if (m_frame) m_frame->CloseWithoutAsking();
 }
 
 int CMorrowvaneApp::ExitInstance() {

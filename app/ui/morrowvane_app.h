@@ -60,7 +60,8 @@ class CMorrowvaneApp : public AppLink_A {
     // The exit steps ran, or the main window was closed already: the program must not wait
     // for the user any more.
     bool IsEnding() const { return m_shutDown || m_frameClosed; }
-    // Closes the main window when it is open, saving its state.
+    // Closes the main window when it is open, saving its state; the program ends without the
+    // save question.
     void CloseMainFrame();
 
     CAppOptions& Options() { return m_options; }

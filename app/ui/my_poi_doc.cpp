@@ -1,22 +1,80 @@
 #include "app/ui/my_poi_doc.h"
 
+#include <vector>
+
 #include "app/debug_dump_file.h"
+#include "app/description_fields.h"
+#include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
+#include "app/photo_library_link.h"
+#include "app/prj_cmd_object.h"
+#include "app/sport_log_link.h"
+#include "app/ui/area_map_wnd.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/prj_mgr_error.h"
-#include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "platform/text_case.h"
+#include "store/objects/map_record.h"
 #include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_list.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_package.h"
 
 namespace {
 
+constexpr uint32_t kUntitledId = 341;
+constexpr uint32_t kSaveChangesId = 327;
+constexpr uint32_t kDeleteActiveId = 33;
+constexpr uint32_t kDescriptionId = 135;
+constexpr uint32_t kReplaceProjectId = 871;
+
+const QString kProjectFileFilter = QStringLiteral("Project File (*.ulvom)|*.ulvom||");
+const QString kMapFileFilter = QStringLiteral("Map File (*.ulvom)|*.ulvom||");
+const QString kProjectFileExtension = QStringLiteral("ulvom");
+
 void Trace(const char16_t* text) {
     CDebugDumpFile::Instance().WriteLine(text);
 }
+
+// The file's name without its folder and its extension.
+std::u16string FileTitle(const std::u16string& path) {
+    std::u16string name = path.substr(path.rfind(u'/') + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot != std::u16string::npos) name.resize(dot);
+    return name;
+}
+
+// The workspace project's own spelling of a name compared without case, as project names are;
+// empty when there is no such project.
+std::u16string StoredProjectName(CProjectMgr& manager, const std::u16string& name) {
+    ProjectList projects;
+    const int32_t count = manager.ListProjects(projects);
+    for (int32_t i = 0; i < count; ++i) {
+        if (platform::EqualNoCase(projects.entries[i].name, name)) return projects.entries[i].name;
+    }
+    return u"";
+}
+
+bool HasLinesOrPlacemarks(wivProjectDB* db) {
+    wivObjList objects;
+    return db && (wivProjectDB_ListLines(db, objects, nullptr, true) > 0 ||
+                  wivProjectDB_ListPOIs(db, objects, nullptr, wivGeoBox()) > 0);
+}
+
+// While the object lives the save question counts as answered.
+class SaveAnswered {
+  public:
+    explicit SaveAnswered(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~SaveAnswered() { m_flag = false; }
+    SaveAnswered(const SaveAnswered&) = delete;
+    SaveAnswered& operator=(const SaveAnswered&) = delete;
+
+  private:
+    bool& m_flag;
+};
 
 }  // namespace
 
@@ -28,10 +86,36 @@ CmyPOIDoc::~CmyPOIDoc() {
     CEventTrigger::Instance().Unregister(m_listenerKey);
 }
 
+void CmyPOIDoc::SetFrame(CMainFrame* frame) {
+    m_frame = frame;
+    m_mapPages.SetFrame(frame);
+}
+
+void CmyPOIDoc::AddCommands(CMainFrame& frame) {
+    frame.SetCommandHandler(kNewProjectId, [this] { OnFileNew(); });
+    frame.SetCommandHandler(kOpenProjectId, [this] { OnFileOpen(); });
+    frame.SetCommandHandler(kSaveProjectId, [this] {
+        SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), true);
+    });
+    frame.SetCommandHandler(kSaveProjectAsId, [this] {
+        SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), false);
+    });
+    m_mapPages.AddCommands(frame, [this] { SetModifiedFlag(true); });
+    frame.SetCloseQuery([this] { return CanCloseFrame(); });
+}
+
 bool CmyPOIDoc::OnNewDocument() {
-    m_lastProjectFile.clear();
+    RemoveContents();
     return true;
 }
+
+void CmyPOIDoc::RemoveContents() {
+    m_mapPages.RemoveMapPages();
+    if (FramePane_A* photoView = m_frame ? m_frame->Pane(FramePaneKind::kPhotoView) : nullptr)
+        photoView->Reset();
+}
+
+// --- Project operations -----------------------------------------------------------------------
 
 bool CmyPOIDoc::NewProject(const std::u16string& name, const std::u16string& templateName,
                            bool report) {
@@ -53,12 +137,14 @@ bool CmyPOIDoc::NewProject(const std::u16string& name, const std::u16string& tem
         return false;
     }
     Trace(u">>CmyPOIDoc::OnNewDocument\n");
+    // The project the changes belonged to is closed already: there is nothing left to ask
+    // about.
     OnNewDocument();
+    m_lastProjectFile.clear();
     Trace(u">>CmyPOIDoc::UpdateContents\n");
     UpdateContents();
     Trace(u">>m_prjIconListHdl.UpdateListFromIconMgr()\n");
     m_prjIconListHdl.UpdateListFromIconMgr();
-    SetTitle(QString::fromStdU16String(used));
     Trace(u">>CmyPOIDoc::UpdateAllViews()\n");
     SetModifiedFlag(false);
     Trace(u">>Start CEventTrigger::ProjectChange\n");
@@ -68,34 +154,230 @@ bool CmyPOIDoc::NewProject(const std::u16string& name, const std::u16string& tem
 }
 
 bool CmyPOIDoc::OpenProject(const std::u16string& name) {
+    if (!SaveModified()) return false;
     CWaitCursor wait;
+    RemoveContents();
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    const std::u16string previous = manager.GetActiveProjectName();
     int32_t code = 0;
-    if (!CProjectMgr::g_PrjMgr().OpenProject(name, code)) {
+    if (!manager.OpenProject(name, code)) {
         ShowPrjMgrError(code, name, m_frame);
+        // The project manager closed the project shown before: it comes back as it was saved
+        // (its changes were saved or let go at the save question).
+        int32_t reopened = 0;
+        if (!previous.empty() && manager.OpenProject(previous, reopened)) {
+            UpdateContents();
+            FireProjectChange();
+        }
+        SetModifiedFlag(false);
         return false;
     }
+    // Before anything reads the fields by their names.
+    std::u16string description;
+    LoadLocalizedString(kDescriptionId, description);
+    ConvertDescriptionFields(manager.GetActiveDB(), description);
     UpdateContents();
     FireProjectChange();
-    if (m_frame && m_frame->PanelTabs()) m_frame->PanelTabs()->setCurrentIndex(0);
-    SetTitle(QString::fromStdU16String(name));
+    if (m_frame) m_frame->SelectPanelTab(kPanelTrackList);
+    SetModifiedFlag(false);
+    GiveTracksToSportLog();
+    return true;
+}
+
+bool CmyPOIDoc::SaveProject() {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    const int32_t code = manager.SaveActiveProject();
+    if (code != 0) {
+        ShowPrjMgrError(code, manager.GetActiveProjectName(), m_frame);
+        return false;
+    }
     SetModifiedFlag(false);
     return true;
 }
 
-std::u16string CmyPOIDoc::ImportProjectArchive(const std::u16string& path, int32_t flag) {
+bool CmyPOIDoc::SaveProjectAs(const std::u16string& name) {
+    int32_t code = 0;
+    if (!CProjectMgr::g_PrjMgr().SaveProjectAs(name, code)) {
+        ShowPrjMgrError(code, name, m_frame);
+        return false;
+    }
+    CWaitCursor wait;
+    UpdateContents();
+    SetModifiedFlag(false);
+    FireProjectChange();
+    GiveTracksToSportLog();
+    return true;
+}
+
+prjOutcome CmyPOIDoc::ExportProject(const std::u16string& name, const std::u16string& path) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    const std::u16string title = FileTitle(path);
+    // Project names are compared without case, as the workspace's folders are.
+    const bool sameProject = platform::EqualNoCase(title, manager.GetActiveProjectName());
+    const std::u16string replaced = sameProject ? u"" : StoredProjectName(manager, title);
+    if (!replaced.empty() && !AskReplaceProject(replaced)) return prjOutcome::kDeclined;
+    CWaitCursor wait;
+    int32_t code = ExportProjectPackage(manager, name, path);
+    if (code != 0) {
+        ShowPrjMgrError(code, path, m_frame);
+        return prjOutcome::kFailed;
+    }
     m_lastProjectFile = path;
+    if (sameProject) {
+        code = manager.SaveActiveProject();
+        if (code != 0) {
+            ShowPrjMgrError(code, title, m_frame);
+            return prjOutcome::kFailed;
+        }
+    } else {
+        if (!replaced.empty()) {
+            code = manager.DeleteProject(replaced);
+            if (code != 0) {
+                ShowPrjMgrError(code, replaced, m_frame);
+                return prjOutcome::kFailed;
+            }
+        }
+        if (!manager.SaveProjectAs(title, code)) {
+            ShowPrjMgrError(code, title, m_frame);
+            return prjOutcome::kFailed;
+        }
+        FireProjectChange();
+    }
+    UpdateContents();
+    SetModifiedFlag(false);
+    GiveTracksToSportLog();
+    return prjOutcome::kDone;
+}
+
+bool CmyPOIDoc::AskReplaceProject(const std::u16string& name) {
+    return Prompts().Message(m_frame,
+                             LocalizedFormat(kReplaceProjectId, QString::fromStdU16String(name)),
+                             kXmbYesNo | kXmbIconQuestion) == kXmbIdYes;
+}
+
+bool CmyPOIDoc::DeleteProject(const std::u16string& name) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    const bool active =
+        !name.empty() && platform::EqualNoCase(name, manager.GetActiveProjectName());
+    if (active && Prompts().Message(
+                      m_frame, LocalizedFormat(kDeleteActiveId, QString::fromStdU16String(name)),
+                      kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
+        return false;
+    }
+    {
+        CWaitCursor wait;
+        const int32_t code = manager.DeleteProject(name);
+        if (code != 0) {
+            ShowPrjMgrError(code, name, m_frame);
+            return false;
+        }
+    }
+    if (active) {
+        SetModifiedFlag(false);
+        RemoveContents();
+        if (m_frame) m_frame->Reset();
+    }
+    FireProjectChange();
+    return true;
+}
+
+std::u16string CmyPOIDoc::ImportProjectArchive(const std::u16string& path, int32_t flag) {
     int32_t code = 0;
     const std::u16string name =
         ImportProjectPackage(CProjectMgr::g_PrjMgr(), path, code, flag != 0, nullptr);
     if (code != 0) ShowPrjMgrError(code, path, m_frame);
+    // A file that gave no project is no file to save into.
+    if (!name.empty()) m_lastProjectFile = path;
     return name;
 }
+
+void CmyPOIDoc::UpdateContents() {
+    if (PhotoLibraryLink_A* photos = GetPhotoLibraryLink()) photos->LoadFromProject();
+    // The windows of the maps of a project that was replaced go first.
+    m_mapPages.RemoveMapPages();
+    if (wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB()) {
+        wivMap_C* global = db->GetGlobalMap();
+        if (global && wivMap_IsGlobalOrCalibrated(global)) m_mapPages.AddMapPage(global, true);
+        wivObjList maps;
+        wivProjectDB_ListMaps(db, maps, nullptr, false, false);
+        for (auto* pos = maps.GetHeadPosition(); pos;)
+            m_mapPages.AddMapPage(static_cast<wivMap_C*>(maps.GetNext(pos)), false);
+    }
+    if (!m_frame) return;
+    for (FramePaneKind kind : {FramePaneKind::kPhotoView, FramePaneKind::kPhotoList}) {
+        if (FramePane_A* pane = m_frame->Pane(kind)) pane->Reload();
+    }
+    m_frame->WriteMapPage();
+}
+
+void CmyPOIDoc::GiveTracksToSportLog() {
+    SportLogLink_A* sportLog = GetSportLogLink();
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    if (!sportLog || !db) return;
+    wivObjList lines;
+    wivProjectDB_ListLines(db, lines, nullptr, true);
+    std::vector<wivLine_C*> tracks;
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        tracks.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
+    sportLog->AddActivitiesFromTracks(tracks);
+}
+
+// --- Saving -----------------------------------------------------------------------------------
+
+bool CmyPOIDoc::SaveProjectFileDialog(const std::u16string& name, bool reusePath) {
+    std::u16string path;
+    if (reusePath && !name.empty() && !m_lastProjectFile.empty()) {
+        path = m_lastProjectFile;
+    } else {
+        path = Prompts().SaveFile(m_frame, kMapFileFilter, kProjectFileExtension).toStdU16String();
+        if (path.empty()) return false;
+    }
+    return prjCmdObj_C::Instance()->ExportProject(name, path)->status == kCmdSuccess;
+}
+
+bool CmyPOIDoc::SaveModified() {
+    if (!m_modified || m_saveAnswered) return true;
+    std::u16string name = CProjectMgr::g_PrjMgr().GetActiveProjectName();
+    if (name.empty()) LoadLocalizedString(kUntitledId, name);
+    const int answer =
+        Prompts().Message(m_frame, LocalizedFormat(kSaveChangesId, QString::fromStdU16String(name)),
+                          kXmbYesNoCancel | kXmbIconQuestion);
+    if (answer == kXmbIdNo) return true;
+    if (answer != kXmbIdYes) return false;
+    // Only changes that were saved may be replaced: a save cancelled or failed stops the caller.
+    return SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), true);
+}
+
+bool CmyPOIDoc::CanCloseFrame() {
+    if (!SaveModified()) return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CmyPOIDoc::OnFileNew() {
+    if (!SaveModified()) return;
+    SetModifiedFlag(false);
+    std::u16string name;
+    LoadLocalizedString(kUntitledId, name);
+    prjCmdObj_C::Instance()->NewProject(name, true);
+}
+
+void CmyPOIDoc::OnFileOpen() {
+    if (!SaveModified()) return;
+    const QString path = Prompts().OpenFile(m_frame, kProjectFileFilter, nullptr);
+    if (path.isEmpty()) return;
+    CWaitCursor wait;
+    const SaveAnswered answered(m_saveAnswered);
+    prjCmdObj_C::Instance()->OpenProject(path.toStdU16String());
+}
+
+// --- Title and modified flag ------------------------------------------------------------------
 
 void CmyPOIDoc::SetModifiedFlag(bool modified) {
     m_modified = modified;
     const std::u16string active = CProjectMgr::g_PrjMgr().GetActiveProjectName();
     if (active.empty()) {
-        SetTitle(LocalizedText(341));
+        SetTitle(LocalizedText(kUntitledId));
         return;
     }
     SetTitle(QString::fromStdU16String(active) + (modified ? "*" : ""));
@@ -110,21 +392,47 @@ void CmyPOIDoc::SetTitle(const QString& title) {
     if (m_frame) m_frame->OnUpdateFrameTitle(m_title);
 }
 
-void CmyPOIDoc::UpdateContents() {
-    if (!m_frame) return;
-    for (FramePaneKind kind : {FramePaneKind::kPhotoView, FramePaneKind::kPhotoList}) {
-        if (FramePane_A* pane = m_frame->Pane(kind)) pane->Reload();
-    }
-    m_frame->WriteMapPage();
-}
+// --- Program bus ------------------------------------------------------------------------------
 
 void CmyPOIDoc::FireProjectChange() {
     CEventTrigger::Instance().Fire(m_listenerKey, kEvtProjectChange, nullptr);
 }
 
-int32_t CmyPOIDoc::OnProjectEvent(int32_t, int32_t code, void*, void* self) {
-    // Whatever changes the project's data leaves the document modified.
-    if (code == kEvtLogChange || code == kEvtPhotoChange || code == kEvtDBModified)
-        static_cast<CmyPOIDoc*>(self)->SetModifiedFlag(true);
+int32_t CmyPOIDoc::OnProjectEvent(int32_t, int32_t code, void* payload, void* self) {
+    static_cast<CmyPOIDoc*>(self)->OnProjectEvent(code, payload);
     return 0;
+}
+
+void CmyPOIDoc::OnProjectEvent(int32_t code, void* payload) {
+    switch (code) {
+        case kEvtLogChange:
+            if (!payload) {
+                AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
+                if (wnd && wnd->GetMapObject()) {
+                    wnd->FitToData();
+                } else {
+                    UpdateContents();
+                }
+                if (AreaMapWnd_A* shown = m_mapPages.GetActiveMapWnd()) shown->AfterViewChange();
+                m_mapPages.ActivateMapWnd();
+            }
+            SetModifiedFlag(true);
+            break;
+        case kEvtPhotoChange:
+            if (!payload && HasLinesOrPlacemarks(CProjectMgr::g_PrjMgr().GetActiveDB())) {
+                AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
+                if (wnd && !wnd->GetMapObject()) {
+                    wnd->AfterViewChange();
+                    m_mapPages.ActivateMapWnd();
+                    UpdateContents();
+                }
+            }
+            SetModifiedFlag(true);
+            break;
+        case kEvtDBModified:
+            SetModifiedFlag(true);
+            break;
+        default:
+            break;
+    }
 }

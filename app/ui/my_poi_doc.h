@@ -1,6 +1,8 @@
 // CmyPOIDoc: the tracker's document. It holds no project data itself: the project lives in the
-// project manager, and the document carries out the project operations on it, keeps the
-// window title and the modified flag, and brings the panes up to date after each operation.
+// project manager, and the document carries out the project operations on it (create, open,
+// save, save under another name, export to a project file, delete, import), keeps the window
+// title and the modified flag, asks whether to save before the project is replaced, and brings
+// the panes and the track editor's map pages up to date after each operation.
 #pragma once
 
 #include <QString>
@@ -9,11 +11,18 @@
 
 #include "app/icon_image_pool.h"
 #include "app/prj_document.h"
+#include "app/ui/track_editor_pages.h"
 
 class CMainFrame;
 
 class CmyPOIDoc : public prjDocument_A {
   public:
+    // Command ids of the File menu.
+    static constexpr int kNewProjectId = 57600;
+    static constexpr int kOpenProjectId = 57601;
+    static constexpr int kSaveProjectId = 57603;
+    static constexpr int kSaveProjectAsId = 57604;
+
     // Registers on the program bus.
     CmyPOIDoc();
     ~CmyPOIDoc() override;
@@ -21,15 +30,34 @@ class CmyPOIDoc : public prjDocument_A {
     CmyPOIDoc& operator=(const CmyPOIDoc&) = delete;
 
     // The frame that shows the document: its title and panes follow the document.
-    void SetFrame(CMainFrame* frame) { m_frame = frame; }
+    void SetFrame(CMainFrame* frame);
+    // Plugs the File menu's project commands and the map commands into the frame, and asks
+    // the save question before the user's close of the frame.
+    void AddCommands(CMainFrame& frame);
 
-    // The new-document step of start-up: the document starts empty.
+    // The new-document step: the document starts empty (map pages removed).
     bool OnNewDocument();
 
     bool NewProject(const std::u16string& name, const std::u16string& templateName,
                     bool report) override;
     bool OpenProject(const std::u16string& name) override;
+    bool SaveProject() override;
+    bool SaveProjectAs(const std::u16string& name) override;
+    prjOutcome ExportProject(const std::u16string& name, const std::u16string& path) override;
+    bool DeleteProject(const std::u16string& name) override;
     std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) override;
+
+    // Rebuilds the photo lists, the map pages and the panes from the active project.
+    void UpdateContents();
+    // The Save and Save As commands: exports the project to the project file last written or
+    // read (when reusePath is set and there is one) or to one the user chooses. True when it
+    // was saved.
+    bool SaveProjectFileDialog(const std::u16string& name, bool reusePath);
+    // "Save changes to ...?" while the project is modified: Yes saves (true only when that
+    // worked), No lets the changes go, Cancel keeps everything (false).
+    bool SaveModified();
+    // The user's close of the frame: true when it may go ahead.
+    bool CanCloseFrame();
 
     bool IsModified() const override { return m_modified; }
     void SetModifiedFlag(bool modified) override;
@@ -37,20 +65,32 @@ class CmyPOIDoc : public prjDocument_A {
 
     const QString& GetTitle() const { return m_title; }
     void SetTitle(const QString& title);
-    // The file the project was last imported from; empty after a new project.
+    // The project file last written or read; empty after a new project.
     const std::u16string& LastProjectFile() const { return m_lastProjectFile; }
     int32_t ListenerKey() const { return m_listenerKey; }
+    CTrackEditorPages& MapPages() { return m_mapPages; }
 
   private:
-    // Brings the frame's photo panes and map page up to date with the active project.
-    void UpdateContents();
+    void OnFileNew();
+    void OnFileOpen();
+    // Removes the map pages and clears the photo view's photo.
+    void RemoveContents();
+    // True when the user agrees that the workspace project of the name, not the active one,
+    // is replaced.
+    bool AskReplaceProject(const std::u16string& name);
+    // Hands every line of the active project to the sport log.
+    void GiveTracksToSportLog();
     void FireProjectChange();
     static int32_t OnProjectEvent(int32_t sender, int32_t code, void* payload, void* self);
+    void OnProjectEvent(int32_t code, void* payload);
 
     CMainFrame* m_frame = nullptr;
     IconPool m_prjIconListHdl;
+    CTrackEditorPages m_mapPages;
     QString m_title;
     std::u16string m_lastProjectFile;
     bool m_modified = false;
+    // The user answered the save question for the command now running: not asked again.
+    bool m_saveAnswered = false;
     int32_t m_listenerKey;
 };

@@ -31,6 +31,28 @@ class DialogPrompts : public UiPrompts {
     QStringList OpenFiles(QWidget* owner, const QString& filter) override {
         return QFileDialog::getOpenFileNames(owner, QString(), QString(), DialogFilter(filter));
     }
+    QString OpenFile(QWidget* owner, const QString& filter, int* filterIndex) override {
+        QFileDialog dialog(owner);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        const QStringList filters = DialogFilter(filter).split(";;");
+        dialog.setNameFilters(filters);
+        if (filterIndex && *filterIndex >= 0 && *filterIndex < filters.size())
+            dialog.selectNameFilter(filters[*filterIndex]);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        if (filterIndex)
+            *filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+        return dialog.selectedFiles().first();
+    }
+    QString SaveFile(QWidget* owner, const QString& filter,
+                     const QString& defaultExtension) override {
+        QFileDialog dialog(owner);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(DialogFilter(filter).split(";;"));
+        dialog.setDefaultSuffix(defaultExtension);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().first();
+    }
 };
 
 UiPrompts* g_prompts = nullptr;

@@ -7,8 +7,9 @@
 #include <string>
 
 enum PrjMessageStyle {
-    kPrjMessageOk = 0,     // a notice with an OK button
-    kPrjMessageYesNo = 4,  // a question with Yes and No buttons
+    kPrjMessageOk = 0,      // a notice with an OK button
+    kPrjMessageYesNo = 4,   // a question with Yes and No buttons
+    kPrjMessageError = 16,  // a failure with an OK button
 };
 
 // The button the user pressed.

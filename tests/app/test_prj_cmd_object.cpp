@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app_link.h"
 #include "app/cmd_registry.h"
+#include "app/main_wnd_link.h"
+#include "app/photo_library_link.h"
 #include "app/prj_document.h"
+#include "app/program_resources.h"
+#include "app/progress_runner.h"
 #include "tests/app/app_test_util.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
@@ -35,6 +41,12 @@ class FakeDocument : public prjDocument_A {
         g_calls.push_back(u"open " + name);
         return true;
     }
+    bool SaveProject() override { return true; }
+    bool SaveProjectAs(const std::u16string&) override { return true; }
+    prjOutcome ExportProject(const std::u16string&, const std::u16string&) override {
+        return prjOutcome::kDone;
+    }
+    bool DeleteProject(const std::u16string&) override { return true; }
     std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) override {
         g_calls.push_back(u"import " + path + (flag ? u" asking" : u""));
         return path.rfind(u"bad", 0) == 0 ? u"" : u"Trip";
@@ -81,7 +93,7 @@ TEST(ProjectCommands, RecordsResultsAndTheExit) {
     SetPrjDocument(&document);
     SetAppLink(&app);
 
-    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->NewProject(u"Untitled")),
+    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->NewProject(u"Untitled", false)),
               u"1  { \"return\" : \"true\" } ");
     EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->OpenProject(u"bad.ulvom")),
               u"2  { \"return\" : \"false\" } ");
@@ -98,4 +110,87 @@ TEST(ProjectCommands, RecordsResultsAndTheExit) {
                             u"exitProg();\r\r\n")));
     SetPrjDocument(nullptr);
     SetAppLink(nullptr);
+}
+
+namespace {
+
+// What the progress dialog was told; Cancel counts as pressed once the bar has moved.
+struct ProgressNotes {
+    std::vector<std::u16string> texts;
+    std::vector<int32_t> positions;
+    bool started = false;
+    bool closed = false;
+};
+
+class FakeProgress : public ProgressRunner_A {
+  public:
+    explicit FakeProgress(ProgressNotes& notes) : m_notes(notes) {}
+    void SetTitle(const std::u16string& text) override {
+        m_notes.texts.push_back(u"title " + text);
+    }
+    void SetText(int line, const std::u16string& text) override {
+        m_notes.texts.push_back(U(std::to_string(line)) + u" " + text);
+    }
+    void SetCancelText(const std::u16string& text) override {
+        m_notes.texts.push_back(u"cancel " + text);
+    }
+    void SetPos(int32_t percent) override { m_notes.positions.push_back(percent); }
+    void HideCancel() override {}
+    bool IsCancelled() override { return m_notes.positions.size() > 1; }
+    void Start() override { m_notes.started = true; }
+    void Close() override { m_notes.closed = true; }
+
+  private:
+    ProgressNotes& m_notes;
+};
+
+class FakeWindow : public MainWndLink_A {
+  public:
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    std::unique_ptr<ProgressRunner_A> CreateProgress() override {
+        return std::make_unique<FakeProgress>(notes);
+    }
+    ProgressNotes notes;
+};
+
+// Packs three photos, one report each, and stops when a report answers false.
+class FakePhotos : public PhotoLibraryStandIn {
+  public:
+    bool ExportKmz(const std::u16string& path, int32_t, ProgressFn progress, void* user) override {
+        packedTo = path;
+        for (int i = 1; i <= 3; ++i) {
+            if (!progress(i * 30, u"photo" + U(std::to_string(i)) + u".jpg", user)) return false;
+            ++packed;
+        }
+        return true;
+    }
+    std::u16string packedTo;
+    int packed = 0;
+};
+
+}  // namespace
+
+// Cancel in the KMZ progress dialog stops the packing, and the command reports the failure.
+TEST(ProjectCommands, CancellingTheKmzProgressStopsTheExport) {
+    SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources");
+    FakeWindow window;
+    FakePhotos photos;
+    SetMainWndLink(&window);
+    SetPhotoLibraryLink(&photos);
+
+    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->ExportKMZ(u"/tmp/trip.kmz")),
+              u"2  { \"return\" : \"false\" } ");
+    EXPECT_EQ(photos.packedTo, u"/tmp/trip.kmz");
+    EXPECT_EQ(photos.packed, 1);
+    EXPECT_EQ(window.notes.texts, (std::vector<std::u16string>{u"title Generating KMZ file...",
+                                                               u"1 Generating KMZ file...",
+                                                               u"cancel Cancel", u"2 photo1.jpg"}));
+    EXPECT_EQ(window.notes.positions, (std::vector<int32_t>{0, 30}));
+    EXPECT_TRUE(window.notes.started);
+    EXPECT_TRUE(window.notes.closed);
+
+    SetPhotoLibraryLink(nullptr);
+    SetMainWndLink(nullptr);
+    SetProgramResourceFolder("");
 }

@@ -1,9 +1,11 @@
 // Prompts answered by the test: every message is recorded and answered from a list (OK when
-// the list is empty), every open dialog gets the files set beforehand.
+// the list is empty), every open dialog gets the files set beforehand, every single-file dialog
+// the next path of its list (cancelled when the list is empty).
 #pragma once
 
 #include <QStringList>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "app/ui/ui_prompts.h"
@@ -27,11 +29,36 @@ class ScriptedPrompts : public UiPrompts {
         lastFilter = filter;
         return files;
     }
+    QString OpenFile(QWidget*, const QString& filter, int* filterIndex) override {
+        ++openDialogs;
+        lastFilter = filter;
+        if (filterIndex) shownFilterIndex = *filterIndex;
+        if (openPaths.empty()) return {};
+        const auto [path, index] = openPaths.front();
+        openPaths.pop_front();
+        if (filterIndex) *filterIndex = index;
+        return path;
+    }
+    QString SaveFile(QWidget*, const QString& filter, const QString& extension) override {
+        ++saveDialogs;
+        lastFilter = filter;
+        lastExtension = extension;
+        if (savePaths.empty()) return {};
+        const QString path = savePaths.front();
+        savePaths.pop_front();
+        return path;
+    }
 
     std::vector<QString> messages;
     std::vector<uint32_t> styles;
     std::deque<int> answers;
     QStringList files;
+    // A chosen file with the filter it was chosen under.
+    std::deque<std::pair<QString, int>> openPaths;
+    std::deque<QString> savePaths;
     QString lastFilter;
+    QString lastExtension;
+    int shownFilterIndex = -1;
     int openDialogs = 0;
+    int saveDialogs = 0;
 };

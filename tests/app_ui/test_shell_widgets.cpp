@@ -145,6 +145,8 @@ TEST_F(ShellWidgetsTest, ProjectErrorsShowTheirTextsWithTheNameWhereTheyHaveOne)
         {5, "Failed to delete file - 50%s odd.png!"},
         {9, "Name exists or is invalid. Please give another new name."},
         {12, "Failed to load rapi.dll!"},
+        {16, "Project exists!"},
+        {20, "Failed to save project - 50%s odd.png."},
         {22, "Template project 50%s odd.png exists.\nReplace it with the current project?"},
         {24, "No data in device."},
         {25, nullptr},

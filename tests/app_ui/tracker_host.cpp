@@ -24,6 +24,8 @@ class PrintedPrompts : public UiPrompts {
         return kXmbIdOk;
     }
     QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
+    QString OpenFile(QWidget*, const QString&, int*) override { return {}; }
+    QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace

@@ -1,0 +1,39 @@
+// An area-map window as the document and the frame use it: one map of the project (the
+// global map or a raster map) in the track editor's page. The window itself belongs to the
+// area map, which hands its factory in as the frame's FramePaneKind::kAreaMap pane; until it
+// does, CAreaMapStandIn serves.
+#pragma once
+
+#include <QRect>
+#include <string>
+
+#include "app/ui/frame_panes.h"
+
+struct wivMap_C;
+
+class AreaMapWnd_A : public FramePane_A {
+  public:
+    // Null shows no map.
+    virtual void SetMapObject(wivMap_C* map) = 0;
+    virtual wivMap_C* GetMapObject() const = 0;
+    // False, and no picture, for a file that cannot be read as one.
+    virtual bool LoadMapImage(const std::u16string& path) = 0;
+    // A blank picture over the map's extent: the ground under the global map's objects.
+    virtual void CreateBlankImage() = 0;
+    // Takes the extent of the objects on the map.
+    virtual void FitToData() = 0;
+    // Where the picture is drawn; null: the whole window.
+    virtual void SetViewRect(const QRect* rect) = 0;
+    // The whole picture in the view.
+    virtual void FitToWindow() = 0;
+    // One zoom level in.
+    virtual void ZoomIn() = 0;
+    // The view changed: the status and the zoom buttons follow.
+    virtual void AfterViewChange() = 0;
+    virtual void UpdateStatus() = 0;
+    virtual void ToggleAddPoiMode() = 0;
+    virtual void ToggleAreaZoom() = 0;
+    virtual bool HasImage() const = 0;
+    virtual bool IsAddPoiMode() const = 0;
+    virtual bool IsAreaZoomMode() const = 0;
+};

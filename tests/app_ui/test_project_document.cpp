@@ -1,0 +1,602 @@
+// The project document and the project commands in the tracker started in the test's own
+// process: titles, the save question, the project files written and read, the error boxes, the
+// track exports read back by outside tools, the map pages of the track editor, and a recorded
+// session played again by the tracker on a fresh workspace.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cmd_registry.h"
+#include "app/main/tracker_program.h"
+#include "app/prj_cmd_object.h"
+#include "app/program_resources.h"
+#include "app/ui/area_map_wnd.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/morrowvane_app.h"
+#include "app/ui/my_poi_doc.h"
+#include "app/ui/tab_page_wnds.h"
+#include "base/json_reader.h"
+#include "platform/utf16.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_package.h"
+#include "store/projects/project_resources.h"
+#include "store/records/object_records.h"
+#include "tests/app_ui/scripted_prompts.h"
+#include "tests/store/writer_test_util.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+using platform::FromUtf8;
+using platform::ToUtf8;
+using testsupport::ReadBytes;
+using testsupport::RunTool;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+namespace {
+
+constexpr int kNew = CmyPOIDoc::kNewProjectId;
+constexpr int kOpen = CmyPOIDoc::kOpenProjectId;
+constexpr int kSave = CmyPOIDoc::kSaveProjectId;
+constexpr int kSaveAs = CmyPOIDoc::kSaveProjectAsId;
+constexpr int kInsertMap = CTrackEditorPages::kInsertMapId;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// An environment variable set for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const std::string& value) : m_name(name), m_old(Env(name)) {
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() { setenv(m_name, m_old.c_str(), 1); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* m_name;
+    std::string m_old;
+};
+
+wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
+    wivObjList types;
+    wivProjectDB_ListTypes(db, types, nullptr);
+    for (auto* pos = types.GetHeadPosition(); pos;) {
+        auto* type = static_cast<wivType_C*>(types.GetNext(pos));
+        if (wivType_GetObjKind(type) == kind) return type;
+    }
+    return nullptr;
+}
+
+wivGeoPos Pos(double lon, double lat, double alt) {
+    wivGeoPos p;
+    wivGeoPos_Set(p, lon, lat, alt);
+    return p;
+}
+
+wivPoint NoMapPos() {
+    wivPoint p;
+    wivPoint_Set(p, -1, -1);
+    return p;
+}
+
+// A track of three points logged ten seconds apart.
+wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon) {
+    wivLine_C* line = wivLine_Create(db, name, TypeOfKind(db, kKindLine), nullptr, nullptr);
+    const wivTime start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0);
+    wivWayPoint_C* after = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        wivTime at;
+        at.Set(start.Get() + static_cast<uint64_t>(i) * 100000000u);
+        wivLogValues log;
+        log.timeHigh = at.high;
+        log.timeLow = at.low;
+        log.speed = 4.5;
+        after = wivWayPoint_CreateWithLog(db, line, NoMapPos(),
+                                          Pos(lon + i * 0.001, 47.0 + i * 0.0005, 400 + i), nullptr,
+                                          after, wivWayPointValues{}, i, 0, log);
+        EXPECT_NE(after, nullptr);
+    }
+    wivLine_SetStartTime(line, start.high, start.low);
+    wivLine_ComputeLevels(line);
+    return line;
+}
+
+constexpr uint8_t kOneLineText = 0;
+constexpr uint8_t kSeveralLinesText = 12;
+
+// The project "name" with the track "Ridge" and a placemark whose type keeps its text in a
+// one-line field "Description", packed as <folder>/<name>.ulvom.
+std::string MakeProjectFile(const TempFolder& folder, const std::u16string& name) {
+    CProjectMgr manager;
+    InstallProjectResources(manager);
+    manager.InitWorkspace(FromUtf8(folder.File("maker")));
+    EXPECT_EQ(manager.SetWorkspacePath(FromUtf8(folder.File("maker-workspace"))), 0);
+    std::u16string used = name;
+    int32_t code = 0;
+    EXPECT_NE(manager.CreateNewProject(used, code, false), nullptr);
+    wivProjectDB* db = manager.GetActiveDB();
+    AddTrack(db, u"Ridge", 8.5);
+    wivStore* store = db->GetStore();
+    wivType_C* shop =
+        wivStore_CreateType(store, u"Shop", u"shop.png", nullptr, nullptr, kKindPOI, false);
+    wivFieldDef_C* description =
+        wivValD_Create(store, u"Description", shop, kOneLineText, nullptr, false);
+    wivPOI_C* bakery =
+        wivPOI_Create(db, u"Bakery", shop, NoMapPos(), Pos(8.51, 47.01, 410), nullptr, 0);
+    wivVal_CreateIn(store, u"Fresh bread", bakery, description);
+    EXPECT_EQ(manager.SaveActiveProject(), 0);
+    manager.CloseActiveProject();
+    const std::string file = folder.File(ToUtf8(name) + ".ulvom");
+    EXPECT_EQ(ExportProjectPackage(manager, name, FromUtf8(file)), 0);
+    return file;
+}
+
+std::string Workspace() {
+    return Env("HOME") + "/Documents/Fyndel_Workspace/";
+}
+
+std::string Dump(const std::string& database) {
+    std::string out;
+    EXPECT_EQ(RunTool({"sqlite3", database, ".dump"}, &out), 0) << database;
+    return out;
+}
+
+std::string DumpOfProject(const std::string& workspace, const std::string& name) {
+    return Dump(workspace + name + "/ulvouser.poi");
+}
+
+std::unique_ptr<quvoJsonValue_C> Json(const char* text) {
+    quvoJsonReader_C reader;
+    return std::unique_ptr<quvoJsonValue_C>(reader.ParseA(text));
+}
+
+template <class T>
+T* First(const wivObjList& list) {
+    auto* pos = list.GetHeadPosition();
+    return pos ? static_cast<T*>(list.GetNext(pos)) : nullptr;
+}
+
+wivLine_C* LineNamed(const char16_t* name) {
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, name, true);
+    return First<wivLine_C>(lines);
+}
+
+int LineId(const char16_t* name) {
+    const wivLine_C* line = LineNamed(name);
+    return line ? static_cast<int>(line->m_id) : 0;
+}
+
+// The points of a track file as gpsbabel reads them: "lat,lon" lines.
+std::string PointsRead(const std::string& format, const std::string& file) {
+    std::string out;
+    EXPECT_EQ(RunTool({"gpsbabel", "-t", "-i", format, "-f", file, "-o", "csv", "-F", "-"}, &out),
+              0)
+        << format;
+    std::string points;
+    for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
+        const std::string line = out.substr(at, end - at);
+        const size_t second = line.find(',', line.find(',') + 1);
+        points += line.substr(0, second) + "\n";
+    }
+    return points;
+}
+
+class ProjectDocumentTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::QtApp();
+        SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
+    }
+    void TearDown() override {
+        Stop();
+        SetProgramResourceFolder("");
+    }
+
+    // Runs the start-up with the command-line words given after the program name. The web map
+    // is left out: these tests look at the projects, not at the page.
+    void Start(std::vector<std::string> args = {}) {
+        platform_ = std::make_unique<TrackerPlatform>();
+        TrackerParts parts = ProgramParts();
+        parts.panes.erase(FramePaneKind::kWebMap);
+        app_ = std::make_unique<CMorrowvaneApp>(std::move(parts));
+        args.insert(args.begin(), "Dravensor_daze");
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        ASSERT_TRUE(app_->InitInstance(static_cast<int>(argv.size()), argv.data()));
+    }
+    void Stop() {
+        if (!app_) return;
+        app_->ExitInstance();
+        app_.reset();
+        platform_.reset();
+    }
+
+    CMainFrame& Frame() { return *app_->MainFrame(); }
+    CmyPOIDoc& Doc() { return *app_->Document(); }
+    static std::u16string ActiveName() { return CProjectMgr::g_PrjMgr().GetActiveProjectName(); }
+    QString Title() { return Doc().GetTitle(); }
+    void Command(int id) { Frame().RunCommand(id); }
+    // A change of the active project, as the panes announce it.
+    static void Edit() { CEventTrigger::Instance().Fire(0, kEvtDBModified, nullptr); }
+    prjCmdObj_C& Commands() { return *prjCmdObj_C::Instance(); }
+    bool ProjectExists(const std::string& name) {
+        return fs::exists(Workspace() + name + "/ulvouser.poi");
+    }
+
+    TempFolder tmp_;
+    ScriptedPrompts prompts_;
+
+  private:
+    std::unique_ptr<TrackerPlatform> platform_;
+    std::unique_ptr<CMorrowvaneApp> app_;
+};
+
+}  // namespace
+
+// The first Save asks for the file, the next one writes the same file without asking; Save As
+// always asks. Saving Trip as Holiday.ulvom goes on with the workspace project Holiday.
+TEST_F(ProjectDocumentTest, SaveAsksOnceSaveAsAlwaysAndTheFileNamesTheProject) {
+    Start();
+    EXPECT_EQ(Title(), "Untitled");
+    EXPECT_EQ(Frame().windowTitle(), "Untitled - Pellamoor Dravensor daze");
+    Commands().SaveProjectAs(u"Trip");
+    Edit();
+    EXPECT_EQ(Title(), "Trip*");
+
+    const QString trip = QString::fromStdString(tmp_.File("Trip.ulvom"));
+    prompts_.savePaths = {trip};
+    Command(kSave);
+    EXPECT_EQ(prompts_.saveDialogs, 1);
+    EXPECT_EQ(prompts_.lastFilter, "Map File (*.ulvom)|*.ulvom||");
+    EXPECT_EQ(prompts_.lastExtension, "ulvom");
+    EXPECT_EQ(Title(), "Trip");
+    const std::string firstWrite = ReadBytes(trip.toStdString());
+    EXPECT_FALSE(firstWrite.empty());
+
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Second", 9.0);
+    Edit();
+    Command(kSave);
+    EXPECT_EQ(prompts_.saveDialogs, 1);
+    EXPECT_EQ(Title(), "Trip");
+    EXPECT_NE(ReadBytes(trip.toStdString()), firstWrite);
+    EXPECT_NE(DumpOfProject(Workspace(), "Trip").find("Second"), std::string::npos);
+
+    prompts_.savePaths = {QString::fromStdString(tmp_.File("Holiday.ulvom"))};
+    Command(kSaveAs);
+    EXPECT_EQ(prompts_.saveDialogs, 2);
+    EXPECT_EQ(ActiveName(), u"Holiday");
+    EXPECT_EQ(Title(), "Holiday");
+    EXPECT_TRUE(fs::exists(tmp_.File("Holiday.ulvom")));
+    EXPECT_TRUE(ProjectExists("Trip"));
+    EXPECT_NE(DumpOfProject(Workspace(), "Holiday").find("Second"), std::string::npos);
+
+    // A cancelled dialog writes nothing and keeps the project.
+    Command(kSaveAs);
+    EXPECT_EQ(prompts_.saveDialogs, 3);
+    EXPECT_EQ(ActiveName(), u"Holiday");
+    EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// Writing a project file named like another workspace project would replace that project: the
+// user is asked before anything is written, and No changes nothing.
+TEST_F(ProjectDocumentTest, ExportOverAnotherProjectAsksFirst) {
+    Start();
+    Commands().NewProject(u"Other", false);
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Kept", 7.0);
+    Edit();
+    ASSERT_EQ(CProjectMgr::g_PrjMgr().SaveActiveProject(), 0);
+    Commands().NewProject(u"Trip", false);
+    const std::string before = DumpOfProject(Workspace(), "Other");
+    const std::string file = tmp_.File("other.ulvom");
+
+    prompts_.answers = {kXmbIdNo};
+    EXPECT_EQ(Commands().ExportProject(u"Trip", FromUtf8(file))->status, 0);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0], "Project Other exists.\nReplace it with the current project?");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(DumpOfProject(Workspace(), "Other"), before);
+    EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, 0);
+    EXPECT_EQ(ActiveName(), u"Trip");
+    EXPECT_EQ(Title(), "Trip");
+
+    prompts_.answers = {kXmbIdYes};
+    EXPECT_EQ(Commands().ExportProject(u"Trip", FromUtf8(file))->status, kCmdSuccess);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(ActiveName(), u"other");
+    EXPECT_EQ(DumpOfProject(Workspace(), "other").find("Kept"), std::string::npos);
+    EXPECT_FALSE(ProjectExists("Other"));
+}
+
+// The save question before a project is replaced: Cancel, and Yes with a save that did not
+// happen, keep the modified project; No lets the changes go.
+TEST_F(ProjectDocumentTest, TheSaveQuestionDecidesWhetherTheOpeningGoesOn) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    Start();
+    const struct {
+        int answer;
+        bool opened;
+    } cases[] = {{kXmbIdCancel, false}, {kXmbIdYes, false}, {kXmbIdNo, true}};
+    for (const auto& c : cases) {
+        Edit();
+        prompts_.messages.clear();
+        prompts_.answers = {c.answer};
+        prompts_.openPaths = {{QString::fromStdString(trip), 0}};
+        // Yes asks for a file, and the dialog is cancelled.
+        prompts_.savePaths.clear();
+        Command(kOpen);
+        ASSERT_EQ(prompts_.messages.size(), 1u) << c.answer;
+        EXPECT_EQ(prompts_.messages[0], "Save changes to Untitled?");
+        EXPECT_EQ(ActiveName(), c.opened ? u"Trip" : u"Untitled") << c.answer;
+        EXPECT_EQ(Title(), c.opened ? "Trip" : "Untitled*") << c.answer;
+    }
+    EXPECT_EQ(prompts_.saveDialogs, 1);
+    EXPECT_EQ(prompts_.lastFilter, "Project File (*.ulvom)|*.ulvom||");
+
+    // New Project asks the same question.
+    Edit();
+    prompts_.messages.clear();
+    prompts_.answers = {kXmbIdCancel};
+    Command(kNew);
+    EXPECT_EQ(ActiveName(), u"Trip");
+    prompts_.answers = {kXmbIdNo};
+    Command(kNew);
+    EXPECT_EQ(ActiveName(), u"Untitled");
+    EXPECT_EQ(Title(), "Untitled");
+    EXPECT_EQ(prompts_.messages.size(), 2u);
+}
+
+// Opening turns the one-line "Description" field of a placemark type into the several-lines
+// field of that name, keeping its text; the panel tabs show the track list.
+TEST_F(ProjectDocumentTest, OpeningConvertsTheDescriptionField) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    Start();
+    Frame().PanelTabs()->setCurrentIndex(2);
+    EXPECT_EQ(Commands().OpenProject(FromUtf8(trip))->status, kCmdSuccess);
+    EXPECT_EQ(Frame().PanelTabs()->currentIndex(), 0);
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    wivObjList pois;
+    wivProjectDB_ListPOIs(db, pois, nullptr, wivGeoBox());
+    ASSERT_EQ(pois.GetCount(), 1);
+    auto* bakery = First<wivPOI_C>(pois);
+    wivType_C* shop = wivObj_GetType(bakery);
+    wivObjList values;
+    wivObj_ListValues(bakery, values, shop, false);
+    ASSERT_EQ(values.GetCount(), 1);
+    auto* value = First<wivValue_C>(values);
+    EXPECT_EQ(std::u16string(wivVal_GetText(value)), u"Fresh bread");
+    wivFieldDef_C* field = wivVal_GetDef(value);
+    EXPECT_EQ(std::u16string(wivValD_GetName(field)), u"Description");
+    EXPECT_EQ(wivValD_GetObjType(field), kSeveralLinesText);
+}
+
+// A project file that is no package, or is cut short, shows "Failed to open project" and
+// leaves the active project as it was; so does an export into a folder that is missing.
+TEST_F(ProjectDocumentTest, BadProjectFilesLeaveTheActiveProject) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    const std::string whole = ReadBytes(trip);
+    ASSERT_TRUE(WriteBytes(tmp_.File("Cut.ulvom"), whole.substr(0, whole.size() / 2)));
+    ASSERT_TRUE(WriteBytes(tmp_.File("Text.ulvom"), "just some text\n"));
+    Start();
+    for (const char* name : {"Cut.ulvom", "Text.ulvom"}) {
+        prompts_.messages.clear();
+        EXPECT_EQ(Commands().OpenProject(FromUtf8(tmp_.File(name)))->status, 2) << name;
+        ASSERT_EQ(prompts_.messages.size(), 1u) << name;
+        EXPECT_TRUE(prompts_.messages[0].startsWith("Failed to open project - ")) << name;
+        EXPECT_EQ(ActiveName(), u"Untitled") << name;
+        EXPECT_EQ(Title(), "Untitled") << name;
+    }
+
+    prompts_.messages.clear();
+    const std::string missing = tmp_.File("no-such-folder/Trip.ulvom");
+    EXPECT_EQ(Commands().ExportProject(u"Untitled", FromUtf8(missing))->status, 2);
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_TRUE(prompts_.messages[0].startsWith("Fail")) << prompts_.messages[0].toStdString();
+    EXPECT_TRUE(prompts_.messages[0].contains(QString::fromStdString(missing)));
+    EXPECT_EQ(ActiveName(), u"Untitled");
+    EXPECT_FALSE(ProjectExists("Trip"));
+}
+
+// A save whose database commit fails (another program holds a read lock on the working copy)
+// shows project error 20 and reports the failure.
+TEST_F(ProjectDocumentTest, AFailedCommitIsShownAndReported) {
+    Start();
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Unsaved", 8.0);
+    Edit();
+    const std::string working =
+        ToUtf8(CProjectMgr::g_PrjMgr().GetActiveProjectPath()) + "ulvouser.poi";
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* reading = nullptr;
+    ASSERT_EQ(sqlite3_open(working.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM ULVO_WIVLib;", -1, &reading, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+
+    EXPECT_EQ(Commands().SaveProject()->status, 2);
+    EXPECT_EQ(prompts_.messages, std::vector<QString>{"Failed to save project - Untitled."});
+    EXPECT_EQ(Title(), "Untitled*");
+    sqlite3_finalize(reading);
+    sqlite3_close(reader);
+}
+
+// Deleting the active project asks first; deleting another one does not.
+TEST_F(ProjectDocumentTest, DeletingTheActiveProjectAsksFirst) {
+    Start();
+    Commands().NewProject(u"Other", false);
+    Commands().NewProject(u"Trip", false);
+    prompts_.answers = {kXmbIdCancel};
+    EXPECT_FALSE(Commands().DeleteProject(u"Trip"));
+    EXPECT_EQ(prompts_.messages, std::vector<QString>{"Delete current active project - Trip?"});
+    EXPECT_TRUE(ProjectExists("Trip"));
+
+    EXPECT_TRUE(Commands().DeleteProject(u"Other"));
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_FALSE(ProjectExists("Other"));
+
+    prompts_.answers = {kXmbIdOk};
+    EXPECT_TRUE(Commands().DeleteProject(u"Trip"));
+    EXPECT_FALSE(ProjectExists("Trip"));
+    EXPECT_EQ(ActiveName(), u"");
+    EXPECT_EQ(Title(), "Untitled");
+}
+
+// The tracks in GPX, KML and NMEA read back by gpsbabel with the same points; the XML ones are
+// well formed. An unknown format (formats are lower case) writes nothing and says so; ids that
+// name no line are dropped.
+TEST_F(ProjectDocumentTest, ExportTrackWritesWhatOutsideToolsReadBack) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    Start();
+    ASSERT_EQ(Commands().OpenProject(FromUtf8(trip))->status, kCmdSuccess);
+    const int ridge = LineId(u"Ridge");
+    ASSERT_GT(ridge, 0);
+    const std::string expected = "47.00000, 08.50000\n47.00050, 08.50100\n47.00100, 08.50200\n";
+    const struct {
+        const char* ext;
+        const char* reader;  // gpsbabel's format
+        bool xml;
+        bool asks;
+    } cases[] = {{"gpx", "gpx", true, true},
+                 {"kml", "kml", true, true},
+                 {"nmea", "nmea,gpgga=0", false, false}};
+    for (const auto& c : cases) {
+        const std::string file = tmp_.File(std::string("out.") + c.ext);
+        prompts_.messages.clear();
+        prompts_.answers = {kXmbIdNo};
+        const std::string args =
+            std::string("{\"ext\": \"") + c.ext + "\", \"exportFileName\": \"" + file +
+            "\", \"exportTrackIdList\": [99999, " + std::to_string(ridge) + "]}";
+        ASSERT_TRUE(cmdRegistry_C::Instance().Execute(u"exportTrack", *Json(args.c_str())));
+        EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdSuccess) << c.ext;
+        EXPECT_EQ(prompts_.messages.size(), c.asks ? 1u : 0u) << c.ext;
+        EXPECT_EQ(PointsRead(c.reader, file), expected) << c.ext;
+        if (c.xml) {
+            EXPECT_EQ(RunTool({"xmllint", "--noout", file}), 0) << c.ext;
+        }
+    }
+
+    prompts_.messages.clear();
+    prompts_.styles.clear();
+    const std::string file = tmp_.File("upper.gpx");
+    const std::vector<wivLine_C*> lines = {LineNamed(u"Ridge")};
+    EXPECT_EQ(Commands().ExportTrack(u"GPX", FromUtf8(file), lines)->status, 2);
+    EXPECT_EQ(prompts_.messages, std::vector<QString>{"Failed to export track(s)!"});
+    EXPECT_EQ(prompts_.styles[0], kXmbOk | kXmbIconHand);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// Two map images inserted one after the other give two area-map windows; the track editor
+// shows the second, and the selected page of the map tabs stays. An image that can be no map
+// shows error 4. Without a project the command is disabled.
+TEST_F(ProjectDocumentTest, InsertedMapsBecomeTrackEditorPages) {
+    Start();
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(tmp_.File("north.png"))));
+    ASSERT_TRUE(image.save(QString::fromStdString(tmp_.File("south.png"))));
+    ASSERT_TRUE(WriteBytes(tmp_.File("broken.png"), "no picture"));
+    CTabPageWnds* tabs = Frame().MapTabs();
+    tabs->setCurrentIndex(0);
+    const int views = Doc().MapPages().ViewCount();
+    EXPECT_TRUE(Frame().QueryCommand(kInsertMap).enabled);
+
+    prompts_.openPaths = {{QString::fromStdString(tmp_.File("north.png")), 0},
+                          {QString::fromStdString(tmp_.File("south.png")), 5}};
+    Command(kInsertMap);
+    Command(kInsertMap);
+    EXPECT_EQ(prompts_.shownFilterIndex, 0);
+    EXPECT_EQ(Doc().MapPages().ViewCount(), views + 2);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(1), "Track Editor");
+    AreaMapWnd_A* shown = Doc().MapPages().GetActiveMapWnd();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(tabs->widget(1), shown->Widget());
+    EXPECT_TRUE(shown->Widget()->windowTitle().startsWith("south"));
+    EXPECT_TRUE(shown->HasImage());
+    EXPECT_TRUE(Frame().QueryCommand(CTrackEditorPages::kZoom100Id).enabled);
+    EXPECT_EQ(Title(), "Untitled*");
+    EXPECT_TRUE(prompts_.messages.empty());
+
+    // The filter chosen last is the one shown next.
+    const std::string broken = tmp_.File("broken.png");
+    prompts_.openPaths = {{QString::fromStdString(broken), 0}};
+    Command(kInsertMap);
+    EXPECT_EQ(prompts_.shownFilterIndex, 5);
+    ASSERT_FALSE(prompts_.messages.empty());
+    EXPECT_EQ(prompts_.messages.back(),
+              QString::fromStdString("Failed to create map - " + broken + "!"));
+    EXPECT_EQ(Doc().MapPages().ViewCount(), views + 2);
+    EXPECT_EQ(Doc().MapPages().GetActiveMapWnd(), shown);
+
+    prompts_.answers = {kXmbIdOk};
+    ASSERT_TRUE(Commands().DeleteProject(u"Untitled"));
+    EXPECT_FALSE(Frame().QueryCommand(kInsertMap).enabled);
+}
+
+// A session of project commands recorded with -log, played with -play by the tracker on a
+// fresh workspace, gives the same projects and the same files.
+TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    const std::string record = tmp_.File("session.cmd");
+    fs::create_directories(tmp_.File("out"));
+    Start({"-log:" + record});
+    ASSERT_EQ(Commands().OpenProject(FromUtf8(trip))->status, kCmdSuccess);
+    ASSERT_EQ(Commands().SaveProjectAs(u"Copy")->status, kCmdSuccess);
+    const std::string ridge = std::to_string(LineId(u"Ridge"));
+    const std::string track = tmp_.File("out/ridge.nmea");
+    ASSERT_TRUE(cmdRegistry_C::Instance().Execute(
+        u"exportTrack", *Json(("{\"ext\": \"nmea\", \"exportFileName\": \"" + track +
+                               "\", \"exportTrackIdList\": [" + ridge + "]}")
+                                  .c_str())));
+    ASSERT_EQ(Commands().ExportProject(u"Copy", FromUtf8(tmp_.File("out/Final.ulvom")))->status,
+              kCmdSuccess);
+    // A new project of the user's, then work on it: the replay must not do it on Final.
+    prompts_.answers = {kXmbIdNo};
+    Command(kNew);
+    ASSERT_EQ(Commands().SaveProjectAs(u"Last")->status, kCmdSuccess);
+    Stop();
+
+    const std::string workspace = Workspace();
+    const std::vector<std::string> projects = {"Trip", "Copy", "Final", "Untitled", "Last"};
+    std::vector<std::string> dumps;
+    for (const std::string& name : projects) dumps.push_back(DumpOfProject(workspace, name));
+    const std::string nmea = ReadBytes(track);
+    EXPECT_FALSE(nmea.empty());
+    fs::remove_all(tmp_.File("out"));
+    fs::create_directories(tmp_.File("out"));
+
+    const std::string home = tmp_.File("replay-home");
+    fs::create_directories(home);
+    const ScopedEnv homeEnv("HOME", home);
+    const ScopedEnv configEnv("XDG_CONFIG_HOME", home + "/.config");
+    const ScopedEnv stateEnv("XDG_STATE_HOME", home + "/.local/state");
+    const ScopedEnv dataEnv("XDG_DATA_HOME", home + "/.local/share");
+    const ScopedEnv resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources");
+    std::string out;
+    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
+    for (size_t i = 0; i < projects.size(); ++i)
+        EXPECT_EQ(DumpOfProject(Workspace(), projects[i]), dumps[i]) << projects[i];
+    EXPECT_EQ(ReadBytes(track), nmea);
+    EXPECT_TRUE(fs::exists(tmp_.File("out/Final.ulvom")));
+}
