@@ -31,6 +31,15 @@ class DialogPrompts : public UiPrompts {
     QStringList OpenFiles(QWidget* owner, const QString& filter) override {
         return QFileDialog::getOpenFileNames(owner, QString(), QString(), DialogFilter(filter));
     }
+    QString SaveFile(QWidget* owner, const QString& fileName, const QString& defaultExtension,
+                     const QString& filter) override {
+        QFileDialog dialog(owner, QString(), QString(), DialogFilter(filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultExtension);
+        dialog.selectFile(fileName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        return dialog.selectedFiles().first();
+    }
 };
 
 UiPrompts* g_prompts = nullptr;

@@ -17,6 +17,10 @@ class UiPrompts {
     // The existing files chosen in an open dialog that allows several; empty when cancelled.
     // filter: "Description|*.A;*.B|...||" lists, letters of the patterns in any case.
     virtual QStringList OpenFiles(QWidget* owner, const QString& filter) = 0;
+    // The file chosen in a save dialog that proposes the name; a name typed without extension
+    // gets the default one. Empty when cancelled.
+    virtual QString SaveFile(QWidget* owner, const QString& fileName,
+                             const QString& defaultExtension, const QString& filter) = 0;
 };
 
 // The prompts in use: the installed ones, else the real dialogs.

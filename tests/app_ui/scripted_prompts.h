@@ -1,5 +1,5 @@
 // Prompts answered by the test: every message is recorded and answered from a list (OK when
-// the list is empty), every open dialog gets the files set beforehand.
+// the list is empty), every open dialog gets the files set beforehand, every save dialog the file.
 #pragma once
 
 #include <QStringList>
@@ -27,6 +27,13 @@ class ScriptedPrompts : public UiPrompts {
         lastFilter = filter;
         return files;
     }
+    QString SaveFile(QWidget*, const QString& fileName, const QString&,
+                     const QString& filter) override {
+        ++saveDialogs;
+        lastFilter = filter;
+        lastFileName = fileName;
+        return saveAs;
+    }
 
     std::vector<QString> messages;
     std::vector<uint32_t> styles;
@@ -34,4 +41,8 @@ class ScriptedPrompts : public UiPrompts {
     QStringList files;
     QString lastFilter;
     int openDialogs = 0;
+    // The file every save dialog chooses; empty cancels.
+    QString saveAs;
+    QString lastFileName;
+    int saveDialogs = 0;
 };

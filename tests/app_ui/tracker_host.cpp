@@ -24,6 +24,9 @@ class PrintedPrompts : public UiPrompts {
         return kXmbIdOk;
     }
     QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
+    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 }  // namespace
