@@ -88,6 +88,8 @@ bool cmdRegistry_C::OpenUnlessScript(uniFile_C& file, const char16_t* path,
                       kPrjMessageOk);
         return false;
     }
+    // A later call starts the file of its path anew: records never go to a file nobody named.
+    file.CloseIfOpen();
     return file.Open(path, uniFile_C::kWrite, uniFile_C::kUtf16LE);
 }
 
@@ -110,11 +112,15 @@ void cmdRegistry_C::RegisterCmdTable(int count, const cmdTableRow_S* rows) {
     for (int i = 0; i < count; ++i) AddCommand(rows[i].name, rows[i].entry);
 }
 
+cmdEntryFn cmdRegistry_C::FindCommand(const char16_t* name) {
+    const Binding* binding = name ? Find(m_names.Intern(name)) : nullptr;
+    return binding ? binding->entry : nullptr;
+}
+
 bool cmdRegistry_C::Execute(const char16_t* name, const quvoJsonValue_C& args) {
-    if (!name) return false;
-    const Binding* binding = Find(m_names.Intern(name));
-    if (!binding) return false;
-    binding->entry(args);
+    const cmdEntryFn entry = FindCommand(name);
+    if (!entry) return false;
+    entry(args);
     return true;
 }
 

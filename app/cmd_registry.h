@@ -45,9 +45,10 @@ class cmdRegistry_C {
 
     // Creates the record and the dump file of the paths that are not null (an empty path or one
     // that cannot be created leaves that file absent, without a message), then the system
-    // record. A record or dump path that names the script about to be played is refused with a
-    // message instead, so that the script is never emptied before it runs. Called once, at
-    // start-up, with the command line's -log, -dump and -play values.
+    // record. A file that an earlier call opened is closed first. A record or dump path that names
+    // the script about to be played is refused with a message instead, so that the script is never
+    // emptied before it runs. Called once, at start-up, with the command line's -log, -dump and
+    // -play values.
     void OpenLogFiles(const char16_t* recordPath, const char16_t* dumpPath,
                       const char16_t* scriptPath = nullptr);
 
@@ -55,6 +56,8 @@ class cmdRegistry_C {
     bool AddCommand(const char16_t* name, cmdEntryFn entry);
     // AddCommand for each row in order; refusals are ignored.
     void RegisterCmdTable(int count, const cmdTableRow_S* rows);
+    // The entry function bound to the name; null when none is.
+    cmdEntryFn FindCommand(const char16_t* name);
     // Runs the command bound to the name; false when none is.
     bool Execute(const char16_t* name, const quvoJsonValue_C& args);
 

@@ -3,6 +3,20 @@
 // and withdraws before the window goes. Until then commands run without touching any window.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "app/progress_runner.h"
+
+// The pages of the panel tabs beside the map, in their order.
+enum PanelTabPage : int32_t {
+    kPanelTrackList = 0,
+    kPanelSpeedAltitude = 1,
+    kPanelPhotoView = 2,
+    kPanelPhotoList = 3,
+    kPanelMediaList = 4,
+};
+
 class MainWndLink_A {
   public:
     virtual ~MainWndLink_A();
@@ -11,6 +25,11 @@ class MainWndLink_A {
     virtual void EndWaitCursor() = 0;
     // Writes the open project's map page anew and shows it, where the window has a map page.
     virtual void WriteMapPage() {}
+    // A progress dialog of the window for a long command, not started yet; null when the window
+    // shows none.
+    virtual std::unique_ptr<ProgressRunner_A> CreateProgress() { return nullptr; }
+    // Brings a page of the panel tabs to the front (PanelTabPage).
+    virtual void SelectPanelTab(int32_t /*page*/) {}
 };
 
 // Null withdraws the window.

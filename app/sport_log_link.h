@@ -11,6 +11,7 @@
 class CSportTrack;
 class CSportUser;
 struct wivLine_C;
+struct wivWayPoint_C;
 
 // Event codes of the sport bus.
 enum SportEventCode : int32_t {
@@ -33,7 +34,8 @@ struct SportUserEvent_S {
 };
 
 // An activity change: the program bus's DBModified operation with its object (a store object,
-// or the activity itself when it was removed).
+// or the activity itself when it was removed: kSportActivityRemoved).
+constexpr int32_t kSportActivityRemoved = 2;
 struct SportChangeEvent_S {
     int32_t operation;
     void* object;
@@ -41,6 +43,9 @@ struct SportChangeEvent_S {
 
 class SportLogLink_A {
   public:
+    // The percent done; false stops the work.
+    using ProgressFn = bool (*)(int32_t percent, void* user);
+
     virtual ~SportLogLink_A();
 
     // Opens the sport database of the workspace; caption is the text its progress shows.
@@ -57,6 +62,20 @@ class SportLogLink_A {
     // The activity's track; null when it has none.
     virtual wivLine_C* GetLine(CSportTrack* activity) = 0;
     virtual void ComputeStatistics(CSportTrack* activity) = 0;
+    virtual std::u16string GetName(CSportTrack* activity) = 0;
+    // Removes the activity from its user and from the sport log; its line stays. The pointer
+    // then only names the activity that was, for the listeners of the sport bus.
+    virtual void DeleteActivity(CSportTrack* activity) = 0;
+    // Cuts the activity's line after the waypoint: the part after it becomes a new line with a
+    // new activity, and the statistics of both are computed again. The new activity; null when
+    // the line cannot be cut there.
+    virtual CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) = 0;
+    // The active user merges the activities into one of that name over one line: the merged
+    // activity, the activities merged gone (their lines other than the merged one are the
+    // caller's to delete). Null when nothing was merged.
+    virtual CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
+                                         const std::u16string& name, ProgressFn progress,
+                                         void* user) = 0;
 };
 
 // The sport log in use; null until the program installs one (the caller keeps it alive).

@@ -1,5 +1,9 @@
 #include "app/sport_log_stand_in.h"
 
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+
 int32_t SportLogStandIn::Open(const std::u16string&, const std::u16string& workspace,
                               const std::u16string&) {
     m_workspace = workspace;
@@ -20,7 +24,8 @@ CSportUser* SportLogStandIn::CreateUser(const std::u16string& name, bool makeAct
 
 CSportTrack* SportLogStandIn::GetSportTrackOfLine(const wivLine_C* line) {
     const auto found = m_activities.find(line);
-    return found == m_activities.end() ? nullptr : found->second.get();
+    if (found != m_activities.end()) return found->second.get();
+    return m_everyTrack && line ? AddActivity(const_cast<wivLine_C*>(line)) : nullptr;
 }
 
 wivLine_C* SportLogStandIn::GetLine(CSportTrack* activity) {
@@ -35,4 +40,42 @@ CSportTrack* SportLogStandIn::AddActivity(wivLine_C* line) {
     std::unique_ptr<CSportTrack>& activity = m_activities[line];
     if (!activity) activity = std::make_unique<CSportTrack>(line);
     return activity.get();
+}
+
+std::u16string SportLogStandIn::GetName(CSportTrack* activity) {
+    const char16_t* name = activity ? wivLine_GetName(activity->GetLine()) : nullptr;
+    return name ? name : u"";
+}
+
+void SportLogStandIn::DeleteActivity(CSportTrack* activity) {
+    const auto found = activity ? m_activities.find(activity->GetLine()) : m_activities.end();
+    if (found == m_activities.end() || found->second.get() != activity) return;
+    m_removed.push_back(std::move(found->second));
+    m_activities.erase(found);
+}
+
+CSportTrack* SportLogStandIn::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) {
+    wivLine_C* added = nullptr;
+    if (!activity || activity->GetLine() != wivWayPoint_GetLine(wp)) return nullptr;
+    if (!wivLine_SplitAt(wp, &added)) return nullptr;
+    activity->ComputeStatistics();
+    CSportTrack* second = AddActivity(added);
+    second->ComputeStatistics();
+    return second;
+}
+
+CSportTrack* SportLogStandIn::MergeActivities(const std::vector<CSportTrack*>& activities,
+                                              const std::u16string& name, ProgressFn progress,
+                                              void* user) {
+    if (activities.empty() || (progress && !progress(0, user))) return nullptr;
+    wivObjList lines;
+    for (CSportTrack* activity : activities) lines.AddTail(activity->GetLine());
+    wivLine_C* merged = wivLine_Merge(lines);
+    if (!merged) return nullptr;
+    for (CSportTrack* activity : activities) DeleteActivity(activity);
+    if (!name.empty()) wivLine_SetName(merged, name.c_str());
+    CSportTrack* result = AddActivity(merged);
+    result->ComputeStatistics();
+    if (progress) progress(100, user);
+    return result;
 }

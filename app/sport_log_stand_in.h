@@ -1,6 +1,7 @@
 // A sport log kept in memory for the time of one run: users, and activities that stand for
-// tracks. The program runs with it until it has a sport database of its own; tests use it to
-// see what the shell hands to the sport log.
+// tracks. The program runs with it until it has a sport database of its own, with every track
+// its own activity; tests use it to see what the shell hands to the sport log. Splitting cuts
+// the line and merging joins the lines in the object store; an activity is named as its line.
 #pragma once
 
 #include <map>
@@ -34,6 +35,10 @@ class CSportTrack {
 
 class SportLogStandIn : public SportLogLink_A {
   public:
+    // With everyTrack each line is an activity the first time it is asked for; otherwise only
+    // the lines given to AddActivity and those that splits and merges make.
+    explicit SportLogStandIn(bool everyTrack = false) : m_everyTrack(everyTrack) {}
+
     int32_t Open(const std::u16string& programFolder, const std::u16string& workspace,
                  const std::u16string& caption) override;
     CSportUser* GetActiveUser() override { return m_active; }
@@ -43,6 +48,12 @@ class SportLogStandIn : public SportLogLink_A {
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
     void ComputeStatistics(CSportTrack* activity) override;
+    std::u16string GetName(CSportTrack* activity) override;
+    void DeleteActivity(CSportTrack* activity) override;
+    CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) override;
+    CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
+                                 const std::u16string& name, ProgressFn progress,
+                                 void* user) override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);
@@ -50,8 +61,11 @@ class SportLogStandIn : public SportLogLink_A {
     const std::u16string& OpenedWorkspace() const { return m_workspace; }
 
   private:
+    bool m_everyTrack;
     std::vector<std::unique_ptr<CSportUser>> m_users;
     CSportUser* m_active = nullptr;
     std::map<const wivLine_C*, std::unique_ptr<CSportTrack>> m_activities;
+    // Removed activities stay until the end, so that their pointers never lead to freed memory.
+    std::vector<std::unique_ptr<CSportTrack>> m_removed;
     std::u16string m_workspace;
 };

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/long_track_project.h"
 #include "store/values/zoom_levels.h"
 
 namespace {
@@ -23,20 +24,12 @@ struct Track {
     std::vector<double> lon, lat;
 };
 
-// A track as a logger records it: one point a second at walking to cycling speed, with
-// smooth turns and some noise.
+// A track as a logger records it.
 Track Recorded(size_t n) {
-    std::mt19937 rng(7);
-    std::normal_distribution<double> turn(0, 0.3), noise(0, 2e-5), pace(0, 0.2);
     Track t;
-    double x = 11.5, y = 48.1, heading = 0, speed = 1e-4;
-    for (size_t i = 0; i < n; ++i) {
-        heading += turn(rng);
-        speed = std::clamp(speed * (1 + pace(rng) * 0.1), 2e-5, 3e-4);
-        x += speed * std::cos(heading) + noise(rng);
-        y += speed * std::sin(heading) + noise(rng);
-        t.lon.push_back(x);
-        t.lat.push_back(y);
+    for (const auto& [lon, lat] : longtrack::RecordedPositions(n)) {
+        t.lon.push_back(lon);
+        t.lat.push_back(lat);
     }
     return t;
 }

@@ -2,6 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/records/store_db.h"
@@ -19,25 +24,12 @@ Point PointAt(uint32_t i) {
             10.0 + (i % 50) * 0.5, 30000000u,       i * 10000000u};
 }
 
-bool Exec(sqlite3* db, const char* sql) {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
-
-}  // namespace
-
-namespace longtrack {
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-std::u16string U16(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-double WriteProject(const std::string& path, uint32_t n) {
-    std::u16string wpath = U16(path);
-    Clock::time_point start = Clock::now();
+// The project file of one line through the points, point i (from 1) taking the values of
+// PointAt(i) but for the position, which is at(i).
+template <class At>
+double WriteLine(const std::string& path, uint32_t n, At at) {
+    std::u16string wpath = longtrack::U16(path);
+    longtrack::Clock::time_point start = longtrack::Clock::now();
     wivStore store;
     if (!store.Open(wivKindTable(), wpath.c_str(), nullptr)) return -1;
     bool reused = false;
@@ -58,8 +50,9 @@ double WriteProject(const std::string& path, uint32_t n) {
         wp->fNextID = i < n ? i + 1 : 0;
         wp->fGPSLogID = log->m_id;
         wp->fPosX = wp->fPosY = -1;
-        wp->fLongitude = p.lon;
-        wp->fLatitude = p.lat;
+        const std::pair<double, double> pos = at(i, p);
+        wp->fLongitude = pos.first;
+        wp->fLatitude = pos.second;
         wp->fAltitude = p.alt;
         wp->fOrder = static_cast<int32_t>(i);
         wp->fTemperature = wp->fMBar = wp->fBPM = wp->fRPM = wp->fMBarAlti = wp->fRPMSpeed =
@@ -68,7 +61,49 @@ double WriteProject(const std::string& path, uint32_t n) {
     }
     if (!store.Commit()) return -1;
     store.Close();
-    return Seconds(start);
+    return longtrack::Seconds(start);
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace
+
+namespace longtrack {
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+std::vector<std::pair<double, double>> RecordedPositions(size_t n) {
+    std::mt19937 rng(7);
+    std::normal_distribution<double> turn(0, 0.3), noise(0, 2e-5), pace(0, 0.2);
+    std::vector<std::pair<double, double>> out;
+    out.reserve(n);
+    double x = 11.5, y = 48.1, heading = 0, speed = 1e-4;
+    for (size_t i = 0; i < n; ++i) {
+        heading += turn(rng);
+        speed = std::clamp(speed * (1 + pace(rng) * 0.1), 2e-5, 3e-4);
+        x += speed * std::cos(heading) + noise(rng);
+        y += speed * std::sin(heading) + noise(rng);
+        out.emplace_back(x, y);
+    }
+    return out;
+}
+
+double WriteProject(const std::string& path, uint32_t n) {
+    return WriteLine(path, n,
+                     [](uint32_t, const Point& p) { return std::make_pair(p.lon, p.lat); });
+}
+
+double WriteRecordedProject(const std::string& path, uint32_t n) {
+    const std::vector<std::pair<double, double>> positions = RecordedPositions(n);
+    return WriteLine(path, n, [&positions](uint32_t i, const Point&) { return positions[i - 1]; });
 }
 
 double WriteBaseline(const std::string& path, uint32_t n) {

@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "app/cmd_object.h"
+#include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/sport_log_stand_in.h"
@@ -30,12 +31,14 @@ int ShowCoreMessage(const std::u16string& text, int style) {
 }  // namespace
 
 TrackerParts ProgramParts() {
-    static SportLogStandIn sportLog;
+    // Until the program has a sport database, every track is an activity of its own.
+    static SportLogStandIn sportLog(true);
     static PhotoLibraryStandIn photoLibrary;
     TrackerParts parts;
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
         []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
     };
     // The photo library hands itself to the map once it exists; until then the map has no photos.

@@ -20,6 +20,7 @@
 #include "app/bar_resources.h"
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
+#include "app/ui/cmd_progress_dialog.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/splitter_wnd.h"
 #include "app/ui/status_bar.h"
@@ -476,6 +477,14 @@ void CMainFrame::EndWaitCursor() {
 
 void CMainFrame::WriteMapPage() {
     if (FramePane_A* map = Pane(FramePaneKind::kWebMap)) map->WriteMapPage();
+}
+
+std::unique_ptr<ProgressRunner_A> CMainFrame::CreateProgress() {
+    return std::make_unique<CCmdProgressDlg>();
+}
+
+void CMainFrame::SelectPanelTab(int32_t page) {
+    if (m_panelTabs && page >= 0 && page < m_panelTabs->count()) m_panelTabs->setCurrentIndex(page);
 }
 
 // --- Commands ---------------------------------------------------------------------------------

@@ -118,6 +118,8 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void WriteMapPage() override;
+    std::unique_ptr<ProgressRunner_A> CreateProgress() override;
+    void SelectPanelTab(int32_t page) override;
 
   signals:
     // The window was closed and its state saved: the program ends.

@@ -160,6 +160,41 @@ bool SetGeoFields(wivObject_C* obj, const wivGeoPos& pos) {
     return changed;
 }
 
+// The last waypoint before wp shown at the level, searched leaf by leaf backwards from wp's own
+// leaf. Every leaf begins with a waypoint that the level computation shows at every level, so
+// the search seldom leaves that leaf, where a walk from the line's start would cross the whole
+// line. complete is false when the leaves do not lead to wp (the tree does not match the chain).
+wivWayPoint_C* PrevShownInLeaves(const wivLine_C* line, const wivWayPoint_C* wp, int level,
+                                 bool* complete) {
+    *complete = false;
+    const wivSegment* own = wp->m_leaf;
+    if (!own || !line->m_group || own->m_parent != line->m_group) return nullptr;
+    for (const wivSegment* leaf = own; leaf; leaf = leaf->m_prev) {
+        // An earlier leaf's last waypoint is the first of the leaf after it, already searched.
+        const wivWayPoint_C* stop = leaf == own ? wp : leaf->m_lastWP;
+        wivWayPoint_C* shown = nullptr;
+        bool reached = false;
+        wivWayPoint_C* cur = leaf->m_firstWP;
+        uint32_t limit = cur ? wivWayPoint_ChainLimit(cur) : 0;
+        while (cur && limit-- > 0) {
+            if (cur == stop) {
+                reached = true;
+                break;
+            }
+            if (LevelShown(cur, level)) shown = cur;
+            if (cur == leaf->m_lastWP) break;
+            cur = wivWayPoint_GetNext(cur, kLevelNone);
+        }
+        if (!reached) return nullptr;
+        if (shown) {
+            *complete = true;
+            return shown;
+        }
+    }
+    *complete = true;
+    return nullptr;
+}
+
 }  // namespace
 
 // --- Creation and deletion ------------------------------------------------------------------
@@ -407,6 +442,11 @@ wivWayPoint_C* wivWayPoint_GetPrev(const wivWayPoint_C* wp, int level) {
         if (wivWayPoint_C* prev = wivSegment_PrevWayPoint(wp->m_leaf, wp)) return prev;
         if (wp->m_leaf->m_prev) return wivSegment_PrevWayPoint(wp->m_leaf->m_prev, wp);
         return nullptr;
+    }
+    if (level != kLevelNone) {
+        bool complete = false;
+        wivWayPoint_C* shown = PrevShownInLeaves(line, wp, level, &complete);
+        if (complete) return shown ? shown : wivLine_GetFirstWayPoint(line);
     }
     wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
     wivWayPoint_C* found = level == kLevelNone ? nullptr : first;

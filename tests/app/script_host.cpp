@@ -2,6 +2,11 @@
 // -log, -dump and -play, the trace, the undo and redo commands, and a few commands of its own
 // that edit a history of named steps. What runs is printed, one line each, and so are the
 // messages meant for the user.
+//
+// With -workspace:FOLDER and -project:NAME it works on that project of the workspace
+// FOLDER/ws, with a map shown at -zoom:LEVEL (beyond the track points' levels without one): the
+// track commands run on it, -session makes a session of map edits through the command
+// methods before the script plays, and the project is saved at the end.
 #include <cstdio>
 #include <string>
 
@@ -10,9 +15,11 @@
 #include "app/debug_dump_file.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
+#include "base/c_string.h"
 #include "base/cmd_line_parser.h"
 #include "platform/utf16.h"
 #include "store/projects/prj_message.h"
+#include "tests/app/map_edit_session.h"
 
 namespace {
 
@@ -76,9 +83,25 @@ int main(int argc, char** argv) {
     CDebugDumpFile::Instance().WriteLine(u">>ParseCommandLine\n");
     trackCmdObj_C::Instance()->RegisterCmdTable();
     registry.RegisterCmdTable(2, g_rows);
+    const char16_t* workspace = parser.GetVal(u"workspace");
+    const char16_t* project = parser.GetVal(u"project");
+    const char16_t* zoom = parser.GetVal(u"zoom");
+    if (workspace && project &&
+        !OpenSessionProject(workspace, project, zoom ? quvoWtoi(zoom) : 18)) {
+        Print(u"project not opened");
+        return 1;
+    }
+    if (parser.HasKey(u"session") && !RunMapEditSession()) {
+        Print(u"session not run");
+        return 1;
+    }
     if (const char16_t* script = parser.GetVal(u"play")) {
         cmdRegistry_C::SetPlayingScript(true);
         registry.PlayScript(script);
+    }
+    if (workspace && project && !SaveSessionProject()) {
+        Print(u"project not saved");
+        return 1;
     }
     CDebugDumpFile::Instance().WriteLine(u">>ExitInstance\n");
     return 0;

@@ -210,3 +210,23 @@ TEST_F(MainFrameTest, TimeZoneControlsShowTheOptions) {
     EXPECT_EQ(other.TimeZoneCombo()->currentIndex(), -1);
     EXPECT_FALSE(other.DaylightSavingBox()->isChecked());
 }
+
+// Commands bring a page of the panel tabs to the front by its number; a number of no page
+// changes nothing. Their progress dialogs come from the frame.
+TEST_F(MainFrameTest, CommandsChoosePanelPagesAndGetProgressDialogs) {
+    CMainFrame& frame = Create();
+    MainWndLink_A& link = frame;
+    link.SelectPanelTab(kPanelMediaList);
+    EXPECT_EQ(frame.PanelTabs()->currentIndex(), 4);
+    link.SelectPanelTab(kPanelPhotoList);
+    EXPECT_EQ(frame.PanelTabs()->tabText(frame.PanelTabs()->currentIndex()), "Photo List");
+    link.SelectPanelTab(5);
+    link.SelectPanelTab(-1);
+    EXPECT_EQ(frame.PanelTabs()->currentIndex(), 3);
+    std::unique_ptr<ProgressRunner_A> progress = link.CreateProgress();
+    ASSERT_NE(progress, nullptr);
+    progress->SetTitle(u"Add Photos...");
+    progress->Start();
+    EXPECT_FALSE(progress->IsCancelled());
+    progress->Close();
+}

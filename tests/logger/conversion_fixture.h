@@ -40,12 +40,6 @@ struct Progress {
     }
 };
 
-struct Document : prjDocListener_A {
-    bool IsModified() const override { return true; }
-    void SetModifiedFlag(bool) override {}
-    void ShowMessage(const char16_t*) override {}
-};
-
 // Local times are those of a zone two hours ahead of UTC in July.
 class ConversionTest : public testing::Test {
   protected:
@@ -85,7 +79,7 @@ class ConversionTest : public testing::Test {
 
     testsupport::TempFolder dir_;
     CProjectMgr mgr_;
-    Document document_;
+    storetest::ModifiedDocument document_;
     std::string oldTz_;
     bool hadTz_ = false;
     wivProjectDB* db = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "store/projects/project_doc_listener.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 
@@ -63,6 +64,14 @@ inline std::string Narrow(const char16_t* s) {
     for (; s && *s; ++s) out += static_cast<char>(*s);
     return out;
 }
+
+// A document that always has changes to save and shows no messages, for tests that run the
+// project manager without the application.
+struct ModifiedDocument : prjDocListener_A {
+    bool IsModified() const override { return true; }
+    void SetModifiedFlag(bool) override {}
+    void ShowMessage(const char16_t*) override {}
+};
 
 // Collects the text of every statement the connection starts.
 class StatementLog {

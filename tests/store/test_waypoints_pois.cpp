@@ -214,6 +214,38 @@ TEST(WayPoints, WalksAtAZoomLevel) {
     EXPECT_EQ(wps[0], wivWayPoint_GetPrev(wps[2], 3));  // the line's first when none qualifies
 }
 
+// Across the leaves of a long line, with levels as the computation leaves them and with levels
+// that hide whole leaves, the walk back finds what a walk from the line's start finds.
+TEST(WayPoints, WalkBackAtALevelAgreesWithAWalkFromTheStart) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    p.Append(line, linetest::Wander(1200, 11));
+    wivLine_ComputeLevels(line);
+    const std::vector<wivWayPoint_C*> chain = linetest::ChainOf(line);
+    ASSERT_GT(wivLine_GetGroup(line)->m_childCount, 2);
+    for (bool hideLeaves : {false, true}) {
+        if (hideLeaves) {
+            unsigned s = 5;
+            // Random levels, then none at all across the second leaf, its first point included.
+            for (size_t i = 1; i < 1040; ++i) {
+                s = s * 1103515245u + 12345u;
+                chain[i]->m_level = i > 480 ? -1 : int((s >> 16) % 19) - 1;
+            }
+        }
+        for (int level : {0, 9, 17}) {
+            wivWayPoint_C* expected = chain[0];
+            for (size_t i = 1; i < chain.size(); ++i) {
+                // Every fourth point, and the points around the leaves' boundaries.
+                if (i % 4 == 0 || i % 511 < 2 || i % 511 == 510)
+                    ASSERT_EQ(expected, wivWayPoint_GetPrev(chain[i], level))
+                        << "point " << i << " level " << level << " hidden " << hideLeaves;
+                const int l = wivWayPoint_GetLevel(chain[i]);
+                if (l != -1 && l <= level) expected = chain[i];
+            }
+        }
+    }
+}
+
 TEST(WayPoints, AttachedViewPoints) {
     Project p;
     wivLine_C* line = p.NewLine();

@@ -438,7 +438,10 @@ TEST_F(MapPane, ProjectTextsStayTextAndSendNothing) {
                   QString::fromStdU16String(names[id - 2]));
         // The popup shows the description as typed.
         Js(QStringLiteral("gvoMapView.marker(%1).openPopup()").arg(id));
-        EXPECT_TRUE(Js(QStringLiteral("document.querySelector('.gmv-memo').textContent"))
+        // Read this marker's own popup: the one closed before fades out a while.
+        EXPECT_TRUE(Js(QStringLiteral("gvoMapView.marker(%1).getPopup().getElement()"
+                                      ".querySelector('.gmv-memo').textContent")
+                           .arg(id))
                         .toString()
                         .startsWith(QString::fromStdU16String(names[id - 2]).left(10)));
     }

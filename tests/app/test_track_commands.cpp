@@ -1,0 +1,548 @@
+// The track and map-object commands: removals, moves, properties, split and merge, through
+// their script entries and their methods, with undo and redo of every move and removal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/undo_object_ref.h"
+#include "store/objects/field_value.h"
+#include "store/objects/type_record.h"
+#include "store/objects/visual_style.h"
+#include "tests/app/map_edit_fixture.h"
+
+using maptest::MapEditTest;
+using maptest::Name;
+using maptest::Narrow;
+using maptest::Pos;
+using maptest::RecordTail;
+using maptest::RunLine;
+using maptest::U16;
+
+namespace {
+
+const char* WordOf(const wivObject_C* obj) {
+    return obj->m_kind == kKindPOI ? "placemark" : obj->m_kind == kKindWP ? "waypoint" : "track";
+}
+
+// {"objectType": ..., "objectId": ...} of the object.
+std::string Ref(const wivObject_C* obj) {
+    return std::string("{\"objectType\": \"") + WordOf(obj) +
+           "\", \"objectId\": " + std::to_string(obj->m_id) + "}";
+}
+
+std::u16string RemoveLine(const std::vector<wivObject_C*>& objects) {
+    std::string list;
+    for (const wivObject_C* obj : objects) list += (list.empty() ? "" : ", ") + Ref(obj);
+    return U16("removeObject({\"objectAry\": [" + list + "]});");
+}
+
+class TrackCommands : public MapEditTest {};
+
+}  // namespace
+
+// Each removal by script leaves the project as listed and announces it; one undo gives back
+// everything the call removed, and one redo takes it away again.
+TEST_F(TrackCommands, RemovalsAndTheirUndo) {
+    struct Case {
+        const char* name;
+        int zoom;
+        std::vector<int> levels;  // of the six points of track A
+        // Picks the objects of objectAry from track A's points, track A, and placemarks P1..P3.
+        std::vector<wivObject_C*> (*pick)(const std::vector<wivWayPoint_C*>&, wivLine_C*,
+                                          const std::vector<wivPOI_C*>&);
+        std::vector<std::string> linesAfter;  // name and number of points
+        std::vector<std::string> placemarksAfter;
+        std::vector<std::string> events;  // with A for track A's line, P1.. for placemarks
+    };
+    using PointList = std::vector<wivWayPoint_C*>;
+    using Pois = std::vector<wivPOI_C*>;
+    const Case cases[] = {
+        {"a point that leaves one shown point takes the track",
+         3,
+         {0, 5, 5, 5, 5, 0},
+         [](const PointList& a, wivLine_C*, const Pois&) {
+             return std::vector<wivObject_C*>{a[5]};
+         },
+         {"B 3"},
+         {"P1", "P2", "P3"},
+         {"Activity 2", "DBModified 2 A"}},
+        {"a point takes the points hidden around it",
+         3,
+         {0, 5, 0, 5, 5, 0},
+         [](const PointList& a, wivLine_C*, const Pois&) {
+             return std::vector<wivObject_C*>{a[3]};
+         },
+         {"A 4", "B 3"},
+         {"P1", "P2", "P3"},
+         {"DBModified 5 A"}},
+        {"three placemarks, the last of the list first",
+         17,
+         {0, 0, 0, 0, 0, 0},
+         [](const PointList&, wivLine_C*, const Pois& p) {
+             return std::vector<wivObject_C*>{p[0], p[1], p[2]};
+         },
+         {"A 6", "B 3"},
+         {},
+         {"DBModified 4 P3", "DBModified 4 P2", "DBModified 4 P1"}},
+        {"a track listed after its own points",
+         17,
+         {0, 0, 0, 0, 0, 0},
+         [](const PointList& a, wivLine_C* line, const Pois&) {
+             return std::vector<wivObject_C*>{line, a[1], a[2]};
+         },
+         {"B 3"},
+         {"P1", "P2", "P3"},
+         {"Activity 2", "DBModified 2 A"}},
+        {"a track listed before its own points",
+         17,
+         {0, 0, 0, 0, 0, 0},
+         [](const PointList& a, wivLine_C* line, const Pois&) {
+             return std::vector<wivObject_C*>{a[1], line};
+         },
+         {"B 3"},
+         {"P1", "P2", "P3"},
+         {"Activity 2", "DBModified 2 A"}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshProject(u"Case" + U16(std::to_string(++round)));
+        wivLine_C* a = Track(u"A", 6);
+        Track(u"B", 3, 9.0);
+        const Pois pois = {Placemark(u"P1", 8.1, 47.1), Placemark(u"P2", 8.2, 47.2),
+                           Placemark(u"P3", 8.3, 47.3)};
+        const PointList points = Points(a);
+        for (size_t i = 0; i < points.size(); ++i) points[i]->m_level = c.levels[i];
+        viewport.zoom = c.zoom;
+        const std::vector<std::string> before = State();
+        const std::vector<std::string> names = {Name(a), Name(pois[0]), Name(pois[1]),
+                                                Name(pois[2])};
+        events->Take();
+
+        const RecordTail record;
+        const cmdResult_S* result = RunLine(RemoveLine(c.pick(points, a, pois)));
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(kCmdSuccess, result->status);
+        EXPECT_EQ(1u, record.Lines().size());
+        std::vector<std::string> lines;
+        for (const std::string& name : LineNames()) {
+            lines.push_back(name + " " + std::to_string(Points(LineNamed(name)).size()));
+        }
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(c.linesAfter, lines);
+        std::vector<std::string> placemarks = PlacemarkNames();
+        std::sort(placemarks.begin(), placemarks.end());
+        EXPECT_EQ(c.placemarksAfter, placemarks);
+        std::vector<std::string> heard;
+        for (std::string e : events->Take()) {
+            for (size_t i = 0; i < names.size(); ++i) {
+                const std::string label = i == 0 ? "A" : "P" + std::to_string(i);
+                if (e.size() > names[i].size() &&
+                    e.compare(e.size() - names[i].size(), names[i].size(), names[i]) == 0) {
+                    e.replace(e.size() - names[i].size(), names[i].size(), label);
+                }
+            }
+            heard.push_back(e);
+        }
+        EXPECT_EQ(c.events, heard);
+        const std::vector<std::string> after = State();
+
+        EXPECT_EQ(kCmdSuccess, UndoMgr_Undo()->status);
+        EXPECT_EQ(before, State());
+        EXPECT_FALSE(UndoMgr_CanUndo()) << "one step stands for the whole call";
+        EXPECT_EQ(kCmdSuccess, UndoMgr_Redo()->status);
+        EXPECT_EQ(after, State());
+        EXPECT_EQ(kCmdSuccess, UndoMgr_Undo()->status);
+        EXPECT_EQ(before, State());
+    }
+}
+
+// A dragged point takes with it the points hidden between its shown neighbours; undo puts them
+// back in their order with their times and speeds, and the point where it was.
+TEST_F(TrackCommands, DragAtACoarseZoomAndItsUndo) {
+    wivLine_C* a = Track(u"A", 7);
+    std::vector<wivWayPoint_C*> points = Points(a);
+    const int levels[] = {0, 5, 5, 0, 5, 5, 0};
+    for (size_t i = 0; i < points.size(); ++i) points[i]->m_level = levels[i];
+    viewport.zoom = 3;
+    const std::vector<std::string> before = Describe(a);
+    const double alt = points[3]->fAltitude;
+    const RecordTail record;
+    const std::u16string line =
+        U16("moveObject({\"objectType\": \"waypoint\", \"objectId\": " +
+            std::to_string(points[3]->m_id) + ", \"coord\": {\"lat\": 45, \"lng\": 7}});");
+    EXPECT_EQ(kCmdSuccess, RunLine(line)->status);
+    points = Points(a);
+    ASSERT_EQ(3u, points.size());
+    EXPECT_EQ(7.0, points[1]->fLongitude);
+    EXPECT_EQ(45.0, points[1]->fLatitude);
+    EXPECT_EQ(alt, points[1]->fAltitude) << "no altitude given keeps the old one";
+    // The map position comes from the map shown.
+    EXPECT_EQ(187000, points[1]->fPosX);
+    EXPECT_EQ(45000, points[1]->fPosY);
+    EXPECT_EQ(std::vector<std::string>{"DBModified 6 " + Name(a)}, events->Take());
+    ASSERT_EQ(1u, record.Lines().size());
+    EXPECT_EQ(" { \"coord\" :  { \"alt\" : 0 , \"lat\" : 45 , \"lng\" : 7 }  , \"objectId\" : " +
+                  std::to_string(points[1]->m_id) + " , \"objectType\" : \"waypoint\" } ",
+              record.Lines()[0].substr(11, record.Lines()[0].size() - 13));
+
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Describe(a));
+    UndoMgr_Redo();
+    ASSERT_EQ(3u, Points(a).size());
+    EXPECT_EQ(7.0, Points(a)[1]->fLongitude);
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Describe(a));
+}
+
+// A point removed and brought back, removed again and brought back: each time in its place
+// with its logged time and speed, and a step recorded before it still finds the point.
+TEST_F(TrackCommands, PointRemovedAndBroughtBackIsFoundByEarlierSteps) {
+    wivLine_C* a = Track(u"A", 5);
+    const std::vector<std::string> original = Describe(a);
+    wivWayPoint_C* p = Points(a)[2];
+    EXPECT_EQ(kCmdSuccess, track().MoveObject(p, Pos(8.5, 47.5, 900))->status);
+    const std::vector<std::string> moved = Describe(a);
+    std::vector<wivObject_C*> list{Points(a)[2]};
+    EXPECT_EQ(kCmdSuccess, track().RemoveObjects(list)->status);
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(4u, Points(a).size());
+    UndoMgr_Undo();
+    EXPECT_EQ(moved, Describe(a));
+    UndoMgr_Redo();
+    EXPECT_EQ(4u, Points(a).size());
+    UndoMgr_Undo();
+    EXPECT_EQ(moved, Describe(a));
+    // The move was recorded of the point before it was removed and made again.
+    UndoMgr_Undo();
+    EXPECT_EQ(original, Describe(a));
+    EXPECT_EQ(402.0, Points(a)[2]->fAltitude);
+    UndoMgr_Redo();
+    UndoMgr_Redo();
+    EXPECT_EQ(4u, Points(a).size());
+}
+
+// The first point has no shown point before it: undo puts it back at the start.
+TEST_F(TrackCommands, FirstPointComesBackAtTheStart) {
+    wivLine_C* a = Track(u"A", 4);
+    const std::vector<std::string> before = Describe(a);
+    std::vector<wivObject_C*> list{Points(a)[0]};
+    track().RemoveObjects(list);
+    EXPECT_EQ(3u, Points(a).size());
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Describe(a));
+    EXPECT_EQ(Points(a)[0]->m_id, a->f1stWPID);
+}
+
+// A removed track comes back with everything it showed; redo removes the line made again.
+TEST_F(TrackCommands, RemovedTrackComesBackWhole) {
+    wivLine_C* a = Track(u"Morning ride", 5);
+    wivType_C* hikes = wivStore_CreateType(db->GetStore(), u"Hikes", u"hike.png", nullptr, nullptr,
+                                           kKindLine, false);
+    wivLine_SetType(a, hikes);
+    wivVStyle_C* style = wivObj_EnsureOwnVStyle(db->GetStore(), a);
+    wivVStyle_SetColor(style, 10, 20, 30, 255);
+    wivVStyle_SetWidth(style, 4);
+    wivObj_SetField(style, &wivVStyle_C::fVSPattern, 2, true);
+    wivLine_SetStartTime(a, 30000000u, 123456u);
+    wivObj_SetValueByName(hikes, a, u"Description", u"along the lake");
+    const std::vector<std::string> points = Describe(a);
+
+    std::vector<wivObject_C*> list{a};
+    track().RemoveObjects(list);
+    EXPECT_EQ(nullptr, LineNamed("Morning ride"));
+    UndoMgr_Undo();
+    wivLine_C* back = LineNamed("Morning ride");
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ(hikes, wivLine_GetType(back));
+    const wivVStyle_C* look = wivObj_GetVStyle(back);
+    ASSERT_NE(nullptr, look);
+    uint8_t r = 0, g = 0, b = 0;
+    wivVStyle_GetColor(look, &r, &g, &b, nullptr);
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 4, 2}),
+              (std::vector<int>{r, g, b, look->fVSWidth, look->fVSPattern}));
+    uint32_t high = 0, low = 0;
+    ASSERT_TRUE(wivObj_GetStartTimeProps(back, &high, &low));
+    EXPECT_EQ(30000000u, high);
+    EXPECT_EQ(123456u, low);
+    EXPECT_EQ("along the lake", Narrow(wivObj_GetValueByName(hikes, back, u"Description")));
+    EXPECT_EQ(points, Describe(back));
+    events->Take();
+    UndoMgr_Redo();
+    EXPECT_EQ(nullptr, LineNamed("Morning ride"));
+    EXPECT_EQ((std::vector<std::string>{"Activity 2", "DBModified 2 " + Name(back)}),
+              events->Take());
+}
+
+// A removal recorded as undoable happens: a track without an activity goes as well, and so
+// does it on redo; only an activity that was there is announced.
+TEST_F(TrackCommands, TrackWithoutActivityIsRemovedToo) {
+    SportLogStandIn explicitOnly;
+    SetSportLogLink(&explicitOnly);
+    wivLine_C* a = Track(u"A", 3);
+    const std::string name = Name(a);
+    std::vector<wivObject_C*> list{a};
+    track().RemoveObjects(list);
+    EXPECT_EQ(std::vector<std::string>{}, LineNames());
+    EXPECT_EQ(std::vector<std::string>{"DBModified 2 " + name}, events->Take());
+    UndoMgr_Undo();
+    EXPECT_EQ(std::vector<std::string>{"A"}, LineNames());
+    UndoMgr_Redo();
+    EXPECT_EQ(std::vector<std::string>{}, LineNames());
+}
+
+// The steps find their objects by id each time: objects deleted elsewhere are skipped, an id
+// taken over by another object leads to that object only once it is recorded anew, and a
+// project change forgets every object.
+TEST_F(TrackCommands, StepsFindTheirObjectsAtEveryRun) {
+    wivLine_C* a = Track(u"A", 5);
+    std::vector<wivObject_C*> list{Points(a)[2]};
+    track().RemoveObjects(list);
+    // The anchor goes elsewhere: the point has no place to come back to.
+    wivWayPoint_Delete(Points(a)[1]);
+    UndoMgr_Undo();
+    EXPECT_EQ(3u, Points(a).size());
+
+    wivPOI_C* x = Placemark(u"X", 8.1, 47.1);
+    const uint32_t xId = x->m_id;
+    list = {x};
+    track().RemoveObjects(list);
+    wivPOI_C* y = Placemark(u"Y", 8.2, 47.2);
+    ASSERT_EQ(xId, y->m_id) << "the store hands the freed id out again";
+    track().MoveObject(y, Pos(9.0, 48.0));
+    UndoMgr_Undo();  // Y back
+    UndoMgr_Undo();  // X made again, under another id
+    const std::vector<std::string> state = State();
+    EXPECT_EQ((std::vector<std::string>{"placemark X 8.100000,47.100000",
+                                        "placemark Y 8.200000,47.200000"}),
+              std::vector<std::string>(state.begin() + 1, state.end()));
+    UndoMgr_Redo();  // X goes, not Y
+    UndoMgr_Redo();  // Y moves again
+    EXPECT_EQ(std::vector<std::string>{"Y"}, PlacemarkNames());
+    EXPECT_EQ(9.0, wivPOI_GetGeoPos(PlacemarkNamed("Y")).lon);
+
+    EXPECT_GT(g_UndoPOIs.GetCount(), 0u);
+    mgr().CloseActiveProject();
+    EXPECT_EQ(0u, g_UndoPOIs.GetCount());
+    EXPECT_EQ(0u, g_UndoWayPoints.GetCount());
+    EXPECT_EQ(0u, g_UndoLines.GetCount());
+    EXPECT_FALSE(UndoMgr_CanUndo());
+    EXPECT_FALSE(UndoMgr_CanRedo());
+}
+
+// Moving a placemark moves its first photo with it; undo moves only the placemark back.
+TEST_F(TrackCommands, PlacemarkMoveAndItsPhoto) {
+    wivPOI_C* p = Placemark(u"Hut", 8.0, 47.0);
+    photos.AddPhoto(u"/photos/hut.jpg");
+    photos.SetBoundObject(u"/photos/hut.jpg", p, true);
+    EXPECT_EQ(kCmdSuccess, track().MoveObject(p, Pos(8.5, 47.5, 1200))->status);
+    EXPECT_EQ(8.5, wivPOI_GetGeoPos(p).lon);
+    EXPECT_EQ(188500, p->fLongitude) << "the map position follows the map shown";
+    const auto& photo = photos.photos[u"/photos/hut.jpg"];
+    EXPECT_EQ((std::vector<double>{47.5, 8.5, 1200}),
+              (std::vector<double>{photo.lat, photo.lon, photo.ele}));
+    EXPECT_EQ(std::vector<std::string>{"DBModified 0 " + Name(p)}, events->Take());
+    UndoMgr_Undo();
+    EXPECT_EQ(8.0, wivPOI_GetGeoPos(p).lon);
+    EXPECT_EQ(47.0, wivPOI_GetGeoPos(p).lat);
+    EXPECT_EQ(188500, p->fLongitude);
+    EXPECT_EQ(8.5, photo.lon);
+    EXPECT_EQ(std::vector<std::string>{"DBModified 0 -"}, events->Take());
+}
+
+// A removed placemark takes its photos out of the library; undo binds the same files again.
+TEST_F(TrackCommands, RemovedPlacemarkComesBackWithItsPhotos) {
+    wivPOI_C* p = Placemark(u"Hut", 8.0, 47.0);
+    wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(db->GetStore(), p), u"hut.png");
+    for (const char16_t* file : {u"/p/a.jpg", u"/p/b.jpg"}) {
+        photos.AddPhoto(file);
+        photos.SetBoundObject(file, p, true);
+    }
+    const std::string name = Name(p);
+    std::vector<wivObject_C*> list{p};
+    track().RemoveObjects(list);
+    EXPECT_TRUE(photos.photos.empty());
+    EXPECT_EQ((std::vector<std::string>{"PhotoChange 1", "DBModified 4 " + name}), events->Take());
+    UndoMgr_Undo();
+    wivPOI_C* back = PlacemarkNamed("Hut");
+    ASSERT_NE(nullptr, back);
+    EXPECT_EQ("hut.png", Narrow(wivObj_GetVStyle(back)->fVSIconName));
+    EXPECT_EQ((std::vector<std::u16string>{u"/p/a.jpg", u"/p/b.jpg"}),
+              photos.ListPhotosOfObject(back));
+    EXPECT_FALSE(photos.photos[u"/p/a.jpg"].listed);
+    EXPECT_EQ(std::vector<std::string>{"DBModified 3 " + Name(back)}, events->Take());
+}
+
+// objectProperty sets what is given and keeps what is empty; it always announces the
+// placemark.
+TEST_F(TrackCommands, PlacemarkProperties) {
+    struct Case {
+        const char* info;
+        const char* name;
+        const char* description;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {R"({"name": "", "description": "", "iconName": ""})", "Hut", "", "hut.png"},
+        {R"({"name": "Cabin", "description": "by the lake", "iconName": "cabin.png"})", "Cabin",
+         "by the lake", "cabin.png"},
+        {R"({"name": "Cabin", "description": "", "iconName": ""})", "Cabin", "", "cabin.png"},
+        {R"(5)", "Cabin", "", "cabin.png"},
+    };
+    wivPOI_C* p = Placemark(u"Hut", 8.0, 47.0);
+    wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(db->GetStore(), p), u"hut.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.info);
+        const RecordTail record;
+        const cmdResult_S* result =
+            RunLine(U16("objectProperty({\"objectType\": \"placemark\", \"objectId\": " +
+                        std::to_string(p->m_id) + ", \"objectInfo\": " + c.info + "});"));
+        EXPECT_EQ(kCmdSuccess, result->status);
+        EXPECT_EQ(u" { \"return\" : \"true\" } ", result->value.ToString(u"", true));
+        EXPECT_EQ(c.name, Narrow(wivObj_GetName(p)));
+        EXPECT_EQ(c.description,
+                  Narrow(wivObj_GetValueByName(wivObj_GetType(p), p, u"Description")));
+        EXPECT_EQ(c.icon, Narrow(wivObj_GetVStyle(p)->fVSIconName));
+        EXPECT_EQ(std::vector<std::string>{"DBModified 0 " + Name(p)}, events->Take());
+        EXPECT_EQ(1u, record.Lines().size());
+    }
+}
+
+// Splitting discards the history whether or not the track could be cut.
+TEST_F(TrackCommands, SplitClearsTheHistory) {
+    wivLine_C* a = Track(u"A", 6);
+    wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
+    for (bool cuttable : {false, true}) {
+        SCOPED_TRACE(cuttable);
+        track().MoveObject(p, Pos(8.1, 47.1));
+        ASSERT_TRUE(UndoMgr_CanUndo());
+        events->Take();
+        const std::vector<wivWayPoint_C*> points = Points(a);
+        const cmdResult_S* result = track().SplitTrack(cuttable ? points[2] : points.back());
+        EXPECT_FALSE(UndoMgr_CanUndo());
+        if (cuttable) {
+            EXPECT_EQ(kCmdSuccess, result->status);
+            wivLine_C* second = LineNamed("A-2");
+            ASSERT_NE(nullptr, second);
+            EXPECT_EQ(3u, Points(a).size());
+            EXPECT_EQ(3u, Points(second).size());
+            EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect " + Name(second)}),
+                      events->Take());
+        } else {
+            EXPECT_EQ(kCmdFailure, result->status);
+            EXPECT_EQ(6u, Points(a).size());
+            EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect -"}),
+                      events->Take());
+        }
+    }
+}
+
+// Merging joins the tracks that have activities under the first name among them, and discards
+// the history; a track without an activity is not merged and stays.
+TEST_F(TrackCommands, MergeJoinsTheTracksWithActivities) {
+    wivLine_C* late = Track(u"Late", 3, 8.0);
+    wivLine_C* early = Track(u"", 2, 9.0);
+    wivLine_C* other = Track(u"Other", 2, 10.0);
+    wivLine_SetStartTime(late, 30000001u, 0);
+    wivLine_SetStartTime(early, 30000000u, 0);
+    SportLogStandIn explicitOnly;
+    explicitOnly.AddActivity(late);
+    explicitOnly.AddActivity(early);
+    SetSportLogLink(&explicitOnly);
+    track().MoveObject(Placemark(u"P", 8.0, 47.0), Pos(8.1, 47.1));
+    events->Take();
+    const RecordTail record;
+    const cmdResult_S* result = track().MergeTrack({early, other, late});
+    EXPECT_EQ(kCmdSuccess, result->status);
+    EXPECT_FALSE(UndoMgr_CanUndo());
+    std::vector<std::string> names = LineNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"Late", "Other"}), names);
+    EXPECT_EQ(5u, Points(LineNamed("Late")).size());
+    EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect " + Name(early)}),
+              events->Take());
+    EXPECT_EQ(std::vector<std::string>{"mergeTrack( { \"trackIdList\" :  [ " +
+                                       std::to_string(early->m_ownId) + " , " +
+                                       std::to_string(other->m_id) + " , " +
+                                       std::to_string(late->m_ownId) + " ]  } );"},
+              record.Lines());
+    EXPECT_EQ((std::vector<std::string>{"title Merge tracks into one track...",
+                                        "line1 Merge tracks into one track...", "no cancel",
+                                        "start", "close"}),
+              window.progress);
+
+    // Nothing to merge: the sport log gives no merged activity.
+    track().MoveObject(PlacemarkNamed("P"), Pos(8.2, 47.2));
+    result = track().MergeTrack({other});
+    EXPECT_EQ(kCmdNothingDone, result->status);
+    EXPECT_EQ(u" { \"return\" : \"false\" } ", result->value.ToString(u"", true));
+    EXPECT_TRUE(UndoMgr_CanUndo());
+    EXPECT_EQ(2u, LineNames().size());
+}
+
+// Script lines that name nothing, carry the wrong JSON types or make no sense: each ends with
+// its status, is recorded only when it ran, and leaves the project as it was.
+TEST_F(TrackCommands, BadScriptLines) {
+    wivLine_C* a = Track(u"A", 4);
+    wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
+    const std::string P = std::to_string(p->m_id);
+    const std::string L = std::to_string(a->m_id);
+    const std::string W = std::to_string(Points(a)[1]->m_id);
+    const std::string wrapped = std::to_string(4294967296LL + p->m_id);
+    const std::string placemarkAt = "{\"objectType\": \"placemark\", \"objectId\": ";
+    struct Case {
+        std::string line;
+        int32_t status;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"removeObject({\"objectAry\": [" + placemarkAt + "999}]});", kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": [{\"objectType\": \"poi\", \"objectId\": " + P + "}]});",
+         kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": [" + placemarkAt + P +
+             "}, {\"objectType\": \"route\", \"objectId\": 1}]});",
+         kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": " + placemarkAt + P + "}});", kCmdNothingDone, false},
+        {"removeObject({\"objectAry\": [" + placemarkAt + "\"" + P + "\"}]});", kCmdNothingDone,
+         false},
+        {"removeObject({\"objectAry\": [" + placemarkAt + wrapped + "}]});", kCmdNothingDone,
+         false},
+        {"removeObject({\"objectAry\": [7, \"x\", null]});", kCmdNothingDone, false},
+        {"removeObject(garbage);", kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": [7, 45]});", kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": {\"lat\": \"45\", \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": {\"lng\": 7}});", kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + P + ", \"coord\": {\"lat\": 95, \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject(" + placemarkAt + "999, \"coord\": {\"lat\": 45, \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject({\"objectType\": \"route\", \"objectId\": " + L +
+             ", \"coord\": {\"lat\": 45, \"lng\": 7}});",
+         kCmdNothingDone, false},
+        {"moveObject({\"objectType\": \"track\", \"objectId\": " + L +
+             ", \"coord\": {\"lat\": 45, \"lng\": 7}});",
+         kCmdNothingDone, true},
+        {"splitTrack({\"wayPointId\": 999});", kCmdFailure, false},
+        {"splitTrack({\"wayPointId\": \"" + W + "\"});", kCmdFailure, false},
+        {"mergeTrack({\"trackIdList\": [999, \"" + L + "\"]});", kCmdNothingDone, true},
+        {"mergeTrack({\"trackIdList\": " + L + "});", kCmdNothingDone, true},
+        {"objectProperty({\"objectType\": \"track\", \"objectId\": " + L +
+             ", \"objectInfo\": {\"name\": \"X\"}});",
+         kCmdNothingDone, false},
+        {"objectProperty(" + placemarkAt + "999, \"objectInfo\": {\"name\": \"X\"}});",
+         kCmdNothingDone, false},
+    };
+    const std::vector<std::string> before = State();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const RecordTail record;
+        const cmdResult_S* result = RunLine(U16(c.line));
+        ASSERT_NE(nullptr, result);
+        EXPECT_EQ(c.status, result->status);
+        EXPECT_EQ(c.recorded ? 1u : 0u, record.Lines().size());
+        EXPECT_EQ(before, State());
+    }
+    EXPECT_FALSE(UndoMgr_CanUndo());
+}
