@@ -20,6 +20,7 @@
 #include "app/program_resources.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/tab_page_wnds.h"
+#include "app/undo_manager.h"
 #include "base/wide_text_buffer.h"
 #include "platform/settings_files.h"
 #include "store/objects/delete_cascade.h"
@@ -108,19 +109,11 @@ class Panels : public MapPanelsLink_A {
     std::vector<bool> globeViews;
 };
 
-// The program's commands: removals are recorded and done, the globe viewer is counted.
+// The program's globe viewer, counted.
 class Commands : public MapCommandsLink_A {
   public:
-    void RemoveObjects(std::vector<wivObject_C*>& objects) override {
-        for (wivObject_C* object : objects) {
-            removed.push_back(object->m_ownId);
-            wivPOI_Delete(reinterpret_cast<wivPOI_C*>(object));
-        }
-        objects.clear();
-    }
     void ViewInGlobeViewer() override { ++globeViewers; }
 
-    std::vector<uint32_t> removed;
     int globeViewers = 0;
 };
 
@@ -678,10 +671,13 @@ TEST_F(MapPane, TheAddToolMakesAPlacemarkThroughItsDialogAndCancelTakesItAway) {
                 kWaitMs));
         } else {
             // Taken away again through the program's removal, which the user can undo.
-            EXPECT_EQ(programCommands.removed, std::vector<uint32_t>{id});
             EXPECT_TRUE(poi->m_deleted);
             testsupport::ServeEvents(200);
             EXPECT_EQ(Calls().filter(QStringLiteral("onAddPOI")).size(), before);
+            ASSERT_TRUE(UndoMgr_CanUndo());
+            UndoMgr_Undo();
+            EXPECT_NE(wivProjectDB_FindObject(db, kKindPOI, id), nullptr);
+            EXPECT_FALSE(wivProjectDB_FindObject(db, kKindPOI, id)->m_deleted);
         }
         // The tool is used once.
         EXPECT_FALSE(

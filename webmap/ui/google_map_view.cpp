@@ -12,6 +12,7 @@
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/ui_prompts.h"
@@ -22,7 +23,6 @@
 #include "platform/folders.h"
 #include "platform/utf16.h"
 #include "store/exchange/map_page_records.h"
-#include "store/objects/delete_cascade.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
@@ -676,14 +676,9 @@ bool CGoogleMapView::OnCmdUserAddPOI(const PageCommand& cmd) {
     // The dialog may have let the project go meanwhile: the placemark is found again by id.
     wivObject_C* left = Resolve({kPOIKind, id});
     if (!left) return true;
-    if (m_commands) {
-        std::vector<wivObject_C*> objects{left};
-        m_commands->RemoveObjects(objects);
-    } else {
-        wivPOI_Delete(reinterpret_cast<wivPOI_C*>(left));
-        EvtDBModifiedPayload removed{kDBModPOIRemoved, nullptr, id};
-        CEventTrigger::Instance().Fire(m_nListenerId, kEvtDBModified, &removed);
-    }
+    // Taken away as the user's own removal would be, so that undo brings it back.
+    std::vector<wivObject_C*> objects{left};
+    trackCmdObj_C::Instance()->RemoveObjects(objects);
     return true;
 }
 

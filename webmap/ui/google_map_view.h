@@ -71,7 +71,7 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     void SetViewport(MapViewport* viewport) { m_pViewport = viewport; }
     // Null: no dialogs and no destinations (a placemark added on the map is kept as it is).
     void SetPanels(MapPanelsLink_A* panels) { m_panels = panels; }
-    // Null: no globe viewer, and a placemark whose dialog was cancelled is deleted for good.
+    // Null: no globe viewer.
     void SetCommands(MapCommandsLink_A* commands) { m_commands = commands; }
 
     // Wraps the browser in its thin frame, reads the China option and shows the start page.
