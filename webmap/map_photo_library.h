@@ -1,9 +1,10 @@
 // What the map pages need of the photo library, which lives above the web map and hands itself
 // in: how many photos there are, the current photo or media file and what it is bound to, a
 // photo's file, the folder of the copies the pages show, and the page entries of the files
-// attached to a placemark.
+// attached to a placemark, and the time zone in which times are shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CMediaFile;
@@ -28,4 +29,6 @@ class MapPhotoLibrary_A {
     virtual std::u16string GetTempFolder() const = 0;
     // Null: no attached file goes onto a page.
     virtual const wivPageMedia_A* GetPageMedia() const = 0;
+    // The display zone's bias, minutes (UTC = shown time + bias).
+    virtual int32_t GetDisplayBias() const = 0;
 };

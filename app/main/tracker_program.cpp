@@ -1,5 +1,6 @@
 #include "app/main/tracker_program.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <clocale>
 
@@ -17,6 +18,7 @@
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
 #include "store/projects/prj_message.h"
+#include "webmap/ui/google_map_pane.h"
 
 namespace {
 
@@ -61,12 +63,21 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
+    // The photo library hands itself to the map once it exists; until then the map has no photos.
+    parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
+                                             QWidget* parent) -> FramePane_A* {
+        return CGoogleMapPane::Create(container, parent, nullptr);
+    };
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;
 }
 
 int RunTracker(int argc, char** argv, TrackerParts parts) {
+    // The web engine's sandbox refuses to run as root; a user who starts the program as root
+    // gets the map without it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication qt(argc, argv);
     // Numbers are read and written in the C locale, whatever the user's.
     std::setlocale(LC_NUMERIC, "C");

@@ -350,6 +350,8 @@ bool CMainFrame::AddBorderedPane(FramePaneKind kind, CTabPageWnds* container, ui
     FramePane_A* pane = PaneFactoryOf(m_paneFactories, kind)(container, border);
     if (!pane) return false;
     layout->addWidget(pane->Widget());
+    // Choosing the page gives the pane the focus: panes catch up with what they owe then.
+    border->setFocusProxy(pane->Widget());
     container->addTab(border, LocalizedText(titleId));
     m_panes[kind] = pane;
     return true;

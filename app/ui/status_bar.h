@@ -17,6 +17,8 @@ class CMyStatusBar : public QStatusBar {
 
     // Pane 0 is the message pane, pane 1 the location indicator.
     void SetPaneText(int pane, const QString& text);
+    // The pane of a command id (kLocationIndicatorId); -1 when the bar has none.
+    int CommandToIndex(int id) const { return id == kLocationIndicatorId ? 1 : -1; }
     QString PaneText(int pane) const;
 
   private:

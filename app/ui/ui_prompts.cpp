@@ -43,13 +43,14 @@ class DialogPrompts : public UiPrompts {
             *filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
         return dialog.selectedFiles().first();
     }
-    QString SaveFile(QWidget* owner, const QString& filter,
-                     const QString& defaultExtension) override {
+    QString SaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
+                     const QString& fileName) override {
         QFileDialog dialog(owner);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(DialogFilter(filter).split(";;"));
         dialog.setDefaultSuffix(defaultExtension);
+        if (!fileName.isEmpty()) dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().first();
     }

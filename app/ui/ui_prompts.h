@@ -20,11 +20,11 @@ class UiPrompts {
     // The existing file chosen in an open dialog; empty when cancelled. filterIndex, when given,
     // names the filter shown first (0 the first) and receives the one last chosen.
     virtual QString OpenFile(QWidget* owner, const QString& filter, int* filterIndex) = 0;
-    // The file chosen in a save dialog, in a folder that exists, its name ending in the default
-    // extension when it was given without one; replacing a file is confirmed by the dialog.
-    // Empty when cancelled.
+    // The file chosen in a save dialog that proposes fileName (when given), in a folder that
+    // exists, its name ending in the default extension when it was given without one; replacing
+    // a file is confirmed by the dialog. Empty when cancelled.
     virtual QString SaveFile(QWidget* owner, const QString& filter,
-                             const QString& defaultExtension) = 0;
+                             const QString& defaultExtension, const QString& fileName = {}) = 0;
 };
 
 // The prompts in use: the installed ones, else the real dialogs.

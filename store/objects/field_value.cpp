@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/objects/field_definition.h"
+#include "store/objects/poi.h"
 #include "store/objects/record_links.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/store_lists.h"
@@ -205,4 +206,12 @@ const char16_t* wivObj_GetValueByName(wivType_C* type, const wivObject_C* obj,
                                       const char16_t* name) {
     const char16_t* text = wivVal_GetText(wivObj_GetValue(CachedDef(type, obj, name), obj));
     return text ? text : u"";
+}
+
+bool wivObj_SetDescriptionIfChanged(const wivObject_C* obj, const char16_t* text) {
+    if (!obj) return false;
+    wivType_C* type = wivObj_GetType(obj);
+    const std::u16string wanted = text ? text : u"";
+    if (wanted == wivObj_GetValueByName(type, obj, u"Description")) return true;
+    return wivObj_SetValueByName(type, obj, u"Description", wanted.c_str());
 }

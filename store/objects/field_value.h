@@ -43,3 +43,6 @@ bool wivObj_SetValueByName(wivType_C* type, const wivObject_C* obj, const char16
 // u"" when the object has no value.
 const char16_t* wivObj_GetValueByName(wivType_C* type, const wivObject_C* obj,
                                       const char16_t* name);
+// The POI's or line's "Description" (under its own type) set to the text when it differs; true
+// when it is the text afterwards.
+bool wivObj_SetDescriptionIfChanged(const wivObject_C* obj, const char16_t* text);

@@ -322,6 +322,12 @@ bool wivSegment_HasBox(const wivSegment* seg) {
     return seg && BoxIsSet(seg);
 }
 
+bool wivSegment_Meets(const wivSegment* seg, const wivGeoBox& box) {
+    if (!wivSegment_HasBox(seg)) return false;
+    return seg->m_minLon <= box.max.lon && box.min.lon <= seg->m_maxLon &&
+           seg->m_minLat <= box.max.lat && box.min.lat <= seg->m_maxLat;
+}
+
 void wivSegment_RecomputeBounds(wivSegment* leaf) {
     if (!leaf) return;
     wivSegment_ResetBounds(leaf);

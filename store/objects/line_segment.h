@@ -85,6 +85,9 @@ void wivSegment_SetBox(wivSegment* seg, double minLon, double minLat, double max
 // Whether any geographic value of the cached box is set; a box around points on one parallel
 // is set but not valid.
 bool wivSegment_HasBox(const wivSegment* seg);
+// Whether the cached box meets a valid box (touching counts): a segment along one parallel or
+// meridian still covers its points.
+bool wivSegment_Meets(const wivSegment* seg, const wivGeoBox& box);
 // Recomputes a leaf's rectangle and box from its waypoints and marks them valid.
 void wivSegment_RecomputeBounds(wivSegment* leaf);
 // Clears the bounds-valid flag of the segment and of every node above it.

@@ -28,14 +28,6 @@ void ExtendByPlace(wivGeoBox& box, double lon, double lat) {
     if (IsValidLonLat(lon, lat)) wivGeoBox_ExtendByPoint(box, lon, lat);
 }
 
-// Whether a node's cached bounds meet a valid box: a node along one parallel or meridian still
-// covers its points.
-bool NodeMeets(const wivSegment* node, const wivGeoBox& box) {
-    if (!wivSegment_HasBox(node)) return false;
-    return node->m_minLon <= box.max.lon && box.min.lon <= node->m_maxLon &&
-           node->m_minLat <= box.max.lat && box.min.lat <= node->m_maxLat;
-}
-
 // Builds the node and the leaves of every line in id order, with their zoom levels.
 void BuildTree(wivProjectDB* db, wivStore* store) {
     for (auto* obj = wivStore_FirstObject(store, kKindLine); obj;
@@ -184,7 +176,7 @@ int wivProjectDB_QueryObjects(wivProjectDB* db, wivObjList& list, const wivMap_C
                 wivLine_GetBounds(line, bounds);
                 const wivSegment* group = wivLine_GetGroup(line);
                 const bool meets =
-                    group ? NodeMeets(group, box) : wivGeoBox_Intersects(bounds, box);
+                    group ? wivSegment_Meets(group, box) : wivGeoBox_Intersects(bounds, box);
                 if (!meets) continue;
             }
             if (list.AddTail(line)) ++count;
@@ -216,7 +208,7 @@ int wivProjectDB_ListLinesInBox(wivProjectDB* db, utList_C<wivSegment*>& list,
     const bool boxed = wivGeoBox_IsValid(box);
     int count = 0;
     for (wivSegment* node = db->GetRoot()->m_firstChild; node; node = node->m_next) {
-        if (boxed && !NodeMeets(node, box)) continue;
+        if (boxed && !wivSegment_Meets(node, box)) continue;
         if (list.AddTail(node)) ++count;
     }
     return count;

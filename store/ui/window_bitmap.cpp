@@ -1,6 +1,7 @@
 #include "store/ui/window_bitmap.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr int kBitCount = 24;
+constexpr int kJpegQuality = 99;
 
 void Put16(QByteArray& out, int pos, uint16_t v) {
     out[pos] = static_cast<char>(v & 0xFF);
@@ -28,14 +30,14 @@ void Put32(QByteArray& out, int pos, uint32_t v) {
 
 // The whole file: file header, info header, then the rows from the bottom up, each padded to
 // a multiple of four bytes, pixels as blue, green, red.
-QByteArray BmpFile(const QImage& source) {
+bool BmpFile(const QImage& source, QByteArray& out) {
     QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int width = image.width();
     const int height = image.height();
     const int stride = ((width * kBitCount + 31) & ~31) / 8;
     const int imageSize = stride * height;
     const int offset = kFileHeaderSize + kInfoHeaderSize;
-    QByteArray out(offset + imageSize, '\0');
+    out = QByteArray(offset + imageSize, '\0');
     out[0] = 'B';
     out[1] = 'M';
     Put32(out, 2, static_cast<uint32_t>(out.size()));
@@ -56,14 +58,24 @@ QByteArray BmpFile(const QImage& source) {
             row[3 * x + 2] = static_cast<char>(qRed(line[x]));
         }
     }
-    return out;
+    return true;
 }
 
-bool WriteBitmap(QWidget* window, const QString& path, bool whole) {
+bool JpegFile(const QImage& source, QByteArray& out) {
+    const QImage image = source.isGrayscale() ? source.convertToFormat(QImage::Format_Grayscale8)
+                                              : source.convertToFormat(QImage::Format_RGB888);
+    QBuffer buffer(&out);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPG", kJpegQuality);
+}
+
+using Encoder = bool (*)(const QImage&, QByteArray&);
+
+bool WriteWindowFile(QWidget* window, const QString& path, bool whole, Encoder encode) {
     if (!window) return false;
     QPixmap shot = window->grab(whole ? window->rect() : window->contentsRect());
     if (shot.isNull()) return false;
-    QByteArray bytes = BmpFile(shot.toImage());
+    QByteArray bytes;
+    if (!encode(shot.toImage(), bytes)) return false;
     // Written aside and renamed, so a failure leaves no half file behind.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
@@ -74,14 +86,22 @@ bool WriteBitmap(QWidget* window, const QString& path, bool whole) {
     return file.commit();
 }
 
-}  // namespace
-
-void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole) {
+void SaveWindowFile(QWidget* window, const char16_t* path, bool whole, Encoder encode) {
     QString target = path ? QString::fromUtf16(path) : QString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = !target.isEmpty() && WriteBitmap(window, target, whole);
+    bool ok = !target.isEmpty() && WriteWindowFile(window, target, whole, encode);
     QApplication::restoreOverrideCursor();
     if (ok) return;
     std::u16string message = u"Unable to write to file: \n" + target.toStdU16String();
     XMessageBox(window, message.c_str(), nullptr, kXmbOk, nullptr);
+}
+
+}  // namespace
+
+void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole) {
+    SaveWindowFile(window, path, whole, BmpFile);
+}
+
+void SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole) {
+    SaveWindowFile(window, path, whole, JpegFile);
 }

@@ -1,4 +1,4 @@
-// Saves what a window shows as a BMP file.
+// Saves what a window shows as a BMP or JPEG file.
 #pragma once
 
 class QWidget;
@@ -6,3 +6,5 @@ class QWidget;
 // Writes the window's pixels (whole: the widget with its frame; otherwise its contents area)
 // into a 24-bit bottom-up BMP file at path. Failures are shown to the user in a message box.
 void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole);
+// The same as a JPEG file of quality 99 (24-bit colour, or grey when the window is grey).
+void SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole);

@@ -39,10 +39,12 @@ class ScriptedPrompts : public UiPrompts {
         if (filterIndex) *filterIndex = index;
         return path;
     }
-    QString SaveFile(QWidget*, const QString& filter, const QString& extension) override {
+    QString SaveFile(QWidget*, const QString& filter, const QString& extension,
+                     const QString& fileName) override {
         ++saveDialogs;
         lastFilter = filter;
         lastExtension = extension;
+        lastFileName = fileName;
         if (savePaths.empty()) return {};
         const QString path = savePaths.front();
         savePaths.pop_front();
@@ -60,5 +62,6 @@ class ScriptedPrompts : public UiPrompts {
     QString lastExtension;
     int shownFilterIndex = -1;
     int openDialogs = 0;
+    QString lastFileName;
     int saveDialogs = 0;
 };

@@ -189,6 +189,7 @@ const std::vector<std::u16string> kNewProject = {
     u">>m_prjIconListHdl.UpdateListFromIconMgr()",
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
+    u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView",
     u">>End CEventTrigger::ProjectChange",
     u">>end pDoc->NewProject",
     u">>end create a new project",
@@ -209,6 +210,9 @@ class TrackerRunTest : public testing::Test {
 
     TempFolder tmp_;
     ScopedEnv resources_{"GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources"};
+    // The programs show the web map; what its engine keeps until exit is no leak of ours.
+    ScopedEnv leaks_{"LSAN_OPTIONS",
+                     "suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan"};
 };
 
 // Makes the workspace project "Trip" with one track and packs it as a project file.
@@ -248,9 +252,12 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     const ProgramRun run = Start(kHost, {file});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "title: Trip - Pellamoor Dravensor daze\n");
-    EXPECT_EQ(
-        Readable(TraceOf(kHost)),
-        Trace(kStartUp + std::vector<std::u16string>{u">>import ulvom file"} + kClosedByUser));
+    EXPECT_EQ(Readable(TraceOf(kHost)),
+              Trace(kStartUp +
+                    std::vector<std::u16string>{u">>import ulvom file",
+                                                u">>CEventTrigger::ProjectChange/LogChange/"
+                                                u"DestinationFileImport => CGoogleMapView"} +
+                    kClosedByUser));
     EXPECT_FALSE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/Untitled"));
 }
 

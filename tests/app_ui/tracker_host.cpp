@@ -25,7 +25,9 @@ class PrintedPrompts : public UiPrompts {
     }
     QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
     QString OpenFile(QWidget*, const QString&, int*) override { return {}; }
-    QString SaveFile(QWidget*, const QString&, const QString&) override { return {}; }
+    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -15,17 +18,25 @@
 
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/ui/status_bar.h"
 #include "app/ui/tab_page_wnds.h"
+#include "app/undo_manager.h"
 #include "base/wide_text_buffer.h"
 #include "platform/settings_files.h"
+#include "store/objects/delete_cascade.h"
+#include "store/objects/record_links.h"
+#include "store/objects/store_lists.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"
+#include "tests/app_ui/scripted_prompts.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/store/export_fixture.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/file_url.h"
+#include "webmap/map_commands_link.h"
 #include "webmap/map_pane_page.h"
+#include "webmap/map_panels_link.h"
 #include "webmap/map_photo_library.h"
 #include "webmap/map_viewport.h"
 #include "webmap/ui/google_map_view.h"
@@ -60,7 +71,50 @@ class Photos : public MapPhotoLibrary_A {
     std::u16string GetFileName(const CPhoto* photo) const override { return photo->name; }
     std::u16string GetTempFolder() const override { return u"/tmp"; }
     const wivPageMedia_A* GetPageMedia() const override { return nullptr; }
+    int32_t GetDisplayBias() const override { return bias; }
     CPhoto* current = nullptr;
+    int32_t bias = 0;
+};
+
+// The dialogs and destinations of the panels: each dialog answers as told and is recorded.
+class Panels : public MapPanelsLink_A {
+  public:
+    bool EditPlacemark(wivPOI_C* poi) override {
+        edits.push_back(QStringLiteral("poi|%1").arg(poi->m_ownId));
+        return accept;
+    }
+    bool EditDestination(wivPOI_C* poi, int mode) override {
+        edits.push_back(QStringLiteral("dest|%1|%2").arg(poi->m_ownId).arg(mode));
+        return accept;
+    }
+    std::u16string GetCategoryName(int) override { return u"Favourites"; }
+    wivPOI_C* AddDestination(const std::u16string& name, const std::u16string& category,
+                             const std::u16string& text, double latitude,
+                             double longitude) override {
+        added = QString::fromStdU16String(name + u"|" + category + u"|" + text);
+        return wivPOI_Create(db, name.c_str(), type, exporttest::NoMapPos(),
+                             exporttest::Pos(longitude, latitude, 0), nullptr, 0);
+    }
+    void DeleteDestination(wivPOI_C* poi) override {
+        edits.push_back(QStringLiteral("delete|%1").arg(poi->m_ownId));
+        wivPOI_Delete(poi);
+    }
+    void SetGlobeView(bool globe) override { globeViews.push_back(globe); }
+
+    wivProjectDB* db = nullptr;
+    wivType_C* type = nullptr;
+    bool accept = true;
+    QStringList edits;
+    QString added;
+    std::vector<bool> globeViews;
+};
+
+// The program's globe viewer, counted.
+class Commands : public MapCommandsLink_A {
+  public:
+    void ViewInGlobeViewer() override { ++globeViewers; }
+
+    int globeViewers = 0;
 };
 
 // Records every call of the page's functions with its arguments in window.gvoCalls, in every
@@ -127,6 +181,10 @@ class MapPane : public ::testing::Test {
         pane->SetTabContainer(tabs);
         pane->SetScreenCapture(true);
         pane->SetPhotoLibrary(&photos);
+        panels.db = db;
+        panels.type = placeType;
+        pane->SetPanels(&panels);
+        pane->SetCommands(&programCommands);
         ASSERT_TRUE(pane->OnInitDialog());
 
         QWebEngineScript log;
@@ -181,6 +239,14 @@ class MapPane : public ::testing::Test {
         ASSERT_TRUE(WaitForMap());
     }
 
+    int LivePlacemarks() {
+        wivObjList list;
+        wivStore_ListAll(db->GetStore(), list, kKindPOI);
+        int live = 0;
+        for (wivObject_C* poi : wivObjList_Records(list)) live += poi->m_deleted ? 0 : 1;
+        return live;
+    }
+
     static void Fire(int32_t code, void* payload) {
         CEventTrigger::Instance().Fire(kAnonymousSender, code, payload);
     }
@@ -189,6 +255,8 @@ class MapPane : public ::testing::Test {
     testsupport::TempFolder tmp;
     FakeTileServer tiles;
     Photos photos;
+    Panels panels;
+    Commands programCommands;
     wivProjectDB* db = nullptr;
     wivType_C* placeType = nullptr;
     wivType_C* lineType = nullptr;
@@ -502,6 +570,294 @@ TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
     // The page still answers.
     Browser().CallScript("wndZoomTo", {"47.5", "8.01", "12"});
     ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 12; }, kWaitMs));
+}
+
+// --- What the user does on the page -------------------------------------------------------------
+
+// The events of the program bus: sender, code and the object of a selection.
+struct BusLog {
+    BusLog() : key(CEventTrigger::Instance().Register(&OnEvent, this)) {}
+    ~BusLog() { CEventTrigger::Instance().Unregister(key); }
+    static int32_t OnEvent(int32_t sender, int32_t code, void* payload, void* self) {
+        auto* log = static_cast<BusLog*>(self);
+        wivObject_C* object = nullptr;
+        if (code == kEvtObjectSelect || code == kEvtTrackSelect) {
+            object = static_cast<EvtSelectPayload*>(payload)->object;
+        }
+        log->events.push_back({sender, code, object});
+        return 0;
+    }
+    bool Has(int32_t sender, int32_t code, wivObject_C* object) const {
+        for (const Event& e : events) {
+            if (e.sender == sender && e.code == code && e.object == object) return true;
+        }
+        return false;
+    }
+    struct Event {
+        int32_t sender;
+        int32_t code;
+        wivObject_C* object;
+    };
+    int32_t key;
+    std::vector<Event> events;
+};
+
+// A DOM click at a position of the map, as the mouse makes it.
+QString ClickAt(double lat, double lon) {
+    return QStringLiteral(
+               "(function () { var m = gvoMapView.map();"
+               " var p = m.latLngToContainerPoint([%1, %2]);"
+               " var r = m.getContainer().getBoundingClientRect();"
+               " var target = document.elementFromPoint(r.left + p.x, r.top + p.y);"
+               " ['mousedown', 'mouseup', 'click'].forEach(function (type) {"
+               "   target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true,"
+               "     clientX: r.left + p.x, clientY: r.top + p.y, button: 0}));"
+               " }); return target.tagName; })()")
+        .arg(lat, 0, 'f', 8)
+        .arg(lon, 0, 'f', 8);
+}
+
+TEST_F(MapPane, ClicksSelectObjectsForTheRestOfTheProgram) {
+    ShowPane();
+    BusLog bus;
+    Js("gvoMapView.marker(1).getElement().click()");
+    ASSERT_TRUE(
+        WaitFor([&] { return bus.Has(pane->GetListenerId(), kEvtObjectSelect, hut); }, kWaitMs));
+    EXPECT_EQ(Js("gvoMapView.selectedPoi()").toString(), "1");
+    // The middle of the ridge's first leg lies on the line's canvas.
+    Js("gvoMapView.map().closePopup()");
+    Js(ClickAt(47.005, 8.495));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return bus.Has(pane->GetListenerId(), kEvtTrackSelect,
+                           reinterpret_cast<wivObject_C*>(line));
+        },
+        kWaitMs))
+        << commands.join(' ').toStdString();
+    EXPECT_EQ(Js("gvoMapView.selectedLine()").toString(), "1");
+    // The pane's own selections do not come back to the page as calls.
+    testsupport::ServeEvents(200);
+    EXPECT_TRUE(Calls().filter(QStringLiteral("onSelect")).isEmpty())
+        << Calls().join(' ').toStdString();
+    EXPECT_TRUE(commands.contains(QStringLiteral("cmd:onSelectPOI:9:1")));
+    EXPECT_TRUE(commands.contains(QStringLiteral("cmd:onSelectPOI:11:1")));
+}
+
+TEST_F(MapPane, TheAddToolMakesAPlacemarkThroughItsDialogAndCancelTakesItAway) {
+    ShowPane();
+    for (bool accept : {true, false}) {
+        panels.accept = accept;
+        panels.edits.clear();
+        const int before = Calls().filter(QStringLiteral("onAddPOI")).size();
+        Js("document.querySelector('.gmv-tool-add-poi').click()");
+        EXPECT_TRUE(
+            Js("gvoMapView.map().getContainer().classList.contains('gmv-adding')").toBool());
+        Js("gvoMapView.map().fire('click', {latlng: L.latLng(47.01, 8.51)})");
+        ASSERT_TRUE(WaitFor([&] { return !panels.edits.isEmpty(); }, kWaitMs))
+            << commands.join(' ').toStdString();
+        const uint32_t id = panels.edits.first().section('|', 1, 1).toUInt();
+        auto* poi = reinterpret_cast<wivPOI_C*>(wivProjectDB_FindObject(db, kKindPOI, id));
+        ASSERT_NE(poi, nullptr);
+        if (accept) {
+            EXPECT_FALSE(poi->m_deleted);
+            EXPECT_EQ(std::u16string(poi->fName), u"My PlaceMark");
+            EXPECT_NEAR(poi->fRealLati, 47.01, 1e-6);
+            EXPECT_NEAR(poi->fRealLong, 8.51, 1e-6);
+            ASSERT_TRUE(WaitFor(
+                [&] { return Calls().filter(QStringLiteral("onAddPOI")).size() == before + 1; },
+                kWaitMs));
+            ASSERT_TRUE(WaitFor(
+                [&] { return Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(id)).toBool(); },
+                kWaitMs));
+        } else {
+            // Taken away again through the program's removal, which the user can undo.
+            EXPECT_TRUE(poi->m_deleted);
+            testsupport::ServeEvents(200);
+            EXPECT_EQ(Calls().filter(QStringLiteral("onAddPOI")).size(), before);
+            ASSERT_TRUE(UndoMgr_CanUndo());
+            UndoMgr_Undo();
+            EXPECT_NE(wivProjectDB_FindObject(db, kKindPOI, id), nullptr);
+            EXPECT_FALSE(wivProjectDB_FindObject(db, kKindPOI, id)->m_deleted);
+        }
+        // The tool is used once.
+        EXPECT_FALSE(
+            Js("gvoMapView.map().getContainer().classList.contains('gmv-adding')").toBool());
+    }
+}
+
+TEST_F(MapPane, DestinationsAreMadeInTheStoreAndGoWhenTheirDialogIsCancelled) {
+    ShowPane();
+    for (bool accept : {true, false}) {
+        panels.accept = accept;
+        panels.edits.clear();
+        ASSERT_TRUE(
+            pane->DispatchPageCmd(QStringLiteral("cmd:UserAddDest:47.01:8.51:a<b>:c"), nullptr));
+        EXPECT_EQ(panels.added, QStringLiteral("My Destination|Favourites|a\r\nc"));
+        ASSERT_FALSE(panels.edits.isEmpty());
+        const uint32_t id = panels.edits.first().section('|', 1, 1).toUInt();
+        EXPECT_EQ(panels.edits.first(), QStringLiteral("dest|%1|1").arg(id));
+        if (accept) {
+            EXPECT_EQ(panels.edits.size(), 1);
+            ASSERT_TRUE(WaitFor(
+                [&] { return Calls().filter(QStringLiteral("onAddDest")).size() == 1; }, kWaitMs));
+        } else {
+            EXPECT_EQ(panels.edits.last(), QStringLiteral("delete|%1").arg(id));
+        }
+    }
+    // The edit commands open the dialogs on existing placemarks only.
+    panels.edits.clear();
+    const QString texts[] = {"cmd:POIProperyEdit:1",
+                             "cmd:DestProperyEdit:1",
+                             "cmd:POIProperyEdit:999",
+                             "cmd:POIProperyEdit:x",
+                             "cmd:DestProperyEdit:99999999999999",
+                             "cmd:POIProperyEdit:-1"};
+    for (const QString& text : texts) pane->DispatchPageCmd(text, nullptr);
+    EXPECT_EQ(panels.edits, (QStringList{"poi|1", "dest|1|0"}));
+    // The popup's edit button sends the command.
+    Js("gvoMapView.marker(1).openPopup()");
+    Js("document.querySelector('.gmv-popup .gmv-edit').click()");
+    ASSERT_TRUE(WaitFor([&] { return panels.edits.size() == 3; }, kWaitMs));
+    EXPECT_EQ(panels.edits.last(), QStringLiteral("poi|1"));
+}
+
+TEST_F(MapPane, BadCommandsDoNothing) {
+    ShowPane();
+    BusLog bus;
+    const int placemarks = LivePlacemarks();
+    const QString texts[] = {
+        "cmd:UserAddPOI:47",        "cmd:UserAddDest:47",           "cmd:UserAddPOI:abc:def",
+        "cmd:UserAddPOI:1e999:8",   "cmd:onSelectPOI:9:4294967297", "cmd:onSelectPOI:9:77",
+        "cmd:onSelectPOI:10:1",     "cmd:onSelectPOI:x:y",          "cmd:wndZoomTo:a:b:c",
+        "cmd:mapMouseMove:north:8", "cmd:mapMouseMove:95:500",
+    };
+    const int zoom = MapViewport::Instance().GetZoomLevel();
+    for (const QString& text : texts) pane->DispatchPageCmd(text, nullptr);
+    testsupport::ServeEvents(100);
+    EXPECT_TRUE(panels.edits.isEmpty());
+    EXPECT_EQ(LivePlacemarks(), placemarks);
+    EXPECT_TRUE(bus.events.empty());
+    EXPECT_EQ(MapViewport::Instance().GetZoomLevel(), zoom);
+}
+
+TEST_F(MapPane, PanningTheMapMovesTheSharedView) {
+    ShowPane();
+    Js("gvoMapView.map().setView([46.5, 7.25], 11, {animate: false})");
+    ASSERT_TRUE(WaitFor([&] { return MapViewport::Instance().GetZoomLevel() == 11; }, kWaitMs));
+    EXPECT_NEAR(MapViewport::Instance().GetCenterLat(), 46.5, 1e-6);
+    EXPECT_NEAR(MapViewport::Instance().GetCenterLon(), 7.25, 1e-6);
+    // A view the program asked for is not sent back.
+    commands.clear();
+    MapViewport::Instance().SetView(8.5, 47.0, 13, 700, 500);
+    pane->CallWndZoomTo(8.5, 47.0, 13, false);
+    ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 13; }, kWaitMs));
+    testsupport::ServeEvents(200);
+    EXPECT_TRUE(commands.filter(QStringLiteral("wndZoomTo")).isEmpty())
+        << commands.join(' ').toStdString();
+}
+
+TEST_F(MapPane, TheCursorShowsInTheStatusBarAndNearATrackPointInATip) {
+    auto* bar = new CMyStatusBar(&window);
+    ShowPane();
+    const int latLongUnit = g_LatLongUnit;
+    for (int unit : {1, 0}) {
+        g_LatLongUnit = unit;
+        pane->DispatchPageCmd(QStringLiteral("cmd:mapMouseMove:47.5:-8.25"), nullptr);
+        const QString expected =
+            unit ? QStringLiteral(
+                       "Latitude: 47.500000\u00b0 \t Longitude: -8.250000\u00b0            ")
+                 : QStringLiteral(
+                       "Latitude: 47\u00b030'0\"N \t Longitude: 8\u00b015'0\"W            ");
+        EXPECT_TRUE(WaitFor([&] { return bar->PaneText(1) == expected; }, kWaitMs))
+            << bar->PaneText(1).toStdString();
+    }
+    // The page sends the cursor as the mouse moves, at most once a frame.
+    commands.clear();
+    Js("(function () { var m = gvoMapView.map(); for (var i = 0; i < 2000; i++)"
+       " m.fire('mousemove', {latlng: L.latLng(47 + i * 1e-6, 8.5)}); })()");
+    ASSERT_TRUE(WaitFor([&] { return !commands.filter("mapMouseMove").isEmpty(); }, kWaitMs));
+    testsupport::ServeEvents(200);
+    EXPECT_LT(commands.filter("mapMouseMove").size(), 50);
+    EXPECT_EQ(commands.filter("mapMouseMove").last(),
+              QStringLiteral("cmd:mapMouseMove:47.00199900:8.50000000"));
+    // Many moves sent together are shown once, and the pane still answers.
+    g_LatLongUnit = 1;
+    for (int i = 0; i < 5000; ++i) {
+        pane->DispatchPageCmd(
+            QStringLiteral("cmd:mapMouseMove:47.%1:8.5").arg(i, 4, 10, QChar('0')), nullptr);
+    }
+    ASSERT_TRUE(WaitFor([&] { return bar->PaneText(1).contains("47.499900"); }, kWaitMs))
+        << bar->PaneText(1).toStdString();
+    g_LatLongUnit = latLongUnit;
+    // Next to a logged track point the tip shows its data, far away it goes.
+    wivLine_C* logged = wivLine_Create(db, u"Logged", lineType, nullptr, nullptr);
+    wivLogValues log;
+    log.speed = 12.5;
+    ASSERT_NE(wivWayPoint_CreateWithLog(db, logged, NoMapPos(), Pos(8.6, 47.1, 500), nullptr,
+                                        nullptr, wivWayPointValues(), 0, 0, log),
+              nullptr);
+    MapViewport::Instance().SetView(8.6, 47.1, 16, 800, 600);
+    pane->DispatchPageCmd(QStringLiteral("cmd:mapMouseMove:47.10001:8.60001"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }, kWaitMs));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Speed: 12 km/h\nGPS Altitude: 500 m\n")))
+        << QToolTip::text().toStdString();
+    pane->DispatchPageCmd(QStringLiteral("cmd:mapMouseMove:46.5:8.0"), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return !QToolTip::isVisible(); }, kWaitMs));
+}
+
+TEST_F(MapPane, ScreenCaptureSavesThePanesPixelsInTheChosenFormat) {
+    ScriptedPrompts prompts;
+    const QString page = browsertest::WritePage(
+        tmp, "red.htm", "", "<style>html, body { margin: 0; background: #ff0000; }</style>");
+    tabs->setCurrentIndex(paneIndex);
+    Browser().NavigateFile(page);
+    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl().endsWith("red.htm"); }, kWaitMs));
+    testsupport::ServeEvents(300);
+
+    // Capture switched off: no dialog.
+    pane->SetScreenCapture(false);
+    EXPECT_TRUE(pane->DispatchPageCmd(QStringLiteral("cmd:ScreenCapture"), nullptr));
+    EXPECT_EQ(prompts.saveDialogs, 0);
+    pane->SetScreenCapture(true);
+    // Cancelled: nothing.
+    EXPECT_FALSE(pane->DispatchPageCmd(QStringLiteral("cmd:ScreenCapture"), nullptr));
+    EXPECT_EQ(prompts.saveDialogs, 1);
+    EXPECT_EQ(prompts.lastFileName, QStringLiteral("ScreenCapture"));
+    EXPECT_EQ(prompts.lastFilter, QStringLiteral("BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg||"));
+
+    const struct {
+        const char* name;
+        const char* format;
+    } cases[] = {{"Map.bmp", "bmp"}, {"Map.JPG", "jpeg"}, {"Shot.jpg", "jpeg"}};
+    for (const auto& c : cases) {
+        const QString path = QString::fromStdString(tmp.File(c.name));
+        prompts.savePaths = {path};
+        ASSERT_TRUE(pane->DispatchPageCmd(QStringLiteral("cmd:ScreenCapture"), nullptr));
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(path); }, 4 * kWaitMs)) << c.name;
+        QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.name;
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull());
+        const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+        EXPECT_GT(middle.red(), 240) << c.name;
+        EXPECT_LT(middle.green(), 16) << c.name;
+        EXPECT_LT(middle.blue(), 16) << c.name;
+    }
+    // No second file beside the chosen one.
+    EXPECT_FALSE(fs::exists(tmp.File("Map.jpg")));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(MapPane, TheGlobeTypeOpensTheGlobeViewerAndHidesThePlayback) {
+    ShowPane();
+    ASSERT_TRUE(pane->DispatchPageCmd(QStringLiteral("cmd:mapTypeChanged:Earth"), nullptr));
+    EXPECT_EQ(programCommands.globeViewers, 1);
+    EXPECT_EQ(panels.globeViews, std::vector<bool>{true});
+    EXPECT_EQ(CGoogleMapView::GetLastMapType(), u"Earth");
+    ASSERT_TRUE(pane->DispatchPageCmd(QStringLiteral("cmd:mapTypeChanged:NormalMap"), nullptr));
+    EXPECT_EQ(programCommands.globeViewers, 1);
+    EXPECT_EQ(panels.globeViews, (std::vector<bool>{true, false}));
+    EXPECT_EQ(CGoogleMapView::GetLastMapType(), u"NormalMap");
 }
 
 }  // namespace

@@ -2,12 +2,20 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/track_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
 #include "base/registry.h"
 #include "base/wide_string.h"
@@ -17,15 +25,24 @@
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
+#include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/ui/window_bitmap.h"
 #include "store/values/china_grid.h"
+#include "store/values/coord_value.h"
 #include "webmap/file_url.h"
+#include "webmap/map_commands_link.h"
+#include "webmap/coordinate_text.h"
+#include "webmap/map_cursor_texts.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
+#include "webmap/map_panels_link.h"
 #include "webmap/map_photo_library.h"
 #include "webmap/map_viewport.h"
+#include "webmap/nearest_track_point.h"
 #include "webmap/ui/page_file.h"
 #include "webmap/ui/thin_frame.h"
+#include "webmap/user_placemark.h"
 
 namespace {
 
@@ -36,6 +53,19 @@ constexpr char16_t kInstallationKey[] = u"Software\\Vantoro-Ruve Applications\\F
 constexpr char16_t kStartPage[] = u"googleMap_init_en.htm";
 constexpr char16_t kRewriteTrace[] =
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView\n";
+
+// The status bar pane that shows the cursor's position.
+constexpr int kCursorPaneId = CMyStatusBar::kLocationIndicatorId;
+// The default name of the screen capture file.
+constexpr uint32_t kCaptureNameId = 718;
+constexpr int kCaptureDelayMs = 1000;
+constexpr char16_t kGlobeMapType[] = u"Earth";
+
+// The map type the page reported last.
+std::u16string& LastMapType() {
+    static std::u16string type = u"NormalMap";
+    return type;
+}
 
 QString Coordinate(double degrees) {
     return QString::number(degrees, 'f', 8);
@@ -60,8 +90,12 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     : QWidget(parent),
       m_pViewport(&MapViewport::Instance()),
       m_wndBrowser(new CGoogleMapBrowser(this)),
-      m_nListenerId(CEventTrigger::Instance().Register(&OnEventTriggerCallback, this)) {
+      m_nListenerId(CEventTrigger::Instance().Register(&OnEventTriggerCallback, this)),
+      m_captureTimer(new QTimer(this)) {
     m_wndBrowser->setObjectName(QString::fromLatin1(kBrowserId));
+    MapPane_AddCommands(m_commandTable, *this);
+    m_captureTimer->setSingleShot(true);
+    connect(m_captureTimer, &QTimer::timeout, this, &CGoogleMapView::OnTimer);
     // The pane takes the focus itself (the tab container gives it to the page) so that it
     // learns it was chosen, then hands it to the map.
     setFocusPolicy(Qt::StrongFocus);
@@ -73,6 +107,10 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     // The page's appReload asks for the page to be written again with the project as it is now.
     connect(m_wndBrowser, &CWebBrowser2::reloadRequested, this,
             [this] { WriteMapPage(true, nullptr, false); });
+    // The browser hands texts on once the engine's call has returned, so handlers may open
+    // modal dialogs.
+    connect(m_wndBrowser, &CWebBrowser2::pageCommand, this,
+            [this](const QString& text) { DispatchPageCmd(text, nullptr); });
 }
 
 CGoogleMapView::~CGoogleMapView() {
@@ -484,4 +522,221 @@ void CGoogleMapView::OnSetFocus() {
                   m_pViewport->GetZoomLevel(), true);
     if (wivObject_C* poi = Resolve(m_pSelPoi)) CallOnSelectPOI(poi, true);
     if (wivObject_C* line = Resolve(m_pSelLine)) CallOnSelectLine(line, true);
+}
+
+// --- Commands of the page -----------------------------------------------------------------------
+
+bool CGoogleMapView::DispatchPageCmd(const QString& url, bool* cancel) {
+    const std::u16string text = url.toStdU16String();
+    return m_commandTable.Dispatch(text.data(), static_cast<int>(text.size()), cancel);
+}
+
+bool CGoogleMapView::HasProjectDB() const {
+    return ActiveDB() != nullptr;
+}
+
+bool CGoogleMapView::HasDocument() const {
+    return CProjectMgr::g_PrjMgr().GetProjectDoc() != nullptr;
+}
+
+std::u16string CGoogleMapView::GetLastMapType() {
+    return LastMapType();
+}
+
+wivPOI_C* CGoogleMapView::PlacemarkOf(const std::u16string& idToken) const {
+    const int32_t id = MapPane_ReadNumber(idToken);
+    wivObject_C* object = id > 0 ? Resolve({kPOIKind, static_cast<uint32_t>(id)}) : nullptr;
+    return reinterpret_cast<wivPOI_C*>(object);
+}
+
+bool CGoogleMapView::OnCmdMapMouseMove(const PageCommand& cmd) {
+    double lat = 0, lon = 0;
+    if (!MapPane_ReadPosition(cmd, 2, lat, lon)) return true;
+    if (IsChinaMap()) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, lon, lat, kGeoNoValue);
+        pos = ChinaGrid_RemoveOffset(pos);
+        lat = pos.lat;
+        lon = pos.lon;
+    }
+    m_cursorLat = lat;
+    m_cursorLon = lon;
+    if (!m_cursorPending) {
+        m_cursorPending = true;
+        QMetaObject::invokeMethod(this, &CGoogleMapView::ShowCursor, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void CGoogleMapView::ShowCursor() {
+    m_cursorPending = false;
+    ShowPointInfoTip(m_cursorLat, m_cursorLon);
+    auto* bar = window()->findChild<CMyStatusBar*>();
+    const int pane = bar ? bar->CommandToIndex(kCursorPaneId) : -1;
+    if (pane < 0) return;
+    bar->SetPaneText(pane, QString::fromStdU16String(
+                               LocationIndicatorText(m_cursorLat, m_cursorLon, g_LatLongUnit)));
+}
+
+void CGoogleMapView::ShowPointInfoTip(double latitude, double longitude) {
+    if (wivWayPoint_C* wp = FindNearestTrackPoint(ActiveDB(), *m_pViewport, latitude, longitude)) {
+        TrackPointTipUnits units;
+        units.distanceUnit = g_DistanceUnit;
+        units.latLongUnit = g_LatLongUnit;
+        if (m_photos) units.displayBias = m_photos->GetDisplayBias();
+        ShowInfoTip(QString::fromStdU16String(MapPane_TrackPointTipText(wp, units)));
+    } else if (m_tipShown) {
+        QToolTip::hideText();
+        m_tipShown = false;
+    }
+}
+
+void CGoogleMapView::ShowInfoTip(const QString& text) {
+    QToolTip::showText(QCursor::pos(), text, m_wndBrowser);
+    m_tipShown = true;
+}
+
+bool CGoogleMapView::OnCmdMapTypeChanged(const PageCommand& cmd) {
+    const std::u16string& type = cmd.GetToken(2);
+    const bool globe = type == kGlobeMapType;
+    if (globe && m_commands) m_commands->ViewInGlobeViewer();
+    if (m_panels) m_panels->SetGlobeView(globe);
+    if (Opt_GetUseChinaGoogleMap() && type != LastMapType()) {
+        // Only the provider's own maps are drawn shifted.
+        m_bChinaOffset = type == u"NormalMap" || type == u"PhysicalMap";
+        CallAppReload();
+    }
+    LastMapType() = type;
+    return true;
+}
+
+bool CGoogleMapView::OnCmdOnSelectPOI(const PageCommand& cmd) {
+    const int32_t kind = MapPane_ReadNumber(cmd.GetToken(2));
+    const int32_t id = MapPane_ReadNumber(cmd.GetToken(3));
+    if ((kind != kPOIKind && kind != kLineKind) || id <= 0) return true;
+    wivObject_C* object = Resolve({static_cast<uint8_t>(kind), static_cast<uint32_t>(id)});
+    if (!object) return true;
+    EvtSelectPayload select{object, 1};
+    CEventTrigger::Instance().Fire(m_nListenerId,
+                                   kind == kPOIKind ? kEvtObjectSelect : kEvtTrackSelect, &select);
+    return true;
+}
+
+bool CGoogleMapView::OnCmdWndZoomTo(const PageCommand& cmd) {
+    double lat = 0, lon = 0;
+    if (!MapPane_ReadPosition(cmd, 2, lat, lon)) return true;
+    m_pViewport->SetView(lon, lat, MapPane_ReadNumber(cmd.GetToken(4)), m_wndBrowser->width(),
+                         m_wndBrowser->height());
+    return true;
+}
+
+bool CGoogleMapView::OnCmdRefreshStatus(const PageCommand& cmd) {
+    const std::u16string status = cmd.Join(2, 7);
+    m_strPendingStatus = status;
+    if (IsPaneVisible()) {
+        WriteMapPage(true, status.c_str(), false);
+    } else {
+        m_bPendingWrite = true;
+    }
+    return true;
+}
+
+bool CGoogleMapView::OnCmdReloadGoogleMapPage(const PageCommand&) {
+    WriteMapPage(true, nullptr, false);
+    return true;
+}
+
+bool CGoogleMapView::OnCmdPOIPropertyEdit(const PageCommand& cmd) {
+    wivPOI_C* poi = PlacemarkOf(cmd.GetToken(2));
+    if (poi && m_panels) m_panels->EditPlacemark(poi);
+    return true;
+}
+
+bool CGoogleMapView::OnCmdDestPropertyEdit(const PageCommand& cmd) {
+    wivPOI_C* poi = PlacemarkOf(cmd.GetToken(2));
+    if (poi && m_panels) m_panels->EditDestination(poi, MapPanelsLink_A::kEditDestination);
+    return true;
+}
+
+bool CGoogleMapView::OnCmdUserAddPOI(const PageCommand& cmd) {
+    UserAddPOIArgs args;
+    if (!MapPane_ReadUserAddPOI(cmd, args)) return false;
+    wivPOI_C* poi = MapPane_CreateUserPlacemark(ActiveDB(), args, IsChinaMap());
+    if (!poi) return true;
+    const uint32_t id = poi->m_ownId;
+    if (!m_panels || m_panels->EditPlacemark(poi)) {
+        CallOnAddPOI(Resolve({kPOIKind, id}));
+        return true;
+    }
+    // The dialog may have let the project go meanwhile: the placemark is found again by id.
+    wivObject_C* left = Resolve({kPOIKind, id});
+    if (!left) return true;
+    // Taken away as the user's own removal would be, so that undo brings it back.
+    std::vector<wivObject_C*> objects{left};
+    trackCmdObj_C::Instance()->RemoveObjects(objects);
+    return true;
+}
+
+bool CGoogleMapView::OnCmdUserAddDest(const PageCommand& cmd) {
+    UserAddDestArgs args;
+    if (!m_panels || !ActiveDB() || !MapPane_ReadUserAddDest(cmd, args)) return false;
+    if (IsChinaMap()) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, args.longitude, args.latitude, kGeoNoValue);
+        pos = ChinaGrid_RemoveOffset(pos);
+        args.latitude = pos.lat;
+        args.longitude = pos.lon;
+    }
+    wivPOI_C* poi = m_panels->AddDestination(args.name, m_panels->GetCategoryName(0), args.text,
+                                             args.latitude, args.longitude);
+    if (!poi) return true;
+    const uint32_t id = poi->m_ownId;
+    const bool ok = m_panels->EditDestination(poi, MapPanelsLink_A::kNewDestination);
+    wivObject_C* left = Resolve({kPOIKind, id});
+    if (!left) return true;
+    if (ok) {
+        CallOnAddDest(left);
+    } else {
+        m_panels->DeleteDestination(reinterpret_cast<wivPOI_C*>(left));
+    }
+    return true;
+}
+
+bool CGoogleMapView::OnCmdPOISaveAsTarget(const PageCommand&) {
+    // Placemarks are not kept as destinations this way; the page does not offer it.
+    return true;
+}
+
+bool CGoogleMapView::OnCmdOnInitLayout(const PageCommand&) {
+    // The engine's page is reachable from the start: there is no document to attach.
+    return true;
+}
+
+bool CGoogleMapView::OnCmdOnInitGMap(const PageCommand&) {
+    return true;
+}
+
+bool CGoogleMapView::OnCmdScreenCapture(const PageCommand&) {
+    if (!m_bScreenCapture) return true;
+    const QString path =
+        Prompts().SaveFile(this, QStringLiteral("BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg||"),
+                           QStringLiteral("bmp"), LocalizedText(kCaptureNameId));
+    if (path.isEmpty()) return false;
+    m_strCapturePath = path;
+    m_strCaptureExt = QFileInfo(path).suffix();
+    m_captureTimer->start(kCaptureDelayMs);
+    return true;
+}
+
+void CGoogleMapView::OnTimer() {
+    m_captureTimer->stop();
+    if (m_strCapturePath.isEmpty()) return;
+    const std::u16string path = m_strCapturePath.toStdU16String();
+    // The chosen format goes to the chosen file, whatever the case of its extension.
+    if (m_strCaptureExt.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+        m_strCaptureExt.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0) {
+        SaveWindowJpeg(m_wndBrowser, path.c_str(), true);
+    } else {
+        SaveWindowBitmap(m_wndBrowser, path.c_str(), true);
+    }
 }

@@ -5,8 +5,14 @@
 // the page alone and remembers what it owes: the rewrite with its view status, the placemark
 // and the line to select, the view to zoom to; it catches up when it next gets the focus.
 //
-// The owner (the main window) sets the tab container, the screen capture flag and the photo
-// library, then calls OnInitDialog once.
+// The page talks back with command texts (map_pane_commands.h): clicks select objects on the
+// program bus, the add tools make placemarks and destinations through their dialogs, the edit
+// buttons open those dialogs, view changes move the shared viewport, mouse moves show the
+// cursor position in the status bar and the nearest track point's data in a tip, and the
+// capture button saves a picture of the map.
+//
+// The owner (the main window) sets the tab container, the screen capture flag, the photo
+// library, the panels and the commands, then calls OnInitDialog once.
 #pragma once
 
 #include <QString>
@@ -16,17 +22,23 @@
 #include <cstdint>
 #include <string>
 
+#include "webmap/map_pane_commands.h"
+#include "webmap/page_command_table.h"
 #include "webmap/ui/web_browser.h"
 
 class CMediaFile;
 class CPhoto;
 class CThinFrame;
+class MapCommandsLink_A;
+class MapPanelsLink_A;
 class MapPhotoLibrary_A;
 class MapViewport;
 class QTabWidget;
+class QTimer;
 class quvoWTextBuf_C;
 class wivObject_C;
 class wivProjectDB;
+struct wivPOI_C;
 struct EvtTrackDisplayList;
 
 // The map pane's browser: the program's browser as it is.
@@ -37,7 +49,7 @@ class CGoogleMapBrowser : public CWebBrowser2 {
     using CWebBrowser2::CWebBrowser2;
 };
 
-class CGoogleMapView : public QWidget {
+class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     Q_OBJECT
 
   public:
@@ -57,6 +69,10 @@ class CGoogleMapView : public QWidget {
     // Null: no photos (the default until the photo library hands itself in).
     void SetPhotoLibrary(MapPhotoLibrary_A* photos) { m_photos = photos; }
     void SetViewport(MapViewport* viewport) { m_pViewport = viewport; }
+    // Null: no dialogs and no destinations (a placemark added on the map is kept as it is).
+    void SetPanels(MapPanelsLink_A* panels) { m_panels = panels; }
+    // Null: no globe viewer.
+    void SetCommands(MapCommandsLink_A* commands) { m_commands = commands; }
 
     // Wraps the browser in its thin frame, reads the China option and shows the start page.
     // False when the frame could not be made.
@@ -97,6 +113,16 @@ class CGoogleMapView : public QWidget {
     // A null photo with show set is ignored.
     void CallOnPhotoShow(bool show, CPhoto* photo);
 
+    // Hands a command text of the page to its handler; true when one took it. *cancel (may be
+    // null) becomes true for every command text.
+    bool DispatchPageCmd(const QString& url, bool* cancel);
+    // Shows the tip of the track point nearest to the position, or hides it when none is near.
+    void ShowPointInfoTip(double latitude, double longitude);
+    // The tip at the mouse cursor.
+    void ShowInfoTip(const QString& text);
+    // The map type the page reported last, for the whole run ("NormalMap" at start).
+    static std::u16string GetLastMapType();
+
     CGoogleMapBrowser* GetBrowser() const { return m_wndBrowser; }
     bool IsPageShown() const { return m_bPageShown; }
     bool IsWritePending() const { return m_bPendingWrite; }
@@ -106,6 +132,9 @@ class CGoogleMapView : public QWidget {
   protected:
     // The pane got the focus: it performs what it owes.
     void focusInEvent(QFocusEvent* event) override;
+    // The second step of the screen capture: the picture is taken once the save dialog has gone
+    // and the map has been drawn again.
+    void OnTimer();
 
   private:
     // An object remembered across hidden periods by kind and id, so that one deleted meanwhile
@@ -134,6 +163,29 @@ class CGoogleMapView : public QWidget {
     void CallMarker(const char* function, wivObject_C* poi);
     void CallLine(const char* function, wivObject_C* line);
 
+    // The page's commands.
+    bool HasProjectDB() const override;
+    bool HasDocument() const override;
+    bool OnCmdMapMouseMove(const PageCommand& cmd) override;
+    bool OnCmdMapTypeChanged(const PageCommand& cmd) override;
+    bool OnCmdOnSelectPOI(const PageCommand& cmd) override;
+    bool OnCmdWndZoomTo(const PageCommand& cmd) override;
+    bool OnCmdRefreshStatus(const PageCommand& cmd) override;
+    bool OnCmdReloadGoogleMapPage(const PageCommand& cmd) override;
+    bool OnCmdPOIPropertyEdit(const PageCommand& cmd) override;
+    bool OnCmdDestPropertyEdit(const PageCommand& cmd) override;
+    bool OnCmdUserAddPOI(const PageCommand& cmd) override;
+    bool OnCmdUserAddDest(const PageCommand& cmd) override;
+    bool OnCmdPOISaveAsTarget(const PageCommand& cmd) override;
+    bool OnCmdOnInitLayout(const PageCommand& cmd) override;
+    bool OnCmdOnInitGMap(const PageCommand& cmd) override;
+    bool OnCmdScreenCapture(const PageCommand& cmd) override;
+    // The live placemark of the id token, null for none.
+    wivPOI_C* PlacemarkOf(const std::u16string& idToken) const;
+    // The cursor's readout and tip for the last position reported: mouse moves come faster
+    // than they need showing, so those sent together are shown once.
+    void ShowCursor();
+
     QTabWidget* m_pTabContainer = nullptr;
     bool m_bPendingWrite = false;
     std::u16string m_strPendingStatus;
@@ -148,4 +200,15 @@ class CGoogleMapView : public QWidget {
     QString m_strCurrentUrl;
     int32_t m_nListenerId;
     MapPhotoLibrary_A* m_photos = nullptr;
+    MapPanelsLink_A* m_panels = nullptr;
+    MapCommandsLink_A* m_commands = nullptr;
+    PageCommandTable m_commandTable;
+    double m_cursorLat = 0;
+    double m_cursorLon = 0;
+    bool m_cursorPending = false;
+    bool m_tipShown = false;
+    // The screen capture's file and its extension.
+    QString m_strCapturePath;
+    QString m_strCaptureExt;
+    QTimer* m_captureTimer;
 };

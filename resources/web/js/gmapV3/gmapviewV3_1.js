@@ -3,6 +3,12 @@
 // with Leaflet, lines on one canvas so that long tracks stay fast, and the functions below are
 // the ones the program calls to keep the page in step without writing it again.
 //
+// The page talks back through jsCmd.Call with command texts "cmd:name:argument:...": a click on
+// a placemark or a line selects it in the program, the add tools put a placemark or a
+// destination where the map is clicked next, the edit button of a placemark's popup opens its
+// dialog, a view the user moved to becomes the program's view, the cursor's position goes out
+// once an animation frame at most, and the capture button saves a picture of the map.
+//
 // Texts of the project reach the page only as text (textContent, attributes). The one piece of
 // HTML the program writes, a placemark's info text, is rebuilt from the few tags the program
 // itself puts there; records the program passes to the functions are read, never run.
@@ -17,8 +23,42 @@ var state = {
     hiddenLines: {},
     selectedPoi: null,
     selectedLine: null,
-    position: null
+    position: null,
+    // The add tool waiting for a click on the map: 'UserAddPOI', 'UserAddDest' or null.
+    addTool: null,
+    // The view the program knows ("lat:lon:zoom"), and how deep the page is in a move of the
+    // program's own: neither goes back to the program.
+    knownView: null,
+    quietMoves: 0,
+    // The cursor position waiting for the next animation frame.
+    cursor: null,
+    cursorFrame: 0
 };
+
+// --- Commands to the program ------------------------------------------------------------------
+
+// Arguments are numbers and words of the page's own; none holds the separator.
+function command() {
+    if (!window.jsCmd) return;
+    window.jsCmd.Call(['cmd'].concat(Array.prototype.slice.call(arguments)).join(':'));
+}
+
+function coordinate(degrees) {
+    return Number(degrees).toFixed(8);
+}
+
+function label(key, fallback) {
+    var table = window.gvoLangTable || {};
+    return typeof table[key] === 'string' ? table[key] : fallback;
+}
+
+function poiKind() {
+    return window.gvnPoiType || 9;
+}
+
+function lineKind() {
+    return window.gvnLineType || 11;
+}
 
 function isPosition(lat, lon) {
     return isFinite(lat) && isFinite(lon) && Math.abs(lat) <= 90 && Math.abs(lon) <= 180;
@@ -182,6 +222,16 @@ function popupContent(record) {
     var box = element('div', 'gmv-popup');
     box.appendChild(element('div', 'gmv-popup-name', record.name));
     box.appendChild(memoContent(record.memo));
+    var option = window.gvoInitOption || {};
+    if (option.poiCmd && option.poiCmd.funcEdit) {
+        var edit = element('button', 'gmv-edit', label('edit', 'Edit'));
+        edit.type = 'button';
+        var id = Number(record.id);
+        edit.addEventListener('click', function () {
+            command(record.isdest === true ? 'DestProperyEdit' : 'POIProperyEdit', id);
+        });
+        box.appendChild(edit);
+    }
     return box;
 }
 
@@ -211,6 +261,10 @@ function addMarker(record) {
     var marker = L.marker([lat, lon], { icon: icon, title: name, alt: name, keyboard: false });
     marker.gvoRecord = record;
     marker.bindPopup(function () { return popupContent(marker.gvoRecord); }, { maxWidth: 320 });
+    marker.on('click', function () {
+        selectPoi(id);
+        command('onSelectPOI', poiKind(), Number(id));
+    });
     marker.addTo(state.map);
     marker.getElement().setAttribute('data-poi-id', id);
     state.markers[id] = marker;
@@ -270,6 +324,13 @@ function addLine(record) {
     var line = L.polyline(points, options);
     line.gvoRecord = record;
     line.bindTooltip(element('span', '', record.name), { sticky: true });
+    line.on('click', function (e) {
+        // With an add tool waiting, the click is the map's: the new object goes on the line.
+        if (state.addTool) return;
+        L.DomEvent.stop(e);
+        selectLine(id);
+        command('onSelectPOI', lineKind(), Number(id));
+    });
     state.lines[id] = line;
     if (!state.hiddenLines[id]) line.addTo(state.map);
 }
@@ -300,6 +361,99 @@ function tileLayer(option) {
     return L.tileLayer(url, { attribution: credit.innerHTML, maxZoom: 19 });
 }
 
+// --- What the user does on the map -------------------------------------------------------------
+
+function currentView() {
+    var c = state.map.getCenter().wrap();
+    return coordinate(c.lat) + ':' + coordinate(c.lng) + ':' + state.map.getZoom();
+}
+
+// A move the program asked for: it knows the view that results.
+function quietly(move) {
+    state.quietMoves++;
+    try {
+        move();
+    } finally {
+        state.quietMoves--;
+    }
+    state.knownView = currentView();
+}
+
+function onMoveEnd() {
+    if (state.quietMoves > 0) return;
+    var view = currentView();
+    if (view === state.knownView) return;
+    state.knownView = view;
+    command('wndZoomTo', view);
+}
+
+function onMouseMove(e) {
+    state.cursor = e.latlng.wrap();
+    if (state.cursorFrame) return;
+    state.cursorFrame = window.requestAnimationFrame(function () {
+        state.cursorFrame = 0;
+        command('mapMouseMove', coordinate(state.cursor.lat), coordinate(state.cursor.lng));
+    });
+}
+
+function armTool(name) {
+    state.addTool = state.addTool === name ? null : name;
+    var tools = document.querySelectorAll('.gmv-tools a[data-tool]');
+    for (var i = 0; i < tools.length; i++) {
+        tools[i].classList.toggle('gmv-armed', tools[i].getAttribute('data-tool') === state.addTool);
+    }
+    state.map.getContainer().classList.toggle('gmv-adding', state.addTool !== null);
+}
+
+function onMapClick(e) {
+    if (!state.addTool) return;
+    var tool = state.addTool;
+    armTool(null);
+    var at = e.latlng.wrap();
+    command(tool, coordinate(at.lat), coordinate(at.lng));
+}
+
+function toolButton(bar, className, text, act) {
+    var button = L.DomUtil.create('a', className, bar);
+    button.href = '#';
+    button.setAttribute('role', 'button');
+    button.title = text;
+    button.setAttribute('aria-label', text);
+    L.DomEvent.on(button, 'click', function (e) {
+        L.DomEvent.stop(e);
+        act();
+    });
+    return button;
+}
+
+// The tool bar: reload, the two add tools and the capture button, as the program allows.
+var ToolBar = L.Control.extend({
+    options: { position: 'topleft' },
+    onAdd: function () {
+        var option = window.gvoInitOption || {};
+        var tBar = option.tBar || {};
+        var bar = L.DomUtil.create('div', 'leaflet-bar gmv-tools');
+        L.DomEvent.disableClickPropagation(bar);
+        if (tBar.funcReload) {
+            toolButton(bar, 'gmv-tool-reload', label('reload', 'Reload the map'), function () {
+                command('ReloadGoogleMapPage');
+            });
+        }
+        if (tBar.funcAddPOI) {
+            toolButton(bar, 'gmv-tool-add-poi', label('addPoi', 'Add a placemark'), function () {
+                armTool('UserAddPOI');
+            }).setAttribute('data-tool', 'UserAddPOI');
+            toolButton(bar, 'gmv-tool-add-dest', label('addDest', 'Add a destination'),
+                       function () { armTool('UserAddDest'); }).setAttribute('data-tool', 'UserAddDest');
+        }
+        if (window.gvoEnableScreenCapture === true) {
+            toolButton(bar, 'gmv-tool-capture', label('capture', 'Save the map as a picture'),
+                       function () { command('ScreenCapture'); });
+        }
+        return bar;
+    }
+});
+
 function dataBounds() {
     var bounds = L.latLngBounds([]);
     Object.keys(state.markers).forEach(function (id) { bounds.extend(state.markers[id].getLatLng()); });
@@ -324,9 +478,16 @@ window.mapMain = function () {
     var lat = Number(option.startLat);
     var lon = Number(option.startLon);
     var zoom = Number(option.zoomLevel);
-    state.map.setView(isPosition(lat, lon) ? [lat, lon] : [45, 10], isFinite(zoom) ? zoom : 2);
+    quietly(function () {
+        state.map.setView(isPosition(lat, lon) ? [lat, lon] : [45, 10],
+                          isFinite(zoom) ? zoom : 2);
+    });
+    new ToolBar().addTo(state.map);
     (window.gvoaMarkers || []).forEach(addMarker);
     (window.gvoaLines || []).forEach(addLine);
+    state.map.on('moveend', onMoveEnd);
+    state.map.on('mousemove', onMouseMove);
+    state.map.on('click', onMapClick);
     // The page opens at the program's view; only when everything lies outside it does it move.
     var bounds = dataBounds();
     if (option.fitToTrack && bounds.isValid() && !state.map.getBounds().intersects(bounds)) {
@@ -341,7 +502,7 @@ window.initLayout = function () {
 // --- The functions the program calls ----------------------------------------------------------
 
 function isLineKind(kind) {
-    return Number(kind) === (window.gvnLineType || 11);
+    return Number(kind) === lineKind();
 }
 
 window.appReload = function () {
@@ -369,7 +530,7 @@ window.wndZoomTo = function (lat, lon, zoom) {
     lon = Number(lon);
     zoom = Number(zoom);
     if (state.map && isPosition(lat, lon) && isFinite(zoom)) {
-        state.map.setView([lat, lon], zoom, { animate: false });
+        quietly(function () { state.map.setView([lat, lon], zoom, { animate: false }); });
     }
 };
 

@@ -1,5 +1,10 @@
 // The texts of the map pages in English. The page loads one table by the user's language; the
 // tables of the other languages are this one until they are translated.
 var gvoLangTable = {
-    close: 'Close'
+    close: 'Close',
+    edit: 'Edit',
+    reload: 'Reload the map',
+    addPoi: 'Add a placemark',
+    addDest: 'Add a destination',
+    capture: 'Save the map as a picture'
 };
