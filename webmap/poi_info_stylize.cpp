@@ -7,26 +7,15 @@
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/values/coord_value.h"
+#include "store/values/lat_long_text.h"
 
 namespace {
-
-constexpr char16_t kDegree = u'\u00B0';
 
 // The map the placemark lies on: the global map when it names none; null when the map it
 // names is gone, which a sound project never has.
 const wivMap_C* PlacemarkMap(const wivPOI_C* poi) {
     if (poi->fMapID == 0) return wivObj_GetMapOrFirst(poi);
     return wivStore_FindLive<wivMap_C>(wivObj_GetStore(poi), kKindMap, poi->fMapID);
-}
-
-std::u16string Widen(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-std::u16string CoordinateText(double degrees, int kind, int format) {
-    CCoordValue value(degrees, kind, "%c");
-    if (format != 0) return Widen(value.Format("%c")) + kDegree;
-    return Widen(value.Format("%D")) + kDegree + Widen(value.Format("%M'%S\"%H"));
 }
 
 }  // namespace
@@ -56,10 +45,10 @@ void CPoiInfoStylize::WriteCoordinates(wivTextLine_C& page) const {
     const wivGeoPos pos = wivPOI_GetGeoPos(m_poi);
     page.Ascii("<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;</span> ");
     page.Ascii("<span class=ContentsColor>");
-    page.Text(CoordinateText(pos.lat, CCoordValue::kLatitude, m_nLatLongUnit).c_str());
+    page.Text(LatLongText(pos.lat, CCoordValue::kLatitude, m_nLatLongUnit).c_str());
     page.Ascii(
         "</span>&nbsp;&nbsp;&nbsp;&nbsp;<span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> ");
     page.Ascii("<span class=ContentsColor>");
-    page.Text(CoordinateText(pos.lon, CCoordValue::kLongitude, m_nLatLongUnit).c_str());
+    page.Text(LatLongText(pos.lon, CCoordValue::kLongitude, m_nLatLongUnit).c_str());
     page.Ascii("</span></td></tr>");
 }
