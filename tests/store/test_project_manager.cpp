@@ -295,6 +295,41 @@ TEST_F(ProjectMgrTest, OpeningClosesThePreviousProjectFirst) {
     EXPECT_FALSE(fs::exists(Project("Copy")));
 }
 
+// A project folder without its database would open as a new, empty project, and saving that
+// would write the empty database over the folder.
+TEST_F(ProjectMgrTest, AProjectFolderWithoutItsDatabaseIsNotOpened) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    ASSERT_EQ(mgr.CloseActiveProject(), kPrjOK);
+    const std::string database = Project("Trip/ulvouser.poi");
+    const std::string saved = testsupport::ReadBytes(database);
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"missing", [](const std::string& path) { fs::remove(path); }},
+        {"dangling link",
+         [](const std::string& path) { fs::create_symlink(path + ".gone", path); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(database);
+        c.make(database);
+        const std::set<std::string> before = Entries(Project("Trip"));
+        int32_t result = -1;
+        EXPECT_EQ(mgr.OpenProject(u"Trip", result), nullptr);
+        EXPECT_EQ(result, kPrjErrOpen);
+        EXPECT_EQ(mgr.GetActiveDB(), nullptr);
+        EXPECT_EQ(Entries(Project("Trip")), before);
+        EXPECT_FALSE(fs::is_regular_file(database));
+    }
+    fs::remove_all(database);
+    ASSERT_TRUE(testsupport::WriteBytes(database, saved));
+    int32_t result = -1;
+    EXPECT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+}
+
 TEST_F(ProjectMgrTest, SaveAsCopiesTheWorkingCopyAndLeavesTheOldProjectAsSaved) {
     int32_t result = -1;
     EXPECT_EQ(mgr.SaveProjectAs(u"Copy", result), nullptr);
@@ -406,7 +441,10 @@ TEST_F(ProjectMgrTest, FoldersThatCannotBeDeleted) {
     EXPECT_EQ(mgr.DeleteProject(u"Trip"), kPrjErrProjectDelete);
     EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjErrProjectDelete);
     int32_t result = -1;
-    ASSERT_NE(mgr.CreateNewProjectFromTemplate(u"FromTpl", u"Tpl", result), nullptr);
+    // What is left of the template lost its database: no project can be made from it.
+    EXPECT_EQ(mgr.CreateNewProjectFromTemplate(u"FromTpl", u"Tpl", result), nullptr);
+    EXPECT_EQ(result, kPrjErrOpen);
+    Create(u"Fresh");
     EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjErrTemplateReplace);
 
     // Replacing a project that cannot be deleted gives the new one a numbered name.
