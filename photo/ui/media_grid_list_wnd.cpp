@@ -5,9 +5,9 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
+#include "app/ui/localized_text.h"
 #include "photo/media_file.h"
 #include "photo/media_library.h"
 #include "photo/media_pane_texts.h"
@@ -20,12 +20,6 @@ const int kColumnWidths[kMediaColumnCount] = {100, 130, 100, 100, 100};
 // The list only sends on the bus; its key keeps its own events from coming back to it.
 int32_t IgnoreEvent(int32_t, int32_t, void*, void*) {
     return 0;
-}
-
-QString ColumnTitle(int column) {
-    std::u16string title;
-    LoadLocalizedString(kMediaColumnTitleIds[column], title);
-    return QString::fromStdU16String(title);
 }
 
 }  // namespace
@@ -48,7 +42,7 @@ CMediaGridListWnd::~CMediaGridListWnd() {
 void CMediaGridListWnd::SetColumnTitles() {
     if (columnCount() == 0) return;
     for (int column = 0; column < kMediaColumnCount; ++column)
-        horizontalHeaderItem(column)->setText(ColumnTitle(column));
+        horizontalHeaderItem(column)->setText(LocalizedText(kMediaColumnTitleIds[column]));
 }
 
 void CMediaGridListWnd::Clear() {
@@ -62,7 +56,8 @@ void CMediaGridListWnd::Fill(MediaLibrary_A& library) {
     Clear();
     setColumnCount(kMediaColumnCount);
     for (int column = 0; column < kMediaColumnCount; ++column) {
-        setHorizontalHeaderItem(column, new QTableWidgetItem(ColumnTitle(column)));
+        setHorizontalHeaderItem(column,
+                                new QTableWidgetItem(LocalizedText(kMediaColumnTitleIds[column])));
         setColumnWidth(column, kColumnWidths[column]);
     }
     const int latLongUnit = Opt_GetLatLongUnit();

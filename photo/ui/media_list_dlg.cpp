@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/debug_dump_file.h"
-#include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/program_resources.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -32,12 +32,6 @@ constexpr uint32_t kAskRemoveId = 308;
 // The player's height and the width of the buttons and property grid beside it.
 constexpr int kPlayerHeight = 262;
 constexpr int kSideWidth = 215;
-
-QString Text(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
 
 QPushButton* IconButton(uint32_t iconId, QWidget* parent) {
     auto* button = new QPushButton(parent);
@@ -89,6 +83,14 @@ CMediaListDlg::~CMediaListDlg() {
     CEventTrigger::Instance().Unregister(m_key);
 }
 
+FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
+    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
+        auto* pane = new CMediaListDlg(library, parent);
+        pane->SetTabContainer(container);
+        return pane;
+    };
+}
+
 void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
     m_container = container;
     m_pageIndex = -1;
@@ -101,8 +103,8 @@ void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
 void CMediaListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->SetRowTitles();
-    m_fullScreen->setToolTip(Text(kFullScreenTipId));
-    m_remove->setToolTip(Text(kRemoveTipId));
+    m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
+    m_remove->setToolTip(LocalizedText(kRemoveTipId));
 }
 
 bool CMediaListDlg::IsActivePage() {
@@ -182,7 +184,8 @@ void CMediaListDlg::OnBnClickedFullScreen() {
 void CMediaListDlg::OnBnClickedRemove() {
     std::vector<CMediaFile*> selected;
     if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
-    if (Prompts().Message(this, Text(kAskRemoveId), kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
+    if (Prompts().Message(this, LocalizedText(kAskRemoveId), kXmbYesNo | kXmbIconQuestion) !=
+        kXmbIdYes)
         return;
     // The list lets go of the files before they are deleted.
     m_grid->Clear();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/ui/frame_panes.h"
 #include "photo/media_player_reports.h"
 
 class CMediaFile;
@@ -21,7 +22,7 @@ class CTabPageWnds;
 class MediaLibrary_A;
 class QPushButton;
 
-class CMediaListDlg : public QWidget, public MediaPlayerOwner_A {
+class CMediaListDlg : public QWidget, public FramePane_A, public MediaPlayerOwner_A {
     Q_OBJECT
 
   public:
@@ -29,6 +30,14 @@ class CMediaListDlg : public QWidget, public MediaPlayerOwner_A {
     // stays empty until the page is first shown. The library outlives the pane.
     explicit CMediaListDlg(MediaLibrary_A& library, QWidget* parent = nullptr);
     ~CMediaListDlg() override;
+
+    // What the main window makes its "Media List" page with: the pane over the library, told
+    // which container holds its page.
+    static FramePaneFactory Factory(MediaLibrary_A& library);
+
+    QWidget* Widget() override { return this; }
+    void ReloadTexts() override { SetLocalizedTexts(); }
+    void Reload() override { Reload(false); }
 
     // The container whose page the pane is, set by the main window once it added the page.
     void SetTabContainer(CTabPageWnds* container);

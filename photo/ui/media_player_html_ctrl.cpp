@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-#include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
 #include "photo/media_file.h"
 #include "photo/media_pane_texts.h"
 #include "photo/media_player_pages.h"
@@ -15,9 +15,7 @@ constexpr uint32_t kCannotPlayId = 276;
 constexpr Qt::Key kFullScreenQtKey = Qt::Key_F11;
 
 std::u16string CannotPlayText() {
-    std::u16string text;
-    LoadLocalizedString(kCannotPlayId, text);
-    return text;
+    return LocalizedText(kCannotPlayId).toStdU16String();
 }
 
 }  // namespace

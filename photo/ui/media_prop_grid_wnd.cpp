@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 
-#include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
+#include "app/ui/localized_text.h"
 #include "photo/media_file.h"
 #include "photo/media_pane_texts.h"
 
@@ -42,11 +42,8 @@ void CMediaPropGridWnd::Reset() {
 }
 
 void CMediaPropGridWnd::SetRowTitles() {
-    for (int row = 0; row < kRowCount; ++row) {
-        std::u16string title;
-        LoadLocalizedString(kRowTitleIds[row], title);
-        verticalHeaderItem(row)->setText(QString::fromStdU16String(title));
-    }
+    for (int row = 0; row < kRowCount; ++row)
+        verticalHeaderItem(row)->setText(LocalizedText(kRowTitleIds[row]));
 }
 
 void CMediaPropGridWnd::ShowMedia(const CMediaFile* media) {

@@ -149,7 +149,7 @@ inline QString PageName(CWebBrowser2& browser) {
 // caused rather than finding the page shown before.
 class PageLoads {
   public:
-    explicit PageLoads(CWebBrowser2& browser) {
+    explicit PageLoads(CWebBrowser2& browser) : m_page(browser.GetDocument()) {
         QObject::connect(&browser, &CWebBrowser2::navigateComplete, &browser,
                          [this](const QUrl& url) { m_names << url.fileName(); });
         QObject::connect(browser.GetDocument(), &QWebEnginePage::loadingChanged, &browser,
@@ -163,23 +163,30 @@ class PageLoads {
     // Every change of loading state so far, for failure messages.
     std::string Log() const { return m_log.join(' ').toStdString(); }
     // Waits for a load of a page whose name starts with the prefix, and forgets the loads up
-    // to it.
+    // to it. The engine now and then shows a page without reporting its load; a page of that
+    // name on display, loaded and other than the one found last time, counts as well.
     bool WaitFor(const QString& prefix) {
         int found = -1;
+        bool shown = false;
         testsupport::WaitFor(
             [&] {
                 for (int i = 0; i < m_names.size() && found < 0; ++i) {
                     if (m_names[i].startsWith(prefix)) found = i;
                 }
-                return found >= 0;
+                shown = !m_page->isLoading() && m_page->url() != m_last &&
+                        m_page->url().fileName().startsWith(prefix);
+                return found >= 0 || shown;
             },
             kWaitMs);
-        if (found < 0) return false;
-        m_names = m_names.mid(found + 1);
+        if (found < 0 && !shown) return false;
+        m_names = found >= 0 ? m_names.mid(found + 1) : QStringList();
+        m_last = m_page->url();
         return true;
     }
 
   private:
+    QWebEnginePage* m_page;
+    QUrl m_last;
     QStringList m_names;
     QStringList m_log;
 };

@@ -1,9 +1,11 @@
 // The media pane standing alone and as a page of the tab container, with real player pages.
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
@@ -250,10 +252,13 @@ TEST_F(MediaListTest, AHiddenPageOnlyNotesAndReloadsOnceWhenOpened) {
     CTabPageWnds tabs;
     auto* other = new QWidget;
     tabs.addTab(other, "Photo List");
-    auto* pane = new CMediaListDlg(library);
+    // As the main window makes its page: the pane inside a border that is the page.
+    auto* border = new QFrame(&tabs);
+    auto* pane = dynamic_cast<CMediaListDlg*>(CMediaListDlg::Factory(library)(&tabs, border));
+    ASSERT_NE(pane, nullptr);
+    (new QVBoxLayout(border))->addWidget(pane);
+    tabs.addTab(border, "Media List");
     mediatest::PageLoads loads(*pane->GetPlayer());
-    tabs.addTab(pane, "Media List");
-    pane->SetTabContainer(&tabs);
     tabs.resize(640, 520);
     tabs.show();
     tabs.setCurrentIndex(0);
