@@ -11,10 +11,10 @@
 #include "store/values/c_locale_number.h"
 #include "store/values/coord_value.h"
 #include "store/values/geo_pos.h"
+#include "store/values/lat_long_text.h"
 #include "store/values/time_value.h"
 #include "store/values/track_profile.h"
 #include "store/values/unit_formatter.h"
-#include "webmap/coordinate_text.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ std::u16string Text(uint32_t id) {
 
 std::u16string Coordinates(double latitude, double longitude, int latLongUnit,
                            const char16_t* format) {
-    const std::u16string lat = CoordinateText(latitude, CCoordValue::kLatitude, latLongUnit);
-    const std::u16string lon = CoordinateText(longitude, CCoordValue::kLongitude, latLongUnit);
+    const std::u16string lat = LatLongText(latitude, CCoordValue::kLatitude, latLongUnit);
+    const std::u16string lon = LatLongText(longitude, CCoordValue::kLongitude, latLongUnit);
     quvoWStr_C line;
     line.Format(format, Text(kLatitudeLabel).c_str(), lat.c_str(), Text(kLongitudeLabel).c_str(),
                 lon.c_str());

@@ -7,7 +7,7 @@
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/values/coord_value.h"
-#include "webmap/coordinate_text.h"
+#include "store/values/lat_long_text.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ void CPoiInfoStylize::WriteCoordinates(wivTextLine_C& page) const {
     const wivGeoPos pos = wivPOI_GetGeoPos(m_poi);
     page.Ascii("<tr><td><span class=GoldLabel>Latitude:&nbsp;&nbsp;</span> ");
     page.Ascii("<span class=ContentsColor>");
-    page.Text(CoordinateText(pos.lat, CCoordValue::kLatitude, m_nLatLongUnit).c_str());
+    page.Text(LatLongText(pos.lat, CCoordValue::kLatitude, m_nLatLongUnit).c_str());
     page.Ascii(
         "</span>&nbsp;&nbsp;&nbsp;&nbsp;<span class=GoldLabel>Longitude:&nbsp;&nbsp;</span> ");
     page.Ascii("<span class=ContentsColor>");
-    page.Text(CoordinateText(pos.lon, CCoordValue::kLongitude, m_nLatLongUnit).c_str());
+    page.Text(LatLongText(pos.lon, CCoordValue::kLongitude, m_nLatLongUnit).c_str());
     page.Ascii("</span></td></tr>");
 }

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QUrl>
+#include <QWebEngineView>
 
 #include "tests/fakes/loopback_server.h"
 #include "tests/support/qt_app.h"
@@ -192,6 +193,55 @@ TEST_F(WebBrowser, AFailedLoadShowsTheErrorPageWithTheAddressEscaped) {
     EXPECT_TRUE(heading.endsWith(QStringLiteral(" failed with error code -102.")))
         << heading.toStdString();
     EXPECT_EQ(Eval(browser, QStringLiteral("document.querySelectorAll('b').length")).toInt(), 0);
+}
+
+// A browser whose tests hand the page a key press, as the user types it.
+class TypingBrowser : public CWebBrowser2 {
+  public:
+    using CWebBrowser2::SendPageKey;
+};
+
+TEST(WebBrowserFullScreen, OnlyOwnPagesTakeTheWholeScreen) {
+    QApplication* app = testsupport::QtApp();
+    (void)app;
+    testsupport::TempFolder folder;
+    TypingBrowser browser;
+    browser.resize(400, 300);
+    browser.show();
+    browser.EnableFullScreen();
+    const std::string script =
+        "document.addEventListener('keydown', function () { document.title = 'asked';"
+        "  document.body.requestFullscreen().then(function () { document.title = 'full'; });"
+        "});"
+        "document.title = 'ready';";
+    browser.NavigateFile(WritePage(folder, "full.htm", script));
+    ASSERT_TRUE(WaitFor([&] { return browser.GetDocument()->title() == "ready"; }, kWaitMs));
+    browser.SendPageKey(Qt::Key_F11);
+    ASSERT_TRUE(WaitFor([&] { return browser.GetDocument()->title() == "full"; }, kWaitMs));
+    EXPECT_TRUE(browser.IsFullScreen());
+    EXPECT_TRUE(QWebEngineView::forPage(browser.GetDocument())->window()->isFullScreen());
+    Eval(browser, QStringLiteral("document.exitFullscreen(); true"));
+    ASSERT_TRUE(WaitFor([&] { return !browser.IsFullScreen(); }, kWaitMs));
+    EXPECT_EQ(QWebEngineView::forPage(browser.GetDocument())->window(), browser.window());
+
+    // Again, after the view came back.
+    Eval(browser, QStringLiteral("document.title = 'ready'; true"));
+    browser.SendPageKey(Qt::Key_F11);
+    ASSERT_TRUE(WaitFor([&] { return browser.GetDocument()->title() == "full"; }, kWaitMs));
+    Eval(browser, QStringLiteral("document.exitFullscreen(); true"));
+    ASSERT_TRUE(WaitFor([&] { return !browser.IsFullScreen(); }, kWaitMs));
+
+    // A page the browser was not given as its own asks in vain.
+    int requests = 0;
+    QObject::connect(browser.GetDocument(), &QWebEnginePage::fullScreenRequested, &browser,
+                     [&] { ++requests; });
+    browser.Navigate(QUrl::fromLocalFile(WritePage(folder, "other.htm", script)));
+    ASSERT_TRUE(WaitFor([&] { return browser.GetDocument()->title() == "ready"; }, kWaitMs));
+    browser.SendPageKey(Qt::Key_F11);
+    ASSERT_TRUE(WaitFor([&] { return requests == 1; }, kWaitMs));
+    EXPECT_FALSE(browser.IsFullScreen());
+    EXPECT_EQ(browser.GetDocument()->title(), "asked");
+    EXPECT_EQ(Eval(browser, QStringLiteral("document.fullscreenElement === null")), true);
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "webmap/ui/web_browser.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWebChannel>
+#include <QWebEngineFullScreenRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNavigationRequest>
 #include <QWebEnginePage>
@@ -75,6 +79,8 @@ CWebBrowser2::CWebBrowser2(QWidget* parent)
 CWebBrowser2::~CWebBrowser2() {
     // The page goes before the view and the bridge it talks to.
     delete m_page;
+    // With the view in it, when it is on the whole screen.
+    delete m_fullScreenWindow;
 }
 
 void CWebBrowser2::Navigate(const QUrl& url) {
@@ -98,6 +104,48 @@ bool CWebBrowser2::CallScript(const QString& function, const QStringList& args) 
         return true;
     }
     return m_script.CallScript(function, args);
+}
+
+void CWebBrowser2::EnableFullScreen() {
+    m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    connect(m_page, &QWebEnginePage::fullScreenRequested, this,
+            &CWebBrowser2::OnFullScreenRequested, Qt::UniqueConnection);
+}
+
+void CWebBrowser2::SendPageKey(Qt::Key key) {
+    // The engine takes input through the widget that stands in for the page.
+    QWidget* target = m_view->focusProxy();
+    if (!target) return;
+    // Keys go to the page with the focus, as the user's would.
+    target->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+void CWebBrowser2::OnFullScreenRequested(QWebEngineFullScreenRequest request) {
+    if (request.toggleOn() && !ShowsOwnPage()) {
+        request.reject();
+        return;
+    }
+    request.accept();
+    if (request.toggleOn() && !m_fullScreenWindow) {
+        m_fullScreenWindow = new QWidget(nullptr, Qt::Window);
+        auto* layout = new QVBoxLayout(m_fullScreenWindow);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_view);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_fullScreenWindow);
+        connect(escape, &QShortcut::activated, m_page,
+                [this] { m_page->triggerAction(QWebEnginePage::ExitFullScreen); });
+        m_fullScreenWindow->showFullScreen();
+        m_view->setFocus();
+    } else if (!request.toggleOn() && m_fullScreenWindow) {
+        layout()->addWidget(m_view);
+        delete m_fullScreenWindow;
+        m_fullScreenWindow = nullptr;
+        m_view->setFocus();
+    }
 }
 
 bool CWebBrowser2::ShowsOwnPage() const {

@@ -19,6 +19,7 @@
 #include "webmap/ui/web_page.h"
 
 class PageCommandBridge;
+class QWebEngineFullScreenRequest;
 class QWebEngineLoadingInfo;
 class QWebEngineNavigationRequest;
 class QWebEnginePage;
@@ -44,6 +45,12 @@ class CWebBrowser2 : public QWidget {
     // The engine's page, for owners that save or inspect what is shown.
     QWebEnginePage* GetDocument() const { return m_page; }
 
+    // Lets our own pages show an element on the whole screen (the element's full-screen
+    // request): the view then fills the screen in a window of its own until the page leaves
+    // full screen or the user presses Escape.
+    void EnableFullScreen();
+    bool IsFullScreen() const { return m_fullScreenWindow != nullptr; }
+
   signals:
     // A text sent by our own page, other than the reload request. Emitted once the engine's
     // call has returned, so handlers may open modal dialogs; texts sent meanwhile wait and
@@ -56,6 +63,9 @@ class CWebBrowser2 : public QWidget {
 
   protected:
     CWebPage& GetScript() { return m_script; }
+    // Hands the page a press and release of the key, as if the user typed it: a page may do on
+    // the user's input what no script of the program can make it do (go to full screen).
+    void SendPageKey(Qt::Key key);
 
   private:
     struct PendingCall {
@@ -69,6 +79,7 @@ class CWebBrowser2 : public QWidget {
     void DrainCommands();
     void OnNavigationRequested(QWebEngineNavigationRequest& request);
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
+    void OnFullScreenRequested(QWebEngineFullScreenRequest request);
 
     QWebEngineView* m_view;
     QWebEnginePage* m_page;
@@ -80,4 +91,6 @@ class CWebBrowser2 : public QWidget {
     std::deque<PendingCall> m_pendingCalls;
     bool m_drainPosted = false;
     bool m_draining = false;
+    // Holds the view while it is on the whole screen; owned here.
+    QWidget* m_fullScreenWindow = nullptr;
 };

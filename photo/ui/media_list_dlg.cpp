@@ -1,0 +1,226 @@
+#include "photo/ui/media_list_dlg.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "app/debug_dump_file.h"
+#include "app/main_wnd_link.h"
+#include "app/program_resources.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/tab_page_wnds.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "photo/media_file.h"
+#include "photo/media_library.h"
+#include "photo/ui/media_grid_list_wnd.h"
+#include "photo/ui/media_player_html_ctrl.h"
+#include "photo/ui/media_prop_grid_wnd.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_manager.h"
+
+namespace {
+
+constexpr uint32_t kFullScreenIconId = 303;
+constexpr uint32_t kRemoveIconId = 138;
+constexpr uint32_t kFullScreenTipId = 274;
+constexpr uint32_t kRemoveTipId = 334;
+constexpr uint32_t kAskRemoveId = 308;
+
+// The player's height and the width of the buttons and property grid beside it.
+constexpr int kPlayerHeight = 262;
+constexpr int kSideWidth = 215;
+
+QPushButton* IconButton(uint32_t iconId, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setIcon(QIcon(QString::fromStdString(IconResourcePath(iconId))));
+    return button;
+}
+
+}  // namespace
+
+CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
+    : QWidget(parent),
+      m_library(library),
+      m_grid(new CMediaGridListWnd(this)),
+      m_player(new CMediaPlayerHtmlCtrl(this, this)),
+      m_propGrid(new CMediaPropGridWnd(this)),
+      m_fullScreen(IconButton(kFullScreenIconId, this)),
+      m_remove(IconButton(kRemoveIconId, this)),
+      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+    setFocusPolicy(Qt::StrongFocus);
+    m_player->setFixedHeight(kPlayerHeight);
+    m_propGrid->setFixedWidth(kSideWidth);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_fullScreen);
+    buttons->addStretch();
+    buttons->addWidget(m_remove);
+    auto* side = new QVBoxLayout;
+    side->addLayout(buttons);
+    side->addWidget(m_propGrid);
+    side->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_player, 1);
+    bottom->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+
+    connect(m_fullScreen, &QPushButton::clicked, this, &CMediaListDlg::OnBnClickedFullScreen);
+    connect(m_remove, &QPushButton::clicked, this, &CMediaListDlg::OnBnClickedRemove);
+
+    m_grid->Fill(m_library);
+    m_propGrid->ShowMedia(m_library.GetCurMedia());
+    SetLocalizedTexts();
+    UpdateButtons();
+}
+
+CMediaListDlg::~CMediaListDlg() {
+    CEventTrigger::Instance().Unregister(m_key);
+}
+
+FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
+    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
+        auto* pane = new CMediaListDlg(library, parent);
+        pane->SetTabContainer(container);
+        return pane;
+    };
+}
+
+void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
+    m_container = container;
+    m_pageIndex = -1;
+    if (!container) return;
+    connect(container, &QTabWidget::currentChanged, this, [this] {
+        if (IsActivePage()) OnSetFocus();
+    });
+}
+
+void CMediaListDlg::SetLocalizedTexts() {
+    m_grid->SetColumnTitles();
+    m_propGrid->SetRowTitles();
+    m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
+    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+}
+
+bool CMediaListDlg::IsActivePage() {
+    if (!m_container) return false;
+    if (m_pageIndex < 0) {
+        // The page is the pane or a window that holds it.
+        for (int page = 0; page < m_container->count() && m_pageIndex < 0; ++page) {
+            QWidget* window = m_container->widget(page);
+            if (window == this || window->isAncestorOf(this)) m_pageIndex = page;
+        }
+    }
+    return m_pageIndex >= 0 && m_container->currentIndex() == m_pageIndex;
+}
+
+bool CMediaListDlg::Defers(bool force) {
+    return !force && m_container && !IsActivePage();
+}
+
+void CMediaListDlg::Reload(bool force) {
+    if (Defers(force)) {
+        // The files listed may be gone by the time the page is chosen: the list lets go of
+        // them now and is filled again then.
+        m_grid->Clear();
+        m_reloadPending = true;
+        return;
+    }
+    m_grid->Fill(m_library);
+    CMediaFile* current = m_library.GetCurMedia();
+    ShowMedia(current ? current : m_library.GetFirstMedia(), false);
+    m_reloadPending = false;
+}
+
+void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
+    CWaitCursor wait;
+    m_library.SetCurMedia(media);
+    if (Defers(force)) {
+        m_showPending = true;
+        return;
+    }
+    if (media) {
+        m_grid->SelectMedia(media);
+        m_player->ShowMedia(*media);
+        m_propGrid->ShowMedia(media);
+    } else {
+        m_player->ShowInitPage();
+        m_propGrid->Reset();
+    }
+    UpdateButtons();
+    m_showPending = false;
+}
+
+void CMediaListDlg::UpdateButtons() {
+    const CMediaFile* current = m_library.GetCurMedia();
+    m_fullScreen->setEnabled(current && !current->IsQuickTimeKind());
+    // Remove follows the current file, not the list's selection.
+    m_remove->setEnabled(current != nullptr);
+}
+
+void CMediaListDlg::SetMediaInfo(const std::u16string& size, const std::u16string& duration) {
+    m_propGrid->SetMediaInfo(size, duration);
+}
+
+void CMediaListDlg::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    OnSetFocus();
+}
+
+void CMediaListDlg::OnSetFocus() {
+    if (m_reloadPending) Reload(true);
+    if (m_showPending) ShowMedia(m_library.GetCurMedia(), true);
+}
+
+void CMediaListDlg::OnBnClickedFullScreen() {
+    m_player->SetFullScreen();
+}
+
+void CMediaListDlg::OnBnClickedRemove() {
+    std::vector<CMediaFile*> selected;
+    if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
+    if (Prompts().Message(this, LocalizedText(kAskRemoveId), kXmbYesNo | kXmbIconQuestion) !=
+        kXmbIdYes)
+        return;
+    // The list lets go of the files before they are deleted.
+    m_grid->Clear();
+    for (CMediaFile* media : selected) m_library.RemoveMedia(media);
+    Reload(false);
+    int32_t removed = 1;
+    CEventTrigger::Instance().Fire(m_key, kEvtMediaChange, &removed);
+    CProjectMgr::g_PrjMgr().NotifyView(true);
+}
+
+int32_t CMediaListDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
+    auto* pane = static_cast<CMediaListDlg*>(self);
+    if (sender == pane->m_key) return 0;
+    switch (code) {
+        case kEvtProjectChange:
+        case kEvtMediaChange:
+        case kEvtUnitChange:
+        case kEvtDisplayTimeChange:
+            CDebugDumpFile::Instance().WriteLine(
+                u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
+                u"CMediaListDlg\n");
+            pane->Reload(false);
+            break;
+        case kEvtMediaSelect:
+            if (payload) pane->ShowMedia(*static_cast<CMediaFile**>(payload), false);
+            break;
+        case kEvtObjectSelect: {
+            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
+            if (!selection || !selection->object) break;
+            if (CMediaFile* media = CMediaFile::FindMediaOfObject(selection->object))
+                pane->ShowMedia(media, false);
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
