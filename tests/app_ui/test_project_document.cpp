@@ -592,6 +592,9 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
     const ScopedEnv stateEnv("XDG_STATE_HOME", home + "/.local/state");
     const ScopedEnv dataEnv("XDG_DATA_HOME", home + "/.local/share");
     const ScopedEnv resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources");
+    // The program shows the web map; what its engine keeps until exit is no leak of ours.
+    const ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" + Env("GTS_SOURCE_DIR") +
+                                              "/tests/webmap_ui/web_engine.lsan");
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
     ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
