@@ -66,6 +66,12 @@ int wivStore_ScanTags(wivStore* store, wivObjList& list, int kind, int startKind
         }
         return count;
     }
+    if (endKind != 0) {
+        for (wivObject_C* obj : store->FindLinksTo(kind, endKind, endId)) {
+            if (list.AddTail(obj)) ++count;
+        }
+        return count;
+    }
     for (wivObject_C* obj = wivStore_FirstObject(store, kind); obj;
          obj = wivStore_NextObject(store, obj)) {
         if (ends(obj) && list.AddTail(obj)) ++count;

@@ -36,7 +36,7 @@ enum DBModifiedOp : int32_t {
     kDBModLineAdded = 1,          // the line
     kDBModLineRemoved = 2,        // the line
     kDBModPOIAdded = 3,           // the point
-    kDBModPOIRemoved = 4,         // the point
+    kDBModPOIRemoved = 4,         // null; the point's id in deletedId
     kDBModWayPointsRemoved = 5,   // the line
     kDBModWayPointMoved = 6,      // the line
     kDBModPhotoTimesShifted = 7,  // null
@@ -50,6 +50,8 @@ struct EvtSelectPayload {
 struct EvtDBModifiedPayload {
     int32_t operation;  // DBModifiedOp
     wivObject_C* object;
+    // kDBModPOIRemoved: the placemark is gone by the time the event is fired, only its id is left.
+    uint32_t deletedId = 0;
 };
 
 struct EvtPositionPayload {

@@ -1,6 +1,7 @@
 // wivLinkIndex_C: the link records (tags, file links, style links and user field values) of an
-// open store by the object they start from, so that an object's values and links are found
-// without a walk over every link record of the store.
+// open store by the object they start from and by the object they end at, so that an object's
+// values and links, and the links to a file record, are found without a walk over every link
+// record of the store.
 //
 // Entries are noted when a link record is written and dropped lazily: a record that was
 // deleted, or reused for another object, is taken out the next time its old object is asked
@@ -15,16 +16,31 @@ struct wivObject_C;
 
 class wivLinkIndex_C {
   public:
-    void Clear() { m_links.clear(); }
-    // Enters a live link record under its start object; a record already there stays once.
+    void Clear() {
+        m_links.clear();
+        m_linksTo.clear();
+    }
+    // Enters a live link record under its start object and under its end object; a record
+    // already there stays once.
     void Note(wivObject_C* link);
     // The live records of the kind that start at (startKind, startId), in id order.
     const std::vector<wivObject_C*>& Find(int kind, int startKind, uint32_t startId);
+    // The live records of the kind that end at (endKind, endId), in id order.
+    const std::vector<wivObject_C*>& FindTo(int kind, int endKind, uint32_t endId);
 
   private:
-    static uint64_t Key(int kind, int startKind, uint32_t startId) {
-        return uint64_t(uint8_t(kind)) << 40 | uint64_t(uint8_t(startKind)) << 32 | startId;
-    }
+    using Map = std::unordered_map<uint64_t, std::vector<wivObject_C*>>;
 
-    std::unordered_map<uint64_t, std::vector<wivObject_C*>> m_links;
+    static uint64_t Key(int kind, int objKind, uint32_t id) {
+        return uint64_t(uint8_t(kind)) << 40 | uint64_t(uint8_t(objKind)) << 32 | id;
+    }
+    static uint64_t StartKey(const wivObject_C* link);
+    static uint64_t EndKey(const wivObject_C* link);
+    static void Enter(Map& map, uint64_t key, wivObject_C* link);
+    // The entries under the key after those that no longer belong there were dropped.
+    static const std::vector<wivObject_C*>& Lookup(Map& map, uint64_t key,
+                                                   uint64_t (*keyOf)(const wivObject_C*));
+
+    Map m_links;
+    Map m_linksTo;
 };

@@ -107,6 +107,12 @@ const std::vector<wivObject_C*>& wivStore::FindLinks(int kind, int startKind, ui
     return m_links.Find(kind, startKind, startId);
 }
 
+const std::vector<wivObject_C*>& wivStore::FindLinksTo(int kind, int endKind, uint32_t endId) {
+    static const std::vector<wivObject_C*> kNone;
+    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return kNone;
+    return m_links.FindTo(kind, endKind, endId);
+}
+
 void wivStore::NoteLink(wivObject_C* obj) {
     if (IsOpen() && obj && IsLinkLayout(wivStore_GetLayout(this, obj->m_kind))) m_links.Note(obj);
 }

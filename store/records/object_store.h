@@ -77,6 +77,8 @@ class wivStore {
     // The live link records of the kind (layouts 4 and 5) that start at the object, in id
     // order; empty when not open or for a kind of another layout.
     const std::vector<wivObject_C*>& FindLinks(int kind, int startKind, uint32_t startId);
+    // The same for the link records that end at the object.
+    const std::vector<wivObject_C*>& FindLinksTo(int kind, int endKind, uint32_t endId);
     // Enters a link record just written under its start object; other records are ignored.
     void NoteLink(wivObject_C* obj);
 
