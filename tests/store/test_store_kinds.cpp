@@ -152,8 +152,8 @@ TEST_F(StoreKinds, TagScanMatchesStartAndEnd) {
     auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(cat1 && cat2 && poi && line);
     auto* first = wivStore_CreateTag(s, kKindNTag, poi, cat1);  // 1
-    wivStore_CreateTag(s, kKindNTag, line, cat1);                // 2
-    wivStore_CreateTag(s, kKindNTag, poi, cat2);   // 3
+    wivStore_CreateTag(s, kKindNTag, line, cat1);               // 2
+    wivStore_CreateTag(s, kKindNTag, poi, cat2);                // 3
     auto* gone = wivStore_CreateTag(s, kKindNTag, poi, cat1);
     wivStore_CreateTag(s, kKindNTag, line, cat2);  // 5
     wivStore_DeleteObject(s, gone);
