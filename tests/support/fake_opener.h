@@ -1,0 +1,58 @@
+// A stand-in for the desktop's file opener: an "xdg-open" script put first on PATH for the life
+// of the object. It notes every call (its arguments, one a line, then a line "--") and answers
+// with the exit code given, after the given pause.
+#pragma once
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+
+namespace testsupport {
+
+class FakeOpener {
+  public:
+    FakeOpener() : m_oldPath(getenv("PATH") ? getenv("PATH") : "") {
+        SetAnswer(0, 0);
+        setenv("PATH", (m_dir.path() + ":" + m_oldPath).c_str(), 1);
+    }
+    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+
+    void SetAnswer(int exitCode, int pauseSeconds) {
+        const std::string script =
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + Log() +
+            "'\necho -- >> '" + Log() + "'\nsleep " + std::to_string(pauseSeconds) + "\nexit " +
+            std::to_string(exitCode) + "\n";
+        const std::string path = m_dir.File("xdg-open");
+        WriteBytes(path, script);
+        chmod(path.c_str(), 0700);
+    }
+    // The calls so far, each the list of its arguments.
+    std::vector<std::vector<std::string>> Calls() const {
+        std::vector<std::vector<std::string>> calls(1);
+        const std::string log = ReadBytes(Log());
+        for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1) {
+            const std::string line = log.substr(at, end - at);
+            if (line == "--") {
+                calls.emplace_back();
+            } else {
+                calls.back().push_back(line);
+            }
+        }
+        calls.pop_back();
+        return calls;
+    }
+
+  private:
+    std::string Log() const { return m_dir.File("calls.log"); }
+
+    TempFolder m_dir;
+    std::string m_oldPath;
+};
+
+}  // namespace testsupport
