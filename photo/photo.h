@@ -76,11 +76,14 @@ class CPhoto {
     bool IsPosInFile() const { return m_bPosInFile; }
     bool IsPosModified() const { return m_bPosModified; }
     wivObject_C* GetBoundObject() const { return m_pBoundObj; }
-    void SetBoundObject(wivObject_C* obj) { m_pBoundObj = obj; }
+    // Binds the photo to the placemark (manual: the user attached it by hand, which also marks
+    // the placemark so that the photo library never rebuilds it) or, with null, to none. The
+    // file record follows: tagged to that placemark alone, or to none.
+    void SetBoundObject(wivObject_C* obj, bool manual);
+    // The track point the photo was bound to by time; null when none.
     wivWayPoint_C* GetBoundPoint() const { return m_pBoundPoint; }
     void SetBoundPoint(wivWayPoint_C* point) { m_pBoundPoint = point; }
     bool IsManualBind() const { return m_bManualBind; }
-    void SetManualBind(bool manual) { m_bManualBind = manual; }
     const std::u16string& GetPlacemarkName() const { return m_strPlacemarkName; }
     void SetPlacemarkName(const std::u16string& name) { m_strPlacemarkName = name; }
     const std::u16string& GetPlacemarkDesc() const { return m_strPlacemarkDesc; }
@@ -117,9 +120,7 @@ class CPhoto {
     const platform::RasterImage* GetThumbnail(int height);
     // The 120-pixel thumbnail as a JPEG file; false when it could not be made or written.
     bool SaveThumbnail(const std::u16string& destination);
-    // A JPEG copy whose longer side is at most longestSide (never enlarged), with the photo's
-    // EXIF block; 0 asks for a plain copy of the file. False when the source cannot be read or
-    // the copy cannot be written.
+    // SaveReducedJpeg of the image shown (reduced_copy.h).
     bool SaveReducedCopy(const std::u16string& destination, int longestSide) const;
     // prefix + the file record's id + ".jpg" ("org" and 7 give "org7.jpg"); empty without one.
     std::u16string GetCopyName(const std::u16string& prefix) const;

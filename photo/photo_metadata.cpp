@@ -56,6 +56,13 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 bool CPhoto::LoadMetadata(const std::u16string& path) {
+    // A file that is no picture is turned away after one look at its header: a folder of
+    // thousands of other files is added quickly.
+    int width = 0, height = 0;
+    if (!StoredSize(path, &width, &height)) {
+        m_strPath = path;
+        return false;
+    }
     return ReadExifProperties(path) || ReadExif(path);
 }
 
