@@ -1,6 +1,7 @@
 // A stand-in for the desktop's file opener: an "xdg-open" script put first on PATH for the life
-// of the object. It notes every call (its arguments, one a line, then a line "--") and answers
-// with the exit code given, after the given pause.
+// of the object. It notes every call (its arguments, one a line, then a line "--") and the files
+// it found beside its first argument, and answers with the exit code given, after the given
+// pause.
 #pragma once
 
 #include <stdlib.h>
@@ -26,12 +27,15 @@ class FakeOpener {
     void SetAnswer(int exitCode, int pauseSeconds) {
         const std::string script =
             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + Log() +
-            "'\necho -- >> '" + Log() + "'\nsleep " + std::to_string(pauseSeconds) + "\nexit " +
+            "'\necho -- >> '" + Log() + "'\nfind \"$(dirname \"$1\")\" -type f | sort > '" +
+            Seen() + "'\nsleep " + std::to_string(pauseSeconds) + "\nexit " +
             std::to_string(exitCode) + "\n";
         const std::string path = m_dir.File("xdg-open");
         WriteBytes(path, script);
         chmod(path.c_str(), 0700);
     }
+    // The files of the folder of the last call's first argument, at the time of the call.
+    std::string SeenFiles() const { return ReadBytes(Seen()); }
     // The calls so far, each the list of its arguments.
     std::vector<std::vector<std::string>> Calls() const {
         std::vector<std::vector<std::string>> calls(1);
@@ -50,6 +54,7 @@ class FakeOpener {
 
   private:
     std::string Log() const { return m_dir.File("calls.log"); }
+    std::string Seen() const { return m_dir.File("seen.log"); }
 
     TempFolder m_dir;
     std::string m_oldPath;
