@@ -34,8 +34,7 @@ void wivLinkIndex_C::Note(wivObject_C* link) {
     Enter(m_linksTo, EndKey(link), link);
 }
 
-const std::vector<wivObject_C*>& wivLinkIndex_C::Lookup(Map& map, uint64_t key,
-                                                        uint64_t (*keyOf)(const wivObject_C*)) {
+const std::vector<wivObject_C*>& wivLinkIndex_C::Lookup(Map& map, uint64_t key, KeyFn keyOf) {
     static const std::vector<wivObject_C*> kNone;
     auto found = map.find(key);
     if (found == map.end()) return kNone;
@@ -53,4 +52,12 @@ const std::vector<wivObject_C*>& wivLinkIndex_C::Find(int kind, int startKind, u
 
 const std::vector<wivObject_C*>& wivLinkIndex_C::FindTo(int kind, int endKind, uint32_t endId) {
     return Lookup(m_linksTo, Key(kind, endKind, endId), EndKey);
+}
+
+void wivLinkIndex_C::NoteRelated(wivObject_C* obj, KeyFn keyOf) {
+    if (obj && !obj->m_deleted) Enter(m_related, keyOf(obj), obj);
+}
+
+const std::vector<wivObject_C*>& wivLinkIndex_C::FindRelated(uint64_t key, KeyFn keyOf) {
+    return Lookup(m_related, key, keyOf);
 }
