@@ -15,6 +15,10 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point since);
 std::u16string U16(const std::string& s);
 
+// The logged time of point i (from 1): a file time (100 ns units since 1601, UTC), one second
+// after the point before it.
+uint64_t PointTime(uint32_t i);
+
 // Each returns its time in seconds, or -1 when it failed.
 // The project file: one line and n waypoints with their logger records, written by the store.
 double WriteProject(const std::string& path, uint32_t n);

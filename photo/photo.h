@@ -151,14 +151,24 @@ class CPhoto {
     // Writes a position set since the file was read; true at once when there is none to write.
     bool WriteGps();
     bool WriteGpsTags();
+    // WriteGps in two halves, so that a batch can put one photo's new file in place while the
+    // tool works on the next: the tool writes the position into a work copy, which *copy then
+    // holds (it stays empty when there is nothing to write); false when the photo may not be
+    // rewritten or the tool failed. Once the copy has taken the photo's place (CopyBackWorkCopy,
+    // which needs nothing of the record and may run on another thread), FinishGpsWrite notes
+    // that the file holds the position.
+    bool PrepareGpsWrite(WorkCopy* copy);
+    void FinishGpsWrite();
 
   private:
     static const CPhoto* GetSharedImageOwner();
     // Copies the values a reader found, each through the rule both readers share.
     void SetPositionRead(bool hasPosition, bool badPosition, double latitude, double longitude);
     void SetCameraNames(const std::u16string& make, const std::u16string& model);
-    // Runs a write command on a work copy of the photo and puts the result in the photo's
-    // place; false when the photo may not be rewritten or the tool changed nothing.
+    // Runs a write command on a work copy of the photo, made into *copy; false when the photo
+    // may not be rewritten or the tool changed nothing.
+    bool RunToolOnCopy(std::vector<std::string> args, WorkCopy* copy);
+    // The same, and the result put in the photo's place.
     bool WriteThroughTool(std::vector<std::string> args);
     bool RotateAndCopyTags(int code);
 

@@ -1,5 +1,6 @@
 // CPhotoManager: binding photos and media files to track points by time, the photo placemarks,
 // and writing the positions into the photo files.
+#include <future>
 #include <unordered_map>
 
 #include "photo/file_records.h"
@@ -8,6 +9,8 @@
 #include "photo/photo_manager.h"
 #include "photo/photo_placemark_fields.h"
 #include "photo/photo_time_line.h"
+#include "photo/work_copy.h"
+#include "platform/utf16.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
@@ -315,16 +318,48 @@ void CPhotoManager::BindMediaToPoi(CMediaFile* media) {
 
 bool CPhotoManager::WriteAllGps(ProgressFn progress, void* data) {
     const std::vector<CPhoto*> photos = GetPhotos();
+    // Each photo's new file is made safe on disk on a thread of its own while the tool writes
+    // the next photo: the waits for the disk then cost next to nothing.
+    struct Pending {
+        CPhoto* photo = nullptr;
+        bool prepared = false;
+        bool rewritten = false;
+        std::future<bool> placed;
+    };
+    Pending pending;
     int64_t done = 0;
-    for (CPhoto* photo : photos) {
-        if (!photo->WriteGps()) {
-            PrjMessageBox(u"Can not save GPS data to " + photo->GetFileName(), kPrjMessageOk);
+    // Settles the photo in hand; false when the report asked to stop.
+    auto settle = [&]() {
+        if (!pending.photo) return true;
+        bool written = pending.prepared;
+        if (pending.rewritten) {
+            written = pending.placed.get();
+            if (written) pending.photo->FinishGpsWrite();
         }
-        if (progress) {
-            ++done;
-            const auto percent = static_cast<int32_t>(done * 100 / int64_t(photos.size()));
-            if (!progress(percent, photo->GetFileName(), data)) return false;
+        if (!written) {
+            PrjMessageBox(u"Can not save GPS data to " + pending.photo->GetFileName(),
+                          kPrjMessageOk);
+        }
+        const std::u16string name = pending.photo->GetFileName();
+        pending = Pending();
+        ++done;
+        const auto percent = static_cast<int32_t>(done * 100 / int64_t(photos.size()));
+        return !progress || progress(percent, name, data);
+    };
+    for (CPhoto* photo : photos) {
+        WorkCopy copy;
+        const bool prepared = photo->PrepareGpsWrite(&copy);
+        if (!settle()) return false;
+        pending.photo = photo;
+        pending.prepared = prepared;
+        pending.rewritten = prepared && !copy.IsEmpty();
+        if (pending.rewritten) {
+            pending.placed = std::async(
+                std::launch::async,
+                [copy = std::move(copy), file = platform::ToUtf8(photo->GetOrgPath())]() mutable {
+                    return CopyBackWorkCopy(copy, file);
+                });
         }
     }
-    return true;
+    return settle();
 }
