@@ -4,9 +4,4 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" release
-tracker="$root/build/release/app/Dravensor_daze"
-if [ ! -x "$tracker" ]; then
-  echo "The libraries are built, but the tracker program (Dravensor_daze) is not built yet."
-  exit 0
-fi
-exec "$tracker" "$@"
+exec "$root/build/release/app/Dravensor_daze" "$@"

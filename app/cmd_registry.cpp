@@ -141,7 +141,8 @@ void cmdRegistry_C::PlayScript(const char16_t* path) {
         return;
     }
     std::u16string name, args;
-    for (;;) {
+    m_stopScript = false;
+    while (!m_stopScript) {
         const cmdScriptLine got = file.ReadScriptLine(name, args);
         if (got == kScriptEnd) return;
         if (got != kScriptLine) {

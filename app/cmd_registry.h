@@ -70,6 +70,9 @@ class cmdRegistry_C {
     // Runs the script's commands in order. An unbound name is skipped; a line that is not a
     // command stops the script there, and the user is told which line of which file.
     void PlayScript(const char16_t* path);
+    // Ends the script that is playing once the command now running returns; nothing when none
+    // is. A script's exitProg ends the program, and no later line may run after its exit.
+    void StopScript() { m_stopScript = true; }
 
     // Set before the start-up script runs, never cleared.
     static void SetPlayingScript(bool playing);
@@ -97,4 +100,5 @@ class cmdRegistry_C {
     quvoBlockPool_C m_bindings;
     quvoHashTable_C m_table;
     cmdResult_S m_result;
+    bool m_stopScript = false;
 };

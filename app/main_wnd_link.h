@@ -9,6 +9,8 @@ class MainWndLink_A {
     // Shows the busy cursor until the matching EndWaitCursor; calls may nest.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+    // Writes the open project's map page anew and shows it, where the window has a map page.
+    virtual void WriteMapPage() {}
 };
 
 // Null withdraws the window.

@@ -265,6 +265,14 @@ void Opt_SetDisplayLanguage(uint16_t language) {
     WriteInt(u"DisplayLanguage", language);
 }
 
+std::u16string Opt_GetMapTileUrl() {
+    return OptionKey(OptionKey::kRead).ReadText(u"MapTileUrl", kDefaultMapTileUrl);
+}
+
+void Opt_SetMapTileUrl(const std::u16string& url) {
+    WriteText(u"MapTileUrl", url);
+}
+
 std::u16string Opt_GetDispTimeZone() {
     return ReadTimeZone(u"PresetDispTimeZone");
 }

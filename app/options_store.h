@@ -77,6 +77,12 @@ void Opt_SetJogNoteKeepAccount(bool on);
 uint16_t Opt_GetDisplayLanguage();
 void Opt_SetDisplayLanguage(uint16_t language);
 
+// The address of the tiles under the web maps, with {z}, {x} and {y} (and optionally {s}) in
+// it; by default the OpenStreetMap standard tiles. An empty text leaves the maps without tiles.
+constexpr const char16_t kDefaultMapTileUrl[] = u"https://tile.openstreetmap.org/{z}/{x}/{y}.png";
+std::u16string Opt_GetMapTileUrl();
+void Opt_SetMapTileUrl(const std::u16string& url);
+
 // Time zones by their standard name (the zone id); missing or empty: the computer's zone.
 std::u16string Opt_GetDispTimeZone();
 void Opt_SetDispTimeZone(const std::u16string& zone);

@@ -1,12 +1,12 @@
 #include "base/json_reader.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
 
 #include "base/byte_to_wide.h"
+#include "base/c_locale.h"
 
 namespace {
 
@@ -44,6 +44,10 @@ bool IsNumberChar(char16_t c) {
            c == u'E';
 }
 
+bool IsStructural(char16_t c) {
+    return c == u',' || c == u':' || c == u'[' || c == u']' || c == u'{' || c == u'}' || c == 0;
+}
+
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -51,45 +55,24 @@ int HexValue(char16_t c) {
     return -1;
 }
 
-// As the C library's text-to-64-bit-integer conversion: an optional '-' and the digits up to the
-// first other character; 0 without digits; out-of-range values saturate.
-int64_t TextToInt64(const std::string& text) {
-    int64_t value = 0;
+// The whole text as a 64-bit integer: an optional '-' and digits, nothing else. Out-of-range
+// values saturate. False when the text is not such a number.
+bool TextToInt64(const std::string& text, int64_t& value) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
+    if (result.ptr != end) return false;
     if (result.ec == std::errc::result_out_of_range)
-        return text[0] == '-' ? std::numeric_limits<int64_t>::min()
-                              : std::numeric_limits<int64_t>::max();
-    return result.ec == std::errc() ? value : 0;
+        value = text[0] == '-' ? std::numeric_limits<int64_t>::min()
+                               : std::numeric_limits<int64_t>::max();
+    return result.ec == std::errc() || result.ec == std::errc::result_out_of_range;
 }
 
-// As the C library's text-to-double conversion in the C locale: the longest prefix that forms a
-// number; 0 without one; overflow gives an infinity and underflow zero.
-double TextToDouble(const std::string& text) {
-    double value = 0.0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Decimal magnitude: digits before the point (less leading zeros) plus the exponent.
-        const bool negative = text[0] == '-';
-        long magnitude = 0;
-        bool leading = true;
-        const char* p = text.data() + negative;
-        for (; p < result.ptr && *p != '.' && *p != 'e' && *p != 'E'; ++p) {
-            if (leading && *p == '0') continue;
-            leading = false;
-            ++magnitude;
-        }
-        while (p < result.ptr && *p != 'e' && *p != 'E') ++p;
-        if (p < result.ptr) {
-            long exponent = 0;
-            std::from_chars(p + 1 + (p[1] == '+'), result.ptr, exponent);
-            magnitude += exponent;
-        }
-        value = magnitude > 0 ? HUGE_VAL : 0.0;
-        return negative ? -value : value;
-    }
-    return result.ec == std::errc() ? value : 0.0;
+// The whole text as a double, read in the C locale: overflow gives an infinity and underflow
+// zero, however long the exponent. False when the text is not such a number.
+bool TextToDouble(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = strtod_l(text.c_str(), &end, quvoCLocale());
+    return !text.empty() && end == text.c_str() + text.size();
 }
 
 void AppendAscii(std::u16string& out, const char* text) {
@@ -127,6 +110,8 @@ const char16_t* quvoJsonReader_C::ErrorMessage(int32_t code) {
             return u"Duplicate value name in Object";
         case kTooDeep:
             return u"Arrays or Objects nested too deeply";
+        case kNameExpected:
+            return u"Error reading Object, name expected";
         default:
             return u"";
     }
@@ -238,9 +223,8 @@ char16_t quvoJsonReader_C::Get() {
         ok = static_cast<bool>(*fByteStream);
         unit = quvoByteToWide(static_cast<unsigned char>(c));
     } else if (fWideStream) {
-        const auto c = fWideStream->get();
-        ok = static_cast<bool>(*fWideStream);
-        unit = static_cast<char16_t>(c);
+        // Not get(): its traits give U+FFFF, the value that stands for the end, as U+FFFD.
+        ok = static_cast<bool>(fWideStream->read(&unit, 1));
     }
     if (!ok) {
         fEnd = true;
@@ -412,10 +396,16 @@ void quvoJsonReader_C::ReadNumber(quvoJsonValue_C& value) {
         isDouble = isDouble || c == u'.' || c == u'e' || c == u'E';
         GetChar();
     }
-    if (isDouble) {
-        value.SetDouble(TextToDouble(text));
+    // A text that is not a number as a whole ("-", "1+2", "0.1.2") is refused rather than read
+    // as the number its start makes.
+    double real = 0.0;
+    int64_t whole = 0;
+    if (isDouble ? !TextToDouble(text, real) : !TextToInt64(text, whole)) {
+        AddError(kBadLiteral);
+    } else if (isDouble) {
+        value.SetDouble(real);
     } else {
-        value.SetInt64(TextToInt64(text));
+        value.SetInt64(whole);
     }
     NextChar(true, false, true, true);
 }
@@ -483,16 +473,25 @@ void quvoJsonReader_C::ReadObject(quvoJsonValue_C& value) {
             NextChar(true, false, true);
             break;
         }
+        // A bare name cannot start with what the grammar itself uses: "{,", "{[" or "{:" are
+        // not names but text the object cannot place.
+        if (IsStructural(fTokenChar)) {
+            AddError(kNameExpected);
+            break;
+        }
         const std::u16string name = ReadName();
         if (fTokenChar != u':') {
             AddError(kColonExpected);
             break;
         }
+        // A value that failed has its error already; the member is left out.
         std::unique_ptr<quvoJsonValue_C> member(ReadValue(false));
-        if (value.ObjectAddPair(name, member.get())) {
-            member.release();
-        } else {
-            AddError(kDuplicateName);
+        if (member->GetType() != kJsonNone) {
+            if (value.ObjectAddPair(name, member.get())) {
+                member.release();
+            } else {
+                AddError(kDuplicateName);
+            }
         }
         if (fTokenChar == u',') continue;
         if (fTokenChar != u'}') AddError(kObjectCloseExpected);

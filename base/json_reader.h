@@ -24,6 +24,7 @@ class quvoJsonReader_C {
         kBadLiteral = 7,
         kDuplicateName = 8,
         kTooDeep = 9,
+        kNameExpected = 10,
     };
 
     // Arrays and objects nested deeper than this are not read: hostile text must not be able to

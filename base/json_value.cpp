@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "base/byte_to_wide.h"
 
@@ -34,13 +35,16 @@ void AppendInteger(std::u16string& out, int64_t value) {
 // exponent of at least two digits, no trailing zeros), but with as many significant digits as the
 // value needs to be read back unchanged instead of a fixed six. A value that six digits carry
 // exactly therefore keeps the text it always had.
+//
+// No reader takes "INF" or "NAN": an infinity is written as the largest finite double of its sign
+// (a number too large stays the nearest number), a value that is no number as null.
 void AppendDouble(std::u16string& out, double value) {
     char text[48];
-    if (!std::isfinite(value)) {
-        const int n = std::snprintf(text, sizeof text, "%G", value);
-        AppendAscii(out, text, static_cast<size_t>(n));
+    if (std::isnan(value)) {
+        out += u"null";
         return;
     }
+    if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
     // Shortest round-trip digits as "[-]d[.ddd]e[+|-]xx".
     const auto result =
         std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
@@ -97,7 +101,16 @@ std::u16string quvoJsonQuote(std::u16string_view text) {
                 quoted += u"\\r";
                 break;
             default:
-                quoted.push_back(unit);
+                // A NUL would end the text for every reader and other control units are refused
+                // by strict ones; TAB reads back as it is.
+                if (unit < 0x20 && unit != u'\t') {
+                    static const char16_t kHex[] = u"0123456789ABCDEF";
+                    quoted += u"\\u00";
+                    quoted.push_back(kHex[unit >> 4]);
+                    quoted.push_back(kHex[unit & 15]);
+                } else {
+                    quoted.push_back(unit);
+                }
         }
     }
     quoted.push_back(u'"');

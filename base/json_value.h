@@ -34,7 +34,8 @@ enum quvoJsonLiteral : int32_t {
 using quvoJsonArray = std::vector<std::unique_ptr<quvoJsonValue_C>>;
 using quvoJsonObjectMap = std::map<std::u16string, std::unique_ptr<quvoJsonValue_C>>;
 
-// The text between double quotes with backslash, double quote, LF and CR escaped; nothing else.
+// The text between double quotes with backslash, double quote, LF and CR escaped, and the other
+// control units but TAB as \u00XX; nothing else.
 std::u16string quvoJsonQuote(std::u16string_view text);
 
 class quvoJsonValue_C {

@@ -21,8 +21,11 @@ quvoNodeArena_C::~quvoNodeArena_C() {
 
 void* quvoNodeArena_C::Alloc(int32_t n) {
     if (n < 0 || n >= fBlockSize) return nullptr;
-    for (quvoArena_C* block = fBlocks; block; block = block->GetNext())
-        if (void* p = block->Alloc(n)) return p;
+    // Only the newest block is tried: walking the older, nearly full ones for every new block
+    // would cost time growing with the square of the tree's size. Each has less left than the
+    // request that ended it.
+    if (fBlocks)
+        if (void* p = fBlocks->Alloc(n)) return p;
     auto* block = new (std::nothrow) quvoArena_C();
     if (!block || !block->Init(fBlockSize)) {
         delete block;

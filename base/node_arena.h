@@ -14,8 +14,9 @@ class quvoNodeArena_C {
     quvoNodeArena_C(const quvoNodeArena_C&) = delete;
     quvoNodeArena_C& operator=(const quvoNodeArena_C&) = delete;
 
-    // n zero-filled bytes from the first block of the chain with room, or from a new block put
-    // at its head. Null for a request of a whole block or more, or when memory is exhausted.
+    // n zero-filled bytes from the newest block when it has room, else from a new block put at
+    // the head of the chain. Null for a request of a whole block or more, or when memory is
+    // exhausted.
     void* Alloc(int32_t n);
     // Bytes handed out (rounding included) and bytes of all blocks.
     int64_t GetUsedBytes() const;

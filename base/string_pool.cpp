@@ -128,8 +128,10 @@ const char16_t* quvoStringPool_C::Intern(const char16_t* text) {
 }
 
 void* quvoStringPool_C::PlaceEntry(int32_t size) {
-    for (quvoArena_C* block = m_blocks; block; block = block->GetNext())
-        if (void* entry = block->Alloc(size)) return entry;
+    // Only the newest block is tried: walking all the older ones whenever it is full would cost
+    // time growing with the square of the number of texts (a track file has millions).
+    if (m_blocks)
+        if (void* entry = m_blocks->Alloc(size)) return entry;
     if (size > kBlockSize) return nullptr;
     quvoArena_C* block = NewBlock(kBlockSize);
     if (!block) return nullptr;

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdarg>
+#include <new>
 #include <string>
 
 #include "base/file_wrappers.h"
@@ -187,6 +188,18 @@ int uniFile_C::ReadBytes(void* buffer, int n) {
     if (!IsReadable()) return -1;
     if (!buffer || n <= 0) return 0;
     return static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(n), m_stream));
+}
+
+std::unique_ptr<char[]> uniFile_C::ReadRest(int32_t* n) {
+    *n = 0;
+    if (!IsReadable()) return nullptr;
+    const long long at = ftello(m_stream);
+    const int32_t left = at < 0 || at >= m_size ? 0 : static_cast<int32_t>(m_size - at);
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[left > 0 ? left : 1]);
+    if (!bytes) return nullptr;
+    const int read = ReadBytes(bytes.get(), left);
+    *n = read > 0 ? read : 0;
+    return bytes;
 }
 
 int uniFile_C::ReadUnits(char16_t* buffer, int n) {

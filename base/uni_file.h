@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 class uniFile_C {
   public:
@@ -42,6 +43,9 @@ class uniFile_C {
     // Up to n raw bytes or raw 2-byte units; the count read, -1 when not open for reading.
     int ReadBytes(void* buffer, int n);
     int ReadUnits(char16_t* buffer, int n);
+    // The rest of the file as raw bytes in one buffer, their count in n. Null (n 0) when not open
+    // for reading or when memory runs out.
+    std::unique_ptr<char[]> ReadRest(int32_t* n);
 
     // Each unit through WriteChar; gives n, -1 when not writable or when writing failed.
     int WriteChars(const char16_t* units, int n);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <memory>
 #include <string>
 
 #include "base/markup_escapes.h"
@@ -93,6 +94,7 @@ void quvoXParser_C::Fail(const char16_t* format, ...) {
     fMessage.FormatV(format, args);
     va_end(args);
     fStop = true;
+    Stop();
 }
 
 quvoXNode_C* quvoXParser_C::NewNode(quvoXNode_C::Kind kind, quvoXNode_C* parent, uint32_t depth) {
@@ -120,37 +122,25 @@ bool quvoXParser_C::ParseFile(const char16_t* path) {
         fMessage.Format(u"Error: open %s file failed.\n", path);
         return false;
     }
+    int32_t size = 0;
+    const std::unique_ptr<char[]> bytes = file.ReadRest(&size);
+    file.Close();
     if (!Create("UTF-16", nullptr)) {
         fMessage.Format(u"Error: internal error for creating xml parser. (for %s file)\n", path);
-        file.Close();
         return false;
     }
-    const bool parsed = FeedFile(file);
-    file.Close();
+    // Every unit goes to expat, a NUL included: XML cannot hold one, and a file is not cut short
+    // by it. A failed check stops expat; finishing the document would only put its complaint
+    // about that in place of the check's message.
+    const bool parsed = bytes && ParseDocument(bytes.get(), size);
+    if (!parsed && !fStop)
+        fMessage.Format(u"Error: %s (ln:%d, col:%d).\n", GetErrorString().c_str(),
+                        GetCurrentLineNumber(), GetCurrentColumnNumber());
 
     const bool ok = parsed && !fStop;
     fMessage.Append(u"--- Parsing ");
     fMessage.Append(path);
     fMessage.Append(ok ? u" successed. \n" : u" failed. \n");
-    return ok;
-}
-
-bool quvoXParser_C::FeedFile(uniFile_C& file) {
-    char16_t block[kReadUnits];
-    bool ok = true;
-    while (ok) {
-        // A block ends early at a NUL unit, which is dropped.
-        int n = 0;
-        for (char16_t unit; n < kReadUnits && (unit = file.ReadChar()) != 0;) block[n++] = unit;
-        if (n == 0 || fStop) break;
-        ok = Parse(block, n, false, 2);
-    }
-    // After a failed check the document is left unfinished on purpose: finishing it would only
-    // put expat's complaint about that in place of the check's message.
-    if (ok && !fStop) ok = Parse(nullptr, 0, true, 2);
-    if (!ok && !fStop)
-        fMessage.Format(u"Error: %s (ln:%d, col:%d).\n", GetErrorString().c_str(),
-                        GetCurrentLineNumber(), GetCurrentColumnNumber());
     return ok;
 }
 
@@ -221,8 +211,8 @@ void quvoXParser_C::OnEndElement(const char16_t*) {
 }
 
 void quvoXParser_C::OnCharacterData(const char16_t* text, int length) {
-    // After the first error the rest of the block is only walked through: that error stays the
-    // one reported.
+    // After the first error expat was stopped, but may hand over what it has in hand: that
+    // error stays the one reported.
     if (fStop || IsBlankRun(text, length)) return;
     const std::u16string run(text, static_cast<size_t>(length));
     if (!fCurrent) {

@@ -12,8 +12,6 @@
 #include "base/xml_dtd.h"
 #include "base/xml_event_parser.h"
 
-class uniFile_C;
-
 // A node of the tree; every text in it is pooled. Siblings of one kind are linked through next.
 struct quvoXNode_C {
     enum Kind : uint16_t { kElement = 2, kAttribute = 3, kText = 4 };
@@ -44,8 +42,6 @@ class quvoXParser_C : public quvoXml_A {
   public:
     // Node blocks and the first block of an own string pool.
     static constexpr int32_t kBlockSize = 4096;
-    // UTF-16 units handed to expat at a time.
-    static constexpr int kReadUnits = 4095;
 
     // Uses pool when given, else a pool of its own. With a table the DTD is built at once; what
     // is wrong with it is in the message text before any parse.
@@ -74,7 +70,6 @@ class quvoXParser_C : public quvoXml_A {
     bool CheckElement(const char16_t* name, const char16_t** attributes,
                       const quvoXDtd_C::Tag** tag);
     void Fail(const char16_t* format, ...);
-    bool FeedFile(uniFile_C& file);
 
     std::unique_ptr<quvoStringPool_C> fOwnPool;
     quvoStringPool_C* fPool;

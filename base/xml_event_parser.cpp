@@ -68,6 +68,16 @@ bool quvoXml_T<Handler>::Parse(const void* buffer, long long count, bool isFinal
 }
 
 template <class Handler>
+bool quvoXml_T<Handler>::ParseDocument(const char* bytes, long long count) {
+    return Parse(bytes, count, false, 1) && Parse(nullptr, 0, true, 1);
+}
+
+template <class Handler>
+void quvoXml_T<Handler>::Stop() {
+    if (HasParser(__LINE__)) XML_StopParser(fParser, XML_FALSE);
+}
+
+template <class Handler>
 void quvoXml_T<Handler>::EnableStartElementHandler(bool enable) {
     if (HasParser(__LINE__))
         XML_SetStartElementHandler(fParser, enable ? StartElementEvent : nullptr);

@@ -28,6 +28,12 @@ class quvoXml_T {
     // NUL-terminated UTF-16 text at buffer. The last call of a document passes no buffer, count 0
     // and isFinal. False when expat rejects the data.
     bool Parse(const void* buffer, long long count, bool isFinal, int unitSize);
+    // Hands a whole document to expat at once, then finishes it. Fed in pieces, expat scans an
+    // unfinished token again with every piece, so one long text, attribute or name would cost
+    // time growing with the square of its length.
+    bool ParseDocument(const char* bytes, long long count);
+    // From a handler: expat reads no further, and the Parse call in hand gives false.
+    void Stop();
     void EnableStartElementHandler(bool enable);
     void EnableEndElementHandler(bool enable);
     void EnableCharacterDataHandler(bool enable);

@@ -1,7 +1,6 @@
 #include "base/xml_tree_reader.h"
 
 #include <memory>
-#include <new>
 
 #include "base/uni_file.h"
 
@@ -24,29 +23,40 @@ bool quvoXmlParser::ParseFile(const char16_t* path, int* result) {
 }
 
 int quvoXmlParser::ReadFile(const char16_t* path) {
+    // Every parse starts from an empty tree: a reused reader must not hand out the last one.
+    // The nodes of earlier trees stay valid until the reader goes.
+    fError = false;
+    fRoot = fCurrent = nullptr;
+    fLastAttribute = nullptr;
     fDepth = 0;
+    fText.clear();
+
     uniFile_C file;
     if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic)) return kCannotOpen;
-    const bool utf8 = file.GetEncoding() == uniFile_C::kUtf8;
-    if (!Create(utf8 ? "UTF-8" : "UTF-16", nullptr)) return kNoParser;
-
-    // The whole rest of the file in one read and one parse.
-    const int32_t size = file.GetSize();
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size > 0 ? size : 1]);
-    if (!buffer) return kRejected;
-    const int read = file.ReadBytes(buffer.get(), size);
+    int32_t size = 0;
+    const std::unique_ptr<char[]> bytes = file.ReadRest(&size);
+    // A mark decides the encoding. Without one, expat goes by the document's first bytes and
+    // its declaration, so the ISO-8859-1 files of older devices are read too.
+    const bool marked = size < file.GetSize();
+    const char* encoding = file.GetEncoding() == uniFile_C::kUtf16LE ? "UTF-16"
+                           : marked                                  ? "UTF-8"
+                                                                     : nullptr;
     file.Close();
+    if (!Create(encoding, nullptr)) return kNoParser;
     // Every byte goes to expat, so that a cut last character is an error and not dropped.
-    bool ok = Parse(buffer.get(), read > 0 ? read : 0, false, 1);
-    if (ok) ok = Parse(nullptr, 0, true, 1);
-    return ok && !fError ? kParsed : kRejected;
+    return bytes && ParseDocument(bytes.get(), size) && !fError ? kParsed : kRejected;
+}
+
+void quvoXmlParser::Fail() {
+    fError = true;
+    Stop();
 }
 
 void quvoXmlParser::OnStartElement(const char16_t* name, const char16_t** attributes) {
     if (fError) return;
     auto* element = static_cast<quvoXmlNode*>(fNodes.Alloc(sizeof(quvoXmlNode)));
     if (!element) {
-        fError = true;
+        Fail();
         return;
     }
     fDepth = fCurrent ? fDepth + 1 : 0;
@@ -70,7 +80,7 @@ void quvoXmlParser::OnStartElement(const char16_t* name, const char16_t** attrib
     for (const char16_t** a = attributes; *a; a += 2) {
         auto* attribute = static_cast<quvoXmlAttr*>(fNodes.Alloc(sizeof(quvoXmlAttr)));
         if (!attribute) {
-            fError = true;
+            Fail();
             return;
         }
         if (fLastAttribute) {
@@ -81,7 +91,7 @@ void quvoXmlParser::OnStartElement(const char16_t* name, const char16_t** attrib
         fLastAttribute = attribute;
         attribute->name = fPool.Intern(a[0]);
         if (!a[1]) {  // a name without value ends the list
-            fError = true;
+            Fail();
             return;
         }
         attribute->value = fPool.Intern(a[1]);
@@ -91,6 +101,9 @@ void quvoXmlParser::OnStartElement(const char16_t* name, const char16_t** attrib
 void quvoXmlParser::OnEndElement(const char16_t*) {
     if (!fCurrent) return;
     fCurrent->text = fPool.Intern(fText.c_str());
+    // What follows belongs to the parent: kept, it would make every enclosing element's text
+    // the sum of its descendants' (quadratic in the depth of nested mixed content).
+    fText.clear();
     fCurrent = fCurrent->parent;
     --fDepth;
 }

@@ -18,8 +18,9 @@ struct quvoXmlAttr {
 
 struct quvoXmlNode {
     const char16_t* name;  // pooled
-    // Everything collected since the most recent start tag, pooled when the element ends: an
-    // element without children gets exactly its own content. The pool's empty text when none.
+    // Everything collected since the most recent start or end tag, pooled when the element ends:
+    // an element without children gets exactly its own content, one with children what follows
+    // its last child. The pool's empty text when none.
     const char16_t* text;
     quvoXmlNode* parent;
     quvoXmlNode* next;
@@ -38,7 +39,8 @@ class quvoXmlParser : public quvoXml_A {
     quvoXmlParser();
     ~quvoXmlParser() override;
 
-    // True only with result code kParsed; result may be null.
+    // True only with result code kParsed; result may be null. A reader may parse several files
+    // one after another; each parse starts from an empty tree.
     bool ParseFile(const char16_t* path, int* result);
     quvoStringPool_C* GetPool() { return &fPool; }
     // Null until the first start tag has been read.
@@ -51,6 +53,8 @@ class quvoXmlParser : public quvoXml_A {
 
   private:
     int ReadFile(const char16_t* path);
+    // Marks the parse failed and stops expat.
+    void Fail();
 
     quvoStringPool_C fPool{kPoolBlockSize};
     quvoNodeArena_C fNodes{kBlockSize};
@@ -59,7 +63,7 @@ class quvoXmlParser : public quvoXml_A {
     quvoXmlNode* fCurrent = nullptr;
     quvoXmlAttr* fLastAttribute = nullptr;
     int fDepth = 0;
-    // The characters collected since the most recent start tag. Emptying it must cost nothing:
-    // it happens at every start tag of a file with millions of them.
+    // The characters collected since the most recent start or end tag. Emptying it must cost
+    // nothing: it happens at every tag of a file with millions of them.
     std::u16string fText;
 };

@@ -34,12 +34,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
+using benchtiming::Clock;
+using benchtiming::Seconds;
 using benchtiming::Stopwatch;
 using benchtiming::Timing;
 
@@ -201,27 +197,17 @@ int main(int argc, char** argv) {
     std::vector<Point> points;
     points.reserve(n);
     for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
-    Timing best{1e30, 1e30}, bestBase{1e30, 1e30};
-    for (int r = 0; r < rounds; ++r) {
-        const Timing t = ExportProject(db, line, ours);
-        const Timing b = ExportBaseline(base, points);
-        if (t.wall < 0 || b.wall < 0) {
-            std::fprintf(stderr, "writing failed\n");
-            return 1;
-        }
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-        bestBase = {std::min(bestBase.wall, b.wall), std::min(bestBase.cpu, b.cpu)};
+    Timing best, bestBase;
+    if (!benchtiming::BestOfRounds(
+            rounds, [&] { return ExportProject(db, line, ours); },
+            [&] { return ExportBaseline(base, points); }, best, bestBase)) {
+        return 1;
     }
     const bool same = ReadAll(ours) == ReadAll(base);
     const auto size = std::filesystem::file_size(ours);
     std::filesystem::remove_all(folder);
     std::printf("points %u, file %.1f MB, identical %s\n", n, size / 1048576.0,
                 same ? "yes" : "NO");
-    std::printf("           wall      cpu\n");
-    std::printf("export   %7.3f s %7.3f s\n", best.wall, best.cpu);
-    std::printf("baseline %7.3f s %7.3f s\n", bestBase.wall, bestBase.cpu);
-    const double ratio = best.cpu / bestBase.cpu;
-    std::printf("ratio    %7.2f   %7.2f   (limit 2.00 on cpu time)\n", best.wall / bestBase.wall,
-                ratio);
-    return same && ratio <= 2.0 ? 0 : 1;
+    const bool fast = benchtiming::ReportRatio("export", best, bestBase, 2.0);
+    return same && fast ? 0 : 1;
 }

@@ -16,8 +16,8 @@
 #include "logger/log_bin_reader.h"
 #include "logger/log_record.h"
 #include "logger/records_to_project.h"
-#include "store/projects/project_db.h"
 #include "store/objects/type_record.h"
+#include "store/projects/project_db.h"
 #include "tests/logger/dump_writer.h"
 
 namespace {

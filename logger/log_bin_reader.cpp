@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "logger/log_record.h"
 
 namespace {
@@ -46,20 +47,6 @@ constexpr int32_t kStartLength = 20;
 
 bool Has(uint32_t format, int bit) {
     return (format >> bit) & 1u;
-}
-
-uint32_t U16(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-float F32(uint32_t bits) {
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
 }
 
 }  // namespace
@@ -145,7 +132,7 @@ void LogBinReader::SetFormat(uint32_t format) {
 int32_t LogBinReader::RecordLength(const uint8_t* p) const {
     if (m_baseSize == 0) return 0;
     if (!Has(m_format, kSatId)) return m_baseSize;
-    uint32_t n = U16(p + m_satOffset + 2);
+    uint32_t n = quvoGetU16(p + m_satOffset + 2);
     if (n > uint32_t(kMaxSatellites)) n = kMaxSatellites;
     if (n == 0) return m_baseSize;
     const int32_t length = m_baseSize + int32_t(n) * m_satSize - 8;
@@ -157,29 +144,30 @@ int32_t LogBinReader::RecordLength(const uint8_t* p) const {
 void LogBinReader::Decode(const uint8_t* p, int32_t length, LogRecord_S& r) const {
     const int32_t* at = m_layout->at;
     r.Zero();
-    if (at[kTime] >= 0) r.time = U32(p + at[kTime]);
-    r.valid = at[kValid] >= 0 ? (U16(p + at[kValid]) & 1u ? 0 : 1) : 1;
-    if (at[kLat] >= 0) r.lat = F32(U32(p + at[kLat]));
-    if (at[kLon] >= 0) r.lon = F32(U32(p + at[kLon]));
+    if (at[kTime] >= 0) r.time = quvoGetU32(p + at[kTime]);
+    r.valid = at[kValid] >= 0 ? (quvoGetU16(p + at[kValid]) & 1u ? 0 : 1) : 1;
+    if (at[kLat] >= 0) r.lat = quvoGetF32(p + at[kLat]);
+    if (at[kLon] >= 0) r.lon = quvoGetF32(p + at[kLon]);
     if (at[kHeight] >= 0) {
         const uint8_t* h = p + at[kHeight];
-        r.height = F32(uint32_t(h[0]) << 8 | uint32_t(h[1]) << 16 | uint32_t(h[2]) << 24);
+        r.height =
+            quvoFloatFromBits(uint32_t(h[0]) << 8 | uint32_t(h[1]) << 16 | uint32_t(h[2]) << 24);
     }
     if (at[kSpeed] >= 0) {
         const uint8_t* s = p + at[kSpeed];
         if (SwapsSpeedAndHeight()) {
-            const int16_t cmPerSecond = static_cast<int16_t>(U16(s));
+            const int16_t cmPerSecond = static_cast<int16_t>(quvoGetU16(s));
             r.speed = static_cast<float>(cmPerSecond * 3600.0 / 100000.0);
         } else {
-            r.speed = F32(U32(s));
+            r.speed = quvoGetF32(s);
         }
     }
-    if (at[kPdop] >= 0) r.pdop = int32_t(U16(p + at[kPdop]));
-    if (at[kHdop] >= 0) r.hdop = int32_t(U16(p + at[kHdop]));
-    if (at[kVdop] >= 0) r.vdop = int32_t(U16(p + at[kVdop]));
+    if (at[kPdop] >= 0) r.pdop = int32_t(quvoGetU16(p + at[kPdop]));
+    if (at[kHdop] >= 0) r.hdop = int32_t(quvoGetU16(p + at[kHdop]));
+    if (at[kVdop] >= 0) r.vdop = int32_t(quvoGetU16(p + at[kVdop]));
     if (at[kReason] >= 0) {
         const uint8_t* tail = p + length - m_layout->tailSize;
-        r.button = U16(tail + at[kReason]) & kButtonReason ? 1 : 0;
+        r.button = quvoGetU16(tail + at[kReason]) & kButtonReason ? 1 : 0;
     }
 }
 
@@ -191,7 +179,7 @@ int32_t LogBinReader::ConsumeMarker(const uint8_t* chunk, int32_t b, int32_t c, 
         for (int i = 0; i < 7 && control; ++i) control = p[i] == kControlByte;
         for (int i = 12; i < 16 && control; ++i) control = p[i] == kControlEndByte;
         if (control) {
-            if (p[7] == kControlSetFormat) SetFormat(U32(p + 8));
+            if (p[7] == kControlSetFormat) SetFormat(quvoGetU32(p + 8));
             return kControlLength;
         }
     }
@@ -290,7 +278,7 @@ int32_t LogBinReader::Parse(LogRecordBuf_C& records) {
         if (pos == start) {
             if (c >= 20) {
                 if (have < 20) break;
-                uint32_t format = U32(sector.get() + 2);
+                uint32_t format = quvoGetU32(sector.get() + 2);
                 if (format == 0xFFFFFFFFu) format = m_format != 0 ? m_format : kDefaultFormat;
                 if (format != m_format) SetFormat(format);
             }

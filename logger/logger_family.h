@@ -9,6 +9,11 @@ struct LoggerFamily {
     // Device-information read and settings-write procedure, 'A' to 'D'; 0 when the family has
     // none (the operations answer 14).
     char procedure;
+    // How its log memory is downloaded, 'A' to 'C'; 0 for the sport models, which keep their
+    // tracks as records.
+    char downloadVariant;
+    // The name a memory download stores in the device information.
+    const char* downloadName;
     // The base model id sent inside the overwrite and sport-mode commands; null when none.
     const char* baseModelId;
     // Pause after the hello before anything else is said.

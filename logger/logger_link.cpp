@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kProgressOpen = 105;
 constexpr int kSettleMs = 500;
 constexpr int kReaderPauseMs = 30;
 constexpr int kFastWritePiece = 6;
@@ -36,7 +35,7 @@ LoggerLink::~LoggerLink() {
 
 int LoggerLink::Open(LoggerProgress& progress) {
     if (IsOpen()) Close();
-    progress.Report(kProgressOpen, m_portNumber);
+    progress.Report(kProgressOpenPort, m_portNumber);
     int result = 1;
     auto port = std::make_unique<CSerialPort>();
     port->Open(m_portNumber, m_baudRate);
@@ -52,6 +51,8 @@ int LoggerLink::Open(LoggerProgress& progress) {
         SetReadWindow(0, 0);
         m_blockLength.store(0);
         m_blockCrc.store(0);
+        m_blockLimit.store(0);
+        m_flashSize = kDefaultFlashSize;
         ResetReceiver();
         m_sentenceFields.clear();
         m_replyFields.clear();
@@ -60,8 +61,7 @@ int LoggerLink::Open(LoggerProgress& progress) {
         result = DetectModel() ? 0 : 14;
     }
     if (result != 0) Close();
-    progress.position = progress.total;
-    progress.Report(kProgressOpen, m_portNumber);
+    progress.Finish(kProgressOpenPort, m_portNumber);
     return result;
 }
 

@@ -21,11 +21,17 @@
 // Time. Every time-out, pause and polling interval goes through the link's LoggerClock.
 //
 // Result codes: 0 success; 1 the port is not open or a baud change failed; 2 no reply, a wrong
-// reply or a refused request; 14 the port opened but no logger answered.
+// reply or a refused request; 12 cancelled through the progress callback; 13 nothing on the
+// device; 14 the port opened but no logger answered, or the model family has no such
+// operation; 18 the model family keeps no log memory to download.
+//
+// Files handed to the transfers are the caller's, open in binary mode: downloads append to
+// them, uploads read them whole.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -37,6 +43,7 @@
 #include "logger/logger_progress.h"
 
 class CSerialPort;
+struct LoggerDeviceInfo;
 
 class LoggerLink {
   public:
@@ -48,6 +55,13 @@ class LoggerLink {
     // A longer field discards its sentence.
     static constexpr int kMaxFieldLength = 4351;
     static constexpr int kMemoryPieceSize = 2048;
+    // Memory is asked for in chunks of this many bytes.
+    static constexpr int kMemoryChunkSize = 0x8000;
+    static constexpr int kDefaultFlashSize = 0x400000;
+    // The baud rate of a memory download with firmware that can take it.
+    static constexpr int kFastDownloadBaudRate = 460800;
+    // Upload blocks carry at most this many bytes.
+    static constexpr int kUploadBlockSize = 512;
 
     // Receive states.
     static constexpr int kReceiveHunt = 0;
@@ -89,6 +103,9 @@ class LoggerLink {
     // reader. 0 done; 1 the line refused the rate: no reader runs any more and every later
     // exchange times out until the link is closed.
     int SetBaudRate(int baudRate);
+
+    // Bytes of log flash: 4 MiB until a device-information read found the chip.
+    int GetFlashSize() const { return m_flashSize; }
 
     // The line reported the device gone (unplugged or hung up): exchanges fail at once.
     bool IsDeviceGone() const { return m_deviceGone.load(std::memory_order_acquire); }
@@ -137,6 +154,9 @@ class LoggerLink {
     uint32_t GetBlockCrc() const { return m_blockCrc.load(std::memory_order_acquire); }
     // The bytes collected into the block buffer.
     std::vector<uint8_t> CopyBlockBuffer() const;
+    // The most bytes a block header may announce. The header of a longer (or empty) block
+    // still answers wait state 63, so the caller learns of it, but its bytes are not collected.
+    void SetBlockLimit(int maxBytes) { m_blockLimit.store(maxBytes, std::memory_order_release); }
     // Memory data is taken only for the address expected next (first, at the start), which
     // advances by a piece at a time. The dispatcher reads the window while the wait state is
     // 107, so set it before BeginWait(107).
@@ -216,6 +236,70 @@ class LoggerLink {
     int SetLogModeTavik(int mode);
     int QueryDistanceInFeetTavik(int& feet);
 
+    // ---- Device information and settings (by model family) ----
+    //
+    // Families 8 and 11 offer neither: 14 (the information read still sets modelName).
+
+    // Asks the flash chip's id and sets the flash size from it; the exchange's result.
+    int SetFlashSizeFromChipId();
+    // Fills the record with the family's display name and what its read procedure finds; on
+    // a failing step, the members read before it keep their values. 0, 2 or 14. Reports 109.
+    int ReadDeviceInfo(LoggerDeviceInfo& info, LoggerProgress& progress);
+    // Reads the device's settings, then sends what differs from the wanted ones. The name is
+    // sent only when wanted.userNameSupported is 1 (an empty name goes out, and comes back,
+    // as a single blank); unset (-1) members send nothing. 0, 2 or 14. Reports 109.
+    int WriteSettings(LoggerDeviceInfo& wanted, LoggerProgress& progress);
+    // The user name stored in the device; 14 for families without names.
+    int ReadUserName(quvoAStr_C& name);
+
+    // ---- Log memory download (families 1-4, 7, 8, 11, 12) ----
+
+    // Reads the device information into info, then copies the used log memory (and, when the
+    // log has wrapped, the rest of the flash) to the file, at 460800 baud when the firmware
+    // can take it; deviceName receives the stored user name. 0, 1 (fast baud refused), 2, 12
+    // (cancelled: the file keeps the chunks read, the baud is restored), 14 (no family), 18
+    // (families 5, 6, 9, 10). Reports 106 and, before each chunk, 112 with the address and the
+    // bytes to read in all.
+    int DownloadLogToFile(FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
+                          quvoAStr_C& deviceName);
+    // Copies count bytes of flash from address to the file, asking again for what is missing.
+    // 0 or 2 (nothing written).
+    int ReadLogMemory(uint32_t address, uint32_t count, FILE* file);
+    // Whether the firmware takes a memory download at 460800 baud.
+    static bool IsFastDownloadFirmware(const quvoAStr_C& firmware);
+    // Erases the log (waiting up to 40 s). 0, 1 (no port), 2, 14. Reports 108.
+    int ClearLog(LoggerProgress& progress);
+
+    // ---- Binary blocks (families 5, 6, 9, 10) ----
+
+    // Fetches a transfer of length bytes the device has announced, block by block, and
+    // appends it to the file when all of it came and its CRC is expectedCrc (not checked on
+    // sub-models 13 to 15). Without keep the bytes are counted but not kept. 0 or 2 (nothing
+    // written). Reports 106.
+    int ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file, LoggerProgress& progress,
+                        bool keep);
+    // Sends the file (exactly length bytes) in blocks of 512 bytes. 0 or 2. Reports 109.
+    int UploadBlocks(int length, FILE* file, LoggerProgress& progress);
+    // The device's track count and its index (64 bytes a track) appended to the file. 0, 1,
+    // 2, 13 (no tracks). Reports 106.
+    int ReadTrackIndex(int& count, FILE* file, LoggerProgress& progress);
+    // count track records (32 bytes each) from the first, appended to the file. 0, 1, 2.
+    // Reports 106.
+    int ReadTrackRecords(int first, int count, FILE* file, LoggerProgress& progress);
+    // The point-of-interest records (256 bytes each) of the file. 0, 1 (no port or no
+    // points), 2. Reports 109.
+    int UploadPoiFile(int count, FILE* file, LoggerProgress& progress);
+    // count finder records of the file into the slots from first (counted from 0). 0, 1, 2.
+    int UploadFinderFile(int first, int count, FILE* file, LoggerProgress& progress);
+    // The course file; nothing is sent unless sizeFlag is above 0. 0, 1, 2.
+    int UploadCourseFile(int sizeFlag, FILE* file, LoggerProgress& progress);
+    // One waypoint at position index (from 0). 0, 1, 2. Reports 109.
+    int AddWaypoint(int index, const quvoAStr_C& name, double latitude, double longitude,
+                    LoggerProgress& progress);
+    // The user's birth year, weight (kg) and height (m). 0, 1, 2. Reports 106.
+    int ReadUserProfile(int& birthYear, double& weightKg, double& heightM,
+                        LoggerProgress& progress);
+
   private:
     friend class LoggerLinkTestAccess;
 
@@ -235,6 +319,12 @@ class LoggerLink {
     };
 
     int Exchange(const quvoAStr_C& body, const ExchangeRule& rule);
+    // Sends the frame in wait state waitState and waits for waitState + 1, sending it again
+    // after each timeoutMs while resends are left (they are used up from the caller's count).
+    bool AwaitReply(const std::string& frame, int waitState, int timeoutMs, int& resends);
+    // Waits up to timeoutMs for the condition; false on time-out or when the device is gone.
+    template <class Condition>
+    bool WaitFor(int timeoutMs, Condition condition);
     // Sends command "," name; an empty name goes out, and comes back, as a single blank.
     int SendName(const quvoAStr_C& command, quvoAStr_C& name, const ExchangeRule& rule);
     int QueryName(const quvoAStr_C& body, const ExchangeRule& rule, int field, quvoAStr_C& name);
@@ -244,6 +334,27 @@ class LoggerLink {
     int RequestBlock(const quvoAStr_C& body, const ExchangeRule& rule, int& blockLength,
                      uint32_t& blockCrc);
     const std::string& ReplyField(int index) const;
+
+    // One model family's device-information read into info, without progress.
+    int RunReadProcedure(char procedure, LoggerDeviceInfo& info);
+    // One model family's settings write, the device's settings being in device.
+    int RunWriteProcedure(char procedure, const char* baseModelId, LoggerDeviceInfo& wanted,
+                          const LoggerDeviceInfo& device);
+    int WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
+                       const LoggerDeviceInfo& device);
+    // A memory download of variant 'A', 'B' or 'C'.
+    int DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
+                    quvoAStr_C& deviceName);
+    // Reads chunks from `from` while the address is below end, moving the position from p0
+    // over span as the address goes to end.
+    int ReadMemoryPass(char variant, uint32_t from, uint32_t end, FILE* file,
+                       LoggerProgress& progress, int p0, int span);
+    int SendVariantKeepAlive(char variant);
+    // Starts an upload with its request, then sends the file's blocks and pauses.
+    template <class Start>
+    int UploadFile(Start start, FILE* file, LoggerProgress& progress, int pauseMs);
+    // Sends an upload frame and waits for its acknowledgement from the shared resend budget.
+    bool SendUploadFrame(const quvoAStr_C& body, int waitState, int& resends);
 
     void StartReader();
     void StopReader();
@@ -282,6 +393,7 @@ class LoggerLink {
     std::unique_ptr<CSerialPort> m_port;
     int m_modelType = 1;
     int m_subModel = 0;
+    int m_flashSize = kDefaultFlashSize;
     bool m_fastWrite = false;
     std::atomic<bool> m_deviceGone{false};
 
@@ -291,6 +403,7 @@ class LoggerLink {
     std::atomic<int> m_blockLength{0};
     std::atomic<uint32_t> m_blockCrc{0};
     std::atomic<bool> m_blockAbort{false};
+    std::atomic<int> m_blockLimit{0};
 
     // Owned by the reader thread.
     std::atomic<int> m_receiveState{kReceiveHunt};
@@ -314,3 +427,13 @@ class LoggerLink {
     std::atomic<bool> m_stop{false};
     std::thread m_reader;
 };
+
+template <class Condition>
+bool LoggerLink::WaitFor(int timeoutMs, Condition condition) {
+    const int64_t start = m_clock.NowMs();
+    while (!condition()) {
+        if (IsDeviceGone() || m_clock.NowMs() - start > timeoutMs) return false;
+        m_clock.SleepMs(5);
+    }
+    return true;
+}

@@ -116,8 +116,10 @@ bool LoggerLink::OnProprietaryReply() {
         m_blockCrc.store(ReadHexField(m_sentenceFields[3]), std::memory_order_relaxed);
         KeepFields();
         // The reader collects the block itself, so the caller never writes the receive state.
+        // A block longer than the caller still expects is announced to it but not collected.
         EndWait(true);
-        if (length > 0) m_receiveState.store(kReceiveBlock, std::memory_order_release);
+        if (length > 0 && length <= m_blockLimit.load(std::memory_order_acquire))
+            m_receiveState.store(kReceiveBlock, std::memory_order_release);
         if (Advance(kBlockHeaderWait, kBlockHeaderWait + 1)) return true;
         m_receiveState.store(kReceiveHunt, std::memory_order_release);
         return false;
@@ -179,9 +181,13 @@ bool LoggerLink::OnMemoryData() {
     if (digits.size() / 2 != static_cast<size_t>(kMemoryPieceSize)) return false;
     const uint32_t address = ReadHexField(m_sentenceFields[2]);
     const uint32_t next = m_readNext.load(std::memory_order_acquire);
-    if (address != next) return false;
+    // Only what the request asked for: a piece reaching past the window is not taken.
+    const uint64_t pieceLast = uint64_t(address) + kMemoryPieceSize - 1;
+    if (address != next || pieceLast > m_readLast.load(std::memory_order_acquire)) return false;
+    // A digit that is no hex digit would read as some byte the device never held; the piece
+    // is asked for again instead.
     uint8_t piece[kMemoryPieceSize];
-    DecodeHexPairs(digits, piece);
+    if (!DecodeHexPairs(digits, piece)) return false;
     AppendBlockBytes(piece, kMemoryPieceSize);
     m_readNext.store(next + kMemoryPieceSize, std::memory_order_release);
     return true;

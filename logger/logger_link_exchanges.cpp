@@ -46,28 +46,27 @@ int LoggerLink::Exchange(const quvoAStr_C& body, const ExchangeRule& rule) {
         if (rule.pauseMs > 0) m_clock.SleepMs(rule.pauseMs);
         return 0;
     }
-    if (!m_port || IsDeviceGone()) return 2;
-    const int answered = rule.waitState + 1;
-    BeginWait(rule.waitState, false);
-    Write(frame);
     int resends = rule.resends;
-    int64_t sent = m_clock.NowMs();
-    while (GetWaitState() != answered && !IsDeviceGone()) {
-        if (m_clock.NowMs() - sent > rule.timeoutMs) {
-            if (resends == 0) break;
-            --resends;
-            Write(frame);
-            sent = m_clock.NowMs();
-        }
-        m_clock.SleepMs(5);
-    }
-    bool ok = GetWaitState() == answered;
+    bool ok = AwaitReply(frame, rule.waitState, rule.timeoutMs, resends);
     if (ok && rule.fieldCount > 0) {
         const int count = static_cast<int>(m_replyFields.size());
         ok = rule.minFields ? count >= rule.fieldCount : count == rule.fieldCount;
     }
     EndWait(false);
     return ok ? 0 : 2;
+}
+
+bool LoggerLink::AwaitReply(const std::string& frame, int waitState, int timeoutMs, int& resends) {
+    if (!m_port || IsDeviceGone()) return false;
+    const int answered = waitState + 1;
+    BeginWait(waitState, false);
+    Write(frame);
+    for (;;) {
+        if (WaitFor(timeoutMs, [&] { return GetWaitState() == answered; })) return true;
+        if (resends <= 0 || IsDeviceGone()) return false;
+        --resends;
+        Write(frame);
+    }
 }
 
 const std::string& LoggerLink::ReplyField(int index) const {

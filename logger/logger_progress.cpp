@@ -22,3 +22,8 @@ void LoggerProgress::Reset() {
 bool LoggerProgress::Report(int code, int64_t value1, int64_t value2) const {
     return !callback || callback(position, userData, code, value1, value2);
 }
+
+bool LoggerProgress::Finish(int code, int64_t value1, int64_t value2) {
+    position = total;
+    return Report(code, value1, value2);
+}

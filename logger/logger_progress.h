@@ -9,6 +9,14 @@
 // reading the device information or uploading, 112 downloading log memory) and up to two
 // further values of the code (105: the port number; 112: the address reached and the number
 // of bytes in all). Answering false cancels the operation.
+// The progress codes.
+constexpr int kProgressOpenPort = 105;
+constexpr int kProgressReadLog = 106;
+constexpr int kProgressReadStatus = 107;
+constexpr int kProgressClearLog = 108;
+constexpr int kProgressConfigure = 109;
+constexpr int kProgressDownload = 112;
+
 using LoggerProgressCallback = bool (*)(int position, void* userData, int code, int64_t value1,
                                         int64_t value2);
 
@@ -25,4 +33,6 @@ struct LoggerProgress {
     void Reset();
     // Tells the callback the current position; true when there is none or it answered true.
     bool Report(int code, int64_t value1 = 0, int64_t value2 = 0) const;
+    // The operation's last call: position = total, then Report.
+    bool Finish(int code, int64_t value1 = 0, int64_t value2 = 0);
 };

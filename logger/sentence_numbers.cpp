@@ -30,10 +30,12 @@ uint32_t ReadHexField(std::string_view field) {
     return value;
 }
 
-void DecodeHexPairs(std::string_view digits, uint8_t* out) {
+bool DecodeHexPairs(std::string_view digits, uint8_t* out) {
     for (size_t i = 0; i + 1 < digits.size(); i += 2) {
         const int high = HexDigitValue(digits[i]);
         const int low = HexDigitValue(digits[i + 1]);
-        *out++ = static_cast<uint8_t>(((high < 0 ? 0 : high) << 4) | (low < 0 ? 0 : low));
+        if (high < 0 || low < 0) return false;
+        *out++ = static_cast<uint8_t>(high << 4 | low);
     }
+    return true;
 }

@@ -18,6 +18,7 @@ int ReadDecimalField(std::string_view field);
 // value, a byte that is no hex digit adding 0.
 uint32_t ReadHexField(std::string_view field);
 
-// Decodes pairs of hex digits (high nibble first; a byte that is no hex digit reads as 0) into
-// out, as many bytes as the digits give pairs; an odd last digit is not counted.
-void DecodeHexPairs(std::string_view digits, uint8_t* out);
+// Decodes pairs of hex digits (high nibble first) into out, as many bytes as the digits give
+// pairs; an odd last digit is not counted. False when a byte of the pairs is no hex digit (out
+// then holds nothing to use).
+bool DecodeHexPairs(std::string_view digits, uint8_t* out);

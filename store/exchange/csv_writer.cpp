@@ -1,6 +1,7 @@
 #include "store/exchange/csv_writer.h"
 
 #include "store/exchange/export_text.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 
@@ -32,7 +33,10 @@ void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude
     line.Char(u',');
     DateAndTime(line, wivDateTime_FromFileTime(timeHigh, timeLow, int64_t{m_localOffset} * 60));
     line.Char(u',').Fixed6(latitude).Char(u',').Char(ns).Char(u',').Fixed6(longitude);
-    line.Char(u',').Char(ew).Char(u',').Fixed6(altitude).Char(u',').Fixed6(speed).Crlf();
+    line.Char(u',').Char(ew).Char(u',');
+    // A missing height is an empty cell, not a depth of kilometres.
+    if (altitude > kGeoMissingAltitude) line.Fixed6(altitude);
+    line.Char(u',').Fixed6(speed).Crlf();
     line.AppendTo(m_text);
 }
 

@@ -140,16 +140,19 @@ bool wivSaveUtf8(const quvoWTextBuf_C& text, const char16_t* path, bool withMark
     bool ok = !withMark || std::fwrite("\xEF\xBB\xBF", 1, 3, stream) == 3;
     const char16_t* units = text.GetText();
     const size_t length = static_cast<size_t>(text.GetLength());
-    std::string chunk;
-    chunk.reserve(1 << 16);
+    // A run of 4096 other units (and a trailing half pair) gives at most this many bytes.
+    constexpr size_t kRunBytes = 4097 * 3;
+    std::string chunk(size_t{1} << 16, '\0');
+    const size_t fill = chunk.size() - kRunBytes;
     size_t i = 0;
     while (ok && i < length) {
-        chunk.clear();
-        while (i < length && chunk.size() < (1 << 16) - 16) {
-            if (units[i] < 0x80) {
-                chunk.push_back(static_cast<char>(units[i++]));
-                continue;
+        size_t n = 0;
+        while (i < length && n < fill) {
+            // Pages are mostly ASCII: copy its runs unit by unit without a check per byte.
+            while (i < length && n < fill && units[i] < 0x80) {
+                chunk[n++] = static_cast<char>(units[i++]);
             }
+            if (i >= length || n >= fill) break;
             // A run of other characters (surrogate pairs stay whole inside it).
             size_t end = i + 1;
             while (end < length && units[end] >= 0x80 && end - i < 4096) ++end;
@@ -157,10 +160,12 @@ bool wivSaveUtf8(const quvoWTextBuf_C& text, const char16_t* path, bool withMark
                 units[end - 1] < 0xDC00) {
                 ++end;
             }
-            chunk += quvoUtf16ToUtf8String(units + i, end - i);
+            const std::string run = quvoUtf16ToUtf8String(units + i, end - i);
+            chunk.replace(n, run.size(), run);
+            n += run.size();
             i = end;
         }
-        ok = std::fwrite(chunk.data(), 1, chunk.size(), stream) == chunk.size();
+        ok = std::fwrite(chunk.data(), 1, n, stream) == n;
     }
     ok = std::fclose(stream) == 0 && ok;
     return ok && length > 0;

@@ -109,22 +109,46 @@ void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* phot
     out.Assign(record.Str().c_str());
 }
 
-bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, bool applyChina) {
-    count = 0;
-    out.Assign(u"[]");
-    if (!line || !wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return false;
+namespace {
+
+// The visible positions of a line, "[lat,lon],[lat,lon],..." without the brackets around them,
+// handed to flush in pieces of a few thousand; the number written, -1 for a line without a
+// first and a last waypoint.
+template <typename Flush>
+int WalkPathArray(const wivLine_C* line, bool applyChina, Flush flush) {
+    if (!line || !wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return -1;
     const uint32_t first = line->f1stWPID;
     const uint32_t last = line->fLstWPID;
-    wivTextLine_C array;
-    array.Char(u'[');
+    int count = 0;
+    wivTextLine_C piece;
     wivExport_WalkTrackPoints(line, false, [&](const wivTrackPoint& point) {
         const wivWayPoint_C* wp = point.wayPoint;
         if (wp->m_id != first && wp->m_id != last && wivWayPoint_GetLevel(wp) < 0) return;
-        Position(array, point.longitude, point.latitude, applyChina, count == 0);
+        Position(piece, point.longitude, point.latitude, applyChina, count == 0);
         ++count;
+        if (piece.Length() >= 8192) {
+            flush(piece);
+            piece.Clear();
+        }
     });
+    flush(piece);
+    return count;
+}
+
+}  // namespace
+
+bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, bool applyChina) {
+    count = 0;
+    out.Assign(u"[]");
+    wivTextLine_C array;
+    array.Char(u'[');
+    const int written = WalkPathArray(line, applyChina, [&](const wivTextLine_C& piece) {
+        array.Text(piece.Data(), piece.Length());
+    });
+    if (written < 0) return false;
     array.Char(u']');
     out.Assign(array.Str().c_str());
+    count = written;
     return true;
 }
 
@@ -214,6 +238,22 @@ wivMapLineData::wivMapLineData(wivLine_C* line, bool applyChina, bool encoded) {
     if (!wivObj_GetStartTimeProps(line, &m_entry.timeHigh, &m_entry.timeLow)) {
         m_entry.timeHigh = m_entry.timeLow = 0;
     }
+}
+
+bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina) {
+    if (!line) return true;
+    const wivMapLineData data(line, applyChina, false);
+    wivTextLine_C record;
+    wivMapLine_FormatRecord(data.Entry(), u"", record);
+    // The escaped name cannot hold the key's quotes: the first match is the key.
+    const char16_t kKey[] = u",'pathAry':";
+    const size_t split = record.Str().find(kKey) + std::char_traits<char16_t>::length(kKey);
+    bool ok = out.Append(record.Data(), static_cast<int>(split)) && out.Append(u"[", 1);
+    const int written = WalkPathArray(
+        line, applyChina, [&](const wivTextLine_C& piece) { ok = ok && piece.AppendTo(out); });
+    (void)written;
+    return ok && out.Append(u"]", 1) &&
+           out.Append(record.Data() + split, record.Length() - static_cast<int>(split));
 }
 
 void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded) {

@@ -26,6 +26,10 @@ void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* phot
 // position array of wivLine_BuildPathArray.
 void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded);
 
+// Appends the array form of the line record to the text, the path written straight into it so
+// that a long track is not copied on the way; false when the buffer could not grow.
+bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina);
+
 // "[[lat,lon],...]" of the first, the last and every waypoint between with a zoom level of 0
 // or more; "[]" and false (count 0) for a line without a first and a last waypoint.
 bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, bool applyChina);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "store/values/c_locale_number.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 
@@ -53,12 +54,15 @@ void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altit
     m_body.Clear().Ascii("GPRMC,").Int(t.hour, 2).Int(t.minute, 2).Int(t.second, 2);
     m_body.Ascii(",A,").Text(m_latitude.Str().c_str()).Char(u',');
     m_body.Text(m_longitude.Str().c_str()).Char(u',').Fixed6(knots).Char(u',').Fixed6(course);
-    m_body.Char(u',').Int(t.day, 2).Int(t.month, 2).Int(t.year - 2000, 2).Ascii(",,");
+    // The field has room for two digits of the year, whatever the century.
+    m_body.Char(u',').Int(t.day, 2).Int(t.month, 2).Int(t.year % 100, 2).Ascii(",,");
     WriteSentence();
 
     m_body.Clear().Ascii("GPGGA,").Int(t.hour, 2).Int(t.minute, 2).Int(t.second, 2);
     m_body.Char(u',').Text(m_latitude.Str().c_str()).Char(u',');
-    m_body.Text(m_longitude.Str().c_str()).Ascii(",1,00,0.0,").Fixed6(altitude);
+    m_body.Text(m_longitude.Str().c_str()).Ascii(",1,00,0.0,");
+    // A missing height is an empty field, not a depth of kilometres.
+    if (altitude > kGeoMissingAltitude) m_body.Fixed6(altitude);
     m_body.Ascii(",M,0.0,M,,");
     WriteSentence();
 

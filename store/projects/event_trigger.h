@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class CMediaFile;
+class CPhoto;
 class wivObject_C;
 class wivWayPoint_C;
 
@@ -13,9 +15,9 @@ enum EventCode : int32_t {
     kEvtProjectClose = 1,            // null
     kEvtLogChange = 2,               // int32_t*, 0
     kEvtPhotoChange = 4,             // int32_t* kind: 0 added, 1 removed, 2 altered, 3 geotagged
-    kEvtPhotoSelect = 5,             // the photo record
+    kEvtPhotoSelect = 5,             // CPhoto** (the chosen photo, may be null)
     kEvtMediaChange = 6,             // int32_t* kind: 0 added, 1 removed
-    kEvtMediaSelect = 7,             // the media record, may be null
+    kEvtMediaSelect = 7,             // CMediaFile** (the chosen media file, may be null)
     kEvtObjectSelect = 8,            // EvtSelectPayload (a point of interest)
     kEvtTrackSelect = 9,             // EvtSelectPayload (a line)
     kEvtTrackPointSelect = 10,       // wivWayPoint_C*
@@ -24,10 +26,12 @@ enum EventCode : int32_t {
     kEvtPositionChange = 14,         // EvtPositionPayload
     kEvtLanguageChange = 16,         // null
     kEvtDisplayTimeChange = 17,      // int32_t* time-zone setting
+    kEvtPhotoShow = 18,              // EvtPhotoShowPayload
     kEvtDestinationFileImport = 19,  // null
     kEvtDestinationReload = 20,      // null
     kEvtZoomTo = 21,                 // EvtZoomToPayload
-    kEvtTrackDisplayToggle = 23,     // the sending grid's list of lines
+    kEvtTrackDisplayToggle = 23,     // EvtTrackDisplayList (the sending grid's rows)
+    kEvtPOIChoose = 25,              // wivObject_C** (a placemark chosen in a list, may be null)
 };
 
 // What changed in the store, the first field of kEvtDBModified.
@@ -58,6 +62,23 @@ struct EvtPositionPayload {
     wivWayPoint_C* wayPoint;  // may be null
     double longitude;
     double latitude;
+};
+
+struct EvtPhotoShowPayload {
+    uint8_t show;  // 1 show the photo, 0 close the one shown
+    CPhoto* photo;
+};
+
+// One row of the track grid: its line and whether its check box is ticked.
+struct EvtTrackDisplayCell {
+    wivObject_C* line;
+    uint8_t checked;
+};
+
+// The rows in the grid's order.
+struct EvtTrackDisplayList {
+    const EvtTrackDisplayCell* cells;
+    int32_t count;
 };
 
 struct EvtZoomToPayload {

@@ -159,17 +159,24 @@ std::u16string ProjectIconMgr::ImportSystemIcon(const std::u16string& name) {
 }
 
 void ProjectIconMgr::Save() {
+    StagedChanges changes;
+    ListChanges(changes);
+    StagedApply(changes);
+    Saved();
+}
+
+void ProjectIconMgr::ListChanges(StagedChanges& changes) const {
     if (!m_modified) return;
     for (int32_t i = 0; i < m_entries.count; ++i) {
         const ProjectListEntry& e = m_entries.entries[i];
         if (e.state == kImported) {
-            StagedCopy(m_poolFolder + e.name + e.ext, m_savedFolder + e.name + e.ext);
+            changes.written.emplace_back(m_poolFolder + e.name + e.ext,
+                                         m_savedFolder + e.name + e.ext);
         } else if (e.state == kDeleted) {
             const std::u16string path = ProjectList_FindPathByName(m_savedFolder, e.name);
-            if (!path.empty()) StagedDelete(path);
+            if (!path.empty()) changes.removed.push_back(path);
         }
     }
-    m_modified = false;
 }
 
 void ProjectIconMgr::CopyTo(const std::u16string& destination) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "store/projects/project_list.h"
+#include "store/projects/staged_file_ops.h"
 
 // Results of the pool operations (codes of the project manager's table).
 constexpr int kIconResultOk = 0;
@@ -77,6 +78,9 @@ class ProjectIconMgr : public IconMgr {
     // Copies the imported icons into the project's icon folder and deletes the deleted ones
     // there. Touches nothing when nothing changed.
     void Save();
+    // What Save would carry out; Saved after they were.
+    void ListChanges(StagedChanges& changes) const;
+    void Saved() { m_modified = false; }
     // Copies every icon that is not deleted into the destination folder.
     void CopyTo(const std::u16string& destination);
     // Copies the system pool's icon of that name into the working copy and returns the name it

@@ -104,19 +104,27 @@ std::u16string ImageGridList::EntryPath(const std::u16string& folder, const Imag
 
 void ImageGridList::Save() {
     if (!m_modified) return;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it->state != ImageGridEntry::kRemoved) {
-            ++it;
-            continue;
+    StagedChanges changes;
+    ListChanges(changes);
+    StagedApply(changes);
+    Saved();
+}
+
+void ImageGridList::ListChanges(StagedChanges& changes) const {
+    for (const ImageGridEntry& entry : m_entries) {
+        if (entry.state == ImageGridEntry::kRemoved) {
+            changes.removed.push_back(EntryPath(m_savedFolder, entry));
+        } else if (entry.state == ImageGridEntry::kAdded) {
+            changes.written.emplace_back(EntryPath(m_workingFolder, entry),
+                                         EntryPath(m_savedFolder, entry));
         }
-        StagedDelete(EntryPath(m_savedFolder, *it));
-        it = m_entries.erase(it);
     }
-    for (ImageGridEntry& entry : m_entries) {
-        if (entry.state != ImageGridEntry::kAdded) continue;
-        StagedCopy(EntryPath(m_workingFolder, entry), EntryPath(m_savedFolder, entry));
-        entry.state = ImageGridEntry::kUnchanged;
-    }
+}
+
+void ImageGridList::Saved() {
+    m_entries.remove_if(
+        [](const ImageGridEntry& entry) { return entry.state == ImageGridEntry::kRemoved; });
+    for (ImageGridEntry& entry : m_entries) entry.state = ImageGridEntry::kUnchanged;
     m_modified = false;
 }
 

@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+#include "store/projects/staged_file_ops.h"
+
 struct ImageGridEntry {
     enum State { kUnchanged = 0, kAdded = 1, kRemoved = 2 };
 
@@ -54,6 +56,9 @@ class ImageGridList {
     // dropped), added ones copied (and then unchanged). Removals go first, so that an entry
     // added under the name of a removed one is not deleted right after its copy.
     void Save();
+    // What Save would carry out; Saved after they were.
+    void ListChanges(StagedChanges& changes) const;
+    void Saved();
     // Copies every entry that is not removed into the destination folder. Always true.
     bool CopyTo(const std::u16string& destination) const;
 

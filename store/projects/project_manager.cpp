@@ -11,6 +11,7 @@
 #include "base/wide_string.h"
 #include "platform/file_find.h"
 #include "platform/folder_lock.h"
+#include "platform/text_case.h"
 #include "store/objects/type_record.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
@@ -20,6 +21,7 @@
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_paths.h"
 #include "store/projects/project_result.h"
+#include "store/projects/project_save_journal.h"
 #include "store/projects/project_staged_folder.h"
 #include "store/projects/project_trace.h"
 #include "store/projects/staged_file_ops.h"
@@ -303,6 +305,17 @@ wivProjectDoc_C* CProjectMgr::OpenProject(const std::u16string& name, int32_t& r
     }
     CloseActiveProject();
     const std::u16string projectFolder = JoinPath(m_workspaceFolder, name, false);
+    // A save that was stopped is finished, or thrown away, before the project is read.
+    if (!ProjectSaveJournal(projectFolder).Recover()) {
+        result = kPrjErrOpen;
+        return nullptr;
+    }
+    // Without its database (missing, a dangling link) the folder would open as a new, empty
+    // project, and saving that would write the empty database over it.
+    if (!wivPath_IsFile(JoinPath(projectFolder, kDatabaseFile, false).c_str())) {
+        result = kPrjErrOpen;
+        return nullptr;
+    }
     // Older projects kept their map images in another folder: brought up to date first.
     for (auto* staged : m_stagedFolders) staged->UpgradeProjectFolder(projectFolder);
     m_projectFolder = projectFolder;
@@ -355,10 +368,19 @@ int32_t CProjectMgr::SaveActiveProject() {
     if (!m_doc) return kPrjOK;
     if (m_document && !m_document->IsModified()) return kPrjOK;
     if (!m_doc->Commit()) return kPrjErrCommit;
-    // The document stays modified, so the edits are not thrown away with the working copy.
-    if (!CopyProjectFiles(m_workingFolder, m_projectFolder)) return kPrjErrFolderCreate;
-    for (auto* staged : m_stagedFolders) staged->Save();
-    if (!SaveAttachments()) return kPrjErrFolderCreate;
+    StagedChanges changes;
+    for (const char16_t* file : kProjectFiles) {
+        changes.written.emplace_back(JoinPath(m_workingFolder, file, false),
+                                     JoinPath(m_projectFolder, file, false));
+    }
+    for (auto* staged : m_stagedFolders) staged->ListSaveChanges(changes);
+    ListAttachmentChanges(changes);
+    // All or nothing: a save that fails (a full disk) leaves the project as it was saved last,
+    // every entry keeps its state for the next save, and the document stays modified, so the
+    // edits are not thrown away with the working copy.
+    if (!ProjectSaveJournal(m_projectFolder).Carry(changes)) return kPrjErrFolderCreate;
+    for (auto* staged : m_stagedFolders) staged->Saved();
+    ProjectList_FillFromFolder(m_attachments, m_projectAttachFolder);
     if (m_document) m_document->SetModifiedFlag(false);
     return kPrjOK;
 }
@@ -403,24 +425,31 @@ wivProjectDoc_C* CProjectMgr::SaveProjectAs(const std::u16string& newName, int32
     return OpenProject(newName, result);
 }
 
-bool CProjectMgr::SaveAttachments() {
-    bool all = true;
+void CProjectMgr::ListAttachmentChanges(StagedChanges& changes) const {
     for (int32_t i = 0; i < m_attachments.count; ++i) {
         const ProjectListEntry& entry = m_attachments.entries[i];
         if (entry.state == 1) {
-            all = CopyAttachment(JoinPath(m_workingAttachFolder, entry.name, false),
-                                 JoinPath(m_projectAttachFolder, entry.name, false)) &&
-                  all;
+            changes.written.emplace_back(JoinPath(m_workingAttachFolder, entry.name, false),
+                                         JoinPath(m_projectAttachFolder, entry.name, false));
         } else if (entry.state == 2) {
             const std::u16string saved =
                 ProjectList_FindPathByName(m_projectAttachFolder, entry.name);
-            if (!saved.empty()) quvoDeleteFile(saved.c_str());
+            if (!saved.empty()) changes.removed.push_back(saved);
         }
     }
-    // The states stay until every added file has arrived, so that the next save tries again.
-    if (!all) return false;
-    ProjectList_FillFromFolder(m_attachments, m_projectAttachFolder);
-    return true;
+}
+
+std::u16string CProjectMgr::GetAttachFilePath(const std::u16string& name) const {
+    // Names that differ in case alone can both be attached here: the exact one comes first.
+    const ProjectListEntry* found = nullptr;
+    for (int32_t i = 0; i < m_attachments.count; ++i) {
+        const ProjectListEntry& entry = m_attachments.entries[i];
+        if (entry.state == 2 || !platform::EqualNoCase(entry.name, name)) continue;
+        if (!found || entry.name == name) found = &entry;
+    }
+    if (!found) return u"";
+    return JoinPath(found->state == 1 ? m_workingAttachFolder : m_projectAttachFolder, found->name,
+                    false);
 }
 
 void CProjectMgr::CopyAttachmentsTo(const std::u16string& folder) {

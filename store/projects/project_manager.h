@@ -21,6 +21,7 @@ class FolderLock;
 
 class prjDocListener_A;
 class prjStagedFolder_A;
+struct StagedChanges;
 class wivProjectDB;
 class wivProjectDoc_C;
 
@@ -29,6 +30,8 @@ class CProjectMgr {
     // The three project files, carried between a project folder and its working copy.
     static constexpr const char16_t* kProjectFiles[] = {u"ulvouser.ulvox", u"ulvouser.poi",
                                                         u"summary.txt"};
+    // The one of them without which a folder is no project.
+    static constexpr const char16_t* kDatabaseFile = u"ulvouser.poi";
     // How many numbered working-copy names ("name2" ... "name1001") are tried.
     static constexpr int kLastWorkingNumber = 1001;
 
@@ -82,16 +85,19 @@ class CProjectMgr {
     wivProjectDoc_C* CreateNewProjectFromTemplate(const std::u16string& name,
                                                   const std::u16string& templateName,
                                                   int32_t& result);
+    // A project folder without its database is not opened (kPrjErrOpen).
     wivProjectDoc_C* OpenProject(const std::u16string& name, int32_t& result);
     // Copies the working copy into a new project of the name and opens that; the old project
     // keeps its last saved state. When the database cannot be committed nothing is copied
     // (kPrjErrCommit) and the project stays open.
     wivProjectDoc_C* SaveProjectAs(const std::u16string& newName, int32_t& result);
 
-    // Commits and copies the working copy back into the project folder; nothing while the
-    // document says it is unmodified. 0, kPrjErrCommit, or kPrjErrFolderCreate when the project
-    // files or an added attachment could not be copied (the project folder keeps its last saved
-    // files, and the document stays modified).
+    // Commits and carries the working copy into the project folder as one change (the project
+    // files, the staged folders' entries and the attachments added and removed), synced to the
+    // disk; nothing while the document says it is unmodified. 0, kPrjErrCommit, or
+    // kPrjErrFolderCreate when something could not be carried (the project folder keeps its
+    // last saved state, and the document stays modified). A save stopped by a kill or a power
+    // cut is finished or thrown away when the project is next opened.
     int32_t SaveActiveProject();
     // Deletes the working copy, unsaved edits with it; fires ProjectClose. 0 or
     // kPrjErrFolderDelete.
@@ -119,13 +125,15 @@ class CProjectMgr {
     // The files of the project's "attachfile" folder, each with its state (0 saved, 1 added
     // since opening, 2 removed since opening).
     ProjectList& GetAttachmentList() { return m_attachments; }
+    // The path of the open project's attached file of that name, letters compared without case
+    // (the exact name first): in the working copy when it was attached since opening, else in
+    // the project folder. "" when the project has no such attached file (or it was removed
+    // since opening); the path always names a file of the list, whatever the name holds.
+    std::u16string GetAttachFilePath(const std::u16string& name) const;
 
     // Passes the flag to the document's SetModifiedFlag.
     void NotifyView(bool modified);
 
-    // Carries the attachments added and removed since opening into the project folder; false,
-    // with every state kept for the next save, when an added one could not be copied.
-    bool SaveAttachments();
     // Copies the live attachments into the folder (with a trailing '/').
     void CopyAttachmentsTo(const std::u16string& folder);
     // Creates the folder with its subfolders and copies the working copy into it; false, with
@@ -143,6 +151,8 @@ class CProjectMgr {
     // A subfolder name of ActiveProject that is free, or "".
     std::u16string ChooseWorkingName(const std::u16string& name) const;
     void BindWorkingPaths(const std::u16string& workingFolder);
+    // The attachments added and removed since opening, for the save to carry.
+    void ListAttachmentChanges(StagedChanges& changes) const;
     void AddDefaultTypes();
 
     std::unique_ptr<wivProjectDoc_C> m_doc;

@@ -1,5 +1,8 @@
 #include "store/projects/project_package.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <set>
 
 #include "base/file_info_array.h"
@@ -7,6 +10,7 @@
 #include "base/shell_file_ops.h"
 #include "base/wide_string.h"
 #include "platform/text_case.h"
+#include "platform/utf16.h"
 #include "platform/zip_archive.h"
 #include "store/projects/image_grid_list.h"
 #include "store/projects/prj_message.h"
@@ -15,6 +19,7 @@
 #include "store/projects/project_manager.h"
 #include "store/projects/project_paths.h"
 #include "store/projects/project_resources.h"
+#include "store/projects/project_save_journal.h"
 #include "store/projects/staged_file_ops.h"
 #include "store/projects/tar_archive.h"
 
@@ -40,14 +45,56 @@ void ExtractOwnArchive(const std::u16string& package, const TarHeader& header,
     }
 }
 
-void ExtractZip(const std::u16string& package, const std::u16string& folder) {
-    platform::ZipReader zip;
-    if (!zip.Open(package)) return;
+void ExtractZip(platform::ZipReader& zip, const std::u16string& folder) {
     zip.SetBaseFolder(folder);
     for (int i = 0; i < zip.GetItemCount(); ++i) zip.UnzipItem(i, zip.GetItem(i)->name);
 }
 
+uint64_t FileSize(const std::u16string& path) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(platform::ToUtf8(path), ec);
+    return ec ? 0 : size;
+}
+
+// What an own archive's entries write: each as much of its data as the file holds. Entries may
+// share their data, so the sum can be far above the archive's size.
+uint64_t OwnArchiveUnpackedSize(const std::u16string& package, const TarHeader& header) {
+    const uint64_t size = FileSize(package);
+    uint64_t total = 0;
+    for (uint32_t n = 1; n <= TarEntryCount(header); ++n) {
+        TarEntry entry;
+        if (TarReadEntry(package.c_str(), &entry, n) != 0 || entry.isFolder) continue;
+        if (entry.dataOffset < size)
+            total += std::min<uint64_t>(entry.dataSize, size - entry.dataOffset);
+    }
+    return total;
+}
+
+// What a ZIP's items write: each as much as the directory says, since the unpacker stops there.
+uint64_t ZipUnpackedSize(const platform::ZipReader& zip) {
+    uint64_t total = 0;
+    for (int i = 0; i < zip.GetItemCount(); ++i) {
+        const uint64_t size = zip.GetItem(i)->size;
+        total = size > UINT64_MAX - total ? UINT64_MAX : total + size;
+    }
+    return total;
+}
+
+uint64_t FreeBytes(const std::u16string& folder) {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(platform::ToUtf8(folder), ec);
+    return ec ? 0 : space.available;
+}
+
 }  // namespace
+
+bool PackageFits(uint64_t unpacked, uint64_t packageSize, uint64_t freeBytes) {
+    const uint64_t room = freeBytes > kPackageFreeMargin ? freeBytes - kPackageFreeMargin : 0;
+    const uint64_t multiple = packageSize > UINT64_MAX / kPackageUnpackRatio
+                                  ? UINT64_MAX
+                                  : packageSize * kPackageUnpackRatio;
+    return unpacked <= room && unpacked <= multiple;
+}
 
 std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& package,
                                     int32_t& result, bool ask, const std::u16string* name) {
@@ -59,6 +106,21 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
     }
     // The name becomes a folder of the workspace, so without one it leads nowhere.
     if (!manager.IsProjectName(base)) {
+        result = 2;
+        return u"";
+    }
+    // Measured before anything is replaced or unpacked: a package refused leaves the workspace
+    // as it was. One that cannot be read counts as an own archive without entries.
+    TarHeader header{};
+    header.tag = kTarFormatTag;
+    TarReadHeader(package.c_str(), &header);
+    const bool ownArchive = header.tag == kTarFormatTag;
+    platform::ZipReader zip;
+    const bool isZip = !ownArchive && zip.Open(package);
+    const uint64_t unpacked = ownArchive ? OwnArchiveUnpackedSize(package, header)
+                              : isZip    ? ZipUnpackedSize(zip)
+                                         : 0;
+    if (!PackageFits(unpacked, FileSize(package), FreeBytes(manager.GetWorkspacePath()))) {
         result = 2;
         return u"";
     }
@@ -92,14 +154,10 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
 
     const std::u16string folder = JoinPath(manager.GetWorkspacePath(), projectName, false);
     quvoCreateDirectory(folder.c_str());
-    // A package that cannot be read counts as an own archive without entries.
-    TarHeader header{};
-    header.tag = kTarFormatTag;
-    TarReadHeader(package.c_str(), &header);
-    if (header.tag == kTarFormatTag) {
+    if (ownArchive) {
         ExtractOwnArchive(package, header, folder);
-    } else {
-        ExtractZip(package, folder);
+    } else if (isZip) {
+        ExtractZip(zip, folder);
     }
     return projectName;
 }
@@ -115,6 +173,8 @@ int32_t ExportProjectPackage(CProjectMgr& manager, const std::u16string& name,
         // project of ours: its folder must be neither converted nor packed.
         if (!manager.IsProjectName(name)) return kPrjErrPackageWrite;
         const std::u16string projectFolder = JoinPath(manager.GetWorkspacePath(), name, false);
+        // A save that was stopped is finished, or thrown away, before the project is packed.
+        if (!ProjectSaveJournal(projectFolder).Recover()) return kPrjErrPackageWrite;
         ProjectImageGridFolder::Instance().UpgradeProjectFolder(projectFolder);
         source = MakeFolderPath(projectFolder, true);
     } else {

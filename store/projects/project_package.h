@@ -18,9 +18,21 @@ class ZipWriter;
 // The code of a package that could not be written ("Failed to create file - %s!").
 constexpr int32_t kPrjErrPackageWrite = 3;
 
+// Unpacked, a package may hold at most this many times its own size: a project compresses far
+// less (an empty one about 50 to 1), while a package made to fill a disk compresses about a
+// thousand to one.
+constexpr uint64_t kPackageUnpackRatio = 200;
+// What an import leaves free on the workspace's file system at the least.
+constexpr uint64_t kPackageFreeMargin = uint64_t{64} << 20;
+
+// Whether entries that unpack to `unpacked` bytes may come from a package of packageSize bytes
+// onto a file system with freeBytes free.
+bool PackageFits(uint64_t unpacked, uint64_t packageSize, uint64_t freeBytes);
+
 // Unpacks the package into a new project of the workspace and returns its name ("" with result
-// 2 when no free name was left, or when the name could not name a folder of the workspace, as
-// when there is no workspace).
+// 2 when no free name was left, when the name could not name a folder of the workspace, as
+// when there is no workspace, or when the package does not fit (PackageFits); a package refused
+// leaves the workspace as it was).
 // The name is the given one, else the package's file name without its extension. A project of
 // that name is replaced (with ask, only when the user says Yes); when it stays, the new one is
 // named with 2, 3, ... 1001 after it. Entries that fail do not make the import fail.

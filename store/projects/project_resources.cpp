@@ -28,8 +28,12 @@ void ProjectIconFolder::SetProjectFolder(const std::u16string& projectFolder) {
     ProjectIconMgr::Instance().SetProjectFolder(projectFolder);
 }
 
-void ProjectIconFolder::Save() {
-    ProjectIconMgr::Instance().Save();
+void ProjectIconFolder::ListSaveChanges(StagedChanges& changes) {
+    ProjectIconMgr::Instance().ListChanges(changes);
+}
+
+void ProjectIconFolder::Saved() {
+    ProjectIconMgr::Instance().Saved();
 }
 
 void ProjectIconFolder::CopyTo(const std::u16string& projectFolder) {
@@ -69,8 +73,12 @@ void ProjectImageGridFolder::SetProjectFolder(const std::u16string& projectFolde
     m_list.SetSavedFolder(JoinPath(projectFolder, u"imagegrid", true));
 }
 
-void ProjectImageGridFolder::Save() {
-    m_list.Save();
+void ProjectImageGridFolder::ListSaveChanges(StagedChanges& changes) {
+    m_list.ListChanges(changes);
+}
+
+void ProjectImageGridFolder::Saved() {
+    m_list.Saved();
 }
 
 void ProjectImageGridFolder::CopyTo(const std::u16string& projectFolder) {

@@ -18,7 +18,8 @@ class ProjectIconFolder : public prjStagedFolder_A {
     void UpgradeProjectFolder(const std::u16string& projectFolder) override;
     void Bind(const std::u16string& projectFolder, const std::u16string& workingFolder) override;
     void SetProjectFolder(const std::u16string& projectFolder) override;
-    void Save() override;
+    void ListSaveChanges(StagedChanges& changes) override;
+    void Saved() override;
     void CopyTo(const std::u16string& projectFolder) override;
 
   private:
@@ -37,7 +38,8 @@ class ProjectImageGridFolder : public prjStagedFolder_A {
     void UpgradeProjectFolder(const std::u16string& projectFolder) override;
     void Bind(const std::u16string& projectFolder, const std::u16string& workingFolder) override;
     void SetProjectFolder(const std::u16string& projectFolder) override;
-    void Save() override;
+    void ListSaveChanges(StagedChanges& changes) override;
+    void Saved() override;
     void CopyTo(const std::u16string& projectFolder) override;
 
   private:

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "store/projects/staged_file_ops.h"
+
 class prjStagedFolder_A {
   public:
     virtual ~prjStagedFolder_A() = default;
@@ -18,8 +20,10 @@ class prjStagedFolder_A {
     virtual void Bind(const std::u16string& projectFolder, const std::u16string& workingFolder) = 0;
     // The open project's folder got a new name.
     virtual void SetProjectFolder(const std::u16string& projectFolder) = 0;
-    // Carries what was added and removed since opening into the project folder.
-    virtual void Save() = 0;
+    // What was added and removed since opening, for the save to carry into the project folder.
+    virtual void ListSaveChanges(StagedChanges& changes) = 0;
+    // The changes listed reached the project folder.
+    virtual void Saved() = 0;
     // Copies the live entries into another project folder (save as, save as template).
     virtual void CopyTo(const std::u16string& projectFolder) = 0;
 };

@@ -56,3 +56,8 @@ bool StagedExists(const std::u16string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(target, ec));
 }
+
+void StagedApply(const StagedChanges& changes) {
+    for (const std::u16string& path : changes.removed) StagedDelete(path);
+    for (const auto& [from, to] : changes.written) StagedCopy(from, to);
+}

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Copies a file or a whole folder tree to exactly the path to (replacing files, merging
 // folders); missing parent folders of to are not made.
@@ -16,3 +18,12 @@ bool StagedDelete(const std::u16string& path);
 bool StagedMove(const std::u16string& from, const std::u16string& to);
 // Whether anything (file, folder or link) is at exactly that path.
 bool StagedExists(const std::u16string& path);
+
+// What a save carries from a working copy into a project folder, as full paths.
+struct StagedChanges {
+    std::vector<std::u16string> removed;                             // in the project folder
+    std::vector<std::pair<std::u16string, std::u16string>> written;  // from, to
+};
+// Carries the changes out one by one, the removals first: an entry written under the name of a
+// removed one must not be deleted right after it arrived.
+void StagedApply(const StagedChanges& changes);

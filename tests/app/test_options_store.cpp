@@ -73,6 +73,7 @@ TEST_F(OptionsTest, EveryGetterGivesItsDefaultWithoutCreatingTheKey) {
 
     EXPECT_EQ(N(Opt_GetDispTimeZone()), "Europe/Berlin");
     EXPECT_EQ(N(Opt_GetPhotoTimeZone()), "Europe/Berlin");
+    EXPECT_EQ(N(Opt_GetMapTileUrl()), "https://tile.openstreetmap.org/{z}/{x}/{y}.png");
 
     const DataLogOptionArray& profiles = Opt_GetGPSLogOptions();
     ASSERT_EQ(profiles.size(), 4u);
@@ -109,6 +110,7 @@ TEST_F(OptionsTest, SettersWriteTextInTheirFormatsAsAnotherProgramReadsThem) {
     Opt_SetUseChinaGoogleMap(true);
     Opt_SetDisplayLanguage(0x0411);
     Opt_SetDispTimeZone(u"Asia/Tokyo");
+    Opt_SetMapTileUrl(u"http://127.0.0.1:8080/{z}/{x}/{y}.png");
     Opt_SetWorkspaceLocation(u"/home/ann/Documents/Fyndel_Workspace");
     Opt_SetGPSBaudRate(115200);
     Opt_SetTrackAreaUnit(3);
@@ -123,6 +125,7 @@ TEST_F(OptionsTest, SettersWriteTextInTheirFormatsAsAnotherProgramReadsThem) {
         {"UseChinaGoogleMap", "1:1"},
         {"DisplayLanguage", "1:1041"},
         {"PresetDispTimeZone", "1:Asia/Tokyo"},
+        {"MapTileUrl", "1:http://127.0.0.1:8080/{z}/{x}/{y}.png"},
         {"Workspace_Daze_Location", "1:/home/ann/Documents/Fyndel_Workspace"},
         {"GPSBaudRate", "1:115200"},
         {"TrackAreaUnit", "1:3"},
@@ -168,6 +171,7 @@ TEST_F(OptionsTest, StoredValuesOfEveryTypeReadByTheConversionRules) {
     WriteRawText("PresetDispTimeZone", "");          // empty: the computer's zone
     WriteRawText("PresetPhotoTimeZone", long_text);  // over 2048 bytes: as if missing
     WriteRawText("PhotoDaylightSaving", "yes");      // no digits: false
+    WriteRawText("MapTileUrl", "");                  // empty: no tiles, not the default
 
     EXPECT_EQ(Opt_GetGPSComPort(), 0);
     EXPECT_EQ(Opt_GetMaxDiffPhotoTime(), 5);
@@ -180,6 +184,7 @@ TEST_F(OptionsTest, StoredValuesOfEveryTypeReadByTheConversionRules) {
     EXPECT_EQ(N(Opt_GetDispTimeZone()), "Europe/Berlin");
     EXPECT_EQ(N(Opt_GetPhotoTimeZone()), "Europe/Berlin");
     EXPECT_FALSE(Opt_GetPhotoDaylightSaving());
+    EXPECT_EQ(N(Opt_GetMapTileUrl()), "");
 }
 
 TEST_F(OptionsTest, AValueWrittenByAnotherProgramIsSeenByTheNextGetter) {

@@ -46,6 +46,15 @@ struct ReadCase {
     std::vector<int> errors;
 };
 
+template <size_t N>
+void ExpectReads(const ReadCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        const Parsed parsed = Read(c.input);
+        EXPECT_EQ(parsed.text, c.tree) << std::string(c.input.begin(), c.input.end());
+        EXPECT_EQ(Codes(parsed), c.errors) << std::string(c.input.begin(), c.input.end());
+    }
+}
+
 TEST(JsonReader, ReadsTheLenientDialect) {
     const ReadCase cases[] = {
         {u"{'a' : 1, b: \"x\"}", u" { \"a\" : 1 , \"b\" : \"x\" } ", {}},
@@ -59,22 +68,24 @@ TEST(JsonReader, ReadsTheLenientDialect) {
         {u"[1] // no line break at the end", u" [ 1 ] ", {}},
         {u"[1,\n// a line\n\n2]", u" [ 1 , 2 ] ", {}},
         {u"\"\\\" \\\\ \\/ \\b \\f \\n \\r \\t \\u00e9\\u20AC\"",
-         u"\"\\\" \\\\ / \b \f \\n \\r \t \u00e9\u20ac\"",
+         u"\"\\\" \\\\ / \\u0008 \\u000C \\n \\r \t \u00e9\u20ac\"",
          {}},
         {u"\"a\\qb\"", u"\"a\\\\qb\"", {}},
-        {u"\"x\\v\"", u"\"x\v\"", {}},
+        {u"\"x\\v\"", u"\"x\\u000B\"", {}},
         {u"\"a\\u12G4\"", u"\"a\\\\u12G4\"", {quvoJsonReader_C::kBadUnicodeEscape}},
         {u"\"\\u\"", u"\"\\\\u\"", {quvoJsonReader_C::kBadUnicodeEscape}},
         {u"12", u"12", {}},
         {u"-0", u"0", {}},
-        {u"1-2", u"1", {}},
-        {u"[12.0, 1e3, -2.5E-3, 1.5.5]", u" [ 12 , 1000 , -0.0025 , 1.5 ] ", {}},
+        {u"[12.0, 1e3, -2.5E-3, 1.]", u" [ 12 , 1000 , -0.0025 , 1 ] ", {}},
         {u"99999999999999999999", u"9223372036854775807", {}},
         {u"-99999999999999999999", u"-9223372036854775808", {}},
-        {u"[1e999, -1e999, 1e-999]", u" [ INF , -INF , 0 ] ", {}},
+        {u"[1e999, -1e999, -1e-999, 1e9223372036854775807, 1e-99999999999999999999]",
+         u" [ 1.7976931348623157E+308 , -1.7976931348623157E+308 , -0 , "
+         u"1.7976931348623157E+308 , 0 ] ",
+         {}},
         {u"{\"a\":1,\"a\":2}", u" { \"a\" : 1 } ", {quvoJsonReader_C::kDuplicateName}},
         {u"{a:1,}", u" { \"a\" : 1 } ", {}},
-        {u"{a:}", u" { \"a\" :  } ", {quvoJsonReader_C::kNoValue}},
+        {u"{a:}", u" {  } ", {quvoJsonReader_C::kNoValue}},
         {u"{a 1}", u" {  } ", {quvoJsonReader_C::kColonExpected}},
         {u"{a:1 b:2}", u" { \"a\" : 1 } ", {quvoJsonReader_C::kObjectCloseExpected}},
         {u"[1 2]", u" [ 1 ] ", {quvoJsonReader_C::kArrayCloseExpected}},
@@ -91,11 +102,33 @@ TEST(JsonReader, ReadsTheLenientDialect) {
         {u"[1] trailing text is not read", u" [ 1 ] ", {}},
         {u"\u3000\u00a0\u2028[\u2029]", u" [  ] ", {}},
     };
-    for (const auto& c : cases) {
-        const Parsed parsed = Read(c.input);
-        EXPECT_EQ(parsed.text, c.tree) << std::string(c.input.begin(), c.input.end());
-        EXPECT_EQ(Codes(parsed), c.errors) << std::string(c.input.begin(), c.input.end());
-    }
+    ExpectReads(cases);
+}
+
+// The lenient dialect takes what it is meant to take, but text that it could only read by
+// changing the data records an error, and a member or item whose value failed is not kept.
+TEST(JsonReader, InputThatWouldBendTheDataRecordsAnError) {
+    using R = quvoJsonReader_C;
+    const ReadCase cases[] = {
+        {u"{\"a\":\"b\",,\"c\":\"d\"}", u" { \"a\" : \"b\" } ", {R::kNameExpected}},
+        {u"{[: \"x\"}", u" {  } ", {R::kNameExpected}},
+        {u"{:\"b\"}", u" {  } ", {R::kNameExpected}},
+        {u"{,}", u" {  } ", {R::kNameExpected}},
+        {u"{a:tru, b:1}", u" { \"b\" : 1 } ", {R::kBadLiteral}},
+        {u"{a:-}", u" {  } ", {R::kBadLiteral}},
+        {u"[-]", u" [  ] ", {R::kBadLiteral, R::kNoValue}},
+        {u"[1+2]", u" [  ] ", {R::kBadLiteral, R::kNoValue}},
+        {u"[0.1.2]", u" [  ] ", {R::kBadLiteral, R::kNoValue}},
+        {u"[1e, 2]", u" [ 2 ] ", {R::kBadLiteral, R::kNoValue}},
+        {u"1-2", u"<none>", {R::kBadLiteral}},
+        // What the dialect keeps.
+        {u"{'a':1, b:2, /* c */ \"c\":[3],} tail",
+         u" { \"a\" : 1 , \"b\" : 2 , \"c\" :  [ 3 ]  } ",
+         {}},
+        {u"{a:{b:1,},}", u" { \"a\" :  { \"b\" : 1 }  } ", {}},
+        {u"[-1.5e+3, 1E-2]", u" [ -1500 , 0.01 ] ", {}},
+    };
+    ExpectReads(cases);
 }
 
 TEST(JsonReader, NumberTypes) {
@@ -190,6 +223,17 @@ TEST(JsonReader, EightBitAndStreamInputs) {
     EXPECT_GT(streamReader.GetErrorCount(), 1);
 }
 
+// A UTF-16 stream hands out its units as they are, U+FFFF included, though that unit is also
+// what the stream's traits use for its end.
+TEST(JsonReader, Utf16StreamGivesRawUnits) {
+    quvoJsonReader_C reader;
+    std::basic_istringstream<char16_t> wide(std::u16string(u"[\"a\uffff\ufffd\ufffe\"]"));
+    Value value(reader.ParseStream(wide));
+    EXPECT_EQ(reader.GetErrorCount(), 0);
+    ASSERT_EQ(value->GetType(), kJsonArray);
+    EXPECT_EQ(*value->GetArray()->at(0)->GetStringPtr(), u"a\uffff\ufffd\ufffe");
+}
+
 const char16_t kDocument[] =
     u"{\n"
     u"  \"name\": \"Trip \\\"north\\\" \\u00e9\",\n"
@@ -260,7 +304,7 @@ TEST(JsonReader, EnormousInputs) {
     EXPECT_EQ(parsed.value->ObjectGet(u"list")->GetArray()->size(), 200001u);
 
     const Parsed digits = Read(u"1" + std::u16string(100000, u'0') + u".5");
-    EXPECT_EQ(digits.text, u"INF");
+    EXPECT_EQ(digits.text, u"1.7976931348623157E+308");
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "base/byte_to_wide.h"
 #include "base/json_reader.h"
 #include "base/json_value.h"
+#include "platform/utf16.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -66,6 +69,9 @@ TEST(JsonWriter, TextFormOfEachKind) {
         {"backslash then quote", [](quvoJsonValue_C& v) { v.SetString(u"\\\""); }, u"\"\\\\\\\"\""},
         {"LF and CR escaped, TAB, slash and non-ASCII not",
          [](quvoJsonValue_C& v) { v.SetString(u"a\nb\rc\td/\u00e9"); }, u"\"a\\nb\\rc\td/\u00e9\""},
+        {"other control units as Unicode escapes",
+         [](quvoJsonValue_C& v) { v.SetString(std::u16string(u"a\0b\x01\x1f\x7f", 6)); },
+         u"\"a\\u0000b\\u0001\\u001F\x7f\""},
         {"literals",
          [](quvoJsonValue_C& v) {
              v.SetArray();
@@ -103,7 +109,11 @@ TEST(JsonWriter, TextFormOfEachKind) {
         {"seven-digit whole double", [](quvoJsonValue_C& v) { v = 1234567.0; }, u"1234567"},
         {"third", [](quvoJsonValue_C& v) { v = 1.0 / 3.0; }, u"0.3333333333333333"},
         {"tiny", [](quvoJsonValue_C& v) { v = -2.5e-300; }, u"-2.5E-300"},
-        {"infinity", [](quvoJsonValue_C& v) { v = HUGE_VAL; }, u"INF"},
+        // What no reader takes is written as what reads back: an infinity as the largest finite
+        // double of its sign, a value that is no number as null.
+        {"infinity", [](quvoJsonValue_C& v) { v = HUGE_VAL; }, u"1.7976931348623157E+308"},
+        {"minus infinity", [](quvoJsonValue_C& v) { v = -HUGE_VAL; }, u"-1.7976931348623157E+308"},
+        {"not a number", [](quvoJsonValue_C& v) { v = std::nan(""); }, u"null"},
         {"float widened", [](quvoJsonValue_C& v) { v = 0.25f; }, u"0.25"},
         {"missing member made by ObjectGet is empty",
          [](quvoJsonValue_C& v) {
@@ -356,6 +366,44 @@ TEST(JsonRoundTrip, DoublesSurviveWriteAndRead) {
         // Whole numbers come back as integers of the same value; -0 as 0.
         EXPECT_TRUE(read == values[i]) << i << ": " << values[i];
     }
+}
+
+// Every UTF-16 unit, NUL and unpaired surrogates included, and every non-finite double: the text
+// written reads back as the value, and writing that value again gives the same text.
+TEST(JsonRoundTrip, WhatIsWrittenReadsBack) {
+    std::u16string units;
+    for (uint32_t u = 0; u <= 0xFFFF; ++u) units.push_back(static_cast<char16_t>(u));
+    quvoJsonValue_C list(kJsonArray);
+    list.ArrayAppend(new quvoJsonValue_C(units));
+    auto* object = new quvoJsonValue_C(kJsonObject);
+    object->ObjectAdd(units.c_str() + 1, new quvoJsonValue_C(u"name from unit 1 on"));
+    list.ArrayAppend(object);
+    for (double d : {HUGE_VAL, -HUGE_VAL, std::nan("")}) list.ArrayAppend(new quvoJsonValue_C(d));
+    const std::u16string text = Write(list);
+
+    quvoJsonReader_C reader;
+    std::unique_ptr<quvoJsonValue_C> back(reader.ParseW(text.c_str(), int(text.size())));
+    EXPECT_EQ(reader.GetErrorCount(), 0);
+    ASSERT_EQ(back->GetType(), kJsonArray);
+    ASSERT_EQ(back->GetArray()->size(), 5u);
+    EXPECT_TRUE(*back->GetArray()->at(0)->GetStringPtr() == units);
+    EXPECT_EQ(back->GetArray()->at(1)->GetObjectMap()->begin()->first, units.substr(1));
+    EXPECT_EQ(back->GetArray()->at(2)->GetDouble(0), std::numeric_limits<double>::max());
+    EXPECT_EQ(back->GetArray()->at(3)->GetDouble(0), -std::numeric_limits<double>::max());
+    EXPECT_EQ(back->GetArray()->at(4)->ToString(u"", true), u"null");
+    EXPECT_TRUE(Write(*back) == text);
+
+    // A standard reader takes the escapes too; it refuses only the TAB that is kept raw.
+    std::u16string controls;
+    for (char16_t u = 0; u < 0x20; ++u)
+        if (u != u'\t') controls.push_back(u);
+    testsupport::TempFolder folder;
+    const std::string json = folder.File("s.json");
+    ASSERT_TRUE(testsupport::WriteBytes(json, platform::ToUtf8(quvoJsonQuote(controls))));
+    const char* script =
+        "const s = JSON.parse(require('fs').readFileSync(process.argv[1], 'utf8'));"
+        "process.exit(s.length === 31 && s.charCodeAt(0) === 0 && s.charCodeAt(30) === 31 ? 0 : 1)";
+    EXPECT_EQ(testsupport::RunTool({"node", "-e", script, json}), 0);
 }
 
 }  // namespace

@@ -118,8 +118,32 @@ TEST_F(XmlCheckedParser, MalformedDocumentsGiveTheirMessages) {
     }
 }
 
-TEST_F(XmlCheckedParser, CheckMessageSurvivesLaterBlocks) {
-    // The bad tag sits in the first of several blocks.
+// XML cannot hold a NUL unit: it is refused where it stands, not dropped, and the text after it
+// is read as well.
+TEST_F(XmlCheckedParser, NulUnitsAreRefused) {
+    const struct {
+        std::u16string document;
+        std::u16string message;
+    } cases[] = {
+        {std::u16string(u"<a>x\0y</a>", 9),
+         u"Error: not well-formed (invalid token) (ln:1, col:4).\n"},
+        {std::u16string(u"<a/>\0\0<b/>", 10),
+         u"Error: not well-formed (invalid token) (ln:1, col:4).\n"},
+        {std::u16string(u"<a/>\0", 5), u"Error: not well-formed (invalid token) (ln:1, col:4).\n"},
+        {std::u16string(u"<a k=\"\0\"/>", 9),
+         u"Error: not well-formed (invalid token) (ln:1, col:6).\n"},
+    };
+    for (const auto& c : cases) {
+        quvoXParser_C parser(nullptr, nullptr);
+        const std::u16string path = File(c.document);
+        EXPECT_FALSE(parser.ParseFile(path.c_str()));
+        EXPECT_EQ(std::u16string(parser.GetErrorText()), c.message + Status(path, false))
+            << c.document.size();
+    }
+}
+
+TEST_F(XmlCheckedParser, CheckMessageSurvivesTheRestOfTheDocument) {
+    // The bad tag is followed by much more of the document.
     std::u16string document = u"<ulvoPROJECT name=\"a\"><bad/>";
     document += std::u16string(10000, u' ') + u"</ulvoPROJECT>";
     quvoXParser_C parser(nullptr, kProjectTable);
@@ -307,13 +331,12 @@ TEST_F(XmlCheckedParser, DeepAndEnormousDocuments) {
     quvoXParser_C checked(nullptr, kTripTable);
     EXPECT_FALSE(checked.ParseFile(File(u"<trip>" + deep + u"</trip>").c_str()));
 
-    // Fed in blocks, expat scans an unfinished token again with every block: enormous single
-    // tokens are for the reader that feeds a file at once.
-    const std::u16string huge(200000, u'\u00e9');
+    // One enormous token: the file goes to expat at once, so it is not scanned again and again.
+    const std::u16string huge(2000000, u'\u00e9');
     quvoXParser_C big(nullptr, kTripTable);
     ASSERT_TRUE(big.ParseFile(
         File(u"<trip name=\"" + huge + u"\"><note>" + huge + u"</note></trip>").c_str()));
-    EXPECT_EQ(std::u16string(big.GetRoot()->firstAttribute->value), huge);
+    EXPECT_TRUE(std::u16string(big.GetRoot()->firstAttribute->value) == huge);
 }
 
 }  // namespace

@@ -42,13 +42,16 @@ class XmlTreeReader : public testing::Test {
     testsupport::TempFolder folder;
 };
 
-TEST_F(XmlTreeReader, ElementTextIsWhatFollowsTheLastStartTag) {
+// An element's text is what follows the last start or end tag inside it: a leaf's own content,
+// and for an element with children what follows its last child.
+TEST_F(XmlTreeReader, ElementTextIsWhatFollowsTheLastTag) {
     const struct {
         const char* document;
         const char* tree;
     } cases[] = {
-        {"<a>x<b>y</b>z</a>", "a[]{yz}(b[]{y})"},
-        {"<a>\n  <b>1</b>\n</a>", "a[]{1\n}(b[]{1})"},
+        {"<a>x<b>y</b>z</a>", "a[]{z}(b[]{y})"},
+        {"<a>\n  <b>1</b>\n</a>", "a[]{\n}(b[]{1})"},
+        {"<a>t<a>t<a>t</a>u</a>u</a>", "a[]{u}(a[]{u}(a[]{t}))"},
         {"<a><e/><f></f></a>", "a[]{}(e[]{}f[]{})"},
         {"<a q=\"1\" p='&amp;2'><b/></a>", "a[q=1;p=&2;]{}(b[]{})"},
         {"<a>&lt;&#x4e2d;&#20013;<![CDATA[<c>]]>\r\n</a>", "a[]{<\u4e2d\u4e2d<c>\n}"},
@@ -58,6 +61,63 @@ TEST_F(XmlTreeReader, ElementTextIsWhatFollowsTheLastStartTag) {
         ASSERT_EQ(Parse(reader, c.document), quvoXmlParser::kParsed) << c.document;
         EXPECT_EQ(Dump(reader.GetRoot()), c.tree) << c.document;
     }
+}
+
+// Nested mixed content once gave every element the text of all its descendants' ends, so the
+// pooled texts grew with the square of the depth.
+TEST_F(XmlTreeReader, NestedMixedContentPoolsLinearText) {
+    const int depth = 4000;
+    std::string document;
+    for (int i = 0; i < depth; ++i) document += "<a>t";
+    for (int i = 0; i < depth; ++i) document += "u</a>";
+    quvoXmlParser reader;
+    ASSERT_EQ(Parse(reader, document), quvoXmlParser::kParsed);
+    EXPECT_TRUE(std::u16string(reader.GetRoot()->text) == u"u");
+    EXPECT_LT(reader.GetPool()->GetUsedBytes(), 64 * 1024);
+}
+
+// One reader, several files: each parse starts from an empty tree, whatever came before.
+TEST_F(XmlTreeReader, ReusedReaderGivesEachFileItsOwnTree) {
+    quvoXmlParser reader;
+    ASSERT_EQ(Parse(reader, "<first><x/></first>"), quvoXmlParser::kParsed);
+    int result = -1;
+    EXPECT_FALSE(reader.ParseFile(W(folder.File("missing.xml")).c_str(), &result));
+    EXPECT_EQ(result, quvoXmlParser::kCannotOpen);
+    EXPECT_EQ(reader.GetRoot(), nullptr);
+
+    EXPECT_EQ(Parse(reader, "<broken><open>"), quvoXmlParser::kRejected);
+    ASSERT_NE(reader.GetRoot(), nullptr);
+    EXPECT_EQ(Dump(reader.GetRoot()), "broken[]{}(open[]{})");
+
+    ASSERT_EQ(Parse(reader, "<second k=\"v\">s</second>"), quvoXmlParser::kParsed);
+    EXPECT_EQ(Dump(reader.GetRoot()), "second[k=v;]{s}");
+}
+
+// Older devices write ISO-8859-1: every encoding expat knows is read, from the mark or from the
+// declaration.
+TEST_F(XmlTreeReader, DeclaredEncodingsAreRead) {
+    const std::u16string document = u"<r\u00e9 k=\"\u00fc\">caf\u00e9</r\u00e9>";
+    const std::string expected = "r\u00e9[k=\u00fc;]{caf\u00e9}";
+    std::string be;
+    for (char16_t u : u"<?xml version=\"1.0\" encoding=\"UTF-16\"?>" + document)
+        be += std::string{static_cast<char>(u >> 8), static_cast<char>(u & 0xFF)};
+    const std::string cases[] = {
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<r\xE9 k=\"\xFC\">caf\xE9</r\xE9>",
+        "<?xml version='1.0' encoding='iso-8859-1'?><r\xE9 k=\"&#252;\">caf\xE9</r\xE9>",
+        "\xFE\xFF" + be,
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + platform::ToUtf8(document),
+    };
+    for (const std::string& bytes : cases) {
+        quvoXmlParser reader;
+        ASSERT_EQ(Parse(reader, bytes), quvoXmlParser::kParsed) << bytes;
+        EXPECT_EQ(Dump(reader.GetRoot()), expected) << bytes;
+    }
+    // A mark outweighs the declaration, as it always did.
+    quvoXmlParser marked;
+    ASSERT_EQ(
+        Parse(marked, "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xC3\xA9</r>"),
+        quvoXmlParser::kParsed);
+    EXPECT_EQ(Dump(marked.GetRoot()), "r[]{\u00e9}");
 }
 
 TEST_F(XmlTreeReader, PooledNamesAndEmptyText) {
@@ -81,7 +141,7 @@ TEST_F(XmlTreeReader, Utf8AndUtf16FilesGiveTheSameTree) {
         u"<?xml version=\"1.0\"?>\n<r\u00e9 k=\"\u00fc\U0001F600\">\u4e2d<c "
         u"x=\"&amp;\">t</c></r\u00e9>";
     const std::string utf8 = platform::ToUtf8(document);
-    const std::string expected = "r\u00e9[k=\u00fc\U0001F600;]{t}(c[x=&;]{t})";
+    const std::string expected = "r\u00e9[k=\u00fc\U0001F600;]{}(c[x=&;]{t})";
     // Without its mark a UTF-16LE file is opened as UTF-8, but expat still knows it by its
     // first bytes ('<' and a zero byte).
     for (const std::string& bytes :

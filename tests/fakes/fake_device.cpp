@@ -1,9 +1,12 @@
 #include "tests/fakes/fake_device.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "logger/block_crc.h"
 
 namespace {
 
@@ -34,29 +37,31 @@ std::vector<std::string> IfKnown(const std::string& value, const std::string& re
     return {reply + "," + value};
 }
 
+uint32_t HexField(const std::vector<std::string>& fields, size_t index) {
+    return index < fields.size()
+               ? static_cast<uint32_t>(std::strtoul(fields[index].c_str(), nullptr, 16))
+               : 0;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+uint32_t Crc(const std::string& bytes) {
+    return BlockCrc(bytes.data(), bytes.size());
+}
+
+constexpr size_t kMemoryPiece = 2048;
+
 }  // namespace
 
-FakeDevice::FakeDevice(const FakeLoggerConfig& config) : m_state(config) {}
+FakeDevice::FakeDevice(const FakeLoggerConfig& config) : m_state(config) {
+    if (!config.flashImageFile.empty()) m_flash = ReadFile(config.flashImageFile);
+}
 
-uint32_t FakeDevice::BlockCrc(const std::string& bytes) {
-    static const auto table = [] {
-        std::vector<uint32_t> t(256);
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i << 24;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) crc = (crc >> 8) ^ table[(crc ^ b) & 0xFF];
-    return crc;
+std::string FakeDevice::TakeRawOutput() {
+    return std::move(m_rawOutput);
 }
 
 const std::vector<std::string>& FakeDevice::SampleReplies() {
@@ -129,6 +134,11 @@ std::vector<std::string> FakeDevice::AnswerMaker(int number, const Fields& f) {
             return {"PKWD900,700,3"};
         case 701:
             return {"PKWD601," + std::to_string(s.trackCount)};
+        case 900:
+            return AnswerBlockRequest(f);
+        case 901:
+        case 902:
+            return AnswerUpload(number, f);
         case 702:
             return AnnounceBlock(702, s.trackIndexFile, 64, Int(f, 1), Int(f, 2));
         case 703:
@@ -198,7 +208,26 @@ std::vector<std::string> FakeDevice::AnswerChipset(const Fields& f) {
         s.memoryPercent = s.memoryUsed = s.recordCount = 0;
         return {"PMTK001,182,6,3"};
     }
+    if (sub == 7) return ReadMemory(HexField(f, 2), HexField(f, 3));
+    if (sub == 14) m_listeningBaud = Int(f, 2);
     return {};
+}
+
+std::vector<std::string> FakeDevice::ReadMemory(uint32_t address, uint32_t count) const {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::vector<std::string> replies;
+    for (uint64_t at = address; at < uint64_t(address) + count; at += kMemoryPiece) {
+        if (at + kMemoryPiece > m_flash.size()) break;
+        std::string reply = "PMTK182,8," + Hex(static_cast<int>(at)) + ",";
+        for (size_t i = 0; i < kMemoryPiece; ++i) {
+            const auto byte = static_cast<unsigned char>(m_flash[at + i]);
+            reply += kDigits[byte >> 4];
+            reply += kDigits[byte & 15];
+        }
+        replies.push_back(std::move(reply));
+    }
+    replies.push_back("PMTK001,182,7,3");
+    return replies;
 }
 
 std::vector<std::string> FakeDevice::AnswerTavik(const Fields& f) {
@@ -231,8 +260,87 @@ std::vector<std::string> FakeDevice::AnnounceBlock(int command, const std::strin
                                                    int recordSize, int first, int count) {
     const std::string records = file.empty() ? std::string() : ReadFile(file);
     const size_t start = std::min(records.size(), static_cast<size_t>(first) * recordSize);
-    const std::string block = records.substr(start, static_cast<size_t>(count) * recordSize);
-    return {
-        "PKWD900," + std::to_string(command) + ",3",
-        "PKWD901," + std::to_string(block.size()) + "," + Hex(static_cast<int>(BlockCrc(block)))};
+    m_outgoing = records.substr(start, static_cast<size_t>(count) * recordSize);
+    m_outgoingOffset = 0;
+    m_sending = m_outgoing.empty() ? Sending::kIdle : Sending::kAnnounced;
+    return {"PKWD900," + std::to_string(command) + ",3",
+            "PKWD901," + std::to_string(m_outgoing.size()) + "," +
+                Hex(static_cast<int>(Crc(m_outgoing)))};
+}
+
+int FakeDevice::CurrentBlockLength() const {
+    const size_t left = m_outgoing.size() - m_outgoingOffset;
+    return static_cast<int>(std::min(left, static_cast<size_t>(std::max(1, m_state.blockSize))));
+}
+
+std::vector<std::string> FakeDevice::BlockHeader() const {
+    const std::string block = m_outgoing.substr(m_outgoingOffset, CurrentBlockLength());
+    return {"PKWD902," + std::to_string(m_outgoingOffset) + "," + std::to_string(block.size()) +
+            "," + Hex(static_cast<int>(Crc(block)))};
+}
+
+// PKWD900,901,3 ready for the transfer; PKWD900,902,3 send the block's data, or (after the
+// data) the next block; PKWD900,902,2 announce the block again.
+std::vector<std::string> FakeDevice::AnswerBlockRequest(const Fields& f) {
+    const int command = Int(f, 1);
+    const int result = Int(f, 2);
+    if (command == 901 && result == 3 && m_sending == Sending::kAnnounced) {
+        m_sending = Sending::kHeaderSent;
+        return BlockHeader();
+    }
+    if (command != 902 || m_sending == Sending::kIdle || m_sending == Sending::kAnnounced)
+        return {};
+    if (result == 2) {
+        m_sending = Sending::kHeaderSent;
+        return BlockHeader();
+    }
+    if (result != 3) return {};
+    if (m_sending == Sending::kHeaderSent) {
+        m_sending = Sending::kDataSent;
+        m_rawOutput = m_outgoing.substr(m_outgoingOffset, CurrentBlockLength());
+        return {};
+    }
+    m_outgoingOffset += CurrentBlockLength();
+    if (m_outgoingOffset >= m_outgoing.size()) {
+        m_sending = Sending::kIdle;
+        return {};
+    }
+    m_sending = Sending::kHeaderSent;
+    return BlockHeader();
+}
+
+// PKWD901,length,crc announces an upload; PKWD902,offset,length,crc one of its blocks, whose
+// data follows the acknowledgement.
+std::vector<std::string> FakeDevice::AnswerUpload(int number, const Fields& f) {
+    if (number == 901) {
+        m_upload.clear();
+        m_uploadLength = Int(f, 1);
+        m_uploadCrc = HexField(f, 2);
+        return {"PKWD900,901,3"};
+    }
+    m_uploadBlockOffset = Int(f, 1);
+    m_uploadBlockLength = Int(f, 2);
+    m_uploadBlockCrc = HexField(f, 3);
+    return {"PKWD900,902,3"};
+}
+
+std::vector<std::string> FakeDevice::ReceiveRaw(const std::string& bytes) {
+    auto verdict = [](bool ok) { return ok ? std::string(" ok") : std::string(" bad-crc"); };
+    std::vector<std::string> notes = {"upload block " + std::to_string(m_uploadBlockOffset) + " " +
+                                      std::to_string(bytes.size()) +
+                                      verdict(Crc(bytes) == m_uploadBlockCrc)};
+    m_uploadBlockLength = 0;
+    if (m_upload.size() < m_uploadBlockOffset + bytes.size())
+        m_upload.resize(m_uploadBlockOffset + bytes.size());
+    m_upload.replace(m_uploadBlockOffset, bytes.size(), bytes);
+    if (m_upload.size() == static_cast<size_t>(m_uploadLength)) {
+        notes.push_back("upload " + std::to_string(m_uploadLength) +
+                        verdict(Crc(m_upload) == m_uploadCrc));
+        if (!m_state.uploadFile.empty()) {
+            std::ofstream out(m_state.uploadFile, std::ios::binary | std::ios::app);
+            out << m_upload;
+        }
+        m_upload.clear();
+    }
+    return notes;
 }

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +34,24 @@ std::string Frame(const std::string& body, uint8_t flip = 0) {
 
 std::string FirstField(const std::string& body) {
     return body.substr(0, body.find(','));
+}
+
+// A log line's text of a reply: memory data shortened to its address and size.
+std::string LogText(const std::string& reply) {
+    constexpr size_t kLongest = 120;
+    if (reply.size() <= kLongest) return reply;
+    const size_t comma = reply.rfind(',') + 1;
+    return reply.substr(0, comma) + "<" + std::to_string(reply.size() - comma) + " digits>";
+}
+
+// The block announcement with a CRC one off.
+std::string WithWrongCrc(const std::string& reply) {
+    if (FirstField(reply) != "PKWD901") return reply;
+    const size_t comma = reply.rfind(',') + 1;
+    const unsigned long crc = std::strtoul(reply.c_str() + comma, nullptr, 16) ^ 1u;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%lX", crc);
+    return reply.substr(0, comma) + hex;
 }
 
 int HexValue(char c) {
@@ -116,20 +135,39 @@ int FakeLogger::Run() {
 void FakeLogger::OnBytes(const char* data, size_t count) {
     for (size_t i = 0; i < count && !m_hungUp; ++i) {
         const char c = data[i];
+        if (TakeRawByte(c)) continue;
         if (c == '$') {
             m_inFrame = true;
             m_frame.clear();
+            // A frame is heard at the speed it started at: the program may switch the line
+            // while the frame's last pieces are still on their way to us.
+            m_frameBaud = LineBaud();
         } else if (m_inFrame && (c == '\r' || c == '\n')) {
             m_inFrame = false;
             OnFrame(m_frame);
+            m_skipLineFeed = c == '\r' && m_device.RawBytesExpected() > 0;
         } else if (m_inFrame && m_frame.size() < kMaxFrame) {
             m_frame += c;
         }
     }
 }
 
+bool FakeLogger::TakeRawByte(char c) {
+    if (m_device.RawBytesExpected() <= 0) return false;
+    if (m_skipLineFeed) {
+        m_skipLineFeed = false;
+        if (c == '\n') return true;
+    }
+    m_raw += c;
+    if (static_cast<int>(m_raw.size()) == m_device.RawBytesExpected()) {
+        for (const auto& note : m_device.ReceiveRaw(m_raw)) Log(note);
+        m_raw.clear();
+    }
+    return true;
+}
+
 void FakeLogger::OnFrame(const std::string& text) {
-    const std::string baud = std::to_string(LineBaud());
+    const std::string baud = std::to_string(m_frameBaud);
     const size_t star = text.rfind('*');
     const bool framed = star != std::string::npos && star + 3 == text.size() &&
                         HexValue(text[star + 1]) >= 0 && HexValue(text[star + 2]) >= 0;
@@ -139,6 +177,11 @@ void FakeLogger::OnFrame(const std::string& text) {
         return;
     }
     const std::string body = text.substr(0, star);
+    // A device that switched its line speed hears only noise at any other.
+    if (m_device.ListeningBaud() != 0 && m_device.ListeningBaud() != m_frameBaud) {
+        Log("in " + baud + " !baud " + body);
+        return;
+    }
     Log("in " + baud + " " + body);
     Answer(body);
 }
@@ -153,19 +196,24 @@ void FakeLogger::Answer(const std::string& body) {
         m_hungUp = true;
         return;
     }
-    const std::vector<std::string> replies = m_device.Answer(body);
-    if (fault) {
-        Spoil(fault->mode, replies);
+    // A command lost on its way: the device neither answers nor acts on it.
+    if (fault && fault->mode == "silent") {
+        Log("out !silent");
         return;
     }
-    for (const auto& reply : replies) Queue(Frame(reply), 0, "out " + reply);
+    const std::vector<std::string> replies = m_device.Answer(body);
+    const std::string raw = m_device.TakeRawOutput();
+    if (fault) {
+        Spoil(fault->mode, replies);
+    } else {
+        for (const auto& reply : replies) Queue(Frame(reply), 0, "out " + LogText(reply));
+    }
+    if (!raw.empty()) Queue(raw, 0, "out raw " + std::to_string(raw.size()));
 }
 
 void FakeLogger::Spoil(const std::string& mode, const std::vector<std::string>& replies) {
     const std::string note = "out !" + mode;
-    if (mode == "silent") {
-        Log(note);
-    } else if (mode == "garbage") {
+    if (mode == "garbage") {
         std::string bytes(512, '\0');
         uint32_t seed = 12345;
         for (auto& b : bytes) {
@@ -202,6 +250,13 @@ void FakeLogger::Spoil(const std::string& mode, const std::vector<std::string>& 
         } else if (mode == "join") {
             const std::vector<std::string> others = OtherReplies(replies);
             Queue(Frame(others.front()) + Frame(reply), 0, "out " + reply);
+        } else if (mode == "bad-crc") {
+            Queue(Frame(WithWrongCrc(reply)), 0, "out " + WithWrongCrc(reply));
+        } else if (mode == "drop") {
+            if (&reply == &replies[replies.size() / 2])
+                Log(note + " " + LogText(reply));
+            else
+                Queue(Frame(reply), 0, "out " + LogText(reply));
         }
     }
 }

@@ -36,6 +36,8 @@ class FakeLogger {
     void OnBytes(const char* data, size_t count);
     void OnFrame(const std::string& text);
     void Answer(const std::string& body);
+    // Takes one byte of an upload block's data; true when the device waited for it.
+    bool TakeRawByte(char c);
     // Spoils the replies as the mode says and queues what goes out instead.
     void Spoil(const std::string& mode, const std::vector<std::string>& replies);
     // The fault that applies to a command, counting its use; null when none.
@@ -55,6 +57,11 @@ class FakeLogger {
     FILE* m_log = nullptr;
     bool m_inFrame = false;
     std::string m_frame;
+    int m_frameBaud = 0;
+    // The data of an upload block being received, and whether the LF of the CR that ended
+    // its header is still to come.
+    std::string m_raw;
+    bool m_skipLineFeed = false;
     bool m_hungUp = false;
     struct Chunk {
         std::string bytes;

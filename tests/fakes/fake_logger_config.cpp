@@ -21,9 +21,10 @@ bool ParseInts(const std::string& text, int* out, size_t count) {
 }
 
 bool ParseFault(const std::string& text, FakeFault& fault) {
-    static const char* const kModes[] = {
-        "silent", "bad-checksum", "no-checksum", "garbage",     "nul",  "flood", "unsolicited",
-        "split",  "join",         "late",        "extra-field", "bare", "hangup"};
+    static const char* const kModes[] = {"silent", "bad-checksum", "no-checksum", "garbage",
+                                         "nul",    "flood",        "unsolicited", "split",
+                                         "join",   "late",         "extra-field", "bare",
+                                         "hangup", "drop",         "bad-crc"};
     const size_t colon = text.find(':');
     fault.mode = text.substr(0, colon);
     bool known = false;
@@ -79,6 +80,9 @@ bool ParseFakeLoggerArgs(int argc, char** argv, FakeLoggerConfig& config, std::s
         {"--track-count", ints(&config.trackCount, 1)},
         {"--track-index", text(config.trackIndexFile)},
         {"--track-records", text(config.trackRecordsFile)},
+        {"--block-size", ints(&config.blockSize, 1)},
+        {"--flash-image", text(config.flashImageFile)},
+        {"--upload-file", text(config.uploadFile)},
         {"--log", text(config.logFile)},
         {"--late-ms", ints(&config.lateMs, 1)},
         {"--fault", Setter([&config](const std::string& value) {

@@ -18,6 +18,13 @@
 //   --user-profile A,B,C PKWD710 (PKWD610)                --track-count N     PKWD701 (PKWD601)
 //   --track-index FILE   64-byte index records announced by PKWD702 (PKWD901,length,crc)
 //   --track-records FILE 32-byte track records announced by PKWD703
+//   --block-size N       bytes a block of a transfer the device sends (default 1024)
+//   --flash-image FILE   the log flash, read by PMTK182,7,address,count (hex) as PMTK182,8 data
+//                        sentences of 2048 bytes and PMTK001,182,7,3; nothing past its end
+//   --upload-file FILE   each upload the device receives (PKWD901 and PKWD902 blocks) is
+//                        appended here once all its bytes came
+// Line speed: after PMTK182,14,BAUD the device hears only frames sent at that baud ("in BAUD
+// !baud BODY" in the log for the others).
 // The fake's own behaviour:
 //   --log FILE           appends one line per event: "in BAUD BODY" for a sentence received (BAUD
 //                        the line's rate at that moment), "in BAUD !bad TEXT" for a frame with a
@@ -27,12 +34,16 @@
 //   --fault MODE[:COMMAND[:COUNT]]
 //                        spoils the replies to the commands whose body starts with COMMAND (all
 //                        commands when empty), the first COUNT times (every time when missing).
-//                        Modes: silent (no reply), bad-checksum, no-checksum, garbage (random
-//                        bytes), nul (NUL bytes), flood (a "$" and a megabyte without separators or
-//                        line end), unsolicited (well-formed replies to other commands instead),
-//                        split (one byte a write), join (an unsolicited sentence and the reply in
-//                        one write), late, extra-field, bare (the reply's first field alone),
-//                        hangup (closes the line and exits on receiving the command).
+//                        Modes: silent (the command is lost: no reply, no effect), bad-checksum,
+//                        no-checksum, garbage (random bytes), nul (NUL bytes), flood (a "$" and a
+//                        megabyte without separators or line end), unsolicited (well-formed replies
+//                        to other commands instead), split (one byte a write), join (an unsolicited
+//                        sentence and the reply in one write), late, extra-field, bare (the reply's
+//                        first field alone), hangup (closes the line and exits on receiving the
+//                        command), drop (the middle one of the replies is not sent), bad-crc (a
+//                        block announcement with a wrong CRC).
+// Uploads: "upload block OFFSET LENGTH ok|bad-crc" for each block received and "upload LENGTH
+// ok|bad-crc" for each whole upload.
 #pragma once
 
 #include <string>
@@ -70,6 +81,9 @@ struct FakeLoggerConfig {
     int trackCount = 0;
     std::string trackIndexFile;
     std::string trackRecordsFile;
+    int blockSize = 1024;
+    std::string flashImageFile;
+    std::string uploadFile;
 
     std::string logFile;
     int lateMs = 500;

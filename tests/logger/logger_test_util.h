@@ -161,6 +161,32 @@ inline std::string Sentence(const std::string& body, bool lowerCase = false) {
 // The port number tests point at their fake logger.
 constexpr int kFakePort = 7;
 
+// Fake options that make the fake logger a device of the model family type (1..12).
+inline std::vector<std::string> FamilyIdentity(int type) {
+    static const std::vector<std::string> kIdentities[] = {
+        // An unlisted id: family 1 without waiting for a model query to time out.
+        {"--model-id", "LV-83"},
+        {"--model-id", "TQ610", "--version", "150"},
+        {"--model-id", "LV40C"},
+        {"--model-id", "LV55E"},
+        {"--model-id", "TQ720", "--version", "150", "--part-number", "12345-00"},
+        {"--model-id", "TQ720", "--version", "210", "--part-number", "12345-00"},
+        {"--model-id", "TQ610", "--version", "200"},
+        {"--model-id", "TQ580", "--variant", "TQ580"},
+        {"--model-id", "TQ720", "--version", "150", "--part-number", "58302-04"},
+        {"--model-id", "TQ720", "--version", "200", "--part-number", "58302-04"},
+        {"--model-id", "TQ580", "--variant", "TQ580VX"},
+        {"--model-id", "BNX70"},
+    };
+    return kIdentities[type - 1];
+}
+
+inline std::vector<std::string> Concat(std::vector<std::string> first,
+                                       const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
 // A fake logger on port kFakePort and a link to it whose time runs `clockFactor` times faster
 // than real time.
 struct FakeLink {
@@ -173,6 +199,21 @@ struct FakeLink {
     int Open() {
         LoggerProgress progress;
         return link.Open(progress);
+    }
+    // How many sentences the fake has received so far: a mark for SentSince.
+    size_t Mark() const { return fake.Received().size(); }
+    // Closes the link and gives the bodies the fake received after the mark, without the
+    // goodbye that ends them (every sentence before a goodbye that was answered is logged).
+    // A sentence sent again after a time-out (a loaded machine) shows once.
+    std::vector<std::string> SentSince(size_t mark) {
+        link.Close();
+        const std::vector<std::string> received = fake.Received();
+        std::vector<std::string> sent;
+        for (size_t i = mark; i < received.size(); ++i) {
+            if (sent.empty() || sent.back() != received[i]) sent.push_back(received[i]);
+        }
+        if (!sent.empty()) sent.pop_back();
+        return sent;
     }
 
     FakeLoggerProcess fake;

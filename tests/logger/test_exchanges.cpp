@@ -169,7 +169,8 @@ TEST(LoggerExchanges, EveryExchangeSendsItsBodyAndReadsItsReply) {
          [](L& l) { EXPECT_EQ(Int([&](int& v) { return l.QueryLogInterval(v); }), 10); }},
         {"PMTK182,1,4,152", [](L& l) { EXPECT_EQ(l.SetLogDistance(152), 0); }},
         {"PMTK182,1,6,1", [](L& l) { EXPECT_EQ(l.SetOverwriteMode(1), 0); }},
-        {"PMTK182,14,460800", [](L& l) { EXPECT_EQ(l.SetLogBaud(460800), 0); }},
+        // The baud the line runs at already: the device goes on hearing the link.
+        {"PMTK182,14,38400", [](L& l) { EXPECT_EQ(l.SetLogBaud(38400), 0); }},
         // The device forgets its log last: the queries above still see it.
         {"PMTK182,6,1", [](L& l) { EXPECT_EQ(l.EraseLog(), 0); }},
         {"PKWD839", [](L& l) { EXPECT_EQ(l.EraseMemory(), 0); }},

@@ -294,7 +294,9 @@ TEST(GpxReader, GpxOfOtherPrograms) {
         LogPointBuf_C points(false);
         ASSERT_EQ(ReadText(dir, f.text, points), 0) << f.what;
         ASSERT_EQ(points.GetCount(), f.count) << f.what;
-        if (f.count > 0) EXPECT_EQ(points.GetAt(0).lat, f.firstLat) << f.what;
+        if (f.count > 0) {
+            EXPECT_EQ(points.GetAt(0).lat, f.firstLat) << f.what;
+        }
     }
     LogPointBuf_C cafe(false);
     ASSERT_EQ(ReadText(dir, files[4].text, cafe), 0);

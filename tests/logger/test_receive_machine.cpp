@@ -117,6 +117,7 @@ TEST(LoggerReceive, ReaderCollectsTheAnnouncedBlockAfterItsHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedLink scripted;
+        scripted.link.SetBlockLimit(5);
         scripted.link.BeginWait(63, false);
         for (const auto& chunk : c.chunks) scripted.port->Deliver(chunk);
         while (!scripted.port->Empty()) scripted.link.Poll();
@@ -137,6 +138,7 @@ TEST(LoggerReceive, ReaderCollectsTheAnnouncedBlockAfterItsHeader) {
 
 TEST(LoggerReceive, AbortedBlockIsDroppedAndSentencesAreReadAgain) {
     ScriptedLink scripted;
+    scripted.link.SetBlockLimit(5);
     scripted.link.BeginWait(63, false);
     scripted.port->Deliver(Sentence("PKWD902,0,5,ABC") + "HE");
     scripted.link.Poll();
@@ -149,6 +151,25 @@ TEST(LoggerReceive, AbortedBlockIsDroppedAndSentencesAreReadAgain) {
     scripted.link.Poll();
     EXPECT_TRUE(scripted.link.CopyBlockBuffer().empty());
     EXPECT_EQ(scripted.link.GetWaitState(), 2);
+}
+
+TEST(LoggerReceive, BlockLongerThanTheLimitIsAnnouncedButNotCollected) {
+    for (const char* header : {"PKWD902,0,6,ABC", "PKWD902,0,0,ABC"}) {
+        SCOPED_TRACE(header);
+        ScriptedLink scripted;
+        scripted.link.SetBlockLimit(5);
+        scripted.link.BeginWait(63, false);
+        scripted.port->Deliver(Sentence(header) + "HELLO!" + Sentence("PKWD852,X"));
+        scripted.link.Poll();
+        // The caller learns of the header and its length; the bytes are read as line noise.
+        EXPECT_EQ(scripted.link.GetWaitState(), 64);
+        EXPECT_NE(scripted.link.GetReceiveState(), LoggerLink::kReceiveBlock);
+        EXPECT_TRUE(scripted.link.CopyBlockBuffer().empty());
+        scripted.link.BeginWait(1, false);
+        scripted.port->Deliver(Sentence("PKWD852,X"));
+        scripted.link.Poll();
+        EXPECT_EQ(scripted.link.GetWaitState(), 2);
+    }
 }
 
 TEST(LoggerReceive, HeaderOutsideWaitState63StartsNoBlock) {
@@ -177,6 +198,7 @@ TEST(LoggerReceive, BlockHandOverBetweenCallerAndReaderThread) {
     scripted.StartReader();
     const std::string header = Sentence("PKWD902,0,5,1F");
     // A block whose bytes stop coming: the caller gives up and asks for it again.
+    link.SetBlockLimit(5);
     link.BeginWait(63, true);
     scripted.port->Deliver(header + "HEL");
     ASSERT_TRUE(Eventually([&] { return link.GetWaitState() == 64; }));

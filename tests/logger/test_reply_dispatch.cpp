@@ -158,4 +158,21 @@ TEST(LoggerDispatch, MemoryDataIsTakenOnlyAtTheAddressExpectedNext) {
     EXPECT_EQ(link.CopyBlockBuffer().size(), data.size());
 }
 
+TEST(LoggerDispatch, MemoryDataWithBadDigitsOrPastTheWindowIsNotTaken) {
+    ScriptedLink scripted;
+    LoggerLink& link = scripted.link;
+    // A window of one and a half pieces: the second piece would reach past it.
+    link.SetReadWindow(0, 0xBFF);
+    link.BeginWait(107, true);
+    std::string bad = MemoryData(0, '7');
+    bad[bad.size() - 100] = 'G';
+    Deliver(scripted, bad);
+    EXPECT_EQ(link.GetNextExpectedAddress(), 0u);
+    Deliver(scripted, MemoryData(0, '7'));
+    EXPECT_EQ(link.GetNextExpectedAddress(), 0x800u);
+    Deliver(scripted, MemoryData(0x800, '7'));
+    EXPECT_EQ(link.GetNextExpectedAddress(), 0x800u);
+    EXPECT_EQ(link.CopyBlockBuffer(), std::vector<uint8_t>(LoggerLink::kMemoryPieceSize, 0x77));
+}
+
 }  // namespace

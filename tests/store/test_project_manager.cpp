@@ -295,6 +295,41 @@ TEST_F(ProjectMgrTest, OpeningClosesThePreviousProjectFirst) {
     EXPECT_FALSE(fs::exists(Project("Copy")));
 }
 
+// A project folder without its database would open as a new, empty project, and saving that
+// would write the empty database over the folder.
+TEST_F(ProjectMgrTest, AProjectFolderWithoutItsDatabaseIsNotOpened) {
+    Create(u"Trip");
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    ASSERT_EQ(mgr.CloseActiveProject(), kPrjOK);
+    const std::string database = Project("Trip/ulvouser.poi");
+    const std::string saved = testsupport::ReadBytes(database);
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"missing", [](const std::string& path) { fs::remove(path); }},
+        {"dangling link",
+         [](const std::string& path) { fs::create_symlink(path + ".gone", path); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(database);
+        c.make(database);
+        const std::set<std::string> before = Entries(Project("Trip"));
+        int32_t result = -1;
+        EXPECT_EQ(mgr.OpenProject(u"Trip", result), nullptr);
+        EXPECT_EQ(result, kPrjErrOpen);
+        EXPECT_EQ(mgr.GetActiveDB(), nullptr);
+        EXPECT_EQ(Entries(Project("Trip")), before);
+        EXPECT_FALSE(fs::is_regular_file(database));
+    }
+    fs::remove_all(database);
+    ASSERT_TRUE(testsupport::WriteBytes(database, saved));
+    int32_t result = -1;
+    EXPECT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+}
+
 TEST_F(ProjectMgrTest, SaveAsCopiesTheWorkingCopyAndLeavesTheOldProjectAsSaved) {
     int32_t result = -1;
     EXPECT_EQ(mgr.SaveProjectAs(u"Copy", result), nullptr);
@@ -406,7 +441,10 @@ TEST_F(ProjectMgrTest, FoldersThatCannotBeDeleted) {
     EXPECT_EQ(mgr.DeleteProject(u"Trip"), kPrjErrProjectDelete);
     EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjErrProjectDelete);
     int32_t result = -1;
-    ASSERT_NE(mgr.CreateNewProjectFromTemplate(u"FromTpl", u"Tpl", result), nullptr);
+    // What is left of the template lost its database: no project can be made from it.
+    EXPECT_EQ(mgr.CreateNewProjectFromTemplate(u"FromTpl", u"Tpl", result), nullptr);
+    EXPECT_EQ(result, kPrjErrOpen);
+    Create(u"Fresh");
     EXPECT_EQ(mgr.SaveActiveProjectAsTemplate(u"Tpl"), kPrjErrTemplateReplace);
 
     // Replacing a project that cannot be deleted gives the new one a numbered name.
@@ -548,6 +586,41 @@ TEST_F(ProjectMgrTest, AttachmentsFollowTheirStates) {
     EXPECT_FALSE(fs::exists(Project("Copy/attachfile/old.txt")));
     ASSERT_EQ(copy.count, 1);
     EXPECT_EQ(copy.entries[0].state, 0);
+}
+
+// Pages find attached files by the names the fields hold: letters without case, the exact name
+// first; a file removed since opening, or one that is not attached, has no path.
+TEST_F(ProjectMgrTest, AttachedFilePathsByName) {
+    Create(u"Trip");
+    ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/Saved.jpg"), "s"));
+    ASSERT_TRUE(testsupport::WriteBytes(Project("Trip/attachfile/gone.txt"), "g"));
+    ASSERT_EQ(mgr.SaveActiveProject(), kPrjOK);
+    int32_t result = -1;
+    ASSERT_NE(mgr.OpenProject(u"Trip", result), nullptr);
+    ProjectList& list = mgr.GetAttachmentList();
+    for (const char16_t* name : {u"new.mp3", u"NEW.mp3"}) {
+        ASSERT_TRUE(testsupport::WriteBytes(Working("Trip/attachfile/") + N(name), "n"));
+        ProjectList_Add(list, name, u".mp3");
+        list.entries[list.count - 1].state = 1;
+    }
+    for (int32_t i = 0; i < list.count; ++i) {
+        if (list.entries[i].name == u"gone.txt") list.entries[i].state = 2;
+    }
+    const struct {
+        const char16_t* name;
+        std::string path;
+    } names[] = {
+        {u"Saved.jpg", Project("Trip/attachfile/Saved.jpg")},
+        {u"saved.JPG", Project("Trip/attachfile/Saved.jpg")},
+        {u"new.mp3", Working("Trip/attachfile/new.mp3")},
+        {u"NEW.mp3", Working("Trip/attachfile/NEW.mp3")},
+        {u"New.mp3", Working("Trip/attachfile/new.mp3")},
+        {u"gone.txt", ""},
+        {u"other.txt", ""},
+        {u"../attachfile/Saved.jpg", ""},
+        {u"", ""},
+    };
+    for (const auto& n : names) EXPECT_EQ(N(mgr.GetAttachFilePath(n.name)), n.path) << N(n.name);
 }
 
 // Attached files keep the names they had, wildcards included: saving one must touch no other.

@@ -21,6 +21,7 @@
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_resources.h"
+#include "store/projects/tar_archive.h"
 #include "tests/support/held_child.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -267,6 +268,78 @@ TEST(ProjectPackage, NamesOfImportedProjects) {
     w.answer = kPrjAnswerNo;
     EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"");
     EXPECT_EQ(result, 2);
+}
+
+// A package that would fill the disk is refused before anything is unpacked or replaced: a ZIP
+// of zeros (deflate packs them about a thousand to one) and an own archive whose entries all
+// point at the same data.
+TEST(ProjectPackage, PackagesThatWouldUnpackBeyondTheirBoundsAreRefused) {
+    Workspace w;
+    WriteBytes(w.tmp.File("zeros.bin"), std::string(8 << 20, '\0'));
+    const std::string zip = w.tmp.File("Trip.zip");
+    {
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(U(zip)));
+        ASSERT_TRUE(writer.AddFile(u"ulvouser.poi", U(w.tmp.File("zeros.bin"))));
+        ASSERT_TRUE(writer.Close());
+    }
+    ASSERT_GT(8u << 20, kPackageUnpackRatio * fs::file_size(zip));
+
+    const std::string archive = w.tmp.File("Trip.pkg");
+    {
+        TarHeader header{};
+        header.count = kTarMaxEntries;
+        header.tag = kTarFormatTag;
+        unsigned char bytes[kTarEntrySize];
+        TarEncodeHeader(header, bytes);
+        std::string image(reinterpret_cast<char*>(bytes), kTarHeaderSize);
+        const uint32_t data = kTarHeaderSize + kTarEntrySize * kTarMaxEntries;
+        for (uint32_t n = 1; n <= kTarMaxEntries; ++n) {
+            TarEntry entry{};
+            entry.dataOffset = data;
+            entry.dataSize = 256 << 10;
+            const std::u16string name = u"copy" + U(std::to_string(n));
+            std::copy(name.begin(), name.end(), entry.name);
+            TarEncodeEntry(entry, bytes);
+            image.append(reinterpret_cast<char*>(bytes), kTarEntrySize);
+        }
+        image += std::string(256 << 10, 'x');
+        WriteBytes(archive, image);
+    }
+    ASSERT_GT(uint64_t{kTarMaxEntries} << 18, kPackageUnpackRatio * fs::file_size(archive));
+
+    const auto before = Tree(w.workspace);
+    w.answer = kPrjAnswerYes;
+    for (const std::string& package : {zip, archive}) {
+        int32_t result = -1;
+        EXPECT_EQ(ImportProjectPackage(w.mgr, U(package), result, true, nullptr), u"") << package;
+        EXPECT_EQ(result, 2);
+    }
+    EXPECT_TRUE(w.questions.empty());
+    EXPECT_TRUE(Tree(w.workspace) == before);
+}
+
+// The bounds: a stated multiple of the package's size, and the free space of the workspace's
+// file system less a margin.
+TEST(ProjectPackage, UnpackBounds) {
+    const uint64_t margin = kPackageFreeMargin;
+    const uint64_t lots = uint64_t{1} << 40;
+    const struct {
+        uint64_t unpacked, packageSize, freeBytes;
+        bool fits;
+    } cases[] = {
+        {0, 0, 0, true},
+        {kPackageUnpackRatio * 1000, 1000, lots, true},
+        {kPackageUnpackRatio * 1000 + 1, 1000, lots, false},
+        {100, 1000, margin + 100, true},
+        {101, 1000, margin + 100, false},
+        {1, 1000, margin - 1, false},
+        {0, 1000, 0, true},
+        {lots, lots, lots, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PackageFits(c.unpacked, c.packageSize, c.freeBytes), c.fits)
+            << c.unpacked << " " << c.packageSize << " " << c.freeBytes;
 }
 
 TEST(ProjectPackage, AZipThatCannotBeWrittenIsReported) {

@@ -94,6 +94,51 @@ TEST(NmeaWriter, ThreeSentencesAPoint) {
     EXPECT_EQ(testsupport::ReadBytes(path), text);  // no byte-order mark
 }
 
+// The date field holds the year in two digits, whatever the century.
+TEST(NmeaWriter, DateFieldOfEveryCentury) {
+    const struct {
+        int year, month, day;
+        const char* field;
+    } cases[] = {
+        {1999, 12, 31, ",311299,,*"}, {2000, 1, 1, ",010100,,*"}, {2009, 3, 5, ",050309,,*"},
+        {2099, 12, 31, ",311299,,*"}, {2100, 2, 28, ",280200,,*"}, {1980, 1, 6, ",060180,,*"},
+        {1601, 1, 1, ",010101,,*"},
+    };
+    for (const auto& c : cases) {
+        wivNmeaWriter_C w;
+        const wivTime t = FileTimeUtc(c.year, c.month, c.day, 23, 59, 59);
+        w.WritePoint(1, 1, 1, 0, 0, t.high, t.low);
+        const std::string text = Text(w);
+        const std::string rmc = text.substr(0, text.find("\r\n"));
+        EXPECT_NE(rmc.find(c.field), std::string::npos) << c.year << ": " << rmc;
+        ExpectChecksums(text);
+    }
+}
+
+// A point without a height has an empty altitude field in NMEA and CSV, not 5 km below the sea.
+TEST(TextWriters, MissingHeightsAreLeftEmpty) {
+    const struct {
+        double altitude;
+        const char* nmea;
+        const char* csv;
+    } cases[] = {
+        {120.5, ",1,00,0.0,120.500000,M,0.0,M,,*", ",E,120.500000,3.500000\r\n"},
+        {-2999.5, ",1,00,0.0,-2999.500000,M,0.0,M,,*", ",E,-2999.500000,3.500000\r\n"},
+        {-3000, ",1,00,0.0,,M,0.0,M,,*", ",E,,3.500000\r\n"},
+        {-5000, ",1,00,0.0,,M,0.0,M,,*", ",E,,3.500000\r\n"},
+    };
+    const wivTime t = FileTimeUtc(2009, 3, 5, 6, 7, 8);
+    for (const auto& c : cases) {
+        wivNmeaWriter_C nmea;
+        nmea.WritePoint(47, 8.5, c.altitude, 3.5, 0, t.high, t.low);
+        EXPECT_NE(Text(nmea).find(c.nmea), std::string::npos) << c.altitude << Text(nmea);
+        ExpectChecksums(Text(nmea));
+        wivCsvWriter_C csv(0);
+        csv.WriteRow(1, 47, 8.5, c.altitude, t.high, t.low, 3.5);
+        EXPECT_NE(Text(csv).find(c.csv), std::string::npos) << c.altitude << Text(csv);
+    }
+}
+
 TEST(NmeaWriter, NoPointsGiveAnEmptyFileAndFalse) {
     testsupport::TempFolder dir;
     wivNmeaWriter_C w;
@@ -139,7 +184,7 @@ TEST(CsvWriter, RowsWithUtcAndLocalTimes) {
         "INDEX,TRACK NUMBER,UTC DATE,UTC TIME,LOCAL DATE,LOCAL TIME,LATITUDE,N/S,LONGITUDE,"
         "E/W,ALTITUDE,SPEED\r\n"
         "1,1,2009/3/5,20:30:0,2009/3/6,4:30:0,22.250000,N,114.125000,E,12.500000,3.500000\r\n"
-        "2,1,2009/3/5,20:30:5,2009/3/6,4:30:5,33.500000,S,70.750000,W,-5000.000000,0.000000\r\n"
+        "2,1,2009/3/5,20:30:5,2009/3/6,4:30:5,33.500000,S,70.750000,W,,0.000000\r\n"
         "3,2,1601/1/1,0:0:0,1601/1/1,8:0:0,0.000000,N,0.000000,E,0.000000,0.000000\r\n");
     wivCsvWriter_C west(-300);
     west.Begin();

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <string>
 
 #include "tests/support/qt_app.h"
@@ -18,11 +19,13 @@ namespace browsertest {
 // Generous: a 2-core machine under the sanitizers starts the engine slowly.
 constexpr int kWaitMs = 60000;
 
-// Runs a script in the page on display and waits for its value.
-inline QVariant Eval(CWebBrowser2& browser, const QString& script) {
+// Runs a script in the page on display (in the page's own script world unless told) and waits
+// for its value.
+inline QVariant Eval(CWebBrowser2& browser, const QString& script,
+                     quint32 world = QWebEngineScript::MainWorld) {
     bool done = false;
     QVariant value;
-    browser.GetDocument()->runJavaScript(script, [&](const QVariant& v) {
+    browser.GetDocument()->runJavaScript(script, world, [&](const QVariant& v) {
         value = v;
         done = true;
     });

@@ -9,10 +9,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "tests/fakes/loopback_server.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/browser_test_util.h"
-#include "tests/webmap_ui/loopback_server.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "webmap/load_error_page.h"
 #include "webmap/page_command.h"
 #include "webmap/ui/page_command_bridge.h"
+#include "webmap/ui/web_profile.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ bool IsBrowsableScheme(const QString& scheme) {
 CWebBrowser2::CWebBrowser2(QWidget* parent)
     : QWidget(parent),
       m_view(new QWebEngineView(this)),
-      m_page(new QWebEnginePage(m_view)),
+      m_page(new QWebEnginePage(ProgramWebProfile(), m_view)),
       m_bridge(new PageCommandBridge([this] { return ShowsOwnPage(); },
                                      [this](const QString& text) { QueueCommand(text); }, this)),
       m_script(m_page) {
@@ -77,16 +78,25 @@ CWebBrowser2::~CWebBrowser2() {
 }
 
 void CWebBrowser2::Navigate(const QUrl& url) {
-    m_page->load(url);
+    StartLoad(url);
 }
 
 void CWebBrowser2::NavigateFile(const QString& path) {
     const QUrl url = QUrl::fromLocalFile(path);
     m_ownPages.insert(PageAddress(url));
+    StartLoad(url);
+}
+
+void CWebBrowser2::StartLoad(const QUrl& url) {
+    m_loading = true;
     m_page->load(url);
 }
 
 bool CWebBrowser2::CallScript(const QString& function, const QStringList& args) {
+    if (m_loading) {
+        m_pendingCalls.push_back({function, args});
+        return true;
+    }
     return m_script.CallScript(function, args);
 }
 
@@ -125,14 +135,25 @@ void CWebBrowser2::OnNavigationRequested(QWebEngineNavigationRequest& request) {
 }
 
 void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
-    if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
+    const auto status = info.status();
+    // A load that gave way to a newer one: the calls wait for that one.
+    const bool aborted =
+        status == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() == kLoadAborted;
+    if (status != QWebEngineLoadingInfo::LoadStartedStatus && !aborted) {
+        m_loading = false;
+        while (!m_pendingCalls.empty()) {
+            const PendingCall call = std::move(m_pendingCalls.front());
+            m_pendingCalls.pop_front();
+            m_script.CallScript(call.function, call.args);
+        }
+    }
+    if (status == QWebEngineLoadingInfo::LoadSucceededStatus) {
         emit navigateComplete(info.url());
         return;
     }
     // An HTTP error comes with the server's own page, which stays.
-    if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
-        info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain ||
-        info.errorCode() == kLoadAborted)
+    if (status != QWebEngineLoadingInfo::LoadFailedStatus ||
+        info.errorDomain() == QWebEngineLoadingInfo::HttpErrorDomain || aborted)
         return;
     const std::u16string page =
         LoadErrorPage(info.errorCode(), info.url().toString().toStdU16String().c_str());

@@ -37,6 +37,8 @@ class CWebBrowser2 : public QWidget {
     void NavigateFile(const QString& path);
     // Calls the named function of the page on display with the texts as its arguments, in
     // order. False when there is no page; a failure in the page lands in GetLastError later.
+    // While a page this browser was asked to show is loading, calls wait for it and go to it in
+    // the order made once it has loaded (or failed), not to the page it replaces.
     bool CallScript(const QString& function, const QStringList& args = {});
     QString GetLastError() const { return m_script.GetLastError(); }
     // The engine's page, for owners that save or inspect what is shown.
@@ -52,7 +54,16 @@ class CWebBrowser2 : public QWidget {
     // A page finished loading in the main frame.
     void navigateComplete(const QUrl& url);
 
+  protected:
+    CWebPage& GetScript() { return m_script; }
+
   private:
+    struct PendingCall {
+        QString function;
+        QStringList args;
+    };
+
+    void StartLoad(const QUrl& url);
     bool ShowsOwnPage() const;
     void QueueCommand(const QString& text);
     void DrainCommands();
@@ -65,6 +76,8 @@ class CWebBrowser2 : public QWidget {
     CWebPage m_script;
     QSet<QUrl> m_ownPages;
     std::deque<QString> m_commands;
+    bool m_loading = false;
+    std::deque<PendingCall> m_pendingCalls;
     bool m_drainPosted = false;
     bool m_draining = false;
 };

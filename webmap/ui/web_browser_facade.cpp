@@ -2,8 +2,8 @@
 
 #include <QUrl>
 
-#include "base/ui/x_message_box.h"
 #include "base/wide_text_buffer.h"
+#include "webmap/ui/page_file.h"
 #include "webmap/ui/web_browser.h"
 
 ulvoWebBrowser::~ulvoWebBrowser() {
@@ -32,12 +32,8 @@ void ulvoWebBrowser::Navigate(const QString& url) {
 
 bool ulvoWebBrowser::ShowHtml(const char16_t* text, const char16_t* path) {
     quvoWTextBuf_C page;
-    if (!page.Append(text, 0) || !page.SaveToFile(path, 2)) {
-        const std::u16string message =
-            u"Failed to write out the html file: " + std::u16string(path ? path : u"");
-        XMessageBox(m_control, message.c_str(), nullptr, kXmbOk, nullptr);
-        return false;
-    }
+    if (text) page.Append(text, 0);
+    if (!SavePageFile(m_control, page, path)) return false;
     if (m_control) m_control->NavigateFile(QString::fromStdU16String(path));
     return true;
 }

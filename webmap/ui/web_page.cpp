@@ -23,23 +23,29 @@ void CWebPage::ReportError(const QString& text) {
 }
 
 bool CWebPage::CallScript(const QString& function, const QStringList& args) {
-    if (!m_document) {
-        ReportError(QStringLiteral("NULL pointer"));
-        return false;
-    }
     std::vector<std::u16string> texts;
     texts.reserve(args.size());
     for (const QString& arg : args) texts.push_back(arg.toStdU16String());
     const std::u16string script = CheckedPageCallText(function.toStdU16String().c_str(), texts);
+    return Run(QString::fromStdU16String(script), QWebEngineScript::MainWorld, function);
+}
+
+bool CWebPage::RunProgramScript(const QString& script, const QString& what) {
+    return Run(script, QWebEngineScript::ApplicationWorld, what);
+}
+
+bool CWebPage::Run(const QString& script, quint32 world, const QString& what) {
+    if (!m_document) {
+        ReportError(QStringLiteral("NULL pointer"));
+        return false;
+    }
     std::weak_ptr<QString> lastError = m_lastError;
-    m_document->runJavaScript(
-        QString::fromStdU16String(script), QWebEngineScript::MainWorld,
-        [lastError, function](const QVariant& result) {
-            const std::shared_ptr<QString> record = lastError.lock();
-            if (!record || (result.typeId() == QMetaType::Bool && result.toBool())) return;
-            Record(*record, result.typeId() == QMetaType::QString
-                                ? result.toString()
-                                : QStringLiteral("The page did not run %1").arg(function));
-        });
+    m_document->runJavaScript(script, world, [lastError, what](const QVariant& result) {
+        const std::shared_ptr<QString> record = lastError.lock();
+        if (!record || (result.typeId() == QMetaType::Bool && result.toBool())) return;
+        Record(*record, result.typeId() == QMetaType::QString
+                            ? result.toString()
+                            : QStringLiteral("The page did not run %1").arg(what));
+    });
     return true;
 }

@@ -17,11 +17,18 @@ class CWebPage {
 
     // False (recorded) when there is no page to call; true once the call is on its way.
     bool CallScript(const QString& function, const QStringList& args);
+    // Runs a script of the program's own in its own script world, apart from the page's
+    // scripts (it runs even where the page may run none). The script ends in true when it did
+    // its work, or in a text that says why not, which becomes the last error; `what` names
+    // the work for a script that ends in neither. False (recorded) when there is no page.
+    bool RunProgramScript(const QString& script, const QString& what);
     // Sets the last error to "JSCall Error:\n" followed by the text.
     void ReportError(const QString& text);
     QString GetLastError() const { return *m_lastError; }
 
   private:
+    bool Run(const QString& script, quint32 world, const QString& what);
+
     QPointer<QWebEnginePage> m_document;
     // Shared with the calls still running, which may end after this object.
     std::shared_ptr<QString> m_lastError;

@@ -1,0 +1,62 @@
+#include "app/ui/frame_panes.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QVBoxLayout>
+
+#include "app/ui/localized_text.h"
+
+namespace {
+
+// The title of each kind's page: the tab title where the pane has one, else its view's name.
+uint32_t TitleId(FramePaneKind kind) {
+    switch (kind) {
+        case FramePaneKind::kWebMap:
+            return 133;
+        case FramePaneKind::kAreaMap:
+            return 114;
+        case FramePaneKind::kTrackList:
+            return 245;
+        case FramePaneKind::kSpeedAltitude:
+            return 333;
+        case FramePaneKind::kPhotoView:
+            return 97;
+        case FramePaneKind::kPhotoList:
+            return 99;
+        case FramePaneKind::kMediaList:
+            return 271;
+        case FramePaneKind::kActivityPage:
+            return 428;
+        case FramePaneKind::kStatisticsPage:
+            return 429;
+    }
+    return 0;
+}
+
+}  // namespace
+
+FramePane_A::~FramePane_A() = default;
+
+FramePaneFactory PaneFactoryOf(const FramePaneFactories& factories, FramePaneKind kind) {
+    const auto found = factories.find(kind);
+    if (found != factories.end() && found->second) return found->second;
+    return [kind](CTabPageWnds*, QWidget* parent) -> FramePane_A* {
+        return new CTitledPane(TitleId(kind), parent);
+    };
+}
+
+CTitledPane::CTitledPane(uint32_t titleId, QWidget* parent)
+    : QWidget(parent), m_titleId(titleId), m_label(new QLabel(this)) {
+    auto* layout = new QVBoxLayout(this);
+    m_label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_label);
+    ReloadTexts();
+}
+
+void CTitledPane::ReloadTexts() {
+    m_label->setText(LocalizedText(m_titleId));
+}
+
+void CTitledPane::CreateTabPages(QWidget* pane) {
+    if (pane && pane->layout()) pane->layout()->addWidget(new CTitledPane(m_titleId, pane));
+}

@@ -1,0 +1,526 @@
+#include "app/ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <set>
+
+#include "app/app_profile.h"
+#include "app/bar_resources.h"
+#include "app/debug_dump_file.h"
+#include "app/options_store.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/splitter_wnd.h"
+#include "app/ui/status_bar.h"
+#include "app/ui/tab_page_wnds.h"
+#include "app/ui_languages.h"
+#include "store/projects/event_trigger.h"
+
+namespace {
+
+constexpr int kExitId = 57665;
+constexpr int kAboutId = 57664;
+
+// Commands whose items the frame takes out of every menu before it opens, in this order;
+// their handlers stay.
+constexpr int kPrunedBeforeAbout[] = {33034, 33046};
+constexpr int kPrunedAfterAbout[] = {33025, 33026, 32951, 33031, 33049, 33052, 33056, 33051, 33054};
+// Tool-bar buttons taken off the main tool bar when it is docked.
+constexpr int kPrunedButtons[] = {33034, 33031, 33049, 33056};
+
+// Bar state and placement, kept in the window profile for the time of one run.
+const std::u16string kBarStateSection = u"BarState";
+const char16_t* const kBarStateValue = u"State";
+const char16_t* const kPlacementValue = u"Placement";
+
+void Trace(const char16_t* text) {
+    CDebugDumpFile::Instance().WriteLine(text);
+}
+
+QString IdName(int id) {
+    return QString::number(id);
+}
+
+QByteArray ProfileBytes(const char16_t* name) {
+    const std::string bytes = ReadAppProfileBytes(kBarStateSection, name);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+void WriteProfileBytes(const char16_t* name, const QByteArray& bytes) {
+    WriteAppProfileBytes(kBarStateSection, name,
+                         std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+// A tab container whose pages are switched by the program only.
+CTabPageWnds* PageContainer(QWidget* parent) {
+    auto* container = new CTabPageWnds(parent);
+    container->tabBar()->hide();
+    container->setDocumentMode(true);
+    return container;
+}
+
+// The right-hand column of a view, into which its page builds its own pages.
+QWidget* ColumnPane(QWidget* parent) {
+    auto* pane = new QWidget(parent);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return pane;
+}
+
+}  // namespace
+
+// --- Command state ----------------------------------------------------------------------------
+
+void CCmdUI::Enable(bool on) {
+    for (QAction* action : m_actions) action->setEnabled(on);
+}
+
+void CCmdUI::SetCheck(bool on) {
+    for (QAction* action : m_actions) {
+        action->setCheckable(true);
+        action->setChecked(on);
+    }
+}
+
+// --- Construction -----------------------------------------------------------------------------
+
+const QString& CMainFrame::AppName() {
+    static const QString name = QStringLiteral("Pellamoor Dravensor daze");
+    return name;
+}
+
+CMainFrame::CMainFrame(FramePaneFactories panes)
+    : m_paneFactories(std::move(panes)),
+      m_listenerId(CEventTrigger::Instance().Register(OnEvent, this)) {
+    m_timeZones.Load();
+}
+
+CMainFrame::~CMainFrame() {
+    CEventTrigger::Instance().Unregister(m_listenerId);
+    if (GetMainWndIfCreated() == this) SetMainWndLink(nullptr);
+}
+
+int32_t CMainFrame::OnEvent(int32_t, int32_t, void*, void*) {
+    // The panes listen for themselves; the frame's key is only the sender of its own events.
+    return 0;
+}
+
+bool CMainFrame::Create(const QRect& geometry) {
+    setGeometry(geometry);
+    setMinimumSize(200, 200);
+    OnUpdateFrameTitle(QString());
+    // The document's view starts as a child of the frame; Reset moves it into the map tabs.
+    FramePane_A* view = PaneFactoryOf(m_paneFactories, FramePaneKind::kAreaMap)(nullptr, this);
+    if (!view) return false;
+    view->Widget()->hide();
+    m_panes[FramePaneKind::kAreaMap] = view;
+
+    Trace(u">>Get preset language setting from registry\n");
+    InitUILanguage();
+    // The command manager's profile, commands and customize site belong to another window
+    // kit: the steps keep their trace texts.
+    Trace(u">>g_CmdManager->ProfileWndAdd\n");
+    Trace(u">>CMainFrame::_UpdateCommandManager\n");
+    Trace(u">>Register command manager\n");
+    i_CreateMenuAndToolBar();
+    if (!i_CreateDockedPanes()) return false;
+    i_DockToolbar();
+    Trace(u">>CMainFrame::_ConfigureCustomizeSite\n");
+    Trace(u">>CExtControlBar::ProfileBarStateLoad\n");
+    restoreState(ProfileBytes(kBarStateValue));
+    restoreGeometry(ProfileBytes(kPlacementValue));
+    ResetPaneCaptions();
+
+    m_toolBarUpdate = new QTimer(this);
+    connect(m_toolBarUpdate, &QTimer::timeout, this,
+            [this] { UpdateActions(m_mainToolBar->actions()); });
+    m_toolBarUpdate->start(300);
+    UpdateActions(m_mainToolBar->actions());
+    SetCommandHandler(kExitId, [this] { close(); });
+    SetMainWndLink(this);
+    return true;
+}
+
+// --- Menus and bars ---------------------------------------------------------------------------
+
+void CMainFrame::i_CreateMenuAndToolBar() {
+    Trace(u">>CMainFrame::i_CreateMenuAndToolBar\n");
+    menuBar()->setObjectName(IdName(kMenuBarId));
+    i_CreateMenus(LoadMenuResource(kMenuId), nullptr);
+
+    m_mainToolBar = new QToolBar(this);
+    m_mainToolBar->setObjectName(IdName(kMainToolBarId));
+    m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (uint32_t id : LoadToolBarResource(kToolBarId)) {
+        if (id == 0) {
+            m_mainToolBar->addSeparator();
+            continue;
+        }
+        QAction* button = AddCommandAction(static_cast<int>(id), LocalizedText(id), m_mainToolBar);
+        const QString tip = LocalizedMessage(id);
+        const qsizetype lineFeed = tip.indexOf(u'\n');
+        if (lineFeed >= 0) button->setToolTip(tip.mid(lineFeed + 1));
+        m_mainToolBar->addAction(button);
+    }
+
+    m_themeBar = new QToolBar(this);
+    m_themeBar->setObjectName(IdName(kThemeBarId));
+
+    m_statusBar = new CMyStatusBar(this);
+    setStatusBar(m_statusBar);
+    m_animation = new CExtStatusBarAnimateCtrl(m_statusBar);
+    i_CreateDispTimeZoneCtrl();
+}
+
+void CMainFrame::i_CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu) {
+    for (const MenuItemRes& item : items) {
+        if (item.popup) {
+            const QString text = QString::fromStdU16String(item.text);
+            QMenu* popup = menu ? menu->addMenu(text) : menuBar()->addMenu(text);
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] {
+                i_OnAddRemoveMenuItem(popup);
+                UpdateActions(popup->actions());
+            });
+            i_CreateMenus(item.items, popup);
+        } else if (item.IsSeparator()) {
+            if (menu) menu->addSeparator();
+        } else if (menu) {
+            QAction* action = AddCommandAction(static_cast<int>(item.id),
+                                               QString::fromStdU16String(item.text), menu);
+            action->setStatusTip(LocalizedText(item.id));
+            menu->addAction(action);
+        }
+    }
+}
+
+QAction* CMainFrame::AddCommandAction(int id, const QString& text, QObject* parent) {
+    auto* action = new QAction(text, parent);
+    action->setObjectName(IdName(id));
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions[id].push_back(action);
+    return action;
+}
+
+void CMainFrame::i_CreateDispTimeZoneCtrl() {
+    Trace(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
+    const QFont font = QApplication::font();
+    m_timeZoneLabel = new QLabel(LocalizedText(115), m_mainToolBar);
+    m_timeZoneLabel->setObjectName(IdName(kTimeZoneLabelId));
+    m_timeZoneLabel->setFont(font);
+    m_timeZoneLabel->setContentsMargins(5, 0, 5, 0);
+
+    m_timeZoneCombo = new QComboBox(m_mainToolBar);
+    m_timeZoneCombo->setObjectName(IdName(kTimeZoneComboId));
+    m_timeZoneCombo->setFont(font);
+    m_timeZoneCombo->setFixedWidth(200);
+    m_timeZoneCombo->setMaxVisibleItems(20);
+    m_timeZoneCombo->view()->setMinimumWidth(450);
+    for (const TimeZoneRecord& zone : m_timeZones.Records()) {
+        m_timeZoneCombo->addItem(QString::fromStdU16String(zone.displayName),
+                                 QString::fromStdU16String(zone.standardName));
+    }
+    m_timeZoneCombo->model()->sort(0);
+    m_timeZoneCombo->setCurrentIndex(-1);
+    const std::u16string preset = Opt_GetDispTimeZone();
+    for (const TimeZoneRecord& zone : m_timeZones.Records()) {
+        if (zone.standardName != preset) continue;
+        m_timeZoneCombo->setCurrentIndex(m_timeZoneCombo->findText(
+            QString::fromStdU16String(zone.displayName), Qt::MatchStartsWith));
+        break;
+    }
+
+    m_daylightSaving = new QCheckBox(LocalizedText(378), m_mainToolBar);
+    m_daylightSaving->setObjectName(IdName(kDaylightSavingId));
+    m_daylightSaving->setFont(font);
+    m_daylightSaving->setChecked(Opt_GetDaylightSaving() == 1);
+
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_timeZoneLabel), static_cast<QWidget*>(m_timeZoneCombo),
+          static_cast<QWidget*>(m_daylightSaving)}) {
+        m_mainToolBar->addWidget(control)->setObjectName(control->objectName());
+    }
+}
+
+void CMainFrame::i_DockToolbar() {
+    Trace(u">>CMainFrame::i_DockToolbar\n");
+    m_mainToolBar->setAllowedAreas(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_mainToolBar);
+    for (int id : kPrunedButtons) {
+        const auto found = m_actions.find(id);
+        if (found == m_actions.end()) continue;
+        for (auto it = found->second.begin(); it != found->second.end();) {
+            if ((*it)->parent() != m_mainToolBar) {
+                ++it;
+                continue;
+            }
+            m_mainToolBar->removeAction(*it);
+            delete *it;
+            it = found->second.erase(it);
+        }
+    }
+    m_viewTabs->tabBar()->setVisible(Opt_GetShowViewTab() == 1);
+    addToolBar(Qt::TopToolBarArea, m_themeBar);
+    m_themeBar->hide();
+}
+
+void CMainFrame::i_OnAddRemoveMenuItem(QMenu* menu) {
+    Trace(u">>CMainFrame::i_OnAddRemoveMenuItem\n");
+    const auto remove = [menu](int id) {
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == IdName(id)) menu->removeAction(action);
+        }
+    };
+    for (int id : kPrunedBeforeAbout) remove(id);
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == IdName(kAboutId)) action->setText("About " + AppName());
+    }
+    for (int id : kPrunedAfterAbout) remove(id);
+}
+
+// --- Panes ------------------------------------------------------------------------------------
+
+bool CMainFrame::i_CreateDockedPanes() {
+    m_viewTabs = new CTabPageWnds(this);
+    m_viewTabs->setObjectName(IdName(kViewTabsId));
+    setCentralWidget(m_viewTabs);
+    return i_CreatePanes() &&
+           CreateSideView(428, FramePaneKind::kActivityPage, m_analysisPage, m_analysisSplitter,
+                          m_activityContainer) &&
+           CreateSideView(429, FramePaneKind::kStatisticsPage, m_statisticsPage,
+                          m_statisticsSplitter, m_statisticsContainer);
+}
+
+bool CMainFrame::i_CreatePanes() {
+    m_tourPage = PageContainer(m_viewTabs);
+    m_viewTabs->addTab(m_tourPage, LocalizedText(427));
+    m_tourSplitter = new CExtSplitterWnd(m_tourPage);
+    m_tourPage->addTab(m_tourSplitter, QString());
+
+    m_mapTabs = new CTabPageWnds(m_tourSplitter);
+    m_tourSplitter->AddColumn(m_mapTabs);
+    Trace(u">>m_wndGoogleMapView.Create\n");
+    if (!AddBorderedPane(FramePaneKind::kWebMap, m_mapTabs, 133)) return false;
+
+    m_panelTabs = new CTabPageWnds(m_tourSplitter);
+    m_tourSplitter->AddColumn(m_panelTabs);
+    const struct {
+        const char16_t* trace;
+        FramePaneKind kind;
+        uint32_t titleId;
+    } panels[] = {
+        {u">>m_wndTrackObjListView.Create\n", FramePaneKind::kTrackList, 245},
+        {u">>m_wndSpeedAltitudeView.Create\n", FramePaneKind::kSpeedAltitude, 333},
+        {u">>m_wndPhotoMgrDlg.Create\n", FramePaneKind::kPhotoView, 97},
+        {u">>m_wndPhotoListDlg.Create\n", FramePaneKind::kPhotoList, 99},
+        {nullptr, FramePaneKind::kMediaList, 271},
+    };
+    for (const auto& panel : panels) {
+        if (panel.trace) Trace(panel.trace);
+        if (!AddBorderedPane(panel.kind, m_panelTabs, panel.titleId)) return false;
+    }
+
+    // A narrow window keeps room for the panels beside the map.
+    m_tourSplitter->SetColumnInfo(0, width() <= 1000 ? 600 : 850, 150);
+    m_tourSplitter->SetColumnInfo(1, 250, 150);
+    return true;
+}
+
+bool CMainFrame::AddBorderedPane(FramePaneKind kind, CTabPageWnds* container, uint32_t titleId) {
+    auto* border = new QFrame(container);
+    border->setFrameStyle(QFrame::Box | QFrame::Plain);
+    border->setLineWidth(1);
+    auto* layout = new QVBoxLayout(border);
+    layout->setContentsMargins(1, 1, 1, 1);
+    FramePane_A* pane = PaneFactoryOf(m_paneFactories, kind)(container, border);
+    if (!pane) return false;
+    layout->addWidget(pane->Widget());
+    container->addTab(border, LocalizedText(titleId));
+    m_panes[kind] = pane;
+    return true;
+}
+
+bool CMainFrame::CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWnds*& page,
+                                CExtSplitterWnd*& splitter, CTabPageWnds*& container) {
+    page = PageContainer(m_viewTabs);
+    m_viewTabs->addTab(page, LocalizedText(titleId));
+    splitter = new CExtSplitterWnd(page);
+    page->addTab(splitter, QString());
+    container = PageContainer(splitter);
+    splitter->AddColumn(container);
+    FramePane_A* pane = PaneFactoryOf(m_paneFactories, kind)(nullptr, container);
+    if (!pane) return false;
+    container->addTab(pane->Widget(), QString());
+    QWidget* right = ColumnPane(splitter);
+    splitter->AddColumn(right);
+    pane->CreateTabPages(right);
+    splitter->SetColumnInfo(0, 250, 150);
+    splitter->SetColumnInfo(1, 650, 150);
+    m_panes[kind] = pane;
+    return true;
+}
+
+FramePane_A* CMainFrame::Pane(FramePaneKind kind) const {
+    const auto found = m_panes.find(kind);
+    return found == m_panes.end() ? nullptr : found->second;
+}
+
+int CMainFrame::PageOf(CTabPageWnds* container, FramePane_A* pane) {
+    if (!container || !pane) return -1;
+    for (QWidget* window = pane->Widget(); window; window = window->parentWidget()) {
+        const int page = container->indexOf(window);
+        if (page >= 0) return page;
+        if (window == container) break;
+    }
+    return -1;
+}
+
+void CMainFrame::SetPageTitle(CTabPageWnds* container, QWidget* page, uint32_t titleId) {
+    const int index = container ? container->indexOf(page) : -1;
+    if (index >= 0) container->setTabText(index, LocalizedText(titleId));
+}
+
+void CMainFrame::Reset() {
+    FramePane_A* view = Pane(FramePaneKind::kAreaMap);
+    if (view && PageOf(m_mapTabs, view) < 0) {
+        m_mapTabs->addTab(view->Widget(), LocalizedText(114));
+        view->Widget()->show();
+    }
+    if (FramePane_A* photoList = Pane(FramePaneKind::kPhotoList)) photoList->Reset();
+    if (FramePane_A* photoView = Pane(FramePaneKind::kPhotoView)) photoView->Reset();
+}
+
+void CMainFrame::ResetPaneCaptions() {
+    m_timeZoneLabel->setText(LocalizedText(115));
+    m_daylightSaving->setText(LocalizedText(378));
+    struct PageTitle {
+        CTabPageWnds* container;
+        FramePaneKind kind;
+        uint32_t titleId;
+    };
+    const PageTitle titles[] = {
+        {m_mapTabs, FramePaneKind::kWebMap, 133},
+        {m_mapTabs, FramePaneKind::kAreaMap, 114},
+        {m_panelTabs, FramePaneKind::kPhotoView, 97},
+        {m_panelTabs, FramePaneKind::kPhotoList, 99},
+        {m_panelTabs, FramePaneKind::kSpeedAltitude, 333},
+        {m_panelTabs, FramePaneKind::kTrackList, 245},
+        {m_panelTabs, FramePaneKind::kMediaList, 271},
+    };
+    for (const PageTitle& title : titles) {
+        FramePane_A* pane = Pane(title.kind);
+        const int page = PageOf(title.container, pane);
+        if (page >= 0) title.container->setTabText(page, LocalizedText(title.titleId));
+        if (pane && title.kind != FramePaneKind::kAreaMap && title.kind != FramePaneKind::kWebMap)
+            pane->ReloadTexts();
+    }
+    SetPageTitle(m_viewTabs, m_tourPage, 427);
+    SetPageTitle(m_viewTabs, m_analysisPage, 428);
+    if (FramePane_A* activity = Pane(FramePaneKind::kActivityPage)) activity->ReloadTexts();
+    SetPageTitle(m_viewTabs, m_statisticsPage, 429);
+    if (FramePane_A* statistics = Pane(FramePaneKind::kStatisticsPage)) statistics->ReloadTexts();
+}
+
+// --- Window -----------------------------------------------------------------------------------
+
+void CMainFrame::ActivateFrame() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
+    setWindowTitle(documentTitle + " - " + AppName());
+}
+
+void CMainFrame::DragAcceptFiles() {
+    setAcceptDrops(true);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    DestroyWindow();
+    event->accept();
+}
+
+void CMainFrame::DestroyWindow() {
+    if (m_destroyed) return;
+    m_destroyed = true;
+    Trace(u">>CExtControlBar::ProfileBarStateSave\n");
+    WriteProfileBytes(kBarStateValue, saveState());
+    WriteProfileBytes(kPlacementValue, saveGeometry());
+    if (m_toolBarUpdate) m_toolBarUpdate->stop();
+    if (GetMainWndIfCreated() == this) SetMainWndLink(nullptr);
+    emit Closed();
+}
+
+void CMainFrame::BeginWaitCursor() {
+    if (m_waitCursors++ == 0) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CMainFrame::EndWaitCursor() {
+    if (m_waitCursors > 0 && --m_waitCursors == 0) QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::WriteMapPage() {
+    if (FramePane_A* map = Pane(FramePaneKind::kWebMap)) map->WriteMapPage();
+}
+
+// --- Commands ---------------------------------------------------------------------------------
+
+std::vector<QAction*> CMainFrame::Actions(int id) const {
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? std::vector<QAction*>() : found->second;
+}
+
+void CMainFrame::SetCommandHandler(int id, std::function<void()> handler) {
+    m_commands[id].handler = std::move(handler);
+    UpdateCommand(id);
+}
+
+void CMainFrame::SetUpdateHandler(int id, std::function<void(CCmdUI&)> update) {
+    m_commands[id].update = std::move(update);
+    UpdateCommand(id);
+}
+
+void CMainFrame::UpdateCommandUI() {
+    for (const auto& entry : m_actions) UpdateCommand(entry.first);
+}
+
+void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
+    std::set<int> ids;
+    for (QAction* action : actions) {
+        bool isNumber = false;
+        const int id = action->objectName().toInt(&isNumber);
+        // The time-zone controls are widgets of their own; their actions only place them.
+        if (isNumber && !action->isSeparator() && !action->menu() && m_actions.count(id))
+            ids.insert(id);
+    }
+    for (int id : ids) UpdateCommand(id);
+}
+
+void CMainFrame::UpdateCommand(int id) {
+    const auto items = m_actions.find(id);
+    if (items == m_actions.end()) return;
+    const auto command = m_commands.find(id);
+    const bool handled = command != m_commands.end() && command->second.handler;
+    for (QAction* action : items->second) action->setEnabled(handled);
+    if (!handled || !command->second.update) return;
+    CCmdUI state(id, items->second);
+    command->second.update(state);
+}
+
+void CMainFrame::OnCommand(int id) {
+    const auto command = m_commands.find(id);
+    if (command != m_commands.end() && command->second.handler) command->second.handler();
+}

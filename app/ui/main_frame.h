@@ -1,0 +1,187 @@
+// CMainFrame: the tracker's one top-level window. It holds the menu bar, the main tool bar
+// with the display time-zone controls, a hidden theme bar, the status bar, and the tab
+// containers that arrange the panes of the other parts of the program into three views: Tour,
+// Analysis and Statistics. The panes come from the factories the program hands in
+// (frame_panes.h).
+//
+// Menu and tool-bar commands are plugged in by id: SetCommandHandler runs a handler when the
+// command is chosen, SetUpdateHandler decides whether it is enabled or checked. A command
+// without a handler stays disabled, so a menu item whose work the program does not offer yet
+// cannot be chosen.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/main_wnd_link.h"
+#include "app/time_zone_list.h"
+#include "app/ui/frame_panes.h"
+
+class CExtSplitterWnd;
+class CExtStatusBarAnimateCtrl;
+class CMyStatusBar;
+class CTabPageWnds;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class QToolBar;
+struct MenuItemRes;
+
+// What an update handler sets on the items of one command.
+class CCmdUI {
+  public:
+    CCmdUI(int id, const std::vector<QAction*>& actions) : m_id(id), m_actions(actions) {}
+    int GetId() const { return m_id; }
+    void Enable(bool on);
+    // A check mark.
+    void SetCheck(bool on);
+    // A radio mark: the same look as the check mark in this window.
+    void SetRadio(bool on) { SetCheck(on); }
+
+  private:
+    int m_id;
+    const std::vector<QAction*>& m_actions;
+};
+
+class CMainFrame : public QMainWindow, public MainWndLink_A {
+    Q_OBJECT
+
+  public:
+    // Control and resource ids.
+    static constexpr int kMenuId = 259;
+    static constexpr int kToolBarId = 259;
+    static constexpr int kMenuBarId = 32771;
+    static constexpr int kMainToolBarId = 59392;
+    static constexpr int kThemeBarId = 32775;
+    static constexpr int kViewTabsId = 59648;
+    static constexpr int kTimeZoneLabelId = 1127;
+    static constexpr int kTimeZoneComboId = 1128;
+    static constexpr int kDaylightSavingId = 1129;
+    // The application's name, the second part of every title.
+    static const QString& AppName();
+
+    // Loads the system's time zones and registers on the program bus; the windows are built
+    // by Create.
+    explicit CMainFrame(FramePaneFactories panes);
+    ~CMainFrame() override;
+
+    // Builds every bar and pane inside the given frame rectangle (its client width decides
+    // the width of the map column). False when a pane's factory made no pane; the frame is
+    // then unusable.
+    bool Create(const QRect& geometry);
+    // Shows and activates the window (in the placement of the saved bar state, when Create
+    // found one).
+    void ActivateFrame();
+    // Moves the area map view into the map tabs, the first time only, and resets the photo
+    // panes.
+    void Reset();
+    // The title: the document's title, " - " and the application's name.
+    void OnUpdateFrameTitle(const QString& documentTitle);
+    // Sets the frame's own texts and the page titles in the UI language and lets every pane
+    // reload its texts.
+    void ResetPaneCaptions();
+    // Lets the user drop files on the window.
+    void DragAcceptFiles();
+
+    // The items of the command in the menus and the tool bar (none when it has none).
+    std::vector<QAction*> Actions(int id) const;
+    // Runs when the command is chosen; it also enables the command.
+    void SetCommandHandler(int id, std::function<void()> handler);
+    // Decides the command's state whenever its menu opens and while its button shows.
+    void SetUpdateHandler(int id, std::function<void(CCmdUI&)> update);
+    // Runs the update handlers of every command of the menus and the tool bar.
+    void UpdateCommandUI();
+
+    FramePane_A* Pane(FramePaneKind kind) const;
+    CTabPageWnds* ViewTabs() const { return m_viewTabs; }
+    CTabPageWnds* MapTabs() const { return m_mapTabs; }
+    CTabPageWnds* PanelTabs() const { return m_panelTabs; }
+    CExtSplitterWnd* TourSplitter() const { return m_tourSplitter; }
+    CExtSplitterWnd* AnalysisSplitter() const { return m_analysisSplitter; }
+    CExtSplitterWnd* StatisticsSplitter() const { return m_statisticsSplitter; }
+    QToolBar* MainToolBar() const { return m_mainToolBar; }
+    QToolBar* ThemeBar() const { return m_themeBar; }
+    QComboBox* TimeZoneCombo() const { return m_timeZoneCombo; }
+    QCheckBox* DaylightSavingBox() const { return m_daylightSaving; }
+    CMyStatusBar* StatusBar() const { return m_statusBar; }
+    const CTimeZoneList& TimeZones() const { return m_timeZones; }
+    // The frame's key on the program bus, the sender of what it fires.
+    int32_t ListenerId() const { return m_listenerId; }
+
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void WriteMapPage() override;
+
+  signals:
+    // The window was closed and its state saved: the program ends.
+    void Closed();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void i_CreateMenuAndToolBar();
+    void i_CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu);
+    QAction* AddCommandAction(int id, const QString& text, QObject* parent);
+    void i_CreateDispTimeZoneCtrl();
+    bool i_CreateDockedPanes();
+    // The Tour view; each step below is false when a pane's factory made no pane.
+    bool i_CreatePanes();
+    // One of the Analysis and Statistics views: a page with a splitter, the page's container
+    // in the left column and its own pages in the right one.
+    bool CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWnds*& page,
+                        CExtSplitterWnd*& splitter, CTabPageWnds*& container);
+    // Makes the pane inside a thin border window and adds that to the container's pages.
+    bool AddBorderedPane(FramePaneKind kind, CTabPageWnds* container, uint32_t titleId);
+    void i_DockToolbar();
+    void i_OnAddRemoveMenuItem(QMenu* menu);
+    void OnCommand(int id);
+    void UpdateActions(const QList<QAction*>& actions);
+    void UpdateCommand(int id);
+    // The page of the pane's window in the container, its border window included; -1 when
+    // it has none.
+    static int PageOf(CTabPageWnds* container, FramePane_A* pane);
+    static void SetPageTitle(CTabPageWnds* container, QWidget* page, uint32_t titleId);
+    void DestroyWindow();
+    static int32_t OnEvent(int32_t sender, int32_t code, void* payload, void* self);
+
+    struct Command {
+        std::function<void()> handler;
+        std::function<void(CCmdUI&)> update;
+    };
+
+    FramePaneFactories m_paneFactories;
+    std::map<FramePaneKind, FramePane_A*> m_panes;
+    QToolBar* m_mainToolBar = nullptr;
+    QToolBar* m_themeBar = nullptr;
+    CTabPageWnds* m_viewTabs = nullptr;
+    CTabPageWnds* m_tourPage = nullptr;
+    CExtSplitterWnd* m_tourSplitter = nullptr;
+    CTabPageWnds* m_mapTabs = nullptr;
+    CTabPageWnds* m_panelTabs = nullptr;
+    CTabPageWnds* m_analysisPage = nullptr;
+    CExtSplitterWnd* m_analysisSplitter = nullptr;
+    CTabPageWnds* m_activityContainer = nullptr;
+    CTabPageWnds* m_statisticsPage = nullptr;
+    CExtSplitterWnd* m_statisticsSplitter = nullptr;
+    CTabPageWnds* m_statisticsContainer = nullptr;
+    CMyStatusBar* m_statusBar = nullptr;
+    CExtStatusBarAnimateCtrl* m_animation = nullptr;
+    CTimeZoneList m_timeZones;
+    QLabel* m_timeZoneLabel = nullptr;
+    QComboBox* m_timeZoneCombo = nullptr;
+    QCheckBox* m_daylightSaving = nullptr;
+    int32_t m_listenerId;
+    std::map<int, std::vector<QAction*>> m_actions;
+    std::map<int, Command> m_commands;
+    QTimer* m_toolBarUpdate = nullptr;
+    bool m_destroyed = false;
+    int m_waitCursors = 0;
+};

@@ -1,0 +1,250 @@
+#include "app/ui/morrowvane_app.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/app_profile.h"
+#include "app/cmd_registry.h"
+#include "app/debug_dump_file.h"
+#include "app/localized_strings.h"
+#include "app/options_store.h"
+#include "app/photo_library_link.h"
+#include "app/prj_cmd_object.h"
+#include "app/program_resources.h"
+#include "app/sport_log_link.h"
+#include "app/time_zone_list.h"
+#include "app/ui/icon_mgr_dialog.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/my_poi_doc.h"
+#include "app/ui/prj_mgr_error.h"
+#include "app/ui/splash_window.h"
+#include "platform/folders.h"
+#include "platform/utf16.h"
+#include "store/projects/icon_pool.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_resources.h"
+#include "store/projects/project_result.h"
+#include "store/projects/project_trace.h"
+
+namespace {
+
+constexpr uint32_t kSplashBitmapId = 309;
+constexpr uint32_t kUntitledId = 341;
+constexpr uint32_t kSportCaptionId = 573;
+constexpr int kImportIconsId = 32861;
+constexpr int kProjectManagerId = 32862;
+constexpr int kIconManagerId = 32863;
+constexpr int kSilentCommandIds[] = {kProjectManagerId, 32881, 32965};
+
+void Trace(const char16_t* text) {
+    CDebugDumpFile::Instance().WriteLine(text);
+}
+
+// Where the main window first appears: most of the screen it starts on.
+QRect DefaultFrameGeometry() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QRect frame(QPoint(), available.size() * 4 / 5);
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+}  // namespace
+
+CMorrowvaneApp::CMorrowvaneApp(TrackerParts parts)
+    : m_parts(std::move(parts)), m_iconPoolListHdl(SystemPoolIconMgr::Instance(), 16, 16) {}
+
+CMorrowvaneApp::~CMorrowvaneApp() {
+    m_splash.reset();
+    m_frame.reset();
+    if (m_document) CProjectMgr::g_PrjMgr().SetDocument(nullptr);
+    SetPrjDocument(nullptr);
+    m_document.reset();
+    if (GetAppLink() == this) SetAppLink(nullptr);
+    SetSportLogLink(nullptr);
+    SetPhotoLibraryLink(nullptr);
+}
+
+bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
+    SetAppLink(this);
+    SetSportLogLink(m_parts.sportLog);
+    SetPhotoLibraryLink(m_parts.photoLibrary);
+
+    ProcessRegressCmdArgs(argc, argv);
+    PrepareRunMarker();
+    // The graphics, control and component libraries of other systems have no counterpart
+    // here: their steps keep their trace texts.
+    Trace(u">>Initialize GDI+.\n");
+    Trace(u">>InitCommonControls\n");
+    Trace(u">>Initialize OLE libraries\n");
+    Trace(u">>CWinApp::InitInstance\n");
+    QGuiApplication::setApplicationDisplayName(CMainFrame::AppName());
+    Trace(u">>InitPrjMgr\n");
+    InitPrjMgr();
+    Trace(u">>SetupUiAdvancedOptions\n");
+    m_options.LoadViewOptionFromReg();
+    m_options.LoadUnitOptionFromReg();
+    LoadPhotoOptions();
+    // The document type is registered with the desktop by the installed .desktop file.
+    Trace(u">>Register the application's document templates\n");
+    Trace(u">>EnableShellOpen\n");
+    Trace(u">>RegisterShellFileTypes\n");
+    Trace(u">>ParseCommandLine\n");
+    Trace(u">>RegisterCmdTable\n");
+    RegisterAllCmdTables(m_parts.commandObjects.data(),
+                         static_cast<int>(m_parts.commandObjects.size()));
+    Trace(u">>ProcessShellCommand\n");
+    if (!ProcessShellCommand()) {
+        m_exitCode = 1;
+        return false;
+    }
+
+    m_splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get(), kSplashBitmapId);
+    m_splash->SetText(u"");
+    Trace(u">>CMainFrame::ActivateFrame\n");
+    m_frame->ActivateFrame();
+    Trace(u">>CMainFrame::Reset\n");
+    m_frame->Reset();
+    CProjectMgr::g_PrjMgr().SetDocument(m_document.get());
+    Trace(u">>m_iconPoolListHdl.UpdateListFromIconMgr\n");
+    m_iconPoolListHdl.UpdateListFromIconMgr();
+    if (m_parts.sportLog) EnsureCurrentUser(*m_parts.sportLog);
+    Trace(u">>CMainFrame::DragAcceptFiles\n");
+    m_frame->DragAcceptFiles();
+
+    if (!m_args.projectFile.empty()) {
+        Trace(u">>import ulvom file\n");
+        if (prjCmdObj_C::Instance()->OpenProject(m_args.projectFile)->status != kCmdSuccess) {
+            ShowPrjMgrError(kPrjErrOpen, m_args.projectFile, m_frame.get());
+            CloseSplash();
+            m_exitCode = 1;
+            return false;
+        }
+    } else {
+        Trace(u">>create a new project\n");
+        std::u16string name;
+        LoadLocalizedString(kUntitledId, name);
+        prjCmdObj_C::Instance()->NewProject(name);
+        Trace(u">>end create a new project\n");
+    }
+    if (!m_args.scriptPath.empty()) {
+        cmdRegistry_C::SetPlayingScript(true);
+        cmdRegistry_C::Instance().PlayScript(m_args.scriptPath.c_str());
+    }
+    Trace(u">>return CMorrowvaneApp::InitInstance\n");
+    CloseSplash();
+    return true;
+}
+
+void CMorrowvaneApp::ProcessRegressCmdArgs(int argc, char** argv) {
+    m_args = CStartArgs::Parse(argc, argv);
+    cmdRegistry_C::Instance().OpenLogFiles(
+        m_args.hasRecord ? m_args.recordPath.c_str() : nullptr,
+        m_args.hasDump ? m_args.dumpPath.c_str() : nullptr,
+        m_args.scriptPath.empty() ? nullptr : m_args.scriptPath.c_str());
+    Trace(u">>After ProcessRegressCmdArgs\n");
+}
+
+void CMorrowvaneApp::PrepareRunMarker() {
+    // The layout of the last run is never restored: the profile goes at every start.
+    DeleteAppProfile();
+    const std::u16string folder = cmdRegistry_C::Instance().GetStateFolder();
+    if (folder.empty()) return;
+    if (m_fileRunMarker.Prepare(folder + u"preRunningFile.tmp") == CRunMarker::kLeftOver) {
+        Trace(u">>PrepareRunMarker: the last run did not end cleanly\n");
+        DeleteAppProfile();
+    }
+}
+
+void CMorrowvaneApp::RemoveRunMarker() {
+    m_fileRunMarker.Remove();
+}
+
+void CMorrowvaneApp::InitPrjMgr() {
+    const std::u16string workspace =
+        platform::FromUtf8(platform::DocumentsFolder()) + u"Fyndel_Workspace";
+    Opt_SetWorkspaceLocation(workspace);
+    // The program's own writable folder holds the working copies, templates and the icons
+    // the user imports; the icons that come with the program lie under those.
+    const std::u16string programFolder = cmdRegistry_C::Instance().GetStateFolder();
+    const std::string resources = ProgramResourceFolder();
+    if (!resources.empty())
+        SystemPoolIconMgr::Instance().SetShippedFolder(platform::FromUtf8(resources + "icons"));
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    InstallProjectResources(manager);
+    manager.InitWorkspace(programFolder);
+    // A documents folder that does not exist yet is made with the workspace in it.
+    platform::MakeFolders(platform::ToUtf8(workspace));
+    manager.SetWorkspacePath(workspace);
+    PrjSetTraceCallback(DebugTraceCallback);
+    std::u16string caption;
+    LoadLocalizedString(kSportCaptionId, caption);
+    if (m_parts.sportLog) m_parts.sportLog->Open(programFolder, workspace, caption);
+}
+
+void CMorrowvaneApp::LoadPhotoOptions() {
+    CTimeZoneList zones;
+    const PhotoStartOptions options = LoadPhotoOptionFromReg(zones);
+    PhotoLibraryLink_A* library = m_parts.photoLibrary;
+    if (!library) return;
+    library->SetClockOffset(options.clockOffset);
+    library->SetSecondOffset(options.displayOffset);
+    library->SetBindTolerance(options.bindTolerance);
+    library->SetGroupDistance(options.groupDistance);
+}
+
+bool CMorrowvaneApp::ProcessShellCommand() {
+    m_document = std::make_unique<CmyPOIDoc>();
+    SetPrjDocument(m_document.get());
+    m_frame = std::make_unique<CMainFrame>(m_parts.panes);
+    m_document->SetFrame(m_frame.get());
+    if (!m_frame->Create(DefaultFrameGeometry())) return false;
+    // The window may be closed while start-up still serves events (under the splash, during
+    // the script): the program then ends without waiting in its event loop.
+    QObject::connect(m_frame.get(), &CMainFrame::Closed, [this] {
+        m_frameClosed = true;
+        QCoreApplication::quit();
+    });
+    AddAppCommands();
+    for (const auto& setup : m_parts.frameSetups) setup(*m_frame);
+    return m_document->OnNewDocument();
+}
+
+void CMorrowvaneApp::AddAppCommands() {
+    m_frame->SetCommandHandler(kImportIconsId, [this] {
+        CIconMgrDlg dialog(m_iconPoolListHdl, m_frame.get());
+        dialog.SetImportFirst(true);
+        dialog.DoModal();
+    });
+    m_frame->SetCommandHandler(kIconManagerId, [this] {
+        CIconMgrDlg dialog(m_iconPoolListHdl, m_frame.get());
+        dialog.DoModal();
+    });
+    for (int id : kSilentCommandIds) m_frame->SetCommandHandler(id, [] {});
+}
+
+void CMorrowvaneApp::CloseSplash() {
+    m_splash.reset();
+}
+
+void CMorrowvaneApp::CloseMainFrame() {
+    if (m_frame) m_frame->close();
+}
+
+int CMorrowvaneApp::ExitInstance() {
+    if (!m_shutDown) prjCmdObj_C::Instance()->ExitProg();
+    return m_exitCode;
+}
+
+int CMorrowvaneApp::ShutDown() {
+    if (m_shutDown) return m_exitCode;
+    m_shutDown = true;
+    m_options.SaveViewOptionToReg();
+    m_options.SaveUnitOptionToReg();
+    RemoveRunMarker();
+    // A script's exitProg ends the program where it stands: the window closes now and the
+    // event loop does not run.
+    CloseMainFrame();
+    QCoreApplication::exit(m_exitCode);
+    return m_exitCode;
+}

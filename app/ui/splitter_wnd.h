@@ -1,0 +1,28 @@
+// CExtSplitterWnd: one row of columns side by side. Every column but the last keeps its width
+// when the window is resized (its ideal width, until the user drags it to another); the last
+// takes what is left.
+#pragma once
+
+#include <QSplitter>
+#include <vector>
+
+class CExtSplitterWnd : public QSplitter {
+    Q_OBJECT
+
+  public:
+    explicit CExtSplitterWnd(QWidget* parent = nullptr);
+
+    // Adds a column at the right.
+    void AddColumn(QWidget* pane);
+    // The column's ideal and smallest width in pixels.
+    void SetColumnInfo(int column, int ideal, int minimum);
+    int IdealWidth(int column) const;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    std::vector<int> m_ideal;
+    // The widths the columns keep: the ideal ones, then what the user dragged them to.
+    std::vector<int> m_kept;
+};

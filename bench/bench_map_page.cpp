@@ -1,0 +1,159 @@
+// The map pane's page of a project whose track has a million points (every one shown: the
+// track zigzags), against a baseline in the same run that formats the same coordinates, taken
+// from a plain array, with std::to_chars into a byte buffer and writes them. The baseline's
+// point array is compared with the page's, so both sides format exactly the same numbers.
+//
+// Both sides are timed by the wall clock and by the process's CPU time; the verdict takes the
+// CPU times, which other programs on a busy machine do not inflate.
+//
+// Usage: bench_map_page [points [rounds]]   (default 1000000 points, 3 rounds; best round)
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/wide_text_buffer.h"
+#include "bench/cpu_timing.h"
+#include "bench/long_track_project.h"
+#include "store/exchange/export_text.h"
+#include "store/objects/line.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/project_db.h"
+#include "webmap/map_pane_page.h"
+
+namespace {
+
+using benchtiming::Clock;
+using benchtiming::Seconds;
+using benchtiming::Stopwatch;
+using benchtiming::Timing;
+using longtrack::U16;
+
+struct Point {
+    double lon, lat;
+};
+
+// A zigzag a thousandth of a degree high and ten times as long: every point is a corner the
+// map must show.
+Point PointAt(uint32_t i) {
+    return {-60.0 + i * 1e-4, 47.0 + (i % 2 ? 0.001 : 0.0) + i * 1e-8};
+}
+
+wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
+    if (!wivProjectDB_Open(&db, U16(path).c_str())) return nullptr;
+    wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
+                                          kKindLine, false);
+    wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
+    wivWayPoint_C* after = nullptr;
+    wivPoint noPixel;
+    wivPoint_Set(noPixel, -1, -1);
+    for (uint32_t i = 0; i < n && line; ++i) {
+        const Point p = PointAt(i);
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, p.lon, p.lat, 400.0);
+        after = wivWayPoint_Create(&db, line, noPixel, pos, nullptr, after, wivWayPointValues(),
+                                   static_cast<int32_t>(i), 0);
+        if (!after) return nullptr;
+    }
+    wivLine_ComputeLevels(line);
+    return line;
+}
+
+Timing WritePage(wivProjectDB& db, const std::string& path) {
+    const Stopwatch watch;
+    MapPaneInputs in;
+    in.db = &db;
+    in.webBase = u"file:///usr/share/Dravensor_daze/";
+    in.productPath = u"/usr/share/Dravensor_daze/";
+    const MapPanePage page(in);
+    quvoWTextBuf_C text;
+    if (!page.Write(text) || !wivSaveUtf8(text, U16(path).c_str(), true)) return {};
+    return watch.Stop();
+}
+
+// The baseline: the page's point array straight into bytes.
+Timing WriteBaseline(const std::string& path, const std::vector<Point>& points) {
+    const Stopwatch watch;
+    std::string out;
+    out.reserve(64);
+    char number[64];
+    const auto fixed = [&](double v) {
+        const auto r =
+            std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 6);
+        out.append(number, static_cast<size_t>(r.ptr - number));
+    };
+    out += '[';
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i) out += ',';
+        out += '[';
+        fixed(points[i].lat);
+        out += ',';
+        fixed(points[i].lon);
+        out += ']';
+    }
+    out += ']';
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return {};
+    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    if (std::fclose(f) != 0 || !ok) return {};
+    return watch.Stop();
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The page's point array: from "'pathAry':" to the first "]]" after it.
+std::string PathArrayOf(const std::string& page) {
+    const size_t start = page.find("'pathAry':");
+    const size_t end = page.find("]]", start);
+    if (start == std::string::npos || end == std::string::npos) return "";
+    return page.substr(start + 10, end + 2 - start - 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000u;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    char folder[] = "/tmp/bench-map-page-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::string ours = std::string(folder) + "/GMapV3TmpFile0.htm";
+    const std::string base = std::string(folder) + "/baseline.txt";
+    wivProjectDB db;
+    const Clock::time_point made = Clock::now();
+    if (!MakeProject(db, std::string(folder) + "/ulvouser.poi", n)) {
+        std::fprintf(stderr, "making the project failed\n");
+        return 1;
+    }
+    std::printf("project of %u points made in %.1f s\n", n, Seconds(made));
+    std::vector<Point> points;
+    points.reserve(n);
+    for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
+    Timing best, bestBase;
+    if (!benchtiming::BestOfRounds(
+            rounds, [&] { return WritePage(db, ours); },
+            [&] { return WriteBaseline(base, points); }, best, bestBase)) {
+        return 1;
+    }
+    const std::string page = ReadAll(ours);
+    const bool same = PathArrayOf(page) == ReadAll(base);
+
+    std::filesystem::remove_all(folder);
+    std::printf("points %u, page %.1f MB, same coordinates %s\n", n, page.size() / 1048576.0,
+                same ? "yes" : "NO");
+    const bool fast = benchtiming::ReportRatio("page", best, bestBase, 2.0);
+    return same && fast ? 0 : 1;
+}

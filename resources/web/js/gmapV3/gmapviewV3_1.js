@@ -1,0 +1,460 @@
+// The map of the tracker's map pane. The page that the program writes holds the project as
+// globals (gvoInitOption, gvoaMarkers, gvoaLines, gvnPoiType, gvnLineType); mapMain draws them
+// with Leaflet, lines on one canvas so that long tracks stay fast, and the functions below are
+// the ones the program calls to keep the page in step without writing it again.
+//
+// Texts of the project reach the page only as text (textContent, attributes). The one piece of
+// HTML the program writes, a placemark's info text, is rebuilt from the few tags the program
+// itself puts there; records the program passes to the functions are read, never run.
+(function () {
+'use strict';
+
+var state = {
+    map: null,
+    renderer: null,
+    markers: {},
+    lines: {},
+    hiddenLines: {},
+    selectedPoi: null,
+    selectedLine: null,
+    position: null
+};
+
+function isPosition(lat, lon) {
+    return isFinite(lat) && isFinite(lon) && Math.abs(lat) <= 90 && Math.abs(lon) <= 180;
+}
+
+function element(tag, className, text) {
+    var e = document.createElement(tag);
+    if (className) e.className = className;
+    if (text !== undefined) e.textContent = text == null ? '' : String(text);
+    return e;
+}
+
+// --- Records passed as text -------------------------------------------------------------------
+
+var NUMBER = /-?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?/y;
+var WORD = /[A-Za-z_$][\w$]*/y;
+var ESCAPES = { n: '\n', r: '\r', t: '\t', b: '\b', f: '\f', v: '\v', '0': '\0' };
+
+// A script object literal of the program's: objects with quoted or plain keys, strings in
+// single or double quotes with backslash escapes, numbers, true, false, null and arrays.
+// Throws on anything else.
+function parseRecord(src) {
+    var i = 0;
+    function fail() {
+        throw new SyntaxError('unexpected text in a record at ' + i);
+    }
+    function skipBlanks() {
+        while (i < src.length && /\s/.test(src.charAt(i))) i++;
+    }
+    function string() {
+        var quote = src.charAt(i++);
+        var out = '';
+        for (;;) {
+            if (i >= src.length) fail();
+            var c = src.charAt(i++);
+            if (c === quote) return out;
+            if (c !== '\\') {
+                out += c;
+                continue;
+            }
+            c = src.charAt(i++);
+            if (c === 'u' || c === 'x') {
+                var n = c === 'u' ? 4 : 2;
+                var hex = src.substr(i, n);
+                if (!/^[0-9A-Fa-f]+$/.test(hex) || hex.length !== n) fail();
+                out += String.fromCharCode(parseInt(hex, 16));
+                i += n;
+            } else {
+                out += ESCAPES.hasOwnProperty(c) ? ESCAPES[c] : c;
+            }
+        }
+    }
+    function sticky(pattern) {
+        pattern.lastIndex = i;
+        var m = pattern.exec(src);
+        if (!m) fail();
+        i = pattern.lastIndex;
+        return m[0];
+    }
+    function value() {
+        skipBlanks();
+        var c = src.charAt(i);
+        if (c === '{') return object();
+        if (c === '[') return array();
+        if (c === "'" || c === '"') return string();
+        if (c === '-' || c === '.' || (c >= '0' && c <= '9')) return Number(sticky(NUMBER));
+        var word = sticky(WORD);
+        if (word === 'true') return true;
+        if (word === 'false') return false;
+        if (word === 'null') return null;
+        fail();
+    }
+    function array() {
+        var out = [];
+        i++;
+        skipBlanks();
+        if (src.charAt(i) === ']') {
+            i++;
+            return out;
+        }
+        for (;;) {
+            out.push(value());
+            skipBlanks();
+            var c = src.charAt(i++);
+            if (c === ']') return out;
+            if (c !== ',') fail();
+        }
+    }
+    function object() {
+        var out = Object.create(null);
+        i++;
+        skipBlanks();
+        if (src.charAt(i) === '}') {
+            i++;
+            return out;
+        }
+        for (;;) {
+            skipBlanks();
+            var c = src.charAt(i);
+            var key = c === "'" || c === '"' ? string() : sticky(WORD);
+            skipBlanks();
+            if (src.charAt(i++) !== ':') fail();
+            out[key] = value();
+            skipBlanks();
+            c = src.charAt(i++);
+            if (c === '}') return out;
+            if (c !== ',') fail();
+        }
+    }
+    var result = value();
+    skipBlanks();
+    if (i !== src.length) fail();
+    return result;
+}
+
+// A text the program escaped for a script string: its backslash escapes undone.
+function unescapeScriptText(text) {
+    return String(text).replace(/\\(.)/g, function (all, c) {
+        return ESCAPES.hasOwnProperty(c) && c !== '0' ? ESCAPES[c] : c;
+    });
+}
+
+function fileUrl(path) {
+    return 'file://' + String(path).split('/').map(encodeURIComponent).join('/');
+}
+
+// --- Placemarks -------------------------------------------------------------------------------
+
+// The info text of a placemark: parsed where nothing runs and nothing loads, then rebuilt from
+// bold, line breaks and rating images; everything else becomes text.
+function memoContent(memo) {
+    var out = element('div', 'gmv-memo');
+    if (!memo) return out;
+    var doc = new DOMParser().parseFromString('<!DOCTYPE html><body>' + memo, 'text/html');
+    copyAllowed(doc.body, out);
+    return out;
+}
+
+function copyAllowed(from, to) {
+    for (var node = from.firstChild; node; node = node.nextSibling) {
+        if (node.nodeType === 3) {
+            to.appendChild(document.createTextNode(node.nodeValue));
+        } else if (node.nodeType !== 1) {
+            continue;
+        } else if (node.tagName === 'BR') {
+            to.appendChild(document.createElement('br'));
+        } else if (node.tagName === 'B') {
+            var bold = document.createElement('b');
+            copyAllowed(node, bold);
+            to.appendChild(bold);
+        } else if (node.tagName === 'IMG') {
+            var rating = /Rating_(\d{1,2})\.png$/.exec(node.getAttribute('src') || '');
+            if (rating) to.appendChild(element('span', 'gmv-rating', '\u2605'.repeat(+rating[1])));
+        } else {
+            to.appendChild(document.createTextNode(node.textContent));
+        }
+    }
+}
+
+function popupContent(record) {
+    var box = element('div', 'gmv-popup');
+    box.appendChild(element('div', 'gmv-popup-name', record.name));
+    box.appendChild(memoContent(record.memo));
+    return box;
+}
+
+function markerElement(id) {
+    var marker = state.markers[id];
+    return marker ? marker.getElement() : null;
+}
+
+function removeMarker(id) {
+    var marker = state.markers[id];
+    if (!marker) return;
+    marker.remove();
+    delete state.markers[id];
+    if (state.selectedPoi === id) state.selectedPoi = null;
+}
+
+function addMarker(record) {
+    if (!record || typeof record !== 'object') return;
+    var id = String(record.id);
+    var wasSelected = state.selectedPoi === id;
+    removeMarker(id);
+    var lat = Number(record.lat);
+    var lon = Number(record.lon);
+    if (!isPosition(lat, lon)) return;
+    var name = record.name == null ? '' : String(record.name);
+    var icon = new L.Icon.Default({ className: record.isdest === true ? 'gmv-dest' : '' });
+    var marker = L.marker([lat, lon], { icon: icon, title: name, alt: name, keyboard: false });
+    marker.gvoRecord = record;
+    marker.bindPopup(function () { return popupContent(marker.gvoRecord); }, { maxWidth: 320 });
+    marker.addTo(state.map);
+    marker.getElement().setAttribute('data-poi-id', id);
+    state.markers[id] = marker;
+    if (wasSelected) selectPoi(id);
+}
+
+function selectPoi(id) {
+    var old = markerElement(state.selectedPoi);
+    if (old) old.classList.remove('gmv-selected');
+    var marker = state.markers[id];
+    state.selectedPoi = marker ? id : null;
+    if (!marker) return;
+    marker.getElement().classList.add('gmv-selected');
+    marker.openPopup();
+}
+
+// --- Lines ------------------------------------------------------------------------------------
+
+function lineColor(color) {
+    return /^#[0-9A-Fa-f]{6}$/.test(color) ? color : '#1f4fd8';
+}
+
+function lineWidth(width) {
+    var w = Number(width);
+    return w > 0 && w < 50 ? w : 3;
+}
+
+function lineStyle(record, selected) {
+    var weight = lineWidth(record.width);
+    return {
+        color: lineColor(record.color),
+        weight: selected ? weight + 3 : weight,
+        opacity: selected ? 1 : 0.8
+    };
+}
+
+function removeLine(id) {
+    var line = state.lines[id];
+    if (!line) return;
+    line.remove();
+    delete state.lines[id];
+}
+
+function addLine(record) {
+    if (!record || typeof record !== 'object') return;
+    var id = String(record.id);
+    removeLine(id);
+    var path = Array.isArray(record.pathAry) ? record.pathAry : [];
+    var points = [];
+    for (var i = 0; i < path.length; i++) {
+        var p = path[i];
+        if (p && isPosition(+p[0], +p[1])) points.push([+p[0], +p[1]]);
+    }
+    if (points.length === 0) return;
+    var options = lineStyle(record, state.selectedLine === id);
+    options.renderer = state.renderer;
+    var line = L.polyline(points, options);
+    line.gvoRecord = record;
+    line.bindTooltip(element('span', '', record.name), { sticky: true });
+    state.lines[id] = line;
+    if (!state.hiddenLines[id]) line.addTo(state.map);
+}
+
+function selectLine(id) {
+    var old = state.lines[state.selectedLine];
+    if (old) old.setStyle(lineStyle(old.gvoRecord, false));
+    var line = state.lines[id];
+    state.selectedLine = line ? id : null;
+    if (!line) return;
+    line.setStyle(lineStyle(line.gvoRecord, true));
+    if (state.map.hasLayer(line)) {
+        line.bringToFront();
+        if (!state.map.getBounds().intersects(line.getBounds())) state.map.fitBounds(line.getBounds());
+    }
+}
+
+// --- Building the map -------------------------------------------------------------------------
+
+function tileLayer(option) {
+    var url = option.tileUrl;
+    // Only the fields the tile layer fills in; any other would fail every tile.
+    if (typeof url !== 'string' || !/^https?:\/\//i.test(url) ||
+        !/^[^{}]*(\{[sxyzr]\}[^{}]*)*$/.test(url)) {
+        return null;
+    }
+    var credit = element('span', '', option.tileAttribution || '');
+    return L.tileLayer(url, { attribution: credit.innerHTML, maxZoom: 19 });
+}
+
+function dataBounds() {
+    var bounds = L.latLngBounds([]);
+    Object.keys(state.markers).forEach(function (id) { bounds.extend(state.markers[id].getLatLng()); });
+    Object.keys(state.lines).forEach(function (id) { bounds.extend(state.lines[id].getBounds()); });
+    return bounds;
+}
+
+window.mapMain = function () {
+    if (typeof L === 'undefined' || state.map) return;
+    var option = window.gvoInitOption || {};
+    state.renderer = L.canvas({ padding: 0.5 });
+    state.map = L.map('gMap', {
+        preferCanvas: true,
+        renderer: state.renderer,
+        attributionControl: false,
+        worldCopyJump: true
+    });
+    L.control.attribution({ prefix: false }).addTo(state.map);
+    L.control.scale().addTo(state.map);
+    var tiles = tileLayer(option);
+    if (tiles) tiles.addTo(state.map);
+    var lat = Number(option.startLat);
+    var lon = Number(option.startLon);
+    var zoom = Number(option.zoomLevel);
+    state.map.setView(isPosition(lat, lon) ? [lat, lon] : [45, 10], isFinite(zoom) ? zoom : 2);
+    (window.gvoaMarkers || []).forEach(addMarker);
+    (window.gvoaLines || []).forEach(addLine);
+    // The page opens at the program's view; only when everything lies outside it does it move.
+    var bounds = dataBounds();
+    if (option.fitToTrack && bounds.isValid() && !state.map.getBounds().intersects(bounds)) {
+        state.map.fitBounds(bounds, { maxZoom: 15 });
+    }
+};
+
+window.initLayout = function () {
+    document.documentElement.classList.add('gmv-page');
+};
+
+// --- The functions the program calls ----------------------------------------------------------
+
+function isLineKind(kind) {
+    return Number(kind) === (window.gvnLineType || 11);
+}
+
+window.appReload = function () {
+    if (window.jsCmd) window.jsCmd.Call('CMD:ReloadPage');
+};
+
+window.onSelectPOI = function (kind, id) {
+    if (isLineKind(kind)) {
+        selectLine(String(id));
+    } else {
+        selectPoi(String(id));
+    }
+};
+
+window.onSelectLine = function (kind, id) {
+    if (isLineKind(kind)) {
+        selectLine(String(id));
+    } else {
+        selectPoi(String(id));
+    }
+};
+
+window.wndZoomTo = function (lat, lon, zoom) {
+    lat = Number(lat);
+    lon = Number(lon);
+    zoom = Number(zoom);
+    if (state.map && isPosition(lat, lon) && isFinite(zoom)) {
+        state.map.setView([lat, lon], zoom, { animate: false });
+    }
+};
+
+window.onToggleTrackDisplay = function (listText) {
+    var rows;
+    try {
+        rows = JSON.parse(listText);
+    } catch (e) {
+        return;
+    }
+    if (!Array.isArray(rows)) return;
+    rows.forEach(function (row) {
+        if (!row || row.id == null) return;
+        var id = String(row.id);
+        var hidden = row.check !== 'true';
+        state.hiddenLines[id] = hidden;
+        var line = state.lines[id];
+        if (!line) return;
+        if (hidden) {
+            line.remove();
+        } else if (!state.map.hasLayer(line)) {
+            line.addTo(state.map);
+        }
+    });
+};
+
+window.onPosition = function (lat, lon) {
+    lat = Number(lat);
+    lon = Number(lon);
+    if (!state.map || !isPosition(lat, lon)) return;
+    if (!state.position) {
+        var icon = L.divIcon({ className: 'gmv-position', iconSize: [18, 18] });
+        state.position = L.marker([lat, lon], { icon: icon, interactive: false, keyboard: false });
+        state.position.addTo(state.map);
+    } else {
+        state.position.setLatLng([lat, lon]);
+    }
+    if (!state.map.getBounds().contains([lat, lon])) state.map.panTo([lat, lon]);
+};
+
+window.OnUpdatePoiInfoWindow = function (kind, id) {
+    var marker = state.markers[String(id)];
+    if (marker && marker.isPopupOpen()) marker.setPopupContent(popupContent(marker.gvoRecord));
+};
+
+function fromText(add) {
+    return function (recordText) {
+        var record;
+        try {
+            record = parseRecord(String(recordText));
+        } catch (e) {
+            return;
+        }
+        add(record);
+    };
+}
+
+window.onAddPOI = fromText(addMarker);
+window.onEditPOI = fromText(addMarker);
+window.onAddDest = fromText(addMarker);
+window.onAddLine = fromText(addLine);
+window.onEditLine = fromText(addLine);
+
+window.onDelPOI = function (id) {
+    removeMarker(String(id));
+};
+
+window.onPhotoShow = function (path, name) {
+    if (window.Lytebox) window.Lytebox.show(fileUrl(unescapeScriptText(path)), name);
+};
+
+window.onPhotoClose = function () {
+    if (window.Lytebox) window.Lytebox.close();
+};
+
+// What the page shows, for the program's other page scripts: the map, the drawn objects by id
+// and the one map type the page has.
+window.gvoMapView = Object.freeze({
+    map: function () { return state.map; },
+    marker: function (id) { return state.markers[String(id)] || null; },
+    line: function (id) { return state.lines[String(id)] || null; },
+    position: function () { return state.position; },
+    selectedPoi: function () { return state.selectedPoi; },
+    selectedLine: function () { return state.selectedLine; },
+    mapTypeName: function () { return 'NormalMap'; },
+    parseRecord: parseRecord
+});
+})();

@@ -1,0 +1,101 @@
+#include "app/prj_cmd_object.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/app_link.h"
+#include "app/cmd_registry.h"
+#include "app/prj_document.h"
+#include "tests/app/app_test_util.h"
+#include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
+
+using apptest::Utf16File;
+using testsupport::ReadBytes;
+using testsupport::TempFolder;
+using testsupport::U;
+using testsupport::WriteBytes;
+using texttest::Hex;
+
+namespace {
+
+std::vector<std::u16string> g_calls;
+
+// A document that notes what it was asked; a file imports as the project "Trip" unless its
+// name starts with "bad".
+class FakeDocument : public prjDocument_A {
+  public:
+    bool NewProject(const std::u16string& name, const std::u16string&, bool report) override {
+        g_calls.push_back(u"new " + name + (report ? u" report" : u""));
+        return true;
+    }
+    bool OpenProject(const std::u16string& name) override {
+        g_calls.push_back(u"open " + name);
+        return true;
+    }
+    std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) override {
+        g_calls.push_back(u"import " + path + (flag ? u" asking" : u""));
+        return path.rfind(u"bad", 0) == 0 ? u"" : u"Trip";
+    }
+    bool IsModified() const override { return false; }
+    void SetModifiedFlag(bool) override {}
+    void ShowMessage(const char16_t*) override {}
+};
+
+class FakeApp : public AppLink_A {
+  public:
+    int ShutDown() override {
+        g_calls.push_back(u"shut down");
+        return 3;
+    }
+};
+
+cmdResult_S* Later(const quvoJsonValue_C&) {
+    g_calls.push_back(u"later");
+    return nullptr;
+}
+
+std::u16string ResultText(const cmdResult_S& result) {
+    return U(std::to_string(result.status)) + u" " + result.value.ToString(u"", true);
+}
+
+}  // namespace
+
+// The project commands as the start-up and scripts run them: a new project is not recorded,
+// opening one is, and a file that gives no project opens nothing. exitProg records itself,
+// runs the exit steps, answers the exit code and ends the script that ran it.
+TEST(ProjectCommands, RecordsResultsAndTheExit) {
+    TempFolder tmp;
+    const std::string record = tmp.File("record.cmd");
+    const std::string script = tmp.File("script.cmd");
+    ASSERT_TRUE(WriteBytes(script, Utf16File(u"openProject( { \"projectFileName\" : \"t.ulvom\" "
+                                             u"} );\r\r\nexitProg();\r\r\nlater();\r\r\n")));
+    cmdRegistry_C& registry = cmdRegistry_C::Instance();
+    registry.OpenLogFiles(U(record).c_str(), nullptr, U(script).c_str());
+    prjCmdObj_C::Instance()->RegisterCmdTable();
+    registry.AddCommand(u"later", Later);
+    FakeDocument document;
+    FakeApp app;
+    SetPrjDocument(&document);
+    SetAppLink(&app);
+
+    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->NewProject(u"Untitled")),
+              u"1  { \"return\" : \"true\" } ");
+    EXPECT_EQ(ResultText(*prjCmdObj_C::Instance()->OpenProject(u"bad.ulvom")),
+              u"2  { \"return\" : \"false\" } ");
+    EXPECT_EQ(ResultText(registry.GetResult()), u"2  { \"return\" : \"false\" } ");
+    registry.PlayScript(U(script).c_str());
+    EXPECT_EQ(ResultText(registry.GetResult()), u"1  { \"return\" : 3 } ");
+
+    EXPECT_EQ(g_calls,
+              (std::vector<std::u16string>{u"new Untitled report", u"import bad.ulvom",
+                                           u"import t.ulvom", u"open Trip", u"shut down"}));
+    EXPECT_EQ(Hex(ReadBytes(record)),
+              Hex(Utf16File(u"openProject( { \"projectFileName\" : \"bad.ulvom\" } );\r\r\n"
+                            u"openProject( { \"projectFileName\" : \"t.ulvom\" } );\r\r\n"
+                            u"exitProg();\r\r\n")));
+    SetPrjDocument(nullptr);
+    SetAppLink(nullptr);
+}

@@ -1,0 +1,55 @@
+// The tracker's start-up, run and exit as the program runs them, with the prompts answered by
+// printing them (each as "message: " and its text, answered OK) instead of showing boxes.
+// GTS_HOST_RESOURCES names the resource folder; with GTS_HOST_CLOSE set the main window closes
+// as soon as the program waits for the user, printing its title first, as a user would close
+// it.
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/main/tracker_program.h"
+#include "app/program_resources.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+
+namespace {
+
+class PrintedPrompts : public UiPrompts {
+  public:
+    int Message(QWidget*, const QString& text, uint32_t) override {
+        std::printf("message: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+        return kXmbIdOk;
+    }
+    QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrintedPrompts prompts;
+    SetPrompts(&prompts);
+    if (const char* resources = std::getenv("GTS_HOST_RESOURCES"))
+        SetProgramResourceFolder(resources);
+    TrackerParts parts = ProgramParts();
+    if (std::getenv("GTS_HOST_CLOSE")) {
+        parts.frameSetups.push_back([](CMainFrame& frame) {
+            // Start-up serves events too (under the splash): the window closes once the
+            // program waits in its event loop.
+            auto* waiting = new QTimer(&frame);
+            QObject::connect(waiting, &QTimer::timeout, &frame, [&frame, waiting] {
+                if (QThread::currentThread()->loopLevel() == 0) return;
+                waiting->stop();
+                std::printf("title: %s\n", frame.windowTitle().toUtf8().constData());
+                std::fflush(stdout);
+                frame.close();
+            });
+            waiting->start(10);
+        });
+    }
+    const int code = RunTracker(argc, argv, std::move(parts));
+    SetPrompts(nullptr);
+    return code;
+}

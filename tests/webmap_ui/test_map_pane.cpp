@@ -1,0 +1,507 @@
+// The map pane in a real web engine page: the page written to the project's folder loads its
+// local scripts and fetches tiles from a tile server on 127.0.0.1, events of the program bus
+// reach the page as calls, a hidden tab defers until it gets the focus, and bad texts stay text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <filesystem>
+#include <string>
+
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "app/ui/tab_page_wnds.h"
+#include "base/wide_text_buffer.h"
+#include "platform/settings_files.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_manager.h"
+#include "store/values/china_grid.h"
+#include "tests/fakes/fake_tile_server.h"
+#include "tests/store/export_fixture.h"
+#include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/file_url.h"
+#include "webmap/map_pane_page.h"
+#include "webmap/map_photo_library.h"
+#include "webmap/map_viewport.h"
+#include "webmap/ui/google_map_view.h"
+#include "webmap/ui/thin_frame.h"
+#include "webmap/ui/web_profile.h"
+
+// The photo library's records as far as the pane sees them.
+class CPhoto {
+  public:
+    std::u16string path;
+    std::u16string name;
+    wivObject_C* bound = nullptr;
+};
+
+namespace {
+
+namespace fs = std::filesystem;
+using browsertest::Eval;
+using browsertest::kWaitMs;
+using exporttest::NoMapPos;
+using exporttest::Pos;
+using testsupport::WaitFor;
+
+class Photos : public MapPhotoLibrary_A {
+  public:
+    int GetPhotoCount() const override { return 0; }
+    CPhoto* GetCurPhoto() const override { return current; }
+    CMediaFile* GetCurMedia() const override { return nullptr; }
+    wivObject_C* GetBoundObject(const CPhoto* photo) const override { return photo->bound; }
+    wivObject_C* GetBoundObject(const CMediaFile*) const override { return nullptr; }
+    std::u16string GetFilePath(const CPhoto* photo) const override { return photo->path; }
+    std::u16string GetFileName(const CPhoto* photo) const override { return photo->name; }
+    std::u16string GetTempFolder() const override { return u"/tmp"; }
+    const wivPageMedia_A* GetPageMedia() const override { return nullptr; }
+    CPhoto* current = nullptr;
+};
+
+// Records every call of the page's functions with its arguments in window.gvoCalls, in every
+// page the browser loads, before the program's first call reaches it.
+const char kCallLog[] = R"(
+(function () {
+  window.gvoCalls = [];
+  ['appReload', 'onSelectPOI', 'onSelectLine', 'wndZoomTo', 'onToggleTrackDisplay', 'onPosition',
+   'OnUpdatePoiInfoWindow', 'onAddPOI', 'onEditPOI', 'onDelPOI', 'onAddLine', 'onEditLine',
+   'onAddDest', 'onPhotoShow', 'onPhotoClose'].forEach(function (name) {
+    var f = window[name];
+    if (typeof f !== 'function') return;
+    window[name] = function () {
+      window.gvoCalls.push([name].concat(Array.prototype.slice.call(arguments)).join('|'));
+      return f.apply(this, arguments);
+    };
+  });
+})();
+)";
+
+class MapPane : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        platform::UseSettingsFiles(tmp.File("settings.db"), "");
+        SetProgramResourceFolder(std::string(getenv("GTS_BINARY_DIR")) + "/resources");
+        Opt_SetMapTileUrl(tiles.TileUrl().toStdU16String());
+        Opt_SetUseChinaGoogleMap(false);
+        MapViewport::Instance() = MapViewport();
+
+        CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+        manager.InitWorkspace(writertest::U16(tmp.File("program")));
+        ASSERT_EQ(manager.SetWorkspacePath(writertest::U16(tmp.File("ws"))), 0);
+        std::u16string name = u"Trip";
+        int32_t result = 0;
+        ASSERT_NE(manager.CreateNewProject(name, result, true), nullptr) << result;
+        db = manager.GetActiveDB();
+        wivStore* store = db->GetStore();
+        placeType =
+            wivStore_CreateType(store, u"Spot", u"s.png", nullptr, nullptr, kKindPOI, false);
+        lineType =
+            wivStore_CreateType(store, u"Track", u"t.png", nullptr, nullptr, kKindLine, false);
+        hut = wivPOI_Create(db, u"Hut", placeType, NoMapPos(), Pos(8.5, 47.0, 0), nullptr, 0);
+        line = wivLine_Create(db, u"Ridge", lineType, nullptr, nullptr);
+        wivWayPoint_C* after = nullptr;
+        int order = 0;
+        const double points[][2] = {{8.49, 46.99}, {8.5, 47.02}, {8.52, 47.0}};
+        for (const auto& p : points) {
+            after = wivWayPoint_Create(db, line, NoMapPos(), Pos(p[0], p[1], 0), nullptr, after,
+                                       wivWayPointValues(), order++, 0);
+        }
+        wivLine_ComputeLevels(line);
+
+        window.resize(700, 500);
+        auto* layout = new QVBoxLayout(&window);
+        tabs = new CTabPageWnds(&window);
+        layout->addWidget(tabs);
+        other = new QWidget();
+        other->setFocusPolicy(Qt::StrongFocus);
+        tabs->addTab(other, QStringLiteral("Other"));
+        pane = new CGoogleMapView(tabs);
+        auto* frame = new CThinFrame();
+        frame->WrapWindow(pane);
+        paneIndex = tabs->addTab(frame, QStringLiteral("Google Map"));
+        pane->SetTabContainer(tabs);
+        pane->SetScreenCapture(true);
+        pane->SetPhotoLibrary(&photos);
+        ASSERT_TRUE(pane->OnInitDialog());
+
+        QWebEngineScript log;
+        log.setName(QStringLiteral("call log"));
+        log.setSourceCode(QString::fromLatin1(kCallLog));
+        log.setInjectionPoint(QWebEngineScript::DocumentReady);
+        log.setWorldId(QWebEngineScript::MainWorld);
+        pane->GetBrowser()->GetDocument()->scripts().insert(log);
+        QObject::connect(pane->GetBrowser(), &CWebBrowser2::pageCommand, pane,
+                         [this](const QString& text) { commands << text; });
+
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    void TearDown() override {
+        delete pane;
+        CProjectMgr::g_PrjMgr().CloseActiveProject();
+        platform::UseSettingsFiles("", "");
+        SetProgramResourceFolder("");
+    }
+
+    CGoogleMapBrowser& Browser() { return *pane->GetBrowser(); }
+    QVariant Js(const QString& script) { return Eval(Browser(), script); }
+    QStringList Calls() { return Js(QStringLiteral("window.gvoCalls || []")).toStringList(); }
+    std::string Folder() { return writertest::U8(CProjectMgr::g_PrjMgr().GetActiveProjectPath()); }
+
+    int PageFiles() {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(Folder())) {
+            if (entry.path().filename().string().rfind("GMapV3TmpFile", 0) == 0) ++count;
+        }
+        return count;
+    }
+
+    // The map pane's page has loaded and drawn its map.
+    bool WaitForMap() {
+        return WaitFor(
+            [&] {
+                return pane->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
+                       Js(QStringLiteral("!!(window.gvoMapView && gvoMapView.map())")).toBool();
+            },
+            kWaitMs);
+    }
+
+    // The project was opened before the pane came: the document asks for the page then, and the
+    // hidden pane writes it when its tab is chosen.
+    void ShowPane() {
+        Fire(kEvtProjectChange, nullptr);
+        tabs->setCurrentIndex(paneIndex);
+        ASSERT_TRUE(WaitForMap());
+    }
+
+    static void Fire(int32_t code, void* payload) {
+        CEventTrigger::Instance().Fire(kAnonymousSender, code, payload);
+    }
+
+    QApplication* app = testsupport::QtApp();
+    testsupport::TempFolder tmp;
+    FakeTileServer tiles;
+    Photos photos;
+    wivProjectDB* db = nullptr;
+    wivType_C* placeType = nullptr;
+    wivType_C* lineType = nullptr;
+    wivPOI_C* hut = nullptr;
+    wivLine_C* line = nullptr;
+    QWidget window;
+    CTabPageWnds* tabs = nullptr;
+    QWidget* other = nullptr;
+    CGoogleMapView* pane = nullptr;
+    int paneIndex = -1;
+    QStringList commands;
+};
+
+TEST_F(MapPane, ThePageLoadsFromItsFileAndFetchesTilesAsTheProgram) {
+    ShowPane();
+    EXPECT_TRUE(pane->IsPageShown());
+    EXPECT_TRUE(pane->GetCurrentUrl().startsWith(
+        QUrl::fromLocalFile(QString::fromStdString(Folder())).toString()));
+    ASSERT_TRUE(WaitFor([&] { return !tiles.TileRequests().isEmpty(); }, kWaitMs));
+    for (const QString& agent : tiles.UserAgents()) EXPECT_EQ(agent, ProgramUserAgent());
+    EXPECT_EQ(ProgramWebProfile()->httpCacheType(), QWebEngineProfile::DiskHttpCache);
+    EXPECT_FALSE(ProgramWebProfile()->isOffTheRecord());
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Js("document.querySelectorAll('img.leaflet-tile-loaded').length").toInt() > 0;
+        },
+        kWaitMs));
+    EXPECT_EQ(Js("gvoMapView.marker(1).getElement().title").toString(), "Hut");
+    EXPECT_EQ(Js("gvoMapView.line(1).getLatLngs().length").toInt(), 3);
+    EXPECT_EQ(Js("gvoMapView.mapTypeName()").toString(), "NormalMap");
+    // The lines are drawn on a canvas, not as elements of their own.
+    EXPECT_TRUE(Js("gvoMapView.line(1).options.renderer instanceof L.Canvas").toBool());
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+TEST_F(MapPane, EventsOfTheBusReachThePage) {
+    ShowPane();
+    // A placemark added elsewhere appears with its name, and goes again.
+    wivPOI_C* bridge =
+        wivPOI_Create(db, u"Bridge", placeType, NoMapPos(), Pos(8.51, 47.01, 0), nullptr, 0);
+    EvtDBModifiedPayload added{kDBModPOIAdded, bridge};
+    Fire(kEvtDBModified, &added);
+    const QString hasBridge = QStringLiteral(
+        "Array.from(document.querySelectorAll('.leaflet-marker-icon')).some(e => e.title == "
+        "'Bridge')");
+    ASSERT_TRUE(WaitFor([&] { return Js(hasBridge).toBool(); }, kWaitMs));
+    const uint32_t bridgeId = bridge->m_id;
+    EvtDBModifiedPayload removed{kDBModPOIRemoved, nullptr, bridgeId};
+    Fire(kEvtDBModified, &removed);
+    ASSERT_TRUE(WaitFor([&] { return !Js(hasBridge).toBool(); }, kWaitMs));
+
+    // A line of another colour is drawn in it.
+    wivVStyle_SetColor(wivObj_EnsureOwnVStyle(db->GetStore(), line), 0x12, 0xab, 0x34, 255);
+    EvtDBModifiedPayload moved{kDBModWayPointMoved, line};
+    Fire(kEvtDBModified, &moved);
+    ASSERT_TRUE(WaitFor(
+        [&] { return Js("gvoMapView.line(1).options.color").toString() == "#12ab34"; }, kWaitMs));
+
+    // Selections, the track position and the photo.
+    EvtSelectPayload selectPoi{hut, 1};
+    Fire(kEvtObjectSelect, &selectPoi);
+    EvtSelectPayload selectLine{line, 1};
+    Fire(kEvtTrackSelect, &selectLine);
+    ASSERT_TRUE(
+        WaitFor([&] { return Js("gvoMapView.selectedLine()").toString() == "1"; }, kWaitMs));
+    EXPECT_EQ(Js("gvoMapView.selectedPoi()").toString(), "1");
+    EXPECT_TRUE(
+        Js("gvoMapView.marker(1).getElement().classList.contains('gmv-selected')").toBool());
+
+    EvtPositionPayload position{nullptr, 8.505, 47.005};
+    Fire(kEvtPositionChange, &position);
+    ASSERT_TRUE(WaitFor([&] { return Js("!!gvoMapView.position()").toBool(); }, kWaitMs));
+    EXPECT_EQ(
+        Js("[gvoMapView.position().getLatLng().lat, gvoMapView.position().getLatLng().lng].join()")
+            .toString(),
+        "47.005,8.505");
+
+    const std::string photoPath = tmp.File("back\\slash 'a'.png");
+    QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(photoPath), "PNG");
+    CPhoto photo{writertest::U16(photoPath), u"back\\slash 'a'.png", hut};
+    EvtPhotoShowPayload show{1, &photo};
+    Fire(kEvtPhotoShow, &show);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Js("!!document.getElementById('lbImage') && "
+                      "document.getElementById('lbImage').complete && "
+                      "document.getElementById('lbImage').naturalWidth")
+                       .toInt() == 4;
+        },
+        kWaitMs));
+    EXPECT_EQ(Js("document.getElementById('lbCaption').textContent").toString(),
+              "back\\slash 'a'.png");
+    // The program passes the path escaped, the backslash doubled; the page undoes it.
+    EXPECT_TRUE(Calls().contains("onPhotoShow|" +
+                                 QString::fromStdString(tmp.File("back\\\\slash \\'a\\'.png")) +
+                                 "|back\\slash 'a'.png"));
+    EvtPhotoShowPayload close{0, nullptr};
+    Fire(kEvtPhotoShow, &close);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return !Js("document.getElementById('lbOverlay').classList.contains('lb-open')")
+                        .toBool();
+        },
+        kWaitMs));
+
+    // The pane's own events do not come back to it.
+    const int before = Calls().size();
+    CEventTrigger::Instance().Fire(pane->GetListenerId(), kEvtObjectSelect, &selectPoi);
+    Fire(kEvtDBModified, &removed);  // one more call, so the page has seen everything sent
+    ASSERT_TRUE(WaitFor([&] { return Calls().size() == before + 1; }, kWaitMs));
+    EXPECT_EQ(Calls().last(), QStringLiteral("onDelPOI|%1").arg(bridgeId));
+    EXPECT_TRUE(commands.isEmpty());
+}
+
+TEST_F(MapPane, AHiddenTabWaitsForTheFocusThenWritesZoomsAndSelectsInOrder) {
+    ShowPane();
+    tabs->setCurrentIndex(0);
+    const int files = PageFiles();
+    const QStringList calls = Calls();
+    Fire(kEvtLogChange, nullptr);
+    EvtSelectPayload selectPoi{hut, 1};
+    Fire(kEvtObjectSelect, &selectPoi);
+    EvtSelectPayload selectLine{line, 1};
+    Fire(kEvtTrackSelect, &selectLine);
+    pane->CallWndZoomTo(8.5, 47.0, 13, false);
+    testsupport::ServeEvents(300);
+    EXPECT_EQ(PageFiles(), files);
+    EXPECT_EQ(Calls(), calls);
+    EXPECT_TRUE(pane->IsWritePending());
+    EXPECT_EQ(MapViewport::Instance().GetZoomLevel(), 13);
+
+    const QString oldUrl = pane->GetCurrentUrl();
+    tabs->setCurrentIndex(paneIndex);
+    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != oldUrl; }, kWaitMs));
+    ASSERT_TRUE(WaitFor([&] { return Calls().size() >= 3; }, kWaitMs));
+    EXPECT_EQ(Calls(), (QStringList{"wndZoomTo|47.00000000|8.50000000|13", "onSelectPOI|9|1",
+                                    "onSelectLine|11|1"}));
+    EXPECT_FALSE(pane->IsWritePending());
+    EXPECT_EQ(PageFiles(), files + 1);
+    EXPECT_EQ(Js("gvoMapView.map().getZoom()").toInt(), 13);
+}
+
+TEST_F(MapPane, AFreshViewportSendsNoZoom) {
+    ShowPane();
+    tabs->setCurrentIndex(0);
+    Fire(kEvtLogChange, nullptr);
+    const QString before = pane->GetCurrentUrl();
+    tabs->setCurrentIndex(paneIndex);
+    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
+    ASSERT_TRUE(WaitForMap());
+    testsupport::ServeEvents(300);
+    EXPECT_TRUE(Calls().filter(QStringLiteral("wndZoomTo")).isEmpty())
+        << Calls().join(' ').toStdString();
+}
+
+TEST_F(MapPane, ProjectTextsStayTextAndSendNothing) {
+    const char16_t* names[] = {
+        u"</script><script>jsCmd.Call('cmd:evil')</script>",
+        u"<img src=x onerror=\"jsCmd.Call('cmd:evil')\">",
+        u"quotes ' \" \\ and \u2028 line",
+    };
+    wivFieldDef_C* description =
+        wivValD_Create(db->GetStore(), u"Description", placeType, 0, nullptr, false);
+    for (const char16_t* name : names) {
+        wivPOI_C* poi =
+            wivPOI_Create(db, name, placeType, NoMapPos(), Pos(8.5, 47.0, 0), nullptr, 0);
+        wivVal_CreateIn(db->GetStore(), name, poi, description);
+    }
+    ShowPane();
+    for (uint32_t id = 2; id <= 4; ++id) {
+        EXPECT_EQ(Js(QStringLiteral("gvoMapView.marker(%1).getElement().title").arg(id)).toString(),
+                  QString::fromStdU16String(names[id - 2]));
+        // The popup shows the description as typed.
+        Js(QStringLiteral("gvoMapView.marker(%1).openPopup()").arg(id));
+        // Read this marker's own popup: the one closed before fades out a while.
+        EXPECT_TRUE(Js(QStringLiteral("gvoMapView.marker(%1).getPopup().getElement()"
+                                      ".querySelector('.gmv-memo').textContent")
+                           .arg(id))
+                        .toString()
+                        .startsWith(QString::fromStdU16String(names[id - 2]).left(10)));
+    }
+    // An edit passes the record as text; it is read, not run.
+    EvtDBModifiedPayload edited{
+        kDBModEdited, reinterpret_cast<wivObject_C*>(wivProjectDB_FindObject(db, kKindPOI, 3))};
+    Fire(kEvtDBModified, &edited);
+    ASSERT_TRUE(WaitFor([&] { return Calls().filter("onEditPOI").size() == 1; }, kWaitMs));
+    testsupport::ServeEvents(500);
+    EXPECT_EQ(Js("document.querySelectorAll('img[src=\"x\"], script:not([src])').length").toInt(),
+              2);
+    EXPECT_TRUE(commands.isEmpty()) << commands.join(' ').toStdString();
+}
+
+TEST_F(MapPane, WithoutTilesTheMapStillShowsItsObjects) {
+    const QString urls[] = {QString(), QStringLiteral("http://127.0.0.1:9/{z}/{x}/{y}.png")};
+    for (const QString& url : urls) {
+        Opt_SetMapTileUrl(url.toStdU16String());
+        const QString before = pane->GetCurrentUrl();
+        pane->WriteMapPage(true, nullptr, false);
+        tabs->setCurrentIndex(paneIndex);
+        ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
+        ASSERT_TRUE(WaitForMap());
+        EXPECT_TRUE(Js("!!gvoMapView.marker(1)").toBool());
+        EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
+        EXPECT_EQ(Js("document.querySelectorAll('img.leaflet-tile-loaded').length").toInt(), 0);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    EXPECT_TRUE(tiles.TileRequests().isEmpty());
+}
+
+TEST_F(MapPane, APageFileThatCannotBeWrittenIsReportedAndThePageStays) {
+    ShowPane();
+    const QString shown = pane->GetCurrentUrl();
+    // Folders in the way of every page file name: no write can succeed, even as root.
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = Folder() + "GMapV3TmpFile" + std::to_string(i) + ".htm";
+        fs::remove(name);
+        fs::create_directory(name);
+    }
+    QString message;
+    testsupport::AnswerNextBox(1, &message);
+    pane->WriteMapPage(true, nullptr, false);
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Failed to write out the html file: ") +
+                                   QString::fromStdString(Folder()) + "GMapV3TmpFile"))
+        << message.toStdString();
+    testsupport::ServeEvents(300);
+    EXPECT_EQ(pane->GetCurrentUrl(), shown);
+    EXPECT_TRUE(pane->IsPageShown());
+}
+
+TEST_F(MapPane, TheChinaOptionMovesThePositionOnlyWhenTheMapNeedsIt) {
+    ShowPane();
+    tabs->setCurrentIndex(0);  // position calls reach a hidden page too
+    struct Case {
+        bool optionRead;  // the option when the pane last read it for its map
+        bool optionNow;
+        bool moved;
+    };
+    const Case cases[] = {
+        {false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+    const wivGeoPos gps = Pos(116.4, 39.9, 0);
+    const wivGeoPos shifted = ChinaGrid_ApplyOffset(gps);
+    ASSERT_NE(shifted.lat, gps.lat);
+    for (const Case& c : cases) {
+        Opt_SetUseChinaGoogleMap(c.optionRead);
+        pane->WriteMapPage(false, nullptr, true);
+        Opt_SetUseChinaGoogleMap(c.optionNow);
+        EXPECT_EQ(pane->IsChinaMap(), c.moved);
+        EvtPositionPayload position{nullptr, gps.lon, gps.lat};
+        Fire(kEvtPositionChange, &position);
+        const wivGeoPos& sent = c.moved ? shifted : gps;
+        const QString expected =
+            QStringLiteral("onPosition|%1|%2").arg(sent.lat, 0, 'f', 8).arg(sent.lon, 0, 'f', 8);
+        EXPECT_TRUE(WaitFor([&] { return Calls().value(Calls().size() - 1) == expected; }, kWaitMs))
+            << c.optionRead << c.optionNow << " " << Calls().join(' ').toStdString();
+    }
+}
+
+TEST_F(MapPane, TheStartPageFollowsTheInstallationsLogo) {
+    struct Case {
+        const char* installation;  // null: no installation file
+        const char* page;
+    };
+    const Case cases[] = {
+        {nullptr, "about:blank"},
+        {"[Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle]\nLogoFileName=\n",
+         "about:blank"},
+        {"[Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle]\nLogoFileName=l.bmp\n",
+         "googleMap_init_en.htm"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = tmp.File("installation.ini");
+        fs::remove(file);
+        if (c.installation) ASSERT_TRUE(testsupport::WriteBytes(file, c.installation));
+        platform::UseSettingsFiles(tmp.File("settings.db"), file);
+        pane->WriteMapPage(true, nullptr, false);
+        ASSERT_TRUE(
+            WaitFor([&] { return pane->GetCurrentUrl().contains("GMapV3TmpFile"); }, kWaitMs));
+        pane->ShowStartPage();
+        EXPECT_FALSE(pane->IsPageShown());
+        EXPECT_TRUE(WaitFor([&] { return pane->GetCurrentUrl().endsWith(c.page); }, kWaitMs))
+            << c.page << " " << pane->GetCurrentUrl().toStdString();
+    }
+}
+
+TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
+    // A test page of the pane's own form whose line has a million points.
+    MapPaneInputs in;
+    in.webBase = FileUrl(writertest::U16(ProgramResourceFolder()));
+    const MapPanePage page(in);
+    quvoWTextBuf_C text;
+    ASSERT_TRUE(page.Write(text));
+    std::string html = writertest::U8(std::u16string(text.GetText(), text.GetLength()));
+    std::string record = "{'id':7,'name':\"Long\",'pathAry':[";
+    record.reserve(26 * 1000000);
+    char point[64];
+    for (int i = 0; i < 1000000; ++i) {
+        std::snprintf(point, sizeof point, "%s[%f,%f]", i ? "," : "", 47.0 + i * 1e-6,
+                      8.0 + (i % 2000) * 1e-5);
+        record += point;
+    }
+    record += "],'color':\"#ff0000\",'width':3}";
+    const size_t at = html.find("\tgvoaLines = [\n") + 15;
+    html.insert(at, record);
+    const std::string path = tmp.File("long.htm");
+    ASSERT_TRUE(testsupport::WriteBytes(path, html));
+    tabs->setCurrentIndex(paneIndex);
+    Browser().NavigateFile(QString::fromStdString(path));
+    ASSERT_TRUE(WaitFor([&] { return Js("!!(window.gvoMapView && gvoMapView.line(7))").toBool(); },
+                        4 * kWaitMs));
+    EXPECT_EQ(Js("gvoMapView.line(7).getLatLngs().length").toInt(), 1000000);
+    // The page still answers.
+    Browser().CallScript("wndZoomTo", {"47.5", "8.01", "12"});
+    ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 12; }, kWaitMs));
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "webmap/rating_image_file.h"
+
+#include <cstdint>
+
+#include "app/localized_strings.h"
+
+namespace {
+
+constexpr uint32_t kStringNone = 5005;
+// The texts of ratings 5 down to 1; 0 is "None" for both.
+constexpr uint32_t kRatingTexts[] = {5000, 5001, 5002, 5003, 5004};
+constexpr uint32_t kPriceTexts[] = {5008, 5009, 5010, 5011, 5012};
+
+bool IsText(const char16_t* value, uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return !text.empty() && text == value;
+}
+
+int RatingOf(const char16_t* value, const uint32_t (&texts)[5]) {
+    if (!value) return 0;
+    for (int rating = 5; rating >= 1; --rating) {
+        const char16_t digit[] = {static_cast<char16_t>(u'0' + rating), 0};
+        if (IsText(value, texts[5 - rating]) || std::u16string(digit) == value) return rating;
+    }
+    return 0;
+}
+
+std::u16string ImageFile(const char16_t* prefix, int rating) {
+    return prefix + std::u16string(1, static_cast<char16_t>(u'0' + rating)) + u".png";
+}
+
+}  // namespace
+
+std::u16string GetRatingImageFile(const char16_t* value) {
+    return ImageFile(u"Rating_", RatingOf(value, kRatingTexts));
+}
+
+std::u16string GetPriceRatingImageFile(const char16_t* value) {
+    return ImageFile(u"PriceRating_", RatingOf(value, kPriceTexts));
+}
+
+bool IsNoRating(const char16_t* value) {
+    return value && (IsText(value, kStringNone) || std::u16string(u"0") == value);
+}

@@ -1,0 +1,493 @@
+#include "webmap/ui/google_map_view.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/debug_dump_file.h"
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "base/json_value.h"
+#include "base/registry.h"
+#include "base/wide_string.h"
+#include "base/wide_text_buffer.h"
+#include "platform/folders.h"
+#include "platform/utf16.h"
+#include "store/exchange/map_page_records.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_records.h"
+#include "store/values/china_grid.h"
+#include "webmap/file_url.h"
+#include "webmap/map_page_language.h"
+#include "webmap/map_pane_page.h"
+#include "webmap/map_photo_library.h"
+#include "webmap/map_viewport.h"
+#include "webmap/ui/page_file.h"
+#include "webmap/ui/thin_frame.h"
+
+namespace {
+
+constexpr uint8_t kPOIKind = 9;
+constexpr uint8_t kLineKind = 11;
+
+constexpr char16_t kInstallationKey[] = u"Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle";
+constexpr char16_t kStartPage[] = u"googleMap_init_en.htm";
+constexpr char16_t kRewriteTrace[] =
+    u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView\n";
+
+QString Coordinate(double degrees) {
+    return QString::number(degrees, 'f', 8);
+}
+
+// The wait cursor for the time of a page write.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::u16string ResourceFolder() {
+    return platform::FromUtf8(ProgramResourceFolder());
+}
+
+}  // namespace
+
+CGoogleMapView::CGoogleMapView(QWidget* parent)
+    : QWidget(parent),
+      m_pViewport(&MapViewport::Instance()),
+      m_wndBrowser(new CGoogleMapBrowser(this)),
+      m_nListenerId(CEventTrigger::Instance().Register(&OnEventTriggerCallback, this)) {
+    m_wndBrowser->setObjectName(QString::fromLatin1(kBrowserId));
+    // The pane takes the focus itself (the tab container gives it to the page) so that it
+    // learns it was chosen, then hands it to the map.
+    setFocusPolicy(Qt::StrongFocus);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_wndBrowser);
+    connect(m_wndBrowser, &CWebBrowser2::navigateComplete, this,
+            [this](const QUrl& url) { m_strCurrentUrl = url.toString(); });
+    // The page's appReload asks for the page to be written again with the project as it is now.
+    connect(m_wndBrowser, &CWebBrowser2::reloadRequested, this,
+            [this] { WriteMapPage(true, nullptr, false); });
+}
+
+CGoogleMapView::~CGoogleMapView() {
+    CEventTrigger::Instance().Unregister(m_nListenerId);
+}
+
+bool CGoogleMapView::OnInitDialog() {
+    if (m_frame) return true;
+    m_frame = new CThinFrame();
+    if (!m_frame->WrapWindow(m_wndBrowser)) {
+        delete m_frame;
+        m_frame = nullptr;
+        return false;
+    }
+    m_bChinaOffset = Opt_GetUseChinaGoogleMap();
+    ShowStartPage();
+    return true;
+}
+
+void CGoogleMapView::ShowStartPage() {
+    CRegistry key;
+    key.Open(kInstallationKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE);
+    CRegEntry& logo = key[u"LogoFileName"];
+    const bool withLogo = logo.Exists() && logo.GetString()[0] != 0;
+    key.Close();
+    m_bPageShown = false;
+    if (withLogo) {
+        Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
+    } else {
+        m_wndBrowser->Navigate(QUrl(QStringLiteral("about:blank")));
+    }
+}
+
+void CGoogleMapView::Navigate(const QUrl& url) {
+    // The engine never shows dialogs for a page's script errors, so there is nothing to silence.
+    m_wndBrowser->Navigate(url);
+}
+
+bool CGoogleMapView::IsActiveTab() const {
+    if (!m_pTabContainer) return false;
+    const int current = m_pTabContainer->currentIndex();
+    const QWidget* page = current >= 0 ? m_pTabContainer->widget(current) : nullptr;
+    // The pane may be the page itself or sit inside it (in its thin frame).
+    return page && (page == this || page->isAncestorOf(this));
+}
+
+bool CGoogleMapView::IsPaneVisible() const {
+    return !m_pTabContainer || IsActiveTab();
+}
+
+bool CGoogleMapView::IsChinaMap() const {
+    return Opt_GetUseChinaGoogleMap() && m_bChinaOffset;
+}
+
+wivProjectDB* CGoogleMapView::ActiveDB() const {
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    return db && db->IsOpen() ? db : nullptr;
+}
+
+CGoogleMapView::ObjectRef CGoogleMapView::RefOf(const wivObject_C* object) {
+    ObjectRef ref;
+    if (object) {
+        ref.kind = object->m_kind;
+        ref.id = object->m_ownId;
+    }
+    return ref;
+}
+
+wivObject_C* CGoogleMapView::Resolve(const ObjectRef& ref) const {
+    wivProjectDB* db = ActiveDB();
+    if (!db || ref.kind == 0) return nullptr;
+    wivObject_C* object = wivProjectDB_FindObject(db, ref.kind, ref.id);
+    return object && !object->m_deleted ? object : nullptr;
+}
+
+bool CGoogleMapView::CurrentPhotoObject(wivObject_C*& object) const {
+    const CPhoto* photo = m_photos ? m_photos->GetCurPhoto() : nullptr;
+    if (!photo) return false;
+    object = m_photos->GetBoundObject(photo);
+    return true;
+}
+
+bool CGoogleMapView::CurrentMediaObject(wivObject_C*& object) const {
+    const CMediaFile* media = m_photos ? m_photos->GetCurMedia() : nullptr;
+    if (!media) return false;
+    object = m_photos->GetBoundObject(media);
+    return true;
+}
+
+// --- The page ----------------------------------------------------------------------------------
+
+void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRead) {
+    if (reRead) m_bChinaOffset = Opt_GetUseChinaGoogleMap();
+    if (!force && m_pTabContainer && !IsActiveTab()) {
+        m_bPendingWrite = true;
+        m_strPendingStatus = status ? status : u"";
+        return;
+    }
+    const WaitCursor wait;
+    const std::u16string resources = ResourceFolder();
+    MapPaneInputs in;
+    in.db = ActiveDB();
+    in.viewZoom = m_pViewport->GetZoomLevel();
+    in.viewLat = m_pViewport->GetCenterLat();
+    in.viewLon = m_pViewport->GetCenterLon();
+    in.status = status;
+    if (m_photos) {
+        in.photoCount = m_photos->GetPhotoCount();
+        in.photoFolder = m_photos->GetTempFolder();
+        in.media = m_photos->GetPageMedia();
+    }
+    in.serverId = Opt_GetMapServerId();
+    in.languageIndex = GetMapLanguageId2();
+    in.chinaMap = IsChinaMap();
+    in.screenCapture = m_bScreenCapture;
+    in.width = m_wndBrowser->width();
+    in.height = m_wndBrowser->height();
+    in.webBase = FileUrl(resources);
+    in.productPath = resources;
+    in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
+    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+
+    const MapPanePage page(in);
+    quvoWTextBuf_C text;
+    if (page.Write(text)) {
+        // Without a project the page goes to the program's own writable folder.
+        std::u16string folder = CProjectMgr::g_PrjMgr().GetActiveProjectPath();
+        if (!in.db || folder.empty()) {
+            folder = platform::FromUtf8(platform::StateFolder("Dravensor_daze"));
+        }
+        ShowPageFile(text, MapPane_NextPageFile(folder));
+    }
+    m_bPageShown = true;
+    m_bPendingWrite = false;
+    m_strPendingStatus.clear();
+}
+
+bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {
+    if (!SavePageFile(this, page, path.c_str())) return false;
+    m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
+    return true;
+}
+
+// --- Calls of the page's functions --------------------------------------------------------------
+
+void CGoogleMapView::Call(const char* function, const QStringList& args) {
+    m_wndBrowser->CallScript(QString::fromLatin1(function), args);
+}
+
+void CGoogleMapView::CallKindAndId(const char* function, const wivObject_C* object) {
+    Call(function, {QString::number(object->m_kind), QString::number(object->m_ownId)});
+}
+
+void CGoogleMapView::CallMarker(const char* function, wivObject_C* poi) {
+    if (!ActiveDB() || !poi) return;
+    quvoWStr_C record;
+    std::u16string folder;
+    if (m_photos) folder = m_photos->GetTempFolder();
+    WritePOIMarkerJS(reinterpret_cast<const wivPOI_C*>(poi), record, folder.c_str(), IsChinaMap(),
+                     0, nullptr, m_photos ? m_photos->GetPageMedia() : nullptr);
+    Call(function, {QString::fromStdU16String(record.GetBuffer())});
+}
+
+void CGoogleMapView::CallLine(const char* function, wivObject_C* line) {
+    if (!ActiveDB() || !line) return;
+    quvoWStr_C record;
+    WriteLineJS(reinterpret_cast<wivLine_C*>(line), record, IsChinaMap(), false);
+    Call(function, {QString::fromStdU16String(record.GetBuffer())});
+}
+
+void CGoogleMapView::CallAppReload() {
+    Call("appReload");
+}
+
+void CGoogleMapView::CallOnSelectPOI(wivObject_C* object, bool force) {
+    m_pSelPoi = RefOf(object);
+    if (!force && !IsPaneVisible()) return;
+    if (ActiveDB() && object) CallKindAndId("onSelectPOI", object);
+}
+
+void CGoogleMapView::CallOnSelectLine(wivObject_C* line, bool force) {
+    if (!force && !IsPaneVisible()) {
+        m_pSelLine = RefOf(line);
+        return;
+    }
+    if (!ActiveDB() || !line) return;
+    CallKindAndId("onSelectLine", line);
+    m_pSelLine = ObjectRef();
+}
+
+void CGoogleMapView::CallWndZoomTo(double longitude, double latitude, int zoomLevel, bool force) {
+    if (force || IsPaneVisible()) {
+        if (m_pViewport->IsFresh()) return;
+        Call("wndZoomTo",
+             {Coordinate(m_pViewport->GetCenterLat()), Coordinate(m_pViewport->GetCenterLon()),
+              QString::number(m_pViewport->GetZoomLevel())});
+        return;
+    }
+    m_pViewport->SetView(longitude, latitude, zoomLevel, m_wndBrowser->width(),
+                         m_wndBrowser->height());
+}
+
+void CGoogleMapView::CallOnToggleTrackDisplay(const EvtTrackDisplayList* list) {
+    if (!ActiveDB() || !list || !list->cells || list->count <= 0) return;
+    quvoJsonValue_C rows(kJsonArray);
+    for (int32_t i = 0; i < list->count; ++i) {
+        const EvtTrackDisplayCell& cell = list->cells[i];
+        auto* row = new quvoJsonValue_C(kJsonObject);
+        auto* id = new quvoJsonValue_C(kJsonInteger);
+        id->SetInt64(static_cast<int64_t>(cell.line ? cell.line->m_ownId : 0));
+        row->ObjectAdd(u"id", id);
+        row->ObjectAdd(u"check", new quvoJsonValue_C(cell.checked ? u"true" : u"false"));
+        rows.ArrayAppend(row);
+    }
+    Call("onToggleTrackDisplay", {QString::fromStdU16String(rows.ToString(u"", true))});
+}
+
+void CGoogleMapView::CallOnPosition(double longitude, double latitude) {
+    Call("onPosition", {Coordinate(latitude), Coordinate(longitude)});
+}
+
+void CGoogleMapView::CallOnUpdatePoiInfoWindow(wivObject_C* object) {
+    if (ActiveDB() && object) CallKindAndId("OnUpdatePoiInfoWindow", object);
+}
+
+void CGoogleMapView::CallOnAddPOI(wivObject_C* poi) {
+    CallMarker("onAddPOI", poi);
+}
+
+void CGoogleMapView::CallOnEditPOI(wivObject_C* poi) {
+    CallMarker("onEditPOI", poi);
+}
+
+void CGoogleMapView::CallOnAddDest(wivObject_C* poi) {
+    CallMarker("onAddDest", poi);
+}
+
+void CGoogleMapView::CallOnDelPOI(uint32_t id) {
+    if (ActiveDB()) Call("onDelPOI", {QString::number(id)});
+}
+
+void CGoogleMapView::CallOnAddLine(wivObject_C* line) {
+    CallLine("onAddLine", line);
+}
+
+void CGoogleMapView::CallOnEditLine(wivObject_C* line) {
+    CallLine("onEditLine", line);
+}
+
+void CGoogleMapView::CallOnPhotoShow(bool show, CPhoto* photo) {
+    if (!show) {
+        Call("onPhotoClose");
+        return;
+    }
+    if (!photo || !m_photos) return;
+    quvoWStr_C path(m_photos->GetFilePath(photo).c_str());
+    path.EscapeJs();
+    Call("onPhotoShow", {QString::fromStdU16String(path.GetBuffer()),
+                         QString::fromStdU16String(m_photos->GetFileName(photo))});
+}
+
+// --- Events and focus ---------------------------------------------------------------------------
+
+int32_t CGoogleMapView::OnEventTriggerCallback(int32_t sender, int32_t code, void* payload,
+                                               void* userData) {
+    static_cast<CGoogleMapView*>(userData)->OnEventTrigger(sender, code, payload);
+    return 0;
+}
+
+void CGoogleMapView::Rewrite() {
+    CDebugDumpFile::Instance().WriteLine(kRewriteTrace);
+    wivObject_C* bound = nullptr;
+    if (CurrentPhotoObject(bound)) m_pSelPoi = RefOf(bound);
+    WriteMapPage(false, nullptr, false);
+}
+
+void CGoogleMapView::PhotoOrMediaChange(bool hasCurrent, wivObject_C* bound) {
+    if (hasCurrent) m_pSelPoi = RefOf(bound);
+    if (m_bPageShown) {
+        CallAppReload();
+    } else {
+        Rewrite();
+    }
+}
+
+void CGoogleMapView::OnEventTrigger(int32_t sender, int32_t code, void* payload) {
+    if (sender == m_nListenerId) return;
+    wivObject_C* bound = nullptr;
+    switch (code) {
+        case kEvtProjectChange:
+        case kEvtLogChange:
+        case kEvtDestinationFileImport:
+            Rewrite();
+            break;
+        case kEvtProjectClose:
+            // What was remembered belongs to the project that closed.
+            m_pSelPoi = m_pSelLine = ObjectRef();
+            break;
+        case kEvtPhotoChange:
+        case kEvtMediaChange: {
+            const bool photos = code == kEvtPhotoChange;
+            const int32_t operation = payload ? *static_cast<const int32_t*>(payload) : -1;
+            const bool current = photos ? CurrentPhotoObject(bound) : CurrentMediaObject(bound);
+            if (operation == 0) {
+                PhotoOrMediaChange(current, bound);
+            } else if (operation == 1 && current) {
+                CallOnSelectPOI(bound, false);
+            } else if (operation == 2 && current && photos) {
+                CallOnUpdatePoiInfoWindow(bound);
+            }
+            break;
+        }
+        case kEvtPhotoSelect:
+        case kEvtMediaSelect: {
+            if (!payload || !m_photos) break;
+            if (code == kEvtPhotoSelect) {
+                if (const CPhoto* photo = *static_cast<CPhoto* const*>(payload)) {
+                    CallOnSelectPOI(m_photos->GetBoundObject(photo), false);
+                }
+            } else if (const CMediaFile* media = *static_cast<CMediaFile* const*>(payload)) {
+                CallOnSelectPOI(m_photos->GetBoundObject(media), false);
+            }
+            break;
+        }
+        case kEvtObjectSelect:
+        case kEvtTrackSelect: {
+            const auto* select = static_cast<const EvtSelectPayload*>(payload);
+            if (!select || select->selected != 1) break;
+            if (code == kEvtObjectSelect) {
+                CallOnSelectPOI(select->object, false);
+            } else {
+                CallOnSelectLine(select->object, false);
+            }
+            break;
+        }
+        case kEvtDBModified: {
+            const auto* change = static_cast<const EvtDBModifiedPayload*>(payload);
+            if (!change) break;
+            wivObject_C* object = change->object;
+            switch (change->operation) {
+                case kDBModEdited:
+                    if (!object) {
+                        CallAppReload();
+                    } else if (object->m_kind == kPOIKind) {
+                        CallOnEditPOI(object);
+                    } else if (object->m_kind == kLineKind) {
+                        CallOnEditLine(object);
+                    }
+                    break;
+                case kDBModLineAdded:
+                    CallOnAddLine(object);
+                    break;
+                case kDBModLineRemoved:
+                    CallAppReload();
+                    break;
+                case kDBModPOIAdded:
+                    CallOnAddPOI(object);
+                    break;
+                case kDBModPOIRemoved:
+                    CallOnDelPOI(change->deletedId);
+                    break;
+                case kDBModWayPointsRemoved:
+                case kDBModWayPointMoved:
+                    CallOnEditLine(object);
+                    break;
+                case kDBModPhotoTimesShifted:
+                    if (CurrentPhotoObject(bound)) m_pSelPoi = RefOf(bound);
+                    CallAppReload();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case kEvtPositionChange: {
+            const auto* position = static_cast<const EvtPositionPayload*>(payload);
+            if (!position) break;
+            wivGeoPos pos;
+            wivGeoPos_Set(pos, position->longitude, position->latitude, kGeoNoValue);
+            if (IsChinaMap()) pos = ChinaGrid_ApplyOffset(pos);
+            CallOnPosition(pos.lon, pos.lat);
+            break;
+        }
+        case kEvtPhotoShow: {
+            const auto* show = static_cast<const EvtPhotoShowPayload*>(payload);
+            if (show) CallOnPhotoShow(show->show != 0, show->photo);
+            break;
+        }
+        case kEvtTrackDisplayToggle:
+            CallOnToggleTrackDisplay(static_cast<const EvtTrackDisplayList*>(payload));
+            break;
+        case kEvtPOIChoose: {
+            wivObject_C* object = payload ? *static_cast<wivObject_C* const*>(payload) : nullptr;
+            if (object) CallOnSelectPOI(object, false);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CGoogleMapView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    OnSetFocus();
+    m_wndBrowser->setFocus(Qt::OtherFocusReason);
+}
+
+void CGoogleMapView::OnSetFocus() {
+    if (m_bPendingWrite) {
+        const std::u16string status = m_strPendingStatus;
+        WriteMapPage(true, status.empty() ? nullptr : status.c_str(), false);
+    }
+    CallWndZoomTo(m_pViewport->GetCenterLon(), m_pViewport->GetCenterLat(),
+                  m_pViewport->GetZoomLevel(), true);
+    if (wivObject_C* poi = Resolve(m_pSelPoi)) CallOnSelectPOI(poi, true);
+    if (wivObject_C* line = Resolve(m_pSelLine)) CallOnSelectLine(line, true);
+}
