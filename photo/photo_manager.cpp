@@ -60,6 +60,29 @@ void Relink(std::vector<Item*>& items, Item** first, Item** last) {
     *last = items.empty() ? nullptr : items.back();
 }
 
+// Puts the item at the head of its list; it becomes the current one when there was none.
+template <class Item>
+void PushFront(Item* item, Item** first, Item** last, Item** current, int32_t* count) {
+    item->SetPrev(nullptr);
+    item->SetNext(*first);
+    if (*first) (*first)->SetPrev(item);
+    *first = item;
+    if (!*last) *last = item;
+    if (!*current) *current = item;
+    ++*count;
+}
+
+// Takes the item out of its list; the current one passes to the next item, else the one before.
+template <class Item>
+void Unlink(Item* item, Item** first, Item** last, Item** current, int32_t* count) {
+    if (*current == item) *current = item->GetNext() ? item->GetNext() : item->GetPrev();
+    if (item->GetPrev()) item->GetPrev()->SetNext(item->GetNext());
+    if (item->GetNext()) item->GetNext()->SetPrev(item->GetPrev());
+    if (*first == item) *first = item->GetNext();
+    if (*last == item) *last = item->GetPrev();
+    --*count;
+}
+
 // The list's items from first on.
 template <class Item>
 std::vector<Item*> Collect(Item* first) {
@@ -136,44 +159,22 @@ std::vector<CPhoto*> CPhotoManager::GetPhotos() {
 }
 
 void CPhotoManager::LinkPhoto(CPhoto* photo) {
-    photo->SetPrev(nullptr);
-    photo->SetNext(m_firstPhoto);
-    if (m_firstPhoto) m_firstPhoto->SetPrev(photo);
-    m_firstPhoto = photo;
-    if (!m_lastPhoto) m_lastPhoto = photo;
-    if (!m_curPhoto) m_curPhoto = photo;
-    ++m_photoCount;
+    PushFront(photo, &m_firstPhoto, &m_lastPhoto, &m_curPhoto, &m_photoCount);
     m_pathMap[photo->GetOrgPath()] = photo;
     m_listsChanged = true;
 }
 
 void CPhotoManager::LinkMedia(CMediaFile* media) {
-    media->SetPrev(nullptr);
-    media->SetNext(m_firstMedia);
-    if (m_firstMedia) m_firstMedia->SetPrev(media);
-    m_firstMedia = media;
-    if (!m_lastMedia) m_lastMedia = media;
-    if (!m_curMedia) m_curMedia = media;
-    ++m_mediaCount;
+    PushFront(media, &m_firstMedia, &m_lastMedia, &m_curMedia, &m_mediaCount);
     m_listsChanged = true;
 }
 
 void CPhotoManager::UnlinkPhoto(CPhoto* photo) {
-    if (m_curPhoto == photo) m_curPhoto = photo->GetNext() ? photo->GetNext() : photo->GetPrev();
-    if (photo->GetPrev()) photo->GetPrev()->SetNext(photo->GetNext());
-    if (photo->GetNext()) photo->GetNext()->SetPrev(photo->GetPrev());
-    if (m_firstPhoto == photo) m_firstPhoto = photo->GetNext();
-    if (m_lastPhoto == photo) m_lastPhoto = photo->GetPrev();
-    --m_photoCount;
+    Unlink(photo, &m_firstPhoto, &m_lastPhoto, &m_curPhoto, &m_photoCount);
 }
 
 void CPhotoManager::UnlinkMedia(CMediaFile* media) {
-    if (m_curMedia == media) m_curMedia = media->GetNext() ? media->GetNext() : media->GetPrev();
-    if (media->GetPrev()) media->GetPrev()->SetNext(media->GetNext());
-    if (media->GetNext()) media->GetNext()->SetPrev(media->GetPrev());
-    if (m_firstMedia == media) m_firstMedia = media->GetNext();
-    if (m_lastMedia == media) m_lastMedia = media->GetPrev();
-    --m_mediaCount;
+    Unlink(media, &m_firstMedia, &m_lastMedia, &m_curMedia, &m_mediaCount);
 }
 
 void CPhotoManager::SortPhotos() {
