@@ -2,18 +2,19 @@
 // each on a placemark of its own. The time line is built once a run whatever the number of
 // photos; what comes on top must cost the same for each photo however many there are, so the
 // verdict compares that cost per photo at the largest and the smallest number (the time line
-// measured alone in the same process as the baseline).
+// measured alone in the same process as the baseline). Times are the process's CPU time, which
+// other programs on a busy machine do not inflate.
 //
 // Usage: bench_photo_autobind [points [rounds]]   (default 1000000 points, 2 rounds)
 #include <stdlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "bench/photo_bench.h"
 #include "photo/exif_tool.h"
@@ -25,12 +26,6 @@
 #include "store/projects/project_manager.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Run {
     double first = 1e30;   // the run that makes the placemarks
@@ -55,12 +50,12 @@ bool Bind(const std::string& photoTemplate, const std::string& folder, int n, ui
     library.SetMergeDistance(1);
     library.AddFolder(platform::FromUtf8(folder), false, nullptr, nullptr);
     if (library.GetPhotoCount() != n) return false;
-    Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch first;
     library.AutoBind();
-    run->first = std::min(run->first, Since(start));
-    start = Clock::now();
+    run->first = std::min(run->first, first.Stop().cpu);
+    const benchtiming::Stopwatch second;
     library.AutoBind();
-    run->second = std::min(run->second, Since(start));
+    run->second = std::min(run->second, second.Stop().cpu);
     std::vector<wivObject_C*> placemarks;
     for (CPhoto* p : library.GetPhotos()) {
         if (!p->GetBoundPoint()) return false;
@@ -91,11 +86,11 @@ int main(int argc, char** argv) {
     Run runs[4];
     double line = 1e30;
     for (int r = 0; r < rounds && ok; ++r) {
-        const Clock::time_point start = Clock::now();
+        const benchtiming::Stopwatch watch;
         PhotoTimeLine timeLine;
         ok = timeLine.Build(CProjectMgr::g_PrjMgr().GetActiveDB()) &&
              timeLine.Entries().size() == points;
-        line = std::min(line, Since(start));
+        line = std::min(line, watch.Stop().cpu);
         for (int s = 0; s < 4 && ok; ++s) {
             ok = Bind(photoTemplate, folder + "/photos", sizes[s], points, &runs[s]);
         }
@@ -107,7 +102,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a run failed\n");
         return 1;
     }
-    std::printf("track of %u points; the time line alone: %.3f s; best of %d rounds\n", points,
+    std::printf("track of %u points; the time line alone: %.3f s CPU; best of %d rounds\n", points,
                 line, rounds);
     std::printf("%8s %12s %12s %18s %18s\n", "photos", "first run", "second run", "first per photo",
                 "second per photo");

@@ -1,7 +1,8 @@
 // Geotagging photos that are already in the library (binding by time, then writing each photo's
 // position through the metadata tool) against the tool geotagging the same photos from a GPX
 // file of the same track in one run: `exiftool -geotag TRACK.gpx -overwrite_original DIR` on
-// fresh copies.
+// fresh copies. Wall-clock times: both sides spend most of theirs in the tool's processes, which
+// the process's own CPU time leaves out.
 //
 // Usage: bench_photo_geotag [photos [points [rounds]]]   (default 200 photos of 1600 x 1200,
 // a 10000-point track, 2 rounds)
@@ -9,12 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "bench/photo_bench.h"
 #include "photo/exif_tool.h"
@@ -30,8 +31,6 @@
 #include "tests/support/run_tool.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Point i of the track: one a second, going north-east.
 double Latitude(uint32_t i) {
@@ -92,10 +91,6 @@ bool WritePhotos(const std::string& photoTemplate, const std::string& folder, in
     return true;
 }
 
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 // Binding and writing of photos just added; -1 when a photo did not get its position. The
 // binding's share goes to bindTime.
 double Ours(const std::string& folder, int photos, double* bindTime) {
@@ -103,11 +98,11 @@ double Ours(const std::string& folder, int photos, double* bindTime) {
     SetExifTool(&tool);
     CPhotoManager library;
     library.AddFolder(platform::FromUtf8(folder), false, nullptr, nullptr);
-    const Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     library.AutoBind();
-    *bindTime = std::min(*bindTime, Since(start));
+    *bindTime = std::min(*bindTime, watch.Stop().wall);
     const bool written = library.WriteAllGps(nullptr, nullptr);
-    const double t = Since(start);
+    const double t = watch.Stop().wall;
     int placed = 0;
     for (CPhoto* p = library.GetFirstPhoto(); p; p = p->GetNext()) {
         placed += p->IsPosInFile() ? 1 : 0;
@@ -118,10 +113,10 @@ double Ours(const std::string& folder, int photos, double* bindTime) {
 }
 
 double Baseline(const std::string& folder, const std::string& gpx) {
-    const Clock::time_point start = Clock::now();
+    const benchtiming::Stopwatch watch;
     const int rc = testsupport::RunTool(
         {"exiftool", "-q", "-q", "-geotag", gpx, "-overwrite_original", folder});
-    return rc == 0 ? Since(start) : -1;
+    return rc == 0 ? watch.Stop().wall : -1;
 }
 
 }  // namespace
