@@ -9,6 +9,7 @@
 #include "photo/photo_manager.h"
 #include "photo/photo_placemark_fields.h"
 #include "photo/photo_time_line.h"
+#include "photo/placemark_grid.h"
 #include "photo/work_copy.h"
 #include "platform/utf16.h"
 #include "store/objects/delete_cascade.h"
@@ -173,10 +174,19 @@ void CPhotoManager::AutoBind() {
     BindToTimeLine(line);
     const PhotoPlacemarkFields fields = PhotoPlacemarkFields::Of(db);
     DeleteAutoPlacemarks(db, fields);
+    // The placemarks near each photo come from a grid of those left and those the run makes:
+    // a look-up in the whole list for each photo would grow with the number of photos.
+    m_placemarks = std::make_unique<PlacemarkGrid>(PlacemarkSearchSide() / 2);
+    wivObjList placemarks;
+    wivProjectDB_ListPOIs(db, placemarks, nullptr, wivGeoBox());
+    for (auto* node = placemarks.GetHeadPosition(); node;) {
+        m_placemarks->Add(static_cast<wivPOI_C*>(placemarks.GetNext(node)));
+    }
     for (CPhoto* p = m_firstPhoto; p; p = p->GetNext()) {
         if (!p->IsManualBind()) BindPhotoToPoi(p);
     }
     for (CMediaFile* m = m_firstMedia; m; m = m->GetNext()) BindMediaToPoi(m);
+    m_placemarks.reset();
 }
 
 void CPhotoManager::BindToTimeLine(const PhotoTimeLine& line) {
@@ -224,16 +234,24 @@ void CPhotoManager::DeleteAutoPlacemarks(wivProjectDB* db, const PhotoPlacemarkF
 
 wivPOI_C* CPhotoManager::NearestPlacemark(wivProjectDB* db, double latitude,
                                           double longitude) const {
-    const double half = m_mergeDistance / 2000.0;
-    wivGeoBox box;
-    wivGeoBox_SetRect(box, longitude - half, latitude - half, longitude + half, latitude + half);
-    wivObjList near;
-    wivProjectDB_ListPOIs(db, near, nullptr, box);
+    const double half = PlacemarkSearchSide() / 2;
+    std::vector<wivPOI_C*> near;
+    if (m_placemarks) {
+        near = m_placemarks->Within(longitude, latitude);
+    } else {
+        wivGeoBox box;
+        wivGeoBox_SetRect(box, longitude - half, latitude - half, longitude + half,
+                          latitude + half);
+        wivObjList list;
+        wivProjectDB_ListPOIs(db, list, nullptr, box);
+        for (auto* node = list.GetHeadPosition(); node;) {
+            near.push_back(static_cast<wivPOI_C*>(list.GetNext(node)));
+        }
+    }
     const double limit = m_mergeDistance / 1000.0;
     double best = limit + 1;
     wivPOI_C* chosen = nullptr;
-    for (auto* node = near.GetHeadPosition(); node;) {
-        auto* poi = static_cast<wivPOI_C*>(near.GetNext(node));
+    for (wivPOI_C* poi : near) {
         const double distance = GeoDistanceKm(longitude, latitude, poi->fRealLong, poi->fRealLati);
         if (distance < limit && distance < best) {
             best = distance;
@@ -257,6 +275,7 @@ wivPOI_C* CPhotoManager::FindOrMakePlacemark(wivProjectDB* db, const PhotoPlacem
         wivPOI_Create(db, name.c_str(), fields.type, mapPos, pos, db->GetGlobalMap(), 0);
     if (!poi) return nullptr;
     *made = true;
+    if (m_placemarks) m_placemarks->Add(poi);
     PhotoPlacemarkFields::Mark(fields.autobind, poi);
     wivStore* store = db->GetStore();
     if (point) {

@@ -14,6 +14,7 @@
 #include "photo/media_file.h"
 #include "photo/photo.h"
 #include "photo/photo_placemark_fields.h"
+#include "photo/placemark_grid.h"
 #include "platform/file_find.h"
 #include "platform/temp_folder.h"
 #include "platform/utf16.h"

@@ -27,6 +27,7 @@
 class CMediaFile;
 class CPhoto;
 class KmzPhotoWorker;
+class PlacemarkGrid;
 class PhotoTimeLine;
 class wivProjectDB;
 struct PhotoPlacemarkFields;
@@ -220,6 +221,8 @@ class CPhotoManager {
                                   wivWayPoint_C* point, const std::u16string& name, bool media,
                                   bool* made);
     wivPOI_C* NearestPlacemark(wivProjectDB* db, double latitude, double longitude) const;
+    // The side of the box around a position in which placemarks are looked for, in degrees.
+    double PlacemarkSearchSide() const { return m_mergeDistance / 1000.0; }
 
     // Steps of the packages.
     void StoreCommentsInRecords();
@@ -248,6 +251,8 @@ class CPhotoManager {
     std::u16string m_tempFolder;
     std::unordered_map<std::u16string, CPhoto*> m_pathMap;
     int32_t m_mergeDistance = kDefaultMergeDistance;
+    // The project's placemarks while a binding run places photos; null outside one.
+    std::unique_ptr<PlacemarkGrid> m_placemarks;
     // Made on the first view, removed with everything in it when the manager goes.
     std::u16string m_viewerFolder;
     std::vector<std::unique_ptr<KmzPhotoWorker>> m_workers;

@@ -206,6 +206,9 @@ TEST_F(PhotoBinding, AUserPlacemarkNearbyTakesThePhoto) {
     EXPECT_FALSE(CPhotoManager::IsAutoBound(hut));
     library->AutoBind();  // and keeps it
     EXPECT_EQ(photo->GetBoundObject(), hut);
+    // Placed on its own, outside a binding run, too.
+    library->BindPhotoToPoi(photo);
+    EXPECT_EQ(photo->GetBoundObject(), hut);
     EXPECT_FALSE(wivObj_IsDeleted(hut));
     EXPECT_EQ(Sql("SELECT count(*) FROM POI WHERE fZero=0;"), "1\n");
 }
