@@ -84,6 +84,18 @@ void Unlink(Item* item, Item** first, Item** last, Item** current, int32_t* coun
     --*count;
 }
 
+// Deletes every item of the list and leaves it empty.
+template <class Item>
+void DeleteAll(Item** first, Item** last, Item** current, int32_t* count) {
+    for (Item* item = *first; item;) {
+        Item* next = item->GetNext();
+        delete item;
+        item = next;
+    }
+    *first = *last = *current = nullptr;
+    *count = 0;
+}
+
 // The list's items from first on.
 template <class Item>
 std::vector<Item*> Collect(Item* first) {
@@ -401,25 +413,13 @@ void CPhotoManager::FindPhotosOfCamera(std::vector<CPhoto*>& photos, const std::
 // ----------------------------------------------------------------------------------
 
 void CPhotoManager::ClearPhotos() {
-    for (CPhoto* p = m_firstPhoto; p;) {
-        CPhoto* next = p->GetNext();
-        delete p;
-        p = next;
-    }
-    m_firstPhoto = m_lastPhoto = m_curPhoto = nullptr;
-    m_photoCount = 0;
+    DeleteAll(&m_firstPhoto, &m_lastPhoto, &m_curPhoto, &m_photoCount);
     m_pathMap.clear();
     m_listsChanged = false;
 }
 
 void CPhotoManager::ClearMedia() {
-    for (CMediaFile* m = m_firstMedia; m;) {
-        CMediaFile* next = m->GetNext();
-        delete m;
-        m = next;
-    }
-    m_firstMedia = m_lastMedia = m_curMedia = nullptr;
-    m_mediaCount = 0;
+    DeleteAll(&m_firstMedia, &m_lastMedia, &m_curMedia, &m_mediaCount);
     m_listsChanged = false;
 }
 
