@@ -25,8 +25,13 @@ struct Point {
 };
 
 Point PointAt(uint32_t i) {
-    return {8.0 + i * 1e-6,        47.0 + i * 5e-7, 400.0 + (i % 300),
-            10.0 + (i % 50) * 0.5, 30000000u,       i * 10000000u};
+    const uint64_t time = longtrack::PointTime(i);
+    return {8.0 + i * 1e-6,
+            47.0 + i * 5e-7,
+            400.0 + (i % 300),
+            10.0 + (i % 50) * 0.5,
+            static_cast<uint32_t>(time >> 32),
+            static_cast<uint32_t>(time)};
 }
 
 // The project file of one line through the points, made as the track import makes them
@@ -71,6 +76,12 @@ bool Exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 namespace longtrack {
+
+uint64_t PointTime(uint32_t i) {
+    // 2011-07-01 00:00:00 UTC, one point a second.
+    constexpr uint64_t kStart = (1309478400ULL + 11644473600ULL) * 10000000ULL;
+    return kStart + static_cast<uint64_t>(i) * 10000000ULL;
+}
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();

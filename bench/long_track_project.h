@@ -21,6 +21,10 @@ using benchtiming::Timing;
 double Seconds(Clock::time_point since);
 std::u16string U16(const std::string& s);
 
+// The logged time of point i (from 1): a file time (100 ns units since 1601, UTC), one second
+// after the point before it.
+uint64_t PointTime(uint32_t i);
+
 // Longitudes and latitudes of a track as a logger records it: a point a second at walking to
 // cycling speed, with smooth turns and some noise.
 std::vector<std::pair<double, double>> RecordedPositions(size_t n);

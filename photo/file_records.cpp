@@ -2,12 +2,12 @@
 
 #include <unordered_map>
 
-#include "store/records/object_kinds.h"
-#include "store/records/object_store.h"
 #include "store/objects/property.h"
 #include "store/objects/record_links.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/store_lists.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_store.h"
 
 namespace {
 
@@ -81,14 +81,22 @@ wivTag_C* FileObj_CreateTag(const wivObject_C* start, const wivTagDef_C* record)
 }
 
 void FileObj_TagTo(const wivTagDef_C* record, const wivObject_C* obj, bool exclusive) {
-    if (!obj || !record || !wivObj_GetStore(record)) return;
-    if (exclusive) {
-        DeleteTags(record, nullptr);
-    } else {
-        wivObjList tags;
-        if (ScanRecordTags(record, obj, tags) > 0) return;
+    wivStore* store = record ? wivObj_GetStore(record) : nullptr;
+    if (!obj || !store) return;
+    wivObjList tags;
+    ScanRecordTags(record, exclusive ? nullptr : obj, tags);
+    // A tag from the object that is there already stays, so binding a photo again to the same
+    // placemark writes nothing.
+    bool tagged = false;
+    while (auto* tag = static_cast<wivTag_C*>(tags.RemoveHead())) {
+        const bool fromObj = tag->fStartType == obj->m_kind && tag->fStartID == obj->m_id;
+        if (fromObj && !tagged) {
+            tagged = true;
+        } else if (exclusive) {
+            wivStore_DeleteObject(store, tag);
+        }
     }
-    FileObj_CreateTag(obj, record);
+    if (!tagged) FileObj_CreateTag(obj, record);
 }
 
 void FileObj_Untag(const wivTagDef_C* record, const wivObject_C* obj) {

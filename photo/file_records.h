@@ -27,8 +27,9 @@ void FileObj_Delete(wivTagDef_C* record);
 
 // A file tag from the start object to the record, in the record's store.
 wivTag_C* FileObj_CreateTag(const wivObject_C* start, const wivTagDef_C* record);
-// Exclusive: every tag of the record is deleted and one from the object made, so exactly that one
-// is left. Otherwise the tag from the object is made only when it is missing.
+// Exclusive: afterwards exactly one tag of the record is left, the one from the object (kept when
+// it was there, made otherwise). Otherwise the tag from the object is made only when it is
+// missing.
 void FileObj_TagTo(const wivTagDef_C* record, const wivObject_C* obj, bool exclusive);
 // Deletes the record's tags from the object; with null, every tag of the record.
 void FileObj_Untag(const wivTagDef_C* record, const wivObject_C* obj);

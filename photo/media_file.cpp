@@ -88,6 +88,16 @@ bool CMediaFile::GetPosition(double* latitude, double* longitude, double* altitu
     return m_position.Get(latitude, longitude, altitude);
 }
 
+void CMediaFile::SetBoundObject(wivObject_C* obj) {
+    m_boundObject = obj;
+    if (!m_record) return;
+    if (obj) {
+        FileObj_TagTo(m_record, obj, true);
+    } else {
+        FileObj_UntagAll(m_record);
+    }
+}
+
 CMediaFile* CMediaFile::FindMediaOfObject(const wivObject_C* obj) {
     wivObjList records;
     FileObj_CollectFilesOfObject(obj, records, kFileKindMedia);

@@ -56,7 +56,9 @@ class CMediaFile {
     CMediaFile* GetPrev() const { return m_prev; }
     void SetPrev(CMediaFile* prev) { m_prev = prev; }
     wivObject_C* GetBoundObject() const { return m_boundObject; }
-    void SetBoundObject(wivObject_C* obj) { m_boundObject = obj; }
+    // The placemark the media file belongs to, or none with null; the file record is tagged to
+    // that placemark alone, or to none.
+    void SetBoundObject(wivObject_C* obj);
     wivWayPoint_C* GetBoundPoint() const { return m_boundPoint; }
     void SetBoundPoint(wivWayPoint_C* point) { m_boundPoint = point; }
 

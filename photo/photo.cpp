@@ -3,6 +3,7 @@
 #include "photo/camera_values.h"
 #include "photo/display_time.h"
 #include "photo/file_records.h"
+#include "photo/photo_manager.h"
 #include "photo/photo_paths.h"
 #include "store/objects/object_list.h"
 
@@ -47,6 +48,18 @@ std::u16string CPhoto::GetDateText() const {
 void CPhoto::SetPosition(double latitude, double longitude, double elevation) {
     m_pos.Set(latitude, longitude, elevation);
     m_bPosModified = true;
+}
+
+void CPhoto::SetBoundObject(wivObject_C* obj, bool manual) {
+    m_pBoundObj = obj;
+    m_bManualBind = manual;
+    if (!m_pFileObj) return;
+    if (!obj) {
+        FileObj_UntagAll(m_pFileObj);
+        return;
+    }
+    FileObj_TagTo(m_pFileObj, obj, true);
+    if (manual) CPhotoManager::MarkManualBind(obj);
 }
 
 bool CPhoto::GetPosition(double* latitude, double* longitude, double* elevation) const {

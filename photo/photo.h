@@ -76,11 +76,14 @@ class CPhoto {
     bool IsPosInFile() const { return m_bPosInFile; }
     bool IsPosModified() const { return m_bPosModified; }
     wivObject_C* GetBoundObject() const { return m_pBoundObj; }
-    void SetBoundObject(wivObject_C* obj) { m_pBoundObj = obj; }
+    // Binds the photo to the placemark (manual: the user attached it by hand, which also marks
+    // the placemark so that the photo library never rebuilds it) or, with null, to none. The
+    // file record follows: tagged to that placemark alone, or to none.
+    void SetBoundObject(wivObject_C* obj, bool manual);
+    // The track point the photo was bound to by time; null when none.
     wivWayPoint_C* GetBoundPoint() const { return m_pBoundPoint; }
     void SetBoundPoint(wivWayPoint_C* point) { m_pBoundPoint = point; }
     bool IsManualBind() const { return m_bManualBind; }
-    void SetManualBind(bool manual) { m_bManualBind = manual; }
     const std::u16string& GetPlacemarkName() const { return m_strPlacemarkName; }
     void SetPlacemarkName(const std::u16string& name) { m_strPlacemarkName = name; }
     const std::u16string& GetPlacemarkDesc() const { return m_strPlacemarkDesc; }
@@ -117,9 +120,7 @@ class CPhoto {
     const platform::RasterImage* GetThumbnail(int height);
     // The 120-pixel thumbnail as a JPEG file; false when it could not be made or written.
     bool SaveThumbnail(const std::u16string& destination);
-    // A JPEG copy whose longer side is at most longestSide (never enlarged), with the photo's
-    // EXIF block; 0 asks for a plain copy of the file. False when the source cannot be read or
-    // the copy cannot be written.
+    // SaveReducedJpeg of the image shown (reduced_copy.h).
     bool SaveReducedCopy(const std::u16string& destination, int longestSide) const;
     // prefix + the file record's id + ".jpg" ("org" and 7 give "org7.jpg"); empty without one.
     std::u16string GetCopyName(const std::u16string& prefix) const;
@@ -150,14 +151,24 @@ class CPhoto {
     // Writes a position set since the file was read; true at once when there is none to write.
     bool WriteGps();
     bool WriteGpsTags();
+    // WriteGps in two halves, so that a batch can put one photo's new file in place while the
+    // tool works on the next: the tool writes the position into a work copy, which *copy then
+    // holds (it stays empty when there is nothing to write); false when the photo may not be
+    // rewritten or the tool failed. Once the copy has taken the photo's place (CopyBackWorkCopy,
+    // which needs nothing of the record and may run on another thread), FinishGpsWrite notes
+    // that the file holds the position.
+    bool PrepareGpsWrite(WorkCopy* copy);
+    void FinishGpsWrite();
 
   private:
     static const CPhoto* GetSharedImageOwner();
     // Copies the values a reader found, each through the rule both readers share.
     void SetPositionRead(bool hasPosition, bool badPosition, double latitude, double longitude);
     void SetCameraNames(const std::u16string& make, const std::u16string& model);
-    // Runs a write command on a work copy of the photo and puts the result in the photo's
-    // place; false when the photo may not be rewritten or the tool changed nothing.
+    // Runs a write command on a work copy of the photo, made into *copy; false when the photo
+    // may not be rewritten or the tool changed nothing.
+    bool RunToolOnCopy(std::vector<std::string> args, WorkCopy* copy);
+    // The same, and the result put in the photo's place.
     bool WriteThroughTool(std::vector<std::string> args);
     bool RotateAndCopyTags(int code);
 

@@ -2,12 +2,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "photo/exif_tool.h"
-#include "photo/jpeg_exif_block.h"
 #include "photo/photo.h"
 #include "photo/photo_paths.h"
+#include "photo/reduced_copy.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -78,34 +76,7 @@ bool CPhoto::SaveThumbnail(const std::u16string& destination) {
 }
 
 bool CPhoto::SaveReducedCopy(const std::u16string& destination, int longestSide) const {
-    if (longestSide == 0) {
-        std::error_code ec;
-        return std::filesystem::copy_file(Utf8(m_strPath), Utf8(destination),
-                                          std::filesystem::copy_options::overwrite_existing, ec);
-    }
-    platform::ImageKit* kit = platform::GetImageKit();
-    int w = 0, h = 0;
-    if (!kit || longestSide < 0 || !kit->ReadSize(m_strPath, &w, &h) || w == 0 || h == 0) {
-        return false;
-    }
-    const uint64_t side = static_cast<uint64_t>(longestSide);
-    uint64_t width = static_cast<uint64_t>(w);
-    uint64_t height = static_cast<uint64_t>(h);
-    if (width > height && width > side) {
-        height = height * side / width;
-        width = side;
-    } else if (width <= height && height > side) {
-        width = width * side / height;
-        height = side;
-    }
-    platform::RasterImage image;
-    if (!kit->LoadScaled(m_strPath, static_cast<int>(width), static_cast<int>(height), &image) ||
-        !kit->SaveJpeg(image, destination)) {
-        return false;
-    }
-    std::string block;
-    return !ReadJpegExifBlock(Utf8(m_strPath), &block) ||
-           InsertJpegExifBlock(Utf8(destination), block);
+    return SaveReducedJpeg(m_strPath, destination, longestSide);
 }
 
 bool CPhoto::Rotate(int code) {

@@ -56,6 +56,13 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 bool CPhoto::LoadMetadata(const std::u16string& path) {
+    // A file that is no picture is turned away after one look at its header: a folder of
+    // thousands of other files is added quickly.
+    int width = 0, height = 0;
+    if (!StoredSize(path, &width, &height)) {
+        m_strPath = path;
+        return false;
+    }
     return ReadExifProperties(path) || ReadExif(path);
 }
 
@@ -110,19 +117,24 @@ bool CPhoto::ReadExif(const std::u16string& path) {
     return true;
 }
 
-bool CPhoto::WriteThroughTool(std::vector<std::string> args) {
+bool CPhoto::RunToolOnCopy(std::vector<std::string> args, WorkCopy* copy) {
     ReleaseSharedImage();
     const std::string photo = platform::ToUtf8(m_strOrgPath);
     // Refused before the tool runs when the photo is marked read-only or its folder is.
     if (!CanReplaceFile(photo)) return false;
-    WorkCopy copy;
-    if (!copy.Make(photo)) return false;
-    args.push_back(copy.Path());
+    if (!copy->Make(photo)) return false;
+    args.push_back(copy->Path());
     std::string reply;
     // The tool keeps the file as it was under the backup name only when it changed it.
-    if (!RunExifTool(args, &reply) || !FileExists(copy.BackupPath())) return false;
-    unlink(copy.BackupPath().c_str());
-    return CopyBackWorkCopy(copy, photo);
+    if (!RunExifTool(args, &reply) || !FileExists(copy->BackupPath())) return false;
+    unlink(copy->BackupPath().c_str());
+    return true;
+}
+
+bool CPhoto::WriteThroughTool(std::vector<std::string> args) {
+    WorkCopy copy;
+    return RunToolOnCopy(std::move(args), &copy) &&
+           CopyBackWorkCopy(copy, platform::ToUtf8(m_strOrgPath));
 }
 
 bool CPhoto::ShiftShotTime(int64_t span) {
@@ -144,18 +156,28 @@ bool CPhoto::WriteGps() {
 }
 
 bool CPhoto::WriteGpsTags() {
+    WorkCopy copy;
+    if (!PrepareGpsWrite(&copy)) return false;
+    if (copy.IsEmpty()) return true;
+    if (!CopyBackWorkCopy(copy, platform::ToUtf8(m_strOrgPath))) return false;
+    FinishGpsWrite();
+    return true;
+}
+
+bool CPhoto::PrepareGpsWrite(WorkCopy* copy) {
     if (!m_pos.valid || !m_bPosModified) return true;
     // The altitude reference is written as its raw number: the tool drops "1" as a printed value.
-    if (!WriteThroughTool({"-GPSVersionID=2.2.0.0",
-                           std::string("-GPSLatitudeRef=") + (m_pos.latitude > 0 ? "N" : "S"),
-                           "-GPSLatitude=" + FormatFixedC(std::fabs(m_pos.latitude), 6),
-                           std::string("-GPSLongitudeRef=") + (m_pos.longitude > 0 ? "E" : "W"),
-                           "-GPSLongitude=" + FormatFixedC(std::fabs(m_pos.longitude), 6),
-                           std::string("-GPSAltitudeRef#=") + (m_pos.elevation >= 0 ? "0" : "1"),
-                           "-GPSAltitude=" + FormatFixedC(std::fabs(m_pos.elevation), 6)})) {
-        return false;
-    }
+    return RunToolOnCopy({"-GPSVersionID=2.2.0.0",
+                          std::string("-GPSLatitudeRef=") + (m_pos.latitude > 0 ? "N" : "S"),
+                          "-GPSLatitude=" + FormatFixedC(std::fabs(m_pos.latitude), 6),
+                          std::string("-GPSLongitudeRef=") + (m_pos.longitude > 0 ? "E" : "W"),
+                          "-GPSLongitude=" + FormatFixedC(std::fabs(m_pos.longitude), 6),
+                          std::string("-GPSAltitudeRef#=") + (m_pos.elevation >= 0 ? "0" : "1"),
+                          "-GPSAltitude=" + FormatFixedC(std::fabs(m_pos.elevation), 6)},
+                         copy);
+}
+
+void CPhoto::FinishGpsWrite() {
     m_bPosInFile = true;
     m_bPosModified = false;
-    return true;
 }

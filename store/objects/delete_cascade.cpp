@@ -38,9 +38,9 @@ void wivPOI_Delete(wivPOI_C* poi) {
     wivStore* store = wivObj_GetStore(poi);
     if (!store || poi->m_deleted) return;
     DeleteAttachments(store, poi);
-    wivObjList vps;
-    wivStore_QueryVPs(store, vps, kKindVP, 0, poi->m_id, 0, nullptr);
-    while (wivObject_C* vp = vps.RemoveHead()) wivVP_Delete(static_cast<wivViewPoint_C*>(vp));
+    // A copy: each deletion changes what the index holds.
+    const std::vector<wivObject_C*> vps = store->FindViewPointsOf(poi->m_id);
+    for (wivObject_C* vp : vps) wivVP_Delete(static_cast<wivViewPoint_C*>(vp));
     if (wivStoreOwner* owner = wivObj_GetOwner(poi)) owner->InvalidateBounds();
     wivStore_DeleteObject(store, poi);
 }

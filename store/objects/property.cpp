@@ -59,8 +59,8 @@ void wivObj_DeleteProperties(const wivObject_C* obj) {
     wivStore* store = wivObj_GetStore(obj);
     if (!store) return;
     for (int kind : {kKindPropInt, kKindPropDouble, kKindPropText}) {
-        wivObjList props;
-        store->GetDB()->SelectProperties(props, kind, obj->m_kind, obj->m_id);
-        while (wivObject_C* p = props.RemoveHead()) wivStore_DeleteObject(store, p);
+        // A copy: each deletion changes what the index holds.
+        const std::vector<wivObject_C*> props = store->FindProperties(kind, obj->m_kind, obj->m_id);
+        for (wivObject_C* p : props) wivStore_DeleteObject(store, p);
     }
 }

@@ -29,10 +29,8 @@ wivObject_C* wivStore_FindProperty(wivStore* store, int kind, const wivObject_C*
                                    const char16_t* name) {
     if (!owner || !name || !IsProperty(kind) || !OpenDB(store)) return nullptr;
     const char16_t* pooled = wivStore_InternString(store, name);
-    wivObjList candidates;
-    store->GetDB()->SelectProperties(candidates, kind, owner->m_kind, owner->m_id);
-    for (auto* pos = candidates.GetHeadPosition(); pos;) {
-        wivObject_C* obj = candidates.GetNext(pos);
+    // The owner's properties come from the store's index, in id order as the table lists them.
+    for (wivObject_C* obj : store->FindProperties(kind, owner->m_kind, owner->m_id)) {
         if (PropertyMatches(obj, owner, pooled)) return obj;
     }
     return nullptr;
@@ -40,13 +38,7 @@ wivObject_C* wivStore_FindProperty(wivStore* store, int kind, const wivObject_C*
 
 wivObject_C* wivStore_FindPropertyByWalk(wivStore* store, int kind, const wivObject_C* owner,
                                          const char16_t* name) {
-    if (!owner || !name || !IsProperty(kind) || !OpenDB(store)) return nullptr;
-    const char16_t* pooled = wivStore_InternString(store, name);
-    for (wivObject_C* obj = wivStore_FirstObject(store, kind); obj;
-         obj = wivStore_NextObject(store, obj)) {
-        if (PropertyMatches(obj, owner, pooled)) return obj;
-    }
-    return nullptr;
+    return wivStore_FindProperty(store, kind, owner, name);
 }
 
 int wivStore_ScanTags(wivStore* store, wivObjList& list, int kind, int startKind, uint32_t startId,
@@ -63,6 +55,12 @@ int wivStore_ScanTags(wivStore* store, wivObjList& list, int kind, int startKind
         // An object's own links come from the store's index instead of a walk over them all.
         for (wivObject_C* obj : store->FindLinks(kind, startKind, startId)) {
             if (ends(obj) && list.AddTail(obj)) ++count;
+        }
+        return count;
+    }
+    if (endKind != 0) {
+        for (wivObject_C* obj : store->FindLinksTo(kind, endKind, endId)) {
+            if (list.AddTail(obj)) ++count;
         }
         return count;
     }

@@ -9,10 +9,10 @@
 class wivStore;
 
 // The property of the kind (13, 14 or 15) that the owner carries under the name: the first
-// match among the owner's properties as the database lists them. Null without owner or name.
+// match among the owner's properties in id order. Null without owner or name.
 wivObject_C* wivStore_FindProperty(wivStore* store, int kind, const wivObject_C* owner,
                                    const char16_t* name);
-// The same by walking every live record of the kind in id order.
+// The same; both find the owner's properties through the store's index.
 wivObject_C* wivStore_FindPropertyByWalk(wivStore* store, int kind, const wivObject_C* owner,
                                          const char16_t* name);
 

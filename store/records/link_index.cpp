@@ -12,24 +12,52 @@ bool ById(const wivObject_C* a, const wivObject_C* b) {
 
 }  // namespace
 
-void wivLinkIndex_C::Note(wivObject_C* link) {
-    if (!link || link->m_deleted) return;
+uint64_t wivLinkIndex_C::StartKey(const wivObject_C* link) {
     const auto* tag = static_cast<const wivTag_C*>(link);
-    std::vector<wivObject_C*>& links = m_links[Key(link->m_kind, tag->fStartType, tag->fStartID)];
+    return Key(link->m_kind, tag->fStartType, tag->fStartID);
+}
+
+uint64_t wivLinkIndex_C::EndKey(const wivObject_C* link) {
+    const auto* tag = static_cast<const wivTag_C*>(link);
+    return Key(link->m_kind, tag->fEndType, tag->fEndID);
+}
+
+void wivLinkIndex_C::Enter(Map& map, uint64_t key, wivObject_C* link) {
+    std::vector<wivObject_C*>& links = map[key];
     auto at = std::lower_bound(links.begin(), links.end(), link, ById);
     if (at == links.end() || *at != link) links.insert(at, link);
 }
 
-const std::vector<wivObject_C*>& wivLinkIndex_C::Find(int kind, int startKind, uint32_t startId) {
+void wivLinkIndex_C::Note(wivObject_C* link) {
+    if (!link || link->m_deleted) return;
+    Enter(m_links, StartKey(link), link);
+    Enter(m_linksTo, EndKey(link), link);
+}
+
+const std::vector<wivObject_C*>& wivLinkIndex_C::Lookup(Map& map, uint64_t key, KeyFn keyOf) {
     static const std::vector<wivObject_C*> kNone;
-    auto found = m_links.find(Key(kind, startKind, startId));
-    if (found == m_links.end()) return kNone;
-    const uint64_t key = found->first;
+    auto found = map.find(key);
+    if (found == map.end()) return kNone;
     std::vector<wivObject_C*>& links = found->second;
-    auto gone = [key](const wivObject_C* obj) {
-        const auto* tag = static_cast<const wivTag_C*>(obj);
-        return obj->m_deleted || Key(obj->m_kind, tag->fStartType, tag->fStartID) != key;
+    auto gone = [key, keyOf](const wivObject_C* obj) {
+        return obj->m_deleted || keyOf(obj) != key;
     };
     links.erase(std::remove_if(links.begin(), links.end(), gone), links.end());
     return links;
+}
+
+const std::vector<wivObject_C*>& wivLinkIndex_C::Find(int kind, int startKind, uint32_t startId) {
+    return Lookup(m_links, Key(kind, startKind, startId), StartKey);
+}
+
+const std::vector<wivObject_C*>& wivLinkIndex_C::FindTo(int kind, int endKind, uint32_t endId) {
+    return Lookup(m_linksTo, Key(kind, endKind, endId), EndKey);
+}
+
+void wivLinkIndex_C::NoteRelated(wivObject_C* obj, KeyFn keyOf) {
+    if (obj && !obj->m_deleted) Enter(m_related, keyOf(obj), obj);
+}
+
+const std::vector<wivObject_C*>& wivLinkIndex_C::FindRelated(uint64_t key, KeyFn keyOf) {
+    return Lookup(m_related, key, keyOf);
 }

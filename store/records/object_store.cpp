@@ -12,6 +12,28 @@ constexpr int kStringBlockBytes = 1048576;
 bool IsLinkLayout(int layout) {
     return layout == kLayoutTag || layout == kLayoutVal;
 }
+
+bool IsPropertyLayout(int layout) {
+    return layout == kLayoutPropInt || layout == kLayoutPropDouble || layout == kLayoutPropText;
+}
+
+// Every property layout keeps its owner at the same places.
+uint64_t OwnerKey(const wivObject_C* obj) {
+    const auto* p = static_cast<const wivPropInt_C*>(obj);
+    return wivLinkIndex_C::Key(obj->m_kind, p->fObjType, p->fObjID);
+}
+
+uint64_t ShownPOIKey(const wivObject_C* obj) {
+    return wivLinkIndex_C::Key(obj->m_kind, kKindPOI,
+                               static_cast<const wivViewPoint_C*>(obj)->fPOIID);
+}
+
+// How the index keys records of the layout other than links; null for those it leaves out.
+wivLinkIndex_C::KeyFn RelatedKey(int layout) {
+    if (IsPropertyLayout(layout)) return OwnerKey;
+    return layout == kLayoutVP ? ShownPOIKey : nullptr;
+}
+
 }  // namespace
 
 wivStore::wivStore() = default;
@@ -40,10 +62,11 @@ bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivStoreOwner
     m_state = kOpen;
     // The link index starts from the rows just loaded; writes keep it current from here on.
     for (int kind = 1; kind <= kKindCount; ++kind) {
-        if (!IsLinkLayout(wivStore_GetLayout(this, kind))) continue;
+        const int layout = wivStore_GetLayout(this, kind);
+        if (!IsLinkLayout(layout) && !RelatedKey(layout)) continue;
         for (wivObject_C* obj = wivStore_FirstObject(this, kind); obj;
              obj = wivStore_NextObject(this, obj)) {
-            m_links.Note(obj);
+            NoteLink(obj);
         }
     }
     return true;
@@ -107,8 +130,33 @@ const std::vector<wivObject_C*>& wivStore::FindLinks(int kind, int startKind, ui
     return m_links.Find(kind, startKind, startId);
 }
 
+const std::vector<wivObject_C*>& wivStore::FindLinksTo(int kind, int endKind, uint32_t endId) {
+    static const std::vector<wivObject_C*> kNone;
+    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return kNone;
+    return m_links.FindTo(kind, endKind, endId);
+}
+
+const std::vector<wivObject_C*>& wivStore::FindProperties(int kind, int ownerKind,
+                                                          uint32_t ownerId) {
+    static const std::vector<wivObject_C*> kNone;
+    if (!IsOpen() || !IsPropertyLayout(wivStore_GetLayout(this, kind))) return kNone;
+    return m_links.FindRelated(wivLinkIndex_C::Key(kind, ownerKind, ownerId), OwnerKey);
+}
+
+const std::vector<wivObject_C*>& wivStore::FindViewPointsOf(uint32_t poiId) {
+    static const std::vector<wivObject_C*> kNone;
+    if (!IsOpen() || wivStore_GetLayout(this, kKindVP) != kLayoutVP) return kNone;
+    return m_links.FindRelated(wivLinkIndex_C::Key(kKindVP, kKindPOI, poiId), ShownPOIKey);
+}
+
 void wivStore::NoteLink(wivObject_C* obj) {
-    if (IsOpen() && obj && IsLinkLayout(wivStore_GetLayout(this, obj->m_kind))) m_links.Note(obj);
+    if (!IsOpen() || !obj) return;
+    const int layout = wivStore_GetLayout(this, obj->m_kind);
+    if (IsLinkLayout(layout)) {
+        m_links.Note(obj);
+    } else if (wivLinkIndex_C::KeyFn keyOf = RelatedKey(layout)) {
+        m_links.NoteRelated(obj, keyOf);
+    }
 }
 
 const char16_t* wivStore_InternString(wivStore* store, const char16_t* text) {

@@ -12,10 +12,10 @@
 #include "photo/media_file.h"
 #include "photo/photo_page_media.h"
 #include "store/objects/object_list.h"
-#include "store/records/object_store.h"
 #include "store/objects/property.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/store_lists.h"
+#include "store/records/object_store.h"
 #include "tests/photo/photo_fixture.h"
 
 namespace {

@@ -151,9 +151,9 @@ TEST_F(StoreKinds, TagScanMatchesStartAndEnd) {
     auto* poi = wivStore_CreatePOI(s, u"p", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr);
     auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(cat1 && cat2 && poi && line);
-    wivStore_CreateTag(s, kKindNTag, poi, cat1);   // 1
-    wivStore_CreateTag(s, kKindNTag, line, cat1);  // 2
-    wivStore_CreateTag(s, kKindNTag, poi, cat2);   // 3
+    auto* first = wivStore_CreateTag(s, kKindNTag, poi, cat1);  // 1
+    wivStore_CreateTag(s, kKindNTag, line, cat1);               // 2
+    wivStore_CreateTag(s, kKindNTag, poi, cat2);                // 3
     auto* gone = wivStore_CreateTag(s, kKindNTag, poi, cat1);
     wivStore_CreateTag(s, kKindNTag, line, cat2);  // 5
     wivStore_DeleteObject(s, gone);
@@ -174,6 +174,13 @@ TEST_F(StoreKinds, TagScanMatchesStartAndEnd) {
         EXPECT_EQ(ids, c.ids) << c.what;
         EXPECT_EQ(n, static_cast<int>(c.ids.size())) << c.what;
     }
+    // A deleted link whose record comes back with other ends is found under its new ends only.
+    wivStore_DeleteObject(s, first);
+    ASSERT_EQ(wivStore_CreateTag(s, kKindNTag, line, cat2), first);
+    wivObjList ofCat1, ofCat2, ofPoi;
+    EXPECT_EQ(wivStore_ScanTags(s, ofCat1, kKindNTag, 0, 0, kKindTagD, 1), 1);
+    EXPECT_EQ(wivStore_ScanTags(s, ofCat2, kKindNTag, 0, 0, kKindTagD, 2), 3);
+    EXPECT_EQ(wivStore_ScanTags(s, ofPoi, kKindNTag, kKindPOI, 1, 0, 0), 1);
 }
 
 TEST_F(StoreKinds, FilteredQueriesNeedTheirLayout) {
