@@ -15,9 +15,10 @@
 namespace phototest {
 namespace {
 
+// The build tree's page assets (the map library among them), two folders above the test.
 std::string ResourceFolder() {
-    const char* build = getenv("GTS_BINARY_DIR");
-    return std::string(build ? build : ".") + "/resources/";
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    return (exe.parent_path().parent_path().parent_path() / "resources").string() + "/";
 }
 
 std::string PercentDecoded(const std::string& ref) {
