@@ -66,6 +66,46 @@ std::u16string CssRef(const std::u16string& path) {
     return out;
 }
 
+std::u16string LinkedStyle(const std::u16string& path) {
+    return u"<style type=\"text/css\">  \r\n\t@import url(\"" + CssRef(path) +
+           u"\"); \r\n</style> \r\n";
+}
+
+std::u16string LinkedScript(const std::u16string& path) {
+    return u"<script src=\"" + AttrRef(path) + u"\" type=\"text/javascript\"></script>\r\n";
+}
+
+// How a page names, opens and closes a file copied into it, and links one it does not copy.
+struct FileTags {
+    const char16_t* kind;
+    const char16_t* open;
+    const char16_t* close;
+    std::u16string (*linked)(const std::u16string& path);
+};
+
+const FileTags kStyleTags = {u"CSS", u"<style type=\"text/css\">  \r\n", u"</style> \r\n",
+                             LinkedStyle};
+const FileTags kScriptTags = {u"JSS", u"<script  type=\"text/javascript\">\r\n", u"</script>\r\n",
+                              LinkedScript};
+
+bool WriteFiles(quvoWTextBuf_C& page, const std::vector<HtmlFileItem>& items,
+                const FileTags& tags) {
+    bool ok = true;
+    for (const HtmlFileItem& item : items) {
+        if (item.inlined) {
+            ok = ok &&
+                 Put(page, u"<!-- embedded " + std::u16string(tags.kind) + u" file from \"" +
+                               CommentText(item.path) + u"\" -->\r\n<!-- START HERE -->\r\n" +
+                               tags.open) &&
+                 AppendFile(page, item) && Put(page, tags.close) &&
+                 Put(page, u"<!-- END HERE -->\r\n");
+        } else {
+            ok = ok && Put(page, tags.linked(item.path));
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 JsGlobalItem::JsGlobalItem(const std::u16string& text, const quvoJsonValue_C* value)
@@ -179,38 +219,12 @@ bool wivProjExportHtml_C::WriteLines(quvoWTextBuf_C& page) {
 
 bool wivProjExportHtml_C::WriteStyleSheets(quvoWTextBuf_C& page,
                                            const std::vector<HtmlFileItem>& items) {
-    bool ok = true;
-    for (const HtmlFileItem& item : items) {
-        if (item.inlined) {
-            ok = ok &&
-                 Put(page, u"<!-- embedded CSS file from \"" + CommentText(item.path) +
-                               u"\" -->\r\n<!-- START HERE -->\r\n"
-                               u"<style type=\"text/css\">  \r\n") &&
-                 AppendFile(page, item) && Put(page, u"</style> \r\n<!-- END HERE -->\r\n");
-        } else {
-            ok = ok && Put(page, u"<style type=\"text/css\">  \r\n\t@import url(\"" +
-                                     CssRef(item.path) + u"\"); \r\n</style> \r\n");
-        }
-    }
-    return ok;
+    return WriteFiles(page, items, kStyleTags);
 }
 
 bool wivProjExportHtml_C::WriteScripts(quvoWTextBuf_C& page,
                                        const std::vector<HtmlFileItem>& items) {
-    bool ok = true;
-    for (const HtmlFileItem& item : items) {
-        if (item.inlined) {
-            ok = ok &&
-                 Put(page, u"<!-- embedded JSS file from \"" + CommentText(item.path) +
-                               u"\" -->\r\n<!-- START HERE -->\r\n"
-                               u"<script  type=\"text/javascript\">\r\n") &&
-                 AppendFile(page, item) && Put(page, u"</script>\r\n<!-- END HERE -->\r\n");
-        } else {
-            ok = ok && Put(page, u"<script src=\"" + AttrRef(item.path) +
-                                     u"\" type=\"text/javascript\"></script>\r\n");
-        }
-    }
-    return ok;
+    return WriteFiles(page, items, kScriptTags);
 }
 
 bool wivProjExportHtml_C::WriteJsGlobals(quvoWTextBuf_C& page,
