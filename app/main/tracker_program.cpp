@@ -7,13 +7,17 @@
 #include "app/cmd_object.h"
 #include "app/help_cmd_object.h"
 #include "app/photo_cmd_object.h"
-#include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "photo/exif_tool.h"
+#include "photo/photo_library_link_adapter.h"
+#include "photo/photo_manager.h"
+#include "photo/photo_pane_library.h"
+#include "photo/ui/media_list_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -35,18 +39,22 @@ int ShowCoreMessage(const std::u16string& text, int style) {
 struct TrackerPlatform::Layers {
     platform::QtTimeZones zones;
     platform::LibsecretStore secrets;
+    // Started on the first photo whose metadata the program cannot read or write itself.
+    ExifToolProcess exifTool;
 };
 
 TrackerPlatform::TrackerPlatform() : m_layers(std::make_unique<Layers>()) {
     platform::SetTimeZoneSource(&m_layers->zones);
     platform::SetSecretStore(&m_layers->secrets);
     platform::InstallQtImageKit();
+    SetExifTool(&m_layers->exifTool);
     InstallSecretNotice();
     PrjSetMessageCallback(ShowCoreMessage);
 }
 
 TrackerPlatform::~TrackerPlatform() {
     PrjSetMessageCallback(nullptr);
+    SetExifTool(nullptr);
     platform::SetSecretStore(nullptr);
     platform::SetTimeZoneSource(nullptr);
 }
@@ -54,7 +62,8 @@ TrackerPlatform::~TrackerPlatform() {
 TrackerParts ProgramParts() {
     // Until the program has a sport database, every track is an activity of its own.
     static SportLogStandIn sportLog(true);
-    static PhotoLibraryStandIn photoLibrary;
+    static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
+    static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
     TrackerParts parts;
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
@@ -63,11 +72,11 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
-    // The photo library hands itself to the map once it exists; until then the map has no photos.
     parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
                                              QWidget* parent) -> FramePane_A* {
-        return CGoogleMapPane::Create(container, parent, nullptr);
+        return CGoogleMapPane::Create(container, parent, &paneLibrary);
     };
+    parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;
