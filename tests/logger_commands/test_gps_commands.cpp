@@ -187,6 +187,17 @@ TEST_F(GpsCommandsTest, LoggerThatClearsReportsTheEmptyMemory) {
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Data log storage is empty now!"});
 }
 
+// A logger that answered but did not erase keeps its log, and the drive's files are not offered.
+TEST_F(GpsCommandsTest, FailedEraseIsReportedAndDeletesNothing) {
+    const auto fake = MemoryLogger({"--fault", "hangup:PKWD839"});
+    ui.files = {storetest::U16(Gpx("a.gpx", "2010-07-04T08:00:00Z"))};
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ClearLog();
+    EXPECT_EQ(result->status, kCmdFailure);
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.gpx")));
+}
+
 // Without a logger the drive's files are offered instead, and only the ticked ones go.
 TEST_F(GpsCommandsTest, WithoutLoggerClearingDeletesTheTickedFiles) {
     const std::string ticked = Gpx("a.gpx", "2010-07-04T08:00:00Z");
