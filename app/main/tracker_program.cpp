@@ -10,9 +10,13 @@
 #include "app/prj_cmd_object.h"
 #include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "logger/commands/gps_cmd_object.h"
+#include "logger/ui/gps_cmd_ui_qt.h"
 #include "photo/exif_tool.h"
 #include "photo/photo_library_link_adapter.h"
 #include "photo/photo_manager.h"
@@ -25,6 +29,28 @@
 #include "webmap/ui/google_map_pane.h"
 
 namespace {
+
+constexpr int kReadDeviceLogId = 32995;
+constexpr int kReadDeviceLogButtonId = 32998;
+constexpr int kClearDeviceLogId = 32996;
+constexpr uint32_t kClearQuestionText = 557;
+
+// The logger's menu items and tool-bar button, with the logger commands' dialogs over the
+// window.
+void AddLoggerCommands(CMainFrame& frame) {
+    static std::unique_ptr<GpsCmdUiQt> ui;
+    ui = std::make_unique<GpsCmdUiQt>(&frame);
+    SetGpsCmdUi(ui.get());
+    const auto read = [] { gpsCmdObj_C::Instance()->ReadLog(); };
+    frame.SetCommandHandler(kReadDeviceLogId, read);
+    frame.SetCommandHandler(kReadDeviceLogButtonId, read);
+    frame.SetCommandHandler(kClearDeviceLogId, [&frame] {
+        if (Prompts().Message(&frame, LocalizedText(kClearQuestionText),
+                              kXmbOkCancel | kXmbIconQuestion) == kXmbIdOk) {
+            gpsCmdObj_C::Instance()->ClearLog();
+        }
+    });
+}
 
 // The core's questions, failures and notices as message boxes of the shell.
 int ShowCoreMessage(const std::u16string& text, int style) {
@@ -68,6 +94,7 @@ TrackerParts ProgramParts() {
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
         []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return gpsCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
@@ -77,6 +104,7 @@ TrackerParts ProgramParts() {
         return CGoogleMapPane::Create(container, parent, &paneLibrary);
     };
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
+    parts.frameSetups.push_back(AddLoggerCommands);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;
