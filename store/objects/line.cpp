@@ -17,6 +17,7 @@
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/records/kind_pool.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/records/store_owner.h"
@@ -32,17 +33,28 @@ wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
 }
 
 // The waypoints of the line from its first along the chain up to its last (or to where the
-// chain ends).
+// chain ends). The chain is walked twice, once to count it: a long track's vector is then
+// allocated once at its size instead of growing through copies, and the walk itself, through
+// the kind's pool, is much cheaper than that memory.
 std::vector<wivWayPoint_C*> Chain(const wivLine_C* line) {
     std::vector<wivWayPoint_C*> chain;
     wivStore* store = wivObj_GetStore(line);
-    wivWayPoint_C* wp = store ? FindWP(store, line->f1stWPID) : nullptr;
-    uint32_t limit = wp ? wivWayPoint_ChainLimit(wp) : 0;
-    while (wp && limit-- > 0) {
-        chain.push_back(wp);
-        if (wp->m_id == line->fLstWPID) break;
-        wp = wivWayPoint_GetNext(wp, kLevelNone);
-    }
+    wivWayPoint_C* first = store ? FindWP(store, line->f1stWPID) : nullptr;
+    const wivKindPool_C* pool = first ? store->GetPool(kKindWP) : nullptr;
+    if (!pool) return chain;
+    auto walk = [&](auto&& visit) {
+        uint32_t limit = wivWayPoint_ChainLimit(first);
+        for (auto* wp = first; wp && limit-- > 0;) {
+            visit(wp);
+            if (wp->m_id == line->fLstWPID) break;
+            wp = static_cast<wivWayPoint_C*>(pool->Find(wp->fNextID));
+            if (wp && wp->m_deleted) wp = nullptr;
+        }
+    };
+    size_t count = 0;
+    walk([&count](wivWayPoint_C*) { ++count; });
+    chain.reserve(count);
+    walk([&chain](wivWayPoint_C* wp) { chain.push_back(wp); });
     return chain;
 }
 
