@@ -22,6 +22,7 @@
 #include "store/records/object_store.h"
 #include "store/records/store_owner.h"
 #include "store/values/china_grid.h"
+#include "store/values/split_distances.h"
 #include "store/values/zoom_levels.h"
 
 namespace {
@@ -116,13 +117,15 @@ void LevelsFrom(wivLine_C* line, const std::vector<wivWayPoint_C*>& chain) {
     wivWayPoint_C* a = chain.front();
     wivWayPoint_C* b = chain.back();
     const size_t n = chain.size();
-    std::vector<double> lon(n), lat(n), dist(n, 0.0);
-    for (size_t i = 0; i < n; ++i) {
-        lon[i] = chain[i]->fLongitude;
-        lat[i] = chain[i]->fLatitude;
-    }
-    wivLevel_SplitDistances(lon.data(), lat.data(), n, dist.data());
-    for (size_t i = 1; i + 1 < n; ++i) chain[i]->m_level = dist[i];
+    // Straight from the records: copies of a long track's coordinates would cost more memory
+    // than the search takes time. The split distance goes where the level will be.
+    struct Records {
+        wivWayPoint_C* const* wp;
+        double X(size_t i) const { return wp[i]->fLongitude; }
+        double Y(size_t i) const { return wp[i]->fLatitude; }
+        double& Dist(size_t i) const { return wp[i]->m_level; }
+    };
+    wivLevel_SplitDistancesOf(Records{chain.data()}, n);
 
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;
