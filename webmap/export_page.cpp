@@ -141,6 +141,8 @@ bool ExportPage_Write(const ExportPageInputs& in, const std::u16string& folder,
     engine.head.AddGlobal(u"gvnLineType = 11;");
     if (in.chinaMap) engine.head.AddGlobal(u"gvbChinaMap = true;");
     engine.head.AddGlobal(u"gApJsCtrl = false;");
+    // The web archive keeps the page as drawn, without running its scripts again.
+    if (archive) engine.head.AddGlobal(u"gvbVectorLines = true;");
     engine.head.AddGlobal(u"window.onload = mapMain;");
 
     engine.body.AddGlobal(u"initLayout();");

@@ -1,8 +1,9 @@
 // The project as a map page that opens in any browser without the program and without a
 // network: the page file, and beside it its asset folder ("<title>.files") with the program's
 // page scripts, the map library, icons and reduced photo copies. The saved form links the
-// scripts in the asset folder; the archive form copies them into the page and lists every
-// photo copy as a picture, so that a web archive of the page holds them all.
+// scripts in the asset folder; the archive form copies them into the page, draws the lines as
+// vector paths and lists every photo copy as a picture, so that a web archive of the page, which
+// opens without running scripts, still holds the markers, the lines and the photos.
 #pragma once
 
 #include <functional>

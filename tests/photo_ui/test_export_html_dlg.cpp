@@ -156,4 +156,39 @@ TEST_F(ExportHtmlDlg, AFailedSaveIsShownAndTheDialogStaysOpen) {
     EXPECT_EQ(testsupport::ReadBytes(f.File("blocker")), "a file");
 }
 
+// The engine opens a web archive without running its scripts: what the archive shows is the
+// preview as it was drawn, so the markers and the lines must be in the document it keeps.
+TEST_F(ExportHtmlDlg, TheArchiveOpensWithTheMarkersAndLinesAsDrawn) {
+    const std::string archive = f.File("Trip.mht");
+    {
+        CExportHtmlDlg dlg(Writer());
+        dlg.show();
+        ASSERT_TRUE(PreviewLoaded(dlg));
+        prompts.savePaths.push_back(QString::fromStdString(archive));
+        Save(dlg);
+        ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    QWebEnginePage page;
+    bool loaded = false;
+    QObject::connect(&page, &QWebEnginePage::loadFinished, [&](bool ok) { loaded = ok; });
+    page.load(QUrl::fromLocalFile(QString::fromStdString(archive)));
+    ASSERT_TRUE(WaitFor([&] { return loaded; }, kWaitMs));
+    QString html;
+    bool got = false;
+    page.toHtml([&](const QString& text) {
+        html = text;
+        got = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return got; }, kWaitMs));
+    // Both placemarks with a position, one path for each of the two lines, and the photo.
+    for (const wivObject_C* poi :
+         {static_cast<wivObject_C*>(f.hut), static_cast<wivObject_C*>(f.bridge)}) {
+        EXPECT_TRUE(html.contains(QStringLiteral("data-poi-id=\"%1\"").arg(poi->m_id)));
+    }
+    EXPECT_EQ(html.count("leaflet-marker-icon"), 2);
+    EXPECT_EQ(html.count("<path"), 2);
+    EXPECT_FALSE(html.contains("<canvas"));
+    EXPECT_TRUE(html.contains(QStringLiteral("t%1.jpg").arg(f.photo1->m_id)));
+}
+
 }  // namespace
