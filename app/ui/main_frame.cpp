@@ -293,9 +293,11 @@ void CMainFrame::ResetLocalizedResources() {
     // The menus keep their items, handlers and states: only the texts change. Pruned items are
     // out of their menus but still belong to them, so they get the new texts too.
     i_RetextMenus(LoadMenuResource(kMenuId), menuBar());
-    for (QAction* button : m_mainToolBar->actions()) {
-        const uint32_t id = button->objectName().toUInt();
-        if (id != 0) SetButtonTexts(button, id);
+    for (const auto& [id, actions] : m_actions) {
+        for (QAction* action : actions) {
+            if (action->parent() == m_mainToolBar)
+                SetButtonTexts(action, static_cast<uint32_t>(id));
+        }
     }
     ResetPaneCaptions();
     m_statusBar->showMessage(LocalizedText(kIdleMessageId));

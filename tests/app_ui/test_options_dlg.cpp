@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,8 +82,9 @@ class OptionsDlgTest : public testing::Test {
         }
         ASSERT_TRUE(testsupport::WriteBytes(res + "strings/1033.txt",
                                             ReadText(source + "strings/1033.txt")));
-        ASSERT_TRUE(testsupport::WriteBytes(res + "strings/2052.txt",
-                                            "61194\t选项\n427\t旅程\n115\t显示时区:\n"));
+        ASSERT_TRUE(testsupport::WriteBytes(
+            res + "strings/2052.txt",
+            "61194\t选项\n427\t旅程\n115\t显示时区:\n32998\t读取日志\\n读取设备日志\n"));
         ASSERT_TRUE(testsupport::WriteBytes(res + "menus/1033/259.txt", menu));
         ASSERT_TRUE(testsupport::WriteBytes(
             res + "menus/2052/259.txt", Replaced(Replaced(menu, "POPUP\tT&ools", "POPUP\t工具(&T)"),
@@ -225,6 +227,13 @@ TEST_F(OptionsDlgTest, LanguageSwitchesAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(frame_->Actions(32804)[0]->text(), "选项(&O)...");
     EXPECT_EQ(frame_->ViewTabs()->tabText(0), "旅程");
     EXPECT_EQ(frame_->findChild<QLabel*>("1127")->text(), "显示时区:");
+    QAction* button = nullptr;
+    for (QAction* action : frame_->Actions(32998)) {
+        if (action->parent() == frame_->MainToolBar()) button = action;
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "读取日志");
+    EXPECT_EQ(button->toolTip(), "读取设备日志");
     EXPECT_EQ(dialog.windowTitle(), "选项");
     // Texts missing in the language come in English.
     EXPECT_EQ(Control<QPushButton>(dialog, COptionsDlg::kCancelId)->text(), "Cancel");
