@@ -91,6 +91,23 @@ class ScopedEnv {
     std::string m_old;
 };
 
+// A home folder of its own, made when missing, for the programs the test runs while the
+// object lives, with the program's resources.
+struct FreshHome {
+    explicit FreshHome(const std::string& folder)
+        : made(fs::create_directories(folder)),
+          home("HOME", folder),
+          config("XDG_CONFIG_HOME", folder + "/.config"),
+          state("XDG_STATE_HOME", folder + "/.local/state"),
+          data("XDG_DATA_HOME", folder + "/.local/share"),
+          resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources"),
+          // The program shows the web map; what its engine keeps until exit is no leak of ours.
+          leaks("LSAN_OPTIONS",
+                "suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan") {}
+    bool made;
+    ScopedEnv home, config, state, data, resources, leaks;
+};
+
 wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
     wivObjList types;
     wivProjectDB_ListTypes(db, types, nullptr);
@@ -644,15 +661,7 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
     fs::create_directories(tmp_.File("out"));
 
     const std::string home = tmp_.File("replay-home");
-    fs::create_directories(home);
-    const ScopedEnv homeEnv("HOME", home);
-    const ScopedEnv configEnv("XDG_CONFIG_HOME", home + "/.config");
-    const ScopedEnv stateEnv("XDG_STATE_HOME", home + "/.local/state");
-    const ScopedEnv dataEnv("XDG_DATA_HOME", home + "/.local/share");
-    const ScopedEnv resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources");
-    // The program shows the web map; what its engine keeps until exit is no leak of ours.
-    const ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" + Env("GTS_SOURCE_DIR") +
-                                              "/tests/webmap_ui/web_engine.lsan");
+    const FreshHome fresh(home);
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
     ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
@@ -790,14 +799,7 @@ TEST_F(ProjectDocumentTest, OptionsChosenInTheMenuReplayToTheSameOptions) {
               "UseChinaGoogleMap=0\n");
 
     const std::string home = tmp_.File("replay-home");
-    fs::create_directories(home);
-    const ScopedEnv homeEnv("HOME", home);
-    const ScopedEnv configEnv("XDG_CONFIG_HOME", home + "/.config");
-    const ScopedEnv stateEnv("XDG_STATE_HOME", home + "/.local/state");
-    const ScopedEnv dataEnv("XDG_DATA_HOME", home + "/.local/share");
-    const ScopedEnv resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources");
-    const ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" + Env("GTS_SOURCE_DIR") +
-                                              "/tests/webmap_ui/web_engine.lsan");
+    const FreshHome fresh(home);
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
     EXPECT_EQ(StoredToolOptions(home + "/.config"), stored);
