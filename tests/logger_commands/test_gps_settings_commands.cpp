@@ -1,6 +1,6 @@
 // The logger settings commands: the profile written into a logger on a pseudo-terminal, a failed
-// write reported as a failure, a recorded line that replays to the same settings, script lines
-// that cannot be used, and the reset that no model offers.
+// write reported as a failure, script lines that cannot be used, and the reset that no model
+// offers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +15,6 @@
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/gps_config.h"
 #include "logger/logger_device_info.h"
-#include "logger/logger_session.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/support/test_files.h"
@@ -70,13 +69,6 @@ class GpsSettingsTest : public testing::Test {
         fake->MapToPort(loggertest::kFakePort);
         return fake;
     }
-    static LoggerDeviceInfo ReadBack() {
-        LoggerSession session;
-        session.Init(0, loggertest::kFakePort, nullptr, nullptr);
-        LoggerDeviceInfo info;
-        EXPECT_EQ(session.ReadDeviceInfo(info), 0);
-        return info;
-    }
     // The profile Car by distance, 300 m, stopping when full, as the settings dialog hands it on.
     static GPSConfig_S CarByDistance() {
         DataLogOptionArray& profiles = Opt_GetGPSLogOptions();
@@ -102,7 +94,7 @@ class GpsSettingsTest : public testing::Test {
         EXPECT_EQ(car.distance, 300);
     }
     static void ExpectCarByDistanceOnDevice() {
-        const LoggerDeviceInfo info = ReadBack();
+        const LoggerDeviceInfo info = loggertest::ReadFakeSettings();
         EXPECT_EQ(info.logMethod, 1);
         EXPECT_EQ(info.logDistance, 300);
         EXPECT_EQ(info.overwrite, 0);
@@ -133,33 +125,6 @@ TEST_F(GpsSettingsTest, FailedDeviceWriteIsAFailureButKeepsTheOptions) {
     EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdFailure);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Failed to write data into GPS module!"});
     ExpectCarByDistanceStored();
-}
-
-// The record writes texts and names; played back, the line gives the same options and the same
-// device settings.
-TEST_F(GpsSettingsTest, RecordedLineReplaysToTheSameSettings) {
-    const std::string record = dir.File("record.cmd");
-    cmdRegistry_C::Instance().OpenLogFiles(U(record).c_str(), nullptr);
-    {
-        const auto fake = Logger();
-        GPSConfig_S config = CarByDistance();
-        gpsCmdObj_C::Instance()->ConfigGPS(&config);
-    }
-    cmdRegistry_C::Instance().OpenLogFiles(u"", nullptr);
-    Opt_SetGPSLogMode(0);
-    Opt_SetGPSComPort(2);
-    Opt_SetGPSAutoScan(true);
-    DataLogOptionArray& profiles = Opt_GetGPSLogOptions();
-    profiles[1] = DataLogOption_S();
-    Opt_SetGPSLogOptions(profiles);
-
-    const auto fresh = Logger();
-    cmdRegistry_C::Instance().PlayScript(U(record).c_str());
-    EXPECT_EQ(ResultText(cmdRegistry_C::Instance().GetResult()), u"1 { \"return\" : \"true\" } ");
-    EXPECT_FALSE(Opt_GetGPSAutoScan());
-    EXPECT_EQ(Opt_GetGPSComPort(), loggertest::kFakePort);
-    ExpectCarByDistanceStored();
-    ExpectCarByDistanceOnDevice();
 }
 
 // Lines a script may hold that cannot be used: each stops with a message before anything is

@@ -19,7 +19,6 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/logger_device_info.h"
-#include "logger/logger_session.h"
 #include "logger/ui/gps_cmd_ui_qt.h"
 #include "logger/ui/gps_config_dlg.h"
 #include "tests/app_ui/scripted_prompts.h"
@@ -76,11 +75,18 @@ class GpsConfigDialogTest : public testing::Test {
     static void Press(QDialog& dialog, const char* id) {
         Control<QPushButton>(dialog, id)->click();
     }
-    static LoggerDeviceInfo ReadBack() {
-        LoggerSession session;
-        session.Init(0, kFakePort, nullptr, nullptr);
-        LoggerDeviceInfo info;
-        EXPECT_EQ(session.ReadDeviceInfo(info), 0);
+    // The profile stored with the distance criterion alone, and the device logging by that
+    // distance, stopping when full; what the device holds.
+    static LoggerDeviceInfo ExpectWrittenByDistance(int profile, int distance) {
+        EXPECT_EQ(Opt_GetGPSLogMode(), profile);
+        const DataLogOption_S p = Opt_GetGPSLogOptions()[static_cast<size_t>(profile)];
+        EXPECT_EQ(p.distanceChecked, 1);
+        EXPECT_EQ(p.periodChecked, 0);
+        EXPECT_EQ(p.distance, distance);
+        const LoggerDeviceInfo info = loggertest::ReadFakeSettings();
+        EXPECT_EQ(info.logMethod, 1);
+        EXPECT_EQ(info.logDistance, distance);
+        EXPECT_EQ(info.overwrite, 0);
         return info;
     }
 
@@ -158,15 +164,7 @@ TEST_F(GpsConfigDialogTest, OkWritesTheLogger) {
     Press(dialog, "1");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.messages.empty());
-    const DataLogOption_S general = Opt_GetGPSLogOptions()[0];
-    EXPECT_EQ(general.distanceChecked, 1);
-    EXPECT_EQ(general.periodChecked, 0);
-    EXPECT_EQ(general.distance, 30);
-    const LoggerDeviceInfo info = ReadBack();
-    EXPECT_EQ(info.logMethod, 1);
-    EXPECT_EQ(info.logDistance, 30);
-    EXPECT_EQ(info.overwrite, 0);
-    EXPECT_STREQ(info.userName.GetBuffer(), "Bo_Ek");
+    EXPECT_STREQ(ExpectWrittenByDistance(0, 30).userName.GetBuffer(), "Bo_Ek");
 }
 
 TEST_F(GpsConfigDialogTest, NameTheDeviceCannotTakeKeepsTheDialogOpen) {
@@ -235,14 +233,7 @@ TEST_F(GpsConfigDialogTest, RecordedLineReplaysToTheSameSettings) {
     EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdSuccess);
     EXPECT_FALSE(Opt_GetGPSAutoScan());
     EXPECT_EQ(Opt_GetGPSComPort(), kFakePort);
-    EXPECT_EQ(Opt_GetGPSLogMode(), 1);
-    const DataLogOption_S car = Opt_GetGPSLogOptions()[1];
-    EXPECT_EQ(car.distanceChecked, 1);
-    EXPECT_EQ(car.distance, 300);
-    const LoggerDeviceInfo info = ReadBack();
-    EXPECT_EQ(info.logMethod, 1);
-    EXPECT_EQ(info.logDistance, 300);
-    EXPECT_EQ(info.overwrite, 0);
+    ExpectWrittenByDistance(1, 300);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
