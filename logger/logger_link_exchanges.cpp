@@ -25,14 +25,9 @@ quvoAStr_C Body(const char* format, ...) {
     return body;
 }
 
-// A text that travels as one field may not hold what separates fields or sentences.
 bool IsFieldText(const quvoAStr_C& text) {
-    const char* bytes = text.GetBuffer();
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const auto byte = static_cast<uint8_t>(bytes[i]);
-        if (byte < 0x20 || byte == 0x7F || byte == ',' || byte == '*' || byte == '$') return false;
-    }
-    return true;
+    return IsSentenceFieldText(
+        std::string_view(text.GetBuffer(), static_cast<size_t>(text.GetLength())));
 }
 
 }  // namespace

@@ -10,6 +10,14 @@ uint8_t SentenceChecksum(std::string_view body) {
     return sum;
 }
 
+bool IsSentenceFieldText(std::string_view text) {
+    for (char c : text) {
+        const auto byte = static_cast<uint8_t>(c);
+        if (byte < 0x20 || byte == 0x7F || byte == ',' || byte == '*' || byte == '$') return false;
+    }
+    return true;
+}
+
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;

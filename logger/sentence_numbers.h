@@ -7,6 +7,10 @@
 // The checksum of a sentence body: the XOR of all its bytes.
 uint8_t SentenceChecksum(std::string_view body);
 
+// Whether a text can travel as one field: it holds nothing that separates fields or sentences
+// (',', '*', '$', control codes).
+bool IsSentenceFieldText(std::string_view text);
+
 // 0..15 for 0-9, A-F and a-f; -1 for any other byte.
 int HexDigitValue(char c);
 

@@ -21,6 +21,7 @@
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/ui/gps_cmd_ui_qt.h"
+#include "logger/ui/gps_config_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/html_export_photos.h"
 #include "photo/photo_library_link_adapter.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr int kReadDeviceLogId = 32995;
 constexpr int kReadDeviceLogButtonId = 32998;
 constexpr int kClearDeviceLogId = 32996;
+constexpr int kConfigGpsId = 32997;
 constexpr uint32_t kClearQuestionText = 557;
 constexpr int kExportAsHtmlId = 33031;
 constexpr uint32_t kPreparingPhotosText = 182;
@@ -66,6 +68,7 @@ void AddLoggerCommands(CMainFrame& frame) {
             gpsCmdObj_C::Instance()->ClearLog();
         }
     });
+    frame.SetCommandHandler(kConfigGpsId, [&frame] { RunGpsConfig(&frame); });
 }
 
 wivProjectDB* OpenProject() {

@@ -12,6 +12,7 @@
 #include "app/sport_log_link.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_ui.h"
+#include "logger/commands/gps_settings_entries.h"
 #include "logger/log_point.h"
 #include "logger/log_record.h"
 #include "logger/logger_device_info.h"
@@ -103,15 +104,6 @@ cmdResult_S* Fail(cmdResult_S& result, int code) {
     ShowGpsError(code);
     result.Finish(false);
     return &result;
-}
-
-// The port the logger answered on (after a scan, the one found) becomes the one to use.
-void StorePort(LoggerSession& session) {
-    int port = 0;
-    int baud = 0;
-    if (!session.GetPortAndBaud(port, baud, false) || port < 1) return;
-    Opt_SetGPSComPort(port);
-    Opt_SetGPSBaudRate(baud);
 }
 
 std::u16string FileTitle(const std::u16string& path) {
@@ -229,8 +221,9 @@ cmdResult_S* ClearLogEntry(const quvoJsonValue_C&) {
 }
 
 const cmdTableRow_S g_gpsCmdTable[] = {
-    {kReadLogName, ReadLogEntry},
-    {kClearLogName, ClearLogEntry},
+    {kReadLogName, ReadLogEntry},          {kClearLogName, ClearLogEntry},
+    {u"gpsConfigGPS", ConfigGpsEntry},     {u"gpsReconnect", ReconnectEntry},
+    {u"gpsResetDevice", ResetDeviceEntry},
 };
 
 bool g_registered = false;
@@ -271,6 +264,14 @@ bool GpsProgressCallback(int position, void* progress, int code, int64_t value1,
     if (TextIdOf(std::begin(kProgressTexts), std::end(kProgressTexts), code) == 0) return false;
     return static_cast<GpsProgress*>(progress)->Report(position,
                                                        GpsProgressText(code, value1, value2));
+}
+
+void StoreGpsPort(LoggerSession& session) {
+    int port = 0;
+    int baud = 0;
+    if (!session.GetPortAndBaud(port, baud, false) || port < 1) return;
+    Opt_SetGPSComPort(port);
+    Opt_SetGPSBaudRate(baud);
 }
 
 void ShowGpsError(int32_t code) {
@@ -321,7 +322,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     }
     progress.Close();
     if (code != 0) return Fail(result, code);
-    StorePort(session);
+    StoreGpsPort(session);
 
     std::vector<wivLine_C*> selected;
     for (auto* pos = lines.GetHeadPosition(); pos;) {
@@ -353,7 +354,7 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     progress.Close();
     if (code == 0) {
         Show(Text(kMemoryEmptyText), kXmbOk | kXmbIconAsterisk);
-        StorePort(session);
+        StoreGpsPort(session);
         return Succeed(result);
     }
     // A logger that answered but did not erase keeps its log: its files are not the user's

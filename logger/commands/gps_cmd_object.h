@@ -1,7 +1,8 @@
 // The logger's named commands: reading the device log into tracks of the active project (from
 // the logger's track index, its log memory, or the GPX files a logger left on a removable
-// drive) and clearing it. Each call builds its own logger session, buffers and progress and
-// frees them before it returns; all of it runs on the UI thread.
+// drive), clearing it, and changing how the program reaches the logger and how it logs. Each call
+// builds its own logger session, buffers and progress and frees them before it returns; all of it
+// runs on the UI thread.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include "app/cmd_object.h"
 #include "app/cmd_result.h"
 #include "app/progress_runner.h"
+
+class LoggerSession;
+struct GPSConfig_S;
 
 class gpsCmdObj_C : public cmdObj_V {
   public:
@@ -26,6 +30,16 @@ class gpsCmdObj_C : public cmdObj_V {
     // Erases the device log. When no logger answers it offers to delete the GPX files of the
     // removable drives instead; when a logger answered but the erase failed it reports that.
     cmdResult_S* ClearLog();
+
+    // Stores the connection options, the log mode and the four profiles; with writeToDevice the
+    // chosen profile, the memory-full mode and the name also go to the logger. Status 1, or 2
+    // when the device write failed (shown; the options stay stored).
+    cmdResult_S* ConfigGPS(GPSConfig_S* config);
+    // Stores the connection options and asks for a reset, which no model offers: status 2 and
+    // done false.
+    cmdResult_S* ResetDevice(bool autoScan, int port, bool* done);
+    // Records itself only; the settings dialog reconnects on its own.
+    cmdResult_S* Reconnect();
 
     int32_t ListenerKey() const { return m_listener.Get(); }
 
@@ -50,6 +64,12 @@ class GpsProgress {
     uint32_t m_textId;
     std::unique_ptr<cmdProgress_C> m_dialog;
 };
+
+// The port the logger answered on (after a scan, the one found) becomes the one to use.
+void StoreGpsPort(LoggerSession& session);
+
+// The message for a user name the device cannot take (device_user_name.h).
+std::u16string BadDeviceNameText();
 
 // The message of a logger result code in a message box; codes without one (0 done, 12
 // cancelled, 18 not offered by the model, any other) show nothing.

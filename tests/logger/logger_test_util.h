@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "logger/logger_device_info.h"
 #include "logger/logger_link.h"
+#include "logger/logger_session.h"
 #include "platform/serial_port.h"
 #include "tests/fakes/fake_logger_process.h"
 
@@ -179,6 +181,15 @@ inline std::vector<std::string> FamilyIdentity(int type) {
         {"--model-id", "BNX70"},
     };
     return kIdentities[type - 1];
+}
+
+// The settings the fake logger on kFakePort holds now, read as the program reads them.
+inline LoggerDeviceInfo ReadFakeSettings() {
+    LoggerSession session;
+    session.Init(0, kFakePort, nullptr, nullptr);
+    LoggerDeviceInfo info;
+    EXPECT_EQ(session.ReadDeviceInfo(info), 0);
+    return info;
 }
 
 inline std::vector<std::string> Concat(std::vector<std::string> first,
