@@ -27,7 +27,7 @@ struct OpenTrack {
 };
 
 bool Open(OpenTrack& track, const std::string& path, uint32_t n) {
-    if (longtrack::WriteProject(path, n) < 0) return false;
+    if (longtrack::WriteProject(path, n).wall < 0) return false;
     const std::u16string wpath = longtrack::U16(path);
     track.points = n;
     return wivProjectDB_Open(&track.db, wpath.c_str());

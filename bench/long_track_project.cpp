@@ -38,7 +38,7 @@ Point PointAt(uint32_t i) {
 // (wivWayPointBatch_C) and committed; point i (from 1) takes the values of PointAt(i) but for
 // the position, which is at(i, PointAt(i)).
 template <class At>
-Timing WriteLine(const std::string& path, uint32_t n, At at) {
+benchtiming::Timing WriteLine(const std::string& path, uint32_t n, At at) {
     std::u16string wpath = longtrack::U16(path);
     const benchtiming::Stopwatch watch;
     wivProjectDB db;

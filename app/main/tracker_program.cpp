@@ -7,13 +7,21 @@
 #include "app/cmd_object.h"
 #include "app/help_cmd_object.h"
 #include "app/photo_cmd_object.h"
-#include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "logger/commands/gps_cmd_object.h"
+#include "logger/ui/gps_cmd_ui_qt.h"
+#include "photo/exif_tool.h"
+#include "photo/photo_library_link_adapter.h"
+#include "photo/photo_manager.h"
+#include "photo/photo_pane_library.h"
+#include "photo/ui/media_list_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -21,6 +29,28 @@
 #include "webmap/ui/google_map_pane.h"
 
 namespace {
+
+constexpr int kReadDeviceLogId = 32995;
+constexpr int kReadDeviceLogButtonId = 32998;
+constexpr int kClearDeviceLogId = 32996;
+constexpr uint32_t kClearQuestionText = 557;
+
+// The logger's menu items and tool-bar button, with the logger commands' dialogs over the
+// window.
+void AddLoggerCommands(CMainFrame& frame) {
+    static std::unique_ptr<GpsCmdUiQt> ui;
+    ui = std::make_unique<GpsCmdUiQt>(&frame);
+    SetGpsCmdUi(ui.get());
+    const auto read = [] { gpsCmdObj_C::Instance()->ReadLog(); };
+    frame.SetCommandHandler(kReadDeviceLogId, read);
+    frame.SetCommandHandler(kReadDeviceLogButtonId, read);
+    frame.SetCommandHandler(kClearDeviceLogId, [&frame] {
+        if (Prompts().Message(&frame, LocalizedText(kClearQuestionText),
+                              kXmbOkCancel | kXmbIconQuestion) == kXmbIdOk) {
+            gpsCmdObj_C::Instance()->ClearLog();
+        }
+    });
+}
 
 // The core's questions, failures and notices as message boxes of the shell.
 int ShowCoreMessage(const std::u16string& text, int style) {
@@ -35,18 +65,22 @@ int ShowCoreMessage(const std::u16string& text, int style) {
 struct TrackerPlatform::Layers {
     platform::QtTimeZones zones;
     platform::LibsecretStore secrets;
+    // Started on the first photo whose metadata the program cannot read or write itself.
+    ExifToolProcess exifTool;
 };
 
 TrackerPlatform::TrackerPlatform() : m_layers(std::make_unique<Layers>()) {
     platform::SetTimeZoneSource(&m_layers->zones);
     platform::SetSecretStore(&m_layers->secrets);
     platform::InstallQtImageKit();
+    SetExifTool(&m_layers->exifTool);
     InstallSecretNotice();
     PrjSetMessageCallback(ShowCoreMessage);
 }
 
 TrackerPlatform::~TrackerPlatform() {
     PrjSetMessageCallback(nullptr);
+    SetExifTool(nullptr);
     platform::SetSecretStore(nullptr);
     platform::SetTimeZoneSource(nullptr);
 }
@@ -54,20 +88,23 @@ TrackerPlatform::~TrackerPlatform() {
 TrackerParts ProgramParts() {
     // Until the program has a sport database, every track is an activity of its own.
     static SportLogStandIn sportLog(true);
-    static PhotoLibraryStandIn photoLibrary;
+    static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
+    static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
     TrackerParts parts;
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
         []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return gpsCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
-    // The photo library hands itself to the map once it exists; until then the map has no photos.
     parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
                                              QWidget* parent) -> FramePane_A* {
-        return CGoogleMapPane::Create(container, parent, nullptr);
+        return CGoogleMapPane::Create(container, parent, &paneLibrary);
     };
+    parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
+    parts.frameSetups.push_back(AddLoggerCommands);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;

@@ -9,9 +9,9 @@
 // The command objects, panes, sport log and photo library of this program.
 TrackerParts ProgramParts();
 
-// The platform layers (time zones, secrets, images) and the message boxes of the core, for the
-// life of the object: what the tracker's windows need around them, in the program and in tests
-// that run its windows in their own process. Made after the window system's application.
+// The platform layers (time zones, secrets, images, the metadata tool) and the message boxes of the
+// core, for the life of the object: what the tracker's windows need around them, in the program and
+// in tests that run its windows in their own process. Made after the window system's application.
 class TrackerPlatform {
   public:
     TrackerPlatform();

@@ -17,10 +17,12 @@
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/records/kind_pool.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/records/store_owner.h"
 #include "store/values/china_grid.h"
+#include "store/values/split_distances.h"
 #include "store/values/zoom_levels.h"
 
 namespace {
@@ -32,17 +34,28 @@ wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
 }
 
 // The waypoints of the line from its first along the chain up to its last (or to where the
-// chain ends).
+// chain ends). The chain is walked twice, once to count it: a long track's vector is then
+// allocated once at its size instead of growing through copies, and the walk itself, through
+// the kind's pool, is much cheaper than that memory.
 std::vector<wivWayPoint_C*> Chain(const wivLine_C* line) {
     std::vector<wivWayPoint_C*> chain;
     wivStore* store = wivObj_GetStore(line);
-    wivWayPoint_C* wp = store ? FindWP(store, line->f1stWPID) : nullptr;
-    uint32_t limit = wp ? wivWayPoint_ChainLimit(wp) : 0;
-    while (wp && limit-- > 0) {
-        chain.push_back(wp);
-        if (wp->m_id == line->fLstWPID) break;
-        wp = wivWayPoint_GetNext(wp, kLevelNone);
-    }
+    wivWayPoint_C* first = store ? FindWP(store, line->f1stWPID) : nullptr;
+    const wivKindPool_C* pool = first ? store->GetPool(kKindWP) : nullptr;
+    if (!pool) return chain;
+    auto walk = [&](auto&& visit) {
+        uint32_t limit = wivWayPoint_ChainLimit(first);
+        for (auto* wp = first; wp && limit-- > 0;) {
+            visit(wp);
+            if (wp->m_id == line->fLstWPID) break;
+            wp = static_cast<wivWayPoint_C*>(pool->Find(wp->fNextID));
+            if (wp && wp->m_deleted) wp = nullptr;
+        }
+    };
+    size_t count = 0;
+    walk([&count](wivWayPoint_C*) { ++count; });
+    chain.reserve(count);
+    walk([&chain](wivWayPoint_C* wp) { chain.push_back(wp); });
     return chain;
 }
 
@@ -104,13 +117,15 @@ void LevelsFrom(wivLine_C* line, const std::vector<wivWayPoint_C*>& chain) {
     wivWayPoint_C* a = chain.front();
     wivWayPoint_C* b = chain.back();
     const size_t n = chain.size();
-    std::vector<double> lon(n), lat(n), dist(n, 0.0);
-    for (size_t i = 0; i < n; ++i) {
-        lon[i] = chain[i]->fLongitude;
-        lat[i] = chain[i]->fLatitude;
-    }
-    wivLevel_SplitDistances(lon.data(), lat.data(), n, dist.data());
-    for (size_t i = 1; i + 1 < n; ++i) chain[i]->m_level = dist[i];
+    // Straight from the records: copies of a long track's coordinates would cost more memory
+    // than the search takes time. The split distance goes where the level will be.
+    struct Records {
+        wivWayPoint_C* const* wp;
+        double X(size_t i) const { return wp[i]->fLongitude; }
+        double Y(size_t i) const { return wp[i]->fLatitude; }
+        double& Dist(size_t i) const { return wp[i]->m_level; }
+    };
+    wivLevel_SplitDistancesOf(Records{chain.data()}, n);
 
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;

@@ -14,6 +14,8 @@
 
 #include "app/cmd_registry.h"
 #include "app/main/tracker_program.h"
+#include "app/main_wnd_link.h"
+#include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
 #include "app/ui/area_map_wnd.h"
@@ -22,6 +24,7 @@
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/json_reader.h"
+#include "photo/ui/media_grid_list_wnd.h"
 #include "platform/utf16.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
@@ -502,6 +505,50 @@ TEST_F(ProjectDocumentTest, ExportTrackWritesWhatOutsideToolsReadBack) {
     EXPECT_EQ(prompts_.messages, std::vector<QString>{"Failed to export track(s)!"});
     EXPECT_EQ(prompts_.styles[0], kXmbOk | kXmbIconHand);
     EXPECT_FALSE(fs::exists(file));
+}
+
+// A photo and a video added to the open project through the photo command become its file
+// records, the video shows in the media pane, and both come back when the saved project file is
+// opened again.
+TEST_F(ProjectDocumentTest, AddedPhotosReachTheProjectAndTheMediaPane) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    const std::string photo = tmp_.File("shot.jpg");
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(photo), "JPG"));
+    const std::string clip = tmp_.File("clip.mp4");
+    ASSERT_TRUE(WriteBytes(clip, "not really a video"));
+    Start();
+    ASSERT_EQ(Commands().OpenProject(FromUtf8(trip))->status, kCmdSuccess);
+
+    const std::string args = "{\"fileNameList\": [\"" + photo + "\", \"" + clip + "\"]}";
+    ASSERT_TRUE(cmdRegistry_C::Instance().Execute(u"addPhotoFromFiles", *Json(args.c_str())));
+    EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdSuccess);
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
+    ASSERT_NE(library, nullptr);
+    EXPECT_TRUE(library->FindPhoto(FromUtf8(photo)));
+    EXPECT_EQ(library->GetMediaCount(), 1);
+
+    Frame().SelectPanelTab(kPanelMediaList);
+    auto* list = Frame().Pane(FramePaneKind::kMediaList)->Widget()->findChild<CMediaGridListWnd*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), "clip.mp4");
+
+    prompts_.savePaths = {QString::fromStdString(trip)};
+    Command(kSave);
+    std::string names;
+    EXPECT_EQ(RunTool({"sqlite3", Workspace() + "Trip/ulvouser.poi",
+                       "SELECT fName FROM FileD WHERE fZero=0 ORDER BY fName;"},
+                      &names),
+              0);
+    EXPECT_EQ(names, "clip.mp4\nshot.jpg\n");
+
+    ASSERT_EQ(Commands().NewProject(u"Other", false)->status, kCmdSuccess);
+    EXPECT_FALSE(library->FindPhoto(FromUtf8(photo)));
+    ASSERT_EQ(Commands().OpenProject(FromUtf8(trip))->status, kCmdSuccess);
+    EXPECT_TRUE(library->FindPhoto(FromUtf8(photo)));
+    EXPECT_EQ(library->GetMediaCount(), 1);
 }
 
 // Two map images inserted one after the other give two area-map windows; the track editor

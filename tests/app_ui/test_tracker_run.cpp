@@ -177,6 +177,10 @@ const std::vector<std::u16string> kStartUp = {
     u">>CMainFrame::DragAcceptFiles",
 };
 
+// The media pane, told of a project change on the program bus.
+const char16_t* const kMediaPaneNotified =
+    u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => CMediaListDlg";
+
 // The project manager's labels go to the trace as they are, without line ends.
 const std::vector<std::u16string> kNewProject = {
     u">>create a new project",
@@ -189,6 +193,7 @@ const std::vector<std::u16string> kNewProject = {
     u">>m_prjIconListHdl.UpdateListFromIconMgr()",
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
+    kMediaPaneNotified,
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView",
     u">>End CEventTrigger::ProjectChange",
     u">>end pDoc->NewProject",
@@ -254,7 +259,7 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     EXPECT_EQ(run.out, "title: Trip - Pellamoor Dravensor daze\n");
     EXPECT_EQ(Readable(TraceOf(kHost)),
               Trace(kStartUp +
-                    std::vector<std::u16string>{u">>import ulvom file",
+                    std::vector<std::u16string>{u">>import ulvom file", kMediaPaneNotified,
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
                                                 u"DestinationFileImport => CGoogleMapView"} +
                     kClosedByUser));

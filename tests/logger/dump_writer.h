@@ -222,4 +222,21 @@ class DumpWriter {
     std::string m_data;
 };
 
+// A family-3 log of `count` fixes five seconds apart from the time in the first sector of a
+// flash whose second sector is erased.
+inline std::string FiveSecondFlash(uint32_t start, int count) {
+    DumpWriter w(3);
+    w.Sector(kFullFormat);
+    for (int i = 0; i < count; ++i) {
+        Fix f;
+        f.time = start + uint32_t(i) * 5;
+        f.lat = 47.25 + i * 0.001;
+        f.lon = 8.5;
+        f.height = 412;
+        f.speed = 36;
+        w.Record(f);
+    }
+    return w.PadTo(0x20000).Data();
+}
+
 }  // namespace dumptest

@@ -28,21 +28,8 @@ constexpr uint32_t k2010 = 1278231330;  // 2010-07-04 08:15:30 UTC
 constexpr int kFixes = 10;
 constexpr size_t kChunk = 0x8000;
 
-// A log of ten fixes five seconds apart in the first sector of a flash whose second sector is
-// erased.
 std::string Flash() {
-    dumptest::DumpWriter w(3);
-    w.Sector(dumptest::kFullFormat);
-    for (int i = 0; i < kFixes; ++i) {
-        dumptest::Fix f;
-        f.time = k2010 + uint32_t(i) * 5;
-        f.lat = 47.25 + i * 0.001;
-        f.lon = 8.5;
-        f.height = 412;
-        f.speed = 36;
-        w.Record(f);
-    }
-    return w.PadTo(0x20000).Data();
+    return dumptest::FiveSecondFlash(k2010, kFixes);
 }
 
 std::vector<std::string> BinFiles(const std::string& folder) {

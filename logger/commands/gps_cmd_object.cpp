@@ -1,0 +1,379 @@
+#include "logger/commands/gps_cmd_object.h"
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/localized_strings.h"
+#include "app/main_wnd_link.h"
+#include "app/options_store.h"
+#include "app/photo_library_link.h"
+#include "app/sport_log_link.h"
+#include "base/x_message_box_params.h"
+#include "logger/commands/gps_cmd_ui.h"
+#include "logger/log_point.h"
+#include "logger/log_record.h"
+#include "logger/logger_device_info.h"
+#include "logger/logger_session.h"
+#include "logger/points_to_project.h"
+#include "platform/utf16.h"
+#include "store/objects/line.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_lookups.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+constexpr uint32_t kConnectingText = 125;
+constexpr uint32_t kClearingText = 141;
+constexpr uint32_t kCancelText = 61196;
+constexpr uint32_t kMemoryEmptyText = 269;
+constexpr uint32_t kReadDoneText = 570;
+constexpr uint32_t kClearedText = 751;
+
+// Result codes of the session that the commands act on.
+constexpr int kNoPort = 1;
+constexpr int kNoData = 13;
+constexpr int kNoLogger = 14;
+constexpr int kNotOffered = 18;
+
+constexpr int32_t kRetryPauseMs = 3000;
+// The sport log reads the tracks once the map has drawn them.
+constexpr int32_t kSportLogPauseMs = 3000;
+constexpr int32_t kFullMemoryPercent = 80;
+
+struct CodeText {
+    int code;
+    uint32_t textId;
+};
+
+constexpr CodeText kProgressTexts[] = {
+    {101, 223}, {102, 224}, {103, 225}, {104, 226}, {105, 227}, {106, 228}, {107, 229},
+    {108, 230}, {109, 231}, {111, 284}, {112, 277}, {113, 288}, {114, 310},
+};
+
+constexpr CodeText kErrorTexts[] = {
+    {1, 119},  {2, 120},  {3, 122},  {10, 123}, {11, 124},
+    {13, 136}, {14, 257}, {15, 286}, {16, 287}, {17, 309},
+};
+
+uint32_t TextIdOf(const CodeText* begin, const CodeText* end, int code) {
+    for (const CodeText* row = begin; row != end; ++row) {
+        if (row->code == code) return row->textId;
+    }
+    return 0;
+}
+
+std::u16string Text(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return text;
+}
+
+int32_t Show(const std::u16string& text, uint32_t style) {
+    GpsCmdUi_A* ui = GetGpsCmdUi();
+    return ui ? ui->ShowMessage(text, style) : 0;
+}
+
+void Pause(int32_t ms) {
+    if (GpsCmdUi_A* ui = GetGpsCmdUi()) ui->Pause(ms);
+}
+
+bool ConvertProgress(int32_t position, void* progress, int32_t code, int32_t extra) {
+    return GpsProgressCallback(position, progress, code, extra, 0);
+}
+
+void Record(cmdResult_S& result, const char16_t* name) {
+    result.Clear();
+    cmdRegistry_C::Instance().LogCommand(name, quvoJsonValue_C());
+}
+
+// Done, or declined by the user: the registry hears of it.
+cmdResult_S* Succeed(cmdResult_S& result) {
+    result.Finish(true);
+    cmdRegistry_C::Instance().SetResult(result.status, result.value);
+    return &result;
+}
+
+// The registry keeps the last result it had.
+cmdResult_S* Fail(cmdResult_S& result, int code) {
+    ShowGpsError(code);
+    result.Finish(false);
+    return &result;
+}
+
+// The port the logger answered on (after a scan, the one found) becomes the one to use.
+void StorePort(LoggerSession& session) {
+    int port = 0;
+    int baud = 0;
+    if (!session.GetPortAndBaud(port, baud, false) || port < 1) return;
+    Opt_SetGPSComPort(port);
+    Opt_SetGPSBaudRate(baud);
+}
+
+std::u16string FileTitle(const std::u16string& path) {
+    return platform::FromUtf8(std::filesystem::path(platform::ToUtf8(path)).stem().string());
+}
+
+std::u16string FileList(const std::u16string& heading, const std::vector<std::u16string>& files) {
+    std::u16string text = heading;
+    for (const std::u16string& file : files) text += u"\n" + file;
+    return text;
+}
+
+// The tracks of the ticked entries of the logger's track index; a failed download is tried once
+// more on a new link.
+int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
+                    std::vector<TrackIndexEntry>& entries, wivObjList& lines) {
+    progress.Start();
+    LogPointBuf_C points(false);
+    const int count = static_cast<int>(entries.size());
+    int code = session.DownloadSelectedTracks(count, entries.data(), points);
+    if (code != 0 && code != kNoData) {
+        session.Disconnect();
+        Pause(kRetryPauseMs);
+        points.Clear();
+        code = session.DownloadSelectedTracks(count, entries.data(), points);
+    }
+    session.Disconnect();
+    if (code != 0) return code;
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
+    if (!routeType) return 0;
+    return LoggerPointsToProjectDefault(db, routeType, points, lines, ConvertProgress, &progress,
+                                        false);
+}
+
+// The ticked fixes of the logger's memory. declined tells that the user closed the dialog.
+int ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDeviceInfo& info,
+               wivObjList& lines, bool& declined) {
+    CProjectMgr& projects = CProjectMgr::g_PrjMgr();
+    wivProjectDB* db = projects.GetActiveDB();
+    wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
+    if (!routeType) return kNotOffered;
+    progress.Start();
+    LogRecordBuf_C records;
+    int family = 0;
+    const std::u16string folder = projects.GetActiveProjectPath();
+    int code = session.DownloadToFile(records, &info, family, folder.c_str());
+    if (code != 0) return code;
+    progress.Close();
+    const std::string userName = info.userName.GetBuffer();
+    if (records.GetCount() == 0) return kNoData;
+    const int32_t splitMinutes = Opt_GetSeparateTrackMinute();
+    GpsCmdUi_A* ui = GetGpsCmdUi();
+    if (!ui || !ui->ChooseDumpRecords(records, family, userName, splitMinutes)) {
+        declined = true;
+        return 0;
+    }
+    return session.RecordsToProject(db, routeType, records, userName.c_str(), lines, splitMinutes,
+                                    family);
+}
+
+// The GPX files the user ticked, each file's tracks named by its title. A file that cannot be
+// read is skipped and named afterwards; nothing read at all is a failure.
+bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
+               wivObjList& lines) {
+    GpsProgress progress(kConnectingText);
+    progress.Start();
+    std::vector<std::u16string> unread;
+    const size_t n = files.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (!GpsProgressCallback(static_cast<int>(i * 100 / n), &progress, kProgressCreatingLine,
+                                 static_cast<int64_t>(i + 1), 0)) {
+            unread.assign(files.begin() + static_cast<long>(i), files.end());
+            break;
+        }
+        wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+        wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
+        wivType_C* poiType = db ? FindOrCreatePlaceMarkType() : nullptr;
+        wivFieldDef_C* description =
+            poiType ? FindValDefByKindAndName(poiType, u"Description", kKindPOI, true) : nullptr;
+        wivFieldDef_C* typeField =
+            poiType ? FindValDefByKindAndName(poiType, u"PlacemarkTypeField", kKindPOI, true)
+                    : nullptr;
+        wivObjList made;
+        wivObjList pois;
+        int activity = 0;
+        if (!routeType || !poiType ||
+            session.ImportGpx(files[i].c_str(), db, routeType, poiType, description, typeField,
+                              made, pois, activity, false) != 0) {
+            unread.push_back(files[i]);
+            continue;
+        }
+        const std::u16string title = FileTitle(files[i]);
+        while (wivObject_C* line = made.RemoveHead()) {
+            wivLine_SetName(static_cast<wivLine_C*>(line), title.c_str());
+            lines.AddTail(line);
+        }
+    }
+    progress.Close();
+    if (!unread.empty()) {
+        Show(FileList(u"These files could not be read:", unread), kXmbOk | kXmbIconExclamation);
+    }
+    return unread.size() < n;
+}
+
+const char16_t kReadLogName[] = u"gpsReadLog";
+const char16_t kClearLogName[] = u"gpsClearLog";
+
+cmdResult_S* ReadLogEntry(const quvoJsonValue_C&) {
+    return gpsCmdObj_C::Instance()->ReadLog();
+}
+
+cmdResult_S* ClearLogEntry(const quvoJsonValue_C&) {
+    return gpsCmdObj_C::Instance()->ClearLog();
+}
+
+const cmdTableRow_S g_gpsCmdTable[] = {
+    {kReadLogName, ReadLogEntry},
+    {kClearLogName, ClearLogEntry},
+};
+
+bool g_registered = false;
+
+}  // namespace
+
+void GpsProgress::Start() {
+    if (!m_dialog) m_dialog = std::make_unique<cmdProgress_C>(Text(m_textId), Text(kCancelText));
+}
+
+void GpsProgress::Close() {
+    m_dialog.reset();
+}
+
+bool GpsProgress::Report(int position, const std::u16string& text) {
+    return !m_dialog || cmdProgress_C::Report(position, text, m_dialog.get());
+}
+
+std::u16string GpsProgressText(int code, int64_t value1, int64_t value2) {
+    const uint32_t id = TextIdOf(std::begin(kProgressTexts), std::end(kProgressTexts), code);
+    if (id == 0) return {};
+    const std::u16string format = Text(id);
+    std::u16string text;
+    const int64_t values[] = {value1, value2};
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u'd' && next < 2) {
+            text += platform::FromUtf8(std::to_string(values[next++]));
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return text;
+}
+
+bool GpsProgressCallback(int position, void* progress, int code, int64_t value1, int64_t value2) {
+    if (TextIdOf(std::begin(kProgressTexts), std::end(kProgressTexts), code) == 0) return false;
+    return static_cast<GpsProgress*>(progress)->Report(position,
+                                                       GpsProgressText(code, value1, value2));
+}
+
+void ShowGpsError(int32_t code) {
+    const uint32_t id = TextIdOf(std::begin(kErrorTexts), std::end(kErrorTexts), code);
+    if (id == 0) return;
+    Show(Text(id), kXmbOk | (code == kNoData ? kXmbIconExclamation : kXmbIconHand));
+}
+
+gpsCmdObj_C* gpsCmdObj_C::Instance() {
+    static gpsCmdObj_C object;
+    return &object;
+}
+
+void gpsCmdObj_C::RegisterCmdTable() {
+    RegisterOnce(g_registered, static_cast<int>(std::size(g_gpsCmdTable)), g_gpsCmdTable);
+}
+
+cmdResult_S* gpsCmdObj_C::ReadLog() {
+    static cmdResult_S result;
+    Record(result, kReadLogName);
+    CWaitCursor wait;
+    GpsCmdUi_A* ui = GetGpsCmdUi();
+    GpsProgress progress(kConnectingText);
+    LoggerSession session;
+    session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
+    LoggerDeviceInfo info;
+    wivObjList lines;
+
+    int count = 0;
+    TrackIndexEntry* index = nullptr;
+    int code = session.ReadTrackIndex(count, index);
+    if (code == 0) {
+        std::vector<TrackIndexEntry> entries(index, index + count);
+        if (!ui || !ui->ChooseIndexTracks(entries)) return Succeed(result);
+        code = ReadIndexTracks(session, progress, entries, lines);
+    } else if (code != kNoData) {
+        bool declined = false;
+        code = ReadMemory(session, progress, info, lines, declined);
+        if (declined) return Succeed(result);
+    }
+    if (code == kNoPort || code == kNoLogger) {
+        progress.Close();
+        std::vector<std::u16string> files;
+        if (!ui || !ui->ChooseLogFiles(false, files) || files.empty()) return Succeed(result);
+        // What could not be read is named already; nothing read at all is no success.
+        if (!ReadFiles(session, files, lines)) return Fail(result, 0);
+        code = 0;
+    }
+    progress.Close();
+    if (code != 0) return Fail(result, code);
+    StorePort(session);
+
+    std::vector<wivLine_C*> selected;
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        selected.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
+    }
+    if (PhotoLibraryLink_A* photos = GetPhotoLibraryLink()) photos->AutoBind();
+    if (info.memoryUsedPercent > kFullMemoryPercent && ui &&
+        ui->AskClearFullMemory(info.memoryUsedPercent)) {
+        ClearLog();
+    }
+    if (MainWndLink_A* wnd = GetMainWndIfCreated()) wnd->SelectPanelTab(kPanelTrackList);
+    Show(Text(kReadDoneText), kXmbOk | kXmbIconAsterisk);
+    int32_t payload = 0;
+    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLogChange, &payload);
+    Pause(kSportLogPauseMs);
+    if (SportLogLink_A* sportLog = GetSportLogLink()) sportLog->AddActivitiesFromTracks(selected);
+    return Succeed(result);
+}
+
+cmdResult_S* gpsCmdObj_C::ClearLog() {
+    static cmdResult_S result;
+    Record(result, kClearLogName);
+    CWaitCursor wait;
+    GpsProgress progress(kClearingText);
+    LoggerSession session;
+    session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
+    progress.Start();
+    const int code = session.ClearLog();
+    progress.Close();
+    if (code == 0) {
+        Show(Text(kMemoryEmptyText), kXmbOk | kXmbIconAsterisk);
+        StorePort(session);
+        return Succeed(result);
+    }
+    // A logger that answered but did not erase keeps its log: its files are not the user's
+    // to lose for that.
+    if (code != kNoPort && code != kNoLogger) return Fail(result, code);
+
+    // Without a logger, the log is the GPX files it left on a removable drive.
+    GpsCmdUi_A* ui = GetGpsCmdUi();
+    std::vector<std::u16string> files;
+    if (!ui || !ui->ChooseLogFiles(true, files) || files.empty()) return Succeed(result);
+    std::vector<std::u16string> kept;
+    for (const std::u16string& file : files) {
+        std::error_code error;
+        std::filesystem::remove(platform::ToUtf8(file), error);
+        if (error) kept.push_back(file);
+    }
+    if (!kept.empty()) {
+        Show(FileList(u"These files could not be deleted:", kept), kXmbOk | kXmbIconHand);
+        return Fail(result, 0);
+    }
+    Show(Text(kClearedText), kXmbOk);
+    return Succeed(result);
+}

@@ -1,0 +1,64 @@
+// The logger's named commands: reading the device log into tracks of the active project (from
+// the logger's track index, its log memory, or the GPX files a logger left on a removable
+// drive) and clearing it. Each call builds its own logger session, buffers and progress and
+// frees them before it returns; all of it runs on the UI thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/cmd_listener_key.h"
+#include "app/cmd_object.h"
+#include "app/cmd_result.h"
+#include "app/progress_runner.h"
+
+class gpsCmdObj_C : public cmdObj_V {
+  public:
+    // The process's object, made on the first call and destroyed at exit.
+    static gpsCmdObj_C* Instance();
+
+    void RegisterCmdTable() override;
+
+    // Reads the device log into new tracks of the active project. Status 1 when done or when
+    // the user declined a dialog, 2 on failure (with its message shown).
+    cmdResult_S* ReadLog();
+    // Erases the device log. When no logger answers it offers to delete the GPX files of the
+    // removable drives instead; when a logger answered but the erase failed it reports that.
+    cmdResult_S* ClearLog();
+
+    int32_t ListenerKey() const { return m_listener.Get(); }
+
+  private:
+    gpsCmdObj_C() = default;
+
+    cmdListenerKey_C m_listener;
+};
+
+// The progress dialog of one stretch of a command: made with its text when the work starts,
+// closed (out of sight) when a dialog or message takes over. Reports before the start and
+// after the close go nowhere.
+class GpsProgress {
+  public:
+    explicit GpsProgress(uint32_t textId) : m_textId(textId) {}
+    void Start();
+    void Close();
+    // False once Cancel was pressed.
+    bool Report(int position, const std::u16string& text);
+
+  private:
+    uint32_t m_textId;
+    std::unique_ptr<cmdProgress_C> m_dialog;
+};
+
+// The message of a logger result code in a message box; codes without one (0 done, 12
+// cancelled, 18 not offered by the model, any other) show nothing.
+void ShowGpsError(int32_t code);
+
+// The progress callback handed to every logger session of the commands: the text of the code
+// with its values as line 2 of the GpsProgress given as user data, the position on the bar. False
+// (stop) once Cancel was pressed, or for a code without a text.
+bool GpsProgressCallback(int position, void* progress, int code, int64_t value1, int64_t value2);
+
+// The text of a progress code with its values put in; empty for a code without one.
+std::u16string GpsProgressText(int code, int64_t value1, int64_t value2);

@@ -1,0 +1,72 @@
+#include "logger/ui/check_list_grid.h"
+
+#include <QHeaderView>
+
+#include "app/ui/localized_text.h"
+#include "store/values/unit_formatter.h"
+
+namespace {
+
+constexpr uint32_t kFileNameText = 552;
+constexpr uint32_t kDistanceText = 381;
+constexpr int kCheckColumn = 0;
+constexpr int kNameColumn = 1;
+constexpr int kDistanceColumn = 2;
+
+}  // namespace
+
+CCheckListGridWnd::CCheckListGridWnd(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("1372"));
+    setColumnCount(3);
+    setRootIsDecorated(false);
+    setHeaderLabels({QString(), LocalizedText(kFileNameText), LocalizedText(kDistanceText)});
+    header()->resizeSection(kCheckColumn, 22);
+    header()->resizeSection(kNameColumn, 400);
+    header()->resizeSection(kDistanceColumn, 100);
+    header()->setSectionsClickable(true);
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == kCheckColumn) SetAllChecked(!m_headerChecked);
+    });
+    UpdateHeader();
+}
+
+void CCheckListGridWnd::ClearRows() {
+    clear();
+    m_headerChecked = true;
+    UpdateHeader();
+}
+
+void CCheckListGridWnd::AddRow(const QString& name, const QString& distance, bool ticked) {
+    auto* item = new QTreeWidgetItem(this);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(kCheckColumn, ticked ? Qt::Checked : Qt::Unchecked);
+    item->setText(kNameColumn, name);
+    item->setText(kDistanceColumn, distance);
+}
+
+std::vector<int> CCheckListGridWnd::CheckedRows() const {
+    std::vector<int> rows;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        if (topLevelItem(i)->checkState(kCheckColumn) == Qt::Checked) rows.push_back(i);
+    }
+    return rows;
+}
+
+void CCheckListGridWnd::SetAllChecked(bool ticked) {
+    m_headerChecked = ticked;
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        topLevelItem(i)->setCheckState(kCheckColumn, ticked ? Qt::Checked : Qt::Unchecked);
+    UpdateHeader();
+}
+
+void CCheckListGridWnd::UpdateHeader() {
+    headerItem()->setCheckState(kCheckColumn, m_headerChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+QString DistanceText(double km) {
+    if (!(km > 0)) return {};
+    std::u16string value;
+    std::u16string unit;
+    GetUnitFormatter().FormatDistance(km, value, unit, true);
+    return QString::fromStdU16String(value + unit);
+}

@@ -1,0 +1,31 @@
+// The list of the read-log dialogs: a check column whose header ticks or unticks every row, the
+// name and the distance of each row.
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+#include <vector>
+
+class CCheckListGridWnd : public QTreeWidget {
+    Q_OBJECT
+
+  public:
+    explicit CCheckListGridWnd(QWidget* parent);
+
+    // Empties the list; the header is ticked again.
+    void ClearRows();
+    void AddRow(const QString& name, const QString& distance, bool ticked);
+    // The ticked rows, in row order.
+    std::vector<int> CheckedRows() const;
+    // Ticks or unticks every row, as a click on the header's check box does.
+    void SetAllChecked(bool ticked);
+    bool HeaderChecked() const { return m_headerChecked; }
+
+  private:
+    void UpdateHeader();
+
+    bool m_headerChecked = true;
+};
+
+// The distance column's text of a distance in km: value and unit, empty when not above 0.
+QString DistanceText(double km);

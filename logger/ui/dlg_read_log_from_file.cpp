@@ -1,0 +1,90 @@
+#include "logger/ui/dlg_read_log_from_file.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "logger/log_drive_files.h"
+#include "logger/ui/check_list_grid.h"
+#include "platform/removable_drives.h"
+
+namespace {
+
+constexpr uint32_t kCaptionText = 550;
+constexpr uint32_t kDirText = 551;
+constexpr uint32_t kTooManyText = 556;
+constexpr uint32_t kSelectFolderText = 418;
+constexpr uint32_t kOkText = 61195;
+constexpr uint32_t kCancelText = 61196;
+// Rows ticked from the start when reading.
+constexpr size_t kTickedRows = 5;
+// More ticked files than this make reading slow enough to ask first.
+constexpr size_t kManyFiles = 20;
+
+}  // namespace
+
+CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent)
+    : QDialog(parent),
+      m_mode(mode),
+      m_folder(new QLabel(this)),
+      m_grid(new CCheckListGridWnd(this)) {
+    setWindowTitle(caption.isEmpty() ? LocalizedText(kCaptionText) : caption);
+    setSizeGripEnabled(true);
+    m_folder->setObjectName(QStringLiteral("1371"));
+    auto* dir = new QPushButton(LocalizedText(kDirText), this);
+    dir->setObjectName(QStringLiteral("1273"));
+    connect(dir, &QPushButton::clicked, this, &CDlgReadLogFromFile::OnDir);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(LocalizedText(kOkText), QDialogButtonBox::AcceptRole)
+        ->setObjectName(QStringLiteral("1"));
+    buttons->addButton(LocalizedText(kCancelText), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgReadLogFromFile::OnOk);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_folder, 1);
+    top->addWidget(dir);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(buttons);
+
+    const LogDriveFiles found = FindLogDriveFiles(platform::RemovableDrives());
+    SetFiles(QString::fromStdU16String(found.folder), found.paths);
+}
+
+void CDlgReadLogFromFile::SetFiles(const QString& folder,
+                                   const std::vector<std::u16string>& paths) {
+    m_folder->setText(folder);
+    m_paths = paths;
+    m_grid->ClearRows();
+    for (size_t i = 0; i < m_paths.size(); ++i) {
+        m_grid->AddRow(QString::fromStdU16String(m_paths[i]), QString(),
+                       m_mode == kClear || i < kTickedRows);
+    }
+}
+
+void CDlgReadLogFromFile::OnDir() {
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, LocalizedText(kSelectFolderText));
+    if (folder.isEmpty()) return;
+    SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
+}
+
+void CDlgReadLogFromFile::OnOk() {
+    std::vector<std::u16string> checked;
+    for (int row : m_grid->CheckedRows()) checked.push_back(m_paths[static_cast<size_t>(row)]);
+    if (m_mode == kRead && checked.size() > kManyFiles &&
+        Prompts().Message(this, LocalizedText(kTooManyText), kXmbYesNo | kXmbIconQuestion) !=
+            kXmbIdYes) {
+        return;
+    }
+    m_checked = std::move(checked);
+    accept();
+}

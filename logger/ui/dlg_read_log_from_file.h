@@ -1,0 +1,37 @@
+// The GPX logs found in the "track" folders of the removable drives, newest first, to tick for
+// reading or, in clear mode, for deleting. "Dir" lists the logs of another folder instead.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <string>
+#include <vector>
+
+class CCheckListGridWnd;
+class QLabel;
+
+class CDlgReadLogFromFile : public QDialog {
+    Q_OBJECT
+
+  public:
+    enum Mode { kRead = 0, kClear = 1 };
+
+    // In clear mode every file starts ticked and the caption is the caller's.
+    CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent);
+
+    // Replaces the listed files; in read mode the first five start ticked.
+    void SetFiles(const QString& folder, const std::vector<std::u16string>& paths);
+    // The ticked files after OK, in row order.
+    const std::vector<std::u16string>& CheckedFiles() const { return m_checked; }
+    CCheckListGridWnd* Grid() const { return m_grid; }
+
+  private:
+    void OnDir();
+    void OnOk();
+
+    Mode m_mode;
+    QLabel* m_folder;
+    CCheckListGridWnd* m_grid;
+    std::vector<std::u16string> m_paths;
+    std::vector<std::u16string> m_checked;
+};

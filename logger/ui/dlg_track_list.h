@@ -1,0 +1,25 @@
+// The tracks of a logger's track index to tick for reading; every track starts ticked.
+#pragma once
+
+#include <QDialog>
+#include <vector>
+
+#include "logger/track_index_entry.h"
+
+class CCheckListGridWnd;
+
+class CDlgTrackList : public QDialog {
+    Q_OBJECT
+
+  public:
+    // The entries stay the caller's; OK sets the selected flag of each ticked one.
+    CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* parent);
+
+    CCheckListGridWnd* Grid() const { return m_grid; }
+
+  private:
+    void OnOk();
+
+    std::vector<TrackIndexEntry>& m_entries;
+    CCheckListGridWnd* m_grid;
+};

@@ -1,0 +1,52 @@
+#include "logger/ui/gps_cmd_ui_qt.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "logger/ui/dlg_read_log_from_file.h"
+#include "logger/ui/dlg_track_list.h"
+
+namespace {
+
+constexpr uint32_t kFullMemoryText = 367;
+constexpr uint32_t kClearLogCaption = 230;
+
+}  // namespace
+
+bool GpsCmdUiQt::ChooseIndexTracks(std::vector<TrackIndexEntry>& entries) {
+    CDlgTrackList dialog(entries, m_owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C&, int32_t, const std::string&, int32_t) {
+    // Until the dump's track list exists every fix of the dump is read.
+    return true;
+}
+
+bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, std::vector<std::u16string>& files) {
+    CDlgReadLogFromFile dialog(clearMode ? CDlgReadLogFromFile::kClear : CDlgReadLogFromFile::kRead,
+                               clearMode ? LocalizedText(kClearLogCaption) : QString(), m_owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    files = dialog.CheckedFiles();
+    return true;
+}
+
+int32_t GpsCmdUiQt::ShowMessage(const std::u16string& text, uint32_t style) {
+    return Prompts().Message(m_owner, QString::fromStdU16String(text), style);
+}
+
+bool GpsCmdUiQt::AskClearFullMemory(int32_t percent) {
+    QString text = LocalizedText(kFullMemoryText);
+    text.replace(QStringLiteral("%d"), QString::number(percent));
+    text.replace(QStringLiteral("%s"), QStringLiteral("%"));
+    return Prompts().Message(m_owner, text, kXmbOkCancel | kXmbIconAsterisk) == kXmbIdOk;
+}
+
+void GpsCmdUiQt::Pause(int32_t ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}

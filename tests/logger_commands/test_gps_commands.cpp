@@ -1,0 +1,220 @@
+// Reading and clearing the device log through the named commands: a memory logger on a
+// pseudo-terminal into tracks of the project, the GPX files of a drive when no logger answers,
+// declined dialogs, and clearing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/localized_strings.h"
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "logger/commands/gps_cmd_object.h"
+#include "logger/commands/gps_cmd_ui.h"
+#include "logger/log_record.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_doc_listener.h"
+#include "store/projects/project_manager.h"
+#include "tests/fakes/fake_logger_process.h"
+#include "tests/logger/dump_writer.h"
+#include "tests/logger/gpx_test_util.h"
+#include "tests/logger/logger_test_util.h"
+#include "tests/store/store_test_util.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+constexpr uint32_t k2010 = 1278231330;  // 2010-07-04 08:15:30 UTC
+constexpr int kFixes = 10;
+
+std::string Flash() {
+    return dumptest::FiveSecondFlash(k2010, kFixes);
+}
+
+// The dialogs and boxes as a user would answer them.
+struct ScriptedUi : GpsCmdUi_A {
+    bool confirm = true;
+    std::vector<std::u16string> files;
+    std::vector<std::u16string> messages;
+    std::vector<bool> fileDialogs;  // clear mode of each file dialog shown
+    int dumpDialogs = 0;
+    int memoryPrompts = 0;
+
+    bool ChooseIndexTracks(std::vector<TrackIndexEntry>& entries) override {
+        for (TrackIndexEntry& entry : entries) entry.selected = 1;
+        return confirm;
+    }
+    bool ChooseDumpRecords(LogRecordBuf_C&, int32_t, const std::string&, int32_t) override {
+        ++dumpDialogs;
+        return confirm;
+    }
+    bool ChooseLogFiles(bool clearMode, std::vector<std::u16string>& ticked) override {
+        fileDialogs.push_back(clearMode);
+        ticked = files;
+        return confirm;
+    }
+    int32_t ShowMessage(const std::u16string& text, uint32_t) override {
+        messages.push_back(text);
+        return 1;
+    }
+    bool AskClearFullMemory(int32_t) override {
+        ++memoryPrompts;
+        return false;
+    }
+    void Pause(int32_t) override {}
+};
+
+int32_t CountLogChange(int32_t, int32_t code, void*, void* self) {
+    if (code == kEvtLogChange) ++*static_cast<int*>(self);
+    return 0;
+}
+
+class GpsCommandsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directory(dir.File("program"));
+        mgr().InitWorkspace(storetest::U16(dir.File("program")));
+        ASSERT_EQ(mgr().SetWorkspacePath(storetest::U16(dir.File("ws"))), 0);
+        mgr().SetDocument(&document);
+        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources");
+        ReloadStringTables();
+        std::u16string name = u"Trip";
+        int32_t result = -1;
+        ASSERT_NE(mgr().CreateNewProject(name, result, false), nullptr);
+        Opt_SetGPSAutoScan(false);
+        Opt_SetGPSComPort(loggertest::kFakePort);
+        SetGpsCmdUi(&ui);
+        listener = CEventTrigger::Instance().Register(CountLogChange, &logChanges);
+    }
+    void TearDown() override {
+        CEventTrigger::Instance().Unregister(listener);
+        SetGpsCmdUi(nullptr);
+        mgr().CloseActiveProject();
+        mgr().SetDocument(nullptr);
+        SetProgramResourceFolder("");
+        ReloadStringTables();
+    }
+    static CProjectMgr& mgr() { return CProjectMgr::g_PrjMgr(); }
+
+    std::string TrackNames() {
+        EXPECT_EQ(mgr().SaveActiveProject(), 0);
+        return storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"),
+                                      "SELECT fName FROM Line WHERE fZero = 0 "
+                                      "ORDER BY fID;");
+    }
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::string path = dir.File(name);
+        testsupport::WriteBytes(path, bytes);
+        return path;
+    }
+    std::unique_ptr<FakeLoggerProcess> MemoryLogger(const std::vector<std::string>& more = {}) {
+        auto fake = std::make_unique<FakeLoggerProcess>(loggertest::Concat(
+            loggertest::Concat(
+                loggertest::FamilyIdentity(3),
+                {"--flash-image", WriteFile("flash", Flash()), "--flash-id", "C22016", "--firmware",
+                 "X", "--record-count", "10", "--memory-used", "300", "--user-name", "Ann"}),
+            more));
+        fake->MapToPort(loggertest::kFakePort);
+        return fake;
+    }
+    std::string Gpx(const std::string& name, const std::string& time) {
+        return WriteFile(name,
+                         gpxtest::Gpx("<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>" + time +
+                                      "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>" +
+                                      time.substr(0, 15) + "5:00Z</time></trkpt></trkseg></trk>"));
+    }
+
+    testsupport::TempFolder dir;
+    storetest::ModifiedDocument document;
+    ScriptedUi ui;
+    int logChanges = 0;
+    int32_t listener = 0;
+};
+
+const std::u16string kDone = u"Successfully read logged data.";
+
+TEST_F(GpsCommandsTest, MemoryLoggerBecomesTracksOfTheProject) {
+    const auto fake = MemoryLogger();
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+    EXPECT_EQ(result->status, kCmdSuccess);
+    EXPECT_EQ(ui.dumpDialogs, 1);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{kDone});
+    EXPECT_EQ(logChanges, 1);
+    EXPECT_EQ(TrackNames(), "Ann2010/07/04_08:15\n");
+    EXPECT_EQ(Opt_GetGPSComPort(), loggertest::kFakePort);
+}
+
+TEST_F(GpsCommandsTest, DeclinedDumpDialogAddsNothing) {
+    const auto fake = MemoryLogger();
+    ui.confirm = false;
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+    EXPECT_EQ(result->status, kCmdSuccess);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(logChanges, 0);
+    EXPECT_EQ(TrackNames(), "");
+}
+
+// Without a logger the GPX files ticked on the drive are read; one that is not GPX is named and
+// the others still make tracks named by their files.
+TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
+    const std::string bad = WriteFile("broken.gpx", "not a track");
+    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z")), storetest::U16(bad),
+                storetest::U16(Gpx("Evening.gpx", "2010-07-04T18:00:00Z"))};
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+    EXPECT_EQ(result->status, kCmdSuccess);
+    EXPECT_EQ(ui.fileDialogs, std::vector<bool>{false});
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].find(storetest::U16(bad)), std::u16string::npos);
+    EXPECT_EQ(ui.messages[1], kDone);
+    EXPECT_EQ(logChanges, 1);
+    EXPECT_EQ(TrackNames(), "Morning\nEvening\n");
+}
+
+TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {
+    ui.files = {storetest::U16(WriteFile("broken.gpx", "not a track"))};
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+    EXPECT_EQ(result->status, kCmdFailure);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(logChanges, 0);
+}
+
+TEST_F(GpsCommandsTest, LoggerThatClearsReportsTheEmptyMemory) {
+    const auto fake = MemoryLogger();
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ClearLog();
+    EXPECT_EQ(result->status, kCmdSuccess);
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Data log storage is empty now!"});
+}
+
+// A logger that answered but did not erase keeps its log, and the drive's files are not offered.
+TEST_F(GpsCommandsTest, FailedEraseIsReportedAndDeletesNothing) {
+    const auto fake = MemoryLogger({"--fault", "hangup:PKWD839"});
+    ui.files = {storetest::U16(Gpx("a.gpx", "2010-07-04T08:00:00Z"))};
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ClearLog();
+    EXPECT_EQ(result->status, kCmdFailure);
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(dir.File("a.gpx")));
+}
+
+// Without a logger the drive's files are offered instead, and only the ticked ones go.
+TEST_F(GpsCommandsTest, WithoutLoggerClearingDeletesTheTickedFiles) {
+    const std::string ticked = Gpx("a.gpx", "2010-07-04T08:00:00Z");
+    const std::string kept = Gpx("b.gpx", "2010-07-04T08:00:00Z");
+    ui.files = {storetest::U16(ticked)};
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ClearLog();
+    EXPECT_EQ(result->status, kCmdSuccess);
+    EXPECT_EQ(ui.fileDialogs, std::vector<bool>{true});
+    EXPECT_FALSE(std::filesystem::exists(ticked));
+    EXPECT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Successfully clear log"});
+}
+
+TEST_F(GpsCommandsTest, ProgressTextsTakeTheirValues) {
+    EXPECT_EQ(GpsProgressText(112, 4096, 65536),
+              u"Retrieve log data (4096 bytes read / total: 65536 bytes) ...");
+    EXPECT_EQ(GpsProgressText(999, 0, 0), u"");
+}
+
+}  // namespace

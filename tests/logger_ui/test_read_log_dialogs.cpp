@@ -1,0 +1,99 @@
+// The read-log dialogs: the drive's logs with the first five ticked, the question before reading
+// many files, every file ticked for clearing, and the ticked tracks of a track index.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/localized_strings.h"
+#include "app/program_resources.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "logger/ui/check_list_grid.h"
+#include "logger/ui/dlg_read_log_from_file.h"
+#include "logger/ui/dlg_track_list.h"
+#include "tests/app_ui/scripted_prompts.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+class ReadLogDialogsTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::QtApp();
+        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources");
+        ReloadStringTables();
+        SetPrompts(&prompts);
+        std::filesystem::create_directories(dir.File("drive/track"));
+        setenv("GTS_REMOVABLE_DRIVES", dir.File("drive").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("GTS_REMOVABLE_DRIVES");
+        SetPrompts(nullptr);
+        SetProgramResourceFolder("");
+        ReloadStringTables();
+    }
+    void Logs(int count) {
+        for (int i = 0; i < count; ++i)
+            testsupport::WriteBytes(dir.File("drive/track/" + std::to_string(i) + ".gpx"), "x");
+    }
+    static void PressOk(QDialog& dialog) { dialog.findChild<QPushButton*>("1")->click(); }
+
+    testsupport::TempFolder dir;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
+    Logs(6);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    EXPECT_EQ(dialog.Grid()->CheckedRows(), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(dialog.windowTitle(), "Read log from files");
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CheckedFiles().size(), 5u);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {
+    Logs(21);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.Grid()->SetAllChecked(true);
+    prompts.answers = {kXmbIdNo};
+    PressOk(dialog);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].startsWith("Reading too many files"));
+    EXPECT_EQ(dialog.Grid()->CheckedRows().size(), 21u);
+    prompts.answers = {kXmbIdYes};
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CheckedFiles().size(), 21u);
+}
+
+TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogAndNeverAsks) {
+    Logs(21);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kClear, "Clear log ... ", nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Clear log ... ");
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CheckedFiles().size(), 21u);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ReadLogDialogsTest, TrackListMarksTheTickedEntries) {
+    std::vector<TrackIndexEntry> entries(3);
+    uint8_t record[kTrackIndexRecordSize] = {};
+    for (TrackIndexEntry& entry : entries) entry.Set(record, "Ann");
+    CDlgTrackList dialog(entries, nullptr);
+    EXPECT_EQ(dialog.Grid()->CheckedRows(), (std::vector<int>{0, 1, 2}));
+    dialog.Grid()->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(entries[0].selected, 1);
+    EXPECT_EQ(entries[1].selected, 0);
+    EXPECT_EQ(entries[2].selected, 1);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Removable drives found from a made-up device tree and mount table: partitions of removable
+// disks count, fixed disks and pseudo file systems do not, escaped blanks are read back, and the
+// folders of the variable follow.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/removable_drives.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+TEST(RemovableDrives, MountedRemovableDevicesAndAddedFolders) {
+    testsupport::TempFolder dir;
+    const std::filesystem::path block = std::filesystem::path(dir.File("sys")) / "block";
+    std::filesystem::create_directories(block / "sdb" / "sdb1");
+    std::filesystem::create_directories(block / "sda" / "sda1");
+    std::filesystem::create_directories(block / "sdc");
+    testsupport::WriteBytes((block / "sdb" / "removable").string(), "1\n");
+    testsupport::WriteBytes((block / "sda" / "removable").string(), "0\n");
+    testsupport::WriteBytes((block / "sdc" / "removable").string(), "1\n");
+    testsupport::WriteBytes(dir.File("mounts"),
+                            "proc /proc proc rw 0 0\n"
+                            "/dev/sda1 / ext4 rw 0 0\n"
+                            "/dev/sdb1 /media/ann/GPS\\040LOGGER vfat rw 0 0\n"
+                            "/dev/sdc /media/ann/STICK vfat rw 0 0\n");
+    setenv("GTS_REMOVABLE_DRIVES", "/tmp/one::/tmp/two", 1);
+    const std::vector<std::string> drives =
+        platform::RemovableDrives(dir.File("sys"), dir.File("mounts"));
+    unsetenv("GTS_REMOVABLE_DRIVES");
+    EXPECT_EQ(drives, (std::vector<std::string>{"/media/ann/GPS LOGGER", "/media/ann/STICK",
+                                                "/tmp/one", "/tmp/two"}));
+}
+
+TEST(RemovableDrives, CreationTimeOfAMissingFileIsUnknown) {
+    testsupport::TempFolder dir;
+    EXPECT_EQ(platform::FileCreationTime(dir.File("none")), -1);
+    testsupport::WriteBytes(dir.File("log.gpx"), "x");
+    EXPECT_GT(platform::FileCreationTime(dir.File("log.gpx")), 0);
+}
+
+}  // namespace
