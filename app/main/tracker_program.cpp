@@ -22,6 +22,7 @@
 #include "photo/photo_manager.h"
 #include "photo/photo_pane_library.h"
 #include "photo/ui/media_list_dlg.h"
+#include "photo/ui/photo_mgr_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -103,6 +104,7 @@ TrackerParts ProgramParts() {
                                              QWidget* parent) -> FramePane_A* {
         return CGoogleMapPane::Create(container, parent, &paneLibrary);
     };
+    parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
     parts.sportLog = &sportLog;

@@ -1,20 +1,18 @@
 #include "photo/ui/media_list_dlg.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
-#include "app/program_resources.h"
 #include "app/ui/localized_text.h"
-#include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "photo/media_file.h"
 #include "photo/media_library.h"
+#include "photo/ui/icon_button.h"
 #include "photo/ui/media_grid_list_wnd.h"
 #include "photo/ui/media_player_html_ctrl.h"
 #include "photo/ui/media_prop_grid_wnd.h"
@@ -33,17 +31,12 @@ constexpr uint32_t kAskRemoveId = 308;
 constexpr int kPlayerHeight = 262;
 constexpr int kSideWidth = 215;
 
-QPushButton* IconButton(uint32_t iconId, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setIcon(QIcon(QString::fromStdString(IconResourcePath(iconId))));
-    return button;
-}
-
 }  // namespace
 
 CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     : QWidget(parent),
       m_library(library),
+      m_page(this),
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
       m_propGrid(new CMediaPropGridWnd(this)),
@@ -92,12 +85,7 @@ FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
 }
 
 void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
-    m_container = container;
-    m_pageIndex = -1;
-    if (!container) return;
-    connect(container, &QTabWidget::currentChanged, this, [this] {
-        if (IsActivePage()) OnSetFocus();
-    });
+    m_page.SetContainer(container, [this] { OnSetFocus(); });
 }
 
 void CMediaListDlg::SetLocalizedTexts() {
@@ -108,23 +96,11 @@ void CMediaListDlg::SetLocalizedTexts() {
 }
 
 bool CMediaListDlg::IsActivePage() {
-    if (!m_container) return false;
-    if (m_pageIndex < 0) {
-        // The page is the pane or a window that holds it.
-        for (int page = 0; page < m_container->count() && m_pageIndex < 0; ++page) {
-            QWidget* window = m_container->widget(page);
-            if (window == this || window->isAncestorOf(this)) m_pageIndex = page;
-        }
-    }
-    return m_pageIndex >= 0 && m_container->currentIndex() == m_pageIndex;
-}
-
-bool CMediaListDlg::Defers(bool force) {
-    return !force && m_container && !IsActivePage();
+    return m_page.IsActivePage();
 }
 
 void CMediaListDlg::Reload(bool force) {
-    if (Defers(force)) {
+    if (m_page.Defers(force)) {
         // The files listed may be gone by the time the page is chosen: the list lets go of
         // them now and is filled again then.
         m_grid->Clear();
@@ -140,7 +116,7 @@ void CMediaListDlg::Reload(bool force) {
 void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
     CWaitCursor wait;
     m_library.SetCurMedia(media);
-    if (Defers(force)) {
+    if (m_page.Defers(force)) {
         m_showPending = true;
         return;
     }

@@ -13,6 +13,7 @@
 
 #include "app/ui/frame_panes.h"
 #include "photo/media_player_reports.h"
+#include "photo/ui/page_deferral.h"
 
 class CMediaFile;
 class CMediaGridListWnd;
@@ -73,12 +74,9 @@ class CMediaListDlg : public QWidget, public FramePane_A, public MediaPlayerOwne
     void OnBnClickedRemove();
     // Does what was asked while the page was hidden.
     void OnSetFocus();
-    // Whether work asked for now must wait for the page to be chosen.
-    bool Defers(bool force);
 
     MediaLibrary_A& m_library;
-    CTabPageWnds* m_container = nullptr;
-    int m_pageIndex = -1;
+    PageDeferral m_page;
     bool m_reloadPending = true;
     bool m_showPending = true;
     CMediaGridListWnd* m_grid;

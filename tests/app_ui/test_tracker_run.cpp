@@ -180,6 +180,8 @@ const std::vector<std::u16string> kStartUp = {
 // The media pane, told of a project change on the program bus.
 const char16_t* const kMediaPaneNotified =
     u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => CMediaListDlg";
+// The photo view pane, told of it next.
+const char16_t* const kPhotoViewNotified = u">>CEventTrigger::ProjectChange => CPhotoMgrDlg";
 
 // The project manager's labels go to the trace as they are, without line ends.
 const std::vector<std::u16string> kNewProject = {
@@ -194,6 +196,7 @@ const std::vector<std::u16string> kNewProject = {
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
     kMediaPaneNotified,
+    kPhotoViewNotified,
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView",
     u">>End CEventTrigger::ProjectChange",
     u">>end pDoc->NewProject",
@@ -260,6 +263,7 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     EXPECT_EQ(Readable(TraceOf(kHost)),
               Trace(kStartUp +
                     std::vector<std::u16string>{u">>import ulvom file", kMediaPaneNotified,
+                                                kPhotoViewNotified,
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
                                                 u"DestinationFileImport => CGoogleMapView"} +
                     kClosedByUser));

@@ -8,30 +8,21 @@
 
 #include "photo/ui/img_viewer.h"
 #include "photo/ui/photo_list_wnd.h"
-#include "tests/photo/library_fixture.h"
-#include "tests/support/qt_app.h"
+#include "tests/photo_ui/three_photos_fixture.h"
 
 namespace {
 
-using phototest::At;
-
-class PhotoViewWidgetsTest : public phototest::LibraryTest {
+class PhotoViewWidgetsTest : public phototest::ThreePhotosTest {
   protected:
-    // Three photos a minute apart; the middle one is current.
+    // The middle photo is current.
     void SetUp() override {
-        testsupport::QtApp();
-        LibraryTest::SetUp();
-        for (int i = 0; i < 3; ++i) {
-            photos[i] = AddPhoto(PhotoFile("p" + std::to_string(i) + ".jpg", At(i)));
-            ASSERT_NE(photos[i], nullptr);
-        }
+        ThreePhotosTest::SetUp();
         ASSERT_EQ(library->GetFirstPhoto(), photos[0]);
         library->SetCurPhoto(photos[1]);
     }
     static bool Near(QRgb pixel, QRgb expected) {
         return phototest::Near(0xFF000000u | pixel, 0xFF000000u | expected);
     }
-    CPhoto* photos[3] = {};
 };
 
 TEST_F(PhotoViewWidgetsTest, TheViewerFramesTheCurrentPhoto) {
