@@ -1,8 +1,8 @@
 #include "photo/bound_place_texts.h"
 
 #include "store/objects/poi.h"
-#include "store/records/object_records.h"
 #include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 #include "store/values/coord_value.h"
 #include "store/values/lat_long_text.h"
 
