@@ -27,6 +27,7 @@
 #include "photo/photo_pane_library.h"
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_list_dlg.h"
+#include "photo/ui/photo_list_dlg.h"
 #include "photo/ui/photo_mgr_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
@@ -158,6 +159,8 @@ TrackerParts ProgramParts() {
         return CGoogleMapPane::Create(container, parent, &paneLibrary);
     };
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
+    parts.panes[FramePaneKind::kPhotoList] =
+        CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
     parts.frameSetups.push_back(AddExportHtmlCommand);

@@ -90,7 +90,7 @@ void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
 
 void CMediaListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
-    m_propGrid->SetRowTitles();
+    m_propGrid->ReloadCaptions();
     m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
     m_remove->setToolTip(LocalizedText(kRemoveTipId));
 }
