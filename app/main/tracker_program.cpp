@@ -29,6 +29,7 @@
 #include "photo/ui/media_list_dlg.h"
 #include "photo/ui/photo_list_dlg.h"
 #include "photo/ui/photo_mgr_dlg.h"
+#include "photo/ui/shift_photo_time_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -49,6 +50,7 @@ constexpr int kReadDeviceLogButtonId = 32998;
 constexpr int kClearDeviceLogId = 32996;
 constexpr uint32_t kClearQuestionText = 557;
 constexpr int kExportAsHtmlId = 33031;
+constexpr int kShiftPhotoTimeId = 32979;
 constexpr uint32_t kPreparingPhotosText = 182;
 constexpr uint32_t kCancelText = 61196;
 
@@ -105,6 +107,12 @@ void AddExportHtmlCommand(CMainFrame& frame) {
     });
     frame.SetUpdateHandler(kExportAsHtmlId,
                            [](CCmdUI& state) { state.Enable(OpenProject() != nullptr); });
+}
+
+// "Shift Photo Time...".
+void AddShiftPhotoTimeCommand(CMainFrame& frame) {
+    frame.SetCommandHandler(kShiftPhotoTimeId,
+                            [&frame] { OnShiftPhotoTime(CPhotoManager::Instance(), &frame); });
 }
 
 // The core's questions, failures and notices as message boxes of the shell.
@@ -164,6 +172,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
     parts.frameSetups.push_back(AddExportHtmlCommand);
+    parts.frameSetups.push_back(AddShiftPhotoTimeCommand);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;

@@ -209,12 +209,13 @@ TEST_F(PhotoListDlgTest, CaptionsFollowALanguageChangeWhileValuesStay) {
 }
 
 // While the page is hidden the list lets go of its photos, which may be removed meanwhile, and
-// the first visit fills it once.
+// the first visit fills it once. The shell's commands read the list's selection.
 TEST_F(PhotoListDlgTest, AHiddenPageOnlyNotesAndFillsOnceWhenOpened) {
     CTabPageWnds tabs;
     tabs.addTab(new QWidget, "Photo View");
     auto* border = new QFrame(&tabs);
-    auto* pane = dynamic_cast<CPhotoListDlg*>(CPhotoListDlg::Factory(*library)(&tabs, border));
+    auto* pane =
+        dynamic_cast<CPhotoListDlg*>(CPhotoListDlg::Factory(*library, link.get())(&tabs, border));
     ASSERT_NE(pane, nullptr);
     (new QVBoxLayout(border))->addWidget(pane);
     tabs.addTab(border, "Photo List");
@@ -228,6 +229,11 @@ TEST_F(PhotoListDlgTest, AHiddenPageOnlyNotesAndFillsOnceWhenOpened) {
     EXPECT_EQ(resets, 1);
     ASSERT_EQ(pane->GetGrid()->model()->rowCount(), 2);
     EXPECT_EQ(Cell(*pane->GetGrid(), 1, 0), "p2.jpg");
+    pane->GetGrid()->selectAll();
+    EXPECT_EQ(link->GetSelectedPhotos(),
+              (std::vector<std::u16string>{photos[0]->GetOrgPath(), photos[2]->GetOrgPath()}));
+    delete border;
+    EXPECT_TRUE(link->GetSelectedPhotos().empty());
 }
 
 // Thousands of photos make as many rows of one model and no widget of a cell's own. (The
