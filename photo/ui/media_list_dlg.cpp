@@ -34,16 +34,14 @@ constexpr int kSideWidth = 215;
 }  // namespace
 
 CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
-    : QWidget(parent),
+    : PhotoPagePane(parent),
       m_library(library),
-      m_page(this),
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
       m_propGrid(new CMediaPropGridWnd(this)),
       m_fullScreen(IconButton(kFullScreenIconId, this)),
       m_remove(IconButton(kRemoveIconId, this)),
       m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
-    setFocusPolicy(Qt::StrongFocus);
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -51,17 +49,10 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     buttons->addWidget(m_fullScreen);
     buttons->addStretch();
     buttons->addWidget(m_remove);
-    auto* side = new QVBoxLayout;
-    side->addLayout(buttons);
-    side->addWidget(m_propGrid);
-    side->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_player, 1);
-    bottom->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(PreviewBeside(m_player, buttons, m_propGrid));
 
     connect(m_fullScreen, &QPushButton::clicked, this, &CMediaListDlg::OnBnClickedFullScreen);
     connect(m_remove, &QPushButton::clicked, this, &CMediaListDlg::OnBnClickedRemove);
@@ -77,15 +68,7 @@ CMediaListDlg::~CMediaListDlg() {
 }
 
 FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
-    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CMediaListDlg(library, parent);
-        pane->SetTabContainer(container);
-        return pane;
-    };
-}
-
-void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
-    m_page.SetContainer(container, [this] { OnSetFocus(); });
+    return PhotoPageFactory<CMediaListDlg>(library);
 }
 
 void CMediaListDlg::SetLocalizedTexts() {
@@ -95,16 +78,11 @@ void CMediaListDlg::SetLocalizedTexts() {
     m_remove->setToolTip(LocalizedText(kRemoveTipId));
 }
 
-bool CMediaListDlg::IsActivePage() {
-    return m_page.IsActivePage();
-}
-
 void CMediaListDlg::Reload(bool force) {
-    if (m_page.Defers(force)) {
+    if (DefersReload(force)) {
         // The files listed may be gone by the time the page is chosen: the list lets go of
         // them now and is filled again then.
         m_grid->Clear();
-        m_reloadPending = true;
         return;
     }
     m_grid->Fill(m_library);
@@ -116,10 +94,7 @@ void CMediaListDlg::Reload(bool force) {
 void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
     CWaitCursor wait;
     m_library.SetCurMedia(media);
-    if (m_page.Defers(force)) {
-        m_showPending = true;
-        return;
-    }
+    if (DefersShow(force)) return;
     if (media) {
         m_grid->SelectMedia(media);
         m_player->ShowMedia(*media);
@@ -143,14 +118,8 @@ void CMediaListDlg::SetMediaInfo(const std::u16string& size, const std::u16strin
     m_propGrid->SetMediaInfo(size, duration);
 }
 
-void CMediaListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    OnSetFocus();
-}
-
-void CMediaListDlg::OnSetFocus() {
-    if (m_reloadPending) Reload(true);
-    if (m_showPending) ShowMedia(m_library.GetCurMedia(), true);
+void CMediaListDlg::ShowCurrent(bool force) {
+    ShowMedia(m_library.GetCurMedia(), force);
 }
 
 void CMediaListDlg::OnBnClickedFullScreen() {

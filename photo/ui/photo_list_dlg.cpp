@@ -35,32 +35,23 @@ constexpr int kSideWidth = 240;
 }  // namespace
 
 CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
-    : QWidget(parent),
+    : PhotoPagePane(parent),
       m_library(library),
-      m_page(this),
       m_remove(IconButton(kRemoveIconId, this)),
       m_grid(new CPhotoGridListWnd(this)),
       m_propGrid(new CPhotoPropGridWnd(this)),
       m_viewer(new CImgViewer(library, this)),
       m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
-    setFocusPolicy(Qt::StrongFocus);
     m_viewer->setFixedHeight(kPreviewHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_remove);
-    auto* side = new QVBoxLayout;
-    side->addLayout(buttons);
-    side->addWidget(m_propGrid);
-    side->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_viewer, 1);
-    bottom->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(PreviewBeside(m_viewer, buttons, m_propGrid));
 
     connect(m_remove, &QPushButton::clicked, this, &CPhotoListDlg::OnBnClickedRemove);
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -79,23 +70,18 @@ CPhotoListDlg::~CPhotoListDlg() {
 
 FramePaneFactory CPhotoListDlg::Factory(CPhotoManager& library,
                                         PhotoLibraryLinkAdapter* shellLibrary) {
-    return [&library, shellLibrary](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CPhotoListDlg(library, parent);
-        pane->SetTabContainer(container);
-        if (shellLibrary) {
-            pane->m_shellLibrary = shellLibrary;
-            shellLibrary->SetSelectionSource([grid = pane->m_grid] {
-                std::vector<CPhoto*> selected;
-                PhotoGrid_GetSelectedItems(*grid, selected);
-                return selected;
-            });
-        }
+    FramePaneFactory make = PhotoPageFactory<CPhotoListDlg>(library);
+    if (!shellLibrary) return make;
+    return [make, shellLibrary](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
+        auto* pane = static_cast<CPhotoListDlg*>(make(container, parent));
+        pane->m_shellLibrary = shellLibrary;
+        shellLibrary->SetSelectionSource([grid = pane->m_grid] {
+            std::vector<CPhoto*> selected;
+            PhotoGrid_GetSelectedItems(*grid, selected);
+            return selected;
+        });
         return pane;
     };
-}
-
-void CPhotoListDlg::SetTabContainer(CTabPageWnds* container) {
-    m_page.SetContainer(container, [this] { OnSetFocus(); });
 }
 
 void CPhotoListDlg::SetLocalizedTexts() {
@@ -111,11 +97,10 @@ void CPhotoListDlg::Clear() {
 }
 
 void CPhotoListDlg::Reload(bool force) {
-    if (m_page.Defers(force)) {
+    if (DefersReload(force)) {
         // The photos listed may be gone by the time the page is chosen: the list lets go of
         // them now and is filled again then.
         m_grid->Clear();
-        m_reloadPending = true;
         return;
     }
     m_grid->Fill(m_library);
@@ -128,10 +113,7 @@ void CPhotoListDlg::Reload(bool force) {
 void CPhotoListDlg::ShowPhoto(CPhoto* photo, bool force) {
     CWaitCursor wait;
     m_library.SetCurPhoto(photo);
-    if (m_page.Defers(force)) {
-        m_showPending = true;
-        return;
-    }
+    if (DefersShow(force)) return;
     m_viewer->Refresh();
     if (photo) {
         m_grid->SelectPhoto(photo);
@@ -148,14 +130,8 @@ void CPhotoListDlg::UpdateButtons() {
     m_remove->setEnabled(PhotoGrid_GetSelectedItems(*m_grid, selected) > 0);
 }
 
-void CPhotoListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    OnSetFocus();
-}
-
-void CPhotoListDlg::OnSetFocus() {
-    if (m_reloadPending) Reload(true);
-    if (m_showPending) ShowPhoto(m_library.GetCurPhoto(), true);
+void CPhotoListDlg::ShowCurrent(bool force) {
+    ShowPhoto(m_library.GetCurPhoto(), force);
 }
 
 void CPhotoListDlg::OnBnClickedRemove() {

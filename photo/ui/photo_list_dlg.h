@@ -2,17 +2,11 @@
 // library in a list; under it the current photo as a preview and, on its right, the remove
 // button over the photo's camera data. Choosing a row makes its photo the library's current one
 // and announces it, so that the photo view and the maps follow.
-//
-// While its page is not the selected one the pane only notes that it should reload or show a
-// photo, and catches up once when its page is chosen (or it gets the focus). Without a tab
-// container it always works at once.
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
 
-#include "app/ui/frame_panes.h"
-#include "photo/ui/page_deferral.h"
+#include "photo/ui/photo_page_pane.h"
 
 class CImgViewer;
 class CPhoto;
@@ -22,7 +16,7 @@ class CPhotoPropGridWnd;
 class PhotoLibraryLinkAdapter;
 class QPushButton;
 
-class CPhotoListDlg : public QWidget, public FramePane_A {
+class CPhotoListDlg : public PhotoPagePane {
     Q_OBJECT
 
   public:
@@ -35,20 +29,17 @@ class CPhotoListDlg : public QWidget, public FramePane_A {
     static FramePaneFactory Factory(CPhotoManager& library,
                                     PhotoLibraryLinkAdapter* shellLibrary = nullptr);
 
-    QWidget* Widget() override { return this; }
     void ReloadTexts() override { SetLocalizedTexts(); }
-    void Reload() override { Reload(false); }
     void Reset() override { Clear(); }
+    using PhotoPagePane::Reload;
 
-    void SetTabContainer(CTabPageWnds* container);
     void SetLocalizedTexts();
     // Empties the list (no columns either) and the preview.
     void Clear();
     // Lists the library again and shows its current photo (the first one when none is current).
-    void Reload(bool force);
+    void Reload(bool force) override;
     // Makes the photo (may be null) the library's current one and shows it.
     void ShowPhoto(CPhoto* photo, bool force);
-    bool IsActivePage() { return m_page.IsActivePage(); }
     // Remove is on while any row is selected.
     void UpdateButtons();
 
@@ -59,17 +50,13 @@ class CPhotoListDlg : public QWidget, public FramePane_A {
     QPushButton* GetRemoveButton() const { return m_remove; }
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
+    void ShowCurrent(bool force) override;
 
   private:
     static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
     void OnBnClickedRemove();
-    void OnSetFocus();
 
     CPhotoManager& m_library;
-    PageDeferral m_page;
-    bool m_reloadPending = true;
-    bool m_showPending = true;
     QPushButton* m_remove;
     CPhotoGridListWnd* m_grid;
     CPhotoPropGridWnd* m_propGrid;

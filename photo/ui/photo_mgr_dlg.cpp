@@ -54,9 +54,8 @@ class FocusOutWatch : public QObject {
 }  // namespace
 
 CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
-    : QWidget(parent),
+    : PhotoPagePane(parent),
       m_library(library),
-      m_page(this),
       m_strip(new CPhotoListWnd(library, this)),
       m_viewer(new CImgViewer(library, this)),
       m_prev(IconButton(kPrevIconId, this)),
@@ -69,7 +68,6 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
       m_commentCaption(new QLabel(this)),
       m_comment(new QPlainTextEdit(this)),
       m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
-    setFocusPolicy(Qt::StrongFocus);
     m_strip->setFixedHeight(kStripHeight);
     m_comment->setFixedHeight(kCommentHeight);
     m_name->setAlignment(Qt::AlignCenter);
@@ -120,15 +118,7 @@ CPhotoMgrDlg::~CPhotoMgrDlg() {
 }
 
 FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
-    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CPhotoMgrDlg(library, parent);
-        pane->SetTabContainer(container);
-        return pane;
-    };
-}
-
-void CPhotoMgrDlg::SetTabContainer(CTabPageWnds* container) {
-    m_page.SetContainer(container, [this] { OnSetFocus(); });
+    return PhotoPageFactory<CPhotoMgrDlg>(library);
 }
 
 void CPhotoMgrDlg::SetLocalizedTexts() {
@@ -150,10 +140,7 @@ void CPhotoMgrDlg::ClearPhotoInfo() {
 }
 
 void CPhotoMgrDlg::Reload(bool force) {
-    if (m_page.Defers(force)) {
-        m_reloadPending = true;
-        return;
-    }
+    if (DefersReload(force)) return;
     // The first photo is asked for in any case: it brings the time order, which the buttons
     // and the strip follow, up to date with photos added or turned since.
     CPhoto* first = m_library.GetFirstPhoto();
@@ -165,10 +152,7 @@ void CPhotoMgrDlg::Reload(bool force) {
 void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
     CWaitCursor wait;
     m_library.SetCurPhoto(photo);
-    if (m_page.Defers(force)) {
-        m_showPending = true;
-        return;
-    }
+    if (DefersShow(force)) return;
     m_viewer->Refresh();
     m_strip->Refresh();
     if (photo) {
@@ -249,14 +233,8 @@ void CPhotoMgrDlg::OnTimer() {
     CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
 }
 
-void CPhotoMgrDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    OnSetFocus();
-}
-
-void CPhotoMgrDlg::OnSetFocus() {
-    if (m_reloadPending) Reload(true);
-    if (m_showPending) ShowPhoto(m_library.GetCurPhoto(), true);
+void CPhotoMgrDlg::ShowCurrent(bool force) {
+    ShowPhoto(m_library.GetCurPhoto(), force);
 }
 
 int32_t CPhotoMgrDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {

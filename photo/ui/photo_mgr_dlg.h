@@ -6,11 +6,9 @@
 #pragma once
 
 #include <QTimer>
-#include <QWidget>
 #include <cstdint>
 
-#include "app/ui/frame_panes.h"
-#include "photo/ui/page_deferral.h"
+#include "photo/ui/photo_page_pane.h"
 
 class CImgViewer;
 class CPhoto;
@@ -20,7 +18,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class CPhotoMgrDlg : public QWidget, public FramePane_A {
+class CPhotoMgrDlg : public PhotoPagePane {
     Q_OBJECT
 
   public:
@@ -31,20 +29,17 @@ class CPhotoMgrDlg : public QWidget, public FramePane_A {
     // What the main window makes its "Photo View" page with.
     static FramePaneFactory Factory(CPhotoManager& library);
 
-    QWidget* Widget() override { return this; }
     void ReloadTexts() override { SetLocalizedTexts(); }
-    void Reload() override { Reload(false); }
     void Reset() override { ClearPhotoInfo(); }
+    using PhotoPagePane::Reload;
 
-    void SetTabContainer(CTabPageWnds* container);
     void SetLocalizedTexts();
     // Empties the texts, the preview and the strip's thumbnails.
     void ClearPhotoInfo();
     // Shows the library's current photo, its first one when none is current.
-    void Reload(bool force);
+    void Reload(bool force) override;
     // Makes the photo (may be null) the library's current one and shows it.
     void ShowPhoto(CPhoto* photo, bool force);
-    bool IsActivePage() { return m_page.IsActivePage(); }
     void UpdateButtons();
 
     // Stores a changed comment of the current photo; the comment timer's end.
@@ -65,7 +60,7 @@ class CPhotoMgrDlg : public QWidget, public FramePane_A {
     QPlainTextEdit* GetCommentEdit() const { return m_comment; }
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
+    void ShowCurrent(bool force) override;
 
   private:
     static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
@@ -77,12 +72,8 @@ class CPhotoMgrDlg : public QWidget, public FramePane_A {
     void OnEnChangeComment();
     // The current photo when the edit's text differed from its comment and was stored.
     CPhoto* StoreComment();
-    void OnSetFocus();
 
     CPhotoManager& m_library;
-    PageDeferral m_page;
-    bool m_reloadPending = true;
-    bool m_showPending = true;
     CPhotoListWnd* m_strip;
     CImgViewer* m_viewer;
     QPushButton* m_prev;

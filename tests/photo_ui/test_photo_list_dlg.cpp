@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +13,8 @@
 #include "app/cmd_registry.h"
 #include "app/localized_strings.h"
 #include "app/photo_cmd_object.h"
-#include "app/program_resources.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/x_message_box_params.h"
-#include "photo/photo_library_link_adapter.h"
 #include "photo/ui/photo_grid_list_wnd.h"
 #include "photo/ui/photo_grid_model.h"
 #include "photo/ui/photo_list_dlg.h"
@@ -29,21 +26,8 @@
 
 namespace {
 
-class PhotoListDlgTest : public phototest::ThreePhotosTest {
+class PhotoListDlgTest : public phototest::ShellPhotosTest {
   protected:
-    void SetUp() override {
-        ThreePhotosTest::SetUp();
-        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources");
-        photoCmdObj_C::Instance()->RegisterCmdTable();
-        link = std::make_unique<PhotoLibraryLinkAdapter>(*library);
-        SetPhotoLibraryLink(link.get());
-    }
-    void TearDown() override {
-        SetPhotoLibraryLink(nullptr);
-        SetProgramResourceFolder("");
-        ThreePhotosTest::TearDown();
-    }
-
     static QStringList Titles(const CPhotoGridListWnd& grid) {
         QStringList titles;
         for (int column = 0; column < grid.model()->columnCount(); ++column)
@@ -68,8 +52,6 @@ class PhotoListDlgTest : public phototest::ThreePhotosTest {
         const QRect cell = grid.visualRect(grid.model()->index(row, 0));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, keys, cell.center());
     }
-
-    std::unique_ptr<PhotoLibraryLinkAdapter> link;
 };
 
 TEST_F(PhotoListDlgTest, ListsThePhotosAndShowsTheChosenOnesCameraData) {

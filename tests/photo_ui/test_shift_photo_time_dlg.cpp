@@ -8,15 +8,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/cmd_registry.h"
 #include "app/photo_cmd_object.h"
-#include "app/program_resources.h"
-#include "photo/photo_library_link_adapter.h"
 #include "photo/ui/shift_photo_time_dlg.h"
 #include "tests/photo_ui/three_photos_fixture.h"
 #include "tests/support/test_files.h"
@@ -24,19 +21,8 @@
 
 namespace {
 
-class ShiftPhotoTimeDlgTest : public phototest::ThreePhotosTest {
+class ShiftPhotoTimeDlgTest : public phototest::ShellPhotosTest {
   protected:
-    void SetUp() override {
-        ThreePhotosTest::SetUp();
-        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources");
-        link = std::make_unique<PhotoLibraryLinkAdapter>(*library);
-        SetPhotoLibraryLink(link.get());
-    }
-    void TearDown() override {
-        SetPhotoLibraryLink(nullptr);
-        SetProgramResourceFolder("");
-        ThreePhotosTest::TearDown();
-    }
     static QLineEdit* Edit(QDialog& dialog, const char* id) {
         return dialog.findChild<QLineEdit*>(id);
     }
@@ -50,8 +36,6 @@ class ShiftPhotoTimeDlgTest : public phototest::ThreePhotosTest {
         Edit(dialog, "1161")->setText(minutes);
         Edit(dialog, "1162")->setText(seconds);
     }
-
-    std::unique_ptr<PhotoLibraryLinkAdapter> link;
 };
 
 TEST_F(ShiftPhotoTimeDlgTest, EditTextsBecomeValuesOnOk) {
@@ -111,7 +95,6 @@ TEST_F(ShiftPhotoTimeDlgTest, TheCameraListServesTheByCameraRuleOnly) {
 // OK hands the period to the program's command, which records it and moves the times in the
 // files; Cancel moves nothing.
 TEST_F(ShiftPhotoTimeDlgTest, OkShiftsThePhotosThroughTheCommand) {
-    photoCmdObj_C::Instance()->RegisterCmdTable();
     testsupport::TempFolder records;
     cmdRegistry_C::Instance().OpenLogFiles(phototest::U16(records.File("record.cmd")).c_str(),
                                            nullptr);
