@@ -12,6 +12,7 @@
 
 #include "app/cmd_registry.h"
 #include "app/localized_strings.h"
+#include "app/options_store.h"
 #include "app/photo_cmd_object.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/x_message_box_params.h"
@@ -242,4 +243,26 @@ TEST_F(PhotoListDlgTest, FiveThousandPhotosFillTheList) {
     EXPECT_EQ(PhotoGrid_GetSelectedItems(grid, selected), 5000);
     EXPECT_EQ(selected, many);
 }
+// A placemark chosen elsewhere shows its photo with its cells; one without a photo changes
+// nothing.
+TEST_F(PhotoListDlgTest, FollowsTheChosenPlacemark) {
+    Opt_SetLatLongUnit(1);
+    wivPOI_C* hut = UserPlacemark(u"Hut", 47.25, 8.5);
+    photos[2]->SetBoundObject(hut, true);
+    wivPOI_C* lake = UserPlacemark(u"Lake", 47.5, 8.25);
+    CPhotoListDlg pane(*library);
+    pane.Reload(false);
+    EXPECT_EQ(Cell(*pane.GetGrid(), 2, 2), "Hut");
+    EXPECT_EQ(Cell(*pane.GetGrid(), 2, 3), "47.250000\u00B0");
+    EXPECT_EQ(Cell(*pane.GetGrid(), 0, 2), "");
+    EvtSelectPayload chosen{hut, 1};
+    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &chosen);
+    EXPECT_EQ(library->GetCurPhoto(), photos[2]);
+    EXPECT_EQ(pane.GetGrid()->GetFocusedPhoto(), photos[2]);
+    EXPECT_EQ(pane.GetPropGrid()->GetValue(0), "p2.jpg");
+    chosen.object = lake;
+    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &chosen);
+    EXPECT_EQ(library->GetCurPhoto(), photos[2]);
+}
+
 }  // namespace
