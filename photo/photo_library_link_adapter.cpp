@@ -140,9 +140,8 @@ std::u16string PhotoLibraryLinkAdapter::GetCurPhoto() {
     return photo ? photo->GetOrgPath() : std::u16string();
 }
 
-// The program has no photo list pane whose rows could be selected.
 std::vector<std::u16string> PhotoLibraryLinkAdapter::GetSelectedPhotos() {
-    return {};
+    return m_selection ? PathsOf(m_selection()) : std::vector<std::u16string>();
 }
 
 CMediaFile* PhotoLibraryLinkAdapter::FindMedia(const std::u16string& path) {

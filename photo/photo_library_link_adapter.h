@@ -2,6 +2,10 @@
 // paths, the library keeps them as records, and this turns the one into the other.
 #pragma once
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "app/photo_library_link.h"
 
 class CMediaFile;
@@ -12,6 +16,11 @@ class PhotoLibraryLinkAdapter : public PhotoLibraryLink_A {
   public:
     // The library outlives the adapter.
     explicit PhotoLibraryLinkAdapter(CPhotoManager& library) : m_library(library) {}
+
+    // The photos of the rows selected in the photo list, in row order; none until the photo
+    // list hands in where its selection is read, and after it took that back (empty function).
+    using SelectionSource = std::function<std::vector<CPhoto*>()>;
+    void SetSelectionSource(SelectionSource source) { m_selection = std::move(source); }
 
     void SetClockOffset(int32_t minutes) override;
     void SetSecondOffset(int32_t minutes) override;
@@ -50,4 +59,5 @@ class PhotoLibraryLinkAdapter : public PhotoLibraryLink_A {
     CMediaFile* FindMedia(const std::u16string& path);
 
     CPhotoManager& m_library;
+    SelectionSource m_selection;
 };

@@ -29,6 +29,9 @@
 #include "photo/photo_pane_library.h"
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_list_dlg.h"
+#include "photo/ui/photo_list_dlg.h"
+#include "photo/ui/photo_mgr_dlg.h"
+#include "photo/ui/shift_photo_time_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -50,6 +53,7 @@ constexpr int kClearDeviceLogId = 32996;
 constexpr int kConfigGpsId = 32997;
 constexpr uint32_t kClearQuestionText = 557;
 constexpr int kExportAsHtmlId = 33031;
+constexpr int kShiftPhotoTimeId = 32979;
 constexpr uint32_t kPreparingPhotosText = 182;
 constexpr uint32_t kCancelText = 61196;
 
@@ -109,6 +113,12 @@ void AddExportHtmlCommand(CMainFrame& frame) {
                            [](CCmdUI& state) { state.Enable(OpenProject() != nullptr); });
 }
 
+// "Shift Photo Time...".
+void AddShiftPhotoTimeCommand(CMainFrame& frame) {
+    frame.SetCommandHandler(kShiftPhotoTimeId,
+                            [&frame] { OnShiftPhotoTime(CPhotoManager::Instance(), &frame); });
+}
+
 // The core's questions, failures and notices as message boxes of the shell.
 int ShowCoreMessage(const std::u16string& text, int style) {
     uint32_t boxStyle = kXmbOk | kXmbIconExclamation;
@@ -161,9 +171,13 @@ TrackerParts ProgramParts() {
                                              QWidget* parent) -> FramePane_A* {
         return CGoogleMapPane::Create(container, parent, &paneLibrary);
     };
+    parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
+    parts.panes[FramePaneKind::kPhotoList] =
+        CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
     parts.frameSetups.push_back(AddExportHtmlCommand);
+    parts.frameSetups.push_back(AddShiftPhotoTimeCommand);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;

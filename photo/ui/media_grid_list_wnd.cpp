@@ -11,6 +11,7 @@
 #include "photo/media_file.h"
 #include "photo/media_library.h"
 #include "photo/media_pane_texts.h"
+#include "photo/ui/selected_rows.h"
 #include "store/projects/event_trigger.h"
 
 namespace {
@@ -119,11 +120,7 @@ void CMediaGridListWnd::FireFocusedMedia() {
 int MediaGrid_GetSelectedItems(const CMediaGridListWnd& grid, std::vector<CMediaFile*>& list) {
     list.clear();
     if (grid.rowCount() == 0 || grid.columnCount() == 0) return 0;
-    const QModelIndexList rows = grid.selectionModel()->selectedRows();
-    std::vector<int> numbers;
-    for (const QModelIndex& index : rows) numbers.push_back(index.row());
-    std::sort(numbers.begin(), numbers.end());
-    for (int row : numbers) {
+    for (int row : SelectedRows(grid)) {
         if (CMediaFile* media = grid.GetRowMedia(row)) list.push_back(media);
     }
     return static_cast<int>(list.size());

@@ -1,20 +1,18 @@
 #include "photo/ui/media_list_dlg.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <vector>
 
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
-#include "app/program_resources.h"
 #include "app/ui/localized_text.h"
-#include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "photo/media_file.h"
 #include "photo/media_library.h"
+#include "photo/ui/icon_button.h"
 #include "photo/ui/media_grid_list_wnd.h"
 #include "photo/ui/media_player_html_ctrl.h"
 #include "photo/ui/media_prop_grid_wnd.h"
@@ -33,16 +31,10 @@ constexpr uint32_t kAskRemoveId = 308;
 constexpr int kPlayerHeight = 262;
 constexpr int kSideWidth = 215;
 
-QPushButton* IconButton(uint32_t iconId, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setIcon(QIcon(QString::fromStdString(IconResourcePath(iconId))));
-    return button;
-}
-
 }  // namespace
 
 CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
-    : QWidget(parent),
+    : PhotoPagePane(parent),
       m_library(library),
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
@@ -50,7 +42,6 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
       m_fullScreen(IconButton(kFullScreenIconId, this)),
       m_remove(IconButton(kRemoveIconId, this)),
       m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
-    setFocusPolicy(Qt::StrongFocus);
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -58,17 +49,10 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     buttons->addWidget(m_fullScreen);
     buttons->addStretch();
     buttons->addWidget(m_remove);
-    auto* side = new QVBoxLayout;
-    side->addLayout(buttons);
-    side->addWidget(m_propGrid);
-    side->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_player, 1);
-    bottom->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(PreviewBeside(m_player, buttons, m_propGrid));
 
     connect(m_fullScreen, &QPushButton::clicked, this, &CMediaListDlg::OnBnClickedFullScreen);
     connect(m_remove, &QPushButton::clicked, this, &CMediaListDlg::OnBnClickedRemove);
@@ -84,51 +68,21 @@ CMediaListDlg::~CMediaListDlg() {
 }
 
 FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
-    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CMediaListDlg(library, parent);
-        pane->SetTabContainer(container);
-        return pane;
-    };
-}
-
-void CMediaListDlg::SetTabContainer(CTabPageWnds* container) {
-    m_container = container;
-    m_pageIndex = -1;
-    if (!container) return;
-    connect(container, &QTabWidget::currentChanged, this, [this] {
-        if (IsActivePage()) OnSetFocus();
-    });
+    return PhotoPageFactory<CMediaListDlg>(library);
 }
 
 void CMediaListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
-    m_propGrid->SetRowTitles();
+    m_propGrid->ReloadCaptions();
     m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
     m_remove->setToolTip(LocalizedText(kRemoveTipId));
 }
 
-bool CMediaListDlg::IsActivePage() {
-    if (!m_container) return false;
-    if (m_pageIndex < 0) {
-        // The page is the pane or a window that holds it.
-        for (int page = 0; page < m_container->count() && m_pageIndex < 0; ++page) {
-            QWidget* window = m_container->widget(page);
-            if (window == this || window->isAncestorOf(this)) m_pageIndex = page;
-        }
-    }
-    return m_pageIndex >= 0 && m_container->currentIndex() == m_pageIndex;
-}
-
-bool CMediaListDlg::Defers(bool force) {
-    return !force && m_container && !IsActivePage();
-}
-
 void CMediaListDlg::Reload(bool force) {
-    if (Defers(force)) {
+    if (DefersReload(force)) {
         // The files listed may be gone by the time the page is chosen: the list lets go of
         // them now and is filled again then.
         m_grid->Clear();
-        m_reloadPending = true;
         return;
     }
     m_grid->Fill(m_library);
@@ -140,10 +94,7 @@ void CMediaListDlg::Reload(bool force) {
 void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
     CWaitCursor wait;
     m_library.SetCurMedia(media);
-    if (Defers(force)) {
-        m_showPending = true;
-        return;
-    }
+    if (DefersShow(force)) return;
     if (media) {
         m_grid->SelectMedia(media);
         m_player->ShowMedia(*media);
@@ -167,14 +118,8 @@ void CMediaListDlg::SetMediaInfo(const std::u16string& size, const std::u16strin
     m_propGrid->SetMediaInfo(size, duration);
 }
 
-void CMediaListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    OnSetFocus();
-}
-
-void CMediaListDlg::OnSetFocus() {
-    if (m_reloadPending) Reload(true);
-    if (m_showPending) ShowMedia(m_library.GetCurMedia(), true);
+void CMediaListDlg::ShowCurrent(bool force) {
+    ShowMedia(m_library.GetCurMedia(), force);
 }
 
 void CMediaListDlg::OnBnClickedFullScreen() {

@@ -1,49 +1,21 @@
 #include "photo/ui/media_prop_grid_wnd.h"
 
-#include <QHeaderView>
-
 #include "app/main_wnd_link.h"
-#include "app/ui/localized_text.h"
 #include "photo/media_file.h"
 #include "photo/media_pane_texts.h"
 
 namespace {
 
-const uint32_t kRowTitleIds[CMediaPropGridWnd::kRowCount] = {723, 105, 272, 273};
-constexpr int kTitleWidth = 80;
-constexpr int kValueWidth = 200;
+// "Name", "Date/Time", "Video Size", "Duration".
+const std::vector<uint32_t> kRowCaptionIds = {723, 105, 272, 273};
 
 }  // namespace
 
-CMediaPropGridWnd::CMediaPropGridWnd(QWidget* parent) : QTableWidget(kRowCount, 1, parent) {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setWordWrap(false);
-    horizontalHeader()->hide();
-    horizontalHeader()->setDefaultSectionSize(kValueWidth);
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->setFixedWidth(kTitleWidth);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    // Four rows, all in view.
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFixedHeight(kRowCount * verticalHeader()->defaultSectionSize() + 2 * frameWidth());
-    for (int row = 0; row < kRowCount; ++row) {
-        setVerticalHeaderItem(row, new QTableWidgetItem());
-        setItem(row, 0, new QTableWidgetItem());
-    }
-    SetRowTitles();
-}
+CMediaPropGridWnd::CMediaPropGridWnd(QWidget* parent) : PropGridWnd(kRowCaptionIds, parent) {}
 
 void CMediaPropGridWnd::Reset() {
     m_shownPath.clear();
-    for (int row = 0; row < kRowCount; ++row) SetValue(row, std::u16string());
-}
-
-void CMediaPropGridWnd::SetRowTitles() {
-    for (int row = 0; row < kRowCount; ++row)
-        verticalHeaderItem(row)->setText(LocalizedText(kRowTitleIds[row]));
+    ClearValues();
 }
 
 void CMediaPropGridWnd::ShowMedia(const CMediaFile* media) {
@@ -63,13 +35,4 @@ void CMediaPropGridWnd::ShowMedia(const CMediaFile* media) {
 void CMediaPropGridWnd::SetMediaInfo(const std::u16string& size, const std::u16string& duration) {
     SetValue(kRowVideoSize, size);
     SetValue(kRowDuration, duration);
-}
-
-QString CMediaPropGridWnd::GetValue(int row) const {
-    const QTableWidgetItem* cell = item(row, 0);
-    return cell ? cell->text() : QString();
-}
-
-void CMediaPropGridWnd::SetValue(int row, const std::u16string& text) {
-    item(row, 0)->setText(QString::fromStdU16String(text));
 }

@@ -17,12 +17,6 @@ QString ToQString(std::u16string_view text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Shares the pixels of the raster (which must outlive the result).
-QImage View(const RasterImage& image) {
-    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
-                  image.width * 4, QImage::Format_ARGB32);
-}
-
 void CopyFrom(const QImage& source, RasterImage* image) {
     const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
     *image = RasterImage::Make(argb.width(), argb.height());
@@ -39,6 +33,11 @@ void PrepareReader(QImageReader& reader) {
 }
 
 }  // namespace
+
+QImage RasterView(const RasterImage& image) {
+    return QImage(reinterpret_cast<const uchar*>(image.pixels.data()), image.width, image.height,
+                  image.width * 4, QImage::Format_ARGB32);
+}
 
 bool QtImageKit::Load(std::u16string_view path, RasterImage* image) {
     *image = RasterImage();
@@ -85,14 +84,14 @@ bool QtImageKit::LoadScaled(std::u16string_view path, int width, int height, Ras
 bool QtImageKit::SaveJpeg(const RasterImage& image, std::u16string_view path) {
     if (image.IsEmpty()) return false;
     // JPEG has no alpha: flatten onto the RGB values as they are.
-    const QImage rgb = View(image).convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = RasterView(image).convertToFormat(QImage::Format_RGB32);
     return rgb.save(ToQString(path), "JPG", 90);
 }
 
 bool QtImageKit::Resample(RasterImage* image, int width, int height) {
     if (image->IsEmpty() || width <= 0 || height <= 0) return false;
     const QImage scaled =
-        View(*image).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        RasterView(*image).scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     CopyFrom(scaled, image);
     return image->width == width && image->height == height;
 }

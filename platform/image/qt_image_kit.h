@@ -2,6 +2,8 @@
 // scaling.
 #pragma once
 
+#include <QImage>
+
 #include "platform/image_kit.h"
 
 namespace platform {
@@ -14,6 +16,10 @@ class QtImageKit : public ImageKit {
     bool SaveJpeg(const RasterImage& image, std::u16string_view path) override;
     bool Resample(RasterImage* image, int width, int height) override;
 };
+
+// A QImage over the raster's pixels, without a copy; the raster must outlive it and stay
+// unchanged while it is used.
+QImage RasterView(const RasterImage& image);
 
 // Installs a process-wide QtImageKit as the kit in use.
 void InstallQtImageKit();

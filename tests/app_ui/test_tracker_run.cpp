@@ -180,6 +180,12 @@ const std::vector<std::u16string> kStartUp = {
 // The media pane, told of a project change on the program bus.
 const char16_t* const kMediaPaneNotified =
     u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => CMediaListDlg";
+// The photo list pane, told of it next.
+const char16_t* const kPhotoListNotified =
+    u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/DisplayTimeChange => "
+    u"CPhotoListDlg";
+// Then the photo view pane.
+const char16_t* const kPhotoViewNotified = u">>CEventTrigger::ProjectChange => CPhotoMgrDlg";
 
 // The project manager's labels go to the trace as they are, without line ends.
 const std::vector<std::u16string> kNewProject = {
@@ -194,6 +200,8 @@ const std::vector<std::u16string> kNewProject = {
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
     kMediaPaneNotified,
+    kPhotoListNotified,
+    kPhotoViewNotified,
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView",
     u">>End CEventTrigger::ProjectChange",
     u">>end pDoc->NewProject",
@@ -260,6 +268,7 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     EXPECT_EQ(Readable(TraceOf(kHost)),
               Trace(kStartUp +
                     std::vector<std::u16string>{u">>import ulvom file", kMediaPaneNotified,
+                                                kPhotoListNotified, kPhotoViewNotified,
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
                                                 u"DestinationFileImport => CGoogleMapView"} +
                     kClosedByUser));

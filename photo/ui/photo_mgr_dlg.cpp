@@ -1,0 +1,274 @@
+#include "photo/ui/photo_mgr_dlg.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/debug_dump_file.h"
+#include "app/main_wnd_link.h"
+#include "app/photo_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "photo/photo.h"
+#include "photo/photo_manager.h"
+#include "photo/ui/icon_button.h"
+#include "photo/ui/img_viewer.h"
+#include "photo/ui/photo_list_wnd.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_manager.h"
+
+namespace {
+
+constexpr uint32_t kPrevIconId = 126;
+constexpr uint32_t kNextIconId = 127;
+constexpr uint32_t kRotateLeftIconId = 262;
+constexpr uint32_t kRotateRightIconId = 263;
+constexpr uint32_t kRemoveIconId = 138;
+constexpr uint32_t kPrevTipId = 129;
+constexpr uint32_t kNextTipId = 128;
+constexpr uint32_t kRotateLeftTipId = 130;
+constexpr uint32_t kRotateRightTipId = 131;
+constexpr uint32_t kRemoveTipId = 132;
+constexpr uint32_t kCommentCaptionId = 144;
+
+// A comment is stored this long after the last key or the edit's loss of the focus.
+constexpr int kCommentDelayMs = 2000;
+constexpr int kStripHeight = 83;
+constexpr int kCommentHeight = 65;
+
+// Restarts the comment timer when the edit loses the focus.
+class FocusOutWatch : public QObject {
+  public:
+    FocusOutWatch(QObject* parent, QTimer& timer) : QObject(parent), m_timer(timer) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) m_timer.start();
+        return false;
+    }
+
+  private:
+    QTimer& m_timer;
+};
+
+}  // namespace
+
+CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
+    : PhotoPagePane(parent),
+      m_library(library),
+      m_strip(new CPhotoListWnd(library, this)),
+      m_viewer(new CImgViewer(library, this)),
+      m_prev(IconButton(kPrevIconId, this)),
+      m_next(IconButton(kNextIconId, this)),
+      m_rotateLeft(IconButton(kRotateLeftIconId, this)),
+      m_rotateRight(IconButton(kRotateRightIconId, this)),
+      m_remove(IconButton(kRemoveIconId, this)),
+      m_name(new QLabel(this)),
+      m_date(new QLabel(this)),
+      m_commentCaption(new QLabel(this)),
+      m_comment(new QPlainTextEdit(this)),
+      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+    m_strip->setFixedHeight(kStripHeight);
+    m_comment->setFixedHeight(kCommentHeight);
+    m_name->setAlignment(Qt::AlignCenter);
+    m_date->setAlignment(Qt::AlignCenter);
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(m_name);
+    texts->addWidget(m_date);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_prev);
+    buttons->addWidget(m_next);
+    buttons->addLayout(texts, 1);
+    buttons->addWidget(m_rotateLeft);
+    buttons->addWidget(m_rotateRight);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_remove);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_strip);
+    layout->addWidget(m_viewer, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(m_commentCaption);
+    layout->addWidget(m_comment);
+
+    m_commentTimer.setSingleShot(true);
+    m_commentTimer.setInterval(kCommentDelayMs);
+    connect(&m_commentTimer, &QTimer::timeout, this, &CPhotoMgrDlg::OnTimer);
+    connect(m_comment, &QPlainTextEdit::textChanged, this, &CPhotoMgrDlg::OnEnChangeComment);
+    m_comment->installEventFilter(new FocusOutWatch(this, m_commentTimer));
+    connect(m_prev, &QPushButton::clicked, this, &CPhotoMgrDlg::OnBnClickedPrevPhoto);
+    connect(m_next, &QPushButton::clicked, this, &CPhotoMgrDlg::OnBnClickedNextPhoto);
+    connect(m_rotateLeft, &QPushButton::clicked, this,
+            [this] { Rotate(CPhoto::kRotateCounterClockwise); });
+    connect(m_rotateRight, &QPushButton::clicked, this,
+            [this] { Rotate(CPhoto::kRotateClockwise); });
+    connect(m_remove, &QPushButton::clicked, this, &CPhotoMgrDlg::OnBnClickedRemovePhoto);
+    // A comment still being typed belongs to the photo on display: it is stored before the
+    // strip changes the photo, without an event.
+    connect(m_strip, &CPhotoListWnd::Clicked, this, [this] { StoreComment(); });
+    connect(m_strip, &CPhotoListWnd::PhotoChosen, this, &CPhotoMgrDlg::Step);
+
+    SetLocalizedTexts();
+    UpdateButtons();
+}
+
+CPhotoMgrDlg::~CPhotoMgrDlg() {
+    CEventTrigger::Instance().Unregister(m_key);
+}
+
+FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
+    return PhotoPageFactory<CPhotoMgrDlg>(library);
+}
+
+void CPhotoMgrDlg::SetLocalizedTexts() {
+    m_commentCaption->setText(LocalizedText(kCommentCaptionId));
+    m_prev->setToolTip(LocalizedText(kPrevTipId));
+    m_next->setToolTip(LocalizedText(kNextTipId));
+    m_rotateLeft->setToolTip(LocalizedText(kRotateLeftTipId));
+    m_rotateRight->setToolTip(LocalizedText(kRotateRightTipId));
+    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+}
+
+void CPhotoMgrDlg::ClearPhotoInfo() {
+    m_name->clear();
+    m_date->clear();
+    m_comment->clear();
+    m_viewer->Refresh();
+    m_strip->ClearThumbnails();
+    UpdateButtons();
+}
+
+void CPhotoMgrDlg::Reload(bool force) {
+    if (DefersReload(force)) return;
+    // The first photo is asked for in any case: it brings the time order, which the buttons
+    // and the strip follow, up to date with photos added or turned since.
+    CPhoto* first = m_library.GetFirstPhoto();
+    CPhoto* current = m_library.GetCurPhoto();
+    ShowPhoto(current ? current : first, false);
+    m_reloadPending = false;
+}
+
+void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
+    CWaitCursor wait;
+    m_library.SetCurPhoto(photo);
+    if (DefersShow(force)) return;
+    m_viewer->Refresh();
+    m_strip->Refresh();
+    if (photo) {
+        m_name->setText(QString::fromStdU16String(photo->GetFileName()));
+        m_date->setText(
+            QString::fromStdU16String(photo->GetDateText() + u" " + photo->GetTimeText()));
+        const QString comment = QString::fromStdU16String(photo->GetComment());
+        // Left alone when equal, so that the caret of a user typing stays where it is.
+        if (m_comment->toPlainText() != comment) m_comment->setPlainText(comment);
+    } else {
+        m_name->clear();
+        m_date->clear();
+        m_comment->clear();
+    }
+    UpdateButtons();
+    m_showPending = false;
+}
+
+void CPhotoMgrDlg::UpdateButtons() {
+    const CPhoto* current = m_library.GetCurPhoto();
+    m_prev->setEnabled(current && current->GetPrev());
+    m_next->setEnabled(current && current->GetNext());
+    m_rotateLeft->setEnabled(current != nullptr);
+    m_rotateRight->setEnabled(current != nullptr);
+    m_remove->setEnabled(current != nullptr);
+}
+
+void CPhotoMgrDlg::OnBnClickedPrevPhoto() {
+    if (CPhoto* current = m_library.GetCurPhoto()) Step(current->GetPrev());
+}
+
+void CPhotoMgrDlg::OnBnClickedNextPhoto() {
+    if (CPhoto* current = m_library.GetCurPhoto()) Step(current->GetNext());
+}
+
+void CPhotoMgrDlg::Step(CPhoto* photo) {
+    ShowPhoto(photo, false);
+    CEventTrigger::Instance().Fire(m_key, kEvtPhotoSelect, &photo);
+}
+
+void CPhotoMgrDlg::Rotate(int code) {
+    CWaitCursor wait;
+    CPhoto* photo = m_library.GetCurPhoto();
+    if (!photo) return;
+    m_library.RotatePhoto(photo, code);
+    m_strip->RemoveThumbnail(*photo);
+    Reload(false);
+    int32_t altered = 2;
+    CEventTrigger::Instance().Fire(m_key, kEvtPhotoChange, &altered);
+}
+
+void CPhotoMgrDlg::OnBnClickedRemovePhoto() {
+    // The program's Remove Photo command records itself and fires the events the pane
+    // refreshes on.
+    if (CPhoto* photo = m_library.GetCurPhoto())
+        photoCmdObj_C::Instance()->RemovePhoto(photo->GetOrgPath());
+}
+
+void CPhotoMgrDlg::OnEnChangeComment() {
+    m_commentTimer.start();
+}
+
+CPhoto* CPhotoMgrDlg::StoreComment() {
+    CPhoto* photo = m_library.GetCurPhoto();
+    if (!photo) return nullptr;
+    const std::u16string text = m_comment->toPlainText().toStdU16String();
+    if (text == photo->GetComment()) return nullptr;
+    photo->SetComment(text);
+    CProjectMgr::g_PrjMgr().NotifyView(true);
+    return photo;
+}
+
+void CPhotoMgrDlg::OnTimer() {
+    m_commentTimer.stop();
+    CPhoto* photo = StoreComment();
+    if (!photo) return;
+    EvtDBModifiedPayload payload{kDBModEdited, photo->GetBoundObject()};
+    CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
+}
+
+void CPhotoMgrDlg::ShowCurrent(bool force) {
+    ShowPhoto(m_library.GetCurPhoto(), force);
+}
+
+int32_t CPhotoMgrDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
+    auto* pane = static_cast<CPhotoMgrDlg*>(self);
+    if (sender == pane->m_key) return 0;
+    switch (code) {
+        case kEvtProjectChange:
+            CDebugDumpFile::Instance().WriteLine(
+                u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
+            pane->ClearPhotoInfo();
+            pane->Reload(false);
+            break;
+        case kEvtPhotoChange:
+        case kEvtDBModified:
+        case kEvtDisplayTimeChange:
+            pane->Reload(false);
+            break;
+        case kEvtPhotoSelect:
+            if (payload) pane->ShowPhoto(*static_cast<CPhoto**>(payload), false);
+            break;
+        case kEvtObjectSelect: {
+            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
+            wivObject_C* object = selection ? selection->object : nullptr;
+            CPhoto* current = pane->m_library.GetCurPhoto();
+            const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
+            if (object && object != bound) {
+                if (CPhoto* photo = FindPhotoOfObject(object)) pane->ShowPhoto(photo, false);
+            } else {
+                pane->ShowPhoto(current, false);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return 0;
+}
