@@ -15,6 +15,7 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/main_frame_commands.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -159,6 +160,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
     parts.frameSetups.push_back(AddExportHtmlCommand);
+    parts.frameSetups.push_back(AddMainFrameCommands);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;
