@@ -33,6 +33,7 @@
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/store/export_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
@@ -72,17 +73,8 @@ inline wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
     return nullptr;
 }
 
-inline wivGeoPos Pos(double lon, double lat, double alt) {
-    wivGeoPos p;
-    wivGeoPos_Set(p, lon, lat, alt);
-    return p;
-}
-
-inline wivPoint NoMapPos() {
-    wivPoint p;
-    wivPoint_Set(p, -1, -1);
-    return p;
-}
+using exporttest::NoMapPos;
+using exporttest::Pos;
 
 // A track of three points logged ten seconds apart.
 inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon) {
