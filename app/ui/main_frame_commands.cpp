@@ -32,12 +32,18 @@
 
 namespace {
 
-constexpr int kAddFromFolderIds[] = {32991, 32999};
-constexpr int kAddFromFilesIds[] = {32992, 33000};
+// Menu items, and the tool-bar buttons (ButtonId) that run the same commands.
+constexpr int kAddFromFolderId = 32991;
+constexpr int kAddFromFolderButtonId = 32999;
+constexpr int kAddFromFilesId = 32992;
+constexpr int kAddFromFilesButtonId = 33000;
 constexpr int kRemovePhotoId = 32975;
-constexpr int kGeoTagIds[] = {32977, 33001};
-constexpr int kViewInGlobeIds[] = {32969, 33003};
-constexpr int kExportKmzIds[] = {32971, 33004};
+constexpr int kGeoTagId = 32977;
+constexpr int kGeoTagButtonId = 33001;
+constexpr int kViewInGlobeId = 32969;
+constexpr int kViewInGlobeButtonId = 33003;
+constexpr int kExportKmzId = 32971;
+constexpr int kExportKmzButtonId = 33004;
 constexpr int kExportTracksId = 33014;
 constexpr int kMergeTracksId = 33018;
 constexpr int kImportArchiveId = 32788;
@@ -141,7 +147,7 @@ bool ChooseTracks(CMainFrame& frame, const std::vector<wivLine_C*>& lines, uint3
 
 void AddPhotoCommands(CMainFrame& frame) {
     AddCommand(
-        frame, {kAddFromFolderIds[0], kAddFromFolderIds[1]},
+        frame, {kAddFromFolderId, kAddFromFolderButtonId},
         [&frame] {
             const QString folder = Prompts().ChooseFolder(&frame, LocalizedText(kSelectFolderText));
             if (!folder.isEmpty())
@@ -149,7 +155,7 @@ void AddPhotoCommands(CMainFrame& frame) {
         },
         ProjectActive);
     AddCommand(
-        frame, {kAddFromFilesIds[0], kAddFromFilesIds[1]},
+        frame, {kAddFromFilesId, kAddFromFilesButtonId},
         [&frame] {
             std::vector<std::u16string> files;
             for (const QString& file : Prompts().OpenFiles(&frame, kMediaFilter))
@@ -165,16 +171,16 @@ void AddPhotoCommands(CMainFrame& frame) {
         },
         [] { return ProjectActive() && !CurrentPhoto().empty(); });
     AddCommand(
-        frame, {kGeoTagIds[0], kGeoTagIds[1]}, [] { photoCmdObj_C::Instance()->PhotoGeoTag(); },
+        frame, {kGeoTagId, kGeoTagButtonId}, [] { photoCmdObj_C::Instance()->PhotoGeoTag(); },
         [] { return ProjectActive() && PhotoCount() > 0; });
 }
 
 void AddExportCommands(CMainFrame& frame) {
     AddCommand(
-        frame, {kViewInGlobeIds[0], kViewInGlobeIds[1]},
+        frame, {kViewInGlobeId, kViewInGlobeButtonId},
         [] { prjCmdObj_C::Instance()->ViewInGoogleEarth(); }, ProjectActive);
     AddCommand(
-        frame, {kExportKmzIds[0], kExportKmzIds[1]},
+        frame, {kExportKmzId, kExportKmzButtonId},
         [&frame] {
             const QString path = Prompts().SaveFile(&frame, kKmzFilter, QStringLiteral("kmz"));
             if (!path.isEmpty()) prjCmdObj_C::Instance()->ExportKMZ(path.toStdU16String());
@@ -258,12 +264,12 @@ void AddViewCommands(CMainFrame& frame) {
     for (int id : kBarToggleIds) {
         const QString name = QString::number(id);
         frame.SetCommandHandler(id, [&frame, name] {
-            if (QWidget* bar = frame.findChild<QWidget*>(name)) bar->setVisible(!bar->isVisible());
+            if (QWidget* bar = frame.findChild<QWidget*>(name)) bar->setHidden(!bar->isHidden());
         });
         frame.SetUpdateHandler(id, [&frame, name](CCmdUI& state) {
             QWidget* bar = frame.findChild<QWidget*>(name);
             state.Enable(bar != nullptr);
-            state.SetCheck(bar && bar->isVisible());
+            state.SetCheck(bar && !bar->isHidden());
         });
     }
     for (int id : kIdleIds) frame.SetCommandHandler(id, [] {});

@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolBar>
 #include <QUrl>
 #include <filesystem>
 #include <map>
@@ -197,6 +198,22 @@ TEST_F(FrameCommandsTest, ShowViewTabsTwiceRestoresTheState) {
     EXPECT_EQ(Opt_GetShowViewTab(), 0);
     EXPECT_FALSE(strip->isVisibleTo(&Frame()));
     EXPECT_FALSE(Frame().QueryCommand(kShowViewTabs).checked);
+}
+
+// A bar toggle shows or hides the bar named by its id and is ticked while the bar shows; a toggle
+// of a bar the window lacks cannot be chosen.
+TEST_F(FrameCommandsTest, BarTogglesShowAndHideTheirBars) {
+    Start();
+    constexpr int kThemeBar = 32775;
+    constexpr int kMissingBar = 32779;
+    EXPECT_TRUE(Frame().QueryCommand(kThemeBar).enabled);
+    EXPECT_FALSE(Frame().QueryCommand(kThemeBar).checked);
+    Command(kThemeBar);
+    EXPECT_FALSE(Frame().ThemeBar()->isHidden());
+    EXPECT_TRUE(Frame().QueryCommand(kThemeBar).checked);
+    Command(kThemeBar);
+    EXPECT_TRUE(Frame().ThemeBar()->isHidden());
+    EXPECT_FALSE(Frame().QueryCommand(kMissingBar).enabled);
 }
 
 // Choosing a zone fires DisplayTimeChange with its offset in minutes (UTC = local + offset),
