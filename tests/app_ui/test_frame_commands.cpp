@@ -111,23 +111,29 @@ TEST_F(FrameCommandsTest, EnableRulesFollowTheProjectTracksAndPhotos) {
     }
 }
 
-// Merge lists the project's tracks under its prompt; fewer than two ticked is refused with the
-// failure message and merges nothing, Cancel says nothing.
+// Merge lists the project's tracks under its prompt, with OK only while one is ticked; fewer
+// than two ticked is refused with the failure message and merges nothing, Cancel says nothing.
 TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
     Start();
     AddTrack(Db(), u"Morning", 8.5);
     AddTrack(Db(), u"Evening", 8.6);
     QString prompt;
     int rows = 0;
+    bool okWithNone = true;
     WhenShown<CSelectTrackDlg>([&](CSelectTrackDlg& dialog) {
         prompt = dialog.findChild<QLabel*>()->text();
         rows = dialog.Grid()->count();
+        QPushButton* ok = dialog.findChild<QPushButton*>("1");
+        dialog.Grid()->item(0)->setCheckState(Qt::Unchecked);
         dialog.Grid()->item(1)->setCheckState(Qt::Unchecked);
-        dialog.accept();
+        okWithNone = ok->isEnabled();
+        dialog.Grid()->item(0)->setCheckState(Qt::Checked);
+        ok->click();
     });
     Command(kMergeTracks);
     EXPECT_EQ(prompt, "Please select two or more tracks to merge into one track:");
     EXPECT_EQ(rows, 2);
+    EXPECT_FALSE(okWithNone);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0], "Failed to merge tracks!");
     EXPECT_EQ(Lines(), 2u);
