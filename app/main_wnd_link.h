@@ -23,8 +23,12 @@ class MainWndLink_A {
     // Shows the busy cursor until the matching EndWaitCursor; calls may nest.
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
-    // Writes the open project's map page anew and shows it, where the window has a map page.
-    virtual void WriteMapPage() {}
+    // Writes the open project's map page anew and shows it, where the window has a map page;
+    // newRegion when the option of the map region has just changed.
+    virtual void WriteMapPage(bool newRegion = false) { (void)newRegion; }
+    // Loads the menus, the bars' texts and the pane titles again in the UI language, which the
+    // caller has just changed.
+    virtual void ResetLocalizedResources() {}
     // A progress dialog of the window for a long command, not started yet; null when the window
     // shows none.
     virtual std::unique_ptr<ProgressRunner_A> CreateProgress() { return nullptr; }

@@ -141,6 +141,16 @@ CFlickrAuthList& Opt_GetFlickrAccounts(std::u16string& activeName) {
     return ReadAccounts(kFlickr, activeName);
 }
 
+void Opt_SetFlickrActiveAccount(const std::u16string& name) {
+    std::u16string active;
+    for (const CFlickrAuth_C& account : Opt_GetFlickrAccounts(active)) {
+        if (account.username != name) continue;
+        OptionKey key(OptionKey::kWrite);
+        key.WriteText(kFlickr.activeName, name);
+        return;
+    }
+}
+
 void Opt_SetFlickrAccounts(const CFlickrAuthList& accounts, const std::u16string& activeName) {
     WriteAccounts(kFlickr, accounts, activeName);
 }

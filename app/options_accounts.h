@@ -19,6 +19,9 @@ void Opt_SetSecretNotice(std::function<void()> notice);
 CFlickrAuthList& Opt_GetFlickrAccounts(std::u16string& activeName);
 // Replaces every stored Flickr account by those of the list, each under its user name.
 void Opt_SetFlickrAccounts(const CFlickrAuthList& accounts, const std::u16string& activeName);
+// Makes the stored account of the user name (exact) the active one; a name that no stored
+// account has changes nothing. The accounts and their tokens stay as they are.
+void Opt_SetFlickrActiveAccount(const std::u16string& name);
 CLocrAuthList& Opt_GetLocrAccounts(std::u16string& activeName);
 void Opt_SetLocrAccounts(const CLocrAuthList& accounts, const std::u16string& activeName);
 

@@ -15,3 +15,6 @@ extern const UILanguage g_UILanguages[kUILanguageCount];
 // The language of the option DisplayLanguage; when none is chosen, the user's default UI
 // language, which is stored as the choice. It becomes the desired language of the strings.
 uint16_t InitUILanguage();
+// The language the options offer while none is chosen: the one of the table for the primary
+// language of the user's language (Chinese as Traditional Chinese), else English.
+uint16_t DefaultOptionsLanguage(uint16_t userLanguage);

@@ -12,6 +12,7 @@
 #include "app/program_resources.h"
 #include "app/progress_runner.h"
 #include "app/sport_log_stand_in.h"
+#include "app/tool_cmd_object.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
@@ -151,6 +152,7 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return gpsCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return toolCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
     parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,

@@ -24,8 +24,9 @@ class FramePane_A {
     virtual void Reload() {}
     // Back to its start-up state: the photo list resets, the photo view forgets its photo.
     virtual void Reset() {}
-    // Writes the open project's map page anew and shows it (web map).
-    virtual void WriteMapPage() {}
+    // Writes the open project's map page anew and shows it (web map); newRegion when the option
+    // of the map region has just changed.
+    virtual void WriteMapPage(bool newRegion = false) { (void)newRegion; }
     // Builds the page's right-hand pages in the pane given (activity and statistics pages).
     virtual void CreateTabPages(QWidget* pane) { (void)pane; }
 };

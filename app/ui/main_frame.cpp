@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kExitId = 57665;
 constexpr int kAboutId = 57664;
+constexpr uint32_t kIdleMessageId = 57345;
 
 // Commands whose items the frame takes out of every menu before it opens, in this order;
 // their handlers stay.
@@ -74,6 +75,14 @@ void Trace(const char16_t* text) {
 
 QString IdName(int id) {
     return QString::number(id);
+}
+
+// A button's text is its command's status text; the tool tip follows the line feed.
+void SetButtonTexts(QAction* button, uint32_t id) {
+    button->setText(LocalizedText(id));
+    const QString tip = LocalizedMessage(id);
+    const qsizetype lineFeed = tip.indexOf(u'\n');
+    if (lineFeed >= 0) button->setToolTip(tip.mid(lineFeed + 1));
 }
 
 QByteArray ProfileBytes(const char16_t* name) {
@@ -192,10 +201,8 @@ void CMainFrame::i_CreateMenuAndToolBar() {
             m_mainToolBar->addSeparator();
             continue;
         }
-        QAction* button = AddCommandAction(static_cast<int>(id), LocalizedText(id), m_mainToolBar);
-        const QString tip = LocalizedMessage(id);
-        const qsizetype lineFeed = tip.indexOf(u'\n');
-        if (lineFeed >= 0) button->setToolTip(tip.mid(lineFeed + 1));
+        QAction* button = AddCommandAction(static_cast<int>(id), QString(), m_mainToolBar);
+        SetButtonTexts(button, id);
         m_mainToolBar->addAction(button);
     }
 
@@ -298,6 +305,45 @@ void CMainFrame::i_DockToolbar() {
     m_viewTabs->tabBar()->setVisible(Opt_GetShowViewTab() == 1);
     addToolBar(Qt::TopToolBarArea, m_themeBar);
     m_themeBar->hide();
+}
+
+void CMainFrame::ResetLocalizedResources() {
+    Trace(u">>CMainFrame::ResetLocalizedResources\n");
+    Trace(u">>CMainFrame::_UpdateCommandManager\n");
+    Trace(u">>CMainFrame::_ConfigureCustomizeSite\n");
+    // The menus keep their items, handlers and states: only the texts change. Pruned items are
+    // out of their menus but still belong to them, so they get the new texts too.
+    i_RetextMenus(LoadMenuResource(kMenuId), menuBar());
+    for (const auto& [id, actions] : m_actions) {
+        for (QAction* action : actions) {
+            if (action->parent() == m_mainToolBar)
+                SetButtonTexts(action, static_cast<uint32_t>(id));
+        }
+    }
+    ResetPaneCaptions();
+    m_statusBar->showMessage(LocalizedText(kIdleMessageId));
+}
+
+void CMainFrame::i_RetextMenus(const std::vector<MenuItemRes>& items, QWidget* menu) {
+    QList<QMenu*> popups;
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) popups << action->menu();
+    }
+    qsizetype next = 0;
+    for (const MenuItemRes& item : items) {
+        if (item.popup) {
+            if (next >= popups.size()) return;
+            QMenu* popup = popups[next++];
+            popup->setTitle(QString::fromStdU16String(item.text));
+            i_RetextMenus(item.items, popup);
+        } else if (!item.IsSeparator()) {
+            for (QAction* action : Actions(static_cast<int>(item.id))) {
+                if (action->parent() != menu) continue;
+                action->setText(QString::fromStdU16String(item.text));
+                action->setStatusTip(LocalizedText(item.id));
+            }
+        }
+    }
 }
 
 void CMainFrame::i_OnAddRemoveMenuItem(QMenu* menu) {
@@ -526,8 +572,8 @@ void CMainFrame::EndWaitCursor() {
     if (m_waitCursors > 0 && --m_waitCursors == 0) QApplication::restoreOverrideCursor();
 }
 
-void CMainFrame::WriteMapPage() {
-    if (FramePane_A* map = Pane(FramePaneKind::kWebMap)) map->WriteMapPage();
+void CMainFrame::WriteMapPage(bool newRegion) {
+    if (FramePane_A* map = Pane(FramePaneKind::kWebMap)) map->WriteMapPage(newRegion);
 }
 
 std::unique_ptr<ProgressRunner_A> CMainFrame::CreateProgress() {

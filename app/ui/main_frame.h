@@ -143,7 +143,9 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
 
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    void WriteMapPage() override;
+    void WriteMapPage(bool newRegion = false) override;
+    // The menus and the tool bar's texts in the UI language, then ResetPaneCaptions.
+    void ResetLocalizedResources() override;
     std::unique_ptr<ProgressRunner_A> CreateProgress() override;
     void SelectPanelTab(int32_t page) override;
     void ShowAboutBox() override;
@@ -160,6 +162,9 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
   private:
     void i_CreateMenuAndToolBar();
     void i_CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu);
+    // Gives the items of the menu (or of the menu bar) the texts of the resource they were
+    // built from.
+    void i_RetextMenus(const std::vector<MenuItemRes>& items, QWidget* menu);
     QAction* AddCommandAction(int id, const QString& text, QObject* parent);
     void i_CreateDispTimeZoneCtrl();
     bool i_CreateDockedPanes();

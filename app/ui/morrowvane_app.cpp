@@ -17,6 +17,7 @@
 #include "app/ui/icon_mgr_dialog.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/my_poi_doc.h"
+#include "app/ui/options_dlg.h"
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/splash_window.h"
 #include "platform/folders.h"
@@ -35,6 +36,7 @@ constexpr uint32_t kSportCaptionId = 573;
 constexpr int kImportIconsId = 32861;
 constexpr int kProjectManagerId = 32862;
 constexpr int kIconManagerId = 32863;
+constexpr int kOptionsId = 32804;
 constexpr int kSilentCommandIds[] = {kProjectManagerId, 32881, 32965};
 
 struct HelpCommand {
@@ -232,6 +234,10 @@ void CMorrowvaneApp::AddAppCommands() {
     });
     m_frame->SetCommandHandler(kIconManagerId, [this] {
         CIconMgrDlg dialog(m_iconPoolListHdl, m_frame.get());
+        dialog.DoModal();
+    });
+    m_frame->SetCommandHandler(kOptionsId, [this] {
+        COptionsDlg dialog(m_frame.get());
         dialog.DoModal();
     });
     for (int id : kSilentCommandIds) m_frame->SetCommandHandler(id, [] {});

@@ -77,6 +77,24 @@ TEST_F(AccountsTest, NamesWithoutAnAccountKeyAreSkippedAndTheFirstFoundBecomesAc
     EXPECT_TRUE(Opt_GetFlickrAccounts(active).empty());
 }
 
+// Choosing the active account by name: an exact name of a stored account only; the accounts
+// and their tokens stay, even while the secret service is away.
+TEST_F(AccountsTest, ActiveFlickrAccountByName) {
+    Opt_SetFlickrAccounts({Flickr(u"ann"), Flickr(u"bob")}, u"ann");
+    secrets_.available = false;
+    for (const auto& [name, active] : {std::pair{u"bob", u"bob"}, std::pair{u"Ann", u"bob"},
+                                       std::pair{u"carl", u"bob"}, std::pair{u"ann", u"ann"}}) {
+        Opt_SetFlickrActiveAccount(name);
+        std::u16string stored;
+        EXPECT_EQ(Opt_GetFlickrAccounts(stored).size(), 2u);
+        EXPECT_EQ(stored, std::u16string(active));
+    }
+    secrets_.available = true;
+    std::u16string stored;
+    EXPECT_EQ(Opt_GetFlickrAccounts(stored)[1].token, u"token-bob");
+    EXPECT_EQ(notices_, 0);
+}
+
 TEST_F(AccountsTest, SavingReplacesEveryStoredAccountAndItsSecrets) {
     Opt_SetFlickrAccounts({Flickr(u"a"), Flickr(u"b"), Flickr(u"c"), Flickr(u"d"), Flickr(u"e")},
                           u"a");

@@ -6,8 +6,11 @@
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
+#include "app/ui/options_dlg.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/json_reader.h"
 #include "photo/photo.h"
@@ -89,6 +93,23 @@ class ScopedEnv {
   private:
     const char* m_name;
     std::string m_old;
+};
+
+// A home folder of its own, made when missing, for the programs the test runs while the
+// object lives, with the program's resources.
+struct FreshHome {
+    explicit FreshHome(const std::string& folder)
+        : made(fs::create_directories(folder)),
+          home("HOME", folder),
+          config("XDG_CONFIG_HOME", folder + "/.config"),
+          state("XDG_STATE_HOME", folder + "/.local/state"),
+          data("XDG_DATA_HOME", folder + "/.local/share"),
+          resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources"),
+          // The program shows the web map; what its engine keeps until exit is no leak of ours.
+          leaks("LSAN_OPTIONS",
+                "suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan") {}
+    bool made;
+    ScopedEnv home, config, state, data, resources, leaks;
 };
 
 std::string Dump(const std::string& database) {
@@ -516,15 +537,7 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
     fs::create_directories(tmp_.File("out"));
 
     const std::string home = tmp_.File("replay-home");
-    fs::create_directories(home);
-    const ScopedEnv homeEnv("HOME", home);
-    const ScopedEnv configEnv("XDG_CONFIG_HOME", home + "/.config");
-    const ScopedEnv stateEnv("XDG_STATE_HOME", home + "/.local/state");
-    const ScopedEnv dataEnv("XDG_DATA_HOME", home + "/.local/share");
-    const ScopedEnv resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources");
-    // The program shows the web map; what its engine keeps until exit is no leak of ours.
-    const ScopedEnv leaks("LSAN_OPTIONS", "suppressions=" + Env("GTS_SOURCE_DIR") +
-                                              "/tests/webmap_ui/web_engine.lsan");
+    const FreshHome fresh(home);
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
     ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
@@ -609,4 +622,61 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
     Command(kExportHtml);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(fs::exists(out + "/Other.htm"));
+}
+
+namespace {
+
+// The options that toolOptions stores, as sqlite3 reads them from the settings file of the
+// configuration folder.
+std::string StoredToolOptions(const std::string& configFolder) {
+    std::string out;
+    EXPECT_EQ(RunTool({"sqlite3", configFolder + "/gps-trip-suite/settings.db",
+                       "SELECT v.name || '=' || v.data FROM settings_value v JOIN settings_key k"
+                       " ON k.id = v.key_id WHERE k.folded = 'SOFTWARE\\VANTORO-RUVE"
+                       " APPLICATIONS\\GPSSORVEL\\OPTIONSSETTING' AND v.name IN ('DistanceUnit',"
+                       " 'LatLongUnit', 'SeparateTrackMinute', 'PresetPhotoTimeZone',"
+                       " 'MaxDiffPhotoTime', 'GroupPhotoDistance', 'MaxKMZPhotoSize',"
+                       " 'UseChinaGoogleMap', 'DisplayLanguage') ORDER BY v.name;"},
+                      &out),
+              0);
+    return out;
+}
+
+}  // namespace
+
+// Tools > Options...: what the dialog hands over on OK is recorded, and a replay of the record
+// by the program stores the same options in a settings file of its own.
+TEST_F(ProjectDocumentTest, OptionsChosenInTheMenuReplayToTheSameOptions) {
+    constexpr int kOptions = 32804;
+    const std::string record = tmp_.File("options.cmd");
+    Start({"-log:" + record});
+    EXPECT_TRUE(Frame().QueryCommand(kOptions).enabled);
+    bool shown = false;
+    QTimer::singleShot(50, [&shown] {
+        auto* dlg = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
+        if (!dlg) return;
+        shown = true;
+        const auto control = [dlg](int id) {
+            return dlg->findChild<QWidget*>(QString::number(id));
+        };
+        qobject_cast<QComboBox*>(control(COptionsDlg::kUnitComboId))->setCurrentIndex(1);
+        qobject_cast<QRadioButton*>(control(COptionsDlg::kDegreesRadioId))->click();
+        qobject_cast<QLineEdit*>(control(COptionsDlg::kSeparateTrackEditId))->setText("90");
+        qobject_cast<QLineEdit*>(control(COptionsDlg::kKmzPhotoSizeEditId))->setText("800");
+        qobject_cast<QPushButton*>(control(COptionsDlg::kOkId))->click();
+    });
+    Command(kOptions);
+    ASSERT_TRUE(shown);
+    Stop();
+    const std::string stored = StoredToolOptions(Env("XDG_CONFIG_HOME"));
+    EXPECT_EQ(stored,
+              "DisplayLanguage=1033\nDistanceUnit=1\nGroupPhotoDistance=50\nLatLongUnit=1\n"
+              "MaxDiffPhotoTime=120\nMaxKMZPhotoSize=800\nSeparateTrackMinute=90\n"
+              "UseChinaGoogleMap=0\n");
+
+    const std::string home = tmp_.File("replay-home");
+    const FreshHome fresh(home);
+    std::string out;
+    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(StoredToolOptions(home + "/.config"), stored);
 }

@@ -23,6 +23,6 @@ CGoogleMapPane* CGoogleMapPane::Create(CTabPageWnds* container, QWidget* parent,
     return pane;
 }
 
-void CGoogleMapPane::WriteMapPage() {
-    m_view->WriteMapPage(true, nullptr, false);
+void CGoogleMapPane::WriteMapPage(bool newRegion) {
+    m_view->WriteMapPage(true, nullptr, newRegion);
 }

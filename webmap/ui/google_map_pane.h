@@ -20,8 +20,9 @@ class CGoogleMapPane : public CThinFrame, public FramePane_A {
                                   MapPhotoLibrary_A* photos);
 
     QWidget* Widget() override { return this; }
-    // A forced rewrite: the document asks for it after a project was opened or made.
-    void WriteMapPage() override;
+    // A forced rewrite: the document asks for it after a project was opened or made, the
+    // options after the map region, server or language changed.
+    void WriteMapPage(bool newRegion = false) override;
 
     CGoogleMapView* View() const { return m_view; }
 

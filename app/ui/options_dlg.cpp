@@ -1,0 +1,322 @@
+#include "app/ui/options_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+#include <iterator>
+
+#include "app/localized_strings.h"
+#include "app/main_wnd_link.h"
+#include "app/options_store.h"
+#include "app/sport_log_link.h"
+#include "app/tool_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui_languages.h"
+#include "platform/time_zones.h"
+#include "platform/ui_language.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_manager.h"
+
+namespace {
+
+constexpr uint32_t kCaptionText = 61194;
+constexpr uint32_t kUnitTexts[] = {93, 94, 95};
+// The group boxes, labels, buttons and check boxes with the strings that name them.
+constexpr int kUnitGroupId = 1141;
+constexpr int kTrackGroupId = 1147;
+constexpr int kPhotoGroupId = 1144;
+constexpr int kKmzGroupId = 1146;
+constexpr int kLanguageGroupId = 1230;
+constexpr int kLineId = 1002;
+constexpr struct {
+    int control;
+    uint32_t text;
+} kControlTexts[] = {
+    {kUnitGroupId, 143},
+    {1142, 61185},
+    {1143, 145},
+    {COptionsDlg::kDmsRadioId, 146},
+    {COptionsDlg::kDegreesRadioId, 147},
+    {kTrackGroupId, 344},
+    {1176, 345},
+    {1177, 61188},
+    {kPhotoGroupId, 148},
+    {1168, 61186},
+    {COptionsDlg::kPhotoDaylightSavingId, 378},
+    {1174, 61187},
+    {1173, 61188},
+    {1178, 346},
+    {1180, 160},
+    {COptionsDlg::kGroupNoteId, 681},
+    {kKmzGroupId, 187},
+    {1170, 61190},
+    {1171, 61191},
+    {kLanguageGroupId, 61192},
+    {1231, 61193},
+    {COptionsDlg::kChinaMapCheckId, 188},
+    {1374, 562},
+    {COptionsDlg::kOkId, 61195},
+    {COptionsDlg::kCancelId, 61196},
+};
+// The map servers of the default, the China and the Russia region.
+const char* const kMapServers[] = {"maps.vantoro-ruve.example", "cn.maps.vantoro-ruve.example",
+                                   "ru.maps.vantoro-ruve.example"};
+constexpr uint16_t kTraditionalChinese = 1028;
+constexpr uint16_t kSimplifiedChinese = 2052;
+// Nine digits keep every count within what the options store.
+constexpr int kCountDigits = 9;
+
+QString IdName(int id) {
+    return QString::number(id);
+}
+
+template <typename W>
+W* Named(W* widget, int id) {
+    widget->setObjectName(IdName(id));
+    return widget;
+}
+
+QLineEdit* CountEdit(int id, QWidget* parent) {
+    auto* edit = Named(new QLineEdit(parent), id);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), edit));
+    edit->setMaxLength(kCountDigits);
+    edit->setFixedWidth(70);
+    return edit;
+}
+
+uint32_t CountOf(const QLineEdit* edit) {
+    return edit->text().toUInt();
+}
+
+void SetCount(QLineEdit* edit, int32_t value) {
+    edit->setText(QString::number(value));
+}
+
+void SelectData(QComboBox* combo, const QVariant& data) {
+    const int index = combo->findData(data);
+    combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+}  // namespace
+
+COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
+    setSizeGripEnabled(true);
+    m_zones.Load();
+    BuildControls();
+    LoadOptions();
+    SetTexts();
+}
+
+QComboBox* COptionsDlg::Combo(int id) const {
+    return findChild<QComboBox*>(IdName(id));
+}
+
+void COptionsDlg::BuildControls() {
+    auto* layout = new QVBoxLayout(this);
+    const auto group = [&](int id) {
+        auto* box = Named(new QGroupBox(this), id);
+        layout->addWidget(box);
+        auto* grid = new QGridLayout(box);
+        return grid;
+    };
+    const auto label = [this](int id) { return Named(new QLabel(this), id); };
+
+    QGridLayout* units = group(kUnitGroupId);
+    units->addWidget(label(1142), 0, 0);
+    auto* unitCombo = Named(new QComboBox(this), kUnitComboId);
+    units->addWidget(unitCombo, 0, 1);
+    units->addWidget(label(1143), 0, 2);
+    units->addWidget(Named(new QRadioButton(this), kDmsRadioId), 0, 3);
+    units->addWidget(Named(new QRadioButton(this), kDegreesRadioId), 0, 4);
+    // Coordinate formats and datums are chosen in the track list: here they never show.
+    units->addWidget(label(kCoorFormatLabelId), 1, 0);
+    units->addWidget(Named(new QComboBox(this), kCoorFormatComboId), 1, 1);
+    units->addWidget(label(kCoorDatumLabelId), 1, 2);
+    units->addWidget(Named(new QComboBox(this), kCoorDatumComboId), 1, 3);
+    units->setColumnStretch(5, 1);
+
+    QGridLayout* track = group(kTrackGroupId);
+    track->addWidget(label(1176), 0, 0);
+    track->addWidget(CountEdit(kSeparateTrackEditId, this), 0, 1);
+    track->addWidget(label(1177), 0, 2);
+    track->setColumnStretch(3, 1);
+
+    QGridLayout* photo = group(kPhotoGroupId);
+    photo->addWidget(label(1168), 0, 0);
+    photo->addWidget(Named(new QComboBox(this), kPhotoTimeZoneComboId), 0, 1, 1, 2);
+    photo->addWidget(Named(new QCheckBox(this), kPhotoDaylightSavingId), 0, 3);
+    photo->addWidget(label(1174), 1, 0);
+    photo->addWidget(CountEdit(kMaxDiffTimeEditId, this), 1, 1);
+    photo->addWidget(label(1173), 1, 2);
+    photo->addWidget(label(kGroupNoteId), 2, 0, 1, 4);
+    photo->addWidget(label(1178), 3, 0);
+    photo->addWidget(CountEdit(kGroupDistanceEditId, this), 3, 1);
+    photo->addWidget(label(1180), 3, 2);
+    photo->setColumnStretch(2, 1);
+
+    QGridLayout* kmz = group(kKmzGroupId);
+    kmz->addWidget(label(1170), 0, 0);
+    kmz->addWidget(CountEdit(kKmzPhotoSizeEditId, this), 0, 1);
+    kmz->addWidget(label(1171), 0, 2);
+    kmz->addWidget(label(1374), 1, 0);
+    kmz->addWidget(Named(new QComboBox(this), kMapServerComboId), 1, 1);
+    kmz->addWidget(Named(new QCheckBox(this), kChinaMapCheckId), 1, 2);
+    kmz->setColumnStretch(3, 1);
+
+    QGridLayout* language = group(kLanguageGroupId);
+    language->addWidget(label(1231), 0, 0);
+    language->addWidget(Named(new QComboBox(this), kLanguageComboId), 0, 1);
+    language->setColumnStretch(1, 1);
+
+    // The destination file is preloaded by its own setting: the box is never shown.
+    auto* preload =
+        Named(new QCheckBox("Preload destination file(preload.dst) for new project", this),
+              kPreloadCheckId);
+    preload->setFixedSize(0, 0);
+    preload->hide();
+    auto* line = Named(new QFrame(this), kLineId);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(line);
+    layout->addStretch(1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    Named(buttons->addButton(QDialogButtonBox::Ok), kOkId)->setDefault(true);
+    Named(buttons->addButton(QDialogButtonBox::Cancel), kCancelId);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::OnOK);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    for (int id : {kCoorFormatLabelId, kCoorFormatComboId, kCoorDatumLabelId, kCoorDatumComboId,
+                   kGroupNoteId}) {
+        findChild<QWidget*>(IdName(id))->hide();
+    }
+    for (size_t i = 0; i < std::size(kUnitTexts); ++i) unitCombo->addItem(QString());
+    connect(unitCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) m_unit = index;
+    });
+    for (int id : {kDmsRadioId, kDegreesRadioId}) {
+        auto* radio = findChild<QRadioButton*>(IdName(id));
+        connect(radio, &QRadioButton::clicked, this, [this, id, radio] {
+            if (radio->isChecked()) m_latlng = id == kDmsRadioId ? 0 : 1;
+            ShowLatLng();
+        });
+    }
+}
+
+void COptionsDlg::LoadOptions() {
+    m_unit = Opt_GetDistanceUnit();
+    Combo(kUnitComboId)->setCurrentIndex(m_unit);
+    m_latlng = Opt_GetLatLongUnit();
+    ShowLatLng();
+    SetCount(findChild<QLineEdit*>(IdName(kSeparateTrackEditId)), Opt_GetSeparateTrackMinute());
+
+    QComboBox* zones = Combo(kPhotoTimeZoneComboId);
+    for (const TimeZoneRecord& zone : m_zones.Records()) {
+        zones->addItem(QString::fromStdU16String(zone.displayName),
+                       QString::fromStdU16String(zone.standardName));
+    }
+    zones->model()->sort(0);
+    int zone = zones->findData(QString::fromStdU16String(Opt_GetPhotoTimeZone()));
+    // A stored zone the system does not know: the computer's own is the natural guess.
+    platform::TimeZoneSource* source = platform::GetTimeZoneSource();
+    if (zone < 0 && source)
+        zone = zones->findData(QString::fromStdU16String(source->SystemZoneId()));
+    zones->setCurrentIndex(zone);
+    findChild<QCheckBox*>(IdName(kPhotoDaylightSavingId))->setChecked(Opt_GetPhotoDaylightSaving());
+
+    SetCount(findChild<QLineEdit*>(IdName(kMaxDiffTimeEditId)), Opt_GetMaxDiffPhotoTime());
+    SetCount(findChild<QLineEdit*>(IdName(kGroupDistanceEditId)), Opt_GetGroupPhotoDistance());
+    SetCount(findChild<QLineEdit*>(IdName(kKmzPhotoSizeEditId)), Opt_GetMaxKMZPhotoSize());
+
+    uint16_t language = Opt_GetDisplayLanguage();
+    if (language == 0) language = DefaultOptionsLanguage(platform::UserDefaultUILanguage());
+    QComboBox* languages = Combo(kLanguageComboId);
+    for (const UILanguage& row : g_UILanguages) {
+        languages->addItem(QString::fromStdU16String(row.displayName), int(row.id));
+    }
+    SelectData(languages, int(language));
+    connect(languages, &QComboBox::currentIndexChanged, this, &COptionsDlg::OnLanguageChanged);
+
+    findChild<QCheckBox*>(IdName(kChinaMapCheckId))->setChecked(Opt_GetUseChinaGoogleMap());
+    QComboBox* servers = Combo(kMapServerComboId);
+    for (int server = 0; server < int(std::size(kMapServers)); ++server) {
+        servers->addItem(kMapServers[server], server);
+    }
+    SelectData(servers, Opt_GetMapServerId());
+}
+
+void COptionsDlg::SetTexts() {
+    setWindowTitle(LocalizedText(kCaptionText));
+    for (const auto& entry : kControlTexts) {
+        QWidget* control = findChild<QWidget*>(IdName(entry.control));
+        const QString text = LocalizedText(entry.text);
+        if (auto* box = qobject_cast<QGroupBox*>(control)) box->setTitle(text);
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+        if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
+    }
+    QComboBox* units = Combo(kUnitComboId);
+    for (int i = 0; i < int(std::size(kUnitTexts)); ++i) {
+        units->setItemText(i, LocalizedText(kUnitTexts[i]));
+    }
+    findChild<QWidget*>(IdName(kGroupNoteId))->hide();
+}
+
+void COptionsDlg::ShowLatLng() {
+    auto* dms = findChild<QRadioButton*>(IdName(kDmsRadioId));
+    auto* degrees = findChild<QRadioButton*>(IdName(kDegreesRadioId));
+    if (m_latlng == 0) dms->setChecked(true);
+    if (m_latlng == 1) degrees->setChecked(true);
+}
+
+void COptionsDlg::OnLanguageChanged(int index) {
+    if (index < 0) return;
+    const uint16_t stored = Opt_GetDisplayLanguage();
+    const auto language = static_cast<uint16_t>(Combo(kLanguageComboId)->itemData(index).toInt());
+    SetDesiredUILanguage(language);
+    Opt_SetDisplayLanguage(language);
+    // Each Chinese script has the map of its own region.
+    if (language == kTraditionalChinese || language == kSimplifiedChinese) {
+        const int server = language == kTraditionalChinese ? 0 : 1;
+        Opt_SetMapServerId(server);
+        Combo(kMapServerComboId)->setCurrentIndex(server);
+    }
+    MainWndLink_A* wnd = GetMainWndIfCreated();
+    if (wnd) wnd->ResetLocalizedResources();
+    SetTexts();
+    if (language == stored) return;
+    if (wnd && CProjectMgr::g_PrjMgr().GetActiveDB()) wnd->WriteMapPage();
+    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLanguageChange, nullptr);
+    GetSportEventTrigger().Fire(kAnonymousSender, kSportEvtLanguageChange, nullptr);
+}
+
+void COptionsDlg::OnOK() {
+    ToolOptions_S o;
+    o.unit = m_unit;
+    o.latlng = m_latlng;
+    o.separateTrackInterval = CountOf(findChild<QLineEdit*>(IdName(kSeparateTrackEditId)));
+    o.maxPhotoDiffTime = CountOf(findChild<QLineEdit*>(IdName(kMaxDiffTimeEditId)));
+    o.groupPhotoDistance = CountOf(findChild<QLineEdit*>(IdName(kGroupDistanceEditId)));
+    o.kmzMaxPhotoEdgeSize = CountOf(findChild<QLineEdit*>(IdName(kKmzPhotoSizeEditId)));
+    QComboBox* zones = Combo(kPhotoTimeZoneComboId);
+    // With no zone to choose, the stored one stays.
+    o.photoTimeZone = zones->currentIndex() >= 0 ? zones->currentData().toString().toStdU16String()
+                                                 : Opt_GetPhotoTimeZone();
+    o.photoDaylightSaving = findChild<QCheckBox*>(IdName(kPhotoDaylightSavingId))->isChecked();
+    o.chinaGoogleMap = findChild<QCheckBox*>(IdName(kChinaMapCheckId))->isChecked();
+    QComboBox* servers = Combo(kMapServerComboId);
+    o.mapServer = servers->currentIndex() >= 0 ? servers->currentData().toInt() : 0;
+    o.displayLanguage = Opt_GetDisplayLanguage();
+    o.preloadDestFile = Opt_GetPreloadDestFile();
+    toolCmdObj_C::Instance()->ToolOptions(o);
+    accept();
+}

@@ -1,0 +1,253 @@
+// The options dialog over a settings file of its own and a main window, with the program's
+// resources and a second language (2052) of the test's own.
+#include "app/ui/options_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/localized_strings.h"
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "app/sport_log_link.h"
+#include "app/tool_cmd_object.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/tab_page_wnds.h"
+#include "platform/settings_files.h"
+#include "platform/time_zone/qt_time_zones.h"
+#include "tests/app/map_edit_fixture.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// Language changes heard on both buses.
+class LanguageEvents {
+  public:
+    LanguageEvents()
+        : m_program(CEventTrigger::Instance().Register(On, this)),
+          m_sport(GetSportEventTrigger().Register(On, this)) {}
+    ~LanguageEvents() {
+        CEventTrigger::Instance().Unregister(m_program);
+        GetSportEventTrigger().Unregister(m_sport);
+    }
+    std::vector<int32_t> codes;
+
+  private:
+    static int32_t On(int32_t, int32_t code, void*, void* self) {
+        if (code == kEvtLanguageChange || code == kSportEvtLanguageChange || code == kEvtUnitChange)
+            static_cast<LanguageEvents*>(self)->codes.push_back(code);
+        return 0;
+    }
+    int32_t m_program;
+    int32_t m_sport;
+};
+
+class OptionsDlgTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::QtApp();
+        const std::string source = std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/";
+        const std::string res = tmp_.File("res") + "/";
+        const std::string menu = ReadText(source + "menus/1033/259.txt");
+        for (const char* folder : {"strings", "menus/1033", "menus/2052", "toolbars"}) {
+            std::filesystem::create_directories(res + folder);
+        }
+        ASSERT_TRUE(testsupport::WriteBytes(res + "strings/1033.txt",
+                                            ReadText(source + "strings/1033.txt")));
+        ASSERT_TRUE(testsupport::WriteBytes(
+            res + "strings/2052.txt",
+            "61194\t选项\n427\t旅程\n115\t显示时区:\n32998\t读取日志\\n读取设备日志\n"));
+        ASSERT_TRUE(testsupport::WriteBytes(res + "menus/1033/259.txt", menu));
+        ASSERT_TRUE(testsupport::WriteBytes(
+            res + "menus/2052/259.txt", Replaced(Replaced(menu, "POPUP\tT&ools", "POPUP\t工具(&T)"),
+                                                 "\t&Options...", "\t选项(&O)...")));
+        ASSERT_TRUE(testsupport::WriteBytes(res + "toolbars/259.txt",
+                                            ReadText(source + "toolbars/259.txt")));
+        SetProgramResourceFolder(res);
+        ReloadStringTables();
+        platform::UseSettingsFiles(tmp_.File("settings.db"), "");
+        platform::SetTimeZoneSource(&zones_);
+        toolCmdObj_C::Instance()->RegisterCmdTable();
+        Opt_SetDisplayLanguage(1033);
+        frame_ = std::make_unique<CMainFrame>(FramePaneFactories());
+        ASSERT_TRUE(frame_->Create(QRect(0, 0, 1000, 700)));
+    }
+    void TearDown() override {
+        frame_.reset();
+        SetDesiredUILanguage(kNeutralUILanguage);
+        platform::SetTimeZoneSource(nullptr);
+        platform::UseSettingsFiles("", "");
+        SetProgramResourceFolder("");
+        ReloadStringTables();
+        unsetenv("LANGUAGE");
+    }
+
+    template <typename W>
+    static W* Control(COptionsDlg& dialog, int id) {
+        W* control = dialog.findChild<W*>(QString::number(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+    QString ToolsMenuTitle() const {
+        for (QAction* action : frame_->menuBar()->actions()) {
+            if (action->menu() && action->menu()->actions().contains(frame_->Actions(32804)[0]))
+                return action->text();
+        }
+        return {};
+    }
+
+    testsupport::TempFolder tmp_;
+    platform::QtTimeZones zones_;
+    std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace
+
+// The stored options as the dialog shows them; the controls it keeps hidden stay hidden. With
+// no language chosen it offers the user's own, Portuguese as English.
+TEST_F(OptionsDlgTest, ShowsTheStoredOptions) {
+    Opt_SetDistanceUnit(2);
+    Opt_SetLatLongUnit(1);
+    Opt_SetSeparateTrackMinute(45);
+    Opt_SetPhotoTimeZone(u"Asia/Tokyo");
+    Opt_SetPhotoDaylightSaving(true);
+    Opt_SetMaxKMZPhotoSize(640);
+    Opt_SetUseChinaGoogleMap(true);
+    Opt_SetMapServerId(2);
+    for (const auto& [user, shown] : {std::pair{"de_DE.UTF-8", "Deutsch / German (Germany)"},
+                                      std::pair{"pt_BR.UTF-8", "English"}}) {
+        Opt_SetDisplayLanguage(0);
+        setenv("LANGUAGE", user, 1);
+        COptionsDlg dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), "Options");
+        EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kUnitComboId)->currentText(), "Nautical");
+        EXPECT_TRUE(Control<QRadioButton>(dialog, COptionsDlg::kDegreesRadioId)->isChecked());
+        EXPECT_FALSE(Control<QRadioButton>(dialog, COptionsDlg::kDmsRadioId)->isChecked());
+        EXPECT_EQ(Control<QLineEdit>(dialog, COptionsDlg::kSeparateTrackEditId)->text(), "45");
+        EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kPhotoTimeZoneComboId)->currentData(),
+                  "Asia/Tokyo");
+        EXPECT_TRUE(Control<QCheckBox>(dialog, COptionsDlg::kPhotoDaylightSavingId)->isChecked());
+        EXPECT_EQ(Control<QLineEdit>(dialog, COptionsDlg::kMaxDiffTimeEditId)->text(), "120");
+        EXPECT_EQ(Control<QLineEdit>(dialog, COptionsDlg::kGroupDistanceEditId)->text(), "50");
+        EXPECT_EQ(Control<QLineEdit>(dialog, COptionsDlg::kKmzPhotoSizeEditId)->text(), "640");
+        EXPECT_TRUE(Control<QCheckBox>(dialog, COptionsDlg::kChinaMapCheckId)->isChecked());
+        EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kMapServerComboId)->currentIndex(), 2);
+        EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kLanguageComboId)->currentText(), shown);
+        for (int id : {COptionsDlg::kCoorFormatLabelId, COptionsDlg::kCoorFormatComboId,
+                       COptionsDlg::kCoorDatumLabelId, COptionsDlg::kCoorDatumComboId,
+                       COptionsDlg::kGroupNoteId, COptionsDlg::kPreloadCheckId}) {
+            EXPECT_FALSE(Control<QWidget>(dialog, id)->isVisible()) << id;
+        }
+        // Digits only, and no more than the options hold.
+        auto* edit = Control<QLineEdit>(dialog, COptionsDlg::kKmzPhotoSizeEditId);
+        edit->clear();
+        QTest::keyClicks(edit, "12a99999999999");
+        EXPECT_EQ(edit->text(), "129999999");
+    }
+}
+
+// OK hands every value to toolOptions, unchanged ones too: the command records itself, stores
+// and announces the unit.
+TEST_F(OptionsDlgTest, OkRunsTheOptionsCommand) {
+    Opt_SetPhotoTimeZone(u"Europe/Berlin");
+    LanguageEvents events;
+    {
+        const maptest::RecordTail record;
+        COptionsDlg dialog;
+        Control<QPushButton>(dialog, COptionsDlg::kOkId)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(record.Lines().size(), 1u);
+        EXPECT_EQ(record.Lines()[0],
+                  "toolOptions( { \"chinaGoogleMap\" : \"false\" , \"displayLanguage\" : 1033 , "
+                  "\"flickrAccount\" : \"\" , \"groupPhotoDistance\" : 50 , "
+                  "\"kmzMaxPhotoEdgeSize\" : 240 , \"latlng\" : \"dms\" , \"maxPhotoDiffTime\" : "
+                  "120 , \"photoTimeZone\" : \"Europe/Berlin\" , \"preloadDestFile\" : \"false\" "
+                  ", \"separateTrackInterval\" : 60 , \"unit\" : \"metric\" } );");
+        EXPECT_EQ(events.codes, std::vector<int32_t>{kEvtUnitChange});
+    }
+    COptionsDlg dialog;
+    Control<QComboBox>(dialog, COptionsDlg::kUnitComboId)->setCurrentIndex(1);
+    Control<QRadioButton>(dialog, COptionsDlg::kDegreesRadioId)->click();
+    Control<QLineEdit>(dialog, COptionsDlg::kSeparateTrackEditId)->setText("");
+    Control<QLineEdit>(dialog, COptionsDlg::kMaxDiffTimeEditId)->setText("90");
+    Control<QCheckBox>(dialog, COptionsDlg::kPhotoDaylightSavingId)->click();
+    Control<QComboBox>(dialog, COptionsDlg::kMapServerComboId)->setCurrentIndex(2);
+    Control<QPushButton>(dialog, COptionsDlg::kOkId)->click();
+    EXPECT_EQ(Opt_GetDistanceUnit(), 1);
+    EXPECT_EQ(g_LatLongUnit, 1);
+    EXPECT_EQ(Opt_GetSeparateTrackMinute(), 0);
+    EXPECT_EQ(Opt_GetMaxDiffPhotoTime(), 90);
+    EXPECT_TRUE(Opt_GetPhotoDaylightSaving());
+    EXPECT_EQ(Opt_GetMapServerId(), 2);
+}
+
+// Picking Simplified Chinese switches the main window's menus and titles and the dialog's own
+// texts at once, picks the map server of its region and announces the language; Cancel keeps
+// the language and runs no command.
+TEST_F(OptionsDlgTest, LanguageSwitchesAtOnceAndCancelKeepsIt) {
+    EXPECT_EQ(ToolsMenuTitle(), "T&ools");
+    LanguageEvents events;
+    const maptest::RecordTail record;
+    COptionsDlg dialog;
+    auto* languages = Control<QComboBox>(dialog, COptionsDlg::kLanguageComboId);
+    languages->setCurrentIndex(languages->findData(2052));
+    EXPECT_EQ(Opt_GetDisplayLanguage(), 2052);
+    EXPECT_EQ(Opt_GetMapServerId(), 1);
+    EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kMapServerComboId)->currentIndex(), 1);
+    EXPECT_EQ(ToolsMenuTitle(), "工具(&T)");
+    EXPECT_EQ(frame_->Actions(32804)[0]->text(), "选项(&O)...");
+    EXPECT_EQ(frame_->ViewTabs()->tabText(0), "旅程");
+    EXPECT_EQ(frame_->findChild<QLabel*>("1127")->text(), "显示时区:");
+    QAction* button = nullptr;
+    for (QAction* action : frame_->Actions(32998)) {
+        if (action->parent() == frame_->MainToolBar()) button = action;
+    }
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "读取日志");
+    EXPECT_EQ(button->toolTip(), "读取设备日志");
+    EXPECT_EQ(dialog.windowTitle(), "选项");
+    // Texts missing in the language come in English.
+    EXPECT_EQ(Control<QPushButton>(dialog, COptionsDlg::kCancelId)->text(), "Cancel");
+    EXPECT_EQ(events.codes, (std::vector<int32_t>{kEvtLanguageChange, kSportEvtLanguageChange}));
+
+    Control<QPushButton>(dialog, COptionsDlg::kCancelId)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(Opt_GetDisplayLanguage(), 2052);
+    EXPECT_EQ(GetDesiredUILanguage(), 2052);
+    EXPECT_EQ(record.Lines(), std::vector<std::string>{});
+
+    // Back to English: the menu follows again.
+    COptionsDlg again;
+    auto* combo = Control<QComboBox>(again, COptionsDlg::kLanguageComboId);
+    combo->setCurrentIndex(combo->findData(1033));
+    EXPECT_EQ(ToolsMenuTitle(), "T&ools");
+}
