@@ -16,6 +16,7 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/main_frame_commands.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -54,6 +55,7 @@ constexpr int kConfigGpsId = 32997;
 constexpr uint32_t kClearQuestionText = 557;
 constexpr int kExportAsHtmlId = 33031;
 constexpr int kShiftPhotoTimeId = 32979;
+constexpr int kShiftPhotoTimeButtonId = 33006;
 constexpr uint32_t kPreparingPhotosText = 182;
 constexpr uint32_t kCancelText = 61196;
 
@@ -115,8 +117,9 @@ void AddExportHtmlCommand(CMainFrame& frame) {
 
 // "Shift Photo Time...".
 void AddShiftPhotoTimeCommand(CMainFrame& frame) {
-    frame.SetCommandHandler(kShiftPhotoTimeId,
-                            [&frame] { OnShiftPhotoTime(CPhotoManager::Instance(), &frame); });
+    AddFrameCommand(
+        frame, {kShiftPhotoTimeId, kShiftPhotoTimeButtonId},
+        [&frame] { OnShiftPhotoTime(CPhotoManager::Instance(), &frame); }, ProjectHasPhotos);
 }
 
 // The core's questions, failures and notices as message boxes of the shell.
@@ -177,6 +180,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
     parts.frameSetups.push_back(AddExportHtmlCommand);
+    parts.frameSetups.push_back(AddMainFrameCommands);
     parts.frameSetups.push_back(AddShiftPhotoTimeCommand);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;

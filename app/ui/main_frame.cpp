@@ -5,11 +5,15 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -40,6 +44,23 @@ constexpr uint32_t kIdleMessageId = 57345;
 // their handlers stay.
 constexpr int kPrunedBeforeAbout[] = {33034, 33046};
 constexpr int kPrunedAfterAbout[] = {33025, 33026, 32951, 33031, 33049, 33052, 33056, 33051, 33054};
+const QString kProjectFileSuffix = QStringLiteral("ulvom");
+
+// The project files among the dropped items, in their order: local files of the project
+// file's extension in any letter case.
+QStringList DroppedProjectFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data) return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() &&
+            QFileInfo(path).suffix().compare(kProjectFileSuffix, Qt::CaseInsensitive) == 0) {
+            files << path;
+        }
+    }
+    return files;
+}
+
 // Tool-bar buttons taken off the main tool bar when it is docked.
 constexpr int kPrunedButtons[] = {33034, 33031, 33049, 33056};
 
@@ -498,6 +519,24 @@ void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
 
 void CMainFrame::DragAcceptFiles() {
     setAcceptDrops(true);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_openFile && !DroppedProjectFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedProjectFiles(event->mimeData());
+    if (!m_openFile || files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    activateWindow();
+    for (const QString& file : files) m_openFile(file);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -96,6 +96,10 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void ResetPaneCaptions();
     // Lets the user drop files on the window.
     void DragAcceptFiles();
+    // Opens one project file dropped on the window; files of other kinds are refused.
+    void SetOpenFileHandler(std::function<void(const QString&)> open) {
+        m_openFile = std::move(open);
+    }
 
     // The items of the command in the menus and the tool bar (none when it has none).
     std::vector<QAction*> Actions(int id) const;
@@ -152,6 +156,8 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void i_CreateMenuAndToolBar();
@@ -214,6 +220,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     QTimer* m_toolBarUpdate = nullptr;
     AreaMapWnd_A* m_activeView = nullptr;
     std::function<bool()> m_closeQuery;
+    std::function<void(const QString&)> m_openFile;
     bool m_destroyed = false;
     int m_waitCursors = 0;
 };

@@ -102,6 +102,7 @@ void CmyPOIDoc::AddCommands(CMainFrame& frame) {
     });
     m_mapPages.AddCommands(frame, [this] { SetModifiedFlag(true); });
     frame.SetCloseQuery([this] { return CanCloseFrame(); });
+    frame.SetOpenFileHandler([this](const QString& path) { OpenDocumentFile(path); });
 }
 
 bool CmyPOIDoc::OnNewDocument() {
@@ -365,7 +366,14 @@ void CmyPOIDoc::OnFileNew() {
 void CmyPOIDoc::OnFileOpen() {
     if (!SaveModified()) return;
     const QString path = Prompts().OpenFile(m_frame, kProjectFileFilter, nullptr);
-    if (path.isEmpty()) return;
+    if (!path.isEmpty()) OpenProjectFile(path);
+}
+
+void CmyPOIDoc::OpenDocumentFile(const QString& path) {
+    if (SaveModified()) OpenProjectFile(path);
+}
+
+void CmyPOIDoc::OpenProjectFile(const QString& path) {
     CWaitCursor wait;
     const SaveAnswered answered(m_saveAnswered);
     prjCmdObj_C::Instance()->OpenProject(path.toStdU16String());

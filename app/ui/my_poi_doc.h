@@ -58,6 +58,8 @@ class CmyPOIDoc : public prjDocument_A {
     bool SaveModified();
     // The user's close of the frame: true when it may go ahead.
     bool CanCloseFrame();
+    // Opens the project file with the openProject command, after the save question.
+    void OpenDocumentFile(const QString& path);
 
     bool IsModified() const override { return m_modified; }
     void SetModifiedFlag(bool modified) override;
@@ -73,6 +75,8 @@ class CmyPOIDoc : public prjDocument_A {
   private:
     void OnFileNew();
     void OnFileOpen();
+    // The openProject command on the file, the save question answered already.
+    void OpenProjectFile(const QString& path);
     // Removes the map pages and clears the photo view's photo.
     void RemoveContents();
     // True when the user agrees that the workspace project of the name, not the active one,

@@ -54,6 +54,9 @@ class DialogPrompts : public UiPrompts {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         return dialog.selectedFiles().first();
     }
+    QString ChooseFolder(QWidget* owner, const QString& title) override {
+        return QFileDialog::getExistingDirectory(owner, title);
+    }
 };
 
 UiPrompts* g_prompts = nullptr;

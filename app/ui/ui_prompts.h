@@ -25,6 +25,8 @@ class UiPrompts {
     // a file is confirmed by the dialog. Empty when cancelled.
     virtual QString SaveFile(QWidget* owner, const QString& filter,
                              const QString& defaultExtension, const QString& fileName = {}) = 0;
+    // The existing folder chosen in a folder browser titled by title; empty when cancelled.
+    virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
 };
 
 // The prompts in use: the installed ones, else the real dialogs.

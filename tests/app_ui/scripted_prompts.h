@@ -1,6 +1,7 @@
 // Prompts answered by the test: every message is recorded and answered from a list (OK when
 // the list is empty), every open dialog gets the files set beforehand, every single-file dialog
-// the next path of its list (cancelled when the list is empty).
+// the next path of its list (cancelled when the list is empty), every folder browser the folder
+// set beforehand.
 #pragma once
 
 #include <QStringList>
@@ -50,6 +51,10 @@ class ScriptedPrompts : public UiPrompts {
         savePaths.pop_front();
         return path;
     }
+    QString ChooseFolder(QWidget*, const QString& title) override {
+        lastFolderTitle = title;
+        return folder;
+    }
 
     std::vector<QString> messages;
     std::vector<uint32_t> styles;
@@ -64,4 +69,7 @@ class ScriptedPrompts : public UiPrompts {
     int openDialogs = 0;
     QString lastFileName;
     int saveDialogs = 0;
+    // The folder every folder browser answers (cancelled when empty).
+    QString folder;
+    QString lastFolderTitle;
 };

@@ -48,6 +48,7 @@
 #include "store/projects/project_package.h"
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
+#include "tests/app_ui/in_process_tracker.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
@@ -71,10 +72,13 @@ constexpr int kSaveAs = CmyPOIDoc::kSaveProjectAsId;
 constexpr int kInsertMap = CTrackEditorPages::kInsertMapId;
 constexpr int kExportHtml = 33031;
 
-std::string Env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+using apptest::AddTrack;
+using apptest::Env;
+using apptest::MakeProjectFile;
+using apptest::Workspace;
+using ProjectDocumentTest = apptest::InProcessTrackerTest;
+
+constexpr uint8_t kSeveralLinesText = 12;
 
 // An environment variable set for the life of the object.
 class ScopedEnv {
@@ -107,84 +111,6 @@ struct FreshHome {
     bool made;
     ScopedEnv home, config, state, data, resources, leaks;
 };
-
-wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
-    wivObjList types;
-    wivProjectDB_ListTypes(db, types, nullptr);
-    for (auto* pos = types.GetHeadPosition(); pos;) {
-        auto* type = static_cast<wivType_C*>(types.GetNext(pos));
-        if (wivType_GetObjKind(type) == kind) return type;
-    }
-    return nullptr;
-}
-
-wivGeoPos Pos(double lon, double lat, double alt) {
-    wivGeoPos p;
-    wivGeoPos_Set(p, lon, lat, alt);
-    return p;
-}
-
-wivPoint NoMapPos() {
-    wivPoint p;
-    wivPoint_Set(p, -1, -1);
-    return p;
-}
-
-// A track of three points logged ten seconds apart.
-wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon) {
-    wivLine_C* line = wivLine_Create(db, name, TypeOfKind(db, kKindLine), nullptr, nullptr);
-    const wivTime start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0);
-    wivWayPoint_C* after = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        wivTime at;
-        at.Set(start.Get() + static_cast<uint64_t>(i) * 100000000u);
-        wivLogValues log;
-        log.timeHigh = at.high;
-        log.timeLow = at.low;
-        log.speed = 4.5;
-        after = wivWayPoint_CreateWithLog(db, line, NoMapPos(),
-                                          Pos(lon + i * 0.001, 47.0 + i * 0.0005, 400 + i), nullptr,
-                                          after, wivWayPointValues{}, i, 0, log);
-        EXPECT_NE(after, nullptr);
-    }
-    wivLine_SetStartTime(line, start.high, start.low);
-    wivLine_ComputeLevels(line);
-    return line;
-}
-
-constexpr uint8_t kOneLineText = 0;
-constexpr uint8_t kSeveralLinesText = 12;
-
-// The project "name" with the track "Ridge" and a placemark whose type keeps its text in a
-// one-line field "Description", packed as <folder>/<name>.ulvom.
-std::string MakeProjectFile(const TempFolder& folder, const std::u16string& name) {
-    CProjectMgr manager;
-    InstallProjectResources(manager);
-    manager.InitWorkspace(FromUtf8(folder.File("maker")));
-    EXPECT_EQ(manager.SetWorkspacePath(FromUtf8(folder.File("maker-workspace"))), 0);
-    std::u16string used = name;
-    int32_t code = 0;
-    EXPECT_NE(manager.CreateNewProject(used, code, false), nullptr);
-    wivProjectDB* db = manager.GetActiveDB();
-    AddTrack(db, u"Ridge", 8.5);
-    wivStore* store = db->GetStore();
-    wivType_C* shop =
-        wivStore_CreateType(store, u"Shop", u"shop.png", nullptr, nullptr, kKindPOI, false);
-    wivFieldDef_C* description =
-        wivValD_Create(store, u"Description", shop, kOneLineText, nullptr, false);
-    wivPOI_C* bakery =
-        wivPOI_Create(db, u"Bakery", shop, NoMapPos(), Pos(8.51, 47.01, 410), nullptr, 0);
-    wivVal_CreateIn(store, u"Fresh bread", bakery, description);
-    EXPECT_EQ(manager.SaveActiveProject(), 0);
-    manager.CloseActiveProject();
-    const std::string file = folder.File(ToUtf8(name) + ".ulvom");
-    EXPECT_EQ(ExportProjectPackage(manager, name, FromUtf8(file)), 0);
-    return file;
-}
-
-std::string Workspace() {
-    return Env("HOME") + "/Documents/Fyndel_Workspace/";
-}
 
 std::string Dump(const std::string& database) {
     std::string out;
@@ -232,56 +158,6 @@ std::string PointsRead(const std::string& format, const std::string& file) {
     }
     return points;
 }
-
-class ProjectDocumentTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        testsupport::QtApp();
-        SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
-    }
-    void TearDown() override {
-        Stop();
-        SetProgramResourceFolder("");
-    }
-
-    // Runs the start-up with the command-line words given after the program name. The web map
-    // is left out: these tests look at the projects, not at the page.
-    void Start(std::vector<std::string> args = {}) {
-        platform_ = std::make_unique<TrackerPlatform>();
-        TrackerParts parts = ProgramParts();
-        parts.panes.erase(FramePaneKind::kWebMap);
-        app_ = std::make_unique<CMorrowvaneApp>(std::move(parts));
-        args.insert(args.begin(), "Dravensor_daze");
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        ASSERT_TRUE(app_->InitInstance(static_cast<int>(argv.size()), argv.data()));
-    }
-    void Stop() {
-        if (!app_) return;
-        app_->ExitInstance();
-        app_.reset();
-        platform_.reset();
-    }
-
-    CMainFrame& Frame() { return *app_->MainFrame(); }
-    CmyPOIDoc& Doc() { return *app_->Document(); }
-    static std::u16string ActiveName() { return CProjectMgr::g_PrjMgr().GetActiveProjectName(); }
-    QString Title() { return Doc().GetTitle(); }
-    void Command(int id) { Frame().RunCommand(id); }
-    // A change of the active project, as the panes announce it.
-    static void Edit() { CEventTrigger::Instance().Fire(0, kEvtDBModified, nullptr); }
-    prjCmdObj_C& Commands() { return *prjCmdObj_C::Instance(); }
-    bool ProjectExists(const std::string& name) {
-        return fs::exists(Workspace() + name + "/ulvouser.poi");
-    }
-
-    TempFolder tmp_;
-    ScriptedPrompts prompts_;
-
-  private:
-    std::unique_ptr<TrackerPlatform> platform_;
-    std::unique_ptr<CMorrowvaneApp> app_;
-};
 
 }  // namespace
 

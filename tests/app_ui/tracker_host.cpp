@@ -28,6 +28,7 @@ class PrintedPrompts : public UiPrompts {
     QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
         return {};
     }
+    QString ChooseFolder(QWidget*, const QString&) override { return {}; }
 };
 
 }  // namespace

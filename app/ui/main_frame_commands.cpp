@@ -1,0 +1,334 @@
+#include "app/ui/main_frame_commands.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTabBar>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "app/options_store.h"
+#include "app/photo_cmd_object.h"
+#include "app/photo_library_link.h"
+#include "app/prj_cmd_object.h"
+#include "app/track_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/my_poi_doc.h"
+#include "app/ui/prj_mgr_dlg.h"
+#include "app/ui/select_track_dlg.h"
+#include "app/ui/tab_page_wnds.h"
+#include "app/ui/ui_prompts.h"
+#include "base/registry.h"
+#include "base/x_message_box_params.h"
+#include "store/objects/line.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+// Menu items, and the tool-bar buttons (ButtonId) that run the same commands.
+constexpr int kAddFromFolderId = 32991;
+constexpr int kAddFromFolderButtonId = 32999;
+constexpr int kAddFromFilesId = 32992;
+constexpr int kAddFromFilesButtonId = 33000;
+constexpr int kRemovePhotoId = 32975;
+constexpr int kGeoTagId = 32977;
+constexpr int kGeoTagButtonId = 33001;
+constexpr int kViewInGlobeId = 32969;
+constexpr int kViewInGlobeButtonId = 33003;
+constexpr int kExportKmzId = 32971;
+constexpr int kExportKmzButtonId = 33004;
+constexpr int kExportTracksId = 33014;
+constexpr int kMergeTracksId = 33018;
+constexpr int kImportArchiveId = 32788;
+constexpr int kExportArchiveId = 32790;
+constexpr int kViewTabIds[] = {33039, 33040, 33041};
+constexpr int kShowViewTabsId = 33042;
+constexpr int kPlannerId = 33043;
+constexpr int kSecondPlannerId = 33046;
+constexpr int kBarToggleIds[] = {32771, 32775, 32779, 32780, 32782,
+                                 32808, 32928, 32929, 32933, 32945};
+// Kept in the menus and the tool bar with no work behind them.
+constexpr int kIdleIds[] = {33022, 33025, 33026, 33034, 33051, 33054};
+// The same, enabled only with a project.
+constexpr int kIdleWithProjectId = 32865;
+// The document's own commands, enabled only with a project.
+constexpr int kDocumentSaveIds[] = {CmyPOIDoc::kSaveProjectId, CmyPOIDoc::kSaveProjectAsId};
+
+constexpr uint32_t kSelectFolderText = 418;
+constexpr uint32_t kExportPromptText = 255;
+constexpr uint32_t kMergePromptText = 343;
+constexpr uint32_t kMergeFailedText = 347;
+
+const QString kMediaFilter = QStringLiteral(
+    "Media File (all media "
+    "type)|*.BMP;*.DIB;*.RLE;*.JPG;*.JPEG;*.JPE;*.JFIF;*.GIF;*.TIF;*.TIFF;*.PNG;*dvr-ms;*.mid;*."
+    "rmi;*.midi;*.asf;*.wm;*.wma;*.wmv;*.wmd;*.avi;*.wav;*.snd;*.au;*aif;*.aifc;*.aiff;*.mp3;*."
+    "wax;*.m3u;*.wpl;*.wvx;*.wmx;*.mpeg;*.mpg;*.mlv;*.mp2;*.mpa;*.mpe;*.ifo;*.vob;*.mov;*.mp4|"
+    "BMP (*.BMP;*.DIB;*.RLE)|*.BMP;*.DIB;*.RLE|JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|*.JPG;*.JPEG;*."
+    "JPE;*.JFIF|GIF (*.GIF)|*.GIF|TIFF (*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG (*.PNG)|*.PNG|All "
+    "files|*.*||");
+const QString kKmzFilter = QStringLiteral("Google Earth KMZ File (*.kmz)|*.kmz||");
+const QString kTrackFilter = QStringLiteral(
+    "GPX File(*.gpx)|*.gpx|NMEA0183 File(*.nmea)|*.nmea|KML File(*.kml)|*.kml|Excel "
+    "File(*.csv)|*.csv||");
+
+// Where each planner's path is stored, and the program beside the tracker's folder.
+const char16_t kPlannerKey[] = u"Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle";
+struct Planner {
+    int id;
+    const char16_t* valueName;
+    const char* sibling;
+};
+constexpr Planner kPlanners[] = {
+    {kPlannerId, u"PannnerPath", "../Kalvermont/Kalvermont"},
+    {kSecondPlannerId, u"PannnerPathVX", "../Brescovan_Planner/Brescovan_Planner"},
+};
+
+wivProjectDB* ActiveDB() {
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    return db && db->IsOpen() ? db : nullptr;
+}
+
+bool ProjectActive() {
+    return ActiveDB() != nullptr;
+}
+
+std::vector<wivLine_C*> ProjectLines() {
+    std::vector<wivLine_C*> lines;
+    wivProjectDB* db = ActiveDB();
+    if (!db) return lines;
+    wivObjList list;
+    wivProjectDB_ListLines(db, list, nullptr, true);
+    for (auto* pos = list.GetHeadPosition(); pos;)
+        lines.push_back(static_cast<wivLine_C*>(list.GetNext(pos)));
+    return lines;
+}
+
+int32_t PhotoCount() {
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
+    return library ? library->GetPhotoCount() : 0;
+}
+
+std::u16string CurrentPhoto() {
+    PhotoLibraryLink_A* library = GetPhotoLibraryLink();
+    return library ? library->GetCurPhoto() : std::u16string();
+}
+
+CmyPOIDoc* Document() {
+    return dynamic_cast<CmyPOIDoc*>(GetPrjDocument());
+}
+
+// The tracks the user ticks in the select-track dialog with the prompt; false when cancelled.
+bool ChooseTracks(CMainFrame& frame, const std::vector<wivLine_C*>& lines, uint32_t prompt,
+                  std::vector<wivLine_C*>& chosen) {
+    CSelectTrackDlg dialog(lines, &frame);
+    dialog.m_nPromptID = prompt;
+    if (dialog.exec() != QDialog::Accepted) return false;
+    chosen = dialog.CheckedTracks();
+    return true;
+}
+
+void AddPhotoCommands(CMainFrame& frame) {
+    AddFrameCommand(
+        frame, {kAddFromFolderId, kAddFromFolderButtonId},
+        [&frame] {
+            const QString folder = Prompts().ChooseFolder(&frame, LocalizedText(kSelectFolderText));
+            if (!folder.isEmpty())
+                photoCmdObj_C::Instance()->AddPhotoFromFolder(folder.toStdU16String());
+        },
+        ProjectActive);
+    AddFrameCommand(
+        frame, {kAddFromFilesId, kAddFromFilesButtonId},
+        [&frame] {
+            std::vector<std::u16string> files;
+            for (const QString& file : Prompts().OpenFiles(&frame, kMediaFilter))
+                files.push_back(file.toStdU16String());
+            if (!files.empty()) photoCmdObj_C::Instance()->AddPhotoFromFiles(files);
+        },
+        ProjectActive);
+    AddFrameCommand(
+        frame, {kRemovePhotoId},
+        [] {
+            const std::u16string photo = CurrentPhoto();
+            if (!photo.empty()) photoCmdObj_C::Instance()->RemovePhoto(photo);
+        },
+        [] { return ProjectActive() && !CurrentPhoto().empty(); });
+    AddFrameCommand(
+        frame, {kGeoTagId, kGeoTagButtonId}, [] { photoCmdObj_C::Instance()->PhotoGeoTag(); },
+        ProjectHasPhotos);
+}
+
+void AddExportCommands(CMainFrame& frame) {
+    AddFrameCommand(
+        frame, {kViewInGlobeId, kViewInGlobeButtonId},
+        [] { prjCmdObj_C::Instance()->ViewInGoogleEarth(); }, ProjectActive);
+    AddFrameCommand(
+        frame, {kExportKmzId, kExportKmzButtonId},
+        [&frame] {
+            const QString path = Prompts().SaveFile(&frame, kKmzFilter, QStringLiteral("kmz"));
+            if (!path.isEmpty()) prjCmdObj_C::Instance()->ExportKMZ(path.toStdU16String());
+        },
+        ProjectActive);
+    AddFrameCommand(
+        frame, {kExportTracksId},
+        [&frame] {
+            const std::vector<wivLine_C*> lines = ProjectLines();
+            std::vector<wivLine_C*> tracks;
+            if (lines.empty() || !ChooseTracks(frame, lines, kExportPromptText, tracks)) return;
+            const QString path = Prompts().SaveFile(&frame, kTrackFilter, QStringLiteral("gpx"));
+            if (path.isEmpty()) return;
+            prjCmdObj_C::Instance()->ExportTrack(QFileInfo(path).suffix().toStdU16String(),
+                                                 path.toStdU16String(), tracks);
+        },
+        [] { return !ProjectLines().empty(); });
+}
+
+void AddTrackCommands(CMainFrame& frame) {
+    AddFrameCommand(
+        frame, {kMergeTracksId},
+        [&frame] {
+            const std::vector<wivLine_C*> lines = ProjectLines();
+            std::vector<wivLine_C*> tracks;
+            if (lines.size() < 2 || !ChooseTracks(frame, lines, kMergePromptText, tracks)) return;
+            if (tracks.size() >= 2 &&
+                trackCmdObj_C::Instance()->MergeTrack(tracks)->status == kCmdSuccess)
+                return;
+            Prompts().Message(&frame, LocalizedText(kMergeFailedText), kXmbOk | kXmbIconHand);
+        },
+        [] { return ProjectLines().size() > 1; });
+}
+
+void AddArchiveCommands(CMainFrame& frame) {
+    AddFrameCommand(
+        frame, {kImportArchiveId},
+        [&frame] {
+            CmyPOIDoc* document = Document();
+            if (!document) return;
+            CPrjMgrDlg dialog(*document, &frame);
+            dialog.SetImportMode(true);
+            dialog.DoModal();
+        },
+        nullptr);
+    AddFrameCommand(
+        frame, {kExportArchiveId},
+        [] {
+            if (CmyPOIDoc* document = Document())
+                document->SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(),
+                                                false);
+        },
+        ProjectActive);
+    for (int id : kDocumentSaveIds)
+        frame.SetUpdateHandler(id, [](CCmdUI& state) { state.Enable(ProjectActive()); });
+}
+
+void ApplyShowViewTab(CMainFrame& frame) {
+    frame.ViewTabs()->tabBar()->setVisible(Opt_GetShowViewTab() == 1);
+}
+
+void AddViewCommands(CMainFrame& frame) {
+    for (int page = 0; page < 3; ++page) {
+        const int id = kViewTabIds[page];
+        frame.SetCommandHandler(id, [&frame, page] { frame.ViewTabs()->setCurrentIndex(page); });
+        frame.SetUpdateHandler(id, [&frame, page](CCmdUI& state) {
+            state.SetRadio(frame.ViewTabs()->currentIndex() == page);
+        });
+    }
+    frame.SetCommandHandler(kShowViewTabsId, [&frame] {
+        Opt_SetShowViewTab(Opt_GetShowViewTab() == 1 ? 0 : 1);
+        ApplyShowViewTab(frame);
+    });
+    frame.SetUpdateHandler(kShowViewTabsId,
+                           [](CCmdUI& state) { state.SetCheck(Opt_GetShowViewTab() == 1); });
+    for (const Planner& planner : kPlanners) {
+        const int id = planner.id;
+        frame.SetCommandHandler(id, [id] { QProcess::startDetached(PlannerProgramPath(id), {}); });
+    }
+    // The bars are found by the ids they carry as names.
+    for (int id : kBarToggleIds) {
+        const QString name = QString::number(id);
+        frame.SetCommandHandler(id, [&frame, name] {
+            if (QWidget* bar = frame.findChild<QWidget*>(name)) bar->setHidden(!bar->isHidden());
+        });
+        frame.SetUpdateHandler(id, [&frame, name](CCmdUI& state) {
+            QWidget* bar = frame.findChild<QWidget*>(name);
+            state.Enable(bar != nullptr);
+            state.SetCheck(bar && !bar->isHidden());
+        });
+    }
+    for (int id : kIdleIds) frame.SetCommandHandler(id, [] {});
+    AddFrameCommand(
+        frame, {kIdleWithProjectId}, [] {}, ProjectActive);
+}
+
+// The offset of the zone chosen in the box (with its daylight bias when the option says so)
+// goes to the photo library and to every listener; the zone is kept as the display zone.
+void ApplyDisplayTimeZone(CMainFrame& frame) {
+    int32_t offset = 0;
+    const QComboBox* box = frame.TimeZoneCombo();
+    if (box->currentIndex() >= 0) {
+        const std::u16string name = box->currentData().toString().toStdU16String();
+        if (const platform::TimeZoneInfo* zone = frame.TimeZones().Find(name)) {
+            Opt_SetDispTimeZone(name);
+            offset = zone->bias + (Opt_GetDaylightSaving() == 1 ? zone->daylightBias : 0);
+        }
+    }
+    if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) library->SetSecondOffset(offset);
+    CEventTrigger::Instance().Fire(frame.ListenerId(), kEvtDisplayTimeChange, &offset);
+}
+
+void ConnectTimeZoneControls(CMainFrame& frame) {
+    QObject::connect(frame.TimeZoneCombo(), &QComboBox::currentIndexChanged, &frame,
+                     [&frame] { ApplyDisplayTimeZone(frame); });
+    QObject::connect(frame.DaylightSavingBox(), &QCheckBox::clicked, &frame, [&frame] {
+        Opt_SetDaylightSaving(Opt_GetDaylightSaving() == 1 ? 0 : 1);
+        frame.DaylightSavingBox()->setChecked(Opt_GetDaylightSaving() == 1);
+        ApplyDisplayTimeZone(frame);
+    });
+}
+
+}  // namespace
+
+void AddFrameCommand(CMainFrame& frame, std::initializer_list<int> ids,
+                     std::function<void()> handler, std::function<bool()> enabled) {
+    for (int id : ids) {
+        frame.SetCommandHandler(id, handler);
+        if (enabled)
+            frame.SetUpdateHandler(id, [enabled](CCmdUI& state) { state.Enable(enabled()); });
+    }
+}
+
+bool ProjectHasPhotos() {
+    return ProjectActive() && PhotoCount() > 0;
+}
+
+QString PlannerProgramPath(int commandId) {
+    for (const Planner& planner : kPlanners) {
+        if (planner.id != commandId) continue;
+        CRegistry key;
+        QString path;
+        if (key.Open(kPlannerKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
+            path = QString::fromUtf16(key[planner.valueName].GetString());
+        key.Close();
+        if (path.isEmpty())
+            path = QCoreApplication::applicationDirPath() + u'/' +
+                   QString::fromLatin1(planner.sibling);
+        return path;
+    }
+    return {};
+}
+
+void AddMainFrameCommands(CMainFrame& frame) {
+    AddPhotoCommands(frame);
+    AddExportCommands(frame);
+    AddTrackCommands(frame);
+    AddArchiveCommands(frame);
+    AddViewCommands(frame);
+    ConnectTimeZoneControls(frame);
+}

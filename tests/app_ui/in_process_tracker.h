@@ -1,0 +1,184 @@
+// The tracker started in the test's own process with its prompts scripted, and the projects
+// and tracks its tests work on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main/tracker_program.h"
+#include "app/prj_cmd_object.h"
+#include "app/program_resources.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/morrowvane_app.h"
+#include "app/ui/my_poi_doc.h"
+#include "platform/utf16.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_package.h"
+#include "store/projects/project_resources.h"
+#include "store/records/object_records.h"
+#include "tests/app_ui/scripted_prompts.h"
+#include "tests/store/export_fixture.h"
+#include "tests/store/writer_test_util.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
+
+namespace apptest {
+
+using platform::FromUtf8;
+using platform::ToUtf8;
+using testsupport::TempFolder;
+
+// Runs act on the modal dialog of the type once the code under test shows it; the act closes it.
+template <class Dialog>
+void WhenShown(std::function<void(Dialog&)> act) {
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        act(*dialog);
+    });
+    poll->start(10);
+}
+
+inline std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+inline wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
+    wivObjList types;
+    wivProjectDB_ListTypes(db, types, nullptr);
+    for (auto* pos = types.GetHeadPosition(); pos;) {
+        auto* type = static_cast<wivType_C*>(types.GetNext(pos));
+        if (wivType_GetObjKind(type) == kind) return type;
+    }
+    return nullptr;
+}
+
+using exporttest::NoMapPos;
+using exporttest::Pos;
+
+// A track of three points logged ten seconds apart.
+inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon) {
+    wivLine_C* line = wivLine_Create(db, name, TypeOfKind(db, kKindLine), nullptr, nullptr);
+    const wivTime start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0);
+    wivWayPoint_C* after = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        wivTime at;
+        at.Set(start.Get() + static_cast<uint64_t>(i) * 100000000u);
+        wivLogValues log;
+        log.timeHigh = at.high;
+        log.timeLow = at.low;
+        log.speed = 4.5;
+        after = wivWayPoint_CreateWithLog(db, line, NoMapPos(),
+                                          Pos(lon + i * 0.001, 47.0 + i * 0.0005, 400 + i), nullptr,
+                                          after, wivWayPointValues{}, i, 0, log);
+        EXPECT_NE(after, nullptr);
+    }
+    wivLine_SetStartTime(line, start.high, start.low);
+    wivLine_ComputeLevels(line);
+    return line;
+}
+
+constexpr uint8_t kOneLineText = 0;
+
+// The project "name" with the track "Ridge" and a placemark whose type keeps its text in a
+// one-line field "Description", packed as <folder>/<name>.ulvom.
+inline std::string MakeProjectFile(const TempFolder& folder, const std::u16string& name) {
+    CProjectMgr manager;
+    InstallProjectResources(manager);
+    manager.InitWorkspace(FromUtf8(folder.File("maker")));
+    EXPECT_EQ(manager.SetWorkspacePath(FromUtf8(folder.File("maker-workspace"))), 0);
+    std::u16string used = name;
+    int32_t code = 0;
+    EXPECT_NE(manager.CreateNewProject(used, code, false), nullptr);
+    wivProjectDB* db = manager.GetActiveDB();
+    AddTrack(db, u"Ridge", 8.5);
+    wivStore* store = db->GetStore();
+    wivType_C* shop =
+        wivStore_CreateType(store, u"Shop", u"shop.png", nullptr, nullptr, kKindPOI, false);
+    wivFieldDef_C* description =
+        wivValD_Create(store, u"Description", shop, kOneLineText, nullptr, false);
+    wivPOI_C* bakery =
+        wivPOI_Create(db, u"Bakery", shop, NoMapPos(), Pos(8.51, 47.01, 410), nullptr, 0);
+    wivVal_CreateIn(store, u"Fresh bread", bakery, description);
+    EXPECT_EQ(manager.SaveActiveProject(), 0);
+    manager.CloseActiveProject();
+    const std::string file = folder.File(ToUtf8(name) + ".ulvom");
+    EXPECT_EQ(ExportProjectPackage(manager, name, FromUtf8(file)), 0);
+    return file;
+}
+
+inline std::string Workspace() {
+    return Env("HOME") + "/Documents/Fyndel_Workspace/";
+}
+
+class InProcessTrackerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::QtApp();
+        SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
+    }
+    void TearDown() override {
+        Stop();
+        SetProgramResourceFolder("");
+    }
+
+    // Runs the start-up with the command-line words given after the program name. The web map
+    // is left out: these tests look at the projects, not at the page.
+    void Start(std::vector<std::string> args = {}) {
+        platform_ = std::make_unique<TrackerPlatform>();
+        TrackerParts parts = ProgramParts();
+        parts.panes.erase(FramePaneKind::kWebMap);
+        app_ = std::make_unique<CMorrowvaneApp>(std::move(parts));
+        args.insert(args.begin(), "Dravensor_daze");
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        ASSERT_TRUE(app_->InitInstance(static_cast<int>(argv.size()), argv.data()));
+    }
+    void Stop() {
+        if (!app_) return;
+        app_->ExitInstance();
+        app_.reset();
+        platform_.reset();
+    }
+
+    CMainFrame& Frame() { return *app_->MainFrame(); }
+    CmyPOIDoc& Doc() { return *app_->Document(); }
+    static std::u16string ActiveName() { return CProjectMgr::g_PrjMgr().GetActiveProjectName(); }
+    QString Title() { return Doc().GetTitle(); }
+    void Command(int id) { Frame().RunCommand(id); }
+    // A change of the active project, as the panes announce it.
+    static void Edit() { CEventTrigger::Instance().Fire(0, kEvtDBModified, nullptr); }
+    prjCmdObj_C& Commands() { return *prjCmdObj_C::Instance(); }
+    bool ProjectExists(const std::string& name) {
+        return std::filesystem::exists(Workspace() + name + "/ulvouser.poi");
+    }
+
+    TempFolder tmp_;
+    ScriptedPrompts prompts_;
+
+  private:
+    std::unique_ptr<TrackerPlatform> platform_;
+    std::unique_ptr<CMorrowvaneApp> app_;
+};
+
+}  // namespace apptest
