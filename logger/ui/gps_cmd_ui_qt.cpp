@@ -8,6 +8,7 @@
 #include "base/x_message_box_params.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
+#include "logger/ui/dlg_track_list_npz.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ bool GpsCmdUiQt::ChooseIndexTracks(std::vector<TrackIndexEntry>& entries) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C&, int32_t, const std::string&, int32_t) {
-    // Until the dump's track list exists every fix of the dump is read.
-    return true;
+bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
+                                   const std::string& userName, int32_t splitMinutes) {
+    CDlgTrackListNPZ dialog(records, modelFamily, userName, splitMinutes, m_owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, std::vector<std::u16string>& files) {
