@@ -1,5 +1,6 @@
 // The read-log dialogs: the drive's logs with the first five ticked, the question before reading
-// many files, every file ticked for clearing, and the ticked tracks of a track index.
+// many files, every file ticked for clearing, the ticked tracks of a track index, and the
+// full-memory prompt that keeps "Don't show again".
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "logger/ui/check_list_grid.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
+#include "logger/ui/gps_cmd_ui_qt.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
@@ -94,6 +96,20 @@ TEST_F(ReadLogDialogsTest, TrackListMarksTheTickedEntries) {
     EXPECT_EQ(entries[0].selected, 1);
     EXPECT_EQ(entries[1].selected, 0);
     EXPECT_EQ(entries[2].selected, 1);
+}
+
+TEST_F(ReadLogDialogsTest, FullMemoryPromptKeepsDontShowAgain) {
+    GpsCmdUiQt ui(nullptr);
+    prompts.answers = {kXmbIdCancel};
+    EXPECT_FALSE(ui.AskClearFullMemory(81));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              "The data logger is almost full (81% used) , do you want to clear log?\"");
+    EXPECT_TRUE(prompts.styles[0] & kXmbDontShowAgain);
+    prompts.answers = {kXmbIdOk | kXmbDontShowAgain};
+    EXPECT_TRUE(ui.AskClearFullMemory(90));
+    EXPECT_TRUE(ui.AskClearFullMemory(95));
+    EXPECT_EQ(prompts.messages.size(), 2u);
 }
 
 }  // namespace
