@@ -10,10 +10,13 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/sport_log_stand_in.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/log_record.h"
+#include "store/objects/line.h"
 #include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
 #include "tests/fakes/fake_logger_process.h"
@@ -118,11 +121,16 @@ class GpsCommandsTest : public testing::Test {
         fake->MapToPort(loggertest::kFakePort);
         return fake;
     }
-    std::string Gpx(const std::string& name, const std::string& time) {
-        return WriteFile(name,
-                         gpxtest::Gpx("<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>" + time +
-                                      "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>" +
-                                      time.substr(0, 15) + "5:00Z</time></trkpt></trkseg></trk>"));
+    // mode, when given, is the track's activity ("running").
+    std::string Gpx(const std::string& name, const std::string& time,
+                    const std::string& mode = "") {
+        const std::string extensions =
+            mode.empty() ? "" : "<extensions><mode>" + mode + "</mode></extensions>";
+        return WriteFile(
+            name,
+            gpxtest::Gpx("<trk>" + extensions + "<trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>" +
+                         time + "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>" +
+                         time.substr(0, 15) + "5:00Z</time></trkpt></trkseg></trk>"));
     }
 
     testsupport::TempFolder dir;
@@ -159,8 +167,10 @@ TEST_F(GpsCommandsTest, DeclinedDumpDialogAddsNothing) {
 // the others still make tracks named by their files.
 TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     const std::string bad = WriteFile("broken.gpx", "not a track");
-    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z")), storetest::U16(bad),
-                storetest::U16(Gpx("Evening.gpx", "2010-07-04T18:00:00Z"))};
+    SportLogStandIn sportLog;
+    SetSportLogLink(&sportLog);
+    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z", "running")),
+                storetest::U16(bad), storetest::U16(Gpx("Evening.gpx", "2010-07-04T18:00:00Z"))};
     const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
     EXPECT_EQ(result->status, kCmdSuccess);
     EXPECT_EQ(ui.fileDialogs, std::vector<bool>{false});
@@ -169,6 +179,16 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(logChanges, 1);
     EXPECT_EQ(TrackNames(), "Morning\nEvening\n");
+    // The sport log gets the running of the first file; the second names no activity.
+    std::vector<int32_t> types;
+    wivObjList lines;
+    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        types.push_back(sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
+    }
+    SetSportLogLink(nullptr);
+    EXPECT_EQ(types, (std::vector<int32_t>{1, 7}));
 }
 
 TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {
