@@ -13,6 +13,7 @@
 #include "app/sport_log_link.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_ui.h"
+#include "logger/gpx_calories.h"
 #include "logger/line_sports.h"
 #include "logger/log_point.h"
 #include "logger/log_record.h"
@@ -224,9 +225,11 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
             continue;
         }
         const std::u16string title = FileTitle(files[i]);
+        const double calories = GetGpxCalories(files[i]);
         while (wivObject_C* line = made.RemoveHead()) {
             wivLine_SetName(static_cast<wivLine_C*>(line), title.c_str());
             sports.types[static_cast<wivLine_C*>(line)] = GpxSportType(activity);
+            sports.calories[static_cast<wivLine_C*>(line)] = calories;
             lines.AddTail(line);
         }
     }

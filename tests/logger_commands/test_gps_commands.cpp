@@ -169,6 +169,7 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     const std::string bad = WriteFile("broken.gpx", "not a track");
     SportLogStandIn sportLog;
     SetSportLogLink(&sportLog);
+    WriteFile("Morning.tki", "calorie=350000\n");
     ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z", "running")),
                 storetest::U16(bad), storetest::U16(Gpx("Evening.gpx", "2010-07-04T18:00:00Z"))};
     const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
@@ -179,16 +180,19 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(logChanges, 1);
     EXPECT_EQ(TrackNames(), "Morning\nEvening\n");
-    // The sport log gets the running of the first file; the second names no activity.
+    // The sport log gets the running and calories of the first file; the second names neither.
     std::vector<int32_t> types;
+    std::vector<double> calories;
     wivObjList lines;
     wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
     for (auto* pos = lines.GetHeadPosition(); pos;) {
         auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
         types.push_back(sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
+        calories.push_back(sportLog.GetCalories(line));
     }
     SetSportLogLink(nullptr);
     EXPECT_EQ(types, (std::vector<int32_t>{1, 7}));
+    EXPECT_EQ(calories, (std::vector<double>{350, 0}));
 }
 
 TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {
