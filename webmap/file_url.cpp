@@ -12,8 +12,12 @@ bool KeptAsIs(unsigned char c) {
 }  // namespace
 
 std::u16string FileUrl(const std::u16string& path) {
+    return u"file://" + UrlPathText(path);
+}
+
+std::u16string UrlPathText(const std::u16string& path) {
     static const char kHex[] = "0123456789ABCDEF";
-    std::u16string url = u"file://";
+    std::u16string url;
     for (const char byte : platform::ToUtf8(path)) {
         const auto c = static_cast<unsigned char>(byte);
         if (KeptAsIs(c)) {

@@ -8,3 +8,5 @@
 // blank in it) can change which file the address names or where the address ends. An empty
 // path gives "file://".
 std::u16string FileUrl(const std::u16string& path);
+// The path with the same encoding, without "file://": a relative reference of a page.
+std::u16string UrlPathText(const std::u16string& path);

@@ -6,8 +6,11 @@
 
 #include "app/cmd_object.h"
 #include "app/help_cmd_object.h"
+#include "app/options_store.h"
 #include "app/photo_cmd_object.h"
 #include "app/prj_cmd_object.h"
+#include "app/program_resources.h"
+#include "app/progress_runner.h"
 #include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
@@ -18,14 +21,23 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/ui/gps_cmd_ui_qt.h"
 #include "photo/exif_tool.h"
+#include "photo/html_export_photos.h"
 #include "photo/photo_library_link_adapter.h"
 #include "photo/photo_manager.h"
 #include "photo/photo_pane_library.h"
+#include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_list_dlg.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
+#include "platform/utf16.h"
 #include "store/projects/prj_message.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "webmap/export_page.h"
+#include "webmap/map_page_language.h"
+#include "webmap/map_pane_page.h"
+#include "webmap/map_viewport.h"
 #include "webmap/ui/google_map_pane.h"
 
 namespace {
@@ -34,6 +46,9 @@ constexpr int kReadDeviceLogId = 32995;
 constexpr int kReadDeviceLogButtonId = 32998;
 constexpr int kClearDeviceLogId = 32996;
 constexpr uint32_t kClearQuestionText = 557;
+constexpr int kExportAsHtmlId = 33031;
+constexpr uint32_t kPreparingPhotosText = 182;
+constexpr uint32_t kCancelText = 61196;
 
 // The logger's menu items and tool-bar button, with the logger commands' dialogs over the
 // window.
@@ -50,6 +65,44 @@ void AddLoggerCommands(CMainFrame& frame) {
             gpsCmdObj_C::Instance()->ClearLog();
         }
     });
+}
+
+wivProjectDB* OpenProject() {
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    return db && db->IsOpen() ? db : nullptr;
+}
+
+// The open project's page as the map pane shows it: its view, language, tiles and photos.
+// Every write (the preview, then the saved page) copies the photos again under a progress
+// dialog; a cancelled copy still writes the page, which then misses the rest of the photos.
+bool WriteProjectPage(const std::u16string& folder, const std::u16string& path,
+                      const std::u16string& title, bool archive) {
+    const MapViewport& view = MapViewport::Instance();
+    ExportPageInputs in;
+    in.db = OpenProject();
+    in.viewZoom = view.GetZoomLevel();
+    in.viewLat = view.GetCenterLat();
+    in.viewLon = view.GetCenterLon();
+    in.chinaMap = Opt_GetUseChinaGoogleMap();
+    in.languageIndex = GetMapLanguageId2();
+    in.resources = platform::FromUtf8(ProgramResourceFolder());
+    in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
+    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+    cmdProgress_C progress(LocalizedText(kPreparingPhotosText).toStdU16String(),
+                           LocalizedText(kCancelText).toStdU16String());
+    HtmlExportPhotos photos(CPhotoManager::Instance(), cmdProgress_C::Report, &progress);
+    photos.Fill(in);
+    return ExportPage_Write(in, folder, path, title, archive);
+}
+
+// "Export as Html...", for the open project only.
+void AddExportHtmlCommand(CMainFrame& frame) {
+    frame.SetCommandHandler(kExportAsHtmlId, [] {
+        CExportHtmlDlg dialog(WriteProjectPage);
+        dialog.exec();
+    });
+    frame.SetUpdateHandler(kExportAsHtmlId,
+                           [](CCmdUI& state) { state.Enable(OpenProject() != nullptr); });
 }
 
 // The core's questions, failures and notices as message boxes of the shell.
@@ -105,6 +158,7 @@ TrackerParts ProgramParts() {
     };
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddLoggerCommands);
+    parts.frameSetups.push_back(AddExportHtmlCommand);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     return parts;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,6 +27,9 @@
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/json_reader.h"
+#include "photo/photo.h"
+#include "photo/photo_manager.h"
+#include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_grid_list_wnd.h"
 #include "platform/utf16.h"
 #include "store/objects/field_definition.h"
@@ -59,6 +65,7 @@ constexpr int kOpen = CmyPOIDoc::kOpenProjectId;
 constexpr int kSave = CmyPOIDoc::kSaveProjectId;
 constexpr int kSaveAs = CmyPOIDoc::kSaveProjectAsId;
 constexpr int kInsertMap = CTrackEditorPages::kInsertMapId;
+constexpr int kExportHtml = 33031;
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -649,4 +656,81 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
         EXPECT_EQ(DumpOfProject(Workspace(), projects[i]), dumps[i]) << projects[i];
     EXPECT_EQ(ReadBytes(track), nmea);
     EXPECT_TRUE(fs::exists(tmp_.File("out/Final.ulvom")));
+}
+
+namespace {
+
+// The build tree's resources, which hold the page scripts and the map library besides the
+// string tables.
+std::string BuildResources() {
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    return (exe.parent_path().parent_path().parent_path() / "resources").string() + "/";
+}
+
+// Once the export dialog is the modal window, saves it as path through the save dialog's
+// answer; a dialog that stays open after Save is cancelled so that the command ends.
+void SaveExportWhenShown(ScriptedPrompts& prompts, const QString& path, int* shown, int tries) {
+    QTimer::singleShot(50, [&prompts, path, shown, tries] {
+        auto* dlg = qobject_cast<CExportHtmlDlg*>(QApplication::activeModalWidget());
+        if (!dlg) {
+            if (tries > 0) SaveExportWhenShown(prompts, path, shown, tries - 1);
+            return;
+        }
+        ++*shown;
+        prompts.savePaths.push_back(path);
+        for (QPushButton* button : dlg->findChildren<QPushButton*>()) {
+            if (button->isDefault()) button->click();
+        }
+        if (dlg->isVisible()) dlg->reject();
+    });
+}
+
+}  // namespace
+
+// "Export as Html..." saves the open project's placemarks and tracks as a page with the
+// library's photos reduced in its asset folder; without a project it cannot be chosen.
+TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
+    SetProgramResourceFolder(BuildResources());
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    const std::string photo = tmp_.File("shot.jpg");
+    QImage image(1000, 600, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(photo), "JPG"));
+    Start();
+    ASSERT_EQ(Commands().OpenProject(FromUtf8(trip))->status, kCmdSuccess);
+    const std::string args = "{\"fileNameList\": [\"" + photo + "\"]}";
+    ASSERT_TRUE(cmdRegistry_C::Instance().Execute(u"addPhotoFromFiles", *Json(args.c_str())));
+    ASSERT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdSuccess);
+    const CPhoto* added = CPhotoManager::Instance().GetFirstPhoto();
+    ASSERT_TRUE(added && added->GetFileObject());
+    const std::string id = std::to_string(added->GetFileObject()->m_id);
+
+    EXPECT_TRUE(Frame().QueryCommand(kExportHtml).enabled);
+    const std::string out = tmp_.File("site");
+    fs::create_directories(out);
+    int shown = 0;
+    SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Trip.htm"), &shown, 1200);
+    Command(kExportHtml);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front().toStdString();
+    const std::string page = ReadBytes(out + "/Trip.htm");
+    EXPECT_NE(page.find("Bakery"), std::string::npos);
+    EXPECT_NE(page.find("Ridge"), std::string::npos);
+    const struct {
+        const char* prefix;
+        int side;
+    } copies[] = {{"p", 480}, {"t", 160}};
+    for (const auto& c : copies) {
+        const QImage copy(QString::fromStdString(out + "/Trip.files/" + c.prefix + id + ".jpg"));
+        ASSERT_FALSE(copy.isNull()) << c.prefix;
+        EXPECT_EQ(std::max(copy.width(), copy.height()), c.side) << c.prefix;
+    }
+
+    prompts_.answers = {kXmbIdOk};
+    ASSERT_TRUE(Commands().DeleteProject(u"Trip"));
+    EXPECT_FALSE(Frame().QueryCommand(kExportHtml).enabled);
+    SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Other.htm"), &shown, 20);
+    Command(kExportHtml);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(fs::exists(out + "/Other.htm"));
 }

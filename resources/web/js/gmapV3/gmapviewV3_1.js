@@ -464,9 +464,12 @@ function dataBounds() {
 window.mapMain = function () {
     if (typeof L === 'undefined' || state.map) return;
     var option = window.gvoInitOption || {};
-    state.renderer = L.canvas({ padding: 0.5 });
+    // A page kept as a web archive is shown without its scripts: lines drawn as vector paths
+    // stay in the document the archive keeps, where a canvas would keep nothing.
+    var vector = window.gvbVectorLines === true;
+    state.renderer = vector ? L.svg({ padding: 0.5 }) : L.canvas({ padding: 0.5 });
     state.map = L.map('gMap', {
-        preferCanvas: true,
+        preferCanvas: !vector,
         renderer: state.renderer,
         attributionControl: false,
         worldCopyJump: true
