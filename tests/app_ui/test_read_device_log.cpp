@@ -353,6 +353,7 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
 // answers: every track ticked in the lists becomes a track with the logged points and times.
 TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
     Start();
+    Opt_SetGPSComPort(kPort);
     // Three tracks of 2, 1 and 3 records a minute apart.
     constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
     const sessiontest::IndexRecord tracks[] = {
@@ -394,6 +395,6 @@ TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
     EXPECT_EQ(Read(), std::vector<QString>{kDone});
     EXPECT_EQ(logChanges_, 1);
 
-    EXPECT_EQ(SavedLines(u"Read"), "Morning Run\nAnn-20111101-14:07\nHill\nLake\n");
+    EXPECT_EQ(SavedLines(u"Index"), "Morning Run\nAnn-20111101-14:07\nHill\nLake\n");
     ExpectSamePoints(ExportedPoints(), logged);
 }

@@ -235,6 +235,48 @@ TEST_F(GpsCommandsTest, WithoutLoggerClearingDeletesTheTickedFiles) {
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Successfully clear log"});
 }
 
+// A device that fails on the way shows the message of what failed, and nothing reaches the
+// project.
+TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::u16string message;
+    } cases[] = {
+        {"no records", {"--record-count", "0"}, u"No data in device."},
+        // Every exchange with the device is a write that waits for its answer.
+        {"unplugged during the download",
+         {"--fault", "hangup:PMTK182,7"},
+         u"Failed to write data into GPS module!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const auto fake = MemoryLogger(c.options);
+        const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+        EXPECT_EQ(result->status, kCmdFailure);
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
+        EXPECT_EQ(ui.dumpDialogs, 0);
+        EXPECT_EQ(logChanges, 0);
+        EXPECT_EQ(TrackNames(), "");
+    }
+}
+
+// The clearing is offered once more than 80 % of the record space is in use (a 1 MB flash of
+// 16 sectors, each with a 512-byte header).
+TEST_F(GpsCommandsTest, NearlyFullMemoryOffersClearing) {
+    const std::string flash =
+        WriteFile("flash-1mb", Flash() + std::string(0x100000 - Flash().size(), '\xFF'));
+    for (const auto& [used, prompts] : {std::pair{"849000", 0}, std::pair{"849368", 1}}) {
+        SCOPED_TRACE(used);
+        ui.memoryPrompts = 0;
+        const auto fake =
+            MemoryLogger({"--flash-id", "C22014", "--flash-image", flash, "--memory-used", used});
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        EXPECT_EQ(ui.memoryPrompts, prompts);
+    }
+}
+
 TEST_F(GpsCommandsTest, ProgressTextsTakeTheirValues) {
     EXPECT_EQ(GpsProgressText(112, 4096, 65536),
               u"Retrieve log data (4096 bytes read / total: 65536 bytes) ...");
