@@ -36,6 +36,7 @@
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/app_ui/tracker_in_process.h"
 #include "tests/base/text_test_util.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/logger/dump_writer.h"
@@ -191,24 +192,10 @@ class ReadDeviceLogTest : public testing::Test {
         SetProgramResourceFolder("");
     }
 
-    // The tracker's start-up; the web map is left out, these tests look at the projects.
-    void Start(std::vector<std::string> args = {}) {
-        platform_ = std::make_unique<TrackerPlatform>();
-        TrackerParts parts = ProgramParts();
-        parts.panes.erase(FramePaneKind::kWebMap);
-        app_ = std::make_unique<CMorrowvaneApp>(std::move(parts));
-        args.insert(args.begin(), "Dravensor_daze");
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        ASSERT_TRUE(app_->InitInstance(static_cast<int>(argv.size()), argv.data()));
-    }
-    void Stop() {
-        if (!app_) return;
-        app_->ExitInstance();
-        app_.reset();
-        platform_.reset();
-    }
-    CMainFrame& Frame() { return *app_->MainFrame(); }
+    // Runs the start-up with the command-line words given after the program name.
+    void Start(std::vector<std::string> args = {}) { ASSERT_TRUE(tracker_.Start(std::move(args))); }
+    void Stop() { tracker_.Stop(); }
+    CMainFrame& Frame() { return *tracker_.App().MainFrame(); }
 
     // The first dialog asks for the photos of photoFolder_ when one is set; the track and file
     // lists are confirmed as they open.
@@ -266,8 +253,7 @@ class ReadDeviceLogTest : public testing::Test {
   private:
     int32_t listener_ = 0;
     QTimer* answerer_ = nullptr;
-    std::unique_ptr<TrackerPlatform> platform_;
-    std::unique_ptr<CMorrowvaneApp> app_;
+    TrackerInProcess tracker_;
 };
 
 constexpr uint32_t k2010 = 1278231330;  // 2010-07-04 08:15:30 UTC
