@@ -176,8 +176,6 @@ class ReadDeviceLogTest : public testing::Test {
     void SetUp() override {
         testsupport::QtApp();
         SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
-        Opt_SetGPSAutoScan(false);
-        Opt_SetGPSComPort(kPort);
         fs::create_directories(tmp_.File("drive/track"));
         listener_ = CEventTrigger::Instance().Register(CountLogChange, &logChanges_);
         // Every dialog of the road is answered as the user would, once it waits for them.
@@ -193,7 +191,12 @@ class ReadDeviceLogTest : public testing::Test {
     }
 
     // Runs the start-up with the command-line words given after the program name.
-    void Start(std::vector<std::string> args = {}) { ASSERT_TRUE(tracker_.Start(std::move(args))); }
+    // The logger is looked for on the fake's port only.
+    void Start(std::vector<std::string> args = {}) {
+        ASSERT_TRUE(tracker_.Start(std::move(args)));
+        Opt_SetGPSAutoScan(false);
+        Opt_SetGPSComPort(kPort);
+    }
     void Stop() { tracker_.Stop(); }
     CMainFrame& Frame() { return *tracker_.App().MainFrame(); }
 
@@ -285,7 +288,6 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(QString::fromStdString(photoFolder_ + "/shot.jpg"), "JPG"));
     Start({"-log:" + record});
-    Opt_SetGPSComPort(kPort);
     PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
     ASSERT_NE(photos, nullptr);
     {
@@ -339,7 +341,6 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
 // answers: every track ticked in the lists becomes a track with the logged points and times.
 TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
     Start();
-    Opt_SetGPSComPort(kPort);
     // Three tracks of 2, 1 and 3 records a minute apart.
     constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
     const sessiontest::IndexRecord tracks[] = {
