@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,11 @@ class SportLogLink_A {
     virtual wivLine_C* GetLine(CSportTrack* activity) = 0;
     virtual void ComputeStatistics(CSportTrack* activity) = 0;
     // Makes an activity of the active user from every line that is a track of more than two
-    // points, with its statistics.
-    virtual void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) = 0;
+    // points, with its statistics; a line found in the maps gets that sport type (0 cycling,
+    // 1 running, 2 hiking, 7 others) and those calories (kcal).
+    virtual void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
+                                         const std::map<const wivLine_C*, int32_t>& sportTypes,
+                                         const std::map<const wivLine_C*, double>& calories) = 0;
     virtual std::u16string GetName(CSportTrack* activity) = 0;
     // Removes the activity from its user and from the sport log; its line stays. The pointer
     // then only names the activity that was, for the listeners of the sport bus.

@@ -1,9 +1,9 @@
 #include "app/sport_log_stand_in.h"
 
 #include "store/objects/line.h"
+#include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
-#include "store/objects/view_point.h"
 
 int32_t SportLogStandIn::Open(const std::u16string&, const std::u16string& workspace,
                               const std::u16string&) {
@@ -59,8 +59,26 @@ CSportTrack* SportLogStandIn::AddActivity(wivLine_C* line) {
     return activity.get();
 }
 
-void SportLogStandIn::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) {
-    for (wivLine_C* line : lines) AddActivity(line);
+void SportLogStandIn::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
+                                              const std::map<const wivLine_C*, int32_t>& sportTypes,
+                                              const std::map<const wivLine_C*, double>& calories) {
+    for (wivLine_C* line : lines) {
+        AddActivity(line);
+        if (const auto type = sportTypes.find(line); type != sportTypes.end())
+            m_sportTypes[line] = type->second;
+        if (const auto kcal = calories.find(line); kcal != calories.end())
+            m_calories[line] = kcal->second;
+    }
+}
+
+int32_t SportLogStandIn::GetSportType(CSportTrack* activity) {
+    const auto found = activity ? m_sportTypes.find(activity->GetLine()) : m_sportTypes.end();
+    return found == m_sportTypes.end() ? 7 : found->second;
+}
+
+double SportLogStandIn::GetCalories(const wivLine_C* line) const {
+    const auto found = m_calories.find(line);
+    return found == m_calories.end() ? 0 : found->second;
 }
 
 std::u16string SportLogStandIn::GetName(CSportTrack* activity) {

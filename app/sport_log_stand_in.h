@@ -48,20 +48,24 @@ class SportLogStandIn : public SportLogLink_A {
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
     void ComputeStatistics(CSportTrack* activity) override;
-    // An activity of every line, whatever it is.
-    void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines) override;
+    // An activity of every line, whatever it is; the sport types and calories are kept.
+    void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
+                                 const std::map<const wivLine_C*, int32_t>& sportTypes,
+                                 const std::map<const wivLine_C*, double>& calories) override;
     std::u16string GetName(CSportTrack* activity) override;
     void DeleteActivity(CSportTrack* activity) override;
     CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) override;
     CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
                                  const std::u16string& name, ProgressFn progress,
                                  void* user) override;
-    // Keeps no sport types: every activity is of the other kind.
-    int32_t GetSportType(CSportTrack*) override { return 7; }
+    // The sport type handed with the activity's line, else the other kind (7).
+    int32_t GetSportType(CSportTrack* activity) override;
     int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);
+    // The calories handed with the line; 0 when none were.
+    double GetCalories(const wivLine_C* line) const;
     // The arguments of the last Open; empty before.
     const std::u16string& OpenedWorkspace() const { return m_workspace; }
 
@@ -73,4 +77,6 @@ class SportLogStandIn : public SportLogLink_A {
     // Removed activities stay until the end, so that their pointers never lead to freed memory.
     std::vector<std::unique_ptr<CSportTrack>> m_removed;
     std::u16string m_workspace;
+    std::map<const wivLine_C*, int32_t> m_sportTypes;
+    std::map<const wivLine_C*, double> m_calories;
 };

@@ -12,26 +12,25 @@
 #include "store/records/object_records.h"
 #include "store/values/time_value.h"
 
-namespace {
-
-// These models log new-log markers and never split their logs at time gaps.
 bool SplitsOnLogMarks(int32_t modelType) {
     return modelType == 8 || modelType == 11;
 }
+
+namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000;
 
 }  // namespace
 
-std::u16string LogTrackName(const char* userName, int64_t seconds) {
+std::u16string LogTrackName(const char* userName, int64_t seconds, const char16_t* noUser) {
     wivTime t;
     t.TimeToFileTime(seconds, 0);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     t.GetLocalFields(&year, &month, &day, &hour, &minute, &second);
     const std::u16string user = userName && *userName ? quvoUtf8ToUtf16String(userName) : u"";
     quvoWStr_C name;
-    name.Format(u"%s%d/%02d/%02d_%02d:%02d", user.empty() ? u"Track" : user.c_str(), year, month,
-                day, hour, minute);
+    name.Format(u"%s%d/%02d/%02d_%02d:%02d", user.empty() ? noUser : user.c_str(), year, month, day,
+                hour, minute);
     return std::u16string(name.GetBuffer());
 }
 

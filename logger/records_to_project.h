@@ -24,8 +24,12 @@ struct LogConvertProgress {
 };
 
 // The name of a track that begins at the time: the user name followed by
-// "%d/%02d/%02d_%02d:%02d" of the local time, or "Track" followed by it without a user name.
-std::u16string LogTrackName(const char* userName, int64_t seconds);
+// "%d/%02d/%02d_%02d:%02d" of the local time, or noUser followed by it without a user name.
+std::u16string LogTrackName(const char* userName, int64_t seconds,
+                            const char16_t* noUser = u"Track");
+
+// These models log new-log markers and never split their logs at time gaps.
+bool SplitsOnLogMarks(int32_t modelType);
 
 // Appends the lines it makes to the list. Fixes with time 0 or a negative speed are skipped.
 // Returns kLogImportDone, kLogImportNothing when no fix was taken, or kLogImportTrackFailed /

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QTimer>
 #include <clocale>
 
 #include "app/cmd_object.h"
@@ -21,6 +22,7 @@
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
+#include "logger/ui/dlg_read_log_and_photo.h"
 #include "logger/ui/gps_cmd_ui_qt.h"
 #include "logger/ui/gps_config_dlg.h"
 #include "photo/exif_tool.h"
@@ -53,6 +55,8 @@ constexpr int kReadDeviceLogButtonId = 32998;
 constexpr int kClearDeviceLogId = 32996;
 constexpr int kConfigGpsId = 32997;
 constexpr uint32_t kClearQuestionText = 557;
+// Long enough for the map to draw the read tracks before the photos are bound to them.
+constexpr int kReadLogPhotoDelayMs = 3500;
 constexpr int kExportAsHtmlId = 33031;
 constexpr int kShiftPhotoTimeId = 32979;
 constexpr int kShiftPhotoTimeButtonId = 33006;
@@ -60,12 +64,28 @@ constexpr uint32_t kPreparingPhotosText = 182;
 constexpr uint32_t kCancelText = 61196;
 
 // The logger's menu items and tool-bar button, with the logger commands' dialogs over the
-// window.
+// window. A read that asked for the photos of a folder adds them a moment after it is done,
+// once the map shows the new tracks.
 void AddLoggerCommands(CMainFrame& frame) {
     static std::unique_ptr<GpsCmdUiQt> ui;
     ui = std::make_unique<GpsCmdUiQt>(&frame);
     SetGpsCmdUi(ui.get());
-    const auto read = [] { gpsCmdObj_C::Instance()->ReadLog(); };
+    auto* photoTimer = new QTimer(&frame);
+    photoTimer->setObjectName(QString::fromLatin1(kReadLogPhotoTimerName));
+    photoTimer->setSingleShot(true);
+    photoTimer->setInterval(kReadLogPhotoDelayMs);
+    static QString photoFolder;
+    QObject::connect(photoTimer, &QTimer::timeout, [] {
+        photoCmdObj_C::Instance()->AddPhotoFromFolder(photoFolder.toStdU16String());
+    });
+    const auto read = [&frame, photoTimer] {
+        CDlgReadLogAndPhoto dialog(&frame);
+        if (dialog.exec() != QDialog::Accepted) return;
+        if (gpsCmdObj_C::Instance()->ReadLog()->status == kCmdSuccess && dialog.ImportPhotos()) {
+            photoFolder = dialog.PhotoFolder();
+            photoTimer->start();
+        }
+    };
     frame.SetCommandHandler(kReadDeviceLogId, read);
     frame.SetCommandHandler(kReadDeviceLogButtonId, read);
     frame.SetCommandHandler(kClearDeviceLogId, [&frame] {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/commands/gps_settings_entries.h"
+#include "logger/gpx_calories.h"
+#include "logger/line_sports.h"
 #include "logger/log_point.h"
 #include "logger/log_record.h"
 #include "logger/logger_device_info.h"
@@ -110,6 +113,12 @@ std::u16string FileTitle(const std::u16string& path) {
     return platform::FromUtf8(std::filesystem::path(platform::ToUtf8(path)).stem().string());
 }
 
+// What the sport log learns of each new line.
+struct LineSports {
+    std::map<const wivLine_C*, int32_t> types;
+    std::map<const wivLine_C*, double> calories;
+};
+
 std::u16string FileList(const std::u16string& heading, const std::vector<std::u16string>& files) {
     std::u16string text = heading;
     for (const std::u16string& file : files) text += u"\n" + file;
@@ -119,7 +128,7 @@ std::u16string FileList(const std::u16string& heading, const std::vector<std::u1
 // The tracks of the ticked entries of the logger's track index; a failed download is tried once
 // more on a new link.
 int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
-                    std::vector<TrackIndexEntry>& entries, wivObjList& lines) {
+                    std::vector<TrackIndexEntry>& entries, wivObjList& lines, LineSports& sports) {
     progress.Start();
     LogPointBuf_C points(false);
     const int count = static_cast<int>(entries.size());
@@ -135,8 +144,19 @@ int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
     if (!routeType) return 0;
-    return LoggerPointsToProjectDefault(db, routeType, points, lines, ConvertProgress, &progress,
-                                        false);
+    wivObjList made;
+    std::vector<int32_t> lineStarts;
+    code = LoggerPointsToProjectDefault(db, routeType, points, made, ConvertProgress, &progress,
+                                        false, &lineStarts);
+    const std::vector<LineSport> lineSports = DeviceLineSports(points, lineStarts);
+    for (size_t i = 0; wivObject_C* line = made.RemoveHead(); ++i) {
+        if (i < lineSports.size()) {
+            sports.types[static_cast<wivLine_C*>(line)] = lineSports[i].sportType;
+            sports.calories[static_cast<wivLine_C*>(line)] = lineSports[i].calories;
+        }
+        lines.AddTail(line);
+    }
+    return code;
 }
 
 // The ticked fixes of the logger's memory. declined tells that the user closed the dialog.
@@ -167,8 +187,8 @@ int ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDeviceInfo& 
 
 // The GPX files the user ticked, each file's tracks named by its title. A file that cannot be
 // read is skipped and named afterwards; nothing read at all is a failure.
-bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
-               wivObjList& lines) {
+bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
+               LineSports& sports) {
     GpsProgress progress(kConnectingText);
     progress.Start();
     std::vector<std::u16string> unread;
@@ -197,8 +217,11 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
             continue;
         }
         const std::u16string title = FileTitle(files[i]);
+        const double calories = GetGpxCalories(files[i]);
         while (wivObject_C* line = made.RemoveHead()) {
             wivLine_SetName(static_cast<wivLine_C*>(line), title.c_str());
+            sports.types[static_cast<wivLine_C*>(line)] = GpxSportType(activity);
+            sports.calories[static_cast<wivLine_C*>(line)] = calories;
             lines.AddTail(line);
         }
     }
@@ -299,6 +322,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     LoggerDeviceInfo info;
     wivObjList lines;
+    LineSports sports;
 
     int count = 0;
     TrackIndexEntry* index = nullptr;
@@ -306,7 +330,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     if (code == 0) {
         std::vector<TrackIndexEntry> entries(index, index + count);
         if (!ui || !ui->ChooseIndexTracks(entries)) return Succeed(result);
-        code = ReadIndexTracks(session, progress, entries, lines);
+        code = ReadIndexTracks(session, progress, entries, lines, sports);
     } else if (code != kNoData) {
         bool declined = false;
         code = ReadMemory(session, progress, info, lines, declined);
@@ -317,7 +341,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         std::vector<std::u16string> files;
         if (!ui || !ui->ChooseLogFiles(false, files) || files.empty()) return Succeed(result);
         // What could not be read is named already; nothing read at all is no success.
-        if (!ReadFiles(session, files, lines)) return Fail(result, 0);
+        if (!ReadFiles(session, files, lines, sports)) return Fail(result, 0);
         code = 0;
     }
     progress.Close();
@@ -338,7 +362,8 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     int32_t payload = 0;
     CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLogChange, &payload);
     Pause(kSportLogPauseMs);
-    if (SportLogLink_A* sportLog = GetSportLogLink()) sportLog->AddActivitiesFromTracks(selected);
+    if (SportLogLink_A* sportLog = GetSportLogLink())
+        sportLog->AddActivitiesFromTracks(selected, sports.types, sports.calories);
     return Succeed(result);
 }
 

@@ -15,14 +15,19 @@ constexpr int kDistanceColumn = 2;
 
 }  // namespace
 
-CCheckListGridWnd::CCheckListGridWnd(QWidget* parent) : QTreeWidget(parent) {
+CCheckListGridWnd::CCheckListGridWnd(QWidget* parent)
+    : CCheckListGridWnd(parent, {LocalizedText(kFileNameText), LocalizedText(kDistanceText)}) {
     setObjectName(QStringLiteral("1372"));
-    setColumnCount(3);
-    setRootIsDecorated(false);
-    setHeaderLabels({QString(), LocalizedText(kFileNameText), LocalizedText(kDistanceText)});
-    header()->resizeSection(kCheckColumn, 22);
     header()->resizeSection(kNameColumn, 400);
     header()->resizeSection(kDistanceColumn, 100);
+}
+
+CCheckListGridWnd::CCheckListGridWnd(QWidget* parent, const QStringList& headers)
+    : QTreeWidget(parent) {
+    setColumnCount(static_cast<int>(headers.size()) + 1);
+    setRootIsDecorated(false);
+    setHeaderLabels(QStringList{QString()} + headers);
+    header()->resizeSection(kCheckColumn, 22);
     header()->setSectionsClickable(true);
     connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == kCheckColumn) SetAllChecked(!m_headerChecked);
@@ -37,11 +42,14 @@ void CCheckListGridWnd::ClearRows() {
 }
 
 void CCheckListGridWnd::AddRow(const QString& name, const QString& distance, bool ticked) {
+    AddRow(QStringList{name, distance}, ticked);
+}
+
+void CCheckListGridWnd::AddRow(const QStringList& cells, bool ticked) {
     auto* item = new QTreeWidgetItem(this);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(kCheckColumn, ticked ? Qt::Checked : Qt::Unchecked);
-    item->setText(kNameColumn, name);
-    item->setText(kDistanceColumn, distance);
+    for (int i = 0; i < cells.size(); ++i) item->setText(kCheckColumn + 1 + i, cells[i]);
 }
 
 std::vector<int> CCheckListGridWnd::CheckedRows() const {

@@ -1,8 +1,9 @@
-// The list of the read-log dialogs: a check column whose header ticks or unticks every row, the
-// name and the distance of each row.
+// The list of the read-log dialogs: a check column whose header ticks or unticks every row, then
+// text columns (by default the name and the distance of each row).
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 #include <vector>
 
@@ -11,10 +12,14 @@ class CCheckListGridWnd : public QTreeWidget {
 
   public:
     explicit CCheckListGridWnd(QWidget* parent);
+    // The text columns' headers follow the check column.
+    CCheckListGridWnd(QWidget* parent, const QStringList& headers);
 
     // Empties the list; the header is ticked again.
     void ClearRows();
     void AddRow(const QString& name, const QString& distance, bool ticked);
+    // One text for each text column.
+    void AddRow(const QStringList& cells, bool ticked);
     // The ticked rows, in row order.
     std::vector<int> CheckedRows() const;
     // Ticks or unticks every row, as a click on the header's check box does.

@@ -1,7 +1,6 @@
 #include "logger/ui/dlg_read_log_from_file.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "base/x_message_box_params.h"
 #include "logger/log_drive_files.h"
 #include "logger/ui/check_list_grid.h"
+#include "logger/ui/ok_cancel_buttons.h"
 #include "platform/removable_drives.h"
 
 namespace {
@@ -20,8 +20,6 @@ constexpr uint32_t kCaptionText = 550;
 constexpr uint32_t kDirText = 551;
 constexpr uint32_t kTooManyText = 556;
 constexpr uint32_t kSelectFolderText = 418;
-constexpr uint32_t kOkText = 61195;
-constexpr uint32_t kCancelText = 61196;
 // Rows ticked from the start when reading.
 constexpr size_t kTickedRows = 5;
 // More ticked files than this make reading slow enough to ask first.
@@ -40,13 +38,8 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
     auto* dir = new QPushButton(LocalizedText(kDirText), this);
     dir->setObjectName(QStringLiteral("1273"));
     connect(dir, &QPushButton::clicked, this, &CDlgReadLogFromFile::OnDir);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(LocalizedText(kOkText), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("1"));
-    buttons->addButton(LocalizedText(kCancelText), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgReadLogFromFile::OnOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* top = new QHBoxLayout;
     top->addWidget(m_folder, 1);
     top->addWidget(dir);
@@ -71,8 +64,7 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
 }
 
 void CDlgReadLogFromFile::OnDir() {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, LocalizedText(kSelectFolderText));
+    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kSelectFolderText));
     if (folder.isEmpty()) return;
     SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
 }

@@ -6,12 +6,11 @@
 
 #include "app/ui/localized_text.h"
 #include "logger/ui/check_list_grid.h"
+#include "logger/ui/ok_cancel_buttons.h"
 
 namespace {
 
 constexpr uint32_t kCaptionText = 550;
-constexpr uint32_t kOkText = 61195;
-constexpr uint32_t kCancelText = 61196;
 
 // The display name as the device gave it: its bytes widened one by one, up to the first zero.
 QString EntryName(const TrackIndexEntry& entry) {
@@ -27,13 +26,8 @@ CDlgTrackList::CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* par
     : QDialog(parent), m_entries(entries), m_grid(new CCheckListGridWnd(this)) {
     setWindowTitle(LocalizedText(kCaptionText));
     setSizeGripEnabled(true);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(LocalizedText(kOkText), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("1"));
-    buttons->addButton(LocalizedText(kCancelText), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgTrackList::OnOk);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);

@@ -5,14 +5,18 @@
 
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
+#include "base/message_box_answers.h"
 #include "base/x_message_box_params.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
+#include "logger/ui/dlg_track_list_npz.h"
 
 namespace {
 
 constexpr uint32_t kFullMemoryText = 367;
 constexpr uint32_t kClearLogCaption = 230;
+// Where the full-memory prompt keeps the answer of a user who ticked "Don't show again".
+constexpr char16_t kFullMemorySite[] = u"gpsReadLog.fullMemory";
 
 }  // namespace
 
@@ -21,9 +25,10 @@ bool GpsCmdUiQt::ChooseIndexTracks(std::vector<TrackIndexEntry>& entries) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C&, int32_t, const std::string&, int32_t) {
-    // Until the dump's track list exists every fix of the dump is read.
-    return true;
+bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
+                                   const std::string& userName, int32_t splitMinutes) {
+    CDlgTrackListNPZ dialog(records, modelFamily, userName, splitMinutes, m_owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, std::vector<std::u16string>& files) {
@@ -39,10 +44,17 @@ int32_t GpsCmdUiQt::ShowMessage(const std::u16string& text, uint32_t style) {
 }
 
 bool GpsCmdUiQt::AskClearFullMemory(int32_t percent) {
-    QString text = LocalizedText(kFullMemoryText);
-    text.replace(QStringLiteral("%d"), QString::number(percent));
-    text.replace(QStringLiteral("%s"), QStringLiteral("%"));
-    return Prompts().Message(m_owner, text, kXmbOkCancel | kXmbIconAsterisk) == kXmbIdOk;
+    const std::u16string site = XMessageBox_ValueName(kFullMemorySite, 0);
+    uint32_t answer = XMessageBox_ReadSaved(u"", site.c_str());
+    if (!(answer & kXmbCheckBoxMask)) {
+        QString text = LocalizedText(kFullMemoryText);
+        text.replace(QStringLiteral("%d"), QString::number(percent));
+        text.replace(QStringLiteral("%s"), QStringLiteral("%"));
+        answer = static_cast<uint32_t>(
+            Prompts().Message(m_owner, text, kXmbOkCancel | kXmbIconAsterisk | kXmbDontShowAgain));
+        if (answer & kXmbCheckBoxMask) XMessageBox_WriteSaved(u"", site.c_str(), answer);
+    }
+    return (answer & ~kXmbCheckBoxMask) == kXmbIdOk;
 }
 
 void GpsCmdUiQt::Pause(int32_t ms) {

@@ -7,13 +7,12 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/main/tracker_program.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
@@ -33,6 +32,7 @@
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/app_ui/tracker_in_process.h"
 #include "tests/store/export_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
@@ -142,27 +142,12 @@ class InProcessTrackerTest : public testing::Test {
         SetProgramResourceFolder("");
     }
 
-    // Runs the start-up with the command-line words given after the program name. The web map
-    // is left out: these tests look at the projects, not at the page.
-    void Start(std::vector<std::string> args = {}) {
-        platform_ = std::make_unique<TrackerPlatform>();
-        TrackerParts parts = ProgramParts();
-        parts.panes.erase(FramePaneKind::kWebMap);
-        app_ = std::make_unique<CMorrowvaneApp>(std::move(parts));
-        args.insert(args.begin(), "Dravensor_daze");
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        ASSERT_TRUE(app_->InitInstance(static_cast<int>(argv.size()), argv.data()));
-    }
-    void Stop() {
-        if (!app_) return;
-        app_->ExitInstance();
-        app_.reset();
-        platform_.reset();
-    }
+    // Runs the start-up with the command-line words given after the program name.
+    void Start(std::vector<std::string> args = {}) { ASSERT_TRUE(tracker_.Start(std::move(args))); }
+    void Stop() { tracker_.Stop(); }
 
-    CMainFrame& Frame() { return *app_->MainFrame(); }
-    CmyPOIDoc& Doc() { return *app_->Document(); }
+    CMainFrame& Frame() { return *tracker_.App().MainFrame(); }
+    CmyPOIDoc& Doc() { return *tracker_.App().Document(); }
     static std::u16string ActiveName() { return CProjectMgr::g_PrjMgr().GetActiveProjectName(); }
     QString Title() { return Doc().GetTitle(); }
     void Command(int id) { Frame().RunCommand(id); }
@@ -177,8 +162,7 @@ class InProcessTrackerTest : public testing::Test {
     ScriptedPrompts prompts_;
 
   private:
-    std::unique_ptr<TrackerPlatform> platform_;
-    std::unique_ptr<CMorrowvaneApp> app_;
+    TrackerInProcess tracker_;
 };
 
 }  // namespace apptest

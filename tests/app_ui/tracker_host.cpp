@@ -2,7 +2,10 @@
 // printing them (each as "message: " and its text, answered OK) instead of showing boxes.
 // GTS_HOST_RESOURCES names the resource folder; with GTS_HOST_CLOSE set the main window closes
 // as soon as the program waits for the user, printing its title first, as a user would close
-// it.
+// it. With GTS_HOST_ACCEPT_DIALOGS set every dialog that waits for the user is answered with
+// its OK button ("1"), as it was filled in.
+#include <QApplication>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -52,6 +55,16 @@ int main(int argc, char** argv) {
                 frame.close();
             });
             waiting->start(10);
+        });
+    }
+    if (std::getenv("GTS_HOST_ACCEPT_DIALOGS")) {
+        parts.frameSetups.push_back([](CMainFrame& frame) {
+            auto* answer = new QTimer(&frame);
+            QObject::connect(answer, &QTimer::timeout, [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* ok = modal ? modal->findChild<QPushButton*>("1") : nullptr) ok->click();
+            });
+            answer->start(20);
         });
     }
     const int code = RunTracker(argc, argv, std::move(parts));

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "logger/gpx_log_reader.h"
+#include "logger/line_sports.h"
 #include "logger/log_point.h"
 #include "logger/points_to_project.h"
 #include "store/objects/line.h"
-#include "store/projects/log_poi.h"
-#include "store/records/object_records.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/type_record.h"
+#include "store/projects/log_poi.h"
+#include "store/records/object_records.h"
 #include "tests/logger/conversion_fixture.h"
 #include "tests/logger/gpx_test_util.h"
 
@@ -155,11 +156,32 @@ TEST_F(PointsToProjectTest, LinesPairWithThePointsThatBeganThem) {
     points.Add(TrackPoint(4));
     points.Add(TrackPoint(5, 10, 2));
     points.Add(TrackPoint(6));
+    points.GetAt(0).calories = 120;
+    points.GetAt(2).calories = 80;
+    points.GetAt(5).calories = 310;
     std::vector<int32_t> starts = {99};
     ASSERT_EQ(Convert(points, nullptr, false, &starts), kLogImportDone);
     EXPECT_EQ(PointsPerLine(), (std::vector<int>{4, 2}));
     EXPECT_EQ(starts, (std::vector<int32_t>{99, 0, 5}));
     EXPECT_EQ(points.GetAt(starts[2]).activity, 2);
+    // The lost track's walking and calories reach no line.
+    const std::vector<LineSport> sports =
+        DeviceLineSports(points, std::vector<int32_t>(starts.begin() + 1, starts.end()));
+    ASSERT_EQ(sports.size(), 2u);
+    EXPECT_EQ(sports[0].sportType, 1);
+    EXPECT_EQ(sports[0].calories, 120);
+    EXPECT_EQ(sports[1].sportType, 0);
+    EXPECT_EQ(sports[1].calories, 310);
+}
+
+TEST_F(PointsToProjectTest, ActivitiesBecomeSportTypes) {
+    // Activity: 1 none, 2 biking, 3 running, 4 walking, 5 vehicle, 6 survey, 9 unknown.
+    const std::vector<std::vector<int32_t>> table = {{1, 7, 7}, {2, 0, 0}, {3, 1, 1}, {4, 2, 2},
+                                                     {5, 7, 7}, {6, 1, 7}, {9, 1, 7}};
+    for (const std::vector<int32_t>& row : table) {
+        EXPECT_EQ(DeviceSportType(row[0]), row[1]) << row[0];
+        EXPECT_EQ(GpxSportType(row[0]), row[2]) << row[0];
+    }
 }
 
 TEST_F(PointsToProjectTest, NothingUsableCancelAndRefusedTracks) {

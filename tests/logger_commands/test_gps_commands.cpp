@@ -10,10 +10,13 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/sport_log_stand_in.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/log_record.h"
+#include "store/objects/line.h"
 #include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
 #include "tests/fakes/fake_logger_process.h"
@@ -118,11 +121,16 @@ class GpsCommandsTest : public testing::Test {
         fake->MapToPort(loggertest::kFakePort);
         return fake;
     }
-    std::string Gpx(const std::string& name, const std::string& time) {
-        return WriteFile(name,
-                         gpxtest::Gpx("<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>" + time +
-                                      "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>" +
-                                      time.substr(0, 15) + "5:00Z</time></trkpt></trkseg></trk>"));
+    // mode, when given, is the track's activity ("running").
+    std::string Gpx(const std::string& name, const std::string& time,
+                    const std::string& mode = "") {
+        const std::string extensions =
+            mode.empty() ? "" : "<extensions><mode>" + mode + "</mode></extensions>";
+        return WriteFile(
+            name,
+            gpxtest::Gpx("<trk>" + extensions + "<trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>" +
+                         time + "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>" +
+                         time.substr(0, 15) + "5:00Z</time></trkpt></trkseg></trk>"));
     }
 
     testsupport::TempFolder dir;
@@ -159,8 +167,11 @@ TEST_F(GpsCommandsTest, DeclinedDumpDialogAddsNothing) {
 // the others still make tracks named by their files.
 TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     const std::string bad = WriteFile("broken.gpx", "not a track");
-    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z")), storetest::U16(bad),
-                storetest::U16(Gpx("Evening.gpx", "2010-07-04T18:00:00Z"))};
+    SportLogStandIn sportLog;
+    SetSportLogLink(&sportLog);
+    WriteFile("Morning.tki", "calorie=350000\n");
+    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z", "running")),
+                storetest::U16(bad), storetest::U16(Gpx("Evening.gpx", "2010-07-04T18:00:00Z"))};
     const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
     EXPECT_EQ(result->status, kCmdSuccess);
     EXPECT_EQ(ui.fileDialogs, std::vector<bool>{false});
@@ -169,6 +180,19 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(logChanges, 1);
     EXPECT_EQ(TrackNames(), "Morning\nEvening\n");
+    // The sport log gets the running and calories of the first file; the second names neither.
+    std::vector<int32_t> types;
+    std::vector<double> calories;
+    wivObjList lines;
+    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        types.push_back(sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
+        calories.push_back(sportLog.GetCalories(line));
+    }
+    SetSportLogLink(nullptr);
+    EXPECT_EQ(types, (std::vector<int32_t>{1, 7}));
+    EXPECT_EQ(calories, (std::vector<double>{350, 0}));
 }
 
 TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {
@@ -209,6 +233,48 @@ TEST_F(GpsCommandsTest, WithoutLoggerClearingDeletesTheTickedFiles) {
     EXPECT_FALSE(std::filesystem::exists(ticked));
     EXPECT_TRUE(std::filesystem::exists(kept));
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Successfully clear log"});
+}
+
+// A device that fails on the way shows the message of what failed, and nothing reaches the
+// project.
+TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::u16string message;
+    } cases[] = {
+        {"no records", {"--record-count", "0"}, u"No data in device."},
+        // Every exchange with the device is a write that waits for its answer.
+        {"unplugged during the download",
+         {"--fault", "hangup:PMTK182,7"},
+         u"Failed to write data into GPS module!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const auto fake = MemoryLogger(c.options);
+        const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+        EXPECT_EQ(result->status, kCmdFailure);
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
+        EXPECT_EQ(ui.dumpDialogs, 0);
+        EXPECT_EQ(logChanges, 0);
+        EXPECT_EQ(TrackNames(), "");
+    }
+}
+
+// The clearing is offered once more than 80 % of the record space is in use (a 1 MB flash of
+// 16 sectors, each with a 512-byte header).
+TEST_F(GpsCommandsTest, NearlyFullMemoryOffersClearing) {
+    const std::string flash =
+        WriteFile("flash-1mb", Flash() + std::string(0x100000 - Flash().size(), '\xFF'));
+    for (const auto& [used, prompts] : {std::pair{"849000", 0}, std::pair{"849368", 1}}) {
+        SCOPED_TRACE(used);
+        ui.memoryPrompts = 0;
+        const auto fake =
+            MemoryLogger({"--flash-id", "C22014", "--flash-image", flash, "--memory-used", used});
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        EXPECT_EQ(ui.memoryPrompts, prompts);
+    }
 }
 
 TEST_F(GpsCommandsTest, ProgressTextsTakeTheirValues) {

@@ -1,9 +1,12 @@
-// The read-log dialogs: the drive's logs with the first five ticked, the question before reading
-// many files, every file ticked for clearing, and the ticked tracks of a track index.
+// The read-log dialogs: the choice of photos to geotag after a read, the drive's logs with the
+// first five ticked, the question before reading many files, every file ticked for clearing, the
+// ticked tracks of a track index, and the full-memory prompt that keeps "Don't show again".
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <filesystem>
 
 #include "app/localized_strings.h"
@@ -11,8 +14,10 @@
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/ui/check_list_grid.h"
+#include "logger/ui/dlg_read_log_and_photo.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
+#include "logger/ui/gps_cmd_ui_qt.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
@@ -94,6 +99,53 @@ TEST_F(ReadLogDialogsTest, TrackListMarksTheTickedEntries) {
     EXPECT_EQ(entries[0].selected, 1);
     EXPECT_EQ(entries[1].selected, 0);
     EXPECT_EQ(entries[2].selected, 1);
+}
+
+TEST_F(ReadLogDialogsTest, FullMemoryPromptKeepsDontShowAgain) {
+    GpsCmdUiQt ui(nullptr);
+    prompts.answers = {kXmbIdCancel};
+    EXPECT_FALSE(ui.AskClearFullMemory(81));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0],
+              "The data logger is almost full (81% used) , do you want to clear log?\"");
+    EXPECT_TRUE(prompts.styles[0] & kXmbDontShowAgain);
+    prompts.answers = {kXmbIdOk | kXmbDontShowAgain};
+    EXPECT_TRUE(ui.AskClearFullMemory(90));
+    EXPECT_TRUE(ui.AskClearFullMemory(95));
+    EXPECT_EQ(prompts.messages.size(), 2u);
+}
+
+// Photos are imported only from a folder: asking for them without one keeps the dialog open, and
+// a folder typed before going back to "Read log only" is no request for photos.
+TEST_F(ReadLogDialogsTest, PhotosAfterTheReadNeedAFolder) {
+    CDlgReadLogAndPhoto dialog(nullptr);
+    auto* logOnly = dialog.findChild<QRadioButton*>("1383");
+    auto* withPhotos = dialog.findChild<QRadioButton*>("1384");
+    auto* folder = dialog.findChild<QLineEdit*>("1226");
+    EXPECT_EQ(dialog.windowTitle(), "Read log");
+    EXPECT_TRUE(logOnly->isChecked());
+    EXPECT_FALSE(folder->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("1273")->isEnabled());
+
+    withPhotos->click();
+    EXPECT_TRUE(folder->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("1273")->isEnabled());
+    PressOk(dialog);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Please select a folder"});
+
+    folder->setText("/photos/trip");
+    logOnly->click();
+    EXPECT_FALSE(folder->isEnabled());
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.ImportPhotos());
+
+    withPhotos->click();
+    PressOk(dialog);
+    EXPECT_TRUE(dialog.ImportPhotos());
+    EXPECT_EQ(dialog.PhotoFolder(), "/photos/trip");
+    EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
 }  // namespace

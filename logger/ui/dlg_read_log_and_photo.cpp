@@ -1,0 +1,84 @@
+#include "logger/ui/dlg_read_log_and_photo.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "logger/ui/ok_cancel_buttons.h"
+
+namespace {
+
+constexpr uint32_t kCaptionText = 721;
+constexpr uint32_t kLogOnlyText = 685;
+constexpr uint32_t kWithPhotosText = 686;
+constexpr uint32_t kFolderText = 687;
+constexpr uint32_t kBrowseText = 722;
+constexpr uint32_t kSelectFolderText = 418;
+constexpr uint32_t kNoFolderText = 676;
+
+}  // namespace
+
+CDlgReadLogAndPhoto::CDlgReadLogAndPhoto(QWidget* parent)
+    : QDialog(parent),
+      m_logOnly(new QRadioButton(LocalizedText(kLogOnlyText), this)),
+      m_withPhotos(new QRadioButton(LocalizedText(kWithPhotosText), this)),
+      m_folderLabel(new QLabel(LocalizedText(kFolderText), this)),
+      m_folder(new QLineEdit(this)),
+      m_browse(new QPushButton(LocalizedText(kBrowseText), this)) {
+    setWindowTitle(LocalizedText(kCaptionText));
+    setSizeGripEnabled(true);
+    m_logOnly->setObjectName(QStringLiteral("1383"));
+    m_withPhotos->setObjectName(QStringLiteral("1384"));
+    m_folderLabel->setObjectName(QStringLiteral("1385"));
+    m_folder->setObjectName(QStringLiteral("1226"));
+    m_browse->setObjectName(QStringLiteral("1273"));
+    m_logOnly->setChecked(true);
+    connect(m_logOnly, &QRadioButton::toggled, this, &CDlgReadLogAndPhoto::EnableFolder);
+    connect(m_browse, &QPushButton::clicked, this, &CDlgReadLogAndPhoto::OnBrowse);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CDlgReadLogAndPhoto::OnOk);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_folderLabel);
+    folderRow->addWidget(m_folder, 1);
+    folderRow->addWidget(m_browse);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_logOnly);
+    layout->addWidget(m_withPhotos);
+    layout->addLayout(folderRow);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    EnableFolder();
+}
+
+void CDlgReadLogAndPhoto::EnableFolder() {
+    const bool photos = m_withPhotos->isChecked();
+    m_folderLabel->setEnabled(photos);
+    m_folder->setEnabled(photos);
+    m_browse->setEnabled(photos);
+}
+
+void CDlgReadLogAndPhoto::OnBrowse() {
+    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kSelectFolderText));
+    if (!folder.isEmpty()) m_folder->setText(folder);
+}
+
+void CDlgReadLogAndPhoto::OnOk() {
+    m_photoFolder = m_folder->text();
+    m_importPhotos = false;
+    if (m_withPhotos->isChecked()) {
+        if (m_photoFolder.isEmpty()) {
+            Prompts().Message(this, LocalizedText(kNoFolderText), kXmbOk);
+            return;
+        }
+        m_importPhotos = true;
+    }
+    accept();
+}

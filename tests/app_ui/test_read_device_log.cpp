@@ -1,0 +1,387 @@
+// Read Device Log... from the main window of the tracker started in the test's own process: a
+// memory logger and a track-index logger on pseudo-terminals and the GPX logs of a removable
+// drive become tracks of the project that outside tools read back with the same points and
+// times; the photos asked for are added once after the read, and the recorded session plays
+// again to the same project.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/cmd_registry.h"
+#include "app/main/tracker_program.h"
+#include "app/options_store.h"
+#include "app/photo_library_link.h"
+#include "app/prj_cmd_object.h"
+#include "app/program_resources.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/morrowvane_app.h"
+#include "base/json_reader.h"
+#include "logger/ui/dlg_read_log_and_photo.h"
+#include "platform/utf16.h"
+#include "store/objects/line.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_records.h"
+#include "tests/app_ui/scripted_prompts.h"
+#include "tests/app_ui/tracker_in_process.h"
+#include "tests/base/text_test_util.h"
+#include "tests/fakes/fake_logger_process.h"
+#include "tests/logger/dump_writer.h"
+#include "tests/logger/logger_test_util.h"
+#include "tests/logger/session_test_util.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::RunTool;
+using testsupport::TempFolder;
+using testsupport::WriteBytes;
+
+namespace {
+
+constexpr int kReadDeviceLog = 32995;
+constexpr int kReadDeviceLogButton = 32998;
+constexpr int kPort = loggertest::kFakePort;
+const QString kDone = "Successfully read logged data.";
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// An environment variable set, or removed when value is null, for the life of the object.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : m_name(name), m_had(getenv(name) != nullptr) {
+        if (m_had) m_old = getenv(name);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+        tzset();
+    }
+    ~ScopedEnv() {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+        tzset();
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    const char* m_name;
+    bool m_had;
+    std::string m_old;
+};
+
+std::string Workspace() {
+    return Env("HOME") + "/Documents/Fyndel_Workspace/";
+}
+
+std::string Sqlite(const std::string& project, const std::string& sql) {
+    std::string out;
+    EXPECT_EQ(RunTool({"sqlite3", Workspace() + project + "/ulvouser.poi", sql}, &out), 0);
+    return out;
+}
+
+// One point of a track: where and when (UTC, as gpsbabel prints it: "2010/07/04,08:15:30").
+struct TrackPoint {
+    double lat;
+    double lon;
+    std::string time;
+};
+
+std::string UtcText(int64_t seconds) {
+    const time_t t = static_cast<time_t>(seconds);
+    struct tm parts;
+    gmtime_r(&t, &parts);
+    char text[32];
+    strftime(text, sizeof text, "%Y/%m/%d,%H:%M:%S", &parts);
+    return text;
+}
+
+// The comma-separated fields of a line, without its CR.
+std::vector<std::string> Fields(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> fields;
+    for (size_t from = 0, comma;; from = comma + 1) {
+        comma = line.find(',', from);
+        fields.push_back(line.substr(from, comma - from));
+        if (comma == std::string::npos) return fields;
+    }
+}
+
+// The track points of a GPX file as gpsbabel reads them. Its columns depend on what the points
+// hold: they are found by the header's names.
+std::vector<TrackPoint> PointsRead(const std::string& gpx) {
+    std::string out;
+    EXPECT_EQ(
+        RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "unicsv,utc=0", "-F", "-"}, &out),
+        0);
+    std::vector<TrackPoint> points;
+    size_t at = out.find('\n');
+    const std::vector<std::string> header = Fields(out.substr(0, at));
+    const auto column = [&header](const char* name) {
+        return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const size_t lat = column("Latitude"), lon = column("Longitude"), date = column("Date"),
+                 time = column("Time");
+    if (std::max({lat, lon, date, time}) >= header.size()) {
+        ADD_FAILURE() << out;
+        return points;
+    }
+    for (size_t end; (end = out.find('\n', ++at)) != std::string::npos; at = end) {
+        const std::vector<std::string> fields = Fields(out.substr(at, end - at));
+        if (fields.size() != header.size()) continue;
+        points.push_back(
+            {std::stod(fields[lat]), std::stod(fields[lon]), fields[date] + "," + fields[time]});
+    }
+    return points;
+}
+
+void ExpectSamePoints(const std::vector<TrackPoint>& read, const std::vector<TrackPoint>& logged) {
+    ASSERT_EQ(read.size(), logged.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(read[i].lat, logged[i].lat, 1e-5);
+        EXPECT_NEAR(read[i].lon, logged[i].lon, 1e-5);
+        EXPECT_EQ(read[i].time, logged[i].time);
+    }
+}
+
+int32_t CountLogChange(int32_t, int32_t code, void*, void* count) {
+    if (code == kEvtLogChange) ++*static_cast<int*>(count);
+    return 0;
+}
+
+class ReadDeviceLogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        testsupport::QtApp();
+        SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
+        fs::create_directories(tmp_.File("drive/track"));
+        listener_ = CEventTrigger::Instance().Register(CountLogChange, &logChanges_);
+        // Every dialog of the road is answered as the user would, once it waits for them.
+        answerer_ = new QTimer;
+        QObject::connect(answerer_, &QTimer::timeout, [this] { Answer(); });
+        answerer_->start(20);
+    }
+    void TearDown() override {
+        delete answerer_;
+        Stop();
+        CEventTrigger::Instance().Unregister(listener_);
+        SetProgramResourceFolder("");
+    }
+
+    // Runs the start-up with the command-line words given after the program name.
+    // The logger is looked for on the fake's port only.
+    void Start(std::vector<std::string> args = {}) {
+        ASSERT_TRUE(tracker_.Start(std::move(args)));
+        Opt_SetGPSAutoScan(false);
+        Opt_SetGPSComPort(kPort);
+    }
+    void Stop() { tracker_.Stop(); }
+    CMainFrame& Frame() { return *tracker_.App().MainFrame(); }
+
+    // The first dialog asks for the photos of photoFolder_ when one is set; the track and file
+    // lists are confirmed as they open.
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* first = qobject_cast<CDlgReadLogAndPhoto*>(modal);
+            first && !photoFolder_.empty()) {
+            first->findChild<QRadioButton*>("1384")->click();
+            first->findChild<QLineEdit*>("1226")->setText(QString::fromStdString(photoFolder_));
+        }
+        if (auto* ok = modal->findChild<QPushButton*>("1")) ok->click();
+    }
+
+    // Reads the device log from the menu (or the tool-bar button); the messages shown.
+    std::vector<QString> Read(int command = kReadDeviceLog) {
+        prompts_.messages.clear();
+        logChanges_ = 0;
+        Frame().RunCommand(command);
+        return prompts_.messages;
+    }
+
+    // The new project's lines as sqlite3 finds them, and their points as gpsbabel reads them
+    // from the project's GPX export.
+    std::string SavedLines(const std::u16string& project) {
+        EXPECT_EQ(prjCmdObj_C::Instance()->SaveProjectAs(project)->status, kCmdSuccess);
+        return Sqlite(platform::ToUtf8(project),
+                      "SELECT fName FROM Line WHERE fZero = 0 ORDER BY fID;");
+    }
+    std::vector<TrackPoint> ExportedPoints() {
+        wivObjList lines;
+        wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+        std::string ids;
+        for (auto* pos = lines.GetHeadPosition(); pos;) {
+            ids += (ids.empty() ? "" : ", ") +
+                   std::to_string(static_cast<wivLine_C*>(lines.GetNext(pos))->m_id);
+        }
+        const std::string file = tmp_.File("export.gpx");
+        const std::string args = "{\"ext\": \"gpx\", \"exportFileName\": \"" + file +
+                                 "\", \"exportTrackIdList\": [" + ids + "]}";
+        quvoJsonReader_C reader;
+        std::unique_ptr<quvoJsonValue_C> json(reader.ParseA(args.c_str()));
+        prompts_.answers = {kXmbIdNo};  // no map of the export
+        EXPECT_TRUE(cmdRegistry_C::Instance().Execute(u"exportTrack", *json));
+        EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdSuccess);
+        return PointsRead(file);
+    }
+
+    TempFolder tmp_;
+    ScriptedPrompts prompts_;
+    ScopedEnv utc_{"TZ", "UTC0"};
+    std::string photoFolder_;
+    int logChanges_ = 0;
+
+  private:
+    int32_t listener_ = 0;
+    QTimer* answerer_ = nullptr;
+    TrackerInProcess tracker_;
+};
+
+constexpr uint32_t k2010 = 1278231330;  // 2010-07-04 08:15:30 UTC
+constexpr int kFixes = 10;
+// Device seconds count from 2000-01-01 UTC.
+constexpr int64_t kDeviceEpoch = 946684800;
+
+std::unique_ptr<FakeLoggerProcess> MemoryLogger(const TempFolder& tmp) {
+    const std::string flash = tmp.File("flash");
+    EXPECT_TRUE(WriteBytes(flash, dumptest::FiveSecondFlash(k2010, kFixes)));
+    auto fake = std::make_unique<FakeLoggerProcess>(
+        loggertest::Concat(loggertest::FamilyIdentity(3),
+                           {"--flash-image", flash, "--flash-id", "C22016", "--firmware", "X",
+                            "--record-count", "10", "--memory-used", "300", "--user-name", "Ann"}));
+    fake->MapToPort(kPort);
+    return fake;
+}
+
+}  // namespace
+
+// A memory logger read with its photos: the ticked fixes become a track that outside tools read
+// back with the same points and times, the port that answered is kept, the photos come once the
+// read is done, and the recorded session played on a fresh workspace gives the same project.
+TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
+    const std::string record = tmp_.File("session.cmd");
+    photoFolder_ = tmp_.File("photos");
+    fs::create_directories(photoFolder_);
+    QImage image(32, 24, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    ASSERT_TRUE(image.save(QString::fromStdString(photoFolder_ + "/shot.jpg"), "JPG"));
+    Start({"-log:" + record});
+    PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
+    ASSERT_NE(photos, nullptr);
+    {
+        const auto fake = MemoryLogger(tmp_);
+        EXPECT_EQ(Read(), std::vector<QString>{kDone});
+    }
+    EXPECT_EQ(logChanges_, 1);
+    EXPECT_EQ(Opt_GetGPSComPort(), kPort);
+
+    // The photos wait until the map has drawn the new track.
+    auto* timer = Frame().findChild<QTimer*>(kReadLogPhotoTimerName);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 3500);
+    EXPECT_EQ(photos->GetPhotoCount(), 0);
+    EXPECT_TRUE(testsupport::WaitFor([timer] { return !timer->isActive(); }, 20000));
+    EXPECT_EQ(photos->GetPhotoCount(), 1);
+
+    EXPECT_EQ(SavedLines(u"Read"), "Ann2010/07/04_08:15\n");
+    std::vector<TrackPoint> logged;
+    for (int i = 0; i < kFixes; ++i)
+        logged.push_back({47.25 + i * 0.001, 8.5, UtcText(k2010 + 5 * i)});
+    ExpectSamePoints(ExportedPoints(), logged);
+    const std::string dump = Sqlite("Read", ".dump");
+    Stop();
+    const std::string played = ReadBytes(record);
+    const std::string photoCommand = texttest::Utf16LE(u"addPhotoFromFolder");
+    EXPECT_NE(played.find(photoCommand), std::string::npos);
+    EXPECT_EQ(played.find(photoCommand), played.rfind(photoCommand));
+
+    // The same session on a fresh workspace, the dialogs answered as they opened.
+    const std::string home = tmp_.File("replay-home");
+    fs::create_directories(home);
+    const ScopedEnv homeEnv("HOME", home.c_str());
+    const ScopedEnv stateEnv("XDG_STATE_HOME", (home + "/.local/state").c_str());
+    const ScopedEnv dataEnv("XDG_DATA_HOME", (home + "/.local/share").c_str());
+    const ScopedEnv resources("GTS_HOST_RESOURCES", (Env("GTS_SOURCE_DIR") + "/resources").c_str());
+    const ScopedEnv accept("GTS_HOST_ACCEPT_DIALOGS", "1");
+    // The program shows the web map; what its engine keeps until exit is no leak of ours.
+    const ScopedEnv leaks(
+        "LSAN_OPTIONS",
+        ("suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan").c_str());
+    const auto fake = MemoryLogger(tmp_);
+    std::string out;
+    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
+    EXPECT_EQ(Sqlite("Read", ".dump"), dump);
+}
+
+// A logger that keeps a track index, then the GPX logs of a removable drive when no logger
+// answers: every track ticked in the lists becomes a track with the logged points and times.
+TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
+    Start();
+    // Three tracks of 2, 1 and 3 records a minute apart.
+    constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
+    const sessiontest::IndexRecord tracks[] = {
+        {1, "Morning Run", kStart, 0, 2, 300},
+        {0, "", kStart + 120, 2, 1, 0},
+        {4, "Hill", kStart + 180, 3, 3, 1250},
+    };
+    std::string index;
+    for (const auto& track : tracks) index += track.Bytes();
+    std::string records;
+    std::vector<TrackPoint> logged;
+    for (uint32_t i = 0; i < 6; ++i) {
+        records += sessiontest::TrackRecord(kStart + 60 * i, 46.0f + i, 7.0f, 500, 123);
+        logged.push_back({46.0 + i, 7.0, UtcText(kDeviceEpoch + kStart + 60 * i)});
+    }
+    {
+        FakeLoggerProcess fake(
+            loggertest::Concat(loggertest::FamilyIdentity(5),
+                               {"--user-name", "Ann", "--track-count", "3", "--track-index",
+                                sessiontest::WriteFile(tmp_, "index", index), "--track-records",
+                                sessiontest::WriteFile(tmp_, "records", records)}));
+        fake.MapToPort(kPort);
+        EXPECT_EQ(Read(kReadDeviceLogButton), std::vector<QString>{kDone});
+    }
+    EXPECT_EQ(logChanges_, 1);
+    EXPECT_EQ(Opt_GetGPSComPort(), kPort);
+
+    // No logger on the port now: the drive's logs are offered.
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
+    ASSERT_TRUE(
+        WriteBytes(tmp_.File("drive/track/Lake.gpx"),
+                   "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+                   "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>"
+                   "<trkpt lat=\"47.1\" lon=\"8.1\"><time>2012-05-06T07:08:09Z</time></trkpt>"
+                   "<trkpt lat=\"47.2\" lon=\"8.2\"><time>2012-05-06T07:09:09Z</time></trkpt>"
+                   "</trkseg></trk></gpx>"));
+    logged.push_back({47.1, 8.1, "2012/05/06,07:08:09"});
+    logged.push_back({47.2, 8.2, "2012/05/06,07:09:09"});
+    EXPECT_EQ(Read(), std::vector<QString>{kDone});
+    EXPECT_EQ(logChanges_, 1);
+
+    EXPECT_EQ(SavedLines(u"Index"), "Morning Run\nAnn-20111101-14:07\nHill\nLake\n");
+    ExpectSamePoints(ExportedPoints(), logged);
+}
