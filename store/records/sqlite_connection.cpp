@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/path_query.h"
+#include "base/utf_convert.h"
 
 namespace {
 
@@ -20,7 +21,12 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
     m_path = path;
     bool fresh = !quvoPath_C(path, u'/').IsFile();
     if (isNew) *isNew = fresh;
-    if (sqlite3_open16(path, &m_db) != SQLITE_OK) {
+    // The connection is used by the thread that opened the project only, so SQLite need not
+    // lock it around every call (a column read each time on a million-row load).
+    const std::string utf8 = quvoUtf16ToUtf8String(path);
+    if (sqlite3_open_v2(utf8.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         // A handle is made even when the open fails; it must still be closed.
         sqlite3_close(m_db);
         m_db = nullptr;
