@@ -34,6 +34,9 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
         return false;
     }
     m_state = kOpen;
+    // Project files keep their texts in UTF-16, as they always have; on a file that already holds
+    // a database this changes nothing.
+    Execute(u"PRAGMA encoding = 'UTF-16le';");
     Execute(u"PRAGMA synchronous = OFF;");
     Execute(u"PRAGMA count_changes = 0;");
     return true;
