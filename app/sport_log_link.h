@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/time_zones.h"
 #include "store/records/store_db.h"
 
 class CSportTrack;
@@ -55,6 +56,15 @@ struct SportChangeEvent_S {
     void* object;
 };
 
+// What a user tells of themselves: the birth date, the weight in kg and the height in m.
+struct SportUserProfile_S {
+    int32_t birthYear = 0;
+    int32_t birthMonth = 0;
+    int32_t birthDay = 0;
+    double weightKg = 0;
+    double height = 0;
+};
+
 class SportLogLink_A {
   public:
     // The percent done; false stops the work.
@@ -71,6 +81,11 @@ class SportLogLink_A {
     virtual std::vector<CSportUser*> FindUsers() = 0;
     virtual void SetActiveUser(CSportUser* user) = 0;
     virtual CSportUser* CreateUser(const std::u16string& name, bool makeActive) = 0;
+    virtual void SetUserProfile(CSportUser* user, const SportUserProfile_S& profile) = 0;
+    // The zone the sport log shows its times in: its rule, whether daylight time is applied,
+    // and its name.
+    virtual void SetSportTimeZone(const platform::TimeZoneInfo& zone, bool daylightSaving,
+                                  const std::u16string& zoneName) = 0;
     // The activity made from the line; null when none was.
     virtual CSportTrack* GetSportTrackOfLine(const wivLine_C* line) = 0;
     // The activity's track; null when it has none.

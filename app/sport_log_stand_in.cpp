@@ -23,6 +23,15 @@ CSportUser* SportLogStandIn::CreateUser(const std::u16string& name, bool makeAct
     return m_users.back().get();
 }
 
+void SportLogStandIn::SetUserProfile(CSportUser* user, const SportUserProfile_S& profile) {
+    if (user) user->SetProfile(profile);
+}
+
+void SportLogStandIn::SetSportTimeZone(const platform::TimeZoneInfo& zone, bool daylightSaving,
+                                       const std::u16string& zoneName) {
+    m_timeZone = {zone, daylightSaving, zoneName};
+}
+
 CSportTrack* SportLogStandIn::GetSportTrackOfLine(const wivLine_C* line) {
     const auto found = m_activities.find(line);
     if (found != m_activities.end()) return found->second.get();

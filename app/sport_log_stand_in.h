@@ -15,9 +15,19 @@ class CSportUser {
   public:
     explicit CSportUser(std::u16string name) : m_name(std::move(name)) {}
     const std::u16string& GetName() const { return m_name; }
+    const SportUserProfile_S& GetProfile() const { return m_profile; }
+    void SetProfile(const SportUserProfile_S& profile) { m_profile = profile; }
 
   private:
     std::u16string m_name;
+    SportUserProfile_S m_profile;
+};
+
+// The time zone last handed to the sport log.
+struct SportTimeZone_S {
+    platform::TimeZoneInfo zone;
+    bool daylightSaving = false;
+    std::u16string name;
 };
 
 class CSportTrack {
@@ -45,6 +55,9 @@ class SportLogStandIn : public SportLogLink_A {
     std::vector<CSportUser*> FindUsers() override;
     void SetActiveUser(CSportUser* user) override { m_active = user; }
     CSportUser* CreateUser(const std::u16string& name, bool makeActive) override;
+    void SetUserProfile(CSportUser* user, const SportUserProfile_S& profile) override;
+    void SetSportTimeZone(const platform::TimeZoneInfo& zone, bool daylightSaving,
+                          const std::u16string& zoneName) override;
     CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
     wivLine_C* GetLine(CSportTrack* activity) override;
     void ComputeStatistics(CSportTrack* activity) override;
@@ -68,6 +81,8 @@ class SportLogStandIn : public SportLogLink_A {
     double GetCalories(const wivLine_C* line) const;
     // The arguments of the last Open; empty before.
     const std::u16string& OpenedWorkspace() const { return m_workspace; }
+    // Empty name before a zone was set.
+    const SportTimeZone_S& TimeZone() const { return m_timeZone; }
 
   private:
     bool m_everyTrack;
@@ -77,6 +92,7 @@ class SportLogStandIn : public SportLogLink_A {
     // Removed activities stay until the end, so that their pointers never lead to freed memory.
     std::vector<std::unique_ptr<CSportTrack>> m_removed;
     std::u16string m_workspace;
+    SportTimeZone_S m_timeZone;
     std::map<const wivLine_C*, int32_t> m_sportTypes;
     std::map<const wivLine_C*, double> m_calories;
 };

@@ -23,10 +23,12 @@ QString DialogFilter(const QString& filter) {
 
 class DialogPrompts : public UiPrompts {
   public:
-    int Message(QWidget* owner, const QString& text, uint32_t style) override {
-        const QString caption = QGuiApplication::applicationDisplayName();
+    int Message(QWidget* owner, const QString& text, uint32_t style,
+                const QString& caption) override {
+        const QString shown =
+            caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
         return XMessageBox(owner, reinterpret_cast<const char16_t*>(text.utf16()),
-                           reinterpret_cast<const char16_t*>(caption.utf16()), style, nullptr);
+                           reinterpret_cast<const char16_t*>(shown.utf16()), style, nullptr);
     }
     QStringList OpenFiles(QWidget* owner, const QString& filter) override {
         return QFileDialog::getOpenFileNames(owner, QString(), QString(), DialogFilter(filter));

@@ -11,9 +11,11 @@ class QWidget;
 class UiPrompts {
   public:
     virtual ~UiPrompts() = default;
-    // A message box with the application's name as caption; style takes the message box's
-    // button and icon bits (kXmbOkCancel | kXmbIconQuestion). Returns the pressed button's id.
-    virtual int Message(QWidget* owner, const QString& text, uint32_t style) = 0;
+    // A message box with the caption, the application's name when it is empty; style takes the
+    // message box's button and icon bits (kXmbOkCancel | kXmbIconQuestion). Returns the pressed
+    // button's id.
+    virtual int Message(QWidget* owner, const QString& text, uint32_t style,
+                        const QString& caption = {}) = 0;
     // The existing files chosen in an open dialog that allows several; empty when cancelled.
     // filter: "Description|*.A;*.B|...||" lists, letters of the patterns in any case.
     virtual QStringList OpenFiles(QWidget* owner, const QString& filter) = 0;
@@ -23,8 +25,8 @@ class UiPrompts {
     // The file chosen in a save dialog that proposes fileName (when given), in a folder that
     // exists, its name ending in the default extension when it was given without one; replacing
     // a file is confirmed by the dialog. Empty when cancelled.
-    virtual QString SaveFile(QWidget* owner, const QString& filter,
-                             const QString& defaultExtension, const QString& fileName = {}) = 0;
+    virtual QString SaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
+                             const QString& fileName = {}) = 0;
     // The existing folder chosen in a folder browser titled by title; empty when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
 };

@@ -11,6 +11,7 @@
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/sport_log_link.h"
+#include "app/time_zone_list.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/commands/gps_settings_entries.h"
@@ -125,6 +126,27 @@ std::u16string FileList(const std::u16string& heading, const std::vector<std::u1
     return text;
 }
 
+// The sport log's user takes over what a sport logger knows of its wearer.
+void CopyUserProfile(LoggerSession& session) {
+    int birthYear = 0;
+    double weightKg = 0;
+    double height = 0;
+    if (session.ReadUserProfile(birthYear, weightKg, height) != 0) return;
+    SportLogLink_A* sportLog = GetSportLogLink();
+    CSportUser* user = sportLog ? sportLog->GetActiveUser() : nullptr;
+    if (user) sportLog->SetUserProfile(user, {birthYear, 1, 1, weightKg, height});
+}
+
+// The sport log shows its activities in the display time zone of the options.
+void SetSportLogTimeZone(SportLogLink_A& sportLog) {
+    if (!sportLog.GetActiveUser()) return;
+    CTimeZoneList zones;
+    zones.Load();
+    const std::u16string name = Opt_GetDispTimeZone();
+    if (const platform::TimeZoneInfo* zone = zones.Find(name))
+        sportLog.SetSportTimeZone(*zone, Opt_GetDaylightSaving() == 1, name);
+}
+
 // The tracks of the ticked entries of the logger's track index; a failed download is tried once
 // more on a new link.
 int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
@@ -139,6 +161,7 @@ int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
         points.Clear();
         code = session.DownloadSelectedTracks(count, entries.data(), points);
     }
+    CopyUserProfile(session);
     session.Disconnect();
     if (code != 0) return code;
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
@@ -362,8 +385,10 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     int32_t payload = 0;
     CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLogChange, &payload);
     Pause(kSportLogPauseMs);
-    if (SportLogLink_A* sportLog = GetSportLogLink())
+    if (SportLogLink_A* sportLog = GetSportLogLink()) {
+        SetSportLogTimeZone(*sportLog);
         sportLog->AddActivitiesFromTracks(selected, sports.types, sports.calories);
+    }
     return Succeed(result);
 }
 

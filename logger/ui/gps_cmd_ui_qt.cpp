@@ -13,6 +13,7 @@
 
 namespace {
 
+constexpr uint32_t kFullMemoryCaption = 366;
 constexpr uint32_t kFullMemoryText = 367;
 constexpr uint32_t kClearLogCaption = 230;
 // Where the full-memory prompt keeps the answer of a user who ticked "Don't show again".
@@ -51,7 +52,8 @@ bool GpsCmdUiQt::AskClearFullMemory(int32_t percent) {
         text.replace(QStringLiteral("%d"), QString::number(percent));
         text.replace(QStringLiteral("%s"), QStringLiteral("%"));
         answer = static_cast<uint32_t>(
-            Prompts().Message(m_owner, text, kXmbOkCancel | kXmbIconAsterisk | kXmbDontShowAgain));
+            Prompts().Message(m_owner, text, kXmbOkCancel | kXmbIconAsterisk | kXmbDontShowAgain,
+                              LocalizedText(kFullMemoryCaption)));
         if (answer & kXmbCheckBoxMask) XMessageBox_WriteSaved(u"", site.c_str(), answer);
     }
     return (answer & ~kXmbCheckBoxMask) == kXmbIdOk;

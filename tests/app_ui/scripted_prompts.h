@@ -17,9 +17,10 @@ class ScriptedPrompts : public UiPrompts {
     ScriptedPrompts() { SetPrompts(this); }
     ~ScriptedPrompts() override { SetPrompts(nullptr); }
 
-    int Message(QWidget*, const QString& text, uint32_t style) override {
+    int Message(QWidget*, const QString& text, uint32_t style, const QString& caption) override {
         messages.push_back(text);
         styles.push_back(style);
+        captions.push_back(caption);
         if (answers.empty()) return kXmbIdOk;
         const int answer = answers.front();
         answers.pop_front();
@@ -58,6 +59,7 @@ class ScriptedPrompts : public UiPrompts {
 
     std::vector<QString> messages;
     std::vector<uint32_t> styles;
+    std::vector<QString> captions;  // empty: the application's name
     std::deque<int> answers;
     QStringList files;
     // A chosen file with the filter it was chosen under.

@@ -21,7 +21,7 @@ namespace {
 
 class PrintedPrompts : public UiPrompts {
   public:
-    int Message(QWidget*, const QString& text, uint32_t) override {
+    int Message(QWidget*, const QString& text, uint32_t, const QString&) override {
         std::printf("message: %s\n", text.toUtf8().constData());
         std::fflush(stdout);
         return kXmbIdOk;

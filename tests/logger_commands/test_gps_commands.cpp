@@ -14,6 +14,7 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/log_record.h"
+#include "platform/time_zones.h"
 #include "store/objects/line.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
@@ -23,6 +24,7 @@
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/logger/logger_test_util.h"
+#include "tests/logger/session_test_util.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -66,6 +68,23 @@ struct ScriptedUi : GpsCmdUi_A {
         return false;
     }
     void Pause(int32_t) override {}
+};
+
+// Two zones, one of them with daylight time.
+class TwoZones : public platform::TimeZoneSource {
+  public:
+    std::vector<std::u16string> ZoneIds() override { return {u"A/Plain", u"B/Summer"}; }
+    bool Describe(const std::u16string& id, int, platform::TimeZoneInfo* info) override {
+        *info = platform::TimeZoneInfo();
+        info->bias = id == u"A/Plain" ? 180 : -60;
+        if (id == u"B/Summer") {
+            info->daylightBias = -60;
+            info->daylightDate.month = 3;
+            info->standardDate.month = 10;
+        }
+        return true;
+    }
+    std::u16string SystemZoneId() override { return u"A/Plain"; }
 };
 
 int32_t CountLogChange(int32_t, int32_t code, void*, void* self) {
@@ -117,6 +136,22 @@ class GpsCommandsTest : public testing::Test {
                 loggertest::FamilyIdentity(3),
                 {"--flash-image", WriteFile("flash", Flash()), "--flash-id", "C22016", "--firmware",
                  "X", "--record-count", "10", "--memory-used", "300", "--user-name", "Ann"}),
+            more));
+        fake->MapToPort(loggertest::kFakePort);
+        return fake;
+    }
+    // A sport logger with one track of three fixes in its index.
+    std::unique_ptr<FakeLoggerProcess> TrackIndexLogger(const std::vector<std::string>& more) {
+        constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
+        std::string records;
+        for (uint32_t i = 0; i < 3; ++i)
+            records += sessiontest::TrackRecord(kStart + 60 * i, 46.0f + i, 7.0f, 500, 123);
+        auto fake = std::make_unique<FakeLoggerProcess>(loggertest::Concat(
+            loggertest::Concat(
+                loggertest::FamilyIdentity(5),
+                {"--track-count", "1", "--track-index",
+                 WriteFile("index", sessiontest::IndexRecord{1, "Run", kStart, 0, 3, 300}.Bytes()),
+                 "--track-records", WriteFile("records", records)}),
             more));
         fake->MapToPort(loggertest::kFakePort);
         return fake;
@@ -193,6 +228,77 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     SetSportLogLink(nullptr);
     EXPECT_EQ(types, (std::vector<int32_t>{1, 7}));
     EXPECT_EQ(calories, (std::vector<double>{350, 0}));
+}
+
+// What a sport logger keeps of its wearer becomes the profile of the sport log's active user;
+// a memory logger keeps none.
+TEST_F(GpsCommandsTest, SportLoggerProfileReachesTheActiveUser) {
+    const struct {
+        const char* name;
+        bool trackIndex;
+        bool activeUser;
+        SportUserProfile_S profile;
+    } cases[] = {
+        {"sport logger", true, true, {1975, 1, 1, 68.5, 1.72}},
+        {"no active user", true, false, {}},
+        {"memory logger", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SportLogStandIn sportLog;
+        SetSportLogLink(&sportLog);
+        CSportUser* user = sportLog.CreateUser(u"Ann", c.activeUser);
+        const auto fake =
+            c.trackIndex ? TrackIndexLogger({"--user-profile", "1975,6850,1720"}) : MemoryLogger();
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        SetSportLogLink(nullptr);
+        const SportUserProfile_S& got = user->GetProfile();
+        EXPECT_EQ(got.birthYear, c.profile.birthYear);
+        EXPECT_EQ(got.birthMonth, c.profile.birthMonth);
+        EXPECT_EQ(got.birthDay, c.profile.birthDay);
+        EXPECT_DOUBLE_EQ(got.weightKg, c.profile.weightKg);
+        EXPECT_DOUBLE_EQ(got.height, c.profile.height);
+        EXPECT_EQ(sportLog.FindUsers().size(), 1u);
+    }
+}
+
+// After a read the sport log shows its times in the display zone of the options.
+TEST_F(GpsCommandsTest, SportLogTakesTheDisplayTimeZone) {
+    TwoZones zones;
+    platform::SetTimeZoneSource(&zones);
+    const struct {
+        const char* name;
+        std::u16string option;
+        int32_t daylightSaving;
+        bool activeUser;
+        std::u16string zoneSet;  // empty: none
+        int32_t bias;
+        int32_t daylightBias;
+    } cases[] = {
+        {"daylight zone", u"B/Summer", 1, true, u"B/Summer", -60, -60},
+        {"plain zone without daylight time", u"A/Plain", 0, true, u"A/Plain", 180, 0},
+        {"unknown zone", u"C/None", 1, true, u"", 0, 0},
+        {"no active user", u"B/Summer", 1, false, u"", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SportLogStandIn sportLog;
+        SetSportLogLink(&sportLog);
+        sportLog.CreateUser(u"Ann", c.activeUser);
+        Opt_SetDispTimeZone(c.option);
+        Opt_SetDaylightSaving(c.daylightSaving);
+        ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z"))};
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        SetSportLogLink(nullptr);
+        const SportTimeZone_S& set = sportLog.TimeZone();
+        EXPECT_EQ(set.name, c.zoneSet);
+        EXPECT_EQ(set.zone.bias, c.bias);
+        EXPECT_EQ(set.zone.daylightBias, c.daylightBias);
+        EXPECT_EQ(set.daylightSaving, !c.zoneSet.empty() && c.daylightSaving == 1);
+    }
+    platform::SetTimeZoneSource(nullptr);
+    Opt_SetDispTimeZone(u"");
+    Opt_SetDaylightSaving(0);
 }
 
 TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {

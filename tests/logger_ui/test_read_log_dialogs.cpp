@@ -108,6 +108,7 @@ TEST_F(ReadLogDialogsTest, FullMemoryPromptKeepsDontShowAgain) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0],
               "The data logger is almost full (81% used) , do you want to clear log?\"");
+    EXPECT_EQ(prompts.captions[0], "Device memory is nearly full...");
     EXPECT_TRUE(prompts.styles[0] & kXmbDontShowAgain);
     prompts.answers = {kXmbIdOk | kXmbDontShowAgain};
     EXPECT_TRUE(ui.AskClearFullMemory(90));
