@@ -33,6 +33,7 @@
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/store/export_fixture.h"
 #include "tests/webmap_ui/browser_test_util.h"
+#include "tests/webmap_ui/trip_project.h"
 #include "webmap/file_url.h"
 #include "webmap/map_commands_link.h"
 #include "webmap/map_pane_page.h"
@@ -144,18 +145,11 @@ class MapPane : public ::testing::Test {
         Opt_SetUseChinaGoogleMap(false);
         MapViewport::Instance() = MapViewport();
 
-        CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-        manager.InitWorkspace(writertest::U16(tmp.File("program")));
-        ASSERT_EQ(manager.SetWorkspacePath(writertest::U16(tmp.File("ws"))), 0);
-        std::u16string name = u"Trip";
-        int32_t result = 0;
-        ASSERT_NE(manager.CreateNewProject(name, result, true), nullptr) << result;
-        db = manager.GetActiveDB();
-        wivStore* store = db->GetStore();
-        placeType =
-            wivStore_CreateType(store, u"Spot", u"s.png", nullptr, nullptr, kKindPOI, false);
-        lineType =
-            wivStore_CreateType(store, u"Track", u"t.png", nullptr, nullptr, kKindLine, false);
+        const webmaptest::TripProject trip = webmaptest::MakeTripProject(tmp);
+        ASSERT_NE(trip.db, nullptr);
+        db = trip.db;
+        placeType = trip.placeType;
+        lineType = trip.lineType;
         hut = wivPOI_Create(db, u"Hut", placeType, NoMapPos(), Pos(8.5, 47.0, 0), nullptr, 0);
         line = wivLine_Create(db, u"Ridge", lineType, nullptr, nullptr);
         wivWayPoint_C* after = nullptr;

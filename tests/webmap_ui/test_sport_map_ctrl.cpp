@@ -28,6 +28,7 @@
 #include "tests/store/export_fixture.h"
 #include "tests/webmap/sport_log_fake.h"
 #include "tests/webmap_ui/browser_test_util.h"
+#include "tests/webmap_ui/trip_project.h"
 #include "webmap/map_viewport.h"
 #include "webmap/marker_range_text.h"
 #include "webmap/sport_map_globe_view.h"
@@ -133,23 +134,16 @@ class SportMapCtrl : public ::testing::Test {
         ReloadStringTables();
         SetSportLogLink(&log);
 
-        CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-        manager.InitWorkspace(writertest::U16(tmp.File("program")));
-        ASSERT_EQ(manager.SetWorkspacePath(writertest::U16(tmp.File("ws"))), 0);
-        std::u16string name = u"Trip";
-        int32_t result = 0;
-        ASSERT_NE(manager.CreateNewProject(name, result, true), nullptr) << result;
-        db = manager.GetActiveDB();
-        wivStore* store = db->GetStore();
-        placeType =
-            wivStore_CreateType(store, u"Spot", u"s.png", nullptr, nullptr, kKindPOI, false);
-        lineType =
-            wivStore_CreateType(store, u"Track", u"t.png", nullptr, nullptr, kKindLine, false);
+        const webmaptest::TripProject trip = webmaptest::MakeTripProject(tmp);
+        ASSERT_NE(trip.db, nullptr);
+        db = trip.db;
+        placeType = trip.placeType;
+        lineType = trip.lineType;
         // The ride passes the hut, which its track links; the spring lies in its box. The run is
         // far away.
         ridge = MakeLine(u"Ridge", {{8.49, 46.99}, {8.5, 47.02}, {8.52, 47.0}});
         hut = wivPOI_Create(db, u"Hut", placeType, NoMapPos(), Pos(8.5, 47.02, 0), nullptr, 0);
-        wivVP_CreateAtWayPoint(store, u"Hut", lineType, ridge, hut,
+        wivVP_CreateAtWayPoint(db->GetStore(), u"Hut", lineType, ridge, hut,
                                wivLine_GetFirstWayPoint(ridge));
         spring =
             wivPOI_Create(db, u"Spring", placeType, NoMapPos(), Pos(8.51, 47.01, 0), nullptr, 0);
