@@ -131,6 +131,8 @@ void CPhotoMgrDlg::SetLocalizedTexts() {
 }
 
 void CPhotoMgrDlg::ClearPhotoInfo() {
+    FlushComment();
+    m_commentPath.clear();
     m_name->clear();
     m_date->clear();
     m_comment->clear();
@@ -151,6 +153,7 @@ void CPhotoMgrDlg::Reload(bool force) {
 
 void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
     CWaitCursor wait;
+    FlushComment();
     m_library.SetCurPhoto(photo);
     if (DefersShow(force)) return;
     m_viewer->Refresh();
@@ -159,10 +162,12 @@ void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
         m_name->setText(QString::fromStdU16String(photo->GetFileName()));
         m_date->setText(
             QString::fromStdU16String(photo->GetDateText() + u" " + photo->GetTimeText()));
+        m_commentPath = photo->GetOrgPath();
         const QString comment = QString::fromStdU16String(photo->GetComment());
         // Left alone when equal, so that the caret of a user typing stays where it is.
         if (m_comment->toPlainText() != comment) m_comment->setPlainText(comment);
     } else {
+        m_commentPath.clear();
         m_name->clear();
         m_date->clear();
         m_comment->clear();
@@ -216,7 +221,9 @@ void CPhotoMgrDlg::OnEnChangeComment() {
 }
 
 CPhoto* CPhotoMgrDlg::StoreComment() {
-    CPhoto* photo = m_library.GetCurPhoto();
+    // The text belongs to the photo the edit shows, which need not be the current one any more
+    // (another pane may have chosen a photo while this page was hidden).
+    CPhoto* photo = m_commentPath.empty() ? nullptr : m_library.FindPhoto(m_commentPath);
     if (!photo) return nullptr;
     const std::u16string text = m_comment->toPlainText().toStdU16String();
     if (text == photo->GetComment()) return nullptr;
@@ -231,6 +238,10 @@ void CPhotoMgrDlg::OnTimer() {
     if (!photo) return;
     EvtDBModifiedPayload payload{kDBModEdited, photo->GetBoundObject()};
     CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
+}
+
+void CPhotoMgrDlg::FlushComment() {
+    if (m_commentTimer.isActive()) OnTimer();
 }
 
 void CPhotoMgrDlg::ShowCurrent(bool force) {

@@ -5,6 +5,8 @@
 // bus and announces what the user did on it.
 #pragma once
 
+#include <string>
+
 #include <QTimer>
 #include <cstdint>
 
@@ -70,8 +72,10 @@ class CPhotoMgrDlg : public PhotoPagePane {
     void Rotate(int code);
     void OnBnClickedRemovePhoto();
     void OnEnChangeComment();
-    // The current photo when the edit's text differed from its comment and was stored.
+    // The photo the edit shows when the edit's text differed from its comment and was stored.
     CPhoto* StoreComment();
+    // Stores a comment still being typed, as its timer would, before the edit shows another.
+    void FlushComment();
 
     CPhotoManager& m_library;
     CPhotoListWnd* m_strip;
@@ -86,5 +90,7 @@ class CPhotoMgrDlg : public PhotoPagePane {
     QLabel* m_commentCaption;
     QPlainTextEdit* m_comment;
     QTimer m_commentTimer;
+    // The photo whose comment the edit shows (by its file); empty when none is shown.
+    std::u16string m_commentPath;
     int32_t m_key;
 };

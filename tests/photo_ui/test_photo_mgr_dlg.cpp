@@ -85,6 +85,24 @@ TEST_F(PhotoMgrDlgTest, AStoredCommentIsStoredOnceAfterTheLastKey) {
     EXPECT_TRUE(pane.GetCommentEdit()->toPlainText().isEmpty());
 }
 
+// A comment still being typed belongs to the photo it was typed for, whatever is chosen
+// before its timer runs out.
+TEST_F(PhotoMgrDlgTest, ACommentBeingTypedStaysWithItsPhoto) {
+    CPhotoMgrDlg pane(*library);
+    pane.Reload(false);
+    ASSERT_EQ(library->GetCurPhoto(), photos[0]);
+    pane.GetCommentEdit()->setPlainText("Summit");
+    pane.GetNextButton()->click();
+    EXPECT_EQ(photos[0]->GetComment(), u"Summit");
+    EXPECT_EQ(photos[1]->GetComment(), u"");
+    // Another pane chooses a photo while the typing goes on; the timer stores nothing there.
+    pane.GetCommentEdit()->setPlainText("Hut");
+    library->SetCurPhoto(photos[2]);
+    pane.OnTimer();
+    EXPECT_EQ(photos[1]->GetComment(), u"Hut");
+    EXPECT_EQ(photos[2]->GetComment(), u"");
+}
+
 TEST_F(PhotoMgrDlgTest, RotatingDropsTheThumbnailAndAnnouncesAnAlteredPhoto) {
     CPhotoMgrDlg pane(*library);
     pane.resize(500, 520);
