@@ -267,7 +267,7 @@ cmdResult_S* ConfigGpsEntry(const quvoJsonValue_C& args) {
 
     // The stored profiles, afresh; the chosen one takes the line's criteria, and the rest are
     // stored as they were.
-    DataLogOptionArray& profiles = Opt_GetGPSLogOptions();
+    DataLogOptionArray profiles = Opt_GetGPSLogOptions();
     DataLogOption_S p = profiles[static_cast<size_t>(*mode)];
     if (!ReadCriterion(in, u"minTime", p.periodChecked, p.period, error) ||
         !ReadCriterion(in, u"minDist", p.distanceChecked, p.distance, error) ||

@@ -300,8 +300,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
         return true;
     }
 
-    m_presetModel = m_720Model = false;
-    if (session.GetSubModel() == kLv83DazeSubModel) m_lv83Daze = true;
+    m_lv83Daze = session.GetSubModel() == kLv83DazeSubModel;
     m_presetModel = model == QLatin1String("LV-83");
     m_720Model = model == QLatin1String("Travo 720") || model == QLatin1String("Quorin 720");
     // These models log by one profile of their own, which the dialog then shows.

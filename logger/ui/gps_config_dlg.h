@@ -60,7 +60,8 @@ class CGPSConfigDlg : public QDialog {
     bool m_nameSupported = false;
     int m_profile;
     int m_fullMode = 1;
-    DataLogOptionArray& m_profiles;
+    // The stored profiles as the dialog edits them; OK hands them to the command that stores.
+    DataLogOptionArray m_profiles;
     bool m_presetModel = false;
     bool m_720Model = false;
     bool m_lv83Daze = false;
