@@ -65,8 +65,7 @@ PhotoStartOptions LoadPhotoOptionFromReg(CTimeZoneList& zones) {
         options.clockOffset = camera->bias;
     }
     if (const platform::TimeZoneInfo* display = zones.Find(Opt_GetDispTimeZone())) {
-        options.displayOffset =
-            display->bias + (Opt_GetDaylightSaving() == 1 ? display->daylightBias : 0);
+        options.displayOffset = ZoneOffsetMinutes(*display, Opt_GetDaylightSaving() == 1);
     }
     options.bindTolerance = Opt_GetMaxDiffPhotoTime();
     options.groupDistance = Opt_GetGroupPhotoDistance();

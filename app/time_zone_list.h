@@ -15,6 +15,12 @@ struct TimeZoneRecord {
     platform::TimeZoneInfo tzi;   // this year's rule
 };
 
+// The zone's offset from UTC in minutes, as the time options use it: with the daylight bias
+// when the user says the zone keeps daylight saving time.
+inline int32_t ZoneOffsetMinutes(const platform::TimeZoneInfo& zone, bool daylightSaving) {
+    return zone.bias + (daylightSaving ? zone.daylightBias : 0);
+}
+
 class CTimeZoneList {
   public:
     // Empties the list and fills it with the zones of the installed source, in its order; a

@@ -69,7 +69,7 @@ void ApplyPhotoZone(const ToolOptions_S& o, PhotoLibraryLink_A* library) {
     Opt_SetPhotoTimeZone(o.photoTimeZone);
     Opt_SetPhotoDaylightSaving(o.photoDaylightSaving);
     if (!library) return;
-    library->SetClockOffset(zone->bias + (o.photoDaylightSaving ? zone->daylightBias : 0));
+    library->SetClockOffset(ZoneOffsetMinutes(*zone, o.photoDaylightSaving));
     library->AutoBind();
 }
 

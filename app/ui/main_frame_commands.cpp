@@ -14,6 +14,7 @@
 #include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
+#include "app/time_zone_list.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
@@ -276,7 +277,7 @@ void ApplyDisplayTimeZone(CMainFrame& frame) {
         const std::u16string name = box->currentData().toString().toStdU16String();
         if (const platform::TimeZoneInfo* zone = frame.TimeZones().Find(name)) {
             Opt_SetDispTimeZone(name);
-            offset = zone->bias + (Opt_GetDaylightSaving() == 1 ? zone->daylightBias : 0);
+            offset = ZoneOffsetMinutes(*zone, Opt_GetDaylightSaving() == 1);
         }
     }
     if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) library->SetSecondOffset(offset);
