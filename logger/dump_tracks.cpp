@@ -14,37 +14,30 @@ constexpr size_t kMaxNameLength = 255;
 
 std::vector<DumpTrackSummary> SplitDumpTracks(const LogRecordBuf_C& records, int32_t modelType,
                                               const std::string& userName, int32_t splitMinutes) {
+    // The conversion's own rule, so that each row is one track of the import; fixes it skips
+    // belong to no row, and a waypoint fix before the first track point to none either.
     std::vector<DumpTrackSummary> tracks;
-    const bool onMarks = SplitsOnLogMarks(modelType);
-    int32_t lastPlain = 0;  // the nearest earlier fix that is not a waypoint fix
+    const LogRecord_S* previous = nullptr;  // the last fix taken
+    int64_t lastPoint = 0;                  // the time of the last track point
     for (int32_t k = 0; k < records.GetCount(); ++k) {
         const LogRecord_S& r = records.GetAt(k);
-        bool begins = k == 0;
-        if (k > 0) {
-            const LogRecord_S& previous = records.GetAt(k - 1);
-            begins = r.time < previous.time;
-            if (onMarks) {
-                begins = begins || r.logMark;
-            } else if (splitMinutes > 0) {
-                begins =
-                    begins || r.time - records.GetAt(lastPlain).time > int64_t(splitMinutes) * 60;
-            }
-        }
-        if (begins) {
+        if (!LogFixIsTaken(r)) continue;
+        if (!r.wayMark && LogFixBeginsTrack(tracks.empty(), r.time - lastPoint, r.logMark,
+                                            modelType, splitMinutes, 1)) {
             DumpTrackSummary track;
             track.name = LogTrackName(userName.c_str(), r.time, u"");
             if (track.name.size() > kMaxNameLength) track.name.resize(kMaxNameLength);
             track.firstRecord = track.lastRecord = k;
             track.start = track.end = r.time;
             tracks.push_back(track);
-        } else {
+        } else if (!tracks.empty()) {
             DumpTrackSummary& track = tracks.back();
-            const LogRecord_S& previous = records.GetAt(k - 1);
             track.lastRecord = k;
-            track.lengthKm += GeoDistanceKm(previous.lon, previous.lat, r.lon, r.lat);
+            track.lengthKm += GeoDistanceKm(previous->lon, previous->lat, r.lon, r.lat);
             track.end = std::max(track.end, r.time);
         }
-        if (!r.wayMark) lastPlain = k;
+        previous = &r;
+        if (!r.wayMark) lastPoint = r.time;
     }
     return tracks;
 }

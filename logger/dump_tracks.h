@@ -17,9 +17,10 @@ struct DumpTrackSummary {
     int64_t end = 0;    // the latest fix time of the track
 };
 
-// Splits the fixes into tracks: time going back starts one; models that log new-log markers split
-// only on those, the others where the gap to the last fix that is not a waypoint fix is longer
-// than splitMinutes (when above 0).
+// Splits the fixes into tracks as the conversion will (LogFixBeginsTrack): time going back
+// starts one; models that log new-log markers split only on those, the others where the gap to
+// the last track point is longer than splitMinutes (when above 0). Fixes the conversion skips
+// belong to no track.
 std::vector<DumpTrackSummary> SplitDumpTracks(const LogRecordBuf_C& records, int32_t modelType,
                                               const std::string& userName, int32_t splitMinutes);
 

@@ -34,6 +34,17 @@ std::u16string LogTrackName(const char* userName, int64_t seconds, const char16_
     return std::u16string(name.GetBuffer());
 }
 
+bool LogFixIsTaken(const LogRecord_S& r) {
+    return r.time != 0 && r.speed >= 0;
+}
+
+bool LogFixBeginsTrack(bool first, int64_t gap, bool logMark, int32_t modelType,
+                       int32_t splitMinutes, int64_t unitsPerSecond) {
+    if (first || gap < 0) return true;
+    if (SplitsOnLogMarks(modelType)) return logMark;
+    return splitMinutes > 0 && gap > int64_t(splitMinutes) * 60 * unitsPerSecond;
+}
+
 int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
                          const char* userName, wivObjList& lines, int32_t splitMinutes,
                          int32_t modelType, const LogConvertProgress& progress) {
@@ -54,13 +65,12 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
     wivWayPointBatch_C batch(db);
     wivLine_C* line = nullptr;
     int32_t order = 0;
-    bool havePrevious = false;
     int64_t previous = 0;  // file time of the last track point
     int32_t taken = 0;
     int32_t result = kLogImportDone;
     for (int32_t k = 0; k < n; ++k) {
         const LogRecord_S& r = records.GetAt(k);
-        if (r.time == 0 || r.speed < 0) continue;
+        if (!LogFixIsTaken(r)) continue;
         ++taken;
         position =
             int32_t(std::min<int64_t>(progress.start + (k + 1) * span / n, progress.end - 1));
@@ -70,13 +80,8 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
         const int64_t gap = fileTime - previous;
 
         if (!r.wayMark) {
-            bool begins = !line || (havePrevious && gap < 0);
-            if (SplitsOnLogMarks(modelType)) {
-                begins = begins || r.logMark;
-            } else if (splitMinutes > 0 && havePrevious) {
-                begins = begins || gap > int64_t(splitMinutes) * 60 * kTicksPerSecond;
-            }
-            if (begins) {
+            if (LogFixBeginsTrack(!line, gap, r.logMark, modelType, splitMinutes,
+                                  kTicksPerSecond)) {
                 if (line) wivLine_ComputeLevels(line);
                 line = CreateTrackLine(db, lineType, LogTrackName(userName, r.time).c_str(), r.time,
                                        colour);
@@ -113,7 +118,6 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
         if (wp && r.button)
             CreateLogPOI(db, LogPoiName(r.lat, r.lon, r.height).c_str(), wp, pos, nullptr);
         previous = fileTime;
-        havePrevious = true;
     }
 
     // Every point written before the lines are deleted or handed out.

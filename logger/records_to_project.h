@@ -12,6 +12,7 @@
 #include "logger/log_project_objects.h"
 
 class LogRecordBuf_C;
+struct LogRecord_S;
 class wivProjectDB;
 struct wivType_C;
 
@@ -30,6 +31,15 @@ std::u16string LogTrackName(const char* userName, int64_t seconds,
 
 // These models log new-log markers and never split their logs at time gaps.
 bool SplitsOnLogMarks(int32_t modelType);
+
+// Whether the conversion takes the fix at all: it has a time and was not dropped.
+bool LogFixIsTaken(const LogRecord_S& r);
+// Whether a taken fix that is no waypoint fix begins a track: the first one does; after it,
+// time going back from the last track point, a new-log marker on the models that log them, or
+// on the others a gap to that point longer than splitMinutes (when above 0). gap is counted in
+// units of which unitsPerSecond make a second.
+bool LogFixBeginsTrack(bool first, int64_t gap, bool logMark, int32_t modelType,
+                       int32_t splitMinutes, int64_t unitsPerSecond);
 
 // Appends the lines it makes to the list. Fixes with time 0 or a negative speed are skipped.
 // Returns kLogImportDone, kLogImportNothing when no fix was taken, or kLogImportTrackFailed /

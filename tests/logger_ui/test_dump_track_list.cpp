@@ -21,6 +21,7 @@ struct DumpFix {
     int minutes;  // after kStart
     bool way = false;
     bool log = false;
+    bool dropped = false;  // left out already, as an unticked track's fixes are
 };
 
 void Fill(LogRecordBuf_C& records, const std::vector<DumpFix>& fixes) {
@@ -32,6 +33,7 @@ void Fill(LogRecordBuf_C& records, const std::vector<DumpFix>& fixes) {
         f.lon = 8.5 + 0.001 * double(i);
         f.speed = 10;
         ASSERT_TRUE(records.Add(f, fixes[i].way, fixes[i].log));
+        if (fixes[i].dropped) records.GetAt(records.GetCount() - 1).speed = -1.0f;
     }
 }
 
@@ -86,6 +88,11 @@ TEST_F(DumpTrackListTest, TracksBeginWhereTheModelSplitsItsLog) {
         {"other types ignore log marks", 1, 60, {{0}, {5, false, true}}, {{0, 1}}},
         {"time going back splits", 8, 0, {{10}, {0}}, {{0, 0}, {1, 1}}},
         {"a waypoint fix does not hide the gap", 1, 60, {{0}, {35, true}, {70}}, {{0, 1}, {2, 2}}},
+        {"a dropped fix is in no track",
+         1,
+         60,
+         {{0}, {70, false, false, true}, {100}},
+         {{0, 0}, {2, 2}}},
     };
     for (const SplitCase& c : cases) {
         LogRecordBuf_C records;
