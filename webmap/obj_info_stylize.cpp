@@ -247,7 +247,7 @@ void CObjInfoStylize::WriteValueRow(const wivValue_C* value, wivTextLine_C& page
     if (note) {
         m_notes += row.Str();
     } else {
-        page.Text(row.Str().c_str());
+        page.Text(row.CStr());
     }
 }
 

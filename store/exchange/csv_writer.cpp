@@ -35,7 +35,7 @@ void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude
     // A missing height is an empty cell, not a depth of kilometres.
     if (altitude > kGeoMissingAltitude) line.Fixed6(altitude);
     line.Char(u',').Fixed6(speed).Crlf();
-    m_file.Put(line.Str());
+    m_file.Put(line.GetView());
 }
 
 bool wivCsvWriter_C::Finish() {

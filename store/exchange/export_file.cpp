@@ -11,26 +11,26 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-void AppendUtf16Le(std::string& out, char16_t unit) {
-    out.push_back(static_cast<char>(unit & 0xFF));
-    out.push_back(static_cast<char>(unit >> 8));
+void AppendUtf16Le(wivUtf8Line_C& out, char16_t unit) {
+    const char bytes[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    out.Ascii(std::string_view(bytes, 2));
 }
 
 }  // namespace
 
 wivExportFile_C::wivExportFile_C(const char16_t* path, wivFileText form) : m_form(form) {
-    m_pending.reserve(kChunkBytes + 4096);
     const std::string native = path ? quvoNativePath(path) : std::string();
     if (!m_file.Open(native)) return;
-    if (form == wivFileText::kUtf8WithMark) m_pending = "\xEF\xBB\xBF";
-    if (form == wivFileText::kUtf16WithMark) m_pending = "\xFF\xFE";
+    if (form == wivFileText::kUtf8WithMark) m_pending.Ascii("\xEF\xBB\xBF");
+    if (form == wivFileText::kUtf16WithMark) m_pending.Ascii("\xFF\xFE");
+    m_markBytes = m_pending.Size();
 }
 
 void wivExportFile_C::Put(std::string_view utf8) {
     if (utf8.empty() || !m_file.IsGood()) return;
     m_hasText = true;
     if (m_form != wivFileText::kUtf16WithMark) {
-        m_pending.append(utf8.data(), utf8.size());
+        m_pending.Ascii(utf8);
     } else {
         const auto* s = reinterpret_cast<const uint8_t*>(utf8.data());
         const uint8_t* end = s + utf8.size();
@@ -51,7 +51,7 @@ void wivExportFile_C::Put(const char16_t* text, size_t n) {
     if (!text || n == 0 || !m_file.IsGood()) return;
     m_hasText = true;
     if (m_form != wivFileText::kUtf16WithMark) {
-        wivAppendUtf8(m_pending, text, n);
+        m_pending.Text(text, n);
     } else {
         for (size_t i = 0; i < n; ++i) AppendUtf16Le(m_pending, text[i]);
     }
@@ -59,8 +59,9 @@ void wivExportFile_C::Put(const char16_t* text, size_t n) {
 }
 
 void wivExportFile_C::Drain() {
-    m_file.Write(m_pending);
-    m_pending.clear();
+    m_file.Write(m_pending.GetView());
+    m_pending.Clear();
+    m_markBytes = 0;
 }
 
 bool wivExportFile_C::Commit() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/whole_file.h"
+#include "store/exchange/export_text.h"
 
 class quvoWTextBuf_C;
 
@@ -39,13 +40,21 @@ class wivExportFile_C {
     // written and the text held at least one character; else false, with nothing left behind.
     bool Commit();
 
+    // A file held in UTF-8 lets a writer put its elements together in place: it appends to
+    // Line() and calls Emitted() after each element, which costs no copy of the text.
+    wivUtf8Line_C& Line() { return m_pending; }
+    void Emitted() {
+        if (m_pending.Size() > m_markBytes) m_hasText = true;
+        Spill();
+    }
+
     // False once the file could not be started or a write failed.
     bool IsGood() const { return m_file.IsGood(); }
 
   private:
     // Writes the pending bytes once they fill a chunk.
     void Spill() {
-        if (m_pending.size() >= kChunkBytes) Drain();
+        if (m_pending.Size() >= kChunkBytes) Drain();
     }
     void Drain();
 
@@ -53,7 +62,9 @@ class wivExportFile_C {
 
     platform::WholeFileWriter m_file;
     wivFileText m_form;
-    std::string m_pending;
+    wivUtf8Line_C m_pending;
+    // The byte-order mark at the start of the first chunk.
+    size_t m_markBytes = 0;
     bool m_hasText = false;
 };
 

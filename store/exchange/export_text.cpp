@@ -1,5 +1,6 @@
 #include "store/exchange/export_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -16,6 +17,28 @@ constexpr int64_t kSecondsTo1970 = 11644473600LL;
 int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// Hands the UTF-8 bytes of the UTF-16 text to put(bytes, count), an unpaired surrogate as
+// U+FFFD.
+template <class Put>
+void EncodeUtf8(const char16_t* text, size_t n, Put put) {
+    const char16_t* s = text;
+    const char16_t* end = text + n;
+    while (s < end) {
+        if (*s < 0x80) {
+            const char ascii = static_cast<char>(*s++);
+            put(&ascii, 1);
+            continue;
+        }
+        const platform::DecodedChar d = platform::DecodeUtf16(s, end);
+        uint8_t bytes[4];
+        uint8_t* t = bytes;
+        platform::EncodeUtf8(d.kind == platform::DecodedChar::kChar ? d.cp : kReplacement, t,
+                             bytes + sizeof bytes);
+        put(reinterpret_cast<const char*>(bytes), static_cast<size_t>(t - bytes));
+        s += d.kind == platform::DecodedChar::kCut ? 1 : d.used;
+    }
 }
 
 }  // namespace
@@ -46,22 +69,10 @@ wivDateTime wivDateTime_FromFileTime(uint32_t timeHigh, uint32_t timeLow, int64_
     return f;
 }
 
-void wivAppendUtf8(std::string& out, const char16_t* text, size_t n) {
-    const char16_t* s = text;
-    const char16_t* end = text + n;
-    while (s < end) {
-        if (*s < 0x80) {
-            out.push_back(static_cast<char>(*s++));
-            continue;
-        }
-        const platform::DecodedChar d = platform::DecodeUtf16(s, end);
-        uint8_t bytes[4];
-        uint8_t* t = bytes;
-        platform::EncodeUtf8(d.kind == platform::DecodedChar::kChar ? d.cp : kReplacement, t,
-                             bytes + sizeof bytes);
-        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(t - bytes));
-        s += d.kind == platform::DecodedChar::kCut ? 1 : d.used;
-    }
+template <class Unit>
+void wivTextLineT<Unit>::Grow(size_t n) {
+    // Doubling, so that a line built piece by piece is copied a few times at most.
+    m_buf.resize(std::max(m_buf.size() * 2, m_len + n + 1));
 }
 
 template <class Unit>
@@ -73,9 +84,10 @@ template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Text(const char16_t* text, size_t n) {
     if (!text) return *this;
     if constexpr (std::is_same_v<Unit, char>) {
-        wivAppendUtf8(m_text, text, n);
+        EncodeUtf8(text, n, [this](const char* bytes, size_t count) { Digits(bytes, count); });
     } else {
-        m_text.append(text, n);
+        std::memcpy(Room(n), text, n * sizeof(char16_t));
+        m_len += n;
     }
     return *this;
 }
@@ -86,9 +98,17 @@ wivTextLineT<Unit>& wivTextLineT<Unit>::Fixed(double value, int decimals) {
     char buf[352];
     if (decimals < 0) decimals = 0;
     if (decimals > 17) decimals = 17;
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    Digits(buf, static_cast<size_t>(res.ptr - buf));
+    if constexpr (std::is_same_v<Unit, char>) {
+        // Straight into the line.
+        char* at = Room(sizeof buf);
+        const auto res =
+            std::to_chars(at, at + sizeof buf, value, std::chars_format::fixed, decimals);
+        m_len += static_cast<size_t>(res.ptr - at);
+    } else {
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+        Digits(buf, static_cast<size_t>(res.ptr - buf));
+    }
     return *this;
 }
 
@@ -111,10 +131,10 @@ wivTextLineT<Unit>& wivTextLineT<Unit>::Int(int64_t value, int minDigits) {
     const int digits = static_cast<int>(res.ptr - buf);
     // As printf's zero-padded width, which counts the sign.
     if (value < 0) {
-        m_text.push_back(static_cast<Unit>('-'));
+        Char(u'-');
         --minDigits;
     }
-    for (int i = digits; i < minDigits; ++i) m_text.push_back(static_cast<Unit>('0'));
+    for (int i = digits; i < minDigits; ++i) Char(u'0');
     Digits(buf, static_cast<size_t>(digits));
     return *this;
 }
@@ -128,22 +148,17 @@ wivTextLineT<Unit>& wivTextLineT<Unit>::Hex(uint32_t value, int minDigits, bool 
         buf[n++] = digits[value & 15];
         value >>= 4;
     } while (value);
-    for (int i = n; i < minDigits; ++i) m_text.push_back(static_cast<Unit>('0'));
-    while (n > 0) m_text.push_back(static_cast<Unit>(buf[--n]));
+    for (int i = n; i < minDigits; ++i) Char(u'0');
+    while (n > 0) Char(static_cast<char16_t>(buf[--n]));
     return *this;
 }
 
 template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Escaped(void (*escape)(std::u16string&, const char16_t*),
                                                 const char16_t* text) {
-    if constexpr (std::is_same_v<Unit, char>) {
-        std::u16string escaped;
-        escape(escaped, text);
-        wivAppendUtf8(m_text, escaped.data(), escaped.size());
-    } else {
-        escape(m_text, text);
-    }
-    return *this;
+    std::u16string escaped;
+    escape(escaped, text);
+    return Text(escaped.data(), escaped.size());
 }
 
 template <class Unit>

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 // Calendar fields of a moment (month 1 to 12).
 struct wivDateTime {
@@ -26,16 +29,18 @@ int64_t wivFileTime_ToUnixSeconds(uint32_t timeHigh, uint32_t timeLow);
 // A scratch line in which the writers put one element together: in UTF-16 (wivTextLine_C) for
 // texts the programs keep, or in UTF-8 (wivUtf8Line_C) for the files, which are written as they
 // go. Texts of the user's come in as UTF-16 either way; an unpaired surrogate becomes U+FFFD
-// in UTF-8.
+// in UTF-8. The line keeps its own buffer so that the appends of a million-point export stay
+// inline: each is a capacity check and a copy.
 template <class Unit>
 class wivTextLineT {
   public:
     using String = std::basic_string<Unit>;
+    using View = std::basic_string_view<Unit>;
 
-    wivTextLineT() { m_text.reserve(512); }
+    wivTextLineT() : m_buf(kInitialCapacity + 1) {}
 
     wivTextLineT& Clear() {
-        m_text.clear();
+        m_len = 0;
         return *this;
     }
     // An ASCII literal of the writer's own (inline, so that the length of a literal is known
@@ -44,20 +49,29 @@ class wivTextLineT {
         if (text) Digits(text, std::char_traits<char>::length(text));
         return *this;
     }
+    // Bytes as they are (a UTF-8 line: text already encoded).
+    wivTextLineT& Ascii(std::string_view text) {
+        Digits(text.data(), text.size());
+        return *this;
+    }
     // A text as it is; null adds nothing.
     wivTextLineT& Text(const char16_t* text);
     wivTextLineT& Text(const char16_t* text, size_t n);
     wivTextLineT& Char(char16_t c) {
         if (c < 0x80) {
-            m_text.push_back(static_cast<Unit>(c));
+            Unit* at = Room(1);
+            *at = static_cast<Unit>(c);
+            m_len += 1;
         } else {
             Text(&c, 1);
         }
         return *this;
     }
     wivTextLineT& Crlf() {
-        m_text.push_back(static_cast<Unit>('\r'));
-        m_text.push_back(static_cast<Unit>('\n'));
+        Unit* at = Room(2);
+        at[0] = static_cast<Unit>('\r');
+        at[1] = static_cast<Unit>('\n');
+        m_len += 2;
         return *this;
     }
     // "%.Nf" in the C locale.
@@ -77,30 +91,46 @@ class wivTextLineT {
     wivTextLineT& CData(const char16_t* text);
     wivTextLineT& JsText(const char16_t* text);
 
-    const Unit* Data() const { return m_text.data(); }
-    int Length() const { return static_cast<int>(m_text.size()); }
-    const String& Str() const { return m_text; }
+    const Unit* Data() const { return m_buf.data(); }
+    int Length() const { return static_cast<int>(m_len); }
+    size_t Size() const { return m_len; }
+    View GetView() const { return View(m_buf.data(), m_len); }
+    // The text, terminated (valid until the line changes).
+    const Unit* CStr() const {
+        const_cast<Unit*>(m_buf.data())[m_len] = Unit(0);
+        return m_buf.data();
+    }
+    String Str() const { return String(m_buf.data(), m_len); }
 
   private:
+    static constexpr size_t kInitialCapacity = 512;
+
+    // Where n more units go, with room for them and the terminator.
+    Unit* Room(size_t n) {
+        if (m_buf.size() - m_len <= n) Grow(n);
+        return m_buf.data() + m_len;
+    }
+    void Grow(size_t n);
     // Appends the ASCII characters of buf.
     void Digits(const char* buf, size_t n) {
+        Unit* at = Room(n);
         if constexpr (std::is_same_v<Unit, char>) {
-            m_text.append(buf, n);
+            std::memcpy(at, buf, n);
         } else {
-            m_text.append(buf, buf + n);
+            for (size_t i = 0; i < n; ++i) at[i] = static_cast<Unit>(buf[i]);
         }
+        m_len += n;
     }
     // Appends what an escaper of base/markup_escapes.h makes of the text.
     wivTextLineT& Escaped(void (*escape)(std::u16string&, const char16_t*), const char16_t* text);
 
-    String m_text;
+    // Capacity is the size less one unit kept for the terminator.
+    std::vector<Unit> m_buf;
+    size_t m_len = 0;
 };
 
 using wivTextLine_C = wivTextLineT<char16_t>;
 using wivUtf8Line_C = wivTextLineT<char>;
-
-// Appends the UTF-16 text to out as UTF-8 (an unpaired surrogate as U+FFFD).
-void wivAppendUtf8(std::string& out, const char16_t* text, size_t n);
 
 // True for a text that is null or empty.
 inline bool wivText_IsEmpty(const char16_t* text) {

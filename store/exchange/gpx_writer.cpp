@@ -23,17 +23,16 @@ double KmhToMs(double speed) {
 }  // namespace
 
 wivGpxWriter_C::wivGpxWriter_C(const char16_t* path, int variant, const wivTime* headerTime)
-    : m_variant(variant), m_file(path, wivFileText::kUtf8WithMark) {
+    : m_variant(variant), m_file(path, wivFileText::kUtf8WithMark), m_line(m_file.Line()) {
     WriteHeader(headerTime);
 }
 
 void wivGpxWriter_C::Emit() {
-    m_file.Put(m_line.Str());
-    m_line.Clear();
+    m_file.Emitted();
 }
 
 void wivGpxWriter_C::EmitLine(const char* ascii) {
-    m_line.Clear().Ascii(ascii).Crlf();
+    m_line.Ascii(ascii).Crlf();
     Emit();
 }
 

@@ -89,5 +89,6 @@ class wivGpxWriter_C {
 
     int m_variant;
     wivExportFile_C m_file;
-    wivUtf8Line_C m_line;
+    // The file's own pending text: elements are put together in place.
+    wivUtf8Line_C& m_line;
 };

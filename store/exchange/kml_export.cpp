@@ -44,12 +44,12 @@ void WriteStyles(wivKmlWriter_C& writer, wivStore* store, const char16_t* iconFo
         if (withIcons && !wivText_IsEmpty(style->fVSIconName)) {
             wivTextLine_C href;
             href.Text(iconFolder).Char(u'/').Text(style->fVSIconName);
-            writer.WriteIconStyle(href.Str().c_str());
+            writer.WriteIconStyle(href.CStr());
         }
         if (style->fVSFColor != 0 || style->fVSWidth > 0) {
             wivTextLine_C color;
             wivKml_FormatColor(style->fVSFColor, color);
-            writer.WriteLineStyle(color.Str().c_str(), style->fVSWidth);
+            writer.WriteLineStyle(color.CStr(), style->fVSWidth);
         }
         writer.EndStyle();
     }
@@ -92,7 +92,7 @@ void WriteWayPointPlacemark(wivKmlWriter_C& writer, const wivTrackPoint& point) 
     description.Ascii(", Longitude: ").Fixed6(point.longitude);
     description.Ascii(", Speed: ").Fixed6(point.speed).Ascii(", Altitude: ").Fixed6(altitude);
     const std::u16string styleUrl = std::u16string(u"#") + kWayPointStyle;
-    writer.WritePointPlacemark(name.Str().c_str(), styleUrl.c_str(), description.Str().c_str(),
+    writer.WritePointPlacemark(name.CStr(), styleUrl.c_str(), description.CStr(),
                                point.longitude, point.latitude, altitude, kRange, kTilt, kHeading);
 }
 

@@ -128,7 +128,7 @@ void wivKmlWriter_C::WritePointPlacemark(const char16_t* name, const char16_t* s
     Close("LookAt");
     Open("Point");
     OpenElementLine("coordinates");
-    m_tag.Ascii(FormatCoordinates(longitude, latitude, altitude).Str().c_str());
+    m_tag.Ascii(FormatCoordinates(longitude, latitude, altitude).CStr());
     CloseElementLine("coordinates");
     Put(m_tag);
     Close("Point");

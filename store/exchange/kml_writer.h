@@ -53,7 +53,7 @@ class wivKmlWriter_C {
     bool Finish();
 
   private:
-    void Put(const wivUtf8Line_C& line) { m_file.Put(line.Str()); }
+    void Put(const wivUtf8Line_C& line) { m_file.Put(line.GetView()); }
     void Open(const char* tag, const char16_t* id = nullptr);
     void Close(const char* tag);
     void Element(const char* tag, const char16_t* text, bool cdata = false);

@@ -106,7 +106,7 @@ void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* phot
     record.Ascii("],'vedios':[");
     AppendEntries(record, poi, kFileVideo, photoFolder, photoMode, fileFilter, media);
     record.Ascii("]}");
-    out.Assign(record.Str().c_str());
+    out.Assign(record.CStr());
 }
 
 namespace {
@@ -147,7 +147,7 @@ bool wivLine_BuildPathArray(const wivLine_C* line, int& count, quvoWStr_C& out, 
     });
     if (written < 0) return false;
     array.Char(u']');
-    out.Assign(array.Str().c_str());
+    out.Assign(array.CStr());
     count = written;
     return true;
 }
@@ -247,7 +247,7 @@ bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina) {
     wivMapLine_FormatRecord(data.Entry(), u"", record);
     // The escaped name cannot hold the key's quotes: the first match is the key.
     const char16_t kKey[] = u",'pathAry':";
-    const size_t split = record.Str().find(kKey) + std::char_traits<char16_t>::length(kKey);
+    const size_t split = record.GetView().find(kKey) + std::char_traits<char16_t>::length(kKey);
     bool ok = out.Append(record.Data(), static_cast<int>(split)) && out.Append(u"[", 1);
     const int written = WalkPathArray(line, applyChina, [&](const wivTextLine_C& piece) {
         ok = ok && (piece.Length() == 0 || out.Append(piece.Data(), piece.Length()));
@@ -268,5 +268,5 @@ void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded
     }
     wivTextLine_C record;
     wivMapLine_FormatRecord(data.Entry(), encoded ? nullptr : pathArray.GetBuffer(), record);
-    out.Assign(record.Str().c_str());
+    out.Assign(record.CStr());
 }

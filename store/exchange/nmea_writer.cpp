@@ -26,20 +26,20 @@ void wivNmea_FormatPosition(double value, int degreeDigits, char positive, char 
     minutes.Fixed((value - static_cast<double>(degrees)) * 60.0, 4);
     // Less than 0.00005 minute below a whole degree rounds to "60.0000", which is no minute
     // value: it is the next degree.
-    if (minutes.Str().compare(0, 2, "60") == 0) {
+    if (minutes.GetView().compare(0, 2, "60") == 0) {
         ++degrees;
         minutes.Clear().Ascii("0.0000");
     }
     out.Int(degrees, degreeDigits);
     if (minutes.Length() < 7) out.Char(u'0');
-    out.Ascii(minutes.Str().c_str()).Char(u',').Char(static_cast<char16_t>(hemisphere));
+    out.Ascii(minutes.CStr()).Char(u',').Char(static_cast<char16_t>(hemisphere));
 }
 
 void wivNmeaWriter_C::WriteSentence() {
     const uint8_t sum = wivNmea_Checksum(m_body.Data(), m_body.Length());
-    m_line.Clear().Char(u'$').Ascii(m_body.Str().c_str()).Char(u'*');
+    m_line.Clear().Char(u'$').Ascii(m_body.CStr()).Char(u'*');
     m_line.Hex(sum, 2, true).Crlf();
-    m_file.Put(m_line.Str());
+    m_file.Put(m_line.GetView());
 }
 
 void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altitude, double speed,
@@ -52,15 +52,15 @@ void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altit
     const double knots = speed == 0 ? 0.0 : speed / kKmPerNauticalMile;
 
     m_body.Clear().Ascii("GPRMC,").Int(t.hour, 2).Int(t.minute, 2).Int(t.second, 2);
-    m_body.Ascii(",A,").Ascii(m_latitude.Str().c_str()).Char(u',');
-    m_body.Ascii(m_longitude.Str().c_str()).Char(u',').Fixed6(knots).Char(u',').Fixed6(course);
+    m_body.Ascii(",A,").Ascii(m_latitude.CStr()).Char(u',');
+    m_body.Ascii(m_longitude.CStr()).Char(u',').Fixed6(knots).Char(u',').Fixed6(course);
     // The field has room for two digits of the year, whatever the century.
     m_body.Char(u',').Int(t.day, 2).Int(t.month, 2).Int(t.year % 100, 2).Ascii(",,");
     WriteSentence();
 
     m_body.Clear().Ascii("GPGGA,").Int(t.hour, 2).Int(t.minute, 2).Int(t.second, 2);
-    m_body.Char(u',').Ascii(m_latitude.Str().c_str()).Char(u',');
-    m_body.Ascii(m_longitude.Str().c_str()).Ascii(",1,00,0.0,");
+    m_body.Char(u',').Ascii(m_latitude.CStr()).Char(u',');
+    m_body.Ascii(m_longitude.CStr()).Ascii(",1,00,0.0,");
     // A missing height is an empty field, not a depth of kilometres.
     if (altitude > kGeoMissingAltitude) m_body.Fixed6(altitude);
     m_body.Ascii(",M,0.0,M,,");

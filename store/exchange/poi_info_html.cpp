@@ -93,7 +93,7 @@ void wivPOI_BuildInfoHtml(const wivPOI_C* poi, quvoWStr_C& out) {
         } else {
             piece.Text(Html(text).c_str()).Ascii(" <br />");
         }
-        out.Append(piece.Str().c_str());
+        out.Append(piece.CStr());
     });
 }
 
@@ -108,7 +108,7 @@ void wivPOI_WriteInfoHtml(const wivPOI_C* poi, const char16_t* photoFolder, quvo
         start.GetLocalFields(&y, &mo, &d, &h, &mi, &s);
         head.Int(y).Char(u'/').Int(mo).Char(u'/').Int(d).Char(u' ');
         head.Int(h).Char(u':').Int(mi).Char(u':').Int(s).Ascii(" <br />");
-        out.Append(head.Str().c_str());
+        out.Append(head.CStr());
     }
     wivPOI_BuildInfoHtml(poi, out);
     if (wivText_IsEmpty(photoFolder) || !media) return;
@@ -119,7 +119,7 @@ void wivPOI_WriteInfoHtml(const wivPOI_C* poi, const char16_t* photoFolder, quvo
         piece.Ascii(".jpg\" /><br />");
         const char16_t* title = media->FileObj_GetTitle(file);
         if (!wivText_IsEmpty(title)) piece.Text(Html(title).c_str()).Ascii("<br />");
-        out.Append(piece.Str().c_str());
+        out.Append(piece.CStr());
     });
 }
 
@@ -130,7 +130,7 @@ void wivPOI_BuildGalleryHtml(const wivPOI_C* poi, const char16_t* folder, quvoWS
     ForEachValue(poi, [&](const wivValue_C* value, const wivFieldDef_C*) {
         wivTextLine_C html;
         html.Text(Html(wivVal_GetText(value)).c_str()).Ascii(" <br />");
-        piece.JsText(html.Str().c_str());
+        piece.JsText(html.CStr());
     });
     if (media) {
         int images = 0;
@@ -139,7 +139,7 @@ void wivPOI_BuildGalleryHtml(const wivPOI_C* poi, const char16_t* folder, quvoWS
             if (!wivText_IsEmpty(folder)) {
                 wivTextLine_C src;
                 src.Text(folder).Ascii("/p").Int(file->m_id).Ascii(".jpg");
-                source = HtmlAttr(src.Str().c_str());
+                source = HtmlAttr(src.CStr());
             } else {
                 source = HtmlAttr(media->FileObj_GetFileName(file));
             }
@@ -150,9 +150,9 @@ void wivPOI_BuildGalleryHtml(const wivPOI_C* poi, const char16_t* folder, quvoWS
             html.Ascii("' border='0' width='").Int(kGalleryWidth).Ascii("' /></a><br />");
             const char16_t* title = media->FileObj_GetTitle(file);
             if (!wivText_IsEmpty(title)) html.Text(Html(title).c_str());
-            piece.JsText(html.Str().c_str());
+            piece.JsText(html.CStr());
             ++images;
         });
     }
-    out.Append(piece.Str().c_str());
+    out.Append(piece.CStr());
 }

@@ -18,7 +18,7 @@ void wivTrackPointWriter_C::WriteHeader(int count) {
     line.Ascii("Reserved 3").Crlf();
     line.Ascii("0,2,255,My Track,0,0,2,8421376").Crlf();
     line.Int(count).Crlf();
-    m_file.Put(line.Str());
+    m_file.Put(line.GetView());
 }
 
 void wivTrackPointWriter_C::WritePoint(double latitude, double longitude, double altitude,
@@ -32,7 +32,7 @@ void wivTrackPointWriter_C::WritePoint(double latitude, double longitude, double
     line.Fixed6(static_cast<double>(seconds) / 86400.0 + kDaysTo1970).Char(u',');
     line.Int(t.year).Char(u'/').Int(t.month, 2).Char(u'/').Int(t.day, 2).Char(u',');
     line.Int(t.hour, 2).Char(u':').Int(t.minute, 2).Char(u':').Int(t.second, 2).Crlf();
-    m_file.Put(line.Str());
+    m_file.Put(line.GetView());
 }
 
 bool wivTrackPointWriter_C::Finish() {
