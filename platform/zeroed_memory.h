@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
 
 namespace platform {
 
@@ -11,5 +12,30 @@ namespace platform {
 void* AllocateZeroed(size_t bytes);
 // Gives back a block of AllocateZeroed, with the size it was asked for.
 void FreeZeroed(void* block, size_t bytes);
+
+// An allocator of zeroed blocks for the containers of large working arrays (the point chain
+// of a long track): megabytes come in huge pages rather than thousands of small ones.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) {}
+    T* allocate(size_t n) {
+        if (n > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+        void* block = AllocateZeroed(n * sizeof(T));
+        if (!block) throw std::bad_alloc();
+        return static_cast<T*>(block);
+    }
+    void deallocate(T* block, size_t n) { FreeZeroed(block, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ZeroedAllocator<U>&) const {
+        return true;
+    }
+    template <class U>
+    bool operator!=(const ZeroedAllocator<U>&) const {
+        return false;
+    }
+};
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/zeroed_memory.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line_segment.h"
@@ -22,12 +23,16 @@
 #include "store/records/object_store.h"
 #include "store/records/store_owner.h"
 #include "store/values/china_grid.h"
+#include "store/values/geo_pos.h"
 #include "store/values/split_distances.h"
 #include "store/values/zoom_levels.h"
 
 namespace {
 
 bool g_movingLengthMode = false;
+
+// The waypoints of a line in chain order; a long track's takes megabytes, zeroed in huge pages.
+using WayPointChain = std::vector<wivWayPoint_C*, platform::ZeroedAllocator<wivWayPoint_C*>>;
 
 wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
     return wivStore_FindLive<wivWayPoint_C>(store, kKindWP, id);
@@ -37,8 +42,8 @@ wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
 // chain ends). The chain is walked twice, once to count it: a long track's vector is then
 // allocated once at its size instead of growing through copies, and the walk itself, through
 // the kind's pool, is much cheaper than that memory.
-std::vector<wivWayPoint_C*> Chain(const wivLine_C* line) {
-    std::vector<wivWayPoint_C*> chain;
+WayPointChain Chain(const wivLine_C* line) {
+    WayPointChain chain;
     wivStore* store = wivObj_GetStore(line);
     wivWayPoint_C* first = store ? FindWP(store, line->f1stWPID) : nullptr;
     const wivKindPool_C* pool = first ? store->GetPool(kKindWP) : nullptr;
@@ -84,48 +89,64 @@ void DropLeaf(wivSegment* group, wivSegment* leaf, wivStoreOwner* db) {
 }
 
 // The leaves of a line from the waypoints of its chain, one pass.
-void BuildFrom(wivLine_C* line, const std::vector<wivWayPoint_C*>& chain) {
+void BuildFrom(wivLine_C* line, const WayPointChain& chain) {
     wivSegment* group = EnsureGroup(line);
     wivStoreOwner* db = wivObj_GetOwner(line);
     if (!group || !db) return;
     if (group->m_firstChild) wivLine_ResetSegments(line);
     wivSegment* leaf = nullptr;
+    // Each leg's length as wivWayPoint_DistanceKm gives it, with each point's latitude worked
+    // out once for both of its legs.
+    wivGeoTrig before, here;
+    bool beforeValid = false;
     for (size_t i = 0; i < chain.size(); ++i) {
         wivWayPoint_C* wp = chain[i];
+        const bool valid = IsValidLonLat(wp->fLongitude, wp->fLatitude);
+        if (valid) here = GeoTrigOf(wp->fLongitude, wp->fLatitude);
+        const double leg = i > 0 && valid && beforeValid ? GeoDistanceKm(before, here) : 0.0;
+        before = here;
+        beforeValid = valid;
         if (i == 0) {
             leaf = NewSegment(db, false);
             if (!leaf) return;
             wivSegment_AddWayPoint(leaf, wp, nullptr);
             wivSegment_AddChild(group, leaf, group->m_lastChild);
         } else if (leaf->m_wpCount < kSegmentFullCount) {
-            wivSegment_AddWayPoint(leaf, wp, chain[i - 1]);
+            wivSegment_AppendWayPoint(leaf, wp, leg);
         } else {
             wivSegment* next = NewSegment(db, false);
             if (!next) return;
             wivSegment_AddWayPoint(next, chain[i - 1], nullptr);
             wivSegment_AddChild(group, next, leaf);
-            wivSegment_AddWayPoint(next, wp, chain[i - 1]);
+            wivSegment_AppendWayPoint(next, wp, leg);
             leaf = next;
         }
     }
 }
 
 // The zoom levels of the waypoints of the chain (first to last of the line).
-void LevelsFrom(wivLine_C* line, const std::vector<wivWayPoint_C*>& chain) {
+void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
     // When B directly follows A every waypoint keeps its level.
     if (chain.empty() || chain.size() == 2) return;
     wivWayPoint_C* a = chain.front();
     wivWayPoint_C* b = chain.back();
     const size_t n = chain.size();
-    // Straight from the records: copies of a long track's coordinates would cost more memory
-    // than the search takes time. The split distance goes where the level will be.
+    // The search reads the coordinates over and over: copied side by side (in huge pages) they
+    // take a cache line per four points instead of one per point. The split distance goes
+    // where the level will be.
+    std::vector<double, platform::ZeroedAllocator<double>> coords(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        coords[2 * i] = chain[i]->fLongitude;
+        coords[2 * i + 1] = chain[i]->fLatitude;
+    }
     struct Records {
+        const double* coords;
         wivWayPoint_C* const* wp;
-        double X(size_t i) const { return wp[i]->fLongitude; }
-        double Y(size_t i) const { return wp[i]->fLatitude; }
+        double X(size_t i) const { return coords[2 * i]; }
+        double Y(size_t i) const { return coords[2 * i + 1]; }
         double& Dist(size_t i) const { return wp[i]->m_level; }
     };
-    wivLevel_SplitDistancesOf(Records{chain.data()}, n);
+    wivLevel_SplitDistancesOf(Records{coords.data(), chain.data()}, n);
 
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;
@@ -369,7 +390,7 @@ wivLine_C* wivLine_Merge(wivObjList& lines) {
         wivLine_C* line = order[i];
         if (!line || line == result || line->m_deleted || wivObj_GetStore(line) != store) continue;
         auto runs = AttachedRuns(line);
-        std::vector<wivWayPoint_C*> chain = Chain(line);
+        WayPointChain chain = Chain(line);
         wivLine_ResetSegments(line);
         bool firstOfLine = true;
         for (wivWayPoint_C* w : chain) {
@@ -547,7 +568,7 @@ double wivLine_GetLength(wivLine_C* line, bool exact) {
     if (!line || !wivObj_GetStore(line)) return 0;
     const bool moving = g_movingLengthMode && !exact;
     if (!line->m_group) {
-        std::vector<wivWayPoint_C*> chain = Chain(line);
+        WayPointChain chain = Chain(line);
         double sum = 0;
         for (size_t i = 1; i < chain.size(); ++i) {
             const wivGPSLog_C* log = moving ? wivWayPoint_GetLog(chain[i]) : nullptr;
@@ -580,7 +601,7 @@ double wivLine_GetDistanceTo(wivLine_C* line, const wivWayPoint_C* wp) {
     double sum = 0;
     const wivSegment* own = wp->m_leaf;
     if (!own || !line->m_group || own->m_parent != line->m_group) {
-        std::vector<wivWayPoint_C*> chain = Chain(line);
+        WayPointChain chain = Chain(line);
         for (size_t i = 1; i < chain.size() && chain[i - 1] != wp; ++i) {
             sum += wivWayPoint_DistanceKm(chain[i - 1], chain[i]);
         }
@@ -790,7 +811,7 @@ bool wivLine_BuildSegments(wivLine_C* line) {
 
 bool wivLine_Rebuild(wivLine_C* line) {
     if (!line || !wivObj_GetStore(line)) return false;
-    std::vector<wivWayPoint_C*> chain = Chain(line);
+    WayPointChain chain = Chain(line);
     const bool built = EnsureGroup(line) != nullptr;
     if (built) BuildFrom(line, chain);
     if (wivLine_GetFirstWayPoint(line) && wivLine_GetLastWayPoint(line)) LevelsFrom(line, chain);

@@ -167,24 +167,39 @@ bool wivSegment_RemoveChild(wivSegment* seg, wivSegment* child) {
     return true;
 }
 
+void wivSegment_AppendWayPoint(wivSegment* leaf, wivWayPoint_C* wp, double legKm) {
+    if (!leaf || !wp) return;
+    if (leaf->m_wpCount == 0 || !leaf->m_firstWP) {
+        wivSegment_AddWayPoint(leaf, wp, nullptr);
+        return;
+    }
+    const bool changed = wivSegment_ExtendBy(leaf, wp);
+    wp->m_leaf = leaf;
+    leaf->m_lastWP = wp;
+    leaf->m_length += legKm;
+    ++leaf->m_wpCount;
+    leaf->m_movingLengthValid = 0;
+    if (changed) InvalidateAncestors(leaf);
+}
+
 void wivSegment_AddWayPoint(wivSegment* leaf, wivWayPoint_C* wp, wivWayPoint_C* after) {
     if (!leaf || !wp) return;
+    const bool empty = leaf->m_wpCount == 0 || !leaf->m_firstWP;
+    if (!empty && after && after == leaf->m_lastWP) {
+        wivSegment_AppendWayPoint(leaf, wp, wivWayPoint_DistanceKm(after, wp));
+        return;
+    }
     bool changed = wivSegment_ExtendBy(leaf, wp);
     wp->m_leaf = leaf;
-    if (leaf->m_wpCount == 0 || !leaf->m_firstWP) {
+    if (empty) {
         leaf->m_firstWP = leaf->m_lastWP = wp;
         leaf->m_wpCount = 0;
     } else if (after) {
-        double d = wivWayPoint_DistanceKm(after, wp);
-        if (after == leaf->m_lastWP) {
-            leaf->m_lastWP = wp;
-            leaf->m_length += d;
-        } else {
-            // The chain already runs after -> wp -> following.
-            const wivWayPoint_C* following = wivWayPoint_GetNext(wp, kLevelNone);
-            leaf->m_length += wivWayPoint_DistanceKm(wp, following) + d -
-                              wivWayPoint_DistanceKm(after, following);
-        }
+        // The chain already runs after -> wp -> following.
+        const wivWayPoint_C* following = wivWayPoint_GetNext(wp, kLevelNone);
+        leaf->m_length += wivWayPoint_DistanceKm(wp, following) +
+                          wivWayPoint_DistanceKm(after, wp) -
+                          wivWayPoint_DistanceKm(after, following);
     } else {
         leaf->m_length += wivWayPoint_DistanceKm(wp, leaf->m_firstWP);
         leaf->m_firstWP = wp;

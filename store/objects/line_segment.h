@@ -62,6 +62,9 @@ bool wivSegment_RemoveChild(wivSegment* seg, wivSegment* child);
 // Adds a waypoint to a leaf after another one of the leaf (at the front when after is null).
 // The chain must already run through the new waypoint.
 void wivSegment_AddWayPoint(wivSegment* leaf, wivWayPoint_C* wp, wivWayPoint_C* after);
+// As wivSegment_AddWayPoint after the leaf's last waypoint, whose distance to wp (as
+// wivWayPoint_DistanceKm gives it) the caller has worked out: a leaf built along a chain.
+void wivSegment_AppendWayPoint(wivSegment* leaf, wivWayPoint_C* wp, double legKm);
 // Takes a waypoint out of a leaf while the chain still runs through it.
 void wivSegment_RemoveWayPoint(wivSegment* leaf, wivWayPoint_C* wp);
 // Replaces the leaf's last waypoint (the boundary to the next leaf, which is going away) by

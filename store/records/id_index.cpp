@@ -1,6 +1,7 @@
 #include "store/records/id_index.h"
 
 #include "base/memory_alloc.h"
+#include "platform/zeroed_memory.h"
 #include "store/records/object_records.h"
 
 uint32_t wivIdIndex_C::GrowSize(uint32_t n) {
@@ -11,19 +12,29 @@ uint32_t wivIdIndex_C::GrowSize(uint32_t n) {
 wivIdIndex_C::wivIdIndex_C(uint32_t sizeHint)
     : m_capacity(GrowSize(sizeHint)), m_highest(0), m_slots(nullptr) {
     m_slots = static_cast<wivObject_C**>(quvoMalloc(m_capacity * sizeof(wivObject_C*), true));
-    if (!m_slots) m_capacity = 0;
+    if (!m_slots) {
+        m_capacity = 0;
+        return;
+    }
+    // The pages of the ids a load will bring are taken at once, in one block: a million ids
+    // then cost a few huge pages instead of thousands of small ones. Without that memory the
+    // pages come one by one as before.
+    if (sizeHint > kMaxCapacity) {
+        const size_t pages = (sizeHint - 1) / kMaxCapacity;
+        const size_t bytes = pages * kMaxCapacity * sizeof(wivObject_C*);
+        m_bulk = static_cast<wivObject_C**>(platform::AllocateZeroed(bytes));
+        if (m_bulk) {
+            m_bulkPages = pages;
+            m_pages.resize(pages);
+            for (size_t p = 0; p < pages; ++p) m_pages[p] = m_bulk + p * kMaxCapacity;
+        }
+    }
 }
 
 wivIdIndex_C::~wivIdIndex_C() {
-    for (wivObject_C** page : m_pages) quvoFree(page);
+    for (size_t p = m_bulkPages; p < m_pages.size(); ++p) quvoFree(m_pages[p]);
+    platform::FreeZeroed(m_bulk, m_bulkPages * kMaxCapacity * sizeof(wivObject_C*));
     quvoFree(m_slots);
-}
-
-wivObject_C** wivIdIndex_C::Slot(uint32_t id) const {
-    if (id <= m_capacity) return &m_slots[id - 1];
-    const size_t page = (id - 1) / kMaxCapacity - 1;
-    if (m_capacity != kMaxCapacity || page >= m_pages.size() || !m_pages[page]) return nullptr;
-    return &m_pages[page][(id - 1) % kMaxCapacity];
 }
 
 wivObject_C** wivIdIndex_C::MakeSlot(uint32_t id) {
@@ -53,12 +64,6 @@ bool wivIdIndex_C::Insert(wivObject_C* obj) {
     *slot = obj;
     if (id > m_highest) m_highest = id;
     return true;
-}
-
-wivObject_C* wivIdIndex_C::Find(uint32_t id) const {
-    if (id == 0 || m_capacity == 0) return nullptr;
-    wivObject_C** slot = Slot(id);
-    return slot ? *slot : nullptr;
 }
 
 void wivIdIndex_C::RemoveHighest(wivObject_C* obj) {

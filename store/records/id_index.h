@@ -4,6 +4,7 @@
 // are found as directly as the first ten thousand.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,11 @@ class wivIdIndex_C {
     // Enters a record under its own id; false when no memory is left for the slots.
     bool Insert(wivObject_C* obj);
     // The record whose own id is id, live or deleted, or null.
-    wivObject_C* Find(uint32_t id) const;
+    wivObject_C* Find(uint32_t id) const {
+        if (id == 0 || m_capacity == 0) return nullptr;
+        wivObject_C** slot = Slot(id);
+        return slot ? *slot : nullptr;
+    }
     // Takes out the record of the highest id again.
     void RemoveHighest(wivObject_C* obj);
 
@@ -38,7 +43,12 @@ class wivIdIndex_C {
 
   private:
     // The slot of an id (from 1), or null when none holds it yet.
-    wivObject_C** Slot(uint32_t id) const;
+    wivObject_C** Slot(uint32_t id) const {
+        if (id <= m_capacity) return &m_slots[id - 1];
+        const size_t page = (id - 1) / kMaxCapacity - 1;
+        if (m_capacity != kMaxCapacity || page >= m_pages.size() || !m_pages[page]) return nullptr;
+        return &m_pages[page][(id - 1) % kMaxCapacity];
+    }
     // The same, making its page when needed; null without memory.
     wivObject_C** MakeSlot(uint32_t id);
 
@@ -48,4 +58,7 @@ class wivIdIndex_C {
     // Ids above the first block: page p holds ids (p + 1) * kMaxCapacity + 1 onward. Only a full
     // first block has pages.
     std::vector<wivObject_C**> m_pages;
+    // The first m_bulkPages pages lie in one block taken when the index was made.
+    wivObject_C** m_bulk = nullptr;
+    size_t m_bulkPages = 0;
 };

@@ -77,11 +77,6 @@ void wivKindPool_C::Release(wivObject_C* obj) {
     ++m_freeCount;
 }
 
-wivObject_C* wivKindPool_C::Find(uint32_t id) const {
-    if (id == 0 || id > m_count || !m_index) return nullptr;
-    return m_index->Find(id);
-}
-
 wivObject_C* wivKindPool_C::AddLoaded(uint32_t id, bool deleted) {
     wivObject_C* obj = MakeRecord(id);
     if (obj && deleted) {

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
+#include "store/records/id_index.h"
+
 class quvoBlockPool_C;
-class wivIdIndex_C;
 struct wivObject_C;
 
 class wivKindPool_C {
@@ -29,7 +30,10 @@ class wivKindPool_C {
     // free stays where it is.
     void Release(wivObject_C* obj);
     // The record of an id from 1 to the record count, live or deleted; else null.
-    wivObject_C* Find(uint32_t id) const;
+    wivObject_C* Find(uint32_t id) const {
+        if (id == 0 || id > m_count || !m_index) return nullptr;
+        return m_index->Find(id);
+    }
     // Appends the record of the next row read from the database (ids come in order from 1);
     // a deleted row joins the free list at its head. Null without memory.
     wivObject_C* AddLoaded(uint32_t id, bool deleted);

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include <sqlite3.h>
 
 class quvoSqlite_C {
   public:
@@ -45,8 +44,14 @@ class quvoSqlite_C {
     bool BindText(int index, const char16_t* text);
 
     // Only after a step; indexes count from 1. A text is valid until the next step.
-    int32_t ColumnInt(int index);
-    double ColumnDouble(int index);
+    // Inline: a million-row load reads tens of millions of columns.
+    int32_t ColumnInt(int index) {
+        return m_stmtState == kStepped && m_stmt ? sqlite3_column_int(m_stmt, index - 1) : 0;
+    }
+    double ColumnDouble(int index) {
+        return m_stmtState == kStepped && m_stmt ? sqlite3_column_double(m_stmt, index - 1)
+                                                 : 0.0;
+    }
     const char16_t* ColumnText(int index);
 
     // Prepare, step once, finalize.

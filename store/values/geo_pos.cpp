@@ -38,9 +38,16 @@ double RadToDeg(double x) {
 
 double GeoDistanceKm(double lon1, double lat1, double lon2, double lat2) {
     if (lon2 == lon1 && lat2 == lat1) return 0.0;
-    double c =
-        std::sin(DegToRad(lat1)) * std::sin(DegToRad(lat2)) +
-        std::cos(DegToRad(lat1)) * std::cos(DegToRad(lat2)) * std::cos(DegToRad(lon1 - lon2));
+    return GeoDistanceKm(GeoTrigOf(lon1, lat1), GeoTrigOf(lon2, lat2));
+}
+
+wivGeoTrig GeoTrigOf(double lon, double lat) {
+    return {lon, lat, std::sin(DegToRad(lat)), std::cos(DegToRad(lat))};
+}
+
+double GeoDistanceKm(const wivGeoTrig& a, const wivGeoTrig& b) {
+    if (b.lon == a.lon && b.lat == a.lat) return 0.0;
+    double c = a.sinLat * b.sinLat + a.cosLat * b.cosLat * std::cos(DegToRad(a.lon - b.lon));
     // Rounding can push the cosine of two very close points past 1.
     if (c > 1.0) c = 1.0;
     if (c < -1.0) c = -1.0;

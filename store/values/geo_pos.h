@@ -35,6 +35,14 @@ double RadToDeg(double x);
 // Spherical law of cosines, expressed through nautical and statute miles (about 111.19 km a
 // degree of arc): stored track lengths were computed this way, so it must not change.
 double GeoDistanceKm(double lon1, double lat1, double lon2, double lat2);
+// A position with the sine and cosine of its latitude, for distances along a run of points
+// where each point's are worked out once.
+struct wivGeoTrig {
+    double lon = 0, lat = 0, sinLat = 0, cosLat = 1;
+};
+wivGeoTrig GeoTrigOf(double lon, double lat);
+// The same distance as GeoDistanceKm of the two positions, to the last bit.
+double GeoDistanceKm(const wivGeoTrig& a, const wivGeoTrig& b);
 // 0 unless both positions are valid.
 double wivGeoPos_DistanceKm(const wivGeoPos& a, const wivGeoPos& b);
 // Initial course in degrees in [0, 360), 0 north, clockwise; 0 for identical points.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/zeroed_memory.h"
 #include "store/values/zoom_levels.h"
 
 namespace wivSplitDetail {
@@ -181,7 +182,8 @@ class FarthestFinder {
     size_t m_leaves = 0;
     int m_height = 0;
     double m_margin = 0;
-    std::vector<Box> m_boxes;
+    // A long track's boxes take megabytes: zeroed in huge pages.
+    std::vector<Box, platform::ZeroedAllocator<Box>> m_boxes;
     std::vector<Entry> m_heap;
     double m_px = 0, m_py = 0, m_qx = 0, m_qy = 0, m_chordSq = 0;
     double m_best = -1;

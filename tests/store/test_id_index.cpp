@@ -44,6 +44,20 @@ TEST(IdIndex, GrowsInDirectModeThenPages) {
     EXPECT_EQ(index.Find(20501), nullptr);
 }
 
+// An index sized for a load takes the pages of its hint at once; ids past the hint still get
+// pages of their own.
+TEST(IdIndex, ALoadSizedIndexFindsIdsWithinAndPastItsHint) {
+    std::vector<wivObject_C> recs(35000, wivObject_C{});
+    for (uint32_t i = 0; i < recs.size(); ++i) recs[i].m_ownId = recs[i].m_id = i + 1;
+    wivIdIndex_C index(25000);
+    for (auto& rec : recs) ASSERT_TRUE(index.Insert(&rec));
+    for (uint32_t id : {1u, 10240u, 10241u, 20480u, 20481u, 24999u, 25000u, 25001u, 30720u,
+                        30721u, 35000u}) {
+        EXPECT_EQ(index.Find(id), &recs[id - 1]) << id;
+    }
+    EXPECT_EQ(index.Find(35001), nullptr);
+}
+
 // A deleted record's id field holds the free-list link, so it cannot be matched by it; the
 // index keeps the record's own id and finds exactly that record.
 TEST(IdIndex, BeyondTheFirstBlockFindsTheDeletedRecordItself) {

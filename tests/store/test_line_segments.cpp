@@ -62,6 +62,29 @@ TEST(LineSegments, ReopenedProjectBuildsTheSameTree) {
     ExpectTreeMatchesChain(line);
 }
 
+// An open builds each leaf's length leg by leg along the chain; it must be the very sum the
+// leaf gives when its legs are summed again one by one, across leaf boundaries and a point
+// without a position.
+TEST(LineSegments, LeavesBuiltOnOpenHoldTheSumOfTheirLegs) {
+    Project p;
+    wivLine_C* line = p.NewLine();
+    std::vector<wivWayPoint_C*> first = p.Append(line, Wander(700, 11));
+    ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, line, linetest::Px(-1, -1),
+                                          Pos(kGeoNoValue, kGeoNoValue), p.db.GetGlobalMap(),
+                                          first.back(), wivWayPointValues{}, 700, 0));
+    p.Append(line, Wander(600, 12));
+    p.Reopen();
+    line = static_cast<wivLine_C*>(wivStore_FirstObject(p.store(), kKindLine));
+    ASSERT_NE(nullptr, line);
+    EXPECT_EQ((std::vector<int>{512, 512, 279}), LeafCounts(line));
+    for (wivSegment* leaf = wivLine_GetGroup(line)->m_firstChild; leaf; leaf = leaf->m_next) {
+        const double built = leaf->m_length;
+        leaf->m_lengthValid = 0;
+        EXPECT_EQ(built, wivSegment_GetLength(leaf));
+    }
+    ExpectTreeMatchesChain(line);
+}
+
 // Random edits of every kind on a line long enough to have full leaves; after each one the
 // tree must still describe the chain exactly.
 TEST(LineSegments, TreeFollowsRandomEdits) {
