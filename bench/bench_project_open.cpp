@@ -56,17 +56,18 @@ int main(int argc, char** argv) {
     const std::string project = std::string(folder) + "/ulvouser.poi";
     bool ok = WriteProject(project, n).cpu >= 0;
     const Timing none{1e30, 1e30};
-    Timing open = none, bareRead = none, fileRead = none;
+    Timing open = none, bareRead = none, unlockedRead = none, fileRead = none;
     double levels = 1e30;
     // Alternating rounds, best of each: a busy machine slows single runs unevenly.
     for (int r = 0; r < rounds && ok; ++r) {
         double l = 0;
         const Timing times[] = {OpenFront(project, n, &l), ReadBaseline(project, n),
-                                ReadFile(project)};
+                                ReadFile(project), ReadBaseline(project, n, true)};
         for (const Timing& t : times) ok = ok && t.cpu >= 0;
         open = Best(open, times[0]);
         bareRead = Best(bareRead, times[1]);
         fileRead = Best(fileRead, times[2]);
+        unlockedRead = Best(unlockedRead, times[3]);
         levels = std::min(levels, l);
     }
     const auto size = ok ? std::filesystem::file_size(project) : 0;
@@ -83,8 +84,11 @@ int main(int argc, char** argv) {
     std::printf("open with levels   %8.3f s %8.3f s\n", open.wall, open.cpu);
     std::printf("bare SQLite read   %8.3f s %8.3f s\n", bareRead.wall, bareRead.cpu);
     std::printf("file into memory   %8.3f s %8.3f s\n", fileRead.wall, fileRead.cpu);
+    std::printf("bare read, unlocked%8.3f s %8.3f s (for reference: opened as the program's)\n",
+                unlockedRead.wall, unlockedRead.cpu);
     std::printf("open / file read:  %.1f (target <= 25)\n", toFile);
     std::printf("open / bare read:  %.2f (target <= 1.2)\n", toRows);
+    std::printf("open / unlocked:   %.2f\n", open.cpu / unlockedRead.cpu);
     // Through the records: the chain is followed by id, so this includes the id look-ups.
     std::printf("zoom levels of the track alone: %.3f s, %.0f ns a point\n", levels,
                 levels * 1e9 / n);

@@ -170,11 +170,14 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
     return ok ? watch.Stop() : Timing{};
 }
 
-Timing ReadBaseline(const std::string& path, uint32_t n) {
-    std::u16string wpath = U16(path);
+Timing ReadBaseline(const std::string& path, uint32_t n, bool unlocked) {
     const benchtiming::Stopwatch watch;
     sqlite3* db = nullptr;
-    if (sqlite3_open16(wpath.c_str(), &db) != SQLITE_OK) return {};
+    const int flags = SQLITE_OPEN_READWRITE | (unlocked ? SQLITE_OPEN_NOMUTEX : 0);
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
     uint32_t rows = 0;
     double sink = 0;
     // Each column read by its declared type, as a reader that knows the table would.

@@ -39,8 +39,9 @@ Timing WriteRecordedProject(const std::string& path, uint32_t n);
 // The same rows written with bare SQLite.
 Timing WriteBaseline(const std::string& path, uint32_t n);
 // Every row of the tables WP and GPSLog of a file (the baseline's or a project's) read back,
-// each column by its declared type; n rows each are expected.
-Timing ReadBaseline(const std::string& path, uint32_t n);
+// each column by its declared type; n rows each are expected. With unlocked, the connection is
+// opened without SQLite's locking around each call, as the program's own is.
+Timing ReadBaseline(const std::string& path, uint32_t n, bool unlocked = false);
 // The whole file read into memory, chunk after chunk as a file copy reads it.
 Timing ReadFile(const std::string& path);
 
