@@ -185,8 +185,9 @@ void AddExportCommands(CMainFrame& frame) {
             if (lines.empty() || !ChooseTracks(frame, lines, kExportPromptText, tracks)) return;
             const QString path = Prompts().SaveFile(&frame, kTrackFilter, QStringLiteral("gpx"));
             if (path.isEmpty()) return;
-            prjCmdObj_C::Instance()->ExportTrack(QFileInfo(path).suffix().toStdU16String(),
-                                                 path.toStdU16String(), tracks);
+            // The format is named in lower case, whatever case the typed name's extension has.
+            prjCmdObj_C::Instance()->ExportTrack(
+                QFileInfo(path).suffix().toLower().toStdU16String(), path.toStdU16String(), tracks);
         },
         [] { return !ProjectLines().empty(); });
 }

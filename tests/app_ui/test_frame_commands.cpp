@@ -144,7 +144,8 @@ TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
     EXPECT_EQ(Lines(), 2u);
 }
 
-// The ticked tracks go to the file the user names, in the format its extension names.
+// The ticked tracks go to the file the user names, in the format its extension names in
+// either case.
 TEST_F(FrameCommandsTest, ExportTracksWritesTheTickedOnesByTheExtension) {
     Start();
     AddTrack(Db(), u"Kept", 8.5);
@@ -153,7 +154,7 @@ TEST_F(FrameCommandsTest, ExportTracksWritesTheTickedOnesByTheExtension) {
         dialog.Grid()->item(1)->setCheckState(Qt::Unchecked);
         dialog.accept();
     });
-    const std::string file = tmp_.File("out.kml");
+    const std::string file = tmp_.File("out.KML");
     prompts_.savePaths = {QString::fromStdString(file)};
     Command(kExportTracks);
     EXPECT_EQ(prompts_.lastExtension, "gpx");
