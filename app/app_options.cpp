@@ -61,8 +61,10 @@ PhotoStartOptions LoadPhotoOptionFromReg(CTimeZoneList& zones) {
     Trace(u">>LoadViewOptionFromReg\n");
     PhotoStartOptions options;
     zones.Load();
+    // The camera's daylight flag counts as it does when the options are set, so that photos
+    // keep the offset they were bound with across a restart.
     if (const platform::TimeZoneInfo* camera = zones.Find(Opt_GetPhotoTimeZone())) {
-        options.clockOffset = camera->bias;
+        options.clockOffset = ZoneOffsetMinutes(*camera, Opt_GetPhotoDaylightSaving());
     }
     if (const platform::TimeZoneInfo* display = zones.Find(Opt_GetDispTimeZone())) {
         options.displayOffset = ZoneOffsetMinutes(*display, Opt_GetDaylightSaving() == 1);

@@ -64,29 +64,34 @@ TEST_F(AppOptionsTest, LoadedOptionsRoundTrip) {
     EXPECT_EQ(stored.at("LatLongUnit"), "1:1");
 }
 
-// The photo options become offsets with the sign rule UTC = local + offset; the display zone
-// adds its daylight bias only when daylight saving is on; an unknown zone gives 0.
+// The photo options become offsets with the sign rule UTC = local + offset; each zone adds its
+// daylight bias only when its own daylight flag is on (the camera's as the options command
+// applies it, so a restart keeps the offset the photos were bound with); an unknown zone
+// gives 0.
 TEST_F(AppOptionsTest, PhotoOptionsBecomeOffsets) {
     const struct {
         const char* photoZone;
+        const char* photoDaylightSaving;
         const char* displayZone;
         const char* daylightSaving;
         int clock;
         int display;
     } cases[] = {
-        {"Asia/Kolkata", "America/New_York", "0", -330, 300},
-        {"Asia/Kolkata", "America/New_York", "1", -330, 240},
-        {"Europe/Berlin", "Asia/Tokyo", "1", -60, -540},
-        {"Nowhere/Land", "asia/tokyo", "0", 0, 0},
+        {"Asia/Kolkata", "0", "America/New_York", "0", -330, 300},
+        {"Asia/Kolkata", "0", "America/New_York", "1", -330, 240},
+        {"Europe/Berlin", "0", "Asia/Tokyo", "1", -60, -540},
+        {"Europe/Berlin", "1", "Asia/Tokyo", "0", -120, -540},
+        {"Nowhere/Land", "1", "asia/tokyo", "0", 0, 0},
     };
     for (const auto& c : cases) {
         WriteRawText("PresetPhotoTimeZone", c.photoZone);
+        WriteRawText("PhotoDaylightSaving", c.photoDaylightSaving);
         WriteRawText("PresetDispTimeZone", c.displayZone);
         WriteRawText("DaylightSaving", c.daylightSaving);
         CTimeZoneList zones;
         const PhotoStartOptions options = LoadPhotoOptionFromReg(zones);
         EXPECT_FALSE(zones.Records().empty());
-        EXPECT_EQ(options.clockOffset, c.clock) << c.photoZone;
+        EXPECT_EQ(options.clockOffset, c.clock) << c.photoZone << " " << c.photoDaylightSaving;
         EXPECT_EQ(options.displayOffset, c.display) << c.displayZone << " " << c.daylightSaving;
         EXPECT_EQ(options.bindTolerance, 120);
         EXPECT_EQ(options.groupDistance, 50);
