@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 // Calendar fields of a moment (month 1 to 12).
@@ -38,6 +39,23 @@ class wivTextLineT {
     using View = std::basic_string_view<Unit>;
 
     wivTextLineT() : m_buf(kInitialCapacity + 1) {}
+    wivTextLineT(const wivTextLineT&) = default;
+    wivTextLineT& operator=(const wivTextLineT&) = default;
+    // A line moved from is empty and can be used again.
+    wivTextLineT(wivTextLineT&& other) noexcept
+        : m_buf(std::move(other.m_buf)), m_len(other.m_len) {
+        other.m_buf.clear();
+        other.m_len = 0;
+    }
+    wivTextLineT& operator=(wivTextLineT&& other) noexcept {
+        if (this != &other) {
+            m_buf = std::move(other.m_buf);
+            m_len = other.m_len;
+            other.m_buf.clear();
+            other.m_len = 0;
+        }
+        return *this;
+    }
 
     wivTextLineT& Clear() {
         m_len = 0;
@@ -97,6 +115,8 @@ class wivTextLineT {
     View GetView() const { return View(m_buf.data(), m_len); }
     // The text, terminated (valid until the line changes).
     const Unit* CStr() const {
+        static const Unit kEmpty[1] = {};
+        if (m_buf.empty()) return kEmpty;
         const_cast<Unit*>(m_buf.data())[m_len] = Unit(0);
         return m_buf.data();
     }
@@ -107,7 +127,7 @@ class wivTextLineT {
 
     // Where n more units go, with room for them and the terminator.
     Unit* Room(size_t n) {
-        if (m_buf.size() - m_len <= n) Grow(n);
+        if (m_len + n >= m_buf.size()) Grow(n);
         return m_buf.data() + m_len;
     }
     void Grow(size_t n);

@@ -106,6 +106,30 @@ TEST(ExportText, XmlTextForms) {
     EXPECT_EQ(line.XmlText(nullptr).CData(nullptr).Text(nullptr).Length(), 0);
 }
 
+// A line grows past its first buffer without losing what it holds, and a line moved from is
+// empty and takes text again.
+TEST(ExportText, LinesGrowAndSurviveAMove) {
+    wivUtf8Line_C line;
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        line.Ascii("ab").Fixed(123456.5, 17);
+        expected += "ab123456.5" + std::string(16, '0');
+    }
+    EXPECT_EQ(line.Str(), expected);
+    EXPECT_EQ(std::string(line.CStr()), expected);
+    wivUtf8Line_C moved(std::move(line));
+    EXPECT_EQ(moved.GetView(), expected);
+    EXPECT_EQ(line.Length(), 0);
+    EXPECT_STREQ(line.CStr(), "");
+    line.Ascii("x").Fixed(1.5, 1);
+    EXPECT_EQ(line.Str(), "x1.5");
+    wivTextLine_C wide, other;
+    wide.Text(u"\u00e9t\u00e9");
+    other = std::move(wide);
+    EXPECT_EQ(other.Str(), u"\u00e9t\u00e9");
+    EXPECT_EQ(wide.Length(), 0);
+}
+
 TEST(ExportFile, EncodesAsItGoesInEachForm) {
     testsupport::TempFolder dir;
     // A long text written in pieces of many sizes, so that chunks end inside multi-byte
