@@ -124,7 +124,7 @@ TEST_F(ExportPageTest, APageWithItsAssetFolder) {
 }
 
 TEST_F(ExportPageTest, EveryReferenceResolvesWhateverTheTitle) {
-    for (const std::string title : {std::string("Trip"), std::string("My \"trip\" #1 50% & O'Hara "
+    for (const std::string& title : {std::string("Trip"), std::string("My \"trip\" #1 50% & O'Hara "
                                                                      "\xC3\xBC </script>")}) {
         // A file name cannot hold '/': the title's script end is "<\script>" on disk.
         const std::string name = std::regex_replace(title, std::regex("/"), "\\");

@@ -140,7 +140,7 @@ TEST_F(ExportHtmlDlg, SavedPagesAndArchives) {
 
 TEST_F(ExportHtmlDlg, AFailedSaveIsShownAndTheDialogStaysOpen) {
     testsupport::WriteBytes(f.File("blocker"), "a file");
-    for (const std::string file :
+    for (const std::string& file :
          {f.File("blocker/Trip.htm"), f.File("Trip.txt"), f.File("blocker/Trip.mht")}) {
         SCOPED_TRACE(file);
         prompts.messages.clear();

@@ -56,7 +56,7 @@ TEST(ExportPageView, TheSavedPageShowsTheProjectFromItsOwnFiles) {
     in.viewLon = 8.5;
     in.resources = U16(ResourceFolder());
     in.tileUrl = u"http://127.0.0.1:9/{z}/{x}/{y}.png";
-    for (const std::string title :
+    for (const std::string& title :
          {std::string("Trip"), std::string("My \"trip\" #1 50% & O'Hara \xC3\xBC <\\script>")}) {
         SCOPED_TRACE(title);
         const std::string folder = f.File("out " + std::to_string(title.size())) + "/";

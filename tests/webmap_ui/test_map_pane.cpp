@@ -523,7 +523,9 @@ TEST_F(MapPane, TheStartPageFollowsTheInstallationsLogo) {
     for (const Case& c : cases) {
         const std::string file = tmp.File("installation.ini");
         fs::remove(file);
-        if (c.installation) ASSERT_TRUE(testsupport::WriteBytes(file, c.installation));
+        if (c.installation) {
+            ASSERT_TRUE(testsupport::WriteBytes(file, c.installation));
+        }
         platform::UseSettingsFiles(tmp.File("settings.db"), file);
         pane->WriteMapPage(true, nullptr, false);
         ASSERT_TRUE(
