@@ -44,6 +44,9 @@ class quvoSqlite_C {
     bool BindText(int index, const char16_t* text);
 
     // Only after a step; indexes count from 1. A text is valid until the next step.
+    // The statement whose row was just stepped, else null: for reading a row's many columns
+    // without checking the state each time.
+    sqlite3_stmt* RowStatement() const { return m_stmtState == kStepped ? m_stmt : nullptr; }
     // Inline: a million-row load reads tens of millions of columns.
     int32_t ColumnInt(int index) {
         return m_stmtState == kStepped && m_stmt ? sqlite3_column_int(m_stmt, index - 1) : 0;

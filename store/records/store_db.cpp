@@ -271,36 +271,40 @@ bool wivStoreDB::LoadRows() {
 }
 
 void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
+    // A new record is zero-filled, which is what every column of a row that is not there reads.
+    sqlite3_stmt* row = m_db->RowStatement();
+    if (!row) return;
     for (int i = 0; i < layout.count; ++i) {
         const wivColumn& c = layout.columns[i];
-        const int col = i + 3;
+        // The layout's columns follow fID and fZero.
+        const int col = i + 2;
         switch (c.fieldType) {
             case wivFieldType::kU32:
-                Field<uint32_t>(obj, c.offset) = static_cast<uint32_t>(m_db->ColumnInt(col));
+                Field<uint32_t>(obj, c.offset) = static_cast<uint32_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kI32:
-                Field<int32_t>(obj, c.offset) = m_db->ColumnInt(col);
+                Field<int32_t>(obj, c.offset) = sqlite3_column_int(row, col);
                 break;
             case wivFieldType::kU8:
-                Field<uint8_t>(obj, c.offset) = static_cast<uint8_t>(m_db->ColumnInt(col));
+                Field<uint8_t>(obj, c.offset) = static_cast<uint8_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kU16:
-                Field<uint16_t>(obj, c.offset) = static_cast<uint16_t>(m_db->ColumnInt(col));
+                Field<uint16_t>(obj, c.offset) = static_cast<uint16_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kDouble:
-                Field<double>(obj, c.offset) = m_db->ColumnDouble(col);
+                Field<double>(obj, c.offset) = sqlite3_column_double(row, col);
                 break;
             case wivFieldType::kMapPos:
-                Field<int32_t>(obj, c.offset) = TruncateMapPos(m_db->ColumnDouble(col));
+                Field<int32_t>(obj, c.offset) = TruncateMapPos(sqlite3_column_double(row, col));
                 break;
             case wivFieldType::kText: {
-                const char16_t* text = m_db->ColumnText(col);
+                const char16_t* text = static_cast<const char16_t*>(sqlite3_column_text16(row, col));
                 Field<const char16_t*>(obj, c.offset) =
                     text ? wivStore_InternString(m_store, text) : nullptr;
                 break;
             }
             case wivFieldType::kFlag:
-                obj->m_flag = static_cast<uint8_t>(m_db->ColumnInt(col));
+                obj->m_flag = static_cast<uint8_t>(sqlite3_column_int(row, col));
                 break;
         }
     }

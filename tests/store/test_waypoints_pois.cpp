@@ -236,9 +236,10 @@ TEST(WayPoints, WalkBackAtALevelAgreesWithAWalkFromTheStart) {
             wivWayPoint_C* expected = chain[0];
             for (size_t i = 1; i < chain.size(); ++i) {
                 // Every fourth point, and the points around the leaves' boundaries.
-                if (i % 4 == 0 || i % 511 < 2 || i % 511 == 510)
+                if (i % 4 == 0 || i % 511 < 2 || i % 511 == 510) {
                     ASSERT_EQ(expected, wivWayPoint_GetPrev(chain[i], level))
                         << "point " << i << " level " << level << " hidden " << hideLeaves;
+                }
                 const int l = wivWayPoint_GetLevel(chain[i]);
                 if (l != -1 && l <= level) expected = chain[i];
             }
