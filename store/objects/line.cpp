@@ -138,6 +138,7 @@ void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
     for (size_t i = 0; i < n; ++i) {
         coords[2 * i] = chain[i]->fLongitude;
         coords[2 * i + 1] = chain[i]->fLatitude;
+        chain[i]->m_level = 0.0;
     }
     struct Records {
         const double* coords;
@@ -146,7 +147,7 @@ void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
         double Y(size_t i) const { return coords[2 * i + 1]; }
         double& Dist(size_t i) const { return wp[i]->m_level; }
     };
-    wivLevel_SplitDistancesOf(Records{coords.data(), chain.data()}, n);
+    wivLevel_SplitDistancesOf(Records{coords.data(), chain.data()}, n, true);
 
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;

@@ -193,11 +193,14 @@ class FarthestFinder {
 }  // namespace wivSplitDetail
 
 // As wivLevel_SplitDistances, for points given by Points: X(i) and Y(i) are the longitude and
-// latitude of point i, Dist(i) the double that takes its split distance.
+// latitude of point i, Dist(i) the double that takes its split distance. A caller that has
+// already set every Dist to 0 says so with zeroed, which saves a pass over the points.
 template <class Points>
-void wivLevel_SplitDistancesOf(const Points& points, size_t n) {
+void wivLevel_SplitDistancesOf(const Points& points, size_t n, bool zeroed = false) {
     if (n < 3) return;
-    for (size_t i = 1; i + 1 < n; ++i) points.Dist(i) = 0.0;
+    if (!zeroed) {
+        for (size_t i = 1; i + 1 < n; ++i) points.Dist(i) = 0.0;
+    }
     wivSplitDetail::FarthestFinder<Points> finder(points, n);
     std::vector<std::pair<size_t, size_t>> work;
     work.emplace_back(0, n - 1);
