@@ -1,6 +1,7 @@
 #include "store/exchange/export_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -18,6 +19,16 @@ int64_t FloorDiv(int64_t a, int64_t b) {
     const int64_t q = a / b;
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
+
+// "00" to "99" one after the other.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
 
 // Hands the UTF-8 bytes of the UTF-16 text to put(bytes, count), an unpaired surrogate as
 // U+FFFD.
@@ -115,12 +126,13 @@ wivTextLineT<Unit>& wivTextLineT<Unit>::Fixed(double value, int decimals) {
 template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Int(int64_t value, int minDigits) {
     if (value >= 0 && value < 10000 && minDigits <= 4) {
-        // Dates and times: the common case, without the general conversion.
+        // Dates and times: the common case, four digits by two pairs, of which the last n count.
+        const auto v = static_cast<uint32_t>(value);
         char small[4];
-        int n = 0;
-        for (int64_t v = value; n == 0 || v > 0; v /= 10)
-            small[3 - n++] = static_cast<char>('0' + v % 10);
-        while (n < minDigits) small[3 - n++] = '0';
+        std::memcpy(small, kDigitPairs.data() + 2 * (v / 100), 2);
+        std::memcpy(small + 2, kDigitPairs.data() + 2 * (v % 100), 2);
+        int n = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        if (n < minDigits) n = minDigits;
         Digits(small + 4 - n, static_cast<size_t>(n));
         return *this;
     }
