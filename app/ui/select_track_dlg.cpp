@@ -7,13 +7,12 @@
 #include <QVBoxLayout>
 
 #include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "store/objects/line.h"
 
 namespace {
 
 constexpr uint32_t kTitleText = 173;
-constexpr uint32_t kOkText = 61195;
-constexpr uint32_t kCancelText = 61196;
 
 }  // namespace
 
@@ -27,13 +26,9 @@ CSelectTrackDlg::CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget*
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
-    auto* buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(LocalizedText(kOkText), QDialogButtonBox::AcceptRole);
-    m_ok->setObjectName(QStringLiteral("1"));
-    buttons->addButton(LocalizedText(kCancelText), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = OkCancelButtons(this);
+    m_ok = buttons->findChild<QPushButton*>(QStringLiteral("1"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_grid, &QListWidget::itemChanged, this, [this] { UpdateOkButton(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_prompt);

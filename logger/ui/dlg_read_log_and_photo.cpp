@@ -11,7 +11,7 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "logger/ui/ok_cancel_buttons.h"
+#include "app/ui/ok_cancel_buttons.h"
 
 namespace {
 

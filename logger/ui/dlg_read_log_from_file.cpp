@@ -11,7 +11,7 @@
 #include "base/x_message_box_params.h"
 #include "logger/log_drive_files.h"
 #include "logger/ui/check_list_grid.h"
-#include "logger/ui/ok_cancel_buttons.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "platform/removable_drives.h"
 
 namespace {

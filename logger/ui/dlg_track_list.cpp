@@ -6,7 +6,7 @@
 
 #include "app/ui/localized_text.h"
 #include "logger/ui/check_list_grid.h"
-#include "logger/ui/ok_cancel_buttons.h"
+#include "app/ui/ok_cancel_buttons.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
@@ -60,8 +61,6 @@ constexpr uint32_t kNotSupportedText = 563;
 constexpr uint32_t kNoSettingsText = 703;
 constexpr uint32_t kMemoryText = 261;
 constexpr uint32_t kConnectingText = 125;
-constexpr uint32_t kOkText = 61195;
-constexpr uint32_t kCancelText = 61196;
 
 constexpr int kMaxPort = 255;
 constexpr int kMaxPeriod = 120;
@@ -214,11 +213,7 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     memoryLayout->addWidget(m_memory, 2, 0);
     memoryLayout->addWidget(m_memoryBar, 2, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(LocalizedText(kOkText), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("1"));
-    buttons->addButton(LocalizedText(kCancelText), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("2"));
+    QDialogButtonBox* buttons = OkCancelButtons(this);
     QPushButton* apply = buttons->addButton(LocalizedText(kApplyText), QDialogButtonBox::ApplyRole);
     apply->setObjectName(QStringLiteral("1299"));
     auto* layout = new QVBoxLayout(this);
@@ -249,7 +244,6 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         if (Apply()) accept();
     });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     QObject::connect(apply, &QPushButton::clicked, this, [this] {
         if (!Apply()) return;
         ShowProfile();

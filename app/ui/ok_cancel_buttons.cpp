@@ -1,4 +1,4 @@
-#include "logger/ui/ok_cancel_buttons.h"
+#include "app/ui/ok_cancel_buttons.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -1,8 +1,0 @@
-// The OK (1) and Cancel (2) buttons of the read-log dialogs, in the user's language. Cancel
-// rejects the dialog; the caller connects accepted() to its own OK handling.
-#pragma once
-
-class QDialog;
-class QDialogButtonBox;
-
-QDialogButtonBox* OkCancelButtons(QDialog* dialog);
