@@ -90,26 +90,47 @@ std::u16string LookupSecret(const SecretName& name) {
     return secret;
 }
 
+// Calls visit(name, account key) for each account of the name list whose key is stored, in the
+// list's order, until visit returns false.
+template <typename Record, typename Visit>
+void VisitStoredAccounts(const AccountPlaces<Record>& places, OptionKey& key, Visit visit) {
+    CRegEntry* names = key.Stored(places.nameList);
+    if (!names || !names->IsMultiString()) return;
+    for (size_t i = 0; i < names->GetMultiCount(); ++i) {
+        const std::u16string name = names->GetItemAt(i);
+        OptionKey account(OptionKey::kRead, std::u16string(places.folder) + u"\\" + name);
+        if (account.IsOpen() && !visit(name, account)) return;
+    }
+}
+
 template <typename Record>
 std::vector<Record>& ReadAccounts(const AccountPlaces<Record>& places, std::u16string& activeName) {
     static std::vector<Record> accounts;
     accounts.clear();
     OptionKey key(OptionKey::kRead);
     activeName = key.ReadText(places.activeName, u"");
-    CRegEntry* names = key.Stored(places.nameList);
-    if (!names || !names->IsMultiString()) return accounts;
-    for (size_t i = 0; i < names->GetMultiCount(); ++i) {
-        const std::u16string name = names->GetItemAt(i);
-        OptionKey account(OptionKey::kRead, std::u16string(places.folder) + u"\\" + name);
-        if (!account.IsOpen()) continue;
+    VisitStoredAccounts(places, key, [&](const std::u16string& name, OptionKey& account) {
         if (activeName.empty()) activeName = name;
         Record record;
         for (const auto& [value, field] : places.texts)
             record.*field = account.ReadText(value, u"");
         record.*places.secret = LookupSecret({places.folder, name, places.secretValue});
         accounts.push_back(std::move(record));
-    }
+        return true;
+    });
     return accounts;
+}
+
+// True when an account of exactly that name is stored; no secret is read.
+template <typename Record>
+bool HasStoredAccount(const AccountPlaces<Record>& places, const std::u16string& name) {
+    bool found = false;
+    OptionKey key(OptionKey::kRead);
+    VisitStoredAccounts(places, key, [&](const std::u16string& stored, OptionKey&) {
+        found = stored == name;
+        return !found;
+    });
+    return found;
 }
 
 template <typename Record>
@@ -142,13 +163,9 @@ CFlickrAuthList& Opt_GetFlickrAccounts(std::u16string& activeName) {
 }
 
 void Opt_SetFlickrActiveAccount(const std::u16string& name) {
-    std::u16string active;
-    for (const CFlickrAuth_C& account : Opt_GetFlickrAccounts(active)) {
-        if (account.username != name) continue;
-        OptionKey key(OptionKey::kWrite);
-        key.WriteText(kFlickr.activeName, name);
-        return;
-    }
+    if (!HasStoredAccount(kFlickr, name)) return;
+    OptionKey key(OptionKey::kWrite);
+    key.WriteText(kFlickr.activeName, name);
 }
 
 void Opt_SetFlickrAccounts(const CFlickrAuthList& accounts, const std::u16string& activeName) {

@@ -13,6 +13,7 @@ class FakeSecretStore : public platform::SecretStore {
 
     bool available = true;
     std::map<Key, std::u16string> secrets;
+    int lookups = 0;
 
     platform::SecretResult Store(const platform::SecretName& name, const std::u16string&,
                                  const std::u16string& secret) override {
@@ -22,6 +23,7 @@ class FakeSecretStore : public platform::SecretStore {
     }
     platform::SecretResult Lookup(const platform::SecretName& name,
                                   std::u16string* secret) override {
+        ++lookups;
         secret->clear();
         if (!available) return platform::SecretResult::kUnavailable;
         auto found = secrets.find({name.folder, name.account, name.value});

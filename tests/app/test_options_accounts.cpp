@@ -78,13 +78,15 @@ TEST_F(AccountsTest, NamesWithoutAnAccountKeyAreSkippedAndTheFirstFoundBecomesAc
 }
 
 // Choosing the active account by name: an exact name of a stored account only; the accounts
-// and their tokens stay, even while the secret service is away.
+// and their tokens stay, even while the secret service is away, and no secret is read for it.
 TEST_F(AccountsTest, ActiveFlickrAccountByName) {
     Opt_SetFlickrAccounts({Flickr(u"ann"), Flickr(u"bob")}, u"ann");
     secrets_.available = false;
     for (const auto& [name, active] : {std::pair{u"bob", u"bob"}, std::pair{u"Ann", u"bob"},
                                        std::pair{u"carl", u"bob"}, std::pair{u"ann", u"ann"}}) {
+        const int lookups = secrets_.lookups;
         Opt_SetFlickrActiveAccount(name);
+        EXPECT_EQ(secrets_.lookups, lookups);
         std::u16string stored;
         EXPECT_EQ(Opt_GetFlickrAccounts(stored).size(), 2u);
         EXPECT_EQ(stored, std::u16string(active));
