@@ -125,7 +125,8 @@ class wivTextLineT {
   private:
     static constexpr size_t kInitialCapacity = 512;
 
-    // Where n more units go, with room for them and the terminator.
+    // Where n more units go, with room for them and the terminator. Growing moves the text, so
+    // what is appended must never be this line's own text.
     Unit* Room(size_t n) {
         if (m_len + n >= m_buf.size()) Grow(n);
         return m_buf.data() + m_len;

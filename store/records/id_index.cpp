@@ -1,5 +1,7 @@
 #include "store/records/id_index.h"
 
+#include <new>
+
 #include "base/memory_alloc.h"
 #include "platform/zeroed_memory.h"
 #include "store/records/object_records.h"
@@ -24,8 +26,14 @@ wivIdIndex_C::wivIdIndex_C(uint32_t sizeHint)
         const size_t bytes = pages * kMaxCapacity * sizeof(wivObject_C*);
         m_bulk = static_cast<wivObject_C**>(platform::AllocateZeroed(bytes));
         if (m_bulk) {
+            try {
+                m_pages.resize(pages);
+            } catch (const std::bad_alloc&) {
+                platform::FreeZeroed(m_bulk, bytes);
+                m_bulk = nullptr;
+                return;
+            }
             m_bulkPages = pages;
-            m_pages.resize(pages);
             for (size_t p = 0; p < pages; ++p) m_pages[p] = m_bulk + p * kMaxCapacity;
         }
     }
