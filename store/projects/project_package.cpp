@@ -113,10 +113,16 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
     // as it was. One that cannot be read counts as an own archive without entries.
     TarHeader header{};
     header.tag = kTarFormatTag;
-    TarReadHeader(package.c_str(), &header);
+    const bool opened = TarReadHeader(package.c_str(), &header) == 0;
     const bool ownArchive = header.tag == kTarFormatTag;
     platform::ZipReader zip;
     const bool isZip = !ownArchive && zip.Open(package);
+    // A file that is no package at all (missing, or in neither form) never replaces a project
+    // of its name: the project's trips would be given up for an empty one.
+    if (!(opened && (ownArchive || isZip)) && manager.IsProjectExist(base)) {
+        result = 2;
+        return u"";
+    }
     const uint64_t unpacked = ownArchive ? OwnArchiveUnpackedSize(package, header)
                               : isZip    ? ZipUnpackedSize(zip)
                                          : 0;

@@ -270,6 +270,20 @@ TEST(ProjectPackage, NamesOfImportedProjects) {
     EXPECT_EQ(result, 2);
 }
 
+// Opening a file of a project's name that is no package (damaged, or gone) leaves that project
+// as it was, even where packages replace it without asking.
+TEST(ProjectPackage, AFileThatIsNoPackageNeverReplacesAProject) {
+    Workspace w;
+    WriteBytes(w.tmp.File("Trip.ulvom"), "not a package");
+    for (const std::string& file : {w.tmp.File("Trip.ulvom"), w.tmp.File("Trip.zip")}) {
+        int32_t result = -1;
+        EXPECT_EQ(ImportProjectPackage(w.mgr, U(file), result, false, nullptr), u"") << file;
+        EXPECT_EQ(result, 2) << file;
+        EXPECT_TRUE(fs::exists(w.trip + "/image/old.jpg")) << file;
+    }
+    EXPECT_TRUE(w.questions.empty());
+}
+
 // A package that would fill the disk is refused before anything is unpacked or replaced: a ZIP
 // of zeros (deflate packs them about a thousand to one) and an own archive whose entries all
 // point at the same data.
