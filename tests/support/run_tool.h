@@ -2,6 +2,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@ extern char** environ;
 namespace testsupport {
 
 // The tool's exit status (-1 when it could not be started); its standard output goes to out,
-// its standard error is dropped.
+// its standard error is dropped. Reading stops once the tool has ended and its output is
+// drained, even while processes it started still hold the pipe (a program that crashed leaves
+// its helpers behind), so a test fails instead of hanging.
 inline int RunTool(std::vector<std::string> args, std::string* out = nullptr) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
@@ -32,13 +35,30 @@ inline int RunTool(std::vector<std::string> args, std::string* out = nullptr) {
     close(fds[1]);
     std::string text;
     char buf[4096];
-    ssize_t n;
-    while (rc == 0 && (n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    int status = 0;
+    bool ended = rc != 0;
+    while (!ended) {
+        pollfd ready{fds[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n > 0) {
+                text.append(buf, size_t(n));
+                continue;
+            }
+            if (n == 0) break;  // every writer closed the pipe
+        }
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (ended && rc == 0) {
+        // What the tool wrote before it ended is still in the pipe.
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+    }
     close(fds[0]);
     if (out) *out = text;
     if (rc != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!ended) waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
