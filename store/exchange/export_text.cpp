@@ -33,7 +33,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
 // Hands the UTF-8 bytes of the UTF-16 text to put(bytes, count), an unpaired surrogate as
 // U+FFFD.
 template <class Put>
-void EncodeUtf8(const char16_t* text, size_t n, Put put) {
+void PutUtf8(const char16_t* text, size_t n, Put put) {
     const char16_t* s = text;
     const char16_t* end = text + n;
     while (s < end) {
@@ -95,7 +95,7 @@ template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Text(const char16_t* text, size_t n) {
     if (!text) return *this;
     if constexpr (std::is_same_v<Unit, char>) {
-        EncodeUtf8(text, n, [this](const char* bytes, size_t count) { Digits(bytes, count); });
+        PutUtf8(text, n, [this](const char* bytes, size_t count) { Digits(bytes, count); });
     } else {
         std::memcpy(Room(n), text, n * sizeof(char16_t));
         m_len += n;

@@ -144,6 +144,14 @@ bool quvoSqlite_C::BindText(int index, const char16_t* text) {
     return sqlite3_bind_text16(m_stmt, index, text, 2 * Units(text), SQLITE_STATIC) == SQLITE_OK;
 }
 
+int32_t quvoSqlite_C::ColumnInt(int index) {
+    return m_stmtState == kStepped && m_stmt ? sqlite3_column_int(m_stmt, index - 1) : 0;
+}
+
+double quvoSqlite_C::ColumnDouble(int index) {
+    return m_stmtState == kStepped && m_stmt ? sqlite3_column_double(m_stmt, index - 1) : 0.0;
+}
+
 const char16_t* quvoSqlite_C::ColumnText(int index) {
     if (m_stmtState != kStepped || !m_stmt) return nullptr;
     return static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, index - 1));

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
+struct sqlite3;
+struct sqlite3_stmt;
 
 class quvoSqlite_C {
   public:
@@ -47,14 +48,8 @@ class quvoSqlite_C {
     // The statement whose row was just stepped, else null: for reading a row's many columns
     // without checking the state each time.
     sqlite3_stmt* RowStatement() const { return m_stmtState == kStepped ? m_stmt : nullptr; }
-    // Inline: a million-row load reads tens of millions of columns.
-    int32_t ColumnInt(int index) {
-        return m_stmtState == kStepped && m_stmt ? sqlite3_column_int(m_stmt, index - 1) : 0;
-    }
-    double ColumnDouble(int index) {
-        return m_stmtState == kStepped && m_stmt ? sqlite3_column_double(m_stmt, index - 1)
-                                                 : 0.0;
-    }
+    int32_t ColumnInt(int index);
+    double ColumnDouble(int index);
     const char16_t* ColumnText(int index);
 
     // Prepare, step once, finalize.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "store/records/db_upgrade.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
