@@ -45,22 +45,24 @@ wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const ch
 
 wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& v, int32_t order) {
-    wivPoint noPixel;
-    wivPoint_Set(noPixel, -1, -1);
-    wivWayPointValues sensors;
-    sensors.temperature = v.temperature;
-    sensors.mbar = v.airPressure;
-    sensors.bpm = v.heartRate;
-    sensors.rpm = v.cadence;
-    sensors.mbarAlti = v.baroAltitude;
-    sensors.rpmSpeed = v.sensorSpeed;
+    wivNewWayPoint wp;  // no map position
+    wp.line = line;
+    wp.pos = pos;
+    wp.values.temperature = v.temperature;
+    wp.values.mbar = v.airPressure;
+    wp.values.bpm = v.heartRate;
+    wp.values.rpm = v.cadence;
+    wp.values.mbarAlti = v.baroAltitude;
+    wp.values.rpmSpeed = v.sensorSpeed;
+    wp.order = order;
+    wp.markFlag = v.pause ? 1 : 0;
     wivLogValues log;
     uint32_t time[2];
     LogTimeToFileTime(v.seconds, time);
     log.timeHigh = time[0];
     log.timeLow = time[1];
     log.speed = v.speed;
-    return batch.Append(line, noPixel, pos, nullptr, sensors, order, v.pause ? 1 : 0, &log);
+    return batch.Append(wp, &log);
 }
 
 wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
