@@ -67,16 +67,15 @@ wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, cons
 
 wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
                               const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
-                              const char16_t* name, const char16_t* description,
-                              const char16_t* placemarkType, wivWayPoint_C* wp,
-                              const wivGeoPos& pos, const int64_t* seconds) {
+                              const LogPoiValues& v) {
     uint32_t time[2];
-    if (seconds) LogTimeToFileTime(*seconds, time);
-    wivPOI_C* poi = CreateLogPOIOfType(db, type, name, wp, pos, seconds ? time : nullptr);
+    if (v.seconds) LogTimeToFileTime(*v.seconds, time);
+    wivPOI_C* poi = CreateLogPOIOfType(db, type, v.name, v.wp, v.pos, v.seconds ? time : nullptr);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();
-    if (description && descriptionField) wivVal_CreateIn(store, description, poi, descriptionField);
-    if (placemarkType && typeField) wivVal_CreateIn(store, placemarkType, poi, typeField);
+    if (v.description && descriptionField)
+        wivVal_CreateIn(store, v.description, poi, descriptionField);
+    if (v.placemarkType && typeField) wivVal_CreateIn(store, v.placemarkType, poi, typeField);
     return poi;
 }
 
