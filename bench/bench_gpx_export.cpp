@@ -116,7 +116,7 @@ bool ResetPeak() {
     return static_cast<bool>(out);
 }
 
-Timing ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
+Timing ExportProject(wivLine_C* line, const std::string& path) {
     const std::u16string wpath = U16(path);
     const Stopwatch watch;
     wivObjList lines, pois;
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     const auto exportRound = [&] {
         const long before = StatusKb("VmRSS");
         const bool peakKnown = ResetPeak();
-        const Timing t = ExportProject(db, line, ours);
+        const Timing t = ExportProject(line, ours);
         if (peakKnown && before >= 0) peakAbove = std::max(peakAbove, StatusKb("VmHWM") - before);
         return t;
     };
