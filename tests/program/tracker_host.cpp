@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/main/tracker_program.h"
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "program/tracker_program.h"
 
 namespace {
 

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "app/cmd_registry.h"
-#include "app/main/tracker_program.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
@@ -36,6 +35,7 @@
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_grid_list_wnd.h"
 #include "platform/utf16.h"
+#include "program/tracker_program.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
@@ -48,8 +48,8 @@
 #include "store/projects/project_package.h"
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
-#include "tests/app_ui/in_process_tracker.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/program/in_process_tracker.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "store/projects/project_list.h"
-#include "tests/app_ui/in_process_tracker.h"
+#include "tests/program/in_process_tracker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/ui/main_frame_commands.h"
+#include "program/frame_commands.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "app/main/tracker_program.h"
+#include "program/tracker_program.h"
 
 #include <unistd.h>
 #include <QApplication>
@@ -17,7 +17,6 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
-#include "app/ui/main_frame_commands.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -39,6 +38,7 @@
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
 #include "platform/utf16.h"
+#include "program/frame_commands.h"
 #include "store/projects/prj_message.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"

@@ -1,6 +1,6 @@
 // The main window's own commands in the tracker started in the test's process: their enable
 // rules, the dialogs and commands they lead to, the display time zone and the planner.
-#include "app/ui/main_frame_commands.h"
+#include "program/frame_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "base/registry.h"
 #include "photo/photo_manager.h"
-#include "tests/app_ui/in_process_tracker.h"
+#include "tests/program/in_process_tracker.h"
 #include "tests/support/run_tool.h"
 
 namespace {
