@@ -6,10 +6,10 @@
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
+#include "app/photo_events.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
 #include "base/wide_string.h"
-#include "store/projects/event_trigger.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
@@ -178,8 +178,8 @@ void photoCmdObj_C::FinishAdding(PhotoLibraryLink_A& library, int32_t photosBefo
     library.AutoBind();
     const bool photos = library.GetPhotoCount() > photosBefore;
     const bool media = library.GetMediaCount() > mediaBefore;
-    if (photos) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
-    if (media) FireMediaEvent(m_listener.Get(), kEvtMediaChange, 0);
+    if (photos) FirePhotoChange(m_listener.Get(), kPhotosAdded);
+    if (media) CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaChange{kMediaAdded});
     MainWndLink_A* wnd = GetMainWndIfCreated();
     if (!wnd) return;
     if (photos) {
@@ -240,7 +240,7 @@ cmdResult_S* photoCmdObj_C::RemovePhoto(const std::u16string& photo) {
     // The library may delete a placemark left without photos: announce the object only while
     // it exists, else the whole map.
     FireDBModified(m_listener.Get(), kDBModEdited, FindActiveObject(kind, id));
-    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
+    FirePhotoChange(m_listener.Get(), kPhotosRemoved);
     result.Finish(true);
     return &result;
 }
@@ -260,7 +260,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(wivObject_C* placemark,
         if (library->AddPhoto(file)) library->SetBoundObject(file, placemark, true);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
+    if (fireEvents) FirePhotoChange(m_listener.Get(), kPhotosAdded);
     result.Finish(true);
     return &result;
 }
@@ -280,7 +280,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
         if (bound && fireEvents) FireDBModified(m_listener.Get(), kDBModEdited, bound);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
+    if (fireEvents) FirePhotoChange(m_listener.Get(), kPhotosRemoved);
     result.Finish(true);
     return &result;
 }
@@ -295,7 +295,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
         PhotoProgress progress(kGeoTaggingText);
         library->WriteAllGps(cmdProgress_C::Report, &progress.progress);
     }
-    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 3);
+    FirePhotoChange(m_listener.Get(), kPhotosGeotagged);
     result.Finish(true);
     return &result;
 }
@@ -318,7 +318,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
     cmdRegistry_C::Instance().LogCommand(u"shiftPhotoTime", args);
 
     PhotoProgress progress(kShiftingText);
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtMediaSelect, nullptr);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaSelect{nullptr});
     std::vector<std::u16string> photos;
     if (rule == kShiftAllPhotos) {
         library->ShiftAllPhotoTimes(shift, cmdProgress_C::Report, &progress.progress);

@@ -26,7 +26,7 @@
 #include "base/registry.h"
 #include "base/x_message_box_params.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
@@ -282,7 +282,7 @@ void ApplyDisplayTimeZone(CMainFrame& frame) {
         }
     }
     if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) library->SetSecondOffset(offset);
-    CEventTrigger::Instance().Fire(frame.ListenerId(), kEvtDisplayTimeChange, &offset);
+    CEventTrigger::Instance().Fire(frame.ListenerId(), EvtDisplayTimeChange{offset});
 }
 
 void ConnectTimeZoneControls(CMainFrame& frame) {
