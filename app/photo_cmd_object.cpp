@@ -9,16 +9,12 @@
 #include "app/photo_events.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "base/wide_string.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
 namespace {
-
-constexpr uint32_t kShiftingText = 117;
-constexpr uint32_t kGeoTaggingText = 118;
-constexpr uint32_t kAddingText = 138;
-constexpr uint32_t kCancelText = 61196;
 
 const char16_t* const kRuleWords[] = {u"allPhotos", u"selPhotos", u"byCamera"};
 
@@ -33,7 +29,7 @@ std::u16string Text(uint32_t id) {
 
 // The progress of a command that the user may cancel.
 struct PhotoProgress {
-    explicit PhotoProgress(uint32_t textId) : progress(Text(textId), Text(kCancelText)) {}
+    explicit PhotoProgress(uint32_t textId) : progress(Text(textId), Text(kStrCancel)) {}
     cmdProgress_C progress;
 };
 
@@ -200,7 +196,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const std::u16string& folder) {
     const int32_t photos = library->GetPhotoCount();
     const int32_t media = library->GetMediaCount();
     {
-        PhotoProgress progress(kAddingText);
+        PhotoProgress progress(kStrAddPhotos);
         library->AddFolder(folder, true, cmdProgress_C::Report, &progress.progress);
     }
     FinishAdding(*library, photos, media);
@@ -292,7 +288,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
     if (!library) return &result;
     cmdRegistry_C::Instance().LogCommand(u"photoGeoTag", quvoJsonValue_C());
     {
-        PhotoProgress progress(kGeoTaggingText);
+        PhotoProgress progress(kStrWritingGpsInfo);
         library->WriteAllGps(cmdProgress_C::Report, &progress.progress);
     }
     FirePhotoChange(m_listener.Get(), kPhotosGeotagged);
@@ -317,7 +313,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
     if (rule == kShiftPhotosOfCamera) args.ObjectAdd(u"cameraName", new quvoJsonValue_C(camera));
     cmdRegistry_C::Instance().LogCommand(u"shiftPhotoTime", args);
 
-    PhotoProgress progress(kShiftingText);
+    PhotoProgress progress(kStrShiftingPhotoTime);
     CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaSelect{nullptr});
     std::vector<std::u16string> photos;
     if (rule == kShiftAllPhotos) {

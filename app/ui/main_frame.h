@@ -62,16 +62,9 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     Q_OBJECT
 
   public:
-    // Control and resource ids.
-    static constexpr int kMenuId = 259;
-    static constexpr int kToolBarId = 259;
-    static constexpr int kMenuBarId = 32771;
-    static constexpr int kMainToolBarId = 59392;
-    static constexpr int kThemeBarId = 32775;
+    // The view tabs' control id; the menu, the tool bar and the bars are named in
+    // app/resource_ids.h.
     static constexpr int kViewTabsId = 59648;
-    static constexpr int kTimeZoneLabelId = 1127;
-    static constexpr int kTimeZoneComboId = 1128;
-    static constexpr int kDaylightSavingId = 1129;
     // The application's name, the second part of every title.
     static const QString& AppName();
 

@@ -8,6 +8,7 @@
 #include "app/main_wnd_link.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/ui/area_map_wnd.h"
 #include "app/ui/localized_text.h"
@@ -23,12 +24,6 @@
 #include "store/projects/project_package.h"
 
 namespace {
-
-constexpr uint32_t kUntitledId = 341;
-constexpr uint32_t kSaveChangesId = 327;
-constexpr uint32_t kDeleteActiveId = 33;
-constexpr uint32_t kDescriptionId = 135;
-constexpr uint32_t kReplaceProjectId = 871;
 
 const QString kProjectFileFilter = QStringLiteral("Project File (*.ulvom)|*.ulvom||");
 const QString kMapFileFilter = QStringLiteral("Map File (*.ulvom)|*.ulvom||");
@@ -86,16 +81,7 @@ void CmyPOIDoc::SetFrame(CMainFrame* frame) {
     m_mapPages.SetFrame(frame);
 }
 
-void CmyPOIDoc::AddCommands(CMainFrame& frame) {
-    frame.SetCommandHandler(kNewProjectId, [this] { OnFileNew(); });
-    frame.SetCommandHandler(kOpenProjectId, [this] { OnFileOpen(); });
-    frame.SetCommandHandler(kSaveProjectId, [this] {
-        SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), true);
-    });
-    frame.SetCommandHandler(kSaveProjectAsId, [this] {
-        SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), false);
-    });
-    m_mapPages.AddCommands(frame, [this] { SetModifiedFlag(true); });
+void CmyPOIDoc::ConnectFrame(CMainFrame& frame) {
     frame.SetCloseQuery([this] { return CanCloseFrame(); });
     frame.SetOpenFileHandler([this](const QString& path) { OpenDocumentFile(path); });
 }
@@ -170,7 +156,7 @@ bool CmyPOIDoc::OpenProject(const std::u16string& name) {
     }
     // Before anything reads the fields by their names.
     std::u16string description;
-    LoadLocalizedString(kDescriptionId, description);
+    LoadLocalizedString(kStrDescription, description);
     ConvertDescriptionFields(manager.GetActiveDB(), description);
     UpdateContents();
     FireProjectChange();
@@ -246,18 +232,19 @@ prjOutcome CmyPOIDoc::ExportProject(const std::u16string& name, const std::u16st
 }
 
 bool CmyPOIDoc::AskReplaceProject(const std::u16string& name) {
-    return Prompts().Message(m_frame,
-                             LocalizedFormat(kReplaceProjectId, QString::fromStdU16String(name)),
-                             kXmbYesNo | kXmbIconQuestion) == kXmbIdYes;
+    return Prompts().Message(
+               m_frame, LocalizedFormat(kStrAskReplaceProject, QString::fromStdU16String(name)),
+               kXmbYesNo | kXmbIconQuestion) == kXmbIdYes;
 }
 
 bool CmyPOIDoc::DeleteProject(const std::u16string& name) {
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     const bool active =
         !name.empty() && platform::EqualNoCase(name, manager.GetActiveProjectName());
-    if (active && Prompts().Message(
-                      m_frame, LocalizedFormat(kDeleteActiveId, QString::fromStdU16String(name)),
-                      kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
+    if (active &&
+        Prompts().Message(
+            m_frame, LocalizedFormat(kStrAskDeleteActiveProject, QString::fromStdU16String(name)),
+            kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
         return false;
     }
     {
@@ -334,10 +321,10 @@ bool CmyPOIDoc::SaveProjectFileDialog(const std::u16string& name, bool reusePath
 bool CmyPOIDoc::SaveModified() {
     if (!m_modified || m_saveAnswered) return true;
     std::u16string name = CProjectMgr::g_PrjMgr().GetActiveProjectName();
-    if (name.empty()) LoadLocalizedString(kUntitledId, name);
-    const int answer =
-        Prompts().Message(m_frame, LocalizedFormat(kSaveChangesId, QString::fromStdU16String(name)),
-                          kXmbYesNoCancel | kXmbIconQuestion);
+    if (name.empty()) LoadLocalizedString(kStrUntitled, name);
+    const int answer = Prompts().Message(
+        m_frame, LocalizedFormat(kStrAskSaveChanges, QString::fromStdU16String(name)),
+        kXmbYesNoCancel | kXmbIconQuestion);
     if (answer == kXmbIdNo) return true;
     if (answer != kXmbIdYes) return false;
     // Only changes that were saved may be replaced: a save cancelled or failed stops the caller.
@@ -354,7 +341,7 @@ void CmyPOIDoc::OnFileNew() {
     if (!SaveModified()) return;
     SetModifiedFlag(false);
     std::u16string name;
-    LoadLocalizedString(kUntitledId, name);
+    LoadLocalizedString(kStrUntitled, name);
     prjCmdObj_C::Instance()->NewProject(name, true);
 }
 
@@ -380,7 +367,7 @@ void CmyPOIDoc::SetModifiedFlag(bool modified) {
     m_modified = modified;
     const std::u16string active = CProjectMgr::g_PrjMgr().GetActiveProjectName();
     if (active.empty()) {
-        SetTitle(LocalizedText(kUntitledId));
+        SetTitle(LocalizedText(kStrUntitled));
         return;
     }
     SetTitle(QString::fromStdU16String(active) + (modified ? "*" : ""));

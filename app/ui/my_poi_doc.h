@@ -18,12 +18,6 @@ class CMainFrame;
 
 class CmyPOIDoc : public prjDocument_A {
   public:
-    // Command ids of the File menu.
-    static constexpr int kNewProjectId = 57600;
-    static constexpr int kOpenProjectId = 57601;
-    static constexpr int kSaveProjectId = 57603;
-    static constexpr int kSaveProjectAsId = 57604;
-
     // Registers on the program bus.
     CmyPOIDoc();
     ~CmyPOIDoc() override;
@@ -32,9 +26,9 @@ class CmyPOIDoc : public prjDocument_A {
 
     // The frame that shows the document: its title and panes follow the document.
     void SetFrame(CMainFrame* frame);
-    // Plugs the File menu's project commands and the map commands into the frame, and asks
-    // the save question before the user's close of the frame.
-    void AddCommands(CMainFrame& frame);
+    // Asks the save question before the user's close of the frame, and opens the project files
+    // dropped on it.
+    void ConnectFrame(CMainFrame& frame);
 
     // The new-document step: the document starts empty (map pages removed).
     bool OnNewDocument();
@@ -61,6 +55,10 @@ class CmyPOIDoc : public prjDocument_A {
     bool CanCloseFrame();
     // Opens the project file with the openProject command, after the save question.
     void OpenDocumentFile(const QString& path);
+    // "New Project": a new project named "Untitled", after the save question.
+    void OnFileNew();
+    // "Open Project...": the project file the user chooses, after the save question.
+    void OnFileOpen();
 
     bool IsModified() const override { return m_modified; }
     void SetModifiedFlag(bool modified) override;
@@ -74,8 +72,6 @@ class CmyPOIDoc : public prjDocument_A {
     CTrackEditorPages& MapPages() { return m_mapPages; }
 
   private:
-    void OnFileNew();
-    void OnFileOpen();
     // The openProject command on the file, the save question answered already.
     void OpenProjectFile(const QString& path);
     // Removes the map pages and clears the photo view's photo.

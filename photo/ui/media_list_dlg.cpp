@@ -7,6 +7,7 @@
 
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -22,9 +23,6 @@ namespace {
 
 constexpr uint32_t kFullScreenIconId = 303;
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kFullScreenTipId = 274;
-constexpr uint32_t kRemoveTipId = 334;
-constexpr uint32_t kAskRemoveId = 308;
 
 // The player's height and the width of the buttons and property grid beside it.
 constexpr int kPlayerHeight = 262;
@@ -71,8 +69,8 @@ FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
 void CMediaListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->ReloadCaptions();
-    m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_fullScreen->setToolTip(LocalizedText(kStrFullScreen));
+    m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
 void CMediaListDlg::Reload(bool force) {
@@ -126,7 +124,7 @@ void CMediaListDlg::OnBnClickedFullScreen() {
 void CMediaListDlg::OnBnClickedRemove() {
     std::vector<CMediaFile*> selected;
     if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kAskRemoveId), kXmbYesNo | kXmbIconQuestion) !=
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
         kXmbIdYes)
         return;
     // The list lets go of the files before they are deleted.

@@ -10,6 +10,7 @@
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -25,8 +26,6 @@
 namespace {
 
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kRemoveTipId = 334;
-constexpr uint32_t kAskRemoveId = 712;
 
 constexpr int kPreviewHeight = 240;
 constexpr int kSideWidth = 240;
@@ -85,7 +84,7 @@ FramePaneFactory CPhotoListDlg::Factory(CPhotoManager& library,
 void CPhotoListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->ReloadCaptions();
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
 void CPhotoListDlg::Clear() {
@@ -136,7 +135,7 @@ void CPhotoListDlg::OnBnClickedRemove() {
     std::vector<CPhoto*> selected;
     const int count = PhotoGrid_GetSelectedItems(*m_grid, selected);
     if (count == 0) return;
-    if (count > 1 && Prompts().Message(this, LocalizedText(kAskRemoveId),
+    if (count > 1 && Prompts().Message(this, LocalizedText(kStrAskDeletePhotos),
                                        kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return;
     // Named before the first removal, which deletes its record.

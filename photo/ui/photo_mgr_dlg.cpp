@@ -10,6 +10,7 @@
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
@@ -25,12 +26,6 @@ constexpr uint32_t kNextIconId = 127;
 constexpr uint32_t kRotateLeftIconId = 262;
 constexpr uint32_t kRotateRightIconId = 263;
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kPrevTipId = 129;
-constexpr uint32_t kNextTipId = 128;
-constexpr uint32_t kRotateLeftTipId = 130;
-constexpr uint32_t kRotateRightTipId = 131;
-constexpr uint32_t kRemoveTipId = 132;
-constexpr uint32_t kCommentCaptionId = 144;
 
 // A comment is stored this long after the last key or the edit's loss of the focus.
 constexpr int kCommentDelayMs = 2000;
@@ -119,12 +114,12 @@ FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
 }
 
 void CPhotoMgrDlg::SetLocalizedTexts() {
-    m_commentCaption->setText(LocalizedText(kCommentCaptionId));
-    m_prev->setToolTip(LocalizedText(kPrevTipId));
-    m_next->setToolTip(LocalizedText(kNextTipId));
-    m_rotateLeft->setToolTip(LocalizedText(kRotateLeftTipId));
-    m_rotateRight->setToolTip(LocalizedText(kRotateRightTipId));
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_commentCaption->setText(LocalizedText(kStrComments));
+    m_prev->setToolTip(LocalizedText(kStrPreviousPhoto));
+    m_next->setToolTip(LocalizedText(kStrNextPhoto));
+    m_rotateLeft->setToolTip(LocalizedText(kStrRotateLeft));
+    m_rotateRight->setToolTip(LocalizedText(kStrRotateRight));
+    m_remove->setToolTip(LocalizedText(kStrRemovePhoto));
 }
 
 void CPhotoMgrDlg::ClearPhotoInfo() {

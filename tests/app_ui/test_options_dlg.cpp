@@ -1,5 +1,6 @@
 // The options dialog over a settings file of its own and a main window, with the program's
 // resources and a second language (2052) of the test's own.
+#include "app/resource_ids.h"
 #include "app/ui/options_dlg.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,8 @@ class OptionsDlgTest : public testing::Test {
     }
     QString ToolsMenuTitle() const {
         for (QAction* action : frame_->menuBar()->actions()) {
-            if (action->menu() && action->menu()->actions().contains(frame_->Actions(32804)[0]))
+            if (action->menu() &&
+                action->menu()->actions().contains(frame_->Actions(kCmdOptions)[0]))
                 return action->text();
         }
         return {};
@@ -221,11 +223,11 @@ TEST_F(OptionsDlgTest, LanguageSwitchesAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(Opt_GetMapServerId(), 1);
     EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kMapServerComboId)->currentIndex(), 1);
     EXPECT_EQ(ToolsMenuTitle(), "工具(&T)");
-    EXPECT_EQ(frame_->Actions(32804)[0]->text(), "选项(&O)...");
+    EXPECT_EQ(frame_->Actions(kCmdOptions)[0]->text(), "选项(&O)...");
     EXPECT_EQ(frame_->ViewTabs()->tabText(0), "旅程");
     EXPECT_EQ(frame_->findChild<QLabel*>("1127")->text(), "显示时区:");
     QAction* button = nullptr;
-    for (QAction* action : frame_->Actions(32998)) {
+    for (QAction* action : frame_->Actions(kCmdReadDeviceLogButton)) {
         if (action->parent() == frame_->MainToolBar()) button = action;
     }
     ASSERT_NE(button, nullptr);

@@ -20,6 +20,7 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "platform/settings_files.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"
@@ -59,7 +60,7 @@ class MainWindow : public QMainWindow, public MainWndLink_A {
   public:
     MainWindow() {
         location = new QLabel(QStringLiteral("Location Info"));
-        location->setObjectName(QStringLiteral("32810"));
+        location->setObjectName(QString::number(kPaneLocationInfo));
         statusBar()->addPermanentWidget(location);
         SetMainWndLink(this);
     }

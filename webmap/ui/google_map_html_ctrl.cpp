@@ -6,6 +6,7 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
@@ -31,7 +32,6 @@
 namespace {
 
 // The pane of the main window's status bar that shows where the pointer is.
-constexpr int kLocationIndicatorId = 32810;
 
 QString Coordinate(double degrees) {
     return QString::number(degrees, 'f', 8);
@@ -220,7 +220,7 @@ void CGoogleMapHtmlCtrl::OnMapMouseMove(double latitude, double longitude) {
     const auto* window = dynamic_cast<QWidget*>(GetMainWndIfCreated());
     const QStatusBar* statusBar = window ? window->findChild<QStatusBar*>() : nullptr;
     QLabel* pane =
-        statusBar ? statusBar->findChild<QLabel*>(QString::number(kLocationIndicatorId)) : nullptr;
+        statusBar ? statusBar->findChild<QLabel*>(QString::number(kPaneLocationInfo)) : nullptr;
     if (!pane) return;
     pane->setText(
         QString::fromStdU16String(LocationIndicatorText(pos.lat, pos.lon, g_LatLongUnit)));

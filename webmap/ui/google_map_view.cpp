@@ -12,6 +12,7 @@
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/status_bar.h"
@@ -54,9 +55,9 @@ constexpr char16_t kRewriteTrace[] =
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView\n";
 
 // The status bar pane that shows the cursor's position.
-constexpr int kCursorPaneId = CMyStatusBar::kLocationIndicatorId;
+constexpr int kCursorPaneId = kPaneLocationInfo;
 // The default name of the screen capture file.
-constexpr uint32_t kCaptureNameId = 718;
+constexpr uint32_t kCaptureNameId = kStrScreenCapture;
 constexpr int kCaptureDelayMs = 1000;
 constexpr char16_t kGlobeMapType[] = u"Earth";
 

@@ -21,28 +21,30 @@
 #include <vector>
 
 #include "app/cmd_registry.h"
-#include "app/main/tracker_program.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "base/json_reader.h"
 #include "logger/ui/dlg_read_log_and_photo.h"
 #include "platform/utf16.h"
+#include "program/frame_commands.h"
+#include "program/tracker_program.h"
 #include "store/objects/line.h"
 #include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
-#include "tests/app_ui/tracker_in_process.h"
 #include "tests/base/text_test_util.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/logger/session_test_util.h"
+#include "tests/program/tracker_in_process.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -55,8 +57,6 @@ using testsupport::WriteBytes;
 
 namespace {
 
-constexpr int kReadDeviceLog = 32995;
-constexpr int kReadDeviceLogButton = 32998;
 constexpr int kPort = loggertest::kFakePort;
 const QString kDone = "Successfully read logged data.";
 
@@ -217,7 +217,7 @@ class ReadDeviceLogTest : public testing::Test {
     }
 
     // Reads the device log from the menu (or the tool-bar button); the messages shown.
-    std::vector<QString> Read(int command = kReadDeviceLog) {
+    std::vector<QString> Read(int command = kCmdReadDeviceLog) {
         prompts_.messages.clear();
         logChanges_->count = 0;
         Frame().RunCommand(command);
@@ -365,7 +365,7 @@ TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
                                 sessiontest::WriteFile(tmp_, "index", index), "--track-records",
                                 sessiontest::WriteFile(tmp_, "records", records)}));
         fake.MapToPort(kPort);
-        EXPECT_EQ(Read(kReadDeviceLogButton), std::vector<QString>{kDone});
+        EXPECT_EQ(Read(kCmdReadDeviceLogButton), std::vector<QString>{kDone});
     }
     EXPECT_EQ(logChanges_->count, 1);
     EXPECT_EQ(Opt_GetGPSComPort(), kPort);

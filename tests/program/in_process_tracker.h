@@ -32,7 +32,7 @@
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
-#include "tests/app_ui/tracker_in_process.h"
+#include "tests/program/tracker_in_process.h"
 #include "tests/store/export_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
