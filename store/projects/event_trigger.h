@@ -1,11 +1,12 @@
 // The program's synchronous broadcast buses: the program bus and the sport log's bus.
 //
-// An event is a struct that names its code on its bus as `static constexpr int32_t kCode`. It is
-// declared beside what it carries: the store's own in store/projects/program_events.h, the
-// photo library's and the sport log's with the shell's links to them, so the bus itself knows
-// none of them. The sender fires the struct; a listener hands the bus the handlers it has, each a
-// member function that takes one event struct (and, when it needs it, the sender key), and each
-// handler hears exactly the events of its parameter's type:
+// An event is a struct that names its code on its bus as `static constexpr int32_t kCode`, one
+// struct a code (the code is how a listener knows the struct). It is declared beside what it
+// carries: the store's own in store/projects/program_events.h, the photo library's and the sport
+// log's with the shell's links to them, so the bus itself knows none of them. The sender fires
+// the struct; a listener hands the bus the handlers it has, each a member function that takes one
+// event struct (and, when it needs it, the sender key), and each handler hears exactly the events
+// of its parameter's type:
 //
 //     class CTrackPane {
 //         void OnLogChange(const EvtLogChange& change);
