@@ -1,6 +1,7 @@
 #include "areamap/raster_map_placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "areamap/raster_map_entry.h"
 #include "webmap/map_viewport.h"
@@ -11,6 +12,13 @@ namespace {
 constexpr int64_t kMinScreenPixels = 10;
 // Maps magnified more than this are left out.
 constexpr int64_t kMaxMagnification = 30;
+
+// The image pixel edge at a distance in screen pixels from the map's left or top edge, rounded
+// down or up, within the image.
+int ImagePixel(int64_t screen, double imagePerScreen, int size, bool up) {
+    const double at = screen * imagePerScreen;
+    return std::clamp(static_cast<int>(up ? std::ceil(at) : std::floor(at)), 0, size);
+}
 
 }  // namespace
 
@@ -36,17 +44,19 @@ bool PlaceRasterMap(const RasterMapEntry& entry, const MapViewport& view,
         return false;
     if (p.dx <= 0 || p.dy <= 0) return false;
 
-    const int64_t left0 = std::max<int64_t>(p.x0, 0), top0 = std::max<int64_t>(p.y0, 0);
-    const int64_t right0 = std::min<int64_t>(x1, width), bottom0 = std::min<int64_t>(y1, height);
-    if (left0 >= right0 || top0 >= bottom0) return false;
-    p.targetX = static_cast<int>(left0);
-    p.targetY = static_cast<int>(top0);
-    p.targetWidth = static_cast<int>(right0 - left0);
-    p.targetHeight = static_cast<int>(bottom0 - top0);
-    const double xScale = double(entry.width) / p.dx, yScale = double(entry.height) / p.dy;
-    p.sourceX = (left0 - p.x0) * xScale;
-    p.sourceY = (top0 - p.y0) * yScale;
-    p.sourceWidth = p.targetWidth * xScale;
-    p.sourceHeight = p.targetHeight * yScale;
+    // The window's part of the map, widened to whole image pixels.
+    const int64_t shownLeft = std::max<int64_t>(p.x0, 0), shownTop = std::max<int64_t>(p.y0, 0);
+    const int64_t shownRight = std::min<int64_t>(x1, width);
+    const int64_t shownBottom = std::min<int64_t>(y1, height);
+    if (shownLeft >= shownRight || shownTop >= shownBottom) return false;
+    const double xPerScreen = double(entry.width) / p.dx, yPerScreen = double(entry.height) / p.dy;
+    p.sourceX = ImagePixel(shownLeft - p.x0, xPerScreen, entry.width, false);
+    p.sourceY = ImagePixel(shownTop - p.y0, yPerScreen, entry.height, false);
+    p.sourceWidth = ImagePixel(shownRight - p.x0, xPerScreen, entry.width, true) - p.sourceX;
+    p.sourceHeight = ImagePixel(shownBottom - p.y0, yPerScreen, entry.height, true) - p.sourceY;
+    p.targetX = p.x0 + p.sourceX / xPerScreen;
+    p.targetY = p.y0 + p.sourceY / yPerScreen;
+    p.targetWidth = p.sourceWidth / xPerScreen;
+    p.targetHeight = p.sourceHeight / yPerScreen;
     return true;
 }

@@ -17,16 +17,17 @@ struct RasterMapPlacement {
     int y0 = 0;
     int64_t dx = 0;
     int64_t dy = 0;
-    // The part inside the window (left, top, width, height), and the part of the image that
-    // fills it, in image pixels.
-    int targetX = 0;
-    int targetY = 0;
-    int targetWidth = 0;
-    int targetHeight = 0;
-    double sourceX = 0;
-    double sourceY = 0;
-    double sourceWidth = 0;
-    double sourceHeight = 0;
+    // The whole image pixels that show in the window (left, top, width, height), and where they
+    // lie on screen: whole source pixels let the painter stretch them fast, and the part of the
+    // target outside the window is clipped.
+    int sourceX = 0;
+    int sourceY = 0;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    double targetX = 0;
+    double targetY = 0;
+    double targetWidth = 0;
+    double targetHeight = 0;
 };
 
 // False when the map is not drawn in the viewport's window.
