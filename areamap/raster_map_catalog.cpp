@@ -58,11 +58,11 @@ bool RasterMapCatalog::LoadOziExplorerMap(const std::u16string& folder,
 }
 
 int RasterMapCatalog::LoadFiles(const std::u16string& folder, const char16_t* mask, Reader read) {
+    // Files only: subfolders are not listed, let alone entered.
     CFileInfoArray files;
-    files.AddDir(folder.c_str(), mask, false, CFileInfoArray::kPathAscending, true);
+    files.AddDir(folder.c_str(), mask, false, CFileInfoArray::kPathAscending, false);
     int loaded = 0;
     for (int i = 0; i < files.GetSize(); ++i) {
-        if (files[i].IsDirectory()) continue;
         if (Load(folder, files[i].GetFilePath(), read)) ++loaded;
     }
     return loaded;

@@ -39,7 +39,7 @@ std::string RasterMapTextFile::ReadLine() {
     if (!m_file) return line;
     bool cut = false;
     for (int n = 0; n < kMaxLineBytes; ++n) {
-        const int byte = std::getc(m_file);
+        const int byte = getc_unlocked(m_file);
         if (byte == EOF) break;
         if (!IsPrintable(byte)) cut = true;
         if (!cut) line.push_back(static_cast<char>(byte));

@@ -20,7 +20,7 @@ std::FILE* OpenRegularFile(const std::string& path) {
         close(fd);
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // O_NONBLOCK changes nothing for a regular file: it can stay.
     std::FILE* file = fdopen(fd, "rb");
     if (!file) close(fd);
     return file;
