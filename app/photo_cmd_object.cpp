@@ -6,11 +6,11 @@
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
+#include "app/photo_events.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "base/wide_string.h"
-#include "store/projects/event_trigger.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
@@ -174,8 +174,8 @@ void photoCmdObj_C::FinishAdding(PhotoLibraryLink_A& library, int32_t photosBefo
     library.AutoBind();
     const bool photos = library.GetPhotoCount() > photosBefore;
     const bool media = library.GetMediaCount() > mediaBefore;
-    if (photos) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
-    if (media) FireMediaEvent(m_listener.Get(), kEvtMediaChange, 0);
+    if (photos) FirePhotoChange(m_listener.Get(), kPhotosAdded);
+    if (media) CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaChange{kMediaAdded});
     MainWndLink_A* wnd = GetMainWndIfCreated();
     if (!wnd) return;
     if (photos) {
@@ -236,7 +236,7 @@ cmdResult_S* photoCmdObj_C::RemovePhoto(const std::u16string& photo) {
     // The library may delete a placemark left without photos: announce the object only while
     // it exists, else the whole map.
     FireDBModified(m_listener.Get(), kDBModEdited, FindActiveObject(kind, id));
-    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
+    FirePhotoChange(m_listener.Get(), kPhotosRemoved);
     result.Finish(true);
     return &result;
 }
@@ -256,7 +256,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(wivObject_C* placemark,
         if (library->AddPhoto(file)) library->SetBoundObject(file, placemark, true);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
+    if (fireEvents) FirePhotoChange(m_listener.Get(), kPhotosAdded);
     result.Finish(true);
     return &result;
 }
@@ -276,7 +276,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
         if (bound && fireEvents) FireDBModified(m_listener.Get(), kDBModEdited, bound);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
+    if (fireEvents) FirePhotoChange(m_listener.Get(), kPhotosRemoved);
     result.Finish(true);
     return &result;
 }
@@ -291,7 +291,7 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
         PhotoProgress progress(kStrWritingGpsInfo);
         library->WriteAllGps(cmdProgress_C::Report, &progress.progress);
     }
-    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 3);
+    FirePhotoChange(m_listener.Get(), kPhotosGeotagged);
     result.Finish(true);
     return &result;
 }
@@ -314,7 +314,7 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
     cmdRegistry_C::Instance().LogCommand(u"shiftPhotoTime", args);
 
     PhotoProgress progress(kStrShiftingPhotoTime);
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtMediaSelect, nullptr);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaSelect{nullptr});
     std::vector<std::u16string> photos;
     if (rule == kShiftAllPhotos) {
         library->ShiftAllPhotoTimes(shift, cmdProgress_C::Report, &progress.progress);

@@ -35,7 +35,7 @@
 #include "photo/ui/shift_photo_time_dlg.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
@@ -313,7 +313,7 @@ void ApplyDisplayTimeZone(CMainFrame& frame) {
         }
     }
     if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) library->SetSecondOffset(offset);
-    CEventTrigger::Instance().Fire(frame.ListenerId(), kEvtDisplayTimeChange, &offset);
+    CEventTrigger::Instance().Fire(frame.ListenerId(), EvtDisplayTimeChange{offset});
 }
 
 void ConnectTimeZoneControls(CMainFrame& frame) {

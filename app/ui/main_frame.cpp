@@ -33,7 +33,6 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui_languages.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
@@ -134,20 +133,12 @@ const QString& CMainFrame::AppName() {
     return name;
 }
 
-CMainFrame::CMainFrame(FramePaneFactories panes)
-    : m_paneFactories(std::move(panes)),
-      m_listenerId(CEventTrigger::Instance().Register(OnEvent, this)) {
+CMainFrame::CMainFrame(FramePaneFactories panes) : m_paneFactories(std::move(panes)) {
     m_timeZones.Load();
 }
 
 CMainFrame::~CMainFrame() {
-    CEventTrigger::Instance().Unregister(m_listenerId);
     if (GetMainWndIfCreated() == this) SetMainWndLink(nullptr);
-}
-
-int32_t CMainFrame::OnEvent(int32_t, int32_t, void*, void*) {
-    // The panes listen for themselves; the frame's key is only the sender of its own events.
-    return 0;
 }
 
 bool CMainFrame::Create(const QRect& geometry) {

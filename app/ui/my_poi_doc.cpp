@@ -18,7 +18,6 @@
 #include "base/x_message_box_params.h"
 #include "platform/text_case.h"
 #include "store/objects/map_record.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_list.h"
 #include "store/projects/project_manager.h"
@@ -73,13 +72,9 @@ class SaveAnswered {
 
 }  // namespace
 
-CmyPOIDoc::CmyPOIDoc()
-    : m_prjIconListHdl(ProjectIconMgr::Instance(), 16, 16),
-      m_listenerKey(CEventTrigger::Instance().Register(OnProjectEvent, this)) {}
+CmyPOIDoc::CmyPOIDoc() : m_prjIconListHdl(ProjectIconMgr::Instance(), 16, 16) {}
 
-CmyPOIDoc::~CmyPOIDoc() {
-    CEventTrigger::Instance().Unregister(m_listenerKey);
-}
+CmyPOIDoc::~CmyPOIDoc() = default;
 
 void CmyPOIDoc::SetFrame(CMainFrame* frame) {
     m_frame = frame;
@@ -390,44 +385,32 @@ void CmyPOIDoc::SetTitle(const QString& title) {
 // --- Program bus ------------------------------------------------------------------------------
 
 void CmyPOIDoc::FireProjectChange() {
-    CEventTrigger::Instance().Fire(m_listenerKey, kEvtProjectChange, nullptr);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtProjectChange{});
 }
 
-int32_t CmyPOIDoc::OnProjectEvent(int32_t, int32_t code, void* payload, void* self) {
-    static_cast<CmyPOIDoc*>(self)->OnProjectEvent(code, payload);
-    return 0;
-}
-
-void CmyPOIDoc::OnProjectEvent(int32_t code, void* payload) {
-    switch (code) {
-        case kEvtLogChange:
-            if (!payload) {
-                AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
-                if (wnd && wnd->GetMapObject()) {
-                    wnd->FitToData();
-                } else {
-                    UpdateContents();
-                }
-                if (AreaMapWnd_A* shown = m_mapPages.GetActiveMapWnd()) shown->AfterViewChange();
-                m_mapPages.ActivateMapWnd();
-            }
-            SetModifiedFlag(true);
-            break;
-        case kEvtPhotoChange:
-            if (!payload && HasLinesOrPlacemarks(CProjectMgr::g_PrjMgr().GetActiveDB())) {
-                AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
-                if (wnd && !wnd->GetMapObject()) {
-                    wnd->AfterViewChange();
-                    m_mapPages.ActivateMapWnd();
-                    UpdateContents();
-                }
-            }
-            SetModifiedFlag(true);
-            break;
-        case kEvtDBModified:
-            SetModifiedFlag(true);
-            break;
-        default:
-            break;
+void CmyPOIDoc::OnLogChange(const EvtLogChange& change) {
+    if (change.fitMap) {
+        AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
+        if (wnd && wnd->GetMapObject()) {
+            wnd->FitToData();
+        } else {
+            UpdateContents();
+        }
+        if (AreaMapWnd_A* shown = m_mapPages.GetActiveMapWnd()) shown->AfterViewChange();
+        m_mapPages.ActivateMapWnd();
     }
+    SetModifiedFlag(true);
+}
+
+void CmyPOIDoc::OnPhotoChange(const EvtPhotoChange& change) {
+    if (change.operation == kPhotoChangeUnstated &&
+        HasLinesOrPlacemarks(CProjectMgr::g_PrjMgr().GetActiveDB())) {
+        AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
+        if (wnd && !wnd->GetMapObject()) {
+            wnd->AfterViewChange();
+            m_mapPages.ActivateMapWnd();
+            UpdateContents();
+        }
+    }
+    SetModifiedFlag(true);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/icon_image_pool.h"
+#include "app/photo_events.h"
 #include "app/prj_document.h"
 #include "app/ui/track_editor_pages.h"
 
@@ -67,7 +68,7 @@ class CmyPOIDoc : public prjDocument_A {
     void SetTitle(const QString& title);
     // The project file last written or read; empty after a new project.
     const std::u16string& LastProjectFile() const { return m_lastProjectFile; }
-    int32_t ListenerKey() const { return m_listenerKey; }
+    int32_t ListenerKey() const { return m_events.Get(); }
     CTrackEditorPages& MapPages() { return m_mapPages; }
 
   private:
@@ -81,8 +82,9 @@ class CmyPOIDoc : public prjDocument_A {
     // Hands every line of the active project to the sport log.
     void GiveTracksToSportLog();
     void FireProjectChange();
-    static int32_t OnProjectEvent(int32_t sender, int32_t code, void* payload, void* self);
-    void OnProjectEvent(int32_t code, void* payload);
+    void OnLogChange(const EvtLogChange& change);
+    void OnPhotoChange(const EvtPhotoChange& change);
+    void OnDBModified(const EvtDBModified&) { SetModifiedFlag(true); }
 
     CMainFrame* m_frame = nullptr;
     IconPool m_prjIconListHdl;
@@ -92,5 +94,6 @@ class CmyPOIDoc : public prjDocument_A {
     bool m_modified = false;
     // The user answered the save question for the command now running: not asked again.
     bool m_saveAnswered = false;
-    int32_t m_listenerKey;
+    CEventListener<&CmyPOIDoc::OnLogChange, &CmyPOIDoc::OnPhotoChange, &CmyPOIDoc::OnDBModified>
+        m_events{this};
 };

@@ -18,13 +18,13 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/resource_ids.h"
+#include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/tool_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui_languages.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
@@ -295,8 +295,8 @@ void COptionsDlg::OnLanguageChanged(int index) {
     SetTexts();
     if (language == stored) return;
     if (wnd && CProjectMgr::g_PrjMgr().GetActiveDB()) wnd->WriteMapPage();
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLanguageChange, nullptr);
-    GetSportEventTrigger().Fire(kAnonymousSender, kSportEvtLanguageChange, nullptr);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtLanguageChange{});
+    GetSportEventTrigger().Fire(kAnonymousSender, SportEvtLanguageChange{});
 }
 
 void COptionsDlg::OnOK() {

@@ -25,7 +25,7 @@
 #include "logger/points_to_project.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
@@ -376,8 +376,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     }
     if (MainWndLink_A* wnd = GetMainWndIfCreated()) wnd->SelectPanelTab(kPanelTrackList);
     Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
-    int32_t payload = 0;
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLogChange, &payload);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtLogChange{});
     Pause(kSportLogPauseMs);
     if (SportLogLink_A* sportLog = GetSportLogLink()) {
         SetSportLogTimeZone(*sportLog);

@@ -17,7 +17,6 @@
 #include "photo/ui/media_grid_list_wnd.h"
 #include "photo/ui/media_player_html_ctrl.h"
 #include "photo/ui/media_prop_grid_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
@@ -39,7 +38,7 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
       m_propGrid(new CMediaPropGridWnd(this)),
       m_fullScreen(IconButton(kFullScreenIconId, this)),
       m_remove(IconButton(kRemoveIconId, this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_events(this) {
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -61,9 +60,7 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     UpdateButtons();
 }
 
-CMediaListDlg::~CMediaListDlg() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+CMediaListDlg::~CMediaListDlg() = default;
 
 FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
     return PhotoPageFactory<CMediaListDlg>(library);
@@ -134,36 +131,22 @@ void CMediaListDlg::OnBnClickedRemove() {
     m_grid->Clear();
     for (CMediaFile* media : selected) m_library.RemoveMedia(media);
     Reload(false);
-    int32_t removed = 1;
-    CEventTrigger::Instance().Fire(m_key, kEvtMediaChange, &removed);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtMediaChange{kMediaRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
 }
 
-int32_t CMediaListDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CMediaListDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-        case kEvtMediaChange:
-        case kEvtUnitChange:
-        case kEvtDisplayTimeChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
-                u"CMediaListDlg\n");
-            pane->Reload(false);
-            break;
-        case kEvtMediaSelect:
-            if (payload) pane->ShowMedia(*static_cast<CMediaFile**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            if (!selection || !selection->object) break;
-            if (CMediaFile* media = CMediaFile::FindMediaOfObject(selection->object))
-                pane->ShowMedia(media, false);
-            break;
-        }
-        default:
-            break;
-    }
-    return 0;
+void CMediaListDlg::Relist() {
+    CDebugDumpFile::Instance().WriteLine(
+        u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
+        u"CMediaListDlg\n");
+    Reload(false);
+}
+
+void CMediaListDlg::OnMediaSelect(const EvtMediaSelect& select) {
+    if (select.media) ShowMedia(select.media, false);
+}
+
+void CMediaListDlg::OnObjectSelect(const EvtObjectSelect& select) {
+    if (!select.object) return;
+    if (CMediaFile* media = CMediaFile::FindMediaOfObject(select.object)) ShowMedia(media, false);
 }

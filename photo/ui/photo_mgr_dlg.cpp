@@ -17,7 +17,6 @@
 #include "photo/ui/icon_button.h"
 #include "photo/ui/img_viewer.h"
 #include "photo/ui/photo_list_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
@@ -62,7 +61,7 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
       m_date(new QLabel(this)),
       m_commentCaption(new QLabel(this)),
       m_comment(new QPlainTextEdit(this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_events(this) {
     m_strip->setFixedHeight(kStripHeight);
     m_comment->setFixedHeight(kCommentHeight);
     m_name->setAlignment(Qt::AlignCenter);
@@ -108,9 +107,7 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
     UpdateButtons();
 }
 
-CPhotoMgrDlg::~CPhotoMgrDlg() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+CPhotoMgrDlg::~CPhotoMgrDlg() = default;
 
 FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
     return PhotoPageFactory<CPhotoMgrDlg>(library);
@@ -190,7 +187,7 @@ void CPhotoMgrDlg::OnBnClickedNextPhoto() {
 
 void CPhotoMgrDlg::Step(CPhoto* photo) {
     ShowPhoto(photo, false);
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoSelect, &photo);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoSelect{photo});
 }
 
 void CPhotoMgrDlg::Rotate(int code) {
@@ -200,8 +197,7 @@ void CPhotoMgrDlg::Rotate(int code) {
     m_library.RotatePhoto(photo, code);
     m_strip->RemoveThumbnail(*photo);
     Reload(false);
-    int32_t altered = 2;
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoChange, &altered);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoChange{kPhotoAltered});
 }
 
 void CPhotoMgrDlg::OnBnClickedRemovePhoto() {
@@ -231,8 +227,8 @@ void CPhotoMgrDlg::OnTimer() {
     m_commentTimer.stop();
     CPhoto* photo = StoreComment();
     if (!photo) return;
-    EvtDBModifiedPayload payload{kDBModEdited, photo->GetBoundObject()};
-    CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
+    CEventTrigger::Instance().Fire(m_events.Get(),
+                                   EvtDBModified{kDBModEdited, photo->GetBoundObject()});
 }
 
 void CPhotoMgrDlg::FlushComment() {
@@ -243,38 +239,18 @@ void CPhotoMgrDlg::ShowCurrent(bool force) {
     ShowPhoto(m_library.GetCurPhoto(), force);
 }
 
-int32_t CPhotoMgrDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CPhotoMgrDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
-            pane->ClearPhotoInfo();
-            pane->Reload(false);
-            break;
-        case kEvtPhotoChange:
-        case kEvtDBModified:
-        case kEvtDisplayTimeChange:
-            pane->Reload(false);
-            break;
-        case kEvtPhotoSelect:
-            if (payload) pane->ShowPhoto(*static_cast<CPhoto**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            wivObject_C* object = selection ? selection->object : nullptr;
-            CPhoto* current = pane->m_library.GetCurPhoto();
-            const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
-            if (object && object != bound) {
-                if (CPhoto* photo = FindPhotoOfObject(object)) pane->ShowPhoto(photo, false);
-            } else {
-                pane->ShowPhoto(current, false);
-            }
-            break;
-        }
-        default:
-            break;
+void CPhotoMgrDlg::OnProjectChange(const EvtProjectChange&) {
+    CDebugDumpFile::Instance().WriteLine(u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
+    ClearPhotoInfo();
+    Reload(false);
+}
+
+void CPhotoMgrDlg::OnObjectSelect(const EvtObjectSelect& select) {
+    CPhoto* current = m_library.GetCurPhoto();
+    const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
+    if (select.object && select.object != bound) {
+        if (CPhoto* photo = FindPhotoOfObject(select.object)) ShowPhoto(photo, false);
+    } else {
+        ShowPhoto(current, false);
     }
-    return 0;
 }

@@ -24,6 +24,7 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/tool_cmd_object.h"
 #include "app/ui/main_frame.h"
@@ -52,23 +53,19 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // Language changes heard on both buses.
 class LanguageEvents {
   public:
-    LanguageEvents()
-        : m_program(CEventTrigger::Instance().Register(On, this)),
-          m_sport(GetSportEventTrigger().Register(On, this)) {}
-    ~LanguageEvents() {
-        CEventTrigger::Instance().Unregister(m_program);
-        GetSportEventTrigger().Unregister(m_sport);
-    }
     std::vector<int32_t> codes;
 
   private:
-    static int32_t On(int32_t, int32_t code, void*, void* self) {
-        if (code == kEvtLanguageChange || code == kSportEvtLanguageChange || code == kEvtUnitChange)
-            static_cast<LanguageEvents*>(self)->codes.push_back(code);
-        return 0;
+    template <class Event>
+    void Record(const Event&) {
+        codes.push_back(Event::kCode);
     }
-    int32_t m_program;
-    int32_t m_sport;
+
+    CEventListener<&LanguageEvents::Record<EvtLanguageChange>,
+                   &LanguageEvents::Record<EvtUnitChange>>
+        m_program{this};
+    CEventListener<&LanguageEvents::Record<SportEvtLanguageChange>> m_sport{this,
+                                                                            GetSportEventTrigger()};
 };
 
 class OptionsDlgTest : public testing::Test {

@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "app/options_store.h"
 #include "app/photo_cmd_object.h"
@@ -28,6 +30,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "base/registry.h"
 #include "photo/photo_manager.h"
+#include "store/projects/program_events.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/run_tool.h"
 
@@ -55,6 +58,15 @@ size_t Lines() {
     return static_cast<size_t>(
         wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true));
 }
+
+// The offsets of the DisplayTimeChange events while it lives.
+struct DisplayTimeEvents {
+    void OnDisplayTimeChange(const EvtDisplayTimeChange& change) {
+        offsets.push_back(change.offset);
+    }
+    std::vector<int32_t> offsets;
+    CEventListener<&DisplayTimeEvents::OnDisplayTimeChange> events{this};
+};
 
 class FrameCommandsTest : public InProcessTrackerTest {
   protected:
@@ -218,23 +230,15 @@ TEST_F(FrameCommandsTest, BarTogglesShowAndHideTheirBars) {
 TEST_F(FrameCommandsTest, TimeZoneBoxFiresDisplayTimeChange) {
     Opt_SetDaylightSaving(0);
     Start();
-    struct Seen {
-        std::vector<int32_t> offsets;
-    } seen;
-    const int32_t key = CEventTrigger::Instance().Register(
-        [](int32_t, int32_t code, void* payload, void* self) -> int32_t {
-            if (code == kEvtDisplayTimeChange)
-                static_cast<Seen*>(self)->offsets.push_back(*static_cast<int32_t*>(payload));
-            return 0;
-        },
-        &seen);
+    auto seen = std::make_unique<DisplayTimeEvents>();
     QComboBox* zones = Frame().TimeZoneCombo();
     zones->setCurrentIndex(zones->findData("Asia/Tokyo"));
     zones->setCurrentIndex(zones->findData("America/New_York"));
     Frame().DaylightSavingBox()->click();
-    CEventTrigger::Instance().Unregister(key);
+    const std::vector<int32_t> offsets = seen->offsets;
+    seen.reset();
 
-    EXPECT_EQ(seen.offsets, std::vector<int32_t>({-540, 300, 240}));
+    EXPECT_EQ(offsets, std::vector<int32_t>({-540, 300, 240}));
     EXPECT_EQ(GetPhotoLibraryLink()->GetSecondOffset(), 240);
     EXPECT_EQ(Opt_GetDispTimeZone(), u"America/New_York");
     EXPECT_EQ(Opt_GetDaylightSaving(), 1);
