@@ -27,6 +27,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "store/projects/prj_message.h"
+#include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
 
 namespace {
@@ -69,6 +70,7 @@ TrackerParts ProgramParts() {
     static SportLogStandIn sportLog(true);
     static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
     static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
+    static SharedViewportLink viewport;
     TrackerParts parts;
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
@@ -90,6 +92,7 @@ TrackerParts ProgramParts() {
     parts.frameSetups.push_back(AddFrameCommands);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
+    parts.mapViewport = &viewport;
     return parts;
 }
 

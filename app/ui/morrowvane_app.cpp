@@ -7,6 +7,7 @@
 #include "app/cmd_registry.h"
 #include "app/debug_dump_file.h"
 #include "app/localized_strings.h"
+#include "app/map_viewport_link.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
@@ -57,12 +58,14 @@ CMorrowvaneApp::~CMorrowvaneApp() {
     if (GetAppLink() == this) SetAppLink(nullptr);
     SetSportLogLink(nullptr);
     SetPhotoLibraryLink(nullptr);
+    SetMapViewportLink(nullptr);
 }
 
 bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
     SetAppLink(this);
     SetSportLogLink(m_parts.sportLog);
     SetPhotoLibraryLink(m_parts.photoLibrary);
+    SetMapViewportLink(m_parts.mapViewport);
 
     ProcessRegressCmdArgs(argc, argv);
     PrepareRunMarker();

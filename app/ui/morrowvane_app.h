@@ -28,6 +28,7 @@ class CInitSplashScreenWnd;
 class CMainFrame;
 class CMorrowvaneApp;
 class CmyPOIDoc;
+class MapViewportLink_A;
 class PhotoLibraryLink_A;
 class SportLogLink_A;
 
@@ -39,9 +40,11 @@ struct TrackerParts {
     // Run once the main window and the document exist, in order, with the application: they
     // plug in the menu and tool-bar handlers.
     std::vector<std::function<void(CMorrowvaneApp&)>> frameSetups;
-    // The sport log and the photo library; the caller keeps them alive.
+    // The sport log, the photo library and the maps' shared viewport; the caller keeps them
+    // alive.
     SportLogLink_A* sportLog = nullptr;
     PhotoLibraryLink_A* photoLibrary = nullptr;
+    MapViewportLink_A* mapViewport = nullptr;
 };
 
 class CMorrowvaneApp : public AppLink_A {
