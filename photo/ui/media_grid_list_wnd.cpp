@@ -7,26 +7,20 @@
 
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
+#include "app/photo_events.h"
 #include "app/ui/localized_text.h"
 #include "photo/media_file.h"
 #include "photo/media_library.h"
 #include "photo/media_pane_texts.h"
 #include "photo/ui/selected_rows.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
 const int kColumnWidths[kMediaColumnCount] = {100, 130, 100, 100, 100};
 
-// The list only sends on the bus; its key keeps its own events from coming back to it.
-int32_t IgnoreEvent(int32_t, int32_t, void*, void*) {
-    return 0;
-}
-
 }  // namespace
 
-CMediaGridListWnd::CMediaGridListWnd(QWidget* parent)
-    : QTableWidget(parent), m_key(CEventTrigger::Instance().Register(IgnoreEvent, nullptr)) {
+CMediaGridListWnd::CMediaGridListWnd(QWidget* parent) : QTableWidget(parent) {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -36,9 +30,7 @@ CMediaGridListWnd::CMediaGridListWnd(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
 }
 
-CMediaGridListWnd::~CMediaGridListWnd() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+CMediaGridListWnd::~CMediaGridListWnd() = default;
 
 void CMediaGridListWnd::SetColumnTitles() {
     if (columnCount() == 0) return;
@@ -114,7 +106,7 @@ void CMediaGridListWnd::keyReleaseEvent(QKeyEvent* event) {
 void CMediaGridListWnd::FireFocusedMedia() {
     CMediaFile* media = GetFocusedMedia();
     if (!media) return;
-    CEventTrigger::Instance().Fire(m_key, kEvtMediaSelect, &media);
+    CEventTrigger::Instance().Fire(m_key.Get(), EvtMediaSelect{media});
 }
 
 int MediaGrid_GetSelectedItems(const CMediaGridListWnd& grid, std::vector<CMediaFile*>& list) {

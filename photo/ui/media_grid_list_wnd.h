@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/projects/event_trigger.h"
+
 class CMediaFile;
 class MediaLibrary_A;
 
@@ -30,7 +32,7 @@ class CMediaGridListWnd : public QTableWidget {
     // The focused row's file; null without one.
     CMediaFile* GetFocusedMedia() const;
     CMediaFile* GetRowMedia(int row) const;
-    int32_t GetKey() const { return m_key; }
+    int32_t GetKey() const { return m_key.Get(); }
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -40,7 +42,8 @@ class CMediaGridListWnd : public QTableWidget {
   private:
     void FireFocusedMedia();
 
-    int32_t m_key;
+    // The list only sends on the bus; its key keeps its own events from coming back to it.
+    CEventKey m_key;
 };
 
 // Empties the list and appends the file of every selected row, in row order; gives their count.

@@ -7,6 +7,7 @@
 
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -16,16 +17,12 @@
 #include "photo/ui/media_grid_list_wnd.h"
 #include "photo/ui/media_player_html_ctrl.h"
 #include "photo/ui/media_prop_grid_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
 
 constexpr uint32_t kFullScreenIconId = 303;
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kFullScreenTipId = 274;
-constexpr uint32_t kRemoveTipId = 334;
-constexpr uint32_t kAskRemoveId = 308;
 
 // The player's height and the width of the buttons and property grid beside it.
 constexpr int kPlayerHeight = 262;
@@ -41,7 +38,7 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
       m_propGrid(new CMediaPropGridWnd(this)),
       m_fullScreen(IconButton(kFullScreenIconId, this)),
       m_remove(IconButton(kRemoveIconId, this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_events(this) {
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -63,9 +60,7 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     UpdateButtons();
 }
 
-CMediaListDlg::~CMediaListDlg() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+CMediaListDlg::~CMediaListDlg() = default;
 
 FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
     return PhotoPageFactory<CMediaListDlg>(library);
@@ -74,8 +69,8 @@ FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
 void CMediaListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->ReloadCaptions();
-    m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_fullScreen->setToolTip(LocalizedText(kStrFullScreen));
+    m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
 void CMediaListDlg::Reload(bool force) {
@@ -129,43 +124,29 @@ void CMediaListDlg::OnBnClickedFullScreen() {
 void CMediaListDlg::OnBnClickedRemove() {
     std::vector<CMediaFile*> selected;
     if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kAskRemoveId), kXmbYesNo | kXmbIconQuestion) !=
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
         kXmbIdYes)
         return;
     // The list lets go of the files before they are deleted.
     m_grid->Clear();
     for (CMediaFile* media : selected) m_library.RemoveMedia(media);
     Reload(false);
-    int32_t removed = 1;
-    CEventTrigger::Instance().Fire(m_key, kEvtMediaChange, &removed);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtMediaChange{kMediaRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
 }
 
-int32_t CMediaListDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CMediaListDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-        case kEvtMediaChange:
-        case kEvtUnitChange:
-        case kEvtDisplayTimeChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
-                u"CMediaListDlg\n");
-            pane->Reload(false);
-            break;
-        case kEvtMediaSelect:
-            if (payload) pane->ShowMedia(*static_cast<CMediaFile**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            if (!selection || !selection->object) break;
-            if (CMediaFile* media = CMediaFile::FindMediaOfObject(selection->object))
-                pane->ShowMedia(media, false);
-            break;
-        }
-        default:
-            break;
-    }
-    return 0;
+void CMediaListDlg::Relist() {
+    CDebugDumpFile::Instance().WriteLine(
+        u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
+        u"CMediaListDlg\n");
+    Reload(false);
+}
+
+void CMediaListDlg::OnMediaSelect(const EvtMediaSelect& select) {
+    if (select.media) ShowMedia(select.media, false);
+}
+
+void CMediaListDlg::OnObjectSelect(const EvtObjectSelect& select) {
+    if (!select.object) return;
+    if (CMediaFile* media = CMediaFile::FindMediaOfObject(select.object)) ShowMedia(media, false);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/photo_events.h"
 #include "photo/media_player_reports.h"
 #include "photo/ui/photo_page_pane.h"
 
@@ -46,7 +47,7 @@ class CMediaListDlg : public PhotoPagePane, public MediaPlayerOwner_A {
     void OnStop() override {}
     void OnPause() override {}
 
-    int32_t GetKey() const { return m_key; }
+    int32_t GetKey() const { return m_events.Get(); }
     CMediaGridListWnd* GetGrid() const { return m_grid; }
     CMediaPlayerHtmlCtrl* GetPlayer() const { return m_player; }
     CMediaPropGridWnd* GetPropGrid() const { return m_propGrid; }
@@ -57,7 +58,16 @@ class CMediaListDlg : public PhotoPagePane, public MediaPlayerOwner_A {
     void ShowCurrent(bool force) override;
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
+    // What changes the list: it is made again.
+    void OnProjectChange(const EvtProjectChange&) { Relist(); }
+    void OnMediaChange(const EvtMediaChange&) { Relist(); }
+    void OnUnitChange(const EvtUnitChange&) { Relist(); }
+    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Relist(); }
+    void Relist();
+    // A dropped choice (no file) leaves the pane as it is.
+    void OnMediaSelect(const EvtMediaSelect& select);
+    // A placemark that a media file is bound to shows that file.
+    void OnObjectSelect(const EvtObjectSelect& select);
     void OnBnClickedFullScreen();
     void OnBnClickedRemove();
 
@@ -67,5 +77,8 @@ class CMediaListDlg : public PhotoPagePane, public MediaPlayerOwner_A {
     CMediaPropGridWnd* m_propGrid;
     QPushButton* m_fullScreen;
     QPushButton* m_remove;
-    int32_t m_key;
+    CEventListener<&CMediaListDlg::OnProjectChange, &CMediaListDlg::OnMediaChange,
+                   &CMediaListDlg::OnUnitChange, &CMediaListDlg::OnDisplayTimeChange,
+                   &CMediaListDlg::OnMediaSelect, &CMediaListDlg::OnObjectSelect>
+        m_events;
 };

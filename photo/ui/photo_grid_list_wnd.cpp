@@ -5,27 +5,20 @@
 #include <QMouseEvent>
 
 #include "app/main_wnd_link.h"
+#include "app/photo_events.h"
 #include "photo/photo_grid_texts.h"
 #include "photo/photo_manager.h"
 #include "photo/ui/photo_grid_model.h"
 #include "photo/ui/selected_rows.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
 const int kColumnWidths[kPhotoColumnCount] = {100, 130, 100, 100, 100, 100};
 
-// The list only sends on the bus; its key keeps its own events from coming back to it.
-int32_t IgnoreEvent(int32_t, int32_t, void*, void*) {
-    return 0;
-}
-
 }  // namespace
 
 CPhotoGridListWnd::CPhotoGridListWnd(QWidget* parent)
-    : QTableView(parent),
-      m_model(new PhotoGridModel(this)),
-      m_key(CEventTrigger::Instance().Register(IgnoreEvent, nullptr)) {
+    : QTableView(parent), m_model(new PhotoGridModel(this)) {
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -38,9 +31,7 @@ CPhotoGridListWnd::CPhotoGridListWnd(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
 }
 
-CPhotoGridListWnd::~CPhotoGridListWnd() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+CPhotoGridListWnd::~CPhotoGridListWnd() = default;
 
 void CPhotoGridListWnd::SetColumnTitles() {
     m_model->ReloadTitles();
@@ -95,7 +86,7 @@ void CPhotoGridListWnd::keyReleaseEvent(QKeyEvent* event) {
 void CPhotoGridListWnd::FireFocusedPhoto() {
     CPhoto* photo = GetFocusedPhoto();
     if (!photo) return;
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoSelect, &photo);
+    CEventTrigger::Instance().Fire(m_key.Get(), EvtPhotoSelect{photo});
 }
 
 int PhotoGrid_GetSelectedItems(const CPhotoGridListWnd& grid, std::vector<CPhoto*>& list) {

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/projects/event_trigger.h"
+
 class CPhoto;
 class CPhotoManager;
 class PhotoGridModel;
@@ -32,7 +34,7 @@ class CPhotoGridListWnd : public QTableView {
     // The focused row's photo; null without one.
     CPhoto* GetFocusedPhoto() const;
     CPhoto* GetRowPhoto(int row) const;
-    int32_t GetKey() const { return m_key; }
+    int32_t GetKey() const { return m_key.Get(); }
     PhotoGridModel* GetModel() const { return m_model; }
 
   protected:
@@ -44,7 +46,8 @@ class CPhotoGridListWnd : public QTableView {
     void FireFocusedPhoto();
 
     PhotoGridModel* m_model;
-    int32_t m_key;
+    // The list only sends on the bus; its key keeps its own events from coming back to it.
+    CEventKey m_key;
 };
 
 // Empties the list and appends the photo of every selected row, in row order; gives their count.

@@ -10,6 +10,7 @@
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -20,14 +21,11 @@
 #include "photo/ui/img_viewer.h"
 #include "photo/ui/photo_grid_list_wnd.h"
 #include "photo/ui/photo_prop_grid_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
 
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kRemoveTipId = 334;
-constexpr uint32_t kAskRemoveId = 712;
 
 constexpr int kPreviewHeight = 240;
 constexpr int kSideWidth = 240;
@@ -41,7 +39,7 @@ CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
       m_grid(new CPhotoGridListWnd(this)),
       m_propGrid(new CPhotoPropGridWnd(this)),
       m_viewer(new CImgViewer(library, this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_events(this) {
     m_viewer->setFixedHeight(kPreviewHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -65,7 +63,6 @@ CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
 
 CPhotoListDlg::~CPhotoListDlg() {
     if (m_shellLibrary) m_shellLibrary->SetSelectionSource(nullptr);
-    CEventTrigger::Instance().Unregister(m_key);
 }
 
 FramePaneFactory CPhotoListDlg::Factory(CPhotoManager& library,
@@ -87,7 +84,7 @@ FramePaneFactory CPhotoListDlg::Factory(CPhotoManager& library,
 void CPhotoListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->ReloadCaptions();
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
 void CPhotoListDlg::Clear() {
@@ -138,7 +135,7 @@ void CPhotoListDlg::OnBnClickedRemove() {
     std::vector<CPhoto*> selected;
     const int count = PhotoGrid_GetSelectedItems(*m_grid, selected);
     if (count == 0) return;
-    if (count > 1 && Prompts().Message(this, LocalizedText(kAskRemoveId),
+    if (count > 1 && Prompts().Message(this, LocalizedText(kStrAskDeletePhotos),
                                        kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return;
     // Named before the first removal, which deletes its record.
@@ -149,40 +146,24 @@ void CPhotoListDlg::OnBnClickedRemove() {
     for (const std::u16string& path : paths) photoCmdObj_C::Instance()->RemovePhoto(path);
     if (count == 1) return;
     Reload(false);
-    EvtDBModifiedPayload payload{kDBModEdited, nullptr};
-    CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
-    int32_t removed = 1;
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoChange, &removed);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtDBModified{kDBModEdited, nullptr});
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoChange{kPhotosRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
 }
 
-int32_t CPhotoListDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CPhotoListDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-        case kEvtPhotoChange:
-        case kEvtDBModified:
-        case kEvtUnitChange:
-        case kEvtDisplayTimeChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
-                u"DisplayTimeChange => CPhotoListDlg\n");
-            pane->Reload(false);
-            break;
-        case kEvtPhotoSelect:
-            if (payload) pane->ShowPhoto(*static_cast<CPhoto**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            wivObject_C* object = selection ? selection->object : nullptr;
-            const CPhoto* current = pane->m_library.GetCurPhoto();
-            if (!object || (current && current->GetBoundObject() == object)) break;
-            if (CPhoto* photo = FindPhotoOfObject(object)) pane->ShowPhoto(photo, false);
-            break;
-        }
-        default:
-            break;
-    }
-    return 0;
+void CPhotoListDlg::Relist() {
+    CDebugDumpFile::Instance().WriteLine(
+        u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
+        u"DisplayTimeChange => CPhotoListDlg\n");
+    Reload(false);
+}
+
+void CPhotoListDlg::OnPhotoSelect(const EvtPhotoSelect& select) {
+    ShowPhoto(select.photo, false);
+}
+
+void CPhotoListDlg::OnObjectSelect(const EvtObjectSelect& select) {
+    const CPhoto* current = m_library.GetCurPhoto();
+    if (!select.object || (current && current->GetBoundObject() == select.object)) return;
+    if (CPhoto* photo = FindPhotoOfObject(select.object)) ShowPhoto(photo, false);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/photo_events.h"
 #include "photo/ui/photo_page_pane.h"
 
 class CImgViewer;
@@ -43,7 +44,7 @@ class CPhotoListDlg : public PhotoPagePane {
     // Remove is on while any row is selected.
     void UpdateButtons();
 
-    int32_t GetKey() const { return m_key; }
+    int32_t GetKey() const { return m_events.Get(); }
     CPhotoGridListWnd* GetGrid() const { return m_grid; }
     CPhotoPropGridWnd* GetPropGrid() const { return m_propGrid; }
     CImgViewer* GetViewer() const { return m_viewer; }
@@ -53,7 +54,16 @@ class CPhotoListDlg : public PhotoPagePane {
     void ShowCurrent(bool force) override;
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
+    // What changes the list: it is made again.
+    void OnProjectChange(const EvtProjectChange&) { Relist(); }
+    void OnPhotoChange(const EvtPhotoChange&) { Relist(); }
+    void OnDBModified(const EvtDBModified&) { Relist(); }
+    void OnUnitChange(const EvtUnitChange&) { Relist(); }
+    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Relist(); }
+    void Relist();
+    void OnPhotoSelect(const EvtPhotoSelect& select);
+    // A placemark of another photo than the current one shows that photo.
+    void OnObjectSelect(const EvtObjectSelect& select);
     void OnBnClickedRemove();
 
     CPhotoManager& m_library;
@@ -62,5 +72,9 @@ class CPhotoListDlg : public PhotoPagePane {
     CPhotoPropGridWnd* m_propGrid;
     CImgViewer* m_viewer;
     PhotoLibraryLinkAdapter* m_shellLibrary = nullptr;
-    int32_t m_key;
+    CEventListener<&CPhotoListDlg::OnProjectChange, &CPhotoListDlg::OnPhotoChange,
+                   &CPhotoListDlg::OnDBModified, &CPhotoListDlg::OnUnitChange,
+                   &CPhotoListDlg::OnDisplayTimeChange, &CPhotoListDlg::OnPhotoSelect,
+                   &CPhotoListDlg::OnObjectSelect>
+        m_events;
 };

@@ -10,13 +10,13 @@
 #include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
 #include "photo/ui/icon_button.h"
 #include "photo/ui/img_viewer.h"
 #include "photo/ui/photo_list_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
@@ -26,12 +26,6 @@ constexpr uint32_t kNextIconId = 127;
 constexpr uint32_t kRotateLeftIconId = 262;
 constexpr uint32_t kRotateRightIconId = 263;
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kPrevTipId = 129;
-constexpr uint32_t kNextTipId = 128;
-constexpr uint32_t kRotateLeftTipId = 130;
-constexpr uint32_t kRotateRightTipId = 131;
-constexpr uint32_t kRemoveTipId = 132;
-constexpr uint32_t kCommentCaptionId = 144;
 
 // A comment is stored this long after the last key or the edit's loss of the focus.
 constexpr int kCommentDelayMs = 2000;
@@ -67,7 +61,7 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
       m_date(new QLabel(this)),
       m_commentCaption(new QLabel(this)),
       m_comment(new QPlainTextEdit(this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_events(this) {
     m_strip->setFixedHeight(kStripHeight);
     m_comment->setFixedHeight(kCommentHeight);
     m_name->setAlignment(Qt::AlignCenter);
@@ -113,21 +107,19 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
     UpdateButtons();
 }
 
-CPhotoMgrDlg::~CPhotoMgrDlg() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+CPhotoMgrDlg::~CPhotoMgrDlg() = default;
 
 FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
     return PhotoPageFactory<CPhotoMgrDlg>(library);
 }
 
 void CPhotoMgrDlg::SetLocalizedTexts() {
-    m_commentCaption->setText(LocalizedText(kCommentCaptionId));
-    m_prev->setToolTip(LocalizedText(kPrevTipId));
-    m_next->setToolTip(LocalizedText(kNextTipId));
-    m_rotateLeft->setToolTip(LocalizedText(kRotateLeftTipId));
-    m_rotateRight->setToolTip(LocalizedText(kRotateRightTipId));
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_commentCaption->setText(LocalizedText(kStrComments));
+    m_prev->setToolTip(LocalizedText(kStrPreviousPhoto));
+    m_next->setToolTip(LocalizedText(kStrNextPhoto));
+    m_rotateLeft->setToolTip(LocalizedText(kStrRotateLeft));
+    m_rotateRight->setToolTip(LocalizedText(kStrRotateRight));
+    m_remove->setToolTip(LocalizedText(kStrRemovePhoto));
 }
 
 void CPhotoMgrDlg::ClearPhotoInfo() {
@@ -195,7 +187,7 @@ void CPhotoMgrDlg::OnBnClickedNextPhoto() {
 
 void CPhotoMgrDlg::Step(CPhoto* photo) {
     ShowPhoto(photo, false);
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoSelect, &photo);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoSelect{photo});
 }
 
 void CPhotoMgrDlg::Rotate(int code) {
@@ -205,8 +197,7 @@ void CPhotoMgrDlg::Rotate(int code) {
     m_library.RotatePhoto(photo, code);
     m_strip->RemoveThumbnail(*photo);
     Reload(false);
-    int32_t altered = 2;
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoChange, &altered);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoChange{kPhotoAltered});
 }
 
 void CPhotoMgrDlg::OnBnClickedRemovePhoto() {
@@ -236,8 +227,8 @@ void CPhotoMgrDlg::OnTimer() {
     m_commentTimer.stop();
     CPhoto* photo = StoreComment();
     if (!photo) return;
-    EvtDBModifiedPayload payload{kDBModEdited, photo->GetBoundObject()};
-    CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
+    CEventTrigger::Instance().Fire(m_events.Get(),
+                                   EvtDBModified{kDBModEdited, photo->GetBoundObject()});
 }
 
 void CPhotoMgrDlg::FlushComment() {
@@ -248,38 +239,18 @@ void CPhotoMgrDlg::ShowCurrent(bool force) {
     ShowPhoto(m_library.GetCurPhoto(), force);
 }
 
-int32_t CPhotoMgrDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CPhotoMgrDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
-            pane->ClearPhotoInfo();
-            pane->Reload(false);
-            break;
-        case kEvtPhotoChange:
-        case kEvtDBModified:
-        case kEvtDisplayTimeChange:
-            pane->Reload(false);
-            break;
-        case kEvtPhotoSelect:
-            if (payload) pane->ShowPhoto(*static_cast<CPhoto**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            wivObject_C* object = selection ? selection->object : nullptr;
-            CPhoto* current = pane->m_library.GetCurPhoto();
-            const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
-            if (object && object != bound) {
-                if (CPhoto* photo = FindPhotoOfObject(object)) pane->ShowPhoto(photo, false);
-            } else {
-                pane->ShowPhoto(current, false);
-            }
-            break;
-        }
-        default:
-            break;
+void CPhotoMgrDlg::OnProjectChange(const EvtProjectChange&) {
+    CDebugDumpFile::Instance().WriteLine(u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
+    ClearPhotoInfo();
+    Reload(false);
+}
+
+void CPhotoMgrDlg::OnObjectSelect(const EvtObjectSelect& select) {
+    CPhoto* current = m_library.GetCurPhoto();
+    const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
+    if (select.object && select.object != bound) {
+        if (CPhoto* photo = FindPhotoOfObject(select.object)) ShowPhoto(photo, false);
+    } else {
+        ShowPhoto(current, false);
     }
-    return 0;
 }

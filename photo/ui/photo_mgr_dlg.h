@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 
+#include "app/photo_events.h"
 #include "photo/ui/photo_page_pane.h"
 
 class CImgViewer;
@@ -48,7 +49,7 @@ class CPhotoMgrDlg : public PhotoPagePane {
     void OnTimer();
     bool IsCommentTimerActive() const { return m_commentTimer.isActive(); }
 
-    int32_t GetKey() const { return m_key; }
+    int32_t GetKey() const { return m_events.Get(); }
     CPhotoListWnd* GetStrip() const { return m_strip; }
     CImgViewer* GetViewer() const { return m_viewer; }
     QPushButton* GetPrevButton() const { return m_prev; }
@@ -65,7 +66,13 @@ class CPhotoMgrDlg : public PhotoPagePane {
     void ShowCurrent(bool force) override;
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
+    void OnProjectChange(const EvtProjectChange&);
+    void OnPhotoChange(const EvtPhotoChange&) { Reload(false); }
+    void OnDBModified(const EvtDBModified&) { Reload(false); }
+    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Reload(false); }
+    void OnPhotoSelect(const EvtPhotoSelect& select) { ShowPhoto(select.photo, false); }
+    // A placemark of another photo shows that photo; any other selection the current one.
+    void OnObjectSelect(const EvtObjectSelect& select);
     void OnBnClickedPrevPhoto();
     void OnBnClickedNextPhoto();
     void Step(CPhoto* photo);
@@ -92,5 +99,8 @@ class CPhotoMgrDlg : public PhotoPagePane {
     QTimer m_commentTimer;
     // The photo whose comment the edit shows (by its file); empty when none is shown.
     std::u16string m_commentPath;
-    int32_t m_key;
+    CEventListener<&CPhotoMgrDlg::OnProjectChange, &CPhotoMgrDlg::OnPhotoChange,
+                   &CPhotoMgrDlg::OnDBModified, &CPhotoMgrDlg::OnDisplayTimeChange,
+                   &CPhotoMgrDlg::OnPhotoSelect, &CPhotoMgrDlg::OnObjectSelect>
+        m_events;
 };
