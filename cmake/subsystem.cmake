@@ -8,25 +8,49 @@ function(gts_core_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# gts_test_suite(NAME [ONE_PROCESS] [ENVIRONMENT VAR=value ...] [DEPS ...]): one test program
-# from the test_*.cpp files of the calling folder, each test registered with ctest and labelled
-# NAME (ctest -L NAME runs one program's tests). Tests run with HOME and the XDG folders pointed
-# at a fresh temporary folder (tests/support/test_main.cpp) and the given environment.
+# gts_test_suite(NAME [ONE_PROCESS] [TIMING FILTER] [ENVIRONMENT VAR=value ...] [DEPS ...]): one
+# test program from the test_*.cpp files of the calling folder, each test registered with ctest and
+# labelled NAME (ctest -L NAME runs one program's tests). Tests run with HOME and the XDG folders
+# pointed at a fresh temporary folder (tests/support/test_main.cpp) and the given environment.
 # ONE_PROCESS registers the whole program as one ctest test, for suites whose start-up is costly
 # (a web engine), so that it is paid once.
+# TIMING labels "timing" the tests that wait for a time (timers, time-outs, page loads, process
+# start-up), which scripts/two_core_check.sh repeats on a loaded machine: a gtest filter such as
+# "Suite.*:Other.Test", or ALL for every test of the program.
 function(gts_test_suite name)
-  cmake_parse_arguments(ARG "ONE_PROCESS" "" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
   set(environment "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "GTS_BINARY_DIR=${PROJECT_BINARY_DIR}"
     ${ARG_ENVIRONMENT})
   if(ARG_ONE_PROCESS)
+    set(labels ${name})
+    if(ARG_TIMING)
+      list(APPEND labels timing)
+    endif()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS ${name})
-  else()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
+  elseif(NOT ARG_TIMING)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+  else()
+    set(filter "${ARG_TIMING}")
+    if(ARG_TIMING STREQUAL "ALL")
+      set(filter "*")
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${filter}"
+        TEST_LIST ${name}_untimed PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+      TEST_LIST ${name}_timed PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+    # The discovery's properties lose a list's second item, so the second label is added by a
+    # script of our own that ctest runs after the discovery's.
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_timing_labels.cmake)
+    file(WRITE ${script} "foreach(test IN LISTS ${name}_timed)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name};timing\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
   endif()
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "platform/desktop_open.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,7 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,10 +23,16 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// Failures (no program for the kind, an unreadable file) show within this time; an opener still
-// running after it has started the viewer in its own place.
-constexpr auto kFailureWindow = std::chrono::milliseconds(2000);
-constexpr auto kPollStep = std::chrono::milliseconds(10);
+// An opener either ends (at once where the desktop hands the file to a running service, after
+// some work where it finds no program for the kind), or becomes the viewer itself and waits for
+// the user. How long the work takes says nothing (a loaded machine makes it take seconds), so
+// the call looks at the opener every kLookStep and counts a look only when the opener and
+// every process it started sat waiting: an opener seen waiting at kIdleLooks looks has taken the
+// file. Time in which any of them ran, or waited for a processor, does not count.
+constexpr auto kLookStep = std::chrono::milliseconds(20);
+constexpr int kIdleLooks = 100;  // two seconds of waiting
+// An opener that never seems to wait (a viewer that keeps busy) has taken the file after this.
+constexpr auto kLongest = std::chrono::seconds(20);
 
 std::mutex& RunningMutex() {
     static std::mutex mutex;
@@ -43,6 +53,42 @@ void ReapFinished() {
                   running.end());
 }
 
+// True when no process of the group runs, is ready to run or waits for the disk: all sleep
+// until something outside them happens (a user, a timer) or are stopped. Ended processes that
+// their parent has yet to collect say nothing; their parent's state does.
+bool GroupIsWaiting(pid_t group) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return true;
+    bool waiting = true;
+    while (const dirent* entry = readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0') continue;
+        const std::string statPath = std::string("/proc/") + entry->d_name + "/stat";
+        const int fd = open(statPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // gone meanwhile
+        char buffer[512];
+        const ssize_t n = read(fd, buffer, sizeof buffer - 1);
+        close(fd);
+        if (n <= 0) continue;
+        buffer[n] = '\0';
+        // "pid (name) state ppid pgrp ...": the name may hold spaces and parentheses.
+        const std::string stat(buffer, static_cast<size_t>(n));
+        const size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos || nameEnd + 2 >= stat.size()) continue;
+        const char state = stat[nameEnd + 2];
+        long ppid = 0, pgrp = 0;
+        if (std::sscanf(stat.c_str() + nameEnd + 3, "%ld %ld", &ppid, &pgrp) != 2) continue;
+        if (pgrp != group) continue;
+        if (state != 'S' && state != 'T' && state != 't' && state != 'Z' && state != 'X') {
+            waiting = false;
+            break;
+        }
+    }
+    closedir(proc);
+    return waiting;
+}
+
 }  // namespace
 
 bool OpenWithDesktop(const std::u16string& path) {
@@ -55,19 +101,27 @@ bool OpenWithDesktop(const std::u16string& path) {
     // A viewer that outlives the call must not hold the program's output open.
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // A group of its own, so that the processes the opener starts can be told apart.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     std::string program = "xdg-open";
     char* argv[] = {program.data(), const_cast<char*>(file.c_str()), nullptr};
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + kFailureWindow;
-    while (std::chrono::steady_clock::now() < deadline) {
+    const auto giveUp = std::chrono::steady_clock::now() + kLongest;
+    int idleLooks = 0;
+    while (idleLooks < kIdleLooks && std::chrono::steady_clock::now() < giveUp) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (done < 0 && errno != EINTR) return false;
-        std::this_thread::sleep_for(kPollStep);
+        if (GroupIsWaiting(pid)) ++idleLooks;
+        std::this_thread::sleep_for(kLookStep);
     }
     std::lock_guard<std::mutex> lock(RunningMutex());
     Running().push_back(pid);

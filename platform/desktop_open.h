@@ -6,9 +6,10 @@
 
 namespace platform {
 
-// True when the opener took the file: it ended with success, or it still ran after a short
-// wait (it then has become the viewer itself, and is reaped by a later call). False when it
-// could not be started or ended with a failure (no program for the kind, a missing file).
+// True when the opener took the file: it ended with success, or it has become the viewer itself
+// (it and what it started sat waiting for a while; it is reaped by a later call). False when it
+// could not be started or ended with a failure (no program for the kind, a missing file),
+// however long the machine took it to get there.
 bool OpenWithDesktop(const std::u16string& path);
 
 }  // namespace platform

@@ -85,7 +85,7 @@ TEST_F(HelpCommandsTest, ManualAndAddressesOpenOnTheDesktop) {
     helpCmdObj_C& help = *helpCmdObj_C::Instance();
     EXPECT_EQ(help.ShowUserManual()->status, kCmdSuccess);
     EXPECT_EQ(help.ShowOnlineSupport()->status, kCmdSuccess);
-    opener.SetAnswer(4, 0);
+    opener.SetAnswer(4);
     EXPECT_EQ(help.ShowSoftwareUpdate()->status, kCmdSuccess);
     const Calls calls = opener.Calls();
     ASSERT_EQ(calls.size(), 3u);

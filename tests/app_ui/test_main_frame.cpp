@@ -118,7 +118,7 @@ TEST_F(MainFrameTest, MapColumnFollowsTheWidthAtCreation) {
         frame.resize(1400, 800);
         frame.show();
         ASSERT_TRUE(
-            testsupport::WaitFor([&] { return frame.TourSplitter()->width() > 1000; }, 5000));
+            testsupport::WaitFor([&] { return frame.TourSplitter()->width() > 1000; }, 60000));
         EXPECT_EQ(frame.TourSplitter()->sizes()[0], c.column) << c.width;
         frame.resize(1600, 800);
         testsupport::ServeEvents(20);
@@ -126,7 +126,7 @@ TEST_F(MainFrameTest, MapColumnFollowsTheWidthAtCreation) {
     }
     CMainFrame& narrow = Create(1000);
     narrow.show();
-    ASSERT_TRUE(testsupport::WaitFor([&] { return narrow.TourSplitter()->width() > 0; }, 5000));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return narrow.TourSplitter()->width() > 0; }, 60000));
     EXPECT_EQ(narrow.TourSplitter()->sizes()[0], 600);
 }
 

@@ -101,14 +101,14 @@ TEST_F(ProgressRunner, ShortJobShowsNoDialog) {
         clock.start();
         progress.reset();
         const qint64 ending = clock.elapsed();
-        if (run.lastCallBy >= 450) continue;
+        // A runner that waited for its start time to pass would take 400 ms to end here; so
+        // may a machine that holds the test up.
+        if (run.lastCallBy >= 450 || ending >= 300) continue;
         conclusive = true;
         EXPECT_EQ(run.shownBy, -1);
         EXPECT_EQ(CountDialogs(), 0);
-        // A runner that waited for its start time to pass would take 400 ms here.
-        EXPECT_LT(ending, 300);
     }
-    EXPECT_TRUE(conclusive) << "every run was held up past the delay";
+    EXPECT_TRUE(conclusive) << "every run was held up past the delay or took 300 ms to end";
 }
 
 TEST_F(ProgressRunner, LongJobShowsTextsAfterDelayAndClosesASecondAfterTheEnd) {
@@ -187,14 +187,16 @@ TEST_F(ProgressRunner, CancelIsSeenByTheJobAndTheDialogStays) {
         progress.SetCancelText(u"Stopping...");
         // The user acts once the dialog is up (events are served only then); the timer goes
         // with the case.
-        QObject scope;
+        QTimer look;
         bool acted = false;
-        QTimer::singleShot(650, &scope, [&] {
+        QObject::connect(&look, &QTimer::timeout, [&] {
             if (CPDlg* dlg = ShownDialog()) {
+                look.stop();
                 acted = true;
                 c.act(dlg);
             }
         });
+        look.start(10);
         bool seen = false, seenAfterTheUser = false;
         RunJob(progress, kDeadlineMs, [&](qint64) {
             if (!progress.IsCancelled()) return true;

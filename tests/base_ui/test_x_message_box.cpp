@@ -268,17 +268,23 @@ TEST_F(XMessageBoxTest, ClickingTheBoxStopsTheCountdown) {
         p.countdown = countdown;
         QString during, after;
         bool open = false;
-        int result = Run(kXmbOkCancel, &p, [&](QDialog*) {
-            QTimer::singleShot(1100, [&] {
-                QDialog* box = ShownBox();
+        QTimer firstCount;
+        int result = Run(kXmbOkCancel, &p, [&](QDialog* box) {
+            // The box is clicked once the first count shows: the look comes 10 ms after it,
+            // long before the next count is due, however slow the machine.
+            QObject::connect(&firstCount, &QTimer::timeout, [&, box] {
                 during = Control(box, 1)->text();
+                if (during == "OK") return;
+                firstCount.stop();
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 3));
                 after = Control(box, 1)->text();
+                // Past the time the countdown would have ended the box.
                 QTimer::singleShot(3000, [&] {
                     open = ShownBox() != nullptr;
                     Control(ShownBox(), 2)->click();
                 });
             });
+            firstCount.start(10);
         });
         // Counts of 1000 seconds or more count as 10.
         EXPECT_EQ(during, countdown == 1500 ? "OK = 10" : "OK = 3");
@@ -291,20 +297,30 @@ TEST_F(XMessageBoxTest, ClickingTheBoxStopsTheCountdown) {
 TEST_F(XMessageBoxTest, ButtonsStartDisabledForTheDisabledTime) {
     XMessageBoxParams p;
     p.disabledTime = 1;
-    bool enabledAtStart = true, escapeEnded = true, enabledLater = false;
+    bool enabledAtStart = true, escapeEnded = true;
+    qint64 enabledAfter = -1;
+    QTimer look;
+    // Started before the box is made, so a machine that holds the test up can only make the
+    // time longer.
+    QElapsedTimer clock;
+    clock.start();
     int result = Run(kXmbOkCancel | kXmbHelp, &p, [&](QDialog* box) {
         enabledAtStart = Control(box, 1)->isEnabled() || Control(box, 2)->isEnabled();
         EXPECT_TRUE(Control(box, 300)->isEnabled());
         QTest::keyClick(box, Qt::Key_Escape);
         escapeEnded = !box->isVisible();
-        QTimer::singleShot(1100, [&] {
-            enabledLater = Control(ShownBox(), 1)->isEnabled();
-            QTest::keyClick(ShownBox(), Qt::Key_Escape);
+        QObject::connect(&look, &QTimer::timeout, [&, box] {
+            if (!Control(box, 1)->isEnabled()) return;
+            enabledAfter = clock.elapsed();
+            look.stop();
+            QTest::keyClick(box, Qt::Key_Escape);
         });
+        look.start(10);
     });
     EXPECT_FALSE(enabledAtStart);
     EXPECT_FALSE(escapeEnded);
-    EXPECT_TRUE(enabledLater);
+    // A second by a coarse timer (which may fire up to 5% early).
+    EXPECT_GE(enabledAfter, 950);
     EXPECT_EQ(result, 2);
 }
 

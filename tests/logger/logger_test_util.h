@@ -1,10 +1,11 @@
-// Test helpers for the logger link: clocks that run faster than real time or only count, a
+// Test helpers for the logger link: clocks with quick pauses, held still or that only count, a
 // serial port that plays back scripted bytes, reach into the link's receiver, and a link opened
 // on a fake logger.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -22,19 +23,36 @@
 
 namespace loggertest {
 
-// Link time runs `factor` times faster than real time: a 1000 ms time-out passes after
-// 1000 / factor real milliseconds.
+// The clock of a link to a fake logger: pauses take 1/factor of their time, so that long
+// transfers are served quickly, while time-outs keep their real length, so that a busy machine
+// does not turn a slow answer into a missing one.
+// The factor kHeld holds link time still (pauses take their real time) for kHoldMs of real
+// time, then lets it run as real time. A link on it ends a wait only on what happened (an answer,
+// a device that is gone), so a test that asks for "at once, without a time-out" asks whether
+// link time still stood at the end (StillHeld), whatever the machine's speed.
 class ScaledClock : public LoggerClock {
   public:
-    explicit ScaledClock(int factor) : m_factor(factor) {}
-    int64_t NowMs() override { return LoggerClock::Real().NowMs() * m_factor; }
-    void SleepMs(int ms) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms) * 1000 / m_factor));
+    static constexpr int kHeld = 0;
+    static constexpr int64_t kHoldMs = 60000;
+
+    explicit ScaledClock(int factor) : m_factor(factor), m_start(LoggerClock::Real().NowMs()) {}
+    int64_t NowMs() override {
+        const int64_t real = LoggerClock::Real().NowMs();
+        return m_factor == kHeld ? std::max(m_start, real - kHoldMs) : real;
     }
+    void SleepMs(int ms) override {
+        const int factor = m_factor == kHeld ? 1 : m_factor;
+        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms) * 1000 / factor));
+    }
+    bool StillHeld() const { return LoggerClock::Real().NowMs() - m_start < kHoldMs; }
 
   private:
     int m_factor;
+    int64_t m_start;
 };
+
+// Generous: a wait for what a fake logger does ends as soon as it is done.
+constexpr int kWaitMs = 30000;
 
 // Time that passes only by sleeping, and a record of the sleeps. One thread only.
 class CountingClock : public LoggerClock {
@@ -198,8 +216,8 @@ inline std::vector<std::string> Concat(std::vector<std::string> first,
     return first;
 }
 
-// A fake logger on port kFakePort and a link to it whose time runs `clockFactor` times faster
-// than real time.
+// A fake logger on port kFakePort and a link to it whose pauses are `clockFactor` times shorter
+// (time-outs keep their length).
 struct FakeLink {
     explicit FakeLink(const std::vector<std::string>& fakeOptions, int clockFactor = 2)
         : fake(fakeOptions),

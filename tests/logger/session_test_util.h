@@ -6,14 +6,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/little_endian.h"
@@ -68,21 +66,6 @@ class PortMapping {
 
   private:
     std::string m_name;
-};
-
-// Time passes as on the real clock, but pauses are `factor` times shorter: time-outs keep their
-// full length while a device that answers at once is served quickly. For long transfers whose
-// every block waits for an acknowledgement.
-class QuickPauseClock : public LoggerClock {
-  public:
-    explicit QuickPauseClock(int factor) : m_factor(factor) {}
-    int64_t NowMs() override { return LoggerClock::Real().NowMs(); }
-    void SleepMs(int ms) override {
-        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms) * 1000 / m_factor));
-    }
-
-  private:
-    int m_factor;
 };
 
 // Names made from local times are checked with the computer's clock set to UTC.
@@ -141,8 +124,7 @@ inline std::string TrackRecord(uint32_t time, float lat, float lon, int16_t elev
 }
 
 // A fake logger on port kFakePort with a session that reaches it by the fixed port; what the
-// fake receives in uploads lands in Uploaded(). Time-outs keep their real length, so a busy
-// machine does not turn a slow answer into a missing one.
+// fake receives in uploads lands in Uploaded().
 struct SessionFake {
     explicit SessionFake(const std::vector<std::string>& options,
                          LoggerClock* sessionClock = nullptr, int clockFactor = 5)
@@ -165,14 +147,14 @@ struct SessionFake {
         std::map<int, int> times;
         for (int length : lengths) ++times[length];
         for (const auto& [length, n] : times) {
-            EXPECT_TRUE(fake.WaitForLine("upload " + std::to_string(length) + " ok", 10000, n))
+            EXPECT_TRUE(fake.WaitForLine("upload " + std::to_string(length) + " ok", loggertest::kWaitMs, n))
                 << "no upload of " << length << " bytes";
         }
         return testsupport::ReadBytes(folder.File("uploaded"));
     }
 
     testsupport::TempFolder folder;
-    QuickPauseClock clock;
+    loggertest::ScaledClock clock;
     FakeLoggerProcess fake;
     ProgressLog progress;
     LoggerSession session;  // closed before the fake ends

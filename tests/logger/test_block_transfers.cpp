@@ -113,7 +113,7 @@ TEST(LoggerBlockRead, TrackRecordsFromTheFirstAsked) {
     }),
               0);
     EXPECT_TRUE(sport.out == sport.records.substr(32, 96));
-    EXPECT_TRUE(sport.fake.fake.WaitForLine("in 921600 PKWD703,1,3", 1000));
+    EXPECT_TRUE(sport.fake.fake.WaitForLine("in 921600 PKWD703,1,3", loggertest::kWaitMs));
     // Three records from the fourth of five: the device announces two, which is refused.
     EXPECT_EQ(sport.Run([](LoggerLink& link, FILE* file, LoggerProgress& progress) {
         return link.ReadTrackRecords(3, 3, file, progress);
@@ -140,7 +140,7 @@ TEST(LoggerBlockRead, WrongTransferCrcFailsButOnSubModelsThatSkipTheCheck) {
         EXPECT_EQ(sport.Run(ReadIndex), c.result);
         // Every block came; only a checked transfer is written.
         EXPECT_EQ(sport.out, c.result == 0 ? sport.index : std::string());
-        EXPECT_TRUE(sport.fake.fake.WaitForLine("out raw 92", 1000));
+        EXPECT_TRUE(sport.fake.fake.WaitForLine("out raw 92", loggertest::kWaitMs));
     }
 }
 
@@ -211,17 +211,14 @@ TEST(LoggerBlockRead, MissingHeaderOrDataIsAskedForAgainTwice) {
     }
 }
 
-// On the real clock: a device that is gone ends the block read at once instead of after its
-// time-outs and repeats.
+// On a clock held still: a device that is gone ends the block read at once instead of after
+// its time-outs and repeats (three tries of 2000 ms for a header and 1200 ms for the bytes).
 TEST(LoggerBlockRead, UnpluggedDeviceFailsFast) {
-    SportFake sport({"--fault", "hangup:PKWD900,902,3"}, FamilyIdentity(5), 1);
+    SportFake sport({"--fault", "hangup:PKWD900,902,3"}, FamilyIdentity(5),
+                    loggertest::ScaledClock::kHeld);
     ASSERT_EQ(sport.fake.Open(), 0);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(sport.Run(ReadIndex), 2);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // Three tries of 2000 ms for a header and 1200 ms for the bytes, were the device not known
-    // to be gone.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 2500);
+    EXPECT_TRUE(sport.fake.clock.StillHeld());
     EXPECT_TRUE(sport.out.empty());
 }
 

@@ -197,7 +197,7 @@ TEST(LoggerExchanges, EveryExchangeSendsItsBodyAndReadsItsReply) {
         SCOPED_TRACE(c.sent);
         c.run(fake.link);
         // Exchanges without reply may still be on their way to the fake.
-        EXPECT_TRUE(fake.fake.WaitForLine("in 38400 " + std::string(c.sent), 2000));
+        EXPECT_TRUE(fake.fake.WaitForLine("in 38400 " + std::string(c.sent), loggertest::kWaitMs));
         EXPECT_EQ(fake.fake.Received().back(), c.sent);
     }
     // Nothing reached the fake that it could not read as a sentence.
@@ -256,10 +256,9 @@ TEST(LoggerExchanges, DroppedReplyIsAskedForAgain) {
 }
 
 TEST(LoggerExchanges, LateReplyIsIgnoredAndDisturbsNoLaterExchange) {
-    // Link time runs twice as fast: three tries of 1000 ms end after 1500 real ms, well before
-    // the first late reply.
+    // Three tries of 1000 ms end well before the first late reply.
     std::vector<std::string> options = Family3({"late:PKWD829:3"});
-    options.insert(options.end(), {"--late-ms", "2500"});
+    options.insert(options.end(), {"--late-ms", "6000"});
     FakeLink fake(options);
     ASSERT_EQ(fake.Open(), 0);
     quvoAStr_C version = "untouched";

@@ -50,34 +50,32 @@ INSTANTIATE_TEST_SUITE_P(Modes, LoggerBadReplies,
                              return name;
                          });
 
+// On a clock held still: whatever ends here ends on the hang-up, never on a time-out.
 TEST(LoggerHangUp, VanishedDeviceFailsTheExchangeAndGetsNoGoodbye) {
     FakeLink fake({"--model-id", "TQ720", "--version", "150", "--part-number", "1", "--fault",
                    "hangup:PKWD709"},
-                  1);
+                  loggertest::ScaledClock::kHeld);
     ASSERT_EQ(fake.Open(), 0);
     ASSERT_EQ(fake.link.GetModelType(), 5);
-    auto start = std::chrono::steady_clock::now();
     int percent = -1;
     EXPECT_EQ(fake.link.QueryMemoryPercent(percent), 2);
-    EXPECT_LE(ElapsedMs(start), 3 * 2000 + 1000);
-    EXPECT_TRUE(fake.fake.WaitForExit(5000));
+    EXPECT_TRUE(fake.clock.StillHeld());
+    EXPECT_TRUE(fake.fake.WaitForExit(loggertest::kWaitMs));
     EXPECT_TRUE(fake.link.IsDeviceGone());
-    // A sport model's goodbye is repeated for ten seconds while it fails; a device that is
-    // gone is not greeted at all.
-    start = std::chrono::steady_clock::now();
+    // A sport model's goodbye is repeated for ten seconds of link time while it fails; a device
+    // that is gone is not greeted at all.
     fake.link.Close();
-    EXPECT_LE(ElapsedMs(start), 1000);
+    EXPECT_TRUE(fake.clock.StillHeld());
     EXPECT_FALSE(fake.link.IsOpen());
 }
 
 TEST(LoggerHangUp, DeviceVanishingDuringDetectionGivesFourteenAtOnce) {
     FakeLink fake({"--model-id", "TQ720", "--version", "150", "--part-number", "1", "--fault",
                    "hangup:PKWD826"},
-                  1);
-    const auto start = std::chrono::steady_clock::now();
+                  loggertest::ScaledClock::kHeld);
     EXPECT_EQ(fake.Open(), 14);
     // 500 ms of settling; the rest answered at once or ended by the hang-up.
-    EXPECT_LE(ElapsedMs(start), 500 + 1000);
+    EXPECT_TRUE(fake.clock.StillHeld());
     EXPECT_FALSE(fake.link.IsOpen());
 }
 

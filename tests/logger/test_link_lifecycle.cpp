@@ -70,10 +70,10 @@ TEST(LoggerLinkLifecycle, RefusedBaudRateLeavesNoReader) {
     quvoAStr_C id;
     EXPECT_EQ(fake.link.QueryModel(id), 2);
     // The device answered; nobody read it.
-    EXPECT_TRUE(fake.fake.WaitForLine("out PKWD852,LV55E", 1000, 4));
+    EXPECT_TRUE(fake.fake.WaitForLine("out PKWD852,LV55E", loggertest::kWaitMs, 4));
     EXPECT_EQ(fake.link.SetBaudRate(115200), 0);
     EXPECT_EQ(fake.link.QueryModel(id), 0);
-    EXPECT_TRUE(fake.fake.WaitForLine("in 115200 PKWD810", 1000));
+    EXPECT_TRUE(fake.fake.WaitForLine("in 115200 PKWD810", loggertest::kWaitMs));
 }
 
 TEST(LoggerLinkLifecycle, SportModelsGoodbyeIsRepeatedForTenSeconds) {

@@ -28,10 +28,13 @@ LogRecord_S Fix(int64_t time, double lat = 47.5, double lon = 8.5, int32_t valid
 constexpr int64_t k2010 = 1278231330;  // 2010-07-04 08:15:30 UTC
 
 TEST(LogRecordBuf, TakesOnlyFixesInsideItsWindowAndOnTheGlobe) {
+    const int64_t before = std::time(nullptr);
     LogRecordBuf_C probe;
+    const int64_t after = std::time(nullptr);
     const int64_t start = probe.GetWindowStart();
     const int64_t end = probe.GetWindowEnd();
-    EXPECT_EQ(end, std::max<int64_t>(std::time(nullptr), start) + 157680000);
+    EXPECT_GE(end, std::max(before, start) + 157680000);
+    EXPECT_LE(end, std::max(after, start) + 157680000);
     struct Case {
         const char* what;
         LogRecord_S fix;
@@ -133,10 +136,11 @@ LogPoint_S Point(int64_t time, double lat, double lon) {
 }
 
 TEST(LogPointBuf, FiltersOnlyWhenMadeToFilter) {
+    const int64_t before = std::time(nullptr);
     LogPointBuf_C probe(true);
     const int64_t start = probe.GetWindowStart();
     EXPECT_EQ(LogPointBuf_C(false).GetWindowEnd(), 0);
-    EXPECT_GE(probe.GetWindowEnd(), int64_t(std::time(nullptr)) + 8640000 - 5);
+    EXPECT_GE(probe.GetWindowEnd(), before + 8640000);
     struct Case {
         const char* what;
         int64_t time;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "logger/logger_device_info.h"
@@ -252,21 +251,19 @@ TEST(LoggerMemoryDownloadRun, CancelKeepsTheChunksReadAndRestoresTheBaud) {
     // The link talks at the normal baud again.
     quvoAStr_C name;
     EXPECT_EQ(fake.fake.link.QueryUserName(name), 0);
-    EXPECT_TRUE(fake.fake.fake.WaitForLine("in 460800 PMTK182,14,38400", 1000));
-    EXPECT_TRUE(fake.fake.fake.WaitForLine("in 38400 PKWD831", 1000, 2));
+    EXPECT_TRUE(fake.fake.fake.WaitForLine("in 460800 PMTK182,14,38400", loggertest::kWaitMs));
+    EXPECT_TRUE(fake.fake.fake.WaitForLine("in 38400 PKWD831", loggertest::kWaitMs, 2));
 }
 
-// On the real clock: a device that is gone ends the download at once, not after ten
+// On a clock held still: a device that is gone ends the download at once, not after ten
 // re-requests of 12 s each; the file keeps what was read.
 TEST(LoggerMemoryDownloadRun, UnpluggedDeviceFailsFastKeepingThePartialFile) {
     const std::string image = FlashImage(0x400000, 100000);
-    MemoryFake fake(image, Concat(kUsed100000, {"--fault", "hangup:PMTK182,7,8000"}), 3, 1);
+    MemoryFake fake(image, Concat(kUsed100000, {"--fault", "hangup:PMTK182,7,8000"}), 3,
+                    loggertest::ScaledClock::kHeld);
     ASSERT_EQ(fake.fake.Open(), 0);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fake.Download(), 2);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The information read, one chunk and its 200 ms pause; a re-request alone would wait 12 s.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 3000);
+    EXPECT_TRUE(fake.fake.clock.StillHeld());
     EXPECT_TRUE(fake.File() == image.substr(0, kChunk));
     EXPECT_TRUE(fake.fake.link.IsDeviceGone());
 }

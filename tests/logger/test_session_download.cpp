@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -87,15 +86,15 @@ TEST(SessionDownload, DumpFileHoldsTheFlashReadAndTheFixesAreParsed) {
     EXPECT_EQ(reads.back(), (sessiontest::Report{100, kProgressReadLog, 0}));
 }
 
-// The names of this second and the next ten are taken by earlier dumps, which stay as they are;
-// this dump is read in memory.
+// The names of this second and the next two minutes (a busy machine may take its time to start
+// the download) are taken by earlier dumps, which stay as they are; this dump is read in memory.
 TEST(SessionDownload, NameTakenAlreadyIsNeverOverwritten) {
     testsupport::TempFolder files, project;
     MemoryFake f(files);
     ASSERT_EQ(f.session.GetModelType(), 3);
     std::vector<std::string> taken;
     const time_t now = std::time(nullptr);
-    for (time_t t = now - 1; t <= now + 10; ++t) {
+    for (time_t t = now - 1; t <= now + 120; ++t) {
         std::tm local{};
         localtime_r(&t, &local);
         char name[32];
@@ -133,19 +132,16 @@ TEST(SessionDownload, NothingLoggedLeavesNoEmptyDump) {
     EXPECT_TRUE(BinFiles(project.path()).empty());
 }
 
-// On the real clock: a device unplugged during the download gives the code back at once; the
-// dump keeps the chunk that came.
+// On a clock held still: a device unplugged during the download gives the code back at once
+// (one re-request alone would wait 12 s); the dump keeps the chunk that came.
 TEST(SessionDownload, UnpluggedDeviceEndsTheDownloadAtOnce) {
     testsupport::TempFolder files, project;
-    loggertest::ScaledClock real(1);
-    MemoryFake f(files, {"--fault", "hangup:PMTK182,7,8000"}, &real);
+    loggertest::ScaledClock held(loggertest::ScaledClock::kHeld);
+    MemoryFake f(files, {"--fault", "hangup:PMTK182,7,8000"}, &held);
     ASSERT_EQ(f.session.GetModelType(), 3);
     const std::u16string folder = U16(project.path());
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(f.Download(&folder), 2);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    // The information read, one chunk and its pause; one re-request alone would wait 12 s.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 4000);
+    EXPECT_TRUE(held.StillHeld());
     const auto bins = BinFiles(project.path());
     ASSERT_EQ(bins.size(), 1u);
     EXPECT_TRUE(testsupport::ReadBytes(project.File(bins[0])) == Flash().substr(0, kChunk));

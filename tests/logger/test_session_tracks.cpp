@@ -173,7 +173,7 @@ TEST_F(SessionTracks, UnpluggedDuringTheIndexRead) {
     int count = 0;
     TrackIndexEntry* entries = nullptr;
     EXPECT_EQ(f.session.ReadTrackIndex(count, entries), 2);
-    EXPECT_TRUE(f.fake.WaitForExit(5000));
+    EXPECT_TRUE(f.fake.WaitForExit(loggertest::kWaitMs));
     f.session.Disconnect();
     LoggerResult result = LoggerResult(-1);
     EXPECT_EQ(f.session.Connect(result), nullptr);

@@ -163,7 +163,7 @@ void LargeCourse(int count, LogPointBuf_C& points) {
 
 // Sizes move in steps of 4 bytes: the smallest file over the limit is 1,048,580 bytes.
 TEST(SessionUpload, CourseFileOfOneMebibyteIsSentAndLargerIsRefused) {
-    sessiontest::QuickPauseClock quick(100);
+    loggertest::ScaledClock quick(100);
     UploadFake f(5, {}, &quick);
     LogPointBuf_C larger(false);
     LargeCourse(52423, larger);

@@ -259,7 +259,7 @@ TEST_F(PackageTest, ViewingInTheGlobeViewer) {
 
 TEST_F(PackageTest, AViewerThatFailsToOpen) {
     testsupport::FakeOpener opener;
-    opener.SetAnswer(4, 0);
+    opener.SetAnswer(4);
     EXPECT_FALSE(library->ViewInGoogleEarth(240));
     EXPECT_EQ(opener.Calls().size(), 1u);
 }

@@ -23,7 +23,7 @@ TEST(DesktopOpen, HandsThePathOverAsOneArgument) {
 TEST(DesktopOpen, AnOpenerThatFailsOrIsMissingIsAFailure) {
     {
         testsupport::FakeOpener opener;
-        opener.SetAnswer(3, 0);
+        opener.SetAnswer(3);
         EXPECT_FALSE(platform::OpenWithDesktop(u"/tmp/track.kml"));
         EXPECT_EQ(opener.Calls().size(), 1u);
     }
@@ -34,10 +34,18 @@ TEST(DesktopOpen, AnOpenerThatFailsOrIsMissingIsAFailure) {
     setenv("PATH", oldPath.c_str(), 1);
 }
 
-// An opener that turns into the viewer does not end: the call does not wait for it.
-TEST(DesktopOpen, AnOpenerStillRunningAfterAMomentHasTakenTheFile) {
+// An opener that works for seconds (a loaded machine) before it gives up has not taken the file.
+TEST(DesktopOpen, AnOpenerThatWorksLongAndThenFailsIsAFailure) {
     testsupport::FakeOpener opener;
-    opener.SetAnswer(5, 4);
+    opener.SetAnswer(3, testsupport::FakeOpener::Pause::kWorks);
+    EXPECT_FALSE(platform::OpenWithDesktop(u"/tmp/track.kml"));
+    EXPECT_EQ(opener.Calls().size(), 1u);
+}
+
+// An opener that turns into the viewer does not end: the call does not wait for it.
+TEST(DesktopOpen, AnOpenerWaitingForItsUserHasTakenTheFile) {
+    testsupport::FakeOpener opener;
+    opener.SetAnswer(5, testsupport::FakeOpener::Pause::kWaitsUntilGone);
     EXPECT_TRUE(platform::OpenWithDesktop(u"/tmp/track.kml"));
     EXPECT_EQ(opener.Calls().size(), 1u);
 }

@@ -72,11 +72,12 @@ TEST(TimeValue, FromSecondsAndNow) {
 
     const int64_t before = static_cast<int64_t>(std::time(nullptr));
     t.SetNow();
+    const int64_t after = static_cast<int64_t>(std::time(nullptr));
     int64_t seconds = 0;
     uint32_t ms = 1;
     t.Time64_Split(&seconds, &ms);
     EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, before + 2);
+    EXPECT_LE(seconds, after);
     EXPECT_EQ(ms, 0u);
 }
 

@@ -17,19 +17,37 @@ namespace testsupport {
 class FakeOpener {
   public:
     FakeOpener() : m_oldPath(getenv("PATH") ? getenv("PATH") : "") {
-        SetAnswer(0, 0);
+        SetAnswer(0);
         setenv("PATH", (m_dir.path() + ":" + m_oldPath).c_str(), 1);
     }
+    // A waiting opener ends within a second (the folder and its hold file go).
     ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
     FakeOpener(const FakeOpener&) = delete;
     FakeOpener& operator=(const FakeOpener&) = delete;
 
-    void SetAnswer(int exitCode, int pauseSeconds) {
+    enum class Pause {
+        kNone,
+        // Asleep until the fake goes, as an opener that has become the viewer waits for its user.
+        kWaitsUntilGone,
+        // Busy for three to four seconds, as an opener on a loaded machine works its way to its
+        // answer.
+        kWorks,
+    };
+
+    void SetAnswer(int exitCode, Pause pause = Pause::kNone) {
+        std::string pauseLine;
+        if (pause == Pause::kWaitsUntilGone) {
+            WriteBytes(Hold(), "");
+            pauseLine = "while [ -e '" + Hold() + "' ]; do sleep 1; done\n";
+        } else if (pause == Pause::kWorks) {
+            pauseLine =
+                "end=$(( $(date +%s) + 4 ))\nwhile [ \"$(date +%s)\" -lt \"$end\" ]; do i=0; "
+                "while [ $i -lt 1000 ]; do i=$((i + 1)); done; done\n";
+        }
         const std::string script =
             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + Log() +
             "'\necho -- >> '" + Log() + "'\nfind \"$(dirname \"$1\")\" -type f | sort > '" +
-            Seen() + "'\nsleep " + std::to_string(pauseSeconds) + "\nexit " +
-            std::to_string(exitCode) + "\n";
+            Seen() + "'\n" + pauseLine + "exit " + std::to_string(exitCode) + "\n";
         const std::string path = m_dir.File("xdg-open");
         WriteBytes(path, script);
         chmod(path.c_str(), 0700);
@@ -55,6 +73,7 @@ class FakeOpener {
   private:
     std::string Log() const { return m_dir.File("calls.log"); }
     std::string Seen() const { return m_dir.File("seen.log"); }
+    std::string Hold() const { return m_dir.File("hold"); }
 
     TempFolder m_dir;
     std::string m_oldPath;

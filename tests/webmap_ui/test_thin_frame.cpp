@@ -34,7 +34,7 @@ TEST_F(ThinFrame, TheWrappedWindowFillsTheFrameInsideItsBorder) {
 
     // Focus given to the frame goes to the window inside.
     frame->setFocus();
-    EXPECT_TRUE(testsupport::WaitFor([&] { return child->hasFocus(); }, 5000));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return child->hasFocus(); }, 60000));
 }
 
 TEST_F(ThinFrame, TakesTheWindowsPlaceInALayout) {
