@@ -37,8 +37,9 @@ wivLine_C* SevenPoints(wivProjectDB* db) {
         log.speed = 5.0;
         wivPoint pixel;
         wivPoint_Set(pixel, i, i);
-        wivWayPoint_CreateWithLog(db, line, pixel, apptest::Pos(8.5 + i * 0.01, 47.0, 400), nullptr,
-                                  nullptr, wivWayPointValues{}, i + 1, 0, log);
+        wivNewWayPoint wp(line, pixel, apptest::Pos(8.5 + i * 0.01, 47.0, 400));
+        wp.order = i + 1;
+        wivWayPoint_CreateWithLog(db, wp, nullptr, log);
     }
     wivLine_ComputeLevels(line);
     const int levels[] = {0, 5, 5, 0, 5, 5, 0};
