@@ -1,8 +1,7 @@
 #include "app/options_store.h"
 
-#include <limits>
-
 #include "app/option_key.h"
+#include "base/int_reader.h"
 #include "base/registry.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
@@ -14,23 +13,6 @@ namespace {
 
 constexpr int kProfileCount = 4;
 constexpr int kDatumCount = 3;
-
-// As the C library's wtoi reads: blanks, a sign, decimal digits; the first other unit ends the
-// number. Beyond the range of an int the nearest end of the range.
-int32_t TextToInt(const char16_t* p) {
-    while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
-    const bool negative = *p == u'-';
-    if (*p == u'+' || *p == u'-') ++p;
-    int64_t value = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) {
-        value = value * 10 + (*p - u'0');
-        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
 
 int32_t ReadInt(const char16_t* name, int32_t byDefault) {
     return OptionKey(OptionKey::kRead).ReadInt(name, byDefault);
@@ -98,7 +80,9 @@ int32_t Opt_ReadInt(CRegEntry& entry) {
     switch (entry.GetType()) {
         case REG_SZ:
         case REG_BINARY:
-            return TextToInt(entry.GetString());
+            // As the C library's wtoi reads: blanks, a sign, decimal digits; beyond the range of
+            // an int the nearest end of the range.
+            return quvoReadInt(entry.GetString(), quvoIntOverflow::kClamp, quvoIntBlanks::kSkip);
         case REG_DWORD:
             return static_cast<int32_t>(entry.GetDword());
         default:
