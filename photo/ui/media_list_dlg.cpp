@@ -5,8 +5,6 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "app/debug_dump_file.h"
-#include "app/main_wnd_link.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -34,14 +32,17 @@ constexpr int kSideWidth = 215;
 }  // namespace
 
 CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
-    : PhotoPagePane(parent),
-      m_library(library),
+    : LibraryPagePane(library, parent,
+                      {kEvtMediaSelect,
+                       {kEvtProjectChange, kEvtMediaChange, kEvtUnitChange, kEvtDisplayTimeChange},
+                       u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange "
+                       u"=> CMediaListDlg\n"}),
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
       m_propGrid(new CMediaPropGridWnd(this)),
       m_fullScreen(IconButton(kFullScreenIconId, this)),
-      m_remove(IconButton(kRemoveIconId, this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_remove(IconButton(kRemoveIconId, this)) {
+    Listen();
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -63,10 +64,6 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     UpdateButtons();
 }
 
-CMediaListDlg::~CMediaListDlg() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
-
 FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
     return PhotoPageFactory<CMediaListDlg>(library);
 }
@@ -78,23 +75,17 @@ void CMediaListDlg::SetLocalizedTexts() {
     m_remove->setToolTip(LocalizedText(kRemoveTipId));
 }
 
-void CMediaListDlg::Reload(bool force) {
-    if (DefersReload(force)) {
-        // The files listed may be gone by the time the page is chosen: the list lets go of
-        // them now and is filled again then.
-        m_grid->Clear();
-        return;
-    }
+void CMediaListDlg::Fill() {
     m_grid->Fill(m_library);
-    CMediaFile* current = m_library.GetCurMedia();
-    ShowMedia(current ? current : m_library.GetFirstMedia(), false);
-    m_reloadPending = false;
 }
 
-void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
-    CWaitCursor wait;
-    m_library.SetCurMedia(media);
-    if (DefersShow(force)) return;
+void CMediaListDlg::LetGo() {
+    // The files listed may be gone by the time the page is chosen: the list lets go of them
+    // now and is filled again then.
+    m_grid->Clear();
+}
+
+void CMediaListDlg::Present(CMediaFile* media) {
     if (media) {
         m_grid->SelectMedia(media);
         m_player->ShowMedia(*media);
@@ -103,8 +94,6 @@ void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
         m_player->ShowInitPage();
         m_propGrid->Reset();
     }
-    UpdateButtons();
-    m_showPending = false;
 }
 
 void CMediaListDlg::UpdateButtons() {
@@ -118,8 +107,9 @@ void CMediaListDlg::SetMediaInfo(const std::u16string& size, const std::u16strin
     m_propGrid->SetMediaInfo(size, duration);
 }
 
-void CMediaListDlg::ShowCurrent(bool force) {
-    ShowMedia(m_library.GetCurMedia(), force);
+void CMediaListDlg::OnObjectChosen(wivObject_C* object) {
+    if (!object) return;
+    if (CMediaFile* media = CMediaFile::FindMediaOfObject(object)) ShowMedia(media, false);
 }
 
 void CMediaListDlg::OnBnClickedFullScreen() {
@@ -137,35 +127,6 @@ void CMediaListDlg::OnBnClickedRemove() {
     for (CMediaFile* media : selected) m_library.RemoveMedia(media);
     Reload(false);
     int32_t removed = 1;
-    CEventTrigger::Instance().Fire(m_key, kEvtMediaChange, &removed);
+    CEventTrigger::Instance().Fire(GetKey(), kEvtMediaChange, &removed);
     CProjectMgr::g_PrjMgr().NotifyView(true);
-}
-
-int32_t CMediaListDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CMediaListDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-        case kEvtMediaChange:
-        case kEvtUnitChange:
-        case kEvtDisplayTimeChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
-                u"CMediaListDlg\n");
-            pane->Reload(false);
-            break;
-        case kEvtMediaSelect:
-            if (payload) pane->ShowMedia(*static_cast<CMediaFile**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            if (!selection || !selection->object) break;
-            if (CMediaFile* media = CMediaFile::FindMediaOfObject(selection->object))
-                pane->ShowMedia(media, false);
-            break;
-        }
-        default:
-            break;
-    }
-    return 0;
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_dump_file.h"
-#include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
@@ -35,13 +33,17 @@ constexpr int kSideWidth = 240;
 }  // namespace
 
 CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
-    : PhotoPagePane(parent),
-      m_library(library),
+    : LibraryPagePane(library, parent,
+                      {kEvtPhotoSelect,
+                       {kEvtProjectChange, kEvtPhotoChange, kEvtDBModified, kEvtUnitChange,
+                        kEvtDisplayTimeChange},
+                       u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
+                       u"DisplayTimeChange => CPhotoListDlg\n"}),
       m_remove(IconButton(kRemoveIconId, this)),
       m_grid(new CPhotoGridListWnd(this)),
       m_propGrid(new CPhotoPropGridWnd(this)),
-      m_viewer(new CImgViewer(library, this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_viewer(new CImgViewer(library, this)) {
+    Listen();
     m_viewer->setFixedHeight(kPreviewHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -65,7 +67,6 @@ CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
 
 CPhotoListDlg::~CPhotoListDlg() {
     if (m_shellLibrary) m_shellLibrary->SetSelectionSource(nullptr);
-    CEventTrigger::Instance().Unregister(m_key);
 }
 
 FramePaneFactory CPhotoListDlg::Factory(CPhotoManager& library,
@@ -96,24 +97,17 @@ void CPhotoListDlg::Clear() {
     UpdateButtons();
 }
 
-void CPhotoListDlg::Reload(bool force) {
-    if (DefersReload(force)) {
-        // The photos listed may be gone by the time the page is chosen: the list lets go of
-        // them now and is filled again then.
-        m_grid->Clear();
-        return;
-    }
+void CPhotoListDlg::Fill() {
     m_grid->Fill(m_library);
-    CPhoto* current = m_library.GetCurPhoto();
-    ShowPhoto(current ? current : m_library.GetFirstPhoto(), false);
-    m_reloadPending = false;
-    UpdateButtons();
 }
 
-void CPhotoListDlg::ShowPhoto(CPhoto* photo, bool force) {
-    CWaitCursor wait;
-    m_library.SetCurPhoto(photo);
-    if (DefersShow(force)) return;
+void CPhotoListDlg::LetGo() {
+    // The photos listed may be gone by the time the page is chosen: the list lets go of them
+    // now and is filled again then.
+    m_grid->Clear();
+}
+
+void CPhotoListDlg::Present(CPhoto* photo) {
     m_viewer->Refresh();
     if (photo) {
         m_grid->SelectPhoto(photo);
@@ -121,8 +115,6 @@ void CPhotoListDlg::ShowPhoto(CPhoto* photo, bool force) {
     } else {
         m_propGrid->Reset();
     }
-    UpdateButtons();
-    m_showPending = false;
 }
 
 void CPhotoListDlg::UpdateButtons() {
@@ -130,8 +122,10 @@ void CPhotoListDlg::UpdateButtons() {
     m_remove->setEnabled(PhotoGrid_GetSelectedItems(*m_grid, selected) > 0);
 }
 
-void CPhotoListDlg::ShowCurrent(bool force) {
-    ShowPhoto(m_library.GetCurPhoto(), force);
+void CPhotoListDlg::OnObjectChosen(wivObject_C* object) {
+    const CPhoto* current = m_library.GetCurPhoto();
+    if (!object || (current && current->GetBoundObject() == object)) return;
+    if (CPhoto* photo = FindPhotoOfObject(object)) ShowPhoto(photo, false);
 }
 
 void CPhotoListDlg::OnBnClickedRemove() {
@@ -150,39 +144,8 @@ void CPhotoListDlg::OnBnClickedRemove() {
     if (count == 1) return;
     Reload(false);
     EvtDBModifiedPayload payload{kDBModEdited, nullptr};
-    CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
+    CEventTrigger::Instance().Fire(GetKey(), kEvtDBModified, &payload);
     int32_t removed = 1;
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoChange, &removed);
+    CEventTrigger::Instance().Fire(GetKey(), kEvtPhotoChange, &removed);
     CProjectMgr::g_PrjMgr().NotifyView(true);
-}
-
-int32_t CPhotoListDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CPhotoListDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-        case kEvtPhotoChange:
-        case kEvtDBModified:
-        case kEvtUnitChange:
-        case kEvtDisplayTimeChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
-                u"DisplayTimeChange => CPhotoListDlg\n");
-            pane->Reload(false);
-            break;
-        case kEvtPhotoSelect:
-            if (payload) pane->ShowPhoto(*static_cast<CPhoto**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            wivObject_C* object = selection ? selection->object : nullptr;
-            const CPhoto* current = pane->m_library.GetCurPhoto();
-            if (!object || (current && current->GetBoundObject() == object)) break;
-            if (CPhoto* photo = FindPhotoOfObject(object)) pane->ShowPhoto(photo, false);
-            break;
-        }
-        default:
-            break;
-    }
-    return 0;
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "photo/ui/photo_page_pane.h"
+#include "photo/ui/library_page_pane.h"
 
 class CImgViewer;
 class CPhoto;
@@ -16,7 +16,7 @@ class CPhotoPropGridWnd;
 class PhotoLibraryLinkAdapter;
 class QPushButton;
 
-class CPhotoListDlg : public PhotoPagePane {
+class CPhotoListDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     Q_OBJECT
 
   public:
@@ -31,36 +31,32 @@ class CPhotoListDlg : public PhotoPagePane {
 
     void ReloadTexts() override { SetLocalizedTexts(); }
     void Reset() override { Clear(); }
-    using PhotoPagePane::Reload;
 
     void SetLocalizedTexts();
     // Empties the list (no columns either) and the preview.
     void Clear();
-    // Lists the library again and shows its current photo (the first one when none is current).
-    void Reload(bool force) override;
     // Makes the photo (may be null) the library's current one and shows it.
-    void ShowPhoto(CPhoto* photo, bool force);
+    void ShowPhoto(CPhoto* photo, bool force) { ShowItem(photo, force); }
     // Remove is on while any row is selected.
-    void UpdateButtons();
+    void UpdateButtons() override;
 
-    int32_t GetKey() const { return m_key; }
     CPhotoGridListWnd* GetGrid() const { return m_grid; }
     CPhotoPropGridWnd* GetPropGrid() const { return m_propGrid; }
     CImgViewer* GetViewer() const { return m_viewer; }
     QPushButton* GetRemoveButton() const { return m_remove; }
 
   protected:
-    void ShowCurrent(bool force) override;
+    void Fill() override;
+    void LetGo() override;
+    void Present(CPhoto* photo) override;
+    void OnObjectChosen(wivObject_C* object) override;
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
     void OnBnClickedRemove();
 
-    CPhotoManager& m_library;
     QPushButton* m_remove;
     CPhotoGridListWnd* m_grid;
     CPhotoPropGridWnd* m_propGrid;
     CImgViewer* m_viewer;
     PhotoLibraryLinkAdapter* m_shellLibrary = nullptr;
-    int32_t m_key;
 };

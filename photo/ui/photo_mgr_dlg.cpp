@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
 #include "app/ui/localized_text.h"
@@ -54,8 +53,10 @@ class FocusOutWatch : public QObject {
 }  // namespace
 
 CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
-    : PhotoPagePane(parent),
-      m_library(library),
+    : LibraryPagePane(library, parent,
+                      {kEvtPhotoSelect,
+                       {kEvtProjectChange, kEvtPhotoChange, kEvtDBModified, kEvtDisplayTimeChange},
+                       u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n"}),
       m_strip(new CPhotoListWnd(library, this)),
       m_viewer(new CImgViewer(library, this)),
       m_prev(IconButton(kPrevIconId, this)),
@@ -66,8 +67,8 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
       m_name(new QLabel(this)),
       m_date(new QLabel(this)),
       m_commentCaption(new QLabel(this)),
-      m_comment(new QPlainTextEdit(this)),
-      m_key(CEventTrigger::Instance().Register(OnEventTrigger, this)) {
+      m_comment(new QPlainTextEdit(this)) {
+    Listen();
     m_strip->setFixedHeight(kStripHeight);
     m_comment->setFixedHeight(kCommentHeight);
     m_name->setAlignment(Qt::AlignCenter);
@@ -113,10 +114,6 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
     UpdateButtons();
 }
 
-CPhotoMgrDlg::~CPhotoMgrDlg() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
-
 FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
     return PhotoPageFactory<CPhotoMgrDlg>(library);
 }
@@ -141,21 +138,13 @@ void CPhotoMgrDlg::ClearPhotoInfo() {
     UpdateButtons();
 }
 
-void CPhotoMgrDlg::Reload(bool force) {
-    if (DefersReload(force)) return;
+void CPhotoMgrDlg::Fill() {
     // The first photo is asked for in any case: it brings the time order, which the buttons
     // and the strip follow, up to date with photos added or turned since.
-    CPhoto* first = m_library.GetFirstPhoto();
-    CPhoto* current = m_library.GetCurPhoto();
-    ShowPhoto(current ? current : first, false);
-    m_reloadPending = false;
+    m_library.GetFirstPhoto();
 }
 
-void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
-    CWaitCursor wait;
-    FlushComment();
-    m_library.SetCurPhoto(photo);
-    if (DefersShow(force)) return;
+void CPhotoMgrDlg::Present(CPhoto* photo) {
     m_viewer->Refresh();
     m_strip->Refresh();
     if (photo) {
@@ -172,8 +161,6 @@ void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
         m_date->clear();
         m_comment->clear();
     }
-    UpdateButtons();
-    m_showPending = false;
 }
 
 void CPhotoMgrDlg::UpdateButtons() {
@@ -195,7 +182,7 @@ void CPhotoMgrDlg::OnBnClickedNextPhoto() {
 
 void CPhotoMgrDlg::Step(CPhoto* photo) {
     ShowPhoto(photo, false);
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoSelect, &photo);
+    CEventTrigger::Instance().Fire(GetKey(), kEvtPhotoSelect, &photo);
 }
 
 void CPhotoMgrDlg::Rotate(int code) {
@@ -206,7 +193,7 @@ void CPhotoMgrDlg::Rotate(int code) {
     m_strip->RemoveThumbnail(*photo);
     Reload(false);
     int32_t altered = 2;
-    CEventTrigger::Instance().Fire(m_key, kEvtPhotoChange, &altered);
+    CEventTrigger::Instance().Fire(GetKey(), kEvtPhotoChange, &altered);
 }
 
 void CPhotoMgrDlg::OnBnClickedRemovePhoto() {
@@ -237,49 +224,27 @@ void CPhotoMgrDlg::OnTimer() {
     CPhoto* photo = StoreComment();
     if (!photo) return;
     EvtDBModifiedPayload payload{kDBModEdited, photo->GetBoundObject()};
-    CEventTrigger::Instance().Fire(m_key, kEvtDBModified, &payload);
+    CEventTrigger::Instance().Fire(GetKey(), kEvtDBModified, &payload);
 }
 
 void CPhotoMgrDlg::FlushComment() {
     if (m_commentTimer.isActive()) OnTimer();
 }
 
-void CPhotoMgrDlg::ShowCurrent(bool force) {
-    ShowPhoto(m_library.GetCurPhoto(), force);
+void CPhotoMgrDlg::OnLibraryEvent(int32_t code) {
+    if (code == kEvtProjectChange) {
+        TraceReload();
+        ClearPhotoInfo();
+    }
+    Reload(false);
 }
 
-int32_t CPhotoMgrDlg::OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self) {
-    auto* pane = static_cast<CPhotoMgrDlg*>(self);
-    if (sender == pane->m_key) return 0;
-    switch (code) {
-        case kEvtProjectChange:
-            CDebugDumpFile::Instance().WriteLine(
-                u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
-            pane->ClearPhotoInfo();
-            pane->Reload(false);
-            break;
-        case kEvtPhotoChange:
-        case kEvtDBModified:
-        case kEvtDisplayTimeChange:
-            pane->Reload(false);
-            break;
-        case kEvtPhotoSelect:
-            if (payload) pane->ShowPhoto(*static_cast<CPhoto**>(payload), false);
-            break;
-        case kEvtObjectSelect: {
-            const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-            wivObject_C* object = selection ? selection->object : nullptr;
-            CPhoto* current = pane->m_library.GetCurPhoto();
-            const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
-            if (object && object != bound) {
-                if (CPhoto* photo = FindPhotoOfObject(object)) pane->ShowPhoto(photo, false);
-            } else {
-                pane->ShowPhoto(current, false);
-            }
-            break;
-        }
-        default:
-            break;
+void CPhotoMgrDlg::OnObjectChosen(wivObject_C* object) {
+    CPhoto* current = m_library.GetCurPhoto();
+    const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
+    if (object && object != bound) {
+        if (CPhoto* photo = FindPhotoOfObject(object)) ShowPhoto(photo, false);
+    } else {
+        ShowPhoto(current, false);
     }
-    return 0;
 }

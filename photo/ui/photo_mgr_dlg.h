@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "photo/ui/photo_page_pane.h"
+#include "photo/ui/library_page_pane.h"
 
 class CImgViewer;
 class CPhoto;
@@ -20,35 +20,30 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class CPhotoMgrDlg : public PhotoPagePane {
+class CPhotoMgrDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     Q_OBJECT
 
   public:
     // The library outlives the pane.
     explicit CPhotoMgrDlg(CPhotoManager& library, QWidget* parent = nullptr);
-    ~CPhotoMgrDlg() override;
 
     // What the main window makes its "Photo View" page with.
     static FramePaneFactory Factory(CPhotoManager& library);
 
     void ReloadTexts() override { SetLocalizedTexts(); }
     void Reset() override { ClearPhotoInfo(); }
-    using PhotoPagePane::Reload;
 
     void SetLocalizedTexts();
     // Empties the texts, the preview and the strip's thumbnails.
     void ClearPhotoInfo();
-    // Shows the library's current photo, its first one when none is current.
-    void Reload(bool force) override;
     // Makes the photo (may be null) the library's current one and shows it.
-    void ShowPhoto(CPhoto* photo, bool force);
-    void UpdateButtons();
+    void ShowPhoto(CPhoto* photo, bool force) { ShowItem(photo, force); }
+    void UpdateButtons() override;
 
     // Stores a changed comment of the current photo; the comment timer's end.
     void OnTimer();
     bool IsCommentTimerActive() const { return m_commentTimer.isActive(); }
 
-    int32_t GetKey() const { return m_key; }
     CPhotoListWnd* GetStrip() const { return m_strip; }
     CImgViewer* GetViewer() const { return m_viewer; }
     QPushButton* GetPrevButton() const { return m_prev; }
@@ -62,10 +57,13 @@ class CPhotoMgrDlg : public PhotoPagePane {
     QPlainTextEdit* GetCommentEdit() const { return m_comment; }
 
   protected:
-    void ShowCurrent(bool force) override;
+    void Fill() override;
+    void BeforeShow() override { FlushComment(); }
+    void Present(CPhoto* photo) override;
+    void OnLibraryEvent(int32_t code) override;
+    void OnObjectChosen(wivObject_C* object) override;
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
     void OnBnClickedPrevPhoto();
     void OnBnClickedNextPhoto();
     void Step(CPhoto* photo);
@@ -77,7 +75,6 @@ class CPhotoMgrDlg : public PhotoPagePane {
     // Stores a comment still being typed, as its timer would, before the edit shows another.
     void FlushComment();
 
-    CPhotoManager& m_library;
     CPhotoListWnd* m_strip;
     CImgViewer* m_viewer;
     QPushButton* m_prev;
@@ -92,5 +89,4 @@ class CPhotoMgrDlg : public PhotoPagePane {
     QTimer m_commentTimer;
     // The photo whose comment the edit shows (by its file); empty when none is shown.
     std::u16string m_commentPath;
-    int32_t m_key;
 };
