@@ -4,4 +4,4 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh" release
-exec "$root/build/release/app/Dravensor_daze" "$@"
+exec "$root/build/release/program/Dravensor_daze" "$@"

@@ -1,78 +1,59 @@
 #include "app/app_event_bridge.h"
 
 #include "app/sport_log_link.h"
-#include "store/projects/event_trigger.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
 namespace {
 
-// The payload's object as a line; null for anything else.
+// The object as a line; null for anything else.
 wivLine_C* LineOf(wivObject_C* object) {
     return wivObj_GetKindSafe(object) == kKindLine ? static_cast<wivLine_C*>(object) : nullptr;
 }
 
+// The activity made from the object when it is a line; null without one or without a sport log.
+CSportTrack* ActivityOf(wivObject_C* object) {
+    wivLine_C* line = LineOf(object);
+    SportLogLink_A* sportLog = GetSportLogLink();
+    return line && sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
+}
+
 }  // namespace
 
-CAppEventBridge::CAppEventBridge()
-    : m_programKey(CEventTrigger::Instance().Register(OnProjectEvent, this)),
-      m_sportKey(GetSportEventTrigger().Register(OnSportEvent, this)) {}
+CAppEventBridge::CAppEventBridge() = default;
 
-CAppEventBridge::~CAppEventBridge() {
-    CEventTrigger::Instance().Unregister(m_programKey);
-    GetSportEventTrigger().Unregister(m_sportKey);
+void CAppEventBridge::OnSelectActivity(const SportEvtSelectActivity& select) {
+    SportLogLink_A* sportLog = GetSportLogLink();
+    if (!select.activity || !sportLog) return;
+    wivLine_C* line = sportLog->GetLine(select.activity);
+    if (!line) return;
+    CEventTrigger::Instance().Fire(m_program.Get(), EvtTrackSelect{line, true});
 }
 
-int32_t CAppEventBridge::OnSportEvent(int32_t, int32_t code, void* payload, void* self) {
-    SportLogLink_A* sportLog = GetSportLogLink();
-    if (code != kSportEvtSelectActivity || !payload || !sportLog) return 0;
-    wivLine_C* line = sportLog->GetLine(static_cast<CSportTrack*>(payload));
-    if (!line) return 0;
-    EvtSelectPayload select{line, 1};
-    CEventTrigger::Instance().Fire(static_cast<CAppEventBridge*>(self)->m_programKey,
-                                   kEvtTrackSelect, &select);
-    return 0;
-}
-
-int32_t CAppEventBridge::OnProjectEvent(int32_t, int32_t code, void* payload, void* self) {
-    const int32_t sportKey = static_cast<CAppEventBridge*>(self)->m_sportKey;
-    CEventTrigger& sportBus = GetSportEventTrigger();
-    SportLogLink_A* sportLog = GetSportLogLink();
-    switch (code) {
-        case kEvtTrackSelect: {
-            const auto* select = static_cast<EvtSelectPayload*>(payload);
-            wivLine_C* line = select ? LineOf(select->object) : nullptr;
-            CSportTrack* activity =
-                line && sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
-            if (activity) sportBus.Fire(sportKey, kSportEvtSelectActivity, activity);
-            break;
-        }
-        case kEvtDBModified: {
-            const auto* change = static_cast<EvtDBModifiedPayload*>(payload);
-            if (!change) break;
-            if (change->operation == kDBModEdited) {
-                SportChangeEvent_S event{kDBModEdited, change->object};
-                sportBus.Fire(sportKey, kSportEvtActivityChange, &event);
-            } else if (change->operation == kDBModWayPointsRemoved ||
-                       change->operation == kDBModWayPointMoved) {
-                wivLine_C* line = LineOf(change->object);
-                CSportTrack* activity =
-                    line && sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
-                if (!activity) break;
-                sportLog->ComputeStatistics(activity);
-                SportChangeEvent_S event{change->operation, change->object};
-                sportBus.Fire(kAnonymousSender, kSportEvtActivityChange, &event);
-            }
-            break;
-        }
-        case kEvtUnitChange:
-            sportBus.Fire(kAnonymousSender, kSportEvtUnitChange, payload);
-            break;
-        case kEvtLanguageChange:
-            sportBus.Fire(kAnonymousSender, kSportEvtLanguageChange, nullptr);
-            break;
-        default:
-            break;
+void CAppEventBridge::OnTrackSelect(const EvtTrackSelect& select) {
+    if (CSportTrack* activity = ActivityOf(select.object)) {
+        GetSportEventTrigger().Fire(m_sport.Get(), SportEvtSelectActivity{activity});
     }
-    return 0;
+}
+
+void CAppEventBridge::OnDBModified(const EvtDBModified& change) {
+    if (change.operation == kDBModEdited) {
+        GetSportEventTrigger().Fire(m_sport.Get(),
+                                    SportEvtActivityChange{kDBModEdited, change.object});
+    } else if (change.operation == kDBModWayPointsRemoved ||
+               change.operation == kDBModWayPointMoved) {
+        CSportTrack* activity = ActivityOf(change.object);
+        if (!activity) return;
+        GetSportLogLink()->ComputeStatistics(activity);
+        GetSportEventTrigger().Fire(kAnonymousSender,
+                                    SportEvtActivityChange{change.operation, change.object});
+    }
+}
+
+void CAppEventBridge::OnUnitChange(const EvtUnitChange& change) {
+    GetSportEventTrigger().Fire(kAnonymousSender, SportEvtUnitChange{change.distanceUnit});
+}
+
+void CAppEventBridge::OnLanguageChange(const EvtLanguageChange&) {
+    GetSportEventTrigger().Fire(kAnonymousSender, SportEvtLanguageChange{});
 }

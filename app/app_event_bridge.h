@@ -6,22 +6,27 @@
 
 #include <cstdint>
 
+#include "app/sport_events.h"
+
 class CAppEventBridge {
   public:
     // Registers on both buses.
     CAppEventBridge();
-    // Unregisters from both.
-    ~CAppEventBridge();
     CAppEventBridge(const CAppEventBridge&) = delete;
     CAppEventBridge& operator=(const CAppEventBridge&) = delete;
 
-    int32_t ProgramKey() const { return m_programKey; }
-    int32_t SportKey() const { return m_sportKey; }
+    int32_t ProgramKey() const { return m_program.Get(); }
+    int32_t SportKey() const { return m_sport.Get(); }
 
   private:
-    static int32_t OnSportEvent(int32_t sender, int32_t code, void* payload, void* self);
-    static int32_t OnProjectEvent(int32_t sender, int32_t code, void* payload, void* self);
+    void OnSelectActivity(const SportEvtSelectActivity& select);
+    void OnTrackSelect(const EvtTrackSelect& select);
+    void OnDBModified(const EvtDBModified& change);
+    void OnUnitChange(const EvtUnitChange& change);
+    void OnLanguageChange(const EvtLanguageChange&);
 
-    int32_t m_programKey;
-    int32_t m_sportKey;
+    CEventListener<&CAppEventBridge::OnTrackSelect, &CAppEventBridge::OnDBModified,
+                   &CAppEventBridge::OnUnitChange, &CAppEventBridge::OnLanguageChange>
+        m_program{this};
+    CEventListener<&CAppEventBridge::OnSelectActivity> m_sport{this, GetSportEventTrigger()};
 };

@@ -8,7 +8,6 @@
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
@@ -206,7 +205,7 @@ void DeletePlaceMark(wivPOI_C* poi, int32_t sender) {
     if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) {
         const std::vector<std::u16string> photos = library->ListPhotosOfObject(poi);
         for (const std::u16string& path : photos) library->RemovePhoto(path);
-        if (!photos.empty()) FireMediaEvent(sender, kEvtPhotoChange, 1);
+        if (!photos.empty()) FirePhotoChange(sender, kPhotosRemoved);
     }
     DestinationLink_A* destinations = GetDestinationLink();
     if (!destinations || !destinations->DeleteDestinationOf(poi)) wivPOI_Delete(poi);

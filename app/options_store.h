@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/data_log_option.h"
+#include "app/data_log_option.h"
 #include "store/projects/project_manager.h"
 
 class CRegEntry;

@@ -6,19 +6,15 @@
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
+#include "app/photo_events.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "base/wide_string.h"
-#include "store/projects/event_trigger.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
 namespace {
-
-constexpr uint32_t kShiftingText = 117;
-constexpr uint32_t kGeoTaggingText = 118;
-constexpr uint32_t kAddingText = 138;
-constexpr uint32_t kCancelText = 61196;
 
 const char16_t* const kRuleWords[] = {u"allPhotos", u"selPhotos", u"byCamera"};
 
@@ -33,7 +29,7 @@ std::u16string Text(uint32_t id) {
 
 // The progress of a command that the user may cancel.
 struct PhotoProgress {
-    explicit PhotoProgress(uint32_t textId) : progress(Text(textId), Text(kCancelText)) {}
+    explicit PhotoProgress(uint32_t textId) : progress(Text(textId), Text(kStrCancel)) {}
     cmdProgress_C progress;
 };
 
@@ -178,8 +174,8 @@ void photoCmdObj_C::FinishAdding(PhotoLibraryLink_A& library, int32_t photosBefo
     library.AutoBind();
     const bool photos = library.GetPhotoCount() > photosBefore;
     const bool media = library.GetMediaCount() > mediaBefore;
-    if (photos) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
-    if (media) FireMediaEvent(m_listener.Get(), kEvtMediaChange, 0);
+    if (photos) FirePhotoChange(m_listener.Get(), kPhotosAdded);
+    if (media) CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaChange{kMediaAdded});
     MainWndLink_A* wnd = GetMainWndIfCreated();
     if (!wnd) return;
     if (photos) {
@@ -200,7 +196,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFolder(const std::u16string& folder) {
     const int32_t photos = library->GetPhotoCount();
     const int32_t media = library->GetMediaCount();
     {
-        PhotoProgress progress(kAddingText);
+        PhotoProgress progress(kStrAddPhotos);
         library->AddFolder(folder, true, cmdProgress_C::Report, &progress.progress);
     }
     FinishAdding(*library, photos, media);
@@ -240,7 +236,7 @@ cmdResult_S* photoCmdObj_C::RemovePhoto(const std::u16string& photo) {
     // The library may delete a placemark left without photos: announce the object only while
     // it exists, else the whole map.
     FireDBModified(m_listener.Get(), kDBModEdited, FindActiveObject(kind, id));
-    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
+    FirePhotoChange(m_listener.Get(), kPhotosRemoved);
     result.Finish(true);
     return &result;
 }
@@ -260,7 +256,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(wivObject_C* placemark,
         if (library->AddPhoto(file)) library->SetBoundObject(file, placemark, true);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 0);
+    if (fireEvents) FirePhotoChange(m_listener.Get(), kPhotosAdded);
     result.Finish(true);
     return &result;
 }
@@ -280,7 +276,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
         if (bound && fireEvents) FireDBModified(m_listener.Get(), kDBModEdited, bound);
     }
     library->SortPhotos();
-    if (fireEvents) FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 1);
+    if (fireEvents) FirePhotoChange(m_listener.Get(), kPhotosRemoved);
     result.Finish(true);
     return &result;
 }
@@ -292,10 +288,10 @@ cmdResult_S* photoCmdObj_C::PhotoGeoTag() {
     if (!library) return &result;
     cmdRegistry_C::Instance().LogCommand(u"photoGeoTag", quvoJsonValue_C());
     {
-        PhotoProgress progress(kGeoTaggingText);
+        PhotoProgress progress(kStrWritingGpsInfo);
         library->WriteAllGps(cmdProgress_C::Report, &progress.progress);
     }
-    FireMediaEvent(m_listener.Get(), kEvtPhotoChange, 3);
+    FirePhotoChange(m_listener.Get(), kPhotosGeotagged);
     result.Finish(true);
     return &result;
 }
@@ -317,8 +313,8 @@ cmdResult_S* photoCmdObj_C::ShiftPhotoTime(int32_t rule, const std::u16string& c
     if (rule == kShiftPhotosOfCamera) args.ObjectAdd(u"cameraName", new quvoJsonValue_C(camera));
     cmdRegistry_C::Instance().LogCommand(u"shiftPhotoTime", args);
 
-    PhotoProgress progress(kShiftingText);
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtMediaSelect, nullptr);
+    PhotoProgress progress(kStrShiftingPhotoTime);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtMediaSelect{nullptr});
     std::vector<std::u16string> photos;
     if (rule == kShiftAllPhotos) {
         library->ShiftAllPhotoTimes(shift, cmdProgress_C::Report, &progress.progress);

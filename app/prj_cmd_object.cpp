@@ -12,6 +12,7 @@
 #include "app/photo_library_link.h"
 #include "app/prj_document.h"
 #include "app/progress_runner.h"
+#include "app/resource_ids.h"
 #include "store/exchange/gpx_export.h"
 #include "store/exchange/kml_export.h"
 #include "store/exchange/track_text_exports.h"
@@ -23,11 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kSimplifyGpxId = 553;
-constexpr uint32_t kSimplifyKmlId = 414;
-constexpr uint32_t kExportFailedId = 256;
-constexpr uint32_t kGeneratingKmzId = 116;
-constexpr uint32_t kCancelId = 61196;
 // The GPX variant of the tracker's exports: a track point's speed, temperature, heart rate
 // and cadence in its extensions.
 constexpr int kTrackerGpxVariant = 2;
@@ -81,13 +77,13 @@ bool WriteTracks(const std::u16string& format, const std::u16string& path,
     for (wivLine_C* line : lines) list.AddTail(line);
     const wivObjList noPlacemarks;
     if (format == u"gpx") {
-        const bool simplified = AskYes(kSimplifyGpxId);
+        const bool simplified = AskYes(kStrAskSimplifyGpx);
         return ExportTracksGpx(db, path.c_str(), list, noPlacemarks, nullptr, nullptr,
                                kTrackerGpxVariant, 0, simplified, false);
     }
     if (format == u"nmea") return ExportTracksNmea(db, path.c_str(), list);
     if (format == u"kml") {
-        const bool simplified = AskYes(kSimplifyKmlId);
+        const bool simplified = AskYes(kStrAskSimplifyKml);
         return ExportTracksKml(db, path.c_str(), list, noPlacemarks, false, simplified);
     }
     if (format == u"csv") {
@@ -262,7 +258,7 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const std::u16string& format, const std::u
     args.ObjectAdd(u"exportTrackIdList", ids);
     cmdRegistry_C::Instance().LogCommand(u"exportTrack", args);
     const bool done = WriteTracks(format, path, lines);
-    if (!done) PrjMessageBox(Text(kExportFailedId), kPrjMessageError);
+    if (!done) PrjMessageBox(Text(kStrFailedExportTracks), kPrjMessageError);
     return Report(result, done);
 }
 
@@ -278,7 +274,7 @@ cmdResult_S* prjCmdObj_C::ExportKMZ(const std::u16string& path) {
     static cmdResult_S result;
     result.Clear();
     RecordWithText(u"exportKMZ", u"kmzFile", path);
-    cmdProgress_C progress(Text(kGeneratingKmzId), Text(kCancelId));
+    cmdProgress_C progress(Text(kStrGeneratingKmz), Text(kStrCancel));
     PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
     const bool done = photos && photos->ExportKmz(path, Opt_GetMaxKMZPhotoSize(),
                                                   cmdProgress_C::Report, &progress);

@@ -1,14 +1,13 @@
 #include "app/sport_log_link.h"
 
-#include "store/projects/event_trigger.h"
+#include "app/sport_events.h"
 
 namespace {
 
 SportLogLink_A* g_sportLog = nullptr;
 
 void FireUser(SportUserEventKind kind, CSportUser* user) {
-    SportUserEvent_S payload{kind, user};
-    GetSportEventTrigger().Fire(kAnonymousSender, kSportEvtUsersReloaded, &payload);
+    GetSportEventTrigger().Fire(kAnonymousSender, SportEvtUsersReloaded{kind, user});
 }
 
 }  // namespace

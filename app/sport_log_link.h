@@ -1,7 +1,7 @@
 // The sport log as the application shell and the web map use it: the sport database with its
 // users and the activities made from tracks, reached through this interface so that neither
 // depends on the sport log. The program installs its sport log at start-up. The sport log's own
-// bus is GetSportEventTrigger (store/projects/event_trigger.h); its codes and payloads are here.
+// bus and its events are in app/sport_events.h.
 #pragma once
 
 #include <cstdint>
@@ -16,45 +16,6 @@ class CSportTrack;
 class CSportUser;
 struct wivLine_C;
 struct wivWayPoint_C;
-
-// Event codes of the sport bus.
-enum SportEventCode : int32_t {
-    kSportEvtUsersReloaded = 1000,   // SportUserEvent_S
-    kSportEvtActivityChange = 1002,  // SportChangeEvent_S
-    kSportEvtSelectActivity = 1006,  // CSportTrack*
-    kSportEvtLanguageChange = 1007,  // null
-    kSportEvtUnitChange = 1008,      // int32_t* distance unit
-    // EvtZoomToPayload (store/projects/event_trigger.h): a map page zoomed to a point.
-    kSportEvtMapPointPicked = 1009,
-    kSportEvtCursorPosition = 1011,  // SportPosition_S: the chart's or the slider's point
-    // The address of a variable that holds the sending chart as a MapMarkerRange_A*
-    // (webmap/map_marker_range.h), whose marker range listeners then read.
-    kSportEvtMarkersChanged = 1012,
-};
-
-struct SportPosition_S {
-    double latitude;
-    double longitude;
-};
-
-// What happened to the user of kSportEvtUsersReloaded.
-enum SportUserEventKind : int32_t {
-    kSportUserCreated = 0,
-    kSportUserMadeActive = 3,
-};
-
-struct SportUserEvent_S {
-    int32_t kind;  // SportUserEventKind
-    CSportUser* user;
-};
-
-// An activity change: the program bus's DBModified operation with its object (a store object,
-// or the activity itself when it was removed: kSportActivityRemoved).
-constexpr int32_t kSportActivityRemoved = 2;
-struct SportChangeEvent_S {
-    int32_t operation;
-    void* object;
-};
 
 // What a user tells of themselves: the birth date, the weight in kg and the height in m.
 struct SportUserProfile_S {

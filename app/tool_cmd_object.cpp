@@ -9,7 +9,7 @@
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/time_zone_list.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_manager.h"
 
 namespace {
@@ -159,8 +159,7 @@ cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& o) {
     }
     if (!o.flickrAccount.empty()) Opt_SetFlickrActiveAccount(o.flickrAccount);
     Opt_SetMaxKMZPhotoSize(int32_t(o.kmzMaxPhotoEdgeSize));
-    int32_t unit = Opt_GetDistanceUnit();
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtUnitChange, &unit);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtUnitChange{Opt_GetDistanceUnit()});
 
     const bool open = ProjectOpen();
     const bool regionChanged = o.chinaGoogleMap != Opt_GetUseChinaGoogleMap();
@@ -177,8 +176,7 @@ cmdResult_S* toolCmdObj_C::ToolOptions(const ToolOptions_S& o) {
     // One rewrite serves every change: the page reads the options as it is written.
     if (open && wnd && (regionChanged || serverChanged || languageChanged)) {
         wnd->WriteMapPage(regionChanged);
-        EvtDBModifiedPayload change{kDBModEdited, nullptr};
-        CEventTrigger::Instance().Fire(m_listener.Get(), kEvtDBModified, &change);
+        CEventTrigger::Instance().Fire(m_listener.Get(), EvtDBModified{kDBModEdited, nullptr});
     }
     result.Finish(true);
     cmdRegistry_C::Instance().SetResult(result.status, result.value);

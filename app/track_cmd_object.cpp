@@ -13,6 +13,7 @@
 #include "app/placemark_undo.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/track_undo.h"
 #include "app/undo_manager.h"
@@ -27,8 +28,6 @@
 #include "store/records/object_records.h"
 
 namespace {
-
-constexpr uint32_t kMergeTracksText = 33018;
 
 struct KindWord {
     uint8_t kind;
@@ -251,7 +250,8 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
     cmdRegistry_C::Instance().LogCommand(u"mergeTrack", args);
 
     std::u16string text;
-    LoadLocalizedString(kMergeTracksText, text);
+    // The command's status text names the work.
+    LoadLocalizedString(kCmdMergeTracks, text);
     cmdProgress_C progress(text + u"...", u"");
     SportLogLink_A* sportLog = GetSportLogLink();
     std::vector<CSportTrack*> activities;

@@ -2,25 +2,16 @@
 
 #include "app/cmd_registry.h"
 #include "app/main_wnd_link.h"
-#include "store/projects/event_trigger.h"
 
 UndoMgr_C& UndoMgr_C::Instance() {
     static UndoMgr_C manager(cmdRegistry_C::Instance());
     return manager;
 }
 
-UndoMgr_C::UndoMgr_C(cmdRegistry_C& registry)
-    : m_registry(registry), m_listenerKey(CEventTrigger::Instance().Register(OnEvent, this)) {}
+UndoMgr_C::UndoMgr_C(cmdRegistry_C& registry) : m_registry(registry) {}
 
 UndoMgr_C::~UndoMgr_C() {
-    CEventTrigger::Instance().Unregister(m_listenerKey);
     ClearAll();
-}
-
-int32_t UndoMgr_C::OnEvent(int32_t, int32_t code, void*, void* self) {
-    if (code == kEvtProjectChange || code == kEvtProjectClose)
-        static_cast<UndoMgr_C*>(self)->ClearAll();
-    return 0;
 }
 
 UndoObj_V* UndoMgr_C::Pop(UndoObj_V*& stack) {

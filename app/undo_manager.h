@@ -8,6 +8,7 @@
 
 #include "app/cmd_result.h"
 #include "app/undo_object.h"
+#include "store/projects/program_events.h"
 
 class cmdRegistry_C;
 
@@ -41,7 +42,8 @@ class UndoMgr_C {
     static UndoObj_V* Pop(UndoObj_V*& stack);
     static void PushOn(UndoObj_V*& stack, UndoObj_V* step);
     static void DeleteAll(UndoObj_V*& stack);
-    static int32_t OnEvent(int32_t sender, int32_t code, void* payload, void* self);
+    void OnProjectChange(const EvtProjectChange&) { ClearAll(); }
+    void OnProjectClose(const EvtProjectClose&) { ClearAll(); }
 
     cmdRegistry_C& m_registry;
     UndoObj_V* m_undo = nullptr;
@@ -50,7 +52,7 @@ class UndoMgr_C {
     // How many undo or redo commands are running: only the outermost is a command of its own;
     // those that a group runs for its steps are part of it.
     int32_t m_running = 0;
-    int32_t m_listenerKey;
+    CEventListener<&UndoMgr_C::OnProjectChange, &UndoMgr_C::OnProjectClose> m_events{this};
     cmdResult_S m_undoResult;
     cmdResult_S m_redoResult;
 };

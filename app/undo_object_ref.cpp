@@ -1,7 +1,7 @@
 #include "app/undo_object_ref.h"
 
 #include "app/project_objects.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
@@ -11,19 +11,26 @@ UndoObjIndex_C g_UndoPOIs(kKindPOI);
 
 namespace {
 
-int32_t OnProjectEvent(int32_t, int32_t code, void*, void*) {
-    if (code == kEvtProjectChange || code == kEvtProjectClose) {
+// Empties the indexes when another project becomes active or the project closes.
+class ProjectWatch {
+  public:
+    ProjectWatch() = default;
+
+  private:
+    static void Clear() {
         g_UndoWayPoints.Clear();
         g_UndoLines.Clear();
         g_UndoPOIs.Clear();
     }
-    return 0;
-}
+    void OnProjectChange(const EvtProjectChange&) { Clear(); }
+    void OnProjectClose(const EvtProjectClose&) { Clear(); }
+
+    CEventListener<&ProjectWatch::OnProjectChange, &ProjectWatch::OnProjectClose> m_events{this};
+};
 
 // The indexes listen from the first object recorded on; the bus outlives them.
 void ListenForProjectChanges() {
-    [[maybe_unused]] static const int32_t key =
-        CEventTrigger::Instance().Register(OnProjectEvent, nullptr);
+    static ProjectWatch watch;
 }
 
 }  // namespace

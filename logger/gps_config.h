@@ -2,8 +2,8 @@
 // logging profile to use and whether to write it into the device.
 #pragma once
 
+#include "app/data_log_option.h"
 #include "base/wide_string.h"
-#include "logger/data_log_option.h"
 
 struct GPSConfig_S {
     bool autoScan = true;  // find the logger by scanning the ports

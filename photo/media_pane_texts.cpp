@@ -1,10 +1,12 @@
 #include "photo/media_pane_texts.h"
 
+#include "app/resource_ids.h"
 #include "photo/bound_place_texts.h"
 #include "photo/file_records.h"
 #include "photo/media_file.h"
 
-const uint32_t kMediaColumnTitleIds[kMediaColumnCount] = {723, 13, 104, 64, 65};
+const uint32_t kMediaColumnTitleIds[kMediaColumnCount] = {kStrName, kStrDate, kStrPlaceMark,
+                                                          kStrLatitude, kStrLongitude};
 
 std::u16string MediaFullPath(const CMediaFile& media) {
     const char16_t* path = FileObj_GetPath(media.GetFileRecord());

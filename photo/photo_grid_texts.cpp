@@ -1,9 +1,11 @@
 #include "photo/photo_grid_texts.h"
 
+#include "app/resource_ids.h"
 #include "photo/bound_place_texts.h"
 #include "photo/photo.h"
 
-const uint32_t kPhotoColumnTitleIds[kPhotoColumnCount] = {102, 13, 104, 64, 65, 103};
+const uint32_t kPhotoColumnTitleIds[kPhotoColumnCount] = {
+    kStrPhotoName, kStrDate, kStrPlaceMark, kStrLatitude, kStrLongitude, kStrGeoTagged};
 
 std::u16string PhotoGrid_CellText(const CPhoto& photo, int column, int latLongUnit) {
     switch (column) {

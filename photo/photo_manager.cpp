@@ -21,7 +21,6 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/object_list.h"
 #include "store/objects/poi.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 
@@ -131,11 +130,9 @@ CPhotoManager& CPhotoManager::Instance() {
 
 CPhotoManager::CPhotoManager() {
     m_tempFolder = platform::MakeUniqueTempFolder();
-    m_listenerKey = CEventTrigger::Instance().Register(&CPhotoManager::OnEventTrigger, this);
 }
 
 CPhotoManager::~CPhotoManager() {
-    CEventTrigger::Instance().Unregister(m_listenerKey);
     // The copiers write into the viewer folder: they end before it goes.
     m_workers.clear();
     Reset();
@@ -296,8 +293,8 @@ void CPhotoManager::RemovePhoto(CPhoto* photo) {
     if (wivTagDef_C* record = photo->GetFileObject()) FileObj_Delete(record);
     delete photo;
     if (const uint32_t id = DeleteEmptyAutoPlacemark(bound)) {
-        EvtDBModifiedPayload payload{kDBModPOIRemoved, nullptr, id};
-        CEventTrigger::Instance().Fire(m_listenerKey, kEvtDBModified, &payload);
+        CEventTrigger::Instance().Fire(m_events.Get(),
+                                       EvtDBModified{kDBModPOIRemoved, nullptr, id});
     }
 }
 
@@ -477,13 +474,6 @@ void CPhotoManager::LoadFromProject() {
     m_curMedia = m_firstMedia;
 }
 
-int32_t CPhotoManager::OnEventTrigger(int32_t, int32_t code, void* payload, void* self) {
-    auto* manager = static_cast<CPhotoManager*>(self);
-    if (code == kEvtProjectClose) {
-        manager->Reset();
-    } else if (code == kEvtDBModified && payload &&
-               static_cast<const EvtDBModifiedPayload*>(payload)->operation == kDBModLineAdded) {
-        manager->AutoBind();
-    }
-    return 0;
+void CPhotoManager::OnDBModified(const EvtDBModified& change) {
+    if (change.operation == kDBModLineAdded) AutoBind();
 }

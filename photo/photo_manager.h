@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "store/projects/program_events.h"
 #include "store/records/object_records.h"
 
 class CMediaFile;
@@ -194,7 +195,9 @@ class CPhotoManager {
                               std::vector<wivObject_C*>& objects);
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
+    void OnProjectClose(const EvtProjectClose&) { Reset(); }
+    // A new line may hold the track points the photos belong to.
+    void OnDBModified(const EvtDBModified& change);
     static int32_t& AddedImageCount();
 
     // The open project's database when it is open, else null.
@@ -247,7 +250,6 @@ class CPhotoManager {
     int32_t m_bindTolerance = kDefaultBindTolerance;
     int32_t m_clockOffset = 0;
     int32_t m_displayOffset = 0;
-    int32_t m_listenerKey = 0;
     std::u16string m_tempFolder;
     std::unordered_map<std::u16string, CPhoto*> m_pathMap;
     int32_t m_mergeDistance = kDefaultMergeDistance;
@@ -256,4 +258,6 @@ class CPhotoManager {
     // Made on the first view, removed with everything in it when the manager goes.
     std::u16string m_viewerFolder;
     std::vector<std::unique_ptr<KmzPhotoWorker>> m_workers;
+    // Last, so that it hears nothing before every other member is made or after any is gone.
+    CEventListener<&CPhotoManager::OnProjectClose, &CPhotoManager::OnDBModified> m_events{this};
 };

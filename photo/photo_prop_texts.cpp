@@ -1,11 +1,13 @@
 #include "photo/photo_prop_texts.h"
 
+#include "app/resource_ids.h"
 #include "photo/photo.h"
 #include "platform/utf16.h"
 #include "store/values/c_locale_number.h"
 
-const uint32_t kPhotoPropCaptionIds[kPhotoPropRowCount] = {102, 105, 106, 107, 108,
-                                                           109, 110, 111, 112, 113};
+const uint32_t kPhotoPropCaptionIds[kPhotoPropRowCount] = {
+    kStrPhotoName,   kStrDateTime,     kStrMake,     kStrModel,         kStrFlashUsed,
+    kStrFocalLength, kStrExposureTime, kStrAperture, kStrIsoEquivalent, kStrExposureBias};
 
 namespace {
 

@@ -24,9 +24,7 @@ enum PhotoPropRow : int {
 // "Photo Name", "Date/Time", "Make", "Model", "Flash Used", "Focal Length", "Exposure Time",
 // "Aperture", "ISO Equivalent", "Exposure Bias".
 extern const uint32_t kPhotoPropCaptionIds[kPhotoPropRowCount];
-// "Yes" and "No" of the flash row.
-constexpr uint32_t kPhotoPropYesId = 259;
-constexpr uint32_t kPhotoPropNoId = 260;
+// The flash row's "Yes" and "No" are kStrFlashYes and kStrFlashNo.
 
 // The value of a row; the flash row gives the text the caller has for "Yes" or "No". Empty for
 // a row outside the grid.

@@ -1,10 +1,17 @@
 #!/usr/bin/env python3
 """Checks the include structure of the source tree; exits 1 and lists every fault.
 
-Two rules:
-  - A subsystem split into layer sub-folders (LAYERS below, lowest first) calls only downward:
-    a file of one layer includes headers of its own layer or of lower ones, never of a higher
-    one, and every source file of such a subsystem sits in one of its layers.
+The rules:
+  - Subsystems (SUBSYSTEMS below, lowest first) call only downward: a file of one subsystem
+    includes headers of its own subsystem or of lower ones, never of a higher one. The top-level
+    CMakeLists.txt adds them in the same order, and every top-level folder that holds sources is
+    a subsystem or one of OTHER_FOLDERS.
+  - A subsystem's core (the files outside its ui/ folders) includes no ui/ header. The program's
+    own folder (ASSEMBLIES) puts the windows together and has no core.
+  - A subsystem split into layer sub-folders (LAYERS below, lowest first) calls only downward in
+    the same way, and every source file of such a subsystem sits in one of its layers.
+  - Project headers are named from the root of the tree in double quotes: an include in angle
+    brackets that names one, and an include path with "..", are faults.
   - No folders include each other in a loop: over every folder that holds sources, the graph
     "a file in folder A includes a header in folder B" has no cycle.
 
@@ -14,13 +21,22 @@ import os
 import re
 import sys
 
+# The tracker's subsystems and the planner, then the program that puts the tracker together.
+SUBSYSTEMS = [
+    "platform", "base", "store", "app", "logger", "webmap", "photo", "areamap", "panels", "sport",
+    "sportviews", "upload", "planner", "program",
+]
+ASSEMBLIES = {"program"}
+OTHER_FOLDERS = {"tests", "bench"}
+
 LAYERS = {
     "store": ["values", "records", "objects", "projects", "exchange", "ui"],
 }
 
 SKIP_DIRS = {".git", "build"}
 SOURCE_EXT = (".h", ".cpp", ".inc")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*([<"])([^">]+)[">]', re.MULTILINE)
+ADD_SUBDIRECTORY = re.compile(r"^\s*add_subdirectory\(\s*([^\s)]+)", re.MULTILINE)
 
 
 def source_files(root):
@@ -32,12 +48,85 @@ def source_files(root):
                 yield os.path.relpath(path, root).replace(os.sep, "/")
 
 
-def includes(root, rel):
+def all_includes(root, rel):
+    """(line, quoted, path) of every include of the file."""
     with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
         text = f.read()
     for match in INCLUDE.finditer(text):
         line = text.count("\n", 0, match.start()) + 1
-        yield line, match.group(1)
+        yield line, match.group(1) == '"', match.group(2)
+
+
+def includes(root, rel):
+    """(line, path) of the file's includes in double quotes: the project's headers."""
+    for line, quoted, target in all_includes(root, rel):
+        if quoted:
+            yield line, target
+
+
+def subsystem_of(path):
+    top = path.split("/")[0]
+    return top if top in SUBSYSTEMS else None
+
+
+def is_ui(path):
+    return "ui" in path.split("/")[:-1]
+
+
+def top_folders(files):
+    return {rel.split("/")[0] for rel in files if "/" in rel}
+
+
+def subsystem_faults(root, files):
+    faults = []
+    for rel in files:
+        subsystem = subsystem_of(rel)
+        if subsystem is None:
+            continue
+        core = subsystem not in ASSEMBLIES and not is_ui(rel)
+        for line, target in includes(root, rel):
+            other = subsystem_of(target)
+            if other is not None and SUBSYSTEMS.index(other) > SUBSYSTEMS.index(subsystem):
+                faults.append(f"{rel}:{line}: includes {target}: subsystem {other} is above "
+                              f"{subsystem}")
+            elif core and is_ui(target):
+                faults.append(f"{rel}:{line}: includes {target}: a core file includes no ui/ "
+                              f"header")
+    return faults
+
+
+def path_faults(root, files):
+    projects = top_folders(files)
+    known = set(files)
+    faults = []
+    for rel in files:
+        for line, quoted, target in all_includes(root, rel):
+            if ".." in target.split("/"):
+                faults.append(f"{rel}:{line}: includes {target}: a path with \"..\" (name it "
+                              f"from the root of the tree)")
+            elif not quoted and (target in known or target.split("/")[0] in projects):
+                faults.append(f"{rel}:{line}: includes <{target}>: a project header in angle "
+                              f"brackets (use double quotes)")
+    return faults
+
+
+def folder_faults(root, files):
+    """Top-level source folders the check does not know, and CMake adding them in another order."""
+    faults = []
+    for folder in sorted(top_folders(files)):
+        if folder not in SUBSYSTEMS and folder not in OTHER_FOLDERS:
+            faults.append(f"{folder}/: holds sources but is no subsystem the check knows "
+                          f"({', '.join(SUBSYSTEMS)})")
+    cmake = os.path.join(root, "CMakeLists.txt")
+    if os.path.exists(cmake):
+        with open(cmake, encoding="utf-8") as f:
+            added = [name for name in ADD_SUBDIRECTORY.findall(f.read()) if name in SUBSYSTEMS]
+        for lower, higher in zip(added, added[1:]):
+            if SUBSYSTEMS.index(lower) > SUBSYSTEMS.index(higher):
+                faults.append(f"CMakeLists.txt: adds {higher} after {lower}, which is above it")
+        for folder in sorted((top_folders(files) & set(SUBSYSTEMS)) - set(added)):
+            faults.append(f"CMakeLists.txt: does not add the subsystem {folder}")
+    return faults
 
 
 def layer_of(path):
@@ -112,7 +201,9 @@ def loop_faults(graph):
 def main(argv):
     root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     files = list(source_files(root))
-    faults = layer_faults(root, files) + loop_faults(folder_graph(root, files))
+    faults = (folder_faults(root, files) + subsystem_faults(root, files) +
+              path_faults(root, files) + layer_faults(root, files) +
+              loop_faults(folder_graph(root, files)))
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:

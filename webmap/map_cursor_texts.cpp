@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "app/localized_strings.h"
+#include "app/resource_ids.h"
 #include "base/wide_string.h"
 #include "platform/utf16.h"
 #include "store/objects/poi.h"
@@ -18,16 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kLatitudeLabel = 241;
-constexpr uint32_t kLongitudeLabel = 242;
-constexpr uint32_t kSpeedLabel = 291;
-constexpr uint32_t kKmPerHour = 266;
-constexpr uint32_t kMilesPerHour = 304;
-constexpr uint32_t kMetres = 305;
-constexpr uint32_t kFeet = 306;
-constexpr uint32_t kGpsAltitude = 515;
-constexpr uint32_t kBarAltitude = 568;
-
 std::u16string Text(uint32_t id) {
     std::u16string text;
     LoadLocalizedString(id, text);
@@ -39,8 +30,8 @@ std::u16string Coordinates(double latitude, double longitude, int latLongUnit,
     const std::u16string lat = LatLongText(latitude, CCoordValue::kLatitude, latLongUnit);
     const std::u16string lon = LatLongText(longitude, CCoordValue::kLongitude, latLongUnit);
     quvoWStr_C line;
-    line.Format(format, Text(kLatitudeLabel).c_str(), lat.c_str(), Text(kLongitudeLabel).c_str(),
-                lon.c_str());
+    line.Format(format, Text(kStrLatitudeLabel).c_str(), lat.c_str(),
+                Text(kStrLongitudeLabel).c_str(), lon.c_str());
     return line.GetBuffer();
 }
 
@@ -88,23 +79,23 @@ std::u16string MapPane_TrackPointTipText(const wivWayPoint_C* wp, const TrackPoi
         text += elapsed + u"\n";
     }
     const std::u16string speedUnit =
-        units.distanceUnit == CUnitFormatter::kStatuteMiles    ? Text(kMilesPerHour)
+        units.distanceUnit == CUnitFormatter::kStatuteMiles    ? Text(kStrMilesPerHour)
         : units.distanceUnit == CUnitFormatter::kNauticalMiles ? u"knot"
-                                                               : Text(kKmPerHour);
+                                                               : Text(kStrKmPerHour);
     const std::u16string altitudeUnit = units.distanceUnit == CUnitFormatter::kStatuteMiles ||
                                                 units.distanceUnit == CUnitFormatter::kNauticalMiles
-                                            ? Text(kFeet)
-                                            : Text(kMetres);
+                                            ? Text(kStrFootUnit)
+                                            : Text(kStrMetreUnit);
     quvoWStr_C line;
-    line.Format(u"%s %d %s\n", Text(kSpeedLabel).c_str(), TruncToInt(speed), speedUnit.c_str());
+    line.Format(u"%s %d %s\n", Text(kStrSpeedLabel).c_str(), TruncToInt(speed), speedUnit.c_str());
     text += line.GetBuffer();
     if (hasAltitude) {
-        line.Format(u"%s: %d %s\n", Text(kGpsAltitude).c_str(), TruncToInt(altitude),
+        line.Format(u"%s: %d %s\n", Text(kStrGpsAltitude).c_str(), TruncToInt(altitude),
                     altitudeUnit.c_str());
         text += line.GetBuffer();
     }
     if (barometric != 0) {
-        line.Format(u"%s: %d %s\n", Text(kBarAltitude).c_str(), TruncToInt(barometric),
+        line.Format(u"%s: %d %s\n", Text(kStrBarAltitude).c_str(), TruncToInt(barometric),
                     altitudeUnit.c_str());
         text += line.GetBuffer();
     }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/sport_events.h"
+
 // The figures between marker 1 and marker 2, in this order.
 struct MarkerRangeInfo_S {
     // UTC file times of the two marker points, low word then high word.
@@ -30,4 +32,11 @@ class MapMarkerRange_A {
     // False, the record partly filled, when the markers are off, no track is shown or the
     // figures cannot be made.
     virtual bool GetMarkerRangeInfo(MarkerRangeInfo_S& info) = 0;
+};
+
+// On the sport bus: the sending chart's markers moved; listeners read its marker range (a null
+// chart has none).
+struct SportEvtMarkersChanged {
+    static constexpr int32_t kCode = kSportEvtMarkersChanged;
+    MapMarkerRange_A* chart;
 };

@@ -1,6 +1,7 @@
 #include "webmap/marker_range_text.h"
 
 #include "app/localized_strings.h"
+#include "app/resource_ids.h"
 #include "base/json_value.h"
 #include "platform/utf16.h"
 #include "store/values/c_locale_number.h"
@@ -63,13 +64,13 @@ std::u16string MarkerRangeText(const MarkerRangeInfo_S& range, const CUnitFormat
         units.FormatSpeed(speeds[i], value, unit, 2);
         AddText(object, speedNames[i], Figure(value, unit));
     }
-    AddLabel(object, u"Distance", 381);
-    AddLabel(object, u"Elevation", 435);
-    AddLabel(object, u"Marker1", 431);
-    AddLabel(object, u"Marker2", 432);
-    AddLabel(object, u"MarkerInfo", 430);
-    AddLabel(object, u"Speed", 434);
-    AddLabel(object, u"Time", 433);
+    AddLabel(object, u"Distance", kStrDistance);
+    AddLabel(object, u"Elevation", kStrElevation);
+    AddLabel(object, u"Marker1", kStrMarker1);
+    AddLabel(object, u"Marker2", kStrMarker2);
+    AddLabel(object, u"MarkerInfo", kStrMarkerInfo);
+    AddLabel(object, u"Speed", kStrSpeed);
+    AddLabel(object, u"Time", kStrTimeHms);
     AddText(object, u"Marker1Lat", Degrees(range.latitude1));
     AddText(object, u"Marker1Lng", Degrees(range.longitude1));
     AddText(object, u"Marker2Lat", Degrees(range.latitude2));

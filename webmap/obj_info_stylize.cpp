@@ -5,6 +5,7 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "platform/image_kit.h"
 #include "platform/utf16.h"
 #include "store/exchange/export_text.h"
@@ -34,9 +35,6 @@ enum : uint8_t {
     kFieldPicture = 15,
     kFieldPriceRating = 16,
 };
-
-constexpr uint32_t kStringYes = 5006;
-constexpr uint32_t kStringNo = 5007;
 
 // Pictures at least this wide are shown small and linked to the whole picture.
 constexpr int kSmallPictureWidth = 300;
@@ -224,7 +222,7 @@ void CObjInfoStylize::WriteValueRow(const wivValue_C* value, wivTextLine_C& page
                 WriteMultiline(text, row, false);
             } else if (type == kFieldYesNo) {
                 std::u16string answer;
-                LoadLocalizedString(SameText(text, u"1") ? kStringYes : kStringNo, answer);
+                LoadLocalizedString(SameText(text, u"1") ? kStrYes : kStrNo, answer);
                 row.XmlText(answer.c_str());
             } else {
                 row.XmlText(text);

@@ -3,13 +3,15 @@
 #include <cstdint>
 
 #include "app/localized_strings.h"
+#include "app/resource_ids.h"
 
 namespace {
 
-constexpr uint32_t kStringNone = 5005;
 // The texts of ratings 5 down to 1; 0 is "None" for both.
-constexpr uint32_t kRatingTexts[] = {5000, 5001, 5002, 5003, 5004};
-constexpr uint32_t kPriceTexts[] = {5008, 5009, 5010, 5011, 5012};
+constexpr uint32_t kRatingTexts[] = {kStrRatingExcellent, kStrRatingVeryGood, kStrRatingGood,
+                                     kStrRatingFair, kStrRatingPoor};
+constexpr uint32_t kPriceTexts[] = {kStrPriceVeryExpensive, kStrPriceExpensive, kStrPriceModerate,
+                                    kStrPriceCheap, kStrPriceVeryCheap};
 
 bool IsText(const char16_t* value, uint32_t id) {
     std::u16string text;
@@ -41,5 +43,5 @@ std::u16string GetPriceRatingImageFile(const char16_t* value) {
 }
 
 bool IsNoRating(const char16_t* value) {
-    return value && (IsText(value, kStringNone) || std::u16string(u"0") == value);
+    return value && (IsText(value, kStrRatingNone) || std::u16string(u"0") == value);
 }

@@ -10,14 +10,11 @@
 
 #include "app/installation_values.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 
 namespace {
-
-constexpr uint32_t kTitleId = 149;
-constexpr uint32_t kBuildDateId = 58;
-constexpr uint32_t kOkTextId = 61195;
 
 QString Installation(const char16_t* name) {
     return QString::fromStdU16String(Install_GetText(name));
@@ -41,7 +38,7 @@ const char CAboutDlg::kVersion[] = "3.3";
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
-    setWindowTitle(LocalizedText(kTitleId));
+    setWindowTitle(LocalizedText(kStrAbout));
     setSizeGripEnabled(true);
 
     auto* logo = Control(new QLabel(this), kLogoId);
@@ -56,7 +53,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* product = Control(
         new QLabel(CMainFrame::AppName() + " v" + QString::fromLatin1(kVersion), this), kProductId);
     auto* build = Control(
-        new QLabel(LocalizedText(kBuildDateId) + QString::fromLatin1(__DATE__), this), kBuildId);
+        new QLabel(LocalizedText(kStrBuildDate) + QString::fromLatin1(__DATE__), this), kBuildId);
 
     auto* company = Control(new QLabel(Installation(u"CompanyName"), this), kCompanyNameId);
     company->setVisible(!company->text().isEmpty());
@@ -69,7 +66,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     connect(address, &QPushButton::clicked, this,
             [address] { QDesktopServices::openUrl(QUrl::fromUserInput(address->text())); });
 
-    auto* ok = Control(new QPushButton(LocalizedText(kOkTextId), this), kOkId);
+    auto* ok = Control(new QPushButton(LocalizedText(kStrOk), this), kOkId);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
 #include "app/ui/area_map_stand_in.h"
 #include "app/ui/localized_text.h"
 
@@ -13,23 +14,23 @@ namespace {
 uint32_t TitleId(FramePaneKind kind) {
     switch (kind) {
         case FramePaneKind::kWebMap:
-            return 133;
+            return kStrGoogleMap;
         case FramePaneKind::kAreaMap:
-            return 114;
+            return kStrTrackEditor;
         case FramePaneKind::kTrackList:
-            return 245;
+            return kStrTrackList;
         case FramePaneKind::kSpeedAltitude:
-            return 333;
+            return kStrSpeedAltitudeView;
         case FramePaneKind::kPhotoView:
-            return 97;
+            return kStrPhotoView;
         case FramePaneKind::kPhotoList:
-            return 99;
+            return kStrPhotoList;
         case FramePaneKind::kMediaList:
-            return 271;
+            return kStrMediaList;
         case FramePaneKind::kActivityPage:
-            return 428;
+            return kStrAnalysis;
         case FramePaneKind::kStatisticsPage:
-            return 429;
+            return kStrStatistics;
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "app/icon_image_pool.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/ui_prompts.h"
@@ -78,11 +79,11 @@ IconListDialog::IconListDialog(IconPool& pool, QWidget* parent)
       m_list(new QListWidget(this)),
       m_delete(new QPushButton(this)),
       m_buttons(new QHBoxLayout) {
-    setWindowTitle(LocalizedText(162));
+    setWindowTitle(LocalizedText(kStrIconManager));
     setSizeGripEnabled(true);
-    auto* label = new QLabel(LocalizedText(163), this);
+    auto* label = new QLabel(LocalizedText(kStrIconPool), this);
     label->setObjectName("1047");
-    auto* import = new QPushButton(LocalizedText(164), this);
+    auto* import = new QPushButton(LocalizedText(kStrImport), this);
     import->setObjectName("1053");
     m_delete->setObjectName("1054");
     m_delete->setIcon(QIcon(QString::fromStdString(IconResourcePath(kDeleteIconId))));
@@ -154,8 +155,8 @@ int IconListDialog::Import() {
             continue;
         }
         if (IconMgr_HasIconFile(ProgramIcons(), source) &&
-            Prompts().Message(this, LocalizedFormat(31, path), kXmbOkCancel | kXmbIconQuestion) !=
-                kXmbIdOk)
+            Prompts().Message(this, LocalizedFormat(kStrAskReplaceIcon, path),
+                              kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk)
             continue;
         IconMgr_ImportIconFile(ProgramIcons(), source);
     }

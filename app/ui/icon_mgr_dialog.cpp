@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 
 namespace {
@@ -11,7 +12,7 @@ constexpr int kCloseId = 8;
 }  // namespace
 
 CIconMgrDlg::CIconMgrDlg(IconPool& pool, QWidget* parent) : IconListDialog(pool, parent) {
-    QPushButton* close = AddButton(kCloseId, LocalizedText(165));
+    QPushButton* close = AddButton(kCloseId, LocalizedText(kStrClose));
     connect(close, &QPushButton::clicked, this, [this] { done(kCloseId); });
 }
 

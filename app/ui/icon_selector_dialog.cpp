@@ -3,12 +3,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 
 CIconSelectorDlg::CIconSelectorDlg(const QString& currentIconName, IconPool& pool, QWidget* parent)
     : IconListDialog(pool, parent), m_iconName(currentIconName) {
-    QPushButton* ok = AddButton(kOk, LocalizedText(61195));
-    QPushButton* cancel = AddButton(kCancel, LocalizedText(61196));
+    QPushButton* ok = AddButton(kOk, LocalizedText(kStrOk));
+    QPushButton* cancel = AddButton(kCancel, LocalizedText(kStrCancel));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CIconSelectorDlg::OnOk);
     connect(cancel, &QPushButton::clicked, this, [this] { done(kCancel); });

@@ -24,6 +24,7 @@
 #include "app/bar_resources.h"
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
+#include "app/resource_ids.h"
 #include "app/ui/about_dlg.h"
 #include "app/ui/area_map_wnd.h"
 #include "app/ui/cmd_progress_dialog.h"
@@ -32,18 +33,16 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui_languages.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
-constexpr int kExitId = 57665;
-constexpr int kAboutId = 57664;
-constexpr uint32_t kIdleMessageId = 57345;
-
 // Commands whose items the frame takes out of every menu before it opens, in this order;
 // their handlers stay.
-constexpr int kPrunedBeforeAbout[] = {33034, 33046};
-constexpr int kPrunedAfterAbout[] = {33025, 33026, 32951, 33031, 33049, 33052, 33056, 33051, 33054};
+constexpr int kPrunedBeforeAbout[] = {kCmdDownloadAgps, kCmdBrescovanPlanner};
+constexpr int kPrunedAfterAbout[] = {
+    kCmdImportDestinationFile, kCmdExportDestinationFile,  kCmdUsersManual,     kCmdExportAsHtml,
+    kCmdUploadToFacebook,      kCmdManageUploadedProjects, kCmdUploadToJogNote, kCmdImportPoi,
+    kCmdImportPoiLine};
 const QString kProjectFileSuffix = QStringLiteral("ulvom");
 
 // The project files among the dropped items, in their order: local files of the project
@@ -62,7 +61,8 @@ QStringList DroppedProjectFiles(const QMimeData* data) {
 }
 
 // Tool-bar buttons taken off the main tool bar when it is docked.
-constexpr int kPrunedButtons[] = {33034, 33031, 33049, 33056};
+constexpr int kPrunedButtons[] = {kCmdDownloadAgps, kCmdExportAsHtml, kCmdUploadToFacebook,
+                                  kCmdUploadToJogNote};
 
 // Bar state and placement, kept in the window profile for the time of one run.
 const std::u16string kBarStateSection = u"BarState";
@@ -133,20 +133,12 @@ const QString& CMainFrame::AppName() {
     return name;
 }
 
-CMainFrame::CMainFrame(FramePaneFactories panes)
-    : m_paneFactories(std::move(panes)),
-      m_listenerId(CEventTrigger::Instance().Register(OnEvent, this)) {
+CMainFrame::CMainFrame(FramePaneFactories panes) : m_paneFactories(std::move(panes)) {
     m_timeZones.Load();
 }
 
 CMainFrame::~CMainFrame() {
-    CEventTrigger::Instance().Unregister(m_listenerId);
     if (GetMainWndIfCreated() == this) SetMainWndLink(nullptr);
-}
-
-int32_t CMainFrame::OnEvent(int32_t, int32_t, void*, void*) {
-    // The panes listen for themselves; the frame's key is only the sender of its own events.
-    return 0;
 }
 
 bool CMainFrame::Create(const QRect& geometry) {
@@ -181,7 +173,7 @@ bool CMainFrame::Create(const QRect& geometry) {
             [this] { UpdateActions(m_mainToolBar->actions()); });
     m_toolBarUpdate->start(300);
     UpdateActions(m_mainToolBar->actions());
-    SetCommandHandler(kExitId, [this] { close(); });
+    SetCommandHandler(kCmdExit, [this] { close(); });
     SetMainWndLink(this);
     return true;
 }
@@ -190,13 +182,13 @@ bool CMainFrame::Create(const QRect& geometry) {
 
 void CMainFrame::i_CreateMenuAndToolBar() {
     Trace(u">>CMainFrame::i_CreateMenuAndToolBar\n");
-    menuBar()->setObjectName(IdName(kMenuBarId));
-    i_CreateMenus(LoadMenuResource(kMenuId), nullptr);
+    menuBar()->setObjectName(IdName(kBarMenu));
+    i_CreateMenus(LoadMenuResource(kMenuMain), nullptr);
 
     m_mainToolBar = new QToolBar(this);
-    m_mainToolBar->setObjectName(IdName(kMainToolBarId));
+    m_mainToolBar->setObjectName(IdName(kBarMainTool));
     m_mainToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (uint32_t id : LoadToolBarResource(kToolBarId)) {
+    for (uint32_t id : LoadToolBarResource(kToolBarMain)) {
         if (id == 0) {
             m_mainToolBar->addSeparator();
             continue;
@@ -207,7 +199,7 @@ void CMainFrame::i_CreateMenuAndToolBar() {
     }
 
     m_themeBar = new QToolBar(this);
-    m_themeBar->setObjectName(IdName(kThemeBarId));
+    m_themeBar->setObjectName(IdName(kBarTheme));
 
     m_statusBar = new CMyStatusBar(this);
     setStatusBar(m_statusBar);
@@ -248,13 +240,13 @@ QAction* CMainFrame::AddCommandAction(int id, const QString& text, QObject* pare
 void CMainFrame::i_CreateDispTimeZoneCtrl() {
     Trace(u">>CMainFrame::i_CreateDispTimeZoneCtrl\n");
     const QFont font = QApplication::font();
-    m_timeZoneLabel = new QLabel(LocalizedText(115), m_mainToolBar);
-    m_timeZoneLabel->setObjectName(IdName(kTimeZoneLabelId));
+    m_timeZoneLabel = new QLabel(LocalizedText(kStrDisplayTimeZone), m_mainToolBar);
+    m_timeZoneLabel->setObjectName(IdName(kBarTimeZoneLabel));
     m_timeZoneLabel->setFont(font);
     m_timeZoneLabel->setContentsMargins(5, 0, 5, 0);
 
     m_timeZoneCombo = new QComboBox(m_mainToolBar);
-    m_timeZoneCombo->setObjectName(IdName(kTimeZoneComboId));
+    m_timeZoneCombo->setObjectName(IdName(kBarTimeZoneCombo));
     m_timeZoneCombo->setFont(font);
     m_timeZoneCombo->setFixedWidth(200);
     m_timeZoneCombo->setMaxVisibleItems(20);
@@ -273,8 +265,8 @@ void CMainFrame::i_CreateDispTimeZoneCtrl() {
         break;
     }
 
-    m_daylightSaving = new QCheckBox(LocalizedText(378), m_mainToolBar);
-    m_daylightSaving->setObjectName(IdName(kDaylightSavingId));
+    m_daylightSaving = new QCheckBox(LocalizedText(kStrDaylightSavingTime), m_mainToolBar);
+    m_daylightSaving->setObjectName(IdName(kBarDaylightSaving));
     m_daylightSaving->setFont(font);
     m_daylightSaving->setChecked(Opt_GetDaylightSaving() == 1);
 
@@ -313,7 +305,7 @@ void CMainFrame::ResetLocalizedResources() {
     Trace(u">>CMainFrame::_ConfigureCustomizeSite\n");
     // The menus keep their items, handlers and states: only the texts change. Pruned items are
     // out of their menus but still belong to them, so they get the new texts too.
-    i_RetextMenus(LoadMenuResource(kMenuId), menuBar());
+    i_RetextMenus(LoadMenuResource(kMenuMain), menuBar());
     for (const auto& [id, actions] : m_actions) {
         for (QAction* action : actions) {
             if (action->parent() == m_mainToolBar)
@@ -321,7 +313,7 @@ void CMainFrame::ResetLocalizedResources() {
         }
     }
     ResetPaneCaptions();
-    m_statusBar->showMessage(LocalizedText(kIdleMessageId));
+    m_statusBar->showMessage(LocalizedText(kStrReady));
 }
 
 void CMainFrame::i_RetextMenus(const std::vector<MenuItemRes>& items, QWidget* menu) {
@@ -355,7 +347,7 @@ void CMainFrame::i_OnAddRemoveMenuItem(QMenu* menu) {
     };
     for (int id : kPrunedBeforeAbout) remove(id);
     for (QAction* action : menu->actions()) {
-        if (action->objectName() == IdName(kAboutId)) action->setText("About " + AppName());
+        if (action->objectName() == IdName(kCmdAbout)) action->setText("About " + AppName());
     }
     for (int id : kPrunedAfterAbout) remove(id);
 }
@@ -367,22 +359,22 @@ bool CMainFrame::i_CreateDockedPanes() {
     m_viewTabs->setObjectName(IdName(kViewTabsId));
     setCentralWidget(m_viewTabs);
     return i_CreatePanes() &&
-           CreateSideView(428, FramePaneKind::kActivityPage, m_analysisPage, m_analysisSplitter,
-                          m_activityContainer) &&
-           CreateSideView(429, FramePaneKind::kStatisticsPage, m_statisticsPage,
+           CreateSideView(kStrAnalysis, FramePaneKind::kActivityPage, m_analysisPage,
+                          m_analysisSplitter, m_activityContainer) &&
+           CreateSideView(kStrStatistics, FramePaneKind::kStatisticsPage, m_statisticsPage,
                           m_statisticsSplitter, m_statisticsContainer);
 }
 
 bool CMainFrame::i_CreatePanes() {
     m_tourPage = PageContainer(m_viewTabs);
-    m_viewTabs->addTab(m_tourPage, LocalizedText(427));
+    m_viewTabs->addTab(m_tourPage, LocalizedText(kStrTour));
     m_tourSplitter = new CExtSplitterWnd(m_tourPage);
     m_tourPage->addTab(m_tourSplitter, QString());
 
     m_mapTabs = new CTabPageWnds(m_tourSplitter);
     m_tourSplitter->AddColumn(m_mapTabs);
     Trace(u">>m_wndGoogleMapView.Create\n");
-    if (!AddBorderedPane(FramePaneKind::kWebMap, m_mapTabs, 133)) return false;
+    if (!AddBorderedPane(FramePaneKind::kWebMap, m_mapTabs, kStrGoogleMap)) return false;
 
     m_panelTabs = new CTabPageWnds(m_tourSplitter);
     m_tourSplitter->AddColumn(m_panelTabs);
@@ -391,11 +383,12 @@ bool CMainFrame::i_CreatePanes() {
         FramePaneKind kind;
         uint32_t titleId;
     } panels[] = {
-        {u">>m_wndTrackObjListView.Create\n", FramePaneKind::kTrackList, 245},
-        {u">>m_wndSpeedAltitudeView.Create\n", FramePaneKind::kSpeedAltitude, 333},
-        {u">>m_wndPhotoMgrDlg.Create\n", FramePaneKind::kPhotoView, 97},
-        {u">>m_wndPhotoListDlg.Create\n", FramePaneKind::kPhotoList, 99},
-        {nullptr, FramePaneKind::kMediaList, 271},
+        {u">>m_wndTrackObjListView.Create\n", FramePaneKind::kTrackList, kStrTrackList},
+        {u">>m_wndSpeedAltitudeView.Create\n", FramePaneKind::kSpeedAltitude,
+         kStrSpeedAltitudeView},
+        {u">>m_wndPhotoMgrDlg.Create\n", FramePaneKind::kPhotoView, kStrPhotoView},
+        {u">>m_wndPhotoListDlg.Create\n", FramePaneKind::kPhotoList, kStrPhotoList},
+        {nullptr, FramePaneKind::kMediaList, kStrMediaList},
     };
     for (const auto& panel : panels) {
         if (panel.trace) Trace(panel.trace);
@@ -467,7 +460,7 @@ void CMainFrame::SetPageTitle(CTabPageWnds* container, QWidget* page, uint32_t t
 void CMainFrame::Reset() {
     FramePane_A* view = Pane(FramePaneKind::kAreaMap);
     if (view && PageOf(m_mapTabs, view) < 0) {
-        m_mapTabs->addTab(view->Widget(), LocalizedText(114));
+        m_mapTabs->addTab(view->Widget(), LocalizedText(kStrTrackEditor));
         view->Widget()->show();
     }
     if (FramePane_A* photoList = Pane(FramePaneKind::kPhotoList)) photoList->Reset();
@@ -475,20 +468,20 @@ void CMainFrame::Reset() {
 }
 
 void CMainFrame::ResetPaneCaptions() {
-    m_timeZoneLabel->setText(LocalizedText(115));
-    m_daylightSaving->setText(LocalizedText(378));
+    m_timeZoneLabel->setText(LocalizedText(kStrDisplayTimeZone));
+    m_daylightSaving->setText(LocalizedText(kStrDaylightSavingTime));
     struct PageTitle {
         CTabPageWnds* container;
         FramePaneKind kind;
         uint32_t titleId;
     };
     const PageTitle titles[] = {
-        {m_mapTabs, FramePaneKind::kWebMap, 133},
-        {m_panelTabs, FramePaneKind::kPhotoView, 97},
-        {m_panelTabs, FramePaneKind::kPhotoList, 99},
-        {m_panelTabs, FramePaneKind::kSpeedAltitude, 333},
-        {m_panelTabs, FramePaneKind::kTrackList, 245},
-        {m_panelTabs, FramePaneKind::kMediaList, 271},
+        {m_mapTabs, FramePaneKind::kWebMap, kStrGoogleMap},
+        {m_panelTabs, FramePaneKind::kPhotoView, kStrPhotoView},
+        {m_panelTabs, FramePaneKind::kPhotoList, kStrPhotoList},
+        {m_panelTabs, FramePaneKind::kSpeedAltitude, kStrSpeedAltitudeView},
+        {m_panelTabs, FramePaneKind::kTrackList, kStrTrackList},
+        {m_panelTabs, FramePaneKind::kMediaList, kStrMediaList},
     };
     for (const PageTitle& title : titles) {
         FramePane_A* pane = Pane(title.kind);
@@ -497,11 +490,11 @@ void CMainFrame::ResetPaneCaptions() {
         if (pane && title.kind != FramePaneKind::kWebMap) pane->ReloadTexts();
     }
     // The track editor's page shows whichever area-map window is active.
-    if (m_mapTabs->count() > 1) m_mapTabs->setTabText(1, LocalizedText(114));
-    SetPageTitle(m_viewTabs, m_tourPage, 427);
-    SetPageTitle(m_viewTabs, m_analysisPage, 428);
+    if (m_mapTabs->count() > 1) m_mapTabs->setTabText(1, LocalizedText(kStrTrackEditor));
+    SetPageTitle(m_viewTabs, m_tourPage, kStrTour);
+    SetPageTitle(m_viewTabs, m_analysisPage, kStrAnalysis);
     if (FramePane_A* activity = Pane(FramePaneKind::kActivityPage)) activity->ReloadTexts();
-    SetPageTitle(m_viewTabs, m_statisticsPage, 429);
+    SetPageTitle(m_viewTabs, m_statisticsPage, kStrStatistics);
     if (FramePane_A* statistics = Pane(FramePaneKind::kStatisticsPage)) statistics->ReloadTexts();
 }
 

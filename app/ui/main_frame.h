@@ -20,6 +20,7 @@
 #include "app/main_wnd_link.h"
 #include "app/time_zone_list.h"
 #include "app/ui/frame_panes.h"
+#include "store/projects/event_trigger.h"
 
 class AreaMapWnd_A;
 class CExtSplitterWnd;
@@ -61,16 +62,9 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     Q_OBJECT
 
   public:
-    // Control and resource ids.
-    static constexpr int kMenuId = 259;
-    static constexpr int kToolBarId = 259;
-    static constexpr int kMenuBarId = 32771;
-    static constexpr int kMainToolBarId = 59392;
-    static constexpr int kThemeBarId = 32775;
+    // The view tabs' control id; the menu, the tool bar and the bars are named in
+    // app/resource_ids.h.
     static constexpr int kViewTabsId = 59648;
-    static constexpr int kTimeZoneLabelId = 1127;
-    static constexpr int kTimeZoneComboId = 1128;
-    static constexpr int kDaylightSavingId = 1129;
     // The application's name, the second part of every title.
     static const QString& AppName();
 
@@ -139,7 +133,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     CMyStatusBar* StatusBar() const { return m_statusBar; }
     const CTimeZoneList& TimeZones() const { return m_timeZones; }
     // The frame's key on the program bus, the sender of what it fires.
-    int32_t ListenerId() const { return m_listenerId; }
+    int32_t ListenerId() const { return m_eventKey.Get(); }
 
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
@@ -186,7 +180,6 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     static int PageOf(CTabPageWnds* container, FramePane_A* pane);
     static void SetPageTitle(CTabPageWnds* container, QWidget* page, uint32_t titleId);
     void DestroyWindow();
-    static int32_t OnEvent(int32_t sender, int32_t code, void* payload, void* self);
 
     struct Command {
         std::function<void()> handler;
@@ -214,7 +207,8 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     QLabel* m_timeZoneLabel = nullptr;
     QComboBox* m_timeZoneCombo = nullptr;
     QCheckBox* m_daylightSaving = nullptr;
-    int32_t m_listenerId;
+    // The panes listen for themselves; the frame's key is only the sender of its own events.
+    CEventKey m_eventKey;
     std::map<int, std::vector<QAction*>> m_actions;
     std::map<int, Command> m_commands;
     QTimer* m_toolBarUpdate = nullptr;

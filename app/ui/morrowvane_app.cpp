@@ -6,18 +6,16 @@
 #include "app/app_profile.h"
 #include "app/cmd_registry.h"
 #include "app/debug_dump_file.h"
-#include "app/help_cmd_object.h"
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/time_zone_list.h"
-#include "app/ui/icon_mgr_dialog.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/my_poi_doc.h"
-#include "app/ui/options_dlg.h"
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/splash_window.h"
 #include "platform/folders.h"
@@ -31,25 +29,6 @@
 namespace {
 
 constexpr uint32_t kSplashBitmapId = 309;
-constexpr uint32_t kUntitledId = 341;
-constexpr uint32_t kSportCaptionId = 573;
-constexpr int kImportIconsId = 32861;
-constexpr int kProjectManagerId = 32862;
-constexpr int kIconManagerId = 32863;
-constexpr int kOptionsId = 32804;
-constexpr int kSilentCommandIds[] = {kProjectManagerId, 32881, 32965};
-
-struct HelpCommand {
-    int id;
-    cmdResult_S* (helpCmdObj_C::*method)();
-};
-
-constexpr HelpCommand kHelpCommands[] = {
-    {57664, &helpCmdObj_C::AboutProg},
-    {32951, &helpCmdObj_C::ShowUserManual},
-    {33005, &helpCmdObj_C::ShowOnlineSupport},
-    {33012, &helpCmdObj_C::ShowSoftwareUpdate},
-};
 
 void Trace(const char16_t* text) {
     CDebugDumpFile::Instance().WriteLine(text);
@@ -138,7 +117,7 @@ bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
     } else {
         Trace(u">>create a new project\n");
         std::u16string name;
-        LoadLocalizedString(kUntitledId, name);
+        LoadLocalizedString(kStrUntitled, name);
         prjCmdObj_C::Instance()->NewProject(name, false);
         Trace(u">>end create a new project\n");
     }
@@ -193,7 +172,7 @@ void CMorrowvaneApp::InitPrjMgr() {
     manager.SetWorkspacePath(workspace);
     PrjSetTraceCallback(DebugTraceCallback);
     std::u16string caption;
-    LoadLocalizedString(kSportCaptionId, caption);
+    LoadLocalizedString(kStrWaitingForSportLog, caption);
     if (m_parts.sportLog) m_parts.sportLog->Open(programFolder, workspace, caption);
 }
 
@@ -220,31 +199,9 @@ bool CMorrowvaneApp::ProcessShellCommand() {
         m_frameClosed = true;
         QCoreApplication::quit();
     });
-    AddAppCommands();
-    m_document->AddCommands(*m_frame);
-    for (const auto& setup : m_parts.frameSetups) setup(*m_frame);
+    m_document->ConnectFrame(*m_frame);
+    for (const auto& setup : m_parts.frameSetups) setup(*this);
     return m_document->OnNewDocument();
-}
-
-void CMorrowvaneApp::AddAppCommands() {
-    m_frame->SetCommandHandler(kImportIconsId, [this] {
-        CIconMgrDlg dialog(m_iconPoolListHdl, m_frame.get());
-        dialog.SetImportFirst(true);
-        dialog.DoModal();
-    });
-    m_frame->SetCommandHandler(kIconManagerId, [this] {
-        CIconMgrDlg dialog(m_iconPoolListHdl, m_frame.get());
-        dialog.DoModal();
-    });
-    m_frame->SetCommandHandler(kOptionsId, [this] {
-        COptionsDlg dialog(m_frame.get());
-        dialog.DoModal();
-    });
-    for (int id : kSilentCommandIds) m_frame->SetCommandHandler(id, [] {});
-    for (const HelpCommand& command : kHelpCommands) {
-        const auto method = command.method;
-        m_frame->SetCommandHandler(command.id, [method] { (helpCmdObj_C::Instance()->*method)(); });
-    }
 }
 
 void CMorrowvaneApp::CloseSplash() {

@@ -6,7 +6,7 @@
 // the sport bus.
 //
 // What the other parts of the program add (command objects, panes, menu handlers, the sport
-// log, the photo library) comes in through TrackerParts, which the program's main fills.
+// log, the photo library) comes in through TrackerParts, which the program fills.
 #pragma once
 
 #include <QString>
@@ -26,6 +26,7 @@
 
 class CInitSplashScreenWnd;
 class CMainFrame;
+class CMorrowvaneApp;
 class CmyPOIDoc;
 class PhotoLibraryLink_A;
 class SportLogLink_A;
@@ -35,8 +36,9 @@ struct TrackerParts {
     std::vector<cmdObjAccessor> commandObjects;
     // The main window's panes; a kind without a factory gets a titled page.
     FramePaneFactories panes;
-    // Run once the main window exists, in order: they plug in the menu and tool-bar handlers.
-    std::vector<std::function<void(CMainFrame&)>> frameSetups;
+    // Run once the main window and the document exist, in order, with the application: they
+    // plug in the menu and tool-bar handlers.
+    std::vector<std::function<void(CMorrowvaneApp&)>> frameSetups;
     // The sport log and the photo library; the caller keeps them alive.
     SportLogLink_A* sportLog = nullptr;
     PhotoLibraryLink_A* photoLibrary = nullptr;
@@ -76,7 +78,6 @@ class CMorrowvaneApp : public AppLink_A {
     void InitPrjMgr();
     void LoadPhotoOptions();
     bool ProcessShellCommand();
-    void AddAppCommands();
     void CloseSplash();
 
     TrackerParts m_parts;

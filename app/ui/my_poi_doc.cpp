@@ -8,6 +8,7 @@
 #include "app/main_wnd_link.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/ui/area_map_wnd.h"
 #include "app/ui/localized_text.h"
@@ -17,19 +18,12 @@
 #include "base/x_message_box_params.h"
 #include "platform/text_case.h"
 #include "store/objects/map_record.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_list.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_package.h"
 
 namespace {
-
-constexpr uint32_t kUntitledId = 341;
-constexpr uint32_t kSaveChangesId = 327;
-constexpr uint32_t kDeleteActiveId = 33;
-constexpr uint32_t kDescriptionId = 135;
-constexpr uint32_t kReplaceProjectId = 871;
 
 const QString kProjectFileFilter = QStringLiteral("Project File (*.ulvom)|*.ulvom||");
 const QString kMapFileFilter = QStringLiteral("Map File (*.ulvom)|*.ulvom||");
@@ -78,29 +72,16 @@ class SaveAnswered {
 
 }  // namespace
 
-CmyPOIDoc::CmyPOIDoc()
-    : m_prjIconListHdl(ProjectIconMgr::Instance(), 16, 16),
-      m_listenerKey(CEventTrigger::Instance().Register(OnProjectEvent, this)) {}
+CmyPOIDoc::CmyPOIDoc() : m_prjIconListHdl(ProjectIconMgr::Instance(), 16, 16) {}
 
-CmyPOIDoc::~CmyPOIDoc() {
-    CEventTrigger::Instance().Unregister(m_listenerKey);
-}
+CmyPOIDoc::~CmyPOIDoc() = default;
 
 void CmyPOIDoc::SetFrame(CMainFrame* frame) {
     m_frame = frame;
     m_mapPages.SetFrame(frame);
 }
 
-void CmyPOIDoc::AddCommands(CMainFrame& frame) {
-    frame.SetCommandHandler(kNewProjectId, [this] { OnFileNew(); });
-    frame.SetCommandHandler(kOpenProjectId, [this] { OnFileOpen(); });
-    frame.SetCommandHandler(kSaveProjectId, [this] {
-        SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), true);
-    });
-    frame.SetCommandHandler(kSaveProjectAsId, [this] {
-        SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), false);
-    });
-    m_mapPages.AddCommands(frame, [this] { SetModifiedFlag(true); });
+void CmyPOIDoc::ConnectFrame(CMainFrame& frame) {
     frame.SetCloseQuery([this] { return CanCloseFrame(); });
     frame.SetOpenFileHandler([this](const QString& path) { OpenDocumentFile(path); });
 }
@@ -175,7 +156,7 @@ bool CmyPOIDoc::OpenProject(const std::u16string& name) {
     }
     // Before anything reads the fields by their names.
     std::u16string description;
-    LoadLocalizedString(kDescriptionId, description);
+    LoadLocalizedString(kStrDescription, description);
     ConvertDescriptionFields(manager.GetActiveDB(), description);
     UpdateContents();
     FireProjectChange();
@@ -251,18 +232,19 @@ prjOutcome CmyPOIDoc::ExportProject(const std::u16string& name, const std::u16st
 }
 
 bool CmyPOIDoc::AskReplaceProject(const std::u16string& name) {
-    return Prompts().Message(m_frame,
-                             LocalizedFormat(kReplaceProjectId, QString::fromStdU16String(name)),
-                             kXmbYesNo | kXmbIconQuestion) == kXmbIdYes;
+    return Prompts().Message(
+               m_frame, LocalizedFormat(kStrAskReplaceProject, QString::fromStdU16String(name)),
+               kXmbYesNo | kXmbIconQuestion) == kXmbIdYes;
 }
 
 bool CmyPOIDoc::DeleteProject(const std::u16string& name) {
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     const bool active =
         !name.empty() && platform::EqualNoCase(name, manager.GetActiveProjectName());
-    if (active && Prompts().Message(
-                      m_frame, LocalizedFormat(kDeleteActiveId, QString::fromStdU16String(name)),
-                      kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
+    if (active &&
+        Prompts().Message(
+            m_frame, LocalizedFormat(kStrAskDeleteActiveProject, QString::fromStdU16String(name)),
+            kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
         return false;
     }
     {
@@ -339,10 +321,10 @@ bool CmyPOIDoc::SaveProjectFileDialog(const std::u16string& name, bool reusePath
 bool CmyPOIDoc::SaveModified() {
     if (!m_modified || m_saveAnswered) return true;
     std::u16string name = CProjectMgr::g_PrjMgr().GetActiveProjectName();
-    if (name.empty()) LoadLocalizedString(kUntitledId, name);
-    const int answer =
-        Prompts().Message(m_frame, LocalizedFormat(kSaveChangesId, QString::fromStdU16String(name)),
-                          kXmbYesNoCancel | kXmbIconQuestion);
+    if (name.empty()) LoadLocalizedString(kStrUntitled, name);
+    const int answer = Prompts().Message(
+        m_frame, LocalizedFormat(kStrAskSaveChanges, QString::fromStdU16String(name)),
+        kXmbYesNoCancel | kXmbIconQuestion);
     if (answer == kXmbIdNo) return true;
     if (answer != kXmbIdYes) return false;
     // Only changes that were saved may be replaced: a save cancelled or failed stops the caller.
@@ -359,7 +341,7 @@ void CmyPOIDoc::OnFileNew() {
     if (!SaveModified()) return;
     SetModifiedFlag(false);
     std::u16string name;
-    LoadLocalizedString(kUntitledId, name);
+    LoadLocalizedString(kStrUntitled, name);
     prjCmdObj_C::Instance()->NewProject(name, true);
 }
 
@@ -385,7 +367,7 @@ void CmyPOIDoc::SetModifiedFlag(bool modified) {
     m_modified = modified;
     const std::u16string active = CProjectMgr::g_PrjMgr().GetActiveProjectName();
     if (active.empty()) {
-        SetTitle(LocalizedText(kUntitledId));
+        SetTitle(LocalizedText(kStrUntitled));
         return;
     }
     SetTitle(QString::fromStdU16String(active) + (modified ? "*" : ""));
@@ -403,44 +385,32 @@ void CmyPOIDoc::SetTitle(const QString& title) {
 // --- Program bus ------------------------------------------------------------------------------
 
 void CmyPOIDoc::FireProjectChange() {
-    CEventTrigger::Instance().Fire(m_listenerKey, kEvtProjectChange, nullptr);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtProjectChange{});
 }
 
-int32_t CmyPOIDoc::OnProjectEvent(int32_t, int32_t code, void* payload, void* self) {
-    static_cast<CmyPOIDoc*>(self)->OnProjectEvent(code, payload);
-    return 0;
-}
-
-void CmyPOIDoc::OnProjectEvent(int32_t code, void* payload) {
-    switch (code) {
-        case kEvtLogChange:
-            if (!payload) {
-                AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
-                if (wnd && wnd->GetMapObject()) {
-                    wnd->FitToData();
-                } else {
-                    UpdateContents();
-                }
-                if (AreaMapWnd_A* shown = m_mapPages.GetActiveMapWnd()) shown->AfterViewChange();
-                m_mapPages.ActivateMapWnd();
-            }
-            SetModifiedFlag(true);
-            break;
-        case kEvtPhotoChange:
-            if (!payload && HasLinesOrPlacemarks(CProjectMgr::g_PrjMgr().GetActiveDB())) {
-                AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
-                if (wnd && !wnd->GetMapObject()) {
-                    wnd->AfterViewChange();
-                    m_mapPages.ActivateMapWnd();
-                    UpdateContents();
-                }
-            }
-            SetModifiedFlag(true);
-            break;
-        case kEvtDBModified:
-            SetModifiedFlag(true);
-            break;
-        default:
-            break;
+void CmyPOIDoc::OnLogChange(const EvtLogChange& change) {
+    if (change.fitMap) {
+        AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
+        if (wnd && wnd->GetMapObject()) {
+            wnd->FitToData();
+        } else {
+            UpdateContents();
+        }
+        if (AreaMapWnd_A* shown = m_mapPages.GetActiveMapWnd()) shown->AfterViewChange();
+        m_mapPages.ActivateMapWnd();
     }
+    SetModifiedFlag(true);
+}
+
+void CmyPOIDoc::OnPhotoChange(const EvtPhotoChange& change) {
+    if (change.operation == kPhotoChangeUnstated &&
+        HasLinesOrPlacemarks(CProjectMgr::g_PrjMgr().GetActiveDB())) {
+        AreaMapWnd_A* wnd = m_mapPages.GetActiveMapWnd();
+        if (wnd && !wnd->GetMapObject()) {
+            wnd->AfterViewChange();
+            m_mapPages.ActivateMapWnd();
+            UpdateContents();
+        }
+    }
+    SetModifiedFlag(true);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/icon_image_pool.h"
+#include "app/photo_events.h"
 #include "app/prj_document.h"
 #include "app/ui/track_editor_pages.h"
 
@@ -17,12 +18,6 @@ class CMainFrame;
 
 class CmyPOIDoc : public prjDocument_A {
   public:
-    // Command ids of the File menu.
-    static constexpr int kNewProjectId = 57600;
-    static constexpr int kOpenProjectId = 57601;
-    static constexpr int kSaveProjectId = 57603;
-    static constexpr int kSaveProjectAsId = 57604;
-
     // Registers on the program bus.
     CmyPOIDoc();
     ~CmyPOIDoc() override;
@@ -31,9 +26,9 @@ class CmyPOIDoc : public prjDocument_A {
 
     // The frame that shows the document: its title and panes follow the document.
     void SetFrame(CMainFrame* frame);
-    // Plugs the File menu's project commands and the map commands into the frame, and asks
-    // the save question before the user's close of the frame.
-    void AddCommands(CMainFrame& frame);
+    // Asks the save question before the user's close of the frame, and opens the project files
+    // dropped on it.
+    void ConnectFrame(CMainFrame& frame);
 
     // The new-document step: the document starts empty (map pages removed).
     bool OnNewDocument();
@@ -60,6 +55,10 @@ class CmyPOIDoc : public prjDocument_A {
     bool CanCloseFrame();
     // Opens the project file with the openProject command, after the save question.
     void OpenDocumentFile(const QString& path);
+    // "New Project": a new project named "Untitled", after the save question.
+    void OnFileNew();
+    // "Open Project...": the project file the user chooses, after the save question.
+    void OnFileOpen();
 
     bool IsModified() const override { return m_modified; }
     void SetModifiedFlag(bool modified) override;
@@ -69,12 +68,10 @@ class CmyPOIDoc : public prjDocument_A {
     void SetTitle(const QString& title);
     // The project file last written or read; empty after a new project.
     const std::u16string& LastProjectFile() const { return m_lastProjectFile; }
-    int32_t ListenerKey() const { return m_listenerKey; }
+    int32_t ListenerKey() const { return m_events.Get(); }
     CTrackEditorPages& MapPages() { return m_mapPages; }
 
   private:
-    void OnFileNew();
-    void OnFileOpen();
     // The openProject command on the file, the save question answered already.
     void OpenProjectFile(const QString& path);
     // Removes the map pages and clears the photo view's photo.
@@ -85,8 +82,9 @@ class CmyPOIDoc : public prjDocument_A {
     // Hands every line of the active project to the sport log.
     void GiveTracksToSportLog();
     void FireProjectChange();
-    static int32_t OnProjectEvent(int32_t sender, int32_t code, void* payload, void* self);
-    void OnProjectEvent(int32_t code, void* payload);
+    void OnLogChange(const EvtLogChange& change);
+    void OnPhotoChange(const EvtPhotoChange& change);
+    void OnDBModified(const EvtDBModified&) { SetModifiedFlag(true); }
 
     CMainFrame* m_frame = nullptr;
     IconPool m_prjIconListHdl;
@@ -96,5 +94,6 @@ class CmyPOIDoc : public prjDocument_A {
     bool m_modified = false;
     // The user answered the save question for the command now running: not asked again.
     bool m_saveAnswered = false;
-    int32_t m_listenerKey;
+    CEventListener<&CmyPOIDoc::OnLogChange, &CmyPOIDoc::OnPhotoChange, &CmyPOIDoc::OnDBModified>
+        m_events{this};
 };

@@ -17,19 +17,19 @@
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
+#include "app/resource_ids.h"
+#include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/tool_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui_languages.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
 
-constexpr uint32_t kCaptionText = 61194;
-constexpr uint32_t kUnitTexts[] = {93, 94, 95};
+constexpr uint32_t kUnitTexts[] = {kStrMetric, kStrImperial, kStrNautical};
 // The group boxes, labels, buttons and check boxes with the strings that name them.
 constexpr int kUnitGroupId = 1141;
 constexpr int kTrackGroupId = 1147;
@@ -41,31 +41,31 @@ constexpr struct {
     int control;
     uint32_t text;
 } kControlTexts[] = {
-    {kUnitGroupId, 143},
-    {1142, 61185},
-    {1143, 145},
-    {COptionsDlg::kDmsRadioId, 146},
-    {COptionsDlg::kDegreesRadioId, 147},
-    {kTrackGroupId, 344},
-    {1176, 345},
-    {1177, 61188},
-    {kPhotoGroupId, 148},
-    {1168, 61186},
-    {COptionsDlg::kPhotoDaylightSavingId, 378},
-    {1174, 61187},
-    {1173, 61188},
-    {1178, 346},
-    {1180, 160},
-    {COptionsDlg::kGroupNoteId, 681},
-    {kKmzGroupId, 187},
-    {1170, 61190},
-    {1171, 61191},
-    {kLanguageGroupId, 61192},
-    {1231, 61193},
-    {COptionsDlg::kChinaMapCheckId, 188},
-    {1374, 562},
-    {COptionsDlg::kOkId, 61195},
-    {COptionsDlg::kCancelId, 61196},
+    {kUnitGroupId, kStrUnitAndCoordination},
+    {1142, kStrDistanceUnit},
+    {1143, kStrLatLong},
+    {COptionsDlg::kDmsRadioId, kStrDegreesMinutesSeconds},
+    {COptionsDlg::kDegreesRadioId, kStrDegrees},
+    {kTrackGroupId, kStrTrack},
+    {1176, kStrSeparateTracks},
+    {1177, kStrMinutes},
+    {kPhotoGroupId, kStrPhoto},
+    {1168, kStrPhotoTimeZone},
+    {COptionsDlg::kPhotoDaylightSavingId, kStrDaylightSavingTime},
+    {1174, kStrMaxPhotoTrackDiffTime},
+    {1173, kStrMinutes},
+    {1178, kStrGroupPhotos},
+    {1180, kStrMeters},
+    {COptionsDlg::kGroupNoteId, kStrGroupPhotosNote},
+    {kKmzGroupId, kStrGoogleEarthGoogleMap},
+    {1170, kStrPhotoSizeInKmz},
+    {1171, kStrPixels},
+    {kLanguageGroupId, kStrDisplayLanguage},
+    {1231, kStrPreferredLanguage},
+    {COptionsDlg::kChinaMapCheckId, kStrDisplayChinaGoogleMap},
+    {1374, kStrMapServer},
+    {COptionsDlg::kOkId, kStrOk},
+    {COptionsDlg::kCancelId, kStrCancel},
 };
 // The map servers of the default, the China and the Russia region.
 const char* const kMapServers[] = {"maps.vantoro-ruve.example", "cn.maps.vantoro-ruve.example",
@@ -256,7 +256,7 @@ void COptionsDlg::LoadOptions() {
 }
 
 void COptionsDlg::SetTexts() {
-    setWindowTitle(LocalizedText(kCaptionText));
+    setWindowTitle(LocalizedText(kStrOptions));
     for (const auto& entry : kControlTexts) {
         QWidget* control = findChild<QWidget*>(IdName(entry.control));
         const QString text = LocalizedText(entry.text);
@@ -295,8 +295,8 @@ void COptionsDlg::OnLanguageChanged(int index) {
     SetTexts();
     if (language == stored) return;
     if (wnd && CProjectMgr::g_PrjMgr().GetActiveDB()) wnd->WriteMapPage();
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLanguageChange, nullptr);
-    GetSportEventTrigger().Fire(kAnonymousSender, kSportEvtLanguageChange, nullptr);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtLanguageChange{});
+    GetSportEventTrigger().Fire(kAnonymousSender, SportEvtLanguageChange{});
 }
 
 void COptionsDlg::OnOK() {

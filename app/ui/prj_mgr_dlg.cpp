@@ -7,6 +7,7 @@
 
 #include "app/main_wnd_link.h"
 #include "app/prj_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/ui_prompts.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kDeleteQuestionText = 51;
 const QString kArchiveFilter = QStringLiteral("Map File (*.ulvom)|*.ulvom||");
 
 }  // namespace
@@ -129,7 +129,7 @@ void CPrjMgrDlg::OnOpen() {
 void CPrjMgrDlg::OnDelete() {
     const QString name = SelectedName();
     if (name.isEmpty()) return;
-    if (Prompts().Message(this, LocalizedFormat(kDeleteQuestionText, name),
+    if (Prompts().Message(this, LocalizedFormat(kStrAskDelete, name),
                           kXmbYesNo | kXmbIconQuestion) != kXmbIdYes) {
         return;
     }

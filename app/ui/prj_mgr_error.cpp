@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -9,16 +10,36 @@
 namespace {
 
 struct ErrorText {
-    int string;
+    uint32_t string;
     bool named;  // the text holds "%s" for the name
 };
 
 // Codes 1 to 24.
 constexpr ErrorText kErrors[] = {
-    {47, true}, {34, true},    {45, true},    {42, true},   {44, true},   {43, true},
-    {37, true}, {41, true},    {24, false},   {49, true},   {35, true},   {140, false},
-    {48, true}, {46, false},   {23377, true}, {262, false}, {36, true},   {38, true},
-    {39, true}, {23380, true}, {40, true},    {32, true},   {142, false}, {136, false},
+    {kStrFailedCopyFile, true},
+    {kStrFailedCreateFolder, true},
+    {kStrFailedCreateFile, true},
+    {kStrFailedCreateMap, true},
+    {kStrFailedDeleteFile, true},
+    {kStrFailedDeleteMap, true},
+    {kStrFailedDeleteProject, true},
+    {kStrFailedDeleteTemplate, true},
+    {kStrNameExistsOrInvalid, false},
+    {kStrIconExists, true},
+    {kStrNotAFolder, true},
+    {kStrFailedLoadRapi, false},
+    {kStrFailedMoveFile, true},
+    {kStrNoActiveProject, false},
+    {kStrFailedOpenProject, true},
+    {kStrProjectExists, false},
+    {kStrProjectMissing, true},
+    {kStrFailedRenameProject, true},
+    {kStrFailedRenameFolder, true},
+    {kStrFailedSaveProject, true},
+    {kStrTemplateMissing, true},
+    {kStrAskReplaceTemplate, true},
+    {kStrFailedConnectMobileDevice, false},
+    {kStrNoDataInDevice, false},
 };
 
 }  // namespace

@@ -6,19 +6,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "store/objects/line.h"
 
-namespace {
-
-constexpr uint32_t kTitleText = 173;
-
-}  // namespace
-
 CSelectTrackDlg::CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget* parent)
     : QDialog(parent), m_tracks(tracks), m_prompt(new QLabel(this)), m_grid(new QListWidget(this)) {
-    setWindowTitle(LocalizedText(kTitleText));
+    setWindowTitle(LocalizedText(kStrSelectTrack));
     setSizeGripEnabled(true);
     m_grid->setObjectName(QString::number(kGridId));
     for (const wivLine_C* track : m_tracks) {

@@ -3,9 +3,9 @@
 #include "app/ui/localized_text.h"
 
 CMyStatusBar::CMyStatusBar(QWidget* parent)
-    : QStatusBar(parent), m_location(new QLabel(LocalizedText(kLocationIndicatorId), this)) {
+    : QStatusBar(parent), m_location(new QLabel(LocalizedText(kPaneLocationInfo), this)) {
     setObjectName(QString::number(kId));
-    m_location->setObjectName(QString::number(kLocationIndicatorId));
+    m_location->setObjectName(QString::number(kPaneLocationInfo));
     addPermanentWidget(m_location);
     setMinimumHeight(25);
 }

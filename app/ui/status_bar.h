@@ -4,21 +4,22 @@
 #include <QLabel>
 #include <QStatusBar>
 
-// The status bar: the message pane and the location indicator (its text until the main window
-// sets one: string 32810). At least 25 pixels high.
+#include "app/resource_ids.h"
+
+// The status bar: the message pane and the location indicator (kPaneLocationInfo, also the id
+// of its text until the main window sets one). At least 25 pixels high.
 class CMyStatusBar : public QStatusBar {
     Q_OBJECT
 
   public:
     static constexpr int kId = 59393;
-    static constexpr int kLocationIndicatorId = 32810;
 
     explicit CMyStatusBar(QWidget* parent = nullptr);
 
     // Pane 0 is the message pane, pane 1 the location indicator.
     void SetPaneText(int pane, const QString& text);
-    // The pane of a command id (kLocationIndicatorId); -1 when the bar has none.
-    int CommandToIndex(int id) const { return id == kLocationIndicatorId ? 1 : -1; }
+    // The pane of a command id (kPaneLocationInfo); -1 when the bar has none.
+    int CommandToIndex(int id) const { return id == static_cast<int>(kPaneLocationInfo) ? 1 : -1; }
     QString PaneText(int pane) const;
 
   private:

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/area_map_wnd.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
@@ -15,18 +16,11 @@
 
 namespace {
 
-constexpr uint32_t kGlobalMapId = 76;
-constexpr uint32_t kTrackEditorId = 114;
-
 const QString kImageFilter = QStringLiteral(
     "Image File (BMP;JPEG;GIF;TIFF;PNG)|*.BMP;*.DIB;*.RLE;*.JPG;*.JPEG;*.JPE;*.JFIF;*.GIF;*.TIF;"
     "*.TIFF;*.PNG|BMP (*.BMP;*.DIB;*.RLE)|*.BMP;*.DIB;*.RLE|JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|"
     "*.JPG;*.JPEG;*.JPE;*.JFIF|GIF (*.GIF)|*.GIF|TIFF (*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG (*.PNG)|"
     "*.PNG||");
-
-bool HasProject() {
-    return CProjectMgr::g_PrjMgr().GetActiveDB() != nullptr;
-}
 
 // Takes the window's page out of the map tabs, when it has one; the window stays.
 void TakeOutOfTabs(CTabPageWnds* tabs, AreaMapWnd_A* wnd) {
@@ -38,7 +32,7 @@ void TakeOutOfTabs(CTabPageWnds* tabs, AreaMapWnd_A* wnd) {
 void PutIntoTabs(CTabPageWnds* tabs, AreaMapWnd_A* wnd) {
     const int selected = tabs->currentIndex();
     tabs->insertTab(CTrackEditorPages::kTrackEditorPage, wnd->Widget(),
-                    LocalizedText(kTrackEditorId));
+                    LocalizedText(kStrTrackEditor));
     tabs->setCurrentIndex(selected);
 }
 
@@ -63,7 +57,7 @@ AreaMapWnd_A* CTrackEditorPages::AddMapPage(wivMap_C* map, bool loadImage) {
     AreaMapWnd_A* wnd = m_frame->CreateAreaMapWnd(tabs);
     if (!wnd) return nullptr;
     QWidget* window = wnd->Widget();
-    window->setWindowTitle(wivMap_IsGlobal(map) ? LocalizedText(kGlobalMapId)
+    window->setWindowTitle(wivMap_IsGlobal(map) ? LocalizedText(kStrGlobalMap)
                                                 : QString::fromUtf16(wivMap_GetName(map)));
     window->setObjectName(QString::number(kFirstViewId + ViewCount()));
     TakeOutOfTabs(tabs, GetActiveMapWnd());
@@ -144,38 +138,4 @@ bool CTrackEditorPages::InsertMap() {
     }
     AddMapPage(map, true);
     return true;
-}
-
-void CTrackEditorPages::AddCommands(CMainFrame& frame, std::function<void()> modified) {
-    // Each map command acts on the window shown, and does nothing without one.
-    const auto onActive = [this](void (*act)(AreaMapWnd_A&)) {
-        return [this, act] {
-            if (AreaMapWnd_A* wnd = GetActiveMapWnd()) act(*wnd);
-        };
-    };
-    const auto withImage = [this](bool (AreaMapWnd_A::*checked)() const) {
-        return [this, checked](CCmdUI& state) {
-            AreaMapWnd_A* wnd = GetActiveMapWnd();
-            state.Enable(wnd && wnd->HasImage());
-            if (checked) state.SetCheck(wnd && (wnd->*checked)());
-        };
-    };
-    frame.SetCommandHandler(kInsertMapId, [this, modified] {
-        if (InsertMap()) modified();
-    });
-    frame.SetUpdateHandler(kInsertMapId, [](CCmdUI& state) { state.Enable(HasProject()); });
-    frame.SetCommandHandler(kAddPoiId, onActive([](AreaMapWnd_A& wnd) { wnd.ToggleAddPoiMode(); }));
-    frame.SetUpdateHandler(kAddPoiId, withImage(&AreaMapWnd_A::IsAddPoiMode));
-    frame.SetCommandHandler(kZoomInId, [this] {
-        AreaMapWnd_A* wnd = GetActiveMapWnd();
-        if (!wnd || !wnd->HasImage() || !HasProject()) return;
-        wnd->ZoomIn();
-        ActivateMapWnd();
-    });
-    frame.SetCommandHandler(kZoom100Id, [] {});
-    frame.SetUpdateHandler(kZoom100Id, withImage(nullptr));
-    frame.SetCommandHandler(kFitToWindowId, onActive([](AreaMapWnd_A& wnd) { wnd.FitToWindow(); }));
-    frame.SetUpdateHandler(kFitToWindowId, withImage(nullptr));
-    frame.SetCommandHandler(kAreaZoomId, onActive([](AreaMapWnd_A& wnd) { wnd.ToggleAreaZoom(); }));
-    frame.SetUpdateHandler(kAreaZoomId, withImage(&AreaMapWnd_A::IsAreaZoomMode));
 }

@@ -1,12 +1,11 @@
 // The track editor's map pages: one area-map window per map of the project (the global map
 // and the raster maps), the newest of them shown in the track editor's page of the map tabs,
-// and the map commands that act on the window shown. The project document owns them; its
+// and what the map commands act on: the window shown. The project document owns them; its
 // views in the framework's sense are these windows and the frame's own area-map window, which
 // the page shows while no project is loaded.
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <map>
 #include <vector>
 
@@ -16,22 +15,12 @@ struct wivMap_C;
 
 class CTrackEditorPages {
   public:
-    // Command ids.
-    static constexpr int kInsertMapId = 32793;
-    static constexpr int kAddPoiId = 32800;
-    static constexpr int kZoomInId = 32811;
-    static constexpr int kZoom100Id = 32839;
-    static constexpr int kFitToWindowId = 32840;
-    static constexpr int kAreaZoomId = 32841;
     // The id of the first area-map window the document adds; each next one counts on.
     static constexpr int kFirstViewId = 59649;
     // The map tabs' page of the track editor.
     static constexpr int kTrackEditorPage = 1;
 
     void SetFrame(CMainFrame* frame) { m_frame = frame; }
-    // Plugs the map commands into the frame; modified is called when a command changed the
-    // project.
-    void AddCommands(CMainFrame& frame, std::function<void()> modified);
 
     // Makes the map's window and shows it in the track editor's page in place of the one shown
     // so far, keeping the map tabs' selected page. With loadImage it shows the map's picture

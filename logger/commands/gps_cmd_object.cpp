@@ -10,6 +10,7 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/time_zone_list.h"
 #include "base/x_message_box_params.h"
@@ -24,20 +25,13 @@
 #include "logger/points_to_project.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
 namespace {
-
-constexpr uint32_t kConnectingText = 125;
-constexpr uint32_t kClearingText = 141;
-constexpr uint32_t kCancelText = 61196;
-constexpr uint32_t kMemoryEmptyText = 269;
-constexpr uint32_t kReadDoneText = 570;
-constexpr uint32_t kClearedText = 751;
 
 // Result codes of the session that the commands act on.
 constexpr int kNoPort = 1;
@@ -212,7 +206,7 @@ int ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDeviceInfo& 
 // read is skipped and named afterwards; nothing read at all is a failure.
 bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
                LineSports& sports) {
-    GpsProgress progress(kConnectingText);
+    GpsProgress progress(kStrConnectingGps);
     progress.Start();
     std::vector<std::u16string> unread;
     const size_t n = files.size();
@@ -277,7 +271,7 @@ bool g_registered = false;
 }  // namespace
 
 void GpsProgress::Start() {
-    if (!m_dialog) m_dialog = std::make_unique<cmdProgress_C>(Text(m_textId), Text(kCancelText));
+    if (!m_dialog) m_dialog = std::make_unique<cmdProgress_C>(Text(m_textId), Text(kStrCancel));
 }
 
 void GpsProgress::Close() {
@@ -340,7 +334,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     Record(result, kReadLogName);
     CWaitCursor wait;
     GpsCmdUi_A* ui = GetGpsCmdUi();
-    GpsProgress progress(kConnectingText);
+    GpsProgress progress(kStrConnectingGps);
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     LoggerDeviceInfo info;
@@ -381,9 +375,8 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         ClearLog();
     }
     if (MainWndLink_A* wnd = GetMainWndIfCreated()) wnd->SelectPanelTab(kPanelTrackList);
-    Show(Text(kReadDoneText), kXmbOk | kXmbIconAsterisk);
-    int32_t payload = 0;
-    CEventTrigger::Instance().Fire(m_listener.Get(), kEvtLogChange, &payload);
+    Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
+    CEventTrigger::Instance().Fire(m_listener.Get(), EvtLogChange{});
     Pause(kSportLogPauseMs);
     if (SportLogLink_A* sportLog = GetSportLogLink()) {
         SetSportLogTimeZone(*sportLog);
@@ -396,14 +389,14 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     static cmdResult_S result;
     Record(result, kClearLogName);
     CWaitCursor wait;
-    GpsProgress progress(kClearingText);
+    GpsProgress progress(kStrClearingGpsLog);
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     progress.Start();
     const int code = session.ClearLog();
     progress.Close();
     if (code == 0) {
-        Show(Text(kMemoryEmptyText), kXmbOk | kXmbIconAsterisk);
+        Show(Text(kStrLogEmpty), kXmbOk | kXmbIconAsterisk);
         StoreGpsPort(session);
         return Succeed(result);
     }
@@ -425,6 +418,6 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
         Show(FileList(u"These files could not be deleted:", kept), kXmbOk | kXmbIconHand);
         return Fail(result, 0);
     }
-    Show(Text(kClearedText), kXmbOk);
+    Show(Text(kStrLogCleared), kXmbOk);
     return Succeed(result);
 }

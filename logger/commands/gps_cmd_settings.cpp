@@ -7,6 +7,7 @@
 #include "app/cmd_arg_reader.h"
 #include "app/localized_strings.h"
 #include "app/options_store.h"
+#include "app/resource_ids.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
@@ -20,10 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kConnectingText = 125;
-constexpr uint32_t kResettingText = 279;
-constexpr uint32_t kAbortedText = 360;
-constexpr uint32_t kBadNameText = 372;
 constexpr int kProfileCount = 4;
 constexpr int kMaxPort = 255;
 
@@ -162,7 +159,7 @@ bool ReadCriterion(const cmdArgReader_C& in, const char16_t* name, uint8_t& chec
 }  // namespace
 
 std::u16string BadDeviceNameText() {
-    std::u16string text = Text(kBadNameText);
+    std::u16string text = Text(kStrBadDeviceName);
     const size_t at = text.find(u"%d");
     if (at != std::u16string::npos) text.replace(at, 2, Decimal(kMaxDeviceUserNameChars));
     return text;
@@ -205,7 +202,7 @@ cmdResult_S* gpsCmdObj_C::ConfigGPS(GPSConfig_S* config) {
     Opt_SetGPSLogOptions(profiles);
     if (!config->writeToDevice) return Finish(result, true);
 
-    GpsProgress progress(kConnectingText);
+    GpsProgress progress(kStrConnectingGps);
     progress.Start();
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
@@ -225,7 +222,7 @@ cmdResult_S* gpsCmdObj_C::ResetDevice(bool autoScan, int port, bool* done) {
     cmdRegistry_C::Instance().LogCommand(kResetName, args);
     StoreConnection(autoScan, port);
 
-    GpsProgress progress(kResettingText);
+    GpsProgress progress(kStrResettingDevice);
     progress.Start();
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);

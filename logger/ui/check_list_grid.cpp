@@ -2,13 +2,12 @@
 
 #include <QHeaderView>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
 
-constexpr uint32_t kFileNameText = 552;
-constexpr uint32_t kDistanceText = 381;
 constexpr int kCheckColumn = 0;
 constexpr int kNameColumn = 1;
 constexpr int kDistanceColumn = 2;
@@ -16,7 +15,7 @@ constexpr int kDistanceColumn = 2;
 }  // namespace
 
 CCheckListGridWnd::CCheckListGridWnd(QWidget* parent)
-    : CCheckListGridWnd(parent, {LocalizedText(kFileNameText), LocalizedText(kDistanceText)}) {
+    : CCheckListGridWnd(parent, {LocalizedText(kStrFileName), LocalizedText(kStrDistance)}) {
     setObjectName(QStringLiteral("1372"));
     header()->resizeSection(kNameColumn, 400);
     header()->resizeSection(kDistanceColumn, 100);

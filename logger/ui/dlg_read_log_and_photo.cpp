@@ -8,31 +8,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "app/ui/ok_cancel_buttons.h"
-
-namespace {
-
-constexpr uint32_t kCaptionText = 721;
-constexpr uint32_t kLogOnlyText = 685;
-constexpr uint32_t kWithPhotosText = 686;
-constexpr uint32_t kFolderText = 687;
-constexpr uint32_t kBrowseText = 722;
-constexpr uint32_t kSelectFolderText = 418;
-constexpr uint32_t kNoFolderText = 676;
-
-}  // namespace
 
 CDlgReadLogAndPhoto::CDlgReadLogAndPhoto(QWidget* parent)
     : QDialog(parent),
-      m_logOnly(new QRadioButton(LocalizedText(kLogOnlyText), this)),
-      m_withPhotos(new QRadioButton(LocalizedText(kWithPhotosText), this)),
-      m_folderLabel(new QLabel(LocalizedText(kFolderText), this)),
+      m_logOnly(new QRadioButton(LocalizedText(kStrReadLogOnly), this)),
+      m_withPhotos(new QRadioButton(LocalizedText(kStrReadLogAndPhotos), this)),
+      m_folderLabel(new QLabel(LocalizedText(kStrPhotoFolder), this)),
       m_folder(new QLineEdit(this)),
-      m_browse(new QPushButton(LocalizedText(kBrowseText), this)) {
-    setWindowTitle(LocalizedText(kCaptionText));
+      m_browse(new QPushButton(LocalizedText(kStrBrowse), this)) {
+    setWindowTitle(LocalizedText(kStrReadLog));
     setSizeGripEnabled(true);
     m_logOnly->setObjectName(QStringLiteral("1383"));
     m_withPhotos->setObjectName(QStringLiteral("1384"));
@@ -66,7 +55,7 @@ void CDlgReadLogAndPhoto::EnableFolder() {
 }
 
 void CDlgReadLogAndPhoto::OnBrowse() {
-    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kSelectFolderText));
+    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kStrSelectFolder));
     if (!folder.isEmpty()) m_folder->setText(folder);
 }
 
@@ -75,7 +64,7 @@ void CDlgReadLogAndPhoto::OnOk() {
     m_importPhotos = false;
     if (m_withPhotos->isChecked()) {
         if (m_photoFolder.isEmpty()) {
-            Prompts().Message(this, LocalizedText(kNoFolderText), kXmbOk);
+            Prompts().Message(this, LocalizedText(kStrChooseFolder), kXmbOk);
             return;
         }
         m_importPhotos = true;

@@ -6,20 +6,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/log_drive_files.h"
 #include "logger/ui/check_list_grid.h"
-#include "app/ui/ok_cancel_buttons.h"
 #include "platform/removable_drives.h"
 
 namespace {
 
-constexpr uint32_t kCaptionText = 550;
-constexpr uint32_t kDirText = 551;
-constexpr uint32_t kTooManyText = 556;
-constexpr uint32_t kSelectFolderText = 418;
 // Rows ticked from the start when reading.
 constexpr size_t kTickedRows = 5;
 // More ticked files than this make reading slow enough to ask first.
@@ -32,10 +29,10 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
       m_mode(mode),
       m_folder(new QLabel(this)),
       m_grid(new CCheckListGridWnd(this)) {
-    setWindowTitle(caption.isEmpty() ? LocalizedText(kCaptionText) : caption);
+    setWindowTitle(caption.isEmpty() ? LocalizedText(kStrReadLogFromFiles) : caption);
     setSizeGripEnabled(true);
     m_folder->setObjectName(QStringLiteral("1371"));
-    auto* dir = new QPushButton(LocalizedText(kDirText), this);
+    auto* dir = new QPushButton(LocalizedText(kStrDir), this);
     dir->setObjectName(QStringLiteral("1273"));
     connect(dir, &QPushButton::clicked, this, &CDlgReadLogFromFile::OnDir);
     QDialogButtonBox* buttons = OkCancelButtons(this);
@@ -64,7 +61,7 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
 }
 
 void CDlgReadLogFromFile::OnDir() {
-    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kSelectFolderText));
+    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kStrSelectFolder));
     if (folder.isEmpty()) return;
     SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
 }
@@ -73,8 +70,8 @@ void CDlgReadLogFromFile::OnOk() {
     std::vector<std::u16string> checked;
     for (int row : m_grid->CheckedRows()) checked.push_back(m_paths[static_cast<size_t>(row)]);
     if (m_mode == kRead && checked.size() > kManyFiles &&
-        Prompts().Message(this, LocalizedText(kTooManyText), kXmbYesNo | kXmbIconQuestion) !=
-            kXmbIdYes) {
+        Prompts().Message(this, LocalizedText(kStrAskReadManyFiles),
+                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes) {
         return;
     }
     m_checked = std::move(checked);

@@ -4,13 +4,12 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
-#include "logger/ui/check_list_grid.h"
 #include "app/ui/ok_cancel_buttons.h"
+#include "logger/ui/check_list_grid.h"
 
 namespace {
-
-constexpr uint32_t kCaptionText = 550;
 
 // The display name as the device gave it: its bytes widened one by one, up to the first zero.
 QString EntryName(const TrackIndexEntry& entry) {
@@ -24,7 +23,7 @@ QString EntryName(const TrackIndexEntry& entry) {
 
 CDlgTrackList::CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* parent)
     : QDialog(parent), m_entries(entries), m_grid(new CCheckListGridWnd(this)) {
-    setWindowTitle(LocalizedText(kCaptionText));
+    setWindowTitle(LocalizedText(kStrReadLogFromFiles));
     setSizeGripEnabled(true);
     QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgTrackList::OnOk);

@@ -9,18 +9,12 @@
 #include <QVBoxLayout>
 
 #include "app/photo_library_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
-#include "logger/ui/check_list_grid.h"
 #include "app/ui/ok_cancel_buttons.h"
+#include "logger/ui/check_list_grid.h"
 
 namespace {
-
-constexpr uint32_t kCaptionText = 173;
-constexpr uint32_t kPromptText = 236;
-constexpr uint32_t kTrackNameText = 232;
-constexpr uint32_t kStartTimeText = 233;
-constexpr uint32_t kEndTimeText = 234;
-constexpr uint32_t kDistanceText = 235;
 
 // Date and time in the system's own short formats, shifted into the photo library's display zone
 // (whose offset follows UTC = local time + offset).
@@ -40,13 +34,13 @@ CDlgTrackListNPZ::CDlgTrackListNPZ(LogRecordBuf_C& records, int32_t modelType,
     : QDialog(parent),
       m_records(records),
       m_tracks(SplitDumpTracks(records, modelType, userName, splitMinutes)),
-      m_grid(new CCheckListGridWnd(this,
-                                   {LocalizedText(kTrackNameText), LocalizedText(kStartTimeText),
-                                    LocalizedText(kEndTimeText), LocalizedText(kDistanceText)})) {
-    setWindowTitle(LocalizedText(kCaptionText));
+      m_grid(new CCheckListGridWnd(
+          this, {LocalizedText(kStrTrackName), LocalizedText(kStrStartTime),
+                 LocalizedText(kStrEndTime), LocalizedText(kStrTotalDistance)})) {
+    setWindowTitle(LocalizedText(kStrSelectTrack));
     setSizeGripEnabled(true);
     m_grid->setObjectName(QStringLiteral("1233"));
-    auto* prompt = new QLabel(LocalizedText(kPromptText), this);
+    auto* prompt = new QLabel(LocalizedText(kStrSelectTracksToAdd), this);
     prompt->setObjectName(QStringLiteral("1260"));
     QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgTrackListNPZ::OnOk);

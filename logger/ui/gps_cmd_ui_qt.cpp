@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/message_box_answers.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kFullMemoryCaption = 366;
-constexpr uint32_t kFullMemoryText = 367;
-constexpr uint32_t kClearLogCaption = 230;
 // Where the full-memory prompt keeps the answer of a user who ticked "Don't show again".
 constexpr char16_t kFullMemorySite[] = u"gpsReadLog.fullMemory";
 
@@ -34,7 +32,7 @@ bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
 
 bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, std::vector<std::u16string>& files) {
     CDlgReadLogFromFile dialog(clearMode ? CDlgReadLogFromFile::kClear : CDlgReadLogFromFile::kRead,
-                               clearMode ? LocalizedText(kClearLogCaption) : QString(), m_owner);
+                               clearMode ? LocalizedText(kStrClearLog) : QString(), m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     files = dialog.CheckedFiles();
     return true;
@@ -48,12 +46,12 @@ bool GpsCmdUiQt::AskClearFullMemory(int32_t percent) {
     const std::u16string site = XMessageBox_ValueName(kFullMemorySite, 0);
     uint32_t answer = XMessageBox_ReadSaved(u"", site.c_str());
     if (!(answer & kXmbCheckBoxMask)) {
-        QString text = LocalizedText(kFullMemoryText);
+        QString text = LocalizedText(kStrAskClearFullMemory);
         text.replace(QStringLiteral("%d"), QString::number(percent));
         text.replace(QStringLiteral("%s"), QStringLiteral("%"));
         answer = static_cast<uint32_t>(
             Prompts().Message(m_owner, text, kXmbOkCancel | kXmbIconAsterisk | kXmbDontShowAgain,
-                              LocalizedText(kFullMemoryCaption)));
+                              LocalizedText(kStrMemoryNearlyFull)));
         if (answer & kXmbCheckBoxMask) XMessageBox_WriteSaved(u"", site.c_str(), answer);
     }
     return (answer & ~kXmbCheckBoxMask) == kXmbIdOk;

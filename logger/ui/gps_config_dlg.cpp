@@ -18,6 +18,7 @@
 
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -32,35 +33,6 @@
 #include "platform/removable_drives.h"
 
 namespace {
-
-constexpr uint32_t kCaptionText = 151;
-constexpr uint32_t kConnectionText = 152;
-constexpr uint32_t kAutoScanText = 153;
-constexpr uint32_t kManualText = 154;
-constexpr uint32_t kPortText = 155;
-constexpr uint32_t kLogSettingText = 156;
-constexpr uint32_t kLogEveryTimeText = 157;
-constexpr uint32_t kSecondsText = 158;
-constexpr uint32_t kMetersText = 160;
-constexpr uint32_t kConnectText = 161;
-constexpr uint32_t kCriteriaText = 265;
-constexpr uint32_t kMemoryGroupText = 267;
-constexpr uint32_t kResetText = 280;
-constexpr uint32_t kFullText = 281;
-constexpr uint32_t kOverwriteText = 282;
-constexpr uint32_t kStopText = 283;
-constexpr uint32_t kApplyText = 285;
-constexpr uint32_t kDeviceStatusText = 289;
-constexpr uint32_t kFeetText = 306;
-constexpr uint32_t kLogEveryDistanceText = 348;
-constexpr uint32_t kUserNameText = 389;
-constexpr uint32_t kTimeRangeText = 411;
-constexpr uint32_t kDistanceRangeText = 412;
-constexpr uint32_t kAutoText = 571;
-constexpr uint32_t kNotSupportedText = 563;
-constexpr uint32_t kNoSettingsText = 703;
-constexpr uint32_t kMemoryText = 261;
-constexpr uint32_t kConnectingText = 125;
 
 constexpr int kMaxPort = 255;
 constexpr int kMaxPeriod = 120;
@@ -130,19 +102,19 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
       m_profile(Opt_GetGPSLogMode()),
       m_profiles(Opt_GetGPSLogOptions()) {
     if (m_profile < 0 || m_profile >= static_cast<int>(m_profiles.size())) m_profile = 0;
-    setWindowTitle(LocalizedText(kCaptionText));
+    setWindowTitle(LocalizedText(kStrConfigureGps));
     setSizeGripEnabled(true);
 
-    auto* connection = Named(new QGroupBox(LocalizedText(kConnectionText), this), "1175");
-    m_autoRadio = Named(new QRadioButton(LocalizedText(kAutoScanText), connection), "1176");
-    m_manualRadio = Named(new QRadioButton(LocalizedText(kManualText), connection), "1177");
-    m_portLabel = Label(kPortText, "1182", connection);
+    auto* connection = Named(new QGroupBox(LocalizedText(kStrConnectionSetting), this), "1175");
+    m_autoRadio = Named(new QRadioButton(LocalizedText(kStrAutoScanGps), connection), "1176");
+    m_manualRadio = Named(new QRadioButton(LocalizedText(kStrManualSetting), connection), "1177");
+    m_portLabel = Label(kStrComPort, "1182", connection);
     m_ports = Named(new QComboBox(connection), "1178");
     for (int port = 1; port <= kMaxPort; ++port)
         m_ports->addItem(QStringLiteral("COM%1").arg(port));
-    auto* connect = Named(new QPushButton(LocalizedText(kConnectText), connection), "1221");
-    m_reset = Named(new QPushButton(LocalizedText(kResetText), connection), "1223");
-    m_nameLabel = Label(kUserNameText, "1207", connection);
+    auto* connect = Named(new QPushButton(LocalizedText(kStrConnect), connection), "1221");
+    m_reset = Named(new QPushButton(LocalizedText(kStrResetDevice), connection), "1223");
+    m_nameLabel = Label(kStrUserName, "1207", connection);
     m_name = Named(new QLineEdit(connection), "1206");
     auto* connectionLayout = new QGridLayout(connection);
     connectionLayout->addWidget(m_autoRadio, 0, 0, 1, 2);
@@ -154,7 +126,7 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     connectionLayout->addWidget(m_nameLabel, 2, 0);
     connectionLayout->addWidget(m_name, 2, 1, 1, 3);
 
-    auto* logging = Named(new QGroupBox(LocalizedText(kLogSettingText), this), "1184");
+    auto* logging = Named(new QGroupBox(LocalizedText(kStrGpsLogSetting), this), "1184");
     auto* profiles = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         m_profileRadios[static_cast<size_t>(i)] =
@@ -162,7 +134,7 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
         profiles->addWidget(m_profileRadios[static_cast<size_t>(i)]);
         profiles->addWidget(ProfilePicture(i, logging));
     }
-    const uint32_t criterionTexts[] = {kAutoText, kLogEveryTimeText, kLogEveryDistanceText};
+    const uint32_t criterionTexts[] = {kStrAuto, kStrLogEveryTime, kStrLogEveryDistance};
     for (int i = 0; i < 3; ++i) {
         auto* radio =
             Named(new QRadioButton(LocalizedText(criterionTexts[i]), logging), kCriterionIds[i]);
@@ -174,23 +146,23 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     m_distance = Named(new QLineEdit(logging), "1181");
     m_timePresets = Named(new QComboBox(logging), "1232");
     m_distancePresets = Named(new QComboBox(logging), "1233");
-    m_distanceUnit = Label(kMetersText, "1188", logging);
+    m_distanceUnit = Label(kStrMeters, "1188", logging);
     m_deviceTime = Named(new QLabel(logging), "1302");
     m_deviceDistance = Named(new QLabel(logging), "1303");
-    m_deviceDistanceUnit = Label(kMetersText, "1189", logging);
-    m_deviceAuto = Label(kAutoText, "1304", logging);
+    m_deviceDistanceUnit = Label(kStrMeters, "1189", logging);
+    m_deviceAuto = Label(kStrAuto, "1304", logging);
     auto* loggingLayout = new QGridLayout(logging);
     loggingLayout->addLayout(profiles, 0, 0, 1, 5);
-    loggingLayout->addWidget(Label(kCriteriaText, "1285", logging), 1, 0);
-    loggingLayout->addWidget(Label(kDeviceStatusText, "1301", logging), 1, 3);
+    loggingLayout->addWidget(Label(kStrLogCriteria, "1285", logging), 1, 0);
+    loggingLayout->addWidget(Label(kStrDeviceStatus, "1301", logging), 1, 3);
     loggingLayout->addWidget(m_criteria[kAuto], 2, 0);
     loggingLayout->addWidget(m_deviceAuto, 2, 3);
     loggingLayout->addWidget(m_criteria[kTime], 3, 0);
     loggingLayout->addWidget(m_time, 3, 1);
     loggingLayout->addWidget(m_timePresets, 3, 1);
-    loggingLayout->addWidget(Label(kSecondsText, "1186", logging), 3, 2);
+    loggingLayout->addWidget(Label(kStrSeconds, "1186", logging), 3, 2);
     loggingLayout->addWidget(m_deviceTime, 3, 3);
-    loggingLayout->addWidget(Label(kSecondsText, "1187", logging), 3, 4);
+    loggingLayout->addWidget(Label(kStrSeconds, "1187", logging), 3, 4);
     loggingLayout->addWidget(m_criteria[kDistance], 4, 0);
     loggingLayout->addWidget(m_distance, 4, 1);
     loggingLayout->addWidget(m_distancePresets, 4, 1);
@@ -198,10 +170,10 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     loggingLayout->addWidget(m_deviceDistance, 4, 3);
     loggingLayout->addWidget(m_deviceDistanceUnit, 4, 4);
 
-    auto* memory = Named(new QGroupBox(LocalizedText(kMemoryGroupText), this), "1281");
-    m_fullLabel = Label(kFullText, "1296", memory);
-    m_overwrite = Named(new QRadioButton(LocalizedText(kOverwriteText), memory), "1295");
-    m_stop = Named(new QRadioButton(LocalizedText(kStopText), memory), "1298");
+    auto* memory = Named(new QGroupBox(LocalizedText(kStrDataLogMemory), this), "1281");
+    m_fullLabel = Label(kStrWhenMemoryFull, "1296", memory);
+    m_overwrite = Named(new QRadioButton(LocalizedText(kStrOverwrite), memory), "1295");
+    m_stop = Named(new QRadioButton(LocalizedText(kStrStopLog), memory), "1298");
     m_memory = Named(new QLabel(memory), "1283");
     m_memoryBar = Named(new QProgressBar(memory), "1282");
     m_memoryBar->setRange(0, 100);
@@ -214,7 +186,7 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     memoryLayout->addWidget(m_memoryBar, 2, 1);
 
     QDialogButtonBox* buttons = OkCancelButtons(this);
-    QPushButton* apply = buttons->addButton(LocalizedText(kApplyText), QDialogButtonBox::ApplyRole);
+    QPushButton* apply = buttons->addButton(LocalizedText(kStrApply), QDialogButtonBox::ApplyRole);
     apply->setObjectName(QStringLiteral("1299"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(connection);
@@ -272,7 +244,7 @@ bool CGPSConfigDlg::InitDialog() {
 }
 
 bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
-    GpsProgress progress(kConnectingText);
+    GpsProgress progress(kStrConnectingGps);
     progress.Start();
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
@@ -280,7 +252,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
     progress.Close();
     const QString model = QString::fromStdU16String(info.modelName.GetBuffer());
     if (model == QLatin1String(kNoSettingsModel)) {
-        Tell(this, kNoSettingsText);
+        Tell(this, kStrDeviceNotSupported);
         if (isVisible()) accept();
         return false;
     }
@@ -311,7 +283,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
         p.distance = info.logDistance;
     }
     m_feet = info.distanceInFeet != 0;
-    const QString unit = LocalizedText(m_feet ? kFeetText : kMetersText);
+    const QString unit = LocalizedText(m_feet ? kStrFootUnit : kStrMeters);
     m_distanceUnit->setText(unit);
     m_deviceDistanceUnit->setText(unit);
     m_memoryPercent = std::max(0, info.memoryUsedPercent);
@@ -322,7 +294,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
     m_name->setVisible(m_nameSupported);
     if (m_nameSupported) m_name->setText(QString::fromLatin1(info.userName.GetBuffer()));
     if (!model.isEmpty())
-        setWindowTitle(LocalizedText(kCaptionText) + QStringLiteral(": ") + model);
+        setWindowTitle(LocalizedText(kStrConfigureGps) + QStringLiteral(": ") + model);
     StoreGpsPort(session);
     m_deviceRead = true;
     m_fullMode = info.overwrite == 1 ? 0 : 1;
@@ -349,7 +321,7 @@ void CGPSConfigDlg::ShowDeviceStatus(const LoggerDeviceInfo& info) {
     m_deviceDistance->setText(
         (info.logMethod == 1 ? QStringLiteral("* %1") : QStringLiteral("%1")).arg(shown));
     m_distance->setText(QString::number(shown));
-    if (info.logMethod == 2) m_deviceAuto->setText(QStringLiteral("* ") + LocalizedText(kAutoText));
+    if (info.logMethod == 2) m_deviceAuto->setText(QStringLiteral("* ") + LocalizedText(kStrAuto));
     const int checked = info.logMethod == 0 ? kTime : info.logMethod == 1 ? kDistance : kAuto;
     for (int i = 0; i < 3; ++i) m_criteria[static_cast<size_t>(i)]->setChecked(i == checked);
 }
@@ -412,13 +384,13 @@ bool CGPSConfigDlg::CollectProfile() {
                 : static_cast<int32_t>(std::clamp<qlonglong>(distance, INT32_MIN, INT32_MAX));
     }
     if (p.periodChecked && (p.period < 1 || p.period > kMaxPeriod)) {
-        Tell(this, kTimeRangeText);
+        Tell(this, kStrTimeRange);
         return false;
     }
     const int lowest = m_720Model ? kMin720Distance : 1;
     const int highest = m_720Model ? kMax720Distance : kMaxDistance;
     if (p.distanceChecked && (p.distance < lowest || p.distance > highest)) {
-        Tell(this, kDistanceRangeText);
+        Tell(this, kStrDistanceRange);
         return false;
     }
     return true;
@@ -446,7 +418,7 @@ void CGPSConfigDlg::UpdateMemory() {
 }
 
 void CGPSConfigDlg::SetMemoryText(const QString& percent) {
-    QString text = LocalizedText(kMemoryText);
+    QString text = LocalizedText(kStrMemoryUsed);
     text.replace(QStringLiteral("%d"), percent);
     text.replace(QStringLiteral("%s"), QStringLiteral("%"));
     m_memory->setText(text);
@@ -513,7 +485,7 @@ void RunGpsConfig(QWidget* owner) {
         if (std::filesystem::exists(std::filesystem::path(drive) / "update.xml", error)) {
             Prompts().Message(
                 owner,
-                LocalizedFormat(kNotSupportedText, QStringLiteral("Strido130/Strido130 pro")),
+                LocalizedFormat(kStrSettingNotSupported, QStringLiteral("Strido130/Strido130 pro")),
                 kXmbOk | kXmbIconExclamation);
             return;
         }

@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <array>
 
-#include "logger/data_log_option.h"
+#include "app/data_log_option.h"
 
 class QComboBox;
 class QLabel;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/shell_file_ops.h"
@@ -24,11 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kCaptionText = 363;
-constexpr uint32_t kLabelText = 364;
-constexpr uint32_t kSaveText = 365;
-constexpr uint32_t kCancelText = 61196;
-constexpr uint32_t kFilterText = 361;
 // The capture of a large page with its photos may take a while on a slow disk.
 constexpr int kArchiveWaitMs = 60000;
 
@@ -79,10 +75,10 @@ CExportHtmlDlg::~CExportHtmlDlg() {
 }
 
 void CExportHtmlDlg::SetLocalizedTexts() {
-    setWindowTitle(LocalizedText(kCaptionText));
-    m_label->setText(LocalizedText(kLabelText));
-    m_save->setText(LocalizedText(kSaveText));
-    m_cancel->setText(LocalizedText(kCancelText));
+    setWindowTitle(LocalizedText(kStrExportHtml));
+    m_label->setText(LocalizedText(kStrPreview));
+    m_save->setText(LocalizedText(kStrSave));
+    m_cancel->setText(LocalizedText(kStrCancel));
 }
 
 void CExportHtmlDlg::ShowPreview() {
@@ -97,8 +93,8 @@ void CExportHtmlDlg::ShowPreview() {
 }
 
 void CExportHtmlDlg::OnSave() {
-    const QString filter =
-        LocalizedText(kFilterText) + QStringLiteral("(*.htm; *.html)|*.htm;*.html|(*.mht)|*.mht||");
+    const QString filter = LocalizedText(kStrHtmlFiles) +
+                           QStringLiteral("(*.htm; *.html)|*.htm;*.html|(*.mht)|*.mht||");
     const QString path = Prompts().SaveFile(this, filter, QStringLiteral("htm"));
     if (path.isEmpty()) return;
     const WaitCursorScope wait;

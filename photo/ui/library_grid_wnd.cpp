@@ -8,23 +8,11 @@
 
 #include "photo/media_file.h"
 #include "photo/photo.h"
+#include "photo/ui/library_item_events.h"
 #include "photo/ui/selected_rows.h"
-#include "store/projects/event_trigger.h"
-
-namespace {
-
-// The list only sends on the bus; its key keeps its own events from coming back to it.
-int32_t IgnoreEvent(int32_t, int32_t, void*, void*) {
-    return 0;
-}
-
-}  // namespace
 
 template <class View, class Item>
-LibraryGridWnd<View, Item>::LibraryGridWnd(QWidget* parent, int32_t chosenEvent)
-    : View(parent),
-      m_chosenEvent(chosenEvent),
-      m_key(CEventTrigger::Instance().Register(IgnoreEvent, nullptr)) {
+LibraryGridWnd<View, Item>::LibraryGridWnd(QWidget* parent) : View(parent) {
     this->setSelectionBehavior(QAbstractItemView::SelectRows);
     this->setSelectionMode(QAbstractItemView::ExtendedSelection);
     this->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -38,9 +26,7 @@ LibraryGridWnd<View, Item>::LibraryGridWnd(QWidget* parent, int32_t chosenEvent)
 }
 
 template <class View, class Item>
-LibraryGridWnd<View, Item>::~LibraryGridWnd() {
-    CEventTrigger::Instance().Unregister(m_key);
-}
+LibraryGridWnd<View, Item>::~LibraryGridWnd() = default;
 
 template <class View, class Item>
 Item* LibraryGridWnd<View, Item>::GetFocusedItem() const {
@@ -99,7 +85,7 @@ template <class View, class Item>
 void LibraryGridWnd<View, Item>::FireFocusedItem() {
     Item* item = GetFocusedItem();
     if (!item) return;
-    CEventTrigger::Instance().Fire(m_key, m_chosenEvent, &item);
+    CEventTrigger::Instance().Fire(m_key.Get(), typename LibraryItemEvents<Item>::Chosen{item});
 }
 
 // The photo list, a view over its model; the media list, a table of cells.

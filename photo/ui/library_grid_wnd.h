@@ -1,8 +1,8 @@
 // LibraryGridWnd: what the photo list and the media list have in common. One row an item of the
 // library; several rows can be selected, and the current row is the focused one. Letting go of
 // a mouse button or a key over the list, and double-clicking it, announces the focused row's
-// item on the program bus, with the event the list was made for, under the list's own key (the
-// list only sends: the key keeps its own events from coming back to it).
+// item on the program bus as the chosen one (library_item_events.h), under the list's own key
+// (the list only sends: the key keeps its own events from coming back to it).
 //
 // View is the Qt table the list is (a view over a model of its own, or a table of cells); Item
 // is what a row holds. The two lists the programs have are instantiated in the .cpp file.
@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <vector>
+
+#include "store/projects/event_trigger.h"
 
 class QKeyEvent;
 class QMouseEvent;
@@ -29,11 +31,10 @@ class LibraryGridWnd : public View {
     // Empties the list and appends the item of every selected row, in row order; gives their
     // count, 0 also for a list without rows or columns.
     int GetSelectedItems(std::vector<Item*>& list) const;
-    int32_t GetKey() const { return m_key; }
+    int32_t GetKey() const { return m_key.Get(); }
 
   protected:
-    // chosenEvent: the bus code that announces the focused row's item.
-    LibraryGridWnd(QWidget* parent, int32_t chosenEvent);
+    explicit LibraryGridWnd(QWidget* parent);
 
     void SetColumnWidths(const int* widths, int count);
 
@@ -44,6 +45,5 @@ class LibraryGridWnd : public View {
   private:
     void FireFocusedItem();
 
-    int32_t m_chosenEvent;
-    int32_t m_key;
+    CEventKey m_key;
 };

@@ -1,6 +1,5 @@
 #include "photo/ui/library_page_pane.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "app/debug_dump_file.h"
@@ -9,7 +8,6 @@
 #include "photo/media_library.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
@@ -41,14 +39,7 @@ LibraryPagePane<Item, Library>::LibraryPagePane(Library& library, QWidget* paren
     : PhotoPagePane(parent), m_library(library), m_events(std::move(events)) {}
 
 template <class Item, class Library>
-LibraryPagePane<Item, Library>::~LibraryPagePane() {
-    if (m_key != 0) CEventTrigger::Instance().Unregister(m_key);
-}
-
-template <class Item, class Library>
-void LibraryPagePane<Item, Library>::Listen() {
-    m_key = CEventTrigger::Instance().Register(OnEventTrigger, this);
-}
+LibraryPagePane<Item, Library>::~LibraryPagePane() = default;
 
 template <class Item, class Library>
 void LibraryPagePane<Item, Library>::Reload(bool force) {
@@ -80,7 +71,7 @@ void LibraryPagePane<Item, Library>::ShowCurrent(bool force) {
 }
 
 template <class Item, class Library>
-void LibraryPagePane<Item, Library>::OnLibraryEvent(int32_t) {
+void LibraryPagePane<Item, Library>::OnLibraryEvent(ReloadOn) {
     TraceReload();
     Reload(false);
 }
@@ -91,20 +82,14 @@ void LibraryPagePane<Item, Library>::TraceReload() const {
 }
 
 template <class Item, class Library>
-int32_t LibraryPagePane<Item, Library>::OnEventTrigger(int32_t sender, int32_t code, void* payload,
-                                                       void* self) {
-    auto* pane = static_cast<LibraryPagePane*>(self);
-    if (sender == pane->m_key) return 0;
-    const std::vector<int32_t>& reloadOn = pane->m_events.reloadOn;
-    if (std::find(reloadOn.begin(), reloadOn.end(), code) != reloadOn.end()) {
-        pane->OnLibraryEvent(code);
-    } else if (code == pane->m_events.chosen) {
-        if (payload) pane->ShowItem(*static_cast<Item**>(payload), false);
-    } else if (code == kEvtObjectSelect) {
-        const auto* selection = static_cast<const EvtSelectPayload*>(payload);
-        pane->OnObjectChosen(selection ? selection->object : nullptr);
-    }
-    return 0;
+void LibraryPagePane<Item, Library>::Heard(ReloadOn event) {
+    if (m_events.reloadOn & event) OnLibraryEvent(event);
+}
+
+template <class Item, class Library>
+void LibraryPagePane<Item, Library>::OnChosen(const typename Events::Chosen& chosen) {
+    Item* item = Events::ItemOf(chosen);
+    if (item || Events::kNoneShown) ShowItem(item, false);
 }
 
 template class LibraryPagePane<CPhoto, CPhotoManager>;

@@ -1,16 +1,17 @@
 // LibraryPagePane: what the three pages over the photo library have in common (the photo list,
-// the photo view and the media list). Each listens on the program bus under a key of its own,
-// whose events it ignores; shows the library's current item, with the deferral of PhotoPagePane;
-// follows an item chosen elsewhere and the placemark chosen elsewhere; and shows the library
-// again after the events that change what the library holds or how it is shown.
+// the photo view and the media list). Each shows the library's current item, with the deferral
+// of PhotoPagePane; follows an item chosen elsewhere and the placemark chosen elsewhere; and
+// shows the library again after the events that change what the library holds or how it is
+// shown. The handlers of those events are here; each page listens with them under a key of its
+// own (a PageListener, its last member, so that its key follows the keys of what it holds).
 //
 // Item is what the page shows (a photo or a media file) and Library what holds the items and
 // knows the current one; the two kinds the programs have are instantiated in the .cpp file.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "photo/ui/library_item_events.h"
 #include "photo/ui/photo_page_pane.h"
 
 struct wivObject_C;
@@ -27,15 +28,21 @@ class LibraryPagePane : public PhotoPagePane {
     // Sets the buttons for the current item or the list's selection.
     virtual void UpdateButtons() = 0;
 
-    int32_t GetKey() const { return m_key; }
-
   protected:
+    using Events = LibraryItemEvents<Item>;
+
+    // The events after which a page shows the library again.
+    enum ReloadOn : uint32_t {
+        kReloadOnProjectChange = 1u << 0,
+        kReloadOnLibraryChange = 1u << 1,  // the library's own change event
+        kReloadOnDBModified = 1u << 2,
+        kReloadOnUnitChange = 1u << 3,
+        kReloadOnDisplayTimeChange = 1u << 4,
+    };
+
     // What the page follows on the bus.
     struct PageEvents {
-        // The event that announces the item chosen on another window.
-        int32_t chosen;
-        // The events after which the page shows the library again.
-        std::vector<int32_t> reloadOn;
+        uint32_t reloadOn;  // ReloadOn flags
         // The trace line written before such a reload.
         const char16_t* reloadTrace;
     };
@@ -43,10 +50,6 @@ class LibraryPagePane : public PhotoPagePane {
     // The library outlives the page.
     LibraryPagePane(Library& library, QWidget* parent, PageEvents events);
     ~LibraryPagePane() override;
-
-    // Registers the page on the bus; the last step of the page's construction, so that its key
-    // follows the keys of what the page holds.
-    void Listen();
 
     // A reload's first step (a list page fills its list), and what a page whose reload waits for
     // its page to be chosen does at once (a list lets go of items that may be gone by then).
@@ -56,8 +59,8 @@ class LibraryPagePane : public PhotoPagePane {
     virtual void BeforeShow() {}
     // Shows the item that has just become the library's current one; null shows none.
     virtual void Present(Item* item) = 0;
-    // An event of the reload list: by default the trace line and a reload.
-    virtual void OnLibraryEvent(int32_t code);
+    // An event the page reloads on (one ReloadOn flag): by default the trace line and a reload.
+    virtual void OnLibraryEvent(ReloadOn event);
     // Writes the trace line of the page's reloads.
     void TraceReload() const;
     // A placemark (or other object) chosen on another window; may be null.
@@ -68,8 +71,21 @@ class LibraryPagePane : public PhotoPagePane {
     Library& m_library;
 
   private:
-    static int32_t OnEventTrigger(int32_t sender, int32_t code, void* payload, void* self);
+    void OnProjectChange(const EvtProjectChange&) { Heard(kReloadOnProjectChange); }
+    void OnLibraryChange(const typename Events::Change&) { Heard(kReloadOnLibraryChange); }
+    void OnDBModified(const EvtDBModified&) { Heard(kReloadOnDBModified); }
+    void OnUnitChange(const EvtUnitChange&) { Heard(kReloadOnUnitChange); }
+    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Heard(kReloadOnDisplayTimeChange); }
+    void Heard(ReloadOn event);
+    void OnChosen(const typename Events::Chosen& chosen);
+    void OnObjectSelect(const EvtObjectSelect& select) { OnObjectChosen(select.object); }
 
     PageEvents m_events;
-    int32_t m_key = 0;
+
+  protected:
+    using PageListener =
+        CEventListener<&LibraryPagePane::OnProjectChange, &LibraryPagePane::OnLibraryChange,
+                       &LibraryPagePane::OnDBModified, &LibraryPagePane::OnUnitChange,
+                       &LibraryPagePane::OnDisplayTimeChange, &LibraryPagePane::OnChosen,
+                       &LibraryPagePane::OnObjectSelect>;
 };

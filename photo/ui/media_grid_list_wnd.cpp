@@ -8,7 +8,6 @@
 #include "photo/media_file.h"
 #include "photo/media_library.h"
 #include "photo/media_pane_texts.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ const int kColumnWidths[kMediaColumnCount] = {100, 130, 100, 100, 100};
 
 }  // namespace
 
-CMediaGridListWnd::CMediaGridListWnd(QWidget* parent) : LibraryGridWnd(parent, kEvtMediaSelect) {}
+CMediaGridListWnd::CMediaGridListWnd(QWidget* parent) : LibraryGridWnd(parent) {}
 
 void CMediaGridListWnd::SetColumnTitles() {
     if (columnCount() == 0) return;

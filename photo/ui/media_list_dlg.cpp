@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -14,16 +15,12 @@
 #include "photo/ui/media_grid_list_wnd.h"
 #include "photo/ui/media_player_html_ctrl.h"
 #include "photo/ui/media_prop_grid_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
 
 constexpr uint32_t kFullScreenIconId = 303;
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kFullScreenTipId = 274;
-constexpr uint32_t kRemoveTipId = 334;
-constexpr uint32_t kAskRemoveId = 308;
 
 // The player's height and the width of the buttons and property grid beside it.
 constexpr int kPlayerHeight = 262;
@@ -33,16 +30,16 @@ constexpr int kSideWidth = 215;
 
 CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     : LibraryPagePane(library, parent,
-                      {kEvtMediaSelect,
-                       {kEvtProjectChange, kEvtMediaChange, kEvtUnitChange, kEvtDisplayTimeChange},
+                      {kReloadOnProjectChange | kReloadOnLibraryChange | kReloadOnUnitChange |
+                           kReloadOnDisplayTimeChange,
                        u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange "
                        u"=> CMediaListDlg\n"}),
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
       m_propGrid(new CMediaPropGridWnd(this)),
       m_fullScreen(IconButton(kFullScreenIconId, this)),
-      m_remove(IconButton(kRemoveIconId, this)) {
-    Listen();
+      m_remove(IconButton(kRemoveIconId, this)),
+      m_events(this) {
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -71,8 +68,8 @@ FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
 void CMediaListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->ReloadCaptions();
-    m_fullScreen->setToolTip(LocalizedText(kFullScreenTipId));
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_fullScreen->setToolTip(LocalizedText(kStrFullScreen));
+    m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
 void CMediaListDlg::Fill() {
@@ -119,14 +116,13 @@ void CMediaListDlg::OnBnClickedFullScreen() {
 void CMediaListDlg::OnBnClickedRemove() {
     std::vector<CMediaFile*> selected;
     if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kAskRemoveId), kXmbYesNo | kXmbIconQuestion) !=
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
         kXmbIdYes)
         return;
     // The list lets go of the files before they are deleted.
     m_grid->Clear();
     for (CMediaFile* media : selected) m_library.RemoveMedia(media);
     Reload(false);
-    int32_t removed = 1;
-    CEventTrigger::Instance().Fire(GetKey(), kEvtMediaChange, &removed);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtMediaChange{kMediaRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
 }

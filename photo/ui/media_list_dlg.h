@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/photo_events.h"
 #include "photo/media_player_reports.h"
 #include "photo/ui/library_page_pane.h"
 
@@ -43,6 +44,7 @@ class CMediaListDlg : public LibraryPagePane<CMediaFile, MediaLibrary_A>,
     void OnStop() override {}
     void OnPause() override {}
 
+    int32_t GetKey() const { return m_events.Get(); }
     CMediaGridListWnd* GetGrid() const { return m_grid; }
     CMediaPlayerHtmlCtrl* GetPlayer() const { return m_player; }
     CMediaPropGridWnd* GetPropGrid() const { return m_propGrid; }
@@ -64,4 +66,5 @@ class CMediaListDlg : public LibraryPagePane<CMediaFile, MediaLibrary_A>,
     CMediaPropGridWnd* m_propGrid;
     QPushButton* m_fullScreen;
     QPushButton* m_remove;
+    PageListener m_events;
 };

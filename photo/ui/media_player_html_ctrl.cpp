@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/media_file.h"
 #include "photo/media_pane_texts.h"
@@ -9,13 +10,11 @@
 
 namespace {
 
-constexpr uint32_t kCannotPlayId = 276;
-
 // The key the media page goes to full screen on (kFullScreenKey).
 constexpr Qt::Key kFullScreenQtKey = Qt::Key_F11;
 
 std::u16string CannotPlayText() {
-    return LocalizedText(kCannotPlayId).toStdU16String();
+    return LocalizedText(kStrCannotPlayMedia).toStdU16String();
 }
 
 }  // namespace

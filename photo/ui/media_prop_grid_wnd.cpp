@@ -1,13 +1,14 @@
 #include "photo/ui/media_prop_grid_wnd.h"
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "photo/media_file.h"
 #include "photo/media_pane_texts.h"
 
 namespace {
 
 // "Name", "Date/Time", "Video Size", "Duration".
-const std::vector<uint32_t> kRowCaptionIds = {723, 105, 272, 273};
+const std::vector<uint32_t> kRowCaptionIds = {kStrName, kStrDateTime, kStrVideoSize, kStrDuration};
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include "photo/photo_grid_texts.h"
 #include "photo/photo_manager.h"
 #include "photo/ui/photo_grid_model.h"
-#include "store/projects/event_trigger.h"
 
 namespace {
 
@@ -13,7 +12,7 @@ const int kColumnWidths[kPhotoColumnCount] = {100, 130, 100, 100, 100, 100};
 }  // namespace
 
 CPhotoGridListWnd::CPhotoGridListWnd(QWidget* parent)
-    : LibraryGridWnd(parent, kEvtPhotoSelect), m_model(new PhotoGridModel(this)) {
+    : LibraryGridWnd(parent), m_model(new PhotoGridModel(this)) {
     setModel(m_model);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -18,14 +19,11 @@
 #include "photo/ui/img_viewer.h"
 #include "photo/ui/photo_grid_list_wnd.h"
 #include "photo/ui/photo_prop_grid_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
 
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kRemoveTipId = 334;
-constexpr uint32_t kAskRemoveId = 712;
 
 constexpr int kPreviewHeight = 240;
 constexpr int kSideWidth = 240;
@@ -34,16 +32,15 @@ constexpr int kSideWidth = 240;
 
 CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
     : LibraryPagePane(library, parent,
-                      {kEvtPhotoSelect,
-                       {kEvtProjectChange, kEvtPhotoChange, kEvtDBModified, kEvtUnitChange,
-                        kEvtDisplayTimeChange},
+                      {kReloadOnProjectChange | kReloadOnLibraryChange | kReloadOnDBModified |
+                           kReloadOnUnitChange | kReloadOnDisplayTimeChange,
                        u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
                        u"DisplayTimeChange => CPhotoListDlg\n"}),
       m_remove(IconButton(kRemoveIconId, this)),
       m_grid(new CPhotoGridListWnd(this)),
       m_propGrid(new CPhotoPropGridWnd(this)),
-      m_viewer(new CImgViewer(library, this)) {
-    Listen();
+      m_viewer(new CImgViewer(library, this)),
+      m_events(this) {
     m_viewer->setFixedHeight(kPreviewHeight);
     m_propGrid->setFixedWidth(kSideWidth);
 
@@ -88,7 +85,7 @@ FramePaneFactory CPhotoListDlg::Factory(CPhotoManager& library,
 void CPhotoListDlg::SetLocalizedTexts() {
     m_grid->SetColumnTitles();
     m_propGrid->ReloadCaptions();
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
 void CPhotoListDlg::Clear() {
@@ -132,7 +129,7 @@ void CPhotoListDlg::OnBnClickedRemove() {
     std::vector<CPhoto*> selected;
     const int count = PhotoGrid_GetSelectedItems(*m_grid, selected);
     if (count == 0) return;
-    if (count > 1 && Prompts().Message(this, LocalizedText(kAskRemoveId),
+    if (count > 1 && Prompts().Message(this, LocalizedText(kStrAskDeletePhotos),
                                        kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return;
     // Named before the first removal, which deletes its record.
@@ -143,9 +140,7 @@ void CPhotoListDlg::OnBnClickedRemove() {
     for (const std::u16string& path : paths) photoCmdObj_C::Instance()->RemovePhoto(path);
     if (count == 1) return;
     Reload(false);
-    EvtDBModifiedPayload payload{kDBModEdited, nullptr};
-    CEventTrigger::Instance().Fire(GetKey(), kEvtDBModified, &payload);
-    int32_t removed = 1;
-    CEventTrigger::Instance().Fire(GetKey(), kEvtPhotoChange, &removed);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtDBModified{kDBModEdited, nullptr});
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoChange{kPhotosRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
 }

@@ -40,6 +40,7 @@ class CPhotoListDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     // Remove is on while any row is selected.
     void UpdateButtons() override;
 
+    int32_t GetKey() const { return m_events.Get(); }
     CPhotoGridListWnd* GetGrid() const { return m_grid; }
     CPhotoPropGridWnd* GetPropGrid() const { return m_propGrid; }
     CImgViewer* GetViewer() const { return m_viewer; }
@@ -59,4 +60,5 @@ class CPhotoListDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     CPhotoPropGridWnd* m_propGrid;
     CImgViewer* m_viewer;
     PhotoLibraryLinkAdapter* m_shellLibrary = nullptr;
+    PageListener m_events;
 };

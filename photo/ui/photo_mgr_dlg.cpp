@@ -9,13 +9,13 @@
 
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
 #include "photo/ui/icon_button.h"
 #include "photo/ui/img_viewer.h"
 #include "photo/ui/photo_list_wnd.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 
 namespace {
@@ -25,12 +25,6 @@ constexpr uint32_t kNextIconId = 127;
 constexpr uint32_t kRotateLeftIconId = 262;
 constexpr uint32_t kRotateRightIconId = 263;
 constexpr uint32_t kRemoveIconId = 138;
-constexpr uint32_t kPrevTipId = 129;
-constexpr uint32_t kNextTipId = 128;
-constexpr uint32_t kRotateLeftTipId = 130;
-constexpr uint32_t kRotateRightTipId = 131;
-constexpr uint32_t kRemoveTipId = 132;
-constexpr uint32_t kCommentCaptionId = 144;
 
 // A comment is stored this long after the last key or the edit's loss of the focus.
 constexpr int kCommentDelayMs = 2000;
@@ -54,8 +48,8 @@ class FocusOutWatch : public QObject {
 
 CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
     : LibraryPagePane(library, parent,
-                      {kEvtPhotoSelect,
-                       {kEvtProjectChange, kEvtPhotoChange, kEvtDBModified, kEvtDisplayTimeChange},
+                      {kReloadOnProjectChange | kReloadOnLibraryChange | kReloadOnDBModified |
+                           kReloadOnDisplayTimeChange,
                        u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n"}),
       m_strip(new CPhotoListWnd(library, this)),
       m_viewer(new CImgViewer(library, this)),
@@ -67,8 +61,8 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
       m_name(new QLabel(this)),
       m_date(new QLabel(this)),
       m_commentCaption(new QLabel(this)),
-      m_comment(new QPlainTextEdit(this)) {
-    Listen();
+      m_comment(new QPlainTextEdit(this)),
+      m_events(this) {
     m_strip->setFixedHeight(kStripHeight);
     m_comment->setFixedHeight(kCommentHeight);
     m_name->setAlignment(Qt::AlignCenter);
@@ -119,12 +113,12 @@ FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
 }
 
 void CPhotoMgrDlg::SetLocalizedTexts() {
-    m_commentCaption->setText(LocalizedText(kCommentCaptionId));
-    m_prev->setToolTip(LocalizedText(kPrevTipId));
-    m_next->setToolTip(LocalizedText(kNextTipId));
-    m_rotateLeft->setToolTip(LocalizedText(kRotateLeftTipId));
-    m_rotateRight->setToolTip(LocalizedText(kRotateRightTipId));
-    m_remove->setToolTip(LocalizedText(kRemoveTipId));
+    m_commentCaption->setText(LocalizedText(kStrComments));
+    m_prev->setToolTip(LocalizedText(kStrPreviousPhoto));
+    m_next->setToolTip(LocalizedText(kStrNextPhoto));
+    m_rotateLeft->setToolTip(LocalizedText(kStrRotateLeft));
+    m_rotateRight->setToolTip(LocalizedText(kStrRotateRight));
+    m_remove->setToolTip(LocalizedText(kStrRemovePhoto));
 }
 
 void CPhotoMgrDlg::ClearPhotoInfo() {
@@ -182,7 +176,7 @@ void CPhotoMgrDlg::OnBnClickedNextPhoto() {
 
 void CPhotoMgrDlg::Step(CPhoto* photo) {
     ShowPhoto(photo, false);
-    CEventTrigger::Instance().Fire(GetKey(), kEvtPhotoSelect, &photo);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoSelect{photo});
 }
 
 void CPhotoMgrDlg::Rotate(int code) {
@@ -192,8 +186,7 @@ void CPhotoMgrDlg::Rotate(int code) {
     m_library.RotatePhoto(photo, code);
     m_strip->RemoveThumbnail(*photo);
     Reload(false);
-    int32_t altered = 2;
-    CEventTrigger::Instance().Fire(GetKey(), kEvtPhotoChange, &altered);
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoChange{kPhotoAltered});
 }
 
 void CPhotoMgrDlg::OnBnClickedRemovePhoto() {
@@ -223,16 +216,16 @@ void CPhotoMgrDlg::OnTimer() {
     m_commentTimer.stop();
     CPhoto* photo = StoreComment();
     if (!photo) return;
-    EvtDBModifiedPayload payload{kDBModEdited, photo->GetBoundObject()};
-    CEventTrigger::Instance().Fire(GetKey(), kEvtDBModified, &payload);
+    CEventTrigger::Instance().Fire(m_events.Get(),
+                                   EvtDBModified{kDBModEdited, photo->GetBoundObject()});
 }
 
 void CPhotoMgrDlg::FlushComment() {
     if (m_commentTimer.isActive()) OnTimer();
 }
 
-void CPhotoMgrDlg::OnLibraryEvent(int32_t code) {
-    if (code == kEvtProjectChange) {
+void CPhotoMgrDlg::OnLibraryEvent(ReloadOn event) {
+    if (event == kReloadOnProjectChange) {
         TraceReload();
         ClearPhotoInfo();
     }

@@ -44,6 +44,7 @@ class CPhotoMgrDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     void OnTimer();
     bool IsCommentTimerActive() const { return m_commentTimer.isActive(); }
 
+    int32_t GetKey() const { return m_events.Get(); }
     CPhotoListWnd* GetStrip() const { return m_strip; }
     CImgViewer* GetViewer() const { return m_viewer; }
     QPushButton* GetPrevButton() const { return m_prev; }
@@ -60,7 +61,7 @@ class CPhotoMgrDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     void Fill() override;
     void BeforeShow() override { FlushComment(); }
     void Present(CPhoto* photo) override;
-    void OnLibraryEvent(int32_t code) override;
+    void OnLibraryEvent(ReloadOn event) override;
     void OnObjectChosen(wivObject_C* object) override;
 
   private:
@@ -89,4 +90,5 @@ class CPhotoMgrDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     QTimer m_commentTimer;
     // The photo whose comment the edit shows (by its file); empty when none is shown.
     std::u16string m_commentPath;
+    PageListener m_events;
 };

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/photo_prop_texts.h"
 
@@ -17,8 +18,8 @@ void CPhotoPropGridWnd::ShowPhoto(const CPhoto* photo) {
     CWaitCursor wait;
     Reset();
     if (!photo) return;
-    const std::u16string yes = LocalizedText(kPhotoPropYesId).toStdU16String();
-    const std::u16string no = LocalizedText(kPhotoPropNoId).toStdU16String();
+    const std::u16string yes = LocalizedText(kStrFlashYes).toStdU16String();
+    const std::u16string no = LocalizedText(kStrFlashNo).toStdU16String();
     for (int row = 0; row < kPhotoPropRowCount; ++row)
         SetValue(row, PhotoProp_ValueText(*photo, row, yes, no));
 }

@@ -12,23 +12,12 @@
 #include <vector>
 
 #include "app/photo_cmd_object.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "base/c_string.h"
 #include "photo/photo_manager.h"
 
 namespace {
-
-constexpr uint32_t kCaptionId = 117;
-constexpr uint32_t kDaysId = 169;
-constexpr uint32_t kHoursId = 170;
-constexpr uint32_t kMinutesId = 61188;
-constexpr uint32_t kSecondsId = 158;
-constexpr uint32_t kApplyPhotosId = 368;
-constexpr uint32_t kAllPhotosId = 369;
-constexpr uint32_t kSelectedPhotosId = 370;
-constexpr uint32_t kByCameraId = 371;
-constexpr uint32_t kOkId = 61195;
-constexpr uint32_t kCancelId = 61196;
 
 // Nine characters always fit the 32-bit values; a longer number would wrap to another shift.
 constexpr int kNumberLength = 9;
@@ -76,10 +65,10 @@ CShiftPhotoTimeDlg::CShiftPhotoTimeDlg(CPhotoManager& library, QWidget* parent)
         QLineEdit* edit;
         uint32_t labelId;
         const char* labelName;
-    } fields[] = {{m_days, kDaysId, "1164"},
-                  {m_hours, kHoursId, "1165"},
-                  {m_minutes, kMinutesId, "1166"},
-                  {m_seconds, kSecondsId, "1167"}};
+    } fields[] = {{m_days, kStrDays, "1164"},
+                  {m_hours, kStrHours, "1165"},
+                  {m_minutes, kStrMinutes, "1166"},
+                  {m_seconds, kStrSeconds, "1167"}};
     int column = 1;
     for (const auto& field : fields) {
         period->addWidget(field.edit, 0, column);
@@ -144,13 +133,13 @@ PhotoTimeShift_S CShiftPhotoTimeDlg::GetShift() const {
 }
 
 void CShiftPhotoTimeDlg::LocalizeTexts() {
-    setWindowTitle(LocalizedText(kCaptionId));
-    findChild<QGroupBox*>("1336")->setTitle(LocalizedText(kApplyPhotosId));
-    m_allPhotos->setText(LocalizedText(kAllPhotosId));
-    m_selectedPhotos->setText(LocalizedText(kSelectedPhotosId));
-    m_byCamera->setText(LocalizedText(kByCameraId));
-    findChild<QPushButton*>("1")->setText(LocalizedText(kOkId));
-    findChild<QPushButton*>("2")->setText(LocalizedText(kCancelId));
+    setWindowTitle(LocalizedText(kStrShiftingPhotoTime));
+    findChild<QGroupBox*>("1336")->setTitle(LocalizedText(kStrApplyPhotos));
+    m_allPhotos->setText(LocalizedText(kStrAllPhotos));
+    m_selectedPhotos->setText(LocalizedText(kStrSelectedPhotos));
+    m_byCamera->setText(LocalizedText(kStrByCamera));
+    findChild<QPushButton*>("1")->setText(LocalizedText(kStrOk));
+    findChild<QPushButton*>("2")->setText(LocalizedText(kStrCancel));
 }
 
 void CShiftPhotoTimeDlg::UpdateSignButtons() {

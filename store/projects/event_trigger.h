@@ -1,104 +1,44 @@
-// The program's synchronous broadcast bus, and the codes and payloads of its events.
+// The program's synchronous broadcast buses: the program bus and the sport log's bus.
+//
+// An event is a struct that names its code on its bus as `static constexpr int32_t kCode`, one
+// struct a code (the code is how a listener knows the struct). It is declared beside what it
+// carries: the store's own in store/projects/program_events.h, the photo library's and the sport
+// log's with the shell's links to them, so the bus itself knows none of them. The sender fires
+// the struct; a listener hands the bus the handlers it has, each a member function that takes one
+// event struct (and, when it needs it, the sender key), and each handler hears exactly the events
+// of its parameter's type:
+//
+//     class CTrackPane {
+//         void OnLogChange(const EvtLogChange& change);
+//         void OnUnitChange(const EvtUnitChange& change);
+//         CEventListener<&CTrackPane::OnLogChange, &CTrackPane::OnUnitChange> m_events{this};
+//     };
+//     CEventTrigger::Instance().Fire(m_events.Get(), EvtUnitChange{unit});
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-
-class CMediaFile;
-class CPhoto;
-class wivObject_C;
-class wivWayPoint_C;
-
-// Event codes of the program bus. The comment names the payload; the sender owns it and it is
-// valid only while the event is being delivered.
-enum EventCode : int32_t {
-    kEvtProjectChange = 0,           // null
-    kEvtProjectClose = 1,            // null
-    kEvtLogChange = 2,               // int32_t*, 0
-    kEvtPhotoChange = 4,             // int32_t* kind: 0 added, 1 removed, 2 altered, 3 geotagged
-    kEvtPhotoSelect = 5,             // CPhoto** (the chosen photo, may be null)
-    kEvtMediaChange = 6,             // int32_t* kind: 0 added, 1 removed
-    kEvtMediaSelect = 7,             // CMediaFile** (the chosen media file, may be null)
-    kEvtObjectSelect = 8,            // EvtSelectPayload (a point of interest)
-    kEvtTrackSelect = 9,             // EvtSelectPayload (a line)
-    kEvtTrackPointSelect = 10,       // wivWayPoint_C*
-    kEvtDBModified = 12,             // EvtDBModifiedPayload
-    kEvtUnitChange = 13,             // int32_t*
-    kEvtPositionChange = 14,         // EvtPositionPayload
-    kEvtLanguageChange = 16,         // null
-    kEvtDisplayTimeChange = 17,      // int32_t* time-zone setting
-    kEvtPhotoShow = 18,              // EvtPhotoShowPayload
-    kEvtDestinationFileImport = 19,  // null
-    kEvtDestinationReload = 20,      // null
-    kEvtZoomTo = 21,                 // EvtZoomToPayload
-    kEvtTrackDisplayToggle = 23,     // EvtTrackDisplayList (the sending grid's rows)
-    kEvtPOIChoose = 25,              // wivObject_C** (a placemark chosen in a list, may be null)
-};
-
-// What changed in the store, the first field of kEvtDBModified.
-enum DBModifiedOp : int32_t {
-    kDBModEdited = 0,             // the edited object, or null when many or all changed
-    kDBModLineAdded = 1,          // the line
-    kDBModLineRemoved = 2,        // the line
-    kDBModPOIAdded = 3,           // the point
-    kDBModPOIRemoved = 4,         // null; the point's id in deletedId
-    kDBModWayPointsRemoved = 5,   // the line
-    kDBModWayPointMoved = 6,      // the line
-    kDBModPhotoTimesShifted = 7,  // null
-};
-
-struct EvtSelectPayload {
-    wivObject_C* object;
-    uint8_t selected;  // 1 selected, 0 deselected
-};
-
-struct EvtDBModifiedPayload {
-    int32_t operation;  // DBModifiedOp
-    wivObject_C* object;
-    // kDBModPOIRemoved: the placemark is gone by the time the event is fired, only its id is left.
-    uint32_t deletedId = 0;
-};
-
-struct EvtPositionPayload {
-    wivWayPoint_C* wayPoint;  // may be null
-    double longitude;
-    double latitude;
-};
-
-struct EvtPhotoShowPayload {
-    uint8_t show;  // 1 show the photo, 0 close the one shown
-    CPhoto* photo;
-};
-
-// One row of the track grid: its line and whether its check box is ticked.
-struct EvtTrackDisplayCell {
-    wivObject_C* line;
-    uint8_t checked;
-};
-
-// The rows in the grid's order.
-struct EvtTrackDisplayList {
-    const EvtTrackDisplayCell* cells;
-    int32_t count;
-};
-
-struct EvtZoomToPayload {
-    int32_t zoomLevel;
-    double latitude;
-    double longitude;
-};
+#include <type_traits>
 
 // Sender keys that no listener holds, so events fired with them reach every listener.
 constexpr int32_t kAnonymousSender = -1;
 constexpr int32_t kUndoSender = 0;
 
-// Listeners register (usually in their constructor) and get a key that is also their sender key;
-// an event is delivered at once to every listener but the one whose key fired it, most recently
-// added first. Callbacks may fire, register and unregister while an event is being delivered.
-// Not thread-safe: everything happens on the UI thread.
+// Listeners register (usually as a member, CEventListener below) and get a key that is also their
+// sender key; an event is delivered at once to every listener but the one whose key fired it,
+// most recently added first. Listeners may fire, register and unregister while an event is being
+// delivered. Not thread-safe: everything happens on the UI thread. The event is the sender's and
+// valid only while it is being delivered.
 class CEventTrigger {
   public:
-    // sender key, event code, payload, the user data given at registration; the result is ignored.
-    using Callback = int32_t (*)(int32_t sender, int32_t code, void* payload, void* userData);
+    // What the bus delivers to: the code of the event and the event struct of that code.
+    class Listener_A {
+      public:
+        virtual void Hear(int32_t sender, int32_t code, const void* event) = 0;
+
+      protected:
+        ~Listener_A() = default;
+    };
 
     CEventTrigger() = default;
     ~CEventTrigger();
@@ -110,24 +50,130 @@ class CEventTrigger {
     static CEventTrigger& Instance();
 
     // Takes the first unregistered node (keeping its key) or adds one with a new key in front of
-    // the list. Keys are positive and unique across every bus. A null callback is refused with -1.
-    int32_t Register(Callback callback, void* userData);
-    // Empties the callback of every node holding the key; the nodes stay for reuse.
+    // the list. Keys are positive and unique across every bus. A null listener is refused with -1.
+    int32_t Register(Listener_A* listener);
+    // Empties the listener of every node holding the key; the nodes stay for reuse.
     void Unregister(int32_t key);
-    // Calls every registered listener whose key differs from the sender's, in list order.
-    void Fire(int32_t sender, int32_t code, void* payload);
-    void NotifyWrap(int32_t sender, int32_t code, void* payload) { Fire(sender, code, payload); }
+    // Hands the event to every registered listener whose key differs from the sender's, in list
+    // order.
+    template <class Event>
+    void Fire(int32_t sender, const Event& event) {
+        Deliver(sender, Event::kCode, &event);
+    }
+    template <class Event>
+    void NotifyWrap(int32_t sender, const Event& event) {
+        Fire(sender, event);
+    }
 
   private:
     struct Node {
         int32_t key;
-        void* userData;
-        Callback callback;
+        Listener_A* listener;
         Node* next;
     };
+
+    void Deliver(int32_t sender, int32_t code, const void* event);
 
     Node* head_ = nullptr;
 };
 
 // The sport log's bus: the same class, its own listeners, keys from the same counter.
 CEventTrigger& GetSportEventTrigger();
+
+// A key on a bus for the life of the object: the sender key of the events its holder fires. By
+// itself it hears nothing.
+class CEventKey {
+  public:
+    explicit CEventKey(CEventTrigger& bus = CEventTrigger::Instance());
+    ~CEventKey();
+    CEventKey(const CEventKey&) = delete;
+    CEventKey& operator=(const CEventKey&) = delete;
+
+    int32_t Get() const { return m_key; }
+
+  protected:
+    // The key of the listener, which hears what the bus delivers.
+    CEventKey(CEventTrigger& bus, CEventTrigger::Listener_A& listener);
+
+  private:
+    CEventTrigger& m_bus;
+    int32_t m_key;
+};
+
+namespace event_detail {
+
+// What a handler is: a member function of Owner taking the event, and maybe the sender key.
+template <class Handler>
+struct HandlerOf;
+
+template <class OwnerT, class EventT>
+struct HandlerOf<void (OwnerT::*)(const EventT&)> {
+    using Owner = OwnerT;
+    using Event = EventT;
+    static constexpr bool kTakesSender = false;
+};
+
+template <class OwnerT, class EventT>
+struct HandlerOf<void (OwnerT::*)(const EventT&, int32_t)> {
+    using Owner = OwnerT;
+    using Event = EventT;
+    static constexpr bool kTakesSender = true;
+};
+
+template <auto Handler>
+using EventOf = typename HandlerOf<decltype(Handler)>::Event;
+
+template <auto First, auto...>
+struct FirstHandler {
+    using Owner = typename HandlerOf<decltype(First)>::Owner;
+};
+
+// No code is handled twice: the second handler would never be called.
+template <auto... Handlers>
+constexpr bool CodesDistinct() {
+    constexpr int32_t codes[] = {EventOf<Handlers>::kCode...};
+    for (size_t i = 0; i < sizeof...(Handlers); ++i) {
+        for (size_t j = i + 1; j < sizeof...(Handlers); ++j) {
+            if (codes[i] == codes[j]) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace event_detail
+
+// A listener on a bus for the life of the object, whose owner handles the events of the handlers
+// named (member functions of the owner, see the top of this file); other events pass it by.
+template <auto... Handlers>
+class CEventListener final : private CEventTrigger::Listener_A, public CEventKey {
+  public:
+    using Owner = typename event_detail::FirstHandler<Handlers...>::Owner;
+    static_assert(
+        (std::is_same_v<typename event_detail::HandlerOf<decltype(Handlers)>::Owner, Owner> && ...),
+        "every handler is a member of the owner");
+    static_assert(event_detail::CodesDistinct<Handlers...>(), "one handler an event");
+
+    explicit CEventListener(Owner* owner, CEventTrigger& bus = CEventTrigger::Instance())
+        : CEventKey(bus, *this), m_owner(owner) {}
+
+  private:
+    void Hear(int32_t sender, int32_t code, const void* event) override {
+        (Handle<Handlers>(sender, code, event) || ...);
+    }
+
+    // The code says which struct the event is: the one place where it becomes that type.
+    template <auto Handler>
+    bool Handle(int32_t sender, int32_t code, const void* event) {
+        using Event = event_detail::EventOf<Handler>;
+        if (code != Event::kCode) return false;
+        const Event& typed = *static_cast<const Event*>(event);
+        if constexpr (event_detail::HandlerOf<decltype(Handler)>::kTakesSender) {
+            (m_owner->*Handler)(typed, sender);
+        } else {
+            (m_owner->*Handler)(typed);
+        }
+        return true;
+    }
+
+    Owner* m_owner;
+};

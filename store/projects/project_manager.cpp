@@ -13,7 +13,7 @@
 #include "platform/folder_lock.h"
 #include "platform/text_case.h"
 #include "store/objects/type_record.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 #include "store/projects/project_doc_listener.h"
@@ -474,7 +474,7 @@ int32_t CProjectMgr::CloseActiveProject() {
     const bool deleted = m_workingFolder.empty() || DeleteFolder(m_workingFolder);
     m_workingFolder.clear();
     m_workingLock->Unlock();
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectClose, nullptr);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
     return deleted ? kPrjOK : kPrjErrFolderDelete;
 }
 

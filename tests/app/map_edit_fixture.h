@@ -20,8 +20,10 @@
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
+#include "app/photo_events.h"
 #include "app/photo_library_link.h"
 #include "app/program_resources.h"
+#include "app/sport_events.h"
 #include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
@@ -30,7 +32,6 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
@@ -71,13 +72,7 @@ inline std::string Name(const wivObject_C* obj) {
 // "PhotoChange 1", "MediaChange 0", "MediaSelect", "TrackSelect Line#2", "Activity 2".
 class EventLog {
   public:
-    EventLog()
-        : m_program(CEventTrigger::Instance().Register(OnProgram, this)),
-          m_sport(GetSportEventTrigger().Register(OnSport, this)) {}
-    ~EventLog() {
-        CEventTrigger::Instance().Unregister(m_program);
-        GetSportEventTrigger().Unregister(m_sport);
-    }
+    EventLog() = default;
     EventLog(const EventLog&) = delete;
     EventLog& operator=(const EventLog&) = delete;
 
@@ -90,44 +85,29 @@ class EventLog {
     std::vector<std::string> lines;
 
   private:
-    static int32_t OnProgram(int32_t, int32_t code, void* payload, void* self) {
-        std::string line;
-        switch (code) {
-            case kEvtDBModified: {
-                auto* p = static_cast<EvtDBModifiedPayload*>(payload);
-                line = "DBModified " + std::to_string(p->operation) + " " + Name(p->object);
-                break;
-            }
-            case kEvtPhotoChange:
-            case kEvtMediaChange:
-                line = std::string(code == kEvtPhotoChange ? "PhotoChange " : "MediaChange ") +
-                       std::to_string(*static_cast<int32_t*>(payload));
-                break;
-            case kEvtMediaSelect:
-                line = payload ? "MediaSelect *" : "MediaSelect";
-                break;
-            case kEvtTrackSelect: {
-                auto* p = static_cast<EvtSelectPayload*>(payload);
-                line = "TrackSelect " + Name(p->object);
-                break;
-            }
-            default:
-                return 0;
-        }
-        static_cast<EventLog*>(self)->lines.push_back(line);
-        return 0;
+    void OnDBModified(const EvtDBModified& e) {
+        lines.push_back("DBModified " + std::to_string(e.operation) + " " + Name(e.object));
     }
-    static int32_t OnSport(int32_t, int32_t code, void* payload, void* self) {
-        if (code == kSportEvtActivityChange) {
-            auto* p = static_cast<SportChangeEvent_S*>(payload);
-            static_cast<EventLog*>(self)->lines.push_back("Activity " +
-                                                          std::to_string(p->operation));
-        }
-        return 0;
+    void OnPhotoChange(const EvtPhotoChange& e) {
+        lines.push_back("PhotoChange " + std::to_string(e.operation));
+    }
+    void OnMediaChange(const EvtMediaChange& e) {
+        lines.push_back("MediaChange " + std::to_string(e.operation));
+    }
+    void OnMediaSelect(const EvtMediaSelect& e) {
+        lines.push_back(e.media ? "MediaSelect *" : "MediaSelect");
+    }
+    void OnTrackSelect(const EvtTrackSelect& e) {
+        lines.push_back("TrackSelect " + Name(e.object));
+    }
+    void OnActivityChange(const SportEvtActivityChange& e) {
+        lines.push_back("Activity " + std::to_string(e.operation));
     }
 
-    int32_t m_program;
-    int32_t m_sport;
+    CEventListener<&EventLog::OnDBModified, &EventLog::OnPhotoChange, &EventLog::OnMediaChange,
+                   &EventLog::OnMediaSelect, &EventLog::OnTrackSelect>
+        m_program{this};
+    CEventListener<&EventLog::OnActivityChange> m_sport{this, GetSportEventTrigger()};
 };
 
 // A progress dialog whose Cancel is pressed after a number of reports.

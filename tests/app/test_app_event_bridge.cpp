@@ -3,35 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/sport_log_stand_in.h"
-#include "store/projects/event_trigger.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "tests/app/every_event.h"
 
 namespace {
-
-// What one listener of a bus received: "code:detail" each.
-class Listener {
-  public:
-    explicit Listener(CEventTrigger& bus) : m_bus(bus), m_key(bus.Register(OnEvent, this)) {}
-    ~Listener() { m_bus.Unregister(m_key); }
-
-    int32_t Key() const { return m_key; }
-    std::vector<std::string> events;
-
-  private:
-    static int32_t OnEvent(int32_t, int32_t code, void* payload, void* self) {
-        static_cast<Listener*>(self)->events.push_back(std::to_string(code) + ":" +
-                                                       Describe(code, payload));
-        return 0;
-    }
-    static std::string Describe(int32_t code, void* payload);
-
-    CEventTrigger& m_bus;
-    int32_t m_key;
-};
 
 // Objects of the test, named for the record.
 wivLine_C g_line{};
@@ -45,27 +25,48 @@ std::string Name(const void* object) {
     return object ? "?" : "null";
 }
 
-std::string Listener::Describe(int32_t code, void* payload) {
-    switch (code) {
-        case kEvtTrackSelect: {
-            const auto* select = static_cast<EvtSelectPayload*>(payload);
-            return Name(select->object) + "," + std::to_string(select->selected);
-        }
-        case kSportEvtActivityChange: {
-            const auto* change = static_cast<SportChangeEvent_S*>(payload);
-            return std::to_string(change->operation) + "," + Name(change->object);
-        }
-        case kSportEvtUnitChange:
-            return std::to_string(*static_cast<int32_t*>(payload));
-        case kSportEvtUsersReloaded: {
-            const auto* users = static_cast<SportUserEvent_S*>(payload);
-            return std::to_string(users->kind) + "," +
-                   std::string(users->user->GetName().begin(), users->user->GetName().end());
-        }
-        default:
-            return Name(payload);
-    }
+// What an event tells, for the record: "null" for an event that carries nothing, "?" for what
+// the tests do not look into.
+template <class Event>
+std::string Describe(const Event&) {
+    return std::is_empty_v<Event> ? "null" : "?";
 }
+std::string Describe(const EvtTrackSelect& select) {
+    return Name(select.object) + "," + std::to_string(select.selected);
+}
+std::string Describe(const SportEvtActivityChange& change) {
+    const void* object =
+        change.activity ? static_cast<const void*>(change.activity) : change.object;
+    return std::to_string(change.operation) + "," + Name(object);
+}
+std::string Describe(const SportEvtUnitChange& change) {
+    return std::to_string(change.distanceUnit);
+}
+std::string Describe(const SportEvtUsersReloaded& users) {
+    return std::to_string(users.kind) + "," +
+           std::string(users.user->GetName().begin(), users.user->GetName().end());
+}
+std::string Describe(const SportEvtSelectActivity& select) {
+    return Name(select.activity);
+}
+
+// What one listener of a bus received: "code:detail" each.
+template <template <class> class Hears>
+class Listener {
+  public:
+    explicit Listener(CEventTrigger& bus) : m_events(this, bus) {}
+
+    int32_t Key() const { return m_events.Get(); }
+    std::vector<std::string> events;
+
+    template <class Event>
+    void Record(const Event& event) {
+        events.push_back(std::to_string(Event::kCode) + ":" + Describe(event));
+    }
+
+  private:
+    Hears<Listener> m_events;
+};
 
 class EventBridgeTest : public testing::Test {
   protected:
@@ -79,8 +80,8 @@ class EventBridgeTest : public testing::Test {
 
     SportLogStandIn sportLog_;
     CAppEventBridge bridge_;
-    Listener programHeard_{CEventTrigger::Instance()};
-    Listener sportHeard_{GetSportEventTrigger()};
+    Listener<EveryProgramEvent> programHeard_{CEventTrigger::Instance()};
+    Listener<EverySportEvent> sportHeard_{GetSportEventTrigger()};
 };
 
 }  // namespace
@@ -88,31 +89,27 @@ class EventBridgeTest : public testing::Test {
 // Selecting an activity selects its track, and selecting a track selects its activity; what the
 // bridge passes on never comes back to it, so each side hears the other once.
 TEST_F(EventBridgeTest, SelectionsCrossOnceEachWay) {
-    GetSportEventTrigger().Fire(sportHeard_.Key(), kSportEvtSelectActivity, g_activity);
+    GetSportEventTrigger().Fire(sportHeard_.Key(), SportEvtSelectActivity{g_activity});
     EXPECT_EQ(programHeard_.events, std::vector<std::string>{"9:line,1"});
     EXPECT_TRUE(sportHeard_.events.empty());
 
     programHeard_.events.clear();
-    EvtSelectPayload select{&g_line, 1};
-    CEventTrigger::Instance().Fire(programHeard_.Key(), kEvtTrackSelect, &select);
+    CEventTrigger::Instance().Fire(programHeard_.Key(), EvtTrackSelect{&g_line, true});
     EXPECT_EQ(sportHeard_.events, std::vector<std::string>{"1006:activity"});
     EXPECT_TRUE(programHeard_.events.empty());
 
     // A track without an activity, and a selection that is no line, reach nothing.
     sportHeard_.events.clear();
-    EvtSelectPayload other{&g_otherLine, 1};
-    CEventTrigger::Instance().Fire(programHeard_.Key(), kEvtTrackSelect, &other);
+    CEventTrigger::Instance().Fire(programHeard_.Key(), EvtTrackSelect{&g_otherLine, true});
     wivPOI_C poi{};
     poi.m_kind = kKindPOI;
-    EvtSelectPayload notALine{&poi, 1};
-    CEventTrigger::Instance().Fire(programHeard_.Key(), kEvtTrackSelect, &notALine);
+    CEventTrigger::Instance().Fire(programHeard_.Key(), EvtTrackSelect{&poi, true});
     EXPECT_TRUE(sportHeard_.events.empty());
 }
 
 TEST_F(EventBridgeTest, ChangesReachTheSportLog) {
-    int32_t unit = 2;
     const struct {
-        int32_t operation;
+        DBModifiedOp operation;
         wivObject_C* object;
     } changes[] = {
         {kDBModEdited, &g_otherLine},
@@ -124,12 +121,12 @@ TEST_F(EventBridgeTest, ChangesReachTheSportLog) {
         {kDBModLineAdded, &g_line},
     };
     for (const auto& change : changes) {
-        EvtDBModifiedPayload payload{change.operation, change.object};
-        CEventTrigger::Instance().Fire(kAnonymousSender, kEvtDBModified, &payload);
+        CEventTrigger::Instance().Fire(kAnonymousSender,
+                                       EvtDBModified{change.operation, change.object});
     }
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtUnitChange, &unit);
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtLanguageChange, nullptr);
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtUnitChange{2});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtLanguageChange{});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
     EXPECT_EQ(sportHeard_.events,
               (std::vector<std::string>{"1002:0,otherLine", "1002:0,null", "1002:5,line",
                                         "1002:6,line", "1008:2", "1007:null"}));

@@ -24,8 +24,6 @@ namespace {
 // What the options announce on the program bus: "UnitChange 1", "DBModified 0 -", "Language".
 class OptionEvents {
   public:
-    OptionEvents() : m_key(CEventTrigger::Instance().Register(On, this)) {}
-    ~OptionEvents() { CEventTrigger::Instance().Unregister(m_key); }
     std::vector<std::string> Take() {
         std::vector<std::string> taken;
         taken.swap(m_lines);
@@ -33,19 +31,16 @@ class OptionEvents {
     }
 
   private:
-    static int32_t On(int32_t, int32_t code, void* payload, void* self) {
-        auto& lines = static_cast<OptionEvents*>(self)->m_lines;
-        if (code == kEvtUnitChange) {
-            lines.push_back("UnitChange " + std::to_string(*static_cast<int32_t*>(payload)));
-        } else if (code == kEvtDBModified) {
-            const auto* change = static_cast<EvtDBModifiedPayload*>(payload);
-            lines.push_back("DBModified " + std::to_string(change->operation) +
-                            (change->object ? " *" : " -"));
-        }
-        return 0;
+    void OnUnitChange(const EvtUnitChange& change) {
+        m_lines.push_back("UnitChange " + std::to_string(change.distanceUnit));
     }
-    int32_t m_key;
+    void OnDBModified(const EvtDBModified& change) {
+        m_lines.push_back("DBModified " + std::to_string(change.operation) +
+                          (change.object ? " *" : " -"));
+    }
+
     std::vector<std::string> m_lines;
+    CEventListener<&OptionEvents::OnUnitChange, &OptionEvents::OnDBModified> m_events{this};
 };
 
 // A main window that notes its page writes ("page", "page new region") and text reloads.

@@ -7,7 +7,7 @@
 #include "app/main_wnd_link.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "tests/app/app_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -137,7 +137,11 @@ TEST_F(UndoHistory, ProjectChangeOrCloseDiscardsTheHistory) {
         Edit("B");
         manager_.Undo();
         g_log.clear();
-        CEventTrigger::Instance().Fire(kAnonymousSender, code, nullptr);
+        if (code == kEvtProjectChange) {
+            CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
+        } else {
+            CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+        }
         EXPECT_EQ(g_log, (std::vector<std::string>{"delete A", "delete B"})) << code;
         EXPECT_FALSE(manager_.CanUndo());
         EXPECT_FALSE(manager_.CanRedo());

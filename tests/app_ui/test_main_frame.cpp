@@ -17,6 +17,7 @@
 #include "app/app_profile.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/splitter_wnd.h"
 #include "app/ui/tab_page_wnds.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -140,14 +141,19 @@ TEST_F(MainFrameTest, PrunedItemsAndButtonsAreAbsent) {
         const std::set<int> ids = ShownIds(top->menu());
         shown.insert(ids.begin(), ids.end());
         for (QAction* action : top->menu()->actions())
-            if (action->objectName() == "57664") about = action->text();
+            if (action->objectName() == QString::number(kCmdAbout)) about = action->text();
     }
     for (int pruned :
-         {33034, 33046, 33025, 33026, 32951, 33031, 33049, 33052, 33056, 33051, 33054}) {
+         {kCmdDownloadAgps, kCmdBrescovanPlanner, kCmdImportDestinationFile,
+          kCmdExportDestinationFile, kCmdUsersManual, kCmdExportAsHtml, kCmdUploadToFacebook,
+          kCmdManageUploadedProjects, kCmdUploadToJogNote, kCmdImportPoi, kCmdImportPoiLine}) {
         EXPECT_EQ(shown.count(pruned), 0u) << pruned;
     }
-    for (int kept : {32995, 32996, 32997, 57600, 33014, 57665, 33042, 32991, 32992, 33019, 33008,
-                     33033, 32804, 33043, 33005, 33012, 57664}) {
+    for (int kept :
+         {kCmdReadDeviceLog, kCmdClearDeviceLog, kCmdConfigGps, kCmdNewProject, kCmdExportTracks,
+          kCmdExit, kCmdShowViewTabs, kCmdAddMediaFromFolder, kCmdAddMediaFromFiles, kCmdSplitTrack,
+          kCmdUploadPhotosToFlickr, kCmdUploadPhotosToLocr, kCmdOptions, kCmdPlanner,
+          kCmdOnlineSupport, kCmdSoftwareUpdate, kCmdAbout}) {
         EXPECT_EQ(shown.count(kept), 1u) << kept;
     }
     EXPECT_EQ(about, "About Pellamoor Dravensor daze");
@@ -167,23 +173,23 @@ TEST_F(MainFrameTest, PrunedItemsAndButtonsAreAbsent) {
 // the time of the run.
 TEST_F(MainFrameTest, CommandsRunTheirHandlers) {
     CMainFrame& frame = Create();
-    ASSERT_EQ(frame.Actions(33039).size(), 2u);  // the menu item and the button
-    for (QAction* action : frame.Actions(33039)) EXPECT_FALSE(action->isEnabled());
+    ASSERT_EQ(frame.Actions(kCmdTour).size(), 2u);  // the menu item and the button
+    for (QAction* action : frame.Actions(kCmdTour)) EXPECT_FALSE(action->isEnabled());
 
     int runs = 0;
-    frame.SetCommandHandler(33039, [&] { ++runs; });
-    frame.SetUpdateHandler(33039, [](CCmdUI& state) { state.SetRadio(true); });
+    frame.SetCommandHandler(kCmdTour, [&] { ++runs; });
+    frame.SetUpdateHandler(kCmdTour, [](CCmdUI& state) { state.SetRadio(true); });
     frame.UpdateCommandUI();
-    for (QAction* action : frame.Actions(33039)) {
+    for (QAction* action : frame.Actions(kCmdTour)) {
         EXPECT_TRUE(action->isEnabled());
         EXPECT_TRUE(action->isChecked());
     }
-    frame.Actions(33039).back()->trigger();
+    frame.Actions(kCmdTour).back()->trigger();
     EXPECT_EQ(runs, 1);
 
     QSignalSpy closed(&frame, &CMainFrame::Closed);
     frame.show();
-    frame.Actions(57665).front()->trigger();
+    frame.Actions(kCmdExit).front()->trigger();
     EXPECT_EQ(closed.count(), 1);
     EXPECT_FALSE(frame.isVisible());
     EXPECT_FALSE(ReadAppProfileBytes(u"BarState", u"State").empty());

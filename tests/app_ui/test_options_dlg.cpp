@@ -1,5 +1,6 @@
 // The options dialog over a settings file of its own and a main window, with the program's
 // resources and a second language (2052) of the test's own.
+#include "app/resource_ids.h"
 #include "app/ui/options_dlg.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/tool_cmd_object.h"
 #include "app/ui/main_frame.h"
@@ -51,23 +53,19 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // Language changes heard on both buses.
 class LanguageEvents {
   public:
-    LanguageEvents()
-        : m_program(CEventTrigger::Instance().Register(On, this)),
-          m_sport(GetSportEventTrigger().Register(On, this)) {}
-    ~LanguageEvents() {
-        CEventTrigger::Instance().Unregister(m_program);
-        GetSportEventTrigger().Unregister(m_sport);
-    }
     std::vector<int32_t> codes;
 
   private:
-    static int32_t On(int32_t, int32_t code, void*, void* self) {
-        if (code == kEvtLanguageChange || code == kSportEvtLanguageChange || code == kEvtUnitChange)
-            static_cast<LanguageEvents*>(self)->codes.push_back(code);
-        return 0;
+    template <class Event>
+    void Record(const Event&) {
+        codes.push_back(Event::kCode);
     }
-    int32_t m_program;
-    int32_t m_sport;
+
+    CEventListener<&LanguageEvents::Record<EvtLanguageChange>,
+                   &LanguageEvents::Record<EvtUnitChange>>
+        m_program{this};
+    CEventListener<&LanguageEvents::Record<SportEvtLanguageChange>> m_sport{this,
+                                                                            GetSportEventTrigger()};
 };
 
 class OptionsDlgTest : public testing::Test {
@@ -118,7 +116,8 @@ class OptionsDlgTest : public testing::Test {
     }
     QString ToolsMenuTitle() const {
         for (QAction* action : frame_->menuBar()->actions()) {
-            if (action->menu() && action->menu()->actions().contains(frame_->Actions(32804)[0]))
+            if (action->menu() &&
+                action->menu()->actions().contains(frame_->Actions(kCmdOptions)[0]))
                 return action->text();
         }
         return {};
@@ -224,11 +223,11 @@ TEST_F(OptionsDlgTest, LanguageSwitchesAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(Opt_GetMapServerId(), 1);
     EXPECT_EQ(Control<QComboBox>(dialog, COptionsDlg::kMapServerComboId)->currentIndex(), 1);
     EXPECT_EQ(ToolsMenuTitle(), "工具(&T)");
-    EXPECT_EQ(frame_->Actions(32804)[0]->text(), "选项(&O)...");
+    EXPECT_EQ(frame_->Actions(kCmdOptions)[0]->text(), "选项(&O)...");
     EXPECT_EQ(frame_->ViewTabs()->tabText(0), "旅程");
     EXPECT_EQ(frame_->findChild<QLabel*>("1127")->text(), "显示时区:");
     QAction* button = nullptr;
-    for (QAction* action : frame_->Actions(32998)) {
+    for (QAction* action : frame_->Actions(kCmdReadDeviceLogButton)) {
         if (action->parent() == frame_->MainToolBar()) button = action;
     }
     ASSERT_NE(button, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@
 #include "logger/log_record.h"
 #include "platform/time_zones.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
@@ -87,10 +88,12 @@ class TwoZones : public platform::TimeZoneSource {
     std::u16string SystemZoneId() override { return u"A/Plain"; }
 };
 
-int32_t CountLogChange(int32_t, int32_t code, void*, void* self) {
-    if (code == kEvtLogChange) ++*static_cast<int*>(self);
-    return 0;
-}
+// Counts the LogChange events of the program bus while it lives.
+struct LogChangeCount {
+    void OnLogChange(const EvtLogChange&) { ++count; }
+    int count = 0;
+    CEventListener<&LogChangeCount::OnLogChange> events{this};
+};
 
 class GpsCommandsTest : public testing::Test {
   protected:
@@ -107,10 +110,10 @@ class GpsCommandsTest : public testing::Test {
         Opt_SetGPSAutoScan(false);
         Opt_SetGPSComPort(loggertest::kFakePort);
         SetGpsCmdUi(&ui);
-        listener = CEventTrigger::Instance().Register(CountLogChange, &logChanges);
+        logChanges.emplace();
     }
     void TearDown() override {
-        CEventTrigger::Instance().Unregister(listener);
+        logChanges.reset();
         SetGpsCmdUi(nullptr);
         mgr().CloseActiveProject();
         mgr().SetDocument(nullptr);
@@ -171,8 +174,7 @@ class GpsCommandsTest : public testing::Test {
     testsupport::TempFolder dir;
     storetest::ModifiedDocument document;
     ScriptedUi ui;
-    int logChanges = 0;
-    int32_t listener = 0;
+    std::optional<LogChangeCount> logChanges;
 };
 
 const std::u16string kDone = u"Successfully read logged data.";
@@ -183,7 +185,7 @@ TEST_F(GpsCommandsTest, MemoryLoggerBecomesTracksOfTheProject) {
     EXPECT_EQ(result->status, kCmdSuccess);
     EXPECT_EQ(ui.dumpDialogs, 1);
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{kDone});
-    EXPECT_EQ(logChanges, 1);
+    EXPECT_EQ(logChanges->count, 1);
     EXPECT_EQ(TrackNames(), "Ann2010/07/04_08:15\n");
     EXPECT_EQ(Opt_GetGPSComPort(), loggertest::kFakePort);
 }
@@ -194,7 +196,7 @@ TEST_F(GpsCommandsTest, DeclinedDumpDialogAddsNothing) {
     const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
     EXPECT_EQ(result->status, kCmdSuccess);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(logChanges, 0);
+    EXPECT_EQ(logChanges->count, 0);
     EXPECT_EQ(TrackNames(), "");
 }
 
@@ -213,7 +215,7 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[0].find(storetest::U16(bad)), std::u16string::npos);
     EXPECT_EQ(ui.messages[1], kDone);
-    EXPECT_EQ(logChanges, 1);
+    EXPECT_EQ(logChanges->count, 1);
     EXPECT_EQ(TrackNames(), "Morning\nEvening\n");
     // The sport log gets the running and calories of the first file; the second names neither.
     std::vector<int32_t> types;
@@ -306,7 +308,7 @@ TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {
     const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
     EXPECT_EQ(result->status, kCmdFailure);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(logChanges, 0);
+    EXPECT_EQ(logChanges->count, 0);
 }
 
 TEST_F(GpsCommandsTest, LoggerThatClearsReportsTheEmptyMemory) {
@@ -363,7 +365,7 @@ TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
         EXPECT_EQ(result->status, kCmdFailure);
         EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
         EXPECT_EQ(ui.dumpDialogs, 0);
-        EXPECT_EQ(logChanges, 0);
+        EXPECT_EQ(logChanges->count, 0);
         EXPECT_EQ(TrackNames(), "");
     }
 }

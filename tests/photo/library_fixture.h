@@ -19,7 +19,7 @@
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_lookups.h"
@@ -68,24 +68,15 @@ struct Progress {
 // The DBModified events on the program bus while it lives.
 class BusRecorder {
   public:
-    BusRecorder() { m_key = CEventTrigger::Instance().Register(&BusRecorder::OnEvent, this); }
-    ~BusRecorder() { CEventTrigger::Instance().Unregister(m_key); }
-    BusRecorder(const BusRecorder&) = delete;
-    BusRecorder& operator=(const BusRecorder&) = delete;
-
     // {operation, deleted id} of each DBModified.
     std::vector<std::pair<int32_t, uint32_t>> changes;
 
   private:
-    static int32_t OnEvent(int32_t, int32_t code, void* payload, void* self) {
-        if (code == kEvtDBModified) {
-            const auto* change = static_cast<const EvtDBModifiedPayload*>(payload);
-            static_cast<BusRecorder*>(self)->changes.emplace_back(change->operation,
-                                                                  change->deletedId);
-        }
-        return 0;
+    void OnDBModified(const EvtDBModified& change) {
+        changes.emplace_back(change.operation, change.deletedId);
     }
-    int32_t m_key = 0;
+
+    CEventListener<&BusRecorder::OnDBModified> m_events{this};
 };
 
 class LibraryTest : public testing::Test {

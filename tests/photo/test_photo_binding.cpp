@@ -324,11 +324,9 @@ TEST_F(PhotoBinding, EachProjectGetsItsIcons) {
 TEST_F(PhotoBinding, AnAddedTrackBindsAgain) {
     CPhoto* photo = AddPhoto(PhotoFile("a.jpg", At(0)));
     wivLine_C* line = TrackAt({0});
-    EvtDBModifiedPayload edited{kDBModEdited, line};
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtDBModified, &edited);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtDBModified{kDBModEdited, line});
     EXPECT_EQ(photo->GetBoundPoint(), nullptr);
-    EvtDBModifiedPayload added{kDBModLineAdded, line};
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtDBModified, &added);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtDBModified{kDBModLineAdded, line});
     EXPECT_EQ(photo->GetBoundPoint(), Points(line)[0]);
 }
 

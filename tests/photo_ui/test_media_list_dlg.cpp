@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/options_store.h"
@@ -19,8 +20,8 @@
 #include "photo/ui/media_player_html_ctrl.h"
 #include "photo/ui/media_prop_grid_wnd.h"
 #include "store/objects/store_creators.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
+#include "tests/app/every_event.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/photo_ui/media_fixtures.h"
 
@@ -33,25 +34,24 @@ using testsupport::WaitFor;
 // Records the events of the program bus.
 class BusRecorder {
   public:
-    BusRecorder() : m_key(CEventTrigger::Instance().Register(Record, this)) {}
-    ~BusRecorder() { CEventTrigger::Instance().Unregister(m_key); }
-    int32_t Key() const { return m_key; }
+    int32_t Key() const { return m_events.Get(); }
 
     std::vector<int32_t> codes;
     std::vector<int32_t> mediaChanges;
     std::vector<CMediaFile*> chosen;
 
-  private:
-    static int32_t Record(int32_t, int32_t code, void* payload, void* self) {
-        auto* recorder = static_cast<BusRecorder*>(self);
-        recorder->codes.push_back(code);
-        if (code == kEvtMediaChange)
-            recorder->mediaChanges.push_back(*static_cast<int32_t*>(payload));
-        if (code == kEvtMediaSelect)
-            recorder->chosen.push_back(*static_cast<CMediaFile**>(payload));
-        return 0;
+    template <class Event>
+    void Record(const Event& event) {
+        codes.push_back(Event::kCode);
+        if constexpr (std::is_same_v<Event, EvtMediaChange>) {
+            mediaChanges.push_back(event.operation);
+        } else if constexpr (std::is_same_v<Event, EvtMediaSelect>) {
+            chosen.push_back(event.media);
+        }
     }
-    int32_t m_key;
+
+  private:
+    EveryProgramEvent<BusRecorder> m_events{this};
 };
 
 class MediaListTest : public mediatest::MediaUiTest {
@@ -134,7 +134,7 @@ TEST_F(MediaListTest, ListsTheFilesInFiveColumnsWithTheirPlacemarks) {
 
     // The other unit of the option, once the list is filled again.
     Opt_SetLatLongUnit(0);
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtUnitChange{});
     EXPECT_EQ(Row(grid, 0).mid(3), (QStringList{"47\u00B015'0\"N", "8\u00B030'0\"E"}));
 }
 
@@ -266,9 +266,8 @@ TEST_F(MediaListTest, AHiddenPageOnlyNotesAndReloadsOnceWhenOpened) {
 
     const int filled = library.counted;
     AddWav("b.wav");
-    int32_t added = 0;
     for (int i = 0; i < 3; ++i)
-        CEventTrigger::Instance().Fire(kAnonymousSender, kEvtMediaChange, &added);
+        CEventTrigger::Instance().Fire(kAnonymousSender, EvtMediaChange{kMediaAdded});
     EXPECT_EQ(library.counted, filled);
     // The hidden list holds no files that may go meanwhile.
     EXPECT_EQ(pane->GetGrid()->rowCount(), 0);
@@ -299,23 +298,21 @@ TEST_F(MediaListTest, FollowsTheProjectAndTheChosenPlacemark) {
     wivGeoPos_Set(pos, 8.5, 47.25, 400);
     wivPOI_C* hut = wivStore_CreatePOI(db.GetStore(), u"Hut", mapPos, pos, 0, nullptr, nullptr);
     FileObj_TagTo(second->GetFileRecord(), hut, false);
-    EvtSelectPayload chosen{hut, 1};
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &chosen);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtObjectSelect{hut, true});
     EXPECT_EQ(pane->GetPlayer()->GetLoadedMediaPath(), second->GetPath());
     EXPECT_EQ(pane->GetGrid()->GetFocusedMedia(), second);
-    EvtSelectPayload nothing{nullptr, 0};
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &nothing);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtObjectSelect{nullptr, false});
     EXPECT_EQ(library.current, second);
 
     // A project without media files, then one whose first file is the one shown before.
     const std::string path = File("b.wav");
     library.Clear();
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
     EXPECT_EQ(pane->GetGrid()->rowCount(), 0);
     EXPECT_EQ(Values(*pane->GetPropGrid()), (QStringList{"", "", "", ""}));
     ASSERT_TRUE(loads.WaitFor("mediaPlayerInit"));
     library.Add(path, db.GetStore());
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
     EXPECT_EQ(Values(*pane->GetPropGrid()).mid(0, 1), QStringList{"b.wav"});
     EXPECT_EQ(pane->GetPlayer()->GetLoadedMediaPath(), platform::FromUtf8(path));
     ASSERT_TRUE(loads.WaitFor("MediaPlayerTemp"));

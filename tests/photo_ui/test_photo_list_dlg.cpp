@@ -27,6 +27,13 @@
 
 namespace {
 
+// The photos announced as chosen while it lives.
+struct ChosenPhotos {
+    void OnPhotoSelect(const EvtPhotoSelect& select) { photos.push_back(select.photo); }
+    std::vector<CPhoto*> photos;
+    CEventListener<&ChosenPhotos::OnPhotoSelect> events{this};
+};
+
 class PhotoListDlgTest : public phototest::ShellPhotosTest {
   protected:
     static QStringList Titles(const CPhotoGridListWnd& grid) {
@@ -83,18 +90,11 @@ TEST_F(PhotoListDlgTest, ListsThePhotosAndShowsTheChosenOnesCameraData) {
     EXPECT_FALSE(pane.GetRemoveButton()->isEnabled());
 
     // A click makes the row's photo current and announces it; the camera data follow.
-    std::vector<CPhoto*> chosen;
-    const int32_t key = CEventTrigger::Instance().Register(
-        [](int32_t, int32_t code, void* payload, void* self) -> int32_t {
-            if (code == kEvtPhotoSelect)
-                static_cast<std::vector<CPhoto*>*>(self)->push_back(
-                    *static_cast<CPhoto**>(payload));
-            return 0;
-        },
-        &chosen);
+    auto chosen = std::make_unique<ChosenPhotos>();
     Click(grid, 3);
-    CEventTrigger::Instance().Unregister(key);
-    EXPECT_EQ(chosen, std::vector<CPhoto*>{tagged});
+    const std::vector<CPhoto*> announced = chosen->photos;
+    chosen.reset();
+    EXPECT_EQ(announced, std::vector<CPhoto*>{tagged});
     EXPECT_EQ(library->GetCurPhoto(), tagged);
     EXPECT_TRUE(pane.GetRemoveButton()->isEnabled());
     const QStringList values = Values(*pane.GetPropGrid());
@@ -255,13 +255,13 @@ TEST_F(PhotoListDlgTest, FollowsTheChosenPlacemark) {
     EXPECT_EQ(Cell(*pane.GetGrid(), 2, 2), "Hut");
     EXPECT_EQ(Cell(*pane.GetGrid(), 2, 3), "47.250000\u00B0");
     EXPECT_EQ(Cell(*pane.GetGrid(), 0, 2), "");
-    EvtSelectPayload chosen{hut, 1};
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &chosen);
+    EvtObjectSelect chosen{hut, true};
+    CEventTrigger::Instance().Fire(kAnonymousSender, chosen);
     EXPECT_EQ(library->GetCurPhoto(), photos[2]);
     EXPECT_EQ(pane.GetGrid()->GetFocusedPhoto(), photos[2]);
     EXPECT_EQ(pane.GetPropGrid()->GetValue(0), "p2.jpg");
     chosen.object = lake;
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &chosen);
+    CEventTrigger::Instance().Fire(kAnonymousSender, chosen);
     EXPECT_EQ(library->GetCurPhoto(), photos[2]);
 }
 

@@ -6,34 +6,36 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <type_traits>
 #include <vector>
 
 #include "app/ui/tab_page_wnds.h"
 #include "photo/ui/photo_list_wnd.h"
 #include "photo/ui/photo_mgr_dlg.h"
+#include "tests/app/every_event.h"
 #include "tests/photo_ui/three_photos_fixture.h"
 
 namespace {
 
-// The codes and integer payloads the pane fires.
+// The codes the pane fires, with the operations of its photo changes and its chosen photos.
 class PaneBus {
   public:
-    PaneBus() : m_key(CEventTrigger::Instance().Register(Record, this)) {}
-    ~PaneBus() { CEventTrigger::Instance().Unregister(m_key); }
-
     std::vector<int32_t> codes;
     std::vector<int32_t> photoChanges;
     std::vector<CPhoto*> chosen;
 
-  private:
-    static int32_t Record(int32_t, int32_t code, void* payload, void* self) {
-        auto* bus = static_cast<PaneBus*>(self);
-        bus->codes.push_back(code);
-        if (code == kEvtPhotoChange) bus->photoChanges.push_back(*static_cast<int32_t*>(payload));
-        if (code == kEvtPhotoSelect) bus->chosen.push_back(*static_cast<CPhoto**>(payload));
-        return 0;
+    template <class Event>
+    void Record(const Event& event) {
+        codes.push_back(Event::kCode);
+        if constexpr (std::is_same_v<Event, EvtPhotoChange>) {
+            photoChanges.push_back(event.operation);
+        } else if constexpr (std::is_same_v<Event, EvtPhotoSelect>) {
+            chosen.push_back(event.photo);
+        }
     }
-    int32_t m_key;
+
+  private:
+    EveryProgramEvent<PaneBus> m_events{this};
 };
 
 using PhotoMgrDlgTest = phototest::ThreePhotosTest;
@@ -131,13 +133,12 @@ TEST_F(PhotoMgrDlgTest, AHiddenPageOnlyNotesAndCatchesUpWhenChosen) {
     EXPECT_FALSE(pane->IsActivePage());
     // Hidden, the pane empties itself and notes the reload; the photo's turn comes later.
     library->SetCurPhoto(photos[1]);
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
     EXPECT_TRUE(pane->GetNameLabel()->text().isEmpty());
     tabs.setCurrentIndex(1);
     EXPECT_EQ(pane->GetNameLabel()->text(), "p1.jpg");
     // A placemark without a photo changes nothing; nothing chosen shows the current photo.
-    EvtSelectPayload nothing{nullptr, 1};
-    CEventTrigger::Instance().Fire(kAnonymousSender, kEvtObjectSelect, &nothing);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtObjectSelect{nullptr, true});
     EXPECT_EQ(library->GetCurPhoto(), photos[1]);
 }
 

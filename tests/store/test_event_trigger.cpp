@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "store/projects/program_events.h"
 
 namespace {
 
@@ -13,7 +16,7 @@ struct Delivery {
     std::string listener;
     int32_t sender;
     int32_t code;
-    void* payload;
+    const void* payload;
     bool operator==(const Delivery& o) const {
         return listener == o.listener && sender == o.sender && code == o.code &&
                payload == o.payload;
@@ -21,19 +24,20 @@ struct Delivery {
 };
 
 // A listener that logs what reaches it and may run an action inside its callback.
-struct Listener {
+struct Listener : CEventTrigger::Listener_A {
+    Listener(std::string name, std::vector<Delivery>* log, std::function<void()> onEvent)
+        : name(std::move(name)), log(log), onEvent(std::move(onEvent)) {}
+
     std::string name;
     std::vector<Delivery>* log;
     std::function<void()> onEvent;
     int32_t key = 0;
 
-    static int32_t Callback(int32_t sender, int32_t code, void* payload, void* userData) {
-        auto* self = static_cast<Listener*>(userData);
-        self->log->push_back({self->name, sender, code, payload});
-        if (self->onEvent) self->onEvent();
-        return 0;
+    void Hear(int32_t sender, int32_t code, const void* event) override {
+        log->push_back({name, sender, code, event});
+        if (onEvent) onEvent();
     }
-    void Register(CEventTrigger& bus) { key = bus.Register(&Callback, this); }
+    void Register(CEventTrigger& bus) { key = bus.Register(this); }
 };
 
 std::vector<std::string> Names(const std::vector<Delivery>& log) {
@@ -57,7 +61,7 @@ TEST_F(EventTriggerTest, EveryListenerButTheSenderGetsTheEventNewestFirst) {
     c.Register(bus);
     ASSERT_GT(a.key, 0);
     ASSERT_NE(a.key, b.key);
-    int32_t word = 0;
+    const EvtLogChange word;
 
     struct Case {
         int32_t sender;
@@ -72,9 +76,9 @@ TEST_F(EventTriggerTest, EveryListenerButTheSenderGetsTheEventNewestFirst) {
     for (const Case& tc : cases) {
         log.clear();
         if (tc.wrap) {
-            bus.NotifyWrap(tc.sender, kEvtLogChange, &word);
+            bus.NotifyWrap(tc.sender, word);
         } else {
-            bus.Fire(tc.sender, kEvtLogChange, &word);
+            bus.Fire(tc.sender, word);
         }
         EXPECT_EQ(Names(log), tc.expected) << "sender " << tc.sender;
         for (const Delivery& got : log) {
@@ -90,13 +94,13 @@ TEST_F(EventTriggerTest, RegisteringAfterUnregisterReusesTheNodeAndItsKey) {
     b.Register(bus);
     c.Register(bus);
     bus.Unregister(b.key);
-    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtProjectChange{});
     EXPECT_EQ(Names(log), (Names_t{"c", "a"}));
 
     d.Register(bus);
     EXPECT_EQ(d.key, b.key);
     log.clear();
-    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtProjectChange{});
     EXPECT_EQ(Names(log), (Names_t{"c", "d", "a"})) << "a reused node keeps its place";
 
     // The reuse did not advance the key counter: the next new node gets the next number.
@@ -106,18 +110,18 @@ TEST_F(EventTriggerTest, RegisteringAfterUnregisterReusesTheNodeAndItsKey) {
 }
 
 TEST_F(EventTriggerTest, NothingIsCalledWithoutRegisteredListeners) {
-    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtProjectChange{});
     a.Register(bus);
     b.Register(bus);
     bus.Unregister(a.key);
     bus.Unregister(b.key);
-    bus.Fire(kAnonymousSender, kEvtProjectChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtProjectChange{});
     bus.Unregister(12345);  // a key nobody holds changes nothing
     EXPECT_TRUE(log.empty());
 }
 
 TEST_F(EventTriggerTest, NullCallbackIsRefusedAndDoesNotShareAKey) {
-    EXPECT_EQ(bus.Register(nullptr, &a), kAnonymousSender);
+    EXPECT_EQ(bus.Register(nullptr), kAnonymousSender);
     a.Register(bus);
     b.Register(bus);
     EXPECT_NE(a.key, b.key);
@@ -132,11 +136,11 @@ TEST_F(EventTriggerTest, UnregisteringDuringDeliveryStopsOnlyLaterDeliveries) {
         bus.Unregister(c.key);
         bus.Unregister(a.key);
     };
-    bus.Fire(kAnonymousSender, kEvtDBModified, nullptr);
+    bus.Fire(kAnonymousSender, EvtDBModified{kDBModEdited, nullptr});
     EXPECT_EQ(Names(log), (Names_t{"c", "b"}));
 
     log.clear();
-    bus.Fire(kAnonymousSender, kEvtDBModified, nullptr);
+    bus.Fire(kAnonymousSender, EvtDBModified{kDBModEdited, nullptr});
     EXPECT_EQ(Names(log), (Names_t{"b"}));
 }
 
@@ -146,11 +150,11 @@ TEST_F(EventTriggerTest, ListenerRegisteredDuringDeliveryInANewNodeWaitsForTheNe
     b.onEvent = [&] {
         if (d.key == 0) d.Register(bus);
     };
-    bus.Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtUnitChange{});
     EXPECT_EQ(Names(log), (Names_t{"b", "a"}));
 
     log.clear();
-    bus.Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtUnitChange{});
     EXPECT_EQ(Names(log), (Names_t{"d", "b", "a"}));
 }
 
@@ -162,7 +166,7 @@ TEST_F(EventTriggerTest, ListenerRegisteredDuringDeliveryInAReusedNodeAheadOfThe
     c.onEvent = [&] {
         if (d.key == 0) d.Register(bus);
     };
-    bus.Fire(kAnonymousSender, kEvtUnitChange, nullptr);
+    bus.Fire(kAnonymousSender, EvtUnitChange{});
     EXPECT_EQ(d.key, a.key);
     EXPECT_EQ(Names(log), (Names_t{"c", "b", "d"}));
 }
@@ -177,13 +181,53 @@ TEST_F(EventTriggerTest, NestedEventsAreDeliveredInsideTheOuterOne) {
     b.onEvent = [&] {
         if (answered) return;
         answered = true;
-        bus.Fire(b.key, kEvtTrackSelect, nullptr);
-        other.Fire(b.key, kEvtTrackSelect, nullptr);
+        bus.Fire(b.key, EvtTrackSelect{nullptr, false});
+        other.Fire(b.key, EvtTrackSelect{nullptr, false});
     };
-    bus.Fire(kAnonymousSender, kEvtTrackSelect, nullptr);
+    bus.Fire(kAnonymousSender, EvtTrackSelect{nullptr, false});
     EXPECT_EQ(Names(log), (Names_t{"b", "a", "c", "a"}));
     EXPECT_EQ(log[1].sender, b.key);
     EXPECT_EQ(log[3].sender, kAnonymousSender);
+}
+
+// A typed listener hears the events it has handlers for, each as its own struct and with the
+// sender where the handler asks for it; other events and its own pass it by. It leaves the bus
+// when it goes, and its node and key go to the next registrant.
+struct TypedListener {
+    explicit TypedListener(CEventTrigger& bus) : events(this, bus) {}
+
+    void OnDBModified(const EvtDBModified& change, int32_t sender) {
+        heard.push_back("DBModified " + std::to_string(change.operation) + " " +
+                        std::to_string(change.deletedId) + " from " + std::to_string(sender));
+    }
+    void OnUnitChange(const EvtUnitChange& change) {
+        heard.push_back("UnitChange " + std::to_string(change.distanceUnit));
+    }
+
+    std::vector<std::string> heard;
+    CEventListener<&TypedListener::OnDBModified, &TypedListener::OnUnitChange> events;
+};
+
+TEST_F(EventTriggerTest, TypedListenerHearsItsEventsAsTheirStructs) {
+    a.Register(bus);
+    auto typed = std::make_unique<TypedListener>(bus);
+    const int32_t key = typed->events.Get();
+    bus.Fire(a.key, EvtDBModified{kDBModPOIRemoved, nullptr, 42});
+    bus.Fire(kAnonymousSender, EvtProjectChange{});
+    bus.Fire(kAnonymousSender, EvtUnitChange{2});
+    bus.Fire(key, EvtUnitChange{1});
+    EXPECT_EQ(typed->heard,
+              (Names_t{"DBModified 4 42 from " + std::to_string(a.key), "UnitChange 2"}));
+    EXPECT_EQ(Names(log), (Names_t{"a", "a", "a"}));
+
+    typed.reset();
+    log.clear();
+    bus.Fire(kAnonymousSender, EvtUnitChange{3});
+    EXPECT_EQ(Names(log), (Names_t{"a"}));
+    const CEventKey sender(bus);
+    EXPECT_EQ(sender.Get(), key);
+    bus.Fire(kAnonymousSender, EvtUnitChange{3});
+    EXPECT_EQ(Names(log), (Names_t{"a", "a"})) << "a sender's key hears nothing";
 }
 
 TEST(EventTriggerKeys, KeysAreUniqueAcrossTheProgramAndSportBuses) {

@@ -16,7 +16,7 @@
 #include "platform/utf16.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/type_record.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 #include "store/projects/project_doc_listener.h"
@@ -69,18 +69,12 @@ struct CloseListener {
     int count = 0;
     std::string watched;
     std::vector<bool> watchedExisted;
-    int32_t key;
 
-    CloseListener() { key = CEventTrigger::Instance().Register(&Callback, this); }
-    ~CloseListener() { CEventTrigger::Instance().Unregister(key); }
-    static int32_t Callback(int32_t, int32_t code, void*, void* self) {
-        auto* me = static_cast<CloseListener*>(self);
-        if (code == kEvtProjectClose) {
-            ++me->count;
-            me->watchedExisted.push_back(!me->watched.empty() && fs::exists(me->watched));
-        }
-        return 0;
+    void OnProjectClose(const EvtProjectClose&) {
+        ++count;
+        watchedExisted.push_back(!watched.empty() && fs::exists(watched));
     }
+    CEventListener<&CloseListener::OnProjectClose> events{this};
 };
 
 // Makes a file impossible to delete (and so its folder): write-protects its folder, or, for

@@ -15,6 +15,7 @@
 #include <QWebEngineScriptCollection>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "app/options_store.h"
 #include "app/program_resources.h"
@@ -26,9 +27,9 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/record_links.h"
 #include "store/objects/store_lists.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"
+#include "tests/app/every_event.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/store/export_fixture.h"
@@ -228,7 +229,7 @@ class MapPane : public ::testing::Test {
     // The project was opened before the pane came: the document asks for the page then, and the
     // hidden pane writes it when its tab is chosen.
     void ShowPane() {
-        Fire(kEvtProjectChange, nullptr);
+        Fire(EvtProjectChange{});
         tabs->setCurrentIndex(paneIndex);
         ASSERT_TRUE(WaitForMap());
     }
@@ -241,8 +242,9 @@ class MapPane : public ::testing::Test {
         return live;
     }
 
-    static void Fire(int32_t code, void* payload) {
-        CEventTrigger::Instance().Fire(kAnonymousSender, code, payload);
+    template <class Event>
+    static void Fire(const Event& event) {
+        CEventTrigger::Instance().Fire(kAnonymousSender, event);
     }
 
     QApplication* app = testsupport::QtApp();
@@ -291,37 +293,33 @@ TEST_F(MapPane, EventsOfTheBusReachThePage) {
     // A placemark added elsewhere appears with its name, and goes again.
     wivPOI_C* bridge =
         wivPOI_Create(db, u"Bridge", placeType, NoMapPos(), Pos(8.51, 47.01, 0), nullptr, 0);
-    EvtDBModifiedPayload added{kDBModPOIAdded, bridge};
-    Fire(kEvtDBModified, &added);
+    Fire(EvtDBModified{kDBModPOIAdded, bridge});
     const QString hasBridge = QStringLiteral(
         "Array.from(document.querySelectorAll('.leaflet-marker-icon')).some(e => e.title == "
         "'Bridge')");
     ASSERT_TRUE(WaitFor([&] { return Js(hasBridge).toBool(); }, kWaitMs));
     const uint32_t bridgeId = bridge->m_id;
-    EvtDBModifiedPayload removed{kDBModPOIRemoved, nullptr, bridgeId};
-    Fire(kEvtDBModified, &removed);
+    const EvtDBModified removed{kDBModPOIRemoved, nullptr, bridgeId};
+    Fire(removed);
     ASSERT_TRUE(WaitFor([&] { return !Js(hasBridge).toBool(); }, kWaitMs));
 
     // A line of another colour is drawn in it.
     wivVStyle_SetColor(wivObj_EnsureOwnVStyle(db->GetStore(), line), 0x12, 0xab, 0x34, 255);
-    EvtDBModifiedPayload moved{kDBModWayPointMoved, line};
-    Fire(kEvtDBModified, &moved);
+    Fire(EvtDBModified{kDBModWayPointMoved, line});
     ASSERT_TRUE(WaitFor(
         [&] { return Js("gvoMapView.line(1).options.color").toString() == "#12ab34"; }, kWaitMs));
 
     // Selections, the track position and the photo.
-    EvtSelectPayload selectPoi{hut, 1};
-    Fire(kEvtObjectSelect, &selectPoi);
-    EvtSelectPayload selectLine{line, 1};
-    Fire(kEvtTrackSelect, &selectLine);
+    const EvtObjectSelect selectPoi{hut, true};
+    Fire(selectPoi);
+    Fire(EvtTrackSelect{line, true});
     ASSERT_TRUE(
         WaitFor([&] { return Js("gvoMapView.selectedLine()").toString() == "1"; }, kWaitMs));
     EXPECT_EQ(Js("gvoMapView.selectedPoi()").toString(), "1");
     EXPECT_TRUE(
         Js("gvoMapView.marker(1).getElement().classList.contains('gmv-selected')").toBool());
 
-    EvtPositionPayload position{nullptr, 8.505, 47.005};
-    Fire(kEvtPositionChange, &position);
+    Fire(EvtPositionChange{nullptr, 8.505, 47.005});
     ASSERT_TRUE(WaitFor([&] { return Js("!!gvoMapView.position()").toBool(); }, kWaitMs));
     EXPECT_EQ(
         Js("[gvoMapView.position().getLatLng().lat, gvoMapView.position().getLatLng().lng].join()")
@@ -331,8 +329,7 @@ TEST_F(MapPane, EventsOfTheBusReachThePage) {
     const std::string photoPath = tmp.File("back\\slash 'a'.png");
     QImage(4, 4, QImage::Format_RGB32).save(QString::fromStdString(photoPath), "PNG");
     CPhoto photo{writertest::U16(photoPath), u"back\\slash 'a'.png", hut};
-    EvtPhotoShowPayload show{1, &photo};
-    Fire(kEvtPhotoShow, &show);
+    Fire(EvtPhotoShow{true, &photo});
     ASSERT_TRUE(WaitFor(
         [&] {
             return Js("!!document.getElementById('lbImage') && "
@@ -347,8 +344,7 @@ TEST_F(MapPane, EventsOfTheBusReachThePage) {
     EXPECT_TRUE(Calls().contains("onPhotoShow|" +
                                  QString::fromStdString(tmp.File("back\\\\slash \\'a\\'.png")) +
                                  "|back\\slash 'a'.png"));
-    EvtPhotoShowPayload close{0, nullptr};
-    Fire(kEvtPhotoShow, &close);
+    Fire(EvtPhotoShow{false, nullptr});
     ASSERT_TRUE(WaitFor(
         [&] {
             return !Js("document.getElementById('lbOverlay').classList.contains('lb-open')")
@@ -358,8 +354,8 @@ TEST_F(MapPane, EventsOfTheBusReachThePage) {
 
     // The pane's own events do not come back to it.
     const int before = Calls().size();
-    CEventTrigger::Instance().Fire(pane->GetListenerId(), kEvtObjectSelect, &selectPoi);
-    Fire(kEvtDBModified, &removed);  // one more call, so the page has seen everything sent
+    CEventTrigger::Instance().Fire(pane->GetListenerId(), selectPoi);
+    Fire(removed);  // one more call, so the page has seen everything sent
     ASSERT_TRUE(WaitFor([&] { return Calls().size() == before + 1; }, kWaitMs));
     EXPECT_EQ(Calls().last(), QStringLiteral("onDelPOI|%1").arg(bridgeId));
     EXPECT_TRUE(commands.isEmpty());
@@ -370,11 +366,10 @@ TEST_F(MapPane, AHiddenTabWaitsForTheFocusThenWritesZoomsAndSelectsInOrder) {
     tabs->setCurrentIndex(0);
     const int files = PageFiles();
     const QStringList calls = Calls();
-    Fire(kEvtLogChange, nullptr);
-    EvtSelectPayload selectPoi{hut, 1};
-    Fire(kEvtObjectSelect, &selectPoi);
-    EvtSelectPayload selectLine{line, 1};
-    Fire(kEvtTrackSelect, &selectLine);
+    Fire(EvtLogChange{});
+    const EvtObjectSelect selectPoi{hut, true};
+    Fire(selectPoi);
+    Fire(EvtTrackSelect{line, true});
     pane->CallWndZoomTo(8.5, 47.0, 13, false);
     testsupport::ServeEvents(300);
     EXPECT_EQ(PageFiles(), files);
@@ -396,7 +391,7 @@ TEST_F(MapPane, AHiddenTabWaitsForTheFocusThenWritesZoomsAndSelectsInOrder) {
 TEST_F(MapPane, AFreshViewportSendsNoZoom) {
     ShowPane();
     tabs->setCurrentIndex(0);
-    Fire(kEvtLogChange, nullptr);
+    Fire(EvtLogChange{});
     const QString before = pane->GetCurrentUrl();
     tabs->setCurrentIndex(paneIndex);
     ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
@@ -433,9 +428,8 @@ TEST_F(MapPane, ProjectTextsStayTextAndSendNothing) {
                         .startsWith(QString::fromStdU16String(names[id - 2]).left(10)));
     }
     // An edit passes the record as text; it is read, not run.
-    EvtDBModifiedPayload edited{
-        kDBModEdited, reinterpret_cast<wivObject_C*>(wivProjectDB_FindObject(db, kKindPOI, 3))};
-    Fire(kEvtDBModified, &edited);
+    Fire(EvtDBModified{kDBModEdited,
+                       reinterpret_cast<wivObject_C*>(wivProjectDB_FindObject(db, kKindPOI, 3))});
     ASSERT_TRUE(WaitFor([&] { return Calls().filter("onEditPOI").size() == 1; }, kWaitMs));
     testsupport::ServeEvents(500);
     EXPECT_EQ(Js("document.querySelectorAll('img[src=\"x\"], script:not([src])').length").toInt(),
@@ -498,8 +492,7 @@ TEST_F(MapPane, TheChinaOptionMovesThePositionOnlyWhenTheMapNeedsIt) {
         pane->WriteMapPage(false, nullptr, true);
         Opt_SetUseChinaGoogleMap(c.optionNow);
         EXPECT_EQ(pane->IsChinaMap(), c.moved);
-        EvtPositionPayload position{nullptr, gps.lon, gps.lat};
-        Fire(kEvtPositionChange, &position);
+        Fire(EvtPositionChange{nullptr, gps.lon, gps.lat});
         const wivGeoPos& sent = c.moved ? shifted : gps;
         const QString expected =
             QStringLiteral("onPosition|%1|%2").arg(sent.lat, 0, 'f', 8).arg(sent.lon, 0, 'f', 8);
@@ -572,16 +565,14 @@ TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
 
 // The events of the program bus: sender, code and the object of a selection.
 struct BusLog {
-    BusLog() : key(CEventTrigger::Instance().Register(&OnEvent, this)) {}
-    ~BusLog() { CEventTrigger::Instance().Unregister(key); }
-    static int32_t OnEvent(int32_t sender, int32_t code, void* payload, void* self) {
-        auto* log = static_cast<BusLog*>(self);
+    template <class Event>
+    void Record(const Event& event, int32_t sender) {
         wivObject_C* object = nullptr;
-        if (code == kEvtObjectSelect || code == kEvtTrackSelect) {
-            object = static_cast<EvtSelectPayload*>(payload)->object;
+        if constexpr (std::is_same_v<Event, EvtObjectSelect> ||
+                      std::is_same_v<Event, EvtTrackSelect>) {
+            object = event.object;
         }
-        log->events.push_back({sender, code, object});
-        return 0;
+        events.push_back({sender, Event::kCode, object});
     }
     bool Has(int32_t sender, int32_t code, wivObject_C* object) const {
         for (const Event& e : events) {
@@ -594,8 +585,8 @@ struct BusLog {
         int32_t code;
         wivObject_C* object;
     };
-    int32_t key;
     std::vector<Event> events;
+    EveryProgramEvent<BusLog> key{this};
 };
 
 // A DOM click at a position of the map, as the mouse makes it.

@@ -20,8 +20,8 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "platform/settings_files.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"
 #include "store/values/unit_formatter.h"
@@ -60,7 +60,7 @@ class MainWindow : public QMainWindow, public MainWndLink_A {
   public:
     MainWindow() {
         location = new QLabel(QStringLiteral("Location Info"));
-        location->setObjectName(QStringLiteral("32810"));
+        location->setObjectName(QString::number(kPaneLocationInfo));
         statusBar()->addPermanentWidget(location);
         SetMainWndLink(this);
     }
@@ -82,22 +82,17 @@ class GlobeView : public SportMapGlobeView_A {
 // What a listener of the program bus heard of zoom requests.
 class AreaMap {
   public:
-    AreaMap() : m_key(CEventTrigger::Instance().Register(OnEvent, this)) {}
-    ~AreaMap() { CEventTrigger::Instance().Unregister(m_key); }
     std::vector<std::string> zooms;
 
   private:
-    static int32_t OnEvent(int32_t, int32_t code, void* payload, void* self) {
-        if (code != kEvtZoomTo) return 0;
-        const auto* zoom = static_cast<const EvtZoomToPayload*>(payload);
-        static_cast<AreaMap*>(self)->zooms.push_back(QStringLiteral("%1 %2 %3")
-                                                         .arg(zoom->zoomLevel)
-                                                         .arg(zoom->latitude)
-                                                         .arg(zoom->longitude)
-                                                         .toStdString());
-        return 0;
+    void OnZoomTo(const EvtZoomTo& zoom) {
+        zooms.push_back(QStringLiteral("%1 %2 %3")
+                            .arg(zoom.zoomLevel)
+                            .arg(zoom.latitude)
+                            .arg(zoom.longitude)
+                            .toStdString());
     }
-    int32_t m_key;
+    CEventListener<&AreaMap::OnZoomTo> m_events{this};
 };
 
 // Records every call of the page's functions, with its arguments, in window.gvoCalls.
@@ -232,8 +227,9 @@ class SportMapCtrl : public ::testing::Test {
         return QStringLiteral("!!gvoMapView.line(%1)").arg(id);
     }
 
-    static void Fire(int32_t code, void* payload) {
-        GetSportEventTrigger().Fire(kAnonymousSender, code, payload);
+    template <class Event>
+    static void Fire(const Event& event) {
+        GetSportEventTrigger().Fire(kAnonymousSender, event);
     }
 
     QApplication* app = testsupport::QtApp();
@@ -272,8 +268,8 @@ TEST_F(SportMapCtrl, AnActivityShowsItsTrackAndTheNextComesAsData) {
                     .toBool());
     EXPECT_GE(Js(map, "gvoMapView.map().getZoom()").toInt(), 10);
     // The position marker wears the ride's picture.
-    SportPosition_S at{47.0, 8.5};
-    Fire(kSportEvtCursorPosition, &at);
+    const SportEvtCursorPosition at{47.0, 8.5};
+    Fire(at);
     ASSERT_TRUE(WaitFor([&] { return Js(map, "!!gvoMapView.position()").toBool(); }, kWaitMs));
     EXPECT_TRUE(Js(map, "gvoMapView.position().getElement().src")
                     .toString()
@@ -375,7 +371,7 @@ TEST_F(SportMapCtrl, TheChartsMarkerRangeReachesThePage) {
     Map& map = AddMap();
     map.ctrl->m_bEnableGraphMarker = true;
     Map& plain = AddMap();
-    Fire(kSportEvtMarkersChanged, &sent);
+    Fire(SportEvtMarkersChanged{sent});
     map.ctrl->ShowSportObj(ride, nullptr);
     plain.ctrl->ShowSportObj(ride, nullptr);
     ASSERT_TRUE(WaitForMap(map));
@@ -392,7 +388,7 @@ TEST_F(SportMapCtrl, TheChartsMarkerRangeReachesThePage) {
 
     // A new range while the page is shown; the control without graph markers shows none.
     chart.range.distance2 = 8;
-    Fire(kSportEvtMarkersChanged, &sent);
+    Fire(SportEvtMarkersChanged{sent});
     ASSERT_TRUE(WaitFor([&] { return Js(map, table).toString().contains("5.0 mi"); }, kWaitMs));
     EXPECT_TRUE(Calls(plain).filter("onUpdateMarker").isEmpty());
     EXPECT_EQ(Js(plain, "document.querySelectorAll('.gmv-range').length").toInt(), 0);
@@ -409,8 +405,8 @@ TEST_F(SportMapCtrl, EventsOfTheSportBusReachThePage) {
 
     // A shown track edited elsewhere is redrawn; an edited placemark changes nothing here.
     wivVStyle_SetColor(wivObj_EnsureOwnVStyle(db->GetStore(), ridge), 0x12, 0xab, 0x34, 255);
-    SportChangeEvent_S edited{kDBModEdited, ridge};
-    Fire(kSportEvtActivityChange, &edited);
+    const SportEvtActivityChange edited{kDBModEdited, ridge};
+    Fire(edited);
     ASSERT_TRUE(WaitFor(
         [&] {
             return Js(map, QStringLiteral("gvoMapView.line(%1).options.color").arg(ridge->m_id))
@@ -418,35 +414,35 @@ TEST_F(SportMapCtrl, EventsOfTheSportBusReachThePage) {
         },
         kWaitMs));
     // A track the page does not show stays off it.
-    SportChangeEvent_S other{kDBModWayPointMoved, lake};
-    Fire(kSportEvtActivityChange, &other);
+    const SportEvtActivityChange other{kDBModWayPointMoved, lake};
+    Fire(other);
     ASSERT_TRUE(WaitFor([&] { return Calls(map).filter("onEditLine").size() == 2; }, kWaitMs));
     EXPECT_FALSE(Js(map, LineShown(lake->m_id)).toBool());
     const int calls = Calls(map).size();
-    SportChangeEvent_S placemark{kDBModEdited, hut};
-    Fire(kSportEvtActivityChange, &placemark);
-    SportChangeEvent_S removed{2, ride};
-    Fire(kSportEvtActivityChange, &removed);
+    const SportEvtActivityChange placemark{kDBModEdited, hut};
+    Fire(placemark);
+    const SportEvtActivityChange removed{kSportActivityRemoved, nullptr, ride};
+    Fire(removed);
     // Everything changed: the page reloads and asks for its data.
     map.commands.clear();
-    SportChangeEvent_S all{kDBModEdited, nullptr};
-    Fire(kSportEvtActivityChange, &all);
+    const SportEvtActivityChange all{kDBModEdited, nullptr};
+    Fire(all);
     ASSERT_TRUE(WaitFor([&] { return map.commands.contains("cmd:GenerateData"); }, kWaitMs));
     EXPECT_EQ(Calls(map).mid(calls, 2), (QStringList{"appReload", "appReloadData"}));
     EXPECT_EQ(PageFiles().size(), 1u);
-    Fire(kSportEvtLanguageChange, nullptr);
+    Fire(SportEvtLanguageChange{});
     ASSERT_TRUE(WaitFor([&] { return Calls(map).filter("appReload").size() == 4; }, kWaitMs));
 
     // Zooms of other maps need zoom sync; the control's own events do not come back to it.
-    EvtZoomToPayload zoom{9, 46.5, 8.0};
-    Fire(kSportEvtMapPointPicked, &zoom);
+    const SportEvtMapPointPicked zoom{{9, 46.5, 8.0}};
+    Fire(zoom);
     map.ctrl->m_bZoomSync = true;
-    GetSportEventTrigger().Fire(map.ctrl->GetListenerId(), kSportEvtMapPointPicked, &zoom);
-    SportPosition_S at{47.0, 8.5};
-    Fire(kSportEvtCursorPosition, &at);
+    GetSportEventTrigger().Fire(map.ctrl->GetListenerId(), zoom);
+    const SportEvtCursorPosition at{47.0, 8.5};
+    Fire(at);
     ASSERT_TRUE(lastCall("onPosition|47.00000000|8.50000000"));
     EXPECT_TRUE(Calls(map).filter("wndZoomTo|46.5").isEmpty());
-    Fire(kSportEvtMapPointPicked, &zoom);
+    Fire(zoom);
     ASSERT_TRUE(lastCall("wndZoomTo|46.50000000|8.00000000|9"));
 }
 
@@ -529,8 +525,8 @@ TEST_F(SportMapCtrl, WithTheChinaOptionEveryChangeIsANewPage) {
         // The chart's point moves onto the China map where the page shows it.
         const wivGeoPos gps = Pos(116.4, 39.9, 0);
         const wivGeoPos shown = step.chinaLine ? ChinaGrid_ApplyOffset(gps) : gps;
-        SportPosition_S at{gps.lat, gps.lon};
-        Fire(kSportEvtCursorPosition, &at);
+        const SportEvtCursorPosition at{gps.lat, gps.lon};
+        Fire(at);
         const QString expected =
             QStringLiteral("onPosition|%1|%2").arg(shown.lat, 0, 'f', 8).arg(shown.lon, 0, 'f', 8);
         EXPECT_TRUE(WaitFor([&] { return Calls(map).contains(expected); }, kWaitMs)) << what;
@@ -548,22 +544,18 @@ TEST_F(SportMapCtrl, BadInputLeavesThePageAsItIs) {
     Chart chart;
     MapMarkerRange_A* sent = &chart;
     MapMarkerRange_A* none = nullptr;
-    EvtZoomToPayload zoom{9, 46.5, 8.0};
-    SportPosition_S at{47.0, 8.5};
-    SportChangeEvent_S edited{kDBModEdited, ridge};
-    SportChangeEvent_S all{kDBModEdited, nullptr};
+    const SportEvtMapPointPicked zoom{{9, 46.5, 8.0}};
+    const SportEvtCursorPosition at{47.0, 8.5};
+    const SportEvtActivityChange edited{kDBModEdited, ridge};
+    const SportEvtActivityChange all{kDBModEdited, nullptr};
     const auto fireAll = [&] {
-        Fire(kSportEvtActivityChange, &edited);
-        Fire(kSportEvtActivityChange, &all);
-        Fire(kSportEvtActivityChange, nullptr);
-        Fire(kSportEvtLanguageChange, nullptr);
-        Fire(kSportEvtMapPointPicked, &zoom);
-        Fire(kSportEvtMapPointPicked, nullptr);
-        Fire(kSportEvtCursorPosition, &at);
-        Fire(kSportEvtCursorPosition, nullptr);
-        Fire(kSportEvtMarkersChanged, &none);
-        Fire(kSportEvtMarkersChanged, nullptr);
-        Fire(kSportEvtMarkersChanged, &sent);
+        Fire(edited);
+        Fire(all);
+        Fire(SportEvtLanguageChange{});
+        Fire(zoom);
+        Fire(at);
+        Fire(SportEvtMarkersChanged{none});
+        Fire(SportEvtMarkersChanged{sent});
     };
     fireAll();
     map.ctrl->ShowSportObj(ride, nullptr);

@@ -6,12 +6,12 @@
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
 #include "platform/utf16.h"
 #include "store/exchange/map_page_records.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
@@ -32,7 +32,6 @@
 namespace {
 
 // The pane of the main window's status bar that shows where the pointer is.
-constexpr int kLocationIndicatorId = 32810;
 
 QString Coordinate(double degrees) {
     return QString::number(degrees, 'f', 8);
@@ -43,7 +42,7 @@ QString Coordinate(double degrees) {
 CGoogleMapHtmlCtrl::CGoogleMapHtmlCtrl()
     : m_bChinaOffset(Opt_GetUseChinaGoogleMap()),
       m_commands(*this),
-      m_nSportListenerId(GetSportEventTrigger().Register(&OnEventTriggerCallback, this)) {
+      m_events(this, GetSportEventTrigger()) {
     connect(this, &CWebBrowser2::navigateComplete, this,
             [this](const QUrl& url) { m_strLastUrl = url.toString(); });
     connect(this, &CWebBrowser2::pageCommand, this,
@@ -52,9 +51,7 @@ CGoogleMapHtmlCtrl::CGoogleMapHtmlCtrl()
     connect(this, &CWebBrowser2::reloadRequested, this, [this] { ShowAgain(nullptr); });
 }
 
-CGoogleMapHtmlCtrl::~CGoogleMapHtmlCtrl() {
-    GetSportEventTrigger().Unregister(m_nSportListenerId);
-}
+CGoogleMapHtmlCtrl::~CGoogleMapHtmlCtrl() = default;
 
 void CGoogleMapHtmlCtrl::Create(QWidget* parent) {
     setParent(parent);
@@ -182,56 +179,31 @@ void CGoogleMapHtmlCtrl::CallOnUpdateMarker(const MarkerRangeInfo_S& range) {
 
 // --- The sport bus ------------------------------------------------------------------------------
 
-int32_t CGoogleMapHtmlCtrl::OnEventTriggerCallback(int32_t sender, int32_t code, void* payload,
-                                                   void* userData) {
-    static_cast<CGoogleMapHtmlCtrl*>(userData)->OnEventTrigger(sender, code, payload);
-    return 0;
+void CGoogleMapHtmlCtrl::OnActivityChange(const SportEvtActivityChange& change) {
+    if (change.operation == kDBModEdited && !change.object) {
+        CallAppReload();
+    } else if (change.operation == kDBModEdited || change.operation == kDBModWayPointsRemoved ||
+               change.operation == kDBModWayPointMoved) {
+        CallOnEditLine(change.object);
+    }
 }
 
-void CGoogleMapHtmlCtrl::OnEventTrigger(int32_t sender, int32_t code, void* payload) {
-    if (sender == m_nSportListenerId) return;
-    switch (code) {
-        case kSportEvtActivityChange: {
-            const auto* change = static_cast<const SportChangeEvent_S*>(payload);
-            if (!change) break;
-            auto* object = static_cast<wivObject_C*>(change->object);
-            if (change->operation == kDBModEdited && !object) {
-                CallAppReload();
-            } else if (change->operation == kDBModEdited ||
-                       change->operation == kDBModWayPointsRemoved ||
-                       change->operation == kDBModWayPointMoved) {
-                CallOnEditLine(object);
-            }
-            break;
-        }
-        case kSportEvtLanguageChange:
-            CallAppReload();
-            break;
-        case kSportEvtMapPointPicked: {
-            const auto* zoom = static_cast<const EvtZoomToPayload*>(payload);
-            if (zoom && m_bZoomSync)
-                CallWndZoomTo(zoom->latitude, zoom->longitude, zoom->zoomLevel);
-            break;
-        }
-        case kSportEvtCursorPosition: {
-            const auto* position = static_cast<const SportPosition_S*>(payload);
-            if (!position) break;
-            wivGeoPos pos;
-            wivGeoPos_Set(pos, position->longitude, position->latitude, kGeoNoValue);
-            if (IsChinaMap()) pos = ChinaGrid_ApplyOffset(pos);
-            CallOnPosition(pos.lat, pos.lon);
-            break;
-        }
-        case kSportEvtMarkersChanged: {
-            MapMarkerRange_A* chart =
-                payload ? *static_cast<MapMarkerRange_A* const*>(payload) : nullptr;
-            m_bMarkerRangeValid = chart && chart->GetMarkerRangeInfo(m_markerRange);
-            if (m_bMarkerRangeValid) CallOnUpdateMarker(m_markerRange);
-            break;
-        }
-        default:
-            break;
+void CGoogleMapHtmlCtrl::OnMapPointPicked(const SportEvtMapPointPicked& picked) {
+    if (m_bZoomSync) {
+        CallWndZoomTo(picked.point.latitude, picked.point.longitude, picked.point.zoomLevel);
     }
+}
+
+void CGoogleMapHtmlCtrl::OnCursorPosition(const SportEvtCursorPosition& position) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, position.longitude, position.latitude, kGeoNoValue);
+    if (IsChinaMap()) pos = ChinaGrid_ApplyOffset(pos);
+    CallOnPosition(pos.lat, pos.lon);
+}
+
+void CGoogleMapHtmlCtrl::OnMarkersChanged(const SportEvtMarkersChanged& markers) {
+    m_bMarkerRangeValid = markers.chart && markers.chart->GetMarkerRangeInfo(m_markerRange);
+    if (m_bMarkerRangeValid) CallOnUpdateMarker(m_markerRange);
 }
 
 // --- The page's commands ------------------------------------------------------------------------
@@ -248,7 +220,7 @@ void CGoogleMapHtmlCtrl::OnMapMouseMove(double latitude, double longitude) {
     const auto* window = dynamic_cast<QWidget*>(GetMainWndIfCreated());
     const QStatusBar* statusBar = window ? window->findChild<QStatusBar*>() : nullptr;
     QLabel* pane =
-        statusBar ? statusBar->findChild<QLabel*>(QString::number(kLocationIndicatorId)) : nullptr;
+        statusBar ? statusBar->findChild<QLabel*>(QString::number(kPaneLocationInfo)) : nullptr;
     if (!pane) return;
     pane->setText(
         QString::fromStdU16String(LocationIndicatorText(pos.lat, pos.lon, g_LatLongUnit)));
@@ -269,9 +241,9 @@ void CGoogleMapHtmlCtrl::OnMapTypeChanged(const std::u16string& name, bool chang
 void CGoogleMapHtmlCtrl::OnWndZoomTo(double latitude, double longitude, int zoomLevel) {
     if (!m_bZoomSync) return;
     // The position is passed on as the page gave it, China offset and all.
-    EvtZoomToPayload zoom{zoomLevel, latitude, longitude};
-    GetSportEventTrigger().Fire(m_nSportListenerId, kSportEvtMapPointPicked, &zoom);
-    CEventTrigger::Instance().Fire(kUndoSender, kEvtZoomTo, &zoom);
+    const EvtZoomTo zoom{zoomLevel, latitude, longitude};
+    GetSportEventTrigger().Fire(m_events.Get(), SportEvtMapPointPicked{zoom});
+    CEventTrigger::Instance().Fire(kUndoSender, zoom);
 }
 
 void CGoogleMapHtmlCtrl::OnRefreshStatus(const std::u16string& status) {

@@ -36,9 +36,8 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
   public:
     static constexpr const char* kControlId = "1069";
 
-    // Registers on the sport bus. The window comes with Create.
+    // Registers on the sport bus (until it goes). The window comes with Create.
     CGoogleMapHtmlCtrl();
-    // Unregisters from the sport bus.
     ~CGoogleMapHtmlCtrl() override;
     CGoogleMapHtmlCtrl(const CGoogleMapHtmlCtrl&) = delete;
     CGoogleMapHtmlCtrl& operator=(const CGoogleMapHtmlCtrl&) = delete;
@@ -82,7 +81,7 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     // "cmd" text.
     bool DispatchPageCmd(const QString& url, bool* cancel);
 
-    int32_t GetListenerId() const { return m_nSportListenerId; }
+    int32_t GetListenerId() const { return m_events.Get(); }
     bool IsPageLoaded() const { return m_bPageLoaded; }
     QString GetLastUrl() const { return m_strLastUrl; }
 
@@ -93,9 +92,12 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     bool m_bEnableGraphMarker = false;
 
   private:
-    static int32_t OnEventTriggerCallback(int32_t sender, int32_t code, void* payload,
-                                          void* userData);
-    void OnEventTrigger(int32_t sender, int32_t code, void* payload);
+    // The sport bus.
+    void OnActivityChange(const SportEvtActivityChange& change);
+    void OnLanguageChange(const SportEvtLanguageChange&) { CallAppReload(); }
+    void OnMapPointPicked(const SportEvtMapPointPicked& picked);
+    void OnCursorPosition(const SportEvtCursorPosition& position);
+    void OnMarkersChanged(const SportEvtMarkersChanged& markers);
 
     // The page's commands.
     void OnMapMouseMove(double latitude, double longitude) override;
@@ -127,5 +129,8 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     std::u16string m_strPageStatus;
     MapPhotoLibrary_A* m_photos = nullptr;
     SportMapCommands m_commands;
-    int32_t m_nSportListenerId;
+    CEventListener<&CGoogleMapHtmlCtrl::OnActivityChange, &CGoogleMapHtmlCtrl::OnLanguageChange,
+                   &CGoogleMapHtmlCtrl::OnMapPointPicked, &CGoogleMapHtmlCtrl::OnCursorPosition,
+                   &CGoogleMapHtmlCtrl::OnMarkersChanged>
+        m_events;
 };

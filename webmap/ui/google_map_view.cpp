@@ -12,6 +12,7 @@
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/status_bar.h"
@@ -22,7 +23,6 @@
 #include "base/wide_text_buffer.h"
 #include "platform/utf16.h"
 #include "store/exchange/map_page_records.h"
-#include "store/projects/event_trigger.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
@@ -30,9 +30,9 @@
 #include "store/ui/window_bitmap.h"
 #include "store/values/china_grid.h"
 #include "store/values/coord_value.h"
+#include "webmap/coordinate_text.h"
 #include "webmap/file_url.h"
 #include "webmap/map_commands_link.h"
-#include "webmap/coordinate_text.h"
 #include "webmap/map_cursor_texts.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_pane_page.h"
@@ -55,9 +55,9 @@ constexpr char16_t kRewriteTrace[] =
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView\n";
 
 // The status bar pane that shows the cursor's position.
-constexpr int kCursorPaneId = CMyStatusBar::kLocationIndicatorId;
+constexpr int kCursorPaneId = kPaneLocationInfo;
 // The default name of the screen capture file.
-constexpr uint32_t kCaptureNameId = 718;
+constexpr uint32_t kCaptureNameId = kStrScreenCapture;
 constexpr int kCaptureDelayMs = 1000;
 constexpr char16_t kGlobeMapType[] = u"Earth";
 
@@ -90,7 +90,7 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     : QWidget(parent),
       m_pViewport(&MapViewport::Instance()),
       m_wndBrowser(new CGoogleMapBrowser(this)),
-      m_nListenerId(CEventTrigger::Instance().Register(&OnEventTriggerCallback, this)),
+      m_events(this),
       m_captureTimer(new QTimer(this)) {
     m_wndBrowser->setObjectName(QString::fromLatin1(kBrowserId));
     MapPane_AddCommands(m_commandTable, *this);
@@ -113,9 +113,7 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
             [this](const QString& text) { DispatchPageCmd(text, nullptr); });
 }
 
-CGoogleMapView::~CGoogleMapView() {
-    CEventTrigger::Instance().Unregister(m_nListenerId);
-}
+CGoogleMapView::~CGoogleMapView() = default;
 
 bool CGoogleMapView::OnInitDialog() {
     if (m_frame) return true;
@@ -308,11 +306,11 @@ void CGoogleMapView::CallWndZoomTo(double longitude, double latitude, int zoomLe
                          m_wndBrowser->height());
 }
 
-void CGoogleMapView::CallOnToggleTrackDisplay(const EvtTrackDisplayList* list) {
-    if (!ActiveDB() || !list || !list->cells || list->count <= 0) return;
+void CGoogleMapView::CallOnToggleTrackDisplay(const EvtTrackDisplayToggle& list) {
+    if (!ActiveDB() || !list.cells || list.count <= 0) return;
     quvoJsonValue_C rows(kJsonArray);
-    for (int32_t i = 0; i < list->count; ++i) {
-        const EvtTrackDisplayCell& cell = list->cells[i];
+    for (int32_t i = 0; i < list.count; ++i) {
+        const EvtTrackDisplayCell& cell = list.cells[i];
         auto* row = new quvoJsonValue_C(kJsonObject);
         auto* id = new quvoJsonValue_C(kJsonInteger);
         id->SetInt64(static_cast<int64_t>(cell.line ? cell.line->m_ownId : 0));
@@ -369,12 +367,6 @@ void CGoogleMapView::CallOnPhotoShow(bool show, CPhoto* photo) {
 
 // --- Events and focus ---------------------------------------------------------------------------
 
-int32_t CGoogleMapView::OnEventTriggerCallback(int32_t sender, int32_t code, void* payload,
-                                               void* userData) {
-    static_cast<CGoogleMapView*>(userData)->OnEventTrigger(sender, code, payload);
-    return 0;
-}
-
 void CGoogleMapView::Rewrite() {
     CDebugDumpFile::Instance().WriteLine(kRewriteTrace);
     wivObject_C* bound = nullptr;
@@ -391,120 +383,100 @@ void CGoogleMapView::PhotoOrMediaChange(bool hasCurrent, wivObject_C* bound) {
     }
 }
 
-void CGoogleMapView::OnEventTrigger(int32_t sender, int32_t code, void* payload) {
-    if (sender == m_nListenerId) return;
+void CGoogleMapView::OnProjectClose(const EvtProjectClose&) {
+    // What was remembered belongs to the project that closed.
+    m_pSelPoi = m_pSelLine = ObjectRef();
+}
+
+void CGoogleMapView::OnPhotoChange(const EvtPhotoChange& change) {
     wivObject_C* bound = nullptr;
-    switch (code) {
-        case kEvtProjectChange:
-        case kEvtLogChange:
-        case kEvtDestinationFileImport:
-            Rewrite();
+    const bool current = CurrentPhotoObject(bound);
+    if (change.operation == kPhotosAdded) {
+        PhotoOrMediaChange(current, bound);
+    } else if (change.operation == kPhotosRemoved && current) {
+        CallOnSelectPOI(bound, false);
+    } else if (change.operation == kPhotoAltered && current) {
+        CallOnUpdatePoiInfoWindow(bound);
+    }
+}
+
+void CGoogleMapView::OnMediaChange(const EvtMediaChange& change) {
+    wivObject_C* bound = nullptr;
+    const bool current = CurrentMediaObject(bound);
+    if (change.operation == kMediaAdded) {
+        PhotoOrMediaChange(current, bound);
+    } else if (change.operation == kMediaRemoved && current) {
+        CallOnSelectPOI(bound, false);
+    }
+}
+
+void CGoogleMapView::OnPhotoSelect(const EvtPhotoSelect& select) {
+    if (select.photo && m_photos) CallOnSelectPOI(m_photos->GetBoundObject(select.photo), false);
+}
+
+void CGoogleMapView::OnMediaSelect(const EvtMediaSelect& select) {
+    if (select.media && m_photos) CallOnSelectPOI(m_photos->GetBoundObject(select.media), false);
+}
+
+void CGoogleMapView::OnObjectSelect(const EvtObjectSelect& select) {
+    if (select.selected) CallOnSelectPOI(select.object, false);
+}
+
+void CGoogleMapView::OnTrackSelect(const EvtTrackSelect& select) {
+    if (select.selected) CallOnSelectLine(select.object, false);
+}
+
+void CGoogleMapView::OnDBModified(const EvtDBModified& change) {
+    switch (change.operation) {
+        case kDBModEdited:
+            OnObjectEdited(change.object);
             break;
-        case kEvtProjectClose:
-            // What was remembered belongs to the project that closed.
-            m_pSelPoi = m_pSelLine = ObjectRef();
+        case kDBModLineAdded:
+            CallOnAddLine(change.object);
             break;
-        case kEvtPhotoChange:
-        case kEvtMediaChange: {
-            const bool photos = code == kEvtPhotoChange;
-            const int32_t operation = payload ? *static_cast<const int32_t*>(payload) : -1;
-            const bool current = photos ? CurrentPhotoObject(bound) : CurrentMediaObject(bound);
-            if (operation == 0) {
-                PhotoOrMediaChange(current, bound);
-            } else if (operation == 1 && current) {
-                CallOnSelectPOI(bound, false);
-            } else if (operation == 2 && current && photos) {
-                CallOnUpdatePoiInfoWindow(bound);
-            }
+        case kDBModPOIAdded:
+            CallOnAddPOI(change.object);
             break;
-        }
-        case kEvtPhotoSelect:
-        case kEvtMediaSelect: {
-            if (!payload || !m_photos) break;
-            if (code == kEvtPhotoSelect) {
-                if (const CPhoto* photo = *static_cast<CPhoto* const*>(payload)) {
-                    CallOnSelectPOI(m_photos->GetBoundObject(photo), false);
-                }
-            } else if (const CMediaFile* media = *static_cast<CMediaFile* const*>(payload)) {
-                CallOnSelectPOI(m_photos->GetBoundObject(media), false);
-            }
+        case kDBModPOIRemoved:
+            CallOnDelPOI(change.deletedId);
             break;
-        }
-        case kEvtObjectSelect:
-        case kEvtTrackSelect: {
-            const auto* select = static_cast<const EvtSelectPayload*>(payload);
-            if (!select || select->selected != 1) break;
-            if (code == kEvtObjectSelect) {
-                CallOnSelectPOI(select->object, false);
-            } else {
-                CallOnSelectLine(select->object, false);
-            }
+        case kDBModWayPointsRemoved:
+        case kDBModWayPointMoved:
+            CallOnEditLine(change.object);
             break;
-        }
-        case kEvtDBModified: {
-            const auto* change = static_cast<const EvtDBModifiedPayload*>(payload);
-            if (!change) break;
-            wivObject_C* object = change->object;
-            switch (change->operation) {
-                case kDBModEdited:
-                    if (!object) {
-                        CallAppReload();
-                    } else if (object->m_kind == kPOIKind) {
-                        CallOnEditPOI(object);
-                    } else if (object->m_kind == kLineKind) {
-                        CallOnEditLine(object);
-                    }
-                    break;
-                case kDBModLineAdded:
-                    CallOnAddLine(object);
-                    break;
-                case kDBModLineRemoved:
-                    CallAppReload();
-                    break;
-                case kDBModPOIAdded:
-                    CallOnAddPOI(object);
-                    break;
-                case kDBModPOIRemoved:
-                    CallOnDelPOI(change->deletedId);
-                    break;
-                case kDBModWayPointsRemoved:
-                case kDBModWayPointMoved:
-                    CallOnEditLine(object);
-                    break;
-                case kDBModPhotoTimesShifted:
-                    if (CurrentPhotoObject(bound)) m_pSelPoi = RefOf(bound);
-                    CallAppReload();
-                    break;
-                default:
-                    break;
-            }
+        case kDBModLineRemoved:
+            CallAppReload();
             break;
-        }
-        case kEvtPositionChange: {
-            const auto* position = static_cast<const EvtPositionPayload*>(payload);
-            if (!position) break;
-            wivGeoPos pos;
-            wivGeoPos_Set(pos, position->longitude, position->latitude, kGeoNoValue);
-            if (IsChinaMap()) pos = ChinaGrid_ApplyOffset(pos);
-            CallOnPosition(pos.lon, pos.lat);
-            break;
-        }
-        case kEvtPhotoShow: {
-            const auto* show = static_cast<const EvtPhotoShowPayload*>(payload);
-            if (show) CallOnPhotoShow(show->show != 0, show->photo);
-            break;
-        }
-        case kEvtTrackDisplayToggle:
-            CallOnToggleTrackDisplay(static_cast<const EvtTrackDisplayList*>(payload));
-            break;
-        case kEvtPOIChoose: {
-            wivObject_C* object = payload ? *static_cast<wivObject_C* const*>(payload) : nullptr;
-            if (object) CallOnSelectPOI(object, false);
+        case kDBModPhotoTimesShifted: {
+            wivObject_C* bound = nullptr;
+            if (CurrentPhotoObject(bound)) m_pSelPoi = RefOf(bound);
+            CallAppReload();
             break;
         }
         default:
             break;
     }
+}
+
+void CGoogleMapView::OnObjectEdited(wivObject_C* object) {
+    if (!object) {
+        CallAppReload();
+    } else if (object->m_kind == kPOIKind) {
+        CallOnEditPOI(object);
+    } else if (object->m_kind == kLineKind) {
+        CallOnEditLine(object);
+    }
+}
+
+void CGoogleMapView::OnPositionChange(const EvtPositionChange& position) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, position.longitude, position.latitude, kGeoNoValue);
+    if (IsChinaMap()) pos = ChinaGrid_ApplyOffset(pos);
+    CallOnPosition(pos.lon, pos.lat);
+}
+
+void CGoogleMapView::OnPOIChoose(const EvtPOIChoose& choose) {
+    if (choose.poi) CallOnSelectPOI(choose.poi, false);
 }
 
 void CGoogleMapView::focusInEvent(QFocusEvent* event) {
@@ -616,9 +588,11 @@ bool CGoogleMapView::OnCmdOnSelectPOI(const PageCommand& cmd) {
     if ((kind != kPOIKind && kind != kLineKind) || id <= 0) return true;
     wivObject_C* object = Resolve({static_cast<uint8_t>(kind), static_cast<uint32_t>(id)});
     if (!object) return true;
-    EvtSelectPayload select{object, 1};
-    CEventTrigger::Instance().Fire(m_nListenerId,
-                                   kind == kPOIKind ? kEvtObjectSelect : kEvtTrackSelect, &select);
+    if (kind == kPOIKind) {
+        CEventTrigger::Instance().Fire(m_events.Get(), EvtObjectSelect{object, true});
+    } else {
+        CEventTrigger::Instance().Fire(m_events.Get(), EvtTrackSelect{object, true});
+    }
     return true;
 }
 

@@ -22,12 +22,11 @@
 #include <cstdint>
 #include <string>
 
+#include "app/photo_events.h"
 #include "webmap/map_pane_commands.h"
 #include "webmap/page_command_table.h"
 #include "webmap/ui/web_browser.h"
 
-class CMediaFile;
-class CPhoto;
 class CThinFrame;
 class MapCommandsLink_A;
 class MapPanelsLink_A;
@@ -36,10 +35,9 @@ class MapViewport;
 class QTabWidget;
 class QTimer;
 class quvoWTextBuf_C;
-class wivObject_C;
 class wivProjectDB;
+struct wivObject_C;
 struct wivPOI_C;
-struct EvtTrackDisplayList;
 
 // The map pane's browser: the program's browser as it is.
 class CGoogleMapBrowser : public CWebBrowser2 {
@@ -56,9 +54,8 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     // The browser's place in the pane (held by the thin frame around it).
     static constexpr const char* kBrowserId = "1069";
 
-    // Registers on the program bus.
+    // Registers on the program bus (until it goes).
     explicit CGoogleMapView(QWidget* parent = nullptr);
-    // Unregisters from the bus.
     ~CGoogleMapView() override;
     CGoogleMapView(const CGoogleMapView&) = delete;
     CGoogleMapView& operator=(const CGoogleMapView&) = delete;
@@ -101,7 +98,7 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     void CallOnSelectLine(wivObject_C* line, bool force);
     // Hidden (and not forced): only the shared viewport takes the view.
     void CallWndZoomTo(double longitude, double latitude, int zoomLevel, bool force);
-    void CallOnToggleTrackDisplay(const EvtTrackDisplayList* list);
+    void CallOnToggleTrackDisplay(const EvtTrackDisplayToggle& list);
     void CallOnPosition(double longitude, double latitude);
     void CallOnUpdatePoiInfoWindow(wivObject_C* object);
     void CallOnAddPOI(wivObject_C* poi);
@@ -127,7 +124,7 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     bool IsPageShown() const { return m_bPageShown; }
     bool IsWritePending() const { return m_bPendingWrite; }
     QString GetCurrentUrl() const { return m_strCurrentUrl; }
-    int GetListenerId() const { return m_nListenerId; }
+    int GetListenerId() const { return m_events.Get(); }
 
   protected:
     // The pane got the focus: it performs what it owes.
@@ -144,9 +141,24 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
         uint32_t id = 0;
     };
 
-    static int32_t OnEventTriggerCallback(int32_t sender, int32_t code, void* payload,
-                                          void* userData);
-    void OnEventTrigger(int32_t sender, int32_t code, void* payload);
+    // The program bus: each event becomes calls of the page's functions.
+    void OnProjectChange(const EvtProjectChange&) { Rewrite(); }
+    void OnLogChange(const EvtLogChange&) { Rewrite(); }
+    void OnDestinationFileImport(const EvtDestinationFileImport&) { Rewrite(); }
+    void OnProjectClose(const EvtProjectClose&);
+    void OnPhotoChange(const EvtPhotoChange& change);
+    void OnMediaChange(const EvtMediaChange& change);
+    void OnPhotoSelect(const EvtPhotoSelect& select);
+    void OnMediaSelect(const EvtMediaSelect& select);
+    void OnObjectSelect(const EvtObjectSelect& select);
+    void OnTrackSelect(const EvtTrackSelect& select);
+    void OnDBModified(const EvtDBModified& change);
+    // The object of an edit, or the whole map for none.
+    void OnObjectEdited(wivObject_C* object);
+    void OnPositionChange(const EvtPositionChange& position);
+    void OnPhotoShow(const EvtPhotoShow& show) { CallOnPhotoShow(show.show, show.photo); }
+    void OnTrackDisplayToggle(const EvtTrackDisplayToggle& list) { CallOnToggleTrackDisplay(list); }
+    void OnPOIChoose(const EvtPOIChoose& choose);
     void OnSetFocus();
     // No container, or the selected page of it.
     bool IsPaneVisible() const;
@@ -198,7 +210,15 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     CGoogleMapBrowser* m_wndBrowser;
     CThinFrame* m_frame = nullptr;
     QString m_strCurrentUrl;
-    int32_t m_nListenerId;
+    CEventListener<&CGoogleMapView::OnProjectChange, &CGoogleMapView::OnLogChange,
+                   &CGoogleMapView::OnDestinationFileImport, &CGoogleMapView::OnProjectClose,
+                   &CGoogleMapView::OnPhotoChange, &CGoogleMapView::OnMediaChange,
+                   &CGoogleMapView::OnPhotoSelect, &CGoogleMapView::OnMediaSelect,
+                   &CGoogleMapView::OnObjectSelect, &CGoogleMapView::OnTrackSelect,
+                   &CGoogleMapView::OnDBModified, &CGoogleMapView::OnPositionChange,
+                   &CGoogleMapView::OnPhotoShow, &CGoogleMapView::OnTrackDisplayToggle,
+                   &CGoogleMapView::OnPOIChoose>
+        m_events;
     MapPhotoLibrary_A* m_photos = nullptr;
     MapPanelsLink_A* m_panels = nullptr;
     MapCommandsLink_A* m_commands = nullptr;

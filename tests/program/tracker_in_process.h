@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main/tracker_program.h"
 #include "app/ui/morrowvane_app.h"
+#include "program/tracker_program.h"
 
 class TrackerInProcess {
   public:

@@ -16,32 +16,35 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/cmd_registry.h"
-#include "app/main/tracker_program.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "base/json_reader.h"
 #include "logger/ui/dlg_read_log_and_photo.h"
 #include "platform/utf16.h"
+#include "program/frame_commands.h"
+#include "program/tracker_program.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
-#include "tests/app_ui/tracker_in_process.h"
 #include "tests/base/text_test_util.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/logger/session_test_util.h"
+#include "tests/program/tracker_in_process.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -54,8 +57,6 @@ using testsupport::WriteBytes;
 
 namespace {
 
-constexpr int kReadDeviceLog = 32995;
-constexpr int kReadDeviceLogButton = 32998;
 constexpr int kPort = loggertest::kFakePort;
 const QString kDone = "Successfully read logged data.";
 
@@ -166,10 +167,12 @@ void ExpectSamePoints(const std::vector<TrackPoint>& read, const std::vector<Tra
     }
 }
 
-int32_t CountLogChange(int32_t, int32_t code, void*, void* count) {
-    if (code == kEvtLogChange) ++*static_cast<int*>(count);
-    return 0;
-}
+// Counts the LogChange events of the program bus while it lives.
+struct LogChangeCount {
+    void OnLogChange(const EvtLogChange&) { ++count; }
+    int count = 0;
+    CEventListener<&LogChangeCount::OnLogChange> events{this};
+};
 
 class ReadDeviceLogTest : public testing::Test {
   protected:
@@ -177,7 +180,7 @@ class ReadDeviceLogTest : public testing::Test {
         testsupport::QtApp();
         SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
         fs::create_directories(tmp_.File("drive/track"));
-        listener_ = CEventTrigger::Instance().Register(CountLogChange, &logChanges_);
+        logChanges_.emplace();
         // Every dialog of the road is answered as the user would, once it waits for them.
         answerer_ = new QTimer;
         QObject::connect(answerer_, &QTimer::timeout, [this] { Answer(); });
@@ -186,7 +189,7 @@ class ReadDeviceLogTest : public testing::Test {
     void TearDown() override {
         delete answerer_;
         Stop();
-        CEventTrigger::Instance().Unregister(listener_);
+        logChanges_.reset();
         SetProgramResourceFolder("");
     }
 
@@ -214,9 +217,9 @@ class ReadDeviceLogTest : public testing::Test {
     }
 
     // Reads the device log from the menu (or the tool-bar button); the messages shown.
-    std::vector<QString> Read(int command = kReadDeviceLog) {
+    std::vector<QString> Read(int command = kCmdReadDeviceLog) {
         prompts_.messages.clear();
-        logChanges_ = 0;
+        logChanges_->count = 0;
         Frame().RunCommand(command);
         return prompts_.messages;
     }
@@ -251,10 +254,9 @@ class ReadDeviceLogTest : public testing::Test {
     ScriptedPrompts prompts_;
     ScopedEnv utc_{"TZ", "UTC0"};
     std::string photoFolder_;
-    int logChanges_ = 0;
+    std::optional<LogChangeCount> logChanges_;
 
   private:
-    int32_t listener_ = 0;
     QTimer* answerer_ = nullptr;
     TrackerInProcess tracker_;
 };
@@ -294,7 +296,7 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
         const auto fake = MemoryLogger(tmp_);
         EXPECT_EQ(Read(), std::vector<QString>{kDone});
     }
-    EXPECT_EQ(logChanges_, 1);
+    EXPECT_EQ(logChanges_->count, 1);
     EXPECT_EQ(Opt_GetGPSComPort(), kPort);
 
     // The photos wait until the map has drawn the new track.
@@ -363,9 +365,9 @@ TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
                                 sessiontest::WriteFile(tmp_, "index", index), "--track-records",
                                 sessiontest::WriteFile(tmp_, "records", records)}));
         fake.MapToPort(kPort);
-        EXPECT_EQ(Read(kReadDeviceLogButton), std::vector<QString>{kDone});
+        EXPECT_EQ(Read(kCmdReadDeviceLogButton), std::vector<QString>{kDone});
     }
-    EXPECT_EQ(logChanges_, 1);
+    EXPECT_EQ(logChanges_->count, 1);
     EXPECT_EQ(Opt_GetGPSComPort(), kPort);
 
     // No logger on the port now: the drive's logs are offered.
@@ -380,7 +382,7 @@ TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
     logged.push_back({47.1, 8.1, "2012/05/06,07:08:09"});
     logged.push_back({47.2, 8.2, "2012/05/06,07:09:09"});
     EXPECT_EQ(Read(), std::vector<QString>{kDone});
-    EXPECT_EQ(logChanges_, 1);
+    EXPECT_EQ(logChanges_->count, 1);
 
     EXPECT_EQ(SavedLines(u"Index"), "Morning Run\nAnn-20111101-14:07\nHill\nLake\n");
     ExpectSamePoints(ExportedPoints(), logged);

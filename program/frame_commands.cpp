@@ -1,4 +1,4 @@
-#include "app/ui/main_frame_commands.h"
+#include "program/frame_commands.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,10 +14,14 @@
 #include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
+#include "app/program_resources.h"
+#include "app/progress_runner.h"
+#include "app/resource_ids.h"
 #include "app/time_zone_list.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/prj_mgr_dlg.h"
 #include "app/ui/select_track_dlg.h"
@@ -25,47 +29,36 @@
 #include "app/ui/ui_prompts.h"
 #include "base/registry.h"
 #include "base/x_message_box_params.h"
+#include "photo/html_export_photos.h"
+#include "photo/photo_manager.h"
+#include "photo/ui/export_html_dlg.h"
+#include "photo/ui/shift_photo_time_dlg.h"
+#include "platform/utf16.h"
 #include "store/objects/line.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
+#include "webmap/export_page.h"
+#include "webmap/map_page_language.h"
+#include "webmap/map_pane_page.h"
+#include "webmap/map_viewport.h"
 
 namespace {
 
-// Menu items, and the tool-bar buttons (ButtonId) that run the same commands.
-constexpr int kAddFromFolderId = 32991;
-constexpr int kAddFromFolderButtonId = 32999;
-constexpr int kAddFromFilesId = 32992;
-constexpr int kAddFromFilesButtonId = 33000;
-constexpr int kRemovePhotoId = 32975;
-constexpr int kGeoTagId = 32977;
-constexpr int kGeoTagButtonId = 33001;
-constexpr int kViewInGlobeId = 32969;
-constexpr int kViewInGlobeButtonId = 33003;
-constexpr int kExportKmzId = 32971;
-constexpr int kExportKmzButtonId = 33004;
-constexpr int kExportTracksId = 33014;
-constexpr int kMergeTracksId = 33018;
-constexpr int kImportArchiveId = 32788;
-constexpr int kExportArchiveId = 32790;
-constexpr int kViewTabIds[] = {33039, 33040, 33041};
-constexpr int kShowViewTabsId = 33042;
-constexpr int kPlannerId = 33043;
-constexpr int kSecondPlannerId = 33046;
-constexpr int kBarToggleIds[] = {32771, 32775, 32779, 32780, 32782,
-                                 32808, 32928, 32929, 32933, 32945};
+// The view tabs' commands, in the order of the tabs.
+constexpr int kViewTabIds[] = {kCmdTour, kCmdAnalysis, kCmdStatistics};
 // Kept in the menus and the tool bar with no work behind them.
-constexpr int kIdleIds[] = {33022, 33025, 33026, 33034, 33051, 33054};
+constexpr int kIdleIds[] = {kCmdDownloadHotStartData,
+                            kCmdImportDestinationFile,
+                            kCmdExportDestinationFile,
+                            kCmdDownloadAgps,
+                            kCmdImportPoi,
+                            kCmdImportPoiLine};
 // The same, enabled only with a project.
-constexpr int kIdleWithProjectId = 32865;
-// The document's own commands, enabled only with a project.
-constexpr int kDocumentSaveIds[] = {CmyPOIDoc::kSaveProjectId, CmyPOIDoc::kSaveProjectAsId};
-
-constexpr uint32_t kSelectFolderText = 418;
-constexpr uint32_t kExportPromptText = 255;
-constexpr uint32_t kMergePromptText = 343;
-constexpr uint32_t kMergeFailedText = 347;
+constexpr int kIdleWithProjectId = kCmdSaveAsTemplate;
+// The project file commands, enabled only with a project.
+constexpr int kDocumentSaveIds[] = {kCmdSaveProject, kCmdSaveProjectAs};
 
 const QString kMediaFilter = QStringLiteral(
     "Media File (all media "
@@ -88,17 +81,13 @@ struct Planner {
     const char* sibling;
 };
 constexpr Planner kPlanners[] = {
-    {kPlannerId, u"PannnerPath", "../Kalvermont/Kalvermont"},
-    {kSecondPlannerId, u"PannnerPathVX", "../Brescovan_Planner/Brescovan_Planner"},
+    {kCmdPlanner, u"PannnerPath", "../Kalvermont/Kalvermont"},
+    {kCmdBrescovanPlanner, u"PannnerPathVX", "../Brescovan_Planner/Brescovan_Planner"},
 };
 
 wivProjectDB* ActiveDB() {
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     return db && db->IsOpen() ? db : nullptr;
-}
-
-bool ProjectActive() {
-    return ActiveDB() != nullptr;
 }
 
 std::vector<wivLine_C*> ProjectLines() {
@@ -138,15 +127,15 @@ bool ChooseTracks(CMainFrame& frame, const std::vector<wivLine_C*>& lines, uint3
 
 void AddPhotoCommands(CMainFrame& frame) {
     AddFrameCommand(
-        frame, {kAddFromFolderId, kAddFromFolderButtonId},
+        frame, {kCmdAddMediaFromFolder, kCmdAddMediaFromFolderButton},
         [&frame] {
-            const QString folder = Prompts().ChooseFolder(&frame, LocalizedText(kSelectFolderText));
+            const QString folder = Prompts().ChooseFolder(&frame, LocalizedText(kStrSelectFolder));
             if (!folder.isEmpty())
                 photoCmdObj_C::Instance()->AddPhotoFromFolder(folder.toStdU16String());
         },
         ProjectActive);
     AddFrameCommand(
-        frame, {kAddFromFilesId, kAddFromFilesButtonId},
+        frame, {kCmdAddMediaFromFiles, kCmdAddMediaFromFilesButton},
         [&frame] {
             std::vector<std::u16string> files;
             for (const QString& file : Prompts().OpenFiles(&frame, kMediaFilter))
@@ -155,34 +144,35 @@ void AddPhotoCommands(CMainFrame& frame) {
         },
         ProjectActive);
     AddFrameCommand(
-        frame, {kRemovePhotoId},
+        frame, {kCmdRemovePhoto},
         [] {
             const std::u16string photo = CurrentPhoto();
             if (!photo.empty()) photoCmdObj_C::Instance()->RemovePhoto(photo);
         },
         [] { return ProjectActive() && !CurrentPhoto().empty(); });
     AddFrameCommand(
-        frame, {kGeoTagId, kGeoTagButtonId}, [] { photoCmdObj_C::Instance()->PhotoGeoTag(); },
-        ProjectHasPhotos);
+        frame, {kCmdWriteGpsInfoIntoPhotos, kCmdWriteGpsInfoIntoPhotosButton},
+        [] { photoCmdObj_C::Instance()->PhotoGeoTag(); }, ProjectHasPhotos);
 }
 
 void AddExportCommands(CMainFrame& frame) {
     AddFrameCommand(
-        frame, {kViewInGlobeId, kViewInGlobeButtonId},
+        frame, {kCmdViewInGoogleEarth, kCmdViewInGoogleEarthButton},
         [] { prjCmdObj_C::Instance()->ViewInGoogleEarth(); }, ProjectActive);
     AddFrameCommand(
-        frame, {kExportKmzId, kExportKmzButtonId},
+        frame, {kCmdExportAsKmz, kCmdExportAsKmzButton},
         [&frame] {
             const QString path = Prompts().SaveFile(&frame, kKmzFilter, QStringLiteral("kmz"));
             if (!path.isEmpty()) prjCmdObj_C::Instance()->ExportKMZ(path.toStdU16String());
         },
         ProjectActive);
     AddFrameCommand(
-        frame, {kExportTracksId},
+        frame, {kCmdExportTracks},
         [&frame] {
             const std::vector<wivLine_C*> lines = ProjectLines();
             std::vector<wivLine_C*> tracks;
-            if (lines.empty() || !ChooseTracks(frame, lines, kExportPromptText, tracks)) return;
+            if (lines.empty() || !ChooseTracks(frame, lines, kStrSelectTracksToExport, tracks))
+                return;
             const QString path = Prompts().SaveFile(&frame, kTrackFilter, QStringLiteral("gpx"));
             if (path.isEmpty()) return;
             // The format is named in lower case, whatever case the typed name's extension has.
@@ -192,24 +182,65 @@ void AddExportCommands(CMainFrame& frame) {
         [] { return !ProjectLines().empty(); });
 }
 
+// The open project's page as the map pane shows it: its view, language, tiles and photos.
+// Every write (the preview, then the saved page) copies the photos again under a progress
+// dialog; a cancelled copy still writes the page, which then misses the rest of the photos.
+bool WriteProjectPage(const std::u16string& folder, const std::u16string& path,
+                      const std::u16string& title, bool archive) {
+    const MapViewport& view = MapViewport::Instance();
+    ExportPageInputs in;
+    in.db = ActiveDB();
+    in.viewZoom = view.GetZoomLevel();
+    in.viewLat = view.GetCenterLat();
+    in.viewLon = view.GetCenterLon();
+    in.chinaMap = Opt_GetUseChinaGoogleMap();
+    in.languageIndex = GetMapLanguageId2();
+    in.resources = platform::FromUtf8(ProgramResourceFolder());
+    in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
+    in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
+    cmdProgress_C progress(LocalizedText(kStrPreparingPhotoList).toStdU16String(),
+                           LocalizedText(kStrCancel).toStdU16String());
+    HtmlExportPhotos photos(CPhotoManager::Instance(), cmdProgress_C::Report, &progress);
+    photos.Fill(in);
+    return ExportPage_Write(in, folder, path, title, archive);
+}
+
+// "Export as Html...", for the open project only.
+void AddExportHtmlCommand(CMainFrame& frame) {
+    AddFrameCommand(
+        frame, {kCmdExportAsHtml},
+        [] {
+            CExportHtmlDlg dialog(WriteProjectPage);
+            dialog.exec();
+        },
+        ProjectActive);
+}
+
+void AddShiftPhotoTimeCommand(CMainFrame& frame) {
+    AddFrameCommand(
+        frame, {kCmdShiftPhotoTime, kCmdShiftPhotoTimeButton},
+        [&frame] { OnShiftPhotoTime(CPhotoManager::Instance(), &frame); }, ProjectHasPhotos);
+}
+
 void AddTrackCommands(CMainFrame& frame) {
     AddFrameCommand(
-        frame, {kMergeTracksId},
+        frame, {kCmdMergeTracks},
         [&frame] {
             const std::vector<wivLine_C*> lines = ProjectLines();
             std::vector<wivLine_C*> tracks;
-            if (lines.size() < 2 || !ChooseTracks(frame, lines, kMergePromptText, tracks)) return;
+            if (lines.size() < 2 || !ChooseTracks(frame, lines, kStrSelectTracksToMerge, tracks))
+                return;
             if (tracks.size() >= 2 &&
                 trackCmdObj_C::Instance()->MergeTrack(tracks)->status == kCmdSuccess)
                 return;
-            Prompts().Message(&frame, LocalizedText(kMergeFailedText), kXmbOk | kXmbIconHand);
+            Prompts().Message(&frame, LocalizedText(kStrFailedMergeTracks), kXmbOk | kXmbIconHand);
         },
         [] { return ProjectLines().size() > 1; });
 }
 
 void AddArchiveCommands(CMainFrame& frame) {
     AddFrameCommand(
-        frame, {kImportArchiveId},
+        frame, {kCmdImportProjectArchive},
         [&frame] {
             CmyPOIDoc* document = Document();
             if (!document) return;
@@ -219,7 +250,7 @@ void AddArchiveCommands(CMainFrame& frame) {
         },
         nullptr);
     AddFrameCommand(
-        frame, {kExportArchiveId},
+        frame, {kCmdExportProjectArchive},
         [] {
             if (CmyPOIDoc* document = Document())
                 document->SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(),
@@ -242,11 +273,11 @@ void AddViewCommands(CMainFrame& frame) {
             state.SetRadio(frame.ViewTabs()->currentIndex() == page);
         });
     }
-    frame.SetCommandHandler(kShowViewTabsId, [&frame] {
+    frame.SetCommandHandler(kCmdShowViewTabs, [&frame] {
         Opt_SetShowViewTab(Opt_GetShowViewTab() == 1 ? 0 : 1);
         ApplyShowViewTab(frame);
     });
-    frame.SetUpdateHandler(kShowViewTabsId,
+    frame.SetUpdateHandler(kCmdShowViewTabs,
                            [](CCmdUI& state) { state.SetCheck(Opt_GetShowViewTab() == 1); });
     for (const Planner& planner : kPlanners) {
         const int id = planner.id;
@@ -282,7 +313,7 @@ void ApplyDisplayTimeZone(CMainFrame& frame) {
         }
     }
     if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) library->SetSecondOffset(offset);
-    CEventTrigger::Instance().Fire(frame.ListenerId(), kEvtDisplayTimeChange, &offset);
+    CEventTrigger::Instance().Fire(frame.ListenerId(), EvtDisplayTimeChange{offset});
 }
 
 void ConnectTimeZoneControls(CMainFrame& frame) {
@@ -306,6 +337,10 @@ void AddFrameCommand(CMainFrame& frame, std::initializer_list<int> ids,
     }
 }
 
+bool ProjectActive() {
+    return ActiveDB() != nullptr;
+}
+
 bool ProjectHasPhotos() {
     return ProjectActive() && PhotoCount() > 0;
 }
@@ -326,11 +361,16 @@ QString PlannerProgramPath(int commandId) {
     return {};
 }
 
-void AddMainFrameCommands(CMainFrame& frame) {
+void AddFrameCommands(CMorrowvaneApp& app) {
+    CMainFrame& frame = *app.MainFrame();
+    AddShellCommands(app);
+    AddLoggerCommands(frame);
+    AddExportHtmlCommand(frame);
     AddPhotoCommands(frame);
     AddExportCommands(frame);
     AddTrackCommands(frame);
     AddArchiveCommands(frame);
     AddViewCommands(frame);
     ConnectTimeZoneControls(frame);
+    AddShiftPhotoTimeCommand(frame);
 }

@@ -1,4 +1,5 @@
 // The project manager dialog over the workspace of the tracker started in the test's process.
+#include "app/resource_ids.h"
 #include "app/ui/prj_mgr_dlg.h"
 
 #include <gtest/gtest.h>
@@ -8,15 +9,13 @@
 #include <map>
 
 #include "store/projects/project_list.h"
-#include "tests/app_ui/in_process_tracker.h"
+#include "tests/program/in_process_tracker.h"
 
 namespace {
 
 using apptest::InProcessTrackerTest;
 using apptest::MakeProjectFile;
 using apptest::WhenShown;
-
-constexpr int kImportArchiveCommand = 32788;
 
 QStringList Names(const QListWidget* list) {
     QStringList names;
@@ -53,7 +52,7 @@ TEST_F(PrjMgrDlgTest, ImportOfThreeArchivesSelectsTheThird) {
         selected = Selected(dialog.List());
         dialog.Button(CPrjMgrDlg::kCloseId)->click();
     });
-    Command(kImportArchiveCommand);
+    Command(kCmdImportProjectArchive);
     EXPECT_EQ(prompts_.lastFilter, "Map File (*.ulvom)|*.ulvom||");
     for (const char* name : {"Alps", "Coast", "Forest"}) EXPECT_TRUE(listed.contains(name)) << name;
     EXPECT_EQ(selected, "Forest");

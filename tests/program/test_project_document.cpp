@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "app/cmd_registry.h"
-#include "app/main/tracker_program.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/area_map_wnd.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
@@ -36,6 +36,7 @@
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_grid_list_wnd.h"
 #include "platform/utf16.h"
+#include "program/tracker_program.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
@@ -48,8 +49,8 @@
 #include "store/projects/project_package.h"
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
-#include "tests/app_ui/in_process_tracker.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/program/in_process_tracker.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
@@ -64,13 +65,6 @@ using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
 namespace {
-
-constexpr int kNew = CmyPOIDoc::kNewProjectId;
-constexpr int kOpen = CmyPOIDoc::kOpenProjectId;
-constexpr int kSave = CmyPOIDoc::kSaveProjectId;
-constexpr int kSaveAs = CmyPOIDoc::kSaveProjectAsId;
-constexpr int kInsertMap = CTrackEditorPages::kInsertMapId;
-constexpr int kExportHtml = 33031;
 
 using apptest::AddTrack;
 using apptest::Env;
@@ -173,7 +167,7 @@ TEST_F(ProjectDocumentTest, SaveAsksOnceSaveAsAlwaysAndTheFileNamesTheProject) {
 
     const QString trip = QString::fromStdString(tmp_.File("Trip.ulvom"));
     prompts_.savePaths = {trip};
-    Command(kSave);
+    Command(kCmdSaveProject);
     EXPECT_EQ(prompts_.saveDialogs, 1);
     EXPECT_EQ(prompts_.lastFilter, "Map File (*.ulvom)|*.ulvom||");
     EXPECT_EQ(prompts_.lastExtension, "ulvom");
@@ -183,14 +177,14 @@ TEST_F(ProjectDocumentTest, SaveAsksOnceSaveAsAlwaysAndTheFileNamesTheProject) {
 
     AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Second", 9.0);
     Edit();
-    Command(kSave);
+    Command(kCmdSaveProject);
     EXPECT_EQ(prompts_.saveDialogs, 1);
     EXPECT_EQ(Title(), "Trip");
     EXPECT_NE(ReadBytes(trip.toStdString()), firstWrite);
     EXPECT_NE(DumpOfProject(Workspace(), "Trip").find("Second"), std::string::npos);
 
     prompts_.savePaths = {QString::fromStdString(tmp_.File("Holiday.ulvom"))};
-    Command(kSaveAs);
+    Command(kCmdSaveProjectAs);
     EXPECT_EQ(prompts_.saveDialogs, 2);
     EXPECT_EQ(ActiveName(), u"Holiday");
     EXPECT_EQ(Title(), "Holiday");
@@ -199,7 +193,7 @@ TEST_F(ProjectDocumentTest, SaveAsksOnceSaveAsAlwaysAndTheFileNamesTheProject) {
     EXPECT_NE(DumpOfProject(Workspace(), "Holiday").find("Second"), std::string::npos);
 
     // A cancelled dialog writes nothing and keeps the project.
-    Command(kSaveAs);
+    Command(kCmdSaveProjectAs);
     EXPECT_EQ(prompts_.saveDialogs, 3);
     EXPECT_EQ(ActiveName(), u"Holiday");
     EXPECT_TRUE(prompts_.messages.empty());
@@ -251,7 +245,7 @@ TEST_F(ProjectDocumentTest, TheSaveQuestionDecidesWhetherTheOpeningGoesOn) {
         prompts_.openPaths = {{QString::fromStdString(trip), 0}};
         // Yes asks for a file, and the dialog is cancelled.
         prompts_.savePaths.clear();
-        Command(kOpen);
+        Command(kCmdOpenProject);
         ASSERT_EQ(prompts_.messages.size(), 1u) << c.answer;
         EXPECT_EQ(prompts_.messages[0], "Save changes to Untitled?");
         EXPECT_EQ(ActiveName(), c.opened ? u"Trip" : u"Untitled") << c.answer;
@@ -264,10 +258,10 @@ TEST_F(ProjectDocumentTest, TheSaveQuestionDecidesWhetherTheOpeningGoesOn) {
     Edit();
     prompts_.messages.clear();
     prompts_.answers = {kXmbIdCancel};
-    Command(kNew);
+    Command(kCmdNewProject);
     EXPECT_EQ(ActiveName(), u"Trip");
     prompts_.answers = {kXmbIdNo};
-    Command(kNew);
+    Command(kCmdNewProject);
     EXPECT_EQ(ActiveName(), u"Untitled");
     EXPECT_EQ(Title(), "Untitled");
     EXPECT_EQ(prompts_.messages.size(), 2u);
@@ -440,7 +434,7 @@ TEST_F(ProjectDocumentTest, AddedPhotosReachTheProjectAndTheMediaPane) {
     EXPECT_EQ(list->item(0, 0)->text(), "clip.mp4");
 
     prompts_.savePaths = {QString::fromStdString(trip)};
-    Command(kSave);
+    Command(kCmdSaveProject);
     std::string names;
     EXPECT_EQ(RunTool({"sqlite3", Workspace() + "Trip/ulvouser.poi",
                        "SELECT fName FROM FileD WHERE fZero=0 ORDER BY fName;"},
@@ -468,12 +462,12 @@ TEST_F(ProjectDocumentTest, InsertedMapsBecomeTrackEditorPages) {
     CTabPageWnds* tabs = Frame().MapTabs();
     tabs->setCurrentIndex(0);
     const int views = Doc().MapPages().ViewCount();
-    EXPECT_TRUE(Frame().QueryCommand(kInsertMap).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(kCmdInsertMap).enabled);
 
     prompts_.openPaths = {{QString::fromStdString(tmp_.File("north.png")), 0},
                           {QString::fromStdString(tmp_.File("south.png")), 5}};
-    Command(kInsertMap);
-    Command(kInsertMap);
+    Command(kCmdInsertMap);
+    Command(kCmdInsertMap);
     EXPECT_EQ(prompts_.shownFilterIndex, 0);
     EXPECT_EQ(Doc().MapPages().ViewCount(), views + 2);
     EXPECT_EQ(tabs->count(), 2);
@@ -484,14 +478,14 @@ TEST_F(ProjectDocumentTest, InsertedMapsBecomeTrackEditorPages) {
     EXPECT_EQ(tabs->widget(1), shown->Widget());
     EXPECT_TRUE(shown->Widget()->windowTitle().startsWith("south"));
     EXPECT_TRUE(shown->HasImage());
-    EXPECT_TRUE(Frame().QueryCommand(CTrackEditorPages::kZoom100Id).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(kCmdZoom100).enabled);
     EXPECT_EQ(Title(), "Untitled*");
     EXPECT_TRUE(prompts_.messages.empty());
 
     // The filter chosen last is the one shown next.
     const std::string broken = tmp_.File("broken.png");
     prompts_.openPaths = {{QString::fromStdString(broken), 0}};
-    Command(kInsertMap);
+    Command(kCmdInsertMap);
     EXPECT_EQ(prompts_.shownFilterIndex, 5);
     ASSERT_FALSE(prompts_.messages.empty());
     EXPECT_EQ(prompts_.messages.back(),
@@ -501,7 +495,7 @@ TEST_F(ProjectDocumentTest, InsertedMapsBecomeTrackEditorPages) {
 
     prompts_.answers = {kXmbIdOk};
     ASSERT_TRUE(Commands().DeleteProject(u"Untitled"));
-    EXPECT_FALSE(Frame().QueryCommand(kInsertMap).enabled);
+    EXPECT_FALSE(Frame().QueryCommand(kCmdInsertMap).enabled);
 }
 
 // A session of project commands recorded with -log, played with -play by the tracker on a
@@ -523,7 +517,7 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
               kCmdSuccess);
     // A new project of the user's, then work on it: the replay must not do it on Final.
     prompts_.answers = {kXmbIdNo};
-    Command(kNew);
+    Command(kCmdNewProject);
     ASSERT_EQ(Commands().SaveProjectAs(u"Last")->status, kCmdSuccess);
     Stop();
 
@@ -594,12 +588,12 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
     ASSERT_TRUE(added && added->GetFileObject());
     const std::string id = std::to_string(added->GetFileObject()->m_id);
 
-    EXPECT_TRUE(Frame().QueryCommand(kExportHtml).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(kCmdExportAsHtml).enabled);
     const std::string out = tmp_.File("site");
     fs::create_directories(out);
     int shown = 0;
     SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Trip.htm"), &shown, 1200);
-    Command(kExportHtml);
+    Command(kCmdExportAsHtml);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front().toStdString();
     const std::string page = ReadBytes(out + "/Trip.htm");
@@ -617,9 +611,9 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
 
     prompts_.answers = {kXmbIdOk};
     ASSERT_TRUE(Commands().DeleteProject(u"Trip"));
-    EXPECT_FALSE(Frame().QueryCommand(kExportHtml).enabled);
+    EXPECT_FALSE(Frame().QueryCommand(kCmdExportAsHtml).enabled);
     SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Other.htm"), &shown, 20);
-    Command(kExportHtml);
+    Command(kCmdExportAsHtml);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(fs::exists(out + "/Other.htm"));
 }
@@ -647,10 +641,9 @@ std::string StoredToolOptions(const std::string& configFolder) {
 // Tools > Options...: what the dialog hands over on OK is recorded, and a replay of the record
 // by the program stores the same options in a settings file of its own.
 TEST_F(ProjectDocumentTest, OptionsChosenInTheMenuReplayToTheSameOptions) {
-    constexpr int kOptions = 32804;
     const std::string record = tmp_.File("options.cmd");
     Start({"-log:" + record});
-    EXPECT_TRUE(Frame().QueryCommand(kOptions).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(kCmdOptions).enabled);
     bool shown = false;
     QTimer::singleShot(50, [&shown] {
         auto* dlg = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
@@ -665,7 +658,7 @@ TEST_F(ProjectDocumentTest, OptionsChosenInTheMenuReplayToTheSameOptions) {
         qobject_cast<QLineEdit*>(control(COptionsDlg::kKmzPhotoSizeEditId))->setText("800");
         qobject_cast<QPushButton*>(control(COptionsDlg::kOkId))->click();
     });
-    Command(kOptions);
+    Command(kCmdOptions);
     ASSERT_TRUE(shown);
     Stop();
     const std::string stored = StoredToolOptions(Env("XDG_CONFIG_HOME"));

@@ -6,11 +6,8 @@
 
 #include "app/ui/morrowvane_app.h"
 
-// The main window's one-shot timer that adds the photos of the folder chosen for a read of the
-// device log, once the read is done.
-inline constexpr char kReadLogPhotoTimerName[] = "readLogPhotoTimer";
-
-// The command objects, panes, sport log and photo library of this program.
+// The command objects, panes, menu and tool-bar commands, sport log and photo library of this
+// program.
 TrackerParts ProgramParts();
 
 // The platform layers (time zones, secrets, images, the metadata tool) and the message boxes of the

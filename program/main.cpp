@@ -1,5 +1,5 @@
 // Dravensor_daze, the tracker.
-#include "app/main/tracker_program.h"
+#include "program/tracker_program.h"
 
 int main(int argc, char** argv) {
     return RunTracker(argc, argv, ProgramParts());

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/main/tracker_program.h"
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "program/tracker_program.h"
 
 namespace {
 
@@ -43,9 +43,10 @@ int main(int argc, char** argv) {
         SetProgramResourceFolder(resources);
     TrackerParts parts = ProgramParts();
     if (std::getenv("GTS_HOST_CLOSE")) {
-        parts.frameSetups.push_back([](CMainFrame& frame) {
+        parts.frameSetups.push_back([](CMorrowvaneApp& app) {
             // Start-up serves events too (under the splash): the window closes once the
             // program waits in its event loop.
+            CMainFrame& frame = *app.MainFrame();
             auto* waiting = new QTimer(&frame);
             QObject::connect(waiting, &QTimer::timeout, &frame, [&frame, waiting] {
                 if (QThread::currentThread()->loopLevel() == 0) return;
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
         });
     }
     if (std::getenv("GTS_HOST_ACCEPT_DIALOGS")) {
-        parts.frameSetups.push_back([](CMainFrame& frame) {
-            auto* answer = new QTimer(&frame);
+        parts.frameSetups.push_back([](CMorrowvaneApp& app) {
+            auto* answer = new QTimer(app.MainFrame());
             QObject::connect(answer, &QTimer::timeout, [] {
                 QWidget* modal = QApplication::activeModalWidget();
                 if (auto* ok = modal ? modal->findChild<QPushButton*>("1") : nullptr) ok->click();

@@ -1,6 +1,7 @@
 // The main window's own commands in the tracker started in the test's process: their enable
 // rules, the dialogs and commands they lead to, the display time zone and the planner.
-#include "app/ui/main_frame_commands.h"
+#include "app/resource_ids.h"
+#include "program/frame_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <QUrl>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "app/options_store.h"
 #include "app/photo_cmd_object.h"
@@ -27,7 +30,8 @@
 #include "app/ui/tab_page_wnds.h"
 #include "base/registry.h"
 #include "photo/photo_manager.h"
-#include "tests/app_ui/in_process_tracker.h"
+#include "store/projects/program_events.h"
+#include "tests/program/in_process_tracker.h"
 #include "tests/support/run_tool.h"
 
 namespace {
@@ -35,19 +39,6 @@ namespace {
 using apptest::AddTrack;
 using apptest::InProcessTrackerTest;
 using apptest::WhenShown;
-
-constexpr int kAddFromFolder = 32991;
-constexpr int kAddFromFiles = 32992;
-constexpr int kRemovePhoto = 32975;
-constexpr int kGeoTag = 32977;
-constexpr int kExportKmz = 32971;
-constexpr int kExportTracks = 33014;
-constexpr int kMergeTracks = 33018;
-constexpr int kExportArchive = 32790;
-constexpr int kImportArchive = 32788;
-constexpr int kSaveProject = 57603;
-constexpr int kShowViewTabs = 33042;
-constexpr int kPlanner = 33043;
 
 // A small JPEG photo in the folder.
 std::string WritePhoto(const testsupport::TempFolder& folder, const std::string& name) {
@@ -68,6 +59,15 @@ size_t Lines() {
         wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true));
 }
 
+// The offsets of the DisplayTimeChange events while it lives.
+struct DisplayTimeEvents {
+    void OnDisplayTimeChange(const EvtDisplayTimeChange& change) {
+        offsets.push_back(change.offset);
+    }
+    std::vector<int32_t> offsets;
+    CEventListener<&DisplayTimeEvents::OnDisplayTimeChange> events{this};
+};
+
 class FrameCommandsTest : public InProcessTrackerTest {
   protected:
     wivProjectDB* Db() { return CProjectMgr::g_PrjMgr().GetActiveDB(); }
@@ -80,9 +80,12 @@ class FrameCommandsTest : public InProcessTrackerTest {
 // shown.
 TEST_F(FrameCommandsTest, EnableRulesFollowTheProjectTracksAndPhotos) {
     Start();
-    const int ids[] = {kAddFromFolder, kAddFromFiles,  kRemovePhoto,  kGeoTag,
-                       kExportKmz,     kExportTracks,  kMergeTracks,  kExportArchive,
-                       kSaveProject,   kImportArchive, kShowViewTabs, kPlanner};
+    const int ids[] = {kCmdAddMediaFromFolder, kCmdAddMediaFromFiles,
+                       kCmdRemovePhoto,        kCmdWriteGpsInfoIntoPhotos,
+                       kCmdExportAsKmz,        kCmdExportTracks,
+                       kCmdMergeTracks,        kCmdExportProjectArchive,
+                       kCmdSaveProject,        kCmdImportProjectArchive,
+                       kCmdShowViewTabs,       kCmdPlanner};
     const struct {
         const char* state;
         std::vector<bool> enabled;
@@ -130,7 +133,7 @@ TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
         dialog.Grid()->item(0)->setCheckState(Qt::Checked);
         ok->click();
     });
-    Command(kMergeTracks);
+    Command(kCmdMergeTracks);
     EXPECT_EQ(prompt, "Please select two or more tracks to merge into one track:");
     EXPECT_EQ(rows, 2);
     EXPECT_FALSE(okWithNone);
@@ -139,7 +142,7 @@ TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
     EXPECT_EQ(Lines(), 2u);
 
     WhenShown<CSelectTrackDlg>([](CSelectTrackDlg& dialog) { dialog.reject(); });
-    Command(kMergeTracks);
+    Command(kCmdMergeTracks);
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(Lines(), 2u);
 }
@@ -156,7 +159,7 @@ TEST_F(FrameCommandsTest, ExportTracksWritesTheTickedOnesByTheExtension) {
     });
     const std::string file = tmp_.File("out.KML");
     prompts_.savePaths = {QString::fromStdString(file)};
-    Command(kExportTracks);
+    Command(kCmdExportTracks);
     EXPECT_EQ(prompts_.lastExtension, "gpx");
     std::string out;
     ASSERT_EQ(testsupport::RunTool(
@@ -173,21 +176,21 @@ TEST_F(FrameCommandsTest, PhotoCommandsAddAndRemovePhotos) {
     testsupport::TempFolder album;
     WritePhoto(album, "a.jpg");
     WritePhoto(album, "b.jpg");
-    Command(kAddFromFolder);
+    Command(kCmdAddMediaFromFolder);
     EXPECT_EQ(Photos(), 0);
     prompts_.folder = QString::fromStdString(album.File(""));
-    Command(kAddFromFolder);
+    Command(kCmdAddMediaFromFolder);
     EXPECT_EQ(prompts_.lastFolderTitle, "Select Folder:");
     EXPECT_EQ(Photos(), 2);
 
     prompts_.files = {QString::fromStdString(WritePhoto(tmp_, "c.jpg"))};
-    Command(kAddFromFiles);
+    Command(kCmdAddMediaFromFiles);
     EXPECT_TRUE(prompts_.lastFilter.startsWith("Media File (all media type)|*.BMP;"));
     EXPECT_EQ(Photos(), 3);
 
     CPhotoManager& photos = CPhotoManager::Instance();
     photos.SetCurPhoto(photos.FindPhoto(prompts_.files.first().toStdU16String()));
-    Command(kRemovePhoto);
+    Command(kCmdRemovePhoto);
     EXPECT_EQ(Photos(), 2);
 }
 
@@ -196,29 +199,28 @@ TEST_F(FrameCommandsTest, ShowViewTabsTwiceRestoresTheState) {
     Opt_SetShowViewTab(7);
     Start();
     QTabBar* strip = Frame().ViewTabs()->tabBar();
-    EXPECT_FALSE(Frame().QueryCommand(kShowViewTabs).checked);
-    Command(kShowViewTabs);
+    EXPECT_FALSE(Frame().QueryCommand(kCmdShowViewTabs).checked);
+    Command(kCmdShowViewTabs);
     EXPECT_EQ(Opt_GetShowViewTab(), 1);
     EXPECT_TRUE(strip->isVisibleTo(&Frame()));
-    EXPECT_TRUE(Frame().QueryCommand(kShowViewTabs).checked);
-    Command(kShowViewTabs);
+    EXPECT_TRUE(Frame().QueryCommand(kCmdShowViewTabs).checked);
+    Command(kCmdShowViewTabs);
     EXPECT_EQ(Opt_GetShowViewTab(), 0);
     EXPECT_FALSE(strip->isVisibleTo(&Frame()));
-    EXPECT_FALSE(Frame().QueryCommand(kShowViewTabs).checked);
+    EXPECT_FALSE(Frame().QueryCommand(kCmdShowViewTabs).checked);
 }
 
 // A bar toggle shows or hides the bar named by its id and is ticked while the bar shows; a toggle
 // of a bar the window lacks cannot be chosen.
 TEST_F(FrameCommandsTest, BarTogglesShowAndHideTheirBars) {
     Start();
-    constexpr int kThemeBar = 32775;
-    constexpr int kMissingBar = 32779;
-    EXPECT_TRUE(Frame().QueryCommand(kThemeBar).enabled);
-    EXPECT_FALSE(Frame().QueryCommand(kThemeBar).checked);
-    Command(kThemeBar);
+    constexpr int kMissingBar = kBarToggleIds[2];  // the first bar the tracker does not make
+    EXPECT_TRUE(Frame().QueryCommand(kBarTheme).enabled);
+    EXPECT_FALSE(Frame().QueryCommand(kBarTheme).checked);
+    Command(kBarTheme);
     EXPECT_FALSE(Frame().ThemeBar()->isHidden());
-    EXPECT_TRUE(Frame().QueryCommand(kThemeBar).checked);
-    Command(kThemeBar);
+    EXPECT_TRUE(Frame().QueryCommand(kBarTheme).checked);
+    Command(kBarTheme);
     EXPECT_TRUE(Frame().ThemeBar()->isHidden());
     EXPECT_FALSE(Frame().QueryCommand(kMissingBar).enabled);
 }
@@ -228,23 +230,15 @@ TEST_F(FrameCommandsTest, BarTogglesShowAndHideTheirBars) {
 TEST_F(FrameCommandsTest, TimeZoneBoxFiresDisplayTimeChange) {
     Opt_SetDaylightSaving(0);
     Start();
-    struct Seen {
-        std::vector<int32_t> offsets;
-    } seen;
-    const int32_t key = CEventTrigger::Instance().Register(
-        [](int32_t, int32_t code, void* payload, void* self) -> int32_t {
-            if (code == kEvtDisplayTimeChange)
-                static_cast<Seen*>(self)->offsets.push_back(*static_cast<int32_t*>(payload));
-            return 0;
-        },
-        &seen);
+    auto seen = std::make_unique<DisplayTimeEvents>();
     QComboBox* zones = Frame().TimeZoneCombo();
     zones->setCurrentIndex(zones->findData("Asia/Tokyo"));
     zones->setCurrentIndex(zones->findData("America/New_York"));
     Frame().DaylightSavingBox()->click();
-    CEventTrigger::Instance().Unregister(key);
+    const std::vector<int32_t> offsets = seen->offsets;
+    seen.reset();
 
-    EXPECT_EQ(seen.offsets, std::vector<int32_t>({-540, 300, 240}));
+    EXPECT_EQ(offsets, std::vector<int32_t>({-540, 300, 240}));
     EXPECT_EQ(GetPhotoLibraryLink()->GetSecondOffset(), 240);
     EXPECT_EQ(Opt_GetDispTimeZone(), u"America/New_York");
     EXPECT_EQ(Opt_GetDaylightSaving(), 1);
@@ -255,7 +249,7 @@ TEST_F(FrameCommandsTest, TimeZoneBoxFiresDisplayTimeChange) {
 // folder beside the program's.
 TEST_F(FrameCommandsTest, PlannerStartsWithNoArguments) {
     Start();
-    EXPECT_EQ(PlannerProgramPath(kPlanner),
+    EXPECT_EQ(PlannerProgramPath(kCmdPlanner),
               QCoreApplication::applicationDirPath() + "/../Kalvermont/Kalvermont");
     const std::string record = tmp_.File("planner-args");
     const std::string planner = tmp_.File("planner");
@@ -267,7 +261,7 @@ TEST_F(FrameCommandsTest, PlannerStartsWithNoArguments) {
                              HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
         key[u"PannnerPath"].SetString(platform::FromUtf8(planner).c_str());
     }
-    Command(kPlanner);
+    Command(kCmdPlanner);
     ASSERT_TRUE(
         testsupport::WaitFor([&] { return !testsupport::ReadBytes(record).empty(); }, 10000));
     EXPECT_EQ(testsupport::ReadBytes(record), "0:\n");

@@ -25,14 +25,14 @@
 #include "store/objects/poi.h"
 #include "store/objects/type_record.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_package.h"
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
-#include "tests/app_ui/tracker_in_process.h"
+#include "tests/program/tracker_in_process.h"
 #include "tests/store/export_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
@@ -152,7 +152,9 @@ class InProcessTrackerTest : public testing::Test {
     QString Title() { return Doc().GetTitle(); }
     void Command(int id) { Frame().RunCommand(id); }
     // A change of the active project, as the panes announce it.
-    static void Edit() { CEventTrigger::Instance().Fire(0, kEvtDBModified, nullptr); }
+    static void Edit() {
+        CEventTrigger::Instance().Fire(kUndoSender, EvtDBModified{kDBModEdited, nullptr});
+    }
     prjCmdObj_C& Commands() { return *prjCmdObj_C::Instance(); }
     bool ProjectExists(const std::string& name) {
         return std::filesystem::exists(Workspace() + name + "/ulvouser.poi");

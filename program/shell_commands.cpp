@@ -1,0 +1,120 @@
+// The shell's commands: the project file items of the File menu, "Options...", the icon
+// manager, the Help menu and About, the commands that do nothing, and the area map's on-map
+// buttons, which act on the map window the track editor shows.
+#include "app/cmd_result.h"
+#include "app/help_cmd_object.h"
+#include "app/resource_ids.h"
+#include "app/ui/area_map_wnd.h"
+#include "app/ui/icon_mgr_dialog.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/morrowvane_app.h"
+#include "app/ui/my_poi_doc.h"
+#include "app/ui/options_dlg.h"
+#include "app/ui/track_editor_pages.h"
+#include "program/frame_commands.h"
+#include "store/projects/project_manager.h"
+
+namespace {
+
+struct HelpCommand {
+    int id;
+    cmdResult_S* (helpCmdObj_C::*method)();
+};
+
+constexpr HelpCommand kHelpCommands[] = {
+    {kCmdAbout, &helpCmdObj_C::AboutProg},
+    {kCmdUsersManual, &helpCmdObj_C::ShowUserManual},
+    {kCmdOnlineSupport, &helpCmdObj_C::ShowOnlineSupport},
+    {kCmdSoftwareUpdate, &helpCmdObj_C::ShowSoftwareUpdate},
+};
+
+constexpr int kSilentCommandIds[] = {kCmdProjectManager, kCmdNothingKey, kCmdNothing};
+
+// The map window commands need a project loaded, open or not.
+bool ProjectLoaded() {
+    return CProjectMgr::g_PrjMgr().GetActiveDB() != nullptr;
+}
+
+void AddProjectFileCommands(CMainFrame& frame, CmyPOIDoc& document) {
+    frame.SetCommandHandler(kCmdNewProject, [&document] { document.OnFileNew(); });
+    frame.SetCommandHandler(kCmdOpenProject, [&document] { document.OnFileOpen(); });
+    frame.SetCommandHandler(kCmdSaveProject, [&document] {
+        document.SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), true);
+    });
+    frame.SetCommandHandler(kCmdSaveProjectAs, [&document] {
+        document.SaveProjectFileDialog(CProjectMgr::g_PrjMgr().GetActiveProjectName(), false);
+    });
+}
+
+void AddToolCommands(CMainFrame& frame, IconPool& icons) {
+    frame.SetCommandHandler(kCmdImportIcons, [&frame, &icons] {
+        CIconMgrDlg dialog(icons, &frame);
+        dialog.SetImportFirst(true);
+        dialog.DoModal();
+    });
+    frame.SetCommandHandler(kCmdIconManager, [&frame, &icons] {
+        CIconMgrDlg dialog(icons, &frame);
+        dialog.DoModal();
+    });
+    frame.SetCommandHandler(kCmdOptions, [&frame] {
+        COptionsDlg dialog(&frame);
+        dialog.DoModal();
+    });
+    for (int id : kSilentCommandIds) frame.SetCommandHandler(id, [] {});
+}
+
+void AddHelpCommands(CMainFrame& frame) {
+    for (const HelpCommand& command : kHelpCommands) {
+        const auto method = command.method;
+        frame.SetCommandHandler(command.id, [method] { (helpCmdObj_C::Instance()->*method)(); });
+    }
+}
+
+// Each map command acts on the window shown, and does nothing without one.
+void AddAreaMapCommands(CMainFrame& frame, CmyPOIDoc& document) {
+    CTrackEditorPages& pages = document.MapPages();
+    const auto onActive = [&pages](void (*act)(AreaMapWnd_A&)) {
+        return [&pages, act] {
+            if (AreaMapWnd_A* wnd = pages.GetActiveMapWnd()) act(*wnd);
+        };
+    };
+    const auto withImage = [&pages](bool (AreaMapWnd_A::*checked)() const) {
+        return [&pages, checked](CCmdUI& state) {
+            AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
+            state.Enable(wnd && wnd->HasImage());
+            if (checked) state.SetCheck(wnd && (wnd->*checked)());
+        };
+    };
+    frame.SetCommandHandler(kCmdInsertMap, [&document, &pages] {
+        if (pages.InsertMap()) document.SetModifiedFlag(true);
+    });
+    frame.SetUpdateHandler(kCmdInsertMap, [](CCmdUI& state) { state.Enable(ProjectLoaded()); });
+    frame.SetCommandHandler(kCmdAddPoi,
+                            onActive([](AreaMapWnd_A& wnd) { wnd.ToggleAddPoiMode(); }));
+    frame.SetUpdateHandler(kCmdAddPoi, withImage(&AreaMapWnd_A::IsAddPoiMode));
+    frame.SetCommandHandler(kCmdZoomIn, [&pages] {
+        AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
+        if (!wnd || !wnd->HasImage() || !ProjectLoaded()) return;
+        wnd->ZoomIn();
+        pages.ActivateMapWnd();
+    });
+    frame.SetCommandHandler(kCmdZoom100, [] {});
+    frame.SetUpdateHandler(kCmdZoom100, withImage(nullptr));
+    frame.SetCommandHandler(kCmdFitToWindow,
+                            onActive([](AreaMapWnd_A& wnd) { wnd.FitToWindow(); }));
+    frame.SetUpdateHandler(kCmdFitToWindow, withImage(nullptr));
+    frame.SetCommandHandler(kCmdAreaZoom,
+                            onActive([](AreaMapWnd_A& wnd) { wnd.ToggleAreaZoom(); }));
+    frame.SetUpdateHandler(kCmdAreaZoom, withImage(&AreaMapWnd_A::IsAreaZoomMode));
+}
+
+}  // namespace
+
+void AddShellCommands(CMorrowvaneApp& app) {
+    CMainFrame& frame = *app.MainFrame();
+    CmyPOIDoc& document = *app.Document();
+    AddToolCommands(frame, app.SystemIcons());
+    AddHelpCommands(frame);
+    AddProjectFileCommands(frame, document);
+    AddAreaMapCommands(frame, document);
+}

@@ -1,0 +1,117 @@
+#include "program/tracker_program.h"
+
+#include <unistd.h>
+#include <QApplication>
+#include <clocale>
+
+#include "app/cmd_object.h"
+#include "app/help_cmd_object.h"
+#include "app/photo_cmd_object.h"
+#include "app/prj_cmd_object.h"
+#include "app/sport_log_stand_in.h"
+#include "app/tool_cmd_object.h"
+#include "app/track_cmd_object.h"
+#include "app/ui/secret_notice.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "logger/commands/gps_cmd_object.h"
+#include "photo/exif_tool.h"
+#include "photo/photo_library_link_adapter.h"
+#include "photo/photo_manager.h"
+#include "photo/photo_pane_library.h"
+#include "photo/ui/media_list_dlg.h"
+#include "photo/ui/photo_list_dlg.h"
+#include "photo/ui/photo_mgr_dlg.h"
+#include "platform/image/qt_image_kit.h"
+#include "platform/secret/libsecret_store.h"
+#include "platform/time_zone/qt_time_zones.h"
+#include "program/frame_commands.h"
+#include "store/projects/prj_message.h"
+#include "webmap/ui/google_map_pane.h"
+
+namespace {
+
+// The core's questions, failures and notices as message boxes of the shell.
+int ShowCoreMessage(const std::u16string& text, int style) {
+    uint32_t boxStyle = kXmbOk | kXmbIconExclamation;
+    if (style == kPrjMessageYesNo) boxStyle = kXmbYesNo | kXmbIconQuestion;
+    if (style == kPrjMessageError) boxStyle = kXmbOk | kXmbIconHand;
+    return Prompts().Message(nullptr, QString::fromStdU16String(text), boxStyle);
+}
+
+}  // namespace
+
+struct TrackerPlatform::Layers {
+    platform::QtTimeZones zones;
+    platform::LibsecretStore secrets;
+    // Started on the first photo whose metadata the program cannot read or write itself.
+    ExifToolProcess exifTool;
+};
+
+TrackerPlatform::TrackerPlatform() : m_layers(std::make_unique<Layers>()) {
+    platform::SetTimeZoneSource(&m_layers->zones);
+    platform::SetSecretStore(&m_layers->secrets);
+    platform::InstallQtImageKit();
+    SetExifTool(&m_layers->exifTool);
+    InstallSecretNotice();
+    PrjSetMessageCallback(ShowCoreMessage);
+}
+
+TrackerPlatform::~TrackerPlatform() {
+    PrjSetMessageCallback(nullptr);
+    SetExifTool(nullptr);
+    platform::SetSecretStore(nullptr);
+    platform::SetTimeZoneSource(nullptr);
+}
+
+TrackerParts ProgramParts() {
+    // Until the program has a sport database, every track is an activity of its own.
+    static SportLogStandIn sportLog(true);
+    static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
+    static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
+    TrackerParts parts;
+    // In the order project, GPS, photo, track, tool, help.
+    parts.commandObjects = {
+        []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return gpsCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return toolCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
+    };
+    parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
+                                             QWidget* parent) -> FramePane_A* {
+        return CGoogleMapPane::Create(container, parent, &paneLibrary);
+    };
+    parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
+    parts.panes[FramePaneKind::kPhotoList] =
+        CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
+    parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
+    parts.frameSetups.push_back(AddFrameCommands);
+    parts.sportLog = &sportLog;
+    parts.photoLibrary = &photoLibrary;
+    return parts;
+}
+
+int RunTracker(int argc, char** argv, TrackerParts parts) {
+    // The web engine's sandbox refuses to run as root; a user who starts the program as root
+    // gets the map without it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication qt(argc, argv);
+    // Numbers are read and written in the C locale, whatever the user's.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    const TrackerPlatform layers;
+    int code = 0;
+    {
+        CMorrowvaneApp app(std::move(parts));
+        if (app.InitInstance(argc, argv)) {
+            if (!app.IsEnding()) qt.exec();
+        } else {
+            app.CloseMainFrame();
+        }
+        code = app.ExitInstance();
+    }
+    return code;
+}

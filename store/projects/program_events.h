@@ -1,0 +1,153 @@
+// The program bus's event codes, and the events that carry the store's own records and values.
+// The photo library's events are declared with the shell's link to it (app/photo_events.h).
+#pragma once
+
+#include <cstdint>
+
+#include "store/projects/event_trigger.h"
+
+struct wivObject_C;
+struct wivWayPoint_C;
+
+// Event codes of the program bus. Listeners that write the codes they handle to the debug trace
+// name them without the prefix, as ">>CEventTrigger::ProjectChange => ...".
+enum EventCode : int32_t {
+    kEvtProjectChange = 0,
+    kEvtProjectClose = 1,
+    kEvtLogChange = 2,
+    kEvtPhotoChange = 4,  // app/photo_events.h
+    kEvtPhotoSelect = 5,  // app/photo_events.h
+    kEvtMediaChange = 6,  // app/photo_events.h
+    kEvtMediaSelect = 7,  // app/photo_events.h
+    kEvtObjectSelect = 8,
+    kEvtTrackSelect = 9,
+    kEvtTrackPointSelect = 10,
+    kEvtDBModified = 12,
+    kEvtUnitChange = 13,
+    kEvtPositionChange = 14,
+    kEvtLanguageChange = 16,
+    kEvtDisplayTimeChange = 17,
+    kEvtPhotoShow = 18,  // app/photo_events.h
+    kEvtDestinationFileImport = 19,
+    kEvtDestinationReload = 20,
+    kEvtZoomTo = 21,
+    kEvtTrackDisplayToggle = 23,
+    kEvtPOIChoose = 25,
+};
+
+// A project was created, opened, deleted, renamed, saved under a new name or exported; listeners
+// rebuild everything.
+struct EvtProjectChange {
+    static constexpr int32_t kCode = kEvtProjectChange;
+};
+
+// The active project was closed and its working copy deleted.
+struct EvtProjectClose {
+    static constexpr int32_t kCode = kEvtProjectClose;
+};
+
+// Tracks and points of interest were read into the project. The log readers send it as it is;
+// with fitMap the project document also fits its map to the data and shows it.
+struct EvtLogChange {
+    static constexpr int32_t kCode = kEvtLogChange;
+    bool fitMap = false;
+};
+
+// An object was selected (or let go of): a point of interest (EvtObjectSelect) or a line
+// (EvtTrackSelect).
+template <int32_t code>
+struct EvtSelectOf {
+    static constexpr int32_t kCode = code;
+    wivObject_C* object;
+    bool selected;
+};
+using EvtObjectSelect = EvtSelectOf<kEvtObjectSelect>;
+using EvtTrackSelect = EvtSelectOf<kEvtTrackSelect>;
+
+// A track point became current (chart cursor, playback).
+struct EvtTrackPointSelect {
+    static constexpr int32_t kCode = kEvtTrackPointSelect;
+    wivWayPoint_C* wayPoint;
+};
+
+// What changed in the store, and the object of EvtDBModified it names.
+enum DBModifiedOp : int32_t {
+    kDBModEdited = 0,             // the edited object, or null when many or all changed
+    kDBModLineAdded = 1,          // the line
+    kDBModLineRemoved = 2,        // the line
+    kDBModPOIAdded = 3,           // the point
+    kDBModPOIRemoved = 4,         // null; the point's id in deletedId
+    kDBModWayPointsRemoved = 5,   // the line
+    kDBModWayPointMoved = 6,      // the line
+    kDBModPhotoTimesShifted = 7,  // null
+};
+
+struct EvtDBModified {
+    static constexpr int32_t kCode = kEvtDBModified;
+    DBModifiedOp operation;
+    wivObject_C* object;
+    // kDBModPOIRemoved: the placemark is gone by the time the event is fired, only its id is left.
+    uint32_t deletedId = 0;
+};
+
+// The unit options changed: the distance unit now set.
+struct EvtUnitChange {
+    static constexpr int32_t kCode = kEvtUnitChange;
+    int32_t distanceUnit = 0;
+};
+
+// A position on a track became current; maps move their marker there.
+struct EvtPositionChange {
+    static constexpr int32_t kCode = kEvtPositionChange;
+    wivWayPoint_C* wayPoint;  // may be null
+    double longitude;
+    double latitude;
+};
+
+// The user interface language changed.
+struct EvtLanguageChange {
+    static constexpr int32_t kCode = kEvtLanguageChange;
+};
+
+// The display time zone changed: its offset, minutes.
+struct EvtDisplayTimeChange {
+    static constexpr int32_t kCode = kEvtDisplayTimeChange;
+    int32_t offset = 0;
+};
+
+// Destinations were imported from a destination file; listeners redraw as for EvtProjectChange.
+struct EvtDestinationFileImport {
+    static constexpr int32_t kCode = kEvtDestinationFileImport;
+};
+
+// The destination list was rebuilt.
+struct EvtDestinationReload {
+    static constexpr int32_t kCode = kEvtDestinationReload;
+};
+
+// The area map centres on the position at that zoom level.
+struct EvtZoomTo {
+    static constexpr int32_t kCode = kEvtZoomTo;
+    int32_t zoomLevel;
+    double latitude;
+    double longitude;
+};
+
+// One row of the track grid: its line and whether its check box is ticked.
+struct EvtTrackDisplayCell {
+    wivObject_C* line;
+    uint8_t checked;
+};
+
+// Tracks were shown or hidden through the grid's check boxes: the rows in the grid's order.
+struct EvtTrackDisplayToggle {
+    static constexpr int32_t kCode = kEvtTrackDisplayToggle;
+    const EvtTrackDisplayCell* cells;
+    int32_t count;
+};
+
+// A placemark was chosen in a list (may be null).
+struct EvtPOIChoose {
+    static constexpr int32_t kCode = kEvtPOIChoose;
+    wivObject_C* poi;
+};
