@@ -1,8 +1,9 @@
 #include "app/options_store.h"
 
-#include <limits>
+#include <iterator>
 
 #include "app/option_key.h"
+#include "base/int_reader.h"
 #include "base/registry.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
@@ -14,47 +15,6 @@ namespace {
 
 constexpr int kProfileCount = 4;
 constexpr int kDatumCount = 3;
-
-// As the C library's wtoi reads: blanks, a sign, decimal digits; the first other unit ends the
-// number. Beyond the range of an int the nearest end of the range.
-int32_t TextToInt(const char16_t* p) {
-    while (*p == u' ' || (*p >= u'\t' && *p <= u'\r')) ++p;
-    const bool negative = *p == u'-';
-    if (*p == u'+' || *p == u'-') ++p;
-    int64_t value = 0;
-    for (; *p >= u'0' && *p <= u'9'; ++p) {
-        value = value * 10 + (*p - u'0');
-        if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) break;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
-int32_t ReadInt(const char16_t* name, int32_t byDefault) {
-    return OptionKey(OptionKey::kRead).ReadInt(name, byDefault);
-}
-
-bool ReadFlag(const char16_t* name, bool byDefault) {
-    return OptionKey(OptionKey::kRead).ReadFlag(name, byDefault);
-}
-
-void WriteInt(const char16_t* name, int32_t value) {
-    OptionKey(OptionKey::kWrite).WriteInt(name, value);
-}
-
-void WriteText(const char16_t* name, const std::u16string& text) {
-    OptionKey(OptionKey::kWrite).WriteText(name, text);
-}
-
-// A time zone option: missing or empty, the computer's own zone.
-std::u16string ReadTimeZone(const char16_t* name) {
-    std::u16string zone = OptionKey(OptionKey::kRead).ReadText(name, u"");
-    if (!zone.empty()) return zone;
-    platform::TimeZoneSource* source = platform::GetTimeZoneSource();
-    return source ? source->SystemZoneId() : u"UTC";
-}
 
 // The map defaults follow the user's UI language: low 10 bits the primary language, the bits
 // above the sub-language.
@@ -88,6 +48,151 @@ DataLogOption_S Profile(bool period, bool distance, bool speed, int32_t periodVa
     return p;
 }
 
+// --- The options of one value each, one descriptor a value ----------------------------------
+
+enum OptionId : uint8_t {
+    kWorkspaceLocation,
+    kDistanceUnit,
+    kLatLongUnit,
+    kDaylightSaving,
+    kMaxDiffPhotoTime,
+    kGroupPhotoDistance,
+    kMaxKMZPhotoSize,
+    kMaxFBPhotoSize,
+    kSeparateTrackMinute,
+    kGPSComPort,
+    kGPSLogMode,
+    kMapServerId,
+    kShowViewTab,
+    kGPSBaudRate,
+    kTrackAreaUnit,
+    kGPSAutoScan,
+    kUseChinaGoogleMap,
+    kPhotoDaylightSaving,
+    kPreloadDestFile,
+    kJogNoteKeepAccount,
+    kDisplayLanguage,
+    kMapTileUrl,
+    kDispTimeZone,
+    kPhotoTimeZone,
+    kOptionCount
+};
+
+enum class OptionType : uint8_t {
+    kInt,       // a number, by Opt_ReadInt; written with "%d"
+    kFlag,      // a number read as true when not 0; written as 0 or 1
+    kText,      // as stored, also when empty
+    kTimeZone,  // a zone id; missing or empty, the computer's own zone
+};
+
+struct OptionDescriptor {
+    OptionId id;  // its place in the table
+    const char16_t* name;
+    OptionType type;
+    int32_t byDefault = 0;              // numbers and flags
+    int32_t (*byLanguage)() = nullptr;  // a default that follows the user's language instead
+    const char16_t* textDefault = u"";  // texts
+    int* copy = nullptr;                // the application's copy that the setter keeps
+};
+
+int32_t MapServerByLanguage() {
+    return IsChineseSimplifiedUser() ? 1 : IsRussianUser() ? 2 : 0;
+}
+
+int32_t ChinaMapByLanguage() {
+    return IsChineseSimplifiedUser() ? 1 : 0;
+}
+
+using T = OptionType;
+constexpr OptionDescriptor kOptions[] = {
+    {kWorkspaceLocation, u"Workspace_Daze_Location", T::kText},
+    {kDistanceUnit, u"DistanceUnit", T::kInt, 0, nullptr, u"", &g_DistanceUnit},
+    {kLatLongUnit, u"LatLongUnit", T::kInt, 0, nullptr, u"", &g_LatLongUnit},
+    {kDaylightSaving, u"DaylightSaving", T::kInt},
+    {kMaxDiffPhotoTime, u"MaxDiffPhotoTime", T::kInt, 120},
+    {kGroupPhotoDistance, u"GroupPhotoDistance", T::kInt, 50},
+    {kMaxKMZPhotoSize, u"MaxKMZPhotoSize", T::kInt, 240},
+    {kMaxFBPhotoSize, u"MaxFBPhotoSize", T::kInt, 720},
+    {kSeparateTrackMinute, u"SeparateTrackMinute", T::kInt, 60},
+    {kGPSComPort, u"GPSComPort", T::kInt, 2},
+    {kGPSLogMode, u"GPSLogMode", T::kInt},
+    {kMapServerId, u"GoogleMapServerID", T::kInt, 0, MapServerByLanguage},
+    {kShowViewTab, u"ShowViewTab", T::kInt},
+    {kGPSBaudRate, u"GPSBaudRate", T::kInt},
+    {kTrackAreaUnit, u"TrackAreaUnit", T::kInt},
+    {kGPSAutoScan, u"GPSAutoScan", T::kFlag, 1},
+    {kUseChinaGoogleMap, u"UseChinaGoogleMap", T::kFlag, 0, ChinaMapByLanguage},
+    {kPhotoDaylightSaving, u"PhotoDaylightSaving", T::kFlag},
+    {kPreloadDestFile, u"PreloadDestFile", T::kFlag},
+    {kJogNoteKeepAccount, u"JogNoteIsKeepAccount", T::kFlag},
+    {kDisplayLanguage, u"DisplayLanguage", T::kInt},
+    {kMapTileUrl, u"MapTileUrl", T::kText, 0, nullptr, kDefaultMapTileUrl},
+    {kDispTimeZone, u"PresetDispTimeZone", T::kTimeZone},
+    {kPhotoTimeZone, u"PresetPhotoTimeZone", T::kTimeZone},
+};
+
+constexpr bool InIdOrder() {
+    for (int i = 0; i < kOptionCount; ++i) {
+        if (kOptions[i].id != i) return false;
+    }
+    return true;
+}
+static_assert(std::size(kOptions) == kOptionCount && InIdOrder(),
+              "one descriptor an option, in the order of the ids");
+
+int32_t NumberDefault(const OptionDescriptor& o) {
+    return o.byLanguage ? o.byLanguage() : o.byDefault;
+}
+
+void WriteNumber(const OptionDescriptor& o, int32_t value) {
+    OptionKey(OptionKey::kWrite).WriteInt(o.name, value);
+    if (o.copy) *o.copy = value;
+}
+
+std::u16string ReadText(const OptionDescriptor& o) {
+    std::u16string text = OptionKey(OptionKey::kRead).ReadText(o.name, o.textDefault);
+    if (o.type != OptionType::kTimeZone || !text.empty()) return text;
+    platform::TimeZoneSource* source = platform::GetTimeZoneSource();
+    return source ? source->SystemZoneId() : u"UTC";
+}
+
+// The accessors of the table check the type of their option when they are compiled.
+template <OptionId id>
+constexpr bool IsNumber() {
+    return kOptions[id].type == OptionType::kInt || kOptions[id].type == OptionType::kFlag;
+}
+
+template <OptionId id>
+int32_t GetInt() {
+    static_assert(kOptions[id].type == OptionType::kInt);
+    return OptionKey(OptionKey::kRead).ReadInt(kOptions[id].name, NumberDefault(kOptions[id]));
+}
+
+template <OptionId id>
+bool GetFlag() {
+    static_assert(kOptions[id].type == OptionType::kFlag);
+    return OptionKey(OptionKey::kRead)
+        .ReadFlag(kOptions[id].name, NumberDefault(kOptions[id]) != 0);
+}
+
+template <OptionId id>
+void SetNumber(int32_t value) {
+    static_assert(IsNumber<id>());
+    WriteNumber(kOptions[id], value);
+}
+
+template <OptionId id>
+std::u16string GetText() {
+    static_assert(!IsNumber<id>());
+    return ReadText(kOptions[id]);
+}
+
+template <OptionId id>
+void SetText(const std::u16string& text) {
+    static_assert(!IsNumber<id>());
+    OptionKey(OptionKey::kWrite).WriteText(kOptions[id].name, text);
+}
+
 }  // namespace
 
 std::u16string Opt_GetKeyPath() {
@@ -98,7 +203,9 @@ int32_t Opt_ReadInt(CRegEntry& entry) {
     switch (entry.GetType()) {
         case REG_SZ:
         case REG_BINARY:
-            return TextToInt(entry.GetString());
+            // As the C library's wtoi reads: blanks, a sign, decimal digits; beyond the range of
+            // an int the nearest end of the range.
+            return quvoReadInt(entry.GetString(), quvoIntOverflow::kClamp, quvoIntBlanks::kSkip);
         case REG_DWORD:
             return static_cast<int32_t>(entry.GetDword());
         default:
@@ -111,182 +218,179 @@ bool RegValueToBool(CRegEntry& entry) {
 }
 
 void Opt_SetWorkspaceLocation(const std::u16string& folder) {
-    WriteText(u"Workspace_Daze_Location", folder);
+    SetText<kWorkspaceLocation>(folder);
 }
 
 int32_t Opt_GetDistanceUnit() {
-    return ReadInt(u"DistanceUnit", 0);
+    return GetInt<kDistanceUnit>();
 }
 
 void Opt_SetDistanceUnit(int32_t unit) {
-    WriteInt(u"DistanceUnit", unit);
-    g_DistanceUnit = unit;
+    SetNumber<kDistanceUnit>(unit);
 }
 
 int32_t Opt_GetLatLongUnit() {
-    return ReadInt(u"LatLongUnit", 0);
+    return GetInt<kLatLongUnit>();
 }
 
 void Opt_SetLatLongUnit(int32_t unit) {
-    WriteInt(u"LatLongUnit", unit);
-    g_LatLongUnit = unit;
+    SetNumber<kLatLongUnit>(unit);
 }
 
 int32_t Opt_GetDaylightSaving() {
-    return ReadInt(u"DaylightSaving", 0);
+    return GetInt<kDaylightSaving>();
 }
 
 void Opt_SetDaylightSaving(int32_t on) {
-    WriteInt(u"DaylightSaving", on);
+    SetNumber<kDaylightSaving>(on);
 }
 
 int32_t Opt_GetMaxDiffPhotoTime() {
-    return ReadInt(u"MaxDiffPhotoTime", 120);
+    return GetInt<kMaxDiffPhotoTime>();
 }
 
 void Opt_SetMaxDiffPhotoTime(int32_t minutes) {
-    WriteInt(u"MaxDiffPhotoTime", minutes);
+    SetNumber<kMaxDiffPhotoTime>(minutes);
 }
 
 int32_t Opt_GetGroupPhotoDistance() {
-    return ReadInt(u"GroupPhotoDistance", 50);
+    return GetInt<kGroupPhotoDistance>();
 }
 
 void Opt_SetGroupPhotoDistance(int32_t metres) {
-    WriteInt(u"GroupPhotoDistance", metres);
+    SetNumber<kGroupPhotoDistance>(metres);
 }
 
 int32_t Opt_GetMaxKMZPhotoSize() {
-    return ReadInt(u"MaxKMZPhotoSize", 240);
+    return GetInt<kMaxKMZPhotoSize>();
 }
 
 void Opt_SetMaxKMZPhotoSize(int32_t pixels) {
-    WriteInt(u"MaxKMZPhotoSize", pixels);
+    SetNumber<kMaxKMZPhotoSize>(pixels);
 }
 
 int32_t Opt_GetMaxFBPhotoSize() {
-    return ReadInt(u"MaxFBPhotoSize", 720);
+    return GetInt<kMaxFBPhotoSize>();
 }
 
 void Opt_SetMaxFBPhotoSize(int32_t size) {
-    WriteInt(u"MaxFBPhotoSize", size);
+    SetNumber<kMaxFBPhotoSize>(size);
 }
 
 int32_t Opt_GetSeparateTrackMinute() {
-    return ReadInt(u"SeparateTrackMinute", 60);
+    return GetInt<kSeparateTrackMinute>();
 }
 
 void Opt_SetSeparateTrackMinute(int32_t minutes) {
-    WriteInt(u"SeparateTrackMinute", minutes);
+    SetNumber<kSeparateTrackMinute>(minutes);
 }
 
 int32_t Opt_GetGPSComPort() {
-    return ReadInt(u"GPSComPort", 2);
+    return GetInt<kGPSComPort>();
 }
 
 void Opt_SetGPSComPort(int32_t port) {
-    WriteInt(u"GPSComPort", port);
+    SetNumber<kGPSComPort>(port);
 }
 
 int32_t Opt_GetGPSLogMode() {
-    return ReadInt(u"GPSLogMode", 0);
+    return GetInt<kGPSLogMode>();
 }
 
 void Opt_SetGPSLogMode(int32_t mode) {
-    WriteInt(u"GPSLogMode", mode);
+    SetNumber<kGPSLogMode>(mode);
 }
 
 int32_t Opt_GetMapServerId() {
-    const int32_t byLanguage = IsChineseSimplifiedUser() ? 1 : IsRussianUser() ? 2 : 0;
-    return ReadInt(u"GoogleMapServerID", byLanguage);
+    return GetInt<kMapServerId>();
 }
 
 void Opt_SetMapServerId(int32_t server) {
-    WriteInt(u"GoogleMapServerID", server);
+    SetNumber<kMapServerId>(server);
 }
 
 int32_t Opt_GetShowViewTab() {
-    return ReadInt(u"ShowViewTab", 0);
+    return GetInt<kShowViewTab>();
 }
 
 void Opt_SetShowViewTab(int32_t show) {
-    WriteInt(u"ShowViewTab", show);
+    SetNumber<kShowViewTab>(show);
 }
 
 void Opt_SetGPSBaudRate(int32_t baud) {
-    WriteInt(u"GPSBaudRate", baud);
+    SetNumber<kGPSBaudRate>(baud);
 }
 
 void Opt_SetTrackAreaUnit(int32_t unit) {
-    WriteInt(u"TrackAreaUnit", unit);
+    SetNumber<kTrackAreaUnit>(unit);
 }
 
 bool Opt_GetGPSAutoScan() {
-    return ReadFlag(u"GPSAutoScan", true);
+    return GetFlag<kGPSAutoScan>();
 }
 
 void Opt_SetGPSAutoScan(bool on) {
-    WriteInt(u"GPSAutoScan", on);
+    SetNumber<kGPSAutoScan>(on);
 }
 
 bool Opt_GetUseChinaGoogleMap() {
-    return ReadFlag(u"UseChinaGoogleMap", IsChineseSimplifiedUser());
+    return GetFlag<kUseChinaGoogleMap>();
 }
 
 void Opt_SetUseChinaGoogleMap(bool on) {
-    WriteInt(u"UseChinaGoogleMap", on);
+    SetNumber<kUseChinaGoogleMap>(on);
 }
 
 bool Opt_GetPhotoDaylightSaving() {
-    return ReadFlag(u"PhotoDaylightSaving", false);
+    return GetFlag<kPhotoDaylightSaving>();
 }
 
 void Opt_SetPhotoDaylightSaving(bool on) {
-    WriteInt(u"PhotoDaylightSaving", on);
+    SetNumber<kPhotoDaylightSaving>(on);
 }
 
 bool Opt_GetPreloadDestFile() {
-    return ReadFlag(u"PreloadDestFile", false);
+    return GetFlag<kPreloadDestFile>();
 }
 
 bool Opt_GetJogNoteKeepAccount() {
-    return ReadFlag(u"JogNoteIsKeepAccount", false);
+    return GetFlag<kJogNoteKeepAccount>();
 }
 
 void Opt_SetJogNoteKeepAccount(bool on) {
-    WriteInt(u"JogNoteIsKeepAccount", on);
+    SetNumber<kJogNoteKeepAccount>(on);
 }
 
 uint16_t Opt_GetDisplayLanguage() {
-    return static_cast<uint16_t>(ReadInt(u"DisplayLanguage", 0) & 0xFFFF);
+    return static_cast<uint16_t>(GetInt<kDisplayLanguage>() & 0xFFFF);
 }
 
 void Opt_SetDisplayLanguage(uint16_t language) {
-    WriteInt(u"DisplayLanguage", language);
+    SetNumber<kDisplayLanguage>(language);
 }
 
 std::u16string Opt_GetMapTileUrl() {
-    return OptionKey(OptionKey::kRead).ReadText(u"MapTileUrl", kDefaultMapTileUrl);
+    return GetText<kMapTileUrl>();
 }
 
 void Opt_SetMapTileUrl(const std::u16string& url) {
-    WriteText(u"MapTileUrl", url);
+    SetText<kMapTileUrl>(url);
 }
 
 std::u16string Opt_GetDispTimeZone() {
-    return ReadTimeZone(u"PresetDispTimeZone");
+    return GetText<kDispTimeZone>();
 }
 
 void Opt_SetDispTimeZone(const std::u16string& zone) {
-    WriteText(u"PresetDispTimeZone", zone);
+    SetText<kDispTimeZone>(zone);
 }
 
 std::u16string Opt_GetPhotoTimeZone() {
-    return ReadTimeZone(u"PresetPhotoTimeZone");
+    return GetText<kPhotoTimeZone>();
 }
 
 void Opt_SetPhotoTimeZone(const std::u16string& zone) {
-    WriteText(u"PresetPhotoTimeZone", zone);
+    SetText<kPhotoTimeZone>(zone);
 }
 
 DataLogOptionArray& Opt_GetGPSLogOptions() {

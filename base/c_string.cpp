@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/c_locale.h"
+#include "base/int_reader.h"
 #include "base/memory_alloc.h"
 #include "base/text_algorithms.h"
 
@@ -96,12 +97,7 @@ double quvoAtof(const char* text) {
 }
 
 int quvoWtoi(const char16_t* text) {
-    if (!text) return 0;
-    bool negative = false;
-    if (*text == '+' || *text == '-') negative = *text++ == '-';
-    uint32_t value = 0;  // unsigned, so that overlong numbers wrap instead of overflowing
-    for (; quvoIsDigitW(*text); ++text) value = value * 10 + static_cast<uint32_t>(*text - '0');
-    return static_cast<int>(negative ? 0u - value : value);
+    return quvoReadInt(text, quvoIntOverflow::kWrap);
 }
 
 double quvoWtof(const char16_t* text) {

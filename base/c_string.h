@@ -31,7 +31,7 @@ char16_t* quvoWcsDup(const char16_t* text);
 int quvoAtoi(const char* text);
 double quvoAtof(const char* text);
 // An optional sign, then decimal digits up to the first non-digit. No white space is skipped
-// and there is no overflow check (the value wraps).
+// and there is no overflow check: quvoReadInt (int_reader.h) with quvoIntOverflow::kWrap.
 int quvoWtoi(const char16_t* text);
 // Goes through quvoWideToAsciiStatic, so it overwrites the shared narrow buffer.
 double quvoWtof(const char16_t* text);

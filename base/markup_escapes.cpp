@@ -4,21 +4,34 @@
 
 namespace {
 
-enum Quotes { kNoQuotes = 0, kDouble = 1, kBoth = 2 };
+enum Kind { kXmlText, kXmlAttr, kHtmlAttr, kHtmlText };
 
-void Escape(std::u16string& out, const char16_t* text, Quotes quotes) {
+// Whether HTML reads an '&' followed by the unit as itself: a letter, digit or '#' would start a
+// character reference. At the end of the text it cannot be known what the page puts next.
+bool PlainAmpersandBefore(char16_t next) {
+    const bool alnum = (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') ||
+                       (next >= u'0' && next <= u'9');
+    return next != 0 && !alnum && next != u'#';
+}
+
+void Escape(std::u16string& out, const char16_t* text, Kind kind) {
     for (; text && *text; ++text) {
         const char16_t c = *text;
         if (c == u'&') {
-            out += u"&amp;";
+            out += kind == kHtmlText && PlainAmpersandBefore(text[1]) ? u"&" : u"&amp;";
         } else if (c == u'<') {
             out += u"&lt;";
         } else if (c == u'>') {
             out += u"&gt;";
-        } else if (c == u'"' && quotes >= kDouble) {
+        } else if (c == u'"' && (kind == kXmlAttr || kind == kHtmlAttr)) {
             out += u"&quot;";
-        } else if (c == u'\'' && quotes == kBoth) {
+        } else if (c == u'\'' && kind == kHtmlAttr) {
             out += u"&#39;";
+        } else if (c >= 0x20 && c < 0xFFFE) {
+            // The common case first: from the space up, all but two non-characters are text.
+            out += c;
+        } else if (kind == kHtmlText && (c == u'\n' || c == u'\r')) {
+            if (c == u'\n') out += u"<br />";
         } else if (!quvoXmlCannotHold(c)) {
             out += c;
         }
@@ -32,15 +45,19 @@ bool quvoXmlCannotHold(char16_t c) {
 }
 
 void quvoEscapeXmlText(std::u16string& out, const char16_t* text) {
-    Escape(out, text, kNoQuotes);
+    Escape(out, text, kXmlText);
 }
 
 void quvoEscapeXmlAttr(std::u16string& out, const char16_t* text) {
-    Escape(out, text, kDouble);
+    Escape(out, text, kXmlAttr);
 }
 
 void quvoEscapeHtmlAttr(std::u16string& out, const char16_t* text) {
-    Escape(out, text, kBoth);
+    Escape(out, text, kHtmlAttr);
+}
+
+void quvoEscapeHtmlText(std::u16string& out, const char16_t* text) {
+    Escape(out, text, kHtmlText);
 }
 
 void quvoEscapeXmlCData(std::u16string& out, const char16_t* text) {

@@ -18,6 +18,11 @@ void quvoEscapeXmlAttr(std::u16string& out, const char16_t* text);
 void quvoEscapeXmlCData(std::u16string& out, const char16_t* text);
 // An HTML attribute value in single or double quotes: as an XML attribute, and '\'' as well.
 void quvoEscapeHtmlAttr(std::u16string& out, const char16_t* text);
+// HTML element text whose line breaks show: '<' and '>' as entities, each LF as "<br />", CR
+// left out. An '&' that could start a character reference (a letter, digit or '#' follows it,
+// or it ends the text) is written as "&amp;"; any other '&' HTML reads as itself, and it stays
+// as it is, so that pages written before keep their bytes.
+void quvoEscapeHtmlText(std::u16string& out, const char16_t* text);
 // The inside of a quoted string in a page script: the string's script escape (trailing line
 // breaks dropped; TAB, LF, CR, quotes and backslash escaped), and "</" and "<!" written so that
 // no text can end or confuse the page's script block.

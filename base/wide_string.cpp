@@ -210,54 +210,6 @@ void quvoWStr_C::FreeSplit(char16_t*** parts) {
     quvo_text::FreeParts(parts);
 }
 
-void quvoWStr_C::EscapeHtml() {
-    int64_t length = 0;
-    bool special = false;
-    for (int i = 0; i < m_length; ++i) {
-        switch (m_text[i]) {
-            case u'\n':
-                length += 6, special = true;
-                break;
-            case u'\r':
-                special = true;
-                break;
-            case u'<':
-            case u'>':
-                length += 4, special = true;
-                break;
-            default:
-                length += 1;
-                break;
-        }
-    }
-    if (!special) return;
-    char16_t* block = StartRewrite(length);
-    if (!block) return;
-    char16_t* out = block;
-    auto put = [&out](const char16_t* text) {
-        while (*text) *out++ = *text++;
-    };
-    for (int i = 0; i < m_length; ++i) {
-        switch (m_text[i]) {
-            case u'\n':
-                put(u"<br />");
-                break;
-            case u'\r':
-                break;
-            case u'<':
-                put(u"&lt;");
-                break;
-            case u'>':
-                put(u"&gt;");
-                break;
-            default:
-                *out++ = m_text[i];
-                break;
-        }
-    }
-    Take(block, static_cast<int>(length));
-}
-
 void quvoWStr_C::StripTags() {
     if (!quvoWcsChr(GetBuffer(), u'>')) return;
     // The result is never longer than twice the text (each '>' becomes two units).

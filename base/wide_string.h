@@ -65,8 +65,7 @@ class quvoWStr_C : public quvoStrBlock_T<char16_t> {
     // Frees every text of the array and the array; nulls *parts.
     static void FreeSplit(char16_t*** parts);
 
-    // For text placed into HTML: LF to "<br />", CR dropped, '<' and '>' to entities.
-    void EscapeHtml();
+    // (Text placed into HTML is escaped by quvoEscapeHtmlText of markup_escapes.h.)
     // Plain text from simple HTML: tags dropped, each '>' becomes CR LF.
     void StripTags();
     // For text inside a quoted script or JSON literal: trailing LF then CR removed; TAB, LF,

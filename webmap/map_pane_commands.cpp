@@ -1,8 +1,8 @@
 #include "webmap/map_pane_commands.h"
 
 #include <cmath>
-#include <limits>
 
+#include "base/int_reader.h"
 #include "base/wide_string.h"
 #include "store/values/coord_value.h"
 #include "webmap/page_command_table.h"
@@ -95,15 +95,7 @@ bool MapPane_ReadPosition(const PageCommand& cmd, int first, double& latitude, d
 }
 
 int32_t MapPane_ReadNumber(const std::u16string& token) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == u'+' || token[i] == u'-')) negative = token[i++] == u'-';
-    int64_t value = 0;
-    for (; i < token.size() && token[i] >= u'0' && token[i] <= u'9'; ++i) {
-        value = value * 10 + (token[i] - u'0');
-        if (value > std::numeric_limits<int32_t>::max()) return 0;
-    }
-    return static_cast<int32_t>(negative ? -value : value);
+    return quvoReadInt(token, quvoIntOverflow::kZero);
 }
 
 bool MapPane_ReadUserAddPOI(const PageCommand& cmd, UserAddPOIArgs& args) {

@@ -51,8 +51,9 @@ void MapPane_AddCommands(PageCommandTable& table, MapPaneCmdHandler_A& handler);
 bool MapPane_ReadCoordinate(const std::u16string& token, int kind, double& degrees);
 // Tokens first (latitude) and first + 1 (longitude).
 bool MapPane_ReadPosition(const PageCommand& cmd, int first, double& latitude, double& longitude);
-// A kind, id or zoom level: its sign and leading digits, 0 without digits and for numbers
-// beyond 32 bits (which name no object, rather than another one after wrapping round).
+// A kind, id or zoom level of a page command (of every map page): its sign and leading digits, 0
+// without digits and for numbers beyond the 32-bit range (quvoIntOverflow::kZero: they name no
+// object, rather than another one after wrapping round).
 int32_t MapPane_ReadNumber(const std::u16string& token);
 
 struct UserAddPOIArgs {

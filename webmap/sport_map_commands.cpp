@@ -1,8 +1,8 @@
 #include "webmap/sport_map_commands.h"
 
-#include "base/c_string.h"
 #include "platform/utf16.h"
 #include "store/values/coord_value.h"
+#include "webmap/map_pane_commands.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ SportMapCommands::SportMapCommands(SportMapCommandHost_A& host) {
     m_table.Add(u"wndZoomTo", 5, [h](const PageCommand& c) {
         h->OnWndZoomTo(Coordinate(c.GetToken(2), CCoordValue::kLatitude),
                        Coordinate(c.GetToken(3), CCoordValue::kLongitude),
-                       quvoWtoi(c.GetToken(4).c_str()));
+                       MapPane_ReadNumber(c.GetToken(4)));
         return true;
     });
     m_table.Add(u"RefreshStatus", 8, [h](const PageCommand& c) {

@@ -2,24 +2,23 @@
 // order, with its name, date and time, and the placemark it is bound to with its coordinates.
 // Several rows can be selected; the current row is the focused one. Letting go of a mouse
 // button or a key over the list, and double-clicking it, announces the focused row's file on
-// the program bus as the chosen media file, under the list's own key.
+// the program bus as the chosen media file, under the list's own key (library_grid_wnd.h).
 #pragma once
 
 #include <QTableWidget>
 #include <cstdint>
 #include <vector>
 
-#include "store/projects/event_trigger.h"
+#include "photo/ui/library_grid_wnd.h"
 
 class CMediaFile;
 class MediaLibrary_A;
 
-class CMediaGridListWnd : public QTableWidget {
+class CMediaGridListWnd : public LibraryGridWnd<QTableWidget, CMediaFile> {
     Q_OBJECT
 
   public:
     explicit CMediaGridListWnd(QWidget* parent = nullptr);
-    ~CMediaGridListWnd() override;
 
     // Loads the titles again in the UI language; a list without columns stays without.
     void SetColumnTitles();
@@ -28,22 +27,10 @@ class CMediaGridListWnd : public QTableWidget {
     // Lists the library's media files, the coordinates in the unit of the option LatLongUnit.
     void Fill(MediaLibrary_A& library);
     // Makes the file's row the focused one; null does nothing.
-    void SelectMedia(const CMediaFile* media);
+    void SelectMedia(const CMediaFile* media) { SelectItem(media); }
     // The focused row's file; null without one.
-    CMediaFile* GetFocusedMedia() const;
-    CMediaFile* GetRowMedia(int row) const;
-    int32_t GetKey() const { return m_key.Get(); }
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
-  private:
-    void FireFocusedMedia();
-
-    // The list only sends on the bus; its key keeps its own events from coming back to it.
-    CEventKey m_key;
+    CMediaFile* GetFocusedMedia() const { return GetFocusedItem(); }
+    CMediaFile* GetRowItem(int row) const override;
 };
 
 // Empties the list and appends the file of every selected row, in row order; gives their count.

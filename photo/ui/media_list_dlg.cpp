@@ -5,8 +5,6 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "app/debug_dump_file.h"
-#include "app/main_wnd_link.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
@@ -31,8 +29,11 @@ constexpr int kSideWidth = 215;
 }  // namespace
 
 CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
-    : PhotoPagePane(parent),
-      m_library(library),
+    : LibraryPagePane(library, parent,
+                      {kReloadOnProjectChange | kReloadOnLibraryChange | kReloadOnUnitChange |
+                           kReloadOnDisplayTimeChange,
+                       u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange "
+                       u"=> CMediaListDlg\n"}),
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
       m_propGrid(new CMediaPropGridWnd(this)),
@@ -60,8 +61,6 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
     UpdateButtons();
 }
 
-CMediaListDlg::~CMediaListDlg() = default;
-
 FramePaneFactory CMediaListDlg::Factory(MediaLibrary_A& library) {
     return PhotoPageFactory<CMediaListDlg>(library);
 }
@@ -73,23 +72,17 @@ void CMediaListDlg::SetLocalizedTexts() {
     m_remove->setToolTip(LocalizedText(kStrRemoveSelectedItems));
 }
 
-void CMediaListDlg::Reload(bool force) {
-    if (DefersReload(force)) {
-        // The files listed may be gone by the time the page is chosen: the list lets go of
-        // them now and is filled again then.
-        m_grid->Clear();
-        return;
-    }
+void CMediaListDlg::Fill() {
     m_grid->Fill(m_library);
-    CMediaFile* current = m_library.GetCurMedia();
-    ShowMedia(current ? current : m_library.GetFirstMedia(), false);
-    m_reloadPending = false;
 }
 
-void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
-    CWaitCursor wait;
-    m_library.SetCurMedia(media);
-    if (DefersShow(force)) return;
+void CMediaListDlg::LetGo() {
+    // The files listed may be gone by the time the page is chosen: the list lets go of them
+    // now and is filled again then.
+    m_grid->Clear();
+}
+
+void CMediaListDlg::Present(CMediaFile* media) {
     if (media) {
         m_grid->SelectMedia(media);
         m_player->ShowMedia(*media);
@@ -98,8 +91,6 @@ void CMediaListDlg::ShowMedia(CMediaFile* media, bool force) {
         m_player->ShowInitPage();
         m_propGrid->Reset();
     }
-    UpdateButtons();
-    m_showPending = false;
 }
 
 void CMediaListDlg::UpdateButtons() {
@@ -113,8 +104,9 @@ void CMediaListDlg::SetMediaInfo(const std::u16string& size, const std::u16strin
     m_propGrid->SetMediaInfo(size, duration);
 }
 
-void CMediaListDlg::ShowCurrent(bool force) {
-    ShowMedia(m_library.GetCurMedia(), force);
+void CMediaListDlg::OnObjectChosen(wivObject_C* object) {
+    if (!object) return;
+    if (CMediaFile* media = CMediaFile::FindMediaOfObject(object)) ShowMedia(media, false);
 }
 
 void CMediaListDlg::OnBnClickedFullScreen() {
@@ -133,20 +125,4 @@ void CMediaListDlg::OnBnClickedRemove() {
     Reload(false);
     CEventTrigger::Instance().Fire(m_events.Get(), EvtMediaChange{kMediaRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
-}
-
-void CMediaListDlg::Relist() {
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => "
-        u"CMediaListDlg\n");
-    Reload(false);
-}
-
-void CMediaListDlg::OnMediaSelect(const EvtMediaSelect& select) {
-    if (select.media) ShowMedia(select.media, false);
-}
-
-void CMediaListDlg::OnObjectSelect(const EvtObjectSelect& select) {
-    if (!select.object) return;
-    if (CMediaFile* media = CMediaFile::FindMediaOfObject(select.object)) ShowMedia(media, false);
 }

@@ -8,7 +8,7 @@
 
 #include "app/photo_events.h"
 #include "photo/media_player_reports.h"
-#include "photo/ui/photo_page_pane.h"
+#include "photo/ui/library_page_pane.h"
 
 class CMediaFile;
 class CMediaGridListWnd;
@@ -17,30 +17,27 @@ class CMediaPropGridWnd;
 class MediaLibrary_A;
 class QPushButton;
 
-class CMediaListDlg : public PhotoPagePane, public MediaPlayerOwner_A {
+class CMediaListDlg : public LibraryPagePane<CMediaFile, MediaLibrary_A>,
+                      public MediaPlayerOwner_A {
     Q_OBJECT
 
   public:
     // Lists the library's files and shows its current one in the property grid; the player
     // stays empty until the page is first shown. The library outlives the pane.
     explicit CMediaListDlg(MediaLibrary_A& library, QWidget* parent = nullptr);
-    ~CMediaListDlg() override;
 
     // What the main window makes its "Media List" page with: the pane over the library, told
     // which container holds its page.
     static FramePaneFactory Factory(MediaLibrary_A& library);
 
     void ReloadTexts() override { SetLocalizedTexts(); }
-    using PhotoPagePane::Reload;
 
     // Loads the pane's texts again in the UI language.
     void SetLocalizedTexts();
-    // Lists the library again and shows its current file (the first one when none is current).
-    void Reload(bool force) override;
     // Makes the file the library's current one and shows it; null shows the empty player.
-    void ShowMedia(CMediaFile* media, bool force);
+    void ShowMedia(CMediaFile* media, bool force) { ShowItem(media, force); }
     // Full screen is on for a current file other than mov and mp4, remove for any current file.
-    void UpdateButtons();
+    void UpdateButtons() override;
 
     void SetMediaInfo(const std::u16string& size, const std::u16string& duration) override;
     void OnPlay() override {}
@@ -55,30 +52,19 @@ class CMediaListDlg : public PhotoPagePane, public MediaPlayerOwner_A {
     QPushButton* GetRemoveButton() const { return m_remove; }
 
   protected:
-    void ShowCurrent(bool force) override;
+    void Fill() override;
+    void LetGo() override;
+    void Present(CMediaFile* media) override;
+    void OnObjectChosen(wivObject_C* object) override;
 
   private:
-    // What changes the list: it is made again.
-    void OnProjectChange(const EvtProjectChange&) { Relist(); }
-    void OnMediaChange(const EvtMediaChange&) { Relist(); }
-    void OnUnitChange(const EvtUnitChange&) { Relist(); }
-    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Relist(); }
-    void Relist();
-    // A dropped choice (no file) leaves the pane as it is.
-    void OnMediaSelect(const EvtMediaSelect& select);
-    // A placemark that a media file is bound to shows that file.
-    void OnObjectSelect(const EvtObjectSelect& select);
     void OnBnClickedFullScreen();
     void OnBnClickedRemove();
 
-    MediaLibrary_A& m_library;
     CMediaGridListWnd* m_grid;
     CMediaPlayerHtmlCtrl* m_player;
     CMediaPropGridWnd* m_propGrid;
     QPushButton* m_fullScreen;
     QPushButton* m_remove;
-    CEventListener<&CMediaListDlg::OnProjectChange, &CMediaListDlg::OnMediaChange,
-                   &CMediaListDlg::OnUnitChange, &CMediaListDlg::OnDisplayTimeChange,
-                   &CMediaListDlg::OnMediaSelect, &CMediaListDlg::OnObjectSelect>
-        m_events;
+    PageListener m_events;
 };

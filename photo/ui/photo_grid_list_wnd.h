@@ -3,25 +3,24 @@
 // whether the file itself carries a position. Several rows can be selected; the current row is
 // the focused one. Letting go of a mouse button or a key over the list, and double-clicking it,
 // announces the focused row's photo on the program bus as the chosen photo, under the list's
-// own key.
+// own key (library_grid_wnd.h).
 #pragma once
 
 #include <QTableView>
 #include <cstdint>
 #include <vector>
 
-#include "store/projects/event_trigger.h"
+#include "photo/ui/library_grid_wnd.h"
 
 class CPhoto;
 class CPhotoManager;
 class PhotoGridModel;
 
-class CPhotoGridListWnd : public QTableView {
+class CPhotoGridListWnd : public LibraryGridWnd<QTableView, CPhoto> {
     Q_OBJECT
 
   public:
     explicit CPhotoGridListWnd(QWidget* parent = nullptr);
-    ~CPhotoGridListWnd() override;
 
     // Loads the titles again in the UI language; a list without columns stays without.
     void SetColumnTitles();
@@ -30,24 +29,14 @@ class CPhotoGridListWnd : public QTableView {
     // Lists the library's photos.
     void Fill(CPhotoManager& library);
     // Makes the photo's row the focused one; null does nothing.
-    void SelectPhoto(const CPhoto* photo);
+    void SelectPhoto(const CPhoto* photo) { SelectItem(photo); }
     // The focused row's photo; null without one.
-    CPhoto* GetFocusedPhoto() const;
-    CPhoto* GetRowPhoto(int row) const;
-    int32_t GetKey() const { return m_key.Get(); }
+    CPhoto* GetFocusedPhoto() const { return GetFocusedItem(); }
+    CPhoto* GetRowItem(int row) const override;
     PhotoGridModel* GetModel() const { return m_model; }
 
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
   private:
-    void FireFocusedPhoto();
-
     PhotoGridModel* m_model;
-    // The list only sends on the bus; its key keeps its own events from coming back to it.
-    CEventKey m_key;
 };
 
 // Empties the list and appends the photo of every selected row, in row order; gives their count.

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/debug_dump_file.h"
-#include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
@@ -33,8 +31,11 @@ constexpr int kSideWidth = 240;
 }  // namespace
 
 CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
-    : PhotoPagePane(parent),
-      m_library(library),
+    : LibraryPagePane(library, parent,
+                      {kReloadOnProjectChange | kReloadOnLibraryChange | kReloadOnDBModified |
+                           kReloadOnUnitChange | kReloadOnDisplayTimeChange,
+                       u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
+                       u"DisplayTimeChange => CPhotoListDlg\n"}),
       m_remove(IconButton(kRemoveIconId, this)),
       m_grid(new CPhotoGridListWnd(this)),
       m_propGrid(new CPhotoPropGridWnd(this)),
@@ -93,24 +94,17 @@ void CPhotoListDlg::Clear() {
     UpdateButtons();
 }
 
-void CPhotoListDlg::Reload(bool force) {
-    if (DefersReload(force)) {
-        // The photos listed may be gone by the time the page is chosen: the list lets go of
-        // them now and is filled again then.
-        m_grid->Clear();
-        return;
-    }
+void CPhotoListDlg::Fill() {
     m_grid->Fill(m_library);
-    CPhoto* current = m_library.GetCurPhoto();
-    ShowPhoto(current ? current : m_library.GetFirstPhoto(), false);
-    m_reloadPending = false;
-    UpdateButtons();
 }
 
-void CPhotoListDlg::ShowPhoto(CPhoto* photo, bool force) {
-    CWaitCursor wait;
-    m_library.SetCurPhoto(photo);
-    if (DefersShow(force)) return;
+void CPhotoListDlg::LetGo() {
+    // The photos listed may be gone by the time the page is chosen: the list lets go of them
+    // now and is filled again then.
+    m_grid->Clear();
+}
+
+void CPhotoListDlg::Present(CPhoto* photo) {
     m_viewer->Refresh();
     if (photo) {
         m_grid->SelectPhoto(photo);
@@ -118,8 +112,6 @@ void CPhotoListDlg::ShowPhoto(CPhoto* photo, bool force) {
     } else {
         m_propGrid->Reset();
     }
-    UpdateButtons();
-    m_showPending = false;
 }
 
 void CPhotoListDlg::UpdateButtons() {
@@ -127,8 +119,10 @@ void CPhotoListDlg::UpdateButtons() {
     m_remove->setEnabled(PhotoGrid_GetSelectedItems(*m_grid, selected) > 0);
 }
 
-void CPhotoListDlg::ShowCurrent(bool force) {
-    ShowPhoto(m_library.GetCurPhoto(), force);
+void CPhotoListDlg::OnObjectChosen(wivObject_C* object) {
+    const CPhoto* current = m_library.GetCurPhoto();
+    if (!object || (current && current->GetBoundObject() == object)) return;
+    if (CPhoto* photo = FindPhotoOfObject(object)) ShowPhoto(photo, false);
 }
 
 void CPhotoListDlg::OnBnClickedRemove() {
@@ -149,21 +143,4 @@ void CPhotoListDlg::OnBnClickedRemove() {
     CEventTrigger::Instance().Fire(m_events.Get(), EvtDBModified{kDBModEdited, nullptr});
     CEventTrigger::Instance().Fire(m_events.Get(), EvtPhotoChange{kPhotosRemoved});
     CProjectMgr::g_PrjMgr().NotifyView(true);
-}
-
-void CPhotoListDlg::Relist() {
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
-        u"DisplayTimeChange => CPhotoListDlg\n");
-    Reload(false);
-}
-
-void CPhotoListDlg::OnPhotoSelect(const EvtPhotoSelect& select) {
-    ShowPhoto(select.photo, false);
-}
-
-void CPhotoListDlg::OnObjectSelect(const EvtObjectSelect& select) {
-    const CPhoto* current = m_library.GetCurPhoto();
-    if (!select.object || (current && current->GetBoundObject() == select.object)) return;
-    if (CPhoto* photo = FindPhotoOfObject(select.object)) ShowPhoto(photo, false);
 }

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-#include "app/photo_events.h"
-#include "photo/ui/photo_page_pane.h"
+#include "photo/ui/library_page_pane.h"
 
 class CImgViewer;
 class CPhoto;
@@ -17,7 +16,7 @@ class CPhotoPropGridWnd;
 class PhotoLibraryLinkAdapter;
 class QPushButton;
 
-class CPhotoListDlg : public PhotoPagePane {
+class CPhotoListDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     Q_OBJECT
 
   public:
@@ -32,17 +31,14 @@ class CPhotoListDlg : public PhotoPagePane {
 
     void ReloadTexts() override { SetLocalizedTexts(); }
     void Reset() override { Clear(); }
-    using PhotoPagePane::Reload;
 
     void SetLocalizedTexts();
     // Empties the list (no columns either) and the preview.
     void Clear();
-    // Lists the library again and shows its current photo (the first one when none is current).
-    void Reload(bool force) override;
     // Makes the photo (may be null) the library's current one and shows it.
-    void ShowPhoto(CPhoto* photo, bool force);
+    void ShowPhoto(CPhoto* photo, bool force) { ShowItem(photo, force); }
     // Remove is on while any row is selected.
-    void UpdateButtons();
+    void UpdateButtons() override;
 
     int32_t GetKey() const { return m_events.Get(); }
     CPhotoGridListWnd* GetGrid() const { return m_grid; }
@@ -51,30 +47,18 @@ class CPhotoListDlg : public PhotoPagePane {
     QPushButton* GetRemoveButton() const { return m_remove; }
 
   protected:
-    void ShowCurrent(bool force) override;
+    void Fill() override;
+    void LetGo() override;
+    void Present(CPhoto* photo) override;
+    void OnObjectChosen(wivObject_C* object) override;
 
   private:
-    // What changes the list: it is made again.
-    void OnProjectChange(const EvtProjectChange&) { Relist(); }
-    void OnPhotoChange(const EvtPhotoChange&) { Relist(); }
-    void OnDBModified(const EvtDBModified&) { Relist(); }
-    void OnUnitChange(const EvtUnitChange&) { Relist(); }
-    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Relist(); }
-    void Relist();
-    void OnPhotoSelect(const EvtPhotoSelect& select);
-    // A placemark of another photo than the current one shows that photo.
-    void OnObjectSelect(const EvtObjectSelect& select);
     void OnBnClickedRemove();
 
-    CPhotoManager& m_library;
     QPushButton* m_remove;
     CPhotoGridListWnd* m_grid;
     CPhotoPropGridWnd* m_propGrid;
     CImgViewer* m_viewer;
     PhotoLibraryLinkAdapter* m_shellLibrary = nullptr;
-    CEventListener<&CPhotoListDlg::OnProjectChange, &CPhotoListDlg::OnPhotoChange,
-                   &CPhotoListDlg::OnDBModified, &CPhotoListDlg::OnUnitChange,
-                   &CPhotoListDlg::OnDisplayTimeChange, &CPhotoListDlg::OnPhotoSelect,
-                   &CPhotoListDlg::OnObjectSelect>
-        m_events;
+    PageListener m_events;
 };

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/photo_cmd_object.h"
 #include "app/resource_ids.h"
@@ -48,8 +47,10 @@ class FocusOutWatch : public QObject {
 }  // namespace
 
 CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
-    : PhotoPagePane(parent),
-      m_library(library),
+    : LibraryPagePane(library, parent,
+                      {kReloadOnProjectChange | kReloadOnLibraryChange | kReloadOnDBModified |
+                           kReloadOnDisplayTimeChange,
+                       u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n"}),
       m_strip(new CPhotoListWnd(library, this)),
       m_viewer(new CImgViewer(library, this)),
       m_prev(IconButton(kPrevIconId, this)),
@@ -107,8 +108,6 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
     UpdateButtons();
 }
 
-CPhotoMgrDlg::~CPhotoMgrDlg() = default;
-
 FramePaneFactory CPhotoMgrDlg::Factory(CPhotoManager& library) {
     return PhotoPageFactory<CPhotoMgrDlg>(library);
 }
@@ -133,21 +132,13 @@ void CPhotoMgrDlg::ClearPhotoInfo() {
     UpdateButtons();
 }
 
-void CPhotoMgrDlg::Reload(bool force) {
-    if (DefersReload(force)) return;
+void CPhotoMgrDlg::Fill() {
     // The first photo is asked for in any case: it brings the time order, which the buttons
     // and the strip follow, up to date with photos added or turned since.
-    CPhoto* first = m_library.GetFirstPhoto();
-    CPhoto* current = m_library.GetCurPhoto();
-    ShowPhoto(current ? current : first, false);
-    m_reloadPending = false;
+    m_library.GetFirstPhoto();
 }
 
-void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
-    CWaitCursor wait;
-    FlushComment();
-    m_library.SetCurPhoto(photo);
-    if (DefersShow(force)) return;
+void CPhotoMgrDlg::Present(CPhoto* photo) {
     m_viewer->Refresh();
     m_strip->Refresh();
     if (photo) {
@@ -164,8 +155,6 @@ void CPhotoMgrDlg::ShowPhoto(CPhoto* photo, bool force) {
         m_date->clear();
         m_comment->clear();
     }
-    UpdateButtons();
-    m_showPending = false;
 }
 
 void CPhotoMgrDlg::UpdateButtons() {
@@ -235,21 +224,19 @@ void CPhotoMgrDlg::FlushComment() {
     if (m_commentTimer.isActive()) OnTimer();
 }
 
-void CPhotoMgrDlg::ShowCurrent(bool force) {
-    ShowPhoto(m_library.GetCurPhoto(), force);
-}
-
-void CPhotoMgrDlg::OnProjectChange(const EvtProjectChange&) {
-    CDebugDumpFile::Instance().WriteLine(u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n");
-    ClearPhotoInfo();
+void CPhotoMgrDlg::OnLibraryEvent(ReloadOn event) {
+    if (event == kReloadOnProjectChange) {
+        TraceReload();
+        ClearPhotoInfo();
+    }
     Reload(false);
 }
 
-void CPhotoMgrDlg::OnObjectSelect(const EvtObjectSelect& select) {
+void CPhotoMgrDlg::OnObjectChosen(wivObject_C* object) {
     CPhoto* current = m_library.GetCurPhoto();
     const wivObject_C* bound = current ? current->GetBoundObject() : nullptr;
-    if (select.object && select.object != bound) {
-        if (CPhoto* photo = FindPhotoOfObject(select.object)) ShowPhoto(photo, false);
+    if (object && object != bound) {
+        if (CPhoto* photo = FindPhotoOfObject(object)) ShowPhoto(photo, false);
     } else {
         ShowPhoto(current, false);
     }

@@ -10,8 +10,7 @@
 #include <QTimer>
 #include <cstdint>
 
-#include "app/photo_events.h"
-#include "photo/ui/photo_page_pane.h"
+#include "photo/ui/library_page_pane.h"
 
 class CImgViewer;
 class CPhoto;
@@ -21,29 +20,25 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
-class CPhotoMgrDlg : public PhotoPagePane {
+class CPhotoMgrDlg : public LibraryPagePane<CPhoto, CPhotoManager> {
     Q_OBJECT
 
   public:
     // The library outlives the pane.
     explicit CPhotoMgrDlg(CPhotoManager& library, QWidget* parent = nullptr);
-    ~CPhotoMgrDlg() override;
 
     // What the main window makes its "Photo View" page with.
     static FramePaneFactory Factory(CPhotoManager& library);
 
     void ReloadTexts() override { SetLocalizedTexts(); }
     void Reset() override { ClearPhotoInfo(); }
-    using PhotoPagePane::Reload;
 
     void SetLocalizedTexts();
     // Empties the texts, the preview and the strip's thumbnails.
     void ClearPhotoInfo();
-    // Shows the library's current photo, its first one when none is current.
-    void Reload(bool force) override;
     // Makes the photo (may be null) the library's current one and shows it.
-    void ShowPhoto(CPhoto* photo, bool force);
-    void UpdateButtons();
+    void ShowPhoto(CPhoto* photo, bool force) { ShowItem(photo, force); }
+    void UpdateButtons() override;
 
     // Stores a changed comment of the current photo; the comment timer's end.
     void OnTimer();
@@ -63,16 +58,13 @@ class CPhotoMgrDlg : public PhotoPagePane {
     QPlainTextEdit* GetCommentEdit() const { return m_comment; }
 
   protected:
-    void ShowCurrent(bool force) override;
+    void Fill() override;
+    void BeforeShow() override { FlushComment(); }
+    void Present(CPhoto* photo) override;
+    void OnLibraryEvent(ReloadOn event) override;
+    void OnObjectChosen(wivObject_C* object) override;
 
   private:
-    void OnProjectChange(const EvtProjectChange&);
-    void OnPhotoChange(const EvtPhotoChange&) { Reload(false); }
-    void OnDBModified(const EvtDBModified&) { Reload(false); }
-    void OnDisplayTimeChange(const EvtDisplayTimeChange&) { Reload(false); }
-    void OnPhotoSelect(const EvtPhotoSelect& select) { ShowPhoto(select.photo, false); }
-    // A placemark of another photo shows that photo; any other selection the current one.
-    void OnObjectSelect(const EvtObjectSelect& select);
     void OnBnClickedPrevPhoto();
     void OnBnClickedNextPhoto();
     void Step(CPhoto* photo);
@@ -84,7 +76,6 @@ class CPhotoMgrDlg : public PhotoPagePane {
     // Stores a comment still being typed, as its timer would, before the edit shows another.
     void FlushComment();
 
-    CPhotoManager& m_library;
     CPhotoListWnd* m_strip;
     CImgViewer* m_viewer;
     QPushButton* m_prev;
@@ -99,8 +90,5 @@ class CPhotoMgrDlg : public PhotoPagePane {
     QTimer m_commentTimer;
     // The photo whose comment the edit shows (by its file); empty when none is shown.
     std::u16string m_commentPath;
-    CEventListener<&CPhotoMgrDlg::OnProjectChange, &CPhotoMgrDlg::OnPhotoChange,
-                   &CPhotoMgrDlg::OnDBModified, &CPhotoMgrDlg::OnDisplayTimeChange,
-                   &CPhotoMgrDlg::OnPhotoSelect, &CPhotoMgrDlg::OnObjectSelect>
-        m_events;
+    PageListener m_events;
 };

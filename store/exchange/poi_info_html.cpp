@@ -29,10 +29,11 @@ bool SameText(const char16_t* a, const char16_t* b) {
            0;
 }
 
+// For element text, its line breaks shown.
 std::u16string Html(const char16_t* text) {
-    quvoWStr_C escaped(text);
-    escaped.EscapeHtml();
-    return escaped.GetBuffer();
+    std::u16string out;
+    quvoEscapeHtmlText(out, text);
+    return out;
 }
 
 // For a single- or double-quoted HTML attribute.

@@ -15,6 +15,7 @@
 #include "base/wide_string.h"
 #include "store/records/link_index.h"
 #include "store/records/object_kinds.h"
+#include "store/records/store_db_host.h"
 
 class quvoStringPool_C;
 class wivStoreOwner;
@@ -23,7 +24,7 @@ class wivStoreDB;
 struct wivObject_C;
 struct wivFieldDef_C;
 
-class wivStore {
+class wivStore final : public wivStoreDBHost {
   public:
     enum State : uint8_t { kClosed = 0, kOpen = 1, kOpenFailed = 2 };
 
@@ -43,14 +44,14 @@ class wivStore {
 
     State GetState() const { return m_state; }
     bool IsOpen() const { return m_state == kOpen; }
-    uint8_t GetIndex() const { return m_index; }
+    uint8_t GetIndex() const override { return m_index; }
     const char16_t* GetPath() const { return m_path; }
     // The front that opened the store, or null (a store opened on its own).
     wivStoreOwner* GetOwner() const { return m_owner; }
     wivStoreDB* GetDB() const { return m_db.get(); }
     // The last failure text of the database layer, empty otherwise.
     const char16_t* GetMessage() const { return m_message.GetBuffer(); }
-    void SetMessage(const char16_t* text) { m_message.Assign(text); }
+    void SetMessage(const char16_t* text) override { m_message.Assign(text); }
 
     // A record from the kind's pool: the most recently deleted one (reused set), else a new one
     // with the next id; the kind's summary row is written. Null for a kind without a pool.
@@ -62,7 +63,7 @@ class wivStore {
     wivObject_C* WriteNewObject(wivObject_C* obj, bool reused);
 
     // For the string pool and the table lookups of this file's functions.
-    quvoStringPool_C* GetStringPool() const { return m_strings.get(); }
+    quvoStringPool_C* GetStringPool() const override { return m_strings.get(); }
     // The kind's record pool; null unless open or for a kind the kind table lacks.
     wivKindPool_C* GetPool(int kind) const;
 

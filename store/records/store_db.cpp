@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
+#include "base/string_pool.h"
 #include "store/records/db_upgrade.h"
 #include "store/records/object_records.h"
-#include "store/records/object_store.h"
 #include "store/records/sql_text.h"
 #include "store/values/geo_pixel.h"
 
@@ -26,7 +26,7 @@ const F& Field(const wivObject_C* obj, uint32_t offset) {
 
 // --- Open and close ------------------------------------------------------------------------
 
-bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* path) {
+bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char16_t* path) {
     m_direct = true;
     m_inTransaction = false;
     m_lost = false;
@@ -34,6 +34,7 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
     m_kindCount = 0;
     m_entries.clear();
     m_store = store;
+    m_strings = store ? store->GetStringPool() : nullptr;
     if (!store || !kinds) return false;
     bool ok = true;
     if (path) {
@@ -63,7 +64,7 @@ bool wivStoreDB::Open(wivStore* store, const wivKindDef* kinds, const char16_t* 
             e.kind = row.kind;
             e.layout = row.layout;
             e.recordSize = row.recordSize;
-            e.tableName = wivStore_InternString(store, row.tableName);
+            e.tableName = Intern(row.tableName);
             e.pool = std::make_unique<wivKindPool_C>();
             e.pool->Init(store->GetIndex(), row.kind, row.recordSize);
             e.columns = wivLayout_Get(row.layout);
@@ -98,6 +99,7 @@ void wivStoreDB::Close() {
     m_direct = false;
     m_kindCount = 0;
     m_entries.clear();
+    m_strings = nullptr;
 }
 
 bool wivStoreDB::Commit() {
@@ -133,6 +135,10 @@ bool wivStoreDB::Checked(bool ok) {
 
 void wivStoreDB::SetMessage(const std::u16string& text) {
     if (m_store) m_store->SetMessage(text.c_str());
+}
+
+const char16_t* wivStoreDB::Intern(const char16_t* text) const {
+    return m_strings ? m_strings->Intern(text) : nullptr;
 }
 
 // --- Kind lookups --------------------------------------------------------------------------
@@ -225,8 +231,7 @@ bool wivStoreDB::LoadSummary() {
         const uint32_t rows = static_cast<uint32_t>(m_db->ColumnInt(3));
         const uint32_t freeRows = static_cast<uint32_t>(m_db->ColumnInt(4));
         const char16_t* name = m_db->ColumnText(5);
-        ok = kind == e.kind && layout == e.layout && name &&
-             wivStore_InternString(m_store, name) == e.tableName;
+        ok = kind == e.kind && layout == e.layout && name && Intern(name) == e.tableName;
         e.storedRows = rows;
         e.storedFree = freeRows;
     }
@@ -271,7 +276,8 @@ void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
         const int col = i + 2;
         switch (c.fieldType) {
             case wivFieldType::kU32:
-                Field<uint32_t>(obj, c.offset) = static_cast<uint32_t>(sqlite3_column_int(row, col));
+                Field<uint32_t>(obj, c.offset) =
+                    static_cast<uint32_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kI32:
                 Field<int32_t>(obj, c.offset) = sqlite3_column_int(row, col);
@@ -280,7 +286,8 @@ void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
                 Field<uint8_t>(obj, c.offset) = static_cast<uint8_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kU16:
-                Field<uint16_t>(obj, c.offset) = static_cast<uint16_t>(sqlite3_column_int(row, col));
+                Field<uint16_t>(obj, c.offset) =
+                    static_cast<uint16_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kDouble:
                 Field<double>(obj, c.offset) = sqlite3_column_double(row, col);
@@ -289,9 +296,9 @@ void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
                 Field<int32_t>(obj, c.offset) = wivPixel_Truncate(sqlite3_column_double(row, col));
                 break;
             case wivFieldType::kText: {
-                const char16_t* text = static_cast<const char16_t*>(sqlite3_column_text16(row, col));
-                Field<const char16_t*>(obj, c.offset) =
-                    text ? wivStore_InternString(m_store, text) : nullptr;
+                const char16_t* text =
+                    static_cast<const char16_t*>(sqlite3_column_text16(row, col));
+                Field<const char16_t*>(obj, c.offset) = text ? Intern(text) : nullptr;
                 break;
             }
             case wivFieldType::kFlag:

@@ -1,6 +1,7 @@
 // wivStoreDB: the database side of an object store. Creates the tables of a new project file,
 // loads every row of an existing one into the record pools, writes rows as records change and
-// keeps the summary table current, all inside one transaction between two commits.
+// keeps the summary table current, all inside one transaction between two commits. The store
+// owns its layer (object_store.h); the layer reaches back only through wivStoreDBHost.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,9 @@
 #include "store/records/object_kinds.h"
 #include "store/records/record_layout.h"
 #include "store/records/sqlite_connection.h"
+#include "store/records/store_db_host.h"
 #include "store/values/geo_box.h"
 
-class wivStore;
 struct wivObject_C;
 
 // What the layer knows of one kind (entry 0 stands for the version row of the summary).
@@ -54,7 +55,7 @@ class wivStoreDB {
 
     // Creates or loads the file; the transaction begun here stays open. A failed open is rolled
     // back, so an older file whose upgrade failed stays as it was, and leaves the layer closed.
-    bool Open(wivStore* store, const wivKindDef* kinds, const char16_t* path);
+    bool Open(wivStoreDBHost* store, const wivKindDef* kinds, const char16_t* path);
     // Frees the pools, commits what is open and closes the file.
     void Close();
     // Ends the transaction and rewrites the summary with synchronous writing.
@@ -121,6 +122,8 @@ class wivStoreDB {
     void BindRow(const wivLayout& layout, const wivObject_C* obj, int first);
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
+    // The pooled copy of a text of the store; null without a string pool.
+    const char16_t* Intern(const char16_t* text) const;
     // Passes a statement's result on, and notes when its failure took the open transaction
     // with it (see m_lost).
     bool Checked(bool ok);
@@ -142,7 +145,8 @@ class wivStoreDB {
     // written and no commit succeeds, so the file stays as last committed and still opens.
     bool m_lost = false;
     int m_kindCount = 0;
-    wivStore* m_store = nullptr;
+    wivStoreDBHost* m_store = nullptr;
+    quvoStringPool_C* m_strings = nullptr;  // the host's, for the time it is open
     std::vector<wivKindEntry> m_entries;
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
     int m_summaryHolds = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -254,9 +255,36 @@ TEST(JsonReader, EveryTruncationGivesAnErrorAndNoFault) {
     }
 }
 
+// Whatever the input, a read that finds no value says why, every error is one of the reader's
+// codes at a place within the input, and what is read without an error is a value the reader
+// reads again to the same tree. Random input mostly is no JSON: most reads have errors.
+void ExpectErrorsWhereDue(const quvoJsonValue_C& value,
+                          const std::vector<quvoJsonReader_C::Error>& errors, size_t units,
+                          size_t lines, int* withErrors) {
+    if (!errors.empty()) ++*withErrors;
+    EXPECT_TRUE(value.GetType() != kJsonNone || !errors.empty());
+    for (const auto& e : errors) {
+        EXPECT_GE(e.code, quvoJsonReader_C::kBadUnicodeEscape);
+        EXPECT_LE(e.code, quvoJsonReader_C::kNameExpected);
+        EXPECT_GE(e.line, 1);
+        EXPECT_LE(static_cast<size_t>(e.line), lines);
+        EXPECT_GE(e.column, 0);
+        EXPECT_LE(static_cast<size_t>(e.column), units + 1);
+    }
+    if (errors.empty()) {
+        const std::u16string text = value.ToString(u"<none>", true);
+        const Parsed again = Read(text);
+        EXPECT_TRUE(again.errors.empty());
+        EXPECT_EQ(again.text, text);
+    }
+}
+
 TEST(JsonReader, BinaryInputGivesErrorsAndNoFault) {
     std::mt19937 random(99);
-    for (int i = 0; i < 2000; ++i) {
+    constexpr int kRounds = 2000;
+    int wideWithErrors = 0;
+    int bytesWithErrors = 0;
+    for (int i = 0; i < kRounds; ++i) {
         std::u16string units(random() % 64, u'\0');
         for (auto& u : units) {
             // Mostly the characters the grammar reacts to, some anything at all.
@@ -264,12 +292,20 @@ TEST(JsonReader, BinaryInputGivesErrorsAndNoFault) {
             u = random() % 4 ? kSyntax[random() % (sizeof kSyntax / 2 - 1)]
                              : static_cast<char16_t>(random());
         }
-        Read(units);
+        const Parsed parsed = Read(units);
+        const size_t wideLines = std::count(units.begin(), units.end(), u'\n') + 1;
+        ExpectErrorsWhereDue(*parsed.value, parsed.errors, units.size(), wideLines,
+                             &wideWithErrors);
         std::string bytes(random() % 64, '\0');
         for (auto& b : bytes) b = static_cast<char>(random());
         quvoJsonReader_C reader;
         Value value(reader.ParseA(bytes.data(), static_cast<int>(bytes.size())));
+        const size_t byteLines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
+        ExpectErrorsWhereDue(*value, reader.GetErrors(), bytes.size(), byteLines, &bytesWithErrors);
     }
+    // Texts made mostly of the grammar's own characters start a valid value more often.
+    EXPECT_GT(wideWithErrors, kRounds * 3 / 4);
+    EXPECT_GT(bytesWithErrors, kRounds * 9 / 10);
 }
 
 TEST(JsonReader, NestingIsLimited) {

@@ -42,6 +42,31 @@ TEST(MarkupEscapes, EachEscaperOnOneTableOfTexts) {
     }
 }
 
+// An '&' that HTML would read as the start of a character reference is escaped, so that a text
+// holding "a &lt; b" shows as written; any other '&' HTML shows as itself and stays.
+TEST(MarkupEscapes, HtmlTextShowsItsLineBreaksAndEveryAmpersandAsWritten) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* html;
+    };
+    const Case cases[] = {
+        {nullptr, u"["},
+        {u"Fish & Chips", u"[Fish & Chips"},
+        {u"line one\r\n", u"[line one<br />"},
+        {u"a<b>c", u"[a&lt;b&gt;c"},
+        {u"\r\r", u"["},
+        {u"a &lt; b", u"[a &amp;lt; b"},
+        {u"&#60;&#x3C;&amp", u"[&amp;#60;&amp;#x3C;&amp;amp"},
+        {u"AT&T &9 &\u00E9 &-", u"[AT&amp;T &amp;9 &\u00E9 &-"},
+        {u"ends &", u"[ends &amp;"},
+        {u"x\u0001\ty", u"[x\ty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text ? c.text : u"(null)")));
+        EXPECT_EQ(Escaped(quvoEscapeHtmlText, c.text), c.html);
+    }
+}
+
 TEST(MarkupEscapes, ScriptStringsCannotLeaveTheirStringOrScriptBlock) {
     struct Case {
         const char16_t* text;

@@ -178,16 +178,12 @@ TEST(WideString, CaseAndLetterFolding) {
 }
 
 TEST(WideString, Escaping) {
-    enum Kind { Html, Strip, Js };
+    enum Kind { Strip, Js };
     struct Case {
         Kind kind;
         const char16_t *text, *expected;
     };
     const Case cases[] = {
-        {Html, u"Fish & Chips", u"Fish & Chips"},
-        {Html, u"line one\r\n", u"line one<br />"},
-        {Html, u"a<b>c", u"a&lt;b&gt;c"},
-        {Html, u"\r\r", u""},
         {Strip, u"<b>word</b>", u"\r\nword\r\n"},
         {Strip, u"a<b", u"a<b"},
         {Strip, u"1 > 0", u"1 \r\n 0"},
@@ -199,7 +195,6 @@ TEST(WideString, Escaping) {
     };
     for (const Case& c : cases) {
         quvoWStr_C s(c.text);
-        if (c.kind == Html) s.EscapeHtml();
         if (c.kind == Strip) s.StripTags();
         if (c.kind == Js) s.EscapeJs();
         EXPECT_EQ(S(s), c.expected) << c.kind << " " << std::u16string(c.text).size();

@@ -124,6 +124,8 @@ TEST(MapPage, InfoHtmlPieces) {
         {f.categoryField, u"unknown <i>", "<b>unknown &lt;i&gt;</b> <br />"},
         {f.categoryField, u"alpine", "<b>Alpine &lt;hut&gt;</b> <br />"},
         {f.descriptionField, u"a\r\nb<c>", "a<br />b&lt;c&gt; <br />"},
+        // Shown as written, not as "a < b".
+        {f.descriptionField, u"a &lt; b", "a &amp;lt; b <br />"},
         {system, u"secret", ""},
     };
     for (const Case& c : cases) {

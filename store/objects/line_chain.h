@@ -1,0 +1,41 @@
+// What the files of the lines share (line.cpp, line_edits.cpp, line_geometry.cpp and
+// line_tree.cpp): the walk along a line's chain of waypoints, and the steps of the segment tree
+// and of the zoom levels that more than one of them takes. Internal to those files.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/zeroed_memory.h"
+#include "store/objects/line.h"
+#include "store/objects/record_links.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_kinds.h"
+
+struct wivObject_C;
+
+namespace wiv_line {
+
+// The waypoints of a line in chain order; a long track's takes megabytes, zeroed in huge pages.
+using WayPointChain = std::vector<wivWayPoint_C*, platform::ZeroedAllocator<wivWayPoint_C*>>;
+
+inline wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
+    return wivStore_FindLive<wivWayPoint_C>(store, kKindWP, id);
+}
+
+// The waypoints of the line from its first along the chain up to its last (or to where the
+// chain ends). The chain is walked twice, once to count it: a long track's vector is then
+// allocated once at its size instead of growing through copies, and the walk itself, through
+// the kind's pool, is much cheaper than that memory.
+WayPointChain Chain(const wivLine_C* line);
+
+// The line's node, made and linked under the root when the line has none yet.
+wivSegment* EnsureGroup(wivLine_C* line);
+
+// The zoom levels of the waypoints of the chain (first to last of the line).
+void LevelsFrom(wivLine_C* line, const WayPointChain& chain);
+
+// Replaces the list's contents by the records in order.
+void Refill(wivObjList& list, const std::vector<wivObject_C*>& records);
+
+}  // namespace wiv_line
