@@ -67,12 +67,12 @@ struct Track {
             wivGeoPos pos;
             wivGeoPos_Set(pos, tracktest::kBaseLon,
                           tracktest::kBaseLat + p.km / tracktest::kKmPerDegree, p.alt);
-            const wivPoint px = linetest::Px(int32_t(pos.lon * 1000), int32_t(pos.lat * 1000));
-            const int32_t order = static_cast<int32_t>(waypoints.size());
-            after = p.logged ? wivWayPoint_CreateWithLog(&project.db, line, px, pos, nullptr, after,
-                                                         values, order, 0, log)
-                             : wivWayPoint_Create(&project.db, line, px, pos, nullptr, after,
-                                                  values, order, 0);
+            wivNewWayPoint wp(line, linetest::Px(int32_t(pos.lon * 1000), int32_t(pos.lat * 1000)),
+                              pos);
+            wp.values = values;
+            wp.order = static_cast<int32_t>(waypoints.size());
+            after = p.logged ? wivWayPoint_CreateWithLog(&project.db, wp, after, log)
+                             : wivWayPoint_Create(&project.db, wp, after);
             waypoints.push_back(after);
         }
         const uint64_t start = static_cast<uint64_t>(Time(points.empty() ? 0 : points[0].seconds));
