@@ -138,6 +138,17 @@ double CUnitFormatter::ConvertDistance(double km) const {
     }
 }
 
+double CUnitFormatter::DistanceToKm(double distance) const {
+    switch (m_nDistanceUnit) {
+        case kStatuteMiles:
+            return distance / kMilesPerKm;
+        case kNauticalMiles:
+            return distance / kNauticalMilesPerKm;
+        default:
+            return distance;
+    }
+}
+
 double CUnitFormatter::MilesToKm(double miles) {
     return miles / kMilesPerKm;
 }

@@ -32,6 +32,8 @@ class CUnitFormatter {
     const char16_t* GetDistanceUnitName() const;
     void FormatDistance(double km, std::u16string& value, std::u16string& unit, bool precise) const;
     double ConvertDistance(double km) const;
+    // The display distance back to kilometres.
+    double DistanceToKm(double distance) const;
     static double MilesToKm(double miles);
     static double FeetToKm(double feet);
 

@@ -158,6 +158,7 @@ TEST(UnitFormatter, UnitNamesAndConversions) {
         const CUnitFormatter f = WithDistanceUnit(r.unit);
         EXPECT_NEAR(f.ConvertSpeed(100), r.speed, 1e-9) << r.unit;
         EXPECT_NEAR(f.ConvertDistance(100), r.distance, 1e-9) << r.unit;
+        EXPECT_NEAR(f.DistanceToKm(r.distance), 100, 1e-9) << r.unit;
         EXPECT_NEAR(f.ConvertAltitude(100), r.altitude, 1e-9) << r.unit;
         EXPECT_NEAR(f.ConvertClimbRate(100), r.climb, 1e-9) << r.unit;
         EXPECT_EQ(f.ConvertPace(3300000000), r.pace) << r.unit;

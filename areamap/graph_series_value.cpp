@@ -1,0 +1,102 @@
+#include "areamap/graph_series_value.h"
+
+#include "areamap/graph_series.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+#include "store/values/track_profile.h"
+#include "store/values/unit_formatter.h"
+
+namespace {
+
+struct Logged {
+    int64_t time = 0;
+    double speed = 0;
+};
+
+bool ReadLog(const wivWayPoint_C* wp, Logged* log) {
+    uint32_t high = 0, low = 0;
+    if (!wp || !wivWayPoint_GetLogData(wp, &high, &low, &log->speed)) return false;
+    log->time = static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
+    return true;
+}
+
+// Whole units of a converted altitude.
+int64_t Altitude(double metres) {
+    return GraphTrunc(GetUnitFormatter().ConvertAltitude(metres));
+}
+
+int64_t Temperature(double tenthsCelsius) {
+    const int unit = GetUnitFormatter().m_nDistanceUnit;
+    const bool fahrenheit =
+        unit == CUnitFormatter::kStatuteMiles || unit == CUnitFormatter::kNauticalMiles;
+    return GraphTrunc(fahrenheit ? tenthsCelsius * 9 / 5 + 320 : tenthsCelsius);
+}
+
+}  // namespace
+
+int64_t GraphAcceleration(const std::vector<GraphSample_S>& samples, int index) {
+    if (index <= 0 || static_cast<size_t>(index) >= samples.size()) return 0;
+    Logged before, here, after;
+    if (!samples[index - 1].waypoint) return 0;
+    ReadLog(samples[index - 1].waypoint, &before);
+    ReadLog(samples[index].waypoint, &here);
+    if (static_cast<size_t>(index) + 1 < samples.size() &&
+        ReadLog(samples[index + 1].waypoint, &after)) {
+        const bool rising = before.speed < here.speed && here.speed < after.speed;
+        const bool falling = before.speed > here.speed && here.speed > after.speed;
+        if (rising || falling) here = after;
+    }
+    // Signed: a point logged before the one before it has no meaningful interval.
+    const int64_t dt = (here.time - before.time) / kTicksPerSecond;
+    if (dt <= 0) return 0;
+    return GraphTrunc((here.speed - before.speed) / static_cast<double>(dt) * 1000 / 3600 * 100);
+}
+
+int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, int index,
+                         double ascent, double grade, bool& missing) {
+    missing = false;
+    if (index < 0 || static_cast<size_t>(index) >= samples.size()) return 0;
+    const GraphSample_S& sample = samples[index];
+    const wivWayPoint_C* wp = sample.waypoint;
+    const CUnitFormatter& units = GetUnitFormatter();
+    switch (series) {
+        case kSeriesSpeed: {
+            Logged log;
+            if (!ReadLog(wp, &log)) return 0;
+            int64_t hundredths = GraphTrunc((log.speed + 0.005) * 100);
+            if (hundredths < 0) hundredths = 0;
+            return GraphTrunc(units.ConvertSpeed(static_cast<double>(hundredths)));
+        }
+        case kSeriesAltitude:
+            return wp ? Altitude(static_cast<double>(GraphTrunc(wp->fAltitude))) : 0;
+        case kSeriesDistance:
+            return sample.distance;
+        case kSeriesTime:
+            return sample.time;
+        case kSeriesAcceleration:
+            return GraphAcceleration(samples, index);
+        case kSeriesGrade:
+            return GraphTrunc(grade * 10);
+        case kSeriesAscent:
+            return Altitude(ascent);
+        case kSeriesCadence:
+            return wp ? GraphTrunc(wp->fRPM) : 0;
+        case kSeriesHeartRate:
+            return wp ? GraphTrunc(wp->fBPM) : 0;
+        case kSeriesGroundElevation: {
+            const int64_t v = Altitude(sample.groundElevation);
+            missing = v == 0;
+            return v;
+        }
+        case kSeriesBaroAltitude:
+            return wp ? Altitude(static_cast<double>(GraphTrunc(wp->fMBarAlti))) : 0;
+        case kSeriesSensorSpeed:
+            return wp ? GraphTrunc(units.ConvertSpeed(
+                            static_cast<double>(GraphTrunc(wp->fRPMSpeed * 100))))
+                      : 0;
+        case kSeriesTemperature:
+            return wp ? Temperature(static_cast<double>(GraphTrunc(wp->fTemperature))) : 0;
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,23 @@
+// The values a profile chart plots, read from the samples' waypoints and their logger records and
+// converted to the program's units (GetUnitFormatter).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "areamap/graph_records.h"
+
+// The value of the series at the sample, in the series' whole units (graph_series.h): the
+// logged speed, the GPS altitude, the sample's distance and time, the acceleration, the grade
+// and ascent given, cadence, heart rate, ground elevation, barometric altitude, sensor speed and
+// temperature (tenths of a degree, Fahrenheit in miles and nautical miles). missing is set for a
+// ground elevation of 0 only. 0 for a series code outside 1..13, an index outside the samples,
+// and a value the sample's waypoint or logger record does not have.
+int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, int index,
+                         double ascent, double grade, bool& missing);
+
+// Hundredths of m/s² at the sample: the change of the logged speed since the sample before, over
+// the wider interval to the sample after when the speed runs monotonically through this one. 0
+// for the first sample, after a sample without a waypoint, and when the interval is not at least
+// a whole second forward.
+int64_t GraphAcceleration(const std::vector<GraphSample_S>& samples, int index);
