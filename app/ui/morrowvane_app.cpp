@@ -6,6 +6,7 @@
 #include "app/app_profile.h"
 #include "app/cmd_registry.h"
 #include "app/debug_dump_file.h"
+#include "app/destination_link.h"
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
@@ -57,12 +58,14 @@ CMorrowvaneApp::~CMorrowvaneApp() {
     if (GetAppLink() == this) SetAppLink(nullptr);
     SetSportLogLink(nullptr);
     SetPhotoLibraryLink(nullptr);
+    SetDestinationLink(nullptr);
 }
 
 bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
     SetAppLink(this);
     SetSportLogLink(m_parts.sportLog);
     SetPhotoLibraryLink(m_parts.photoLibrary);
+    SetDestinationLink(m_parts.destinations);
 
     ProcessRegressCmdArgs(argc, argv);
     PrepareRunMarker();
