@@ -115,17 +115,24 @@ wivWayPoint_C* WayPointSnapshot_S::Recreate(wivLine_C* line, wivWayPoint_C* afte
     wivProjectDB* db = ActiveProjectDB();
     if (!db || !line) return nullptr;
     auto* map = static_cast<wivMap_C*>(FindActiveObject(kKindMap, mapId));
-    wivWayPoint_C* wp = nullptr;
+    wivNewWayPoint spec;
+    spec.line = line;
+    spec.mapPos = mapPos;
+    spec.pos = oldPos;
+    spec.map = map;
+    spec.values = values;
     // A point made at the start of a line stores its order negated: given negated, it keeps the
     // order it had.
+    spec.order = after ? order : -order;
+    wivWayPoint_C* wp = nullptr;
     if (after && hasLog) {
-        wp = wivWayPoint_CreateWithLog(db, line, mapPos, oldPos, map, after, values, order, 0, log);
+        wp = wivWayPoint_CreateWithLog(db, spec, after, log);
     } else if (after) {
-        wp = wivWayPoint_Create(db, line, mapPos, oldPos, map, after, values, order, 0);
+        wp = wivWayPoint_Create(db, spec, after);
     } else if (hasLog) {
-        wp = wivWayPoint_CreateOnLineWithLog(db, line, mapPos, oldPos, map, values, -order, 0, log);
+        wp = wivWayPoint_CreateOnLineWithLog(db, spec, log);
     } else {
-        wp = wivWayPoint_CreateOnLine(db, line, mapPos, oldPos, map, values, -order, 0);
+        wp = wivWayPoint_CreateOnLine(db, spec);
     }
     if (!wp) return nullptr;
     wp->m_level = level;

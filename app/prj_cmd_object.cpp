@@ -77,9 +77,10 @@ bool WriteTracks(const std::u16string& format, const std::u16string& path,
     for (wivLine_C* line : lines) list.AddTail(line);
     const wivObjList noPlacemarks;
     if (format == u"gpx") {
-        const bool simplified = AskYes(kStrAskSimplifyGpx);
-        return ExportTracksGpx(db, path.c_str(), list, noPlacemarks, nullptr, nullptr,
-                               kTrackerGpxVariant, 0, simplified, false);
+        GpxExportOptions options;
+        options.variant = kTrackerGpxVariant;
+        options.simplified = AskYes(kStrAskSimplifyGpx);
+        return ExportTracksGpx(path.c_str(), list, noPlacemarks, options);
     }
     if (format == u"nmea") return ExportTracksNmea(db, path.c_str(), list);
     if (format == u"kml") {

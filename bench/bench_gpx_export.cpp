@@ -74,24 +74,22 @@ wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
     wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
                                           kKindLine, false);
     wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
-    wivPoint noPixel;
-    wivPoint_Set(noPixel, -1, -1);
     // Made as the track import makes it.
     wivWayPointBatch_C batch(&db);
     for (uint32_t i = 0; i < n && line; ++i) {
         const Point p = PointAt(i);
-        wivGeoPos pos;
-        wivGeoPos_Set(pos, p.lon, p.lat, p.alt);
-        wivWayPointValues values;
-        values.temperature = p.temp;
-        values.bpm = p.bpm;
-        values.rpm = p.rpm;
+        wivNewWayPoint wp;  // no map position
+        wp.line = line;
+        wivGeoPos_Set(wp.pos, p.lon, p.lat, p.alt);
+        wp.values.temperature = p.temp;
+        wp.values.bpm = p.bpm;
+        wp.values.rpm = p.rpm;
+        wp.order = static_cast<int32_t>(i);
         wivLogValues log;
         log.timeHigh = p.timeHigh;
         log.timeLow = p.timeLow;
         log.speed = p.speed;
-        if (!batch.Append(line, noPixel, pos, nullptr, values, static_cast<int32_t>(i), 0, &log))
-            return nullptr;
+        if (!batch.Append(wp, &log)) return nullptr;
     }
     if (!batch.Finish()) return nullptr;
     wivLine_ComputeLevels(line);
@@ -118,15 +116,15 @@ bool ResetPeak() {
     return static_cast<bool>(out);
 }
 
-Timing ExportProject(wivProjectDB& db, wivLine_C* line, const std::string& path) {
+Timing ExportProject(wivLine_C* line, const std::string& path) {
     const std::u16string wpath = U16(path);
     const Stopwatch watch;
     wivObjList lines, pois;
     lines.AddTail(line);
-    if (!ExportTracksGpx(&db, wpath.c_str(), lines, pois, nullptr, nullptr, 2, 0, false, false,
-                         &kHeaderTime)) {
-        return {};
-    }
+    GpxExportOptions options;
+    options.variant = 2;
+    options.headerTime = &kHeaderTime;
+    if (!ExportTracksGpx(wpath.c_str(), lines, pois, options)) return {};
     return watch.Stop();
 }
 
@@ -240,7 +238,7 @@ int main(int argc, char** argv) {
     const auto exportRound = [&] {
         const long before = StatusKb("VmRSS");
         const bool peakKnown = ResetPeak();
-        const Timing t = ExportProject(db, line, ours);
+        const Timing t = ExportProject(line, ours);
         if (peakKnown && before >= 0) peakAbove = std::max(peakAbove, StatusKb("VmHWM") - before);
         return t;
     };

@@ -71,13 +71,15 @@ double PerPlacemark(Project& p, const std::string& path, int n, int rounds) {
     header.TimeToFileTime(1236233228, 0);
     const std::u16string wpath = U16(path);
     const wivObjList noLines;
+    GpxExportOptions options;
+    options.descriptionField = p.fields[0];
+    options.typeField = p.fields[1];
+    options.variant = 2;
+    options.headerTime = &header;
     double best = 1e30;
     for (int r = 0; r < rounds; ++r) {
         const benchtiming::Stopwatch watch;
-        if (!ExportTracksGpx(&p.db, wpath.c_str(), noLines, p.pois, p.fields[0], p.fields[1], 2, 0,
-                             false, false, &header)) {
-            return -1;
-        }
+        if (!ExportTracksGpx(wpath.c_str(), noLines, p.pois, options)) return -1;
         best = std::min(best, watch.Stop().cpu);
     }
     return best / n;

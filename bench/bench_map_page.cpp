@@ -56,14 +56,13 @@ wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
                                           kKindLine, false);
     wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
     wivWayPoint_C* after = nullptr;
-    wivPoint noPixel;
-    wivPoint_Set(noPixel, -1, -1);
+    wivNewWayPoint wp;  // no map position
+    wp.line = line;
     for (uint32_t i = 0; i < n && line; ++i) {
         const Point p = PointAt(i);
-        wivGeoPos pos;
-        wivGeoPos_Set(pos, p.lon, p.lat, 400.0);
-        after = wivWayPoint_Create(&db, line, noPixel, pos, nullptr, after, wivWayPointValues(),
-                                   static_cast<int32_t>(i), 0);
+        wivGeoPos_Set(wp.pos, p.lon, p.lat, 400.0);
+        wp.order = static_cast<int32_t>(i);
+        after = wivWayPoint_Create(&db, wp, after);
         if (!after) return nullptr;
     }
     wivLine_ComputeLevels(line);

@@ -52,12 +52,11 @@ bool MakeTrack(uint32_t points, const std::string& gpxPath) {
         wivLogValues log;
         log.timeHigh = static_cast<uint32_t>(time >> 32);
         log.timeLow = static_cast<uint32_t>(time);
-        wivGeoPos pos;
-        wivGeoPos_Set(pos, Longitude(i), Latitude(i), 500);
-        if (!wivWayPoint_CreateWithLog(db, line, wivPoint{}, pos, nullptr, nullptr,
-                                       wivWayPointValues{}, static_cast<int32_t>(i), 0, log)) {
-            return false;
-        }
+        wivNewWayPoint wp;
+        wp.line = line;
+        wivGeoPos_Set(wp.pos, Longitude(i), Latitude(i), 500);
+        wp.order = static_cast<int32_t>(i);
+        if (!wivWayPoint_CreateWithLog(db, wp, nullptr, log)) return false;
         const int64_t unix = static_cast<int64_t>(time / 10000000ULL) - 11644473600LL;
         char when[32];
         const time_t t = static_cast<time_t>(unix);

@@ -47,23 +47,22 @@ benchtiming::Timing WriteLine(const std::string& path, uint32_t n, At at) {
                                           kKindLine, false);
     wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
     if (!line) return {};
-    wivPoint noPixel;
-    wivPoint_Set(noPixel, -1, -1);
-    wivWayPointValues values;
+    wivNewWayPoint wp;  // no map position
+    wp.line = line;
+    wivWayPointValues& values = wp.values;
     values.temperature = values.mbar = values.bpm = values.rpm = values.mbarAlti = values.rpmSpeed =
         -5000.0;
     wivWayPointBatch_C batch(&db);
     for (uint32_t i = 1; i <= n; ++i) {
         const Point p = PointAt(i);
         const std::pair<double, double> lonLat = at(i, p);
-        wivGeoPos pos;
-        wivGeoPos_Set(pos, lonLat.first, lonLat.second, p.alt);
+        wivGeoPos_Set(wp.pos, lonLat.first, lonLat.second, p.alt);
+        wp.order = static_cast<int32_t>(i);
         wivLogValues log;
         log.timeHigh = p.timeHigh;
         log.timeLow = p.timeLow;
         log.speed = p.speed;
-        if (!batch.Append(line, noPixel, pos, nullptr, values, static_cast<int32_t>(i), 0, &log))
-            return {};
+        if (!batch.Append(wp, &log)) return {};
     }
     if (!batch.Finish() || !wivProjectDB_Commit(&db)) return {};
     return watch.Stop();

@@ -367,9 +367,9 @@ int64_t GpxReader_ParseTime(const char16_t* text) {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
-int32_t GpxReader_Read(const char16_t* path, LogPointBuf_C& points) {
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points) {
     quvoXmlParser parser;
-    if (!parser.ParseFile(path, nullptr)) return kGpxNotParsed;
+    if (!parser.ParseFile(path, nullptr)) return kLoggerFileFailed;
     GpxLogReader reader(parser, points);
-    return reader.ReadDocument(parser.GetRoot()) ? kGpxRead : kGpxNotGpx;
+    return reader.ReadDocument(parser.GetRoot()) ? kLoggerDone : kLoggerNoData;
 }

@@ -4,16 +4,15 @@
 
 #include <cstdint>
 
-class LogPointBuf_C;
+#include "logger/logger_result.h"
 
-// Results of GpxReader_Read.
-constexpr int32_t kGpxRead = 0;
-constexpr int32_t kGpxNotParsed = 11;  // not opened, or not read to its end
-constexpr int32_t kGpxNotGpx = 13;     // no root element, or a root other than "gpx"
+class LogPointBuf_C;
 
 // Appends (the buffer is not cleared first; its filter applies to every point). The first
 // point that a track or route stored carries the activity and the track's or route's name.
-int32_t GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
+// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end;
+// kLoggerNoData when it has no root element, or a root other than "gpx".
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
 
 // A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
 // offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time.

@@ -45,36 +45,37 @@ wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const ch
 
 wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& v, int32_t order) {
-    wivPoint noPixel;
-    wivPoint_Set(noPixel, -1, -1);
-    wivWayPointValues sensors;
-    sensors.temperature = v.temperature;
-    sensors.mbar = v.airPressure;
-    sensors.bpm = v.heartRate;
-    sensors.rpm = v.cadence;
-    sensors.mbarAlti = v.baroAltitude;
-    sensors.rpmSpeed = v.sensorSpeed;
+    wivNewWayPoint wp;  // no map position
+    wp.line = line;
+    wp.pos = pos;
+    wp.values.temperature = v.temperature;
+    wp.values.mbar = v.airPressure;
+    wp.values.bpm = v.heartRate;
+    wp.values.rpm = v.cadence;
+    wp.values.mbarAlti = v.baroAltitude;
+    wp.values.rpmSpeed = v.sensorSpeed;
+    wp.order = order;
+    wp.markFlag = v.pause ? 1 : 0;
     wivLogValues log;
     uint32_t time[2];
     LogTimeToFileTime(v.seconds, time);
     log.timeHigh = time[0];
     log.timeLow = time[1];
     log.speed = v.speed;
-    return batch.Append(line, noPixel, pos, nullptr, sensors, order, v.pause ? 1 : 0, &log);
+    return batch.Append(wp, &log);
 }
 
 wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
                               const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
-                              const char16_t* name, const char16_t* description,
-                              const char16_t* placemarkType, wivWayPoint_C* wp,
-                              const wivGeoPos& pos, const int64_t* seconds) {
+                              const LogPoiValues& v) {
     uint32_t time[2];
-    if (seconds) LogTimeToFileTime(*seconds, time);
-    wivPOI_C* poi = CreateLogPOIOfType(db, type, name, wp, pos, seconds ? time : nullptr);
+    if (v.seconds) LogTimeToFileTime(*v.seconds, time);
+    wivPOI_C* poi = CreateLogPOIOfType(db, type, v.name, v.wp, v.pos, v.seconds ? time : nullptr);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();
-    if (description && descriptionField) wivVal_CreateIn(store, description, poi, descriptionField);
-    if (placemarkType && typeField) wivVal_CreateIn(store, placemarkType, poi, typeField);
+    if (v.description && descriptionField)
+        wivVal_CreateIn(store, v.description, poi, descriptionField);
+    if (v.placemarkType && typeField) wivVal_CreateIn(store, v.placemarkType, poi, typeField);
     return poi;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logger/logger_result.h"
 #include "store/records/store_db.h"
 #include "store/values/geo_pos.h"
 
@@ -24,11 +25,11 @@ using LogConvertProgress_Fn = bool (*)(int32_t position, void* userData, int32_t
 // "Creating %d line ... " with the colour counter as its value.
 constexpr int32_t kProgressCreatingLine = 104;
 
-// Results of the conversions.
-constexpr int32_t kLogImportDone = 0;
-constexpr int32_t kLogImportTrackFailed = 10;  // the store refused a track
-constexpr int32_t kLogImportCancelled = 12;    // the progress callback answered false
-constexpr int32_t kLogImportNothing = 13;      // no fix or point was usable
+// What the conversions answer, by the names their callers know them.
+constexpr LoggerResult kLogImportDone = kLoggerDone;
+constexpr LoggerResult kLogImportTrackFailed = kLoggerTrackFailed;  // the store refused a track
+constexpr LoggerResult kLogImportCancelled = kLoggerCancelled;      // the callback answered false
+constexpr LoggerResult kLogImportNothing = kLoggerNoData;           // no fix or point was usable
 
 // A new line of the type and name with a style of its own: the palette colour of the counter,
 // width 5, pattern 0; the start time as its "t1"/"t2" properties. The counter goes up by one
@@ -55,14 +56,24 @@ struct TrackPointValues {
 wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& values, int32_t order);
 
-// A point of interest of the type with the logger's icon, linked to the waypoint on its line
-// when one is given, with its start time when one is given. The description and the placemark
-// type become values of the two field definitions, each when both text and definition exist.
+// A point of interest made from a log.
+struct LogPoiValues {
+    const char16_t* name = nullptr;
+    const char16_t* description = nullptr;
+    const char16_t* placemarkType = nullptr;
+    // The waypoint it is linked to on its line, if any.
+    wivWayPoint_C* wp = nullptr;
+    wivGeoPos pos;
+    // Its start time in seconds since 1970, if any.
+    const int64_t* seconds = nullptr;
+};
+
+// A point of interest of the type with the logger's icon (none without a name or a type). The
+// description and the placemark type become values of the two field definitions, each when
+// both text and definition exist.
 wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
                               const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
-                              const char16_t* name, const char16_t* description,
-                              const char16_t* placemarkType, wivWayPoint_C* wp,
-                              const wivGeoPos& pos, const int64_t* seconds);
+                              const LogPoiValues& poi);
 
 // "Lat:%f, Lon:%f, Ele:%f": the name of a point of interest made from a fix without one.
 std::u16string LogPoiName(double lat, double lon, double elevation);

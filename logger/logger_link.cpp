@@ -33,10 +33,10 @@ LoggerLink::~LoggerLink() {
     Close();
 }
 
-int LoggerLink::Open(LoggerProgress& progress) {
+LoggerResult LoggerLink::Open(LoggerProgress& progress) {
     if (IsOpen()) Close();
     progress.Report(kProgressOpenPort, m_portNumber);
-    int result = 1;
+    LoggerResult result = kLoggerNoPort;
     auto port = std::make_unique<CSerialPort>();
     port->Open(m_portNumber, m_baudRate);
     if (port->IsOpen()) {
@@ -58,9 +58,9 @@ int LoggerLink::Open(LoggerProgress& progress) {
         m_replyFields.clear();
         StartReader();
         m_clock.SleepMs(kSettleMs);
-        result = DetectModel() ? 0 : 14;
+        result = DetectModel() ? kLoggerDone : kLoggerNoLogger;
     }
-    if (result != 0) Close();
+    if (result != kLoggerDone) Close();
     progress.Finish(kProgressOpenPort, m_portNumber);
     return result;
 }
@@ -74,7 +74,7 @@ void LoggerLink::Close() {
             SendGoodbyeTavik();
         } else if (family && family->sportGroup) {
             const int64_t first = m_clock.NowMs();
-            while (SendGoodbye() != 0 && !IsDeviceGone() &&
+            while (SendGoodbye() != kLoggerDone && !IsDeviceGone() &&
                    m_clock.NowMs() - first < kGoodbyePatienceMs) {
                 m_clock.SleepMs(kGoodbyeRetryMs);
             }
@@ -86,18 +86,18 @@ void LoggerLink::Close() {
     m_port.reset();
 }
 
-int LoggerLink::SetBaudRate(int baudRate) {
+LoggerResult LoggerLink::SetBaudRate(int baudRate) {
     StopReader();
-    if (!m_port) return 1;
+    if (!m_port) return kLoggerNoPort;
     try {
         m_port->SetBaudRate(baudRate);
     } catch (const CSerialException& e) {
         OnLineError(e.GetError());
-        return 1;
+        return kLoggerNoPort;
     }
     ResetReceiver();
     StartReader();
-    return 0;
+    return kLoggerDone;
 }
 
 void LoggerLink::StartReader() {

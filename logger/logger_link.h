@@ -20,10 +20,11 @@
 //
 // Time. Every time-out, pause and polling interval goes through the link's LoggerClock.
 //
-// Result codes: 0 success; 1 the port is not open or a baud change failed; 2 no reply, a wrong
-// reply or a refused request; 12 cancelled through the progress callback; 13 nothing on the
-// device; 14 the port opened but no logger answered, or the model family has no such
-// operation; 18 the model family keeps no log memory to download.
+// Results (logger_result.h): kLoggerDone; kLoggerNoPort, the port is not open or a baud change
+// failed; kLoggerBadReply, no reply or a wrong one; kLoggerUnsendable, a request that may not be
+// sent; kLoggerCancelled through the progress callback; kLoggerNoData, nothing on the device;
+// kLoggerNoLogger, the port opened but no logger answered; kLoggerIncompatible, the model family
+// has no such operation; kLoggerNotOffered, the model family keeps no log memory to download.
 //
 // Files handed to the transfers are the caller's, open in binary mode: downloads append to
 // them, uploads read them whole.
@@ -41,6 +42,7 @@
 #include "base/narrow_string.h"
 #include "logger/logger_clock.h"
 #include "logger/logger_progress.h"
+#include "logger/logger_result.h"
 
 class CSerialPort;
 struct LoggerDeviceInfo;
@@ -82,10 +84,10 @@ class LoggerLink {
     // ---- Connection ----
 
     // Closes an open link first, opens the port at the normal baud rate, starts the reader,
-    // waits 500 ms and detects the model. 0 a logger answered; 1 the port cannot be opened;
-    // 14 no logger answered (the link is closed again). Reports code 105 with the port number
-    // at the start and, at the total, at the end.
-    int Open(LoggerProgress& progress);
+    // waits 500 ms and detects the model. kLoggerDone a logger answered; kLoggerNoPort the port
+    // cannot be opened; kLoggerNoLogger no logger answered (the link is closed again). Reports code
+    // 105 with the port number at the start and, at the total, at the end.
+    LoggerResult Open(LoggerProgress& progress);
     // Says goodbye as the model family does, stops the reader and closes the port. A device
     // that is gone (unplugged, hung up) is not greeted.
     void Close();
@@ -100,9 +102,9 @@ class LoggerLink {
     bool DetectModel();
 
     // Stops the reader, sets the line's baud rate, clears the receive machine and starts a new
-    // reader. 0 done; 1 the line refused the rate: no reader runs any more and every later
-    // exchange times out until the link is closed.
-    int SetBaudRate(int baudRate);
+    // reader. kLoggerDone, or kLoggerNoPort when the line refused the rate: no reader runs any
+    // more and every later exchange times out until the link is closed.
+    LoggerResult SetBaudRate(int baudRate);
 
     // Bytes of log flash: 4 MiB until a device-information read found the chip.
     int GetFlashSize() const { return m_flashSize; }
@@ -165,140 +167,152 @@ class LoggerLink {
 
     // ---- Exchanges with the logger ----
     //
-    // Each returns 0 with its outputs set, or 2 (no reply, a wrong reply, or a request that may
-    // not be sent) with its outputs untouched. Standard exchanges resend twice after their
-    // time-out. Names are refused (2, nothing sent) when they hold ",", "*", "$" or control
-    // bytes, which would split them into further fields or sentences.
+    // Each returns kLoggerDone with its outputs set, or kLoggerBadReply (no reply or a wrong
+    // one) or kLoggerUnsendable (a request that may not be sent) with its outputs untouched.
+    // Standard exchanges resend twice after their time-out. Names are refused (kLoggerUnsendable,
+    // nothing sent) when they hold ",", "*", "$" or control bytes, which would split them into
+    // further fields or sentences.
 
     // Device maker's sentences.
-    int QueryModel(quvoAStr_C& modelId);
-    int QueryModelVariant(quvoAStr_C& variant);
-    int QueryModelVersion(quvoAStr_C& version);
-    int QueryPartNumber(quvoAStr_C& partNumber);
-    int SendHello();
-    // No reply awaited: pauses 50 ms; always 0.
-    int SendKeepAlive();
-    int SendGoodbye();
+    LoggerResult QueryModel(quvoAStr_C& modelId);
+    LoggerResult QueryModelVariant(quvoAStr_C& variant);
+    LoggerResult QueryModelVersion(quvoAStr_C& version);
+    LoggerResult QueryPartNumber(quvoAStr_C& partNumber);
+    LoggerResult SendHello();
+    // No reply awaited: pauses 50 ms; always kLoggerDone.
+    LoggerResult SendKeepAlive();
+    LoggerResult SendGoodbye();
     // An empty name is sent, and given back, as a single blank.
-    int SetUserName(quvoAStr_C& name);
+    LoggerResult SetUserName(quvoAStr_C& name);
     // Without surrounding bytes of code 32 or less; the name "0" reads as empty.
-    int QueryUserName(quvoAStr_C& name);
-    int QueryLogMode(int& method, int& interval, int& distance);
-    int SetLogMode(int method, int interval, int distance);
-    int QueryDistanceInFeet(int& feet);
-    int QueryOverwrite(int& value);
-    int SetOverwrite(const char* baseModelId, int value);
-    int QuerySportMode(int& mode);
-    int SetSportMode(const char* baseModelId, int mode);
+    LoggerResult QueryUserName(quvoAStr_C& name);
+    LoggerResult QueryLogMode(int& method, int& interval, int& distance);
+    LoggerResult SetLogMode(int method, int interval, int distance);
+    LoggerResult QueryDistanceInFeet(int& feet);
+    LoggerResult QueryOverwrite(int& value);
+    LoggerResult SetOverwrite(const char* baseModelId, int value);
+    LoggerResult QuerySportMode(int& mode);
+    LoggerResult SetSportMode(const char* baseModelId, int mode);
     // Waits up to 40 s once.
-    int EraseMemory();
-    int QueryMemoryPercent(int& percent);
+    LoggerResult EraseMemory();
+    LoggerResult QueryMemoryPercent(int& percent);
     // number counts from 1; the name is cut or padded with blanks to 10 characters.
-    int SendWaypoint(int number, const quvoAStr_C& name, double latitude, double longitude);
-    int QueryTrackCount(int& count);
+    LoggerResult SendWaypoint(int number, const quvoAStr_C& name, double latitude,
+                              double longitude);
+    LoggerResult QueryTrackCount(int& count);
     // The device announces the block it will send: its length and CRC.
-    int RequestTrackIndex(int first, int count, int& blockLength, uint32_t& blockCrc);
-    int RequestTrackRecords(int first, int count, int& blockLength, uint32_t& blockCrc);
+    LoggerResult RequestTrackIndex(int first, int count, int& blockLength, uint32_t& blockCrc);
+    LoggerResult RequestTrackRecords(int first, int count, int& blockLength, uint32_t& blockCrc);
     // Succeeds only when the device answers that it is ready (1).
-    int StartPoiUpload(int first, int count);
-    int StartFinderUpload(int first, int count);
-    int StartCourseUpload();
-    int QueryUserProfile(int& value1, int& value2, int& value3);
+    LoggerResult StartPoiUpload(int first, int count);
+    LoggerResult StartFinderUpload(int first, int count);
+    LoggerResult StartCourseUpload();
+    LoggerResult QueryUserProfile(int& value1, int& value2, int& value3);
     // PKWD900,a,b; no reply awaited, the wait state stays.
-    int SendBlockReply(int command, int result);
+    LoggerResult SendBlockReply(int command, int result);
 
     // Logger chipset's sentences.
-    int QueryFirmware(quvoAStr_C& firmware);
+    LoggerResult QueryFirmware(quvoAStr_C& firmware);
     // Log items: interval in tenths of a second, distance in tenths of a metre, overwrite
     // mode; memory used in bytes and record count come as hex, the flash chip id as text.
-    int QueryLogInterval(int& tenths);
-    int QueryLogDistance(int& tenths);
-    int QueryOverwriteMode(int& mode);
-    int QueryMemoryUsed(int& bytes);
-    int QueryRecordCount(int& count);
-    int QueryFlashId(quvoAStr_C& flashId);
-    int SetLogInterval(int tenths);
-    int SetLogDistance(int tenths);
-    int SetOverwriteMode(int mode);
-    // No reply awaited: pauses 200 ms; always 0.
-    int SetLogBaud(int baudRate);
+    LoggerResult QueryLogInterval(int& tenths);
+    LoggerResult QueryLogDistance(int& tenths);
+    LoggerResult QueryOverwriteMode(int& mode);
+    LoggerResult QueryMemoryUsed(int& bytes);
+    LoggerResult QueryRecordCount(int& count);
+    LoggerResult QueryFlashId(quvoAStr_C& flashId);
+    LoggerResult SetLogInterval(int tenths);
+    LoggerResult SetLogDistance(int tenths);
+    LoggerResult SetOverwriteMode(int mode);
+    // No reply awaited: pauses 200 ms; always kLoggerDone.
+    LoggerResult SetLogBaud(int baudRate);
     // Waits up to 40 s once.
-    int EraseLog();
+    LoggerResult EraseLog();
 
     // Family 1's sentences.
-    int SendHelloTavik();
+    LoggerResult SendHelloTavik();
     // Waits once; callers ignore the result.
-    int PingTavik();
-    int SendGoodbyeTavik();
-    int SetUserNameTavik(quvoAStr_C& name);
-    int QueryUserNameTavik(quvoAStr_C& name);
-    int QueryLogModeTavik(int& mode);
-    int SetLogModeTavik(int mode);
-    int QueryDistanceInFeetTavik(int& feet);
+    LoggerResult PingTavik();
+    LoggerResult SendGoodbyeTavik();
+    LoggerResult SetUserNameTavik(quvoAStr_C& name);
+    LoggerResult QueryUserNameTavik(quvoAStr_C& name);
+    LoggerResult QueryLogModeTavik(int& mode);
+    LoggerResult SetLogModeTavik(int mode);
+    LoggerResult QueryDistanceInFeetTavik(int& feet);
 
     // ---- Device information and settings (by model family) ----
     //
-    // Families 8 and 11 offer neither: 14 (the information read still sets modelName).
+    // Families 8 and 11 offer neither: kLoggerIncompatible (the information read still sets
+    // modelName).
 
     // Asks the flash chip's id and sets the flash size from it; the exchange's result.
-    int SetFlashSizeFromChipId();
+    LoggerResult SetFlashSizeFromChipId();
     // Fills the record with the family's display name and what its read procedure finds; on
-    // a failing step, the members read before it keep their values. 0, 2 or 14. Reports 109.
-    int ReadDeviceInfo(LoggerDeviceInfo& info, LoggerProgress& progress);
+    // a failing step, the members read before it keep their values. kLoggerDone, the failing
+    // exchange's result or kLoggerIncompatible. Reports 109.
+    LoggerResult ReadDeviceInfo(LoggerDeviceInfo& info, LoggerProgress& progress);
     // Reads the device's settings, then sends what differs from the wanted ones. The name is
     // sent only when wanted.userNameSupported is 1 (an empty name goes out, and comes back,
-    // as a single blank); unset (-1) members send nothing. 0, 2 or 14. Reports 109.
-    int WriteSettings(LoggerDeviceInfo& wanted, LoggerProgress& progress);
-    // The user name stored in the device; 14 for families without names.
-    int ReadUserName(quvoAStr_C& name);
+    // as a single blank); unset (-1) members send nothing. kLoggerDone, the failing exchange's
+    // result or kLoggerIncompatible. Reports 109.
+    LoggerResult WriteSettings(LoggerDeviceInfo& wanted, LoggerProgress& progress);
+    // The user name stored in the device; kLoggerIncompatible for families without names.
+    LoggerResult ReadUserName(quvoAStr_C& name);
 
     // ---- Log memory download (families 1-4, 7, 8, 11, 12) ----
 
     // Reads the device information into info, then copies the used log memory (and, when the
     // log has wrapped, the rest of the flash) to the file, at 460800 baud when the firmware
-    // can take it; deviceName receives the stored user name. 0, 1 (fast baud refused), 2, 12
-    // (cancelled: the file keeps the chunks read, the baud is restored), 14 (no family), 18
-    // (families 5, 6, 9, 10). Reports 106 and, before each chunk, 112 with the address and the
-    // bytes to read in all.
-    int DownloadLogToFile(FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
-                          quvoAStr_C& deviceName);
+    // can take it; deviceName receives the stored user name. kLoggerDone, kLoggerNoPort (fast
+    // baud refused), kLoggerBadReply, kLoggerCancelled (the file keeps the chunks read, the baud
+    // is restored), kLoggerIncompatible (no family) or kLoggerNotOffered (families 5, 6, 9,
+    // 10). Reports 106 and, before each chunk, 112 with the address and the bytes to read in
+    // all.
+    LoggerResult DownloadLogToFile(FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
+                                   quvoAStr_C& deviceName);
     // Copies count bytes of flash from address to the file, asking again for what is missing.
-    // 0 or 2 (nothing written).
-    int ReadLogMemory(uint32_t address, uint32_t count, FILE* file);
+    // kLoggerDone, kLoggerBadReply (nothing written) or kLoggerUnsendable (no port, no bytes).
+    LoggerResult ReadLogMemory(uint32_t address, uint32_t count, FILE* file);
     // Whether the firmware takes a memory download at 460800 baud.
     static bool IsFastDownloadFirmware(const quvoAStr_C& firmware);
-    // Erases the log (waiting up to 40 s). 0, 1 (no port), 2, 14. Reports 108.
-    int ClearLog(LoggerProgress& progress);
+    // Erases the log (waiting up to 40 s). kLoggerDone, kLoggerNoPort, kLoggerBadReply or
+    // kLoggerIncompatible. Reports 108.
+    LoggerResult ClearLog(LoggerProgress& progress);
 
     // ---- Binary blocks (families 5, 6, 9, 10) ----
 
     // Fetches a transfer of length bytes the device has announced, block by block, and
     // appends it to the file when all of it came and its CRC is expectedCrc (not checked on
-    // sub-models 13 to 15). Without keep the bytes are counted but not kept. 0 or 2 (nothing
-    // written). Reports 106.
-    int ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file, LoggerProgress& progress,
-                        bool keep);
-    // Sends the file (exactly length bytes) in blocks of 512 bytes. 0 or 2. Reports 109.
-    int UploadBlocks(int length, FILE* file, LoggerProgress& progress);
-    // The device's track count and its index (64 bytes a track) appended to the file. 0, 1,
-    // 2, 13 (no tracks). Reports 106.
-    int ReadTrackIndex(int& count, FILE* file, LoggerProgress& progress);
-    // count track records (32 bytes each) from the first, appended to the file. 0, 1, 2.
-    // Reports 106.
-    int ReadTrackRecords(int first, int count, FILE* file, LoggerProgress& progress);
-    // The point-of-interest records (256 bytes each) of the file. 0, 1 (no port or no
-    // points), 2. Reports 109.
-    int UploadPoiFile(int count, FILE* file, LoggerProgress& progress);
-    // count finder records of the file into the slots from first (counted from 0). 0, 1, 2.
-    int UploadFinderFile(int first, int count, FILE* file, LoggerProgress& progress);
-    // The course file; nothing is sent unless sizeFlag is above 0. 0, 1, 2.
-    int UploadCourseFile(int sizeFlag, FILE* file, LoggerProgress& progress);
-    // One waypoint at position index (from 0). 0, 1, 2. Reports 109.
-    int AddWaypoint(int index, const quvoAStr_C& name, double latitude, double longitude,
-                    LoggerProgress& progress);
-    // The user's birth year, weight (kg) and height (m). 0, 1, 2. Reports 106.
-    int ReadUserProfile(int& birthYear, double& weightKg, double& heightM,
-                        LoggerProgress& progress);
+    // sub-models 13 to 15). Without keep the bytes are counted but not kept. kLoggerDone,
+    // kLoggerBadReply (nothing written) or kLoggerUnsendable (no port). Reports 106.
+    LoggerResult ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
+                                 LoggerProgress& progress, bool keep);
+    // Sends the file (exactly length bytes) in blocks of 512 bytes. kLoggerDone, or
+    // kLoggerBadReply (kLoggerUnsendable for a file that is not length bytes). Reports 109.
+    LoggerResult UploadBlocks(int length, FILE* file, LoggerProgress& progress);
+    // The device's track count and its index (64 bytes a track) appended to the file.
+    // kLoggerDone, kLoggerNoPort, kLoggerBadReply or kLoggerNoData (no tracks). Reports 106.
+    LoggerResult ReadTrackIndex(int& count, FILE* file, LoggerProgress& progress);
+    // count track records (32 bytes each) from the first, appended to the file. kLoggerDone,
+    // kLoggerNoPort or kLoggerBadReply. Reports 106.
+    LoggerResult ReadTrackRecords(int first, int count, FILE* file, LoggerProgress& progress);
+    // The point-of-interest records (256 bytes each) of the file. kLoggerDone, kLoggerNoPort,
+    // kLoggerNothingToSend (no points) or kLoggerBadReply. Reports 109.
+    LoggerResult UploadPoiFile(int count, FILE* file, LoggerProgress& progress);
+    // count finder records of the file into the slots from first (counted from 0).
+    // kLoggerDone, kLoggerNoPort, kLoggerNothingToSend or kLoggerBadReply.
+    LoggerResult UploadFinderFile(int first, int count, FILE* file, LoggerProgress& progress);
+    // The course file; nothing is sent unless sizeFlag is above 0 (kLoggerNothingToSend).
+    // kLoggerDone, kLoggerNoPort or kLoggerBadReply otherwise.
+    LoggerResult UploadCourseFile(int sizeFlag, FILE* file, LoggerProgress& progress);
+    // One waypoint at position index (from 0). kLoggerDone, kLoggerNoPort or the exchange's
+    // result. Reports 109.
+    LoggerResult AddWaypoint(int index, const quvoAStr_C& name, double latitude, double longitude,
+                             LoggerProgress& progress);
+    // The user's birth year, weight (kg) and height (m). kLoggerDone, kLoggerNoPort or
+    // kLoggerBadReply. Reports 106.
+    LoggerResult ReadUserProfile(int& birthYear, double& weightKg, double& heightM,
+                                 LoggerProgress& progress);
 
   private:
     friend class LoggerLinkTestAccess;
@@ -318,7 +332,7 @@ class LoggerLink {
         int pauseMs = 0;
     };
 
-    int Exchange(const quvoAStr_C& body, const ExchangeRule& rule);
+    LoggerResult Exchange(const quvoAStr_C& body, const ExchangeRule& rule);
     // Sends the frame in wait state waitState and waits for waitState + 1, sending it again
     // after each timeoutMs while resends are left (they are used up from the caller's count).
     bool AwaitReply(const std::string& frame, int waitState, int timeoutMs, int& resends);
@@ -326,33 +340,35 @@ class LoggerLink {
     template <class Condition>
     bool WaitFor(int timeoutMs, Condition condition);
     // Sends command "," name; an empty name goes out, and comes back, as a single blank.
-    int SendName(const quvoAStr_C& command, quvoAStr_C& name, const ExchangeRule& rule);
-    int QueryName(const quvoAStr_C& body, const ExchangeRule& rule, int field, quvoAStr_C& name);
-    int QueryInt(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value);
-    int QueryHex(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value);
-    int QueryText(const quvoAStr_C& body, const ExchangeRule& rule, int field, quvoAStr_C& text);
-    int RequestBlock(const quvoAStr_C& body, const ExchangeRule& rule, int& blockLength,
-                     uint32_t& blockCrc);
+    LoggerResult SendName(const quvoAStr_C& command, quvoAStr_C& name, const ExchangeRule& rule);
+    LoggerResult QueryName(const quvoAStr_C& body, const ExchangeRule& rule, int field,
+                           quvoAStr_C& name);
+    LoggerResult QueryInt(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value);
+    LoggerResult QueryHex(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value);
+    LoggerResult QueryText(const quvoAStr_C& body, const ExchangeRule& rule, int field,
+                           quvoAStr_C& text);
+    LoggerResult RequestBlock(const quvoAStr_C& body, const ExchangeRule& rule, int& blockLength,
+                              uint32_t& blockCrc);
     const std::string& ReplyField(int index) const;
 
     // One model family's device-information read into info, without progress.
-    int RunReadProcedure(char procedure, LoggerDeviceInfo& info);
+    LoggerResult RunReadProcedure(char procedure, LoggerDeviceInfo& info);
     // One model family's settings write, the device's settings being in device.
-    int RunWriteProcedure(char procedure, const char* baseModelId, LoggerDeviceInfo& wanted,
-                          const LoggerDeviceInfo& device);
-    int WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
-                       const LoggerDeviceInfo& device);
+    LoggerResult RunWriteProcedure(char procedure, const char* baseModelId,
+                                   LoggerDeviceInfo& wanted, const LoggerDeviceInfo& device);
+    LoggerResult WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
+                                const LoggerDeviceInfo& device);
     // A memory download of variant 'A', 'B' or 'C'.
-    int DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
-                    quvoAStr_C& deviceName);
+    LoggerResult DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info,
+                             LoggerProgress& progress, quvoAStr_C& deviceName);
     // Reads chunks from `from` while the address is below end, moving the position from p0
     // over span as the address goes to end.
-    int ReadMemoryPass(char variant, uint32_t from, uint32_t end, FILE* file,
-                       LoggerProgress& progress, int p0, int span);
-    int SendVariantKeepAlive(char variant);
+    LoggerResult ReadMemoryPass(char variant, uint32_t from, uint32_t end, FILE* file,
+                                LoggerProgress& progress, int p0, int span);
+    LoggerResult SendVariantKeepAlive(char variant);
     // Starts an upload with its request, then sends the file's blocks and pauses.
     template <class Start>
-    int UploadFile(Start start, FILE* file, LoggerProgress& progress, int pauseMs);
+    LoggerResult UploadFile(Start start, FILE* file, LoggerProgress& progress, int pauseMs);
     // Sends an upload frame and waits for its acknowledgement from the shared resend budget.
     bool SendUploadFrame(const quvoAStr_C& body, int waitState, int& resends);
 

@@ -47,9 +47,9 @@ void AdvanceProgress(LoggerProgress& progress, int step) {
 
 }  // namespace
 
-int LoggerLink::ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
-                                LoggerProgress& progress, bool keep) {
-    if (!m_port || length < 0) return 2;
+LoggerResult LoggerLink::ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
+                                         LoggerProgress& progress, bool keep) {
+    if (!m_port || length < 0) return kLoggerUnsendable;
     const int p0 = progress.position;
     const int span = progress.total - p0;
     const long before = std::max(0L, FileLengthAtEnd(file));
@@ -57,15 +57,15 @@ int LoggerLink::ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
     int received = 0;
     int retries = kBlockRetries;
     bool timedOut = false;
-    int result = 0;
+    LoggerResult result = kLoggerDone;
     SetBlockLimit(length);
     BeginWait(kBlockHeaderWait, true);
     SendBlockReply(901, kAckReady);
-    while (received < length && result == 0) {
+    while (received < length && result == kLoggerDone) {
         if (timedOut) {
             timedOut = false;
             if (retries == 0 || IsDeviceGone()) {
-                result = 2;
+                result = kLoggerBadReply;
                 break;
             }
             --retries;
@@ -81,7 +81,7 @@ int LoggerLink::ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
         // Only what the transfer still lacks: a longer (or empty) block is a wrong answer.
         const int blockLength = GetBlockLength();
         if (blockLength < 1 || blockLength > length - received) {
-            result = 2;
+            result = kLoggerBadReply;
             break;
         }
         SendBlockReply(902, kAckReady);
@@ -109,13 +109,13 @@ int LoggerLink::ReadBinaryBlock(int length, uint32_t expectedCrc, FILE* file,
     }
     EndWait(false);
     SetBlockLimit(0);
-    if (result != 0) {
+    if (result != kLoggerDone) {
         RequestBlockAbort();
         return result;
     }
     const bool crcOk =
         IsCrcFreeSubModel(m_subModel) || BlockCrc(bytes.data(), bytes.size()) == expectedCrc;
-    return received == length && crcOk && AppendToFile(file, bytes) ? 0 : 2;
+    return received == length && crcOk && AppendToFile(file, bytes) ? kLoggerDone : kLoggerBadReply;
 }
 
 bool LoggerLink::SendUploadFrame(const quvoAStr_C& body, int waitState, int& resends) {
@@ -123,28 +123,28 @@ bool LoggerLink::SendUploadFrame(const quvoAStr_C& body, int waitState, int& res
     return !frame.empty() && AwaitReply(frame, waitState, kUploadAckTimeoutMs, resends);
 }
 
-int LoggerLink::UploadBlocks(int length, FILE* file, LoggerProgress& progress) {
-    if (length <= 0 || FileLengthAtEnd(file) != length) return 2;
+LoggerResult LoggerLink::UploadBlocks(int length, FILE* file, LoggerProgress& progress) {
+    if (length <= 0 || FileLengthAtEnd(file) != length) return kLoggerUnsendable;
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     if (std::fseek(file, 0, SEEK_SET) != 0 ||
         std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        return 2;
+        return kLoggerUnsendable;
     const int p0 = progress.position;
     const int span = progress.total - p0;
     // One budget of resends for the whole upload.
     int resends = kUploadResends;
     quvoAStr_C body;
     body.Format("PKWD901,%d,%X", length, BlockCrc(bytes.data(), bytes.size()));
-    if (!SendUploadFrame(body, kUploadAnnounceWait, resends)) return 2;
-    int result = 0;
-    for (int offset = 0; offset < length && result == 0; offset += kUploadBlockSize) {
+    if (!SendUploadFrame(body, kUploadAnnounceWait, resends)) return kLoggerBadReply;
+    LoggerResult result = kLoggerDone;
+    for (int offset = 0; offset < length && result == kLoggerDone; offset += kUploadBlockSize) {
         const int n = std::min(kUploadBlockSize, length - offset);
         body.Format("PKWD902,%d,%d,%X", offset, n, BlockCrc(bytes.data() + offset, size_t(n)));
         if (SendUploadFrame(body, kUploadBlockWait, resends)) {
             WriteRaw(n, bytes.data() + offset);
             m_clock.SleepMs(kUploadPauseMs);
         } else {
-            result = 2;
+            result = kLoggerBadReply;
         }
         progress.position = p0 + static_cast<int>(int64_t(span) * offset / length);
         progress.Report(kProgressConfigure);
@@ -152,39 +152,40 @@ int LoggerLink::UploadBlocks(int length, FILE* file, LoggerProgress& progress) {
     return result;
 }
 
-int LoggerLink::ReadTrackIndex(int& count, FILE* file, LoggerProgress& progress) {
+LoggerResult LoggerLink::ReadTrackIndex(int& count, FILE* file, LoggerProgress& progress) {
     progress.Report(kProgressReadLog);
-    int result = m_port ? QueryTrackCount(count) : 1;
-    if (result == 0 && count <= 0) result = count == 0 ? 13 : 2;
-    if (result == 0) {
+    LoggerResult result = m_port ? QueryTrackCount(count) : kLoggerNoPort;
+    if (result == kLoggerDone && count <= 0) result = count == 0 ? kLoggerNoData : kLoggerBadReply;
+    if (result == kLoggerDone) {
         AdvanceProgress(progress, kIndexProgressStep);
         int blockLength = 0;
         uint32_t crc = 0;
         result = RequestTrackIndex(0, count, blockLength, crc);
-        if (result == 0) {
+        if (result == kLoggerDone) {
             AdvanceProgress(progress, kIndexProgressStep);
             // Only what the request can yield: one record a track.
             result = int64_t(blockLength) == int64_t(count) * kTrackIndexRecordSize
                          ? ReadBinaryBlock(blockLength, crc, file, progress, true)
-                         : 2;
+                         : kLoggerBadReply;
         }
     }
     progress.Finish(kProgressReadLog);
     return result;
 }
 
-int LoggerLink::ReadTrackRecords(int first, int count, FILE* file, LoggerProgress& progress) {
+LoggerResult LoggerLink::ReadTrackRecords(int first, int count, FILE* file,
+                                          LoggerProgress& progress) {
     progress.Report(kProgressReadLog);
-    int result = m_port ? 0 : 1;
-    for (int done = 0; done < count && result == 0; done += kRecordsPerRequest) {
+    LoggerResult result = m_port ? kLoggerDone : kLoggerNoPort;
+    for (int done = 0; done < count && result == kLoggerDone; done += kRecordsPerRequest) {
         const int piece = std::min(count - done, kRecordsPerRequest);
         int blockLength = 0;
         uint32_t crc = 0;
         result = RequestTrackRecords(first + done, piece, blockLength, crc);
-        if (result == 0) {
+        if (result == kLoggerDone) {
             result = blockLength == piece * kTrackRecordSize
                          ? ReadBinaryBlock(blockLength, crc, file, progress, true)
-                         : 2;
+                         : kLoggerBadReply;
         }
     }
     progress.Finish(kProgressReadLog);
@@ -192,14 +193,15 @@ int LoggerLink::ReadTrackRecords(int first, int count, FILE* file, LoggerProgres
 }
 
 template <class Start>
-int LoggerLink::UploadFile(Start start, FILE* file, LoggerProgress& progress, int pauseMs) {
+LoggerResult LoggerLink::UploadFile(Start start, FILE* file, LoggerProgress& progress,
+                                    int pauseMs) {
     progress.Report(kProgressConfigure);
-    int result = m_port ? start() : 1;
-    if (result == 0) {
+    LoggerResult result = m_port ? start() : kLoggerNoPort;
+    if (result == kLoggerDone) {
         const long length = FileLengthAtEnd(file);
         result = length > 0 && length <= INT_MAX
                      ? UploadBlocks(static_cast<int>(length), file, progress)
-                     : 2;
+                     : kLoggerUnsendable;
         // The device files what it got before it listens again.
         m_clock.SleepMs(pauseMs);
     }
@@ -207,36 +209,42 @@ int LoggerLink::UploadFile(Start start, FILE* file, LoggerProgress& progress, in
     return result;
 }
 
-int LoggerLink::UploadPoiFile(int count, FILE* file, LoggerProgress& progress) {
-    return UploadFile([this, count] { return count > 0 ? StartPoiUpload(1, count) : 1; }, file,
-                      progress, static_cast<int>(std::max(count, 0) * int64_t(40000) / 3000));
-}
-
-int LoggerLink::UploadFinderFile(int first, int count, FILE* file, LoggerProgress& progress) {
+LoggerResult LoggerLink::UploadPoiFile(int count, FILE* file, LoggerProgress& progress) {
     return UploadFile(
-        [this, first, count] { return count > 0 ? StartFinderUpload(first, count) : 1; }, file,
-        progress, 500);
+        [this, count] { return count > 0 ? StartPoiUpload(1, count) : kLoggerNothingToSend; }, file,
+        progress, static_cast<int>(std::max(count, 0) * int64_t(40000) / 3000));
 }
 
-int LoggerLink::UploadCourseFile(int sizeFlag, FILE* file, LoggerProgress& progress) {
-    return UploadFile([this, sizeFlag] { return sizeFlag > 0 ? StartCourseUpload() : 1; }, file,
-                      progress, 6000);
+LoggerResult LoggerLink::UploadFinderFile(int first, int count, FILE* file,
+                                          LoggerProgress& progress) {
+    return UploadFile(
+        [this, first, count] {
+            return count > 0 ? StartFinderUpload(first, count) : kLoggerNothingToSend;
+        },
+        file, progress, 500);
 }
 
-int LoggerLink::AddWaypoint(int index, const quvoAStr_C& name, double latitude, double longitude,
-                            LoggerProgress& progress) {
+LoggerResult LoggerLink::UploadCourseFile(int sizeFlag, FILE* file, LoggerProgress& progress) {
+    return UploadFile(
+        [this, sizeFlag] { return sizeFlag > 0 ? StartCourseUpload() : kLoggerNothingToSend; },
+        file, progress, 6000);
+}
+
+LoggerResult LoggerLink::AddWaypoint(int index, const quvoAStr_C& name, double latitude,
+                                     double longitude, LoggerProgress& progress) {
     progress.Report(kProgressConfigure);
-    const int result = m_port ? SendWaypoint(index + 1, name, latitude, longitude) : 1;
+    const LoggerResult result =
+        m_port ? SendWaypoint(index + 1, name, latitude, longitude) : kLoggerNoPort;
     progress.Finish(kProgressConfigure);
     return result;
 }
 
-int LoggerLink::ReadUserProfile(int& birthYear, double& weightKg, double& heightM,
-                                LoggerProgress& progress) {
+LoggerResult LoggerLink::ReadUserProfile(int& birthYear, double& weightKg, double& heightM,
+                                         LoggerProgress& progress) {
     progress.Report(kProgressReadLog);
     int year = 0, weight = 0, height = 0;
-    const int result = m_port ? QueryUserProfile(year, weight, height) : 1;
-    if (result == 0) {
+    const LoggerResult result = m_port ? QueryUserProfile(year, weight, height) : kLoggerNoPort;
+    if (result == kLoggerDone) {
         birthYear = year;
         weightKg = static_cast<uint32_t>(weight) / 100.0;
         heightM = static_cast<uint32_t>(height) / 1000.0;

@@ -13,14 +13,14 @@
 
 namespace {
 
-using Step = std::function<int()>;
+using Step = std::function<LoggerResult()>;
 
-// Runs the steps in order up to the first that fails; that step's result, or 0.
-int RunSteps(std::initializer_list<Step> steps) {
+// Runs the steps in order up to the first that fails; that step's result, or kLoggerDone.
+LoggerResult RunSteps(std::initializer_list<Step> steps) {
     for (const auto& step : steps) {
-        if (const int result = step()) return result;
+        if (const LoggerResult result = step()) return result;
     }
-    return 0;
+    return kLoggerDone;
 }
 
 struct FlashChip {
@@ -65,10 +65,9 @@ bool IsSet(int value) {
 
 }  // namespace
 
-int LoggerLink::SetFlashSizeFromChipId() {
+LoggerResult LoggerLink::SetFlashSizeFromChipId() {
     quvoAStr_C id;
-    const int result = QueryFlashId(id);
-    if (result != 0) return result;
+    if (const LoggerResult result = QueryFlashId(id)) return result;
     m_flashSize = m_modelType == 1 ? 0x200000 : kDefaultFlashSize;
     for (const auto& chip : kFlashChips) {
         if (std::strncmp(id.GetBuffer(), chip.idPrefix, std::strlen(chip.idPrefix)) == 0) {
@@ -76,83 +75,83 @@ int LoggerLink::SetFlashSizeFromChipId() {
             break;
         }
     }
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::ReadUserName(quvoAStr_C& name) {
+LoggerResult LoggerLink::ReadUserName(quvoAStr_C& name) {
     const LoggerFamily* family = LoggerFamily::Get(m_modelType);
-    if (!family || !family->procedure) return 14;
+    if (!family || !family->procedure) return kLoggerIncompatible;
     return family->procedure == 'A' ? QueryUserNameTavik(name) : QueryUserName(name);
 }
 
-int LoggerLink::ReadDeviceInfo(LoggerDeviceInfo& info, LoggerProgress& progress) {
+LoggerResult LoggerLink::ReadDeviceInfo(LoggerDeviceInfo& info, LoggerProgress& progress) {
     const LoggerFamily* family = LoggerFamily::Get(m_modelType);
-    if (!family) return 14;
+    if (!family) return kLoggerIncompatible;
     info.modelName = quvoWStr_C(family->displayName);
-    if (!family->procedure) return 14;
+    if (!family->procedure) return kLoggerIncompatible;
     progress.Report(kProgressConfigure);
-    const int result = RunReadProcedure(family->procedure, info);
+    const LoggerResult result = RunReadProcedure(family->procedure, info);
     progress.Finish(kProgressConfigure);
     return result;
 }
 
-int LoggerLink::RunReadProcedure(char procedure, LoggerDeviceInfo& info) {
+LoggerResult LoggerLink::RunReadProcedure(char procedure, LoggerDeviceInfo& info) {
     const Step keepAlive = [this] { return SendKeepAlive(); };
     const Step flash = [this] { return SetFlashSizeFromChipId(); };
-    auto name = [this, &info](int (LoggerLink::*query)(quvoAStr_C&)) {
+    auto name = [this, &info](LoggerResult (LoggerLink::*query)(quvoAStr_C&)) {
         return Step([this, &info, query] {
             quvoAStr_C text;
-            if ((this->*query)(text) != 0) return 2;
+            if (const LoggerResult result = (this->*query)(text)) return result;
             info.userNameSupported = 1;
             info.userName = text;
-            return 0;
+            return kLoggerDone;
         });
     };
-    auto feet = [this, &info](int (LoggerLink::*query)(int&)) {
+    auto feet = [this, &info](LoggerResult (LoggerLink::*query)(int&)) {
         return Step([this, &info, query] {
             int value = 0;
-            if ((this->*query)(value) != 0) return 2;
+            if (const LoggerResult result = (this->*query)(value)) return result;
             if (value != 0) info.distanceInFeet = 1;
-            return 0;
+            return kLoggerDone;
         });
     };
     // D takes any method (its low byte); the others only by time or by distance.
     auto logMode = [this, &info](bool anyMethod) {
         return Step([this, &info, anyMethod] {
             int method = 0, interval = 0, distance = 0;
-            if (QueryLogMode(method, interval, distance) != 0) return 2;
+            if (const LoggerResult result = QueryLogMode(method, interval, distance)) return result;
             if (anyMethod || method == 0 || method == 1)
                 info.logMethod = static_cast<int8_t>(static_cast<uint8_t>(method));
             info.logInterval = interval;
             info.logDistance = distance;
-            return 0;
+            return kLoggerDone;
         });
     };
     const Step memoryUsed = [this, &info] {
         int bytes = 0;
-        if (QueryMemoryUsed(bytes) != 0) return 2;
+        if (const LoggerResult result = QueryMemoryUsed(bytes)) return result;
         info.memoryUsedBytes = bytes;
         info.memoryUsedPercent = MemoryPercent(bytes, m_flashSize);
-        return 0;
+        return kLoggerDone;
     };
     const Step recordCount = [this, &info] { return QueryRecordCount(info.recordCount); };
     const Step overwriteMode = [this, &info] {
         int mode = 0;
-        if (QueryOverwriteMode(mode) != 0) return 2;
+        if (const LoggerResult result = QueryOverwriteMode(mode)) return result;
         info.overwrite = mode == 1 ? 1 : 0;
-        return 0;
+        return kLoggerDone;
     };
     const Step overwrite = [this, &info] {
         int value = 0;
-        if (QueryOverwrite(value) != 0) return 2;
+        if (const LoggerResult result = QueryOverwrite(value)) return result;
         info.overwrite = value == 0 ? 1 : 0;
-        return 0;
+        return kLoggerDone;
     };
     const Step sportMode = [this, &info] {
         int mode = 0;
-        if (QuerySportMode(mode) != 0) return 2;
+        if (const LoggerResult result = QuerySportMode(mode)) return result;
         if (mode >= 0 && mode <= 3) info.sportMode = static_cast<int8_t>(mode);
-        return 0;
+        return kLoggerDone;
     };
     const Step firmware = [this, &info] { return QueryFirmware(info.firmware); };
 
@@ -161,28 +160,28 @@ int LoggerLink::RunReadProcedure(char procedure, LoggerDeviceInfo& info) {
             return RunSteps({
                 [this] {
                     PingTavik();  // an old firmware may not answer it
-                    return 0;
+                    return kLoggerDone;
                 },
                 flash,
                 name(&LoggerLink::QueryUserNameTavik),
                 feet(&LoggerLink::QueryDistanceInFeetTavik),
                 [this, &info] {
                     int mode = 0;
-                    if (QueryLogModeTavik(mode) != 0) return 2;
+                    if (const LoggerResult result = QueryLogModeTavik(mode)) return result;
                     if (mode == 0 || mode == 1) info.logMethod = static_cast<int8_t>(mode);
-                    return 0;
+                    return kLoggerDone;
                 },
                 [this, &info] {
                     int tenths = 0;
-                    if (QueryLogInterval(tenths) != 0) return 2;
+                    if (const LoggerResult result = QueryLogInterval(tenths)) return result;
                     info.logInterval = tenths / 10;
-                    return 0;
+                    return kLoggerDone;
                 },
                 [this, &info] {
                     int tenths = 0;
-                    if (QueryLogDistance(tenths) != 0) return 2;
+                    if (const LoggerResult result = QueryLogDistance(tenths)) return result;
                     info.logDistance = tenths / 10;
-                    return 0;
+                    return kLoggerDone;
                 },
                 memoryUsed,
                 recordCount,
@@ -200,8 +199,9 @@ int LoggerLink::RunReadProcedure(char procedure, LoggerDeviceInfo& info) {
             return RunSteps({
                 [this, &info] {
                     int percent = 0;
-                    info.memoryUsedPercent = QueryMemoryPercent(percent) == 0 ? percent : 0;
-                    return 0;
+                    info.memoryUsedPercent =
+                        QueryMemoryPercent(percent) == kLoggerDone ? percent : 0;
+                    return kLoggerDone;
                 },
                 name(&LoggerLink::QueryUserName),
                 feet(&LoggerLink::QueryDistanceInFeet),
@@ -210,24 +210,25 @@ int LoggerLink::RunReadProcedure(char procedure, LoggerDeviceInfo& info) {
                 logMode(true),
             });
         default:
-            return 14;
+            return kLoggerIncompatible;
     }
 }
 
-int LoggerLink::WriteSettings(LoggerDeviceInfo& wanted, LoggerProgress& progress) {
+LoggerResult LoggerLink::WriteSettings(LoggerDeviceInfo& wanted, LoggerProgress& progress) {
     const LoggerFamily* family = LoggerFamily::Get(m_modelType);
-    if (!family || !family->procedure) return 14;
+    if (!family || !family->procedure) return kLoggerIncompatible;
     progress.Report(kProgressConfigure);
     LoggerDeviceInfo device;
-    int result = RunReadProcedure(family->procedure, device);
-    if (result == 0)
+    LoggerResult result = RunReadProcedure(family->procedure, device);
+    if (result == kLoggerDone)
         result = RunWriteProcedure(family->procedure, family->baseModelId, wanted, device);
     progress.Finish(kProgressConfigure);
     return result;
 }
 
-int LoggerLink::RunWriteProcedure(char procedure, const char* baseModelId, LoggerDeviceInfo& wanted,
-                                  const LoggerDeviceInfo& device) {
+LoggerResult LoggerLink::RunWriteProcedure(char procedure, const char* baseModelId,
+                                           LoggerDeviceInfo& wanted,
+                                           const LoggerDeviceInfo& device) {
     const bool chipsetOverwrite = procedure == 'A' || procedure == 'C';
     const bool hasSportMode = procedure == 'B' || procedure == 'D';
     return RunSteps({
@@ -236,36 +237,37 @@ int LoggerLink::RunWriteProcedure(char procedure, const char* baseModelId, Logge
                 PingTavik();
             else if (procedure != 'D')
                 SendKeepAlive();
-            return 0;
+            return kLoggerDone;
         },
         // A record that does not say it carries a name leaves the device's name alone.
         [this, procedure, &wanted, &device] {
             if (device.userNameSupported != 1 || wanted.userNameSupported != 1 ||
                 SameText(wanted.userName, device.userName))
-                return 0;
+                return kLoggerDone;
             return procedure == 'A' ? SetUserNameTavik(wanted.userName)
                                     : SetUserName(wanted.userName);
         },
         [this, chipsetOverwrite, baseModelId, &wanted, &device] {
-            if (!IsSet(wanted.overwrite) || wanted.overwrite == device.overwrite) return 0;
+            if (!IsSet(wanted.overwrite) || wanted.overwrite == device.overwrite)
+                return kLoggerDone;
             const bool overwrite = wanted.overwrite == 1;
             return chipsetOverwrite ? SetOverwriteMode(overwrite ? 1 : 2)
                                     : SetOverwrite(baseModelId, overwrite ? 0 : 1);
         },
         [this, hasSportMode, baseModelId, &wanted, &device] {
             if (!hasSportMode || !IsSet(wanted.sportMode) || wanted.sportMode == device.sportMode)
-                return 0;
+                return kLoggerDone;
             return SetSportMode(baseModelId, wanted.sportMode);
         },
         [this, procedure, &wanted, &device] { return WriteLogMethod(procedure, wanted, device); },
     });
 }
 
-int LoggerLink::WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
-                               const LoggerDeviceInfo& device) {
+LoggerResult LoggerLink::WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
+                                        const LoggerDeviceInfo& device) {
     const int method = wanted.logMethod;
     if (procedure == 'A') {
-        int result = 0;
+        LoggerResult result = kLoggerDone;
         if (method == 0) {
             result = SetLogInterval(std::min(wanted.logInterval, kMaxIntervalSeconds) * 10);
         } else if (method == 1) {
@@ -278,9 +280,9 @@ int LoggerLink::WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
             }
             result = SetLogDistance(tenths);
         } else {
-            return 0;
+            return kLoggerDone;
         }
-        if (result == 0 && method != device.logMethod) result = SetLogModeTavik(method);
+        if (result == kLoggerDone && method != device.logMethod) result = SetLogModeTavik(method);
         return result;
     }
     const int distanceLimit = procedure == 'D' ? 10000 : 1000;
@@ -294,7 +296,7 @@ int LoggerLink::WriteLogMethod(char procedure, const LoggerDeviceInfo& wanted,
         interval =
             IsSet(device.logInterval) ? std::min(device.logInterval, kMaxIntervalSeconds) : 0;
     } else if (method != 2 || procedure == 'C') {
-        return 0;
+        return kLoggerDone;
     }
     return SetLogMode(method, interval, distance);
 }

@@ -43,32 +43,32 @@ bool LoggerLink::IsFastDownloadFirmware(const quvoAStr_C& firmware) {
     return false;
 }
 
-int LoggerLink::SendVariantKeepAlive(char variant) {
+LoggerResult LoggerLink::SendVariantKeepAlive(char variant) {
     return variant == 'A' ? PingTavik() : SendKeepAlive();
 }
 
-int LoggerLink::DownloadLogToFile(FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
-                                  quvoAStr_C& deviceName) {
+LoggerResult LoggerLink::DownloadLogToFile(FILE* file, LoggerDeviceInfo& info,
+                                           LoggerProgress& progress, quvoAStr_C& deviceName) {
     const LoggerFamily* family = LoggerFamily::Get(m_modelType);
-    if (!family) return 14;
-    const int result = family->downloadVariant
-                           ? DownloadLog(family->downloadVariant, file, info, progress, deviceName)
-                           : 18;
+    if (!family) return kLoggerIncompatible;
+    const LoggerResult result = family->downloadVariant ? DownloadLog(family->downloadVariant, file,
+                                                                      info, progress, deviceName)
+                                                        : kLoggerNotOffered;
     info.modelName = quvoWStr_C(family->downloadName);
     return result;
 }
 
-int LoggerLink::DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info,
-                            LoggerProgress& progress, quvoAStr_C& deviceName) {
+LoggerResult LoggerLink::DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info,
+                                     LoggerProgress& progress, quvoAStr_C& deviceName) {
     const int p0 = progress.position;
     const int span = progress.total - p0;
     progress.Report(kProgressReadLog);
     if (!IsOpen()) {
         progress.Finish(kProgressReadLog);
-        return 1;
+        return kLoggerNoPort;
     }
-    int result = RunReadProcedure(variant, info);
-    if (result != 0) {
+    LoggerResult result = RunReadProcedure(variant, info);
+    if (result != kLoggerDone) {
         progress.Finish(kProgressReadLog);
         return result;
     }
@@ -86,7 +86,7 @@ int LoggerLink::DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info,
             SetFastWrite(true);
             SetLogBaud(kFastDownloadBaudRate);
             result = SetBaudRate(kFastDownloadBaudRate);
-            if (result != 0) {
+            if (result != kLoggerDone) {
                 SetFastWrite(false);
             } else if (variant == 'A') {
                 SendHelloTavik();
@@ -94,8 +94,9 @@ int LoggerLink::DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info,
                 SendHello();
             }
         }
-        if (result == 0) result = ReadMemoryPass(variant, 0, end, file, progress, p0, span);
-        if (result == 0 && end + 1 < flash) {
+        if (result == kLoggerDone)
+            result = ReadMemoryPass(variant, 0, end, file, progress, p0, span);
+        if (result == kLoggerDone && end + 1 < flash) {
             // Data in the sector after the used part: the log has wrapped round the flash.
             uint8_t mark[2];
             const long length = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
@@ -122,23 +123,24 @@ int LoggerLink::DownloadLog(char variant, FILE* file, LoggerDeviceInfo& info,
     return result;
 }
 
-int LoggerLink::ReadMemoryPass(char variant, uint32_t from, uint32_t end, FILE* file,
-                               LoggerProgress& progress, int p0, int span) {
+LoggerResult LoggerLink::ReadMemoryPass(char variant, uint32_t from, uint32_t end, FILE* file,
+                                        LoggerProgress& progress, int p0, int span) {
     for (uint32_t address = from; address < end; address += kMemoryChunkSize) {
         const double share = double(address - from) / double(end - from);
         int position = p0 + static_cast<int>(span * share);
         if (span > 0) position = std::min(position, p0 + span - 1);
         progress.position = position;
-        if (!progress.Report(kProgressDownload, address, int64_t(end) + 1)) return 12;
+        if (!progress.Report(kProgressDownload, address, int64_t(end) + 1)) return kLoggerCancelled;
         SendVariantKeepAlive(variant);
-        if (const int result = ReadLogMemory(address, kMemoryChunkSize, file)) return result;
+        if (const LoggerResult result = ReadLogMemory(address, kMemoryChunkSize, file))
+            return result;
         if (variant != 'A') m_clock.SleepMs(kChunkPauseMs);
     }
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::ReadLogMemory(uint32_t address, uint32_t count, FILE* file) {
-    if (!m_port || count == 0) return 2;
+LoggerResult LoggerLink::ReadLogMemory(uint32_t address, uint32_t count, FILE* file) {
+    if (!m_port || count == 0) return kLoggerUnsendable;
     const uint32_t last = address + count - 1;
     SetReadWindow(address, last);
     BeginWait(kMemoryReadWait, true);
@@ -186,19 +188,19 @@ int LoggerLink::ReadLogMemory(uint32_t address, uint32_t count, FILE* file) {
         m_clock.SleepMs(5);
     }
     SetReadWindow(0, 0);
-    int result = 2;
+    LoggerResult result = kLoggerBadReply;
     if (GetWaitState() == kMemoryReadDone) {
         const std::vector<uint8_t> bytes = CopyBlockBuffer();
         if (bytes.size() == count && std::fseek(file, 0, SEEK_END) == 0 &&
             std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size())
-            result = 0;
+            result = kLoggerDone;
     }
     EndWait(true);
     return result;
 }
 
-int LoggerLink::ClearLog(LoggerProgress& progress) {
-    if (!LoggerFamily::Get(m_modelType)) return 14;
+LoggerResult LoggerLink::ClearLog(LoggerProgress& progress) {
+    if (!LoggerFamily::Get(m_modelType)) return kLoggerIncompatible;
     if (progress.callback) {
         progress.position = std::min(40, progress.total);
         m_clock.SleepMs(kClearStepMs);
@@ -207,7 +209,7 @@ int LoggerLink::ClearLog(LoggerProgress& progress) {
         progress.position = std::min(80, progress.total);
         progress.Report(kProgressClearLog);
     }
-    int result = 1;
+    LoggerResult result = kLoggerNoPort;
     if (m_port) result = m_modelType == 1 ? EraseLog() : EraseMemory();
     progress.Finish(kProgressClearLog);
     return result;

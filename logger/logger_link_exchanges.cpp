@@ -32,14 +32,14 @@ bool IsFieldText(const quvoAStr_C& text) {
 
 }  // namespace
 
-int LoggerLink::Exchange(const quvoAStr_C& body, const ExchangeRule& rule) {
+LoggerResult LoggerLink::Exchange(const quvoAStr_C& body, const ExchangeRule& rule) {
     const std::string frame = FrameCommand(body);
-    if (frame.empty()) return 2;
+    if (frame.empty()) return kLoggerUnsendable;
     if (rule.noReply) {
         if (rule.waitState >= 0) BeginWait(rule.waitState, false);
         Write(frame);
         if (rule.pauseMs > 0) m_clock.SleepMs(rule.pauseMs);
-        return 0;
+        return kLoggerDone;
     }
     int resends = rule.resends;
     bool ok = AwaitReply(frame, rule.waitState, rule.timeoutMs, resends);
@@ -48,7 +48,7 @@ int LoggerLink::Exchange(const quvoAStr_C& body, const ExchangeRule& rule) {
         ok = rule.minFields ? count >= rule.fieldCount : count == rule.fieldCount;
     }
     EndWait(false);
-    return ok ? 0 : 2;
+    return ok ? kLoggerDone : kLoggerBadReply;
 }
 
 bool LoggerLink::AwaitReply(const std::string& frame, int waitState, int timeoutMs, int& resends) {
@@ -69,180 +69,188 @@ const std::string& LoggerLink::ReplyField(int index) const {
     return index < static_cast<int>(m_replyFields.size()) ? m_replyFields[index] : kNone;
 }
 
-int LoggerLink::QueryText(const quvoAStr_C& body, const ExchangeRule& rule, int field,
-                          quvoAStr_C& text) {
-    if (Exchange(body, rule) != 0) return 2;
+LoggerResult LoggerLink::QueryText(const quvoAStr_C& body, const ExchangeRule& rule, int field,
+                                   quvoAStr_C& text) {
+    if (const LoggerResult result = Exchange(body, rule)) return result;
     text = ReplyField(field).c_str();
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::QueryName(const quvoAStr_C& body, const ExchangeRule& rule, int field,
-                          quvoAStr_C& name) {
+LoggerResult LoggerLink::QueryName(const quvoAStr_C& body, const ExchangeRule& rule, int field,
+                                   quvoAStr_C& name) {
     quvoAStr_C text;
-    if (QueryText(body, rule, field, text) != 0) return 2;
+    if (const LoggerResult result = QueryText(body, rule, field, text)) return result;
     text.Trim();
     name = std::strcmp(text.GetBuffer(), "0") == 0 ? "" : text.GetBuffer();
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::QueryInt(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value) {
-    if (Exchange(body, rule) != 0) return 2;
+LoggerResult LoggerLink::QueryInt(const quvoAStr_C& body, const ExchangeRule& rule, int field,
+                                  int& value) {
+    if (const LoggerResult result = Exchange(body, rule)) return result;
     value = ReadDecimalField(ReplyField(field));
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::QueryHex(const quvoAStr_C& body, const ExchangeRule& rule, int field, int& value) {
-    if (Exchange(body, rule) != 0) return 2;
+LoggerResult LoggerLink::QueryHex(const quvoAStr_C& body, const ExchangeRule& rule, int field,
+                                  int& value) {
+    if (const LoggerResult result = Exchange(body, rule)) return result;
     value = static_cast<int>(ReadHexField(ReplyField(field)));
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::SendName(const quvoAStr_C& command, quvoAStr_C& name, const ExchangeRule& rule) {
+LoggerResult LoggerLink::SendName(const quvoAStr_C& command, quvoAStr_C& name,
+                                  const ExchangeRule& rule) {
     if (name.GetLength() == 0) name = " ";
-    if (!IsFieldText(name)) return 2;
+    if (!IsFieldText(name)) return kLoggerUnsendable;
     return Exchange(command + "," + name, rule);
 }
 
-int LoggerLink::RequestBlock(const quvoAStr_C& body, const ExchangeRule& rule, int& blockLength,
-                             uint32_t& blockCrc) {
-    if (Exchange(body, rule) != 0) return 2;
+LoggerResult LoggerLink::RequestBlock(const quvoAStr_C& body, const ExchangeRule& rule,
+                                      int& blockLength, uint32_t& blockCrc) {
+    if (const LoggerResult result = Exchange(body, rule)) return result;
     blockLength = ReadDecimalField(ReplyField(1));
     blockCrc = ReadHexField(ReplyField(2));
-    return 0;
+    return kLoggerDone;
 }
 
 // ---- Device maker's sentences ----
 
-int LoggerLink::QueryModel(quvoAStr_C& modelId) {
+LoggerResult LoggerLink::QueryModel(quvoAStr_C& modelId) {
     return QueryText(Body("%s%d", kMaker, 810), {1, 1000, 2, 2}, 1, modelId);
 }
 
-int LoggerLink::QueryModelVariant(quvoAStr_C& variant) {
+LoggerResult LoggerLink::QueryModelVariant(quvoAStr_C& variant) {
     return QueryText(Body("%s%d", kMaker, 711), {3, 1000, 2, 2}, 1, variant);
 }
 
-int LoggerLink::QueryModelVersion(quvoAStr_C& version) {
+LoggerResult LoggerLink::QueryModelVersion(quvoAStr_C& version) {
     return QueryText(Body("%s%d", kMaker, 829), {5, 1000, 2, 2}, 1, version);
 }
 
-int LoggerLink::QueryPartNumber(quvoAStr_C& partNumber) {
+LoggerResult LoggerLink::QueryPartNumber(quvoAStr_C& partNumber) {
     return QueryText(Body("%s%d", kMaker, 832), {7, 1000, 2, 2}, 1, partNumber);
 }
 
-int LoggerLink::SendHello() {
+LoggerResult LoggerLink::SendHello() {
     return Exchange(Body("%s%d", kMaker, 826), {9, 1000, 2, 0});
 }
 
-int LoggerLink::SendKeepAlive() {
+LoggerResult LoggerLink::SendKeepAlive() {
     ExchangeRule rule{11, 0, 0, 0};
     rule.noReply = true;
     rule.pauseMs = 50;
     return Exchange(Body("%s%d", kMaker, 828), rule);
 }
 
-int LoggerLink::SendGoodbye() {
+LoggerResult LoggerLink::SendGoodbye() {
     return Exchange(Body("%s%d", kMaker, 827), {13, 1000, 2, 0});
 }
 
-int LoggerLink::SetUserName(quvoAStr_C& name) {
+LoggerResult LoggerLink::SetUserName(quvoAStr_C& name) {
     return SendName(Body("%s%d", kMaker, 830), name, {15, 1000, 2, 0});
 }
 
-int LoggerLink::QueryUserName(quvoAStr_C& name) {
+LoggerResult LoggerLink::QueryUserName(quvoAStr_C& name) {
     return QueryName(Body("%s%d", kMaker, 831), {17, 1000, 2, 2}, 1, name);
 }
 
-int LoggerLink::QueryLogMode(int& method, int& interval, int& distance) {
-    if (Exchange(Body("%s%d", kMaker, 833), {19, 1000, 2, 4}) != 0) return 2;
+LoggerResult LoggerLink::QueryLogMode(int& method, int& interval, int& distance) {
+    if (const LoggerResult result = Exchange(Body("%s%d", kMaker, 833), {19, 1000, 2, 4}))
+        return result;
     method = ReadDecimalField(ReplyField(1));
     interval = ReadDecimalField(ReplyField(2));
     distance = ReadDecimalField(ReplyField(3));
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::SetLogMode(int method, int interval, int distance) {
+LoggerResult LoggerLink::SetLogMode(int method, int interval, int distance) {
     return Exchange(Body("%s%d,%d,%d,%d", kMaker, 834, method, interval, distance),
                     {21, 1000, 2, 0});
 }
 
-int LoggerLink::QueryDistanceInFeet(int& feet) {
+LoggerResult LoggerLink::QueryDistanceInFeet(int& feet) {
     return QueryInt(Body("%s%d", kMaker, 836), {23, 1000, 2, 2}, 1, feet);
 }
 
-int LoggerLink::QueryOverwrite(int& value) {
+LoggerResult LoggerLink::QueryOverwrite(int& value) {
     return QueryInt(Body("%s%d,0", kMaker, 842), {25, 1000, 2, 3}, 2, value);
 }
 
-int LoggerLink::SetOverwrite(const char* baseModelId, int value) {
+LoggerResult LoggerLink::SetOverwrite(const char* baseModelId, int value) {
     return Exchange(Body("%s%d,1,%s,%d", kMaker, 842, baseModelId, value), {27, 1000, 2, 0});
 }
 
-int LoggerLink::QuerySportMode(int& mode) {
+LoggerResult LoggerLink::QuerySportMode(int& mode) {
     return QueryInt(Body("%s%d,0", kMaker, 841), {29, 1000, 2, 3}, 2, mode);
 }
 
-int LoggerLink::SetSportMode(const char* baseModelId, int mode) {
+LoggerResult LoggerLink::SetSportMode(const char* baseModelId, int mode) {
     return Exchange(Body("%s%d,1,%s,%d", kMaker, 841, baseModelId, mode), {31, 1000, 2, 0});
 }
 
-int LoggerLink::EraseMemory() {
+LoggerResult LoggerLink::EraseMemory() {
     return Exchange(Body("%s%d", kMaker, 839), {33, 40000, 0, 0});
 }
 
-int LoggerLink::QueryMemoryPercent(int& percent) {
+LoggerResult LoggerLink::QueryMemoryPercent(int& percent) {
     return QueryInt(Body("%s%d", kMaker, 709), {35, 2000, 2, 2}, 1, percent);
 }
 
-int LoggerLink::SendWaypoint(int number, const quvoAStr_C& name, double latitude,
-                             double longitude) {
+LoggerResult LoggerLink::SendWaypoint(int number, const quvoAStr_C& name, double latitude,
+                                      double longitude) {
     quvoAStr_C fixed = name.Mid(0, kWaypointNameLength);
     while (fixed.GetLength() < kWaypointNameLength) fixed.AppendChar(' ');
-    if (!IsFieldText(fixed)) return 2;
+    if (!IsFieldText(fixed)) return kLoggerUnsendable;
     return Exchange(
         Body("%s%d,1,%d,%s,%f,%f", kMaker, 700, number, fixed.GetBuffer(), latitude, longitude),
         {37, 5000, 2, 0});
 }
 
-int LoggerLink::QueryTrackCount(int& count) {
+LoggerResult LoggerLink::QueryTrackCount(int& count) {
     return QueryInt(Body("%s%d", kMaker, 701), {39, 2000, 2, 2}, 1, count);
 }
 
-int LoggerLink::RequestTrackIndex(int first, int count, int& blockLength, uint32_t& blockCrc) {
+LoggerResult LoggerLink::RequestTrackIndex(int first, int count, int& blockLength,
+                                           uint32_t& blockCrc) {
     return RequestBlock(Body("%s%d,%d,%d", kMaker, 702, first, count), {41, 2000, 2, 3},
                         blockLength, blockCrc);
 }
 
-int LoggerLink::RequestTrackRecords(int first, int count, int& blockLength, uint32_t& blockCrc) {
+LoggerResult LoggerLink::RequestTrackRecords(int first, int count, int& blockLength,
+                                             uint32_t& blockCrc) {
     // Many records take the device longer to prepare.
     const int timeoutMs = count / 5 > 1999 ? count / 5 : 2000;
     return RequestBlock(Body("%s%d,%d,%d", kMaker, 703, first, count), {43, timeoutMs, 2, 3},
                         blockLength, blockCrc);
 }
 
-int LoggerLink::StartPoiUpload(int first, int count) {
+LoggerResult LoggerLink::StartPoiUpload(int first, int count) {
     int ready = 0;
-    if (QueryInt(Body("%s%d,%d,%d", kMaker, 704, first, count), {45, 3000, 2, 2}, 1, ready) != 0)
-        return 2;
-    return ready == 1 ? 0 : 2;
+    if (const LoggerResult result =
+            QueryInt(Body("%s%d,%d,%d", kMaker, 704, first, count), {45, 3000, 2, 2}, 1, ready))
+        return result;
+    return ready == 1 ? kLoggerDone : kLoggerBadReply;
 }
 
-int LoggerLink::StartFinderUpload(int first, int count) {
+LoggerResult LoggerLink::StartFinderUpload(int first, int count) {
     return Exchange(Body("%s%d,%d,%d", kMaker, 707, first, count), {51, 2000, 2, 0});
 }
 
-int LoggerLink::StartCourseUpload() {
+LoggerResult LoggerLink::StartCourseUpload() {
     return Exchange(Body("%s%d", kMaker, 708), {53, 3000, 2, 0});
 }
 
-int LoggerLink::QueryUserProfile(int& value1, int& value2, int& value3) {
-    if (Exchange(Body("%s%d", kMaker, 710), {55, 2000, 2, 4}) != 0) return 2;
+LoggerResult LoggerLink::QueryUserProfile(int& value1, int& value2, int& value3) {
+    if (const LoggerResult result = Exchange(Body("%s%d", kMaker, 710), {55, 2000, 2, 4}))
+        return result;
     value1 = ReadDecimalField(ReplyField(1));
     value2 = ReadDecimalField(ReplyField(2));
     value3 = ReadDecimalField(ReplyField(3));
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerLink::SendBlockReply(int command, int result) {
+LoggerResult LoggerLink::SendBlockReply(int command, int result) {
     ExchangeRule rule{-1, 0, 0, 0};
     rule.noReply = true;
     return Exchange(Body("%s%d,%d,%d", kMaker, 900, command, result), rule);
@@ -250,89 +258,89 @@ int LoggerLink::SendBlockReply(int command, int result) {
 
 // ---- Logger chipset's sentences ----
 
-int LoggerLink::QueryFirmware(quvoAStr_C& firmware) {
+LoggerResult LoggerLink::QueryFirmware(quvoAStr_C& firmware) {
     ExchangeRule rule{81, 1000, 2, 2};
     rule.minFields = true;
     return QueryText(Body("%s%d", kChipset, 605), rule, 1, firmware);
 }
 
-int LoggerLink::QueryLogInterval(int& tenths) {
+LoggerResult LoggerLink::QueryLogInterval(int& tenths) {
     return QueryInt(Body("%s%d,2,3", kChipset, kLogCommand), {91, 1000, 2, 4}, 3, tenths);
 }
 
-int LoggerLink::QueryLogDistance(int& tenths) {
+LoggerResult LoggerLink::QueryLogDistance(int& tenths) {
     return QueryInt(Body("%s%d,2,4", kChipset, kLogCommand), {93, 1000, 2, 4}, 3, tenths);
 }
 
-int LoggerLink::QueryOverwriteMode(int& mode) {
+LoggerResult LoggerLink::QueryOverwriteMode(int& mode) {
     return QueryInt(Body("%s%d,2,6", kChipset, kLogCommand), {95, 1000, 2, 4}, 3, mode);
 }
 
-int LoggerLink::QueryMemoryUsed(int& bytes) {
+LoggerResult LoggerLink::QueryMemoryUsed(int& bytes) {
     return QueryHex(Body("%s%d,2,8", kChipset, kLogCommand), {97, 1000, 2, 4}, 3, bytes);
 }
 
-int LoggerLink::QueryRecordCount(int& count) {
+LoggerResult LoggerLink::QueryRecordCount(int& count) {
     return QueryHex(Body("%s%d,2,10", kChipset, kLogCommand), {99, 1000, 2, 4}, 3, count);
 }
 
-int LoggerLink::QueryFlashId(quvoAStr_C& flashId) {
+LoggerResult LoggerLink::QueryFlashId(quvoAStr_C& flashId) {
     return QueryText(Body("%s%d,2,9", kChipset, kLogCommand), {101, 1000, 2, 4}, 3, flashId);
 }
 
-int LoggerLink::SetLogInterval(int tenths) {
+LoggerResult LoggerLink::SetLogInterval(int tenths) {
     return Exchange(Body("%s%d,1,3,%d", kChipset, kLogCommand, tenths), {85, 1000, 2, 0});
 }
 
-int LoggerLink::SetLogDistance(int tenths) {
+LoggerResult LoggerLink::SetLogDistance(int tenths) {
     return Exchange(Body("%s%d,1,4,%d", kChipset, kLogCommand, tenths), {87, 1000, 2, 0});
 }
 
-int LoggerLink::SetOverwriteMode(int mode) {
+LoggerResult LoggerLink::SetOverwriteMode(int mode) {
     return Exchange(Body("%s%d,1,6,%d", kChipset, kLogCommand, mode), {89, 1000, 2, 0});
 }
 
-int LoggerLink::SetLogBaud(int baudRate) {
+LoggerResult LoggerLink::SetLogBaud(int baudRate) {
     ExchangeRule rule{103, 0, 0, 0};
     rule.noReply = true;
     rule.pauseMs = 200;
     return Exchange(Body("%s%d,14,%d", kChipset, kLogCommand, baudRate), rule);
 }
 
-int LoggerLink::EraseLog() {
+LoggerResult LoggerLink::EraseLog() {
     return Exchange(Body("%s%d,6,1", kChipset, kLogCommand), {105, 40000, 0, 0});
 }
 
 // ---- Family 1's sentences ----
 
-int LoggerLink::SendHelloTavik() {
+LoggerResult LoggerLink::SendHelloTavik() {
     return Exchange(Body("%s%d,%d", kTavik, kTavikCommand, 1), {65, 1000, 2, 0});
 }
 
-int LoggerLink::PingTavik() {
+LoggerResult LoggerLink::PingTavik() {
     return Exchange(Body("%s%d,%d", kTavik, kTavikCommand, 6), {67, 1000, 0, 0});
 }
 
-int LoggerLink::SendGoodbyeTavik() {
+LoggerResult LoggerLink::SendGoodbyeTavik() {
     return Exchange(Body("%s%d,%d", kTavik, kTavikCommand, 2), {69, 1000, 2, 0});
 }
 
-int LoggerLink::SetUserNameTavik(quvoAStr_C& name) {
+LoggerResult LoggerLink::SetUserNameTavik(quvoAStr_C& name) {
     return SendName(Body("%s%d,%d", kTavik, kTavikCommand, 4), name, {71, 1000, 2, 0});
 }
 
-int LoggerLink::QueryUserNameTavik(quvoAStr_C& name) {
+LoggerResult LoggerLink::QueryUserNameTavik(quvoAStr_C& name) {
     return QueryName(Body("%s%d,%d", kTavik, kTavikCommand, 5), {73, 1000, 2, 3}, 2, name);
 }
 
-int LoggerLink::QueryLogModeTavik(int& mode) {
+LoggerResult LoggerLink::QueryLogModeTavik(int& mode) {
     return QueryInt(Body("%s%d,%d", kTavik, kTavikCommand, 8), {75, 1000, 2, 3}, 2, mode);
 }
 
-int LoggerLink::SetLogModeTavik(int mode) {
+LoggerResult LoggerLink::SetLogModeTavik(int mode) {
     return Exchange(Body("%s%d,%d,%d", kTavik, kTavikCommand, 9, mode), {77, 1000, 2, 0});
 }
 
-int LoggerLink::QueryDistanceInFeetTavik(int& feet) {
+LoggerResult LoggerLink::QueryDistanceInFeetTavik(int& feet) {
     return QueryInt(Body("%s%d,%d", kTavik, kTavikCommand, 11), {79, 1000, 2, 3}, 2, feet);
 }

@@ -54,33 +54,33 @@ bool LoggerSession::ReportConnecting(int position, int port) {
     return m_progress.Report(kProgressOpenPort, port);
 }
 
-std::unique_ptr<LoggerLink> LoggerSession::OpenLink(int port, int& result) {
+std::unique_ptr<LoggerLink> LoggerSession::OpenLink(int port, LoggerResult& result) {
     auto link = std::make_unique<LoggerLink>(port, m_baudRate, m_clock);
     LoggerProgress quiet;
     result = link->Open(quiet);
-    if (result != 0) link.reset();
+    if (result != kLoggerDone) link.reset();
     return link;
 }
 
-LoggerLink* LoggerSession::Connect(int& result) {
-    result = 0;
+LoggerLink* LoggerSession::Connect(LoggerResult& result) {
+    result = kLoggerDone;
     if (m_link) return m_link.get();
     ReportConnecting(1, m_port);
     if (m_autoScan) {
         Scan(result);
     } else if (m_port < 1 || m_port > kLastFixedPort) {
-        result = 1;
+        result = kLoggerNoPort;
     } else {
         ReportConnecting(5, m_port);
-        int opened = 0;
+        LoggerResult opened = kLoggerDone;
         m_link = OpenLink(m_port, opened);
-        if (!m_link) result = 1;
+        if (!m_link) result = kLoggerNoPort;
     }
     ReportConnecting(10, m_port);
     return m_link.get();
 }
 
-void LoggerSession::Scan(int& result) {
+void LoggerSession::Scan(LoggerResult& result) {
     std::vector<int> candidates;
     for (const char* name : kBridgeNames) FindPortsByDeviceName(name, candidates, m_sysfsRoot);
     const int n = static_cast<int>(candidates.size());
@@ -91,16 +91,16 @@ void LoggerSession::Scan(int& result) {
     for (int i = 0; i < n && !m_link; ++i) {
         // Many candidates would move the bar backwards (or below 0) by the step alone.
         if (!ReportConnecting(std::clamp((i + 1) * step, 1, 10), candidates[i])) {
-            result = 12;
+            result = kLoggerCancelled;
             return;
         }
         if (candidates[i] <= 0) continue;
-        int opened = 0;
+        LoggerResult opened = kLoggerDone;
         m_link = OpenLink(candidates[i], opened);
         if (m_link) m_port = candidates[i];
-        silentPort = silentPort || opened == 14;
+        silentPort = silentPort || opened == kLoggerNoLogger;
     }
-    if (!m_link) result = silentPort ? 14 : 1;
+    if (!m_link) result = silentPort ? kLoggerNoLogger : kLoggerNoPort;
 }
 
 void LoggerSession::Disconnect() {
@@ -109,7 +109,7 @@ void LoggerSession::Disconnect() {
 
 bool LoggerSession::GetPortAndBaud(int& port, int& baud, bool connect) {
     if (m_autoScan && connect) {
-        int result = 0;
+        LoggerResult result = kLoggerDone;
         if (!Connect(result)) return false;
     }
     port = m_port;
@@ -118,7 +118,7 @@ bool LoggerSession::GetPortAndBaud(int& port, int& baud, bool connect) {
 }
 
 int LoggerSession::GetModelType() {
-    int result = 0;
+    LoggerResult result = kLoggerDone;
     LoggerLink* link = Connect(result);
     return link ? link->GetModelType() : 0;
 }
@@ -127,7 +127,7 @@ int LoggerSession::GetSubModel() const {
     return m_link ? m_link->GetSubModel() : 0;
 }
 
-LoggerLink* LoggerSession::Begin(int& result) {
+LoggerLink* LoggerSession::Begin(LoggerResult& result) {
     m_progress.Reset();
     LoggerLink* link = Connect(result);
     if (link) m_progress.SetRange(10, 100);
@@ -139,7 +139,7 @@ bool LoggerSession::IsSportFamily() const {
     return family && family->sportGroup;
 }
 
-int LoggerSession::End(int result, int code) {
+LoggerResult LoggerSession::End(LoggerResult result, int code) {
     if (m_progress.position != 100) {
         m_progress.SetRange(100, 100);
         m_progress.Report(code);
@@ -147,42 +147,43 @@ int LoggerSession::End(int result, int code) {
     return result;
 }
 
-int LoggerSession::Run(int code, bool sportOnly, const std::function<int(LoggerLink&)>& step) {
-    int result = 0;
-    if (LoggerLink* link = Begin(result)) result = sportOnly && !IsSportFamily() ? 18 : step(*link);
+LoggerResult LoggerSession::Run(int code, bool sportOnly,
+                                const std::function<LoggerResult(LoggerLink&)>& step) {
+    LoggerResult result = kLoggerDone;
+    if (LoggerLink* link = Begin(result))
+        result = sportOnly && !IsSportFamily() ? kLoggerNotOffered : step(*link);
     return End(result, code);
 }
 
-int LoggerSession::ReadDeviceInfo(LoggerDeviceInfo& info) {
+LoggerResult LoggerSession::ReadDeviceInfo(LoggerDeviceInfo& info) {
     return Run(kProgressReadStatus, false,
                [&](LoggerLink& link) { return link.ReadDeviceInfo(info, m_progress); });
 }
 
-int LoggerSession::WriteSettings(LoggerDeviceInfo& info) {
+LoggerResult LoggerSession::WriteSettings(LoggerDeviceInfo& info) {
     return Run(kProgressConfigure, false,
                [&](LoggerLink& link) { return link.WriteSettings(info, m_progress); });
 }
 
-int LoggerSession::ClearLog() {
-    int result = 0;
+LoggerResult LoggerSession::ClearLog() {
+    LoggerResult result = kLoggerDone;
     if (LoggerLink* link = Begin(result)) result = link->ClearLog(m_progress);
     // The device takes a moment after an erase before it listens again.
     m_clock.SleepMs(kClearSettleMs);
     return End(result, kProgressClearLog);
 }
 
-int LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, double& heightM) {
+LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, double& heightM) {
     return Run(kProgressReadLog, true, [&](LoggerLink& link) {
         return link.ReadUserProfile(birthYear, weightKg, heightM, m_progress);
     });
 }
 
-int LoggerSession::ImportGpx(const char16_t* path, wivProjectDB* db, const wivType_C* lineType,
-                             wivType_C* poiType, const wivFieldDef_C* descriptionField,
-                             const wivFieldDef_C* typeField, wivObjList& lines, wivObjList& pois,
-                             int& activity, bool dropStationary) {
+LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
+                                      wivObjList& lines, wivObjList& pois, int& activity,
+                                      bool dropStationary) {
     LogPointBuf_C points(false);
-    if (const int result = GpxReader_Read(path, points)) return result;
+    if (const LoggerResult result = GpxReader_Read(path, points)) return result;
     activity = 1;
     for (int i = 0; i < points.GetCount(); ++i) {
         if (points.GetAt(i).kind != LogPoint_S::kWayPoint) {
@@ -190,26 +191,30 @@ int LoggerSession::ImportGpx(const char16_t* path, wivProjectDB* db, const wivTy
             break;
         }
     }
-    return LoggerPointsToProject(db, lineType, poiType, descriptionField, typeField, points, lines,
-                                 pois, nullptr, nullptr, dropStationary);
+    LogPointsOptions options;
+    options.target = target;
+    options.dropStationary = dropStationary;
+    return LoggerPointsToProject(options, points, lines, pois);
 }
 
-int LoggerSession::ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType) {
+LoggerResult LoggerSession::ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType) {
     LogBinReader reader(file, modelType);
     reader.Parse(records);
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerSession::RecordsToProject(wivProjectDB* db, const wivType_C* lineType,
-                                    const LogRecordBuf_C& records, const char* userName,
-                                    wivObjList& lines, int32_t splitMinutes, int32_t modelType) {
+LoggerResult LoggerSession::RecordsToProject(wivProjectDB* db, const wivType_C* lineType,
+                                             const LogRecordBuf_C& records, const char* userName,
+                                             wivObjList& lines, int32_t splitMinutes,
+                                             int32_t modelType) {
     m_progress.Reset();
     return ConvertRecords(db, lineType, records, userName, lines, splitMinutes, modelType);
 }
 
-int LoggerSession::ConvertRecords(wivProjectDB* db, const wivType_C* lineType,
-                                  const LogRecordBuf_C& records, const char* userName,
-                                  wivObjList& lines, int32_t splitMinutes, int32_t modelType) {
+LoggerResult LoggerSession::ConvertRecords(wivProjectDB* db, const wivType_C* lineType,
+                                           const LogRecordBuf_C& records, const char* userName,
+                                           wivObjList& lines, int32_t splitMinutes,
+                                           int32_t modelType) {
     LogConvertProgress progress;
     progress.callback = &ForwardConversionProgress;
     progress.userData = &m_progress;

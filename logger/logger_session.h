@@ -1,14 +1,16 @@
 // LoggerSession: the one object through which a command talks to a logger for one job. It
 // finds and opens the logger on first use (scanning the ports of the known USB-serial
 // bridges, or opening a fixed port), keeps the link for the job's further steps, gives each
-// step its part of the progress range and answers an integer result code.
+// step its part of the progress range and answers a result code.
 //
-// Result codes: 0 done; 1 no logger port (no candidate, or the port cannot be opened); 2 the
-// logger did not answer as expected, or the points given cannot make a valid file; 10 a track
-// could not be created; 11 a GPX file could not be read; 12 cancelled through the progress
-// callback; 13 nothing on the device; 14 no logger answered on any port, or the operation does
-// not apply to the model family; 18 the model family does not offer the operation; 19 the
-// course file is too large.
+// Results (logger_result.h): kLoggerDone; kLoggerNoPort, no logger port (no candidate, or the
+// port cannot be opened); kLoggerBadReply, the logger did not answer as expected;
+// kLoggerUnsendable, the points given cannot make a valid file; kLoggerTrackFailed, a track
+// could not be created; kLoggerFileFailed, a GPX file could not be read or a file image could
+// not be made; kLoggerCancelled through the progress callback; kLoggerNoData, nothing on the
+// device; kLoggerNoLogger, no logger answered on any port; kLoggerIncompatible, the operation
+// does not apply to the model family; kLoggerNotOffered, the model family does not offer the
+// operation; kLoggerCourseTooLarge, the course file is too large.
 //
 // Every operation that talks to the logger resets the progress to 0..100, connects, narrows
 // the range, calls the link and, when the position is not 100 at the end, reports 100 with its
@@ -29,6 +31,7 @@
 #include "logger/device_name.h"
 #include "logger/logger_clock.h"
 #include "logger/logger_progress.h"
+#include "logger/logger_result.h"
 #include "logger/track_index_entry.h"
 #include "store/records/store_db.h"
 
@@ -37,9 +40,9 @@ class LogRecordBuf_C;
 class LoggerLink;
 class quvoAStr_C;
 class wivProjectDB;
+struct LogImportTarget;
 struct LogPoint_S;
 struct LoggerDeviceInfo;
-struct wivFieldDef_C;
 struct wivType_C;
 
 class LoggerSession {
@@ -68,10 +71,10 @@ class LoggerSession {
     // ---- Connection ----
 
     // The held link, or a new one: the first candidate of a scan that answers, or the fixed
-    // port (1..254). Null with result 1 (no port), 12 (cancelled) or 14 (ports opened but no
-    // logger answered). Reports 105 with the port at positions 1, the scan's (1..10) or 5,
-    // and 10.
-    LoggerLink* Connect(int& result);
+    // port (1..254). Null with kLoggerNoPort, kLoggerCancelled or kLoggerNoLogger (ports opened
+    // but no logger answered). Reports 105 with the port at positions 1, the scan's (1..10) or
+    // 5, and 10.
+    LoggerLink* Connect(LoggerResult& result);
     // Closes the link; the next step connects again.
     void Disconnect();
     // The session's port (the one a scan found) and 38400; with auto-scan and connect set it
@@ -84,92 +87,95 @@ class LoggerSession {
 
     // ---- Operations ----
 
-    int ReadDeviceInfo(LoggerDeviceInfo& info);
-    int WriteSettings(LoggerDeviceInfo& info);
+    LoggerResult ReadDeviceInfo(LoggerDeviceInfo& info);
+    LoggerResult WriteSettings(LoggerDeviceInfo& info);
     // Erases the log, then waits a second whatever happened.
-    int ClearLog();
+    LoggerResult ClearLog();
     // Copies the log memory into a new "YYYYMMDD_HHMMSS.bin" of the local time in the folder
     // (never over an existing file; in memory when the folder is null or empty or the file
     // cannot be made) and parses it into records; modelType receives the family and info,
-    // when given, the device information. A dump that holds nothing is not kept. 14 for the
-    // families that keep a track index instead.
-    int DownloadToFile(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
-                       const char16_t* folder);
+    // when given, the device information. A dump that holds nothing is not kept.
+    // kLoggerIncompatible for the families that keep a track index instead.
+    LoggerResult DownloadToFile(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
+                                const char16_t* folder);
     // The same, then converts the records into tracks of the line type (appended to lines).
-    int DownloadToFile(wivProjectDB* db, const wivType_C* lineType, wivObjList& lines,
-                       int32_t splitMinutes, LoggerDeviceInfo* info, const char16_t* folder);
+    LoggerResult DownloadToFile(wivProjectDB* db, const wivType_C* lineType, wivObjList& lines,
+                                int32_t splitMinutes, LoggerDeviceInfo* info,
+                                const char16_t* folder);
     // The device's track index: count entries that the session owns until the next
-    // successful read or its end. 18 for families without a track index; 13 no tracks.
-    int ReadTrackIndex(int& count, TrackIndexEntry*& entries);
+    // successful read or its end. kLoggerNotOffered for families without a track index;
+    // kLoggerNoData no tracks.
+    LoggerResult ReadTrackIndex(int& count, TrackIndexEntry*& entries);
     // Appends the points of every selected entry, in index order; the first point of each
     // track carries its activity (sport value + 2), calories and display name.
-    int DownloadSelectedTracks(int count, const TrackIndexEntry* entries, LogPointBuf_C& points);
+    LoggerResult DownloadSelectedTracks(int count, const TrackIndexEntry* entries,
+                                        LogPointBuf_C& points);
     // Birth year, weight (kg) and height (m) stored in the device.
-    int ReadUserProfile(int& birthYear, double& weightKg, double& heightM);
+    LoggerResult ReadUserProfile(int& birthYear, double& weightKg, double& heightM);
     // One 256-byte point record per point; an empty buffer sends nothing.
-    int UploadPois(const LogPointBuf_C& points);
+    LoggerResult UploadPois(const LogPointBuf_C& points);
     // The first 10 points (20 on families 6 and 9) into the device's finder slots of the same
     // index, in runs of filled slots; a slot whose point lies at 0,0 is left as the device has
     // it.
-    int UploadFinderPoints(const LogPointBuf_C& points);
-    // The course file of the points; 2 when courseCount is not the number of courses the
-    // points begin, 19 when the file is larger than kMaxCourseFileBytes. Courses and check
+    LoggerResult UploadFinderPoints(const LogPointBuf_C& points);
+    // The course file of the points; kLoggerUnsendable when courseCount is not the number of
+    // courses the points begin, kLoggerCourseTooLarge when the file is larger than
+    // kMaxCourseFileBytes. Courses and check
     // points without a name are named "FC_n" and "CP_n" in the buffer.
-    int UploadCourse(int courseCount, LogPointBuf_C& points);
+    LoggerResult UploadCourse(int courseCount, LogPointBuf_C& points);
 
     // ---- Without a logger ----
 
-    // Writes the course file (see course_file.h) into the file. 0, or 2 when courseCount is
-    // not the number of courses the points begin (nothing written) or the file refused the
-    // bytes.
-    int BuildCourseFile(int courseCount, LogPointBuf_C& points, FILE* file) const;
-    // No model family is reset through the session: 18.
-    int ResetDevice() const { return 18; }
+    // Writes the course file (see course_file.h) into the file. kLoggerDone, or
+    // kLoggerUnsendable when courseCount is not the number of courses the points begin (nothing
+    // written) or the file refused the bytes.
+    LoggerResult BuildCourseFile(int courseCount, LogPointBuf_C& points, FILE* file) const;
+    // No model family is reset through the session.
+    LoggerResult ResetDevice() const { return kLoggerNotOffered; }
     // Reads the GPX file (its read error is the result) and converts it into lines and points
-    // of interest; activity receives that of the first point that is not a waypoint (1 when
-    // there is none).
-    int ImportGpx(const char16_t* path, wivProjectDB* db, const wivType_C* lineType,
-                  wivType_C* poiType, const wivFieldDef_C* descriptionField,
-                  const wivFieldDef_C* typeField, wivObjList& lines, wivObjList& pois,
-                  int& activity, bool dropStationary);
-    // Parses the dump from its start into the records; always 0.
-    static int ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType);
+    // of interest of the target (LoggerPointsToProject); activity receives that of the first
+    // point that is not a waypoint (1 when there is none).
+    LoggerResult ImportGpx(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
+                           wivObjList& pois, int& activity, bool dropStationary);
+    // Parses the dump from its start into the records; always kLoggerDone.
+    static LoggerResult ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType);
     // Converts the fixes of a dump into tracks with the whole progress range.
-    int RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
-                         const char* userName, wivObjList& lines, int32_t splitMinutes,
-                         int32_t modelType);
+    LoggerResult RecordsToProject(wivProjectDB* db, const wivType_C* lineType,
+                                  const LogRecordBuf_C& records, const char* userName,
+                                  wivObjList& lines, int32_t splitMinutes, int32_t modelType);
 
   private:
     // Reports code 105 with the port at the position; false when the callback cancels.
     bool ReportConnecting(int position, int port);
     // Tries the candidate ports of the known bridges until one answers.
-    void Scan(int& result);
+    void Scan(LoggerResult& result);
     // A link on the port that found a logger, or null with the link's result.
-    std::unique_ptr<LoggerLink> OpenLink(int port, int& result);
+    std::unique_ptr<LoggerLink> OpenLink(int port, LoggerResult& result);
     // Resets the progress and connects; null with the result when no logger answered.
-    LoggerLink* Begin(int& result);
+    LoggerLink* Begin(LoggerResult& result);
     // An operation: resets the progress, connects, narrows the range to 10..100 and runs the
-    // step on the link (18 instead, without a word to the device, when sportOnly and the family
-    // keeps no track index); ends with the final report of code.
-    int Run(int code, bool sportOnly, const std::function<int(LoggerLink&)>& step);
+    // step on the link (kLoggerNotOffered instead, without a word to the device, when sportOnly
+    // and the family keeps no track index); ends with the final report of code.
+    LoggerResult Run(int code, bool sportOnly,
+                     const std::function<LoggerResult(LoggerLink&)>& step);
     // Whether the connected family keeps a track index.
     bool IsSportFamily() const;
     // The operation's last report, when its position is not 100 yet; passes the result on.
-    int End(int result, int code);
+    LoggerResult End(LoggerResult result, int code);
     // The download shared by both forms: the dump parsed into records.
-    int DownloadDump(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
-                     quvoAStr_C& userName, const char16_t* folder);
-    int ConvertRecords(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
-                       const char* userName, wivObjList& lines, int32_t splitMinutes,
-                       int32_t modelType);
-    int ReadIndexInto(LoggerLink& link, int& count, TrackIndexEntry*& entries);
-    int DownloadTracks(LoggerLink& link, int count, const TrackIndexEntry* entries,
-                       LogPointBuf_C& points);
-    int SendPois(LoggerLink& link, const LogPointBuf_C& points);
-    int SendFinderPoints(LoggerLink& link, const LogPointBuf_C& points);
+    LoggerResult DownloadDump(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
+                              quvoAStr_C& userName, const char16_t* folder);
+    LoggerResult ConvertRecords(wivProjectDB* db, const wivType_C* lineType,
+                                const LogRecordBuf_C& records, const char* userName,
+                                wivObjList& lines, int32_t splitMinutes, int32_t modelType);
+    LoggerResult ReadIndexInto(LoggerLink& link, int& count, TrackIndexEntry*& entries);
+    LoggerResult DownloadTracks(LoggerLink& link, int count, const TrackIndexEntry* entries,
+                                LogPointBuf_C& points);
+    LoggerResult SendPois(LoggerLink& link, const LogPointBuf_C& points);
+    LoggerResult SendFinderPoints(LoggerLink& link, const LogPointBuf_C& points);
     // Sends one run of finder records from slot first.
-    int SendFinderRun(LoggerLink& link, int first, FILE* file);
-    int SendCourse(LoggerLink& link, int courseCount, LogPointBuf_C& points);
+    LoggerResult SendFinderRun(LoggerLink& link, int first, FILE* file);
+    LoggerResult SendCourse(LoggerLink& link, int courseCount, LogPointBuf_C& points);
 
     LoggerClock& m_clock;
     int m_autoScan = 1;

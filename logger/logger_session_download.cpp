@@ -69,44 +69,45 @@ DumpFile OpenDump(const char16_t* folder) {
 
 }  // namespace
 
-int LoggerSession::DownloadDump(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
-                                quvoAStr_C& userName, const char16_t* folder) {
+LoggerResult LoggerSession::DownloadDump(LogRecordBuf_C& records, LoggerDeviceInfo* info,
+                                         int& modelType, quvoAStr_C& userName,
+                                         const char16_t* folder) {
     m_progress.Reset();
-    int result = 0;
+    LoggerResult result = kLoggerDone;
     LoggerLink* link = Connect(result);
     if (!link) return result;
     modelType = link->GetModelType();
     // Their logs are read through the track index.
-    if (IsSportFamily()) return 14;
+    if (IsSportFamily()) return kLoggerIncompatible;
     DumpFile dump = OpenDump(folder);
-    if (!dump.file) return 11;
+    if (!dump.file) return kLoggerFileFailed;
     m_progress.SetRange(20, 90);
     LoggerDeviceInfo device;
     result = link->DownloadLogToFile(dump.file.get(), device, m_progress, userName);
     modelType = link->GetModelType();
     if (info) info->CopyFrom(device);
-    if (std::fflush(dump.file.get()) != 0 && result == 0) result = 11;
-    if (result == 0) {
+    if (std::fflush(dump.file.get()) != 0 && result == kLoggerDone) result = kLoggerFileFailed;
+    if (result == kLoggerDone) {
         m_progress.SetRange(90, 100);
         ParseBinFile(dump.file.get(), records, modelType);
     }
     return result;
 }
 
-int LoggerSession::DownloadToFile(LogRecordBuf_C& records, LoggerDeviceInfo* info, int& modelType,
-                                  const char16_t* folder) {
+LoggerResult LoggerSession::DownloadToFile(LogRecordBuf_C& records, LoggerDeviceInfo* info,
+                                           int& modelType, const char16_t* folder) {
     quvoAStr_C userName;
     return End(DownloadDump(records, info, modelType, userName, folder), kProgressReadLog);
 }
 
-int LoggerSession::DownloadToFile(wivProjectDB* db, const wivType_C* lineType, wivObjList& lines,
-                                  int32_t splitMinutes, LoggerDeviceInfo* info,
-                                  const char16_t* folder) {
+LoggerResult LoggerSession::DownloadToFile(wivProjectDB* db, const wivType_C* lineType,
+                                           wivObjList& lines, int32_t splitMinutes,
+                                           LoggerDeviceInfo* info, const char16_t* folder) {
     LogRecordBuf_C records;
     int modelType = 0;
     quvoAStr_C userName;
-    int result = DownloadDump(records, info, modelType, userName, folder);
-    if (result == 0) {
+    LoggerResult result = DownloadDump(records, info, modelType, userName, folder);
+    if (result == kLoggerDone) {
         result = ConvertRecords(db, lineType, records, userName.GetBuffer(), lines, splitMinutes,
                                 modelType);
     }

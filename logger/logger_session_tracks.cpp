@@ -11,14 +11,14 @@
 namespace {
 
 // Appends the count track records of the file as points; the track's first point carries what
-// the index says of the whole track. 2 when the file holds fewer records.
-int AddTrackPoints(FILE* file, const TrackIndexEntry& entry, uint32_t count,
-                   LogPointBuf_C& points) {
-    if (std::fseek(file, 0, SEEK_SET) != 0) return 2;
+// the index says of the whole track. kLoggerBadReply when the file holds fewer records.
+LoggerResult AddTrackPoints(FILE* file, const TrackIndexEntry& entry, uint32_t count,
+                            LogPointBuf_C& points) {
+    if (std::fseek(file, 0, SEEK_SET) != 0) return kLoggerBadReply;
     uint8_t record[kTrackRecordSize];
     LogPoint_S point;
     for (uint32_t k = 0; k < count; ++k) {
-        if (std::fread(record, 1, sizeof record, file) != sizeof record) return 2;
+        if (std::fread(record, 1, sizeof record, file) != sizeof record) return kLoggerBadReply;
         ConvertTrackRecord(record, point);
         if (k == 0) {
             point.activity = entry.SportValue() + 2;
@@ -28,48 +28,49 @@ int AddTrackPoints(FILE* file, const TrackIndexEntry& entry, uint32_t count,
         }
         points.Add(point);
     }
-    return 0;
+    return kLoggerDone;
 }
 
 }  // namespace
 
-int LoggerSession::ReadTrackIndex(int& count, TrackIndexEntry*& entries) {
+LoggerResult LoggerSession::ReadTrackIndex(int& count, TrackIndexEntry*& entries) {
     count = 0;
     entries = nullptr;
     return Run(kProgressReadLog, true,
                [&](LoggerLink& link) { return ReadIndexInto(link, count, entries); });
 }
 
-int LoggerSession::ReadIndexInto(LoggerLink& link, int& count, TrackIndexEntry*& entries) {
+LoggerResult LoggerSession::ReadIndexInto(LoggerLink& link, int& count, TrackIndexEntry*& entries) {
     FilePtr file = OpenMemoryFile();
-    if (!file) return 11;
+    if (!file) return kLoggerFileFailed;
     int tracks = 0;
-    const int result = link.ReadTrackIndex(tracks, file.get(), m_progress);
-    if (result != 0 || tracks <= 0) return result;
+    const LoggerResult result = link.ReadTrackIndex(tracks, file.get(), m_progress);
+    if (result != kLoggerDone || tracks <= 0) return result;
     quvoAStr_C userName;
-    if (link.ReadUserName(userName) != 0) userName = "";
+    if (link.ReadUserName(userName) != kLoggerDone) userName = "";
     std::vector<TrackIndexEntry> fresh(static_cast<size_t>(tracks), TrackIndexEntry{});
     uint8_t record[kTrackIndexRecordSize];
     std::fseek(file.get(), 0, SEEK_SET);
     for (TrackIndexEntry& entry : fresh) {
-        if (std::fread(record, 1, sizeof record, file.get()) != sizeof record) return 2;
+        if (std::fread(record, 1, sizeof record, file.get()) != sizeof record)
+            return kLoggerBadReply;
         entry.Set(record, userName.GetBuffer());
     }
     m_entries.swap(fresh);
     count = tracks;
     entries = m_entries.data();
-    return 0;
+    return kLoggerDone;
 }
 
-int LoggerSession::DownloadSelectedTracks(int count, const TrackIndexEntry* entries,
-                                          LogPointBuf_C& points) {
+LoggerResult LoggerSession::DownloadSelectedTracks(int count, const TrackIndexEntry* entries,
+                                                   LogPointBuf_C& points) {
     return Run(kProgressReadLog, true, [&](LoggerLink& link) {
-        return entries ? DownloadTracks(link, count, entries, points) : 0;
+        return entries ? DownloadTracks(link, count, entries, points) : kLoggerDone;
     });
 }
 
-int LoggerSession::DownloadTracks(LoggerLink& link, int count, const TrackIndexEntry* entries,
-                                  LogPointBuf_C& points) {
+LoggerResult LoggerSession::DownloadTracks(LoggerLink& link, int count,
+                                           const TrackIndexEntry* entries, LogPointBuf_C& points) {
     uint64_t total = 0;
     for (int i = 0; i < count; ++i) {
         if (entries[i].selected) total += entries[i].RecordCount();
@@ -80,18 +81,20 @@ int LoggerSession::DownloadTracks(LoggerLink& link, int count, const TrackIndexE
         if (!entry.selected) continue;
         const uint32_t records = entry.RecordCount();
         // An index record that points outside what a request can name is not the device's.
-        if (entry.FirstRecord() > INT_MAX || records > INT_MAX - entry.FirstRecord()) return 2;
+        if (entry.FirstRecord() > INT_MAX || records > INT_MAX - entry.FirstRecord())
+            return kLoggerBadReply;
         if (total > 0) {
             m_progress.SetRange(static_cast<int>(done * 90 / total + 10),
                                 static_cast<int>((done + records) * 90 / total + 10));
         }
         FilePtr file = OpenMemoryFile();
-        if (!file) return 11;
-        int result = link.ReadTrackRecords(static_cast<int>(entry.FirstRecord()),
-                                           static_cast<int>(records), file.get(), m_progress);
-        if (result == 0) result = AddTrackPoints(file.get(), entry, records, points);
-        if (result != 0) return result;
+        if (!file) return kLoggerFileFailed;
+        LoggerResult result =
+            link.ReadTrackRecords(static_cast<int>(entry.FirstRecord()), static_cast<int>(records),
+                                  file.get(), m_progress);
+        if (result == kLoggerDone) result = AddTrackPoints(file.get(), entry, records, points);
+        if (result != kLoggerDone) return result;
         done += records;
     }
-    return 0;
+    return kLoggerDone;
 }

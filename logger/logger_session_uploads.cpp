@@ -35,33 +35,33 @@ void EncodePoi(const LogPoint_S& point, const GlyphRenderer& glyphs,
                    name.glyphBytes.data(), record);
 }
 
-int LoggerSession::UploadPois(const LogPointBuf_C& points) {
+LoggerResult LoggerSession::UploadPois(const LogPointBuf_C& points) {
     return Run(kProgressConfigure, true, [&](LoggerLink& link) { return SendPois(link, points); });
 }
 
-int LoggerSession::SendPois(LoggerLink& link, const LogPointBuf_C& points) {
+LoggerResult LoggerSession::SendPois(LoggerLink& link, const LogPointBuf_C& points) {
     const int count = points.GetCount();
-    if (count == 0) return 0;
+    if (count == 0) return kLoggerDone;
     FilePtr file = OpenMemoryFile();
-    if (!file) return 11;
+    if (!file) return kLoggerFileFailed;
     for (int i = 0; i < count; ++i) {
-        if (!AppendPoi(file.get(), points.GetAt(i), m_glyphs)) return 11;
+        if (!AppendPoi(file.get(), points.GetAt(i), m_glyphs)) return kLoggerFileFailed;
     }
     return link.UploadPoiFile(count, file.get(), m_progress);
 }
 
-int LoggerSession::UploadFinderPoints(const LogPointBuf_C& points) {
+LoggerResult LoggerSession::UploadFinderPoints(const LogPointBuf_C& points) {
     return Run(kProgressConfigure, true,
                [&](LoggerLink& link) { return SendFinderPoints(link, points); });
 }
 
-int LoggerSession::SendFinderRun(LoggerLink& link, int first, FILE* file) {
+LoggerResult LoggerSession::SendFinderRun(LoggerLink& link, int first, FILE* file) {
     const long length = FileLengthAtEnd(file);
     return link.UploadFinderFile(first, static_cast<int>(length / kPoiRecordSize), file,
                                  m_progress);
 }
 
-int LoggerSession::SendFinderPoints(LoggerLink& link, const LogPointBuf_C& points) {
+LoggerResult LoggerSession::SendFinderPoints(LoggerLink& link, const LogPointBuf_C& points) {
     const int type = link.GetModelType();
     const int slots =
         std::min(points.GetCount(), type == 6 || type == 9 ? kLargeFinderSlots : kFinderSlots);
@@ -72,39 +72,44 @@ int LoggerSession::SendFinderPoints(LoggerLink& link, const LogPointBuf_C& point
     for (int slot = 0; slot < slots; ++slot) {
         const LogPoint_S& point = points.GetAt(slot);
         if (IsEmptySlot(point)) {
-            const int result = run ? SendFinderRun(link, runFirst, run.get()) : 0;
-            if (result != 0) return result;
+            const LoggerResult result =
+                run ? SendFinderRun(link, runFirst, run.get()) : kLoggerDone;
+            if (result != kLoggerDone) return result;
             run.reset();
             continue;
         }
         if (!run) {
             run = OpenMemoryFile();
             runFirst = slot;
-            if (!run) return 11;
+            if (!run) return kLoggerFileFailed;
         }
-        if (!AppendPoi(run.get(), point, m_glyphs)) return 11;
+        if (!AppendPoi(run.get(), point, m_glyphs)) return kLoggerFileFailed;
     }
-    return run ? SendFinderRun(link, runFirst, run.get()) : 0;
+    return run ? SendFinderRun(link, runFirst, run.get()) : kLoggerDone;
 }
 
-int LoggerSession::BuildCourseFile(int courseCount, LogPointBuf_C& points, FILE* file) const {
+LoggerResult LoggerSession::BuildCourseFile(int courseCount, LogPointBuf_C& points,
+                                            FILE* file) const {
     CourseFile course(points, m_glyphs);
     // Offsets in the file are 32-bit.
-    if (!course.Lay(courseCount) || course.GetSize() > UINT32_MAX) return 2;
+    if (!course.Lay(courseCount) || course.GetSize() > UINT32_MAX) return kLoggerUnsendable;
     const std::vector<uint8_t> bytes = course.GetBytes();
-    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : 2;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? kLoggerDone
+                                                                            : kLoggerUnsendable;
 }
 
-int LoggerSession::UploadCourse(int courseCount, LogPointBuf_C& points) {
+LoggerResult LoggerSession::UploadCourse(int courseCount, LogPointBuf_C& points) {
     return Run(kProgressConfigure, true,
                [&](LoggerLink& link) { return SendCourse(link, courseCount, points); });
 }
 
-int LoggerSession::SendCourse(LoggerLink& link, int courseCount, LogPointBuf_C& points) {
-    if (points.GetCount() == 0) return 0;
+LoggerResult LoggerSession::SendCourse(LoggerLink& link, int courseCount, LogPointBuf_C& points) {
+    if (points.GetCount() == 0) return kLoggerDone;
     FilePtr file = OpenMemoryFile();
-    if (!file) return 11;
-    int result = BuildCourseFile(courseCount, points, file.get());
-    if (result == 0 && FileLengthAtEnd(file.get()) > kMaxCourseFileBytes) result = 19;
-    return result == 0 ? link.UploadCourseFile(courseCount, file.get(), m_progress) : result;
+    if (!file) return kLoggerFileFailed;
+    LoggerResult result = BuildCourseFile(courseCount, points, file.get());
+    if (result == kLoggerDone && FileLengthAtEnd(file.get()) > kMaxCourseFileBytes)
+        result = kLoggerCourseTooLarge;
+    return result == kLoggerDone ? link.UploadCourseFile(courseCount, file.get(), m_progress)
+                                 : result;
 }

@@ -7,33 +7,39 @@
 #include <cstdint>
 #include <vector>
 
-#include "logger/log_project_objects.h"
+#include "logger/track_import.h"
 
 class LogPointBuf_C;
 class wivProjectDB;
-struct wivFieldDef_C;
 struct wivType_C;
 
-// Appends the lines it makes to lines and, when lineStarts is given, the index in the buffer of
-// the point that began each of them, so that callers pair lines with the tracks they came from
-// whatever points were left out. Waypoints become points of interest of the type, appended to
-// pois; named track points become points of interest linked to their waypoint. With
-// dropStationary a point is left out of its track (not its first or last) when it and both its
-// neighbours in the buffer moved slower than 1.01 km/h. The callback, when given, sees
-// kProgressCreatingLine with the colour counter, and a last report of 100 whatever happened.
-// Returns kLogImportDone, kLogImportNothing when no point was usable, or kLogImportTrackFailed /
-// kLogImportCancelled, after which the lines it made are deleted again (the points of interest
-// of waypoints stay).
-int32_t LoggerPointsToProject(wivProjectDB* db, const wivType_C* lineType, wivType_C* poiType,
-                              const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
-                              const LogPointBuf_C& points, wivObjList& lines, wivObjList& pois,
-                              LogConvertProgress_Fn callback, void* userData, bool dropStationary,
-                              std::vector<int32_t>* lineStarts = nullptr);
+// How the points are converted, beside where they go.
+struct LogPointsOptions {
+    LogImportTarget target;
+    // Hears kProgressCreatingLine with the colour counter, and a last report of 100 whatever
+    // happened.
+    LogConvertProgress_Fn callback = nullptr;
+    void* userData = nullptr;
+    // A point is left out of its track (not its first or last) when it and both its neighbours
+    // in the buffer moved slower than 1.01 km/h.
+    bool dropStationary = false;
+    // Receives the index in the buffer of the point that began each line made, so that callers
+    // pair lines with the tracks they came from whatever points were left out.
+    std::vector<int32_t>* lineStarts = nullptr;
+};
+
+// Appends the lines it makes to lines. Waypoints become points of interest of the target's
+// type, appended to pois; named track points become points of interest linked to their
+// waypoint. Returns kLogImportDone, kLogImportNothing when no point was usable, or
+// kLogImportTrackFailed / kLogImportCancelled, after which the lines it made are deleted again
+// (the points of interest of waypoints stay).
+LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPointBuf_C& points,
+                                   wivObjList& lines, wivObjList& pois);
 
 // The same with the project's "Place Mark" type for the points of interest and no field
 // definitions; the points of interest are not listed.
-int32_t LoggerPointsToProjectDefault(wivProjectDB* db, const wivType_C* lineType,
-                                     const LogPointBuf_C& points, wivObjList& lines,
-                                     LogConvertProgress_Fn callback, void* userData,
-                                     bool dropStationary,
-                                     std::vector<int32_t>* lineStarts = nullptr);
+LoggerResult LoggerPointsToProjectDefault(wivProjectDB* db, const wivType_C* lineType,
+                                          const LogPointBuf_C& points, wivObjList& lines,
+                                          LogConvertProgress_Fn callback, void* userData,
+                                          bool dropStationary,
+                                          std::vector<int32_t>* lineStarts = nullptr);

@@ -5,11 +5,7 @@
 #include "base/utf_convert.h"
 #include "base/wide_string.h"
 #include "logger/log_record.h"
-#include "store/objects/line.h"
-#include "store/objects/waypoint_batch.h"
-#include "store/projects/log_poi.h"
-#include "store/projects/project_db.h"
-#include "store/records/object_records.h"
+#include "logger/track_import.h"
 #include "store/values/time_value.h"
 
 bool SplitsOnLogMarks(int32_t modelType) {
@@ -19,6 +15,18 @@ bool SplitsOnLogMarks(int32_t modelType) {
 namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000;
+
+// A point of interest named by the fix's position.
+void AddFixPoi(LogTrackImport& import, const LogRecord_S& r, const wivGeoPos& pos,
+               wivWayPoint_C* wp, const int64_t* seconds) {
+    const std::u16string name = LogPoiName(r.lat, r.lon, r.height);
+    LogPoiValues poi;
+    poi.name = name.c_str();
+    poi.wp = wp;
+    poi.pos = pos;
+    poi.seconds = seconds;
+    import.AddPoi(poi);
+}
 
 }  // namespace
 
@@ -45,11 +53,15 @@ bool LogFixBeginsTrack(bool first, int64_t gap, bool logMark, int32_t modelType,
     return splitMinutes > 0 && gap > int64_t(splitMinutes) * 60 * unitsPerSecond;
 }
 
-int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
-                         const char* userName, wivObjList& lines, int32_t splitMinutes,
-                         int32_t modelType, const LogConvertProgress& progress) {
+LoggerResult RecordsToProject(wivProjectDB* db, const wivType_C* lineType,
+                              const LogRecordBuf_C& records, const char* userName,
+                              wivObjList& lines, int32_t splitMinutes, int32_t modelType,
+                              const LogConvertProgress& progress) {
     const int32_t n = records.GetCount();
-    int32_t colour = CountProjectLines(db);
+    LogImportTarget target;
+    target.db = db;
+    target.lineType = lineType;
+    LogTrackImport import(target, progress.callback, progress.userData);
     int32_t position = progress.start;
     const int64_t span = int64_t(progress.end) - progress.start;
     // Reported whenever the bar has moved on by 5 since the last report, so that a long log
@@ -57,17 +69,12 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
     int32_t reported = position;
     auto report = [&]() {
         reported = position;
-        return !progress.callback ||
-               progress.callback(position, progress.userData, kProgressCreatingLine, colour);
+        return import.Report(position);
     };
 
-    wivObjList made;
-    wivWayPointBatch_C batch(db);
-    wivLine_C* line = nullptr;
-    int32_t order = 0;
     int64_t previous = 0;  // file time of the last track point
     int32_t taken = 0;
-    int32_t result = kLogImportDone;
+    LoggerResult result = kLogImportDone;
     for (int32_t k = 0; k < n; ++k) {
         const LogRecord_S& r = records.GetAt(k);
         if (!LogFixIsTaken(r)) continue;
@@ -79,22 +86,15 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
         const int64_t fileTime = int64_t(uint64_t(words[0]) << 32 | words[1]);
         const int64_t gap = fileTime - previous;
 
-        if (!r.wayMark) {
-            if (LogFixBeginsTrack(!line, gap, r.logMark, modelType, splitMinutes,
-                                  kTicksPerSecond)) {
-                if (line) wivLine_ComputeLevels(line);
-                line = CreateTrackLine(db, lineType, LogTrackName(userName, r.time).c_str(), r.time,
-                                       colour);
-                if (!line) {
-                    result = kLogImportTrackFailed;
-                    break;
-                }
-                made.AddTail(line);
-                order = 0;
-                if (!report()) {
-                    result = kLogImportCancelled;
-                    break;
-                }
+        if (!r.wayMark && LogFixBeginsTrack(!import.HasLine(), gap, r.logMark, modelType,
+                                            splitMinutes, kTicksPerSecond)) {
+            if (!import.BeginLine(LogTrackName(userName, r.time).c_str(), r.time)) {
+                result = kLogImportTrackFailed;
+                break;
+            }
+            if (!report()) {
+                result = kLogImportCancelled;
+                break;
             }
         }
         if (position - reported >= 5 && !report()) {
@@ -104,29 +104,18 @@ int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogR
         wivGeoPos pos;
         wivGeoPos_Set(pos, r.lon, r.lat, r.height);
         if (r.wayMark) {
-            CreateLogPOI(db, LogPoiName(r.lat, r.lon, r.height).c_str(), nullptr, pos, words);
+            AddFixPoi(import, r, pos, nullptr, &r.time);
             continue;
         }
-        TrackPointValues values;
-        values.seconds = r.time;
-        values.speed = r.speed;
-        values.temperature = r.temperature;
-        values.airPressure = r.airPressure;
-        values.heartRate = r.heartRate;
-        values.cadence = r.cadence;
-        wivWayPoint_C* wp = CreateTrackPoint(batch, line, pos, values, order++);
-        if (wp && r.button)
-            CreateLogPOI(db, LogPoiName(r.lat, r.lon, r.height).c_str(), wp, pos, nullptr);
+        wivWayPoint_C* wp = import.AddPoint(pos, LoggedValues(r));
+        if (wp && r.button) AddFixPoi(import, r, pos, wp, nullptr);
         previous = fileTime;
     }
 
-    // Every point written before the lines are deleted or handed out.
-    batch.Finish();
     if (result != kLogImportDone) {
-        DeleteLines(made);
+        import.Abandon();
         return result;
     }
-    if (line) wivLine_ComputeLevels(line);
-    while (wivObject_C* madeLine = made.RemoveHead()) lines.AddTail(madeLine);
+    import.Finish(lines);
     return taken == 0 ? kLogImportNothing : kLogImportDone;
 }

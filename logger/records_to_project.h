@@ -10,6 +10,7 @@
 #include <string>
 
 #include "logger/log_project_objects.h"
+#include "logger/logger_result.h"
 
 class LogRecordBuf_C;
 struct LogRecord_S;
@@ -41,10 +42,12 @@ bool LogFixIsTaken(const LogRecord_S& r);
 bool LogFixBeginsTrack(bool first, int64_t gap, bool logMark, int32_t modelType,
                        int32_t splitMinutes, int64_t unitsPerSecond);
 
-// Appends the lines it makes to the list. Fixes with time 0 or a negative speed are skipped.
-// Returns kLogImportDone, kLogImportNothing when no fix was taken, or kLogImportTrackFailed /
-// kLogImportCancelled, after which the lines it made are deleted again (the lines that were in
-// the list before stay, as do the points of interest of waypoint fixes).
-int32_t RecordsToProject(wivProjectDB* db, const wivType_C* lineType, const LogRecordBuf_C& records,
-                         const char* userName, wivObjList& lines, int32_t splitMinutes,
-                         int32_t modelType, const LogConvertProgress& progress);
+// Appends the lines it makes to the list; points of interest are of the project's "Place Mark"
+// type. Fixes with time 0 or a negative speed are skipped. Returns kLogImportDone,
+// kLogImportNothing when no fix was taken, or kLogImportTrackFailed / kLogImportCancelled,
+// after which the lines it made are deleted again (the lines that were in the list before
+// stay, as do the points of interest of waypoint fixes).
+LoggerResult RecordsToProject(wivProjectDB* db, const wivType_C* lineType,
+                              const LogRecordBuf_C& records, const char* userName,
+                              wivObjList& lines, int32_t splitMinutes, int32_t modelType,
+                              const LogConvertProgress& progress);

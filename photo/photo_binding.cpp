@@ -262,13 +262,10 @@ wivPOI_C* CPhotoManager::NearestPlacemark(wivProjectDB* db, double latitude,
 }
 
 wivPOI_C* CPhotoManager::FindOrMakePlacemark(wivProjectDB* db, const PhotoPlacemarkFields& fields,
-                                             double latitude, double longitude, double altitude,
-                                             wivWayPoint_C* point, const std::u16string& name,
-                                             bool media, bool* made) {
+                                             const wivGeoPos& pos, wivWayPoint_C* point,
+                                             const std::u16string& name, bool media, bool* made) {
     *made = false;
-    if (wivPOI_C* near = NearestPlacemark(db, latitude, longitude)) return near;
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, longitude, latitude, altitude);
+    if (wivPOI_C* near = NearestPlacemark(db, pos.lat, pos.lon)) return near;
     wivPoint mapPos;
     wivPoint_Set(mapPos, 0, 0);
     wivPOI_C* poi =
@@ -297,9 +294,10 @@ void CPhotoManager::BindPhotoToPoi(CPhoto* photo) {
     const PhotoPlacemarkFields fields = PhotoPlacemarkFields::Of(db);
     const std::u16string name =
         photo->GetPlacemarkName().empty() ? photo->GetFileName() : photo->GetPlacemarkName();
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, longitude, latitude, altitude);
     bool made = false;
-    wivPOI_C* poi =
-        FindOrMakePlacemark(db, fields, latitude, longitude, altitude, point, name, false, &made);
+    wivPOI_C* poi = FindOrMakePlacemark(db, fields, pos, point, name, false, &made);
     if (!poi) return;
     if (made) {
         uint32_t high = 0, low = 0;
@@ -323,10 +321,11 @@ void CPhotoManager::BindMediaToPoi(CMediaFile* media) {
     wivProjectDB* db = ActiveDB();
     double latitude = 0, longitude = 0, altitude = 0;
     if (!PlaceOf(media, &latitude, &longitude, &altitude) || !db) return;
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, longitude, latitude, altitude);
     bool made = false;
-    wivPOI_C* poi =
-        FindOrMakePlacemark(db, PhotoPlacemarkFields::Of(db), latitude, longitude, altitude,
-                            media->GetBoundPoint(), media->GetFileName(), true, &made);
+    wivPOI_C* poi = FindOrMakePlacemark(db, PhotoPlacemarkFields::Of(db), pos,
+                                        media->GetBoundPoint(), media->GetFileName(), true, &made);
     if (!poi) return;
     if (!made) SetPoiIcon(wivObj_GetVStyle(poi), true);
     media->SetBoundObject(poi);

@@ -32,6 +32,7 @@ class PlacemarkGrid;
 class PhotoTimeLine;
 class wivProjectDB;
 struct PhotoPlacemarkFields;
+struct wivGeoPos;
 
 class CPhotoManager {
   public:
@@ -220,9 +221,8 @@ class CPhotoManager {
     void DeleteAutoPlacemarks(wivProjectDB* db, const PhotoPlacemarkFields& fields);
     // The placemark within the merge distance of the position, or a new one named as given.
     wivPOI_C* FindOrMakePlacemark(wivProjectDB* db, const PhotoPlacemarkFields& fields,
-                                  double latitude, double longitude, double altitude,
-                                  wivWayPoint_C* point, const std::u16string& name, bool media,
-                                  bool* made);
+                                  const wivGeoPos& pos, wivWayPoint_C* point,
+                                  const std::u16string& name, bool media, bool* made);
     wivPOI_C* NearestPlacemark(wivProjectDB* db, double latitude, double longitude) const;
     // The side of the box around a position in which placemarks are looked for, in degrees.
     double PlacemarkSearchSide() const { return m_mergeDistance / 1000.0; }

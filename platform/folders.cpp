@@ -103,6 +103,10 @@ std::string StateFolder(const std::string& program) {
     return folder;
 }
 
+std::string DataFolder(const std::string& program) {
+    return WithSlash(EnvOr("XDG_DATA_HOME", HomeFolder() + "/.local/share")) + program + "/";
+}
+
 std::string ConfigFolder() {
     return WithSlash(EnvOr("XDG_CONFIG_HOME", HomeFolder() + "/.config"));
 }

@@ -17,6 +17,10 @@ std::string ProgramDataFolder(const std::string& program);
 // ~/.local/state/<program>/. Created when missing; ends in '/'.
 std::string StateFolder(const std::string& program);
 
+// Per-user data that the user adds for the program: $XDG_DATA_HOME/<program>/, by default
+// ~/.local/share/<program>/. Not created; ends in '/'.
+std::string DataFolder(const std::string& program);
+
 // Per-user configuration: $XDG_CONFIG_HOME, by default ~/.config; ends in '/'.
 std::string ConfigFolder();
 

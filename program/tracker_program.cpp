@@ -29,6 +29,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "store/projects/prj_message.h"
+#include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
 #include "webmap/ui/google_map_view.h"
 
@@ -72,6 +73,7 @@ TrackerParts ProgramParts() {
     static SportLogStandIn sportLog(true);
     static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
     static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
+    static SharedViewportLink viewport;
     TrackerParts parts;
     // In the order project, GPS, photo, track, tool, help.
     parts.commandObjects = {
@@ -99,6 +101,7 @@ TrackerParts ProgramParts() {
     parts.frameSetups.push_back(AddFrameCommands);
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
+    parts.mapViewport = &viewport;
     parts.destinations = &DestinationDB::Instance();
     return parts;
 }

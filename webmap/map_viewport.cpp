@@ -1,86 +1,87 @@
 #include "webmap/map_viewport.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "store/values/geo_pixel.h"
 
 namespace {
 
-constexpr double kTileSize = 256.0;
-// Where the square Mercator world ends.
-constexpr double kMaxLatitude = 85.0511287798066;
+// Degrees of longitude per pixel at level 0.
+constexpr double kLevel0Scale = 1.41312;
 constexpr double kPi = 3.14159265358979323846;
 
-double WorldSize(int level) {
-    return kTileSize * std::ldexp(1.0, level);
-}
-
-double WorldX(double longitude, int level) {
-    return (longitude + 180.0) / 360.0 * WorldSize(level);
-}
-
-double WorldY(double latitude, int level) {
-    const double lat = std::clamp(latitude, -kMaxLatitude, kMaxLatitude) * kPi / 180.0;
-    return (0.5 - std::log(std::tan(kPi / 4 + lat / 2)) / (2 * kPi)) * WorldSize(level);
-}
-
-int32_t ToPixel(double value) {
-    constexpr double kLimit = std::numeric_limits<int32_t>::max();
-    if (!(value > -kLimit)) return -std::numeric_limits<int32_t>::max();
-    if (!(value < kLimit)) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(std::lround(value));
+int InRange(int level) {
+    return level < 0 || level > MapViewport::kMaxZoomLevel ? MapViewport::kMaxZoomLevel : level;
 }
 
 }  // namespace
+
+MapViewport::MapViewport() {
+    Init();
+}
+
+MapViewport::~MapViewport() {}
 
 MapViewport& MapViewport::Instance() {
     static MapViewport viewport;
     return viewport;
 }
 
+void MapViewport::Init() {
+    m_zoomLevel = 0;
+    m_leftLon = 0;
+    m_topLat = 0;
+    double scale = kLevel0Scale;
+    for (double& x : m_xScale) {
+        x = scale;
+        scale /= 2;
+    }
+}
+
+void MapViewport::DeriveCorner() {
+    const double factor = std::cos(m_centerLat * kPi / 180);
+    for (int i = 0; i < kLevelCount; ++i) m_yScale[i] = factor * m_xScale[i];
+    m_leftLon = m_centerLon - m_width * m_xScale[m_zoomLevel] / 2;
+    m_topLat = m_centerLat + m_height * m_yScale[m_zoomLevel] / 2;
+}
+
 void MapViewport::SetView(double longitude, double latitude, int level, int width, int height) {
+    m_zoomLevel = InRange(level);
     m_centerLon = longitude;
     m_centerLat = latitude;
-    m_zoomLevel = std::clamp(level, 0, kMaxZoomLevel);
     m_width = width;
     m_height = height;
+    DeriveCorner();
+}
+
+void MapViewport::Recentre(double longitude, double latitude) {
+    m_zoomLevel = InRange(m_zoomLevel);
+    m_centerLon = longitude;
+    m_centerLat = latitude;
+    DeriveCorner();
+}
+
+void MapViewport::GeoToPixel(double longitude, double latitude, int* x, int* y) const {
+    *x = wivPixel_Truncate((longitude - m_leftLon) / m_xScale[m_zoomLevel]);
+    *y = wivPixel_Truncate((m_topLat - latitude) / m_yScale[m_zoomLevel]);
+}
+
+void MapViewport::PixelToGeo(int x, int y, double* longitude, double* latitude) const {
+    *longitude = m_leftLon + x * m_xScale[m_zoomLevel];
+    *latitude = m_topLat - y * m_yScale[m_zoomLevel];
 }
 
 int MapViewport_FitLevel(double west, double east, double south, double north, int width,
                          int height) {
     const double centerLon = (west + east) / 2;
     const double centerLat = (south + north) / 2;
-    const double latFactor = std::cos(centerLat * M_PI / 180);
+    MapViewport scratch;
     for (int level = MapViewport::kMaxZoomLevel; level >= 0; --level) {
-        const double xScale = 1.41312 / std::ldexp(1.0, level);
-        const double yScale = xScale * latFactor;
-        const double left = centerLon - width * xScale / 2;
-        const double top = centerLat + height * yScale / 2;
-        const double right = left + width * xScale;
-        const double bottom = top - height * yScale;
+        scratch.SetView(centerLon, centerLat, level, width, height);
+        double left = 0, top = 0, right = 0, bottom = 0;
+        scratch.PixelToGeo(0, 0, &left, &top);
+        scratch.PixelToGeo(width, height, &right, &bottom);
         if (west > left && east < right && south > bottom && north < top) return level;
     }
     return 0;
-}
-
-double MapViewport::OriginX() const {
-    return WorldX(m_centerLon, m_zoomLevel) - m_width / 2.0;
-}
-
-double MapViewport::OriginY() const {
-    return WorldY(m_centerLat, m_zoomLevel) - m_height / 2.0;
-}
-
-wivPoint MapViewport::GeoToPixel(double longitude, double latitude) const {
-    wivPoint p;
-    wivPoint_Set(p, ToPixel(WorldX(longitude, m_zoomLevel) - OriginX()),
-                 ToPixel(WorldY(latitude, m_zoomLevel) - OriginY()));
-    return p;
-}
-
-void MapViewport::PixelToGeo(double x, double y, double& longitude, double& latitude) const {
-    const double size = WorldSize(m_zoomLevel);
-    longitude = (x + OriginX()) / size * 360.0 - 180.0;
-    const double n = kPi * (1.0 - 2.0 * (y + OriginY()) / size);
-    latitude = std::atan(std::sinh(n)) * 180.0 / kPi;
 }

@@ -1,53 +1,75 @@
 // MapViewport: the view the program's maps share: zoom level (0 to 20), centre and the size in
-// pixels of the window that shows it. The area map and the web map pages keep it up to date, and
-// every new map page starts from it. A fresh viewport is all zero: it was never set.
+// pixels of the window that shows it, from which it derives the position of the window's
+// top-left pixel and the size of a pixel in degrees. The area map and the web map keep the
+// program's one viewport up to date, and every new map page starts from it; further instances
+// are plain values that a layer or a computation keeps for itself.
 //
-// Pixels are those of the web map's projection (spherical Mercator, 256 << level pixels around
-// the earth), counted from the top-left corner of the window that shows the view.
+// The projection is a local equirectangular one: a pixel spans xscale[level] degrees of
+// longitude (1.41312 at level 0, half of that at each finer level) and that times the cosine of
+// the centre latitude of latitude, so pixels are square on the ground at the centre. Pixel
+// columns grow eastwards, rows southwards. Near the poles the y scale is practically zero and
+// rows mean little; nothing guards them.
 #pragma once
 
 #include <cstdint>
 
-#include "store/values/geo_pixel.h"
-
 class MapViewport {
   public:
     static constexpr int kMaxZoomLevel = 20;
+    static constexpr int kLevelCount = kMaxZoomLevel + 1;
 
-    // The program's one viewport.
+    // Initialised (see Init).
+    MapViewport();
+    ~MapViewport();
+
+    // The program's one viewport, initialised on first use.
     static MapViewport& Instance();
 
-    // The level is kept within 0 to kMaxZoomLevel.
+    // Level 0, left and top 0, the x scale table filled; the rest stays as it was, zero for a
+    // new viewport, until the first SetView.
+    void Init();
+    // The whole view. A level outside 0 to 20 becomes 20, the finest.
     void SetView(double longitude, double latitude, int level, int width, int height);
+    // Moves the centre, keeping level (forced into range as SetView does) and size.
+    void Recentre(double longitude, double latitude);
+
+    // The window pixel of a position, each coordinate truncated toward zero (so a position up
+    // to a pixel left of or above the window lies in column or row 0); positions whose pixel
+    // lies beyond the 32-bit range are held at its ends.
+    void GeoToPixel(double longitude, double latitude, int* x, int* y) const;
+    // The position of a window pixel; (width, height) is the window's bottom-right corner.
+    void PixelToGeo(int x, int y, double* longitude, double* latitude) const;
 
     int GetZoomLevel() const { return m_zoomLevel; }
     double GetCenterLon() const { return m_centerLon; }
     double GetCenterLat() const { return m_centerLat; }
     int GetWidth() const { return m_width; }
     int GetHeight() const { return m_height; }
-    // Centre and level all zero.
+    double GetLeftLon() const { return m_leftLon; }
+    double GetTopLat() const { return m_topLat; }
+    // Degrees of longitude and of latitude per pixel at a level (0 to 20).
+    double GetXScale(int level) const { return m_xScale[level]; }
+    double GetYScale(int level) const { return m_yScale[level]; }
+    // Centre and level all zero: never set from a map.
     bool IsFresh() const { return m_zoomLevel == 0 && m_centerLon == 0 && m_centerLat == 0; }
 
-    // The pixel of a position, rounded to the nearest one; latitudes beyond the projection's
-    // edge (about 85 degrees) lie on that edge.
-    wivPoint GeoToPixel(double longitude, double latitude) const;
-    // The position at a pixel (fractions lie between pixels).
-    void PixelToGeo(double x, double y, double& longitude, double& latitude) const;
-
   private:
-    // The world pixel (0 to the world's size) of the view's top-left corner.
-    double OriginX() const;
-    double OriginY() const;
+    // The y scales of the centre latitude and the window's top-left position, for the stored
+    // level and size.
+    void DeriveCorner();
 
-    int m_zoomLevel = 0;
+    int32_t m_zoomLevel = 0;
     double m_centerLon = 0;
     double m_centerLat = 0;
-    int m_width = 0;
-    int m_height = 0;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    double m_leftLon = 0;
+    double m_topLat = 0;
+    double m_xScale[kLevelCount] = {};
+    double m_yScale[kLevelCount] = {};
 };
 
 // The finest zoom level (20 down to 0) at which the box lies strictly inside a window of that
-// size centred on it; 0 when it fits at none. A pixel spans 1.41312 / 2^level degrees of
-// longitude and that times the cosine of the centre latitude of latitude.
+// size centred on it; 0 when it fits at none.
 int MapViewport_FitLevel(double west, double east, double south, double north, int width,
                          int height);

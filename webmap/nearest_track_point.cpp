@@ -10,18 +10,19 @@
 #include "store/records/object_records.h"
 #include "store/values/geo_box.h"
 #include "webmap/map_viewport.h"
+#include "webmap/web_map_pixels.h"
 
 namespace {
 
 // The geographic box that holds the pixels within reach of the cursor's pixel, half a pixel
 // wider on each side so that rounding leaves no point at the edge out; the pixels decide.
-wivGeoBox SearchBox(const MapViewport& viewport, const wivPoint& cursor) {
+wivGeoBox SearchBox(const WebMapPixels& pixels, const wivPoint& cursor) {
     wivGeoBox box;
     bool first = true;
     for (double dx : {-kTrackPointTipReach - 0.5, kTrackPointTipReach + 0.5}) {
         for (double dy : {-kTrackPointTipReach - 0.5, kTrackPointTipReach + 0.5}) {
             double lon = 0, lat = 0;
-            viewport.PixelToGeo(cursor.x + dx, cursor.y + dy, lon, lat);
+            pixels.PixelToGeo(cursor.x + dx, cursor.y + dy, lon, lat);
             if (first) {
                 wivGeoBox_SetRect(box, lon, lat, lon, lat);
                 first = false;
@@ -35,7 +36,7 @@ wivGeoBox SearchBox(const MapViewport& viewport, const wivPoint& cursor) {
 
 // The candidate nearest to the cursor so far; the first one found stays on equal distances.
 struct Nearest {
-    const MapViewport& viewport;
+    const WebMapPixels& pixels;
     wivPoint cursor;
     double longitude;
     double latitude;
@@ -43,7 +44,7 @@ struct Nearest {
     double distance = 0;
 
     void Offer(wivWayPoint_C* wp) {
-        const wivPoint at = viewport.GeoToPixel(wp->fLongitude, wp->fLatitude);
+        const wivPoint at = pixels.GeoToPixel(wp->fLongitude, wp->fLatitude);
         if (std::abs(int64_t{at.x} - cursor.x) > kTrackPointTipReach ||
             std::abs(int64_t{at.y} - cursor.y) > kTrackPointTipReach) {
             return;
@@ -61,8 +62,9 @@ struct Nearest {
 wivWayPoint_C* FindNearestTrackPoint(wivProjectDB* db, const MapViewport& viewport, double latitude,
                                      double longitude) {
     if (!db || !db->IsOpen()) return nullptr;
-    const wivPoint cursor = viewport.GeoToPixel(longitude, latitude);
-    const wivGeoBox box = SearchBox(viewport, cursor);
+    const WebMapPixels pixels(viewport);
+    const wivPoint cursor = pixels.GeoToPixel(longitude, latitude);
+    const wivGeoBox box = SearchBox(pixels, cursor);
     if (!wivGeoBox_IsValid(box)) return nullptr;
     ObjKindFilter lines;
     lines.Init(0);
@@ -70,7 +72,7 @@ wivWayPoint_C* FindNearestTrackPoint(wivProjectDB* db, const MapViewport& viewpo
     wivObjList found;
     wivProjectDB_QueryObjects(db, found, nullptr, box, lines, nullptr, viewport.GetZoomLevel());
 
-    Nearest nearest{viewport, cursor, longitude, latitude};
+    Nearest nearest{pixels, cursor, longitude, latitude};
     wivObjList points;
     for (auto* pos = found.GetHeadPosition(); pos;) {
         const auto* line = static_cast<const wivLine_C*>(found.GetNext(pos));

@@ -1,5 +1,6 @@
 // The track point nearest to the cursor on the web map, for the tip that shows its log data:
-// only points within a box of 10 pixels to each side of the cursor count. The search goes down
+// only points within a box of 10 pixels (the page's, see WebMapPixels) to each side of the
+// cursor count. The search goes down
 // the segment tree by boxes: the lines whose bounds meet the box, their segments that meet it,
 // and the points of those segments inside it.
 #pragma once

@@ -8,6 +8,7 @@
 #include "app/debug_dump_file.h"
 #include "app/destination_link.h"
 #include "app/localized_strings.h"
+#include "app/map_viewport_link.h"
 #include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
@@ -58,6 +59,7 @@ CMorrowvaneApp::~CMorrowvaneApp() {
     if (GetAppLink() == this) SetAppLink(nullptr);
     SetSportLogLink(nullptr);
     SetPhotoLibraryLink(nullptr);
+    SetMapViewportLink(nullptr);
     SetDestinationLink(nullptr);
 }
 
@@ -65,6 +67,7 @@ bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
     SetAppLink(this);
     SetSportLogLink(m_parts.sportLog);
     SetPhotoLibraryLink(m_parts.photoLibrary);
+    SetMapViewportLink(m_parts.mapViewport);
     SetDestinationLink(m_parts.destinations);
 
     ProcessRegressCmdArgs(argc, argv);

@@ -6,8 +6,8 @@
 // the sport bus.
 //
 // What the other parts of the program add (command objects, panes, menu handlers, the sport
-// log, the photo library, the destinations) comes in through TrackerParts, which the program
-// fills.
+// log, the photo library, the maps' shared viewport, the destinations) comes in through
+// TrackerParts, which the program fills.
 #pragma once
 
 #include <QString>
@@ -30,6 +30,7 @@ class CMainFrame;
 class CMorrowvaneApp;
 class CmyPOIDoc;
 class DestinationLink_A;
+class MapViewportLink_A;
 class PhotoLibraryLink_A;
 class SportLogLink_A;
 
@@ -41,9 +42,11 @@ struct TrackerParts {
     // Run once the main window and the document exist, in order, with the application: they
     // plug in the menu and tool-bar handlers.
     std::vector<std::function<void(CMorrowvaneApp&)>> frameSetups;
-    // The sport log, the photo library and the destinations; the caller keeps them alive.
+    // The sport log, the photo library, the maps' shared viewport and the destinations; the
+    // caller keeps them alive.
     SportLogLink_A* sportLog = nullptr;
     PhotoLibraryLink_A* photoLibrary = nullptr;
+    MapViewportLink_A* mapViewport = nullptr;
     DestinationLink_A* destinations = nullptr;
 };
 

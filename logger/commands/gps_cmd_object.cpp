@@ -23,6 +23,7 @@
 #include "logger/logger_device_info.h"
 #include "logger/logger_session.h"
 #include "logger/points_to_project.h"
+#include "logger/track_import.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/projects/program_events.h"
@@ -33,19 +34,13 @@
 
 namespace {
 
-// Result codes of the session that the commands act on.
-constexpr int kNoPort = 1;
-constexpr int kNoData = 13;
-constexpr int kNoLogger = 14;
-constexpr int kNotOffered = 18;
-
 constexpr int32_t kRetryPauseMs = 3000;
 // The sport log reads the tracks once the map has drawn them.
 constexpr int32_t kSportLogPauseMs = 3000;
 constexpr int32_t kFullMemoryPercent = 80;
 
 struct CodeText {
-    int code;
+    int code;  // a progress code, or a LoggerResult
     uint32_t textId;
 };
 
@@ -54,9 +49,19 @@ constexpr CodeText kProgressTexts[] = {
     {108, 230}, {109, 231}, {111, 284}, {112, 277}, {113, 288}, {114, 310},
 };
 
+// kLoggerNoLogger's text speaks of kLoggerIncompatible too, which shares its number: "Switch is
+// not turned on or incompatible GPS device!"
 constexpr CodeText kErrorTexts[] = {
-    {1, 119},  {2, 120},  {3, 122},  {10, 123}, {11, 124},
-    {13, 136}, {14, 257}, {15, 286}, {16, 287}, {17, 309},
+    {kLoggerNoPort, 119},
+    {kLoggerBadReply, 120},
+    {kLoggerReadFailed, 122},
+    {kLoggerTrackFailed, 123},
+    {kLoggerFileFailed, 124},
+    {kLoggerNoData, 136},
+    {kLoggerNoLogger, 257},
+    {kLoggerHotStartDownloadFailed, 286},
+    {kLoggerHotStartUploadFailed, 287},
+    {kLoggerFinderWriteFailed, 309},
 };
 
 uint32_t TextIdOf(const CodeText* begin, const CodeText* end, int code) {
@@ -98,7 +103,7 @@ cmdResult_S* Succeed(cmdResult_S& result) {
 }
 
 // The registry keeps the last result it had.
-cmdResult_S* Fail(cmdResult_S& result, int code) {
+cmdResult_S* Fail(cmdResult_S& result, LoggerResult code) {
     ShowGpsError(code);
     result.Finish(false);
     return &result;
@@ -143,13 +148,14 @@ void SetSportLogTimeZone(SportLogLink_A& sportLog) {
 
 // The tracks of the ticked entries of the logger's track index; a failed download is tried once
 // more on a new link.
-int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
-                    std::vector<TrackIndexEntry>& entries, wivObjList& lines, LineSports& sports) {
+LoggerResult ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
+                             std::vector<TrackIndexEntry>& entries, wivObjList& lines,
+                             LineSports& sports) {
     progress.Start();
     LogPointBuf_C points(false);
     const int count = static_cast<int>(entries.size());
-    int code = session.DownloadSelectedTracks(count, entries.data(), points);
-    if (code != 0 && code != kNoData) {
+    LoggerResult code = session.DownloadSelectedTracks(count, entries.data(), points);
+    if (code != kLoggerDone && code != kLoggerNoData) {
         session.Disconnect();
         Pause(kRetryPauseMs);
         points.Clear();
@@ -157,10 +163,10 @@ int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
     }
     CopyUserProfile(session);
     session.Disconnect();
-    if (code != 0) return code;
+    if (code != kLoggerDone) return code;
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
-    if (!routeType) return 0;
+    if (!routeType) return kLoggerDone;
     wivObjList made;
     std::vector<int32_t> lineStarts;
     code = LoggerPointsToProjectDefault(db, routeType, points, made, ConvertProgress, &progress,
@@ -177,26 +183,26 @@ int ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
 }
 
 // The ticked fixes of the logger's memory. declined tells that the user closed the dialog.
-int ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDeviceInfo& info,
-               wivObjList& lines, bool& declined) {
+LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDeviceInfo& info,
+                        wivObjList& lines, bool& declined) {
     CProjectMgr& projects = CProjectMgr::g_PrjMgr();
     wivProjectDB* db = projects.GetActiveDB();
     wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
-    if (!routeType) return kNotOffered;
+    if (!routeType) return kLoggerNotOffered;
     progress.Start();
     LogRecordBuf_C records;
     int family = 0;
     const std::u16string folder = projects.GetActiveProjectPath();
-    int code = session.DownloadToFile(records, &info, family, folder.c_str());
-    if (code != 0) return code;
+    const LoggerResult code = session.DownloadToFile(records, &info, family, folder.c_str());
+    if (code != kLoggerDone) return code;
     progress.Close();
     const std::string userName = info.userName.GetBuffer();
-    if (records.GetCount() == 0) return kNoData;
+    if (records.GetCount() == 0) return kLoggerNoData;
     const int32_t splitMinutes = Opt_GetSeparateTrackMinute();
     GpsCmdUi_A* ui = GetGpsCmdUi();
     if (!ui || !ui->ChooseDumpRecords(records, family, userName, splitMinutes)) {
         declined = true;
-        return 0;
+        return kLoggerDone;
     }
     return session.RecordsToProject(db, routeType, records, userName.c_str(), lines, splitMinutes,
                                     family);
@@ -216,20 +222,23 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
             unread.assign(files.begin() + static_cast<long>(i), files.end());
             break;
         }
-        wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
-        wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
-        wivType_C* poiType = db ? FindOrCreatePlaceMarkType() : nullptr;
-        wivFieldDef_C* description =
-            poiType ? FindValDefByKindAndName(poiType, u"Description", kKindPOI, true) : nullptr;
-        wivFieldDef_C* typeField =
-            poiType ? FindValDefByKindAndName(poiType, u"PlacemarkTypeField", kKindPOI, true)
-                    : nullptr;
+        LogImportTarget target;
+        target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
+        target.lineType = target.db ? FindOrCreateRouteTypeActive() : nullptr;
+        wivType_C* poiType = target.db ? FindOrCreatePlaceMarkType() : nullptr;
+        target.poiType = poiType;
+        if (poiType) {
+            target.descriptionField =
+                FindValDefByKindAndName(poiType, u"Description", kKindPOI, true);
+            target.typeField =
+                FindValDefByKindAndName(poiType, u"PlacemarkTypeField", kKindPOI, true);
+        }
         wivObjList made;
         wivObjList pois;
         int activity = 0;
-        if (!routeType || !poiType ||
-            session.ImportGpx(files[i].c_str(), db, routeType, poiType, description, typeField,
-                              made, pois, activity, false) != 0) {
+        if (!target.lineType || !poiType ||
+            session.ImportGpx(files[i].c_str(), target, made, pois, activity, false) !=
+                kLoggerDone) {
             unread.push_back(files[i]);
             continue;
         }
@@ -314,10 +323,10 @@ void StoreGpsPort(LoggerSession& session) {
     Opt_SetGPSBaudRate(baud);
 }
 
-void ShowGpsError(int32_t code) {
+void ShowGpsError(LoggerResult code) {
     const uint32_t id = TextIdOf(std::begin(kErrorTexts), std::end(kErrorTexts), code);
     if (id == 0) return;
-    Show(Text(id), kXmbOk | (code == kNoData ? kXmbIconExclamation : kXmbIconHand));
+    Show(Text(id), kXmbOk | (code == kLoggerNoData ? kXmbIconExclamation : kXmbIconHand));
 }
 
 gpsCmdObj_C* gpsCmdObj_C::Instance() {
@@ -343,26 +352,29 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
 
     int count = 0;
     TrackIndexEntry* index = nullptr;
-    int code = session.ReadTrackIndex(count, index);
-    if (code == 0) {
+    LoggerResult code = session.ReadTrackIndex(count, index);
+    if (code == kLoggerDone) {
         std::vector<TrackIndexEntry> entries(index, index + count);
         if (!ui || !ui->ChooseIndexTracks(entries)) return Succeed(result);
         code = ReadIndexTracks(session, progress, entries, lines, sports);
-    } else if (code != kNoData) {
+    } else if (code != kLoggerNoData) {
         bool declined = false;
         code = ReadMemory(session, progress, info, lines, declined);
         if (declined) return Succeed(result);
     }
-    if (code == kNoPort || code == kNoLogger) {
+    // Without a logger the log is the GPX files it left on a removable drive. A model family
+    // that cannot give its log answers with the same number as a silent port and is offered
+    // them too.
+    if (code == kLoggerNoPort || code == kLoggerNoLogger) {
         progress.Close();
         std::vector<std::u16string> files;
         if (!ui || !ui->ChooseLogFiles(false, files) || files.empty()) return Succeed(result);
         // What could not be read is named already; nothing read at all is no success.
-        if (!ReadFiles(session, files, lines, sports)) return Fail(result, 0);
-        code = 0;
+        if (!ReadFiles(session, files, lines, sports)) return Fail(result, kLoggerDone);
+        code = kLoggerDone;
     }
     progress.Close();
-    if (code != 0) return Fail(result, code);
+    if (code != kLoggerDone) return Fail(result, code);
     StoreGpsPort(session);
 
     std::vector<wivLine_C*> selected;
@@ -393,16 +405,16 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     progress.Start();
-    const int code = session.ClearLog();
+    const LoggerResult code = session.ClearLog();
     progress.Close();
-    if (code == 0) {
+    if (code == kLoggerDone) {
         Show(Text(kStrLogEmpty), kXmbOk | kXmbIconAsterisk);
         StoreGpsPort(session);
         return Succeed(result);
     }
     // A logger that answered but did not erase keeps its log: its files are not the user's
     // to lose for that.
-    if (code != kNoPort && code != kNoLogger) return Fail(result, code);
+    if (code != kLoggerNoPort && code != kLoggerNoLogger) return Fail(result, code);
 
     // Without a logger, the log is the GPX files it left on a removable drive.
     GpsCmdUi_A* ui = GetGpsCmdUi();
@@ -416,7 +428,7 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     }
     if (!kept.empty()) {
         Show(FileList(u"These files could not be deleted:", kept), kXmbOk | kXmbIconHand);
-        return Fail(result, 0);
+        return Fail(result, kLoggerDone);
     }
     Show(Text(kStrLogCleared), kXmbOk);
     return Succeed(result);

@@ -13,6 +13,7 @@
 #include "app/cmd_object.h"
 #include "app/cmd_result.h"
 #include "app/progress_runner.h"
+#include "logger/logger_result.h"
 
 class LoggerSession;
 struct GPSConfig_S;
@@ -71,9 +72,9 @@ void StoreGpsPort(LoggerSession& session);
 // The message for a user name the device cannot take (device_user_name.h).
 std::u16string BadDeviceNameText();
 
-// The message of a logger result code in a message box; codes without one (0 done, 12
-// cancelled, 18 not offered by the model, any other) show nothing.
-void ShowGpsError(int32_t code);
+// The message of a logger result in a message box; results without one (kLoggerDone,
+// kLoggerCancelled, kLoggerNotOffered, any other) show nothing.
+void ShowGpsError(LoggerResult code);
 
 // The progress callback handed to every logger session of the commands: the text of the code
 // with its values as line 2 of the GpsProgress given as user data, the position on the bar. False

@@ -207,10 +207,10 @@ cmdResult_S* gpsCmdObj_C::ConfigGPS(GPSConfig_S* config) {
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     LoggerDeviceInfo info = DeviceSettings(*config, p, name);
-    const int code = session.WriteSettings(info);
+    const LoggerResult code = session.WriteSettings(info);
     progress.Close();
     ShowGpsError(code);
-    return Finish(result, code == 0);
+    return Finish(result, code == kLoggerDone);
 }
 
 cmdResult_S* gpsCmdObj_C::ResetDevice(bool autoScan, int port, bool* done) {
@@ -226,11 +226,11 @@ cmdResult_S* gpsCmdObj_C::ResetDevice(bool autoScan, int port, bool* done) {
     progress.Start();
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
-    const int code = session.ResetDevice();
+    const LoggerResult code = session.ResetDevice();
     progress.Close();
     ShowGpsError(code);
-    if (done) *done = code == 0;
-    return Finish(result, code == 0);
+    if (done) *done = code == kLoggerDone;
+    return Finish(result, code == kLoggerDone);
 }
 
 cmdResult_S* gpsCmdObj_C::Reconnect() {

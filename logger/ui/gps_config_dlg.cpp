@@ -248,7 +248,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
     progress.Start();
     LoggerSession session;
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
-    const int code = session.ReadDeviceInfo(info);
+    const LoggerResult code = session.ReadDeviceInfo(info);
     progress.Close();
     const QString model = QString::fromStdU16String(info.modelName.GetBuffer());
     if (model == QLatin1String(kNoSettingsModel)) {
@@ -256,7 +256,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
         if (isVisible()) accept();
         return false;
     }
-    if (code != 0) {
+    if (code != kLoggerDone) {
         m_deviceRead = false;
         ShowGpsError(code);
         UpdateConnection();

@@ -51,9 +51,16 @@ bool QtImageKit::Load(std::u16string_view path, RasterImage* image) {
 }
 
 bool QtImageKit::ReadSize(std::u16string_view path, int* width, int* height) {
-    QImageReader reader(ToQString(path));
-    PrepareReader(reader);
-    const QSize size = reader.size();
+    // Asking every format whether it reads the file costs several times a header read: the
+    // format the name suggests is tried first, and the content decides only when that fails.
+    QSize size;
+    for (bool byContent : {false, true}) {
+        QImageReader reader(ToQString(path));
+        if (byContent) PrepareReader(reader);
+        reader.setAutoTransform(false);
+        size = reader.size();
+        if (size.isValid() && !size.isEmpty()) break;
+    }
     if (!size.isValid() || size.isEmpty()) return false;
     *width = size.width();
     *height = size.height();

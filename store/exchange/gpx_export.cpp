@@ -47,11 +47,11 @@ std::vector<wivLine_C*> LinesInOrder(const wivObjList& list) {
 
 }  // namespace
 
-bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjList& lineList,
-                     const wivObjList& pois, const wivFieldDef_C* descriptionField,
-                     const wivFieldDef_C* typeField, int variant, int asRoutes, bool simplified,
-                     bool removeChinaOffset, const wivTime* headerTime) {
-    wivGpxWriter_C writer(path, variant, headerTime);
+bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wivObjList& pois,
+                     const GpxExportOptions& options) {
+    const wivFieldDef_C* descriptionField = options.descriptionField;
+    const bool removeChinaOffset = options.removeChinaOffset;
+    wivGpxWriter_C writer(path, options.variant, options.headerTime);
     const std::vector<wivLine_C*> lines = LinesInOrder(lineList);
     const bool barometric = AnyBarometric(lines);
 
@@ -63,18 +63,25 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
         if (!wivPOI_GetStartTime(poi, &high, &low)) high = low = 0;
         const wivGeoPos pos =
             Position(poi->fRealLong, poi->fRealLati, poi->fAltitude, removeChinaOffset);
-        writer.WriteWaypoint(poi->fName, pos.lat, pos.lon, poi->fAltitude, high, low,
-                             FieldText(descriptionField, poi), FieldText(typeField, poi));
+        wivGpxWaypoint wpt;
+        wpt.name = poi->fName;
+        wpt.latitude = pos.lat;
+        wpt.longitude = pos.lon;
+        wpt.altitude = poi->fAltitude;
+        wpt.timeHigh = high;
+        wpt.timeLow = low;
+        wpt.description = FieldText(descriptionField, poi);
+        writer.WriteWaypoint(wpt, FieldText(options.typeField, poi));
     }
 
     for (const wivLine_C* line : lines) {
-        if (asRoutes == 1) {
+        if (options.asRoutes) {
             writer.BeginRoute(line->fName, nullptr);
         } else {
             writer.BeginTrack(line->fName, nullptr);
             writer.BeginSegment();
         }
-        wivExport_WalkTrackPoints(line, simplified, [&](wivTrackPoint point) {
+        wivExport_WalkTrackPoints(line, options.simplified, [&](wivTrackPoint point) {
             const char16_t* name = point.shown ? point.shown->fName : nullptr;
             const char16_t* description =
                 point.shown ? FieldText(descriptionField, point.shown) : nullptr;
@@ -83,13 +90,13 @@ bool ExportTracksGpx(wivProjectDB* /*db*/, const char16_t* path, const wivObjLis
                 Position(point.longitude, point.latitude, point.altitude, removeChinaOffset);
             point.longitude = pos.lon;
             point.latitude = pos.lat;
-            if (asRoutes == 1) {
+            if (options.asRoutes) {
                 writer.WriteRoutePoint(point, name, description);
             } else {
                 writer.WriteTrackPoint(point, name, description);
             }
         });
-        if (asRoutes == 1) {
+        if (options.asRoutes) {
             writer.EndRoute();
         } else {
             writer.EndSegment();

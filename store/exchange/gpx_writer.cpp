@@ -113,13 +113,15 @@ void wivGpxWriter_C::OpenPoint(const char* tag, double latitude, double longitud
     m_line.Ascii("\" lon=\"").Fixed(longitude, 9).Ascii("\">").Crlf();
 }
 
-void wivGpxWriter_C::WriteWaypoint(const char16_t* name, double latitude, double longitude,
-                                   double altitude, uint32_t timeHigh, uint32_t timeLow,
-                                   const char16_t* description, const char16_t* extType) {
-    OpenPoint("wpt", latitude, longitude);
-    WriteName(name);
-    WriteDescription(description);
-    WritePointChildren(altitude, 0, timeHigh, timeLow);
+void wivGpxWriter_C::OpenWaypoint(const wivGpxWaypoint& wpt) {
+    OpenPoint("wpt", wpt.latitude, wpt.longitude);
+    WriteName(wpt.name);
+    WriteDescription(wpt.description);
+    WritePointChildren(wpt.altitude, 0, wpt.timeHigh, wpt.timeLow);
+}
+
+void wivGpxWriter_C::WriteWaypoint(const wivGpxWaypoint& wpt, const char16_t* extType) {
+    OpenWaypoint(wpt);
     if (!wivText_IsEmpty(extType)) {
         m_line.Ascii("<extensions><extType>").XmlText(extType);
         m_line.Ascii("</extType></extensions>").Crlf();
@@ -128,14 +130,9 @@ void wivGpxWriter_C::WriteWaypoint(const char16_t* name, double latitude, double
     EmitLine("</wpt>");
 }
 
-void wivGpxWriter_C::WriteWaypointEx(const char16_t* name, double latitude, double longitude,
-                                     double altitude, uint32_t timeHigh, uint32_t timeLow,
-                                     const char16_t* description, const char16_t* type,
+void wivGpxWriter_C::WriteWaypointEx(const wivGpxWaypoint& wpt, const char16_t* type,
                                      const char16_t* sat, const char16_t* extensions) {
-    OpenPoint("wpt", latitude, longitude);
-    WriteName(name);
-    WriteDescription(description);
-    WritePointChildren(altitude, 0, timeHigh, timeLow);
+    OpenWaypoint(wpt);
     if (!wivText_IsEmpty(type)) {
         m_line.Ascii("<type>").XmlText(type).Ascii("</type>").Crlf();
         Emit();
@@ -179,17 +176,6 @@ void wivGpxWriter_C::CloseTrackPoint() {
     EmitLine("</trkpt>");
 }
 
-void wivGpxWriter_C::WriteTrackPoint(double latitude, double longitude, double altitude,
-                                     double speed, uint32_t timeHigh, uint32_t timeLow,
-                                     const char16_t* name, const char16_t* description,
-                                     double temperature, double heartRate, double cadence) {
-    wivTrackPoint point = wivTrackPoint_At(latitude, longitude, altitude, speed, timeHigh, timeLow);
-    point.temperature = temperature;
-    point.heartRate = heartRate;
-    point.cadence = cadence;
-    WriteTrackPoint(point, name, description);
-}
-
 void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
                                      const char16_t* description) {
     OpenPoint("trkpt", point.latitude, point.longitude);
@@ -217,24 +203,21 @@ void wivGpxWriter_C::BeginRoute(const char16_t* name, const char16_t* extensions
 void wivGpxWriter_C::WriteRoutePoint(double latitude, double longitude, double altitude,
                                      double speed, uint32_t timeHigh, uint32_t timeLow,
                                      const char16_t* name, const char16_t* description) {
-    WriteRoutePointEx(latitude, longitude, altitude, speed, timeHigh, timeLow, name, description,
-                      nullptr);
+    WriteRoutePointEx(wivTrackPoint_At(latitude, longitude, altitude, speed, timeHigh, timeLow),
+                      name, description, nullptr);
 }
 
 void wivGpxWriter_C::WriteRoutePoint(const wivTrackPoint& point, const char16_t* name,
                                      const char16_t* description) {
-    WriteRoutePointEx(point.latitude, point.longitude, point.altitude, point.speed,
-                      point.TimeHigh(), point.TimeLow(), name, description, nullptr);
+    WriteRoutePointEx(point, name, description, nullptr);
 }
 
-void wivGpxWriter_C::WriteRoutePointEx(double latitude, double longitude, double altitude,
-                                       double speed, uint32_t timeHigh, uint32_t timeLow,
-                                       const char16_t* name, const char16_t* description,
-                                       const char16_t* extensions) {
-    OpenPoint("rtept", latitude, longitude);
+void wivGpxWriter_C::WriteRoutePointEx(const wivTrackPoint& point, const char16_t* name,
+                                       const char16_t* description, const char16_t* extensions) {
+    OpenPoint("rtept", point.latitude, point.longitude);
     if (!wivText_IsEmpty(name)) WriteName(name);
     WriteDescription(description);
-    WritePointChildren(altitude, speed, timeHigh, timeLow);
+    WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
     if (!wivText_IsEmpty(extensions)) TaggedMarkup("extensions", extensions);
     EmitLine("</rtept>");
 }

@@ -15,7 +15,20 @@
 #include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
+#include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
+
+// A waypoint as the writer takes it.
+struct wivGpxWaypoint {
+    const char16_t* name = nullptr;
+    double latitude = 0;
+    double longitude = 0;
+    double altitude = kGeoNoValue;
+    // Both 0: no time.
+    uint32_t timeHigh = 0;
+    uint32_t timeLow = 0;
+    const char16_t* description = nullptr;
+};
 
 class wivGpxWriter_C {
   public:
@@ -30,13 +43,11 @@ class wivGpxWriter_C {
     // ele, time and speed (m/s) of a point, each when it has a value.
     void WritePointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
 
-    void WriteWaypoint(const char16_t* name, double latitude, double longitude, double altitude,
-                       uint32_t timeHigh, uint32_t timeLow, const char16_t* description,
-                       const char16_t* extType);
-    // As WriteWaypoint with optional type, sat and extensions (XML given by the caller).
-    void WriteWaypointEx(const char16_t* name, double latitude, double longitude, double altitude,
-                         uint32_t timeHigh, uint32_t timeLow, const char16_t* description,
-                         const char16_t* type, const char16_t* sat, const char16_t* extensions);
+    void WriteWaypoint(const wivGpxWaypoint& wpt, const char16_t* extType);
+    // As WriteWaypoint with optional type, sat and extensions (XML given by the caller) in place
+    // of the extType.
+    void WriteWaypointEx(const wivGpxWaypoint& wpt, const char16_t* type, const char16_t* sat,
+                         const char16_t* extensions);
 
     void BeginTrack(const char16_t* name, const char16_t* description);
     void BeginSegment();
@@ -46,10 +57,6 @@ class wivGpxWriter_C {
     // temperature, heart rate and cadence.
     void WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
                          const char16_t* description);
-    void WriteTrackPoint(double latitude, double longitude, double altitude, double speed,
-                         uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
-                         const char16_t* description, double temperature, double heartRate,
-                         double cadence);
     // A track point without speed and without its closing tag, for callers that add children.
     void OpenTrackPoint(double latitude, double longitude, double altitude, uint32_t timeHigh,
                         uint32_t timeLow, const char16_t* name, const char16_t* description);
@@ -62,8 +69,7 @@ class wivGpxWriter_C {
     void WriteRoutePoint(double latitude, double longitude, double altitude, double speed,
                          uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
                          const char16_t* description);
-    void WriteRoutePointEx(double latitude, double longitude, double altitude, double speed,
-                           uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
+    void WriteRoutePointEx(const wivTrackPoint& point, const char16_t* name,
                            const char16_t* description, const char16_t* extensions);
     void EndRoute();
 
@@ -80,6 +86,8 @@ class wivGpxWriter_C {
     void EmitLine(const char* ascii);
     // The opening tag and the children of a point, left in the line for the next Emit.
     void OpenPoint(const char* tag, double latitude, double longitude);
+    // The opening tag and the children both kinds of waypoint have, written.
+    void OpenWaypoint(const wivGpxWaypoint& wpt);
     void PointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
     void WriteName(const char16_t* name);
     void WriteDescription(const char16_t* description);

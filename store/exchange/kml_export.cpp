@@ -21,6 +21,18 @@ namespace {
 constexpr int kRange = 6000;
 constexpr int kTilt = 45;
 constexpr int kHeading = 0;
+
+// A placemark at the position, looked at as every placemark of the export is.
+wivKmlWriter_C::PointPlacemark PlacemarkAt(double longitude, double latitude, double altitude) {
+    wivKmlWriter_C::PointPlacemark placemark;
+    placemark.longitude = longitude;
+    placemark.latitude = latitude;
+    placemark.altitude = altitude;
+    placemark.range = kRange;
+    placemark.tilt = kTilt;
+    placemark.heading = kHeading;
+    return placemark;
+}
 constexpr const char16_t* kWayPointStyle = u"wpIcon";
 constexpr const char16_t* kSquareIcon =
     u"http://maps.example.com/mapfiles/kml/shapes/placemark_square.png";
@@ -60,9 +72,13 @@ void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16
     if (!IsValidLonLat(poi->fRealLong, poi->fRealLati)) return;
     quvoWStr_C description;
     wivPOI_WriteInfoHtml(poi, photoFolder, description, media);
-    writer.WritePointPlacemark(poi->fName, StyleId(wivObj_GetVStyle(poi), true).c_str(),
-                               description.GetBuffer(), poi->fRealLong, poi->fRealLati,
-                               wivExport_FileAltitude(poi->fAltitude), kRange, kTilt, kHeading);
+    const std::u16string styleUrl = StyleId(wivObj_GetVStyle(poi), true);
+    wivKmlWriter_C::PointPlacemark placemark =
+        PlacemarkAt(poi->fRealLong, poi->fRealLati, wivExport_FileAltitude(poi->fAltitude));
+    placemark.name = poi->fName;
+    placemark.styleUrl = styleUrl.c_str();
+    placemark.description = description.GetBuffer();
+    writer.WritePointPlacemark(placemark);
 }
 
 void WriteLinePlacemark(wivKmlWriter_C& writer, const wivLine_C* line, bool simplified) {
@@ -92,8 +108,12 @@ void WriteWayPointPlacemark(wivKmlWriter_C& writer, const wivTrackPoint& point) 
     description.Ascii(", Longitude: ").Fixed6(point.longitude);
     description.Ascii(", Speed: ").Fixed6(point.speed).Ascii(", Altitude: ").Fixed6(altitude);
     const std::u16string styleUrl = std::u16string(u"#") + kWayPointStyle;
-    writer.WritePointPlacemark(name.CStr(), styleUrl.c_str(), description.CStr(),
-                               point.longitude, point.latitude, altitude, kRange, kTilt, kHeading);
+    wivKmlWriter_C::PointPlacemark placemark =
+        PlacemarkAt(point.longitude, point.latitude, altitude);
+    placemark.name = name.CStr();
+    placemark.styleUrl = styleUrl.c_str();
+    placemark.description = description.CStr();
+    writer.WritePointPlacemark(placemark);
 }
 
 bool HasWayPoints(const wivLine_C* line) {

@@ -111,24 +111,21 @@ void wivKmlWriter_C::EndFolder() {
     Close("Folder");
 }
 
-void wivKmlWriter_C::WritePointPlacemark(const char16_t* name, const char16_t* styleUrl,
-                                         const char16_t* description, double longitude,
-                                         double latitude, double altitude, int range, int tilt,
-                                         int heading) {
+void wivKmlWriter_C::WritePointPlacemark(const PointPlacemark& p) {
     Open("Placemark");
-    Element("name", name);
-    Element("description", description, true);
-    Element("styleUrl", styleUrl);
+    Element("name", p.name);
+    Element("description", p.description, true);
+    Element("styleUrl", p.styleUrl);
     Open("LookAt");
-    Number("longitude", longitude);
-    Number("latitude", latitude);
-    Number("range", int64_t{range});
-    Number("tilt", int64_t{tilt});
-    Number("heading", int64_t{heading});
+    Number("longitude", p.longitude);
+    Number("latitude", p.latitude);
+    Number("range", int64_t{p.range});
+    Number("tilt", int64_t{p.tilt});
+    Number("heading", int64_t{p.heading});
     Close("LookAt");
     Open("Point");
     OpenElementLine("coordinates");
-    m_tag.Ascii(FormatCoordinates(longitude, latitude, altitude).CStr());
+    m_tag.Ascii(FormatCoordinates(p.longitude, p.latitude, p.altitude).CStr());
     CloseElementLine("coordinates");
     Put(m_tag);
     Close("Point");

@@ -34,9 +34,19 @@ class wivKmlWriter_C {
     // --- Document
     void BeginFolder(const char16_t* name);
     void EndFolder();
-    void WritePointPlacemark(const char16_t* name, const char16_t* styleUrl,
-                             const char16_t* description, double longitude, double latitude,
-                             double altitude, int range, int tilt, int heading);
+    // A placemark at a point, with the view that looks at it.
+    struct PointPlacemark {
+        const char16_t* name = nullptr;
+        const char16_t* styleUrl = nullptr;
+        const char16_t* description = nullptr;
+        double longitude = 0;
+        double latitude = 0;
+        double altitude = 0;
+        int range = 0;  // metres from the point
+        int tilt = 0;   // degrees
+        int heading = 0;
+    };
+    void WritePointPlacemark(const PointPlacemark& placemark);
     void BeginLinePlacemark(const char16_t* name, const char16_t* styleUrl,
                             const char16_t* description);
     // The coordinate triple and one blank, on the current line.

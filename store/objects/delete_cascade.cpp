@@ -69,8 +69,10 @@ void wivLine_Delete(wivLine_C* line, bool withPOIs) {
 
     // The line's node leaves the segment tree while its leaves can still walk the chain.
     wivLine_ReleaseSegments(line);
+    wivWayPointQuery ofLine;
+    ofLine.lineId = line->m_id;
     wivObjList wps;
-    wivStore_QueryWPs(store, wps, kKindWP, line->m_id, 0, wivMapPosBox{}, wivGeoBox{}, 0, -1);
+    wivStore_QueryWPs(store, wps, kKindWP, ofLine);
     while (wivObject_C* wp = wps.RemoveHead()) {
         wivWayPoint_DeleteRecord(static_cast<wivWayPoint_C*>(wp));
     }

@@ -140,8 +140,12 @@ bool wivMap_GetBounds(const wivMap_C* map, wivGeoBox& box) {
 void wivMap_GetCornerBox(const wivMap_C* map, wivGeoBox& box) {
     box = wivGeoBox{};
     if (!map) return;
-    wivGeoBox_Set(box, map->fMapLBLong, map->fMapLBLati, map->fMapLULong, map->fMapLULati,
-                  map->fMapRULong, map->fMapRULati, map->fMapRBLong, map->fMapRBLati);
+    wivGeoPos corners[4];
+    wivGeoPos_Set(corners[kLowerLeft], map->fMapLBLong, map->fMapLBLati, kGeoNoValue);
+    wivGeoPos_Set(corners[kUpperLeft], map->fMapLULong, map->fMapLULati, kGeoNoValue);
+    wivGeoPos_Set(corners[kUpperRight], map->fMapRULong, map->fMapRULati, kGeoNoValue);
+    wivGeoPos_Set(corners[kLowerRight], map->fMapRBLong, map->fMapRBLati, kGeoNoValue);
+    wivGeoBox_SetQuad(box, corners);
 }
 
 void wivMap_SetCorners(wivMap_C* map, const wivGeoBox& box) {

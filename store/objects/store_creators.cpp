@@ -149,33 +149,27 @@ wivPOI_C* wivStore_CreatePOI(wivStore* store, const char16_t* name, const wivPoi
     });
 }
 
-wivWayPoint_C* wivStore_CreateWayPoint(wivStore* store, const wivLine_C* line,
-                                       const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
-                                       const wivWayPointValues& values, const wivMap_C* map,
-                                       const wivWayPoint_C* next, const wivGPSLog_C* log) {
+wivWayPoint_C* wivStore_CreateWayPoint(wivStore* store, const wivWayPointFields& fields) {
     bool reused = false;
-    wivWayPoint_C* wp =
-        wivStore_PrepareWayPoint(store, line, mapPos, pos, order, values, map, next, log, &reused);
+    wivWayPoint_C* wp = wivStore_PrepareWayPoint(store, fields, &reused);
     return wp ? static_cast<wivWayPoint_C*>(store->WriteNewObject(wp, reused)) : nullptr;
 }
 
-wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivLine_C* line,
-                                        const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
-                                        const wivWayPointValues& values, const wivMap_C* map,
-                                        const wivWayPoint_C* next, const wivGPSLog_C* log,
+wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields& fields,
                                         bool* reused) {
     using W = wivWayPoint_C;
+    const wivWayPointValues& values = fields.values;
     return Prepare<W>(store, kKindWP, reused, [&](W* w) {
-        wivObj_SetField(w, &W::fParentID, IdOf(line), false);
-        wivObj_SetField(w, &W::fNextID, IdOf(next), false);
-        wivObj_SetField(w, &W::fGPSLogID, IdOf(log), false);
-        wivObj_SetField(w, &W::fMapID, IdOf(map), false);
-        wivObj_SetField(w, &W::fPosX, mapPos.x, false);
-        wivObj_SetField(w, &W::fPosY, mapPos.y, false);
-        wivObj_SetField(w, &W::fLongitude, pos.lon, false);
-        wivObj_SetField(w, &W::fLatitude, pos.lat, false);
-        wivObj_SetField(w, &W::fAltitude, pos.alt, false);
-        wivObj_SetField(w, &W::fOrder, order, false);
+        wivObj_SetField(w, &W::fParentID, IdOf(fields.line), false);
+        wivObj_SetField(w, &W::fNextID, IdOf(fields.next), false);
+        wivObj_SetField(w, &W::fGPSLogID, IdOf(fields.log), false);
+        wivObj_SetField(w, &W::fMapID, IdOf(fields.map), false);
+        wivObj_SetField(w, &W::fPosX, fields.mapPos.x, false);
+        wivObj_SetField(w, &W::fPosY, fields.mapPos.y, false);
+        wivObj_SetField(w, &W::fLongitude, fields.pos.lon, false);
+        wivObj_SetField(w, &W::fLatitude, fields.pos.lat, false);
+        wivObj_SetField(w, &W::fAltitude, fields.pos.alt, false);
+        wivObj_SetField(w, &W::fOrder, fields.order, false);
         wivObj_SetField(w, &W::fTemperature, values.temperature, false);
         wivObj_SetField(w, &W::fMBar, values.mbar, false);
         wivObj_SetField(w, &W::fBPM, values.bpm, false);

@@ -44,16 +44,21 @@ struct wivWayPointValues {
     double mbarAlti = 0.0;
     double rpmSpeed = 0.0;
 };
-wivWayPoint_C* wivStore_CreateWayPoint(wivStore* store, const wivLine_C* line,
-                                       const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
-                                       const wivWayPointValues& values, const wivMap_C* map,
-                                       const wivWayPoint_C* next, const wivGPSLog_C* log);
+// The fields of a new waypoint record.
+struct wivWayPointFields {
+    const wivLine_C* line = nullptr;
+    wivPoint mapPos;
+    wivGeoPos pos;
+    int32_t order = 0;  // as stored
+    wivWayPointValues values;
+    const wivMap_C* map = nullptr;
+    const wivWayPoint_C* next = nullptr;
+    const wivGPSLog_C* log = nullptr;
+};
+wivWayPoint_C* wivStore_CreateWayPoint(wivStore* store, const wivWayPointFields& fields);
 // The same record with its row not written yet: the caller writes it with
 // wivStore::WriteNewObject(wp, *reused) once its fields are final.
-wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivLine_C* line,
-                                        const wivPoint& mapPos, const wivGeoPos& pos, int32_t order,
-                                        const wivWayPointValues& values, const wivMap_C* map,
-                                        const wivWayPoint_C* next, const wivGPSLog_C* log,
+wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields& fields,
                                         bool* reused);
 wivLine_C* wivStore_CreateLine(wivStore* store, const char16_t* name, bool isGroup,
                                const wivType_C* type, const wivLine_C* parent,

@@ -100,12 +100,10 @@ int wivStore_QueryVPs(wivStore* store, wivObjList& list, int kind, uint32_t line
     return store->GetDB()->SelectVP(list, kind, lineId, poiId, wpId, name);
 }
 
-int wivStore_QueryWPs(wivStore* store, wivObjList& list, int kind, uint32_t lineId, uint32_t mapId,
-                      const wivMapPosBox& pixelBox, const wivGeoBox& geoBox, int32_t orderFrom,
-                      int32_t orderTo) {
+int wivStore_QueryWPs(wivStore* store, wivObjList& list, int kind, const wivWayPointQuery& query) {
     if (!HasLayout(store, kind, kLayoutWP)) return 0;
-    return store->GetDB()->SelectWP(list, kind, lineId, mapId, pixelBox, geoBox, orderFrom,
-                                    orderTo);
+    return store->GetDB()->SelectWP(list, kind, query.lineId, query.mapId, query.pixelBox,
+                                    query.geoBox, query.orderFrom, query.orderTo);
 }
 
 int wivStore_QueryLines(wivStore* store, wivObjList& list, int kind, uint32_t parentId,

@@ -36,9 +36,17 @@ int wivStore_QueryCPs(wivStore* store, wivObjList& list, int kind, uint32_t mapI
                       const char16_t* name, const wivMapPosBox& pixelBox, const wivGeoBox& geoBox);
 int wivStore_QueryVPs(wivStore* store, wivObjList& list, int kind, uint32_t lineId, uint32_t poiId,
                       uint32_t wpId, const char16_t* name);
-int wivStore_QueryWPs(wivStore* store, wivObjList& list, int kind, uint32_t lineId, uint32_t mapId,
-                      const wivMapPosBox& pixelBox, const wivGeoBox& geoBox, int32_t orderFrom,
-                      int32_t orderTo);
+// Which waypoints wivStore_QueryWPs takes: each filter that is set.
+struct wivWayPointQuery {
+    uint32_t lineId = 0;    // 0: of any line
+    uint32_t mapId = 0;     // 0: on any map
+    wivMapPosBox pixelBox;  // empty: anywhere
+    wivGeoBox geoBox;       // empty: anywhere
+    // Orders from orderFrom to orderTo; orderFrom 0 or orderTo below 0: any order.
+    int32_t orderFrom = 0;
+    int32_t orderTo = -1;
+};
+int wivStore_QueryWPs(wivStore* store, wivObjList& list, int kind, const wivWayPointQuery& query);
 int wivStore_QueryLines(wivStore* store, wivObjList& list, int kind, uint32_t parentId,
                         uint32_t vpId, uint32_t mapId, bool groupsOnly, const char16_t* name);
 // Selectors: 1 only with the flag 0, 2 only with the flag 1, anything else either.

@@ -32,17 +32,15 @@ int32_t OrderValue(int32_t order, int markFlag) {
     return markFlag == 1 ? order + kMarkOrder : order;
 }
 
-wivWayPoint_C* Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                      const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
-                      const wivWayPointValues& values, int32_t order, int markFlag,
+wivWayPoint_C* Create(wivStoreOwner* db, const wivNewWayPoint& spec, wivWayPoint_C* after,
                       const wivLogValues* log) {
+    wivLine_C* line = spec.line;
     // A predecessor on another line would tie the two chains together.
     if (after && (after->m_deleted || !line || after->fParentID != line->m_id)) return nullptr;
     wivWayPoint_C* successor = after ? wivWayPoint_GetNext(after, kLevelNone) : nullptr;
     if (!after && line) after = wivLine_GetLastWayPoint(line);
     bool reused = false;
-    wivWayPoint_C* wp = wivWayPoint_Prepare(db, line, mapPos, pos, map, successor, values, order,
-                                            markFlag, log, &reused);
+    wivWayPoint_C* wp = wivWayPoint_Prepare(db, spec, successor, log, &reused);
     if (!wp || !wivWayPoint_WriteNew(wp, reused)) return nullptr;
     bool lineChanged = false;
     if (after) {
@@ -56,16 +54,13 @@ wivWayPoint_C* Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos
     return wp;
 }
 
-wivWayPoint_C* CreateOnLine(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                            const wivGeoPos& pos, wivMap_C* map, const wivWayPointValues& values,
-                            int32_t order, int markFlag, const wivLogValues* log) {
-    if (line && line->f1stWPID == 0) {
-        return Create(db, line, mapPos, pos, map, nullptr, values, order, markFlag, log);
-    }
+wivWayPoint_C* CreateOnLine(wivStoreOwner* db, const wivNewWayPoint& spec,
+                            const wivLogValues* log) {
+    wivLine_C* line = spec.line;
+    if (line && line->f1stWPID == 0) return Create(db, spec, nullptr, log);
     wivWayPoint_C* first = line ? wivLine_GetFirstWayPoint(line) : nullptr;
     bool reused = false;
-    wivWayPoint_C* wp = wivWayPoint_Prepare(db, line, mapPos, pos, map, first, values, order,
-                                            markFlag, log, &reused);
+    wivWayPoint_C* wp = wivWayPoint_Prepare(db, spec, first, log, &reused);
     if (!wp) return nullptr;
     // Stored negated, so that a query by order lists it before the others.
     wivObj_SetField(wp, &wivWayPoint_C::fOrder, -wp->fOrder, false);
@@ -174,23 +169,30 @@ wivWayPoint_C* PrevShownInLeaves(const wivLine_C* line, const wivWayPoint_C* wp,
 
 // --- Creation and deletion ------------------------------------------------------------------
 
-wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                   const wivGeoPos& pos, wivMap_C* map, const wivWayPoint_C* next,
-                                   const wivWayPointValues& values, int32_t order, int markFlag,
-                                   const wivLogValues* log, bool* reused) {
+wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, const wivNewWayPoint& spec,
+                                   const wivWayPoint_C* next, const wivLogValues* log,
+                                   bool* reused) {
     wivStore* store = db ? db->GetStore() : nullptr;
-    if (!store || !store->IsOpen() || !line || wivObj_GetStore(line) != store) return nullptr;
-    if (!map && !wivGeoPos_IsValid(pos)) return nullptr;
-    if (!map) map = db->GetGlobalMap();
+    if (!store || !store->IsOpen() || !spec.line || wivObj_GetStore(spec.line) != store)
+        return nullptr;
+    if (!spec.map && !wivGeoPos_IsValid(spec.pos)) return nullptr;
+    wivMap_C* map = spec.map ? spec.map : db->GetGlobalMap();
     wivGPSLog_C* logRecord = nullptr;
     if (log) {
         logRecord = wivStore_CreateGPSLog(store, log->timeHigh, log->timeLow, log->speed, log->gx,
                                           log->gy, log->gz);
         if (!logRecord) return nullptr;
     }
-    wivWayPoint_C* wp =
-        wivStore_PrepareWayPoint(store, line, mapPos, pos, OrderValue(order, markFlag), values, map,
-                                 next, logRecord, reused);
+    wivWayPointFields fields;
+    fields.line = spec.line;
+    fields.mapPos = spec.mapPos;
+    fields.pos = spec.pos;
+    fields.order = OrderValue(spec.order, spec.markFlag);
+    fields.values = spec.values;
+    fields.map = map;
+    fields.next = next;
+    fields.log = logRecord;
+    wivWayPoint_C* wp = wivStore_PrepareWayPoint(store, fields, reused);
     if (!wp) {
         if (logRecord) wivStore_DeleteObject(store, logRecord);
         return nullptr;
@@ -210,32 +212,23 @@ bool wivWayPoint_WriteNew(wivWayPoint_C* wp, bool reused) {
     return false;
 }
 
-wivWayPoint_C* wivWayPoint_Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                  const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
-                                  const wivWayPointValues& values, int32_t order, int markFlag) {
-    return Create(db, line, mapPos, pos, map, after, values, order, markFlag, nullptr);
+wivWayPoint_C* wivWayPoint_Create(wivStoreOwner* db, const wivNewWayPoint& wp,
+                                  wivWayPoint_C* after) {
+    return Create(db, wp, after, nullptr);
 }
 
-wivWayPoint_C* wivWayPoint_CreateOnLine(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                        const wivGeoPos& pos, wivMap_C* map,
-                                        const wivWayPointValues& values, int32_t order,
-                                        int markFlag) {
-    return CreateOnLine(db, line, mapPos, pos, map, values, order, markFlag, nullptr);
+wivWayPoint_C* wivWayPoint_CreateOnLine(wivStoreOwner* db, const wivNewWayPoint& wp) {
+    return CreateOnLine(db, wp, nullptr);
 }
 
-wivWayPoint_C* wivWayPoint_CreateWithLog(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                         const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
-                                         const wivWayPointValues& values, int32_t order,
-                                         int markFlag, const wivLogValues& log) {
-    return Create(db, line, mapPos, pos, map, after, values, order, markFlag, &log);
+wivWayPoint_C* wivWayPoint_CreateWithLog(wivStoreOwner* db, const wivNewWayPoint& wp,
+                                         wivWayPoint_C* after, const wivLogValues& log) {
+    return Create(db, wp, after, &log);
 }
 
-wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivStoreOwner* db, wivLine_C* line,
-                                               const wivPoint& mapPos, const wivGeoPos& pos,
-                                               wivMap_C* map, const wivWayPointValues& values,
-                                               int32_t order, int markFlag,
+wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivStoreOwner* db, const wivNewWayPoint& wp,
                                                const wivLogValues& log) {
-    return CreateOnLine(db, line, mapPos, pos, map, values, order, markFlag, &log);
+    return CreateOnLine(db, wp, &log);
 }
 
 void wivWayPoint_Delete(wivWayPoint_C* wp) {

@@ -33,26 +33,34 @@ struct wivLogValues {
 
 // --- Creation and deletion ------------------------------------------------------------------
 
+// A new waypoint of a line.
+struct wivNewWayPoint {
+    wivNewWayPoint() = default;
+    // On the line at the positions; the rest as by default.
+    wivNewWayPoint(wivLine_C* onLine, const wivPoint& atMapPos, const wivGeoPos& atPos)
+        : line(onLine), mapPos(atMapPos), pos(atPos) {}
+
+    wivLine_C* line = nullptr;
+    wivPoint mapPos;  // on its map
+    wivGeoPos pos;
+    // Null: the project's global map, and the position must be valid.
+    wivMap_C* map = nullptr;
+    wivWayPointValues values;
+    int32_t order = 0;  // its number on the line
+    // 1 marks the waypoint (its order is stored 65536 higher).
+    int markFlag = 0;
+};
+
 // A new waypoint after `after` (the line's last when null); null when the line or the store is
-// missing, or when no map is given and the position is not valid (a missing map means the
-// project's global map).
-wivWayPoint_C* wivWayPoint_Create(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                  const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
-                                  const wivWayPointValues& values, int32_t order, int markFlag);
+// missing, or when no map is given and the position is not valid.
+wivWayPoint_C* wivWayPoint_Create(wivStoreOwner* db, const wivNewWayPoint& wp,
+                                  wivWayPoint_C* after);
 // A new waypoint in front of the line's first; its order is stored negated.
-wivWayPoint_C* wivWayPoint_CreateOnLine(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                        const wivGeoPos& pos, wivMap_C* map,
-                                        const wivWayPointValues& values, int32_t order,
-                                        int markFlag);
+wivWayPoint_C* wivWayPoint_CreateOnLine(wivStoreOwner* db, const wivNewWayPoint& wp);
 // The same, with a logger record whose id the waypoint keeps.
-wivWayPoint_C* wivWayPoint_CreateWithLog(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                         const wivGeoPos& pos, wivMap_C* map, wivWayPoint_C* after,
-                                         const wivWayPointValues& values, int32_t order,
-                                         int markFlag, const wivLogValues& log);
-wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivStoreOwner* db, wivLine_C* line,
-                                               const wivPoint& mapPos, const wivGeoPos& pos,
-                                               wivMap_C* map, const wivWayPointValues& values,
-                                               int32_t order, int markFlag,
+wivWayPoint_C* wivWayPoint_CreateWithLog(wivStoreOwner* db, const wivNewWayPoint& wp,
+                                         wivWayPoint_C* after, const wivLogValues& log);
+wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivStoreOwner* db, const wivNewWayPoint& wp,
                                                const wivLogValues& log);
 // Takes the waypoint out of its line (chain and segments) and deletes it with its logger
 // record (wivWayPoint_DeleteRecord deletes both without touching the chain). Its view points
@@ -69,10 +77,9 @@ bool wivWayPoint_MoveAfter(wivWayPoint_C* wp, wivWayPoint_C* other);
 // (written), but the waypoint's own row not yet written and the chain and the line not yet
 // told (null on the grounds of wivWayPoint_Create); then, once its fields are final, the row
 // written (false, the record and its logger record given back, when that fails).
-wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, wivLine_C* line, const wivPoint& mapPos,
-                                   const wivGeoPos& pos, wivMap_C* map, const wivWayPoint_C* next,
-                                   const wivWayPointValues& values, int32_t order, int markFlag,
-                                   const wivLogValues* log, bool* reused);
+wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, const wivNewWayPoint& wp,
+                                   const wivWayPoint_C* next, const wivLogValues* log,
+                                   bool* reused);
 bool wivWayPoint_WriteNew(wivWayPoint_C* wp, bool reused);
 
 // --- Fields ------------------------------------------------------------------------------------

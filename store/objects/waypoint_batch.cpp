@@ -22,10 +22,8 @@ wivWayPointBatch_C::~wivWayPointBatch_C() {
     Finish();
 }
 
-wivWayPoint_C* wivWayPointBatch_C::Append(wivLine_C* line, const wivPoint& mapPos,
-                                          const wivGeoPos& pos, wivMap_C* map,
-                                          const wivWayPointValues& values, int32_t order,
-                                          int markFlag, const wivLogValues* log) {
+wivWayPoint_C* wivWayPointBatch_C::Append(const wivNewWayPoint& spec, const wivLogValues* log) {
+    wivLine_C* line = spec.line;
     wivStoreDB* storeDB = OpenDB(m_db);
     if (!m_ok || !storeDB || !line) return nullptr;
     if (line != m_line) {
@@ -39,8 +37,7 @@ wivWayPoint_C* wivWayPointBatch_C::Append(wivLine_C* line, const wivPoint& mapPo
         m_holding = true;
     }
     bool reused = false;
-    wivWayPoint_C* wp = wivWayPoint_Prepare(m_db, line, mapPos, pos, map, nullptr, values, order,
-                                            markFlag, log, &reused);
+    wivWayPoint_C* wp = wivWayPoint_Prepare(m_db, spec, nullptr, log, &reused);
     if (!wp) return nullptr;
     wivWayPoint_C* before = m_last;
     if (before) {

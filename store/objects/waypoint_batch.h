@@ -16,7 +16,7 @@
 class wivStoreOwner;
 struct wivLine_C;
 struct wivLogValues;
-struct wivMap_C;
+struct wivNewWayPoint;
 struct wivWayPoint_C;
 
 class wivWayPointBatch_C {
@@ -30,9 +30,7 @@ class wivWayPointBatch_C {
     // A new waypoint after the line's last, with a logger record when log is given: the
     // arguments and the result as for wivWayPoint_Create and wivWayPoint_CreateWithLog. After
     // a failed write every later call returns null.
-    wivWayPoint_C* Append(wivLine_C* line, const wivPoint& mapPos, const wivGeoPos& pos,
-                          wivMap_C* map, const wivWayPointValues& values, int32_t order,
-                          int markFlag, const wivLogValues* log);
+    wivWayPoint_C* Append(const wivNewWayPoint& wp, const wivLogValues* log);
     // Writes what the batch still holds back; false when any write of the batch failed. The
     // batch can go on afterwards (the next Append starts anew), so a caller that deletes or
     // edits the waypoints it made finishes first.

@@ -190,8 +190,11 @@ int wivProjectDB_QueryObjects(wivProjectDB* db, wivObjList& list, const wivMap_C
     }
     if (kinds.Has(kKindWP)) {
         if (level < 0 || level >= kLevelCount) level = kLevelNone;
+        wivWayPointQuery query;
+        query.mapId = mapId;
+        query.geoBox = box;
         wivObjList wps;
-        wivStore_QueryWPs(store, wps, kKindWP, 0, mapId, wivMapPosBox{}, box, 0, -1);
+        wivStore_QueryWPs(store, wps, kKindWP, query);
         for (auto* pos = wps.GetHeadPosition(); pos;) {
             auto* wp = static_cast<wivWayPoint_C*>(wps.GetNext(pos));
             const int l = wivWayPoint_GetLevel(wp);

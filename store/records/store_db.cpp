@@ -1,27 +1,16 @@
 #include "store/records/store_db.h"
 
-#include <cmath>
-#include <limits>
-
 #include <sqlite3.h>
 
 #include "store/records/db_upgrade.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/records/sql_text.h"
+#include "store/values/geo_pixel.h"
 
 namespace {
 
 constexpr const char* kSummaryRowUpdate = "UPDATE %s SET %s=?, %s=? WHERE %s=? ;";
-
-// A DOUBLE holding a map position, truncated toward zero; values beyond the 32-bit range are
-// clamped rather than left to an undefined conversion.
-int32_t TruncateMapPos(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
 
 template <class F>
 F& Field(wivObject_C* obj, uint32_t offset) {
@@ -297,7 +286,7 @@ void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
                 Field<double>(obj, c.offset) = sqlite3_column_double(row, col);
                 break;
             case wivFieldType::kMapPos:
-                Field<int32_t>(obj, c.offset) = TruncateMapPos(sqlite3_column_double(row, col));
+                Field<int32_t>(obj, c.offset) = wivPixel_Truncate(sqlite3_column_double(row, col));
                 break;
             case wivFieldType::kText: {
                 const char16_t* text = static_cast<const char16_t*>(sqlite3_column_text16(row, col));

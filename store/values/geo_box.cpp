@@ -32,13 +32,12 @@ void wivGeoBox_SetRect(wivGeoBox& b, double lon1, double lat1, double lon2, doub
     PlaceCorners(b);
 }
 
-void wivGeoBox_SetQuad(wivGeoBox& b, double lon0, double lat0, double lon1, double lat1,
-                       double lon2, double lat2, double lon3, double lat3) {
-    const double lons[4] = {lon0, lon1, lon2, lon3};
-    const double lats[4] = {lat0, lat1, lat2, lat3};
+void wivGeoBox_SetQuad(wivGeoBox& b, const wivGeoPos (&corners)[4]) {
+    double lons[4];
+    double lats[4];
     for (int i = 0; i < 4; ++i) {
-        b.corner[i].lon = lons[i];
-        b.corner[i].lat = lats[i];
+        lons[i] = b.corner[i].lon = corners[i].lon;
+        lats[i] = b.corner[i].lat = corners[i].lat;
     }
     b.min.lon = *std::min_element(lons, lons + 4);
     b.max.lon = *std::max_element(lons, lons + 4);
@@ -46,14 +45,9 @@ void wivGeoBox_SetQuad(wivGeoBox& b, double lon0, double lat0, double lon1, doub
     b.max.lat = *std::max_element(lats, lats + 4);
 }
 
-void wivGeoBox_Set(wivGeoBox& b, double lon0, double lat0, double lon1, double lat1, double lon2,
-                   double lat2, double lon3, double lat3) {
-    wivGeoBox_SetQuad(b, lon0, lat0, lon1, lat1, lon2, lat2, lon3, lat3);
-}
-
 void wivGeoBox_SetFromPositions(wivGeoBox& b, const wivGeoPos& p0, const wivGeoPos& p1,
                                 const wivGeoPos& p2, const wivGeoPos& p3) {
-    wivGeoBox_SetQuad(b, p0.lon, p0.lat, p1.lon, p1.lat, p2.lon, p2.lat, p3.lon, p3.lat);
+    wivGeoBox_SetQuad(b, {p0, p1, p2, p3});
 }
 
 void wivGeoBox_Copy(wivGeoBox& b, const wivGeoBox& other) {

@@ -16,11 +16,9 @@ struct wivGeoBox {
 
 // Axis-aligned box around two points; altitudes stay as they were.
 void wivGeoBox_SetRect(wivGeoBox& b, double lon1, double lat1, double lon2, double lat2);
-// Corners as given, in the given order; min and max around them.
-void wivGeoBox_SetQuad(wivGeoBox& b, double lon0, double lat0, double lon1, double lat1,
-                       double lon2, double lat2, double lon3, double lat3);
-void wivGeoBox_Set(wivGeoBox& b, double lon0, double lat0, double lon1, double lat1, double lon2,
-                   double lat2, double lon3, double lat3);
+// Corners at the longitudes and latitudes of the positions, in the given order; min and max
+// around them.
+void wivGeoBox_SetQuad(wivGeoBox& b, const wivGeoPos (&corners)[4]);
 void wivGeoBox_SetFromPositions(wivGeoBox& b, const wivGeoPos& p0, const wivGeoPos& p1,
                                 const wivGeoPos& p2, const wivGeoPos& p3);
 void wivGeoBox_Copy(wivGeoBox& b, const wivGeoBox& other);

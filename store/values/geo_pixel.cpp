@@ -1,6 +1,8 @@
 #include "store/values/geo_pixel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 void wivPoint_Set(wivPoint& p, int32_t x, int32_t y) {
     p.x = x;
@@ -13,6 +15,13 @@ void wivPoint_Copy(wivPoint& p, const wivPoint& other) {
 
 bool wivPoint_IsSet(const wivPoint& p) {
     return p.x != -1 && p.y != -1;
+}
+
+int32_t wivPixel_Truncate(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
 }
 
 void PixelRect_Set(PixelRect& r, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

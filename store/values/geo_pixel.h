@@ -12,6 +12,9 @@ struct wivPoint {
 void wivPoint_Set(wivPoint& p, int32_t x, int32_t y);
 void wivPoint_Copy(wivPoint& p, const wivPoint& other);
 bool wivPoint_IsSet(const wivPoint& p);
+// A pixel coordinate from a computed one, truncated toward zero; values beyond the 32-bit range
+// are held at its ends rather than left to an undefined conversion, and NaN gives 0.
+int32_t wivPixel_Truncate(double v);
 
 // An axis-aligned rectangle of map positions; all coordinates -1 when empty.
 struct PixelRect {

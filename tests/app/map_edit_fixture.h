@@ -340,11 +340,12 @@ class MapEditTest : public testing::Test {
             log.speed = 5.0 + i;
             const double x = lon0 + 0.001 * i;
             const double y = lat0 + 0.0005 * std::sin(i * 0.9) + 0.0001 * (i % 3);
-            wivPoint px;
-            wivPoint_Set(px, i, i);
-            EXPECT_NE(nullptr,
-                      wivWayPoint_CreateWithLog(db, line, px, Pos(x, y, 400 + i), nullptr, nullptr,
-                                                wivWayPointValues{}, i + 1, 0, log));
+            wivNewWayPoint wp;
+            wp.line = line;
+            wivPoint_Set(wp.mapPos, i, i);
+            wp.pos = Pos(x, y, 400 + i);
+            wp.order = i + 1;
+            EXPECT_NE(nullptr, wivWayPoint_CreateWithLog(db, wp, nullptr, log));
         }
         wivLine_ComputeLevels(line);
         return line;

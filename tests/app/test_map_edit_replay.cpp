@@ -42,8 +42,9 @@ void AddTrack(wivProjectDB* db, const char16_t* name, int n, double lon0, uint32
         log.timeHigh = 30000000;
         log.timeLow = start + 10000000u * uint32_t(i);
         log.speed = 4.0 + 0.5 * i;
-        wivWayPoint_CreateWithLog(db, line, wivPoint{}, Pos(lon0 + 0.001 * i, lat, 500 + i),
-                                  nullptr, nullptr, wivWayPointValues{}, i + 1, 0, log);
+        wivNewWayPoint wp{line, wivPoint{}, Pos(lon0 + 0.001 * i, lat, 500 + i)};
+        wp.order = i + 1;
+        wivWayPoint_CreateWithLog(db, wp, nullptr, log);
     }
     wivLine_SetStartTime(line, 30000000, start);
     wivLine_ComputeLevels(line);

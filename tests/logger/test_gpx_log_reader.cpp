@@ -325,14 +325,17 @@ void WriteTrackFile(int variant, const std::string& path) {
     for (const Written& p : kWritten) {
         wivTime t;
         t.TimeToFileTime(p.time, 0);
-        w.WriteTrackPoint(p.lat, p.lon, p.ele, p.kmh, t.high, t.low, p.name, nullptr, p.temperature,
-                          p.heartRate, p.cadence);
+        wivTrackPoint point = wivTrackPoint_At(p.lat, p.lon, p.ele, p.kmh, t.high, t.low);
+        point.temperature = p.temperature;
+        point.heartRate = p.heartRate;
+        point.cadence = p.cadence;
+        w.WriteTrackPoint(point, p.name, nullptr);
     }
     w.EndSegment();
     w.EndTrack();
     wivTime t;
     t.TimeToFileTime(k2010 + 60, 0);
-    w.WriteWaypoint(u"Hut", 46.5, 7.25, 2100, t.high, t.low, u"a desc", u"Hotel");
+    w.WriteWaypoint({u"Hut", 46.5, 7.25, 2100, t.high, t.low, u"a desc"}, u"Hotel");
     ASSERT_TRUE(w.Finish());
 }
 

@@ -36,9 +36,13 @@ class PointsToProjectTest : public convtest::ConversionTest {
   protected:
     int32_t Convert(const LogPointBuf_C& points, Progress* progress = nullptr,
                     bool dropStationary = false, std::vector<int32_t>* starts = nullptr) {
-        return LoggerPointsToProject(
-            db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr, points, lines, pois,
-            progress ? &Progress::Callback : nullptr, progress, dropStationary, starts);
+        LogPointsOptions options;
+        options.target = {db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr};
+        options.callback = progress ? &Progress::Callback : nullptr;
+        options.userData = progress;
+        options.dropStationary = dropStationary;
+        options.lineStarts = starts;
+        return LoggerPointsToProject(options, points, lines, pois);
     }
     std::vector<int> PointsPerLine() {
         std::vector<int> out;
@@ -121,9 +125,9 @@ TEST_F(PointsToProjectTest, DescriptionsAndPlacemarkTypesAsFieldValues) {
     LogPoint_S bare;
     bare.InitPoi(u"Bare", 46, 7, 0, 0, 0, nullptr);
     points.Add(bare);
-    ASSERT_EQ(LoggerPointsToProject(db, routeType, type, desc, kind, points, lines, pois, nullptr,
-                                    nullptr, false),
-              kLogImportDone);
+    LogPointsOptions options;
+    options.target = {db, routeType, type, desc, kind};
+    ASSERT_EQ(LoggerPointsToProject(options, points, lines, pois), kLogImportDone);
     EXPECT_EQ(lines.GetCount(), 0);
     EXPECT_EQ(pois.GetCount(), 2);
     EXPECT_EQ(Sql("SELECT p.fName, d.fName, v.fValue FROM Val v JOIN POI p ON p.fID = v.fStartID "

@@ -79,7 +79,7 @@ TEST(LoggerSessionScan, PositionsAndTheFoundPort) {
         for (size_t i = 0; i < c.ports.size(); ++i)
             rig.Add("ttyUSB" + std::to_string(i), static_cast<int>(i) + 1, c.ports[i]);
         auto session = rig.Session();
-        int result = -1;
+        LoggerResult result = LoggerResult(-1);
         LoggerLink* link = session->Connect(result);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(link != nullptr, c.result == 0);
@@ -106,7 +106,7 @@ TEST(LoggerSessionScan, BridgesAreTriedInTheirOrder) {
     rig.Add("ttyUSB5", 6, Port::kNothing, "ftdi_sio", "", "GPS USB Serial Interface Driver");
     rig.Add("ttyUSB7", 8, Port::kNothing, "ftdi_sio", "", "Other");
     auto session = rig.Session();
-    int result = -1;
+    LoggerResult result = LoggerResult(-1);
     EXPECT_EQ(session->Connect(result), nullptr);
     EXPECT_EQ(result, 1);
     const std::vector<Report> expected = {{1, kOpen, 0}, {1, kOpen, 3},   {2, kOpen, 6},
@@ -132,7 +132,7 @@ TEST(LoggerSessionScan, NoCandidatePort) {
     ScanRig rig;
     rig.sysfs.AddUsbPort("ttyUSB0", "ftdi_sio", "", "Other");
     auto session = rig.Session();
-    int result = -1;
+    LoggerResult result = LoggerResult(-1);
     EXPECT_EQ(session->Connect(result), nullptr);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(rig.progress.reports, (std::vector<Report>{{1, kOpen, 0}, {10, kOpen, 0}}));
@@ -148,7 +148,7 @@ TEST(LoggerSessionFixedPort, OutsideOneTo254OpensNothing) {
         LoggerSession session(clock);
         ProgressLog progress;
         session.Init(0, port, &ProgressLog::Callback, &progress);
-        int result = -1;
+        LoggerResult result = LoggerResult(-1);
         EXPECT_EQ(session.Connect(result), nullptr);
         EXPECT_EQ(result, 1);
         EXPECT_EQ(progress.reports, (std::vector<Report>{{1, kOpen, port}, {10, kOpen, port}}));

@@ -11,6 +11,7 @@
 
 #include "logger/log_record.h"
 #include "logger/logger_device_info.h"
+#include "logger/track_import.h"
 #include "store/objects/line.h"
 #include "store/projects/log_poi.h"
 #include "tests/logger/conversion_fixture.h"
@@ -189,17 +190,15 @@ TEST_F(SessionConversion, GpxFileWithItsActivity) {
     LoggerSession session;
     wivObjList lines, pois;
     int activity = 0;
-    EXPECT_EQ(session.ImportGpx(gpxtest::U16(path).c_str(), db, routeType,
-                                FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr, lines, pois,
-                                activity, false),
+    const LogImportTarget target{db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr};
+    EXPECT_EQ(session.ImportGpx(gpxtest::U16(path).c_str(), target, lines, pois, activity, false),
               0);
     EXPECT_EQ(activity, 3);
     EXPECT_EQ(lines.GetCount(), 1);
     EXPECT_EQ(pois.GetCount(), 1);
     int none = -1;
-    EXPECT_EQ(session.ImportGpx(gpxtest::U16(folder.File("missing.gpx")).c_str(), db, routeType,
-                                FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr, lines, pois,
-                                none, false),
+    EXPECT_EQ(session.ImportGpx(gpxtest::U16(folder.File("missing.gpx")).c_str(), target, lines,
+                                pois, none, false),
               11);
     EXPECT_EQ(none, -1);
 }

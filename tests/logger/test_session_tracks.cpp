@@ -175,7 +175,7 @@ TEST_F(SessionTracks, UnpluggedDuringTheIndexRead) {
     EXPECT_EQ(f.session.ReadTrackIndex(count, entries), 2);
     EXPECT_TRUE(f.fake.WaitForExit(5000));
     f.session.Disconnect();
-    int result = -1;
+    LoggerResult result = LoggerResult(-1);
     EXPECT_EQ(f.session.Connect(result), nullptr);
     EXPECT_EQ(result, 1);
 }

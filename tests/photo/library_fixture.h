@@ -126,11 +126,11 @@ class LibraryTest : public testing::Test {
             wivLogValues log;
             log.timeHigh = static_cast<uint32_t>(t >> 32);
             log.timeLow = static_cast<uint32_t>(t);
-            wivGeoPos pos;
-            wivGeoPos_Set(pos, p.longitude, p.latitude, 400 + order);
-            EXPECT_NE(wivWayPoint_CreateWithLog(DB(), line, wivPoint{}, pos, nullptr, nullptr,
-                                                wivWayPointValues{}, ++order, 0, log),
-                      nullptr);
+            wivNewWayPoint wp;
+            wp.line = line;
+            wivGeoPos_Set(wp.pos, p.longitude, p.latitude, 400 + order);
+            wp.order = ++order;
+            EXPECT_NE(wivWayPoint_CreateWithLog(DB(), wp, nullptr, log), nullptr);
         }
         if (!points.empty()) {
             const uint64_t t = At(points.front().minutes);

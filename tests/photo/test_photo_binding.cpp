@@ -65,11 +65,11 @@ TEST_F(PhotoBinding, TracksWithoutTimedPoints) {
     library->AutoBind();
     EXPECT_EQ(photo->GetBoundObject(), nullptr);
 
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, 8.0, 47.0, 400);
-    ASSERT_NE(wivWayPoint_Create(DB(), line, wivPoint{}, pos, nullptr, nullptr, wivWayPointValues{},
-                                 1, 0),
-              nullptr);
+    wivNewWayPoint wp;
+    wp.line = line;
+    wivGeoPos_Set(wp.pos, 8.0, 47.0, 400);
+    wp.order = 1;
+    ASSERT_NE(wivWayPoint_Create(DB(), wp, nullptr), nullptr);
     wivLine_SetStartTime(line, 1, 2);
     library->AutoBind();
     EXPECT_EQ(photo->GetBoundPoint(), nullptr);

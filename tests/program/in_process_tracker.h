@@ -88,9 +88,9 @@ inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon) {
         log.timeHigh = at.high;
         log.timeLow = at.low;
         log.speed = 4.5;
-        after = wivWayPoint_CreateWithLog(db, line, NoMapPos(),
-                                          Pos(lon + i * 0.001, 47.0 + i * 0.0005, 400 + i), nullptr,
-                                          after, wivWayPointValues{}, i, 0, log);
+        wivNewWayPoint wp{line, NoMapPos(), Pos(lon + i * 0.001, 47.0 + i * 0.0005, 400 + i)};
+        wp.order = i;
+        after = wivWayPoint_CreateWithLog(db, wp, after, log);
         EXPECT_NE(after, nullptr);
     }
     wivLine_SetStartTime(line, start.high, start.low);

@@ -192,10 +192,11 @@ struct Fixture {
         wivWayPoint_C* after = nullptr;
         int order = 0;
         for (const FixturePoint& p : points) {
-            wivWayPointValues values;
-            values.temperature = p.temperature;
-            values.bpm = p.bpm;
-            values.rpm = p.rpm;
+            wivNewWayPoint spec{line, NoMapPos(), Pos(p.lon, p.lat, p.alt)};
+            spec.values.temperature = p.temperature;
+            spec.values.bpm = p.bpm;
+            spec.values.rpm = p.rpm;
+            spec.order = order++;
             wivWayPoint_C* wp = nullptr;
             if (p.logged) {
                 wivTime t;
@@ -204,11 +205,9 @@ struct Fixture {
                 log.timeHigh = t.high;
                 log.timeLow = t.low;
                 log.speed = p.speed;
-                wp = wivWayPoint_CreateWithLog(&db, line, NoMapPos(), Pos(p.lon, p.lat, p.alt),
-                                               nullptr, after, values, order++, 0, log);
+                wp = wivWayPoint_CreateWithLog(&db, spec, after, log);
             } else {
-                wp = wivWayPoint_Create(&db, line, NoMapPos(), Pos(p.lon, p.lat, p.alt), nullptr,
-                                        after, values, order++, 0);
+                wp = wivWayPoint_Create(&db, spec, after);
             }
             EXPECT_NE(nullptr, wp);
             out.push_back(wp);

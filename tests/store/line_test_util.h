@@ -69,9 +69,9 @@ struct Project {
                                        const std::vector<std::pair<double, double>>& at) {
         std::vector<wivWayPoint_C*> out;
         for (const auto& [lon, lat] : at) {
-            wivWayPoint_C* wp = wivWayPoint_Create(
-                &db, line, Px(int32_t(lon * 1000), int32_t(lat * 1000)), Pos(lon, lat), nullptr,
-                nullptr, wivWayPointValues{}, int32_t(out.size()), 0);
+            wivNewWayPoint made{line, Px(int32_t(lon * 1000), int32_t(lat * 1000)), Pos(lon, lat)};
+            made.order = int32_t(out.size());
+            wivWayPoint_C* wp = wivWayPoint_Create(&db, made, nullptr);
             EXPECT_NE(nullptr, wp);
             out.push_back(wp);
         }

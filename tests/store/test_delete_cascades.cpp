@@ -71,7 +71,14 @@ struct Project {
         wivWayPoint_C* next = nullptr;
         for (int i = 3; i >= 1; --i) {  // WP 1-3 (3 first), GPSLog 1-3
             wivGPSLog_C* log = wivStore_CreateGPSLog(s, 0x01D9A0B0u, i, 5.0, 0, 0, 0);
-            next = wivStore_CreateWayPoint(s, track, {}, Pos(7.5, 46.5), i, {}, valley, next, log);
+            wivWayPointFields fields;
+            fields.line = track;
+            fields.pos = Pos(7.5, 46.5);
+            fields.order = i;
+            fields.map = valley;
+            fields.next = next;
+            fields.log = log;
+            next = wivStore_CreateWayPoint(s, fields);
         }
         wivObj_SetField(track, &wivLine_C::f1stWPID, 3, true);
         wivObj_SetField(track, &wivLine_C::fLstWPID, 1, true);
@@ -80,8 +87,12 @@ struct Project {
         atEnd = wivVP_Create(s, u"end", nullptr, track, nullptr, Find<wivWayPoint_C>(s, 10, 1),
                              nullptr);
         branch = wivStore_CreateLine(s, u"Branch", false, route, nullptr, atCabin, valley);
-        auto* w4 = wivStore_CreateWayPoint(s, branch, {}, Pos(7.5, 46.5), 1, {}, valley, nullptr,
-                                           nullptr);  // WP 4, no logger data
+        wivWayPointFields fields;
+        fields.line = branch;
+        fields.pos = Pos(7.5, 46.5);
+        fields.order = 1;
+        fields.map = valley;
+        auto* w4 = wivStore_CreateWayPoint(s, fields);  // WP 4, no logger data
         wivObj_SetField(branch, &wivLine_C::f1stWPID, w4->m_id, true);
         wivObj_SetField(branch, &wivLine_C::fLstWPID, w4->m_id, true);
         wivVal_CreateIn(s, u"gravel", track, surface);           // Val 4
@@ -257,8 +268,12 @@ TEST_F(DeleteCascades, TableOfCases) {
              wivStore* s = wivObj_GetStore(p.valley);
              auto* elsewhere =
                  wivStore_CreateLine(s, u"Elsewhere", false, p.route, nullptr, nullptr, p.global);
-             wivStore_CreateWayPoint(s, elsewhere, {}, Pos(7.5, 46.5), 1, {}, p.valley, nullptr,
-                                     nullptr);  // WP 5
+             wivWayPointFields fields;
+             fields.line = elsewhere;
+             fields.pos = Pos(7.5, 46.5);
+             fields.order = 1;
+             fields.map = p.valley;
+             wivStore_CreateWayPoint(s, fields);  // WP 5
              EXPECT_TRUE(wivMap_Delete(p.valley, true));
          },
          {{kKindMap, 2, false},

@@ -40,16 +40,21 @@ std::vector<std::string> WriteAllForms(Fixture& f) {
     Fill(lines, {f.ridge, f.evening});
     Fill(pois, {f.hut, f.bridge});
     std::vector<std::string> names;
-    auto gpx = [&](const char* name, const wivObjList& p, int variant, int asRoutes) {
-        EXPECT_TRUE(ExportTracksGpx(&f.db, f.WFile(name).c_str(), lines, p, f.descriptionField,
-                                    f.kindField, variant, asRoutes, false, false, &kHeaderTime));
+    auto gpx = [&](const char* name, const wivObjList& p, int variant, bool asRoutes) {
+        GpxExportOptions options;
+        options.descriptionField = f.descriptionField;
+        options.typeField = f.kindField;
+        options.variant = variant;
+        options.asRoutes = asRoutes;
+        options.headerTime = &kHeaderTime;
+        EXPECT_TRUE(ExportTracksGpx(f.WFile(name).c_str(), lines, p, options));
         names.push_back(name);
     };
-    gpx("tracks_v2.gpx", none, 2, 0);  // the tracker's export
-    gpx("tracks_v0.gpx", pois, 0, 0);
-    gpx("routes_v0.gpx", pois, 0, 1);
-    gpx("tracks_v4.gpx", pois, 4, 0);
-    gpx("tracks_v5.gpx", pois, 5, 0);
+    gpx("tracks_v2.gpx", none, 2, false);  // the tracker's export
+    gpx("tracks_v0.gpx", pois, 0, false);
+    gpx("routes_v0.gpx", pois, 0, true);
+    gpx("tracks_v4.gpx", pois, 4, false);
+    gpx("tracks_v5.gpx", pois, 5, false);
     {
         exporttest::ZoneScope zone("UTC");
         EXPECT_TRUE(
@@ -255,8 +260,11 @@ TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
     wivObjList lines, none;
     Fill(lines, {f.ridge, f.evening});
     const std::string gpx = f.File("s.gpx");
-    ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("s.gpx").c_str(), lines, none, nullptr, nullptr, 2,
-                                0, true, false, &kHeaderTime));
+    GpxExportOptions options;
+    options.variant = 2;
+    options.simplified = true;
+    options.headerTime = &kHeaderTime;
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("s.gpx").c_str(), lines, none, options));
     const std::string text = testsupport::ReadBytes(gpx);
     EXPECT_EQ(Count(text, "<trkpt "), 1 + 3);
     EXPECT_NE(text.find("lon=\"8.503000000\""), std::string::npos);
@@ -272,8 +280,9 @@ TEST(Exports, BarometricAltitudeWinsForEveryPointOnceAnyHasOne) {
     f.ridgePoints[1]->fMBarAlti = 1234.5;
     wivObjList lines, none;
     Fill(lines, {f.ridge, f.evening});
-    ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("b.gpx").c_str(), lines, none, nullptr, nullptr, 0,
-                                0, false, false, &kHeaderTime));
+    GpxExportOptions options;
+    options.headerTime = &kHeaderTime;
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("b.gpx").c_str(), lines, none, options));
     const std::string text = testsupport::ReadBytes(f.File("b.gpx"));
     EXPECT_EQ(Count(text, "<ele>0.000000</ele>"), 6);
     EXPECT_EQ(Count(text, "<ele>1234.500000</ele>"), 1);
@@ -290,8 +299,10 @@ TEST(Exports, ChinaOffsetIsTakenOffOnRequest) {
     Fill(pois, {poi});
     const wivGeoPos gps = ChinaGrid_RemoveOffset(beijing);
     for (bool remove : {false, true}) {
-        ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("c.gpx").c_str(), none, pois, nullptr, nullptr,
-                                    0, 0, false, remove, &kHeaderTime));
+        GpxExportOptions options;
+        options.removeChinaOffset = remove;
+        options.headerTime = &kHeaderTime;
+        ASSERT_TRUE(ExportTracksGpx(f.WFile("c.gpx").c_str(), none, pois, options));
         const wivGeoPos want = remove ? gps : beijing;
         const auto got = BabelRead("gpx", f.File("c.gpx"), "-w");
         ASSERT_EQ(got.size(), 1u);
@@ -305,8 +316,10 @@ TEST(Exports, EmptyListsAndLinesWithoutLogs) {
     Fixture f;
     wivObjList none;
     // GPX still writes a valid file of the header alone.
-    ASSERT_TRUE(ExportTracksGpx(&f.db, f.WFile("e.gpx").c_str(), none, none, nullptr, nullptr, 2, 0,
-                                false, false, &kHeaderTime));
+    GpxExportOptions options;
+    options.variant = 2;
+    options.headerTime = &kHeaderTime;
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("e.gpx").c_str(), none, none, options));
     EXPECT_EQ(XmlLintProblems(f.File("e.gpx")), "");
     EXPECT_EQ(testsupport::ReadBytes(f.File("e.gpx")).substr(0, 3), "\xEF\xBB\xBF");
     // The others refuse an empty list and write no file.
@@ -321,8 +334,7 @@ TEST(Exports, EmptyListsAndLinesWithoutLogs) {
     // A line without logged points: NMEA says false and, like every failed export, leaves the
     // target as it was; the track-point and CSV files keep their headers.
     wivLine_C* bare = wivLine_Create(&f.db, u"Bare", f.lineType, nullptr, nullptr);
-    wivWayPoint_Create(&f.db, bare, exporttest::NoMapPos(), exporttest::Pos(1, 2, 3), nullptr,
-                       nullptr, wivWayPointValues{}, 0, 0);
+    wivWayPoint_Create(&f.db, {bare, exporttest::NoMapPos(), exporttest::Pos(1, 2, 3)}, nullptr);
     wivObjList lines;
     Fill(lines, {bare});
     EXPECT_FALSE(ExportTracksNmea(&f.db, f.WFile("b.nmea").c_str(), lines));
@@ -389,8 +401,11 @@ TEST(Exports, AWriteFailureOnTheWayIsReportedAndKeepsTheOldFile) {
     } forms[] = {
         {"gpx",
          [&](const std::u16string& path) {
-             return ExportTracksGpx(&f.db, path.c_str(), lines, pois, f.descriptionField, nullptr,
-                                    2, 0, false, false, &kHeaderTime);
+             GpxExportOptions options;
+             options.descriptionField = f.descriptionField;
+             options.variant = 2;
+             options.headerTime = &kHeaderTime;
+             return ExportTracksGpx(path.c_str(), lines, pois, options);
          }},
         {"kml",
          [&](const std::u16string& path) {

@@ -109,7 +109,7 @@ TEST(GeoBox, ValidityContainsAndIntersects) {
 
     // A tilted quadrilateral (a calibrated map): its extent contains points the quad does not.
     wivGeoBox q;
-    wivGeoBox_Set(q, 0, 0, 2, 10, 12, 10, 10, 0);
+    wivGeoBox_SetQuad(q, {{0, 0, 0}, {2, 10, 0}, {12, 10, 0}, {10, 0, 0}});
     EXPECT_EQ(wivGeoBox_GetMin(q).lon, 0);
     EXPECT_EQ(wivGeoBox_GetMax(q).lon, 12);
     EXPECT_TRUE(wivGeoBox_Contains(q, 0.5, 8, false));

@@ -32,14 +32,23 @@ const char* const kGpx11Header2 =
     "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
     "<time>2020-01-02T03:04:05Z</time></metadata>\r\n";
 
+// The point with its temperature, heart rate and cadence.
+wivTrackPoint Sensed(wivTrackPoint point, double temperature, double heartRate, double cadence) {
+    point.temperature = temperature;
+    point.heartRate = heartRate;
+    point.cadence = cadence;
+    return point;
+}
+
 // One track of two logged points, the first moving at 36 km/h.
 void WriteTwoPointTrack(wivGpxWriter_C& w) {
     const wivTime t = FileTimeUtc(2009, 3, 5, 6, 7, 8);
     w.BeginTrack(u"Morning", nullptr);
     w.BeginSegment();
-    w.WriteTrackPoint(47.5, 8.25, 400.5, 36, t.high, t.low, nullptr, nullptr, 21.5, 120, 80);
-    w.WriteTrackPoint(-33.123456789, -70.5, -4999.0, 0, t.high, t.low + 10000000, nullptr, nullptr,
-                      0, 0, 0);
+    w.WriteTrackPoint(Sensed(wivTrackPoint_At(47.5, 8.25, 400.5, 36, t.high, t.low), 21.5, 120, 80),
+                      nullptr, nullptr);
+    w.WriteTrackPoint(wivTrackPoint_At(-33.123456789, -70.5, -4999.0, 0, t.high, t.low + 10000000),
+                      nullptr, nullptr);
     w.EndSegment();
     w.EndTrack();
 }
@@ -109,7 +118,7 @@ TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
         const std::string decl = kDeclaration;
         w.BeginTrack(u"A&B", u"");
         w.BeginSegment();
-        w.WriteTrackPoint(1, 2, 3, 4, 0, 0, nullptr, nullptr, 5, 6, 7);
+        w.WriteTrackPoint(Sensed(wivTrackPoint_At(1, 2, 3, 4, 0, 0), 5, 6, 7), nullptr, nullptr);
         const std::string text = Finished(w, path);
         EXPECT_EQ(text.substr(0, decl.size() + strlen(c.header)), decl + c.header);
         const std::string body = text.substr(decl.size() + strlen(c.header));
@@ -125,12 +134,12 @@ TEST(GpxWriter, WaypointsAndRoutes) {
     wivGpxWriter_C w(U16(path).c_str(), 0, &kHeaderTime);
     const size_t start = strlen(kDeclaration) + strlen(kGpx11Header2);
     const wivTime t = FileTimeUtc(1999, 12, 31, 23, 59, 59);
-    w.WriteWaypoint(u"Hut", 46.0, 7.0, -5000.0, 0, 0, u"Open in summer", u"shelter");
-    w.WriteWaypoint(u"Peak", 46.5, 7.5, 4000.0, t.high, t.low, nullptr, nullptr);
-    w.WriteWaypointEx(u"Spring", 1, 2, 3, 0, 0, nullptr, u"water", u"7", u"<x:a>1</x:a>");
+    w.WriteWaypoint({u"Hut", 46.0, 7.0, -5000.0, 0, 0, u"Open in summer"}, u"shelter");
+    w.WriteWaypoint({u"Peak", 46.5, 7.5, 4000.0, t.high, t.low, nullptr}, nullptr);
+    w.WriteWaypointEx({u"Spring", 1, 2, 3, 0, 0, nullptr}, u"water", u"7", u"<x:a>1</x:a>");
     w.BeginRoute(u"Way", u"<x:b/>");
     w.WriteRoutePoint(1.5, 2.5, -5000.0, 18, 0, 0, u"Start", nullptr);
-    w.WriteRoutePointEx(1.5, 2.5, 10, 0, 0, 0, nullptr, u"d", u"<x:c/>");
+    w.WriteRoutePointEx(wivTrackPoint_At(1.5, 2.5, 10, 0, 0, 0), nullptr, u"d", u"<x:c/>");
     w.EndRoute();
     w.OpenTrackPoint(3, 4, 5, t.high, t.low, u"n", nullptr);
     w.WriteRawLine(u"<x:d/>");
@@ -193,10 +202,10 @@ TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
         SCOPED_TRACE(variant);
         const std::string path = dir.File("v" + std::to_string(variant) + ".gpx");
         wivGpxWriter_C w(U16(path).c_str(), variant, &kHeaderTime);
-        w.WriteWaypoint(nasty.c_str(), 1, 2, 3, 0, 0, nasty.c_str(), nasty.c_str());
+        w.WriteWaypoint({nasty.c_str(), 1, 2, 3, 0, 0, nasty.c_str()}, nasty.c_str());
         w.BeginTrack(nasty.c_str(), nasty.c_str());
         w.BeginSegment();
-        w.WriteTrackPoint(1, 2, 3, 0, 0, 0, nasty.c_str(), nasty.c_str(), 0, 0, 0);
+        w.WriteTrackPoint(wivTrackPoint_At(1, 2, 3, 0, 0, 0), nasty.c_str(), nasty.c_str());
         w.EndSegment();
         w.EndTrack();
         ASSERT_TRUE(w.Finish());
@@ -214,7 +223,8 @@ TEST(GpxWriter, NumbersStayInTheCLocale) {
     testsupport::TempFolder dir;
     const std::string path = dir.File("c.gpx");
     wivGpxWriter_C w(U16(path).c_str(), 2, &kHeaderTime);
-    w.WriteTrackPoint(47.5, 8.25, 400.5, 36, 0, 0, nullptr, nullptr, 21.5, 120, 80);
+    w.WriteTrackPoint(Sensed(wivTrackPoint_At(47.5, 8.25, 400.5, 36, 0, 0), 21.5, 120, 80), nullptr,
+                      nullptr);
     const std::string text = Finished(w, path);
     EXPECT_NE(text.find("lat=\"47.500000000\" lon=\"8.250000000\""), std::string::npos);
     EXPECT_NE(text.find("<ele>400.500000</ele>"), std::string::npos);

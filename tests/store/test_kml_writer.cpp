@@ -31,7 +31,7 @@ TEST(KmlWriter, DocumentLayout) {
     w.EndStyle();
     w.BeginStyle(u"Empty_4");
     w.EndStyle();
-    w.WritePointPlacemark(u"Hut", u"#Red_3", u"<b>open</b>", 7.25, 46.5, 0, 6000, 45, 0);
+    w.WritePointPlacemark({u"Hut", u"#Red_3", u"<b>open</b>", 7.25, 46.5, 0, 6000, 45, 0});
     w.BeginFolder(u"Tracks");
     w.BeginLinePlacemark(u"Walk", u"", u"");
     w.AddLinePoint(7.0, 46.0, 500.0);
@@ -134,7 +134,7 @@ TEST(KmlWriter, MarkupInTextsKeepsTheFileWellFormed) {
     w.WriteIconStyle(nasty);
     w.EndStyle();
     w.BeginFolder(nasty);
-    w.WritePointPlacemark(nasty, nasty, nasty, 1, 2, 3, 6000, 45, 0);
+    w.WritePointPlacemark({nasty, nasty, nasty, 1, 2, 3, 6000, 45, 0});
     w.BeginLinePlacemark(nasty, nasty, nasty);
     w.AddLinePoint(1, 2, 3);
     w.EndLinePlacemark();

@@ -69,9 +69,10 @@ TEST(LineSegments, LeavesBuiltOnOpenHoldTheSumOfTheirLegs) {
     Project p;
     wivLine_C* line = p.NewLine();
     std::vector<wivWayPoint_C*> first = p.Append(line, Wander(700, 11));
-    ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, line, linetest::Px(-1, -1),
-                                          Pos(kGeoNoValue, kGeoNoValue), p.db.GetGlobalMap(),
-                                          first.back(), wivWayPointValues{}, 700, 0));
+    wivNewWayPoint unplaced{line, linetest::Px(-1, -1), Pos(kGeoNoValue, kGeoNoValue)};
+    unplaced.map = p.db.GetGlobalMap();
+    unplaced.order = 700;
+    ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, unplaced, first.back()));
     p.Append(line, Wander(600, 12));
     p.Reopen();
     line = static_cast<wivLine_C*>(wivStore_FirstObject(p.store(), kKindLine));
@@ -104,17 +105,20 @@ TEST(LineSegments, TreeFollowsRandomEdits) {
         wivWayPoint_C* wp = pick();
         switch (op) {
             case 0:
-            case 1:
-                ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, line, linetest::Px(1, 1),
-                                                      Pos(8.5 + jitter(rng), 47.3 + jitter(rng)),
-                                                      nullptr, wp, wivWayPointValues{}, step, 0));
+            case 1: {
+                wivNewWayPoint spec{line, linetest::Px(1, 1),
+                                    Pos(8.5 + jitter(rng), 47.3 + jitter(rng))};
+                spec.order = step;
+                ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, spec, wp));
                 break;
-            case 2:
-                ASSERT_NE(nullptr,
-                          wivWayPoint_CreateOnLine(&p.db, line, linetest::Px(2, 2),
-                                                   Pos(8.5 + jitter(rng), 47.3 + jitter(rng)),
-                                                   nullptr, wivWayPointValues{}, step, 0));
+            }
+            case 2: {
+                wivNewWayPoint spec{line, linetest::Px(2, 2),
+                                    Pos(8.5 + jitter(rng), 47.3 + jitter(rng))};
+                spec.order = step;
+                ASSERT_NE(nullptr, wivWayPoint_CreateOnLine(&p.db, spec));
                 break;
+            }
             case 3:
                 if (wivLine_CountWayPoints(line) > 3) wivWayPoint_Delete(wp);
                 break;
@@ -156,8 +160,8 @@ TEST(LineSegments, InsertingIntoFullLeaves) {
         SCOPED_TRACE(c.name);
         wivLine_C* line = p.NewLine();
         std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(c.points, 9));
-        ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, line, linetest::Px(5, 5), Pos(8.6, 47.4),
-                                              nullptr, wps[c.after], wivWayPointValues{}, 0, 0));
+        ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, {line, linetest::Px(5, 5), Pos(8.6, 47.4)},
+                                              wps[c.after]));
         EXPECT_EQ(c.leaves, LeafCounts(line));
         ExpectTreeMatchesChain(line);
     }
@@ -179,9 +183,9 @@ TEST(LineSegments, DeletingDownToNothingAndBuildingUpAgain) {
     EXPECT_EQ(nullptr, wivLine_GetGroup(line)->m_firstChild);
     // Waypoints put in front of one another fill the first leaf, then a new one before it.
     for (int i = 0; i < 600; ++i) {
-        ASSERT_NE(nullptr, wivWayPoint_CreateOnLine(&p.db, line, linetest::Px(i, i),
-                                                    Pos(9 + i * 0.001, 47 - i * 0.0005), nullptr,
-                                                    wivWayPointValues{}, i, 0));
+        wivNewWayPoint wp{line, linetest::Px(i, i), Pos(9 + i * 0.001, 47 - i * 0.0005)};
+        wp.order = i;
+        ASSERT_NE(nullptr, wivWayPoint_CreateOnLine(&p.db, wp));
     }
     ExpectTreeMatchesChain(line);
     EXPECT_EQ(600, wivLine_CountWayPoints(line));
@@ -258,8 +262,9 @@ TEST(LineSegments, MovingLengthSkipsLegsEndingBelowTheThreshold) {
     for (int i = 0; i < 4; ++i) {
         wivLogValues log;
         log.speed = speeds[i];
-        prev = wivWayPoint_CreateWithLog(&p.db, line, linetest::Px(i, 0), Pos(7.0 + i * 0.01, 46.0),
-                                         nullptr, prev, wivWayPointValues{}, i, 0, log);
+        wivNewWayPoint wp{line, linetest::Px(i, 0), Pos(7.0 + i * 0.01, 46.0)};
+        wp.order = i;
+        prev = wivWayPoint_CreateWithLog(&p.db, wp, prev, log);
         ASSERT_NE(nullptr, prev);
         wps.push_back(prev);
     }
@@ -278,15 +283,17 @@ TEST(LineSegments, MovingLengthSkipsLegsEndingBelowTheThreshold) {
 TEST(LineSegments, MissingPositionsNeverStretchBounds) {
     Project p;
     wivLine_C* line = p.NewLine();
-    wivWayPoint_C* a = wivWayPoint_Create(&p.db, line, linetest::Px(-1, -1), Pos(0.0, 0.5), nullptr,
-                                          nullptr, wivWayPointValues{}, 0, 0);
-    wivMap_C* global = p.db.GetGlobalMap();
+    wivNewWayPoint spec{line, linetest::Px(-1, -1), Pos(0.0, 0.5)};
+    wivWayPoint_C* a = wivWayPoint_Create(&p.db, spec, nullptr);
     // Without a position it can only go on a map.
-    wivWayPoint_C* b =
-        wivWayPoint_Create(&p.db, line, linetest::Px(-1, -1), Pos(kGeoNoValue, kGeoNoValue), global,
-                           a, wivWayPointValues{}, 1, 0);
-    wivWayPoint_C* c = wivWayPoint_Create(&p.db, line, linetest::Px(-1, -1), Pos(1.0, 0.0), nullptr,
-                                          b, wivWayPointValues{}, 2, 0);
+    spec.pos = Pos(kGeoNoValue, kGeoNoValue);
+    spec.map = p.db.GetGlobalMap();
+    spec.order = 1;
+    wivWayPoint_C* b = wivWayPoint_Create(&p.db, spec, a);
+    spec.pos = Pos(1.0, 0.0);
+    spec.map = nullptr;
+    spec.order = 2;
+    wivWayPoint_C* c = wivWayPoint_Create(&p.db, spec, b);
     ASSERT_TRUE(a && b && c);
     wivGeoBox box;
     // The prime meridian and the equator are places like any other.

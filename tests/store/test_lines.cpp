@@ -37,8 +37,8 @@ wivWayPoint_C* AddLogged(Project& p, wivLine_C* line, double lon, double lat, ui
     log.timeHigh = high;
     log.timeLow = low;
     log.speed = 10;
-    return wivWayPoint_CreateWithLog(&p.db, line, linetest::Px(1, 1), Pos(lon, lat), nullptr,
-                                     nullptr, wivWayPointValues{}, 0, 0, log);
+    return wivWayPoint_CreateWithLog(&p.db, {line, linetest::Px(1, 1), Pos(lon, lat)}, nullptr,
+                                     log);
 }
 
 TEST(LineLevels, StraightLineShowsOnlyEndsAndLeafStarts) {
@@ -92,9 +92,10 @@ TEST(LineLevels, SensorFlagsComeFromTheWaypoints) {
     wivWayPointValues heart;
     heart.bpm = 120;
     for (int i = 0; i < 5; ++i) {
-        ASSERT_NE(nullptr,
-                  wivWayPoint_Create(&p.db, line, linetest::Px(i, i), Pos(i, i * 0.3), nullptr,
-                                     nullptr, i == 3 ? heart : wivWayPointValues{}, i, 0));
+        wivNewWayPoint wp{line, linetest::Px(i, i), Pos(i, i * 0.3)};
+        if (i == 3) wp.values = heart;
+        wp.order = i;
+        ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, wp, nullptr));
     }
     wivLine_ComputeLevels(line);
     EXPECT_EQ(1, line->m_hasBPM);
@@ -116,9 +117,12 @@ TEST(LineLevels, LineOfAStoreWithoutFrontIsOneRun) {
     wivWayPoint_C* next = nullptr;
     std::vector<wivWayPoint_C*> wps(5);
     for (int i = 4; i >= 0; --i) {
-        next = wps[i] =
-            wivStore_CreateWayPoint(&store, line, linetest::Px(i, i), Pos(1.0 + i, lats[i]), 0,
-                                    wivWayPointValues{}, nullptr, next, nullptr);
+        wivWayPointFields fields;
+        fields.line = line;
+        fields.mapPos = linetest::Px(i, i);
+        fields.pos = Pos(1.0 + i, lats[i]);
+        fields.next = next;
+        next = wps[i] = wivStore_CreateWayPoint(&store, fields);
     }
     wivObj_SetField(line, &wivLine_C::f1stWPID, wps[0]->m_id, false);
     wivObj_SetField(line, &wivLine_C::fLstWPID, wps[4]->m_id, true);

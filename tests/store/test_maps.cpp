@@ -188,7 +188,10 @@ TEST_F(Maps, SizesContentsAndCalibrationPoints) {
     wivLine_C* line = wivStore_CreateLine(&store, u"l", false, nullptr, nullptr, nullptr, map);
     const double levels[] = {-1, 0, 3, 4, 17};
     for (double level : levels) {
-        auto* wp = wivStore_CreateWayPoint(&store, line, {}, {}, 0, {}, map, nullptr, nullptr);
+        wivWayPointFields fields;
+        fields.line = line;
+        fields.map = map;
+        auto* wp = wivStore_CreateWayPoint(&store, fields);
         wp->m_level = level;
     }
     wivObjList list;

@@ -56,12 +56,11 @@ std::map<std::string, std::string> Tree(const std::string& root,
 }
 
 void AddWayPoint(wivProjectDB* db, wivLine_C* line, double lon, double lat) {
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, lon, lat, 100);
-    wivPoint px;
-    wivPoint_Set(px, int32_t(lon * 1000), int32_t(lat * 1000));
-    ASSERT_NE(wivWayPoint_Create(db, line, px, pos, nullptr, nullptr, wivWayPointValues{}, 0, 0),
-              nullptr);
+    wivNewWayPoint wp;
+    wp.line = line;
+    wivPoint_Set(wp.mapPos, int32_t(lon * 1000), int32_t(lat * 1000));
+    wivGeoPos_Set(wp.pos, lon, lat, 100);
+    ASSERT_NE(wivWayPoint_Create(db, wp, nullptr), nullptr);
 }
 
 // A workspace with a saved project "Trip" that has a track, an imported icon, a map grid, an

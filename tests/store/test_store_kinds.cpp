@@ -45,11 +45,21 @@ TEST_F(StoreKinds, EveryKindSurvivesSaveCloseAndReopen) {
         wivStore_CreatePOI(s, u"Hut", Pt(123, -7), Pos(7.5, 46.25, 2450.5), 0x80, root, map);
     auto* line = wivStore_CreateLine(s, u"Track 1", false, type, nullptr, nullptr, map);
     auto* log = wivStore_CreateGPSLog(s, 0x01D9A0B0u, 0x80000005u, 12.5, 0.25, -0.5, 9.75);
-    wivWayPointValues sensors{21.5, 1013.25, 141.0, 88.0, 612.5, 14.25};
-    auto* wp2 = wivStore_CreateWayPoint(s, line, Pt(5, 6), Pos(7.6, 46.3, 600.0), 2, sensors, map,
-                                        nullptr, nullptr);
-    auto* wp1 = wivStore_CreateWayPoint(s, line, Pt(3, 4), Pos(7.5, 46.2, 590.5), -65541, sensors,
-                                        map, wp2, log);
+    wivWayPointFields second;
+    second.line = line;
+    second.mapPos = Pt(5, 6);
+    second.pos = Pos(7.6, 46.3, 600.0);
+    second.order = 2;
+    second.values = {21.5, 1013.25, 141.0, 88.0, 612.5, 14.25};
+    second.map = map;
+    auto* wp2 = wivStore_CreateWayPoint(s, second);
+    wivWayPointFields first = second;
+    first.mapPos = Pt(3, 4);
+    first.pos = Pos(7.5, 46.2, 590.5);
+    first.order = -65541;
+    first.next = wp2;
+    first.log = log;
+    auto* wp1 = wivStore_CreateWayPoint(s, first);
     auto* vp = wivStore_CreateViewPoint(s, u"view", root, line, poi, wp1, nullptr, 3);
     auto* sub = wivStore_CreateLine(s, u"Branch", true, type, line, vp, raster);
     auto* value = wivStore_CreateValue(s, line, def, u"steep");

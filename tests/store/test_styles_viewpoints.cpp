@@ -28,9 +28,12 @@ class StylesAndViewPoints : public ProjectStore {
         wivWayPoint_C* next = nullptr;
         std::vector<wivWayPoint_C*> made(n);
         for (int i = n; i >= 1; --i) {
-            wivPoint at;
-            wivPoint_Set(at, i, 0);
-            next = wivStore_CreateWayPoint(&store, line, at, {}, i, {}, nullptr, next, nullptr);
+            wivWayPointFields fields;
+            fields.line = line;
+            wivPoint_Set(fields.mapPos, i, 0);
+            fields.order = i;
+            fields.next = next;
+            next = wivStore_CreateWayPoint(&store, fields);
             made[i - 1] = next;
         }
         wivObj_SetField(line, &wivLine_C::f1stWPID, made.front()->m_id, true);
@@ -181,11 +184,12 @@ TEST_F(StylesAndViewPoints, ViewPointGetters) {
     wivMap_C* global = wivStore_CreateMap(&store, u"GLOBAL", u"", nullptr, true);
     wivMap_C* raster = wivMap_Create(&store, u"r", u"r.jpg", nullptr, nullptr);
     wivLine_C* line = wivStore_CreateLine(&store, u"l", false, nullptr, nullptr, nullptr, nullptr);
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, 7.5, 46.5, 1200.0);
-    wivPoint px;
-    wivPoint_Set(px, 40, 50);
-    auto* wp = wivStore_CreateWayPoint(&store, line, px, pos, 0, {}, raster, nullptr, nullptr);
+    wivWayPointFields fields;
+    fields.line = line;
+    wivPoint_Set(fields.mapPos, 40, 50);
+    wivGeoPos_Set(fields.pos, 7.5, 46.5, 1200.0);
+    fields.map = raster;
+    auto* wp = wivStore_CreateWayPoint(&store, fields);
     wivPOI_C* onNoMap = POI(u"a");
     wivPOI_C* onRaster = POI(u"b", raster);
     wivViewPoint_C* vp = wivVP_Create(&store, u"v", nullptr, line, nullptr, wp, nullptr);

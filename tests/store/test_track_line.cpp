@@ -37,18 +37,16 @@ struct TrackLine {
         line = project.NewLine(u"Drive");
         wivWayPoint_C* after = nullptr;
         for (const TrackSample& s : t.samples) {
-            wivWayPointValues values;
-            values.mbarAlti = s.baroAltitude;
             wivLogValues log;
             log.timeHigh = static_cast<uint32_t>(static_cast<uint64_t>(s.time) >> 32);
             log.timeLow = static_cast<uint32_t>(s.time);
             log.speed = s.speed;
-            const wivPoint px = linetest::Px(int32_t(s.pos.lon * 1000), int32_t(s.pos.lat * 1000));
-            after = withLog
-                        ? wivWayPoint_CreateWithLog(&project.db, line, px, s.pos, nullptr, after,
-                                                    values, int32_t(points.size()), 0, log)
-                        : wivWayPoint_Create(&project.db, line, px, s.pos, nullptr, after, values,
-                                             int32_t(points.size()), 0);
+            wivNewWayPoint spec{
+                line, linetest::Px(int32_t(s.pos.lon * 1000), int32_t(s.pos.lat * 1000)), s.pos};
+            spec.values.mbarAlti = s.baroAltitude;
+            spec.order = int32_t(points.size());
+            after = withLog ? wivWayPoint_CreateWithLog(&project.db, spec, after, log)
+                            : wivWayPoint_Create(&project.db, spec, after);
             points.push_back(after);
         }
         wivLine_ComputeLevels(line);

@@ -235,7 +235,9 @@ TEST_F(TypesAndFields, ValuesFollowTheViewPointsType) {
         def(3, u"Colour");
         def(4, u"Note");
         auto* line = wivStore_CreateLine(&store, u"l", false, nullptr, nullptr, nullptr, nullptr);
-        auto* wp = wivStore_CreateWayPoint(&store, line, {}, {}, 0, {}, nullptr, nullptr, nullptr);
+        wivWayPointFields fields;
+        fields.line = line;
+        auto* wp = wivStore_CreateWayPoint(&store, fields);
         wivViewPoint_C* vp = wivVP_Create(&store, u"vp", types[c.from], line, nullptr, wp, nullptr);
         wivVal_CreateIn(&store, u"3", vp, aDepth);
         wivVal_CreateIn(&store, u"a", vp, aNote);

@@ -47,8 +47,8 @@ int Build(Project& p, bool batched) {
     wivLogValues log;
     log.timeHigh = 30000000;
     for (double lon : {1.0, 2.0}) {
-        wivWayPoint_Delete(wivWayPoint_CreateWithLog(&p.db, scratch, Px(1, 1), Pos(lon, 1), nullptr,
-                                                     nullptr, wivWayPointValues{}, 0, 0, log));
+        wivWayPoint_Delete(
+            wivWayPoint_CreateWithLog(&p.db, {scratch, Px(1, 1), Pos(lon, 1)}, nullptr, log));
     }
     wivLine_C* newer = p.NewLine(u"Newer");
     wivLine_C* lines[] = {older, newer};
@@ -59,20 +59,17 @@ int Build(Project& p, bool batched) {
     for (const Planned& point : Plan()) {
         log.timeLow = static_cast<uint32_t>(order) * 10000000u;
         log.speed = order * 0.5;
-        wivWayPointValues values;
-        values.temperature = order;
+        wivNewWayPoint spec{lines[point.line], Px(order, -order), Pos(point.lon, 46.5)};
+        spec.values.temperature = order;
+        spec.order = order;
+        spec.markFlag = point.markFlag;
         wivWayPoint_C* wp = nullptr;
         if (batched) {
-            wp = batch.Append(lines[point.line], Px(order, -order), Pos(point.lon, 46.5), nullptr,
-                              values, order, point.markFlag, point.logged ? &log : nullptr);
+            wp = batch.Append(spec, point.logged ? &log : nullptr);
         } else if (point.logged) {
-            wp = wivWayPoint_CreateWithLog(&p.db, lines[point.line], Px(order, -order),
-                                           Pos(point.lon, 46.5), nullptr, nullptr, values, order,
-                                           point.markFlag, log);
+            wp = wivWayPoint_CreateWithLog(&p.db, spec, nullptr, log);
         } else {
-            wp = wivWayPoint_Create(&p.db, lines[point.line], Px(order, -order),
-                                    Pos(point.lon, 46.5), nullptr, nullptr, values, order,
-                                    point.markFlag);
+            wp = wivWayPoint_Create(&p.db, spec, nullptr);
         }
         EXPECT_NE(wp, nullptr) << order;
         // In memory the point is at the end of its line at once.

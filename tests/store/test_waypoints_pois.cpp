@@ -19,8 +19,9 @@ using linetest::Project;
 using linetest::Px;
 
 wivWayPoint_C* Add(Project& p, wivLine_C* line, double lon, wivWayPoint_C* after = nullptr) {
-    return wivWayPoint_Create(&p.db, line, Px(1, 1), Pos(lon, 45.0), nullptr, after,
-                              wivWayPointValues{}, 1, 0);
+    wivNewWayPoint wp{line, Px(1, 1), Pos(lon, 45.0)};
+    wp.order = 1;
+    return wivWayPoint_Create(&p.db, wp, after);
 }
 
 TEST(WayPoints, CreationKeepsTheChainEnds) {
@@ -66,8 +67,9 @@ TEST(WayPoints, CreationRefusals) {
         {"predecessor on another line", &p.db, line, 1.0, nullptr, foreign, false},
     };
     for (const auto& c : cases) {
-        wivWayPoint_C* wp = wivWayPoint_Create(c.db, c.line, Px(1, 1), Pos(c.lon, 45.0), c.map,
-                                               c.after, wivWayPointValues{}, 0, 0);
+        wivNewWayPoint spec{c.line, Px(1, 1), Pos(c.lon, 45.0)};
+        spec.map = c.map;
+        wivWayPoint_C* wp = wivWayPoint_Create(c.db, spec, c.after);
         EXPECT_EQ(c.made, wp != nullptr) << c.name;
     }
     EXPECT_EQ(foreign->m_id, other->fLstWPID);
@@ -76,12 +78,12 @@ TEST(WayPoints, CreationRefusals) {
 TEST(WayPoints, OrderValues) {
     Project p;
     wivLine_C* line = p.NewLine();
-    wivWayPoint_C* plain = wivWayPoint_Create(&p.db, line, Px(1, 1), Pos(1, 1), nullptr, nullptr,
-                                              wivWayPointValues{}, 5, 0);
-    wivWayPoint_C* marked = wivWayPoint_Create(&p.db, line, Px(1, 1), Pos(1, 1), nullptr, nullptr,
-                                               wivWayPointValues{}, 5, 1);
-    wivWayPoint_C* front = wivWayPoint_CreateOnLine(&p.db, line, Px(1, 1), Pos(1, 1), nullptr,
-                                                    wivWayPointValues{}, 5, 1);
+    wivNewWayPoint spec{line, Px(1, 1), Pos(1, 1)};
+    spec.order = 5;
+    wivWayPoint_C* plain = wivWayPoint_Create(&p.db, spec, nullptr);
+    spec.markFlag = 1;
+    wivWayPoint_C* marked = wivWayPoint_Create(&p.db, spec, nullptr);
+    wivWayPoint_C* front = wivWayPoint_CreateOnLine(&p.db, spec);
     EXPECT_EQ(5, plain->fOrder);
     EXPECT_EQ(65541, marked->fOrder);
     EXPECT_EQ(-65541, front->fOrder);
@@ -89,8 +91,9 @@ TEST(WayPoints, OrderValues) {
     EXPECT_EQ(plain->m_id, front->fNextID);
     // On an empty line the front is just the first waypoint, its order as given.
     wivLine_C* empty = p.NewLine();
-    wivWayPoint_C* only = wivWayPoint_CreateOnLine(&p.db, empty, Px(1, 1), Pos(1, 1), nullptr,
-                                                   wivWayPointValues{}, 5, 0);
+    spec.line = empty;
+    spec.markFlag = 0;
+    wivWayPoint_C* only = wivWayPoint_CreateOnLine(&p.db, spec);
     EXPECT_EQ(5, only->fOrder);
     EXPECT_EQ(only->m_id, empty->fLstWPID);
 }
@@ -102,8 +105,7 @@ TEST(WayPoints, LogRecordTravelsWithTheWaypoint) {
     log.timeHigh = 30000000u;
     log.timeLow = 123u;
     log.speed = 42.5;
-    wivWayPoint_C* wp = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(1, 1), nullptr,
-                                                  nullptr, wivWayPointValues{}, 0, 0, log);
+    wivWayPoint_C* wp = wivWayPoint_CreateWithLog(&p.db, {line, Px(1, 1), Pos(1, 1)}, nullptr, log);
     ASSERT_NE(nullptr, wp);
     uint32_t high = 0, low = 0;
     double speed = 0;
@@ -164,11 +166,9 @@ TEST(WayPoints, DeletingTheFirstPassesTheStartTimeOn) {
     wivLogValues log;
     log.timeHigh = 1;
     log.timeLow = 10;
-    wivWayPoint_C* a = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(1, 1), nullptr, nullptr,
-                                                 wivWayPointValues{}, 0, 0, log);
+    wivWayPoint_C* a = wivWayPoint_CreateWithLog(&p.db, {line, Px(1, 1), Pos(1, 1)}, nullptr, log);
     log.timeLow = 20;
-    wivWayPoint_C* b = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(2, 1), nullptr, nullptr,
-                                                 wivWayPointValues{}, 0, 0, log);
+    wivWayPoint_C* b = wivWayPoint_CreateWithLog(&p.db, {line, Px(1, 1), Pos(2, 1)}, nullptr, log);
     wivLine_SetStartTime(line, 1, 10);
     wivWayPoint_Delete(a);
     EXPECT_EQ(b->m_id, line->f1stWPID);
@@ -180,8 +180,7 @@ TEST(WayPoints, DeletingTheFirstPassesTheStartTimeOn) {
 TEST(WayPoints, MoveKeepsTheOldAltitudeForNoneGiven) {
     Project p;
     wivLine_C* line = p.NewLine();
-    wivWayPoint_C* wp = wivWayPoint_Create(&p.db, line, Px(1, 1), Pos(1, 1, 250), nullptr, nullptr,
-                                           wivWayPointValues{}, 0, 0);
+    wivWayPoint_C* wp = wivWayPoint_Create(&p.db, {line, Px(1, 1), Pos(1, 1, 250)}, nullptr);
     struct {
         double alt;
         double kept;
@@ -368,8 +367,7 @@ TEST(POIs, StartTimeFromPropertiesOrTheViewPointsWaypoint) {
     wivLogValues log;
     log.timeHigh = 9;
     log.timeLow = 99;
-    wivWayPoint_C* wp = wivWayPoint_CreateWithLog(&p.db, line, Px(1, 1), Pos(1, 1), nullptr,
-                                                  nullptr, wivWayPointValues{}, 0, 0, log);
+    wivWayPoint_C* wp = wivWayPoint_CreateWithLog(&p.db, {line, Px(1, 1), Pos(1, 1)}, nullptr, log);
     wivPOI_C* shown = wivPOI_Create(&p.db, u"shown", t.a, Px(1, 1), Pos(1, 1), nullptr, 0);
     wivPOI_C* timed = wivPOI_Create(&p.db, u"timed", t.a, Px(1, 1), Pos(1, 1), nullptr, 0);
     wivPOI_C* none = wivPOI_Create(&p.db, u"none", t.a, Px(1, 1), Pos(1, 1), nullptr, 0);

@@ -127,9 +127,7 @@ class InfoPageProject : public testing::Test {
         EXPECT_NE(line, nullptr);
         const double lon = km / GeoDistanceKm(0, 0, 1, 0);
         for (double at : {0.0, lon}) {
-            EXPECT_NE(wivWayPoint_Create(db, line, NoPixel(), Pos(at, 0), nullptr, nullptr,
-                                         wivWayPointValues{}, 0, 0),
-                      nullptr);
+            EXPECT_NE(wivWayPoint_Create(db, {line, NoPixel(), Pos(at, 0)}, nullptr), nullptr);
         }
         return line;
     }

@@ -11,6 +11,7 @@
 #include "webmap/map_cursor_texts.h"
 #include "webmap/map_viewport.h"
 #include "webmap/nearest_track_point.h"
+#include "webmap/web_map_pixels.h"
 
 using writertest::U8;
 
@@ -43,18 +44,20 @@ TEST_F(MapCursor, StatusTextShowsBothCoordinatesInTheChosenUnit) {
 }
 
 TEST_F(MapCursor, ThePointWithinTenPixelsIsFoundAndNoneAtEleven) {
+    // The reach is counted in the page's pixels, not in the shared viewport's.
     const MapViewport viewport = View();
-    const wivPoint at = viewport.GeoToPixel(8.5, 47.0);
+    const WebMapPixels pixels(viewport);
+    const wivPoint at = pixels.GeoToPixel(8.5, 47.0);
     for (int dx : {0, 10, -10}) {
         double lon = 0, lat = 0;
-        viewport.PixelToGeo(at.x + dx, at.y + (dx == 0 ? 10 : 0), lon, lat);
+        pixels.PixelToGeo(at.x + dx, at.y + (dx == 0 ? 10 : 0), lon, lat);
         EXPECT_EQ(FindNearestTrackPoint(&f.db, viewport, lat, lon), f.ridgePoints[0]) << dx;
     }
     for (int d : {11, -11}) {
         double lon = 0, lat = 0;
-        viewport.PixelToGeo(at.x + d, at.y, lon, lat);
+        pixels.PixelToGeo(at.x + d, at.y, lon, lat);
         EXPECT_EQ(FindNearestTrackPoint(&f.db, viewport, lat, lon), nullptr) << d;
-        viewport.PixelToGeo(at.x, at.y + d, lon, lat);
+        pixels.PixelToGeo(at.x, at.y + d, lon, lat);
         EXPECT_EQ(FindNearestTrackPoint(&f.db, viewport, lat, lon), nullptr) << d;
     }
     // Of two points in reach, the nearer one: zoomed out, the ridge's points lie a pixel apart.

@@ -74,9 +74,9 @@ TEST(ProjectExportHtml, MarkersAndLinesInTimeOrder) {
     wivLine_C* untimed = wivLine_Create(&f.db, u"Untimed", f.lineType, nullptr, nullptr);
     wivWayPoint_C* after = nullptr;
     for (int i = 0; i < 2; ++i) {
-        after = wivWayPoint_Create(&f.db, untimed, exporttest::NoMapPos(),
-                                   exporttest::Pos(1 + i, 2 + i, 0), nullptr, after,
-                                   wivWayPointValues(), i, 0);
+        wivNewWayPoint wp{untimed, exporttest::NoMapPos(), exporttest::Pos(1 + i, 2 + i, 0)};
+        wp.order = i;
+        after = wivWayPoint_Create(&f.db, wp, after);
     }
     wivPOI_C* late = wivPOI_Create(&f.db, u"Late", f.placeType, exporttest::NoMapPos(),
                                    exporttest::Pos(9, 45, 0), nullptr, 0);

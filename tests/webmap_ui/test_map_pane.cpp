@@ -157,8 +157,9 @@ class MapPane : public ::testing::Test {
         int order = 0;
         const double points[][2] = {{8.49, 46.99}, {8.5, 47.02}, {8.52, 47.0}};
         for (const auto& p : points) {
-            after = wivWayPoint_Create(db, line, NoMapPos(), Pos(p[0], p[1], 0), nullptr, after,
-                                       wivWayPointValues(), order++, 0);
+            wivNewWayPoint wp{line, NoMapPos(), Pos(p[0], p[1], 0)};
+            wp.order = order++;
+            after = wivWayPoint_Create(db, wp, after);
         }
         wivLine_ComputeLevels(line);
 
@@ -780,9 +781,9 @@ TEST_F(MapPane, TheCursorShowsInTheStatusBarAndNearATrackPointInATip) {
     wivLine_C* logged = wivLine_Create(db, u"Logged", lineType, nullptr, nullptr);
     wivLogValues log;
     log.speed = 12.5;
-    ASSERT_NE(wivWayPoint_CreateWithLog(db, logged, NoMapPos(), Pos(8.6, 47.1, 500), nullptr,
-                                        nullptr, wivWayPointValues(), 0, 0, log),
-              nullptr);
+    ASSERT_NE(
+        wivWayPoint_CreateWithLog(db, {logged, NoMapPos(), Pos(8.6, 47.1, 500)}, nullptr, log),
+        nullptr);
     MapViewport::Instance().SetView(8.6, 47.1, 16, 800, 600);
     pane->DispatchPageCmd(QStringLiteral("cmd:mapMouseMove:47.10001:8.60001"), nullptr);
     ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }, kWaitMs));

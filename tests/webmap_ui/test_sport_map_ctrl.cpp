@@ -169,8 +169,9 @@ class SportMapCtrl : public ::testing::Test {
         wivWayPoint_C* after = nullptr;
         int order = 0;
         for (const auto& p : points) {
-            after = wivWayPoint_Create(db, line, NoMapPos(), Pos(p.first, p.second, 0), nullptr,
-                                       after, wivWayPointValues(), order++, 0);
+            wivNewWayPoint wp{line, NoMapPos(), Pos(p.first, p.second, 0)};
+            wp.order = order++;
+            after = wivWayPoint_Create(db, wp, after);
         }
         wivLine_ComputeLevels(line);
         return line;

@@ -1,0 +1,57 @@
+#include "logger/track_import.h"
+
+#include "store/objects/line.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
+
+LogTrackImport::LogTrackImport(const LogImportTarget& target, LogConvertProgress_Fn callback,
+                               void* userData)
+    : m_target(target),
+      m_callback(callback),
+      m_userData(userData),
+      m_colour(CountProjectLines(target.db)),
+      m_batch(target.db) {}
+
+LogTrackImport::~LogTrackImport() {
+    if (!m_ended) Abandon();
+}
+
+bool LogTrackImport::BeginLine(const char16_t* name, int64_t startSeconds) {
+    if (m_line) wivLine_ComputeLevels(m_line);
+    m_line = CreateTrackLine(m_target.db, m_target.lineType, name, startSeconds, m_colour);
+    if (!m_line) return false;
+    m_made.AddTail(m_line);
+    m_order = 0;
+    return true;
+}
+
+wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointValues& values) {
+    return CreateTrackPoint(m_batch, m_line, pos, values, m_order++);
+}
+
+wivPOI_C* LogTrackImport::AddPoi(const LogPoiValues& poi) {
+    if (!poi.name || !*poi.name) return nullptr;
+    // Looked up only now: an import without points of interest adds no type to the project.
+    if (!m_target.poiType) m_target.poiType = FindOrCreatePlaceMarkTypeIn(m_target.db);
+    return CreatePoiWithValues(m_target.db, m_target.poiType, m_target.descriptionField,
+                               m_target.typeField, poi);
+}
+
+bool LogTrackImport::Report(int32_t position) const {
+    return !m_callback || m_callback(position, m_userData, kProgressCreatingLine, m_colour);
+}
+
+void LogTrackImport::Finish(wivObjList& lines) {
+    m_ended = true;
+    // Every point written before the tracks are handed out.
+    m_batch.Finish();
+    if (m_line) wivLine_ComputeLevels(m_line);
+    while (wivObject_C* line = m_made.RemoveHead()) lines.AddTail(line);
+}
+
+void LogTrackImport::Abandon() {
+    m_ended = true;
+    // Every point written before the tracks are deleted.
+    m_batch.Finish();
+    DeleteLines(m_made);
+}

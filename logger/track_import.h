@@ -1,0 +1,79 @@
+// LogTrackImport: one import of a log into a project, fed by both log readers (the fixes of a
+// memory dump, the points of a GPX file or of a device's track index). The reader decides where
+// a new track starts; the import makes the tracks (lines with the palette colour of their
+// number), appends their track points through one waypoint batch, makes the points of interest
+// and tells the progress callback. At the end it is finished, which hands the tracks over, or
+// abandoned, which deletes them again; the points of interest stay either way.
+#pragma once
+
+#include <cstdint>
+
+#include "logger/log_project_objects.h"
+#include "store/objects/waypoint_batch.h"
+
+// Where an import puts what it makes.
+struct LogImportTarget {
+    wivProjectDB* db = nullptr;
+    const wivType_C* lineType = nullptr;
+    // The type of the points of interest; none: the project's "Place Mark" type, found (or
+    // made) when the first point of interest is made.
+    wivType_C* poiType = nullptr;
+    // The fields that take a point's description and placemark type; none leaves them out.
+    const wivFieldDef_C* descriptionField = nullptr;
+    const wivFieldDef_C* typeField = nullptr;
+};
+
+// The values both kinds of log carry for a track point.
+template <class Fix>
+TrackPointValues LoggedValues(const Fix& fix) {
+    TrackPointValues values;
+    values.seconds = fix.time;
+    values.speed = fix.speed;
+    values.temperature = fix.temperature;
+    values.airPressure = fix.airPressure;
+    values.heartRate = fix.heartRate;
+    values.cadence = fix.cadence;
+    return values;
+}
+
+class LogTrackImport {
+  public:
+    // The colour counter starts at the number of lines the project holds. The callback, when
+    // given, hears of the import's progress.
+    LogTrackImport(const LogImportTarget& target, LogConvertProgress_Fn callback, void* userData);
+    // Abandons an import that was neither finished nor abandoned.
+    ~LogTrackImport();
+    LogTrackImport(const LogTrackImport&) = delete;
+    LogTrackImport& operator=(const LogTrackImport&) = delete;
+
+    // Ends the current track (its zoom levels computed) and begins a new one of the name and
+    // start time; false, with no current track, when the store refused it.
+    bool BeginLine(const char16_t* name, int64_t startSeconds);
+    bool HasLine() const { return m_line != nullptr; }
+    // A track point after the last of the current track (there must be one); null when the
+    // store refused it.
+    wivWayPoint_C* AddPoint(const wivGeoPos& pos, const TrackPointValues& values);
+    // A point of interest of the target's type with the logger's icon (see
+    // CreatePoiWithValues); null when the store refused it.
+    wivPOI_C* AddPoi(const LogPoiValues& poi);
+    // Reports the position with code kProgressCreatingLine and the colour counter; false when
+    // the callback asks to cancel.
+    bool Report(int32_t position) const;
+
+    // Writes what the batch still holds, computes the zoom levels of the last track and appends
+    // the tracks to the list, in the order they were begun.
+    void Finish(wivObjList& lines);
+    // Writes what the batch still holds and deletes the tracks again.
+    void Abandon();
+
+  private:
+    LogImportTarget m_target;
+    LogConvertProgress_Fn m_callback;
+    void* m_userData;
+    int32_t m_colour;
+    wivWayPointBatch_C m_batch;
+    wivObjList m_made;
+    wivLine_C* m_line = nullptr;
+    int32_t m_order = 0;
+    bool m_ended = false;
+};
