@@ -4,7 +4,9 @@
 #include "store/records/object_records.h"
 
 void FireDBModified(int32_t sender, DBModifiedOp operation, wivObject_C* object) {
-    CEventTrigger::Instance().Fire(sender, EvtDBModified{operation, object});
+    // A removed placemark is named by its id, which is what the listeners read of it.
+    const uint32_t deletedId = operation == kDBModPOIRemoved && object ? object->m_ownId : 0;
+    CEventTrigger::Instance().Fire(sender, EvtDBModified{operation, object, deletedId});
 }
 
 void FirePhotoChange(int32_t sender, PhotoChangeOp operation) {

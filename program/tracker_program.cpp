@@ -15,6 +15,8 @@
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
+#include "panels/destination_db.h"
+#include "panels/ui/map_panels.h"
 #include "photo/exif_tool.h"
 #include "photo/photo_library_link_adapter.h"
 #include "photo/photo_manager.h"
@@ -29,6 +31,7 @@
 #include "store/projects/prj_message.h"
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
+#include "webmap/ui/google_map_view.h"
 
 namespace {
 
@@ -81,9 +84,15 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return toolCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
+    static CMapPanels mapPanels;
     parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
                                              QWidget* parent) -> FramePane_A* {
-        return CGoogleMapPane::Create(container, parent, &paneLibrary);
+        CGoogleMapPane* pane = CGoogleMapPane::Create(container, parent, &paneLibrary);
+        if (pane) {
+            mapPanels.SetOwner(pane->View());
+            pane->View()->SetPanels(&mapPanels);
+        }
+        return pane;
     };
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =
@@ -93,6 +102,7 @@ TrackerParts ProgramParts() {
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     parts.mapViewport = &viewport;
+    parts.destinations = &DestinationDB::Instance();
     return parts;
 }
 

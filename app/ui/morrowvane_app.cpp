@@ -6,6 +6,7 @@
 #include "app/app_profile.h"
 #include "app/cmd_registry.h"
 #include "app/debug_dump_file.h"
+#include "app/destination_link.h"
 #include "app/localized_strings.h"
 #include "app/map_viewport_link.h"
 #include "app/options_store.h"
@@ -59,6 +60,7 @@ CMorrowvaneApp::~CMorrowvaneApp() {
     SetSportLogLink(nullptr);
     SetPhotoLibraryLink(nullptr);
     SetMapViewportLink(nullptr);
+    SetDestinationLink(nullptr);
 }
 
 bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
@@ -66,6 +68,7 @@ bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
     SetSportLogLink(m_parts.sportLog);
     SetPhotoLibraryLink(m_parts.photoLibrary);
     SetMapViewportLink(m_parts.mapViewport);
+    SetDestinationLink(m_parts.destinations);
 
     ProcessRegressCmdArgs(argc, argv);
     PrepareRunMarker();

@@ -6,7 +6,8 @@
 // the sport bus.
 //
 // What the other parts of the program add (command objects, panes, menu handlers, the sport
-// log, the photo library) comes in through TrackerParts, which the program fills.
+// log, the photo library, the maps' shared viewport, the destinations) comes in through
+// TrackerParts, which the program fills.
 #pragma once
 
 #include <QString>
@@ -28,6 +29,7 @@ class CInitSplashScreenWnd;
 class CMainFrame;
 class CMorrowvaneApp;
 class CmyPOIDoc;
+class DestinationLink_A;
 class MapViewportLink_A;
 class PhotoLibraryLink_A;
 class SportLogLink_A;
@@ -40,11 +42,12 @@ struct TrackerParts {
     // Run once the main window and the document exist, in order, with the application: they
     // plug in the menu and tool-bar handlers.
     std::vector<std::function<void(CMorrowvaneApp&)>> frameSetups;
-    // The sport log, the photo library and the maps' shared viewport; the caller keeps them
-    // alive.
+    // The sport log, the photo library, the maps' shared viewport and the destinations; the
+    // caller keeps them alive.
     SportLogLink_A* sportLog = nullptr;
     PhotoLibraryLink_A* photoLibrary = nullptr;
     MapViewportLink_A* mapViewport = nullptr;
+    DestinationLink_A* destinations = nullptr;
 };
 
 class CMorrowvaneApp : public AppLink_A {

@@ -4,8 +4,10 @@
 
 #include "app/debug_dump_file.h"
 #include "app/description_fields.h"
+#include "app/destination_link.h"
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
+#include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/prj_cmd_object.h"
 #include "app/resource_ids.h"
@@ -124,7 +126,7 @@ bool CmyPOIDoc::NewProject(const std::u16string& name, const std::u16string& tem
     OnNewDocument();
     m_lastProjectFile.clear();
     Trace(u">>CmyPOIDoc::UpdateContents\n");
-    UpdateContents();
+    UpdateContents(true);
     Trace(u">>m_prjIconListHdl.UpdateListFromIconMgr()\n");
     m_prjIconListHdl.UpdateListFromIconMgr();
     Trace(u">>CmyPOIDoc::UpdateAllViews()\n");
@@ -274,8 +276,11 @@ std::u16string CmyPOIDoc::ImportProjectArchive(const std::u16string& path, int32
     return name;
 }
 
-void CmyPOIDoc::UpdateContents() {
+void CmyPOIDoc::UpdateContents(bool preloadDestinations) {
+    const bool preload = preloadDestinations && Opt_GetPreloadDestFile();
     if (PhotoLibraryLink_A* photos = GetPhotoLibraryLink()) photos->LoadFromProject();
+    if (DestinationLink_A* destinations = GetDestinationLink())
+        destinations->Init(Opt_GetDefaultCategories(), preload);
     // The windows of the maps of a project that was replaced go first.
     m_mapPages.RemoveMapPages();
     if (wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB()) {

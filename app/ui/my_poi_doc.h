@@ -42,8 +42,10 @@ class CmyPOIDoc : public prjDocument_A {
     bool DeleteProject(const std::u16string& name) override;
     std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) override;
 
-    // Rebuilds the photo lists, the map pages and the panes from the active project.
-    void UpdateContents();
+    // Rebuilds the photo lists, the destinations, the map pages and the panes from the active
+    // project. preloadDestinations: a new project, which takes the preloaded destinations when
+    // the options say so.
+    void UpdateContents(bool preloadDestinations = false);
     // The Save and Save As commands: exports the project to the project file last written or
     // read (when reusePath is set and there is one) or to one the user chooses. True when it
     // was saved.

@@ -8,12 +8,18 @@ class wivProjectDB;
 struct wivFieldDef_C;
 struct wivType_C;
 
-// In the active project: the first top-level type of the kind whose name is exactly the name;
-// made (as a system type, the name also its icon) when there is none. Null without an open
-// project.
+// The first (or with last, the last) top-level type of the kind whose name is exactly the name;
+// null when there is none.
+wivType_C* FindTypeIn(wivProjectDB* db, uint8_t kind, const char16_t* name, bool last = false);
+// The first such type, made (as a system type, the name also its icon) when there is none. Null
+// without an open database.
+wivType_C* FindOrCreateTypeIn(wivProjectDB* db, uint8_t kind, const char16_t* name);
+// The same in the active project; null without an open project.
 wivType_C* FindTypeByKindAndName(uint8_t kind, const char16_t* name);
-// In the active project: the first of the type's own field definitions for the kind whose
-// name is exactly the name; made when there is none. Null without an open project.
+// The first of the type's own field definitions for the kind whose name is exactly the name;
+// null when there is none.
+wivFieldDef_C* FindValDefIn(const wivType_C* type, const char16_t* name, uint8_t kind);
+// In the active project: the same, made when there is none. Null without an open project.
 wivFieldDef_C* FindValDefByKindAndName(wivType_C* type, const char16_t* name, uint8_t kind,
                                        bool system);
 

@@ -1,0 +1,27 @@
+// CMapPanels: the panels as the web map pane uses them: the destination records and the
+// destination property dialog. The placemark dialog and the track list's playback controls are
+// not there yet: a placemark added on the map is kept as it is, and the globe view changes
+// nothing.
+#pragma once
+
+#include "webmap/map_panels_link.h"
+
+class QWidget;
+
+class CMapPanels : public MapPanelsLink_A {
+  public:
+    // The window that the dialogs belong to (null: none); the caller keeps it alive.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+
+    bool EditPlacemark(wivPOI_C* poi) override;
+    bool EditDestination(wivPOI_C* poi, int mode) override;
+    std::u16string GetCategoryName(int category) override;
+    wivPOI_C* AddDestination(const std::u16string& name, const std::u16string& category,
+                             const std::u16string& text, double latitude,
+                             double longitude) override;
+    void DeleteDestination(wivPOI_C* poi) override;
+    void SetGlobeView(bool globe) override;
+
+  private:
+    QWidget* m_owner = nullptr;
+};
