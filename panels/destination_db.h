@@ -103,11 +103,13 @@ class DestinationDB : public DestinationLink_A {
     // Destination files (destination_file.cpp). Export: true when the chosen destinations were
     // packed into the file; on failure the file is as it was. Import: true when the file was
     // read (also when it held no destinations); its destinations are added to the open project
-    // as copies, and the list goes stale. Both work in a private temporary folder.
+    // as copies, and the list goes stale. An import adds every destination of the file or, when
+    // one cannot be copied, none. Both work in a private temporary folder.
     bool ExportFile(const std::u16string& path, const std::vector<DestEntry*>& entries);
     bool ImportFile(const std::u16string& path);
     // A copy of the destination placemark in the target database, with its values under
-    // definitions of the same names and codes; null when it could not be made.
+    // definitions of the same names and codes; null, with nothing of it left, when it could not
+    // be made whole.
     static wivPOI_C* CopyDestination(const wivPOI_C* source, wivProjectDB* target);
 
     // The "Dest" type of the open project, made when missing only with create.

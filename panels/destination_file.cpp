@@ -14,6 +14,7 @@
 #include "platform/temp_folder.h"
 #include "platform/utf16.h"
 #include "platform/whole_file.h"
+#include "store/objects/delete_cascade.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"
@@ -87,8 +88,8 @@ bool DestinationDB::ExportFile(const std::u16string& path, const std::vector<Des
         wivProjectDB* target = doc.Create(folder.ProjectFolder(name).c_str(), 0);
         if (!target) return false;
         for (const DestEntry* entry : entries) {
-            if (const wivPOI_C* poi = entry ? entry->GetPoi() : nullptr)
-                CopyDestination(poi, target);
+            const wivPOI_C* poi = entry ? entry->GetPoi() : nullptr;
+            if (poi && !CopyDestination(poi, target)) return false;
         }
         if (!doc.Commit()) return false;
         doc.Close();
@@ -115,9 +116,18 @@ bool DestinationDB::ImportFile(const std::u16string& path) {
     if (!type) return true;
     wivObjList pois;
     wivProjectDB_ListPOIs(source, pois, nullptr, wivGeoBox());
+    // All or nothing: a destination that cannot be copied whole takes the copies made before it
+    // with it, so that a failed import leaves the project without any of the file's copies.
+    std::vector<wivPOI_C*> copies;
     for (auto* pos = pois.GetHeadPosition(); pos;) {
         const auto* poi = static_cast<const wivPOI_C*>(pois.GetNext(pos));
-        if (poi->fTypeID == wivObj_GetId(type)) CopyDestination(poi, db);
+        if (poi->fTypeID != wivObj_GetId(type)) continue;
+        wivPOI_C* copy = CopyDestination(poi, db);
+        if (!copy) {
+            for (wivPOI_C* made : copies) wivPOI_Delete(made);
+            return false;
+        }
+        copies.push_back(copy);
     }
     MarkStale();
     return true;
@@ -140,7 +150,10 @@ wivPOI_C* DestinationDB::CopyDestination(const wivPOI_C* source, wivProjectDB* t
         wivFieldDef_C* same =
             wivValD_FindOrCreate(type, wivValD_GetName(def), wivValD_GetObjType(def), false);
         const char16_t* text = wivVal_GetText(value);
-        if (same) wivVal_CreateIn(store, text ? text : u"", copy, same);
+        if (!same || !wivVal_CreateIn(store, text ? text : u"", copy, same)) {
+            wivPOI_Delete(copy);
+            return nullptr;
+        }
     }
     wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(store, copy), kDestStyleIcon);
     return copy;

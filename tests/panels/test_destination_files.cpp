@@ -13,6 +13,9 @@
 #include "platform/zip_archive.h"
 #include "store/objects/field_value.h"
 #include "store/projects/project_list.h"
+#include "store/records/object_store.h"
+#include "store/records/sqlite_connection.h"
+#include "store/records/store_db.h"
 #include "tests/panels/destination_fixture.h"
 #include "tests/support/run_tool.h"
 
@@ -199,6 +202,36 @@ TEST_F(DestinationFileTest, BadFilesAreRefusedWithTheProjectUnchanged) {
     for (const auto& entry : fs::recursive_directory_iterator(tmp.path())) {
         EXPECT_NE(entry.path().filename(), "evil.txt") << entry.path();
     }
+}
+
+TEST_F(DestinationFileTest, AnImportThatFailsPartwayLeavesNoCopies) {
+    AddTrip();
+    const std::string file = tmp.File("trip.dst");
+    ASSERT_TRUE(Export(file));
+    const std::string values = DestValues();
+    const std::string rows = ProjectRows();
+    quvoSqlite_C* connection = db->GetStore()->GetDB()->GetConnection();
+    // The project's file refuses one row, as a full disk would: the third destination's
+    // placemark (after two whole copies), or a value of the third destination (after its
+    // placemark and first values).
+    const char16_t* refusals[] = {
+        u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.POI WHEN NEW.fName = 'Hut' "
+        u"BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+        u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Val WHEN NEW.fValue = 'Lits' "
+        u"BEGIN SELECT RAISE(ABORT, 'disk full'); END;",
+    };
+    for (const char16_t* refusal : refusals) {
+        ASSERT_TRUE(connection->Execute(refusal));
+        EXPECT_FALSE(Import(file));
+        ASSERT_TRUE(connection->Execute(u"DROP TRIGGER temp.refuse;"));
+        EXPECT_EQ(DestValues(), values);
+        EXPECT_EQ(ProjectRows(), rows);
+        EXPECT_EQ(Names().size(), 3u);
+        EXPECT_TRUE(TempIsEmpty());
+    }
+    // The project still takes the whole file.
+    ASSERT_TRUE(Import(file));
+    EXPECT_EQ(Names().size(), 6u);
 }
 
 TEST_F(DestinationFileTest, ANewProjectTakesThePreloadFile) {
