@@ -81,6 +81,8 @@ void DestinationDB::Reload(bool preload) {
     if (const wivType_C* type = GetDestType(false)) {
         wivObjList pois;
         wivProjectDB_ListPOIs(db, pois, nullptr, wivGeoBox());
+        m_entries.reserve(static_cast<size_t>(pois.GetCount()));
+        m_byPoi.reserve(static_cast<size_t>(pois.GetCount()));
         for (auto* pos = pois.GetHeadPosition(); pos;) {
             auto* poi = static_cast<wivPOI_C*>(pois.GetNext(pos));
             if (poi->fTypeID != wivObj_GetId(type)) continue;
