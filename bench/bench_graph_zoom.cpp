@@ -48,6 +48,12 @@ std::unique_ptr<GraphModel> MakeChart(int n) {
     return model;
 }
 
+// What a paint asks of the model before it draws.
+void Paint(GraphModel& model) {
+    model.LayoutSamples();
+    model.UpdateVisiblePoints();
+}
+
 // Zooms in kDepth steps with a scroll to the right after each, then back out, laying the window
 // out after every step as a paint does; points counts what the layouts found.
 benchtiming::Timing Cycles(GraphModel& model, size_t& points) {
@@ -56,19 +62,19 @@ benchtiming::Timing Cycles(GraphModel& model, size_t& points) {
     for (int c = 0; c < kCycles; ++c) {
         for (int d = 0; d < kDepth; ++d) {
             model.ZoomIn();
-            model.LayoutSamples();
+            Paint(model);
             points += model.ScreenPoints(0).size();
             model.ScrollByBar(GraphScroll::kLineRight, model.XRange().ScrollState().position, 0);
-            model.LayoutSamples();
+            Paint(model);
             points += model.ScreenPoints(1).size();
         }
         for (int d = 0; d < kDepth; ++d) {
             model.ZoomOut();
-            model.LayoutSamples();
+            Paint(model);
             points += model.ScreenPoints(0).size();
         }
         model.ScrollByBar(GraphScroll::kLeftEnd, model.XRange().ScrollState().position, 0);
-        model.LayoutSamples();
+        Paint(model);
     }
     return watch.Stop();
 }
