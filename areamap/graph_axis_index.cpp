@@ -15,10 +15,13 @@ void GraphAxisIndex::Clear() {
     m_samples = nullptr;
     m_points.clear();
     m_points.shrink_to_fit();
+    m_x.clear();
+    m_x.shrink_to_fit();
+    m_values.clear();
+    m_values.shrink_to_fit();
     m_runningMax.clear();
     m_runningMax.shrink_to_fit();
-    m_low.clear();
-    m_high.clear();
+    m_tree.clear();
     m_blocks = 0;
     m_monotone = true;
 }
@@ -32,6 +35,15 @@ void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, 
     for (size_t i = 0; i < samples.size(); ++i) {
         if (!samples[i].missing[axis]) m_points.push_back(static_cast<int32_t>(i));
     }
+    // The x and the value of each point side by side, so that the searches and the tree read
+    // two dense arrays instead of a whole sample each.
+    m_x.resize(m_points.size());
+    m_values.resize(m_points.size());
+    for (size_t k = 0; k < m_points.size(); ++k) {
+        const GraphSample_S& s = samples[m_points[k]];
+        m_x[k] = timeMode ? s.time : s.distance;
+        m_values[k] = s.value[axis];
+    }
     const size_t n = m_points.size();
     for (size_t k = 1; k < n && m_monotone; ++k) m_monotone = XOf(k) >= XOf(k - 1);
     if (!m_monotone) {
@@ -40,31 +52,27 @@ void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, 
             m_runningMax[k] = k == 0 ? XOf(0) : std::max(m_runningMax[k - 1], XOf(k));
     }
     m_blocks = (n + kBlock - 1) / kBlock;
-    m_low.assign(2 * m_blocks, 0);
-    m_high.assign(2 * m_blocks, 0);
+    m_tree.assign(2 * m_blocks, TreeNode{});
     for (size_t b = 0; b < m_blocks; ++b) {
         size_t low = b * kBlock, high = low;
         for (size_t k = low + 1; k < std::min(n, (b + 1) * kBlock); ++k) {
             if (Lower(k, low)) low = k;
             if (Higher(k, high)) high = k;
         }
-        m_low[m_blocks + b] = static_cast<int32_t>(low);
-        m_high[m_blocks + b] = static_cast<int32_t>(high);
+        m_tree[m_blocks + b] = {ValueOf(low), ValueOf(high), static_cast<int32_t>(low),
+                                static_cast<int32_t>(high)};
     }
     for (size_t node = m_blocks; node-- > 1;) {
         const size_t l = 2 * node, r = 2 * node + 1;
-        m_low[node] = Lower(m_low[r], m_low[l]) ? m_low[r] : m_low[l];
-        m_high[node] = Higher(m_high[r], m_high[l]) ? m_high[r] : m_high[l];
+        const TreeNode& left = m_tree[l];
+        const TreeNode& right = m_tree[r];
+        TreeNode& up = m_tree[node];
+        const bool lowRight = Lower(right.low, left.low), highRight = Higher(right.high, left.high);
+        up.lowValue = lowRight ? right.lowValue : left.lowValue;
+        up.low = lowRight ? right.low : left.low;
+        up.highValue = highRight ? right.highValue : left.highValue;
+        up.high = highRight ? right.high : left.high;
     }
-}
-
-int64_t GraphAxisIndex::XOf(size_t k) const {
-    const GraphSample_S& s = (*m_samples)[m_points[k]];
-    return m_timeMode ? s.time : s.distance;
-}
-
-int64_t GraphAxisIndex::ValueOf(size_t k) const {
-    return (*m_samples)[m_points[k]].value[m_axis];
 }
 
 // Ties go to the earlier point, whatever order the tree combines them in.
@@ -79,26 +87,31 @@ bool GraphAxisIndex::Higher(size_t a, size_t b) const {
 }
 
 void GraphAxisIndex::MinMax(size_t a, size_t b, size_t* low, size_t* high) const {
+    // The tree's nodes carry their values, so the climb compares without reaching into the
+    // points (on a long line those reads would each miss the cache).
     *low = *high = a;
-    auto take = [&](size_t l, size_t h) {
-        if (Lower(l, *low)) *low = l;
-        if (Higher(h, *high)) *high = h;
+    int64_t lowValue = ValueOf(a), highValue = lowValue;
+    auto take = [&](size_t l, int64_t lv, size_t h, int64_t hv) {
+        if (lv < lowValue || (lv == lowValue && l < *low)) *low = l, lowValue = lv;
+        if (hv > highValue || (hv == highValue && h < *high)) *high = h, highValue = hv;
     };
     const size_t firstBlock = (a + kBlock - 1) / kBlock, endBlock = b / kBlock;
     if (firstBlock >= endBlock) {
-        for (size_t k = a + 1; k < b; ++k) take(k, k);
+        for (size_t k = a + 1; k < b; ++k) take(k, ValueOf(k), k, ValueOf(k));
         return;
     }
-    for (size_t k = a + 1; k < firstBlock * kBlock; ++k) take(k, k);
-    for (size_t k = endBlock * kBlock; k < b; ++k) take(k, k);
+    for (size_t k = a + 1; k < firstBlock * kBlock; ++k) take(k, ValueOf(k), k, ValueOf(k));
+    for (size_t k = endBlock * kBlock; k < b; ++k) take(k, ValueOf(k), k, ValueOf(k));
     for (size_t l = firstBlock + m_blocks, r = endBlock + m_blocks; l < r; l /= 2, r /= 2) {
         if (l & 1) {
-            take(m_low[l], m_high[l]);
+            const TreeNode& t = m_tree[l];
+            take(t.low, t.lowValue, t.high, t.highValue);
             ++l;
         }
         if (r & 1) {
             --r;
-            take(m_low[r], m_high[r]);
+            const TreeNode& t = m_tree[r];
+            take(t.low, t.lowValue, t.high, t.highValue);
         }
     }
 }
@@ -131,9 +144,35 @@ void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
         }
         return lo;
     };
+    // A column's run is short next to the whole line: gallop from its start to bracket the
+    // run's end, then search only that bracket.
+    // Whether point k lies in a column after c, by multiplying rather than dividing where the
+    // signs allow: the floor of x * width / span passes c just when x * width reaches
+    // (c + 1) * span.
+    auto pastColumn = [&](size_t k, int64_t c) {
+        const __int128 xw = static_cast<__int128>(KeyOf(k)) * width;
+        if (xw >= 0 && c >= 0 && c < INT64_MAX)
+            return xw >= static_cast<__int128>(c + 1) * span;
+        return keyColumn(k) > c;
+    };
     auto runEnd = [&](size_t k) {
         const int64_t c = keyColumn(k);
-        return firstWhere(k + 1, [c](int64_t col) { return col > c; });
+        size_t lo = k + 1, step = 1;
+        while (lo < n) {
+            const size_t probe = std::min(n, lo + step) - 1;
+            if (pastColumn(probe, c)) break;
+            lo = probe + 1;
+            step *= 2;
+        }
+        size_t hi = std::min(n, lo + step);
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (pastColumn(mid, c))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
     };
     const bool thin = n >= kThinFrom;
     // The points a run (one column, a..b - 1) keeps, appended to kept.

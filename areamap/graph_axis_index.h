@@ -48,8 +48,8 @@ class GraphAxisIndex {
     void MinMax(size_t a, size_t b, size_t* low, size_t* high) const;
 
   private:
-    int64_t XOf(size_t k) const;
-    int64_t ValueOf(size_t k) const;
+    int64_t XOf(size_t k) const { return m_x[k]; }
+    int64_t ValueOf(size_t k) const { return m_values[k]; }
     // x of point k, or the largest x up to it where x runs backwards somewhere: the key the
     // searches go by, never decreasing.
     int64_t KeyOf(size_t k) const { return m_monotone ? XOf(k) : m_runningMax[k]; }
@@ -60,11 +60,18 @@ class GraphAxisIndex {
     int m_axis = 0;
     bool m_timeMode = false;
     std::vector<int32_t> m_points;
+    std::vector<int64_t> m_x;       // time or distance of each point
+    std::vector<int64_t> m_values;  // the axis' value of each point
     bool m_monotone = true;
     std::vector<int64_t> m_runningMax;  // only when not monotone
     // Blocks of kBlock points; a tree over the blocks keeps, in node n, the lowest and the
-    // highest point below it (leaves from m_blocks on).
+    // highest point below it with their values (leaves from m_blocks on).
     size_t m_blocks = 0;
-    std::vector<int32_t> m_low;
-    std::vector<int32_t> m_high;
+    struct TreeNode {
+        int64_t lowValue = 0;
+        int64_t highValue = 0;
+        int32_t low = 0;
+        int32_t high = 0;
+    };
+    std::vector<TreeNode> m_tree;
 };

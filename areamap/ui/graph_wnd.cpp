@@ -49,10 +49,6 @@ QRect Edges(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-QRect Edges(const GraphRect& r) {
-    return Edges(r.left, r.top, r.right, r.bottom);
-}
-
 GraphPoint At(const QPoint& p) {
     return {p.x(), p.y()};
 }
