@@ -23,9 +23,9 @@ double Turn(double angle) {
 
 }  // namespace
 
-RasterMapCalib::RasterMapCalib() {
-    m_points.reserve(static_cast<size_t>(m_capacity));
-}
+// The capacity is the figure callers see; the points take only the memory they fill, since a
+// scan keeps a calibration of a few points for every map found.
+RasterMapCalib::RasterMapCalib() = default;
 
 bool RasterMapCalib::AddPoint(int x, int y, double lon, double lat) {
     m_needsSolve = true;
@@ -36,10 +36,7 @@ bool RasterMapCalib::AddPoint(int x, int y, double lon, double lat) {
         }
     }
     m_points.push_back(CalibPoint{x, y, lon, lat});
-    if (GetCount() >= m_capacity) {
-        m_capacity *= 2;
-        m_points.reserve(static_cast<size_t>(m_capacity));
-    }
+    if (GetCount() >= m_capacity) m_capacity *= 2;
     return true;
 }
 

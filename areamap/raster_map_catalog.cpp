@@ -6,12 +6,21 @@
 #include "app/program_resources.h"
 #include "areamap/raster_map_files.h"
 #include "base/file_info_array.h"
+#include "platform/file_find.h"
 #include "platform/folders.h"
 #include "platform/image_kit.h"
 #include "platform/regular_file.h"
 #include "platform/utf16.h"
 
 namespace {
+
+// The folder's files (not its subfolders) that match the mask, in the listing's order: sorting
+// them as they come in would compare each with all before it.
+CFileInfoArray ListFiles(const std::u16string& folder, const char16_t* mask) {
+    CFileInfoArray files;
+    files.AddDir(folder.c_str(), mask, false, 0, false);
+    return files;
+}
 
 // The size in the image's header; false, with the reason, when no image of a usable size is
 // there.
@@ -35,17 +44,19 @@ bool ReadImageSize(const std::u16string& path, int* width, int* height, std::u16
 }  // namespace
 
 void RasterMapCatalog::ScanFolder(const std::u16string& folder) {
-    LoadGmiFiles(folder);
-    LoadOziExplorerMapFiles(folder);
+    // One listing serves both loaders.
+    const CFileInfoArray files = ListFiles(folder, u"*");
+    LoadFiles(folder, files, u"*.gmi", ReadGmiFile);
+    LoadFiles(folder, files, u"*.map", ReadOziMapFile);
     SortEntries();
 }
 
 int RasterMapCatalog::LoadGmiFiles(const std::u16string& folder) {
-    return LoadFiles(folder, u"*.gmi", ReadGmiFile);
+    return LoadFiles(folder, ListFiles(folder, u"*.gmi"), u"*.gmi", ReadGmiFile);
 }
 
 int RasterMapCatalog::LoadOziExplorerMapFiles(const std::u16string& folder) {
-    return LoadFiles(folder, u"*.map", ReadOziMapFile);
+    return LoadFiles(folder, ListFiles(folder, u"*.map"), u"*.map", ReadOziMapFile);
 }
 
 bool RasterMapCatalog::LoadGmi(const std::u16string& folder, const std::u16string& path) {
@@ -57,13 +68,20 @@ bool RasterMapCatalog::LoadOziExplorerMap(const std::u16string& folder,
     return Load(folder, path, ReadOziMapFile);
 }
 
-int RasterMapCatalog::LoadFiles(const std::u16string& folder, const char16_t* mask, Reader read) {
-    // Files only: subfolders are not listed, let alone entered.
-    CFileInfoArray files;
-    files.AddDir(folder.c_str(), mask, false, CFileInfoArray::kPathAscending, false);
-    int loaded = 0;
+int RasterMapCatalog::LoadFiles(const std::u16string& folder, const CFileInfoArray& files,
+                                const char16_t* mask, Reader read) {
+    // In the order of their paths, compared with case.
+    std::vector<const std::u16string*> paths;
     for (int i = 0; i < files.GetSize(); ++i) {
-        if (Load(folder, files[i].GetFilePath(), read)) ++loaded;
+        const std::u16string& path = files[i].GetFilePath();
+        const std::u16string_view name = std::u16string_view(path).substr(path.rfind(u'/') + 1);
+        if (platform::MatchesMask(name, mask)) paths.push_back(&path);
+    }
+    std::sort(paths.begin(), paths.end(),
+              [](const std::u16string* a, const std::u16string* b) { return *a < *b; });
+    int loaded = 0;
+    for (const std::u16string* path : paths) {
+        if (Load(folder, *path, read)) ++loaded;
     }
     return loaded;
 }

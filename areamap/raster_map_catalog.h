@@ -14,6 +14,7 @@
 
 #include "areamap/raster_map_entry.h"
 
+class CFileInfoArray;
 struct RasterMapFile;
 
 class RasterMapCatalog {
@@ -40,7 +41,9 @@ class RasterMapCatalog {
   private:
     using Reader = bool (*)(const std::u16string&, const std::u16string&, RasterMapFile*,
                             std::u16string*);
-    int LoadFiles(const std::u16string& folder, const char16_t* mask, Reader read);
+    // The files of the listing that match the mask.
+    int LoadFiles(const std::u16string& folder, const CFileInfoArray& files, const char16_t* mask,
+                  Reader read);
     bool Load(const std::u16string& folder, const std::u16string& path, Reader read);
     bool Refuse(const std::u16string& path, const std::u16string& why);
     void SortEntries();

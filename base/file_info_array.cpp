@@ -54,7 +54,7 @@ int CFileInfoArray::AddDir(const char16_t* folder, const char16_t* mask, bool re
     if (dir.back() != u'/') dir.push_back(u'/');
     std::vector<FolderId> listing;
     platform::FoundFile self;
-    if (platform::StatFile(dir, self)) listing.push_back({self.device, self.inode});
+    if (recurse && platform::StatFile(dir, self)) listing.push_back({self.device, self.inode});
     return AddDirBelow(std::move(dir), mask, recurse, order, includeFolders, cancel, counter,
                        listing);
 }
@@ -77,18 +77,21 @@ int CFileInfoArray::AddDirBelow(std::u16string dir, const char16_t* mask, bool r
             if (id.device == found.device && id.inode == found.inode) return true;
         return false;
     };
-    // Folders are found whatever the mask, files only through it.
-    for (const auto& entry : platform::FindFiles(dir, u"*")) {
-        if (entry.attributes & platform::kFileAttrDirectory) {
-            if (includeFolders) add(entry);
-            if (recurse && !beingListed(entry)) {
-                listing.push_back({entry.device, entry.inode});
-                count += AddDirBelow(dir + entry.name + u'/', mask, recurse, order, includeFolders,
-                                     cancel, counter, listing);
-                listing.pop_back();
+    // Folders are found whatever the mask, files only through it. A listing that neither shows
+    // nor enters folders has no use for them.
+    if (includeFolders || recurse) {
+        for (const auto& entry : platform::FindFiles(dir, u"*")) {
+            if (entry.attributes & platform::kFileAttrDirectory) {
+                if (includeFolders) add(entry);
+                if (recurse && !beingListed(entry)) {
+                    listing.push_back({entry.device, entry.inode});
+                    count += AddDirBelow(dir + entry.name + u'/', mask, recurse, order,
+                                         includeFolders, cancel, counter, listing);
+                    listing.pop_back();
+                }
             }
+            if (Cancelled(cancel)) return count;
         }
-        if (Cancelled(cancel)) return count;
     }
     for (const auto& entry : platform::FindFiles(dir, mask ? mask : u"")) {
         if (!(entry.attributes & platform::kFileAttrDirectory)) add(entry);

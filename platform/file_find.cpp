@@ -1,9 +1,11 @@
 #include "platform/file_find.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "platform/text_case.h"
@@ -12,11 +14,15 @@
 namespace platform {
 namespace {
 
-bool StatUtf8(const std::string& path, std::string nativeName, FoundFile& info) {
+// The entry at path, taken from folder dirFd when path is relative (AT_FDCWD: the working
+// folder). name is what the entry is called in the listing.
+bool StatAt(int dirFd, const char* path, std::u16string name, std::string nativeName,
+            FoundFile& info) {
     struct stat st;
     // A dangling symbolic link is still an entry; it is described by the link itself.
-    if (stat(path.c_str(), &st) != 0 && lstat(path.c_str(), &st) != 0) return false;
-    info.name = FromUtf8(nativeName);
+    if (fstatat(dirFd, path, &st, 0) != 0 && fstatat(dirFd, path, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    info.name = std::move(name);
     info.nativeName = std::move(nativeName);
     info.attributes = 0;
     info.size = 0;
@@ -31,6 +37,22 @@ bool StatUtf8(const std::string& path, std::string nativeName, FoundFile& info) 
     if (!info.name.empty() && info.name[0] == u'.') info.attributes |= kFileAttrHidden;
     if (info.attributes == 0) info.attributes = kFileAttrNormal;
     return true;
+}
+
+bool StatUtf8(const std::string& path, std::string nativeName, FoundFile& info) {
+    std::u16string name = FromUtf8(nativeName);
+    return StatAt(AT_FDCWD, path.c_str(), std::move(name), std::move(nativeName), info);
+}
+
+// Names without case, then as they are: the order UpperCased gives, without making the copies.
+bool NameBefore(const std::u16string& a, const std::u16string& b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t ua = UpperUnit(a[i]), ub = UpperUnit(b[i]);
+        if (ua != ub) return ua < ub;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
 }
 
 bool MatchFrom(std::u16string_view name, std::u16string_view mask) {
@@ -72,18 +94,18 @@ std::vector<FoundFile> FindFiles(std::u16string_view folder, std::u16string_view
     if (dir.empty()) dir = ".";
     std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
     if (!handle) return found;
-    if (dir.back() != '/') dir.push_back('/');
+    // Entries are looked up within the open folder, not by their whole path again.
+    const int dirFd = dirfd(handle.get());
     while (dirent* entry = readdir(handle.get())) {
-        std::string name8 = entry->d_name;
-        if (name8 == "." || name8 == "..") continue;
-        if (!MatchesMask(FromUtf8(name8), mask)) continue;
+        const char* name8 = entry->d_name;
+        if (std::strcmp(name8, ".") == 0 || std::strcmp(name8, "..") == 0) continue;
+        std::u16string name = FromUtf8(name8);
+        if (!MatchesMask(name, mask)) continue;
         FoundFile info;
-        if (StatUtf8(dir + name8, name8, info)) found.push_back(std::move(info));
+        if (StatAt(dirFd, name8, std::move(name), name8, info)) found.push_back(std::move(info));
     }
-    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-        std::u16string ua = UpperCased(a.name), ub = UpperCased(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
-    });
+    std::sort(found.begin(), found.end(),
+              [](const FoundFile& a, const FoundFile& b) { return NameBefore(a.name, b.name); });
     return found;
 }
 
