@@ -115,24 +115,21 @@ wivWayPoint_C* WayPointSnapshot_S::Recreate(wivLine_C* line, wivWayPoint_C* afte
     wivProjectDB* db = ActiveProjectDB();
     if (!db || !line) return nullptr;
     auto* map = static_cast<wivMap_C*>(FindActiveObject(kKindMap, mapId));
-    wivNewWayPoint spec;
-    spec.line = line;
-    spec.mapPos = mapPos;
-    spec.pos = oldPos;
-    spec.map = map;
-    spec.values = values;
+    wivNewWayPoint point(line, mapPos, oldPos);
+    point.map = map;
+    point.values = values;
     // A point made at the start of a line stores its order negated: given negated, it keeps the
     // order it had.
-    spec.order = after ? order : -order;
+    point.order = after ? order : -order;
     wivWayPoint_C* wp = nullptr;
     if (after && hasLog) {
-        wp = wivWayPoint_CreateWithLog(db, spec, after, log);
+        wp = wivWayPoint_CreateWithLog(db, point, after, log);
     } else if (after) {
-        wp = wivWayPoint_Create(db, spec, after);
+        wp = wivWayPoint_Create(db, point, after);
     } else if (hasLog) {
-        wp = wivWayPoint_CreateOnLineWithLog(db, spec, log);
+        wp = wivWayPoint_CreateOnLineWithLog(db, point, log);
     } else {
-        wp = wivWayPoint_CreateOnLine(db, spec);
+        wp = wivWayPoint_CreateOnLine(db, point);
     }
     if (!wp) return nullptr;
     wp->m_level = level;

@@ -12,7 +12,6 @@ constexpr size_t kThinFrom = 100;
 }  // namespace
 
 void GraphAxisIndex::Clear() {
-    m_samples = nullptr;
     m_points.clear();
     m_points.shrink_to_fit();
     m_x.clear();
@@ -28,9 +27,6 @@ void GraphAxisIndex::Clear() {
 
 void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, bool timeMode) {
     Clear();
-    m_samples = &samples;
-    m_axis = axis;
-    m_timeMode = timeMode;
     m_points.reserve(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         if (!samples[i].missing[axis]) m_points.push_back(static_cast<int32_t>(i));

@@ -31,7 +31,8 @@ struct GraphAxisWindow {
 class GraphAxisIndex {
   public:
     // Indexes the samples not missing on the axis, by their times (timeMode) or distances. The
-    // samples must outlive the index and stay as they are until it is built again.
+    // index keeps its own copy of their x and values; the points it gives are sample numbers, so
+    // the samples must stay as they are until it is built again.
     void Build(const std::vector<GraphSample_S>& samples, int axis, bool timeMode);
     void Clear();
 
@@ -56,9 +57,6 @@ class GraphAxisIndex {
     bool Lower(size_t a, size_t b) const;
     bool Higher(size_t a, size_t b) const;
 
-    const std::vector<GraphSample_S>* m_samples = nullptr;
-    int m_axis = 0;
-    bool m_timeMode = false;
     std::vector<int32_t> m_points;
     std::vector<int64_t> m_x;       // time or distance of each point
     std::vector<int64_t> m_values;  // the axis' value of each point
