@@ -143,7 +143,9 @@ class InProcessTrackerTest : public testing::Test {
     }
 
     // Runs the start-up with the command-line words given after the program name.
-    void Start(std::vector<std::string> args = {}) { ASSERT_TRUE(tracker_.Start(std::move(args))); }
+    void Start(std::vector<std::string> args = {}, bool withWebMap = false) {
+        ASSERT_TRUE(tracker_.Start(std::move(args), withWebMap));
+    }
     void Stop() { tracker_.Stop(); }
 
     CMainFrame& Frame() { return *tracker_.App().MainFrame(); }

@@ -1,5 +1,5 @@
-// The tracker started in the test's own process, its web map left out: for tests that look at
-// the projects and commands, not at the page.
+// The tracker started in the test's own process, its web map left out unless asked for: most
+// tests look at the projects and commands, not at the page.
 #pragma once
 
 #include <memory>
@@ -16,12 +16,12 @@ class TrackerInProcess {
     TrackerInProcess(const TrackerInProcess&) = delete;
     TrackerInProcess& operator=(const TrackerInProcess&) = delete;
 
-    // Runs the start-up with the command-line words given after the program name; false when
-    // the start-up failed.
-    bool Start(std::vector<std::string> args) {
+    // Runs the start-up with the command-line words given after the program name (with the web
+    // map only when asked); false when the start-up failed.
+    bool Start(std::vector<std::string> args, bool withWebMap = false) {
         m_platform = std::make_unique<TrackerPlatform>();
         TrackerParts parts = ProgramParts();
-        parts.panes.erase(FramePaneKind::kWebMap);
+        if (!withWebMap) parts.panes.erase(FramePaneKind::kWebMap);
         m_app = std::make_unique<CMorrowvaneApp>(std::move(parts));
         args.insert(args.begin(), "Dravensor_daze");
         std::vector<char*> argv;
