@@ -31,8 +31,19 @@ const DestFieldDef& DestFieldDefOf(DestField field) {
     return kFields[static_cast<int>(field)];
 }
 
-DestEntry::DestEntry(wivPOI_C* poi) : m_poiId(poi ? wivObj_GetId(poi) : 0) {
-    if (poi) SetTags(GetTags());
+DestEntry::DestEntry(wivPOI_C* poi)
+    : DestEntry(poi, poi ? wivPOI_GetValue(
+                               DestinationDB::Instance().GetFieldDef(DestField::kTag, false), poi)
+                         : nullptr) {}
+
+DestEntry::DestEntry(wivPOI_C* poi, wivValue_C* tagValue) : m_poiId(poi ? wivObj_GetId(poi) : 0) {
+    if (!poi) return;
+    if (const char16_t* text = wivVal_GetText(tagValue)) {
+        TakeTags(text);
+    } else {
+        // A destination without a tag text is given an empty one.
+        SetTags(u"");
+    }
 }
 
 wivPOI_C* DestEntry::GetPoi() const {
@@ -94,12 +105,17 @@ void DestEntry::SetTags(const std::u16string& text) {
     DestinationDB& store = DestinationDB::Instance();
     for (int id : m_tagIds) store.ReleaseTag(id);
     m_tagIds.clear();
+    TakeTags(text);
+    SetField(DestField::kTag, text);
+}
+
+void DestEntry::TakeTags(std::u16string_view text) {
+    DestinationDB& store = DestinationDB::Instance();
     for (const std::u16string& token : SplitTagText(text)) {
         if (HasTagName(token)) continue;
         const int id = store.AddTag(token);
         if (id >= 0) m_tagIds.push_back(id);
     }
-    SetField(DestField::kTag, text);
 }
 
 bool DestEntry::HasTagId(int id) const {

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct wivPOI_C;
+struct wivValue_C;
 
 // The destination fields: their names and data-type codes in the store.
 enum class DestField {
@@ -37,8 +39,14 @@ class DestEntry {
     // The destination of an existing placemark; the tags of its tag text are counted in the
     // store's dictionary (and the text written back, made when it had none).
     explicit DestEntry(wivPOI_C* poi);
+    // The same for a caller that looked the placemark's tag value up itself (null when it has
+    // none), as the list's rebuild does with the definition found once for all: a text it holds
+    // is counted and left as it is.
+    DestEntry(wivPOI_C* poi, wivValue_C* tagValue);
     DestEntry(const DestEntry&) = delete;
     DestEntry& operator=(const DestEntry&) = delete;
+    // Only for the list's block of entries, which never moves those it holds once it has them.
+    DestEntry(DestEntry&&) = default;
 
     // The live placemark of the open project while it is still this destination; else null.
     wivPOI_C* GetPoi() const;
@@ -95,6 +103,8 @@ class DestEntry {
     bool Matches(const std::u16string& search) const;
 
   private:
+    // Counts the tags of the text (each once, names compared without case) as held.
+    void TakeTags(std::u16string_view text);
     std::u16string GetField(DestField field) const;
     // Nothing without a placemark or an open project.
     void SetField(DestField field, const std::u16string& text);

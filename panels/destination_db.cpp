@@ -12,7 +12,9 @@
 #include "store/objects/category.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
 #include "store/objects/poi.h"
+#include "store/objects/store_lists.h"
 #include "store/objects/type_record.h"
 #include "store/objects/visual_style.h"
 #include "store/projects/icon_pool.h"
@@ -50,7 +52,34 @@ std::vector<wivTagDef_C*> Categories() {
     return categories;
 }
 
+// Where the placemark's id is or would go in an index sorted by id.
+template <typename Index>
+auto SlotOf(Index& index, uint32_t id) {
+    return std::lower_bound(index.begin(), index.end(), id,
+                            [](const auto& held, uint32_t wanted) { return held.first < wanted; });
+}
+
 }  // namespace
+
+std::vector<std::pair<uint32_t, wivValue_C*>> DestinationDB::TagValuesByPoi(wivProjectDB* db) {
+    // One walk over the tag field's values instead of a search among each placemark's values:
+    // on a large project those searches would each reach far into memory.
+    std::vector<std::pair<uint32_t, wivValue_C*>> byPoi;
+    const wivFieldDef_C* def = GetFieldDef(DestField::kTag, false);
+    if (!def) return byPoi;
+    wivObjList values;
+    wivStore_ScanTags(db->GetStore(), values, kKindVal, 0, 0, kKindValD, wivObj_GetId(def));
+    byPoi.reserve(static_cast<size_t>(values.GetCount()));
+    for (auto* pos = values.GetHeadPosition(); pos;) {
+        auto* value = static_cast<wivValue_C*>(values.GetNext(pos));
+        if (value->fStartType == kKindPOI) byPoi.emplace_back(value->fStartID, value);
+    }
+    // The values come in id order; of several a placemark might have, its first counts, as
+    // when its own values are searched.
+    std::stable_sort(byPoi.begin(), byPoi.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return byPoi;
+}
 
 DestinationDB& DestinationDB::Instance() {
     static DestinationDB store;
@@ -81,14 +110,26 @@ void DestinationDB::Reload(bool preload) {
     if (const wivType_C* type = GetDestType(false)) {
         wivObjList pois;
         wivProjectDB_ListPOIs(db, pois, nullptr, wivGeoBox());
-        m_entries.reserve(static_cast<size_t>(pois.GetCount()));
-        m_byPoi.reserve(static_cast<size_t>(pois.GetCount()));
+        std::vector<wivPOI_C*> destinations;
+        destinations.reserve(static_cast<size_t>(pois.GetCount()));
+        const uint32_t typeId = wivObj_GetId(type);
         for (auto* pos = pois.GetHeadPosition(); pos;) {
             auto* poi = static_cast<wivPOI_C*>(pois.GetNext(pos));
-            if (poi->fTypeID != wivObj_GetId(type)) continue;
-            m_entries.push_back(std::make_unique<DestEntry>(poi));
-            m_byPoi[wivObj_GetId(poi)] = m_entries.back().get();
+            if (poi->fTypeID == typeId) destinations.push_back(poi);
         }
+        const std::vector<std::pair<uint32_t, wivValue_C*>> tags = TagValuesByPoi(db);
+        // The block is sized once, so the entries never move.
+        m_loadedEntries.reserve(destinations.size());
+        m_entries.reserve(destinations.size());
+        m_byPoi.reserve(destinations.size());
+        for (wivPOI_C* poi : destinations) {
+            auto tag = SlotOf(tags, wivObj_GetId(poi));
+            const bool hasTag = tag != tags.end() && tag->first == wivObj_GetId(poi);
+            m_loadedEntries.emplace_back(poi, hasTag ? tag->second : nullptr);
+            m_entries.push_back(&m_loadedEntries.back());
+            m_byPoi.emplace_back(wivObj_GetId(poi), m_entries.back());
+        }
+        std::sort(m_byPoi.begin(), m_byPoi.end());
     }
     if (!m_entries.empty()) ParseRoutes(m_entries.front()->GetRouteInfo());
     m_loaded = true;
@@ -102,6 +143,8 @@ void DestinationDB::Reload(bool preload) {
 void DestinationDB::ClearEntries() {
     m_entries.clear();
     m_byPoi.clear();
+    m_loadedEntries.clear();
+    m_addedEntries.clear();
     m_routes.clear();
     for (DestTag& tag : m_tags) tag.count = 0;
 }
@@ -116,7 +159,7 @@ void DestinationDB::OnDBModified(const EvtDBModified& change) {
     } else if (change.operation == kDBModPOIRemoved) {
         const uint32_t id =
             change.deletedId ? change.deletedId : (change.object ? change.object->m_ownId : 0);
-        if (m_byPoi.count(id)) MarkStale();
+        if (EntryOfPoi(id)) MarkStale();
     }
 }
 
@@ -174,13 +217,17 @@ bool DestinationDB::IsDestination(const wivPOI_C* poi) {
 DestEntry* DestinationDB::FindEntry(const wivPOI_C* poi) {
     if (!IsDestination(poi)) return nullptr;
     Reload(false);
-    auto found = m_byPoi.find(wivObj_GetId(poi));
-    return found == m_byPoi.end() ? nullptr : found->second;
+    return EntryOfPoi(wivObj_GetId(poi));
+}
+
+DestEntry* DestinationDB::EntryOfPoi(uint32_t id) const {
+    auto found = SlotOf(m_byPoi, id);
+    return found != m_byPoi.end() && found->first == id ? found->second : nullptr;
 }
 
 int DestinationDB::ListEntries(std::vector<DestEntry*>& list) {
     Reload(false);
-    for (const auto& entry : m_entries) list.push_back(entry.get());
+    list.insert(list.end(), m_entries.begin(), m_entries.end());
     return static_cast<int>(list.size());
 }
 
@@ -188,10 +235,10 @@ int DestinationDB::FilterEntries(std::vector<DestEntry*>& list, const std::u16st
                                  const std::u16string& search, int category) {
     Reload(false);
     const int tagId = FindTagId(tag);
-    for (const auto& entry : m_entries) {
+    for (DestEntry* entry : m_entries) {
         if ((tagId < 0 || entry->HasTagId(tagId)) && entry->Matches(search) &&
             (category < 0 || entry->GetCategoryId() == category))
-            list.push_back(entry.get());
+            list.push_back(entry);
     }
     return static_cast<int>(list.size());
 }
@@ -209,9 +256,18 @@ DestEntry* DestinationDB::AddNew(const std::u16string& name, const std::u16strin
         poi = wivPOI_Create(db, name.c_str(), type, wivPoint{}, pos, nullptr, 0);
     }
     if (poi) wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(db->GetStore(), poi), kDestStyleIcon);
-    m_entries.push_back(std::make_unique<DestEntry>(poi));
-    DestEntry* entry = m_entries.back().get();
-    if (poi) m_byPoi[wivObj_GetId(poi)] = entry;
+    m_addedEntries.push_back(std::make_unique<DestEntry>(poi));
+    DestEntry* entry = m_addedEntries.back().get();
+    m_entries.push_back(entry);
+    if (poi) {
+        const uint32_t id = wivObj_GetId(poi);
+        // New placemarks mostly have the highest id: the search ends at the back.
+        auto at = SlotOf(m_byPoi, id);
+        if (at != m_byPoi.end() && at->first == id)
+            at->second = entry;
+        else
+            m_byPoi.insert(at, {id, entry});
+    }
     entry->SetCategoryByName(category);
     entry->SetTags(tags);
     entry->SetRating(rating);
@@ -228,8 +284,7 @@ void DestinationDB::DeleteEntry(DestEntry* entry) {
             ++route;
         }
     }
-    auto found = std::find_if(m_entries.begin(), m_entries.end(),
-                              [entry](const auto& held) { return held.get() == entry; });
+    auto found = std::find(m_entries.begin(), m_entries.end(), entry);
     if (found == m_entries.end()) return;
     std::vector<std::u16string> names;
     entry->GetTagNames(names);
@@ -238,7 +293,9 @@ void DestinationDB::DeleteEntry(DestEntry* entry) {
         if (id >= 0) ReleaseTag(id);
     }
     if (wivPOI_C* poi = entry->GetPoi()) wivPOI_Delete(poi);
-    m_byPoi.erase(entry->GetPoiId());
+    m_byPoi.erase(std::remove_if(m_byPoi.begin(), m_byPoi.end(),
+                                 [entry](const auto& held) { return held.second == entry; }),
+                  m_byPoi.end());
     m_entries.erase(found);
 }
 
@@ -357,8 +414,7 @@ void DestinationDB::ParseRoutes(const std::u16string& text) {
     if (routes.empty()) return;
     // The first destination of each name, looked up once for the whole text.
     std::unordered_map<std::u16string, DestEntry*> byName;
-    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it)
-        byName[(*it)->GetName()] = it->get();
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) byName[(*it)->GetName()] = *it;
     for (const RouteText& parsed : routes) {
         DestRoute* route = AddRoute();
         route->SetName(parsed.name);

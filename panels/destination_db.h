@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/destination_link.h"
@@ -25,6 +26,7 @@
 class wivProjectDB;
 struct wivFieldDef_C;
 struct wivType_C;
+struct wivValue_C;
 
 // A tag of the dictionary: ids are given from 1 and never reused, and an entry stays when its
 // use count (the number of destinations that hold it) falls to 0.
@@ -129,9 +131,20 @@ class DestinationDB : public DestinationLink_A {
     void OnProjectClose(const EvtProjectClose&);
     DestTag* TagOf(int id);
 
-    std::vector<std::unique_ptr<DestEntry>> m_entries;
-    // The entries by the id of their placemark.
-    std::unordered_map<uint32_t, DestEntry*> m_byPoi;
+    // The tag texts' values of the project's placemarks, by placemark id, sorted.
+    std::vector<std::pair<uint32_t, wivValue_C*>> TagValuesByPoi(wivProjectDB* db);
+    // Null when no entry has the placemark of that id.
+    DestEntry* EntryOfPoi(uint32_t id) const;
+
+    // The entries of the last rebuild live in one block, those added since each on its own;
+    // both stay until the next rebuild (a deleted one only leaves the list and the index), so
+    // the list's pointers never dangle while it is current.
+    std::vector<DestEntry> m_loadedEntries;
+    std::vector<std::unique_ptr<DestEntry>> m_addedEntries;
+    // The list, in the store's order.
+    std::vector<DestEntry*> m_entries;
+    // The entries by the id of their placemark, sorted by it.
+    std::vector<std::pair<uint32_t, DestEntry*>> m_byPoi;
     bool m_loaded = false;
     uint32_t m_destTypeId = 0;
     uint32_t m_fieldIds[kDestFieldCount] = {};
