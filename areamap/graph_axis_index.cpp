@@ -23,6 +23,7 @@ void GraphAxisIndex::Clear() {
     m_tree.clear();
     m_blocks = 0;
     m_monotone = true;
+    m_allSamples = true;
 }
 
 void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, bool timeMode) {
@@ -41,6 +42,7 @@ void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, 
         m_values[k] = s.value[axis];
     }
     const size_t n = m_points.size();
+    m_allSamples = n == samples.size();
     for (size_t k = 1; k < n && m_monotone; ++k) m_monotone = XOf(k) >= XOf(k - 1);
     if (!m_monotone) {
         m_runningMax.resize(n);
@@ -82,34 +84,43 @@ bool GraphAxisIndex::Higher(size_t a, size_t b) const {
     return va > vb || (va == vb && a < b);
 }
 
-void GraphAxisIndex::MinMax(size_t a, size_t b, size_t* low, size_t* high) const {
+void GraphAxisIndex::MinMax(size_t a, size_t b, MinMaxPoints* found) const {
     // The tree's nodes carry their values, so the climb compares without reaching into the
     // points (on a long line those reads would each miss the cache).
-    *low = *high = a;
+    size_t low = a, high = a;
     int64_t lowValue = ValueOf(a), highValue = lowValue;
-    auto take = [&](size_t l, int64_t lv, size_t h, int64_t hv) {
-        if (lv < lowValue || (lv == lowValue && l < *low)) *low = l, lowValue = lv;
-        if (hv > highValue || (hv == highValue && h < *high)) *high = h, highValue = hv;
+    // Points met in rising order after all that were taken: only a strictly lower or higher
+    // value wins, which the compiler turns into selects instead of branches on noisy values.
+    auto scan = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            const int64_t v = ValueOf(k);
+            const bool lower = v < lowValue;
+            const bool higher = v > highValue;
+            low = lower ? k : low;
+            lowValue = lower ? v : lowValue;
+            high = higher ? k : high;
+            highValue = higher ? v : highValue;
+        }
+    };
+    auto take = [&](const TreeNode& t) {
+        const size_t l = static_cast<size_t>(t.low), h = static_cast<size_t>(t.high);
+        if (t.lowValue < lowValue || (t.lowValue == lowValue && l < low))
+            low = l, lowValue = t.lowValue;
+        if (t.highValue > highValue || (t.highValue == highValue && h < high))
+            high = h, highValue = t.highValue;
     };
     const size_t firstBlock = (a + kBlock - 1) / kBlock, endBlock = b / kBlock;
     if (firstBlock >= endBlock) {
-        for (size_t k = a + 1; k < b; ++k) take(k, ValueOf(k), k, ValueOf(k));
-        return;
-    }
-    for (size_t k = a + 1; k < firstBlock * kBlock; ++k) take(k, ValueOf(k), k, ValueOf(k));
-    for (size_t k = endBlock * kBlock; k < b; ++k) take(k, ValueOf(k), k, ValueOf(k));
-    for (size_t l = firstBlock + m_blocks, r = endBlock + m_blocks; l < r; l /= 2, r /= 2) {
-        if (l & 1) {
-            const TreeNode& t = m_tree[l];
-            take(t.low, t.lowValue, t.high, t.highValue);
-            ++l;
+        scan(a + 1, b);
+    } else {
+        scan(a + 1, firstBlock * kBlock);
+        for (size_t l = firstBlock + m_blocks, r = endBlock + m_blocks; l < r; l /= 2, r /= 2) {
+            if (l & 1) take(m_tree[l++]);
+            if (r & 1) take(m_tree[--r]);
         }
-        if (r & 1) {
-            --r;
-            const TreeNode& t = m_tree[r];
-            take(t.low, t.lowValue, t.high, t.highValue);
-        }
+        scan(endBlock * kBlock, b);
     }
+    *found = {low, high, lowValue, highValue};
 }
 
 void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
@@ -121,11 +132,18 @@ void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
     const int64_t scale = 5 * std::max<int64_t>(window.tickStep, 1);
     auto column = [&](int64_t x) { return GraphMulDiv(x, width, span); };
     auto keyColumn = [&](size_t k) { return column(KeyOf(k)); };
-    auto heightOf = [&](size_t k) {
-        return GraphMulDiv(window.height, ValueOf(k) - window.firstTick, scale);
+    auto heightOfValue = [&](int64_t value) {
+        return GraphMulDiv(window.height, value - window.firstTick, scale);
     };
+    auto heightOf = [&](size_t k) { return heightOfValue(ValueOf(k)); };
     auto point = [&](size_t k) {
-        return GraphLayoutPoint_S{column(XOf(k)), heightOf(k), m_points[k]};
+        return GraphLayoutPoint_S{column(XOf(k)), heightOf(k), SampleAt(k)};
+    };
+    // Point k of the run of column c with its value: where x never runs backwards the point's
+    // own column is c, so neither its x nor its value need be read again.
+    auto pointIn = [&](size_t k, int64_t c, int64_t value) {
+        return GraphLayoutPoint_S{m_monotone ? c : column(XOf(k)), heightOfValue(value),
+                                  SampleAt(k)};
     };
     // The first point at or after `from` whose key column passes the test; the test must turn
     // true once and stay true.
@@ -140,55 +158,71 @@ void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
         }
         return lo;
     };
-    // A column's run is short next to the whole line: gallop from its start to bracket the
-    // run's end, then search only that bracket.
     // Whether point k lies in a column after c, by multiplying rather than dividing where the
     // signs allow: the floor of x * width / span passes c just when x * width reaches
     // (c + 1) * span.
     auto pastColumn = [&](size_t k, int64_t c) {
         const __int128 xw = static_cast<__int128>(KeyOf(k)) * width;
-        if (xw >= 0 && c >= 0 && c < INT64_MAX)
-            return xw >= static_cast<__int128>(c + 1) * span;
+        if (xw >= 0 && c >= 0 && c < INT64_MAX) return xw >= static_cast<__int128>(c + 1) * span;
         return keyColumn(k) > c;
     };
-    auto runEnd = [&](size_t k) {
-        const int64_t c = keyColumn(k);
-        size_t lo = k + 1, step = 1;
-        while (lo < n) {
-            const size_t probe = std::min(n, lo + step) - 1;
-            if (pastColumn(probe, c)) break;
-            lo = probe + 1;
-            step *= 2;
+    // The end of the run (one column) that starts at k: the first point past its column. A
+    // track is mostly sampled at an even pace, so the run is about as long as the one before
+    // (guess): the search looks there first and gallops away from it only as far as needed,
+    // touching a line or two of the long arrays instead of a binary search's many.
+    auto runEnd = [&](size_t k, int64_t c, size_t guess) {
+        size_t lo = k, hi = n;  // lo in the column, hi past it (or the end)
+        const size_t probe = std::min(n - 1, k + std::max<size_t>(guess, 1));
+        if (pastColumn(probe, c)) {
+            hi = probe;
+            for (size_t step = 1; hi - lo > 1; step *= 2) {
+                const size_t back = hi - std::min(step, hi - lo - 1);
+                if (!pastColumn(back, c)) {
+                    lo = back;
+                    break;
+                }
+                hi = back;
+            }
+        } else {
+            lo = probe;
+            for (size_t step = 1; lo + 1 < n; step *= 2) {
+                const size_t next = std::min(n - 1, lo + step);
+                if (pastColumn(next, c)) {
+                    hi = next;
+                    break;
+                }
+                lo = next;
+            }
         }
-        size_t hi = std::min(n, lo + step);
-        while (lo < hi) {
-            const size_t mid = lo + (hi - lo) / 2;
+        for (size_t first = lo + 1; first < hi;) {
+            const size_t mid = first + (hi - first) / 2;
             if (pastColumn(mid, c))
                 hi = mid;
             else
-                lo = mid + 1;
+                first = mid + 1;
         }
-        return lo;
+        return hi;
     };
     const bool thin = n >= kThinFrom;
     // The points a run (one column, a..b - 1) keeps, appended to kept.
-    auto keep = [&](size_t a, size_t b, std::vector<GraphLayoutPoint_S>& kept) {
+    auto keep = [&](size_t a, size_t b, int64_t c, std::vector<GraphLayoutPoint_S>& kept) {
         if (!thin) {
             for (size_t k = a; k < b; ++k) kept.push_back(point(k));
             return;
         }
         const size_t last = b - 1;
-        kept.push_back(point(a));
+        const GraphLayoutPoint_S first = pointIn(a, c, ValueOf(a));
+        const GraphLayoutPoint_S end = pointIn(last, c, ValueOf(last));
+        kept.push_back(first);
         if (b - a >= 3) {
-            size_t low, high;
-            MinMax(a, b, &low, &high);
-            const int64_t hFirst = heightOf(a), hLast = heightOf(last);
-            const int64_t hLow = heightOf(low), hHigh = heightOf(high);
-            if (hLow < hFirst && hLow < hLast) kept.push_back(point(low));
-            if (hHigh > hFirst && hHigh > hLast) kept.push_back(point(high));
+            MinMaxPoints found;
+            MinMax(a, b, &found);
+            const GraphLayoutPoint_S low = pointIn(found.low, c, found.lowValue);
+            const GraphLayoutPoint_S high = pointIn(found.high, c, found.highValue);
+            if (low.height < first.height && low.height < end.height) kept.push_back(low);
+            if (high.height > first.height && high.height > end.height) kept.push_back(high);
         }
-        if (last != a && (heightOf(last) != kept.back().height || b == n))
-            kept.push_back(point(last));
+        if (last != a && (end.height != kept.back().height || b == n)) kept.push_back(end);
     };
 
     const int64_t p0 = GraphMulDiv(width, window.start, span);
@@ -199,20 +233,33 @@ void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
         const int64_t c = keyColumn(k - 1);
         const size_t a = firstWhere(0, [c](int64_t col) { return col >= c; });
         std::vector<GraphLayoutPoint_S> before;
-        keep(a, k, before);
+        keep(a, k, c, before);
         out->push_back(before.back());
     }
     std::vector<GraphLayoutPoint_S> run;
+    size_t length = kBlock;
     while (k < n) {
-        const size_t end = runEnd(k);
-        run.clear();
-        keep(k, end, run);
-        if (keyColumn(k) > p1) {
-            // Beyond the right edge: the curve runs on to the first point there, unless it
-            // already ends on the edge.
-            if (out->empty() || out->back().x != p1) out->push_back(run.front());
+        const int64_t c = keyColumn(k);
+        if (c > p1) {
+            // Beyond the right edge: the curve runs on to the first point there (the first
+            // its column keeps), unless it already ends on the edge.
+            if (out->empty() || out->back().x != p1) out->push_back(point(k));
             break;
         }
+        const size_t end = runEnd(k, c, length);
+        length = end - k;
+        // The next column most likely ends as far on: ask for its lines of the long arrays
+        // while this one is laid out.
+        if (const size_t ahead = end + 2 * length; ahead < n) {
+            __builtin_prefetch(&m_x[ahead]);
+            __builtin_prefetch(&m_values[ahead]);
+            // and the tree's nodes its right end climbs through, which lie far apart below.
+            for (size_t node = m_blocks + ahead / kBlock, level = 0; node > 1 && level < 6;
+                 node /= 2, ++level)
+                __builtin_prefetch(&m_tree[node]);
+        }
+        run.clear();
+        keep(k, end, c, run);
         out->insert(out->end(), run.begin(), run.end());
         k = end;
     }

@@ -1,7 +1,8 @@
 // The samples one value axis of a profile chart plots, indexed once when the samples are built so
 // that laying out a window costs about the same on a track of a million points as on one of ten
-// thousand: the points of a pixel column are found by binary search, and their lowest and
-// highest values in a tree of blocks.
+// thousand: the window's first point is found by binary search, each pixel column's end by a
+// search that starts where the column before suggests, and a column's lowest and highest values
+// come from a tree of blocks.
 //
 // A window's layout is that of the whole track seen through the window: points in line order at
 // x = (time or distance) * width / span and at their height over the axis' first tick; from 100
@@ -38,15 +39,22 @@ class GraphAxisIndex {
 
     // The points of the axis: samples not missing on it.
     size_t Size() const { return m_points.size(); }
-    int SampleAt(size_t k) const { return m_points[k]; }
+    // Where no sample misses on the axis, point k is sample k: the long list is not read.
+    int SampleAt(size_t k) const { return m_allSamples ? static_cast<int>(k) : m_points[k]; }
 
     // The layout points of the window, in line order; none without points or without a window
     // (width or span not positive).
     void LayoutWindow(const GraphAxisWindow& window, std::vector<GraphLayoutPoint_S>* out) const;
 
     // The points holding the lowest and the highest value among points a..b - 1 (a < b), the
-    // first of equal ones.
-    void MinMax(size_t a, size_t b, size_t* low, size_t* high) const;
+    // first of equal ones, with their values.
+    struct MinMaxPoints {
+        size_t low = 0;
+        size_t high = 0;
+        int64_t lowValue = 0;
+        int64_t highValue = 0;
+    };
+    void MinMax(size_t a, size_t b, MinMaxPoints* found) const;
 
   private:
     int64_t XOf(size_t k) const { return m_x[k]; }
@@ -61,6 +69,7 @@ class GraphAxisIndex {
     std::vector<int64_t> m_x;       // time or distance of each point
     std::vector<int64_t> m_values;  // the axis' value of each point
     bool m_monotone = true;
+    bool m_allSamples = true;           // point k is sample k
     std::vector<int64_t> m_runningMax;  // only when not monotone
     // Blocks of kBlock points; a tree over the blocks keeps, in node n, the lowest and the
     // highest point below it with their values (leaves from m_blocks on).
