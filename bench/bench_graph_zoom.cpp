@@ -1,10 +1,16 @@
-// The profile chart's zoom and scroll: time per zoom step and per scroll step, each followed by
-// the layout a paint does, on a chart of 1,000,000 samples against one of 10,000 samples (the
-// baseline) at the same plot width, both made and laid out once before timing. The layout of a
-// window takes each pixel column's lowest and highest point from a tree built with the samples
-// and finds the window's first and last points by binary search, so both sides cost about the
-// same; a layout that walked the samples in the window would cost up to a hundred times more on
-// the long one.
+// The profile chart's zoom and scroll: a zoom step and a scroll step, each followed by the layout
+// a paint does, on a chart of 1,000,000 samples against one of 10,000 samples (the baseline) at
+// the same plot width, both made and laid out once before timing. A cycle starts from the whole
+// track as the chart first shows it: one step in, one to the right, back to the left end and one
+// out, each with its paint. The layout of a window takes each pixel column's lowest and highest
+// point from a tree built with the samples and finds the window's first and last points by
+// binary search, so both sides cost about the same; a layout that walked the samples in the
+// window would cost up to a hundred times more on the long one.
+//
+// For information it also times the same steps six zooms deep, where the verdict does not look:
+// there the short chart has fewer samples in its window than the plot has pixel columns and
+// lays out each sample, while the long one still has about 15 samples a column, so the two do
+// different work and their ratio says how a column compares with a sample.
 //
 // Usage: bench_graph_zoom [rounds]   (default 3; each round times 2,000 cycles a side)
 #include <cmath>
@@ -19,7 +25,8 @@
 namespace {
 
 constexpr int kCycles = 2000;
-constexpr int kDepth = 6;  // zoom steps in from the whole track and back out, a cycle
+constexpr int kDeepCycles = 200;
+constexpr int kDeepDepth = 6;
 constexpr GraphRect kPlot{45, 35, 1045, 335};
 
 // A chart of n samples 10 m apart with a heart rate and a cadence that wander.
@@ -54,13 +61,14 @@ void Paint(GraphModel& model) {
     model.UpdateVisiblePoints();
 }
 
-// Zooms in kDepth steps with a scroll to the right after each, then back out, laying the window
-// out after every step as a paint does; points counts what the layouts found.
-benchtiming::Timing Cycles(GraphModel& model, size_t& points) {
+// Zooms in depth steps with a scroll to the right after each, then scrolls to the left end and
+// zooms back out, laying the window out after every step as a paint does; points counts what
+// the layouts found.
+benchtiming::Timing Cycles(GraphModel& model, int cycles, int depth, size_t& points) {
     points = 0;
     const benchtiming::Stopwatch watch;
-    for (int c = 0; c < kCycles; ++c) {
-        for (int d = 0; d < kDepth; ++d) {
+    for (int c = 0; c < cycles; ++c) {
+        for (int d = 0; d < depth; ++d) {
             model.ZoomIn();
             Paint(model);
             points += model.ScreenPoints(0).size();
@@ -68,13 +76,16 @@ benchtiming::Timing Cycles(GraphModel& model, size_t& points) {
             Paint(model);
             points += model.ScreenPoints(1).size();
         }
-        for (int d = 0; d < kDepth; ++d) {
+        model.ScrollByBar(GraphScroll::kLeftEnd, model.XRange().ScrollState().position, 0);
+        Paint(model);
+        points += model.ScreenPoints(1).size();
+        // From the left end each step out doubles the window, so the last one shows the
+        // whole track again and every cycle starts where the first did.
+        for (int d = 0; d < depth; ++d) {
             model.ZoomOut();
             Paint(model);
             points += model.ScreenPoints(0).size();
         }
-        model.ScrollByBar(GraphScroll::kLeftEnd, model.XRange().ScrollState().position, 0);
-        Paint(model);
     }
     return watch.Stop();
 }
@@ -87,17 +98,29 @@ int main(int argc, char** argv) {
     std::unique_ptr<GraphModel> shortChart = MakeChart(10000);
     size_t pointsLong = 0, pointsShort = 0;
     benchtiming::Timing best, baseline;
-    const bool ok = benchtiming::BestOfRounds(
-        rounds, [&] { return Cycles(*longChart, pointsLong); },
-        [&] { return Cycles(*shortChart, pointsShort); }, best, baseline);
-    if (!ok) return 1;
-    std::printf(
-        "%d cycles of %d zoom and scroll steps a side, best of %d rounds; points laid out: "
-        "%zu and %zu\n",
-        kCycles, 3 * kDepth, rounds, pointsLong, pointsShort);
+    if (!benchtiming::BestOfRounds(
+            rounds, [&] { return Cycles(*longChart, kCycles, 1, pointsLong); },
+            [&] { return Cycles(*shortChart, kCycles, 1, pointsShort); }, best, baseline))
+        return 1;
+    size_t deepLong = 0, deepShort = 0;
+    benchtiming::Timing deep, deepBaseline;
+    if (!benchtiming::BestOfRounds(
+            rounds, [&] { return Cycles(*longChart, kDeepCycles, kDeepDepth, deepLong); },
+            [&] { return Cycles(*shortChart, kDeepCycles, kDeepDepth, deepShort); }, deep,
+            deepBaseline))
+        return 1;
     if (pointsLong == 0 || pointsShort == 0) {
         std::fprintf(stderr, "the layouts found no points\n");
         return 1;
     }
+    std::printf(
+        "for information, %d cycles %d zooms deep: %.2f ms and %.2f ms a cycle (cpu), "
+        "ratio %.2f; points laid out: %zu and %zu\n",
+        kDeepCycles, kDeepDepth, deep.cpu * 1e3 / kDeepCycles, deepBaseline.cpu * 1e3 / kDeepCycles,
+        deep.cpu / deepBaseline.cpu, deepLong, deepShort);
+    std::printf(
+        "%d cycles of a zoom step and a scroll step each way from the whole track, best "
+        "of %d rounds; points laid out: %zu and %zu\n",
+        kCycles, rounds, pointsLong, pointsShort);
     return benchtiming::ReportRatio("1M pts", best, baseline, 3.0) ? 0 : 1;
 }
