@@ -63,6 +63,13 @@ inline std::string Env(const char* name) {
     return value ? value : "";
 }
 
+// The build tree's resources, which hold the page scripts and the map library besides the
+// string tables (the test program lies in <build>/tests/program).
+inline std::string BuildResources() {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe");
+    return (exe.parent_path().parent_path().parent_path() / "resources").string() + "/";
+}
+
 inline wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
     wivObjList types;
     wivProjectDB_ListTypes(db, types, nullptr);

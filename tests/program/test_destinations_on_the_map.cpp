@@ -34,7 +34,7 @@ class DestinationsOnTheMapTest : public InProcessTrackerTest {
         InProcessTrackerTest::SetUp();
         // The page's map library is copied into the built resources only; the web map takes
         // its folder when it is made, so it is settled before the start-up.
-        SetProgramResourceFolder(apptest::Env("GTS_BINARY_DIR") + "/resources/");
+        SetProgramResourceFolder(apptest::BuildResources());
         Start({}, true);
         Opt_SetMapTileUrl(tiles.TileUrl().toStdU16String());
         auto* pane = dynamic_cast<CGoogleMapPane*>(Frame().Pane(FramePaneKind::kWebMap));

@@ -67,6 +67,7 @@ using testsupport::WriteBytes;
 namespace {
 
 using apptest::AddTrack;
+using apptest::BuildResources;
 using apptest::Env;
 using apptest::MakeProjectFile;
 using apptest::Workspace;
@@ -542,13 +543,6 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
 }
 
 namespace {
-
-// The build tree's resources, which hold the page scripts and the map library besides the
-// string tables.
-std::string BuildResources() {
-    const fs::path exe = fs::read_symlink("/proc/self/exe");
-    return (exe.parent_path().parent_path().parent_path() / "resources").string() + "/";
-}
 
 // Once the export dialog is the modal window, saves it as path through the save dialog's
 // answer; a dialog that stays open after Save is cancelled so that the command ends.

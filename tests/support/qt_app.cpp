@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <clocale>
 
-// The font library keeps caches for the life of the process on purpose.
+// The font library keeps caches for the life of the process on purpose, and so does the web
+// engine (see tests/webmap_ui/web_engine.lsan): tests that ctest finds one by one run without
+// the environment that would name that file.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\n";
 }
 
 namespace testsupport {
