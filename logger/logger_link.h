@@ -271,7 +271,8 @@ class LoggerLink {
     LoggerResult DownloadLogToFile(FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
                                    quvoAStr_C& deviceName);
     // Copies count bytes of flash from address to the file, asking again for what is missing.
-    // kLoggerDone, kLoggerBadReply (nothing written) or kLoggerUnsendable (no port, no bytes).
+    // kLoggerDone, kLoggerBadReply (nothing written; at once when the device refuses the read)
+    // or kLoggerUnsendable (no port, no bytes).
     LoggerResult ReadLogMemory(uint32_t address, uint32_t count, FILE* file);
     // Whether the firmware takes a memory download at 460800 baud.
     static bool IsFastDownloadFirmware(const quvoAStr_C& firmware);

@@ -268,6 +268,20 @@ TEST(LoggerMemoryDownloadRun, UnpluggedDeviceFailsFastKeepingThePartialFile) {
     EXPECT_TRUE(fake.fake.link.IsDeviceGone());
 }
 
+// On a clock held still: a device that refuses a memory read ends the download at once, without
+// asking again; the file keeps what was read before.
+TEST(LoggerMemoryDownloadRun, RefusedReadEndsTheDownloadAtOnce) {
+    const std::string image = FlashImage(0x400000, 100000);
+    MemoryFake fake(image, Concat(kUsed100000, {"--fault", "refuse:PMTK182,7,8000"}), 3,
+                    loggertest::ScaledClock::kHeld);
+    ASSERT_EQ(fake.fake.Open(), 0);
+    EXPECT_EQ(fake.Download(), 2);
+    EXPECT_TRUE(fake.fake.clock.StillHeld());
+    EXPECT_TRUE(fake.File() == image.substr(0, kChunk));
+    const std::vector<std::string> received = fake.fake.fake.Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "PMTK182,7,8000,8000"), 1);
+}
+
 TEST(LoggerMemoryDownloadRun, SportModelsHaveNoMemoryDownload) {
     FakeLink fake(FamilyIdentity(9), kClockFactor);
     ASSERT_EQ(fake.Open(), 0);
