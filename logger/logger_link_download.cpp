@@ -205,10 +205,17 @@ LoggerResult LoggerLink::ClearLog(LoggerProgress& progress) {
     if (progress.callback) {
         progress.position = std::min(40, progress.total);
         m_clock.SleepMs(kClearStepMs);
-        progress.Report(kProgressClearLog);
-        m_clock.SleepMs(kClearStepMs);
-        progress.position = std::min(80, progress.total);
-        progress.Report(kProgressClearLog);
+        bool cancelled = !progress.Report(kProgressClearLog);
+        if (!cancelled) {
+            m_clock.SleepMs(kClearStepMs);
+            progress.position = std::min(80, progress.total);
+            cancelled = !progress.Report(kProgressClearLog);
+        }
+        // Cancelled before the erase was asked for: the log stays as it is.
+        if (cancelled) {
+            progress.Finish(kProgressClearLog);
+            return kLoggerCancelled;
+        }
     }
     LoggerResult result = kLoggerNoPort;
     if (m_port) result = m_modelType == 1 ? EraseLog() : EraseMemory();

@@ -335,4 +335,14 @@ TEST(LoggerClearLog, EachFamilyErasesItsWayWithProgress) {
     EXPECT_EQ(closed.ClearLog(progress), 1);
 }
 
+TEST(LoggerClearLog, CancelledBeforeTheEraseErasesNothing) {
+    FakeLink fake(FamilyIdentity(3), kClockFactor);
+    ASSERT_EQ(fake.Open(), 0);
+    const size_t mark = fake.Mark();
+    LoggerProgress progress;
+    progress.Init([](int, void*, int, int64_t, int64_t) { return false; }, nullptr, 10, 100);
+    EXPECT_EQ(fake.link.ClearLog(progress), 12);
+    EXPECT_TRUE(fake.SentSince(mark).empty());
+}
+
 }  // namespace

@@ -280,6 +280,9 @@ std::unique_ptr<FakeLoggerProcess> MemoryLogger(const TempFolder& tmp) {
     return fake;
 }
 
+// Longer than a shown progress dialog stays up after its command.
+constexpr int kProgressLingerMs = 1500;
+
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -399,7 +402,33 @@ TEST_F(ReadDeviceLogTest, FaultyLoggerKeepsTheWindowPaintingAndCancelEndsTheRead
         wivObjList lines;
         wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
         EXPECT_EQ(lines.GetCount(), 0);
+        // The progress dialog stays up a moment with its last texts; it closes before the
+        // window does.
+        testsupport::ServeEvents(kProgressLingerMs);
     }
+}
+
+// Clear Device Log against a logger that never answers the erase: the window keeps painting,
+// and Cancel ends the command at once without a word and without offering the drive's files.
+TEST_F(ReadDeviceLogTest, CancelEndsAnEraseTheLoggerNeverAnswers) {
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
+    Start();
+    FakeLoggerProcess fake(loggertest::Concat(
+        loggertest::FamilyIdentity(3),
+        {"--flash-id", "C22016", "--firmware", "X", "--fault", "silent:PKWD839"}));
+    fake.MapToPort(kPort);
+    PaintWatch paints(Frame());
+    CancelPress cancel(1500);
+    prompts_.messages.clear();
+    Frame().RunCommand(kCmdClearDeviceLog);
+    const int64_t end = NowMs();
+    ASSERT_GE(cancel.pressedAt, 0);
+    std::cout << "erase: longest without a paint " << paints.LongestGapMs()
+              << " ms, Cancel took effect after " << end - cancel.pressedAt << " ms\n";
+    EXPECT_LT(paints.LongestGapMs(), 5000);
+    EXPECT_LT(end - cancel.pressedAt, 5000);
+    // The question before clearing, and nothing after it.
+    EXPECT_EQ(prompts_.messages.size(), 1u);
 }
 
 // A memory logger read with its photos: the ticked fixes become a track that outside tools read
@@ -466,6 +495,7 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
 // answers: every track ticked in the lists becomes a track with the logged points and times.
 TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
     Start();
+
     // Three tracks of 2, 1 and 3 records a minute apart.
     constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
     const sessiontest::IndexRecord tracks[] = {
