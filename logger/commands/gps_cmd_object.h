@@ -39,7 +39,7 @@ class gpsCmdObj_C : public cmdObj_V {
 
     // Stores the connection options, the log mode and the four profiles; with writeToDevice the
     // chosen profile, the memory-full mode and the name also go to the logger. Status 1, or 2
-    // when the device write failed (shown; the options stay stored).
+    // when the device write failed (shown unless Cancel was pressed; the options stay stored).
     cmdResult_S* ConfigGPS(GPSConfig_S* config);
     // Stores the connection options and asks for a reset, which no model offers: status 2 and
     // done false.
