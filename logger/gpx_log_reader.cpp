@@ -2,13 +2,13 @@
 
 #include <cfloat>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "base/c_string.h"
 #include "base/xml_tree_reader.h"
 #include "logger/log_point.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ struct Names {
 class GpxLogReader {
   public:
     GpxLogReader(quvoXmlParser& parser, LogPointBuf_C& points)
-        : m_names(parser.GetPool()), m_points(points), m_now(std::time(nullptr)) {}
+        : m_names(parser.GetPool()), m_points(points) {}
 
     // False (nothing read) without a "gpx" root.
     bool ReadDocument(const quvoXmlNode* root) {
@@ -152,8 +152,10 @@ class GpxLogReader {
         return nullptr;
     }
 
-    // Starts a point at the node's position; false when the position is not on the globe.
+    // Starts a point at the node's position, without a height until an "ele" gives one (and
+    // without a time until a "time" does); false when the position is not on the globe.
     bool StartPoint(const quvoXmlNode* node, LogPoint_S& p) const {
+        p.elevation = static_cast<float>(kGeoNoValue);
         const char16_t* lat = Attribute(node, m_names.lat);
         const char16_t* lon = Attribute(node, m_names.lon);
         p.lat = lat ? ReadNumber(lat) : kMissingCoordinate;
@@ -227,7 +229,6 @@ class GpxLogReader {
                 used = ReadPointExtensions(c, p) && used;
             }
         }
-        if (p.time == 0) p.time = m_now;
         if (used) m_points.Add(p);
     }
 
@@ -283,7 +284,6 @@ class GpxLogReader {
                         p.SetDesc(e->text);
                     }
                 }
-                p.time = m_now;
                 m_points.Add(p);
             }
         }
@@ -292,7 +292,6 @@ class GpxLogReader {
 
     Names m_names;
     LogPointBuf_C& m_points;
-    int64_t m_now;
 };
 
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when
