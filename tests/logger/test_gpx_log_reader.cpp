@@ -381,6 +381,36 @@ TEST(GpxReader, ReadsBackWhatOurWriterWrote) {
     }
 }
 
+// Files we wrote before our values moved into a namespace of their own: the speed as a child
+// of the point and again, rounded, in the extensions, the sensor values and the waypoint's
+// extType as unprefixed extension elements.
+TEST(GpxReader, ReadsTheFormOfOurEarlierFiles) {
+    testsupport::TempFolder dir;
+    const std::string text =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
+        "version=\"1.1\">\r\n<trk>\r\n<name><![CDATA[Written]]></name>\r\n<trkseg>\r\n"
+        "<trkpt lat=\"47.200000000\" lon=\"9.000000000\">\r\n<name><![CDATA[Bridge]]></name>\r\n"
+        "<ele>413.250000</ele>\r\n<time>2010-07-04T08:15:35Z</time>\r\n"
+        "<speed>10.000000</speed>\r\n<extensions>\r\n<speed>10.0</speed>\r\n"
+        "<temp>20.00</temp>\r\n<bpm>141</bpm>\r\n<rpm>86.00</rpm>\r\n</extensions>\r\n"
+        "</trkpt>\r\n</trkseg>\r\n</trk>\r\n<wpt lat=\"46.5\" lon=\"7.25\">\r\n"
+        "<name><![CDATA[Hut]]></name>\r\n<extensions><extType>Hotel</extType></extensions>\r\n"
+        "</wpt>\r\n</gpx>";
+    LogPointBuf_C points(false);
+    ASSERT_EQ(ReadText(dir, text, points), 0);
+    ASSERT_EQ(points.GetCount(), 2);
+    const LogPoint_S& p = points.GetAt(0);
+    EXPECT_EQ(Narrow(p.name.get()), "Bridge");
+    EXPECT_FLOAT_EQ(p.elevation, 413.25f);
+    EXPECT_EQ(p.time, k2010 + 5);
+    EXPECT_FLOAT_EQ(p.speed, 36.0f);
+    EXPECT_EQ(p.temperature, 20);
+    EXPECT_EQ(p.heartRate, 141);
+    EXPECT_EQ(p.cadence, 86);
+    EXPECT_EQ(Narrow(points.GetAt(1).extType.get()), "Hotel");
+}
+
 TEST(GpxReader, ReadsBackWhatGpsbabelWrote) {
     testsupport::TempFolder dir;
     const std::string ours = dir.File("ours.gpx");
