@@ -2,13 +2,14 @@
 
 #include <cfloat>
 #include <cmath>
-#include <ctime>
 #include <string>
 #include <vector>
 
 #include "base/c_string.h"
 #include "base/xml_tree_reader.h"
 #include "logger/log_point.h"
+#include "store/exchange/gpx_writer.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 
@@ -88,6 +89,15 @@ int ActivityOf(const char16_t* mode) {
     return 1;
 }
 
+// The name of an element of the program's own GPX extension namespace, as our writer prefixes it.
+std::u16string OwnExtension(const char* name) {
+    std::u16string text;
+    for (const char* c = kGpxExtensionPrefix; *c; ++c) text += char16_t(*c);
+    text += u':';
+    for (const char* c = name; *c; ++c) text += char16_t(*c);
+    return text;
+}
+
 // Element and attribute names, pooled in the parser's pool so that a node's name is compared
 // by its pointer.
 struct Names {
@@ -117,17 +127,22 @@ struct Names {
           spd(pool->Intern(u"spd")),
           action(pool->Intern(u"action")),
           unused(pool->Intern(u"unused")),
-          extType(pool->Intern(u"extType")) {}
+          extType(pool->Intern(u"extType")),
+          ownSpeed(pool->Intern(OwnExtension("speed").c_str())),
+          ownTemp(pool->Intern(OwnExtension("temp").c_str())),
+          ownBpm(pool->Intern(OwnExtension("bpm").c_str())),
+          ownRpm(pool->Intern(OwnExtension("rpm").c_str())),
+          ownExtType(pool->Intern(OwnExtension("extType").c_str())) {}
 
     const char16_t *gpx, *trk, *wpt, *rte, *rtept, *trkseg, *trkpt, *name, *desc, *extensions,
         *mode, *lat, *lon, *ele, *time, *speed, *temp, *bpm, *rpm, *src, *gps, *bar, *spd, *action,
-        *unused, *extType;
+        *unused, *extType, *ownSpeed, *ownTemp, *ownBpm, *ownRpm, *ownExtType;
 };
 
 class GpxLogReader {
   public:
     GpxLogReader(quvoXmlParser& parser, LogPointBuf_C& points)
-        : m_names(parser.GetPool()), m_points(points), m_now(std::time(nullptr)) {}
+        : m_names(parser.GetPool()), m_points(points) {}
 
     // False (nothing read) without a "gpx" root.
     bool ReadDocument(const quvoXmlNode* root) {
@@ -152,8 +167,10 @@ class GpxLogReader {
         return nullptr;
     }
 
-    // Starts a point at the node's position; false when the position is not on the globe.
+    // Starts a point at the node's position, without a height until an "ele" gives one (and
+    // without a time until a "time" does); false when the position is not on the globe.
     bool StartPoint(const quvoXmlNode* node, LogPoint_S& p) const {
+        p.elevation = static_cast<float>(kGeoNoValue);
         const char16_t* lat = Attribute(node, m_names.lat);
         const char16_t* lon = Attribute(node, m_names.lon);
         p.lat = lat ? ReadNumber(lat) : kMissingCoordinate;
@@ -179,13 +196,14 @@ class GpxLogReader {
         return true;
     }
 
-    // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point.
+    // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
+    // (in files we wrote before they carried our namespace, and since).
     bool ReadSensorChild(const quvoXmlNode* c, LogPoint_S& p) const {
-        if (c->name == m_names.temp) {
+        if (c->name == m_names.temp || c->name == m_names.ownTemp) {
             p.temperature = ReadFloat(c->text);
-        } else if (c->name == m_names.bpm) {
+        } else if (c->name == m_names.bpm || c->name == m_names.ownBpm) {
             p.heartRate = ReadFloat(c->text);
-        } else if (c->name == m_names.rpm) {
+        } else if (c->name == m_names.rpm || c->name == m_names.ownRpm) {
             p.cadence = ReadFloat(c->text);
         } else {
             return false;
@@ -199,7 +217,9 @@ class GpxLogReader {
         for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next) {
             const char16_t* src = Attribute(e, m_names.src);
             if (ReadSensorChild(e, p)) continue;
-            if (e->name == m_names.ele && src == m_names.gps) {
+            if (e->name == m_names.ownSpeed) {
+                p.speed = ReadFloat(e->text) * float(kMetresPerSecondToKmh);
+            } else if (e->name == m_names.ele && src == m_names.gps) {
                 p.elevation = ReadFloat(e->text);
             } else if (e->name == m_names.ele && src == m_names.bar) {
                 p.baroAltitude = ReadFloat(e->text);
@@ -227,7 +247,6 @@ class GpxLogReader {
                 used = ReadPointExtensions(c, p) && used;
             }
         }
-        if (p.time == 0) p.time = m_now;
         if (used) m_points.Add(p);
     }
 
@@ -259,7 +278,9 @@ class GpxLogReader {
             if (ReadCommonChild(c, p) || ReadSensorChild(c, p)) continue;
             if (c->name == m_names.extensions) {
                 for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
-                    if (e->name == m_names.extType) p.SetExtType(e->text);
+                    if (e->name == m_names.extType || e->name == m_names.ownExtType) {
+                        p.SetExtType(e->text);
+                    }
                 }
             }
         }
@@ -283,7 +304,6 @@ class GpxLogReader {
                         p.SetDesc(e->text);
                     }
                 }
-                p.time = m_now;
                 m_points.Add(p);
             }
         }
@@ -292,7 +312,6 @@ class GpxLogReader {
 
     Names m_names;
     LogPointBuf_C& m_points;
-    int64_t m_now;
 };
 
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when

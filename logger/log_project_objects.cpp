@@ -11,6 +11,7 @@
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "store/values/colour_word.h"
+#include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
 
 namespace {
@@ -36,9 +37,11 @@ wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const ch
         wivVStyle_SetColor(style, c[0], c[1], c[2], c[3]);
         wivVStyle_SetWidth(style, kTrackWidth);
     }
-    uint32_t time[2];
-    LogTimeToFileTime(startSeconds, time);
-    wivLine_SetStartTime(line, time[0], time[1]);
+    if (startSeconds != 0) {
+        uint32_t time[2];
+        LogTimeToFileTime(startSeconds, time);
+        wivLine_SetStartTime(line, time[0], time[1]);
+    }
     ++colourCounter;
     return line;
 }
@@ -56,6 +59,7 @@ wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, cons
     wp.values.rpmSpeed = v.sensorSpeed;
     wp.order = order;
     wp.markFlag = v.pause ? 1 : 0;
+    if (v.seconds == 0) return batch.Append(wp, nullptr);
     wivLogValues log;
     uint32_t time[2];
     LogTimeToFileTime(v.seconds, time);
@@ -81,7 +85,11 @@ wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
 
 std::u16string LogPoiName(double lat, double lon, double elevation) {
     quvoWStr_C name;
-    name.Format(u"Lat:%f, Lon:%f, Ele:%f", lat, lon, elevation);
+    if (elevation == kGeoNoValue) {
+        name.Format(u"Lat:%f, Lon:%f", lat, lon);
+    } else {
+        name.Format(u"Lat:%f, Lon:%f, Ele:%f", lat, lon, elevation);
+    }
     return std::u16string(name.GetBuffer());
 }
 

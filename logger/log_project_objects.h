@@ -32,14 +32,15 @@ constexpr LoggerResult kLogImportCancelled = kLoggerCancelled;      // the callb
 constexpr LoggerResult kLogImportNothing = kLoggerNoData;           // no fix or point was usable
 
 // A new line of the type and name with a style of its own: the palette colour of the counter,
-// width 5, pattern 0; the start time as its "t1"/"t2" properties. The counter goes up by one
-// when the line was made. Null when the store refused it.
+// width 5, pattern 0; the start time as its "t1"/"t2" properties (none for a start time of 0, a
+// track whose first point has no time). The counter goes up by one when the line was made. Null
+// when the store refused it.
 wivLine_C* CreateTrackLine(wivProjectDB* db, const wivType_C* lineType, const char16_t* name,
                            int64_t startSeconds, int32_t& colourCounter);
 
 // The logged values of a track point beside its position.
 struct TrackPointValues {
-    int64_t seconds = 0;  // since 1970 UTC
+    int64_t seconds = 0;  // since 1970 UTC; 0: the point has no time
     double speed = 0;     // km/h
     double temperature = 0;
     double airPressure = 0;
@@ -52,7 +53,8 @@ struct TrackPointValues {
 
 // A waypoint appended to the line through the conversion's batch, with a logger record of its
 // time and speed and the sensor values in its columns; a pause marks its order value. order is
-// its number on the line.
+// its number on the line. A point without a time gets no logger record: it is then a position
+// the track passed, as a drawn point is, and nothing reads a time it never had.
 wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& values, int32_t order);
 
@@ -75,7 +77,8 @@ wivPOI_C* CreatePoiWithValues(wivProjectDB* db, wivType_C* type,
                               const wivFieldDef_C* descriptionField, const wivFieldDef_C* typeField,
                               const LogPoiValues& poi);
 
-// "Lat:%f, Lon:%f, Ele:%f": the name of a point of interest made from a fix without one.
+// "Lat:%f, Lon:%f, Ele:%f": the name of a point of interest made from a fix without one;
+// "Lat:%f, Lon:%f" for a fix without a height (kGeoNoValue).
 std::u16string LogPoiName(double lat, double lon, double elevation);
 
 // Takes each line out of the list and deletes it with its view points and their points of

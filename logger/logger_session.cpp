@@ -194,6 +194,7 @@ LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarge
     LogPointsOptions options;
     options.target = target;
     options.dropStationary = dropStationary;
+    options.keepUntimed = true;
     return LoggerPointsToProject(options, points, lines, pois);
 }
 

@@ -13,6 +13,7 @@ constexpr float kStationaryKmh = 1.01f;
 
 std::u16string TrackName(const LogPoint_S& p) {
     if (p.trackName && p.trackName[0]) return p.trackName.get();
+    if (p.time == 0) return u"Track";
     wivTime t;
     t.TimeToFileTime(p.time, 0);
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
@@ -66,7 +67,9 @@ LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPoi
                 pois.AddTail(poi);
             continue;
         }
-        if (!p.IsInTimeWindow(points.GetWindowStart(), 0) || !p.HasValidPosition()) continue;
+        const bool untimed = p.time == 0 && options.keepUntimed;
+        if ((!untimed && !p.IsInTimeWindow(points.GetWindowStart(), 0)) || !p.HasValidPosition())
+            continue;
         ++taken;
         const int32_t at = std::min<int32_t>(int32_t((int64_t(i) + 1) * 100 / n), 99);
         if (!import.HasLine() || p.activity != 0) {
@@ -97,7 +100,7 @@ LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPoi
         values.pause = p.pause != 0;
         wivWayPoint_C* wp = import.AddPoint(pos, values);
         if (wp && p.kind == LogPoint_S::kNamedTrackPoint)
-            import.AddPoi(PoiOf(p, PoiName(p), pos, wp, &p.time));
+            import.AddPoi(PoiOf(p, PoiName(p), pos, wp, p.time > 0 ? &p.time : nullptr));
     }
     import.Report(100);
 

@@ -23,6 +23,9 @@ struct LogPointsOptions {
     // A point is left out of its track (not its first or last) when it and both its neighbours
     // in the buffer moved slower than 1.01 km/h.
     bool dropStationary = false;
+    // Track points without a time (0) are kept, as positions of their track without a time:
+    // GPX files may leave times out, while a device's point without one is no real fix.
+    bool keepUntimed = false;
     // Receives the index in the buffer of the point that began each line made, so that callers
     // pair lines with the tracks they came from whatever points were left out.
     std::vector<int32_t>* lineStarts = nullptr;

@@ -22,10 +22,18 @@ bool LogTrackImport::BeginLine(const char16_t* name, int64_t startSeconds) {
     if (!m_line) return false;
     m_made.AddTail(m_line);
     m_order = 0;
+    m_lineTimed = startSeconds != 0;
     return true;
 }
 
 wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointValues& values) {
+    // A track whose first points have no time starts at its first timed point.
+    if (!m_lineTimed && values.seconds != 0) {
+        uint32_t time[2];
+        LogTimeToFileTime(values.seconds, time);
+        wivLine_SetStartTime(m_line, time[0], time[1]);
+        m_lineTimed = true;
+    }
     return CreateTrackPoint(m_batch, m_line, pos, values, m_order++);
 }
 

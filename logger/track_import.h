@@ -47,7 +47,8 @@ class LogTrackImport {
     LogTrackImport& operator=(const LogTrackImport&) = delete;
 
     // Ends the current track (its zoom levels computed) and begins a new one of the name and
-    // start time; false, with no current track, when the store refused it.
+    // start time (0: none yet; the first point with a time gives it); false, with no current
+    // track, when the store refused it.
     bool BeginLine(const char16_t* name, int64_t startSeconds);
     bool HasLine() const { return m_line != nullptr; }
     // A track point after the last of the current track (there must be one); null when the
@@ -75,5 +76,7 @@ class LogTrackImport {
     wivObjList m_made;
     wivLine_C* m_line = nullptr;
     int32_t m_order = 0;
+    // Whether the current track has its start time.
+    bool m_lineTimed = false;
     bool m_ended = false;
 };

@@ -59,6 +59,15 @@ bool PhotoTimeLine::Cursor::Offer(uint64_t time, const std::function<bool(const 
     if (m_line.empty()) return false;
     while (m_at < m_line.size() && m_line[m_at].time < time) ++m_at;
     if (m_at == m_line.size()) m_at = m_line.size() - 1;
-    if (m_at > 0 && take(m_line[m_at - 1])) return true;
-    return take(m_line[m_at]);
+    if (m_at == 0) return take(m_line[0]);
+    // The nearer neighbour first (the earlier one on a tie): taking the earlier whenever it is
+    // within reach puts an item after a gap in the log at a place far from where it was made.
+    const Entry& earlier = m_line[m_at - 1];
+    const Entry& later = m_line[m_at];
+    const auto distance = [time](const Entry& e) {
+        return e.time > time ? e.time - time : time - e.time;
+    };
+    const bool laterFirst = distance(later) < distance(earlier);
+    if (take(laterFirst ? later : earlier)) return true;
+    return take(laterFirst ? earlier : later);
 }

@@ -28,8 +28,9 @@ class PhotoTimeLine {
       public:
         explicit Cursor(const PhotoTimeLine& line) : m_line(line.m_entries) {}
         // Moves on to the first entry not earlier than the time (the last entry when every one
-        // is), then offers the entry before the cursor and, when that is refused, the entry at
-        // it; at the first entry only that one. True when an offer was taken.
+        // is), then offers whichever of the entry before the cursor and the entry at it is
+        // nearer in time (the one before on a tie) and, when that is refused, the other; at the
+        // first entry only that one. True when an offer was taken.
         bool Offer(uint64_t time, const std::function<bool(const Entry&)>& take);
 
       private:

@@ -85,7 +85,10 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
             const char16_t* name = point.shown ? point.shown->fName : nullptr;
             const char16_t* description =
                 point.shown ? FieldText(descriptionField, point.shown) : nullptr;
-            if (barometric) point.altitude = point.baroAltitude;
+            // A point with no height at all (none from GPS, no barometric one) keeps none
+            // rather than taking the barometric column's 0.
+            const bool heightless = point.altitude == kGeoNoValue && point.baroAltitude == 0;
+            if (barometric && !heightless) point.altitude = point.baroAltitude;
             const wivGeoPos pos =
                 Position(point.longitude, point.latitude, point.altitude, removeChinaOffset);
             point.longitude = pos.lon;

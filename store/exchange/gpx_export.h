@@ -24,6 +24,7 @@ struct GpxExportOptions {
 
 // Writes the lines (kind 11, in list order) and the POIs (kind 9, as waypoints before them).
 // When any waypoint of the lines has a barometric altitude above 0, every point takes its
-// barometric altitude. The result is that of saving the file.
+// barometric altitude, but for points without any height. The result is that of saving the
+// file.
 bool ExportTracksGpx(const char16_t* path, const wivObjList& lines, const wivObjList& pois,
                      const GpxExportOptions& options);

@@ -1,5 +1,7 @@
 #include "store/exchange/gpx_writer.h"
 
+#include <string>
+
 #include "store/values/geo_pos.h"
 
 namespace {
@@ -51,7 +53,9 @@ void wivGpxWriter_C::WriteHeader(const wivTime* headerTime) {
         return;
     }
     const HeaderMaker& maker = m_variant == 5 ? kSecondMaker : kMaker;
-    m_line.Ascii("<gpx xmlns=\"").Ascii(kGpx11Namespace).Ascii("\" creator=\"");
+    m_line.Ascii("<gpx xmlns=\"").Ascii(kGpx11Namespace).Ascii("\" xmlns:");
+    m_line.Ascii(kGpxExtensionPrefix).Ascii("=\"").Ascii(kGpxExtensionNamespace);
+    m_line.Ascii("\" creator=\"");
     m_line.Ascii(maker.creator).Ascii("\" version=\"1.1\">").Crlf();
     m_line.Ascii("<metadata>").Crlf();
     m_line.Ascii("<link href=\"").Ascii(maker.site).Ascii("\"><text>").Ascii(maker.linkText);
@@ -105,7 +109,44 @@ void wivGpxWriter_C::PointChildren(double altitude, double speed, uint32_t timeH
     if (timeHigh != 0 || timeLow != 0) {
         TimeElement("time", wivDateTime_FromFileTime(timeHigh, timeLow, 0), true);
     }
-    if (speed > 0) m_line.Ascii("<speed>").Fixed6(KmhToMs(speed)).Ascii("</speed>").Crlf();
+    // GPX 1.0 has a speed of its own; GPX 1.1 carries it in the point's extensions.
+    if (speed > 0 && IsGpx10()) {
+        m_line.Ascii("<speed>").Fixed6(KmhToMs(speed)).Ascii("</speed>").Crlf();
+    }
+}
+
+void wivGpxWriter_C::OpenPointWithChildren(const char* tag, const wivTrackPoint& point,
+                                           const char16_t* name, const char16_t* description) {
+    OpenPoint(tag, point.latitude, point.longitude);
+    WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
+    if (!wivText_IsEmpty(name)) WriteName(name);
+    WriteDescription(description);
+}
+
+void wivGpxWriter_C::ExtensionValue(const char* name, double value, int decimals) {
+    m_line.Char(u'<').Ascii(kGpxExtensionPrefix).Char(u':').Ascii(name).Char(u'>');
+    m_line.Fixed(value, decimals);
+    m_line.Ascii("</").Ascii(kGpxExtensionPrefix).Char(u':').Ascii(name).Char(u'>').Crlf();
+}
+
+void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
+                                     const char16_t* callers) {
+    const bool speed = point.speed > 0 && !IsGpx10();
+    if (!speed && !sensors) {
+        if (!wivText_IsEmpty(callers)) {
+            m_line.Ascii("<extensions>").Text(callers).Ascii("</extensions>").Crlf();
+        }
+        return;
+    }
+    m_line.Ascii("<extensions>").Crlf();
+    if (speed || sensors) ExtensionValue("speed", KmhToMs(point.speed), 6);
+    if (sensors) {
+        ExtensionValue("temp", point.temperature, 2);
+        ExtensionValue("bpm", point.heartRate, 0);
+        ExtensionValue("rpm", point.cadence, 2);
+    }
+    if (!wivText_IsEmpty(callers)) m_line.Text(callers).Crlf();
+    m_line.Ascii("</extensions>").Crlf();
 }
 
 void wivGpxWriter_C::OpenPoint(const char* tag, double latitude, double longitude) {
@@ -115,16 +156,19 @@ void wivGpxWriter_C::OpenPoint(const char* tag, double latitude, double longitud
 
 void wivGpxWriter_C::OpenWaypoint(const wivGpxWaypoint& wpt) {
     OpenPoint("wpt", wpt.latitude, wpt.longitude);
+    WritePointChildren(wpt.altitude, 0, wpt.timeHigh, wpt.timeLow);
     WriteName(wpt.name);
     WriteDescription(wpt.description);
-    WritePointChildren(wpt.altitude, 0, wpt.timeHigh, wpt.timeLow);
 }
 
 void wivGpxWriter_C::WriteWaypoint(const wivGpxWaypoint& wpt, const char16_t* extType) {
     OpenWaypoint(wpt);
     if (!wivText_IsEmpty(extType)) {
-        m_line.Ascii("<extensions><extType>").XmlText(extType);
-        m_line.Ascii("</extType></extensions>").Crlf();
+        // GPX 1.0 takes elements of any name; GPX 1.1 only those of another namespace.
+        const std::string tag =
+            IsGpx10() ? std::string("extType") : std::string(kGpxExtensionPrefix) + ":extType";
+        m_line.Ascii("<extensions><").Ascii(tag.c_str()).Char(u'>').XmlText(extType);
+        m_line.Ascii("</").Ascii(tag.c_str()).Ascii("></extensions>").Crlf();
         Emit();
     }
     EmitLine("</wpt>");
@@ -166,10 +210,9 @@ void wivGpxWriter_C::EndTrack() {
 void wivGpxWriter_C::OpenTrackPoint(double latitude, double longitude, double altitude,
                                     uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
                                     const char16_t* description) {
-    OpenPoint("trkpt", latitude, longitude);
-    if (!wivText_IsEmpty(name)) WriteName(name);
-    WriteDescription(description);
-    WritePointChildren(altitude, 0, timeHigh, timeLow);
+    OpenPointWithChildren("trkpt",
+                          wivTrackPoint_At(latitude, longitude, altitude, 0, timeHigh, timeLow),
+                          name, description);
 }
 
 void wivGpxWriter_C::CloseTrackPoint() {
@@ -178,18 +221,8 @@ void wivGpxWriter_C::CloseTrackPoint() {
 
 void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
                                      const char16_t* description) {
-    OpenPoint("trkpt", point.latitude, point.longitude);
-    if (!wivText_IsEmpty(name)) WriteName(name);
-    WriteDescription(description);
-    PointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
-    if (m_variant == 2) {
-        m_line.Ascii("<extensions>").Crlf();
-        m_line.Ascii("<speed>").Fixed(KmhToMs(point.speed), 1).Ascii("</speed>").Crlf();
-        m_line.Ascii("<temp>").Fixed(point.temperature, 2).Ascii("</temp>").Crlf();
-        m_line.Ascii("<bpm>").Fixed(point.heartRate, 0).Ascii("</bpm>").Crlf();
-        m_line.Ascii("<rpm>").Fixed(point.cadence, 2).Ascii("</rpm>").Crlf();
-        m_line.Ascii("</extensions>").Crlf();
-    }
+    OpenPointWithChildren("trkpt", point, name, description);
+    PointExtensions(point, m_variant == 2, nullptr);
     m_line.Ascii("</trkpt>").Crlf();
     Emit();
 }
@@ -214,11 +247,8 @@ void wivGpxWriter_C::WriteRoutePoint(const wivTrackPoint& point, const char16_t*
 
 void wivGpxWriter_C::WriteRoutePointEx(const wivTrackPoint& point, const char16_t* name,
                                        const char16_t* description, const char16_t* extensions) {
-    OpenPoint("rtept", point.latitude, point.longitude);
-    if (!wivText_IsEmpty(name)) WriteName(name);
-    WriteDescription(description);
-    WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
-    if (!wivText_IsEmpty(extensions)) TaggedMarkup("extensions", extensions);
+    OpenPointWithChildren("rtept", point, name, description);
+    PointExtensions(point, false, extensions);
     EmitLine("</rtept>");
 }
 

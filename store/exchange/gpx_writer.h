@@ -3,11 +3,15 @@
 // and the form of the texts:
 //   4  GPX 1.0 header without metadata, texts in CDATA sections;
 //   5  GPX 1.1 header of the second device maker, plain texts;
-//   2  GPX 1.1 header of the device maker, texts in CDATA, track points with an extensions block;
-//   other values (0 is used) as 2 without the extensions block.
-// Elements follow the layout other programs have always read from us, also where it differs
-// from the order of the GPX 1.1 schema. Times are file times (100 ns units since 1601 UTC) as
-// a high and a low word, both 0 for none; speeds km/h; altitudes metres, -5000 for none.
+//   2  GPX 1.1 header of the device maker, texts in CDATA, track points with their sensor
+//      values in the extensions;
+//   other values (0 is used) as 2 without the sensor values.
+// The children of a point come in the order of the schema: ele, time (in GPX 1.0 then speed),
+// name, desc, the caller's type and sat, extensions. GPX 1.1 has no speed of its own: there the
+// speed, and in variant 2 temperature, heart rate and cadence, are elements of the program's own
+// namespace (kGpxExtensionNamespace, prefix kGpxExtensionPrefix, declared on the root) in the
+// point's extensions, as is a waypoint's extType. Times are file times (100 ns units since 1601
+// UTC) as a high and a low word, both 0 for none; speeds km/h; altitudes metres, -5000 for none.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +21,10 @@
 #include "store/exchange/track_point.h"
 #include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
+
+// The namespace of the program's own GPX extension elements and the prefix the writer gives it.
+constexpr const char* kGpxExtensionNamespace = "http://www.tavik.com/xmlschemas/GpxPointValues/v1";
+constexpr const char* kGpxExtensionPrefix = "gts";
 
 // A waypoint as the writer takes it.
 struct wivGpxWaypoint {
@@ -40,7 +48,8 @@ class wivGpxWriter_C {
 
     int GetVariant() const { return m_variant; }
 
-    // ele, time and speed (m/s) of a point, each when it has a value.
+    // ele and time of a point, each when it has a value, and in GPX 1.0 its speed (m/s) when
+    // above 0.
     void WritePointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
 
     void WriteWaypoint(const wivGpxWaypoint& wpt, const char16_t* extType);
@@ -53,7 +62,8 @@ class wivGpxWriter_C {
     void BeginSegment();
     void EndSegment();
     void EndTrack();
-    // A track point: position, altitude, speed, time, and in variant 2 the extensions of
+    // A track point: position, altitude, time, and in extensions its speed when above 0 (in
+    // GPX 1.0 a speed child instead); in variant 2 the extensions always hold speed,
     // temperature, heart rate and cadence.
     void WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
                          const char16_t* description);
@@ -69,6 +79,7 @@ class wivGpxWriter_C {
     void WriteRoutePoint(double latitude, double longitude, double altitude, double speed,
                          uint32_t timeHigh, uint32_t timeLow, const char16_t* name,
                          const char16_t* description);
+    // The caller's extensions join the speed in one extensions block.
     void WriteRoutePointEx(const wivTrackPoint& point, const char16_t* name,
                            const char16_t* description, const char16_t* extensions);
     void EndRoute();
@@ -89,6 +100,15 @@ class wivGpxWriter_C {
     // The opening tag and the children both kinds of waypoint have, written.
     void OpenWaypoint(const wivGpxWaypoint& wpt);
     void PointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
+    // The opening tag and the children up to desc, written.
+    void OpenPointWithChildren(const char* tag, const wivTrackPoint& point, const char16_t* name,
+                               const char16_t* description);
+    // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed
+    // (even 0) and the sensor values, then the caller's XML; nothing when none of them is there.
+    // Left in the line.
+    void PointExtensions(const wivTrackPoint& point, bool sensors, const char16_t* callers);
+    void ExtensionValue(const char* name, double value, int decimals);
+    bool IsGpx10() const { return m_variant == 4; }
     void WriteName(const char16_t* name);
     void WriteDescription(const char16_t* description);
     void TaggedText(const char* tag, const char16_t* text);

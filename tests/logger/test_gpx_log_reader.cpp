@@ -103,9 +103,7 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
         "<rtept lat=\"45.1\" lon=\"6.1\"/><name>Loop</name></rte>"
         "<rte><rtept lat=\"95\" lon=\"6\"/></rte>"
         "<metadata><name>not a point</name></metadata>";
-    const time_t before = std::time(nullptr);
     ASSERT_EQ(ReadText(dir, Gpx(body), points), 0);
-    const time_t after = std::time(nullptr);
     ASSERT_EQ(points.GetCount(), 8);
 
     const LogPoint_S& a = points.GetAt(0);
@@ -155,16 +153,15 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(start.kind, LogPoint_S::kNamedTrackPoint);
     EXPECT_EQ(start.activity, 1);
     EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
-    EXPECT_EQ(start.elevation, 0);  // route points take no elevation
-    EXPECT_GE(start.time, before);
-    EXPECT_LE(start.time, after);
+    // Route points take neither height nor time.
+    EXPECT_EQ(start.elevation, kGeoNoValue);
+    EXPECT_EQ(start.time, 0);
     EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
     EXPECT_EQ(points.GetAt(7).activity, 0);
 }
 
 TEST(GpxReader, TimesAndActivitiesOfTracks) {
     testsupport::TempFolder dir;
-    const time_t before = std::time(nullptr);
     LogPointBuf_C all(false);
     const std::string body =
         Track(Trkpt(kAt) + Trkpt(kAt, "<time>2010-13-04T08:15:30Z</time>") +
@@ -174,22 +171,20 @@ TEST(GpxReader, TimesAndActivitiesOfTracks) {
         Track(Trkpt(kAt, kTime), "<extensions><mode>paragliding</mode></extensions>") +
         "<wpt lat=\"1\" lon=\"2\"><time>2010-07-04 08:15:30</time></wpt>";
     ASSERT_EQ(ReadText(dir, Gpx(body), all), 0);
-    const time_t after = std::time(nullptr);
     ASSERT_EQ(all.GetCount(), 6);
-    for (int i : {0, 1}) {  // no time and a month 13: the time of reading
-        EXPECT_GE(all.GetAt(i).time, before) << i;
-        EXPECT_LE(all.GetAt(i).time, after) << i;
-    }
+    // No time, and a month 13: no time (0), never the moment of reading.
+    EXPECT_EQ(all.GetAt(0).time, 0);
+    EXPECT_EQ(all.GetAt(1).time, 0);
     EXPECT_EQ(all.GetAt(2).time, k2010);
     const int activities[] = {1, 0, 0, 2, 1, 0};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(all.GetAt(i).activity, activities[i]) << i;
     EXPECT_EQ(all.GetAt(0).trackName, nullptr);
     EXPECT_EQ(all.GetAt(5).time, 0);
 
-    // A filtering buffer drops the waypoint without a time.
+    // A filtering buffer drops the points without a time.
     LogPointBuf_C filtered(true);
     ASSERT_EQ(ReadText(dir, Gpx(body), filtered), 0);
-    EXPECT_EQ(filtered.GetCount(), 5);
+    EXPECT_EQ(filtered.GetCount(), 3);
 }
 
 TEST(GpxReader, BrokenFilesAndOtherDocuments) {
@@ -237,7 +232,7 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     EXPECT_EQ(points.GetAt(0).lon, 0);
     EXPECT_EQ(points.GetAt(0).elevation, 0);
     EXPECT_EQ(points.GetAt(0).speed, 0);
-    EXPECT_GT(points.GetAt(0).time, k2010);
+    EXPECT_EQ(points.GetAt(0).time, 0);
 }
 
 // GPX as other programs commonly write it: each reads without error into the points shown.
@@ -301,6 +296,15 @@ TEST(GpxReader, GpxOfOtherPrograms) {
     LogPointBuf_C cafe(false);
     ASSERT_EQ(ReadText(dir, files[4].text, cafe), 0);
     EXPECT_EQ(std::u16string(cafe.GetAt(0).name.get()), u"Caf\u00e9");
+
+    // Points without time or elevation: nothing made up for either.
+    LogPointBuf_C bare(false);
+    ASSERT_EQ(ReadText(dir, files[2].text, bare), 0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(bare.GetAt(i).time, 0) << i;
+        EXPECT_EQ(bare.GetAt(i).elevation, kGeoNoValue) << i;
+        EXPECT_EQ(bare.GetAt(i).baroAltitude, 0) << i;
+    }
 }
 
 struct Written {
@@ -375,6 +379,36 @@ TEST(GpxReader, ReadsBackWhatOurWriterWrote) {
         EXPECT_EQ(Narrow(points.GetAt(3).desc.get()), "a desc");
         EXPECT_EQ(Narrow(points.GetAt(3).extType.get()), "Hotel");
     }
+}
+
+// Files we wrote before our values moved into a namespace of their own: the speed as a child
+// of the point and again, rounded, in the extensions, the sensor values and the waypoint's
+// extType as unprefixed extension elements.
+TEST(GpxReader, ReadsTheFormOfOurEarlierFiles) {
+    testsupport::TempFolder dir;
+    const std::string text =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
+        "version=\"1.1\">\r\n<trk>\r\n<name><![CDATA[Written]]></name>\r\n<trkseg>\r\n"
+        "<trkpt lat=\"47.200000000\" lon=\"9.000000000\">\r\n<name><![CDATA[Bridge]]></name>\r\n"
+        "<ele>413.250000</ele>\r\n<time>2010-07-04T08:15:35Z</time>\r\n"
+        "<speed>10.000000</speed>\r\n<extensions>\r\n<speed>10.0</speed>\r\n"
+        "<temp>20.00</temp>\r\n<bpm>141</bpm>\r\n<rpm>86.00</rpm>\r\n</extensions>\r\n"
+        "</trkpt>\r\n</trkseg>\r\n</trk>\r\n<wpt lat=\"46.5\" lon=\"7.25\">\r\n"
+        "<name><![CDATA[Hut]]></name>\r\n<extensions><extType>Hotel</extType></extensions>\r\n"
+        "</wpt>\r\n</gpx>";
+    LogPointBuf_C points(false);
+    ASSERT_EQ(ReadText(dir, text, points), 0);
+    ASSERT_EQ(points.GetCount(), 2);
+    const LogPoint_S& p = points.GetAt(0);
+    EXPECT_EQ(Narrow(p.name.get()), "Bridge");
+    EXPECT_FLOAT_EQ(p.elevation, 413.25f);
+    EXPECT_EQ(p.time, k2010 + 5);
+    EXPECT_FLOAT_EQ(p.speed, 36.0f);
+    EXPECT_EQ(p.temperature, 20);
+    EXPECT_EQ(p.heartRate, 141);
+    EXPECT_EQ(p.cadence, 86);
+    EXPECT_EQ(Narrow(points.GetAt(1).extType.get()), "Hotel");
 }
 
 TEST(GpxReader, ReadsBackWhatGpsbabelWrote) {

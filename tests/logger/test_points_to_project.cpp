@@ -12,8 +12,12 @@
 #include "store/objects/line.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
+#include "store/values/time_value.h"
 #include "tests/logger/conversion_fixture.h"
 #include "tests/logger/gpx_test_util.h"
 
@@ -35,13 +39,15 @@ LogPoint_S TrackPoint(int second, float kmh = 10, int activity = 0,
 class PointsToProjectTest : public convtest::ConversionTest {
   protected:
     int32_t Convert(const LogPointBuf_C& points, Progress* progress = nullptr,
-                    bool dropStationary = false, std::vector<int32_t>* starts = nullptr) {
+                    bool dropStationary = false, std::vector<int32_t>* starts = nullptr,
+                    bool keepUntimed = false) {
         LogPointsOptions options;
         options.target = {db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr};
         options.callback = progress ? &Progress::Callback : nullptr;
         options.userData = progress;
         options.dropStationary = dropStationary;
         options.lineStarts = starts;
+        options.keepUntimed = keepUntimed;
         return LoggerPointsToProject(options, points, lines, pois);
     }
     std::vector<int> PointsPerLine() {
@@ -75,6 +81,62 @@ TEST_F(PointsToProjectTest, AGpxTrackAndTwoWaypoints) {
     EXPECT_EQ(Sql("SELECT fName, fRealLati, (SELECT count(*) FROM PropInt r WHERE r.fZero = 0 AND "
                   "r.fObjType = 9 AND r.fObjID = p.fID) FROM POI p WHERE fZero = 0 ORDER BY fID;"),
               "Hut|46.0|2\nLat:46.500000, Lon:7.500000, Ele:12.000000|46.5|0\n");
+}
+
+// A GPX file that says nothing of times or heights: its tracks are tracks still, with points
+// that carry no time (no logger record, no start time, no activity time) and no height, so
+// that nothing downstream reads or writes a value the file never had.
+TEST_F(PointsToProjectTest, PointsWithoutTimesOrHeightsGetNone) {
+    testsupport::TempFolder dir;
+    const std::string gpx = gpxtest::Gpx(
+        "<trk><name>Untimed</name><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"/>"
+        "<trkpt lat=\"47.2\" lon=\"8.2\"><ele>410</ele></trkpt>"
+        "<trkpt lat=\"47.3\" lon=\"8.3\"/></trkseg></trk>"
+        "<trk><name>Late start</name><trkseg><trkpt lat=\"47.4\" lon=\"8.4\"/>"
+        "<trkpt lat=\"47.5\" lon=\"8.5\"><time>2010-07-04T10:00:05Z</time></trkpt>"
+        "</trkseg></trk>"
+        "<trk><trkseg><trkpt lat=\"47.6\" lon=\"8.6\"><name>Bench</name></trkpt></trkseg></trk>"
+        "<wpt lat=\"46.5\" lon=\"7.5\"/>");
+    LogPointBuf_C points(false);
+    ASSERT_EQ(gpxtest::ReadText(dir, gpx, points), 0);
+    ASSERT_EQ(Convert(points, nullptr, false, nullptr, true), kLogImportDone);
+    ASSERT_EQ(PointsPerLine(), (std::vector<int>{3, 2, 1}));
+    std::vector<wivLine_C*> made;
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        made.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
+
+    std::vector<double> altitudes;
+    std::vector<bool> logged;
+    for (wivLine_C* line : made) {
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+             wp = wivWayPoint_GetNext(wp, kLevelNone)) {
+            altitudes.push_back(wp->fAltitude);
+            logged.push_back(wivWayPoint_GetLogData(wp, nullptr, nullptr, nullptr));
+        }
+    }
+    EXPECT_EQ(altitudes, (std::vector<double>{kGeoNoValue, 410, kGeoNoValue, kGeoNoValue,
+                                              kGeoNoValue, kGeoNoValue}));
+    EXPECT_EQ(logged, (std::vector<bool>{false, false, false, false, true, false}));
+
+    uint32_t high = 0, low = 0;
+    EXPECT_FALSE(wivLine_GetStartTime(made[0], &high, &low));
+    LineStatistics statistics;
+    ASSERT_TRUE(ComputeLineStatistics(made[0], &statistics));
+    EXPECT_EQ(statistics.startTime, 0);
+    EXPECT_EQ(statistics.totalTime, 0);
+    EXPECT_EQ(statistics.movingTime, 0);
+    EXPECT_EQ(statistics.maxSpeed, 0);
+    // A track whose first point has no time starts at its first timed one.
+    ASSERT_TRUE(wivLine_GetStartTime(made[1], &high, &low));
+    wivTime start;
+    start.TimeToFileTime(k1000 + 5, 0);
+    EXPECT_EQ(std::make_pair(high, low), std::make_pair(start.high, start.low));
+    // Neither the track without name nor its placemark takes a made-up time.
+    EXPECT_EQ(Sql("SELECT fName FROM Line WHERE fZero = 0 ORDER BY fID;"),
+              "Untimed\nLate start\nTrack\n");
+    EXPECT_EQ(Sql("SELECT fName, (SELECT count(*) FROM PropInt r WHERE r.fZero = 0 AND "
+                  "r.fObjType = 9 AND r.fObjID = p.fID) FROM POI p WHERE fZero = 0 ORDER BY fID;"),
+              "Bench|0\nLat:46.500000, Lon:7.500000|0\n");
 }
 
 TEST_F(PointsToProjectTest, TracksBeginAtActivitiesWithTheirNamesAndValues) {

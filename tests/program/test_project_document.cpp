@@ -394,6 +394,7 @@ TEST_F(ProjectDocumentTest, ExportTrackWritesWhatOutsideToolsReadBack) {
         if (c.xml) {
             EXPECT_EQ(RunTool({"xmllint", "--noout", file}), 0) << c.ext;
         }
+        if (std::string(c.ext) == "gpx") writertest::ExpectValidGpx11(file);
     }
 
     prompts_.messages.clear();

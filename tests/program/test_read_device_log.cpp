@@ -48,6 +48,7 @@
 #include "tests/logger/logger_test_util.h"
 #include "tests/logger/session_test_util.h"
 #include "tests/program/tracker_in_process.h"
+#include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -132,32 +133,61 @@ std::vector<std::string> Fields(std::string line) {
     }
 }
 
+// A track point as gpsbabel reads it, with its height and its time only where it has them.
+struct BabelPoint {
+    double lat = 0;
+    double lon = 0;
+    std::optional<double> alt;
+    std::string time;  // "2010/07/04,08:15:30"; empty without a time
+};
+
 // The track points of a GPX file as gpsbabel reads them. Its columns depend on what the points
-// hold: they are found by the header's names.
-std::vector<TrackPoint> PointsRead(const std::string& gpx) {
+// hold: they are found by the header's names; columns it leaves out, or cells it leaves empty,
+// are values the point does not have.
+std::vector<BabelPoint> PointsWithHeightsRead(const std::string& gpx) {
     std::string out;
     EXPECT_EQ(
         RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "unicsv,utc=0", "-F", "-"}, &out),
         0);
-    std::vector<TrackPoint> points;
+    std::vector<BabelPoint> points;
     size_t at = out.find('\n');
     const std::vector<std::string> header = Fields(out.substr(0, at));
     const auto column = [&header](const char* name) {
         return static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin());
     };
-    const size_t lat = column("Latitude"), lon = column("Longitude"), date = column("Date"),
-                 time = column("Time");
-    if (std::max({lat, lon, date, time}) >= header.size()) {
+    const size_t lat = column("Latitude"), lon = column("Longitude"), alt = column("Altitude"),
+                 date = column("Date"), time = column("Time");
+    if (std::max(lat, lon) >= header.size()) {
         ADD_FAILURE() << out;
         return points;
     }
     for (size_t end; (end = out.find('\n', ++at)) != std::string::npos; at = end) {
         const std::vector<std::string> fields = Fields(out.substr(at, end - at));
         if (fields.size() != header.size()) continue;
-        points.push_back(
-            {std::stod(fields[lat]), std::stod(fields[lon]), fields[date] + "," + fields[time]});
+        BabelPoint p;
+        p.lat = std::stod(fields[lat]);
+        p.lon = std::stod(fields[lon]);
+        if (alt < fields.size() && !fields[alt].empty()) p.alt = std::stod(fields[alt]);
+        if (date < fields.size() && time < fields.size() && !fields[date].empty()) {
+            p.time = fields[date] + "," + fields[time];
+        }
+        points.push_back(p);
     }
     return points;
+}
+
+// The same without heights, in the file's order.
+std::vector<TrackPoint> PointsRead(const std::string& gpx) {
+    std::vector<TrackPoint> points;
+    for (const BabelPoint& p : PointsWithHeightsRead(gpx)) points.push_back({p.lat, p.lon, p.time});
+    return points;
+}
+
+// In the order of their positions, for files whose order of tracks is not compared.
+void SortByPosition(std::vector<BabelPoint>& points) {
+    std::sort(points.begin(), points.end(), [](const BabelPoint& a, const BabelPoint& b) {
+        return std::make_pair(a.lat, a.lon) < std::make_pair(b.lat, b.lon);
+    });
 }
 
 void ExpectSamePoints(const std::vector<TrackPoint>& read, const std::vector<TrackPoint>& logged) {
@@ -234,7 +264,9 @@ class ReadDeviceLogTest : public testing::Test {
         return Sqlite(platform::ToUtf8(project),
                       "SELECT fName FROM Line WHERE fZero = 0 ORDER BY fID;");
     }
-    std::vector<TrackPoint> ExportedPoints() {
+    std::vector<TrackPoint> ExportedPoints() { return PointsRead(ExportProject()); }
+    // The project's lines exported to GPX; the file's path.
+    std::string ExportProject() {
         wivObjList lines;
         wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
         std::string ids;
@@ -250,7 +282,7 @@ class ReadDeviceLogTest : public testing::Test {
         prompts_.answers = {kXmbIdNo};  // no map of the export
         EXPECT_TRUE(cmdRegistry_C::Instance().Execute(u"exportTrack", *json));
         EXPECT_EQ(cmdRegistry_C::Instance().GetResult().status, kCmdSuccess);
-        return PointsRead(file);
+        return file;
     }
 
     TempFolder tmp_;
@@ -539,4 +571,54 @@ TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
 
     EXPECT_EQ(SavedLines(u"Index"), "Morning Run\nAnn-20111101-14:07\nHill\nLake\n");
     ExpectSamePoints(ExportedPoints(), logged);
+}
+
+// GPX logs of a drive that leave out times or heights, in part or in whole: exported again, no
+// point has a time or a height its source file did not give it (gpsbabel reads both), and the
+// export validates as GPX 1.1.
+TEST_F(ReadDeviceLogTest, TheDrivesLogsExportWithoutMadeUpTimesOrHeights) {
+    Start();
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
+    const std::string head =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>";
+    const std::string tail = "</trkseg></trk></gpx>";
+    const std::string files[][2] = {
+        {"Timed.gpx",
+         "<trkpt lat=\"47.1\" lon=\"8.1\"><ele>410.5</ele><time>2012-05-06T07:08:09Z</time>"
+         "</trkpt><trkpt lat=\"47.11\" lon=\"8.11\"><ele>412</ele>"
+         "<time>2012-05-06T07:09:09Z</time></trkpt>"},
+        {"Untimed.gpx",
+         "<trkpt lat=\"47.2\" lon=\"8.2\"/><trkpt lat=\"47.21\" lon=\"8.21\"><ele>300</ele>"
+         "</trkpt><trkpt lat=\"47.22\" lon=\"8.22\"></trkpt>"},
+        {"Mixed.gpx",
+         "<trkpt lat=\"47.3\" lon=\"8.3\"/><trkpt lat=\"47.31\" lon=\"8.31\"><ele>500</ele>"
+         "<time>2012-05-07T10:00:00Z</time></trkpt><trkpt lat=\"47.32\" lon=\"8.32\">"
+         "<time>2012-05-07T10:01:00Z</time></trkpt>"},
+    };
+    std::vector<BabelPoint> sources;
+    for (const auto& file : files) {
+        const std::string path = tmp_.File("drive/track/" + file[0]);
+        ASSERT_TRUE(WriteBytes(path, head + file[1] + tail));
+        for (const BabelPoint& p : PointsWithHeightsRead(path)) sources.push_back(p);
+    }
+    SortByPosition(sources);
+    ASSERT_EQ(sources.size(), 8u);
+    EXPECT_EQ(Read(), std::vector<QString>{kDone});
+
+    const std::string exported = ExportProject();
+    writertest::ExpectValidGpx11(exported);
+    std::vector<BabelPoint> read = PointsWithHeightsRead(exported);
+    SortByPosition(read);
+    ASSERT_EQ(read.size(), sources.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(read[i].lat, sources[i].lat, 1e-5);
+        EXPECT_NEAR(read[i].lon, sources[i].lon, 1e-5);
+        EXPECT_EQ(read[i].time, sources[i].time);
+        EXPECT_EQ(read[i].alt.has_value(), sources[i].alt.has_value());
+        if (read[i].alt && sources[i].alt) {
+            EXPECT_NEAR(*read[i].alt, *sources[i].alt, 0.051);
+        }
+    }
 }

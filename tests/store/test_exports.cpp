@@ -213,6 +213,18 @@ TEST(Exports, XmlFilesAreWellFormed) {
     }
 }
 
+// The GPX 1.1 forms (every variant but the GPX 1.0 one) validate against the published schema.
+TEST(Exports, Gpx11FilesValidateAgainstTheSchema) {
+    if (writertest::Gpx11SchemaPath().empty()) {
+        GTEST_SKIP() << "no GPX 1.1 schema here (set GTS_GPX11_SCHEMA): nothing to validate with";
+    }
+    Fixture f;
+    WriteAllForms(f);
+    for (const char* name : {"tracks_v0.gpx", "tracks_v2.gpx", "routes_v0.gpx", "tracks_v5.gpx"}) {
+        EXPECT_EQ(writertest::GpxSchemaProblems(f.File(name)), "") << name;
+    }
+}
+
 TEST(Exports, GpsbabelReadsTheSamePointsBack) {
     Fixture f;
     WriteAllForms(f);
@@ -265,6 +277,7 @@ TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
     options.simplified = true;
     options.headerTime = &kHeaderTime;
     ASSERT_TRUE(ExportTracksGpx(f.WFile("s.gpx").c_str(), lines, none, options));
+    writertest::ExpectValidGpx11(gpx);
     const std::string text = testsupport::ReadBytes(gpx);
     EXPECT_EQ(Count(text, "<trkpt "), 1 + 3);
     EXPECT_NE(text.find("lon=\"8.503000000\""), std::string::npos);
@@ -275,7 +288,9 @@ TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
               std::string::npos);
 }
 
-TEST(Exports, BarometricAltitudeWinsForEveryPointOnceAnyHasOne) {
+// Once any point has a barometric altitude every point with a height takes its own (0 when it
+// has none); the point without any height (the ridge's third) gets none made up.
+TEST(Exports, BarometricAltitudeWinsForEveryPointWithAHeightOnceAnyHasOne) {
     Fixture f;
     f.ridgePoints[1]->fMBarAlti = 1234.5;
     wivObjList lines, none;
@@ -283,10 +298,11 @@ TEST(Exports, BarometricAltitudeWinsForEveryPointOnceAnyHasOne) {
     GpxExportOptions options;
     options.headerTime = &kHeaderTime;
     ASSERT_TRUE(ExportTracksGpx(f.WFile("b.gpx").c_str(), lines, none, options));
+    writertest::ExpectValidGpx11(f.File("b.gpx"));
     const std::string text = testsupport::ReadBytes(f.File("b.gpx"));
-    EXPECT_EQ(Count(text, "<ele>0.000000</ele>"), 6);
+    EXPECT_EQ(Count(text, "<ele>0.000000</ele>"), 5);
     EXPECT_EQ(Count(text, "<ele>1234.500000</ele>"), 1);
-    EXPECT_EQ(Count(text, "<ele>"), 7);
+    EXPECT_EQ(Count(text, "<ele>"), 6);
 }
 
 TEST(Exports, ChinaOffsetIsTakenOffOnRequest) {
@@ -303,6 +319,7 @@ TEST(Exports, ChinaOffsetIsTakenOffOnRequest) {
         options.removeChinaOffset = remove;
         options.headerTime = &kHeaderTime;
         ASSERT_TRUE(ExportTracksGpx(f.WFile("c.gpx").c_str(), none, pois, options));
+        writertest::ExpectValidGpx11(f.File("c.gpx"));
         const wivGeoPos want = remove ? gps : beijing;
         const auto got = BabelRead("gpx", f.File("c.gpx"), "-w");
         ASSERT_EQ(got.size(), 1u);
@@ -321,6 +338,7 @@ TEST(Exports, EmptyListsAndLinesWithoutLogs) {
     options.headerTime = &kHeaderTime;
     ASSERT_TRUE(ExportTracksGpx(f.WFile("e.gpx").c_str(), none, none, options));
     EXPECT_EQ(XmlLintProblems(f.File("e.gpx")), "");
+    writertest::ExpectValidGpx11(f.File("e.gpx"));
     EXPECT_EQ(testsupport::ReadBytes(f.File("e.gpx")).substr(0, 3), "\xEF\xBB\xBF");
     // The others refuse an empty list and write no file.
     wivObjList empty;

@@ -25,9 +25,10 @@ std::string Finished(wivGpxWriter_C& w, const std::string& path) {
 }
 
 const char* const kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+#define OWN_NAMESPACE "xmlns:gts=\"http://www.tavik.com/xmlschemas/GpxPointValues/v1\" "
 const char* const kGpx11Header2 =
-    "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
-    "version=\"1.1\">\r\n"
+    "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " OWN_NAMESPACE
+    "creator=\"TAVIK Fyndel Daze\" version=\"1.1\">\r\n"
     "<metadata>\r\n"
     "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
     "<time>2020-01-02T03:04:05Z</time></metadata>\r\n";
@@ -55,7 +56,7 @@ void WriteTwoPointTrack(wivGpxWriter_C& w) {
 
 }  // namespace
 
-TEST(GpxWriter, TrackInVariant2HasExtensionsAndSpeedTwice) {
+TEST(GpxWriter, TrackInVariant2CarriesSpeedAndSensorValuesInOurExtensions) {
     testsupport::TempFolder dir;
     const std::string path = dir.File("t.gpx");
     wivGpxWriter_C w(U16(path).c_str(), 2, &kHeaderTime);
@@ -68,28 +69,28 @@ TEST(GpxWriter, TrackInVariant2HasExtensionsAndSpeedTwice) {
                                  "<trkpt lat=\"47.500000000\" lon=\"8.250000000\">\r\n"
                                  "<ele>400.500000</ele>\r\n"
                                  "<time>2009-03-05T06:07:08Z</time>\r\n"
-                                 "<speed>10.000000</speed>\r\n"
                                  "<extensions>\r\n"
-                                 "<speed>10.0</speed>\r\n"
-                                 "<temp>21.50</temp>\r\n"
-                                 "<bpm>120</bpm>\r\n"
-                                 "<rpm>80.00</rpm>\r\n"
+                                 "<gts:speed>10.000000</gts:speed>\r\n"
+                                 "<gts:temp>21.50</gts:temp>\r\n"
+                                 "<gts:bpm>120</gts:bpm>\r\n"
+                                 "<gts:rpm>80.00</gts:rpm>\r\n"
                                  "</extensions>\r\n"
                                  "</trkpt>\r\n"
                                  "<trkpt lat=\"-33.123456789\" lon=\"-70.500000000\">\r\n"
                                  "<ele>-4999.000000</ele>\r\n"
                                  "<time>2009-03-05T06:07:09Z</time>\r\n"
                                  "<extensions>\r\n"
-                                 "<speed>0.0</speed>\r\n"
-                                 "<temp>0.00</temp>\r\n"
-                                 "<bpm>0</bpm>\r\n"
-                                 "<rpm>0.00</rpm>\r\n"
+                                 "<gts:speed>0.000000</gts:speed>\r\n"
+                                 "<gts:temp>0.00</gts:temp>\r\n"
+                                 "<gts:bpm>0</gts:bpm>\r\n"
+                                 "<gts:rpm>0.00</gts:rpm>\r\n"
                                  "</extensions>\r\n"
                                  "</trkpt>\r\n"
                                  "</trkseg>\r\n"
                                  "</trk>\r\n"
                                  "</gpx>";
     EXPECT_EQ(testsupport::ReadBytes(path), expected);
+    writertest::ExpectValidGpx11(path);
 }
 
 TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
@@ -103,8 +104,8 @@ TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
         {4, "<gpx version=\"v1.0.0\" creator=\"Quenbrook SA - http://www.quenbrook.com\">\r\n",
          "<name><![CDATA[A&B]]></name>\r\n"},
         {5,
-         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TORVESKA\" "
-         "version=\"1.1\">\r\n"
+         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " OWN_NAMESPACE
+         "creator=\"TORVESKA\" version=\"1.1\">\r\n"
          "<metadata>\r\n"
          "<link href=\"http://www.torveska.com\"><text>TORVESKA CORPORATION</text></link>\r\n"
          "<time>2020-01-02T03:04:05Z</time></metadata>\r\n",
@@ -123,8 +124,18 @@ TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
         EXPECT_EQ(text.substr(0, decl.size() + strlen(c.header)), decl + c.header);
         const std::string body = text.substr(decl.size() + strlen(c.header));
         EXPECT_EQ(body.substr(0, 7 + strlen(c.name)), std::string("<trk>\r\n") + c.name);
-        // Only variant 2 adds the extensions block to track points.
-        EXPECT_EQ(body.find("<extensions>"), std::string::npos);
+        // Only variant 2 writes the sensor values; GPX 1.0 has a speed child of its own, GPX
+        // 1.1 carries the speed in the extensions.
+        EXPECT_EQ(body.find("temp>"), std::string::npos);
+        if (c.variant == 4) {
+            EXPECT_NE(body.find("<ele>3.000000</ele>\r\n<speed>1.111111</speed>\r\n"),
+                      std::string::npos);
+            EXPECT_EQ(body.find("<extensions>"), std::string::npos);
+        } else {
+            EXPECT_NE(body.find("<extensions>\r\n<gts:speed>1.111111</gts:speed>\r\n"
+                                "</extensions>\r\n</trkpt>"),
+                      std::string::npos);
+        }
     }
 }
 
@@ -148,16 +159,16 @@ TEST(GpxWriter, WaypointsAndRoutes) {
               "<wpt lat=\"46.000000000\" lon=\"7.000000000\">\r\n"
               "<name><![CDATA[Hut]]></name>\r\n"
               "<desc><![CDATA[Open in summer]]></desc>\r\n"
-              "<extensions><extType>shelter</extType></extensions>\r\n"
+              "<extensions><gts:extType>shelter</gts:extType></extensions>\r\n"
               "</wpt>\r\n"
               "<wpt lat=\"46.500000000\" lon=\"7.500000000\">\r\n"
-              "<name><![CDATA[Peak]]></name>\r\n"
               "<ele>4000.000000</ele>\r\n"
               "<time>1999-12-31T23:59:59Z</time>\r\n"
+              "<name><![CDATA[Peak]]></name>\r\n"
               "</wpt>\r\n"
               "<wpt lat=\"1.000000000\" lon=\"2.000000000\">\r\n"
-              "<name><![CDATA[Spring]]></name>\r\n"
               "<ele>3.000000</ele>\r\n"
+              "<name><![CDATA[Spring]]></name>\r\n"
               "<type>water</type>\r\n"
               "<sat>7</sat>\r\n"
               "<extensions><x:a>1</x:a></extensions>\r\n"
@@ -167,21 +178,59 @@ TEST(GpxWriter, WaypointsAndRoutes) {
               "<extensions><x:b/></extensions>\r\n"
               "<rtept lat=\"1.500000000\" lon=\"2.500000000\">\r\n"
               "<name><![CDATA[Start]]></name>\r\n"
-              "<speed>5.000000</speed>\r\n"
+              "<extensions>\r\n"
+              "<gts:speed>5.000000</gts:speed>\r\n"
+              "</extensions>\r\n"
               "</rtept>\r\n"
               "<rtept lat=\"1.500000000\" lon=\"2.500000000\">\r\n"
-              "<desc><![CDATA[d]]></desc>\r\n"
               "<ele>10.000000</ele>\r\n"
+              "<desc><![CDATA[d]]></desc>\r\n"
               "<extensions><x:c/></extensions>\r\n"
               "</rtept>\r\n"
               "</rte>\r\n"
               "<trkpt lat=\"3.000000000\" lon=\"4.000000000\">\r\n"
-              "<name><![CDATA[n]]></name>\r\n"
               "<ele>5.000000</ele>\r\n"
               "<time>1999-12-31T23:59:59Z</time>\r\n"
+              "<name><![CDATA[n]]></name>\r\n"
               "<x:d/>\r\n"
               "</trkpt>\r\n"
               "</gpx>");
+}
+
+// Every kind of element the writer has, with and without values, in each GPX 1.1 variant.
+TEST(GpxWriter, EveryGpx11VariantValidatesAgainstTheSchema) {
+    if (writertest::Gpx11SchemaPath().empty()) {
+        GTEST_SKIP() << "no GPX 1.1 schema here (set GTS_GPX11_SCHEMA): nothing to validate with";
+    }
+    testsupport::TempFolder dir;
+    const wivTime t = FileTimeUtc(2009, 3, 5, 6, 7, 8);
+    for (int variant : {0, 2, 5}) {
+        SCOPED_TRACE(variant);
+        const std::string path = dir.File("valid" + std::to_string(variant) + ".gpx");
+        wivGpxWriter_C w(U16(path).c_str(), variant, &kHeaderTime);
+        w.WriteWaypoint({u"Hut", 46.0, 7.0, -5000.0, 0, 0, u"Open in summer"}, u"shelter");
+        w.WriteWaypoint({u"Peak", 46.5, 7.5, 4000.0, t.high, t.low, nullptr}, nullptr);
+        w.WriteWaypointEx({u"Spring", 1, 2, 3, t.high, t.low, u"d"}, u"water", u"7",
+                          u"<x:a xmlns:x=\"urn:example:x\">1</x:a>");
+        w.BeginRoute(u"Way", nullptr);
+        w.WriteRoutePoint(1.5, 2.5, 12, 18, t.high, t.low, u"Start", u"d");
+        w.WriteRoutePointEx(wivTrackPoint_At(1.5, 2.5, 10, 20, 0, 0), nullptr, u"d",
+                            u"<x:c xmlns:x=\"urn:example:x\"/>");
+        w.WriteRoutePoint(1.5, 2.5, -5000.0, 0, 0, 0, nullptr, nullptr);
+        w.EndRoute();
+        w.BeginTrack(u"Morning", u"first");
+        w.BeginSegment();
+        w.WriteTrackPoint(
+            Sensed(wivTrackPoint_At(47.5, 8.25, 400.5, 36, t.high, t.low), 21.5, 120, 80),
+            u"Bridge", u"wooden");
+        w.WriteTrackPoint(wivTrackPoint_At(47.6, 8.3, -5000.0, 0, 0, 0), nullptr, nullptr);
+        w.OpenTrackPoint(3, 4, 5, t.high, t.low, u"n", u"d");
+        w.CloseTrackPoint();
+        w.EndSegment();
+        w.EndTrack();
+        ASSERT_TRUE(w.Finish());
+        EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+    }
 }
 
 TEST(GpxWriter, EmptyDocumentAndUnwritablePath) {
@@ -210,6 +259,7 @@ TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
         w.EndTrack();
         ASSERT_TRUE(w.Finish());
         EXPECT_EQ(writertest::XmlLintProblems(path), "");
+        if (variant != 4) writertest::ExpectValidGpx11(path);
         // The reader gets the text back (without the control character XML cannot hold).
         const auto r = writertest::RunTool(
             {"xmllint", "--xpath", "string(//*[local-name()='trk']/*[local-name()='name'])", path});
@@ -228,5 +278,5 @@ TEST(GpxWriter, NumbersStayInTheCLocale) {
     const std::string text = Finished(w, path);
     EXPECT_NE(text.find("lat=\"47.500000000\" lon=\"8.250000000\""), std::string::npos);
     EXPECT_NE(text.find("<ele>400.500000</ele>"), std::string::npos);
-    EXPECT_NE(text.find("<temp>21.50</temp>"), std::string::npos);
+    EXPECT_NE(text.find("<gts:temp>21.50</gts:temp>"), std::string::npos);
 }

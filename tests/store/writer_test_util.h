@@ -2,6 +2,9 @@
 // argument list, never through a shell, and file texts in and out of UTF-16.
 #pragma once
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,33 @@ inline std::string XmlLintProblems(const std::string& path) {
     const ToolResult r = RunTool({"xmllint", "--noout", path});
     if (r.status == 0) return "";
     return r.status < 0 ? "xmllint did not start" : "xmllint finds " + path + " malformed";
+}
+
+// The GPX 1.1 schema that GPX 1.1 files are judged by: GTS_GPX11_SCHEMA when set, else the
+// team's shared copy beside the source tree or at its usual place; empty when none is there.
+inline std::string Gpx11SchemaPath() {
+    std::vector<std::string> candidates;
+    if (const char* set = getenv("GTS_GPX11_SCHEMA")) candidates.push_back(set);
+    if (const char* root = getenv("GTS_SOURCE_DIR")) {
+        candidates.push_back(std::string(root) + "/../shared/schemas/gpx11.xsd");
+    }
+    candidates.push_back("/work/shared/schemas/gpx11.xsd");
+    for (const std::string& path : candidates) {
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
+    return "";
+}
+
+// xmllint's verdict on the file against the GPX 1.1 schema: empty when it validates. Callers
+// skip (GTEST_SKIP with a message) when Gpx11SchemaPath() is empty.
+inline std::string GpxSchemaProblems(const std::string& path) {
+    const std::string schema = Gpx11SchemaPath();
+    if (schema.empty()) return "no GPX 1.1 schema";
+    const ToolResult r = RunTool({"xmllint", "--noout", "--schema", schema, path});
+    if (r.status == 0) return "";
+    return r.status < 0 ? "xmllint did not start"
+                        : "xmllint --schema " + schema + " rejects " + path +
+                              " (run it by hand for the reasons)";
 }
 
 // The source tree's fixture folder (set by the test runner).
@@ -81,6 +111,16 @@ inline void ExpectGoldenText(const std::string& actual, const std::string& fixtu
     const std::string expected = testsupport::ReadBytes(golden);
     ASSERT_FALSE(expected.empty()) << "missing golden file " << golden;
     EXPECT_TRUE(actual == expected) << fixture << " differs from its golden file; got:\n" << actual;
+}
+
+// A GPX 1.1 file must validate against the schema. Without the schema the check is left out
+// with a note in the test's output (tests whose only point is validity skip instead).
+inline void ExpectValidGpx11(const std::string& path) {
+    if (Gpx11SchemaPath().empty()) {
+        printf("note: no GPX 1.1 schema (set GTS_GPX11_SCHEMA): %s not validated\n", path.c_str());
+        return;
+    }
+    EXPECT_EQ(GpxSchemaProblems(path), "");
 }
 
 // The same for the file and tests/fixtures/writers/<name>.
