@@ -225,6 +225,11 @@ int RunScale(uint32_t small, uint32_t large, int rounds) {
         "  records %.0f, id index %.0f, segment tree %.0f, SQLite now %.1f bytes a "
         "point\n",
         parts.records / large, parts.index / large, parts.segments / large, parts.sqlite / large);
+    const double kept = parts.records + parts.index + parts.segments + parts.sqlite;
+    std::printf(
+        "  gone after the open (the chain and coordinates of the zoom levels, the "
+        "readers' caches): %.0f bytes a point\n",
+        perPoint - kept / large);
     return growth <= 1.05 && perPoint <= 150 ? 0 : 2;
 }
 

@@ -74,6 +74,7 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
         if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
     }
     if (ok) ok = LoadRows();
+    if (ok && m_db) m_db->ReleaseCache();
     if (!ok) {
         if (m_db && m_inTransaction) {
             // Nothing of a failed open stays in the file, a half-run upgrade included.
