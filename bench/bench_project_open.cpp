@@ -98,6 +98,19 @@ Opened OpenFront(const std::string& path, uint32_t n, uint32_t threshold) {
     return out;
 }
 
+// The rows alone: the store opened without the front, so without the segment tree, the zoom
+// levels and the bounds.
+Timing OpenRows(const std::string& path, uint32_t threshold) {
+    std::u16string wpath = U16(path);
+    wivParallelRows_Configure(threshold, 0);
+    const benchtiming::Stopwatch watch;
+    wivStore store;
+    const bool opened = store.Open(wivKindTable(), wpath.c_str(), nullptr);
+    const Timing t = watch.Stop();
+    wivParallelRows_Configure(0, 0);
+    return opened ? t : Timing{};
+}
+
 void PrintLoad() {
     double load[3] = {0, 0, 0};
     getloadavg(load, 3);
@@ -116,6 +129,7 @@ int RunDefault(uint32_t n, int rounds) {
     const std::string project = folder + "/ulvouser.poi";
     bool ok = WriteProject(project, n).cpu >= 0;
     Timing open = kNone, single = kNone, bareRead = kNone, unlockedRead = kNone, fileRead = kNone;
+    Timing rows = kNone, rowsSingle = kNone;
     double levels = 1e30;
     int threads = 0;
     // Alternating rounds, best of each: a busy machine slows single runs unevenly.
@@ -131,6 +145,9 @@ int RunDefault(uint32_t n, int rounds) {
         fileRead = Best(fileRead, times[3]);
         unlockedRead = Best(unlockedRead, times[4]);
         levels = std::min(levels, one.levels);
+        rows = Best(rows, OpenRows(project, 0));
+        rowsSingle = Best(rowsSingle, OpenRows(project, kOneConnection));
+        ok = ok && rows.cpu >= 0 && rowsSingle.cpu >= 0;
         threads = many.threads;
     }
     const auto size = ok ? std::filesystem::file_size(project) : 0;
@@ -148,6 +165,9 @@ int RunDefault(uint32_t n, int rounds) {
     std::printf("                             wall      cpu\n");
     std::printf("open, %2d connections   %8.3f s %8.3f s\n", threads, open.wall, open.cpu);
     std::printf("open, one connection    %8.3f s %8.3f s\n", single.wall, single.cpu);
+    std::printf("  rows alone, %2d conn.  %8.3f s %8.3f s (the rest: tree, levels, bounds)\n",
+                threads, rows.wall, rows.cpu);
+    std::printf("  rows alone, one conn. %8.3f s %8.3f s\n", rowsSingle.wall, rowsSingle.cpu);
     std::printf("bare SQLite read        %8.3f s %8.3f s (one connection)\n", bareRead.wall,
                 bareRead.cpu);
     std::printf("file into memory        %8.3f s %8.3f s\n", fileRead.wall, fileRead.cpu);
