@@ -12,6 +12,8 @@
 //        bench_project_open --scale small large [rounds]
 //            per-point cost of the open at both sizes, and at the large one the peak memory of
 //            the open project and its parts (default 1000000 and 10000000, 1 round)
+//        bench_project_open --threads [points]
+//            the rows alone on 1, 2, 4 and 8 connections
 //        bench_project_open --threshold
 //            both loads of projects from 10,000 to 200,000 points, to place the threshold
 #include <sqlite3.h>
@@ -100,9 +102,9 @@ Opened OpenFront(const std::string& path, uint32_t n, uint32_t threshold) {
 
 // The rows alone: the store opened without the front, so without the segment tree, the zoom
 // levels and the bounds.
-Timing OpenRows(const std::string& path, uint32_t threshold) {
+Timing OpenRows(const std::string& path, uint32_t threshold, int threads = 0) {
     std::u16string wpath = U16(path);
-    wivParallelRows_Configure(threshold, 0);
+    wivParallelRows_Configure(threshold, threads);
     const benchtiming::Stopwatch watch;
     wivStore store;
     const bool opened = store.Open(wivKindTable(), wpath.c_str(), nullptr);
@@ -280,6 +282,23 @@ int RunThreshold() {
     return 0;
 }
 
+// The rows alone on 1, 2, 4 and 8 connections: how the load scales with threads.
+int RunThreads(uint32_t n) {
+    const std::string folder = MakeFolder();
+    if (folder.empty()) return 1;
+    const std::string project = folder + "/ulvouser.poi";
+    if (WriteProject(project, n).cpu < 0) return 1;
+    PrintLoad();
+    std::printf("rows of %u points   wall      cpu\n", n);
+    for (int threads : {1, 2, 4, 8}) {
+        Timing best = kNone;
+        for (int r = 0; r < 3; ++r) best = Best(best, OpenRows(project, 1, threads));
+        std::printf("%2d connections  %8.3f s %8.3f s\n", threads, best.wall, best.cpu);
+    }
+    std::filesystem::remove_all(folder);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +310,10 @@ int main(int argc, char** argv) {
         return RunScale(small, large, argc > 4 ? std::max(1, std::atoi(argv[4])) : 1);
     }
     if (argc > 1 && std::strcmp(argv[1], "--threshold") == 0) return RunThreshold();
+    if (argc > 1 && std::strcmp(argv[1], "--threads") == 0) {
+        return RunThreads(argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10))
+                                   : 1000000u);
+    }
     const uint32_t n =
         argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 1000000u;
     return RunDefault(n, argc > 2 ? std::max(1, std::atoi(argv[2])) : 3);

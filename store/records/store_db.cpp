@@ -9,7 +9,6 @@
 #include "store/records/object_records.h"
 #include "store/records/row_reader.h"
 #include "store/records/sql_text.h"
-#include "store/values/geo_pixel.h"
 
 namespace {
 
