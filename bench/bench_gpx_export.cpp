@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "bench/cpu_timing.h"
+#include "bench/process_memory.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/gpx_export.h"
 #include "store/objects/line.h"
@@ -39,6 +40,8 @@
 
 namespace {
 
+using benchmemory::ResetPeak;
+using benchmemory::StatusKb;
 using benchtiming::Clock;
 using benchtiming::Seconds;
 using benchtiming::Stopwatch;
@@ -94,26 +97,6 @@ wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
     if (!batch.Finish()) return nullptr;
     wivLine_ComputeLevels(line);
     return line;
-}
-
-// A line of /proc/self/status in kB, -1 when missing.
-long StatusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(in, line)) {
-        if (line.compare(0, n, key) == 0 && line.size() > n && line[n] == ':') {
-            return std::atol(line.c_str() + n + 1);
-        }
-    }
-    return -1;
-}
-
-// Starts the resident set's high-water mark afresh at its current size.
-bool ResetPeak() {
-    std::ofstream out("/proc/self/clear_refs");
-    out << "5";
-    return static_cast<bool>(out);
 }
 
 Timing ExportProject(wivLine_C* line, const std::string& path) {

@@ -79,13 +79,15 @@ void wivKindPool_C::Release(wivObject_C* obj) {
 
 wivObject_C* wivKindPool_C::AddLoaded(uint32_t id, bool deleted) {
     wivObject_C* obj = MakeRecord(id);
-    if (obj && deleted) {
-        ++m_freeCount;
-        obj->m_id = m_freeHead;
-        obj->m_deleted = 1;
-        m_freeHead = id;
-    }
+    if (obj && deleted) FreeLoaded(obj);
     return obj;
+}
+
+void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
+    ++m_freeCount;
+    obj->m_id = m_freeHead;
+    obj->m_deleted = 1;
+    m_freeHead = obj->m_ownId;
 }
 
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {

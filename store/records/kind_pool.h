@@ -37,6 +37,9 @@ class wivKindPool_C {
     // Appends the record of the next row read from the database (ids come in order from 1);
     // a deleted row joins the free list at its head. Null without memory.
     wivObject_C* AddLoaded(uint32_t id, bool deleted);
+    // Puts a record just loaded whose row is deleted at the head of the free list, as
+    // AddLoaded does; records loaded first and marked afterwards go in id order.
+    void FreeLoaded(wivObject_C* obj);
     // Gives back the newest record, just made by Create, whose first row could not be written:
     // its id is handed out again, so every counted id keeps a row. False for any other record.
     bool Withdraw(wivObject_C* obj);

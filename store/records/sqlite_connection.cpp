@@ -177,6 +177,10 @@ bool quvoSqlite_C::Rollback() {
     return Execute(u"ROLLBACK TRANSACTION;");
 }
 
+void quvoSqlite_C::ReleaseCache() {
+    if (IsOpen()) sqlite3_db_release_memory(m_db);
+}
+
 bool quvoSqlite_C::InTransaction() const {
     return IsOpen() && sqlite3_get_autocommit(m_db) == 0;
 }

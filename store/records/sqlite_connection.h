@@ -63,6 +63,10 @@ class quvoSqlite_C {
     // transaction survived it: a full disk, an I/O error or a trigger's ROLLBACK end it.
     bool InTransaction() const;
 
+    // Gives back the memory of the pages SQLite keeps cached: after a load that read every row
+    // they would only be read again on the next load.
+    void ReleaseCache();
+
     State GetState() const { return m_state; }
     StmtState GetStmtState() const { return m_stmtState; }
     sqlite3* GetHandle() const { return m_db; }

@@ -2,20 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include "base/string_pool.h"
 #include "store/records/db_upgrade.h"
 #include "store/records/object_records.h"
+#include "store/records/row_reader.h"
 #include "store/records/sql_text.h"
-#include "store/values/geo_pixel.h"
 
 namespace {
 
 constexpr const char* kSummaryRowUpdate = "UPDATE %s SET %s=?, %s=? WHERE %s=? ;";
-
-template <class F>
-F& Field(wivObject_C* obj, uint32_t offset) {
-    return *reinterpret_cast<F*>(reinterpret_cast<char*>(obj) + offset);
-}
 
 template <class F>
 const F& Field(const wivObject_C* obj, uint32_t offset) {
@@ -76,6 +73,7 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
         if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
     }
     if (ok) ok = LoadRows();
+    if (ok && m_db) m_db->ReleaseCache();
     if (!ok) {
         if (m_db && m_inTransaction) {
             // Nothing of a failed open stays in the file, a half-run upgrade included.
@@ -240,6 +238,10 @@ bool wivStoreDB::LoadSummary() {
 }
 
 bool wivStoreDB::LoadRows() {
+    // The kinds whose rows hold no texts (the points of tracks and their logger records, the
+    // bulk of a large project) may be read by several connections at once.
+    std::vector<wivParallelKind> parallel;
+    uint64_t parallelRows = 0;
     for (int i = 1; i <= m_kindCount; ++i) {
         wivKindEntry& e = m_entries[i];
         if (!e.pool) return false;
@@ -247,65 +249,75 @@ bool wivStoreDB::LoadRows() {
             if (!e.pool->Reset(0)) return false;
             continue;
         }
-        if (!e.pool->Reset(e.storedRows)) return false;
-        if (!m_db->Prepare(wivSqlFormat("SELECT * FROM %s ;", {e.tableName}))) return false;
-        bool ok = true;
-        for (uint32_t k = 1; k <= e.storedRows && ok; ++k) {
-            bool row = false;
-            // A missing row, or a row whose id breaks the sequence 1, 2, 3 ..., fails the open:
-            // ids must name their rows.
-            ok = m_db->Step(&row) && row && static_cast<uint32_t>(m_db->ColumnInt(1)) == k;
-            if (!ok) break;
-            wivObject_C* obj = e.pool->AddLoaded(k, m_db->ColumnInt(2) != 0);
-            ok = obj != nullptr;
-            if (ok) ReadRow(*e.columns, obj);
+        if (wivRow_IsParallelLayout(*e.columns)) {
+            parallel.push_back({e.tableName, e.columns, e.pool.get(), e.storedRows});
+            parallelRows += e.storedRows;
+            continue;
         }
-        m_db->Finalize();
-        if (!ok) return false;
+        if (!LoadKind(e)) return false;
+    }
+    const int threads = wivParallelRows_Threads(parallelRows);
+    m_loadThreads = 1;
+    if (threads > 1 && ReadsOneSnapshot() && LoadInParallel(parallel, threads)) {
+        m_loadThreads = threads;
+        return true;
+    }
+    for (const wivParallelKind& k : parallel) {
+        if (!LoadKind(m_entries[EntryIndex(k.pool->GetKind())])) return false;
     }
     return true;
 }
 
-void wivStoreDB::ReadRow(const wivLayout& layout, wivObject_C* obj) {
-    // A new record is zero-filled, which is what every column of a row that is not there reads.
-    sqlite3_stmt* row = m_db->RowStatement();
-    if (!row) return;
-    for (int i = 0; i < layout.count; ++i) {
-        const wivColumn& c = layout.columns[i];
-        // The layout's columns follow fID and fZero.
-        const int col = i + 2;
-        switch (c.fieldType) {
-            case wivFieldType::kU32:
-                Field<uint32_t>(obj, c.offset) =
-                    static_cast<uint32_t>(sqlite3_column_int(row, col));
-                break;
-            case wivFieldType::kI32:
-                Field<int32_t>(obj, c.offset) = sqlite3_column_int(row, col);
-                break;
-            case wivFieldType::kU8:
-                Field<uint8_t>(obj, c.offset) = static_cast<uint8_t>(sqlite3_column_int(row, col));
-                break;
-            case wivFieldType::kU16:
-                Field<uint16_t>(obj, c.offset) =
-                    static_cast<uint16_t>(sqlite3_column_int(row, col));
-                break;
-            case wivFieldType::kDouble:
-                Field<double>(obj, c.offset) = sqlite3_column_double(row, col);
-                break;
-            case wivFieldType::kMapPos:
-                Field<int32_t>(obj, c.offset) = wivPixel_Truncate(sqlite3_column_double(row, col));
-                break;
-            case wivFieldType::kText: {
-                const char16_t* text =
-                    static_cast<const char16_t*>(sqlite3_column_text16(row, col));
-                Field<const char16_t*>(obj, c.offset) = text ? Intern(text) : nullptr;
-                break;
-            }
-            case wivFieldType::kFlag:
-                obj->m_flag = static_cast<uint8_t>(sqlite3_column_int(row, col));
-                break;
+bool wivStoreDB::LoadKind(wivKindEntry& e) {
+    if (!e.pool->Reset(e.storedRows)) return false;
+    if (!m_db->Prepare(wivSqlFormat("SELECT * FROM %s ;", {e.tableName}))) return false;
+    bool ok = true;
+    for (uint32_t k = 1; k <= e.storedRows && ok; ++k) {
+        bool row = false;
+        // A missing row, or a row whose id breaks the sequence 1, 2, 3 ..., fails the open:
+        // ids must name their rows.
+        ok = m_db->Step(&row) && row && static_cast<uint32_t>(m_db->ColumnInt(1)) == k;
+        if (!ok) break;
+        wivObject_C* obj = e.pool->AddLoaded(k, m_db->ColumnInt(2) != 0);
+        ok = obj != nullptr;
+        if (ok) wivRow_ReadColumns(m_db->RowStatement(), *e.columns, obj, m_strings);
+    }
+    m_db->Finalize();
+    return ok;
+}
+
+bool wivStoreDB::ReadsOneSnapshot() {
+    // Our transaction holds the file's shared lock and has written nothing (an upgrade would
+    // have): no one can commit while it lasts, so other connections read what it reads. A file
+    // kept in write-ahead mode gives each reader the snapshot of its own start instead.
+    if (sqlite3_txn_state(m_db->GetHandle(), "main") != SQLITE_TXN_READ) return false;
+    if (!m_db->Prepare(u"PRAGMA journal_mode;")) return false;
+    bool row = false;
+    const bool ok = m_db->Step(&row) && row && m_db->ColumnText(1) &&
+                    std::u16string_view(m_db->ColumnText(1)) != u"wal";
+    m_db->Finalize();
+    return ok;
+}
+
+bool wivStoreDB::LoadInParallel(const std::vector<wivParallelKind>& kinds, int threads) {
+    // The records are made here, in id order, so that each has the place in its pool the
+    // one-connection load gives it; the readers only fill them.
+    bool ok = true;
+    for (const wivParallelKind& k : kinds) {
+        if (!k.pool->Reset(k.rows)) return false;
+        for (uint32_t id = 1; id <= k.rows && ok; ++id)
+            ok = k.pool->AddLoaded(id, false) != nullptr;
+    }
+    ok = ok && wivParallelRows_Read(m_db->GetPath(), kinds, threads);
+    if (!ok) return false;
+    // Deleted rows join the free list in id order, as the one-connection load links them.
+    for (const wivParallelKind& k : kinds) {
+        for (uint32_t id = 1; id <= k.rows; ++id) {
+            wivObject_C* obj = k.pool->Find(id);
+            if (obj->m_deleted) k.pool->FreeLoaded(obj);
         }
     }
+    return true;
 }
 
 // --- Writing rows --------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "store/records/kind_pool.h"
 #include "store/records/object_kinds.h"
 #include "store/records/record_layout.h"
+#include "store/records/row_reader.h"
 #include "store/records/sqlite_connection.h"
 #include "store/records/store_db_host.h"
 #include "store/values/geo_box.h"
@@ -83,6 +84,8 @@ class wivStoreDB {
     const wivKindEntry* GetEntry(int kind) const;
     int GetKindCount() const { return m_kindCount; }
     quvoSqlite_C* GetConnection() const { return m_db.get(); }
+    // How many connections read the rows at the last open (1: the store's own alone).
+    int GetLoadThreads() const { return m_loadThreads; }
     bool InTransaction() const { return m_inTransaction; }
 
     // --- Object queries: each appends the live records found to the list and returns how
@@ -118,7 +121,13 @@ class wivStoreDB {
     bool CreateTables();
     bool LoadSummary();
     bool LoadRows();
-    void ReadRow(const wivLayout& layout, wivObject_C* obj);
+    // The rows of one kind on this connection, in stored order.
+    bool LoadKind(wivKindEntry& e);
+    // Whether other connections opened now read the database this one reads.
+    bool ReadsOneSnapshot();
+    // The rows of the kinds on threads connections of their own; false when the kinds must be
+    // loaded the one way (their pools are then reset by that load).
+    bool LoadInParallel(const std::vector<wivParallelKind>& kinds, int threads);
     void BindRow(const wivLayout& layout, const wivObject_C* obj, int first);
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
@@ -150,5 +159,6 @@ class wivStoreDB {
     std::vector<wivKindEntry> m_entries;
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
     int m_summaryHolds = 0;
+    int m_loadThreads = 1;
     std::unique_ptr<quvoSqlite_C> m_db;
 };
