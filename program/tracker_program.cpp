@@ -31,6 +31,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "store/projects/prj_message.h"
+#include "webmap/map_commands_link.h"
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
 #include "webmap/ui/google_map_view.h"
@@ -51,6 +52,12 @@ class ProgramSportLog : public SportLogStandIn {
   public:
     ProgramSportLog() : SportLogStandIn(true) {}
     std::u16string GetDBFolder() override { return MediaPlayerPageFolder(); }
+};
+
+// The map pane's globe-viewer button runs the project command.
+class ProgramMapCommands : public MapCommandsLink_A {
+  public:
+    void ViewInGlobeViewer() override { prjCmdObj_C::Instance()->ViewInGoogleEarth(); }
 };
 
 }  // namespace
@@ -94,12 +101,14 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
     static CMapPanels mapPanels;
+    static ProgramMapCommands mapCommands;
     parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
                                              QWidget* parent) -> FramePane_A* {
         CGoogleMapPane* pane = CGoogleMapPane::Create(container, parent, &paneLibrary);
         if (pane) {
             mapPanels.SetOwner(pane->View());
             pane->View()->SetPanels(&mapPanels);
+            pane->View()->SetCommands(&mapCommands);
         }
         return pane;
     };
