@@ -58,7 +58,7 @@ bool CObjInfoForm::ShowObjectInfo(bool display) {
     if (m_pagePath.empty()) {
         // Loading the file now would show the older page of another object in its place.
         const QString file = QString::fromStdU16String(folder) + QStringLiteral("ObjInfoTempFile");
-        Prompts().Message(window(), LocalizedText(kStrFailedCreateFile).arg(file),
+        Prompts().Message(window(), LocalizedFormat(kStrFailedCreateFile, file),
                           kXmbOk | kXmbIconExclamation);
         return false;
     }
