@@ -249,6 +249,7 @@ const QImage& AreaMapWnd_V::Frame() {
         QPainter painter(&m_frame);
         DrawView(painter, QRect(QPoint(0, 0), size));
         m_frameValid = true;
+        ++m_framesRendered;
     }
     return m_frame;
 }

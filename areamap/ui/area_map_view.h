@@ -83,6 +83,8 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
     const QImage& Frame();
     // The frame is due for rendering and the window for a paint.
     void Invalidate();
+    // How often the frame was rendered.
+    int FramesRendered() const { return m_framesRendered; }
 
     int MouseModeNow() const { return m_mouseMode; }
     QRect ViewRect() const { return m_viewRect; }
@@ -135,6 +137,7 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
     QImage m_canvas;
     QImage m_frame;
     bool m_frameValid = false;
+    int m_framesRendered = 0;
     QRect m_viewRect;
     QRect m_highlight;
     bool m_viewChanged = false;

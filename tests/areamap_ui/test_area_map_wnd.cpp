@@ -180,6 +180,29 @@ TEST_F(AreaMapWnd, LabelsHaveAWhiteHaloAndASingleLineWindowShowsNoPlacemark) {
     EXPECT_GT(Count(w.Frame(), kRed), 20);
 }
 
+// Hovering draws its feedback over the kept frame: neither a new hover object nor a move that
+// changes none renders the map again.
+TEST_F(AreaMapWnd, HoverKeepsTheFrame) {
+    AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.01}});
+    wivPOI_C* mill = AddPlace(u"Mill", 8.51, 47.02);
+    CMainAreaMapWnd& w = Open();
+    w.show();
+    const QPoint p = At(8.51, 47.02);
+    Mouse(w, QEvent::MouseMove, p + QPoint(40, 40), Qt::NoButton, Qt::NoButton);
+    QImage shown(w.size(), QImage::Format_RGB32);
+    w.render(&shown);
+    const int frames = w.FramesRendered();
+    Mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w.HoverObject(), mill);
+    Mouse(w, QEvent::MouseMove, p + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(w.HoverObject(), mill);
+    w.render(&shown);
+    EXPECT_EQ(w.FramesRendered(), frames);
+    // The hover label is drawn over the frame in its own colour.
+    EXPECT_GT(Count(shown, CMainAreaMapWnd::kHoverColour), 10);
+    EXPECT_EQ(Count(w.Frame(), CMainAreaMapWnd::kHoverColour), 0);
+}
+
 TEST_F(AreaMapWnd, ZoomStopsAtItsEnds) {
     AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.00}});
     CMainAreaMapWnd& w = Open();
