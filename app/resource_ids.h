@@ -290,6 +290,7 @@ constexpr uint32_t kStrDeviceNotSupported = 703;   // "Do not support this devic
 // The web map and its info pages
 constexpr uint32_t kStrLatitudeLabel = 241;        // "Latitude:"
 constexpr uint32_t kStrLongitudeLabel = 242;       // "Longitude:"
+constexpr uint32_t kStrElapsedTimeLabel = 290;     // "Elapsed Time:"
 constexpr uint32_t kStrSpeedLabel = 291;           // "Speed:"
 constexpr uint32_t kStrGpsAltitude = 515;          // "GPS Altitude"
 constexpr uint32_t kStrBarAltitude = 568;          // "BAR Altitude"

@@ -9,7 +9,8 @@
 
 namespace {
 
-const char16_t* const kNames[] = {u"mediaPlayerInit", u"MediaPlayerTemp", u"QuickTimePlayerTemp"};
+const char16_t* const kNames[] = {u"mediaPlayerInit", u"MediaPlayerTemp", u"QuickTimePlayerTemp",
+                                  u"ObjInfoTempFile"};
 
 constexpr int kNamesPerKind = 5;
 

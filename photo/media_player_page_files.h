@@ -1,12 +1,13 @@
 // The files the media player's pages are written to. Each kind of page has five names, numbered
 // 0 to 4 and taken in turn, so a page stays on disk while the next four are written:
 // "mediaPlayerInit%d.htm" (the empty page), "MediaPlayerTemp%d.htm" (the media page) and
-// "QuickTimePlayerTemp%d.htm" (the page for mov and mp4 files).
+// "QuickTimePlayerTemp%d.htm" (the page for mov and mp4 files); the area map's object info pages
+// take "ObjInfoTempFile%d.htm" the same way.
 #pragma once
 
 #include <string>
 
-enum class MediaPageKind { kInit = 0, kMedia = 1, kQuickTime = 2 };
+enum class MediaPageKind { kInit = 0, kMedia = 1, kQuickTime = 2, kObjInfo = 3 };
 
 class MediaPlayerPageFiles {
   public:
@@ -20,7 +21,7 @@ class MediaPlayerPageFiles {
                          const std::u16string& folder);
 
   private:
-    int m_counters[3] = {0, 0, 0};
+    int m_counters[4] = {0, 0, 0, 0};
 };
 
 // The folder the pages go to: the workspace's "db.v2" folder, where the sport log keeps its

@@ -13,11 +13,13 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/secret_notice.h"
 #include "app/ui/ui_prompts.h"
+#include "areamap/ui/main_area_map_wnd.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "panels/destination_db.h"
 #include "panels/ui/map_panels.h"
 #include "photo/exif_tool.h"
+#include "photo/media_player_page_files.h"
 #include "photo/photo_library_link_adapter.h"
 #include "photo/photo_manager.h"
 #include "photo/photo_pane_library.h"
@@ -29,6 +31,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "store/projects/prj_message.h"
+#include "webmap/map_commands_link.h"
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
 #include "webmap/ui/google_map_view.h"
@@ -42,6 +45,20 @@ int ShowCoreMessage(const std::u16string& text, int style) {
     if (style == kPrjMessageError) boxStyle = kXmbOk | kXmbIconHand;
     return Prompts().Message(nullptr, QString::fromStdU16String(text), boxStyle);
 }
+
+// Until the program has a sport database, every track is an activity of its own, and pages made
+// for the moment go where the media player's do.
+class ProgramSportLog : public SportLogStandIn {
+  public:
+    ProgramSportLog() : SportLogStandIn(true) {}
+    std::u16string GetDBFolder() override { return MediaPlayerPageFolder(); }
+};
+
+// The map pane's globe-viewer button runs the project command.
+class ProgramMapCommands : public MapCommandsLink_A {
+  public:
+    void ViewInGlobeViewer() override { prjCmdObj_C::Instance()->ViewInGoogleEarth(); }
+};
 
 }  // namespace
 
@@ -69,8 +86,7 @@ TrackerPlatform::~TrackerPlatform() {
 }
 
 TrackerParts ProgramParts() {
-    // Until the program has a sport database, every track is an activity of its own.
-    static SportLogStandIn sportLog(true);
+    static ProgramSportLog sportLog;
     static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
     static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
     static SharedViewportLink viewport;
@@ -85,15 +101,18 @@ TrackerParts ProgramParts() {
         []() -> cmdObj_V* { return helpCmdObj_C::Instance(); },
     };
     static CMapPanels mapPanels;
+    static ProgramMapCommands mapCommands;
     parts.panes[FramePaneKind::kWebMap] = [](CTabPageWnds* container,
                                              QWidget* parent) -> FramePane_A* {
         CGoogleMapPane* pane = CGoogleMapPane::Create(container, parent, &paneLibrary);
         if (pane) {
             mapPanels.SetOwner(pane->View());
             pane->View()->SetPanels(&mapPanels);
+            pane->View()->SetCommands(&mapCommands);
         }
         return pane;
     };
+    parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);

@@ -1,13 +1,13 @@
 // An area-map window as the document and the frame use it: one map of the project (the
 // global map or a raster map) in the track editor's page. The window itself belongs to the
-// area map, which hands its factory in as the frame's FramePaneKind::kAreaMap pane; until it
-// does, CAreaMapStandIn serves.
+// area map, which hands its factory in as the frame's FramePaneKind::kAreaMap pane.
 #pragma once
 
 #include <QRect>
 #include <string>
 
 #include "app/ui/frame_panes.h"
+#include "store/values/geo_pos.h"
 
 struct wivMap_C;
 
@@ -32,6 +32,8 @@ class AreaMapWnd_A : public FramePane_A {
     virtual void AfterViewChange() = 0;
     virtual void UpdateStatus() = 0;
     virtual void ToggleAddPoiMode() = 0;
+    // Shows the position at the zoom level: the web map's view, followed here.
+    virtual void CenterOn(const wivGeoPos& pos, int level) = 0;
     virtual void ToggleAreaZoom() = 0;
     virtual bool HasImage() const = 0;
     virtual bool IsAddPoiMode() const = 0;

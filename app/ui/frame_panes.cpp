@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
-#include "app/ui/area_map_stand_in.h"
 #include "app/ui/localized_text.h"
 
 namespace {
@@ -42,11 +41,6 @@ FramePane_A::~FramePane_A() = default;
 FramePaneFactory PaneFactoryOf(const FramePaneFactories& factories, FramePaneKind kind) {
     const auto found = factories.find(kind);
     if (found != factories.end() && found->second) return found->second;
-    if (kind == FramePaneKind::kAreaMap) {
-        return [](CTabPageWnds*, QWidget* parent) -> FramePane_A* {
-            return new CAreaMapStandIn(parent);
-        };
-    }
     return [kind](CTabPageWnds*, QWidget* parent) -> FramePane_A* {
         return new CTitledPane(TitleId(kind), parent);
     };

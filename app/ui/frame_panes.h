@@ -48,8 +48,8 @@ enum class FramePaneKind {
 using FramePaneFactory = std::function<FramePane_A*(CTabPageWnds* container, QWidget* parent)>;
 using FramePaneFactories = std::map<FramePaneKind, FramePaneFactory>;
 
-// The factory of the kind, or one that makes a titled page (the area-map stand-in for the area
-// map) when none was handed in.
+// The factory of the kind, or one that makes a titled page when none was handed in (for the
+// area map a page that shows no map: the frame then has no area-map window).
 FramePaneFactory PaneFactoryOf(const FramePaneFactories& factories, FramePaneKind kind);
 
 // A page that shows only its title: the pane of a part that has no pane of its own yet.

@@ -178,6 +178,10 @@ const std::vector<std::u16string> kStartUp = {
 };
 
 // The media pane, told of a project change on the program bus.
+// The area map hears it first.
+const char16_t* const kAreaMapNotified =
+    u">>CEventTrigger::ProjectChange/LogChange/UnitChange/DestinationFileImport => "
+    u"CMainAreaMapWnd";
 const char16_t* const kMediaPaneNotified =
     u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => CMediaListDlg";
 // The photo list pane, told of it next.
@@ -199,6 +203,7 @@ const std::vector<std::u16string> kNewProject = {
     u">>m_prjIconListHdl.UpdateListFromIconMgr()",
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
+    kAreaMapNotified,
     kMediaPaneNotified,
     kPhotoListNotified,
     kPhotoViewNotified,
@@ -267,8 +272,9 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     EXPECT_EQ(run.out, "title: Trip - Pellamoor Dravensor daze\n");
     EXPECT_EQ(Readable(TraceOf(kHost)),
               Trace(kStartUp +
-                    std::vector<std::u16string>{u">>import ulvom file", kMediaPaneNotified,
-                                                kPhotoListNotified, kPhotoViewNotified,
+                    std::vector<std::u16string>{u">>import ulvom file", kAreaMapNotified,
+                                                kMediaPaneNotified, kPhotoListNotified,
+                                                kPhotoViewNotified,
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
                                                 u"DestinationFileImport => CGoogleMapView"} +
                     kClosedByUser));

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "app/debug_dump_file.h"
+#include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
+#include "app/ui/area_map_wnd.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/status_bar.h"
 #include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
@@ -599,8 +602,15 @@ bool CGoogleMapView::OnCmdOnSelectPOI(const PageCommand& cmd) {
 bool CGoogleMapView::OnCmdWndZoomTo(const PageCommand& cmd) {
     double lat = 0, lon = 0;
     if (!MapPane_ReadPosition(cmd, 2, lat, lon)) return true;
-    m_pViewport->SetView(lon, lat, MapPane_ReadNumber(cmd.GetToken(4)), m_wndBrowser->width(),
-                         m_wndBrowser->height());
+    const int level = MapPane_ReadNumber(cmd.GetToken(4));
+    m_pViewport->SetView(lon, lat, level, m_wndBrowser->width(), m_wndBrowser->height());
+    // The area map shows the same place; it does not send the view back to the page.
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainWndIfCreated());
+    if (AreaMapWnd_A* area = frame ? frame->GetActiveView() : nullptr) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, lon, lat, kGeoNoValue);
+        area->CenterOn(pos, level);
+    }
     return true;
 }
 

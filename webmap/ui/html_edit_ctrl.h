@@ -3,8 +3,8 @@
 // texts might smuggle in), with the design mode of the loaded document, its switch between
 // viewing and editing in place, set by the program through its own script world.
 //
-// The information form switches design mode off after each page has loaded, so that its pages
-// are read-only.
+// The information form switches design mode off after each page has loaded, and shows its pages
+// read-only (NavigateReadOnly): their links lead nowhere.
 #pragma once
 
 #include "webmap/ui/web_browser.h"
@@ -23,8 +23,13 @@ class CHtmlEditCtrl2 : public CWebBrowser2 {
     // otherwise true once the setting is on its way (the engine runs scripts after the caller
     // has gone on). An engine that refuses it leaves the reason in GetLastError.
     bool SetDesignMode(bool on);
+    // Shows the page file and keeps it: once it has loaded, every further navigation that the
+    // program did not start this way (a click on any link of the page) is refused.
+    void NavigateReadOnly(const QString& path);
 
   private:
+    bool m_readOnly = false;
+    bool m_navigationPermitted = true;
     bool m_pageLoaded = false;
     QWebEnginePage* m_document = nullptr;
 };

@@ -1,0 +1,149 @@
+// The area map in the running tracker's main window, offscreen: clicks select and tell the other
+// panes, the panes' events move and select on it, and its page paints only while it is shown.
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <utility>
+#include <vector>
+
+#include "app/track_cmd_object.h"
+#include "app/ui/tab_page_wnds.h"
+#include "app/ui/track_editor_pages.h"
+#include "areamap/ui/main_area_map_wnd.h"
+#include "tests/program/in_process_tracker.h"
+#include "webmap/map_viewport.h"
+
+namespace {
+
+using apptest::InProcessTrackerTest;
+
+// The selection events the area map sends: code and object.
+class SelectionEvents : public CEventTrigger::Listener_A {
+  public:
+    SelectionEvents() : m_key(CEventTrigger::Instance().Register(this)) {}
+    ~SelectionEvents() { CEventTrigger::Instance().Unregister(m_key); }
+    void Hear(int32_t, int32_t code, const void* event) override {
+        if (code != kEvtObjectSelect && code != kEvtTrackSelect) return;
+        const auto* select = static_cast<const EvtObjectSelect*>(event);
+        heard.push_back({code, select->object, select->selected});
+    }
+    struct Heard {
+        int32_t code;
+        wivObject_C* object;
+        bool flag;
+    };
+    std::vector<Heard> heard;
+
+  private:
+    int32_t m_key;
+};
+
+void Click(QWidget& w, const QPoint& at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), QPointF(w.mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&w, &event);
+    }
+}
+
+class AreaMapWindowTest : public InProcessTrackerTest {
+  protected:
+    // The project's track "Ridge" and the placemark "Mill", read in and fitted as a device log
+    // is, with the area map's page shown.
+    void StartWithData() {
+        Start();
+        db = CProjectMgr::g_PrjMgr().GetActiveDB();
+        ASSERT_NE(db, nullptr);
+        line = apptest::AddTrack(db, u"Ridge", 8.5);
+        mill = wivPOI_Create(db, u"Mill", apptest::TypeOfKind(db, kKindPOI), apptest::NoMapPos(),
+                             apptest::Pos(8.5015, 47.0002, 400), nullptr, 0);
+        ASSERT_NE(mill, nullptr);
+        CEventTrigger::Instance().Fire(kUndoSender, EvtLogChange{true});
+        Frame().resize(1000, 700);
+        Frame().show();
+        map = dynamic_cast<CMainAreaMapWnd*>(Doc().MapPages().GetActiveMapWnd());
+        ASSERT_NE(map, nullptr);
+        Frame().MapTabs()->setCurrentWidget(map);
+        ASSERT_TRUE(testsupport::WaitFor([this] { return map->isVisible(); }, 10000));
+        map->SetViewRect(nullptr);
+        MapViewport::Instance().SetView(8.501, 47.0005, 16, map->width(), map->height());
+        map->Invalidate();
+    }
+    QPoint At(double lon, double lat) const { return map->GeoToScreen(apptest::Pos(lon, lat, 0)); }
+
+    wivProjectDB* db = nullptr;
+    wivLine_C* line = nullptr;
+    wivPOI_C* mill = nullptr;
+    CMainAreaMapWnd* map = nullptr;
+};
+
+TEST_F(AreaMapWindowTest, AClickSelectsAndTellsTheOtherPanes) {
+    StartWithData();
+    SelectionEvents events;
+    Click(*map, At(8.5015, 47.0002));
+    EXPECT_EQ(map->Head(), mill);
+    // Halfway between the track's second and third points, away from the mill.
+    Click(*map, (At(8.501, 47.0005) + At(8.502, 47.001)) / 2);
+    EXPECT_EQ(map->Head(), line);
+    ASSERT_EQ(events.heard.size(), 2u);
+    EXPECT_EQ(events.heard[0].code, kEvtObjectSelect);
+    EXPECT_EQ(events.heard[0].object, mill);
+    EXPECT_FALSE(events.heard[0].flag);
+    EXPECT_EQ(events.heard[1].code, kEvtTrackSelect);
+    EXPECT_EQ(events.heard[1].object, line);
+    EXPECT_FALSE(events.heard[1].flag);
+}
+
+TEST_F(AreaMapWindowTest, FollowsTheEventsOfTheOtherPanes) {
+    StartWithData();
+    CEventTrigger& bus = CEventTrigger::Instance();
+    MapViewport& view = MapViewport::Instance();
+
+    bus.Fire(kUndoSender, EvtObjectSelect{mill, true});
+    EXPECT_EQ(map->Head(), mill);
+    bus.Fire(kUndoSender, EvtTrackSelect{line, true});
+    EXPECT_EQ(map->Head(), line);
+
+    // A position inside the view leaves it; one outside moves it there.
+    wivWayPoint_C* last = wivLine_GetLastWayPoint(line);
+    const double lon = view.GetCenterLon();
+    bus.Fire(kUndoSender, EvtPositionChange{last, last->fLongitude, last->fLatitude});
+    EXPECT_EQ(view.GetCenterLon(), lon);
+    EXPECT_EQ(map->GrabbedPoint(), last);
+    EXPECT_EQ(map->HoverObject(), line);
+    bus.Fire(kUndoSender, EvtPositionChange{nullptr, 9.5, 47.5});
+    EXPECT_DOUBLE_EQ(view.GetCenterLon(), 9.5);
+
+    // The sport maps' re-centring.
+    bus.Fire(kUndoSender, EvtZoomTo{11, 46.25, 7.75});
+    EXPECT_EQ(view.GetZoomLevel(), 11);
+    EXPECT_DOUBLE_EQ(view.GetCenterLat(), 46.25);
+    EXPECT_DOUBLE_EQ(view.GetCenterLon(), 7.75);
+    EXPECT_TRUE(map->IsViewChanged());
+
+    // Removing the selected placemark and track leaves nothing selected that is gone.
+    bus.Fire(kUndoSender, EvtObjectSelect{mill, true});
+    std::vector<wivObject_C*> gone{mill, line};
+    trackCmdObj_C::Instance()->RemoveObjects(gone);
+    EXPECT_TRUE(map->Selection().empty());
+    EXPECT_EQ(map->HoverObject(), nullptr);
+    map->Frame();
+}
+
+TEST_F(AreaMapWindowTest, AHiddenPagePaintsNothing) {
+    StartWithData();
+    const QRgb unpainted = 0xFFFF00FF;
+    QImage image(map->size(), QImage::Format_RGB32);
+    Frame().MapTabs()->setCurrentIndex(0);
+    image.fill(unpainted);
+    map->render(&image);
+    EXPECT_EQ(image.pixel(5, 5), unpainted);
+
+    Frame().MapTabs()->setCurrentWidget(map);
+    image.fill(unpainted);
+    map->render(&image);
+    EXPECT_NE(image.pixel(5, 5), unpainted);
+}
+
+}  // namespace
