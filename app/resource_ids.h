@@ -166,6 +166,7 @@ constexpr uint32_t kStrSelectTracksToMerge = 343;   // "Please select two or mor
 constexpr uint32_t kStrFailedMergeTracks = 347;     // "Failed to merge tracks!"
 constexpr uint32_t kStrPreparingPhotoList = 182;    // "Preparing photo list..."
 constexpr uint32_t kStrAskClearDeviceLog = 557;     // "Are you sure you want to clear data?"
+constexpr uint32_t kStrPlannerNotStarted = 880;     // "The planner program %s is missing or"
 
 // Icons
 constexpr uint32_t kStrIconManager = 162;    // "Icon Manager"

@@ -10,6 +10,10 @@
 // other than letters, digits and "/._+-"), mode 0700; removed with its content when the program
 // ends. Ends in '/'; empty when it cannot be made.
 const std::string& PhotoWorkFolder();
+// Removes the work folders in the same place that runs of this user left behind when they were
+// killed: only those whose process has ended, never one another running instance uses. Returns
+// how many went.
+int RemoveLeftPhotoWorkFolders();
 
 // A file of the work folder, removed together with the tool's backup of it when the object goes.
 class WorkCopy {

@@ -281,7 +281,13 @@ void AddViewCommands(CMainFrame& frame) {
                            [](CCmdUI& state) { state.SetCheck(Opt_GetShowViewTab() == 1); });
     for (const Planner& planner : kPlanners) {
         const int id = planner.id;
-        frame.SetCommandHandler(id, [id] { QProcess::startDetached(PlannerProgramPath(id), {}); });
+        frame.SetCommandHandler(id, [&frame, id] {
+            const QString path = PlannerProgramPath(id);
+            if (!QProcess::startDetached(path, {})) {
+                Prompts().Message(&frame, LocalizedFormat(kStrPlannerNotStarted, path),
+                                  kXmbOk | kXmbIconExclamation);
+            }
+        });
     }
     // The bars are found by the ids they carry as names.
     for (int id : kBarToggleIds) {

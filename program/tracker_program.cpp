@@ -26,6 +26,8 @@
 #include "photo/ui/media_list_dlg.h"
 #include "photo/ui/photo_list_dlg.h"
 #include "photo/ui/photo_mgr_dlg.h"
+#include "photo/work_copy.h"
+#include "platform/helper_guard.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -76,6 +78,8 @@ TrackerPlatform::TrackerPlatform() : m_layers(std::make_unique<Layers>()) {
     SetExifTool(&m_layers->exifTool);
     InstallSecretNotice();
     PrjSetMessageCallback(ShowCoreMessage);
+    // A killed run could not remove its photo work folder.
+    RemoveLeftPhotoWorkFolders();
 }
 
 TrackerPlatform::~TrackerPlatform() {
@@ -126,6 +130,8 @@ TrackerParts ProgramParts() {
 }
 
 int RunTracker(int argc, char** argv, TrackerParts parts) {
+    // The web engine's helpers go with the program, also when it is killed.
+    platform::GuardHelperProcesses("QtWebEngineProcess");
     // The web engine's sandbox refuses to run as root; a user who starts the program as root
     // gets the map without it.
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))

@@ -91,7 +91,7 @@ bool MapPanePage::WriteOptions(quvoWTextBuf_C& page) const {
     option.ObjectAdd(u"mapLargeControl", MapPage_Bool(false));
     option.ObjectAdd(u"mapOverview", MapPage_Bool(true));
     option.ObjectAdd(u"callByReload", MapPage_Bool(false));
-    option.ObjectAdd(u"fitToTrack", MapPage_Bool(true));
+    option.ObjectAdd(u"fitToTrack", MapPage_Bool(m_in.fitToTrack));
     option.ObjectAdd(u"zoomLevel", MapPage_Int(m_zoom));
     option.ObjectAdd(u"startLat", MapPage_Double(m_data.startLat));
     option.ObjectAdd(u"startLon", MapPage_Double(m_data.startLon));

@@ -22,6 +22,9 @@ struct MapPaneInputs {
     double viewLon = 0.0;
     // A map view status text whose fields replace the viewport's; null for none.
     const char16_t* status = nullptr;
+    // The page shows all of the project's lines and placemarks on load (data newly loaded);
+    // otherwise it keeps the start view unless all of them lie outside it.
+    bool fitToTrack = true;
     int photoCount = 0;
     // Where the photo library keeps the copies the pages show, and how it describes the files
     // attached to a placemark (null: none are written).

@@ -496,6 +496,9 @@ void CMainFrame::ResetPaneCaptions() {
     if (FramePane_A* activity = Pane(FramePaneKind::kActivityPage)) activity->ReloadTexts();
     SetPageTitle(m_viewTabs, m_statisticsPage, kStrStatistics);
     if (FramePane_A* statistics = Pane(FramePaneKind::kStatisticsPage)) statistics->ReloadTexts();
+    for (CExtSplitterWnd* splitter : {m_tourSplitter, m_analysisSplitter, m_statisticsSplitter}) {
+        if (splitter) splitter->UpdateMinimumWidths();
+    }
 }
 
 // --- Window -----------------------------------------------------------------------------------

@@ -16,13 +16,26 @@ void CExtSplitterWnd::AddColumn(QWidget* pane) {
     addWidget(pane);
     m_ideal.resize(static_cast<size_t>(count()), 0);
     m_kept.resize(static_cast<size_t>(count()), 0);
+    m_minimum.resize(static_cast<size_t>(count()), 0);
 }
 
 void CExtSplitterWnd::SetColumnInfo(int column, int ideal, int minimum) {
     if (column < 0 || column >= count()) return;
     m_ideal[static_cast<size_t>(column)] = ideal;
     m_kept[static_cast<size_t>(column)] = ideal;
-    if (minimum > 0) widget(column)->setMinimumWidth(minimum);
+    m_minimum[static_cast<size_t>(column)] = minimum;
+    UpdateMinimumWidths();
+}
+
+void CExtSplitterWnd::UpdateMinimumWidths() {
+    for (int column = 0; column < count(); ++column) {
+        const int minimum = m_minimum[static_cast<size_t>(column)];
+        if (minimum <= 0) continue;
+        QWidget* pane = widget(column);
+        // A minimum width set before would hide the one the content asks for.
+        pane->setMinimumWidth(0);
+        pane->setMinimumWidth(std::max(minimum, pane->minimumSizeHint().width()));
+    }
 }
 
 int CExtSplitterWnd::IdealWidth(int column) const {

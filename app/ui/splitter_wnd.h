@@ -14,8 +14,11 @@ class CExtSplitterWnd : public QSplitter {
 
     // Adds a column at the right.
     void AddColumn(QWidget* pane);
-    // The column's ideal and smallest width in pixels.
+    // The column's ideal and smallest width in pixels; a column is never narrower than its
+    // content needs (a row of tabs) either.
     void SetColumnInfo(int column, int ideal, int minimum);
+    // The smallest widths again, after the content changed (texts of another language).
+    void UpdateMinimumWidths();
     int IdealWidth(int column) const;
 
   protected:
@@ -23,6 +26,7 @@ class CExtSplitterWnd : public QSplitter {
 
   private:
     std::vector<int> m_ideal;
+    std::vector<int> m_minimum;
     // The widths the columns keep: the ideal ones, then what the user dragged them to.
     std::vector<int> m_kept;
 };

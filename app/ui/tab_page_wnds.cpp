@@ -1,6 +1,12 @@
 #include "app/ui/tab_page_wnds.h"
 
+#include <QTabBar>
+
 CTabPageWnds::CTabPageWnds(QWidget* parent) : QTabWidget(parent) {
+    // Every tab stays in view with its whole title: the container's smallest width is that of
+    // all its tabs, never a row cut short behind scroll arrows.
+    tabBar()->setUsesScrollButtons(false);
+    tabBar()->setElideMode(Qt::ElideNone);
     connect(this, &QTabWidget::currentChanged, this, &CTabPageWnds::OnPageChanged);
 }
 

@@ -1,9 +1,11 @@
 #include "app/ui/ui_prompts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "base/ui/x_message_box.h"
+#include "store/projects/project_manager.h"
 
 namespace {
 
@@ -21,6 +23,22 @@ QString DialogFilter(const QString& filter) {
     return filters.join(";;");
 }
 
+// The folder of the last file or folder a dialog gave in this run.
+QString& LastFolder() {
+    static QString folder;
+    return folder;
+}
+
+// File dialogs open where the user last was, else in the workspace of the projects.
+QString StartFolder() {
+    if (!LastFolder().isEmpty() && QFileInfo(LastFolder()).isDir()) return LastFolder();
+    return QString::fromStdU16String(CProjectMgr::g_PrjMgr().GetWorkspacePath());
+}
+
+void RememberFolderOf(const QString& path) {
+    if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
+}
+
 class DialogPrompts : public UiPrompts {
   public:
     int Message(QWidget* owner, const QString& text, uint32_t style,
@@ -31,10 +49,13 @@ class DialogPrompts : public UiPrompts {
                            reinterpret_cast<const char16_t*>(shown.utf16()), style, nullptr);
     }
     QStringList OpenFiles(QWidget* owner, const QString& filter) override {
-        return QFileDialog::getOpenFileNames(owner, QString(), QString(), DialogFilter(filter));
+        const QStringList files =
+            QFileDialog::getOpenFileNames(owner, QString(), StartFolder(), DialogFilter(filter));
+        if (!files.isEmpty()) RememberFolderOf(files.first());
+        return files;
     }
     QString OpenFile(QWidget* owner, const QString& filter, int* filterIndex) override {
-        QFileDialog dialog(owner);
+        QFileDialog dialog(owner, QString(), StartFolder());
         dialog.setFileMode(QFileDialog::ExistingFile);
         const QStringList filters = DialogFilter(filter).split(";;");
         dialog.setNameFilters(filters);
@@ -43,21 +64,25 @@ class DialogPrompts : public UiPrompts {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
         if (filterIndex)
             *filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+        RememberFolderOf(dialog.selectedFiles().first());
         return dialog.selectedFiles().first();
     }
     QString SaveFile(QWidget* owner, const QString& filter, const QString& defaultExtension,
                      const QString& fileName) override {
-        QFileDialog dialog(owner);
+        QFileDialog dialog(owner, QString(), StartFolder());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setNameFilters(DialogFilter(filter).split(";;"));
         dialog.setDefaultSuffix(defaultExtension);
         if (!fileName.isEmpty()) dialog.selectFile(fileName);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+        RememberFolderOf(dialog.selectedFiles().first());
         return dialog.selectedFiles().first();
     }
     QString ChooseFolder(QWidget* owner, const QString& title) override {
-        return QFileDialog::getExistingDirectory(owner, title);
+        const QString folder = QFileDialog::getExistingDirectory(owner, title, StartFolder());
+        if (!folder.isEmpty()) LastFolder() = QFileInfo(folder).absoluteFilePath();
+        return folder;
     }
 };
 

@@ -1,6 +1,8 @@
 #include "photo/ui/prop_grid_wnd.h"
 
 #include <QHeaderView>
+#include <QStyle>
+#include <algorithm>
 #include <utility>
 
 #include "app/ui/localized_text.h"
@@ -35,8 +37,17 @@ PropGridWnd::PropGridWnd(std::vector<uint32_t> captionIds, QWidget* parent)
 }
 
 void PropGridWnd::ReloadCaptions() {
-    for (int row = 0; row < rowCount(); ++row)
-        verticalHeaderItem(row)->setText(LocalizedText(m_captionIds[row]));
+    // The caption column is as wide as the longest caption of the language needs.
+    QHeaderView* captions = verticalHeader();
+    const int margin =
+        2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions) + 4;
+    int width = kCaptionWidth;
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString text = LocalizedText(m_captionIds[row]);
+        verticalHeaderItem(row)->setText(text);
+        width = std::max(width, captions->fontMetrics().horizontalAdvance(text) + margin);
+    }
+    captions->setFixedWidth(width);
 }
 
 QString PropGridWnd::GetCaption(int row) const {

@@ -106,7 +106,7 @@ TEST_F(MainFrameTest, ViewTabsShowWhenTheOptionSaysSo) {
 }
 
 // The map column is 600 pixels wide in a window of up to 1000 pixels, 850 in a wider one; it
-// keeps that width when the window grows.
+// keeps that width when the window grows, and gives way to the panels' tabs when it is narrow.
 TEST_F(MainFrameTest, MapColumnFollowsTheWidthAtCreation) {
     const struct {
         int width;
@@ -124,10 +124,16 @@ TEST_F(MainFrameTest, MapColumnFollowsTheWidthAtCreation) {
         testsupport::ServeEvents(20);
         EXPECT_EQ(frame.TourSplitter()->sizes()[0], c.column) << c.width;
     }
+    // In a narrow window the panels keep room for all their tabs; the map takes the rest, up
+    // to its width.
     CMainFrame& narrow = Create(1000);
     narrow.show();
     ASSERT_TRUE(testsupport::WaitFor([&] { return narrow.TourSplitter()->width() > 0; }, 60000));
-    EXPECT_EQ(narrow.TourSplitter()->sizes()[0], 600);
+    EXPECT_LE(narrow.TourSplitter()->sizes()[0], 600);
+    EXPECT_GE(narrow.TourSplitter()->sizes()[1], narrow.PanelTabs()->tabBar()->sizeHint().width());
+    EXPECT_EQ(narrow.TourSplitter()->sizes()[0] + narrow.TourSplitter()->sizes()[1] +
+                  narrow.TourSplitter()->handleWidth(),
+              narrow.TourSplitter()->width());
 }
 
 // Items the frame takes out before a menu opens never show, wherever they are; the About item

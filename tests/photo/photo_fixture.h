@@ -138,11 +138,12 @@ inline platform::RasterImage Decode(const std::string& path) {
 }
 
 // The names in the photos' private work folder.
+// The files of the work folder but the one that marks its owner.
 inline std::vector<std::string> WorkFolderEntries() {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(PhotoWorkFolder(), ec)) {
-        names.push_back(e.path().filename().string());
+        if (e.path().filename() != ".owner") names.push_back(e.path().filename().string());
     }
     return names;
 }

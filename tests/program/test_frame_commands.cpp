@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -265,6 +266,31 @@ TEST_F(FrameCommandsTest, PlannerStartsWithNoArguments) {
     ASSERT_TRUE(
         testsupport::WaitFor([&] { return !testsupport::ReadBytes(record).empty(); }, 10000));
     EXPECT_EQ(testsupport::ReadBytes(record), "0:\n");
+}
+
+// A planner that is not where it was looked for (the stored path, or the default beside the
+// program), or cannot be run, is named in a message.
+TEST_F(FrameCommandsTest, AMissingPlannerIsNamedInAMessage) {
+    Start();
+    const std::string notRunnable = tmp_.File("planner.txt");
+    testsupport::WriteBytes(notRunnable, "not a program\n");
+    for (const std::string& stored :
+         {std::string(), tmp_.File("nowhere/Kalvermont"), notRunnable}) {
+        {
+            CRegistry key(CRegistry::kCreate);
+            ASSERT_TRUE(key.Open(u"Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle",
+                                 HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
+            key[u"PannnerPath"].SetString(platform::FromUtf8(stored).c_str());
+        }
+        const QString lookedFor = PlannerProgramPath(kCmdPlanner);
+        if (!stored.empty()) EXPECT_EQ(lookedFor.toStdString(), stored);
+        ASSERT_FALSE(QFileInfo(lookedFor).isExecutable()) << lookedFor.toStdString();
+        prompts_.messages.clear();
+        Command(kCmdPlanner);
+        ASSERT_EQ(prompts_.messages.size(), 1u) << stored;
+        EXPECT_EQ(prompts_.messages[0],
+                  "The planner program " + lookedFor + " is missing or cannot be run.");
+    }
 }
 
 // A project file dropped on the window opens; a drop of other files is refused and changes

@@ -336,6 +336,80 @@ TEST_F(TrackerRunTest, TheNextStartFindsTheMarkerOfAKilledRun) {
     EXPECT_EQ(TraceOf(kProgram).find(texttest::Utf16LE(u"PrepareRunMarker")), std::string::npos);
 }
 
+namespace {
+
+// The processes below pid, found by their parents.
+std::vector<pid_t> Descendants(pid_t pid) {
+    std::vector<std::pair<pid_t, pid_t>> parents;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string stat = ReadBytes("/proc/" + name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 > stat.size()) continue;
+        parents.emplace_back(std::atoi(name.c_str()), std::atoi(stat.c_str() + close + 4));
+    }
+    std::vector<pid_t> found{pid};
+    for (size_t i = 0; i < found.size(); ++i) {
+        for (const auto& [child, parent] : parents) {
+            if (parent == found[i]) found.push_back(child);
+        }
+    }
+    found.erase(found.begin());
+    return found;
+}
+
+bool RunsWebEngine(pid_t pid) {
+    std::error_code ec;
+    const std::string exe =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).string();
+    return exe.find("QtWebEngineProcess") != std::string::npos;
+}
+
+// There, and no zombie waiting to be collected.
+bool Runs(pid_t pid) {
+    const std::string stat = ReadBytes("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+}
+
+}  // namespace
+
+// A killed run's web engine helpers end with it, and the photo work folder a killed run left
+// goes at the next start, while one in use stays.
+TEST_F(TrackerRunTest, AKilledRunLeavesNoHelpersAndItsPhotoFolderGoesAtTheNextStart) {
+    const ScopedEnv tmpDir("TMPDIR", tmp_.path());
+    const std::string left = tmp_.File("gts-photo-Left12");
+    std::filesystem::create_directory(left);
+    ASSERT_TRUE(WriteBytes(left + "/.owner", ""));
+    ASSERT_TRUE(WriteBytes(left + "/JPEabcdef.jpg", "photo"));
+
+    std::vector<char*> argv{const_cast<char*>(kProgram.c_str()), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, kProgram.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+    const std::string ready = texttest::Utf16LE(u">>return CMorrowvaneApp::InitInstance");
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return TraceOf(kProgram).find(ready) != std::string::npos; }, 60000));
+    std::vector<pid_t> helpers;
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] {
+            helpers.clear();
+            for (pid_t child : Descendants(pid)) {
+                if (RunsWebEngine(child)) helpers.push_back(child);
+            }
+            return !helpers.empty();
+        },
+        60000));
+    EXPECT_FALSE(Exists(left));
+
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    for (pid_t helper : helpers) {
+        EXPECT_TRUE(testsupport::WaitFor([&] { return !Runs(helper); }, 20000)) << helper;
+    }
+}
+
 // A file that is no project: the error, then the program ends with the exit steps.
 TEST_F(TrackerRunTest, AFileThatIsNoProjectEndsTheProgram) {
     ASSERT_TRUE(WriteBytes(tmp_.File("notes.ulvom"), "no project at all"));

@@ -13,6 +13,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <type_traits>
@@ -229,10 +230,22 @@ class MapPane : public ::testing::Test {
 
     // The project was opened before the pane came: the document asks for the page then, and the
     // hidden pane writes it when its tab is chosen.
+    // The page fits the map to the project and tells the program the view it came to; that
+    // report is not what the tests look at.
     void ShowPane() {
         Fire(EvtProjectChange{});
         tabs->setCurrentIndex(paneIndex);
         ASSERT_TRUE(WaitForMap());
+        ASSERT_TRUE(WaitFor([&] { return MapViewport::Instance().GetZoomLevel() > 0; }, kWaitMs));
+        commands.clear();
+    }
+
+    // The map shows all of the project's line and placemark, not much more.
+    bool ShowsTheProject() {
+        return Js("(function () { var m = gvoMapView.map(), b = m.getBounds();"
+                  " return m.getZoom() >= 12 && b.contains([46.99, 8.49]) &&"
+                  " b.contains([47.02, 8.52]) && b.contains([47.0, 8.5]); })()")
+            .toBool();
     }
 
     int LivePlacemarks() {
@@ -389,10 +402,41 @@ TEST_F(MapPane, AHiddenTabWaitsForTheFocusThenWritesZoomsAndSelectsInOrder) {
     EXPECT_EQ(Js("gvoMapView.map().getZoom()").toInt(), 13);
 }
 
+TEST_F(MapPane, NewDataFitsTheMapAndOtherPagesKeepTheView) {
+    // The viewport shows the whole world, as before any map was shown.
+    ShowPane();
+    EXPECT_TRUE(ShowsTheProject()) << Js("gvoMapView.map().getZoom()").toInt();
+    EXPECT_EQ(MapViewport::Instance().GetZoomLevel(), Js("gvoMapView.map().getZoom()").toInt());
+
+    // The user's view survives a page written again for an edit.
+    Js("gvoMapView.map().setView([47.0, 8.5], 6, {animate: false})");
+    ASSERT_TRUE(WaitFor([&] { return MapViewport::Instance().GetZoomLevel() == 6; }, kWaitMs));
+    QString before = pane->GetCurrentUrl();
+    Fire(EvtDBModified{kDBModLineRemoved, line});
+    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
+    ASSERT_TRUE(WaitForMap());
+    EXPECT_EQ(Js("gvoMapView.map().getZoom()").toInt(), 6);
+
+    // Data read while the map is hidden is shown whole when the map is chosen, and the pane
+    // does not move it back to the view of before.
+    tabs->setCurrentIndex(0);
+    Fire(EvtLogChange{});
+    before = pane->GetCurrentUrl();
+    tabs->setCurrentIndex(paneIndex);
+    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
+    ASSERT_TRUE(WaitForMap());
+    EXPECT_TRUE(WaitFor([&] { return ShowsTheProject(); }, kWaitMs));
+    testsupport::ServeEvents(300);
+    EXPECT_TRUE(ShowsTheProject());
+    EXPECT_TRUE(Calls().filter(QStringLiteral("wndZoomTo")).isEmpty())
+        << Calls().join(' ').toStdString();
+}
+
 TEST_F(MapPane, AFreshViewportSendsNoZoom) {
     ShowPane();
     tabs->setCurrentIndex(0);
-    Fire(EvtLogChange{});
+    MapViewport::Instance() = MapViewport();
+    pane->WriteMapPage(false, nullptr, false);
     const QString before = pane->GetCurrentUrl();
     tabs->setCurrentIndex(paneIndex);
     ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
@@ -742,6 +786,43 @@ TEST_F(MapPane, PanningTheMapMovesTheSharedView) {
     testsupport::ServeEvents(200);
     EXPECT_TRUE(commands.filter(QStringLiteral("wndZoomTo")).isEmpty())
         << commands.join(' ').toStdString();
+}
+
+TEST_F(MapPane, APointerBeyondTheWorldShowsItsEdge) {
+    ShowPane();
+    // The whole world is shorter than the pane: there is room above and below it.
+    Js("gvoMapView.map().setView([0, 0], 0, {animate: false})");
+    ASSERT_GT(Js("gvoMapView.map().latLngToContainerPoint([85.05, 0]).y").toDouble(), 20);
+    commands.clear();
+    for (const char* y : {"3", "gvoMapView.map().getSize().y - 3"}) {
+        Js(QStringLiteral("(function () { var box = gvoMapView.map().getContainer();"
+                          " var r = box.getBoundingClientRect();"
+                          " box.dispatchEvent(new MouseEvent('mousemove', {bubbles: true,"
+                          " clientX: r.left + 20, clientY: r.top + %1})); })()")
+               .arg(QLatin1String(y)));
+        ASSERT_TRUE(WaitFor([&] { return !commands.filter("mapMouseMove").isEmpty(); }, kWaitMs));
+        const QStringList parts = commands.filter("mapMouseMove").last().split(u':');
+        ASSERT_EQ(parts.size(), 4);
+        EXPECT_NEAR(std::abs(parts[2].toDouble()), 85.0511287798, 1e-6) << parts[2].toStdString();
+        commands.clear();
+    }
+}
+
+TEST_F(MapPane, TheScaleBoxesHoldTheirTexts) {
+    ShowPane();
+    for (int zoom = 0; zoom <= 18; ++zoom) {
+        for (int lat : {0, 60}) {
+            Js(QStringLiteral("gvoMapView.map().setView([%1, 10], %2, {animate: false})")
+                   .arg(lat)
+                   .arg(zoom));
+            const QString cut =
+                Js("Array.from(document.querySelectorAll('.leaflet-control-scale-line'))"
+                   ".filter(b => b.scrollWidth > b.clientWidth).map(b => b.textContent).join()")
+                    .toString();
+            EXPECT_TRUE(cut.isEmpty()) << zoom << " " << lat << ": " << cut.toStdString();
+        }
+    }
+    EXPECT_EQ(Js("document.querySelectorAll('.leaflet-control-scale-line').length").toInt(), 2);
 }
 
 TEST_F(MapPane, TheCursorShowsInTheStatusBarAndNearATrackPointInATip) {

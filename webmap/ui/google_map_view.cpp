@@ -218,6 +218,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.viewLat = m_pViewport->GetCenterLat();
     in.viewLon = m_pViewport->GetCenterLon();
     in.status = status;
+    in.fitToTrack = m_bFitPending && !status;
     if (m_photos) {
         in.photoCount = m_photos->GetPhotoCount();
         in.photoFolder = m_photos->GetTempFolder();
@@ -242,6 +243,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     m_bPageShown = true;
     m_bPendingWrite = false;
     m_strPendingStatus.clear();
+    if (in.fitToTrack) m_bFitPending = false;
 }
 
 bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {
@@ -305,6 +307,7 @@ void CGoogleMapView::CallWndZoomTo(double longitude, double latitude, int zoomLe
               QString::number(m_pViewport->GetZoomLevel())});
         return;
     }
+    m_bFitPending = false;
     m_pViewport->SetView(longitude, latitude, zoomLevel, m_wndBrowser->width(),
                          m_wndBrowser->height());
 }
@@ -374,6 +377,7 @@ void CGoogleMapView::Rewrite() {
     CDebugDumpFile::Instance().WriteLine(kRewriteTrace);
     wivObject_C* bound = nullptr;
     if (CurrentPhotoObject(bound)) m_pSelPoi = RefOf(bound);
+    m_bFitPending = true;
     WriteMapPage(false, nullptr, false);
 }
 
@@ -489,12 +493,17 @@ void CGoogleMapView::focusInEvent(QFocusEvent* event) {
 }
 
 void CGoogleMapView::OnSetFocus() {
+    bool fitted = false;
     if (m_bPendingWrite) {
         const std::u16string status = m_strPendingStatus;
+        fitted = m_bFitPending && status.empty();
         WriteMapPage(true, status.empty() ? nullptr : status.c_str(), false);
     }
-    CallWndZoomTo(m_pViewport->GetCenterLon(), m_pViewport->GetCenterLat(),
-                  m_pViewport->GetZoomLevel(), true);
+    // A page that fits itself to new data is not sent back to the view shown before.
+    if (!fitted) {
+        CallWndZoomTo(m_pViewport->GetCenterLon(), m_pViewport->GetCenterLat(),
+                      m_pViewport->GetZoomLevel(), true);
+    }
     if (wivObject_C* poi = Resolve(m_pSelPoi)) CallOnSelectPOI(poi, true);
     if (wivObject_C* line = Resolve(m_pSelLine)) CallOnSelectLine(line, true);
 }

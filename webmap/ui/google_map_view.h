@@ -85,7 +85,8 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
 
     // Writes the project's page and shows it. With force false while the pane is hidden the
     // rewrite (with the status text, null for none) is only remembered. reRead first takes the
-    // China option afresh.
+    // China option afresh. The first page without a status text after new data fits the map to
+    // the data.
     void WriteMapPage(bool force, const char16_t* status, bool reRead);
     // Writes one page file and shows it; when it cannot be written the user is told and the
     // page on display stays.
@@ -201,6 +202,9 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     QTabWidget* m_pTabContainer = nullptr;
     bool m_bPendingWrite = false;
     std::u16string m_strPendingStatus;
+    // Data was loaded (project, log, files) and no page has shown all of it yet; a view the
+    // program asks for meanwhile wins.
+    bool m_bFitPending = false;
     ObjectRef m_pSelPoi;
     ObjectRef m_pSelLine;
     MapViewport* m_pViewport;

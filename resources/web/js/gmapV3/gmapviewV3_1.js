@@ -388,7 +388,11 @@ function onMoveEnd() {
 }
 
 function onMouseMove(e) {
-    state.cursor = e.latlng.wrap();
+    // Beyond the top and bottom of the world the map has no positions: the pointer there is at
+    // the world's edge.
+    var edge = L.Projection.SphericalMercator.MAX_LATITUDE;
+    var at = e.latlng.wrap();
+    state.cursor = L.latLng(Math.max(-edge, Math.min(edge, at.lat)), at.lng);
     if (state.cursorFrame) return;
     state.cursorFrame = window.requestAnimationFrame(function () {
         state.cursorFrame = 0;
@@ -454,6 +458,31 @@ var ToolBar = L.Control.extend({
     }
 });
 
+// The scale bar, each of its boxes wide enough for its text: where a round distance gives too
+// short a box for its label ("10000 km" near the whole world), a longer round distance is shown.
+function fittingScale() {
+    var FittingScale = L.Control.Scale.extend({
+        _update: function () {
+            var base = this.options.maxWidth;
+            try {
+                for (var tries = 0; tries < 8; tries++) {
+                    L.Control.Scale.prototype._update.call(this);
+                    if (!this._cutsText()) break;
+                    this.options.maxWidth = Math.round(this.options.maxWidth * 1.25);
+                }
+            } finally {
+                this.options.maxWidth = base;
+            }
+        },
+        _cutsText: function () {
+            return [this._mScale, this._iScale].some(function (box) {
+                return !!box && box.clientWidth > 0 && box.scrollWidth > box.clientWidth;
+            });
+        }
+    });
+    return new FittingScale();
+}
+
 function dataBounds() {
     var bounds = L.latLngBounds([]);
     Object.keys(state.markers).forEach(function (id) { bounds.extend(state.markers[id].getLatLng()); });
@@ -475,7 +504,7 @@ window.mapMain = function () {
         worldCopyJump: true
     });
     L.control.attribution({ prefix: false }).addTo(state.map);
-    L.control.scale().addTo(state.map);
+    fittingScale().addTo(state.map);
     var tiles = tileLayer(option);
     if (tiles) tiles.addTo(state.map);
     var lat = Number(option.startLat);
@@ -491,10 +520,13 @@ window.mapMain = function () {
     state.map.on('moveend', onMoveEnd);
     state.map.on('mousemove', onMouseMove);
     state.map.on('click', onMapClick);
-    // The page opens at the program's view; only when everything lies outside it does it move.
+    // A page written for newly loaded data (fitToTrack) shows all of it; any other page opens at
+    // the program's view and moves only when everything lies outside it. The move is reported,
+    // so the program's view follows. The sport page fits its content itself.
     var bounds = dataBounds();
-    if (option.fitToTrack && bounds.isValid() && !state.map.getBounds().intersects(bounds)) {
-        state.map.fitBounds(bounds, { maxZoom: 15 });
+    var fit = option.fitToTrack === true && !isSportPage();
+    if (bounds.isValid() && (fit || !state.map.getBounds().intersects(bounds))) {
+        state.map.fitBounds(bounds, { maxZoom: 15, animate: false });
     }
 };
 

@@ -1,0 +1,86 @@
+// The program's file dialogs open in the folder the user last took a file or folder from, and
+// before that in the workspace of the projects.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "app/ui/ui_prompts.h"
+#include "platform/settings_files.h"
+#include "platform/utf16.h"
+#include "store/projects/project_manager.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+QString Canonical(const QString& folder) {
+    return QFileInfo(folder).canonicalFilePath();
+}
+
+// Once the file dialog shows, notes the folder it opened in and lets the act close it.
+void WhenDialogShown(QString* openedIn, std::function<void(QFileDialog&)> act) {
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, [poll, openedIn, act] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->stop();
+        poll->deleteLater();
+        *openedIn = Canonical(dialog->directory().absolutePath());
+        act(*dialog);
+    });
+    poll->start(10);
+}
+
+}  // namespace
+
+TEST(FileDialogs, OpenWhereTheUserLastWasElseInTheWorkspace) {
+    testsupport::QtApp();
+    testsupport::TempFolder tmp;
+    platform::UseSettingsFiles(tmp.File("settings.db"), "");
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    manager.InitWorkspace(platform::FromUtf8(tmp.File("program")));
+    ASSERT_EQ(manager.SetWorkspacePath(platform::FromUtf8(tmp.File("ws"))), 0);
+    std::filesystem::create_directories(tmp.File("logs/day"));
+    const std::string track = tmp.File("logs/track.gpx");
+    ASSERT_TRUE(testsupport::WriteBytes(track, "<gpx/>"));
+    const QString workspace = Canonical(QString::fromStdString(tmp.File("ws")));
+    const QString logs = Canonical(QString::fromStdString(tmp.File("logs")));
+    ASSERT_FALSE(workspace.isEmpty());
+
+    QString openedIn;
+    WhenDialogShown(&openedIn, [&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(track));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    int filterIndex = 0;
+    EXPECT_EQ(Canonical(Prompts().OpenFile(nullptr, "GPX File(*.gpx)|*.gpx||", &filterIndex)),
+              Canonical(QString::fromStdString(track)));
+    EXPECT_EQ(openedIn, workspace);
+
+    // The next dialogs of every kind open where that file was; a cancelled one changes nothing.
+    WhenDialogShown(&openedIn, [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(Prompts().SaveFile(nullptr, "GPX File(*.gpx)|*.gpx||", "gpx", "out.gpx").isEmpty());
+    EXPECT_EQ(openedIn, logs);
+    WhenDialogShown(&openedIn, [](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_TRUE(Prompts().OpenFiles(nullptr, "GPX File(*.gpx)|*.gpx||").isEmpty());
+    EXPECT_EQ(openedIn, logs);
+
+    // A folder chosen is where the next dialog opens.
+    WhenDialogShown(&openedIn, [&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(tmp.File("logs/day")));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    EXPECT_EQ(Canonical(Prompts().ChooseFolder(nullptr, "Folder")),
+              Canonical(QString::fromStdString(tmp.File("logs/day"))));
+    EXPECT_EQ(openedIn, logs);
+    WhenDialogShown(&openedIn, [](QFileDialog& dialog) { dialog.reject(); });
+    Prompts().OpenFile(nullptr, "GPX File(*.gpx)|*.gpx||", nullptr);
+    EXPECT_EQ(openedIn, Canonical(QString::fromStdString(tmp.File("logs/day"))));
+    platform::UseSettingsFiles("", "");
+}

@@ -1,0 +1,97 @@
+// The main window at the sizes users run it at, offscreen: every tab of every tab row can be
+// reached (all of it in view, no scroll arrows, its title whole) and no caption of the property
+// grids is cut.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <string>
+
+#include "app/ui/tab_page_wnds.h"
+#include "photo/ui/prop_grid_wnd.h"
+#include "tests/program/in_process_tracker.h"
+
+namespace {
+
+using apptest::InProcessTrackerTest;
+
+// What is wrong with the shown tab rows of the window, one line each.
+std::string CutTabs(QWidget& window) {
+    std::string wrong;
+    for (CTabPageWnds* tabs : window.findChildren<CTabPageWnds*>()) {
+        QTabBar* bar = tabs->tabBar();
+        if (!tabs->isVisible() || !bar->isVisible()) continue;
+        for (QToolButton* arrow : bar->findChildren<QToolButton*>()) {
+            if (arrow->isVisible())
+                wrong += "scroll arrows beside " + bar->tabText(0).toStdString() + "\n";
+        }
+        for (int i = 0; i < bar->count(); ++i) {
+            const QRect tab = bar->tabRect(i);
+            const QString text = bar->tabText(i);
+            const bool inView =
+                bar->rect().contains(tab) &&
+                tabs->rect().contains(QRect(bar->mapTo(tabs, tab.topLeft()), tab.size()));
+            const bool whole = tab.width() > bar->fontMetrics().horizontalAdvance(text);
+            if (!inView || !whole) {
+                wrong += "tab \"" + text.toStdString() + "\" at " + std::to_string(tab.left()) +
+                         "+" + std::to_string(tab.width()) + " in a row of " +
+                         std::to_string(bar->width()) + "\n";
+            }
+        }
+    }
+    return wrong;
+}
+
+std::string CutCaptions(QWidget& window, int* grids) {
+    std::string wrong;
+    for (PropGridWnd* grid : window.findChildren<PropGridWnd*>()) {
+        if (!grid->isVisible()) continue;
+        ++*grids;
+        QHeaderView* captions = grid->verticalHeader();
+        const int margin =
+            2 * captions->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, captions);
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QString caption = grid->GetCaption(row);
+            const int needed = captions->fontMetrics().horizontalAdvance(caption) + margin;
+            if (captions->width() < needed || grid->width() < captions->width() + 40) {
+                wrong += "caption \"" + caption.toStdString() + "\" needs " +
+                         std::to_string(needed) + " in " + std::to_string(captions->width()) +
+                         " of a grid of " + std::to_string(grid->width()) + "\n";
+            }
+        }
+    }
+    return wrong;
+}
+
+}  // namespace
+
+TEST_F(InProcessTrackerTest, EveryTabAndCaptionIsWholeAtCommonWindowSizes) {
+    Start();
+    CMainFrame& frame = Frame();
+    frame.show();
+    for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
+        frame.showNormal();
+        frame.resize(size);
+        for (int view = 0; view < frame.ViewTabs()->count(); ++view) {
+            frame.ViewTabs()->setCurrentIndex(view);
+            QTest::qWait(50);
+            EXPECT_EQ(CutTabs(frame), "")
+                << size.width() << "x" << size.height() << " view " << view;
+        }
+        frame.ViewTabs()->setCurrentIndex(0);
+        // The grids sit on the photo and media list pages.
+        int grids = 0;
+        for (int page = 0; page < frame.PanelTabs()->count(); ++page) {
+            frame.PanelTabs()->setCurrentIndex(page);
+            QTest::qWait(50);
+            EXPECT_EQ(CutCaptions(frame, &grids), "")
+                << size.width() << "x" << size.height() << " page "
+                << frame.PanelTabs()->tabText(page).toStdString();
+        }
+        EXPECT_GE(grids, 2);
+        EXPECT_EQ(frame.size(), size);
+    }
+}
