@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "store/records/kind_pool.h"
 #include "store/records/object_store.h"
 #include "store/records/store_db.h"
 #include "store/values/colour_word.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
 
 using namespace storetest;
@@ -177,6 +181,39 @@ TEST_F(StoreFile, CommitKeptOutByAReaderFailsAndCanBeRepeated) {
     EXPECT_TRUE(store.Commit());
     store.Close();
     EXPECT_EQ(Tool("SELECT fName FROM POI;"), "kept\n");
+}
+
+// Another program that reads the file only for a moment (a backup, a viewer) holds the commit up
+// until it is done, not into a failure.
+TEST_F(StoreFile, CommitWaitsForAReaderInAnotherProgram) {
+    wivStore store;
+    ASSERT_TRUE(Open(store));
+    ASSERT_TRUE(store.Commit());
+    ASSERT_NE(NewPOI(store, u"kept"), nullptr);
+    sqlite3* reader = nullptr;
+    sqlite3_stmt* reading = nullptr;
+    testsupport::HeldChild other(
+        [&] {
+            return sqlite3_open(Path().c_str(), &reader) == SQLITE_OK &&
+                   sqlite3_prepare_v2(reader, "SELECT * FROM ULVO_WIVLib;", -1, &reading,
+                                      nullptr) == SQLITE_OK &&
+                   sqlite3_step(reading) == SQLITE_ROW;
+        },
+        [&] {
+            sqlite3_finalize(reading);
+            sqlite3_close(reader);
+        });
+    ASSERT_TRUE(other.Succeeded());
+    // The reader finishes a little after the commit began to wait for it.
+    std::thread releasing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Release();
+    });
+    EXPECT_TRUE(store.Commit());
+    releasing.join();
+    // In the file before the store closes (closing would commit as well).
+    EXPECT_EQ(Tool("SELECT fName FROM POI;"), "kept\n");
+    store.Close();
 }
 
 // A statement whose failure makes SQLite roll back the whole transaction (a full disk, an I/O
