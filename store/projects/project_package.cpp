@@ -13,6 +13,7 @@
 #include "base/shell_file_ops.h"
 #include "base/wide_string.h"
 #include "platform/regular_file.h"
+#include "platform/temp_folder.h"
 #include "platform/text_case.h"
 #include "platform/utf16.h"
 #include "platform/zip_archive.h"
@@ -132,6 +133,34 @@ bool SameTree(const std::u16string& a, const std::u16string& b) {
     return true;
 }
 
+// Whether the unpacked project opens: its database a sound one, and the project opened from a
+// private copy of its files (opening may write to the database, which stays as the package had
+// it until the project is opened for good).
+bool OpensAsProject(const std::u16string& folder) {
+    const std::u16string database = JoinPath(folder, CProjectMgr::kDatabaseFile, false);
+    if (!quvoSqlite_IsSoundDatabase(database.c_str())) return false;
+    const std::u16string trial = platform::MakeUniqueTempFolder();
+    if (trial.empty()) return false;
+    namespace fs = std::filesystem;
+    bool copied = true;
+    for (const char16_t* file : CProjectMgr::kProjectFiles) {
+        const fs::path source = platform::ToUtf8(JoinPath(folder, file, false));
+        std::error_code ec;
+        if (!fs::is_regular_file(source, ec)) continue;
+        copied = fs::copy_file(source, fs::path(platform::ToUtf8(trial)) / source.filename(), ec) &&
+                 copied;
+    }
+    bool opens = false;
+    if (copied) {
+        wivProjectDoc_C doc;
+        opens = doc.Open(MakeFolderPath(trial, true).c_str()) != nullptr;
+        doc.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(platform::ToUtf8(trial), ec);
+    return opens;
+}
+
 // The workspace project's own spelling of the name, letters compared without case.
 std::u16string StoredName(const ProjectList& projects, int32_t count, const std::u16string& name) {
     for (int32_t i = 0; i < count; ++i)
@@ -216,8 +245,7 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
     } else {
         ExtractZip(zip, folder);
     }
-    const std::u16string database = JoinPath(folder, CProjectMgr::kDatabaseFile, false);
-    if (!quvoSqlite_IsSoundDatabase(database.c_str())) {
+    if (!OpensAsProject(folder)) {
         manager.DeleteProject(projectName);
         result = kPrjErrOpen;
         return u"";

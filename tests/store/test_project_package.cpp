@@ -201,7 +201,8 @@ TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
         for (const char16_t* name :
              {u"../escaped1.txt", u"../../escaped2.txt", u"ok/../../escaped3.txt", u"fine.txt"})
             writer.AddFile(name, U(w.tmp.File("payload")));
-        writer.AddFile(u"ulvouser.poi", U(w.trip + "/ulvouser.poi"));
+        for (const char* project : {"ulvouser.poi", "ulvouser.ulvox"})
+            writer.AddFile(U(project), U(w.trip + "/" + project));
         writer.AddFile(U(w.tmp.File("escaped4.txt")), U(w.tmp.File("payload")));
         ASSERT_TRUE(writer.Close());
     }
@@ -214,10 +215,12 @@ TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
 
     // An own archive made on Windows, with '\' in its names.
     CFileTar tar;
-    fs::copy_file(w.trip + "/ulvouser.poi", w.tmp.File("ulvouser.poi"));
     tar.SetBaseFolder(U(w.tmp.path()).c_str());
     ASSERT_EQ(tar.AddFile(u"payload", ""), 0);
-    ASSERT_EQ(tar.AddFile(u"ulvouser.poi", ""), 0);
+    for (const char* project : {"ulvouser.poi", "ulvouser.ulvox"}) {
+        fs::copy_file(w.trip + "/" + project, w.tmp.File(project));
+        ASSERT_EQ(tar.AddFile(U(project).c_str(), ""), 0);
+    }
     const std::string archive = w.tmp.File("windows.pkg");
     ASSERT_EQ(tar.Write(U(archive).c_str()), 0);
     std::string bytes = ReadBytes(archive);
@@ -227,7 +230,7 @@ TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
     WriteBytes(archive, bytes);
     EXPECT_EQ(ImportProjectPackage(w.mgr, U(archive), result, false, nullptr), u"windows");
     EXPECT_FALSE(fs::exists(w.workspace + "/lost"));
-    EXPECT_EQ(Tree(w.workspace + "/windows").size(), 1u);
+    EXPECT_EQ(Tree(w.workspace + "/windows").size(), 2u);
 
     // Nor may a given name lead out of the workspace.
     const std::u16string outside = u"../outside";
@@ -295,9 +298,9 @@ TEST(ProjectPackage, AFileThatIsNoPackageNeverReplacesAProject) {
     EXPECT_TRUE(w.questions.empty());
 }
 
-// Hostile packages named like a workspace project: none of them holds a sound project
-// database, so the project stays as it was, nothing is asked, and no folder is left behind,
-// however the user would answer.
+// Hostile packages named like a workspace project: none of them holds a project that opens
+// (with a sound database), so the project stays as it was, nothing is asked, and no folder is left
+// behind, however the user would answer.
 TEST(ProjectPackage, APackageWithoutASoundDatabaseLeavesTheWorkspaceAsItWas) {
     Workspace w;
     const std::string good = w.tmp.File("good");
@@ -331,6 +334,15 @@ TEST(ProjectPackage, APackageWithoutASoundDatabaseLeavesTheWorkspaceAsItWas) {
         EXPECT_EQ(tar.Write(U(ownArchive).c_str()), 0);
         fs::remove(good + "/ulvouser.poi");
     }
+    // A sound database without the project file beside it opens no project either.
+    const std::string databaseOnly = w.tmp.File("database/Trip.ulvom");
+    {
+        fs::create_directories(w.tmp.File("database"));
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(U(databaseOnly)));
+        ASSERT_TRUE(writer.AddFile(u"ulvouser.poi", U(w.trip + "/ulvouser.poi")));
+        ASSERT_TRUE(writer.Close());
+    }
     const std::string fifo = w.tmp.File("fifo/Trip.ulvom");
     fs::create_directories(w.tmp.File("fifo"));
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -345,6 +357,7 @@ TEST(ProjectPackage, APackageWithoutASoundDatabaseLeavesTheWorkspaceAsItWas) {
         {"a database of another format", zipWith("cut", w.tmp.File("cut.db"))},
         {"no database", zipWith("none", "")},
         {"an own archive with text for a database", ownArchive},
+        {"a database without its project file", databaseOnly},
         {"a FIFO", fifo},
         {"a folder", folder},
     };
