@@ -40,6 +40,10 @@ bool cmdProgress_C::ReportPercent(int32_t percent, void* self) {
     return true;
 }
 
+bool cmdProgress_C::IsCancelled() {
+    return m_runner && m_runner->IsCancelled();
+}
+
 void cmdProgress_C::Close() {
     if (m_runner) m_runner->Close();
     m_runner.reset();

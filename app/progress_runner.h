@@ -40,6 +40,9 @@ class cmdProgress_C {
     static bool Report(int32_t percent, const std::u16string& text, void* self);
     // The same without a text.
     static bool ReportPercent(int32_t percent, void* self);
+    // Serves the dialog's events (paint, Cancel) without changing what it shows; true once
+    // Cancel was pressed.
+    bool IsCancelled();
     void Close();
 
   private:

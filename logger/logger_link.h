@@ -271,12 +271,14 @@ class LoggerLink {
     LoggerResult DownloadLogToFile(FILE* file, LoggerDeviceInfo& info, LoggerProgress& progress,
                                    quvoAStr_C& deviceName);
     // Copies count bytes of flash from address to the file, asking again for what is missing.
-    // kLoggerDone, kLoggerBadReply (nothing written) or kLoggerUnsendable (no port, no bytes).
+    // kLoggerDone, kLoggerBadReply (nothing written; at once when the device refuses the read)
+    // or kLoggerUnsendable (no port, no bytes).
     LoggerResult ReadLogMemory(uint32_t address, uint32_t count, FILE* file);
     // Whether the firmware takes a memory download at 460800 baud.
     static bool IsFastDownloadFirmware(const quvoAStr_C& firmware);
-    // Erases the log (waiting up to 40 s). kLoggerDone, kLoggerNoPort, kLoggerBadReply or
-    // kLoggerIncompatible. Reports 108.
+    // Erases the log (waiting up to 40 s). kLoggerDone, kLoggerNoPort, kLoggerBadReply,
+    // kLoggerIncompatible or kLoggerCancelled (nothing sent: a report before the erase answered
+    // false). Reports 108.
     LoggerResult ClearLog(LoggerProgress& progress);
 
     // ---- Binary blocks (families 5, 6, 9, 10) ----

@@ -43,6 +43,7 @@ constexpr int kBlockHeaderWait = 63;
 constexpr int kMemoryReadWait = 107;
 constexpr int kMemoryReadDone = 108;
 constexpr int kMemoryReadShort = 109;
+constexpr int kMemoryReadRefused = 110;
 constexpr int kAckSuccess = 3;
 
 bool StartsWith(const std::string& text, const char* prefix) {
@@ -155,9 +156,12 @@ bool LoggerLink::OnMtkReply() {
         return row && Answer(row->waitState, row->fields, row->keep, true);
     }
     if (number == 1) {
-        if (count < 4 || ReadDecimalField(m_sentenceFields[1]) != 182 ||
-            ReadDecimalField(m_sentenceFields[3]) != kAckSuccess)
-            return false;
+        if (count < 4 || ReadDecimalField(m_sentenceFields[1]) != 182) return false;
+        if (ReadDecimalField(m_sentenceFields[3]) != kAckSuccess) {
+            // A memory read the device will not serve: asking again gets the same answer.
+            return ReadDecimalField(m_sentenceFields[2]) == 7 &&
+                   Advance(kMemoryReadWait, kMemoryReadRefused);
+        }
         switch (ReadDecimalField(m_sentenceFields[2])) {
             case 1:
                 return Advance(85, 86) || Advance(87, 88) || Advance(89, 90);

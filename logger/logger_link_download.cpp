@@ -16,6 +16,7 @@ namespace {
 constexpr int kMemoryReadWait = 107;
 constexpr int kMemoryReadDone = 108;
 constexpr int kMemoryReadShort = 109;
+constexpr int kMemoryReadRefused = 110;
 constexpr int kMemoryAckTimeoutMs = 12000;
 constexpr int kMemoryRetries = 10;
 constexpr uint32_t kSector = 0x10000;
@@ -156,7 +157,7 @@ LoggerResult LoggerLink::ReadLogMemory(uint32_t address, uint32_t count, FILE* f
     for (;;) {
         const int state = GetWaitState();
         // A device that is gone sends nothing more: no point in asking it ten times.
-        if (state == kMemoryReadDone || IsDeviceGone()) break;
+        if (state == kMemoryReadDone || state == kMemoryReadRefused || IsDeviceGone()) break;
         const uint32_t next = GetNextExpectedAddress();
         if (state == kMemoryReadShort) {
             // The device finished though pieces are missing: ask for the rest while it makes
@@ -204,10 +205,17 @@ LoggerResult LoggerLink::ClearLog(LoggerProgress& progress) {
     if (progress.callback) {
         progress.position = std::min(40, progress.total);
         m_clock.SleepMs(kClearStepMs);
-        progress.Report(kProgressClearLog);
-        m_clock.SleepMs(kClearStepMs);
-        progress.position = std::min(80, progress.total);
-        progress.Report(kProgressClearLog);
+        bool cancelled = !progress.Report(kProgressClearLog);
+        if (!cancelled) {
+            m_clock.SleepMs(kClearStepMs);
+            progress.position = std::min(80, progress.total);
+            cancelled = !progress.Report(kProgressClearLog);
+        }
+        // Cancelled before the erase was asked for: the log stays as it is.
+        if (cancelled) {
+            progress.Finish(kProgressClearLog);
+            return kLoggerCancelled;
+        }
     }
     LoggerResult result = kLoggerNoPort;
     if (m_port) result = m_modelType == 1 ? EraseLog() : EraseMemory();

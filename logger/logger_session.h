@@ -77,6 +77,8 @@ class LoggerSession {
     LoggerLink* Connect(LoggerResult& result);
     // Closes the link; the next step connects again.
     void Disconnect();
+    // Whether a logger answered and its link is held (also after a later step failed).
+    bool IsConnected() const { return m_link != nullptr; }
     // The session's port (the one a scan found) and 38400; with auto-scan and connect set it
     // connects first, false when that fails.
     bool GetPortAndBaud(int& port, int& baud, bool connect);

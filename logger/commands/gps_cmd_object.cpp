@@ -1,5 +1,6 @@
 #include "logger/commands/gps_cmd_object.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -38,6 +39,11 @@ constexpr int32_t kRetryPauseMs = 3000;
 // The sport log reads the tracks once the map has drawn them.
 constexpr int32_t kSportLogPauseMs = 3000;
 constexpr int32_t kFullMemoryPercent = 80;
+// Longer than any time-out of the link: a cancelled session's clock moves on by this much at
+// every reading.
+constexpr int64_t kRunOutMs = 3600 * 1000;
+// A pause serves the progress dialog at least this often.
+constexpr int64_t kSleepSliceMs = 20;
 
 struct CodeText {
     int code;  // a progress code, or a LoggerResult
@@ -75,6 +81,11 @@ std::u16string Text(uint32_t id) {
     std::u16string text;
     LoadLocalizedString(id, text);
     return text;
+}
+
+// Why the drive's files are offered.
+std::u16string NoLoggerText() {
+    return Text(TextIdOf(std::begin(kErrorTexts), std::end(kErrorTexts), kLoggerNoLogger));
 }
 
 int32_t Show(const std::u16string& text, uint32_t style) {
@@ -147,7 +158,7 @@ void SetSportLogTimeZone(SportLogLink_A& sportLog) {
 }
 
 // The tracks of the ticked entries of the logger's track index; a failed download is tried once
-// more on a new link.
+// more on a new link. When no logger answers that second time, the first failure stands.
 LoggerResult ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
                              std::vector<TrackIndexEntry>& entries, wivObjList& lines,
                              LineSports& sports) {
@@ -155,14 +166,16 @@ LoggerResult ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
     LogPointBuf_C points(false);
     const int count = static_cast<int>(entries.size());
     LoggerResult code = session.DownloadSelectedTracks(count, entries.data(), points);
-    if (code != kLoggerDone && code != kLoggerNoData) {
+    if (code != kLoggerDone && code != kLoggerNoData && !progress.WasCancelled()) {
         session.Disconnect();
         Pause(kRetryPauseMs);
         points.Clear();
-        code = session.DownloadSelectedTracks(count, entries.data(), points);
+        const LoggerResult again = session.DownloadSelectedTracks(count, entries.data(), points);
+        if (session.IsConnected()) code = again;
     }
-    CopyUserProfile(session);
+    if (code == kLoggerDone) CopyUserProfile(session);
     session.Disconnect();
+    if (progress.WasCancelled()) return kLoggerCancelled;
     if (code != kLoggerDone) return code;
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     wivType_C* routeType = db ? FindOrCreateRouteTypeActive() : nullptr;
@@ -194,6 +207,7 @@ LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDev
     int family = 0;
     const std::u16string folder = projects.GetActiveProjectPath();
     const LoggerResult code = session.DownloadToFile(records, &info, family, folder.c_str());
+    if (progress.WasCancelled()) return kLoggerCancelled;
     if (code != kLoggerDone) return code;
     progress.Close();
     const std::string userName = info.userName.GetBuffer();
@@ -288,7 +302,35 @@ void GpsProgress::Close() {
 }
 
 bool GpsProgress::Report(int position, const std::u16string& text) {
-    return !m_dialog || cmdProgress_C::Report(position, text, m_dialog.get());
+    if (m_dialog && !m_cancelled)
+        m_cancelled = !cmdProgress_C::Report(position, text, m_dialog.get());
+    return !m_cancelled;
+}
+
+bool GpsProgress::Cancelled() {
+    if (m_dialog && !m_cancelled) m_cancelled = m_dialog->IsCancelled();
+    return m_cancelled;
+}
+
+GpsProgressClock::GpsProgressClock(GpsProgress& progress)
+    : m_progress(progress), m_owner(std::this_thread::get_id()) {}
+
+int64_t GpsProgressClock::NowMs() {
+    if (OnOwnThread() && m_progress.WasCancelled())
+        m_skippedMs.fetch_add(kRunOutMs, std::memory_order_relaxed);
+    return LoggerClock::Real().NowMs() + m_skippedMs.load(std::memory_order_relaxed);
+}
+
+void GpsProgressClock::SleepMs(int ms) {
+    if (!OnOwnThread()) {
+        LoggerClock::Real().SleepMs(ms);
+        return;
+    }
+    const int64_t end = LoggerClock::Real().NowMs() + ms;
+    for (int64_t left = ms; left > 0 && !m_progress.Cancelled();
+         left = end - LoggerClock::Real().NowMs()) {
+        LoggerClock::Real().SleepMs(static_cast<int>(std::min<int64_t>(left, kSleepSliceMs)));
+    }
 }
 
 std::u16string GpsProgressText(int code, int64_t value1, int64_t value2) {
@@ -344,36 +386,43 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     CWaitCursor wait;
     GpsCmdUi_A* ui = GetGpsCmdUi();
     GpsProgress progress(kStrConnectingGps);
-    LoggerSession session;
+    GpsProgressClock clock(progress);
+    LoggerSession session(clock);
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     LoggerDeviceInfo info;
     wivObjList lines;
     LineSports sports;
 
+    progress.Start();
     int count = 0;
     TrackIndexEntry* index = nullptr;
     LoggerResult code = session.ReadTrackIndex(count, index);
-    if (code == kLoggerDone) {
+    if (progress.WasCancelled()) {
+        code = kLoggerCancelled;
+    } else if (!session.IsConnected()) {
+        // Without a logger the log is the GPX files it left on a removable drive. A logger that
+        // answered and then failed keeps its log, and its failure is what the user learns.
+        progress.Close();
+        std::vector<std::u16string> files;
+        if (!ui || !ui->ChooseLogFiles(false, NoLoggerText(), files) || files.empty())
+            return Succeed(result);
+        // What could not be read is named already; nothing read at all is no success.
+        if (!ReadFiles(session, files, lines, sports)) return Fail(result, kLoggerDone);
+        code = kLoggerDone;
+    } else if (code == kLoggerDone) {
         std::vector<TrackIndexEntry> entries(index, index + count);
+        progress.Close();
         if (!ui || !ui->ChooseIndexTracks(entries)) return Succeed(result);
         code = ReadIndexTracks(session, progress, entries, lines, sports);
-    } else if (code != kLoggerNoData) {
+    } else if (code == kLoggerNotOffered) {
+        // A memory logger: its log is read from its memory.
         bool declined = false;
         code = ReadMemory(session, progress, info, lines, declined);
         if (declined) return Succeed(result);
     }
-    // Without a logger the log is the GPX files it left on a removable drive. A model family
-    // that cannot give its log answers with the same number as a silent port and is offered
-    // them too.
-    if (code == kLoggerNoPort || code == kLoggerNoLogger) {
-        progress.Close();
-        std::vector<std::u16string> files;
-        if (!ui || !ui->ChooseLogFiles(false, files) || files.empty()) return Succeed(result);
-        // What could not be read is named already; nothing read at all is no success.
-        if (!ReadFiles(session, files, lines, sports)) return Fail(result, kLoggerDone);
-        code = kLoggerDone;
-    }
     progress.Close();
+    // Whatever did not come as asked was a read that failed.
+    if (code == kLoggerBadReply) code = kLoggerReadFailed;
     if (code != kLoggerDone) return Fail(result, code);
     StoreGpsPort(session);
 
@@ -402,11 +451,13 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     Record(result, kClearLogName);
     CWaitCursor wait;
     GpsProgress progress(kStrClearingGpsLog);
-    LoggerSession session;
+    GpsProgressClock clock(progress);
+    LoggerSession session(clock);
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     progress.Start();
     const LoggerResult code = session.ClearLog();
     progress.Close();
+    if (progress.WasCancelled()) return Fail(result, kLoggerCancelled);
     if (code == kLoggerDone) {
         Show(Text(kStrLogEmpty), kXmbOk | kXmbIconAsterisk);
         StoreGpsPort(session);
@@ -419,7 +470,8 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     // Without a logger, the log is the GPX files it left on a removable drive.
     GpsCmdUi_A* ui = GetGpsCmdUi();
     std::vector<std::u16string> files;
-    if (!ui || !ui->ChooseLogFiles(true, files) || files.empty()) return Succeed(result);
+    if (!ui || !ui->ChooseLogFiles(true, NoLoggerText(), files) || files.empty())
+        return Succeed(result);
     std::vector<std::u16string> kept;
     for (const std::u16string& file : files) {
         std::error_code error;

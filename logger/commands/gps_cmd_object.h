@@ -2,17 +2,20 @@
 // the logger's track index, its log memory, or the GPX files a logger left on a removable
 // drive), clearing it, and changing how the program reaches the logger and how it logs. Each call
 // builds its own logger session, buffers and progress and frees them before it returns; all of it
-// runs on the UI thread.
+// runs on the UI thread, whose events the session's waits keep serving (GpsProgressClock).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/cmd_listener_key.h"
 #include "app/cmd_object.h"
 #include "app/cmd_result.h"
 #include "app/progress_runner.h"
+#include "logger/logger_clock.h"
 #include "logger/logger_result.h"
 
 class LoggerSession;
@@ -25,8 +28,10 @@ class gpsCmdObj_C : public cmdObj_V {
 
     void RegisterCmdTable() override;
 
-    // Reads the device log into new tracks of the active project. Status 1 when done or when
-    // the user declined a dialog, 2 on failure (with its message shown).
+    // Reads the device log into new tracks of the active project; the GPX files of the
+    // removable drives are offered only when no logger answered. Status 1 when done or when the
+    // user declined a dialog, 2 on failure (with its message shown) or when Cancel was pressed
+    // (nothing added).
     cmdResult_S* ReadLog();
     // Erases the device log. When no logger answers it offers to delete the GPX files of the
     // removable drives instead; when a logger answered but the erase failed it reports that.
@@ -34,7 +39,7 @@ class gpsCmdObj_C : public cmdObj_V {
 
     // Stores the connection options, the log mode and the four profiles; with writeToDevice the
     // chosen profile, the memory-full mode and the name also go to the logger. Status 1, or 2
-    // when the device write failed (shown; the options stay stored).
+    // when the device write failed (shown unless Cancel was pressed; the options stay stored).
     cmdResult_S* ConfigGPS(GPSConfig_S* config);
     // Stores the connection options and asks for a reset, which no model offers: status 2 and
     // done false.
@@ -60,10 +65,35 @@ class GpsProgress {
     void Close();
     // False once Cancel was pressed.
     bool Report(int position, const std::u16string& text);
+    // Serves the dialog's events (paint, Cancel) while it is up; true once Cancel was pressed.
+    bool Cancelled();
+    // Whether Cancel was pressed, without serving events.
+    bool WasCancelled() const { return m_cancelled; }
 
   private:
     uint32_t m_textId;
     std::unique_ptr<cmdProgress_C> m_dialog;
+    bool m_cancelled = false;
+};
+
+// The time of a command's logger session. The session's waits on the thread that made the clock
+// serve the progress dialog, so the window keeps painting and Cancel stays live however long
+// the device keeps the session waiting. Once Cancel was pressed the clock runs out: every wait
+// on that thread has timed out by its next reading and pauses end at once, so the link gives up
+// at its next look at the clock and the session's steps end within moments, whatever the device
+// does. Other threads (the link's reader) get the same time and real pauses.
+class GpsProgressClock : public LoggerClock {
+  public:
+    explicit GpsProgressClock(GpsProgress& progress);
+    int64_t NowMs() override;
+    void SleepMs(int ms) override;
+
+  private:
+    bool OnOwnThread() const { return std::this_thread::get_id() == m_owner; }
+
+    GpsProgress& m_progress;
+    const std::thread::id m_owner;
+    std::atomic<int64_t> m_skippedMs{0};
 };
 
 // The port the logger answered on (after a scan, the one found) becomes the one to use.

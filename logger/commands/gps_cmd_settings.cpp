@@ -204,12 +204,13 @@ cmdResult_S* gpsCmdObj_C::ConfigGPS(GPSConfig_S* config) {
 
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
-    LoggerSession session;
+    GpsProgressClock clock(progress);
+    LoggerSession session(clock);
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     LoggerDeviceInfo info = DeviceSettings(*config, p, name);
     const LoggerResult code = session.WriteSettings(info);
     progress.Close();
-    ShowGpsError(code);
+    if (!progress.WasCancelled()) ShowGpsError(code);
     return Finish(result, code == kLoggerDone);
 }
 

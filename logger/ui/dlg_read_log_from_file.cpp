@@ -27,10 +27,14 @@ constexpr size_t kManyFiles = 20;
 CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent)
     : QDialog(parent),
       m_mode(mode),
+      m_note(new QLabel(this)),
       m_folder(new QLabel(this)),
       m_grid(new CCheckListGridWnd(this)) {
     setWindowTitle(caption.isEmpty() ? LocalizedText(kStrReadLogFromFiles) : caption);
     setSizeGripEnabled(true);
+    m_note->setObjectName(QStringLiteral("note"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     m_folder->setObjectName(QStringLiteral("1371"));
     auto* dir = new QPushButton(LocalizedText(kStrDir), this);
     dir->setObjectName(QStringLiteral("1273"));
@@ -41,12 +45,18 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
     top->addWidget(m_folder, 1);
     top->addWidget(dir);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_note);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);
 
     const LogDriveFiles found = FindLogDriveFiles(platform::RemovableDrives());
     SetFiles(QString::fromStdU16String(found.folder), found.paths);
+}
+
+void CDlgReadLogFromFile::SetNote(const QString& note) {
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
 }
 
 void CDlgReadLogFromFile::SetFiles(const QString& folder,

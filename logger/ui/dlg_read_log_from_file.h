@@ -19,6 +19,8 @@ class CDlgReadLogFromFile : public QDialog {
     // In clear mode every file starts ticked and the caption is the caller's.
     CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent);
 
+    // A line above the list that says why the files are offered; empty hides it.
+    void SetNote(const QString& note);
     // Replaces the listed files; in read mode the first five start ticked.
     void SetFiles(const QString& folder, const std::vector<std::u16string>& paths);
     // The ticked files after OK, in row order.
@@ -30,6 +32,7 @@ class CDlgReadLogFromFile : public QDialog {
     void OnOk();
 
     Mode m_mode;
+    QLabel* m_note;
     QLabel* m_folder;
     CCheckListGridWnd* m_grid;
     std::vector<std::u16string> m_paths;

@@ -30,9 +30,11 @@ bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, std::vector<std::u16string>& files) {
+bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, const std::u16string& note,
+                                std::vector<std::u16string>& files) {
     CDlgReadLogFromFile dialog(clearMode ? CDlgReadLogFromFile::kClear : CDlgReadLogFromFile::kRead,
                                clearMode ? LocalizedText(kStrClearLog) : QString(), m_owner);
+    dialog.SetNote(QString::fromStdU16String(note));
     if (dialog.exec() != QDialog::Accepted) return false;
     files = dialog.CheckedFiles();
     return true;

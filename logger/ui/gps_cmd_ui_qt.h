@@ -14,7 +14,8 @@ class GpsCmdUiQt : public GpsCmdUi_A {
     bool ChooseIndexTracks(std::vector<TrackIndexEntry>& entries) override;
     bool ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
                            const std::string& userName, int32_t splitMinutes) override;
-    bool ChooseLogFiles(bool clearMode, std::vector<std::u16string>& files) override;
+    bool ChooseLogFiles(bool clearMode, const std::u16string& note,
+                        std::vector<std::u16string>& files) override;
     int32_t ShowMessage(const std::u16string& text, uint32_t style) override;
     bool AskClearFullMemory(int32_t percent) override;
     void Pause(int32_t ms) override;

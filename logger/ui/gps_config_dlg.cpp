@@ -246,7 +246,8 @@ bool CGPSConfigDlg::InitDialog() {
 bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
-    LoggerSession session;
+    GpsProgressClock clock(progress);
+    LoggerSession session(clock);
     session.Init(Opt_GetGPSAutoScan() ? 1 : 0, Opt_GetGPSComPort(), GpsProgressCallback, &progress);
     const LoggerResult code = session.ReadDeviceInfo(info);
     progress.Close();
@@ -258,7 +259,7 @@ bool CGPSConfigDlg::ReadDevice(LoggerDeviceInfo& info) {
     }
     if (code != kLoggerDone) {
         m_deviceRead = false;
-        ShowGpsError(code);
+        if (!progress.WasCancelled()) ShowGpsError(code);
         UpdateConnection();
         SetMemoryText(QStringLiteral("??"));
         m_nameLabel->hide();

@@ -54,6 +54,16 @@ std::string WithWrongCrc(const std::string& reply) {
     return reply.substr(0, comma) + hex;
 }
 
+// The failure acknowledgement of a chipset command ("PMTK182,7,0,8000" gets
+// "PMTK001,182,7,2"): the device heard it and will not carry it out.
+std::string RefusalOf(const std::string& body) {
+    const size_t comma = body.find(',');
+    const std::string number = body.substr(4, comma == std::string::npos ? comma : comma - 4);
+    std::string reply = "PMTK001," + number;
+    if (comma != std::string::npos) reply += "," + FirstField(body.substr(comma + 1));
+    return reply + ",2";
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -199,6 +209,11 @@ void FakeLogger::Answer(const std::string& body) {
     // A command lost on its way: the device neither answers nor acts on it.
     if (fault && fault->mode == "silent") {
         Log("out !silent");
+        return;
+    }
+    if (fault && fault->mode == "refuse" && body.compare(0, 4, "PMTK") == 0) {
+        const std::string refusal = RefusalOf(body);
+        Queue(Frame(refusal), 0, "out " + refusal);
         return;
     }
     const std::vector<std::string> replies = m_device.Answer(body);

@@ -24,7 +24,7 @@ bool ParseFault(const std::string& text, FakeFault& fault) {
     static const char* const kModes[] = {"silent", "bad-checksum", "no-checksum", "garbage",
                                          "nul",    "flood",        "unsolicited", "split",
                                          "join",   "late",         "extra-field", "bare",
-                                         "hangup", "drop",         "bad-crc"};
+                                         "hangup", "drop",         "bad-crc",     "refuse"};
     const size_t colon = text.find(':');
     fault.mode = text.substr(0, colon);
     bool known = false;

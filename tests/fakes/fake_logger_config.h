@@ -41,7 +41,8 @@
 //                        sentence and the reply in one write), late, extra-field, bare (the reply's
 //                        first field alone), hangup (closes the line and exits on receiving the
 //                        command), drop (the middle one of the replies is not sent), bad-crc (a
-//                        block announcement with a wrong CRC).
+//                        block announcement with a wrong CRC), refuse (a chipset command is not
+//                        carried out and its acknowledgement says it failed: PMTK001,182,7,2).
 // Uploads: "upload block OFFSET LENGTH ok|bad-crc" for each block received and "upload LENGTH
 // ok|bad-crc" for each whole upload.
 #pragma once

@@ -268,6 +268,20 @@ TEST(LoggerMemoryDownloadRun, UnpluggedDeviceFailsFastKeepingThePartialFile) {
     EXPECT_TRUE(fake.fake.link.IsDeviceGone());
 }
 
+// On a clock held still: a device that refuses a memory read ends the download at once, without
+// asking again; the file keeps what was read before.
+TEST(LoggerMemoryDownloadRun, RefusedReadEndsTheDownloadAtOnce) {
+    const std::string image = FlashImage(0x400000, 100000);
+    MemoryFake fake(image, Concat(kUsed100000, {"--fault", "refuse:PMTK182,7,8000"}), 3,
+                    loggertest::ScaledClock::kHeld);
+    ASSERT_EQ(fake.fake.Open(), 0);
+    EXPECT_EQ(fake.Download(), 2);
+    EXPECT_TRUE(fake.fake.clock.StillHeld());
+    EXPECT_TRUE(fake.File() == image.substr(0, kChunk));
+    const std::vector<std::string> received = fake.fake.fake.Received();
+    EXPECT_EQ(std::count(received.begin(), received.end(), "PMTK182,7,8000,8000"), 1);
+}
+
 TEST(LoggerMemoryDownloadRun, SportModelsHaveNoMemoryDownload) {
     FakeLink fake(FamilyIdentity(9), kClockFactor);
     ASSERT_EQ(fake.Open(), 0);
@@ -319,6 +333,16 @@ TEST(LoggerClearLog, EachFamilyErasesItsWayWithProgress) {
     LoggerLink closed(loggertest::kFakePort, LoggerLink::kNormalBaudRate);
     LoggerProgress progress;
     EXPECT_EQ(closed.ClearLog(progress), 1);
+}
+
+TEST(LoggerClearLog, CancelledBeforeTheEraseErasesNothing) {
+    FakeLink fake(FamilyIdentity(3), kClockFactor);
+    ASSERT_EQ(fake.Open(), 0);
+    const size_t mark = fake.Mark();
+    LoggerProgress progress;
+    progress.Init([](int, void*, int, int64_t, int64_t) { return false; }, nullptr, 10, 100);
+    EXPECT_EQ(fake.link.ClearLog(progress), 12);
+    EXPECT_TRUE(fake.SentSince(mark).empty());
 }
 
 }  // namespace

@@ -96,6 +96,10 @@ TEST(LoggerDispatch, RepliesMoveTheirWaitStateOnlyWhenTheyFit) {
         {85, "PMTK001,182,1,2", 85},
         {85, "PMTK001,183,1,3", 85},
         {105, "PMTK001,182,6,3", 106},
+        // A refused memory read, and a refusal nobody waits for.
+        {107, "PMTK001,182,7,2", 110},
+        {107, "PMTK001,182,7,1", 110},
+        {109, "PMTK001,182,7,2", 109},
         // Replies in the wrong state, and talkers nobody waits for.
         {3, "PKWD852,TQ720", 3},
         {19, "PKWD863,Ann", 19},

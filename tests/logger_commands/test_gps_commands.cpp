@@ -2,7 +2,9 @@
 // pseudo-terminal into tracks of the project, the GPX files of a drive when no logger answers,
 // declined dialogs, and clearing.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,7 +45,8 @@ struct ScriptedUi : GpsCmdUi_A {
     bool confirm = true;
     std::vector<std::u16string> files;
     std::vector<std::u16string> messages;
-    std::vector<bool> fileDialogs;  // clear mode of each file dialog shown
+    std::vector<bool> fileDialogs;      // clear mode of each file dialog shown
+    std::vector<std::u16string> notes;  // the note of each file dialog shown
     int dumpDialogs = 0;
     int memoryPrompts = 0;
 
@@ -55,8 +58,10 @@ struct ScriptedUi : GpsCmdUi_A {
         ++dumpDialogs;
         return confirm;
     }
-    bool ChooseLogFiles(bool clearMode, std::vector<std::u16string>& ticked) override {
+    bool ChooseLogFiles(bool clearMode, const std::u16string& note,
+                        std::vector<std::u16string>& ticked) override {
         fileDialogs.push_back(clearMode);
+        notes.push_back(note);
         ticked = files;
         return confirm;
     }
@@ -343,8 +348,11 @@ TEST_F(GpsCommandsTest, WithoutLoggerClearingDeletesTheTickedFiles) {
     EXPECT_EQ(ui.messages, std::vector<std::u16string>{u"Successfully clear log"});
 }
 
-// A device that fails on the way shows the message of what failed, and nothing reaches the
-// project.
+const std::u16string kReadFailed = u"Failed to read data from GPS module!";
+const std::u16string kNoLogger = u"Switch is not turned on or incompatible GPS device!";
+
+// A memory logger that fails on the way shows the message of what failed, and nothing reaches
+// the project; a refused memory read is not asked for again.
 TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
     const struct {
         const char* name;
@@ -352,10 +360,8 @@ TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
         std::u16string message;
     } cases[] = {
         {"no records", {"--record-count", "0"}, u"No data in device."},
-        // Every exchange with the device is a write that waits for its answer.
-        {"unplugged during the download",
-         {"--fault", "hangup:PMTK182,7"},
-         u"Failed to write data into GPS module!"},
+        {"unplugged during the download", {"--fault", "hangup:PMTK182,7"}, kReadFailed},
+        {"memory read refused", {"--fault", "refuse:PMTK182,7"}, kReadFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,8 +371,73 @@ TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
         EXPECT_EQ(result->status, kCmdFailure);
         EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
         EXPECT_EQ(ui.dumpDialogs, 0);
+        EXPECT_TRUE(ui.fileDialogs.empty());
         EXPECT_EQ(logChanges->count, 0);
         EXPECT_EQ(TrackNames(), "");
+        const std::vector<std::string> received = fake->Received();
+        EXPECT_LE(
+            std::count_if(received.begin(), received.end(),
+                          [](const std::string& body) { return body.rfind("PMTK182,7,", 0) == 0; }),
+            1);
+    }
+}
+
+// A logger with a track index that answered and then failed gives its failure and status 2; the
+// drive's files are not offered for it, and nothing reaches the project.
+TEST_F(GpsCommandsTest, TrackIndexLoggerFailuresAreReported) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::u16string message;
+    } cases[] = {
+        {"index with a bad CRC", {"--fault", "bad-crc:PKWD702"}, kReadFailed},
+        {"index request answered with bad checksums",
+         {"--fault", "bad-checksum:PKWD702"},
+         kReadFailed},
+        {"records with a bad CRC", {"--fault", "bad-crc:PKWD703"}, kReadFailed},
+        {"records block dropped", {"--fault", "drop:PKWD703"}, kReadFailed},
+        {"hang-up during the download", {"--fault", "hangup:PKWD703"}, kReadFailed},
+        {"no tracks", {"--track-count", "0"}, u"No data in device."},
+    };
+    ui.files = {storetest::U16(Gpx("a.gpx", "2010-07-04T08:00:00Z"))};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const auto fake = TrackIndexLogger(c.options);
+        const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+        EXPECT_EQ(result->status, kCmdFailure);
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
+        EXPECT_TRUE(ui.fileDialogs.empty());
+        EXPECT_EQ(logChanges->count, 0);
+        EXPECT_EQ(TrackNames(), "");
+    }
+}
+
+// Only when no logger answers are the drive's files offered, saying why; nothing chosen is no
+// failure.
+TEST_F(GpsCommandsTest, WithoutLoggerTheFilesAreOfferedSayingSo) {
+    const struct {
+        const char* name;
+        std::vector<std::string> options;  // empty: nothing on the port
+    } cases[] = {
+        {"nothing on the port", {}},
+        {"a device that stays silent", {"--fault", "silent"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        ui.fileDialogs.clear();
+        ui.notes.clear();
+        const auto fake = c.options.empty() ? nullptr : MemoryLogger(c.options);
+        const std::string port = "GTS_COM" + std::to_string(loggertest::kFakePort);
+        if (!fake) setenv(port.c_str(), dir.File("no-such-port").c_str(), 1);
+        const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+        if (!fake) unsetenv(port.c_str());
+        EXPECT_EQ(result->status, kCmdSuccess);
+        EXPECT_EQ(ui.fileDialogs, std::vector<bool>{false});
+        EXPECT_EQ(ui.notes, std::vector<std::u16string>{kNoLogger});
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(logChanges->count, 0);
     }
 }
 

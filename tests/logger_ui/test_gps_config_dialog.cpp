@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -245,6 +246,31 @@ TEST_F(GpsConfigDialogTest, UpdateFileOnADriveMeansNotSupported) {
     unsetenv("GTS_REMOVABLE_DRIVES");
     EXPECT_EQ(prompts.messages,
               std::vector<QString>{"Does not support Strido130/Strido130 pro setting."});
+}
+
+// The memory the logger reports in use shows as text and bar, however little; with
+// "Overwrite" chosen the indicator is hidden and the bar empty, and choosing "Stop" shows it.
+TEST_F(GpsConfigDialogTest, MemoryInUseShowsUnlessOverwriting) {
+    const struct {
+        const char* what;
+        const char* overwrite;  // PKWD842's value: 0 overwrites, 1 stops
+        bool shown;
+    } cases[] = {{"stops when full", "1", true}, {"overwrites when full", "0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLoggerProcess fake(Logger(5, {"--memory-percent", "1", "--overwrite", c.overwrite}));
+        fake.MapToPort(kFakePort);
+        CGPSConfigDlg dialog(nullptr);
+        ASSERT_TRUE(dialog.InitDialog());
+        auto* label = Control<QLabel>(dialog, "1283");
+        auto* bar = Control<QProgressBar>(dialog, "1282");
+        EXPECT_EQ(label->text(), "1 % Memory Used");
+        EXPECT_EQ(label->isVisibleTo(&dialog), c.shown);
+        EXPECT_EQ(bar->value(), c.shown ? 1 : 0);
+        Control<QRadioButton>(dialog, "1298")->click();
+        EXPECT_TRUE(label->isVisibleTo(&dialog));
+        EXPECT_EQ(bar->value(), 1);
+    }
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/localized_strings.h"
@@ -85,6 +88,28 @@ TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogAndNeverAsks) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.CheckedFiles().size(), 21u);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The file list offered when no logger answered says so, also when the drive holds no logs.
+TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
+    GpsCmdUiQt ui(nullptr);
+    QString note;
+    int rows = -1;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDlgReadLogFromFile*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* label = dialog->findChild<QLabel*>("note");
+        if (label && label->isVisible()) note = label->text();
+        rows = static_cast<int>(dialog->Grid()->topLevelItemCount());
+        dialog->reject();
+    });
+    std::vector<std::u16string> files;
+    EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", files));
+    EXPECT_EQ(note, "No logger answered.");
+    EXPECT_EQ(rows, 0);
+
+    CDlgReadLogFromFile plain(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    EXPECT_TRUE(plain.findChild<QLabel*>("note")->isHidden());
 }
 
 TEST_F(ReadLogDialogsTest, TrackListMarksTheTickedEntries) {

@@ -8,13 +8,16 @@
 #include <time.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -277,7 +280,156 @@ std::unique_ptr<FakeLoggerProcess> MemoryLogger(const TempFolder& tmp) {
     return fake;
 }
 
+// Longer than a shown progress dialog stays up after its command.
+constexpr int kProgressLingerMs = 1500;
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Times the paints of a window while it lives, a paint being asked for every 50 ms.
+class PaintWatch : public QObject {
+  public:
+    explicit PaintWatch(QWidget& window) : m_window(window), m_last(NowMs()) {
+        window.installEventFilter(this);
+        QObject::connect(&m_ask, &QTimer::timeout, [this] { m_window.update(); });
+        m_ask.start(50);
+    }
+    ~PaintWatch() override { m_window.removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    // The longest time the window went without a paint, up to now.
+    int64_t LongestGapMs() const { return std::max(m_longest, NowMs() - m_last); }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == &m_window && event->type() == QEvent::Paint) {
+            const int64_t now = NowMs();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        }
+        return false;
+    }
+
+  private:
+    QWidget& m_window;
+    QTimer m_ask;
+    int64_t m_last;
+    int64_t m_longest = 0;
+};
+
+// Presses Cancel of the progress dialog once it has been up for afterMs.
+class CancelPress {
+  public:
+    explicit CancelPress(int afterMs) {
+        QObject::connect(&m_look, &QTimer::timeout, [this, afterMs] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (pressedAt >= 0 || !modal || modal->objectName() != "progressDialog" ||
+                !modal->isVisible())
+                return;
+            if (m_seenAt < 0) m_seenAt = NowMs();
+            if (NowMs() - m_seenAt < afterMs) return;
+            if (auto* cancel = modal->findChild<QPushButton*>("cancel")) {
+                pressedAt = NowMs();
+                cancel->click();
+            }
+        });
+        m_look.start(20);
+    }
+    int64_t pressedAt = -1;
+
+  private:
+    QTimer m_look;
+    int64_t m_seenAt = -1;
+};
+
 }  // namespace
+
+// A logger in each fault mode: the window keeps painting while the read waits for the device,
+// and Cancel ends the read at once with nothing added; a refused memory read ends the read
+// at once with its message. The times are printed; their bounds are generous, for a busy
+// machine (a frozen window went 19 s to over two minutes without a paint).
+TEST_F(ReadDeviceLogTest, FaultyLoggerKeepsTheWindowPaintingAndCancelEndsTheRead) {
+    constexpr int64_t kPaintBoundMs = 5000;
+    constexpr int64_t kCancelBoundMs = 5000;
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
+    Start();
+    const struct {
+        const char* name;
+        std::vector<std::string> fault;
+        int cancelAfterMs;  // -1: no Cancel
+        std::vector<QString> messages;
+    } cases[] = {
+        {"silent device", {"--fault", "silent"}, 1000, {}},
+        {"garbage", {"--fault", "garbage"}, 1000, {}},
+        {"flood", {"--fault", "flood"}, 1000, {}},
+        {"memory read ignored", {"--fault", "silent:PMTK182,7"}, 1500, {}},
+        {"memory read refused",
+         {"--fault", "refuse:PMTK182,7"},
+         -1,
+         {"Failed to read data from GPS module!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string flash = tmp_.File("flash");
+        ASSERT_TRUE(WriteBytes(flash, dumptest::FiveSecondFlash(k2010, kFixes)));
+        FakeLoggerProcess fake(loggertest::Concat(
+            loggertest::Concat(loggertest::FamilyIdentity(3),
+                               {"--flash-image", flash, "--flash-id", "C22016", "--firmware", "X",
+                                "--record-count", "10", "--memory-used", "300"}),
+            c.fault));
+        fake.MapToPort(kPort);
+        PaintWatch paints(Frame());
+        std::optional<CancelPress> cancel;
+        if (c.cancelAfterMs >= 0) cancel.emplace(c.cancelAfterMs);
+        const int64_t start = NowMs();
+        EXPECT_EQ(Read(), c.messages);
+        const int64_t end = NowMs();
+        const int64_t longest = paints.LongestGapMs();
+        std::cout << c.name << ": read " << end - start << " ms, longest without a paint "
+                  << longest << " ms";
+        EXPECT_LT(longest, kPaintBoundMs);
+        if (cancel) {
+            ASSERT_GE(cancel->pressedAt, 0);
+            std::cout << ", Cancel took effect after " << end - cancel->pressedAt << " ms";
+            EXPECT_LT(end - cancel->pressedAt, kCancelBoundMs);
+        }
+        std::cout << "\n";
+        EXPECT_EQ(logChanges_->count, 0);
+        wivObjList lines;
+        wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+        EXPECT_EQ(lines.GetCount(), 0);
+        // The progress dialog stays up a moment with its last texts; it closes before the
+        // window does.
+        testsupport::ServeEvents(kProgressLingerMs);
+    }
+}
+
+// Clear Device Log against a logger that never answers the erase: the window keeps painting,
+// and Cancel ends the command at once without a word and without offering the drive's files.
+TEST_F(ReadDeviceLogTest, CancelEndsAnEraseTheLoggerNeverAnswers) {
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
+    Start();
+    FakeLoggerProcess fake(loggertest::Concat(
+        loggertest::FamilyIdentity(3),
+        {"--flash-id", "C22016", "--firmware", "X", "--fault", "silent:PKWD839"}));
+    fake.MapToPort(kPort);
+    PaintWatch paints(Frame());
+    CancelPress cancel(1500);
+    prompts_.messages.clear();
+    Frame().RunCommand(kCmdClearDeviceLog);
+    const int64_t end = NowMs();
+    ASSERT_GE(cancel.pressedAt, 0);
+    std::cout << "erase: longest without a paint " << paints.LongestGapMs()
+              << " ms, Cancel took effect after " << end - cancel.pressedAt << " ms\n";
+    EXPECT_LT(paints.LongestGapMs(), 5000);
+    EXPECT_LT(end - cancel.pressedAt, 5000);
+    // The question before clearing, and nothing after it.
+    EXPECT_EQ(prompts_.messages.size(), 1u);
+}
 
 // A memory logger read with its photos: the ticked fixes become a track that outside tools read
 // back with the same points and times, the port that answered is kept, the photos come once the
@@ -343,6 +495,7 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
 // answers: every track ticked in the lists becomes a track with the logged points and times.
 TEST_F(ReadDeviceLogTest, TrackIndexLoggerThenTheDrivesLogs) {
     Start();
+
     // Three tracks of 2, 1 and 3 records a minute apart.
     constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
     const sessiontest::IndexRecord tracks[] = {
