@@ -31,6 +31,15 @@ std::u16string Number(int64_t n) {
     return platform::FromUtf8(std::to_string(n));
 }
 
+// A path that names something other than a regular file, or nothing yet (the file is made).
+bool NamesNoRegularFile(const char16_t* path) {
+    std::error_code error;
+    const std::filesystem::file_type type =
+        std::filesystem::status(quvoNativePath(path), error).type();
+    return type != std::filesystem::file_type::not_found &&
+           type != std::filesystem::file_type::regular;
+}
+
 // Both paths name one existing file, by whatever names.
 bool SameFile(const char16_t* a, const char16_t* b) {
     std::error_code error;
@@ -90,6 +99,16 @@ bool cmdRegistry_C::OpenUnlessScript(uniFile_C& file, const char16_t* path,
     }
     // A later call starts the file of its path anew: records never go to a file nobody named.
     file.CloseIfOpen();
+    // Opening a FIFO for writing waits for a reader that may never come; a device or a folder
+    // is no record either.
+    if (NamesNoRegularFile(path)) {
+        const std::u16string name = switchName;
+        Trace(u">>OpenLogFiles: -" + name + u" names no regular file, not opened\n");
+        PrjMessageBox(u"-" + name + u" names " + path + u", which is not a regular file.\n-" +
+                          name + u" is ignored.",
+                      kPrjMessageOk);
+        return false;
+    }
     return file.Open(path, uniFile_C::kWrite, uniFile_C::kUtf16LE);
 }
 

@@ -203,8 +203,9 @@ cmdResult_S* prjCmdObj_C::OpenProject(const std::u16string& path) {
     result.Clear();
     RecordWithText(u"openProject", u"projectFileName", path);
     prjDocument_A* document = GetPrjDocument();
-    // A file that gave no project leaves the active one as it is: there is nothing to open.
-    const std::u16string name = document ? document->ImportProjectArchive(path, 0) : u"";
+    // A file that gave no project leaves the active one as it is: there is nothing to open. A
+    // different project of the file's name is replaced only when the user says so.
+    const std::u16string name = document ? document->ImportProjectArchive(path, 1) : u"";
     return Report(result, !name.empty() && document->OpenProject(name));
 }
 

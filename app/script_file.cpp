@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/file_wrappers.h"
+#include "platform/regular_file.h"
 #include "platform/utf16.h"
 
 cmdScriptFile_C::~cmdScriptFile_C() {
@@ -11,7 +12,9 @@ cmdScriptFile_C::~cmdScriptFile_C() {
 
 bool cmdScriptFile_C::Open(const char16_t* path) {
     if (m_file) return false;
-    m_file = quvoFOpen(path, u"rb");
+    // A FIFO would keep the start waiting for a writer, and a device such as /dev/zero would
+    // feed it without end: only a regular file is a script.
+    m_file = platform::OpenRegularFile(quvoNativePath(path));
     if (!m_file) return false;
     if (Have(3) && std::memcmp(m_bytes, "\xEF\xBB\xBF", 3) == 0) {
         m_utf8 = true;
@@ -87,7 +90,6 @@ int32_t cmdScriptFile_C::GetChar() {
 
 cmdScriptLine cmdScriptFile_C::ReadScriptLine(std::u16string& name, std::u16string& args) {
     m_lineNumber = m_lfCount + 1;
-    // Characters past the longest line are counted up to the line end, not kept.
     std::u16string text;
     size_t argStart = std::u16string::npos;
     int64_t count = 0;
@@ -106,13 +108,11 @@ cmdScriptLine cmdScriptFile_C::ReadScriptLine(std::u16string& name, std::u16stri
             continue;
         }
         previousWasCR = false;
-        if (count <= kMaxLineChars) {
-            if (c == u'(' && argStart == std::u16string::npos) argStart = text.size() + 1;
-            text.push_back(static_cast<char16_t>(c));
-        }
-        ++count;
+        // Refused once it passes the limit: its end may be far away, or never come.
+        if (++count > kMaxLineChars) return kScriptTooLong;
+        if (c == u'(' && argStart == std::u16string::npos) argStart = text.size() + 1;
+        text.push_back(static_cast<char16_t>(c));
     }
-    if (count > kMaxLineChars) return kScriptTooLong;
     if (argStart == std::u16string::npos || argStart >= text.size()) {
         if (count > 0) return kScriptNoCommand;
         // Empty lines with nothing but line ends after them end the script; an empty line with

@@ -27,12 +27,12 @@ class cmdScriptFile_C {
     cmdScriptFile_C(const cmdScriptFile_C&) = delete;
     cmdScriptFile_C& operator=(const cmdScriptFile_C&) = delete;
 
-    // False when the file cannot be opened for reading.
+    // False when the file cannot be opened for reading or is no regular file.
     bool Open(const char16_t* path);
 
     // The next line: the text before its first "(" as the name, everything after it up to the
     // line end as the argument text (the closing ");" included). Only kScriptLine fills them.
-    // A line that is too long is read to its end without being kept. Any result but
+    // A line that is too long is refused as soon as it passes the limit. Any result but
     // kScriptLine ends the reading.
     cmdScriptLine ReadScriptLine(std::u16string& name, std::u16string& args);
 

@@ -22,7 +22,8 @@ class CFileInfoArray {
     // Lists folder: its files that match mask ('*' and '?' wildcards, letters without case)
     // and, with includeFolders, its subfolders (whatever the mask); with recurse, the same in
     // every subfolder. cancel is polled after every entry; counter grows by one per entry
-    // added. Returns the number of entries added.
+    // found. The entries go where AddFileInfo would put them, one after the other. Returns the
+    // number of entries added.
     int AddDir(const char16_t* folder, const char16_t* mask, bool recurse, int order,
                bool includeFolders, const std::atomic<bool>* cancel = nullptr,
                std::atomic<uint64_t>* counter = nullptr);
@@ -43,10 +44,14 @@ class CFileInfoArray {
         uint64_t device;
         uint64_t inode;
     };
-    // AddDir below the folders being listed (outermost first).
-    int AddDirBelow(std::u16string dir, const char16_t* mask, bool recurse, int order,
-                    bool includeFolders, const std::atomic<bool>* cancel,
-                    std::atomic<uint64_t>* counter, std::vector<FolderId>& listing);
+    // AddDir below the folders being listed (outermost first): what it finds is added to found,
+    // in the order found.
+    int AddDirBelow(std::u16string dir, const char16_t* mask, bool recurse, bool includeFolders,
+                    const std::atomic<bool>* cancel, std::atomic<uint64_t>* counter,
+                    std::vector<FolderId>& listing, std::vector<CFileInfo>& found);
+    // Puts the entries in where AddFileInfo, called for each in turn, would put them; in
+    // n log n time when the array is in the order already.
+    void AddAll(std::vector<CFileInfo> added, int order);
 
     std::vector<CFileInfo> m_items;
 };

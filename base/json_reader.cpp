@@ -75,6 +75,21 @@ bool TextToDouble(const std::string& text, double& value) {
     return !text.empty() && end == text.c_str() + text.size();
 }
 
+// Text that is held as UTF-16 must be well formed: a surrogate without its partner (from a
+// "\ud800" escape or a stray unit) would pair with whatever unit follows it when the text is
+// converted later, swallowing that character. Each becomes U+FFFD; the unit after it stays.
+void ReplaceUnpairedSurrogates(std::u16string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        text[i] = 0xFFFD;
+    }
+}
+
 void AppendAscii(std::u16string& out, const char* text) {
     while (*text) out.push_back(static_cast<unsigned char>(*text++));
 }
@@ -384,6 +399,7 @@ void quvoJsonReader_C::ReadString(quvoJsonValue_C& value) {
     // A string cut by the end of the text (a buffer's closing NUL) is an error too, also when it
     // is the whole text; at a stream's end the next fetch records it.
     if (fTokenChar == 0 && !fEnd) AddError(kReadPastEnd);
+    ReplaceUnpairedSurrogates(text);
     value.SetString(text);
     NextChar(true, false, true);
 }
@@ -479,7 +495,8 @@ void quvoJsonReader_C::ReadObject(quvoJsonValue_C& value) {
             AddError(kNameExpected);
             break;
         }
-        const std::u16string name = ReadName();
+        std::u16string name = ReadName();
+        ReplaceUnpairedSurrogates(name);
         if (fTokenChar != u':') {
             AddError(kColonExpected);
             break;

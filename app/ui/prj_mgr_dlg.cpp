@@ -113,7 +113,7 @@ std::u16string CPrjMgrDlg::ImportArchives() {
     CWaitCursor wait;
     for (const QString& file : files) {
         const std::u16string name =
-            prjCmdObj_C::Instance()->ImportProjectArchive(file.toStdU16String(), 0);
+            prjCmdObj_C::Instance()->ImportProjectArchive(file.toStdU16String(), 1);
         if (!name.empty()) last = name;
     }
     return last;

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "base/file_info_array.h"
 #include "base/file_wrappers.h"
 #include "base/shell_file_ops.h"
 #include "base/wide_string.h"
+#include "platform/regular_file.h"
+#include "platform/temp_folder.h"
 #include "platform/text_case.h"
 #include "platform/utf16.h"
 #include "platform/zip_archive.h"
@@ -19,9 +24,11 @@
 #include "store/projects/project_manager.h"
 #include "store/projects/project_paths.h"
 #include "store/projects/project_resources.h"
+#include "store/projects/project_result.h"
 #include "store/projects/project_save_journal.h"
 #include "store/projects/staged_file_ops.h"
 #include "store/projects/tar_archive.h"
+#include "store/records/sqlite_connection.h"
 
 namespace {
 
@@ -80,6 +87,87 @@ uint64_t ZipUnpackedSize(const platform::ZipReader& zip) {
     return total;
 }
 
+// What lies below a folder, by path relative to it; false when it could not all be listed.
+bool ListTree(const std::filesystem::path& root,
+              std::map<std::string, std::filesystem::file_type>& tree) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, ec);
+    for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (ec) return false;
+        tree[it->path().lexically_relative(root).generic_string()] = type;
+    }
+    return !ec;
+}
+
+bool SameBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::ifstream one(a, std::ios::binary);
+    std::ifstream two(b, std::ios::binary);
+    if (!one || !two) return false;
+    std::vector<char> left(1 << 16);
+    std::vector<char> right(left.size());
+    for (;;) {
+        one.read(left.data(), static_cast<std::streamsize>(left.size()));
+        two.read(right.data(), static_cast<std::streamsize>(right.size()));
+        if (one.gcount() != two.gcount() ||
+            !std::equal(left.begin(), left.begin() + one.gcount(), right.begin()))
+            return false;
+        if (!one || !two) return one.eof() && two.eof();
+    }
+}
+
+// Whether two folders hold the same folders and files with the same bytes, and nothing else.
+bool SameTree(const std::u16string& a, const std::u16string& b) {
+    namespace fs = std::filesystem;
+    const fs::path rootA = platform::ToUtf8(a);
+    const fs::path rootB = platform::ToUtf8(b);
+    std::map<std::string, fs::file_type> treeA;
+    std::map<std::string, fs::file_type> treeB;
+    if (!ListTree(rootA, treeA) || !ListTree(rootB, treeB) || treeA != treeB) return false;
+    for (const auto& [relative, type] : treeA) {
+        if (type == fs::file_type::directory) continue;
+        if (type != fs::file_type::regular || !SameBytes(rootA / relative, rootB / relative))
+            return false;
+    }
+    return true;
+}
+
+// Whether the unpacked project opens: its database a sound one, and the project opened from a
+// private copy of its files (opening may write to the database, which stays as the package had
+// it until the project is opened for good).
+bool OpensAsProject(const std::u16string& folder) {
+    const std::u16string database = JoinPath(folder, CProjectMgr::kDatabaseFile, false);
+    if (!quvoSqlite_IsSoundDatabase(database.c_str())) return false;
+    const std::u16string trial = platform::MakeUniqueTempFolder();
+    if (trial.empty()) return false;
+    namespace fs = std::filesystem;
+    bool copied = true;
+    for (const char16_t* file : CProjectMgr::kProjectFiles) {
+        const fs::path source = platform::ToUtf8(JoinPath(folder, file, false));
+        std::error_code ec;
+        if (!fs::is_regular_file(source, ec)) continue;
+        copied = fs::copy_file(source, fs::path(platform::ToUtf8(trial)) / source.filename(), ec) &&
+                 copied;
+    }
+    bool opens = false;
+    if (copied) {
+        wivProjectDoc_C doc;
+        opens = doc.Open(MakeFolderPath(trial, true).c_str()) != nullptr;
+        doc.Close();
+    }
+    std::error_code ec;
+    fs::remove_all(platform::ToUtf8(trial), ec);
+    return opens;
+}
+
+// The workspace project's own spelling of the name, letters compared without case.
+std::u16string StoredName(const ProjectList& projects, int32_t count, const std::u16string& name) {
+    for (int32_t i = 0; i < count; ++i)
+        if (platform::EqualNoCase(projects.entries[i].name, name)) return projects.entries[i].name;
+    return u"";
+}
+
 uint64_t FreeBytes(const std::u16string& folder) {
     std::error_code ec;
     const std::filesystem::space_info space = std::filesystem::space(platform::ToUtf8(folder), ec);
@@ -106,41 +194,29 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
     }
     // The name becomes a folder of the workspace, so without one it leads nowhere.
     if (!manager.IsProjectName(base)) {
-        result = 2;
+        result = kPrjErrFolderCreate;
         return u"";
     }
-    // Measured before anything is replaced or unpacked: a package refused leaves the workspace
-    // as it was. One that cannot be read counts as an own archive without entries.
+    // Only a regular file is read: a FIFO would keep the open waiting for a writer, and a
+    // device would feed it without end.
     TarHeader header{};
     header.tag = kTarFormatTag;
-    const bool opened = TarReadHeader(package.c_str(), &header) == 0;
+    const bool regular = platform::IsRegularFile(platform::ToUtf8(package));
+    const bool opened = regular && TarReadHeader(package.c_str(), &header) == 0;
     const bool ownArchive = header.tag == kTarFormatTag;
     platform::ZipReader zip;
-    const bool isZip = !ownArchive && zip.Open(package);
-    // A file that is no package at all (missing, or in neither form) never replaces a project
-    // of its name: the project's trips would be given up for an empty one.
-    if (!(opened && (ownArchive || isZip)) && manager.IsProjectExist(base)) {
-        result = 2;
+    const bool isZip = opened && !ownArchive && zip.Open(package);
+    // A file that is no package at all (missing, or in neither form) gives no project.
+    if (!(opened && (ownArchive || isZip))) {
+        result = kPrjErrOpen;
         return u"";
     }
-    const uint64_t unpacked = ownArchive ? OwnArchiveUnpackedSize(package, header)
-                              : isZip    ? ZipUnpackedSize(zip)
-                                         : 0;
+    // Measured before anything is unpacked: a package refused leaves the workspace as it was.
+    const uint64_t unpacked =
+        ownArchive ? OwnArchiveUnpackedSize(package, header) : ZipUnpackedSize(zip);
     if (!PackageFits(unpacked, FileSize(package), FreeBytes(manager.GetWorkspacePath()))) {
-        result = 2;
+        result = kPrjErrFolderCreate;
         return u"";
-    }
-    if (manager.IsProjectExist(base)) {
-        bool replace = true;
-        if (ask) {
-            replace = PrjMessageBox(Formatted(u"Do you want to replace project %s?", base),
-                                    kPrjMessageYesNo) == kPrjAnswerYes;
-        }
-        if (replace && manager.DeleteProject(base) != 0 && ask) {
-            PrjMessageBox(
-                Formatted(u"Can not delete project %s. Files locked by other applications", base),
-                kPrjMessageOk);
-        }
     }
     // The projects as they are now, listed once: the names are tried against them without
     // case, as CProjectMgr::IsProjectExist compares them.
@@ -149,23 +225,51 @@ std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& 
     const int32_t listed = manager.ListProjects(projects);
     for (int32_t i = 0; i < listed; ++i)
         taken.insert(platform::LowerCased(projects.entries[i].name));
+    // Unpacked under a free name first: a project of the name is replaced only by a package
+    // that proved to hold a project, and never before it is whole.
     std::u16string projectName = base;
     for (int n = 2; taken.count(platform::LowerCased(projectName)); ++n) {
         if (n > kLastImportNumber) {
-            result = 2;
+            result = kPrjErrFolderCreate;
             return u"";
         }
         projectName = Formatted(u"%s%d", base, n);
     }
-
     const std::u16string folder = JoinPath(manager.GetWorkspacePath(), projectName, false);
-    quvoCreateDirectory(folder.c_str());
+    if (!quvoCreateDirectory(folder.c_str())) {
+        result = kPrjErrFolderCreate;
+        return u"";
+    }
     if (ownArchive) {
         ExtractOwnArchive(package, header, folder);
-    } else if (isZip) {
+    } else {
         ExtractZip(zip, folder);
     }
-    return projectName;
+    if (!OpensAsProject(folder)) {
+        manager.DeleteProject(projectName);
+        result = kPrjErrOpen;
+        return u"";
+    }
+    const std::u16string existing = StoredName(projects, listed, base);
+    if (existing.empty()) return projectName;
+    // The package of the project itself, as saved last: replacing it would change nothing.
+    if (SameTree(JoinPath(manager.GetWorkspacePath(), existing, false), folder)) {
+        manager.DeleteProject(projectName);
+        return existing;
+    }
+    if (ask && PrjMessageBox(Formatted(u"Do you want to replace project %s?", base),
+                             kPrjMessageYesNo) != kPrjAnswerYes)
+        return projectName;
+    if (manager.DeleteProject(base) != 0) {
+        if (ask) {
+            PrjMessageBox(
+                Formatted(u"Can not delete project %s. Files locked by other applications", base),
+                kPrjMessageOk);
+        }
+        return projectName;
+    }
+    // Should the new one not move, it stays whole under its free name.
+    return manager.RenameProject(projectName, base) == 0 ? base : projectName;
 }
 
 int32_t ExportProjectPackage(CProjectMgr& manager, const std::u16string& name,

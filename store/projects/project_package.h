@@ -29,13 +29,17 @@ constexpr uint64_t kPackageFreeMargin = uint64_t{64} << 20;
 // onto a file system with freeBytes free.
 bool PackageFits(uint64_t unpacked, uint64_t packageSize, uint64_t freeBytes);
 
-// Unpacks the package into a new project of the workspace and returns its name ("" with result
-// 2 when no free name was left, when the name could not name a folder of the workspace, as
-// when there is no workspace, or when the package does not fit (PackageFits); a package refused
-// leaves the workspace as it was).
-// The name is the given one, else the package's file name without its extension. A project of
-// that name is replaced (with ask, only when the user says Yes); when it stays, the new one is
-// named with 2, 3, ... 1001 after it. Entries that fail do not make the import fail.
+// Unpacks the package into a new project of the workspace and returns its name, "" on failure:
+// result 2 when no free name was left, when the name could not name a folder of the workspace
+// (as when there is no workspace), or when the package does not fit (PackageFits); result 15
+// (kPrjErrOpen) when the file is no regular file, no package, or holds no project that opens
+// (its database a sound one). A failure leaves the workspace as it was.
+// The name is the given one, else the package's file name without its extension. The package
+// is unpacked under a free name (the name, else the name with 2, 3, ... 1001 after it) and
+// checked before a project of the name is touched. When such a project exists and holds the
+// same files, it is the one returned; otherwise it is replaced (with ask, only when the user
+// says Yes) by the new one, which else keeps its free name. Entries that fail do not make the
+// import fail.
 std::u16string ImportProjectPackage(CProjectMgr& manager, const std::u16string& package,
                                     int32_t& result, bool ask, const std::u16string* name);
 

@@ -1,6 +1,9 @@
 #include "store/projects/project_paths.h"
 
+#include <climits>
+
 #include "base/path_query.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -59,5 +62,6 @@ bool wivPath_IsFolder(const char16_t* path) {
 
 bool IsPlainFolderName(const std::u16string& name) {
     if (name.empty() || name == u"." || name == u"..") return false;
+    if (platform::ToUtf8(name).size() > NAME_MAX) return false;
     return name.find_first_of(u"/\\*?") == std::u16string::npos;
 }

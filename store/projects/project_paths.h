@@ -25,6 +25,7 @@ bool wivPath_IsFolder(const char16_t* path);
 
 // Whether a project or template name can be used as the name of a folder inside the workspace:
 // not empty, not "." or "..", without a separator ('/', or '\' from names made on Windows) and
-// without the wildcards '*' and '?'. Anything else could put or find the folder outside the
+// without the wildcards '*' and '?', and short enough for a folder name of the file system.
+// Anything else could put or find the folder outside the
 // workspace, or make the file operations, which expand wildcards, act on other projects too.
 bool IsPlainFolderName(const std::u16string& name);

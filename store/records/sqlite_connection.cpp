@@ -6,14 +6,45 @@
 
 #include "base/path_query.h"
 #include "base/utf_convert.h"
+#include "platform/regular_file.h"
 
 namespace {
+
+// How long a statement waits for another connection's lock (another program reading the file,
+// as a backup or a viewer does) before it fails: long enough for a reader to finish, short
+// enough that a save held up for good still reports its failure.
+constexpr int kBusyTimeoutMs = 5000;
 
 int Units(const char16_t* text) {
     return static_cast<int>(std::char_traits<char16_t>::length(text));
 }
 
 }  // namespace
+
+bool quvoSqlite_IsSoundDatabase(const char16_t* path) {
+    if (!path) return false;
+    const std::string utf8 = quvoUtf16ToUtf8String(path);
+    // Opening a FIFO would wait for a writer.
+    if (!platform::IsRegularFile(utf8)) return false;
+    sqlite3* db = nullptr;
+    bool sound = sqlite3_open_v2(utf8.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                 nullptr) == SQLITE_OK;
+    // The first read of the file is where "file is not a database" shows. An empty file reads
+    // as a database without tables: that holds nothing either.
+    for (const char* query : {"PRAGMA quick_check(1);",
+                              "SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table';"}) {
+        sqlite3_stmt* check = nullptr;
+        sound = sound && sqlite3_prepare_v2(db, query, -1, &check, nullptr) == SQLITE_OK &&
+                sqlite3_step(check) == SQLITE_ROW;
+        if (sound) {
+            const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            sound = answer && (std::string(answer) == "ok" || std::string(answer) == "1");
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return sound;
+}
 
 bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
     if (m_path && !Close()) return false;
@@ -34,6 +65,7 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
         return false;
     }
     m_state = kOpen;
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     // Project files keep their texts in UTF-16, as they always have; on a file that already holds
     // a database this changes nothing.
     Execute(u"PRAGMA encoding = 'UTF-16le';");

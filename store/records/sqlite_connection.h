@@ -8,6 +8,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// Whether the path names a regular file that SQLite reads as a sound database with tables (its
+// quick check passed). The file is opened read-only and left as it was.
+bool quvoSqlite_IsSoundDatabase(const char16_t* path);
+
 class quvoSqlite_C {
   public:
     enum State : uint8_t { kClosed = 0, kOpen = 1, kOpenFailed = 2 };

@@ -102,8 +102,8 @@ TEST(ProjectCommands, RecordsResultsAndTheExit) {
     EXPECT_EQ(ResultText(registry.GetResult()), u"1  { \"return\" : 3 } ");
 
     EXPECT_EQ(g_calls,
-              (std::vector<std::u16string>{u"new Untitled report", u"import bad.ulvom",
-                                           u"import t.ulvom", u"open Trip", u"shut down"}));
+              (std::vector<std::u16string>{u"new Untitled report", u"import bad.ulvom asking",
+                                           u"import t.ulvom asking", u"open Trip", u"shut down"}));
     EXPECT_EQ(Hex(ReadBytes(record)),
               Hex(Utf16File(u"openProject( { \"projectFileName\" : \"bad.ulvom\" } );\r\r\n"
                             u"openProject( { \"projectFileName\" : \"t.ulvom\" } );\r\r\n"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -89,6 +90,41 @@ TEST(ProgramRun, RecordNamingTheScriptKeepsTheScript) {
                             u">>OpenLogFiles: -log names the -play script, not opened\r\n"
                             u">>ParseCommandLine\r\n>>ExitInstance\r\n"
                             u">> End of debug dumping\r\n")));
+}
+
+// Switches that name no regular file: a FIFO would keep the start waiting for a reader or a
+// writer, and a device would feed the script without end. Each is refused with a message, and
+// the rest of the run goes on. (Run under `timeout`, so that a program that waits fails the
+// test instead of hanging it.)
+TEST(ProgramRun, SwitchesNamingNoRegularFileAreRefused) {
+    TempFolder tmp;
+    ASSERT_TRUE(WriteBytes(tmp.File("script.cmd"), Utf16File(kEditA)));
+    const std::string fifo = tmp.File("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string script = "-play:" + tmp.File("script.cmd");
+    const struct {
+        std::vector<std::string> switches;
+        std::string out;
+    } cases[] = {
+        {{"-log:" + fifo, script},
+         "message: -log names " + fifo +
+             ", which is not a regular file.\n-log is ignored.\n"
+             "edit A\n"},
+        {{"-dump:" + fifo, script},
+         "message: -dump names " + fifo +
+             ", which is not a regular file.\n-dump is ignored.\n"
+             "edit A\n"},
+        {{"-play:" + fifo}, "message: The script " + fifo + " cannot be opened.\n"},
+        {{"-play:/dev/zero"}, "message: The script /dev/zero cannot be opened.\n"},
+        {{"-play:/dev/urandom"}, "message: The script /dev/urandom cannot be opened.\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"timeout", "120", APP_SCRIPT_HOST};
+        args.insert(args.end(), c.switches.begin(), c.switches.end());
+        std::string out;
+        EXPECT_EQ(RunTool(args, &out), 0) << c.switches[0];
+        EXPECT_EQ(out, c.out) << c.switches[0];
+    }
 }
 
 // A line that is not a command stops the script there; the user is told the file and the line,

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -155,10 +157,13 @@ TEST(ScriptPlay, BadFilesStopWithoutHarm) {
     }
 }
 
-// A script that cannot be read runs nothing, and the user learns why.
+// A script that cannot be read runs nothing, and the user learns why. Only a regular file is
+// read: a FIFO would wait for a writer, and a device would feed the script without end.
 TEST(ScriptPlay, MissingOrUnreadableScriptRunsNothing) {
     TempFolder tmp;
-    for (const std::string& path : {tmp.File("missing.cmd"), tmp.path()}) {
+    ASSERT_EQ(mkfifo(tmp.File("fifo.cmd").c_str(), 0600), 0);
+    for (const std::string& path : {tmp.File("missing.cmd"), tmp.path(), tmp.File("fifo.cmd"),
+                                    std::string("/dev/zero"), std::string("/dev/urandom")}) {
         MessageCatcher messages;
         cmdRegistry_C registry;
         registry.AddCommand(u"c", C);
@@ -168,4 +173,22 @@ TEST(ScriptPlay, MissingOrUnreadableScriptRunsNothing) {
         ASSERT_EQ(messages.texts.size(), 1u) << path;
         EXPECT_NE(messages.texts[0].find(W(path)), std::u16string::npos) << path;
     }
+}
+
+// A line longer than the limit is refused as soon as it passes it: the rest of the file (here
+// 64 GiB of zeros, a sparse file that takes no room) is not read.
+TEST(ScriptPlay, AnOverlongLineIsRefusedWithoutReadingToItsEnd) {
+    TempFolder tmp;
+    const std::string path = tmp.File("script.cmd");
+    ASSERT_TRUE(WriteBytes(path, Utf16File(u"d();" + kEnd)));
+    ASSERT_EQ(truncate(path.c_str(), off_t{1} << 36), 0);
+    MessageCatcher messages;
+    cmdRegistry_C registry;
+    registry.AddCommand(u"d", D);
+    g_calls.clear();
+    registry.PlayScript(W(path).c_str());
+    EXPECT_EQ(g_calls, std::vector<std::u16string>{u"d:-"});
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(u"Line 2 of the script"), std::u16string::npos);
+    EXPECT_NE(messages.texts[0].find(u"longer than 8191 characters"), std::u16string::npos);
 }

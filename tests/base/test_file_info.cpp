@@ -191,6 +191,33 @@ TEST(FileInfoArray, EntriesGoBeforeTheFirstThatDoesNotPrecedeThem) {
     }
 }
 
+// A listing puts its entries in all at once; they must land where inserting them one after the
+// other would put them, equal keys included (the folders' sizes), also into an array that
+// holds entries already, in the listing's order or in another one.
+TEST_F(FileListingTest, AddDirPlacesEntriesAsInsertingEachInTurnWould) {
+    auto paths = [](const CFileInfoArray& files) {
+        std::vector<std::string> out;
+        for (int i = 0; i < files.GetSize(); ++i) out.push_back(N(files[i].GetFilePath()));
+        return out;
+    };
+    CFileInfoArray found;  // in the order the listing finds them
+    ASSERT_EQ(found.AddDir(U(root_).c_str(), u"*", true, 0, true), 11);
+    for (int order : {0, 2, 3, 4, 5}) {
+        for (int before : {0, 2, 5}) {
+            CFileInfoArray listed;
+            CFileInfoArray expected;
+            for (CFileInfoArray* files : {&listed, &expected}) {
+                files->AddFile(U(root_ + "sub1/e.gpx").c_str(), before);
+                files->AddFile(U(root_ + "c.txt").c_str(), before);
+                files->AddFile(U(root_ + "a.jpg").c_str(), before);
+            }
+            EXPECT_EQ(listed.AddDir(U(root_).c_str(), u"*", true, order, true), 11);
+            for (int i = 0; i < found.GetSize(); ++i) expected.AddFileInfo(found[i], order);
+            EXPECT_EQ(paths(listed), paths(expected)) << "order " << order << " after " << before;
+        }
+    }
+}
+
 TEST_F(FileListingTest, AddFileInsertsWhatItFinds) {
     CFileInfoArray files;
     EXPECT_EQ(files.AddFile(U(root_ + "c.txt").c_str(), 2), 0);

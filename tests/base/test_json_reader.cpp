@@ -75,6 +75,12 @@ TEST(JsonReader, ReadsTheLenientDialect) {
         {u"\"x\\v\"", u"\"x\\u000B\"", {}},
         {u"\"a\\u12G4\"", u"\"a\\\\u12G4\"", {quvoJsonReader_C::kBadUnicodeEscape}},
         {u"\"\\u\"", u"\"\\\\u\"", {quvoJsonReader_C::kBadUnicodeEscape}},
+        // A surrogate without its partner becomes U+FFFD; the character after it stays.
+        {u"\"\\ud800lone\"", u"\"\ufffdlone\"", {}},
+        {u"\"\\udc00x\\ud800\"", u"\"\ufffdx\ufffd\"", {}},
+        {u"\"\\ud800\\ud800\\udc00\"", u"\"\ufffd\U00010000\"", {}},
+        {u"\"\\ud83d\\ude00 \U0001F600\"", u"\"\U0001F600 \U0001F600\"", {}},
+        {u"{\"\\udbffk\": 1}", u" { \"\ufffdk\" : 1 } ", {}},
         {u"12", u"12", {}},
         {u"-0", u"0", {}},
         {u"[12.0, 1e3, -2.5E-3, 1.]", u" [ 12 , 1000 , -0.0025 , 1 ] ", {}},

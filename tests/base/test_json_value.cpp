@@ -369,7 +369,8 @@ TEST(JsonRoundTrip, DoublesSurviveWriteAndRead) {
 }
 
 // Every UTF-16 unit, NUL and unpaired surrogates included, and every non-finite double: the text
-// written reads back as the value, and writing that value again gives the same text.
+// written reads back as the value (an unpaired surrogate as U+FFFD), and what was read writes
+// and reads back unchanged.
 TEST(JsonRoundTrip, WhatIsWrittenReadsBack) {
     std::u16string units;
     for (uint32_t u = 0; u <= 0xFFFF; ++u) units.push_back(static_cast<char16_t>(u));
@@ -386,12 +387,19 @@ TEST(JsonRoundTrip, WhatIsWrittenReadsBack) {
     EXPECT_EQ(reader.GetErrorCount(), 0);
     ASSERT_EQ(back->GetType(), kJsonArray);
     ASSERT_EQ(back->GetArray()->size(), 5u);
-    EXPECT_TRUE(*back->GetArray()->at(0)->GetStringPtr() == units);
-    EXPECT_EQ(back->GetArray()->at(1)->GetObjectMap()->begin()->first, units.substr(1));
+    // Unpaired surrogates read back as U+FFFD; the one pair in the run (DBFF DC00) stays.
+    std::u16string read = units;
+    for (uint32_t u = 0xD800; u <= 0xDFFF; ++u)
+        if (u != 0xDBFF && u != 0xDC00) read[u] = 0xFFFD;
+    EXPECT_TRUE(*back->GetArray()->at(0)->GetStringPtr() == read);
+    EXPECT_EQ(back->GetArray()->at(1)->GetObjectMap()->begin()->first, read.substr(1));
     EXPECT_EQ(back->GetArray()->at(2)->GetDouble(0), std::numeric_limits<double>::max());
     EXPECT_EQ(back->GetArray()->at(3)->GetDouble(0), -std::numeric_limits<double>::max());
     EXPECT_EQ(back->GetArray()->at(4)->ToString(u"", true), u"null");
-    EXPECT_TRUE(Write(*back) == text);
+    const std::u16string again = Write(*back);
+    quvoJsonReader_C second;
+    std::unique_ptr<quvoJsonValue_C> twice(second.ParseW(again.c_str(), int(again.size())));
+    EXPECT_TRUE(Write(*twice) == again);
 
     // A standard reader takes the escapes too; it refuses only the TAB that is kept raw.
     std::u16string controls;

@@ -36,6 +36,7 @@
 #include "photo/ui/export_html_dlg.h"
 #include "photo/ui/media_grid_list_wnd.h"
 #include "platform/utf16.h"
+#include "platform/zip_archive.h"
 #include "program/tracker_program.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
@@ -317,6 +318,90 @@ TEST_F(ProjectDocumentTest, BadProjectFilesLeaveTheActiveProject) {
     EXPECT_TRUE(prompts_.messages[0].contains(QString::fromStdString(missing)));
     EXPECT_EQ(ActiveName(), u"Untitled");
     EXPECT_FALSE(ProjectExists("Trip"));
+}
+
+// Opening a project file named like a workspace project that holds something else asks first,
+// as writing one does: No opens the file under the next free name and keeps the project, Yes
+// replaces it. The file of the project as it is opens it without a question. A file without a
+// sound database opens nothing and leaves the workspace as it was.
+TEST_F(ProjectDocumentTest, OpeningAProjectFileOverAnotherProjectOfItsNameAsksFirst) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    const std::string broken = tmp_.File("broken/Trip.ulvom");
+    fs::create_directories(tmp_.File("broken"));
+    ASSERT_TRUE(WriteBytes(tmp_.File("text"), "file is not a database"));
+    {
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(FromUtf8(broken)));
+        ASSERT_TRUE(writer.AddFile(u"ulvouser.poi", FromUtf8(tmp_.File("text"))));
+        ASSERT_TRUE(writer.Close());
+    }
+    Start();
+    Commands().NewProject(u"Trip", false);
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Mine", 7.0);
+    Edit();
+    ASSERT_EQ(CProjectMgr::g_PrjMgr().SaveActiveProject(), 0);
+    Commands().NewProject(u"Other", false);
+    const std::string mine = DumpOfProject(Workspace(), "Trip");
+    ASSERT_NE(mine.find("Mine"), std::string::npos);
+
+    const struct {
+        std::string file;
+        int answer;  // 0: no question
+        int status;
+        std::u16string active;
+        std::string message;
+    } cases[] = {
+        {broken, 0, 2, u"Other", "Failed to open project - " + broken + "."},
+        {trip, kXmbIdNo, kCmdSuccess, u"Trip2", "Do you want to replace project Trip?"},
+        {broken, 0, 2, u"Trip2", "Failed to open project - " + broken + "."},
+        {trip, kXmbIdYes, kCmdSuccess, u"Trip", "Do you want to replace project Trip?"},
+        {trip, 0, kCmdSuccess, u"Trip", ""},
+    };
+    for (const auto& c : cases) {
+        prompts_.messages.clear();
+        prompts_.answers.clear();
+        if (c.answer) prompts_.answers = {c.answer};
+        EXPECT_EQ(Commands().OpenProject(FromUtf8(c.file))->status, c.status) << c.file;
+        EXPECT_EQ(ActiveName(), c.active) << c.file;
+        if (c.message.empty()) {
+            EXPECT_TRUE(prompts_.messages.empty()) << c.file;
+        } else {
+            ASSERT_FALSE(prompts_.messages.empty()) << c.file;
+            EXPECT_EQ(prompts_.messages[0].toStdString(), c.message) << c.file;
+        }
+        // Trip holds its own track until the user said Yes.
+        const bool replaced = c.active == u"Trip";
+        EXPECT_EQ(DumpOfProject(Workspace(), "Trip").find("Mine") == std::string::npos, replaced)
+            << c.file;
+        EXPECT_FALSE(fs::exists(Workspace() + "Trip3")) << c.file;
+    }
+    EXPECT_NE(DumpOfProject(Workspace(), "Trip2").find("Ridge"), std::string::npos);
+    EXPECT_EQ(DumpOfProject(Workspace(), "Trip2").find("Mine"), std::string::npos);
+}
+
+// A script's newProject with a name no folder can take is refused before anything closes: the
+// open project stays. A lone surrogate in the name becomes U+FFFD, and the letter after it
+// stays.
+TEST_F(ProjectDocumentTest, AScriptsNewProjectWithAnUnusableNameKeepsTheProjectOpen) {
+    Start();
+    Commands().NewProject(u"Trip", false);
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Unsaved", 7.0);
+    // Plays the one line as a UTF-16 script.
+    auto play = [&](const std::u16string& line) {
+        std::string bytes = "\xFF\xFE";
+        for (char16_t c : line + u"\r\r\n")
+            bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+        ASSERT_TRUE(WriteBytes(tmp_.File("script.cmd"), bytes));
+        cmdRegistry_C::Instance().PlayScript(FromUtf8(tmp_.File("script.cmd")).c_str());
+    };
+    play(u"newProject( { \"projectName\" : \"" + std::u16string(300, u'x') + u"\" } );");
+    EXPECT_EQ(ActiveName(), u"Trip");
+    EXPECT_NE(LineNamed(u"Unsaved"), nullptr);
+    EXPECT_FALSE(prompts_.messages.empty());
+
+    play(u"newProject( { \"projectName\" : \"\\ud800lone\" } );");
+    EXPECT_EQ(ActiveName(), u"\ufffdlone");
+    EXPECT_TRUE(fs::exists(Workspace() + "\xEF\xBF\xBDlone/ulvouser.poi"));
 }
 
 // A save whose database commit fails (another program holds a read lock on the working copy)

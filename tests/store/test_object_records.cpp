@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "store/records/kind_pool.h"
 #include "store/records/object_store.h"
 #include "store/records/store_db.h"
 #include "store/values/colour_word.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
 
 using namespace storetest;
@@ -157,26 +161,64 @@ TEST_F(StoreFile, FailedInsertKeepsTheFileLoadable) {
     EXPECT_EQ(wivObj_GetId(NewPOI(store, u"next")), 2u);
 }
 
+namespace {
+
+// Another connection in the middle of reading the file: it holds a shared lock until it stops.
+struct Reading {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    bool Start(const std::string& path) {
+        return sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+               sqlite3_prepare_v2(db, "SELECT * FROM ULVO_WIVLib;", -1, &statement, nullptr) ==
+                   SQLITE_OK &&
+               sqlite3_step(statement) == SQLITE_ROW;
+    }
+    void Stop() {
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+};
+
+}  // namespace
+
 // While another connection reads the file, COMMIT cannot take its lock: the commit must say
-// so and keep the transaction, so that a later commit still saves the work.
+// so (once the wait for the reader is over) and keep the transaction, so that a later commit
+// still saves the work.
 TEST_F(StoreFile, CommitKeptOutByAReaderFailsAndCanBeRepeated) {
     wivStore store;
     ASSERT_TRUE(Open(store));
     ASSERT_TRUE(store.Commit());
     ASSERT_NE(NewPOI(store, u"kept"), nullptr);
-    sqlite3* reader = nullptr;
-    sqlite3_stmt* reading = nullptr;
-    ASSERT_EQ(sqlite3_open(Path().c_str(), &reader), SQLITE_OK);
-    ASSERT_EQ(sqlite3_prepare_v2(reader, "SELECT * FROM ULVO_WIVLib;", -1, &reading, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+    Reading reading;
+    ASSERT_TRUE(reading.Start(Path()));
     EXPECT_FALSE(store.Commit());
     EXPECT_TRUE(store.GetDB()->InTransaction());
-    sqlite3_finalize(reading);
-    sqlite3_close(reader);
+    reading.Stop();
     EXPECT_TRUE(store.Commit());
     store.Close();
     EXPECT_EQ(Tool("SELECT fName FROM POI;"), "kept\n");
+}
+
+// Another program that reads the file only for a moment (a backup, a viewer) holds the commit up
+// until it is done, not into a failure.
+TEST_F(StoreFile, CommitWaitsForAReaderInAnotherProgram) {
+    wivStore store;
+    ASSERT_TRUE(Open(store));
+    ASSERT_TRUE(store.Commit());
+    ASSERT_NE(NewPOI(store, u"kept"), nullptr);
+    Reading reading;
+    testsupport::HeldChild other([&] { return reading.Start(Path()); }, [&] { reading.Stop(); });
+    ASSERT_TRUE(other.Succeeded());
+    // The reader finishes a little after the commit began to wait for it.
+    std::thread releasing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Release();
+    });
+    EXPECT_TRUE(store.Commit());
+    releasing.join();
+    // In the file before the store closes (closing would commit as well).
+    EXPECT_EQ(Tool("SELECT fName FROM POI;"), "kept\n");
+    store.Close();
 }
 
 // A statement whose failure makes SQLite roll back the whole transaction (a full disk, an I/O

@@ -505,13 +505,26 @@ TEST_F(ProjectMgrTest, NamesThatWouldLeaveTheirFolderAreRefused) {
     Create(u"Trip");
     fs::create_directories(File("outside"));
     fs::create_directories(Project("T*"));  // made by some other program
-    const std::u16string bad[] = {u"..",          u"../outside", u"a/b",  u".", u"",
-                                  u"..\\outside", u"T*",         u"?our", u"*", u"Tp?"};
+    // Nor can a name longer than a folder name may be (checked before anything is closed).
+    const std::u16string bad[] = {u"..",
+                                  u"../outside",
+                                  u"a/b",
+                                  u".",
+                                  u"",
+                                  u"..\\outside",
+                                  u"T*",
+                                  u"?our",
+                                  u"*",
+                                  u"Tp?",
+                                  std::u16string(300, u'x')};
     for (const auto& name : bad) {
         SCOPED_TRACE(N(name));
         int32_t result = -1;
         std::u16string used = name;
         EXPECT_EQ(mgr.CreateNewProject(used, result, false), nullptr);
+        EXPECT_EQ(result, kPrjErrFolderCreate);
+        used = name;
+        EXPECT_EQ(mgr.CreateNewProject(used, result, true), nullptr);
         EXPECT_EQ(result, kPrjErrFolderCreate);
         EXPECT_EQ(mgr.OpenProject(name, result), nullptr);
         EXPECT_EQ(result, kPrjErrOpen);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -21,6 +22,7 @@
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_resources.h"
+#include "store/projects/project_result.h"
 #include "store/projects/tar_archive.h"
 #include "tests/support/held_child.h"
 #include "tests/support/run_tool.h"
@@ -182,11 +184,11 @@ TEST(ProjectPackage, OwnArchivesAreReadAsWell) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Tree(w.workspace + "/Old Trip"), Tree(w.trip, {"image"}));
 
-    // A package that cannot be read gives an empty project.
+    // A package that cannot be read gives no project, not an empty one.
     EXPECT_EQ(ImportProjectPackage(w.mgr, U(w.tmp.File("missing.zip")), result, true, nullptr),
-              u"missing");
-    EXPECT_EQ(result, 0);
-    EXPECT_TRUE(fs::is_empty(w.workspace + "/missing"));
+              u"");
+    EXPECT_EQ(result, kPrjErrOpen);
+    EXPECT_FALSE(fs::exists(w.workspace + "/missing"));
 }
 
 TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
@@ -199,6 +201,8 @@ TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
         for (const char16_t* name :
              {u"../escaped1.txt", u"../../escaped2.txt", u"ok/../../escaped3.txt", u"fine.txt"})
             writer.AddFile(name, U(w.tmp.File("payload")));
+        for (const char* project : {"ulvouser.poi", "ulvouser.ulvox"})
+            writer.AddFile(U(project), U(w.trip + "/" + project));
         writer.AddFile(U(w.tmp.File("escaped4.txt")), U(w.tmp.File("payload")));
         ASSERT_TRUE(writer.Close());
     }
@@ -213,6 +217,10 @@ TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
     CFileTar tar;
     tar.SetBaseFolder(U(w.tmp.path()).c_str());
     ASSERT_EQ(tar.AddFile(u"payload", ""), 0);
+    for (const char* project : {"ulvouser.poi", "ulvouser.ulvox"}) {
+        fs::copy_file(w.trip + "/" + project, w.tmp.File(project));
+        ASSERT_EQ(tar.AddFile(U(project).c_str(), ""), 0);
+    }
     const std::string archive = w.tmp.File("windows.pkg");
     ASSERT_EQ(tar.Write(U(archive).c_str()), 0);
     std::string bytes = ReadBytes(archive);
@@ -222,7 +230,7 @@ TEST(ProjectPackage, EntriesNeverLandOutsideTheNewProject) {
     WriteBytes(archive, bytes);
     EXPECT_EQ(ImportProjectPackage(w.mgr, U(archive), result, false, nullptr), u"windows");
     EXPECT_FALSE(fs::exists(w.workspace + "/lost"));
-    EXPECT_TRUE(fs::is_empty(w.workspace + "/windows"));
+    EXPECT_EQ(Tree(w.workspace + "/windows").size(), 2u);
 
     // Nor may a given name lead out of the workspace.
     const std::u16string outside = u"../outside";
@@ -249,12 +257,19 @@ TEST(ProjectPackage, NamesOfImportedProjects) {
     w.answer = kPrjAnswerYes;
     EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"Trip");
     EXPECT_FALSE(fs::exists(w.trip + "/image"));
-    // Without asking: replaced silently.
-    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, false, nullptr), u"Trip");
+    // The package of the project as it is: that project, without a question.
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"Trip");
     EXPECT_EQ(w.questions.size(), 2u);
+    // Without asking: a project changed since is replaced silently.
+    WriteBytes(w.trip + "/attachfile/later.txt", "attached since");
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, false, nullptr), u"Trip");
+    EXPECT_FALSE(fs::exists(w.trip + "/attachfile/later.txt"));
+    EXPECT_EQ(w.questions.size(), 2u);
+    EXPECT_FALSE(fs::exists(w.workspace + "/Trip3"));
 
     // A project that cannot be deleted (its name matches only without case, so there is no
     // folder of that exact name to delete) stays, and the package takes the next number.
+    WriteBytes(w.trip + "/attachfile/later.txt", "attached since");
     const std::u16string lower = u"trip";
     EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, &lower), u"trip3");
     ASSERT_EQ(w.questions.size(), 4u);
@@ -277,10 +292,135 @@ TEST(ProjectPackage, AFileThatIsNoPackageNeverReplacesAProject) {
     for (const std::string& file : {w.tmp.File("Trip.ulvom"), w.tmp.File("Trip.zip")}) {
         int32_t result = -1;
         EXPECT_EQ(ImportProjectPackage(w.mgr, U(file), result, false, nullptr), u"") << file;
-        EXPECT_EQ(result, 2) << file;
+        EXPECT_EQ(result, kPrjErrOpen) << file;
         EXPECT_TRUE(fs::exists(w.trip + "/image/old.jpg")) << file;
     }
     EXPECT_TRUE(w.questions.empty());
+}
+
+// Hostile packages named like a workspace project: none of them holds a project that opens
+// (with a sound database), so the project stays as it was, nothing is asked, and no folder is left
+// behind, however the user would answer.
+TEST(ProjectPackage, APackageWithoutASoundDatabaseLeavesTheWorkspaceAsItWas) {
+    Workspace w;
+    const std::string good = w.tmp.File("good");
+    fs::create_directories(good);
+    fs::copy_file(w.trip + "/ulvouser.ulvox", good + "/ulvouser.ulvox");
+    WriteBytes(good + "/summary.txt", "summary");
+    WriteBytes(w.tmp.File("text.db"), "83 points, 7 placemarks, 4 tracks: file is not a database");
+    WriteBytes(w.tmp.File("empty.db"), "");
+    std::string cut = ReadBytes(w.trip + "/ulvouser.poi");
+    cut.replace(0, 16, "SQLite format 2\0");  // the header of no SQLite database
+    WriteBytes(w.tmp.File("cut.db"), cut);
+    auto zipWith = [&](const std::string& name, const std::string& database) {
+        const std::string zip = w.tmp.File(name + "/Trip.ulvom");
+        fs::create_directories(w.tmp.File(name));
+        platform::ZipWriter writer;
+        EXPECT_TRUE(writer.Create(U(zip)));
+        writer.AddFile(u"ulvouser.ulvox", U(good + "/ulvouser.ulvox"));
+        writer.AddFile(u"summary.txt", U(good + "/summary.txt"));
+        if (!database.empty()) writer.AddFile(u"ulvouser.poi", U(database));
+        EXPECT_TRUE(writer.Close());
+        return zip;
+    };
+    const std::string ownArchive = w.tmp.File("own/Trip.ulvom");
+    {
+        fs::create_directories(w.tmp.File("own"));
+        fs::copy_file(w.tmp.File("text.db"), good + "/ulvouser.poi");
+        CFileTar tar;
+        tar.SetBaseFolder(U(good).c_str());
+        EXPECT_EQ(tar.AddFile(u"ulvouser.poi", ""), 0);
+        EXPECT_EQ(tar.AddFile(u"summary.txt", ""), 0);
+        EXPECT_EQ(tar.Write(U(ownArchive).c_str()), 0);
+        fs::remove(good + "/ulvouser.poi");
+    }
+    // A sound database without the project file beside it opens no project either.
+    const std::string databaseOnly = w.tmp.File("database/Trip.ulvom");
+    {
+        fs::create_directories(w.tmp.File("database"));
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(U(databaseOnly)));
+        ASSERT_TRUE(writer.AddFile(u"ulvouser.poi", U(w.trip + "/ulvouser.poi")));
+        ASSERT_TRUE(writer.Close());
+    }
+    const std::string fifo = w.tmp.File("fifo/Trip.ulvom");
+    fs::create_directories(w.tmp.File("fifo"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = w.tmp.File("folder/Trip.ulvom");
+    fs::create_directories(folder);
+    const struct {
+        const char* what;
+        std::string package;
+    } cases[] = {
+        {"text for a database", zipWith("text", w.tmp.File("text.db"))},
+        {"an empty database", zipWith("empty", w.tmp.File("empty.db"))},
+        {"a database of another format", zipWith("cut", w.tmp.File("cut.db"))},
+        {"no database", zipWith("none", "")},
+        {"an own archive with text for a database", ownArchive},
+        {"a database without its project file", databaseOnly},
+        {"a FIFO", fifo},
+        {"a folder", folder},
+    };
+    const auto before = Tree(w.workspace);
+    w.answer = kPrjAnswerYes;
+    for (const auto& c : cases) {
+        for (bool ask : {true, false}) {
+            int32_t result = -1;
+            EXPECT_EQ(ImportProjectPackage(w.mgr, U(c.package), result, ask, nullptr), u"")
+                << c.what;
+            EXPECT_EQ(result, kPrjErrOpen) << c.what;
+            EXPECT_EQ(Tree(w.workspace), before) << c.what;
+        }
+    }
+    EXPECT_TRUE(w.questions.empty());
+}
+
+// Another program has the project open while a package of its name, with other content, is
+// opened here: No keeps the project (and the other program's working copy) as they are, and
+// the package opens under a free name; a broken package changes nothing.
+TEST(ProjectPackage, APackageOfAProjectOpenInAnotherProgram) {
+    Workspace w;
+    const std::string zip = w.tmp.File("Trip.zip");
+    ASSERT_EQ(ExportProjectPackage(w.mgr, u"Trip", U(zip)), 0);
+    WriteBytes(w.trip + "/attachfile/later.txt", "attached since");
+    CProjectMgr other;
+    other.InitWorkspace(U(w.program));
+    ASSERT_EQ(other.SetWorkspacePath(U(w.workspace)), 0);
+    int32_t result = -1;
+    ASSERT_NE(other.OpenProject(u"Trip", result), nullptr);
+    const std::string otherCopy = N(other.GetActiveProjectPath());
+    const auto trip = Tree(w.trip);
+
+    w.answer = kPrjAnswerNo;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(zip), result, true, nullptr), u"Trip2");
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(w.questions.size(), 1u);
+    EXPECT_EQ(w.questions[0].first, "Do you want to replace project Trip?");
+    EXPECT_EQ(Tree(w.trip), trip);
+    auto packed = Tree(w.trip, {"image"});
+    packed.erase("attachfile/later.txt");
+    EXPECT_EQ(Tree(w.workspace + "/Trip2"), packed);
+    EXPECT_TRUE(fs::exists(otherCopy + "ulvouser.poi"));
+    EXPECT_NE(w.mgr.OpenProject(u"Trip2", result), nullptr);
+    EXPECT_EQ(w.mgr.CloseActiveProject(), 0);
+
+    const std::string broken = w.tmp.File("broken/Trip.zip");
+    fs::create_directories(w.tmp.File("broken"));
+    {
+        platform::ZipWriter writer;
+        ASSERT_TRUE(writer.Create(U(broken)));
+        WriteBytes(w.tmp.File("text"), "file is not a database");
+        ASSERT_TRUE(writer.AddFile(u"ulvouser.poi", U(w.tmp.File("text"))));
+        ASSERT_TRUE(writer.Close());
+    }
+    w.answer = kPrjAnswerYes;
+    EXPECT_EQ(ImportProjectPackage(w.mgr, U(broken), result, true, nullptr), u"");
+    EXPECT_EQ(result, kPrjErrOpen);
+    EXPECT_EQ(w.questions.size(), 1u);
+    EXPECT_EQ(Tree(w.trip), trip);
+    EXPECT_FALSE(fs::exists(w.workspace + "/Trip3"));
+    EXPECT_EQ(other.SaveActiveProject(), 0);
+    EXPECT_EQ(other.CloseActiveProject(), 0);
 }
 
 // A package that would fill the disk is refused before anything is unpacked or replaced: a ZIP

@@ -64,10 +64,18 @@ TEST(ProjectPaths, TrailingSlashAndAppends) {
 }
 
 TEST(ProjectPaths, PlainFolderNames) {
-    for (const char16_t* bad :
-         {u"", u".", u"..", u"../x", u"a/b", u"/abs", u"a\\b", u"..\\x", u"T*", u"?rip"})
+    // A folder name holds at most 255 bytes (in UTF-8, as the file system stores it).
+    const std::u16string longest(255, u'x');
+    const std::u16string wide(127, u'\u00e9');  // 254 bytes
+    for (const std::u16string& bad :
+         {std::u16string(), std::u16string(u"."), std::u16string(u".."), std::u16string(u"../x"),
+          std::u16string(u"a/b"), std::u16string(u"/abs"), std::u16string(u"a\\b"),
+          std::u16string(u"..\\x"), std::u16string(u"T*"), std::u16string(u"?rip"), longest + u"x",
+          std::u16string(300, u'x'), std::u16string(128, u'\u00e9')})
         EXPECT_FALSE(IsPlainFolderName(bad)) << N(bad);
-    for (const char16_t* good : {u"Untitled", u"trip 2", u"..trip", u"a.b", u"_SportProjIndex_"})
+    for (const std::u16string& good :
+         {std::u16string(u"Untitled"), std::u16string(u"trip 2"), std::u16string(u"..trip"),
+          std::u16string(u"a.b"), std::u16string(u"_SportProjIndex_"), longest, wide})
         EXPECT_TRUE(IsPlainFolderName(good)) << N(good);
 }
 
