@@ -18,6 +18,7 @@
 #include "store/objects/store_lists.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/store/store_test_util.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/ui/google_map_pane.h"
 #include "webmap/ui/google_map_view.h"
@@ -68,13 +69,7 @@ class DestinationsOnTheMapTest : public InProcessTrackerTest {
         ASSERT_TRUE(WaitFor([&] { return answered; }, kWaitMs));
     }
 
-    int LivePlacemarks() {
-        wivObjList list;
-        wivStore_ListAll(db->GetStore(), list, kKindPOI);
-        int live = 0;
-        for (wivObject_C* poi : wivObjList_Records(list)) live += poi->m_deleted ? 0 : 1;
-        return live;
-    }
+    int LivePlacemarks() { return storetest::LiveObjects(db->GetStore(), kKindPOI); }
 
     static std::vector<std::u16string> ListedNames() {
         std::vector<DestEntry*> entries;

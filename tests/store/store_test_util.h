@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "store/objects/record_links.h"
+#include "store/objects/store_lists.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
@@ -114,6 +116,15 @@ inline wivPOI_C* NewPOI(wivStore& store, const char16_t* name, uint32_t mapId = 
         p->fRealLati = lat;
         p->fAltitude = -5000.0;
     });
+}
+
+// How many objects of a kind the store holds that are not marked deleted.
+inline int LiveObjects(wivStore* store, int kind) {
+    wivObjList list;
+    wivStore_ListAll(store, list, kind);
+    int live = 0;
+    for (wivObject_C* obj : wivObjList_Records(list)) live += obj->m_deleted ? 0 : 1;
+    return live;
 }
 
 }  // namespace storetest

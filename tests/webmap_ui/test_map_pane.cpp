@@ -34,6 +34,7 @@
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/store/export_fixture.h"
+#include "tests/store/store_test_util.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "tests/webmap_ui/trip_project.h"
 #include "webmap/file_url.h"
@@ -248,13 +249,7 @@ class MapPane : public ::testing::Test {
             .toBool();
     }
 
-    int LivePlacemarks() {
-        wivObjList list;
-        wivStore_ListAll(db->GetStore(), list, kKindPOI);
-        int live = 0;
-        for (wivObject_C* poi : wivObjList_Records(list)) live += poi->m_deleted ? 0 : 1;
-        return live;
-    }
+    int LivePlacemarks() { return storetest::LiveObjects(db->GetStore(), kKindPOI); }
 
     template <class Event>
     static void Fire(const Event& event) {
