@@ -14,6 +14,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/secret_notice.h"
+#include "app/ui/splitter_wnd.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "areamap/ui/main_area_map_wnd.h"
@@ -132,6 +133,7 @@ TrackerParts ProgramParts() {
         auto* info = new CObjInfoWebDlg(panels);
         panels->addTab(info, QString());
         info->ReloadTexts();
+        app.MainFrame()->TourSplitter()->UpdateMinimumWidths();
     });
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;

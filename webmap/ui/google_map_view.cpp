@@ -102,7 +102,7 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     // The pane takes the focus itself (the tab container gives it to the page) so that it
     // learns it was chosen, then hands it to the map.
     setFocusPolicy(Qt::StrongFocus);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || (now != this && !isAncestorOf(now))) m_focusInside = false;
     });
     auto* layout = new QVBoxLayout(this);
@@ -119,7 +119,10 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
             [this](const QString& text) { DispatchPageCmd(text, nullptr); });
 }
 
-CGoogleMapView::~CGoogleMapView() = default;
+CGoogleMapView::~CGoogleMapView() {
+    // Focus moves while the window is taken down; this is no pane any more by then.
+    disconnect(m_focusWatch);
+}
 
 bool CGoogleMapView::OnInitDialog() {
     if (m_frame) return true;
