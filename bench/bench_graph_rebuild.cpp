@@ -17,6 +17,7 @@
 #include "bench/long_track_project.h"
 #include "store/objects/line.h"
 #include "store/projects/project_db.h"
+#include "store/records/object_records.h"
 
 namespace {
 
