@@ -23,6 +23,7 @@
 #include "panels/destination_db.h"
 #include "panels/ui/map_panels.h"
 #include "panels/ui/obj_info_web_dlg.h"
+#include "panels/ui/speed_altitude_view_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/media_player_page_files.h"
 #include "photo/photo_library_link_adapter.h"
@@ -122,6 +123,7 @@ TrackerParts ProgramParts() {
         return pane;
     };
     parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
+    parts.panes[FramePaneKind::kSpeedAltitude] = CSpeedAltitudeViewDlg::Factory();
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
