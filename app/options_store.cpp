@@ -73,6 +73,7 @@ enum OptionId : uint8_t {
     kJogNoteKeepAccount,
     kDisplayLanguage,
     kMapTileUrl,
+    kInfoHomeUrl,
     kDispTimeZone,
     kPhotoTimeZone,
     kOptionCount
@@ -127,6 +128,7 @@ constexpr OptionDescriptor kOptions[] = {
     {kJogNoteKeepAccount, u"JogNoteIsKeepAccount", T::kFlag},
     {kDisplayLanguage, u"DisplayLanguage", T::kInt},
     {kMapTileUrl, u"MapTileUrl", T::kText, 0, nullptr, kDefaultMapTileUrl},
+    {kInfoHomeUrl, u"InfoHomeUrl", T::kText},
     {kDispTimeZone, u"PresetDispTimeZone", T::kTimeZone},
     {kPhotoTimeZone, u"PresetPhotoTimeZone", T::kTimeZone},
 };
@@ -375,6 +377,14 @@ std::u16string Opt_GetMapTileUrl() {
 
 void Opt_SetMapTileUrl(const std::u16string& url) {
     SetText<kMapTileUrl>(url);
+}
+
+std::u16string Opt_GetInfoHomeUrl() {
+    return GetText<kInfoHomeUrl>();
+}
+
+void Opt_SetInfoHomeUrl(const std::u16string& url) {
+    SetText<kInfoHomeUrl>(url);
 }
 
 std::u16string Opt_GetDispTimeZone() {

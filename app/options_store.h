@@ -82,6 +82,9 @@ void Opt_SetDisplayLanguage(uint16_t language);
 constexpr const char16_t kDefaultMapTileUrl[] = u"https://tile.openstreetmap.org/{z}/{x}/{y}.png";
 std::u16string Opt_GetMapTileUrl();
 void Opt_SetMapTileUrl(const std::u16string& url);
+// The address the info browser's Home shows; empty (the default): no Home.
+std::u16string Opt_GetInfoHomeUrl();
+void Opt_SetInfoHomeUrl(const std::u16string& url);
 
 // Time zones by their standard name (the zone id); missing or empty: the computer's zone.
 std::u16string Opt_GetDispTimeZone();

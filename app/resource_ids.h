@@ -87,6 +87,14 @@ constexpr int kCmdProjectManager = 32862;        // does nothing
 constexpr int kCmdIconManager = 32863;           // the icon manager
 constexpr int kCmdSaveAsTemplate = 32865;        // does nothing, enabled with a project
 constexpr int kCmdNothingKey = 32881;            // Ctrl+Shift+Alt+R: does nothing
+// The area map's printing (Ctrl+P prints); they act on the map window the track editor shows.
+constexpr int kCmdPrintSetup = 57606;    // the printer's page set-up
+constexpr int kCmdPrint = 57607;         // the print dialog, then the printout
+constexpr int kCmdPrintDirect = 57608;   // the printout on the printer set up, no dialog
+constexpr int kCmdPrintPreview = 57609;  // the printout's preview
+// F6 and Shift+F6: the keyboard focus to the next or the previous pane beside the area map.
+constexpr int kCmdNextPane = 57680;
+constexpr int kCmdPrevPane = 57681;
 constexpr int kCmdNothing = 32965;               // does nothing, enabled
 constexpr int kCmdDownloadHotStartData = 33022;  // does nothing
 

@@ -1,6 +1,12 @@
 // The shell's commands: the project file items of the File menu, "Options...", the icon
 // manager, the Help menu and About, the commands that do nothing, and the area map's on-map
-// buttons, which act on the map window the track editor shows.
+// buttons, which act on the map window the track editor shows, with its printing, and the keys
+// that move the focus between the panes beside it.
+#include <QApplication>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
 #include "app/cmd_result.h"
 #include "app/help_cmd_object.h"
 #include "app/resource_ids.h"
@@ -10,7 +16,11 @@
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/options_dlg.h"
+#include "app/ui/splitter_wnd.h"
+#include "app/ui/tab_page_wnds.h"
 #include "app/ui/track_editor_pages.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
 #include "program/frame_commands.h"
 #include "store/projects/project_manager.h"
 
@@ -108,6 +118,86 @@ void AddAreaMapCommands(CMainFrame& frame, CmyPOIDoc& document) {
     frame.SetUpdateHandler(kCmdAreaZoom, withImage(&AreaMapWnd_A::IsAreaZoomMode));
 }
 
+// The printer of the print commands: made on first use, its settings kept from one command to
+// the next while the program runs.
+class KeptPrinter {
+  public:
+    QPrinter& Get() {
+        if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        return *m_printer;
+    }
+
+  private:
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+// The printout of the map window shown: the framework's printing of its view, one page.
+void AddPrintCommands(CMainFrame& frame, CmyPOIDoc& document) {
+    CTrackEditorPages& pages = document.MapPages();
+    auto printer = std::make_shared<KeptPrinter>();
+    const auto paint = [&frame, &pages](QPrinter& device) {
+        AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
+        if (!wnd) return;
+        QPainter painter;
+        if (!painter.begin(&device)) {
+            Prompts().Message(&frame,
+                              QApplication::translate("CMainFrame",
+                                                      "The printout could not be "
+                                                      "started on this printer."),
+                              kXmbOk | kXmbIconExclamation);
+            return;
+        }
+        const QSize page = device.pageRect(QPrinter::DevicePixel).toRect().size();
+        wnd->PrintPage(painter, QRect(QPoint(0, 0), page));
+        painter.end();
+    };
+    frame.SetCommandHandler(kCmdPrint, [&frame, printer, paint] {
+        if (Prompts().PrintDialog(&frame, printer->Get())) paint(printer->Get());
+    });
+    frame.SetCommandHandler(kCmdPrintDirect, [printer, paint] { paint(printer->Get()); });
+    frame.SetCommandHandler(kCmdPrintPreview, [&frame, printer, paint] {
+        Prompts().PrintPreview(&frame, printer->Get(), paint);
+    });
+    frame.SetCommandHandler(kCmdPrintSetup,
+                            [&frame, printer] { Prompts().PageSetup(&frame, printer->Get()); });
+    // The view prints while it holds a picture of a project's map.
+    const auto printable = [&pages](CCmdUI& state) {
+        AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
+        state.Enable(wnd && wnd->HasImage() && ProjectActive());
+    };
+    for (int id : {kCmdPrint, kCmdPrintDirect, kCmdPrintPreview})
+        frame.SetUpdateHandler(id, printable);
+}
+
+// The columns of the splitter that holds the map window shown: the map tabs and the panel tabs
+// beside them. The focus goes to the page shown in the next column (the previous with back),
+// round from the last to the first.
+void ActivateNextPane(CTrackEditorPages& pages, bool back) {
+    AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
+    QWidget* column = wnd ? wnd->Widget() : nullptr;
+    CExtSplitterWnd* splitter = nullptr;
+    while (column && !(splitter = qobject_cast<CExtSplitterWnd*>(column->parentWidget())))
+        column = column->parentWidget();
+    if (!splitter || splitter->count() < 2) return;
+    int at = 0;
+    QWidget* focus = QApplication::focusWidget();
+    for (int i = 0; i < splitter->count(); ++i) {
+        if (focus && (splitter->widget(i) == focus || splitter->widget(i)->isAncestorOf(focus)))
+            at = i;
+    }
+    const int count = splitter->count();
+    QWidget* next = splitter->widget((at + (back ? count - 1 : 1)) % count);
+    if (auto* tabs = qobject_cast<CTabPageWnds*>(next); tabs && tabs->currentWidget())
+        next = tabs->currentWidget();
+    next->setFocus(Qt::ShortcutFocusReason);
+}
+
+void AddPaneCommands(CMainFrame& frame, CmyPOIDoc& document) {
+    CTrackEditorPages& pages = document.MapPages();
+    frame.SetCommandHandler(kCmdNextPane, [&pages] { ActivateNextPane(pages, false); });
+    frame.SetCommandHandler(kCmdPrevPane, [&pages] { ActivateNextPane(pages, true); });
+}
+
 }  // namespace
 
 void AddShellCommands(CMorrowvaneApp& app) {
@@ -117,4 +207,6 @@ void AddShellCommands(CMorrowvaneApp& app) {
     AddHelpCommands(frame);
     AddProjectFileCommands(frame, document);
     AddAreaMapCommands(frame, document);
+    AddPrintCommands(frame, document);
+    AddPaneCommands(frame, document);
 }

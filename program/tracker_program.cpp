@@ -11,13 +11,18 @@
 #include "app/sport_log_stand_in.h"
 #include "app/tool_cmd_object.h"
 #include "app/track_cmd_object.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/morrowvane_app.h"
 #include "app/ui/secret_notice.h"
+#include "app/ui/splitter_wnd.h"
+#include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "panels/destination_db.h"
 #include "panels/ui/map_panels.h"
+#include "panels/ui/obj_info_web_dlg.h"
 #include "panels/ui/speed_altitude_view_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/media_player_page_files.h"
@@ -124,6 +129,14 @@ TrackerParts ProgramParts() {
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.frameSetups.push_back(AddFrameCommands);
+    // The info browser is the last of the panels, so the pages before it keep their numbers.
+    parts.frameSetups.push_back([](CMorrowvaneApp& app) {
+        CTabPageWnds* panels = app.MainFrame()->PanelTabs();
+        auto* info = new CObjInfoWebDlg(panels);
+        panels->addTab(info, QString());
+        info->ReloadTexts();
+        app.MainFrame()->TourSplitter()->UpdateMinimumWidths();
+    });
     parts.sportLog = &sportLog;
     parts.photoLibrary = &photoLibrary;
     parts.mapViewport = &viewport;

@@ -9,6 +9,7 @@
 #include "app/ui/frame_panes.h"
 #include "store/values/geo_pos.h"
 
+class QPainter;
 struct wivMap_C;
 
 class AreaMapWnd_A : public FramePane_A {
@@ -38,4 +39,7 @@ class AreaMapWnd_A : public FramePane_A {
     virtual bool HasImage() const = 0;
     virtual bool IsAddPoiMode() const = 0;
     virtual bool IsAreaZoomMode() const = 0;
+    // Draws the view as the window shows it on a printer's page (the page rectangle in the
+    // painter's pixels), fitted to the page; false, and nothing drawn, without a picture.
+    virtual bool PrintPage(QPainter& painter, const QRect& page) = 0;
 };

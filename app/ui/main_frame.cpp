@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -160,6 +161,7 @@ bool CMainFrame::Create(const QRect& geometry) {
     Trace(u">>CMainFrame::_UpdateCommandManager\n");
     Trace(u">>Register command manager\n");
     i_CreateMenuAndToolBar();
+    i_CreateAccelerators();
     if (!i_CreateDockedPanes()) return false;
     i_DockToolbar();
     Trace(u">>CMainFrame::_ConfigureCustomizeSite\n");
@@ -179,6 +181,24 @@ bool CMainFrame::Create(const QRect& geometry) {
 }
 
 // --- Menus and bars ---------------------------------------------------------------------------
+
+void CMainFrame::i_CreateAccelerators() {
+    // The keys run their command as its menu item would: only while it is enabled.
+    const struct {
+        QKeySequence keys;
+        int id;
+    } accelerators[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_P), kCmdPrint},
+        {QKeySequence(Qt::Key_F6), kCmdNextPane},
+        {QKeySequence(Qt::SHIFT | Qt::Key_F6), kCmdPrevPane},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_R), kCmdNothingKey},
+    };
+    for (const auto& accelerator : accelerators) {
+        auto* shortcut = new QShortcut(accelerator.keys, this);
+        const int id = accelerator.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { RunCommand(id); });
+    }
+}
 
 void CMainFrame::i_CreateMenuAndToolBar() {
     Trace(u">>CMainFrame::i_CreateMenuAndToolBar\n");

@@ -155,6 +155,8 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
 
   private:
     void i_CreateMenuAndToolBar();
+    // The window's keys: Ctrl+P, F6, Shift+F6 and Ctrl+Shift+Alt+R.
+    void i_CreateAccelerators();
     void i_CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu);
     // Gives the items of the menu (or of the menu bar) the texts of the resource they were
     // built from.

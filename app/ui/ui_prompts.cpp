@@ -3,6 +3,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include "base/ui/x_message_box.h"
 #include "store/projects/project_manager.h"
@@ -83,6 +87,21 @@ class DialogPrompts : public UiPrompts {
         const QString folder = QFileDialog::getExistingDirectory(owner, title, StartFolder());
         if (!folder.isEmpty()) LastFolder() = QFileInfo(folder).absoluteFilePath();
         return folder;
+    }
+    bool PrintDialog(QWidget* owner, QPrinter& printer) override {
+        QPrintDialog dialog(&printer, owner);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    bool PageSetup(QWidget* owner, QPrinter& printer) override {
+        QPageSetupDialog dialog(&printer, owner);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    void PrintPreview(QWidget* owner, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) override {
+        QPrintPreviewDialog dialog(&printer, owner);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                         [&paint](QPrinter* pages) { paint(*pages); });
+        dialog.exec();
     }
 };
 

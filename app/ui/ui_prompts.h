@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
+class QPrinter;
 class QWidget;
 
 class UiPrompts {
@@ -29,6 +31,13 @@ class UiPrompts {
                              const QString& fileName = {}) = 0;
     // The existing folder chosen in a folder browser titled by title; empty when cancelled.
     virtual QString ChooseFolder(QWidget* owner, const QString& title) = 0;
+    // The print dialog over the printer's settings, which it changes; false when cancelled.
+    virtual bool PrintDialog(QWidget* owner, QPrinter& printer) = 0;
+    // The page set-up dialog of the printer, which it changes; false when cancelled.
+    virtual bool PageSetup(QWidget* owner, QPrinter& printer) = 0;
+    // The preview of what paint puts on the printer's pages, shown until the user closes it.
+    virtual void PrintPreview(QWidget* owner, QPrinter& printer,
+                              const std::function<void(QPrinter&)>& paint) = 0;
 };
 
 // The prompts in use: the installed ones, else the real dialogs.

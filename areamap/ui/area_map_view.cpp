@@ -241,6 +241,26 @@ void AreaMapWnd_V::DrawView(QPainter& painter, const QRect& r) {
     painter.restore();
 }
 
+bool AreaMapWnd_V::PrintPage(QPainter& painter, const QRect& page) {
+    if (m_canvas.isNull() || page.isEmpty()) return false;
+    // The view is rendered at its own pixel size and the picture stretched over the page: a
+    // printer has several times the screen's pixels, so the view at printer pixels would come
+    // out a few centimetres wide.
+    const QSize size = (m_viewRect.isEmpty() ? rect() : m_viewRect).size().expandedTo(QSize(1, 1));
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor::fromRgb(kBackground));
+    {
+        QPainter onPicture(&picture);
+        DrawView(onPicture, QRect(QPoint(0, 0), size));
+    }
+    const QSize fitted = size.scaled(page.size(), Qt::KeepAspectRatio);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(page.topLeft(), fitted), picture);
+    painter.restore();
+    return true;
+}
+
 const QImage& AreaMapWnd_V::Frame() {
     const QSize size = this->size().expandedTo(QSize(1, 1));
     if (!m_frameValid || m_frame.size() != size) {

@@ -60,6 +60,7 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
     void ToggleAreaZoom() override { ToggleAreaZoomMode(); }
     bool IsAddPoiMode() const override { return m_addPoint; }
     bool IsAreaZoomMode() const override { return m_areaZoom; }
+    bool PrintPage(QPainter& painter, const QRect& page) override;
 
     // False when the map has no data to fit.
     bool FitToDataResult();

@@ -20,6 +20,8 @@
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/ui/obj_popup_info_wnd.h"
 #include "areamap/ui/obj_presenters.h"
+#include "photo/photo.h"
+#include "photo/photo_manager.h"
 #include "store/objects/line.h"
 #include "store/objects/map_record.h"
 #include "store/objects/poi.h"
@@ -675,6 +677,19 @@ void CMainAreaMapWnd::OnProjectClose(const EvtProjectClose&) {
     m_hover = Ref();
     m_grabbed = Ref();
     Invalidate();
+}
+
+void CMainAreaMapWnd::ShowBoundObject(const CPhoto* photo) {
+    if (!m_map || !photo) return;
+    if (wivObject_C* object = photo->GetBoundObject()) ShowObject(object, false, false, true);
+}
+
+void CMainAreaMapWnd::OnPhotoChange(const EvtPhotoChange&) {
+    ShowBoundObject(CPhotoManager::Instance().GetCurPhoto());
+}
+
+void CMainAreaMapWnd::OnPhotoSelect(const EvtPhotoSelect& select) {
+    ShowBoundObject(select.photo);
 }
 
 void CMainAreaMapWnd::OnObjectSelect(const EvtObjectSelect& select) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/photo_events.h"
 #include "areamap/ui/area_map_view.h"
 #include "store/projects/program_events.h"
 
@@ -128,6 +129,10 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     void OnProjectChange(const EvtProjectChange&) { Repaint(); }
     void OnProjectClose(const EvtProjectClose&);
     void OnLogChange(const EvtLogChange&) { Repaint(); }
+    // The object bound to the current photo, or to the photo chosen, is selected and shown.
+    void OnPhotoChange(const EvtPhotoChange&);
+    void OnPhotoSelect(const EvtPhotoSelect& select);
+    void ShowBoundObject(const CPhoto* photo);
     void OnUnitChange(const EvtUnitChange&) { Repaint(); }
     void OnDestinationFileImport(const EvtDestinationFileImport&) { Repaint(); }
     void OnObjectSelect(const EvtObjectSelect& select);
@@ -146,7 +151,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     std::array<QFont, 4> m_fonts;
     CObjPopupInfoWnd* m_popup = nullptr;
     CEventListener<&CMainAreaMapWnd::OnProjectChange, &CMainAreaMapWnd::OnProjectClose,
-                   &CMainAreaMapWnd::OnLogChange, &CMainAreaMapWnd::OnUnitChange,
+                   &CMainAreaMapWnd::OnLogChange, &CMainAreaMapWnd::OnPhotoChange,
+                   &CMainAreaMapWnd::OnPhotoSelect, &CMainAreaMapWnd::OnUnitChange,
                    &CMainAreaMapWnd::OnDestinationFileImport, &CMainAreaMapWnd::OnObjectSelect,
                    &CMainAreaMapWnd::OnTrackSelect, &CMainAreaMapWnd::OnDBModified,
                    &CMainAreaMapWnd::OnPositionChange, &CMainAreaMapWnd::OnZoomTo>

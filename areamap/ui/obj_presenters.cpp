@@ -16,6 +16,8 @@
 #include "app/ui/morrowvane_app.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_popup_info_wnd.h"
+#include "photo/display_time.h"
+#include "photo/photo_manager.h"
 #include "platform/image/qt_image_kit.h"
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"
@@ -147,6 +149,8 @@ std::unique_ptr<wivObjHdl_V> wivObjHdlPtr(wivObject_C* object) {
             return std::make_unique<wivWayPointHdl_C>(object);
         case kKindLine:
             return std::make_unique<wivLineHdl_C>(object);
+        case kKindCP:
+            return std::make_unique<wivCalibPointHdl_C>(object);
         default:
             return nullptr;
     }
@@ -260,20 +264,10 @@ bool wivWayPointHdl_C::DrawShape(CMainAreaMapWnd& wnd, QPainter& dc, const QPoin
     return true;
 }
 
-bool wivWayPointHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint&, int fontIndex,
-                                 const QColor& colour) {
-    auto* wp = static_cast<wivWayPoint_C*>(m_object);
-    const wivGeoPos pos = wivWayPoint_GetGeoPos(wp);
-    if (!Usable(pos)) return false;
-    const AreaMapPointF p = Screen(wnd, pos);
-    const QColor halo = QColor::fromRgb(CMainAreaMapWnd::kHaloColour);
-    QPointF anchor(p.x - 15, p.y + 15);
-    if (anchor.x() > wnd.width() - 300) anchor.rx() -= 200;
-    if (anchor.y() > wnd.height() - 120) anchor.ry() -= 120;
-    wnd.DrawOutlinedText(dc, anchor, GetName(), fontIndex, colour, halo);
+std::vector<std::u16string> wivWayPointHdl_C::LogLines(const wivWayPoint_C* wp) {
     uint32_t high = 0, low = 0;
     double speed = 0;
-    if (!wivWayPoint_GetLogData(wp, &high, &low, &speed)) return true;
+    if (!wivWayPoint_GetLogData(wp, &high, &low, &speed)) return {};
     double altitude = wp->fAltitude;
     double baro = wp->fMBarAlti;
     const bool miles = Opt_GetDistanceUnit() == 1;
@@ -284,7 +278,6 @@ bool wivWayPointHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoin
         altitude = units.ConvertAltitude(altitude);
         baro = units.ConvertAltitude(baro);
     }
-    DrawVertexMarker(dc, p, true, false);
     auto text = [](uint32_t id) {
         std::u16string s;
         LoadLocalizedString(id, s);
@@ -292,6 +285,10 @@ bool wivWayPointHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoin
     };
     auto number = [](double value) { return QString::number(int64_t(value)).toStdU16String(); };
     std::vector<std::u16string> lines;
+    // Local time as the photo library shows it: UTC = local + bias (minutes).
+    const uint64_t local = FileTimeAddMinutes(
+        (uint64_t(high) << 32) | low, -int64_t{CPhotoManager::Instance().GetDisplayTimeOffset()});
+    lines.push_back(FileTimeDateText(local) + u" " + FileTimeTimeText(local));
     uint32_t startHigh = 0, startLow = 0;
     const wivLine_C* line = wivWayPoint_GetLine(wp);
     if (line && wivLine_GetStartTime(line, &startHigh, &startLow)) {
@@ -306,6 +303,23 @@ bool wivWayPointHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoin
     const std::u16string unit = text(miles ? kStrFootUnit : kStrMetreUnit);
     lines.push_back(text(kStrGpsAltitude) + u": " + number(altitude) + u" " + unit);
     lines.push_back(text(kStrBarAltitude) + u": " + number(baro) + u" " + unit);
+    return lines;
+}
+
+bool wivWayPointHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint&, int fontIndex,
+                                 const QColor& colour) {
+    auto* wp = static_cast<wivWayPoint_C*>(m_object);
+    const wivGeoPos pos = wivWayPoint_GetGeoPos(wp);
+    if (!Usable(pos)) return false;
+    const AreaMapPointF p = Screen(wnd, pos);
+    const QColor halo = QColor::fromRgb(CMainAreaMapWnd::kHaloColour);
+    QPointF anchor(p.x - 15, p.y + 15);
+    if (anchor.x() > wnd.width() - 300) anchor.rx() -= 200;
+    if (anchor.y() > wnd.height() - 120) anchor.ry() -= 120;
+    wnd.DrawOutlinedText(dc, anchor, GetName(), fontIndex, colour, halo);
+    std::vector<std::u16string> lines = wivWayPointHdl_C::LogLines(wp);
+    if (lines.empty()) return true;
+    DrawVertexMarker(dc, p, true, false);
     for (const std::u16string& s : lines) {
         anchor.ry() += 18;
         wnd.DrawOutlinedText(dc, anchor, s, fontIndex, colour, halo);
@@ -316,6 +330,43 @@ bool wivWayPointHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoin
 double wivWayPointHdl_C::HitDistance(CMainAreaMapWnd& wnd, const QRect& rect, const QPoint& point) {
     return PointHitDistance(wnd, wivWayPoint_GetGeoPos(static_cast<wivWayPoint_C*>(m_object)), rect,
                             point);
+}
+
+// --- Calibration points -------------------------------------------------------------------------
+
+std::u16string wivCalibPointHdl_C::GetName() const {
+    const char16_t* name = wivCP_GetName(static_cast<const wivCalibPoint_C*>(m_object));
+    return name ? name : u"";
+}
+
+wivMap_C* wivCalibPointHdl_C::GetMap() const {
+    return wivCP_GetMap(static_cast<const wivCalibPoint_C*>(m_object));
+}
+
+bool wivCalibPointHdl_C::DrawShape(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& offset,
+                                   bool selected, bool current) {
+    const wivGeoPos pos = wivCP_GetGeoPos(static_cast<const wivCalibPoint_C*>(m_object));
+    if (!Usable(pos)) return false;
+    const AreaMapPointF p = Screen(wnd, pos);
+    if (std::fabs(p.x) > 1e6 || std::fabs(p.y) > 1e6) return false;
+    const QPointF at(p.x + offset.x(), p.y + offset.y());
+    constexpr double kRadius = 6;
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.setPen(
+        QPen(selected || current ? QColor(Qt::red) : QColor(kCalibPointColour), current ? 2 : 1));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawEllipse(at, kRadius, kRadius);
+    dc.drawLine(at - QPointF(kRadius + 3, 0), at + QPointF(kRadius + 3, 0));
+    dc.drawLine(at - QPointF(0, kRadius + 3), at + QPointF(0, kRadius + 3));
+    dc.restore();
+    return true;
+}
+
+double wivCalibPointHdl_C::HitDistance(CMainAreaMapWnd& wnd, const QRect& rect,
+                                       const QPoint& point) {
+    return PointHitDistance(wnd, wivCP_GetGeoPos(static_cast<const wivCalibPoint_C*>(m_object)),
+                            rect, point);
 }
 
 // --- Lines --------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "areamap/area_map_geometry.h"
 
@@ -64,10 +65,29 @@ class wivPOIHdl_C : public wivObjHdl_V {
 class wivWayPointHdl_C : public wivObjHdl_V {
   public:
     using wivObjHdl_V::wivObjHdl_V;
+    // The lines of the point's label under its line's name: local date and time, elapsed time
+    // (when the line has a start), speed, GPS and barometric altitude; none without a log.
+    static std::vector<std::u16string> LogLines(const wivWayPoint_C* wp);
     std::u16string GetName() const override;
     wivMap_C* GetMap() const override;
     bool DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& offset, int fontIndex,
                    const QColor& colour) override;
+    bool DrawShape(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& offset, bool selected,
+                   bool current) override;
+    double HitDistance(CMainAreaMapWnd& wnd, const QRect& rect, const QPoint& point) override;
+};
+
+// A calibration point of a raster map: a ringed cross at its position, picked like a
+// placemark, with no label and no balloon.
+class wivCalibPointHdl_C : public wivObjHdl_V {
+  public:
+    static constexpr QRgb kCalibPointColour = 0xFFA000A0;
+    using wivObjHdl_V::wivObjHdl_V;
+    std::u16string GetName() const override;
+    wivMap_C* GetMap() const override;
+    bool DrawLabel(CMainAreaMapWnd&, QPainter&, const QPoint&, int, const QColor&) override {
+        return false;
+    }
     bool DrawShape(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& offset, bool selected,
                    bool current) override;
     double HitDistance(CMainAreaMapWnd& wnd, const QRect& rect, const QPoint& point) override;
@@ -96,7 +116,8 @@ class wivLineHdl_C : public wivObjHdl_V {
     wivLine_C* Line() const;
 };
 
-// The presenter of the object's kind; null for other kinds.
+// The presenter of the object's kind (placemark, track point, line, calibration point); null for
+// other kinds.
 std::unique_ptr<wivObjHdl_V> wivObjHdlPtr(wivObject_C* object);
 
 // The square marker of a track point: filled when selected, a small one in the middle of a

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -56,6 +57,23 @@ class ScriptedPrompts : public UiPrompts {
         lastFolderTitle = title;
         return folder;
     }
+    // The print dialogs change the printer as the test's answer does; false (cancelled) without
+    // one.
+    bool PrintDialog(QWidget*, QPrinter& printer) override {
+        ++printDialogs;
+        return printAnswer && printAnswer(printer);
+    }
+    bool PageSetup(QWidget*, QPrinter& printer) override {
+        ++pageSetups;
+        return pageSetupAnswer && pageSetupAnswer(printer);
+    }
+    // The preview paints its pages on the printer as the real one does, once.
+    void PrintPreview(QWidget*, QPrinter& printer,
+                      const std::function<void(QPrinter&)>& paint) override {
+        ++previews;
+        if (previewPrinter) previewPrinter(printer);
+        paint(printer);
+    }
 
     std::vector<QString> messages;
     std::vector<uint32_t> styles;
@@ -74,4 +92,11 @@ class ScriptedPrompts : public UiPrompts {
     // The folder every folder browser answers (cancelled when empty).
     QString folder;
     QString lastFolderTitle;
+    std::function<bool(QPrinter&)> printAnswer;
+    std::function<bool(QPrinter&)> pageSetupAnswer;
+    // Set up the printer the preview paints on (a PDF file, say).
+    std::function<void(QPrinter&)> previewPrinter;
+    int printDialogs = 0;
+    int pageSetups = 0;
+    int previews = 0;
 };

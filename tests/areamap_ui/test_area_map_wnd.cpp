@@ -7,12 +7,15 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "app/track_cmd_object.h"
 #include "areamap/ui/main_area_map_wnd.h"
+#include "areamap/ui/obj_presenters.h"
+#include "photo/photo_manager.h"
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"
 #include "store/objects/poi.h"
@@ -201,6 +204,31 @@ TEST_F(AreaMapWnd, HoverKeepsTheFrame) {
     // The hover label is drawn over the frame in its own colour.
     EXPECT_GT(Count(shown, CMainAreaMapWnd::kHoverColour), 10);
     EXPECT_EQ(Count(w.Frame(), CMainAreaMapWnd::kHoverColour), 0);
+}
+
+TEST_F(AreaMapWnd, ATrackPointsLabelStartsWithItsLocalDateAndTime) {
+    wivLine_C* line = AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.00}});
+    wivWayPoint_C* second = wivWayPoint_GetNext(wivLine_GetFirstWayPoint(line), -1);
+    // The formats of the C locale, whatever the machine's.
+    const std::string allBefore = getenv("LC_ALL") ? getenv("LC_ALL") : "";
+    setenv("LC_ALL", "C", 1);
+    struct Case {
+        int bias;  // minutes, UTC = local + bias
+        const char16_t* first;
+    };
+    for (const Case c : {Case{0, u"04/22/09 19:25:48"}, Case{-120, u"04/22/09 21:25:48"},
+                         Case{300, u"04/22/09 14:25:48"}}) {
+        CPhotoManager::Instance().SetDisplayTimeOffset(c.bias);
+        const std::vector<std::u16string> lines = wivWayPointHdl_C::LogLines(second);
+        ASSERT_EQ(lines.size(), 4u);
+        EXPECT_EQ(lines.front(), c.first) << c.bias;
+    }
+    CPhotoManager::Instance().SetDisplayTimeOffset(0);
+    if (allBefore.empty()) {
+        unsetenv("LC_ALL");
+    } else {
+        setenv("LC_ALL", allBefore.c_str(), 1);
+    }
 }
 
 TEST_F(AreaMapWnd, ZoomStopsAtItsEnds) {

@@ -2,6 +2,7 @@
 // it takes in turn, its read-only page, and a page file that cannot be written.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
@@ -117,6 +118,17 @@ TEST_F(ObjPopupInfoWnd, ShowsTheReadOnlyPageInTurnsOfFiveFiles) {
     EXPECT_FALSE(popup->IsShown());
     EXPECT_FALSE(popup->isVisible());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ObjPopupInfoWnd, LeavingTheApplicationHidesIt) {
+    CObjPopupInfoWnd* popup = wnd->Popup();
+    popup->SetObject(mill);
+    ASSERT_TRUE(popup->ShowFor(wnd, QRect(600, 500, 17, 17)));
+    ASSERT_TRUE(popup->isVisible());
+    // What the application hears when the user switches to another one.
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(ObjPopupInfoWnd, APageThatCannotBeWrittenIsReportedAndNothingLoaded) {

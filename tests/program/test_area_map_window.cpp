@@ -1,16 +1,29 @@
 // The area map in the running tracker's main window, offscreen: clicks select and tell the other
-// panes, the panes' events move and select on it, and its page paints only while it is shown.
+// panes, the panes' events move and select on it, its page paints only while it is shown, it
+// prints (Ctrl+P, preview, page set-up) and F6 moves the focus between it and the panels.
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QTest>
 #include <utility>
 #include <vector>
 
+#include "app/app_link.h"
+#include "app/app_options.h"
+#include "app/photo_events.h"
+#include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/track_editor_pages.h"
 #include "areamap/ui/main_area_map_wnd.h"
+#include "areamap/ui/obj_presenters.h"
+#include "photo/photo.h"
+#include "photo/photo_manager.h"
+#include "store/objects/map_record.h"
+#include "store/objects/visual_style.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/support/pdf_page.h"
 #include "webmap/map_viewport.h"
 
 namespace {
@@ -131,6 +144,53 @@ TEST_F(AreaMapWindowTest, FollowsTheEventsOfTheOtherPanes) {
     map->Frame();
 }
 
+TEST_F(AreaMapWindowTest, ShowsTheObjectOfTheChosenOrTheCurrentPhoto) {
+    StartWithData();
+    const std::string path = tmp_.File("mill.jpg");
+    QImage(8, 8, QImage::Format_RGB32).save(QString::fromStdString(path));
+    CPhoto photo(platform::FromUtf8(path), 0, 0, nullptr, nullptr);
+    photo.SetBoundObject(mill, false);
+    CEventTrigger& bus = CEventTrigger::Instance();
+
+    bus.Fire(kUndoSender, EvtPhotoSelect{&photo});
+    EXPECT_EQ(map->Head(), mill);
+
+    map->ShowObject(nullptr, false, false, false);
+    CPhotoManager::Instance().SetCurPhoto(&photo);
+    bus.Fire(kUndoSender, EvtPhotoChange{kPhotoAltered});
+    CPhotoManager::Instance().SetCurPhoto(nullptr);
+    EXPECT_EQ(map->Head(), mill);
+
+    // A photo bound to nothing leaves the selection.
+    photo.SetBoundObject(nullptr, false);
+    bus.Fire(kUndoSender, EvtPhotoSelect{&photo});
+    EXPECT_EQ(map->Head(), mill);
+}
+
+TEST_F(AreaMapWindowTest, CalibrationPointsShowAndArePickedOnlyWhenAskedFor) {
+    StartWithData();
+    wivPoint pixel;
+    wivPoint_Set(pixel, 10, 10);
+    wivCalibPoint_C* cp = wivCP_Create(db->GetStore(), u"Corner", map->GetMapObject(), pixel,
+                                       apptest::Pos(8.5005, 47.0008, 0));
+    ASSERT_NE(cp, nullptr);
+    AppViewOptions& view = dynamic_cast<CMorrowvaneApp*>(GetAppLink())->Options().View();
+    const QPoint at = At(8.5005, 47.0008);
+    for (const bool shown : {false, true}) {
+        view.showCalibPoint = shown;
+        map->Invalidate();
+        const QImage frame = map->Frame();
+        int marked = 0;
+        for (int y = at.y() - 10; y <= at.y() + 10; ++y) {
+            for (int x = at.x() - 10; x <= at.x() + 10; ++x)
+                marked += frame.pixel(x, y) == wivCalibPointHdl_C::kCalibPointColour;
+        }
+        EXPECT_EQ(marked > 5, shown) << marked;
+        EXPECT_EQ(map->PickAt(at.x(), at.y()) == cp, shown);
+    }
+    view.showCalibPoint = false;
+}
+
 TEST_F(AreaMapWindowTest, AHiddenPagePaintsNothing) {
     StartWithData();
     const QRgb unpainted = 0xFFFF00FF;
@@ -144,6 +204,81 @@ TEST_F(AreaMapWindowTest, AHiddenPagePaintsNothing) {
     image.fill(unpainted);
     map->render(&image);
     EXPECT_NE(image.pixel(5, 5), unpainted);
+}
+
+// The printer set up to write the PDF file.
+void ToPdf(QPrinter& printer, const std::string& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+}
+
+TEST_F(AreaMapWindowTest, PrintsTheViewOnAPageHoldingTheTracksColour) {
+    StartWithData();
+    wivVStyle_C* style = wivObj_EnsureOwnVStyle(db->GetStore(), line);
+    wivVStyle_SetColor(style, 255, 0, 0, 255);
+    wivVStyle_SetWidth(style, 4);
+    map->Invalidate();
+    constexpr QRgb kRed = 0xFFFF0000;
+
+    // Ctrl+P: the print dialog, then the printout on the printer it chose.
+    const std::string printed = tmp_.File("printed.pdf");
+    prompts_.printAnswer = [&](QPrinter& printer) {
+        ToPdf(printer, printed);
+        return true;
+    };
+    Frame().activateWindow();
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return QApplication::activeWindow() == &Frame(); }, 10000));
+    QTest::keyClick(map, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(prompts_.printDialogs, 1);
+    const QImage page = testsupport::RenderPdfPage(printed, 100);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(testsupport::CountNear(page, kRed, 40), 20);
+    EXPECT_LT(page.width(), page.height());
+
+    // The page set-up is kept for the preview, which paints the same picture.
+    prompts_.pageSetupAnswer = [](QPrinter& printer) {
+        return printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    Command(kCmdPrintSetup);
+    EXPECT_EQ(prompts_.pageSetups, 1);
+    const std::string previewed = tmp_.File("previewed.pdf");
+    prompts_.previewPrinter = [&](QPrinter& printer) { ToPdf(printer, previewed); };
+    Command(kCmdPrintPreview);
+    EXPECT_EQ(prompts_.previews, 1);
+    const QImage preview = testsupport::RenderPdfPage(previewed, 100);
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_GT(testsupport::CountNear(preview, kRed, 40), 20);
+    EXPECT_GT(preview.width(), preview.height());
+
+    // A cancelled print dialog prints nothing; without a project nothing can be printed.
+    prompts_.printAnswer = nullptr;
+    std::filesystem::remove(printed);
+    Command(kCmdPrint);
+    EXPECT_EQ(prompts_.printDialogs, 2);
+    EXPECT_FALSE(std::filesystem::exists(printed));
+    CProjectMgr::g_PrjMgr().CloseActiveProject();
+    for (int id : {kCmdPrint, kCmdPrintDirect, kCmdPrintPreview})
+        EXPECT_FALSE(Frame().QueryCommand(id).enabled) << id;
+}
+
+TEST_F(AreaMapWindowTest, F6AndShiftF6MoveTheFocusBetweenTheMapAndThePanels) {
+    StartWithData();
+    Frame().activateWindow();
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return QApplication::activeWindow() == &Frame(); }, 10000));
+    map->setFocus();
+    ASSERT_TRUE(map->hasFocus());
+    const auto focusIn = [](QWidget* column) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && column->isAncestorOf(focus);
+    };
+    QTest::keyClick(map, Qt::Key_F6);
+    EXPECT_TRUE(focusIn(Frame().PanelTabs()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    EXPECT_TRUE(focusIn(Frame().MapTabs()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIn(Frame().PanelTabs()));
 }
 
 }  // namespace

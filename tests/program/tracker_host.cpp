@@ -32,6 +32,9 @@ class PrintedPrompts : public UiPrompts {
         return {};
     }
     QString ChooseFolder(QWidget*, const QString&) override { return {}; }
+    bool PrintDialog(QWidget*, QPrinter&) override { return false; }
+    bool PageSetup(QWidget*, QPrinter&) override { return false; }
+    void PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
 };
 
 }  // namespace

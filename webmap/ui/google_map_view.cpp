@@ -101,6 +101,9 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     // The pane takes the focus itself (the tab container gives it to the page) so that it
     // learns it was chosen, then hands it to the map.
     setFocusPolicy(Qt::StrongFocus);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || (now != this && !isAncestorOf(now))) m_focusInside = false;
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndBrowser);
@@ -115,7 +118,10 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
             [this](const QString& text) { DispatchPageCmd(text, nullptr); });
 }
 
-CGoogleMapView::~CGoogleMapView() = default;
+CGoogleMapView::~CGoogleMapView() {
+    // Focus moves while the window is taken down; this is no pane any more by then.
+    disconnect(m_focusWatch);
+}
 
 bool CGoogleMapView::OnInitDialog() {
     if (m_frame) return true;
@@ -487,7 +493,11 @@ void CGoogleMapView::OnPOIChoose(const EvtPOIChoose& choose) {
 
 void CGoogleMapView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    OnSetFocus();
+    // Focus that comes back from the map inside (the tab container gives it to the page again
+    // after the page's own focus handling did) is no new choice of the pane: the page hears of
+    // one choice once.
+    if (!m_focusInside) OnSetFocus();
+    m_focusInside = true;
     m_wndBrowser->setFocus(Qt::OtherFocusReason);
 }
 

@@ -201,6 +201,9 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
 
     QTabWidget* m_pTabContainer = nullptr;
     bool m_bPendingWrite = false;
+    // The focus is in the pane (on it or on its map).
+    bool m_focusInside = false;
+    QMetaObject::Connection m_focusWatch;
     std::u16string m_strPendingStatus;
     // Data was loaded (project, log, files) and no page has shown all of it yet; a view the
     // program asks for meanwhile wins.
