@@ -67,7 +67,7 @@ wivObject_C* wivKindPool_C::Create(bool* reused) {
     if (reused) *reused = false;
     if (m_freeCount != 0) {
         const uint32_t id = m_freeHead;
-        wivObject_C* obj = m_index ? m_index->Find(id) : nullptr;
+        wivObject_C* obj = Find(id);
         if (!obj) return nullptr;
         if (reused) *reused = true;
         m_freeHead = obj->m_id;  // the next link
