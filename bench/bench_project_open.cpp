@@ -85,7 +85,8 @@ Opened OpenFront(const std::string& path, uint32_t n, uint32_t threshold) {
         const wivKindEntry* e = store->GetDB()->GetEntry(kind);
         if (!e || !e->pool) continue;
         out.parts.records += double(e->pool->Count(false)) * ((e->recordSize + 7) / 8 * 8);
-        out.parts.index += double(e->pool->Count(false)) * sizeof(void*);
+        out.parts.index +=
+            double(e->pool->Count(false) - e->pool->GetPlacedCount()) * sizeof(void*);
     }
     int segments = 1;  // the root
     for (const wivSegment* node = db.GetRoot()->m_firstChild; node; node = node->m_next) {

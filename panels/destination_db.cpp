@@ -22,6 +22,7 @@
 #include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/records/object_store.h"
 
 namespace {
 
@@ -76,8 +77,10 @@ std::vector<std::pair<uint32_t, wivValue_C*>> DestinationDB::TagValuesByPoi(wivP
     }
     // The values come in id order; of several a placemark might have, its first counts, as
     // when its own values are searched.
-    std::stable_sort(byPoi.begin(), byPoi.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Usually they are in placemark order already.
+    if (!std::is_sorted(byPoi.begin(), byPoi.end(), byId))
+        std::stable_sort(byPoi.begin(), byPoi.end(), byId);
     return byPoi;
 }
 
@@ -108,13 +111,15 @@ void DestinationDB::Reload(bool preload) {
     if (!db || m_loaded) return;
     ClearEntries();
     if (const wivType_C* type = GetDestType(false)) {
-        wivObjList pois;
-        wivProjectDB_ListPOIs(db, pois, nullptr, wivGeoBox());
+        // The live placemarks in id order, as the database lists them, taken from the records
+        // themselves: a query would step through every placemark row of the project, of every
+        // type, for the few of this one.
         std::vector<wivPOI_C*> destinations;
-        destinations.reserve(static_cast<size_t>(pois.GetCount()));
         const uint32_t typeId = wivObj_GetId(type);
-        for (auto* pos = pois.GetHeadPosition(); pos;) {
-            auto* poi = static_cast<wivPOI_C*>(pois.GetNext(pos));
+        wivStore* store = db->GetStore();
+        for (wivObject_C* obj = wivStore_FirstObject(store, kKindPOI); obj;
+             obj = wivStore_NextObject(store, obj)) {
+            auto* poi = static_cast<wivPOI_C*>(obj);
             if (poi->fTypeID == typeId) destinations.push_back(poi);
         }
         const std::vector<std::pair<uint32_t, wivValue_C*>> tags = TagValuesByPoi(db);
@@ -122,14 +127,16 @@ void DestinationDB::Reload(bool preload) {
         m_loadedEntries.reserve(destinations.size());
         m_entries.reserve(destinations.size());
         m_byPoi.reserve(destinations.size());
+        // Both in id order: the tag of each placemark is met walking the tags alongside.
+        auto tag = tags.begin();
         for (wivPOI_C* poi : destinations) {
-            auto tag = SlotOf(tags, wivObj_GetId(poi));
-            const bool hasTag = tag != tags.end() && tag->first == wivObj_GetId(poi);
+            const uint32_t id = wivObj_GetId(poi);
+            while (tag != tags.end() && tag->first < id) ++tag;
+            const bool hasTag = tag != tags.end() && tag->first == id;
             m_loadedEntries.emplace_back(poi, hasTag ? tag->second : nullptr);
             m_entries.push_back(&m_loadedEntries.back());
-            m_byPoi.emplace_back(wivObj_GetId(poi), m_entries.back());
+            m_byPoi.emplace_back(id, m_entries.back());
         }
-        std::sort(m_byPoi.begin(), m_byPoi.end());
     }
     if (!m_entries.empty()) ParseRoutes(m_entries.front()->GetRouteInfo());
     m_loaded = true;

@@ -173,6 +173,7 @@ void ZipReader::Close() {
     m_unzip = nullptr;
     m_items.clear();
     m_positions.clear();
+    m_madeFolder.clear();
 }
 
 bool ZipReader::Open(std::u16string_view path) {
@@ -182,20 +183,19 @@ bool ZipReader::Open(std::u16string_view path) {
     m_unzip = unzOpen64(native.c_str());
     if (!m_unzip) return false;
     // One pass over the directory, so that items are reached by index without walking again.
+    // A name is at most 65,535 bytes (its length has 16 bits): read with its entry at once.
+    std::string raw(size_t{1} << 16, '\0');
     for (int rc = unzGoToFirstFile(m_unzip); rc == UNZ_OK; rc = unzGoToNextFile(m_unzip)) {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(m_unzip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            break;
-        }
-        std::string raw(info.size_filename, '\0');
-        if (unzGetCurrentFileInfo64(m_unzip, &info, raw.data(), info.size_filename, nullptr, 0,
-                                    nullptr, 0) != UNZ_OK) {
+        if (unzGetCurrentFileInfo64(m_unzip, &info, raw.data(), raw.size(), nullptr, 0, nullptr,
+                                    0) != UNZ_OK ||
+            info.size_filename > raw.size()) {
             break;
         }
         unz64_file_pos pos{};
         if (unzGetFilePos64(m_unzip, &pos) != UNZ_OK) break;
         ZipItem item;
-        item.name = DecodeName(raw, info.flag);
+        item.name = DecodeName(raw.substr(0, info.size_filename), info.flag);
         item.size = info.uncompressed_size;
         item.isFolder =
             !item.name.empty() && (item.name.back() == u'/' || item.name.back() == u'\\' ||
@@ -226,7 +226,12 @@ bool ZipReader::UnzipItem(int index, std::u16string_view name) {
         fs::create_directories(out, ec);
         return fs::is_directory(out, ec);
     }
-    if (out.has_parent_path()) fs::create_directories(out.parent_path(), ec);
+    // Items of one folder come one after the other: its folders are made (or checked) once,
+    // not once an item.
+    if (out.has_parent_path() && out.parent_path().native() != m_madeFolder) {
+        fs::create_directories(out.parent_path(), ec);
+        if (!ec) m_madeFolder = out.parent_path().native();
+    }
 
     const Entry& at = m_positions[static_cast<size_t>(index)];
     unz64_file_pos pos{at.posInDirectory, at.numOfFile};

@@ -55,7 +55,10 @@ class ZipReader {
     bool Open(std::u16string_view path);
     void Close();
     // The folder that UnzipItem writes into.
-    void SetBaseFolder(std::u16string_view folder) { m_base = folder; }
+    void SetBaseFolder(std::u16string_view folder) {
+        m_base = folder;
+        m_madeFolder.clear();
+    }
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
     // Null for an index out of range.
     const ZipItem* GetItem(int index) const;
@@ -71,6 +74,8 @@ class ZipReader {
     };
     void* m_unzip = nullptr;
     std::u16string m_base;
+    // The folder UnzipItem made last for an item's file.
+    std::string m_madeFolder;
     std::vector<ZipItem> m_items;
     std::vector<Entry> m_positions;
 };

@@ -1,9 +1,10 @@
 #include "store/records/kind_pool.h"
 
-#include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "base/block_pool.h"
+#include "platform/zeroed_memory.h"
 #include "store/records/id_index.h"
 #include "store/records/object_records.h"
 
@@ -11,15 +12,23 @@ void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) 
     m_storeIndex = storeIndex;
     m_kind = kind;
     m_recordSize = recordSize;
+    // Aligned for the pointers and doubles of the records, as the block pool aligns them.
+    constexpr uint32_t align = alignof(double) > alignof(void*) ? alignof(double) : alignof(void*);
+    m_stride = (recordSize + align - 1) / align * align;
 }
 
 bool wivKindPool_C::Reset(uint32_t sizeHint) {
     Free();
-    // The rows of a file are loaded into one block; later records go into blocks that grow.
-    const uint32_t items = std::min<uint32_t>(std::max<uint32_t>(sizeHint, 64), 1u << 30);
-    m_blocks = new (std::nothrow)
-        quvoBlockPool_C(static_cast<int>(m_recordSize), static_cast<int32_t>(items));
-    m_index = new (std::nothrow) wivIdIndex_C(sizeHint);
+    // The rows of a file are loaded into their places in one block; later records go into
+    // blocks that grow.
+    if (sizeHint > 0) {
+        m_placed =
+            static_cast<char*>(platform::AllocateZeroed(static_cast<size_t>(sizeHint) * m_stride));
+        if (!m_placed) return false;
+        m_placedCount = sizeHint;
+    }
+    m_blocks = new (std::nothrow) quvoBlockPool_C(static_cast<int>(m_recordSize), 64);
+    m_index = new (std::nothrow) wivIdIndex_C(0);
     if (!m_blocks || !m_index || m_index->GetCapacity() == 0) {
         Free();
         return false;
@@ -32,17 +41,21 @@ void wivKindPool_C::Free() {
     m_index = nullptr;
     if (m_blocks) m_blocks->Delete();
     m_blocks = nullptr;
+    platform::FreeZeroed(m_placed, static_cast<size_t>(m_placedCount) * m_stride);
+    m_placed = nullptr;
+    m_placedCount = 0;
     m_count = m_freeCount = m_freeHead = 0;
 }
 
 wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
     if (!m_blocks || !m_index) return nullptr;
-    auto* obj = static_cast<wivObject_C*>(m_blocks->Alloc());
+    const bool placed = id <= m_placedCount;
+    auto* obj = placed ? Placed(id) : static_cast<wivObject_C*>(m_blocks->Alloc());
     if (!obj) return nullptr;
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
     obj->m_id = obj->m_ownId = id;
-    if (!m_index->Insert(obj)) {
+    if (!placed && !m_index->Insert(obj)) {
         m_blocks->Free(obj);
         return nullptr;
     }
@@ -54,7 +67,7 @@ wivObject_C* wivKindPool_C::Create(bool* reused) {
     if (reused) *reused = false;
     if (m_freeCount != 0) {
         const uint32_t id = m_freeHead;
-        wivObject_C* obj = m_index ? m_index->Find(id) : nullptr;
+        wivObject_C* obj = Find(id);
         if (!obj) return nullptr;
         if (reused) *reused = true;
         m_freeHead = obj->m_id;  // the next link
@@ -92,8 +105,12 @@ void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
 
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {
     if (!obj || !m_index || obj->m_deleted || obj->m_ownId != m_count || m_count == 0) return false;
-    m_index->RemoveHighest(obj);
-    m_blocks->Free(obj);
+    if (obj->m_ownId <= m_placedCount) {
+        std::memset(static_cast<void*>(obj), 0, m_stride);  // made afresh when the id comes again
+    } else {
+        m_index->RemoveHighest(obj);
+        m_blocks->Free(obj);
+    }
     --m_count;
     return true;
 }

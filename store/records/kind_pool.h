@@ -1,7 +1,13 @@
 // wivKindPool_C: the records of one kind of an open store. Hands out records and ids, keeps
 // deleted records on a free list for reuse (newest deletion first) and finds records by id.
+//
+// The rows a file announces are made side by side in one block, the record of id k at place k,
+// so that they are found by their place and need no index: on a long track that index would
+// cost a pointer a point and a record each. Records beyond them come from a block pool and
+// are found through the id index.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "store/records/id_index.h"
@@ -17,8 +23,8 @@ class wivKindPool_C {
     wivKindPool_C& operator=(const wivKindPool_C&) = delete;
 
     void Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize);
-    // Drops every record and starts empty, sized for about sizeHint records. False when no
-    // memory is left for the block pool or the index.
+    // Drops every record and starts empty, with the records of ids 1 to sizeHint in one block.
+    // False when no memory is left for that block, the block pool or the index.
     bool Reset(uint32_t sizeHint);
     // Drops every record.
     void Free();
@@ -32,6 +38,7 @@ class wivKindPool_C {
     // The record of an id from 1 to the record count, live or deleted; else null.
     wivObject_C* Find(uint32_t id) const {
         if (id == 0 || id > m_count || !m_index) return nullptr;
+        if (id <= m_placedCount) return Placed(id);
         return m_index->Find(id);
     }
     // Appends the record of the next row read from the database (ids come in order from 1);
@@ -48,15 +55,24 @@ class wivKindPool_C {
     uint32_t Count(bool live) const { return live ? m_count - m_freeCount : m_count; }
     uint32_t GetFreeCount() const { return m_freeCount; }
     uint32_t GetFreeHead() const { return m_freeHead; }
+    // Records found by their place in the block of the loaded rows, not through the index.
+    uint32_t GetPlacedCount() const { return m_count < m_placedCount ? m_count : m_placedCount; }
     uint8_t GetKind() const { return m_kind; }
 
   private:
-    // A zero-filled record with the next id, entered in the index.
+    // A zero-filled record with the next id, at its place or entered in the index.
     wivObject_C* MakeRecord(uint32_t id);
+    wivObject_C* Placed(uint32_t id) const {
+        return reinterpret_cast<wivObject_C*>(m_placed + static_cast<size_t>(id - 1) * m_stride);
+    }
 
     uint8_t m_storeIndex = 0;
     uint8_t m_kind = 0;
     uint32_t m_recordSize = 0;
+    uint32_t m_stride = 0;  // between two placed records
+    // The block of the records of ids 1 to m_placedCount.
+    char* m_placed = nullptr;
+    uint32_t m_placedCount = 0;
     uint32_t m_count = 0;
     uint32_t m_freeCount = 0;
     uint32_t m_freeHead = 0;

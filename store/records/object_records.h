@@ -101,10 +101,12 @@ struct wivWayPoint_C : wivObject_C {
     uint32_t fMapID;     // Map
     int32_t fPosX;
     int32_t fPosY;
+    // Among the fields of four bytes, where a field of eight would leave a gap (the columns
+    // keep their order in the table).
+    int32_t fOrder;
     double fLongitude;
     double fLatitude;
     double fAltitude;
-    int32_t fOrder;
     double fTemperature;
     double fMBar;
     double fBPM;

@@ -119,3 +119,39 @@ TEST(KindPool, WithdrawOnlyTheNewestRecord) {
 }
 
 }  // namespace
+
+// The rows a file announces take their places in one block and later records come from the
+// pool's blocks: ids, reuse and withdrawal must work alike on both sides of that border.
+TEST(KindPool, RecordsAcrossTheLoadedBlockBorder) {
+    wivKindPool_C pool;
+    pool.Init(1, 10, sizeof(wivWayPoint_C));
+    ASSERT_TRUE(pool.Reset(3));
+    ASSERT_NE(pool.AddLoaded(1, false), nullptr);
+    ASSERT_NE(pool.AddLoaded(2, true), nullptr);
+    EXPECT_EQ(pool.Find(3), nullptr);  // announced, not yet made
+    bool reused = false;
+    EXPECT_EQ(pool.Create(&reused), pool.Find(2));
+    EXPECT_TRUE(reused);
+    // The last place of the block, given back with a field set, comes again zero-filled.
+    auto* third = static_cast<wivWayPoint_C*>(pool.Create(&reused));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->m_ownId, 3u);
+    third->fOrder = 7;
+    EXPECT_TRUE(pool.Withdraw(third));
+    EXPECT_EQ(pool.Find(3), nullptr);
+    auto* again = static_cast<wivWayPoint_C*>(pool.Create(&reused));
+    EXPECT_EQ(again, third);
+    EXPECT_EQ(again->fOrder, 0);
+    EXPECT_EQ(again->m_id, 3u);
+    // Beyond the block, through the index.
+    wivObject_C* fourth = pool.Create(&reused);
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_EQ(fourth->m_id, 4u);
+    EXPECT_EQ(pool.Find(4), fourth);
+    EXPECT_EQ(pool.Find(3), again);
+    EXPECT_EQ(pool.GetPlacedCount(), 3u);
+    EXPECT_TRUE(pool.Withdraw(fourth));
+    EXPECT_EQ(pool.Find(4), nullptr);
+    EXPECT_EQ(pool.Create(&reused)->m_id, 4u);
+    EXPECT_EQ(pool.Count(false), 4u);
+}
