@@ -1,0 +1,16 @@
+#include "panels/ui/pane_button.h"
+
+#include <QPushButton>
+
+#include "photo/ui/icon_button.h"
+
+QPushButton* PaneButton(int id, uint32_t iconId, QWidget* parent) {
+    QPushButton* button = IconButton(iconId, parent);
+    button->setObjectName(QString::number(id));
+    return button;
+}
+
+void SetPaneButtonTip(QAbstractButton* button, const QString& tip) {
+    button->setToolTip(tip);
+    if (button->icon().isNull()) button->setText(tip);
+}
