@@ -12,5 +12,9 @@ QPushButton* PaneButton(int id, uint32_t iconId, QWidget* parent) {
 
 void SetPaneButtonTip(QAbstractButton* button, const QString& tip) {
     button->setToolTip(tip);
-    if (button->icon().isNull()) button->setText(tip);
+    if (!button->icon().isNull()) return;
+    button->setText(tip);
+    // A text stands in for the icon: it may be cut short, so that the page stays as narrow as
+    // the panel column.
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
 }
