@@ -451,6 +451,14 @@ std::vector<std::u16string>& Opt_GetDefaultCategories() {
     return categories;
 }
 
+void Opt_SetDefaultCategories(const std::vector<std::u16string>& names) {
+    OptionKey key(OptionKey::kWrite);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::u16string name = u"DefaultCategory" + Number(static_cast<int>(i));
+        key.WriteText(name.c_str(), names[i]);
+    }
+}
+
 void Opt_SetTrackListFormats(int32_t format1, int32_t datum1, int32_t format2, int32_t datum2) {
     OptionKey key(OptionKey::kWrite);
     key.WriteInt(u"Format1", format1);

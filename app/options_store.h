@@ -101,6 +101,8 @@ void Opt_SetGPSLogOptions(const DataLogOptionArray& options);
 // The five stored default categories, or the six built-in names: the process's one list,
 // refilled at every call.
 std::vector<std::u16string>& Opt_GetDefaultCategories();
+// Stores the names as "DefaultCategory0", "DefaultCategory1", ... in their order.
+void Opt_SetDefaultCategories(const std::vector<std::u16string>& names);
 
 void Opt_SetTrackListFormats(int32_t format1, int32_t datum1, int32_t format2, int32_t datum2);
 

@@ -34,8 +34,21 @@ const char* const LoggerSession::kBridgeNames[4] = {
     "QUABNIX Technology",
 };
 
+namespace {
+
+GlyphRenderer& DefaultGlyphs() {
+    static GlyphRenderer renderer;
+    return renderer;
+}
+
+}  // namespace
+
+void LoggerSession::SetDefaultGlyphRenderer(GlyphRenderer renderer) {
+    DefaultGlyphs() = std::move(renderer);
+}
+
 LoggerSession::LoggerSession(LoggerClock& clock)
-    : m_clock(clock), m_sysfsRoot(platform::kSysfsRoot) {}
+    : m_clock(clock), m_sysfsRoot(platform::kSysfsRoot), m_glyphs(DefaultGlyphs()) {}
 
 LoggerSession::~LoggerSession() {
     Disconnect();

@@ -67,6 +67,9 @@ class LoggerSession {
     // Draws the glyph cells of names that are not plain ASCII. Without one such names go out
     // with blank glyphs.
     void SetGlyphRenderer(GlyphRenderer renderer) { m_glyphs = std::move(renderer); }
+    // The renderer every session starts with (the program's drawing of the device's cells);
+    // none at first. Set on the UI thread before sessions are made.
+    static void SetDefaultGlyphRenderer(GlyphRenderer renderer);
 
     // ---- Connection ----
 
@@ -120,6 +123,12 @@ class LoggerSession {
     // index, in runs of filled slots; a slot whose point lies at 0,0 is left as the device has
     // it.
     LoggerResult UploadFinderPoints(const LogPointBuf_C& points);
+    // The first kWrittenFinderPoints points as the waypoints numbered 1 to 5 of a family 7
+    // logger (kLoggerNotOffered for any other, without a word to the device), each with its
+    // name (the first 10 characters) and position; stops at the first point that fails
+    // (kLoggerFinderWriteFailed).
+    LoggerResult WriteFinderPoints(const LogPointBuf_C& points);
+    static constexpr int kWrittenFinderPoints = 5;
     // The course file of the points; kLoggerUnsendable when courseCount is not the number of
     // courses the points begin, kLoggerCourseTooLarge when the file is larger than
     // kMaxCourseFileBytes. Courses and check
@@ -175,6 +184,7 @@ class LoggerSession {
                                 LogPointBuf_C& points);
     LoggerResult SendPois(LoggerLink& link, const LogPointBuf_C& points);
     LoggerResult SendFinderPoints(LoggerLink& link, const LogPointBuf_C& points);
+    LoggerResult SendFinderWaypoints(LoggerLink& link, const LogPointBuf_C& points);
     // Sends one run of finder records from slot first.
     LoggerResult SendFinderRun(LoggerLink& link, int first, FILE* file);
     LoggerResult SendCourse(LoggerLink& link, int courseCount, LogPointBuf_C& points);

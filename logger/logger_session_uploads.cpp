@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/narrow_string.h"
 #include "logger/course_file.h"
 #include "logger/log_point.h"
 #include "logger/logger_link.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr int kFinderSlots = 10;
 constexpr int kLargeFinderSlots = 20;
+// The model family that keeps its finder points as numbered waypoints.
+constexpr int kFinderWaypointFamily = 7;
 
 bool AppendPoi(FILE* file, const LogPoint_S& point, const GlyphRenderer& glyphs) {
     uint8_t record[kPoiRecordSize];
@@ -53,6 +56,28 @@ LoggerResult LoggerSession::SendPois(LoggerLink& link, const LogPointBuf_C& poin
 LoggerResult LoggerSession::UploadFinderPoints(const LogPointBuf_C& points) {
     return Run(kProgressConfigure, true,
                [&](LoggerLink& link) { return SendFinderPoints(link, points); });
+}
+
+LoggerResult LoggerSession::WriteFinderPoints(const LogPointBuf_C& points) {
+    return Run(kProgressConfigure, false,
+               [&](LoggerLink& link) { return SendFinderWaypoints(link, points); });
+}
+
+LoggerResult LoggerSession::SendFinderWaypoints(LoggerLink& link, const LogPointBuf_C& points) {
+    if (link.GetModelType() != kFinderWaypointFamily) return kLoggerNotOffered;
+    const int count = std::min(points.GetCount(), kWrittenFinderPoints);
+    for (int i = 0; i < count; ++i) {
+        const LogPoint_S& point = points.GetAt(i);
+        const quvoAStr_C name(point.name ? point.name.get() : u"");
+        // Each point takes its share of the bar from 10 to 100.
+        m_progress.SetRange(10 + 90 * i / count, 10 + 90 * (i + 1) / count);
+        const LoggerResult result = link.AddWaypoint(i, name, point.lat, point.lon, m_progress);
+        // A point the device did not take is a failed finder list.
+        if (result != kLoggerDone)
+            return result == kLoggerCancelled ? result : kLoggerFinderWriteFailed;
+        if (i + 1 < count && !m_progress.Report(kProgressConfigure)) return kLoggerCancelled;
+    }
+    return kLoggerDone;
 }
 
 LoggerResult LoggerSession::SendFinderRun(LoggerLink& link, int first, FILE* file) {

@@ -98,6 +98,13 @@ class DestEntry {
     void SetSchedule(uint64_t time);
     void ClearSchedule() { m_scheduled = false; }
 
+    // The local name and brief as texts of glyph codes of the last glyph table build (each
+    // character the code n as the unit of value n); empty until built.
+    const std::u16string& GetEncodedLocalName() const { return m_encodedName; }
+    void SetEncodedLocalName(const std::u16string& text) { m_encodedName = text; }
+    const std::u16string& GetEncodedLocalBrief() const { return m_encodedBrief; }
+    void SetEncodedLocalBrief(const std::u16string& text) { m_encodedBrief = text; }
+
     // An empty text matches; otherwise the text, upper-cased, is part of the upper-cased name,
     // tag text, brief or description.
     bool Matches(const std::u16string& search) const;
@@ -115,4 +122,6 @@ class DestEntry {
     std::vector<int> m_tagIds;
     bool m_scheduled = false;
     uint64_t m_schedule = 0;
+    std::u16string m_encodedName;
+    std::u16string m_encodedBrief;
 };

@@ -309,7 +309,12 @@ void DestinationDB::DeleteEntry(DestEntry* entry) {
 bool DestinationDB::DeleteDestinationOf(wivPOI_C* placemark) {
     DestEntry* entry = FindEntry(placemark);
     if (!entry) return false;
+    // The routes live in the first destination's text: they are written again when the removal
+    // changed one, or took away the destination that held them.
+    const std::u16string routes = BuildRouteText();
+    const bool holder = !m_entries.empty() && m_entries.front() == entry;
     DeleteEntry(entry);
+    if (BuildRouteText() != routes || (holder && !routes.empty())) StoreRoutes();
     return true;
 }
 
@@ -430,6 +435,12 @@ void DestinationDB::ParseRoutes(const std::u16string& text) {
             if (found != byName.end()) route->Append(found->second);
         }
     }
+}
+
+void DestinationDB::StoreRoutes() {
+    if (m_entries.empty()) return;
+    m_entries.front()->SetRouteInfo(BuildRouteText());
+    CEventTrigger::Instance().Fire(m_events.Get(), EvtDBModified{kDBModEdited, nullptr});
 }
 
 std::u16string DestinationDB::BuildRouteText() const {

@@ -20,6 +20,7 @@
 
 #include "app/destination_link.h"
 #include "panels/dest_entry.h"
+#include "panels/dest_glyphs.h"
 #include "panels/dest_route.h"
 #include "store/projects/program_events.h"
 
@@ -99,6 +100,9 @@ class DestinationDB : public DestinationLink_A {
     // every name it lists (names without one are skipped).
     void ParseRoutes(const std::u16string& text);
     std::u16string BuildRouteText() const;
+    // Writes the route list text into the first destination, where the next rebuild reads it,
+    // and announces the change of the project; nothing without destinations.
+    void StoreRoutes();
     int GetRouteCount() const { return static_cast<int>(m_routes.size()); }
     DestRoute* GetRoute(int index) const { return m_routes[static_cast<size_t>(index)].get(); }
 
@@ -113,6 +117,20 @@ class DestinationDB : public DestinationLink_A {
     // definitions of the same names and codes; null, with nothing of it left, when it could not
     // be made whole.
     static wivPOI_C* CopyDestination(const wivPOI_C* source, wivProjectDB* target);
+
+    // Glyph tables of a device that shows destinations (destination_glyphs.cpp): the category
+    // names (ids 0 to 4 for 11 x 11 glyphs, 1 to 5 for 16 x 16) and each destination's local
+    // name, or its name without one (and for 11 x 11 also the local brief, or the brief), are
+    // encoded as texts of glyph codes given from 1 in order of first appearance; glyphs receives
+    // the picture of each code at code x glyph size, code 0 all zero. Codes hold for one build.
+    // The number of distinct characters.
+    int BuildGlyphTables11(const std::vector<DestEntry*>& entries, std::vector<uint8_t>& glyphs,
+                           const GlyphBoxRenderer& renderer);
+    int BuildGlyphTables16(const std::vector<DestEntry*>& entries, std::vector<uint8_t>& glyphs,
+                           const GlyphBoxRenderer& renderer);
+    // Slots 0 to 9; others are ignored (read as empty).
+    void SetEncodedCategory(int slot, const std::u16string& text);
+    std::u16string GetEncodedCategory(int slot) const;
 
     // The "Dest" type of the open project, made when missing only with create.
     wivType_C* GetDestType(bool create);
@@ -130,6 +148,12 @@ class DestinationDB : public DestinationLink_A {
     void OnDBModified(const EvtDBModified& change);
     void OnProjectClose(const EvtProjectClose&);
     DestTag* TagOf(int id);
+    // A glyph table build of either size (destination_glyphs.cpp).
+    int BuildGlyphTables(const std::vector<DestEntry*>& entries, std::vector<uint8_t>& glyphs,
+                         const GlyphBoxRenderer& renderer, bool small);
+    // The text as codes, new characters given the next code and drawn into glyphs.
+    std::u16string EncodeGlyphs(const std::u16string& text, std::vector<uint8_t>& glyphs,
+                                const GlyphBoxRenderer& renderer, bool small);
 
     // The tag texts' values of the project's placemarks, by placemark id, sorted.
     std::vector<std::pair<uint32_t, wivValue_C*>> TagValuesByPoi(wivProjectDB* db);
@@ -152,5 +176,8 @@ class DestinationDB : public DestinationLink_A {
     // Upper-cased name -> index in m_tags.
     std::unordered_map<std::u16string, size_t> m_tagIndex;
     std::vector<std::unique_ptr<DestRoute>> m_routes;
+    // The codes of the last glyph table build, and the category names it encoded.
+    std::unordered_map<char16_t, int> m_glyphCodes;
+    std::u16string m_encodedCategories[kEncodedCategorySlots];
     CEventListener<&DestinationDB::OnDBModified, &DestinationDB::OnProjectClose> m_events{this};
 };

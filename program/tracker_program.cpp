@@ -20,7 +20,10 @@
 #include "areamap/ui/main_area_map_wnd.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
+#include "logger/logger_session.h"
 #include "panels/destination_db.h"
+#include "panels/ui/dest_list_dlg.h"
+#include "panels/ui/finder_list_dlg.h"
 #include "panels/ui/map_panels.h"
 #include "panels/ui/obj_info_web_dlg.h"
 #include "panels/ui/speed_altitude_view_dlg.h"
@@ -39,6 +42,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "store/projects/prj_message.h"
+#include "store/ui/text_bitmap.h"
 #include "webmap/map_commands_link.h"
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
@@ -84,11 +88,14 @@ TrackerPlatform::TrackerPlatform() : m_layers(std::make_unique<Layers>()) {
     SetExifTool(&m_layers->exifTool);
     InstallSecretNotice();
     PrjSetMessageCallback(ShowCoreMessage);
+    // Names a device cannot show as text go out as pictures of their characters.
+    LoggerSession::SetDefaultGlyphRenderer(RenderTextBitmap);
     // A killed run could not remove its photo work folder.
     RemoveLeftPhotoWorkFolders();
 }
 
 TrackerPlatform::~TrackerPlatform() {
+    LoggerSession::SetDefaultGlyphRenderer(nullptr);
     PrjSetMessageCallback(nullptr);
     SetExifTool(nullptr);
     platform::SetSecretStore(nullptr);
@@ -128,6 +135,8 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kPhotoList] =
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
+    parts.panes[FramePaneKind::kDestinationList] = CDestListDlg::Factory();
+    parts.panes[FramePaneKind::kFinderList] = CFinderListDlg::Factory();
     parts.frameSetups.push_back(AddFrameCommands);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {

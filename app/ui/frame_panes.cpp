@@ -30,6 +30,10 @@ uint32_t TitleId(FramePaneKind kind) {
             return kStrAnalysis;
         case FramePaneKind::kStatisticsPage:
             return kStrStatistics;
+        case FramePaneKind::kDestinationList:
+            return kStrDestinationsPage;
+        case FramePaneKind::kFinderList:
+            return kStrFinderListPage;
     }
     return 0;
 }

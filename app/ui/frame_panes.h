@@ -41,6 +41,9 @@ enum class FramePaneKind {
     kMediaList,       // dialog 301
     kActivityPage,    // dialog 138
     kStatisticsPage,  // dialog 298
+    // Dialogs 310 and 577, pages of the panel tabs after the media list.
+    kDestinationList,
+    kFinderList,
 };
 
 // Makes the pane as a child of parent; container is the tab page container that shows it

@@ -409,6 +409,9 @@ bool CMainFrame::i_CreatePanes() {
         {u">>m_wndPhotoMgrDlg.Create\n", FramePaneKind::kPhotoView, kStrPhotoView},
         {u">>m_wndPhotoListDlg.Create\n", FramePaneKind::kPhotoList, kStrPhotoList},
         {nullptr, FramePaneKind::kMediaList, kStrMediaList},
+        // After the pages that the commands choose by their place.
+        {nullptr, FramePaneKind::kDestinationList, kStrDestinationsPage},
+        {nullptr, FramePaneKind::kFinderList, kStrFinderListPage},
     };
     for (const auto& panel : panels) {
         if (panel.trace) Trace(panel.trace);
@@ -501,6 +504,8 @@ void CMainFrame::ResetPaneCaptions() {
         {m_panelTabs, FramePaneKind::kPhotoList, kStrPhotoList},
         {m_panelTabs, FramePaneKind::kSpeedAltitude, kStrSpeedAltitudeView},
         {m_panelTabs, FramePaneKind::kTrackList, kStrTrackList},
+        {m_panelTabs, FramePaneKind::kDestinationList, kStrDestinationsPage},
+        {m_panelTabs, FramePaneKind::kFinderList, kStrFinderListPage},
         {m_panelTabs, FramePaneKind::kMediaList, kStrMediaList},
     };
     for (const PageTitle& title : titles) {

@@ -16,15 +16,6 @@ constexpr const char* kCellFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr int kCellHeight = 20;
 constexpr int kCellWidth = 20;
 
-QString CellFontFamily() {
-    static const QString family = [] {
-        int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kCellFontFile));
-        QStringList families = QFontDatabase::applicationFontFamilies(id);
-        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
-    }();
-    return family;
-}
-
 // 11 points (8 when that is too tall for a cell) at 96 dots per inch, whatever the screen:
 // 15 and 11 pixels. Plain black and white, so the cells do not depend on smoothing settings.
 QFont CellFont() {
@@ -39,6 +30,15 @@ QFont CellFont() {
 }
 
 }  // namespace
+
+QString CellFontFamily() {
+    static const QString family = [] {
+        int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kCellFontFile));
+        QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
+    }();
+    return family;
+}
 
 void TextCellsFromImage(const QImage& image, int n, unsigned char* out) {
     if (!out || n <= 0) return;

@@ -2,6 +2,10 @@
 #pragma once
 
 class QImage;
+class QString;
+
+// The family of the cell font (DejaVu Sans from its file), loaded on first use.
+QString CellFontFamily();
 
 // Draws text on one line and fills out with n cells of 32 bytes (see TextCellsFromImage).
 // Nothing happens without an application object (no fonts) or without a buffer.

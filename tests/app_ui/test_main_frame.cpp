@@ -78,8 +78,9 @@ TEST_F(MainFrameTest, ViewsAndPanesInTheirOrder) {
     CMainFrame& frame = Create();
     EXPECT_EQ(Titles(frame.ViewTabs()), QStringList({"Tour", "Analysis", "Statistics"}));
     EXPECT_EQ(Titles(frame.MapTabs()), QStringList({"Google Map"}));
-    EXPECT_EQ(Titles(frame.PanelTabs()), QStringList({"Track List", "Speed/Altitude View",
-                                                      "Photo View", "Photo List", "Media List"}));
+    EXPECT_EQ(Titles(frame.PanelTabs()),
+              QStringList({"Track List", "Speed/Altitude View", "Photo View", "Photo List",
+                           "Media List", "Destinations", "Finder List"}));
     frame.Reset();
     frame.Reset();
     EXPECT_EQ(Titles(frame.MapTabs()), QStringList({"Google Map", "Track Editor"}));
@@ -232,7 +233,7 @@ TEST_F(MainFrameTest, CommandsChoosePanelPagesAndGetProgressDialogs) {
     EXPECT_EQ(frame.PanelTabs()->currentIndex(), 4);
     link.SelectPanelTab(kPanelPhotoList);
     EXPECT_EQ(frame.PanelTabs()->tabText(frame.PanelTabs()->currentIndex()), "Photo List");
-    link.SelectPanelTab(5);
+    link.SelectPanelTab(frame.PanelTabs()->count());
     link.SelectPanelTab(-1);
     EXPECT_EQ(frame.PanelTabs()->currentIndex(), 3);
     std::unique_ptr<ProgressRunner_A> progress = link.CreateProgress();

@@ -112,6 +112,29 @@ TEST_P(LoggerSessionFamily, EveryOperation) {
         EXPECT_TRUE(f.Uploaded().empty());
     }
 
+    // Finder points as numbered waypoints: only family 7 takes them, at most five.
+    LogPointBuf_C finder(false);
+    for (int i = 0; i < 7; ++i) {
+        LogPoint_S place;
+        const std::u16string name = u"Place " + std::u16string(1, static_cast<char16_t>(u'A' + i));
+        place.InitPoi(name.c_str(), 46.5 + i, 7.25, 0, 0, 0, nullptr);
+        finder.Add(place);
+    }
+    if (type == 7) {
+        const size_t mark = f.Mark();
+        EXPECT_EQ(s.WriteFinderPoints(finder), 0);
+        std::vector<std::string> sent;
+        for (const std::string& body : f.ReceivedSince(mark)) {
+            if (body.rfind("PKWD700,", 0) == 0) sent.push_back(body);
+        }
+        ASSERT_EQ(sent.size(), 5u);
+        EXPECT_EQ(sent[0], "PKWD700,1,1,Place A   ,46.500000,7.250000");
+        EXPECT_EQ(sent[4], "PKWD700,1,5,Place E   ,50.500000,7.250000");
+        EXPECT_EQ(f.progress.reports.back().position, 100);
+    } else {
+        quietly(18, [&] { return s.WriteFinderPoints(finder); });
+    }
+
     LogRecordBuf_C records;
     int modelType = 0;
     LoggerDeviceInfo downloaded;

@@ -1,0 +1,20 @@
+#include "panels/ui/pane_button.h"
+
+#include <QPushButton>
+
+#include "photo/ui/icon_button.h"
+
+QPushButton* PaneButton(int id, uint32_t iconId, QWidget* parent) {
+    QPushButton* button = IconButton(iconId, parent);
+    button->setObjectName(QString::number(id));
+    return button;
+}
+
+void SetPaneButtonTip(QAbstractButton* button, const QString& tip) {
+    button->setToolTip(tip);
+    if (!button->icon().isNull()) return;
+    button->setText(tip);
+    // A text stands in for the icon: it may be cut short, so that the page stays as narrow as
+    // the panel column.
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+}
