@@ -116,6 +116,7 @@ TrackerParts ProgramParts() {
         }
         return pane;
     };
+    CMainAreaMapWnd::SetPanels(&mapPanels);
     parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =

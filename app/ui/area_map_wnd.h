@@ -38,4 +38,14 @@ class AreaMapWnd_A : public FramePane_A {
     virtual bool HasImage() const = 0;
     virtual bool IsAddPoiMode() const = 0;
     virtual bool IsAreaZoomMode() const = 0;
+
+    // The commands on the map's selection that the frame's Track menu runs on the window shown:
+    // split the track at the selected point, remove the selection, the properties of the
+    // selected placemark. Each does nothing when it cannot be chosen.
+    virtual bool CanSplitTrack() const = 0;
+    virtual void OnSplitTrack() = 0;
+    virtual bool CanDeleteSelectedObject() const = 0;
+    virtual void OnDeleteSelectedObject() = 0;
+    virtual bool CanEditProperties() const = 0;
+    virtual void OnProperties() = 0;
 };
