@@ -49,6 +49,7 @@ constexpr int kCmdWriteGpsInfoIntoPhotos = 32977;  // "Write GPS Info into Photo
 constexpr int kCmdShiftPhotoTime = 32979;          // "Shift Photo Time..."
 // Track
 constexpr int kCmdSplitTrack = 33019;            // "Split Track"
+constexpr int kCmdSplitTrackAtPoint = 33021;     // the same, as the area map's menu names it
 constexpr int kCmdMergeTracks = 33018;           // "Merge Tracks..."
 constexpr int kCmdRemoveSelectedObject = 32981;  // "Remove Selected Object"
 constexpr int kCmdProperties = 32982;            // "Properties"

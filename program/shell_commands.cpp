@@ -80,6 +80,33 @@ void AddHelpCommands(CMainFrame& frame) {
     }
 }
 
+// The Track menu's commands on the map's selection run the window's own commands.
+void AddMapObjectCommands(CMainFrame& frame, CTrackEditorPages& pages) {
+    struct ObjectCommand {
+        int id;
+        bool (AreaMapWnd_A::*can)() const;
+        void (AreaMapWnd_A::*run)();
+    };
+    const ObjectCommand commands[] = {
+        {kCmdSplitTrack, &AreaMapWnd_A::CanSplitTrack, &AreaMapWnd_A::OnSplitTrack},
+        {kCmdSplitTrackAtPoint, &AreaMapWnd_A::CanSplitTrack, &AreaMapWnd_A::OnSplitTrack},
+        {kCmdRemoveSelectedObject, &AreaMapWnd_A::CanDeleteSelectedObject,
+         &AreaMapWnd_A::OnDeleteSelectedObject},
+        {kCmdProperties, &AreaMapWnd_A::CanEditProperties, &AreaMapWnd_A::OnProperties},
+    };
+    for (const ObjectCommand& command : commands) {
+        const auto can = command.can;
+        const auto run = command.run;
+        frame.SetCommandHandler(command.id, [&pages, run] {
+            if (AreaMapWnd_A* wnd = pages.GetActiveMapWnd()) (wnd->*run)();
+        });
+        frame.SetUpdateHandler(command.id, [&pages, can](CCmdUI& state) {
+            AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
+            state.Enable(wnd && (wnd->*can)());
+        });
+    }
+}
+
 // Each map command acts on the window shown, and does nothing without one.
 void AddAreaMapCommands(CMainFrame& frame, CmyPOIDoc& document) {
     CTrackEditorPages& pages = document.MapPages();
@@ -116,6 +143,7 @@ void AddAreaMapCommands(CMainFrame& frame, CmyPOIDoc& document) {
     frame.SetCommandHandler(kCmdAreaZoom,
                             onActive([](AreaMapWnd_A& wnd) { wnd.ToggleAreaZoom(); }));
     frame.SetUpdateHandler(kCmdAreaZoom, withImage(&AreaMapWnd_A::IsAreaZoomMode));
+    AddMapObjectCommands(frame, pages);
 }
 
 // The printer of the print commands: made on first use, its settings kept from one command to

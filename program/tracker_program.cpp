@@ -129,6 +129,7 @@ TrackerParts ProgramParts() {
         }
         return pane;
     };
+    CMainAreaMapWnd::SetPanels(&mapPanels);
     parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
     parts.panes[FramePaneKind::kSpeedAltitude] = CSpeedAltitudeViewDlg::Factory();
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());

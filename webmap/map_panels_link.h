@@ -16,6 +16,9 @@ class MapPanelsLink_A {
 
     // The modal placemark property dialog; it applies a confirmed change itself. True for OK.
     virtual bool EditPlacemark(wivPOI_C* poi) = 0;
+    // The properties of a placemark chosen on a map: a destination's finder item form, any
+    // other placemark's property dialog. True for OK.
+    virtual bool EditProperties(wivPOI_C* poi) { return EditPlacemark(poi); }
     // The modal destination property dialog in the mode given. True for OK.
     virtual bool EditDestination(wivPOI_C* poi, int mode) = 0;
 

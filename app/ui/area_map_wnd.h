@@ -42,4 +42,14 @@ class AreaMapWnd_A : public FramePane_A {
     // Draws the view as the window shows it on a printer's page (the page rectangle in the
     // painter's pixels), fitted to the page; false, and nothing drawn, without a picture.
     virtual bool PrintPage(QPainter& painter, const QRect& page) = 0;
+
+    // The commands on the map's selection that the frame's Track menu runs on the window shown:
+    // split the track at the selected point, remove the selection, the properties of the
+    // selected placemark. Each does nothing when it cannot be chosen.
+    virtual bool CanSplitTrack() const = 0;
+    virtual void OnSplitTrack() = 0;
+    virtual bool CanDeleteSelectedObject() const = 0;
+    virtual void OnDeleteSelectedObject() = 0;
+    virtual bool CanEditProperties() const = 0;
+    virtual void OnProperties() = 0;
 };

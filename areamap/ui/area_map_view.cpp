@@ -43,6 +43,7 @@ void AreaMapWnd_V::Reset() {
     m_highlight = QRect();
     m_panStarted = false;
     m_mouseMode = kIdle;
+    m_sketch.Clear();
     Invalidate();
 }
 
@@ -212,6 +213,15 @@ wivGeoPos AreaMapWnd_V::ScreenToGeo(const QPoint& point) const {
     return pos;
 }
 
+SketchPoint AreaMapWnd_V::SketchGeoToScreen(const wivGeoPos& pos) const {
+    const QPoint p = GeoToScreen(pos);
+    return {p.x(), p.y()};
+}
+
+wivGeoPos AreaMapWnd_V::SketchScreenToGeo(const SketchPoint& point) const {
+    return ScreenToGeo(QPoint(point.x, point.y));
+}
+
 wivGeoBox AreaMapWnd_V::ScreenRectToGeoBox(const QRect& r) const {
     const QPoint corners[4] = {QPoint(r.left(), r.bottom() + 1), QPoint(r.left(), r.top()),
                                QPoint(r.right() + 1, r.top()),
@@ -319,6 +329,7 @@ void AreaMapWnd_V::mousePressEvent(QMouseEvent* event) {
 void AreaMapWnd_V::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     OnHover(at.x(), at.y());
+    if (m_mouseMode == kRouteSketch || m_mouseMode == kPointDrag) TrackSketchMouse(at.x(), at.y());
     if (!m_captured) return;
     if (m_areaZoom || m_areaSelect) {
         m_highlight = Normalised(m_buttonDown, at);
@@ -330,6 +341,7 @@ void AreaMapWnd_V::mouseMoveEvent(QMouseEvent* event) {
             m_objectDragging = true;
             HidePopups();
         }
+        if (m_objectDragging) Redraw();
     } else if (m_mouseMode == kPanning) {
         const QPoint offset = m_lastPoint - at;
         if (std::abs(at.x() - m_buttonDown.x()) >= kDragThreshold ||
@@ -382,6 +394,11 @@ void AreaMapWnd_V::mouseReleaseEvent(QMouseEvent* event) {
             std::abs(m_dragOffset.y()) >= kDragThreshold)
             DragMove(at);
         m_pointDragPending = false;
+        m_sketch.Clear();
+    } else if (m_routeSketch) {
+        m_mouseMode = kRouteSketch;
+        m_sketch.AddPoint({at.x(), at.y()}, SketchHitTest(at.x(), at.y()));
+        Invalidate();
     } else {
         SelectAt(at, event->modifiers() & Qt::ControlModifier,
                  event->modifiers() & Qt::ShiftModifier);
@@ -391,6 +408,17 @@ void AreaMapWnd_V::mouseReleaseEvent(QMouseEvent* event) {
 
 void AreaMapWnd_V::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_routeSketch) {
+        // The click before the double click added the point already; a second one at the same
+        // place adds nothing.
+        m_sketch.AddPoint({at.x(), at.y()}, SketchHitTest(at.x(), at.y()));
+        FinishSketch();
+        m_routeSketch = false;
+        m_mouseMode = kIdle;
+        m_sketch.Clear();
+        Invalidate();
+        return;
+    }
     double lon = 0, lat = 0;
     m_viewport->PixelToGeo(at.x(), at.y(), &lon, &lat);
     if (event->button() == Qt::LeftButton) {

@@ -13,13 +13,15 @@
 
 #include "app/ui/area_map_wnd.h"
 #include "areamap/area_map_geometry.h"
+#include "areamap/route_sketch.h"
 #include "store/values/geo_box.h"
 #include "store/values/geo_pos.h"
 
 class MapViewport;
+struct wivObject_C;
 class QPainter;
 
-class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
+class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView_A {
     Q_OBJECT
 
   public:
@@ -87,6 +89,20 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
     // How often the frame was rendered.
     int FramesRendered() const { return m_framesRendered; }
 
+    // RouteSketchView_A
+    SketchPoint SketchGeoToScreen(const wivGeoPos& pos) const override;
+    wivGeoPos SketchScreenToGeo(const SketchPoint& point) const override;
+    int GetZoomLevel() const override { return ZoomLevel(); }
+    RouteSketch& Sketch() { return m_sketch; }
+
+    // The map's object commands (the concrete window has them).
+    bool CanSplitTrack() const override { return false; }
+    void OnSplitTrack() override {}
+    bool CanDeleteSelectedObject() const override { return false; }
+    void OnDeleteSelectedObject() override {}
+    bool CanEditProperties() const override { return false; }
+    void OnProperties() override {}
+
     int MouseModeNow() const { return m_mouseMode; }
     QRect ViewRect() const { return m_viewRect; }
     bool IsViewChanged() const { return m_viewChanged; }
@@ -116,6 +132,17 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
         (void)point;
         return false;
     }
+    // The mouse moved while a route is sketched or a track point dragged: the rubber lines.
+    virtual void TrackSketchMouse(int x, int y) { (void)x, (void)y; }
+    // The placemark under a window point that a sketch click links; null when none.
+    virtual wivObject_C* SketchHitTest(int x, int y) {
+        (void)x, (void)y;
+        return nullptr;
+    }
+    // The double click that ends a route sketch: the sketch goes into the line it continues.
+    virtual void FinishSketch() {}
+    // The pressed object is dragged: it is drawn where the mouse takes it.
+    virtual void Redraw() { Invalidate(); }
     // The view moved: the web map follows at the next paint.
     virtual void OnViewPainted() {}
 
@@ -154,4 +181,5 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A {
     QPoint m_lastPoint;
     bool m_panStarted = false;
     bool m_captured = false;
+    RouteSketch m_sketch{*this};
 };

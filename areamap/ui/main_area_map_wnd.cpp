@@ -69,6 +69,7 @@ CMainAreaMapWnd::CMainAreaMapWnd(QWidget* parent) : AreaMapWnd_V(parent) {
         next.setWeight(weights[i]);
         m_fonts[size_t(i)] = next;
     }
+    CreateButtons();
 }
 
 CObjPopupInfoWnd* CMainAreaMapWnd::Popup() {
@@ -317,6 +318,7 @@ void CMainAreaMapWnd::DrawOverlay(QPainter& dc) {
     m_hoverDrawing = true;
     DrawHover(dc);
     m_hoverDrawing = false;
+    DrawRubberLines(dc);
 }
 
 bool CMainAreaMapWnd::IsActivePage() const {
@@ -330,7 +332,7 @@ bool CMainAreaMapWnd::IsActivePage() const {
 }
 
 void CMainAreaMapWnd::paintEvent(QPaintEvent* event) {
-    if (!IsActivePage()) return;
+    if (!IsActivePage() || m_busy) return;
     AreaMapWnd_V::paintEvent(event);
 }
 
@@ -626,15 +628,24 @@ void CMainAreaMapWnd::mousePressEvent(QMouseEvent* event) {
     const bool modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     if (HoverObject() && !modifiers && !m_areaZoom && !m_areaSelect) {
         SelectAt(event->position().toPoint(), false, false);
-        if (GrabbedPoint()) {
+        if (wivWayPoint_C* grabbed = GrabbedPoint()) {
             m_mouseMode = kPointDrag;
             m_pointDragPending = true;
             Invalidate();
+            // The rubber lines run from the cursor to the point's neighbours.
+            if (Head() == grabbed) m_sketch.ContinueLine(wivWayPoint_GetLine(grabbed), grabbed, 0);
+            m_rubberShown = false;
         } else {
             m_mouseMode = kObjectPressed;
             m_objectDragging = false;
         }
     }
+    UpdateCursor();
+}
+
+void CMainAreaMapWnd::mouseMoveEvent(QMouseEvent* event) {
+    AreaMapWnd_V::mouseMoveEvent(event);
+    UpdateCursor();
 }
 
 void CMainAreaMapWnd::mouseReleaseEvent(QMouseEvent* event) {
@@ -647,6 +658,8 @@ void CMainAreaMapWnd::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     AreaMapWnd_V::mouseReleaseEvent(event);
+    m_rubberShown = false;
+    if (!m_canvas.isNull() && m_mouseMode == kIdle) setCursor(Qt::OpenHandCursor);
 }
 
 void CMainAreaMapWnd::hideEvent(QHideEvent* event) {

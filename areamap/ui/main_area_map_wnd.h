@@ -19,6 +19,10 @@
 #include "store/projects/program_events.h"
 
 class CObjPopupInfoWnd;
+class MapPanelsLink_A;
+class QAbstractButton;
+class QMenu;
+class QTimer;
 class wivObjHdl_V;
 struct AppViewOptions;
 struct wivLine_C;
@@ -38,8 +42,58 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     static constexpr int kPickHalf = 4;
     static constexpr int kHitTestHalf = 8;
 
+    // The right-click menu and the commands of the window (the menu's, the sketch commands the
+    // program offers on no menu, and the on-map buttons').
+    static constexpr int kMenuContext = 167;
+    static constexpr int kCmdSplitTrackHere = 33021;
+    static constexpr int kCmdDeletePoint = 32961;
+    static constexpr int kCmdDeleteSelected = 32956;
+    static constexpr int kCmdObjectProperties = 32849;
+    static constexpr int kCmdAddRoute = 32955;
+    static constexpr int kCmdStartRouteHere = 32958;
+    static constexpr int kCmdContinueLine = 32960;
+    static constexpr int kButtonZoomIn = 144;
+    static constexpr int kButtonZoomOut = 133;
+    static constexpr int kButtonUndo = 333;
+    static constexpr int kButtonRedo = 332;
+    static constexpr int kButtonAreaSelect = 336;
+    static constexpr int kButtonRemove = 334;
+    static constexpr int kButtonProperty = 315;
+    // The area selection button's icon while the mode is armed.
+    static constexpr int kIconAreaSelectOn = 337;
+    // The timer that brings the buttons up to date, and its period.
+    static constexpr int kButtonTimerId = 556;
+    static constexpr int kButtonTimerMs = 500;
+    // Add sub-modes.
+    enum { kAddPoi = 1, kAddRouteSketch = 2, kAddCalibPoint = 3 };
+
     explicit CMainAreaMapWnd(QWidget* parent);
     ~CMainAreaMapWnd() override;
+
+    // The panels whose dialogs show a placemark's or a destination's properties; the program
+    // sets them once (null: Properties shows nothing).
+    static void SetPanels(MapPanelsLink_A* panels);
+
+    // The editing commands. Each does nothing when its state says it cannot be chosen.
+    bool IsCommandEnabled(int id);
+    // Runs the command of the menu or a button.
+    void RunCommand(int id);
+    bool CanSplitTrack() const override;
+    void OnSplitTrack() override;
+    bool CanDeleteSelectedObject() const override;
+    void OnDeleteSelectedObject() override;
+    bool CanEditProperties() const override;
+    void OnProperties() override;
+    void ToggleAddPoiMode() override;
+    // The on-map buttons by id; null for another id.
+    QAbstractButton* Button(int id) const;
+    // The buttons' tips in the UI language.
+    void SetButtonTips();
+    // The refresh of the buttons (the timer's tick): Undo and Redo follow the undo history,
+    // Remove and Property the selection, Area Selection its mode.
+    void OnButtonTimer();
+    QTimer* ButtonTimer() const { return m_buttonTimer; }
+    int AddSubMode() const { return m_addSubMode; }
 
     // The factory of the main window's area map panes.
     static FramePane_A* Create(CTabPageWnds* container, QWidget* parent);
@@ -101,8 +155,19 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     void OnViewPainted() override;
     void AfterAreaZoom() override { update(); }
 
+    void OnDeleteKey() override;
+    void DropObject(const QPoint& point) override;
+    void DragMove(const QPoint& point) override;
+    bool PlacePoint(const QPoint& point) override;
+    void TrackSketchMouse(int x, int y) override;
+    wivObject_C* SketchHitTest(int x, int y) override { return HitTest(x, y); }
+    void FinishSketch() override;
+
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -124,6 +189,25 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     bool PassesShapeFilter(wivObject_C* object) const;
     bool PassesLabelFilter(wivObject_C* object) const;
     void DrawHover(QPainter& painter);
+    void DrawRubberLines(QPainter& painter);
+    // The status bar's hint while a route is sketched.
+    void ShowModeHint();
+    void CreateButtons();
+    void LayoutButtons();
+    // The cursor of the mouse mode.
+    void UpdateCursor();
+    bool CanDeletePoint() const;
+    void OnDeletePoint();
+    bool CanContinueLine();
+    void OnContinueLine();
+    // Arms or disarms the route sketch (with the context point as its first point).
+    void ToggleRouteSketch(bool startHere);
+    // After an edit of this window: repaint, the balloon on the object, the document modified.
+    void AfterEdit();
+    void RefreshInfoPopup();
+    // A track command run from this window: no paint meanwhile.
+    template <class Act>
+    void RunBusy(Act act);
 
     // The program bus.
     void OnProjectChange(const EvtProjectChange&) { Repaint(); }
@@ -150,6 +234,14 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     bool m_hoverDrawing = false;
     std::array<QFont, 4> m_fonts;
     CObjPopupInfoWnd* m_popup = nullptr;
+    bool m_busy = false;
+    int m_addSubMode = 0;
+    QPoint m_contextPoint;
+    // The cursor of the rubber lines; shown while a sketch or a point drag follows the mouse.
+    QPoint m_rubberCursor;
+    bool m_rubberShown = false;
+    std::vector<QAbstractButton*> m_buttons;
+    QTimer* m_buttonTimer = nullptr;
     CEventListener<&CMainAreaMapWnd::OnProjectChange, &CMainAreaMapWnd::OnProjectClose,
                    &CMainAreaMapWnd::OnLogChange, &CMainAreaMapWnd::OnPhotoChange,
                    &CMainAreaMapWnd::OnPhotoSelect, &CMainAreaMapWnd::OnUnitChange,

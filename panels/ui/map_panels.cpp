@@ -2,9 +2,18 @@
 
 #include "panels/destination_db.h"
 #include "panels/ui/destination_prog_dlg.h"
+#include "panels/ui/finder_prog_dlg.h"
+#include "panels/ui/placemark_prop_dlg.h"
 
-bool CMapPanels::EditPlacemark(wivPOI_C*) {
-    return true;
+bool CMapPanels::EditPlacemark(wivPOI_C* poi) {
+    CPlacemarkPropDlg dialog(poi, m_owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool CMapPanels::EditProperties(wivPOI_C* poi) {
+    if (!DestinationDB::Instance().IsDestination(poi)) return EditPlacemark(poi);
+    CFinderProgDlg dialog(poi, CDestPropDlg_V::kEditMode, m_owner);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 bool CMapPanels::EditDestination(wivPOI_C* poi, int mode) {

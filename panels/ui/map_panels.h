@@ -1,7 +1,6 @@
-// CMapPanels: the panels as the web map pane uses them: the destination records and the
-// destination property dialog. The placemark dialog and the track list's playback controls are
-// not there yet: a placemark added on the map is kept as it is, and the globe view changes
-// nothing.
+// CMapPanels: the panels as the map panes use them: the destination records, the destination
+// and placemark property dialogs and the finder item form. The track list's playback controls
+// are not there yet: the globe view changes nothing.
 #pragma once
 
 #include "webmap/map_panels_link.h"
@@ -14,6 +13,7 @@ class CMapPanels : public MapPanelsLink_A {
     void SetOwner(QWidget* owner) { m_owner = owner; }
 
     bool EditPlacemark(wivPOI_C* poi) override;
+    bool EditProperties(wivPOI_C* poi) override;
     bool EditDestination(wivPOI_C* poi, int mode) override;
     std::u16string GetCategoryName(int category) override;
     wivPOI_C* AddDestination(const std::u16string& name, const std::u16string& category,

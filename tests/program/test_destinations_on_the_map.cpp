@@ -14,8 +14,10 @@
 #include "base/json_reader.h"
 #include "panels/destination_db.h"
 #include "panels/ui/destination_prog_dlg.h"
+#include "panels/ui/placemark_prop_dlg.h"
 #include "store/objects/record_links.h"
 #include "store/objects/store_lists.h"
+#include "store/records/object_store.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/store/store_test_util.h"
@@ -145,6 +147,47 @@ TEST_F(DestinationsOnTheMapTest, TheAddToolMakesOneCancelLeavesNoneAndUndoRedoAr
     EXPECT_TRUE(ListedNames().empty());
     EXPECT_TRUE(WaitFor([&] { return !MarkerShown(id); }, kWaitMs));
     EXPECT_TRUE(prompts_.messages.empty());
+}
+
+// A placemark added with the page's tool opens its property dialog: OK keeps it under the name
+// given, Cancel takes it away. The Edit button of a placemark's balloon opens the dialog too.
+TEST_F(DestinationsOnTheMapTest, APlacemarkOfThePageOpensItsPropertyDialog) {
+    const int before = LivePlacemarks();
+    const auto addWith = [&](bool ok) {
+        bool answered = false;
+        apptest::WhenShown<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
+            dialog.findChild<QLineEdit*>(QString::number(CPlacemarkPropDlg::kNameId))
+                ->setText(QStringLiteral("Spring"));
+            Click(dialog, ok ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
+            answered = true;
+        });
+        Js(QStringLiteral("document.querySelector('.gmv-tool-add-poi').click()"));
+        Js(QStringLiteral("gvoMapView.map().fire('click', {latlng: L.latLng(47.02, 8.52)})"));
+        ASSERT_TRUE(WaitFor([&] { return answered; }, kWaitMs));
+        testsupport::ServeEvents(200);
+    };
+    addWith(false);
+    EXPECT_EQ(LivePlacemarks(), before);
+    addWith(true);
+    ASSERT_EQ(LivePlacemarks(), before + 1);
+    auto* spring = static_cast<wivPOI_C*>(wivStore_FirstObject(db->GetStore(), kKindPOI));
+    while (spring && (spring->m_deleted || std::u16string(wivObj_GetName(spring)) != u"Spring"))
+        spring = static_cast<wivPOI_C*>(wivStore_NextObject(db->GetStore(), spring));
+    ASSERT_NE(spring, nullptr);
+    const uint32_t id = spring->m_ownId;
+    ASSERT_TRUE(WaitFor([&] { return MarkerShown(id); }, kWaitMs));
+
+    bool opened = false;
+    apptest::WhenShown<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
+        opened = true;
+        dialog.reject();
+    });
+    Js(QStringLiteral("gvoMapView.marker(%1).openPopup()").arg(id));
+    ASSERT_TRUE(WaitFor(
+        [&] { return Js(QStringLiteral("!!document.querySelector('.gmv-edit')")).toBool(); },
+        kWaitMs));
+    Js(QStringLiteral("document.querySelector('.gmv-edit').click()"));
+    EXPECT_TRUE(WaitFor([&] { return opened; }, kWaitMs));
 }
 
 }  // namespace

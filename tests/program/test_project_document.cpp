@@ -76,47 +76,10 @@ using ProjectDocumentTest = apptest::InProcessTrackerTest;
 
 constexpr uint8_t kSeveralLinesText = 12;
 
-// An environment variable set for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name), m_old(Env(name)) {
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() { setenv(m_name, m_old.c_str(), 1); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* m_name;
-    std::string m_old;
-};
-
-// A home folder of its own, made when missing, for the programs the test runs while the
-// object lives, with the program's resources.
-struct FreshHome {
-    explicit FreshHome(const std::string& folder)
-        : made(fs::create_directories(folder)),
-          home("HOME", folder),
-          config("XDG_CONFIG_HOME", folder + "/.config"),
-          state("XDG_STATE_HOME", folder + "/.local/state"),
-          data("XDG_DATA_HOME", folder + "/.local/share"),
-          resources("GTS_HOST_RESOURCES", Env("GTS_SOURCE_DIR") + "/resources"),
-          // The program shows the web map; what its engine keeps until exit is no leak of ours.
-          leaks("LSAN_OPTIONS",
-                "suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan") {}
-    bool made;
-    ScopedEnv home, config, state, data, resources, leaks;
-};
-
-std::string Dump(const std::string& database) {
-    std::string out;
-    EXPECT_EQ(RunTool({"sqlite3", database, ".dump"}, &out), 0) << database;
-    return out;
-}
-
-std::string DumpOfProject(const std::string& workspace, const std::string& name) {
-    return Dump(workspace + name + "/ulvouser.poi");
-}
+using apptest::Dump;
+using apptest::DumpOfProject;
+using apptest::FreshHome;
+using apptest::ScopedEnv;
 
 std::unique_ptr<quvoJsonValue_C> Json(const char* text) {
     quvoJsonReader_C reader;
