@@ -18,6 +18,7 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "panels/destination_db.h"
 #include "panels/ui/map_panels.h"
+#include "panels/ui/track_list_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/media_player_page_files.h"
 #include "photo/photo_library_link_adapter.h"
@@ -117,6 +118,12 @@ TrackerParts ProgramParts() {
         return pane;
     };
     parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
+    parts.panes[FramePaneKind::kTrackList] = [](CTabPageWnds* container,
+                                                QWidget* parent) -> FramePane_A* {
+        FramePane_A* pane = CTrackListDlg::Factory(CPhotoManager::Instance())(container, parent);
+        mapPanels.SetTrackList(static_cast<CTrackListDlg*>(pane));
+        return pane;
+    };
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);

@@ -1,9 +1,11 @@
-// CMapPanels: the panels as the web map pane uses them: the destination records and the
-// destination property dialog. The placemark dialog and the track list's playback controls are
-// not there yet: a placemark added on the map is kept as it is, and the globe view changes
-// nothing.
+// CMapPanels: the panels as the web map pane uses them: the destination records, the
+// destination property dialog and the track list's playback controls, which the globe view
+// hides. The placemark dialog is not there yet: a placemark added on the map is kept as it is.
 #pragma once
 
+#include <QPointer>
+
+#include "panels/ui/track_list_dlg.h"
 #include "webmap/map_panels_link.h"
 
 class QWidget;
@@ -12,6 +14,8 @@ class CMapPanels : public MapPanelsLink_A {
   public:
     // The window that the dialogs belong to (null: none); the caller keeps it alive.
     void SetOwner(QWidget* owner) { m_owner = owner; }
+    // The track list pane whose playback the globe view hides (null: none).
+    void SetTrackList(CTrackListDlg* trackList) { m_trackList = trackList; }
 
     bool EditPlacemark(wivPOI_C* poi) override;
     bool EditDestination(wivPOI_C* poi, int mode) override;
@@ -24,4 +28,5 @@ class CMapPanels : public MapPanelsLink_A {
 
   private:
     QWidget* m_owner = nullptr;
+    QPointer<CTrackListDlg> m_trackList;
 };
