@@ -37,8 +37,8 @@ namespace {
 constexpr int kWidthCount = 8;
 constexpr const char16_t* kGpxRouteTypeName = u"TypeGpxRoute";
 constexpr int64_t kSecond = 10000000;  // file-time units
-constexpr int kColumnWidths[] = {22, 200, 60, 80};
-constexpr uint32_t kColumnCaptions[] = {0, kStrTrackName, kStrColor, kStrLineWidth};
+constexpr int kColumnWidths[] = {22, 200, 60, 80, 30};
+constexpr uint32_t kColumnCaptions[] = {0, kStrTrackName, kStrColor, kStrLineWidth, 0};
 constexpr uint32_t kPropCaptions[] = {kStrTrackName, kStrStartTime, kStrEndTime, kStrTripTime,
                                       kStrTripDist};
 
@@ -99,6 +99,23 @@ class NameDelegate : public QStyledItemDelegate {
         button.rect = ButtonRect(option.rect);
         button.text = QStringLiteral("...");
         button.state = QStyle::State_Enabled;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+};
+
+// The report button, enabled while the sport log has reports to show.
+class ReportDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex&) const override {
+        SportLogLink_A* sportLog = GetSportLogLink();
+        QStyleOptionButton button;
+        button.rect = option.rect;
+        button.text = QStringLiteral("...");
+        button.state =
+            sportLog && sportLog->HasTrackReport() ? QStyle::State_Enabled : QStyle::State_None;
         QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
     }
 };
@@ -263,7 +280,8 @@ Qt::ItemFlags TrackGridModel::flags(const QModelIndex& index) const {
 QVariant TrackGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return QString();
-    if (section > kCheck && section < kColumnCount) return LocalizedText(kColumnCaptions[section]);
+    if (section > kCheck && section < kColumnCount && kColumnCaptions[section])
+        return LocalizedText(kColumnCaptions[section]);
     return QString();
 }
 
@@ -321,6 +339,7 @@ CTrackObjGridListWnd::CTrackObjGridListWnd(QWidget* parent)
     setWordWrap(false);
     setItemDelegateForColumn(TrackGridModel::kName, new NameDelegate(this));
     setItemDelegateForColumn(TrackGridModel::kWidth, new WidthDelegate(this));
+    setItemDelegateForColumn(TrackGridModel::kReport, new ReportDelegate(this));
     verticalHeader()->setFixedWidth(20);
     for (int column = 0; column < TrackGridModel::kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
@@ -397,6 +416,16 @@ void CTrackObjGridListWnd::OnRenameButton(int row) {
     OnInputComplete(row);
 }
 
+bool CTrackObjGridListWnd::OpenReport(int row) {
+    wivLine_C* line = m_model->GetTrack(row);
+    SportLogLink_A* sportLog = GetSportLogLink();
+    if (!line || !sportLog || !sportLog->HasTrackReport()) return false;
+    CSportTrack* activity = sportLog->GetSportTrackOfLine(line);
+    if (!activity) return false;
+    sportLog->OpenTrackReport(activity);
+    return true;
+}
+
 void CTrackObjGridListWnd::ChooseColor(int row) {
     const QModelIndex cell = m_model->index(row, TrackGridModel::kColor);
     if (!m_model->GetTrack(row)) return;
@@ -438,6 +467,9 @@ void CTrackObjGridListWnd::mouseReleaseEvent(QMouseEvent* event) {
         OnRenameButton(index.row());
         return;
     }
+    if (index.isValid() && index.column() == TrackGridModel::kReport &&
+        event->button() == Qt::LeftButton && OpenReport(index.row()))
+        return;
     if (OnCheckCell(event)) FireDisplayToggle();
     FireFocusedTrack();
 }

@@ -26,7 +26,8 @@ class TrackGridModel : public QAbstractTableModel {
     Q_OBJECT
 
   public:
-    enum Column { kCheck = 0, kName, kColor, kWidth, kColumnCount };
+    // The report column's button opens the sport log's report of the track's activity.
+    enum Column { kCheck = 0, kName, kColor, kWidth, kReport, kColumnCount };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -112,6 +113,8 @@ class CTrackObjGridListWnd : public QTableView {
     void ChooseColor(int row);
     // Where the rename button of the row's name cell is, in the viewport.
     QRect RenameButtonRect(int row) const;
+    // Opens the report of the row's activity; false when the sport log has none to show.
+    bool OpenReport(int row);
 
     TrackGridModel* GetModel() const { return m_model; }
     TrackGridHeader* GetHeader() const { return m_header; }

@@ -7,12 +7,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
+#include "app/sport_log_stand_in.h"
 #include "app/ui/localized_text.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
@@ -52,6 +54,15 @@ class PaneEvents {
     CEventListener<&PaneEvents::OnPoint, &PaneEvents::OnPosition, &PaneEvents::OnPhoto,
                    &PaneEvents::OnDBModified>
         m_events{this};
+};
+
+// A sport log that has track reports, and notes the activities whose report it opened.
+class ReportingSportLog : public SportLogStandIn {
+  public:
+    ReportingSportLog() : SportLogStandIn(true) {}
+    bool HasTrackReport() override { return true; }
+    void OpenTrackReport(CSportTrack* activity) override { opened.push_back(activity); }
+    std::vector<CSportTrack*> opened;
 };
 
 class TrackListPaneTest : public phototest::LibraryTest {
@@ -230,4 +241,24 @@ TEST_F(TrackListPaneTest, DriftCorrectionReportsAndAnnounces) {
     EXPECT_EQ(prompts.messages[0], "124 drift points corrected");
     EXPECT_EQ(wivLine_CountWayPoints(line), before - 124);
     EXPECT_EQ(events.events, (std::vector<std::string>{"12|5", "12|3"}));
+}
+
+// The report button of a row opens the report of the track's activity, and only while the sport
+// log has reports.
+TEST_F(TrackListPaneTest, TheReportButtonOpensTheActivitysReport) {
+    wivLine_C* line = HourTrack();
+    CTrackListDlg& dlg = Pane(line);
+    dlg.resize(800, 600);
+    CTrackObjGridListWnd* grid = dlg.GetGrid();
+    SportLogStandIn plain(true);
+    SetSportLogLink(&plain);
+    EXPECT_FALSE(grid->OpenReport(0));
+    ReportingSportLog sportLog;
+    SetSportLogLink(&sportLog);
+    const QPoint button =
+        grid->visualRect(grid->GetModel()->index(0, TrackGridModel::kReport)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
+    SetSportLogLink(nullptr);
+    ASSERT_EQ(sportLog.opened.size(), 1u);
+    EXPECT_EQ(sportLog.GetLine(sportLog.opened[0]), line);
 }
