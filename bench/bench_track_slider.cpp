@@ -15,6 +15,7 @@
 #include "bench/long_track_project.h"
 #include "panels/track_timeline.h"
 #include "store/projects/project_db.h"
+#include "store/records/object_records.h"
 
 namespace {
 
