@@ -14,6 +14,8 @@
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "panels/track_timeline.h"
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 
@@ -33,7 +35,12 @@ bool Open(OpenTrack& track, const std::string& path, uint32_t n) {
     wivObjList lines;
     if (wivProjectDB_ListLines(&track.db, lines, nullptr, true) < 1) return false;
     auto* head = lines.GetHeadPosition();
-    track.timeline.SetTrack(static_cast<wivLine_C*>(lines.GetNext(head)));
+    auto* line = static_cast<wivLine_C*>(lines.GetNext(head));
+    // The writer gives the line no start time; the track import takes its first point's.
+    uint32_t high = 0, low = 0;
+    if (!wivWayPoint_GetLogData(wivLine_GetFirstWayPoint(line), &high, &low, nullptr)) return false;
+    wivLine_SetStartTime(line, high, low);
+    track.timeline.SetTrack(line);
     return track.timeline.HasSpan();
 }
 
