@@ -18,6 +18,7 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "panels/destination_db.h"
 #include "panels/ui/map_panels.h"
+#include "panels/ui/speed_altitude_view_dlg.h"
 #include "panels/ui/track_list_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/media_player_page_files.h"
@@ -124,6 +125,7 @@ TrackerParts ProgramParts() {
         mapPanels.SetTrackList(static_cast<CTrackListDlg*>(pane));
         return pane;
     };
+    parts.panes[FramePaneKind::kSpeedAltitude] = CSpeedAltitudeViewDlg::Factory();
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);
