@@ -59,6 +59,8 @@ class SportLogLink_A {
                                          const std::map<const wivLine_C*, int32_t>& sportTypes,
                                          const std::map<const wivLine_C*, double>& calories) = 0;
     virtual std::u16string GetName(CSportTrack* activity) = 0;
+    // Renames the activity and its track.
+    virtual void SetName(CSportTrack* activity, const std::u16string& name) = 0;
     // Removes the activity from its user and from the sport log; its line stays. The pointer
     // then only names the activity that was, for the listeners of the sport bus.
     virtual void DeleteActivity(CSportTrack* activity) = 0;
@@ -81,6 +83,10 @@ class SportLogLink_A {
     // The folder of the sport database, ending in '/', where pages made for the moment (the
     // object info pages) are written; empty when there is none.
     virtual std::u16string GetDBFolder() { return {}; }
+    // Whether OpenTrackReport shows anything: false while the sport log has no report.
+    virtual bool HasTrackReport() { return false; }
+    // Shows the report of the activity's track, modally.
+    virtual void OpenTrackReport(CSportTrack* activity) { (void)activity; }
 
     // A map page never carries more placemarks of one activity.
     static constexpr int kMaxLinkedObjects = 256;

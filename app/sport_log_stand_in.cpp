@@ -95,6 +95,10 @@ std::u16string SportLogStandIn::GetName(CSportTrack* activity) {
     return name ? name : u"";
 }
 
+void SportLogStandIn::SetName(CSportTrack* activity, const std::u16string& name) {
+    if (activity && activity->GetLine()) wivLine_SetName(activity->GetLine(), name.c_str());
+}
+
 void SportLogStandIn::DeleteActivity(CSportTrack* activity) {
     const auto found = activity ? m_activities.find(activity->GetLine()) : m_activities.end();
     if (found == m_activities.end() || found->second.get() != activity) return;

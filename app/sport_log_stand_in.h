@@ -66,6 +66,8 @@ class SportLogStandIn : public SportLogLink_A {
                                  const std::map<const wivLine_C*, int32_t>& sportTypes,
                                  const std::map<const wivLine_C*, double>& calories) override;
     std::u16string GetName(CSportTrack* activity) override;
+    // Renames the line: the activity is named as its line.
+    void SetName(CSportTrack* activity, const std::u16string& name) override;
     void DeleteActivity(CSportTrack* activity) override;
     CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) override;
     CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,

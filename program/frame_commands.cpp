@@ -24,7 +24,7 @@
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/prj_mgr_dlg.h"
-#include "app/ui/select_track_dlg.h"
+#include "panels/ui/select_track_dlg.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "base/registry.h"

@@ -27,6 +27,7 @@
 #include "panels/ui/map_panels.h"
 #include "panels/ui/obj_info_web_dlg.h"
 #include "panels/ui/speed_altitude_view_dlg.h"
+#include "panels/ui/track_list_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/media_player_page_files.h"
 #include "photo/photo_library_link_adapter.h"
@@ -131,6 +132,12 @@ TrackerParts ProgramParts() {
     };
     CMainAreaMapWnd::SetPanels(&mapPanels);
     parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
+    parts.panes[FramePaneKind::kTrackList] = [](CTabPageWnds* container,
+                                                QWidget* parent) -> FramePane_A* {
+        FramePane_A* pane = CTrackListDlg::Factory(CPhotoManager::Instance())(container, parent);
+        mapPanels.SetTrackList(static_cast<CTrackListDlg*>(pane));
+        return pane;
+    };
     parts.panes[FramePaneKind::kSpeedAltitude] = CSpeedAltitudeViewDlg::Factory();
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =

@@ -37,4 +37,6 @@ void CMapPanels::DeleteDestination(wivPOI_C* poi) {
     DestinationDB::Instance().DeleteDestinationOf(poi);
 }
 
-void CMapPanels::SetGlobeView(bool) {}
+void CMapPanels::SetGlobeView(bool globe) {
+    if (m_trackList) m_trackList->SetGlobeView(globe);
+}

@@ -1,8 +1,11 @@
 // CMapPanels: the panels as the map panes use them: the destination records, the destination
-// and placemark property dialogs and the finder item form. The track list's playback controls
-// are not there yet: the globe view changes nothing.
+// and placemark property dialogs, the finder item form and the track list's playback controls,
+// which the globe view hides.
 #pragma once
 
+#include <QPointer>
+
+#include "panels/ui/track_list_dlg.h"
 #include "webmap/map_panels_link.h"
 
 class QWidget;
@@ -11,6 +14,8 @@ class CMapPanels : public MapPanelsLink_A {
   public:
     // The window that the dialogs belong to (null: none); the caller keeps it alive.
     void SetOwner(QWidget* owner) { m_owner = owner; }
+    // The track list pane whose playback the globe view hides (null: none).
+    void SetTrackList(CTrackListDlg* trackList) { m_trackList = trackList; }
 
     bool EditPlacemark(wivPOI_C* poi) override;
     bool EditProperties(wivPOI_C* poi) override;
@@ -24,4 +29,5 @@ class CMapPanels : public MapPanelsLink_A {
 
   private:
     QWidget* m_owner = nullptr;
+    QPointer<CTrackListDlg> m_trackList;
 };

@@ -110,6 +110,8 @@ wivViewPoint_C* wivLine_FindVPBefore(const wivLine_C* line, const wivWayPoint_C*
 // The line's node in the segment tree; null when the line has none (its store has no project
 // database front).
 wivSegment* wivLine_GetGroup(const wivLine_C* line);
+// The first leaf of the line's node, in chain order (m_next leads on); null without one.
+wivSegment* wivLine_GetFirstSegment(const wivLine_C* line);
 // Builds the leaves of the line in one pass (making its node when it has none).
 bool wivLine_BuildSegments(wivLine_C* line);
 // wivLine_BuildSegments, then wivLine_ComputeLevels, with one walk along the chain.

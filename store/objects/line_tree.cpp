@@ -85,6 +85,11 @@ wivSegment* wivLine_GetGroup(const wivLine_C* line) {
     return line ? line->m_group : nullptr;
 }
 
+wivSegment* wivLine_GetFirstSegment(const wivLine_C* line) {
+    const wivSegment* group = wivLine_GetGroup(line);
+    return group ? group->m_firstChild : nullptr;
+}
+
 bool wivLine_BuildSegments(wivLine_C* line) {
     if (!line || !wivObj_GetStore(line) || !EnsureGroup(line)) return false;
     BuildFrom(line, Chain(line));

@@ -27,9 +27,9 @@
 #include "app/options_store.h"
 #include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
-#include "app/ui/select_track_dlg.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/registry.h"
+#include "panels/ui/select_track_dlg.h"
 #include "photo/photo_manager.h"
 #include "store/projects/program_events.h"
 #include "tests/program/in_process_tracker.h"
@@ -125,13 +125,13 @@ TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
     int rows = 0;
     bool okWithNone = true;
     WhenShown<CSelectTrackDlg>([&](CSelectTrackDlg& dialog) {
-        prompt = dialog.findChild<QLabel*>()->text();
-        rows = dialog.Grid()->count();
+        prompt = dialog.Prompt()->text();
+        rows = dialog.Grid()->RowCount();
         QPushButton* ok = dialog.findChild<QPushButton*>("1");
-        dialog.Grid()->item(0)->setCheckState(Qt::Unchecked);
-        dialog.Grid()->item(1)->setCheckState(Qt::Unchecked);
+        dialog.Grid()->SetChecked(0, false);
+        dialog.Grid()->SetChecked(1, false);
         okWithNone = ok->isEnabled();
-        dialog.Grid()->item(0)->setCheckState(Qt::Checked);
+        dialog.Grid()->SetChecked(0, true);
         ok->click();
     });
     Command(kCmdMergeTracks);
@@ -155,7 +155,7 @@ TEST_F(FrameCommandsTest, ExportTracksWritesTheTickedOnesByTheExtension) {
     AddTrack(Db(), u"Kept", 8.5);
     AddTrack(Db(), u"Left", 9.5);
     WhenShown<CSelectTrackDlg>([](CSelectTrackDlg& dialog) {
-        dialog.Grid()->item(1)->setCheckState(Qt::Unchecked);
+        dialog.Grid()->SetChecked(1, false);
         dialog.accept();
     });
     const std::string file = tmp_.File("out.KML");

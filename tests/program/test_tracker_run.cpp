@@ -190,6 +190,9 @@ const char16_t* const kPhotoListNotified =
     u"CPhotoListDlg";
 // Then the photo view pane.
 const char16_t* const kPhotoViewNotified = u">>CEventTrigger::ProjectChange => CPhotoMgrDlg";
+// Then the track list pane.
+const char16_t* const kTrackListNotified =
+    u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg";
 
 // The project manager's labels go to the trace as they are, without line ends.
 const std::vector<std::u16string> kNewProject = {
@@ -207,6 +210,7 @@ const std::vector<std::u16string> kNewProject = {
     kMediaPaneNotified,
     kPhotoListNotified,
     kPhotoViewNotified,
+    kTrackListNotified,
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView",
     u">>End CEventTrigger::ProjectChange",
     u">>end pDoc->NewProject",
@@ -274,7 +278,7 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
               Trace(kStartUp +
                     std::vector<std::u16string>{u">>import ulvom file", kAreaMapNotified,
                                                 kMediaPaneNotified, kPhotoListNotified,
-                                                kPhotoViewNotified,
+                                                kPhotoViewNotified, kTrackListNotified,
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
                                                 u"DestinationFileImport => CGoogleMapView"} +
                     kClosedByUser));

@@ -24,6 +24,7 @@
 
 namespace {
 
+using tracktest::ParkedTrack;
 using tracktest::Track;
 
 // A line of the project made from the samples of a synthetic track, every point with its
@@ -53,22 +54,6 @@ struct TrackLine {
     }
     int Count() const { return wivLine_CountWayPoints(line); }
 };
-
-// Parked for `minutes` in a tight cloud between two drives (see the drift tests for the shape).
-Track ParkedTrack(int cloudPoints) {
-    Track t;
-    for (int i = 0; i < 10; ++i) t.At(30.0 / 360 * i, 0, 10 * i, 30);
-    const double centre = 30.0 / 360 * 9 + 0.25;
-    t.At(centre, 0.02, t.Seconds() + 10, 0.5);
-    for (int i = 0; i <= cloudPoints; ++i) {
-        if (i == cloudPoints / 2) t.At(centre, 0, t.Seconds() + 10, 0.5);
-        if (i == cloudPoints) break;
-        t.At(centre, (i / 2) % 2 == 0 ? 0.02 : -0.02, t.Seconds() + 10, 0.5);
-    }
-    t.At(centre, 0.02, t.Seconds() + 10, 0.5).At(centre, -0.02, t.Seconds() + 10, 0.5);
-    for (int i = 1; i <= 10; ++i) t.At(centre + 30.0 / 360 * i, 0, t.Seconds() + 10, 30);
-    return t;
-}
 
 TEST(TrackLine, StatisticsOfALine) {
     Track t;

@@ -1,0 +1,390 @@
+#include "panels/ui/track_list_dlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/debug_dump_file.h"
+#include "app/main_wnd_link.h"
+#include "app/map_edit_events.h"
+#include "app/project_objects.h"
+#include "app/resource_ids.h"
+#include "app/track_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "panels/track_strings.h"
+#include "panels/ui/track_grids.h"
+#include "photo/photo.h"
+#include "photo/photo_manager.h"
+#include "photo/ui/icon_button.h"
+#include "photo/ui/img_viewer.h"
+#include "store/objects/line.h"
+#include "store/projects/project_db.h"
+#include "store/projects/track_line.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+constexpr uint32_t kDeleteIconId = 138;
+constexpr int kNoSpeedStep = 10;
+constexpr int64_t kMinute = 600000000;  // file-time units
+constexpr int kSpeedCount = 5;
+
+}  // namespace
+
+CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
+    : QWidget(parent),
+      m_library(library),
+      m_grid(new CTrackObjGridListWnd(this)),
+      m_viewer(new CImgViewer(library, this)),
+      m_delete(IconButton(kDeleteIconId, this)),
+      m_drift(new QPushButton(this)),
+      m_play(new QPushButton(this)),
+      m_speed(new QComboBox(this)),
+      m_slideShow(new QCheckBox(this)),
+      m_slider(new CTrackSlider(this)),
+      m_timeLabel(new QLabel(this)),
+      m_propCaption(new QLabel(this)),
+      m_propGrid(new CTrackPropGridWnd(this)),
+      m_deferral(this) {
+    setFocusPolicy(Qt::StrongFocus);
+    m_viewer->setObjectName(QStringLiteral("1155"));
+    m_delete->setObjectName(QStringLiteral("1333"));
+    m_drift->setObjectName(QStringLiteral("1365"));
+    m_play->setObjectName(QStringLiteral("1273"));
+    m_speed->setObjectName(QStringLiteral("1232"));
+    m_slideShow->setObjectName(QStringLiteral("1274"));
+    m_timeLabel->setObjectName(QStringLiteral("1294"));
+    m_propCaption->setObjectName(QStringLiteral("1286"));
+    // The drift correction is offered beside the delete button.
+    m_drift->setText(QStringLiteral("Drift Correction"));
+    m_slider->SetTimeLabel(m_timeLabel);
+    m_playTimer.setInterval(kPlayPeriodMs);
+
+    // The picture box lies over the grid while the slide show shows it.
+    auto* top = new QGridLayout;
+    top->addWidget(m_grid, 0, 0);
+    top->addWidget(m_viewer, 0, 0);
+    m_viewer->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_drift);
+    buttons->addWidget(m_delete);
+    auto* playback = new QHBoxLayout;
+    playback->addWidget(m_play);
+    playback->addWidget(m_speed);
+    playback->addWidget(m_slideShow);
+    playback->addStretch();
+    auto* position = new QHBoxLayout;
+    position->addWidget(m_slider, 1);
+    position->addWidget(m_timeLabel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(playback);
+    layout->addLayout(position);
+    layout->addWidget(m_propCaption);
+    layout->addWidget(m_propGrid);
+
+    connect(m_play, &QPushButton::clicked, this, &CTrackListDlg::OnPlay);
+    connect(m_slideShow, &QCheckBox::toggled, this, &CTrackListDlg::OnPhotoSlideShow);
+    connect(m_delete, &QPushButton::clicked, this, &CTrackListDlg::OnDeleteTracks);
+    connect(m_drift, &QPushButton::clicked, this, &CTrackListDlg::OnCorrectDrift);
+    connect(&m_playTimer, &QTimer::timeout, this, &CTrackListDlg::OnPlayTick);
+    connect(m_slider, &QSlider::sliderMoved, this, [this] { NotifyPlayPosition(); });
+    connect(m_slider, &QSlider::actionTriggered, this, [this](int action) {
+        // Clicks and keys move the slider after the action: announce where it went.
+        if (action != QAbstractSlider::SliderMove)
+            QTimer::singleShot(0, this, [this] { NotifyPlayPosition(); });
+    });
+    connect(m_grid, &CTrackObjGridListWnd::SelectionChanged, this,
+            &CTrackListDlg::UpdateDeleteButton);
+
+    FillSpeedList();
+    m_speed->setCurrentIndex(2);
+    m_grid->Fill();
+    m_propGrid->ShowTrack(m_grid->GetFocusedTrack());
+    ResetCaptions();
+    UpdateDeleteButton();
+    UpdateControlVisibility();
+}
+
+CTrackListDlg::~CTrackListDlg() = default;
+
+FramePaneFactory CTrackListDlg::Factory(CPhotoManager& library) {
+    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
+        auto* pane = new CTrackListDlg(library, parent);
+        pane->SetContainer(container);
+        return pane;
+    };
+}
+
+void CTrackListDlg::SetContainer(CTabPageWnds* container) {
+    m_deferral.SetContainer(container, [this] {
+        if (m_pendingReload) Reload(true);
+    });
+}
+
+void CTrackListDlg::FillSpeedList() {
+    const int selected = m_speed->currentIndex();
+    m_speed->clear();
+    for (int item = 0; item < kSpeedCount; ++item)
+        m_speed->addItem(LocalizedText(kStrSpeedVeryFast + static_cast<uint32_t>(item)));
+    m_speed->setCurrentIndex(selected);
+}
+
+void CTrackListDlg::ResetCaptions() {
+    m_propGrid->ReloadCaptions();
+    m_propCaption->setText(LocalizedText(kStrTrackProperties));
+    m_delete->setToolTip(LocalizedText(kStrRemoveSelectedItems));
+    m_play->setText(LocalizedText(m_playing ? kStrStop : kStrPlay));
+    m_timeLabel->setText(LocalizedText(kStrTimeLabel));
+    m_slideShow->setText(LocalizedText(kStrPhotoSlideShow));
+    FillSpeedList();
+    m_grid->GetModel()->headerDataChanged(Qt::Horizontal, 0, TrackGridModel::kColumnCount - 1);
+}
+
+void CTrackListDlg::ShowCursorPosition(double, double) {}
+
+void CTrackListDlg::SetGlobeView(bool globe) {
+    m_globeView = globe;
+    UpdateControlVisibility();
+}
+
+void CTrackListDlg::UpdateControlVisibility() {
+    const bool shown = m_grid->GetFocusedTrack() && !m_globeView;
+    for (QWidget* control : {static_cast<QWidget*>(m_play), static_cast<QWidget*>(m_slider),
+                             static_cast<QWidget*>(m_speed), static_cast<QWidget*>(m_timeLabel),
+                             static_cast<QWidget*>(m_slideShow)})
+        control->setVisible(shown);
+}
+
+void CTrackListDlg::UpdateDeleteButton() {
+    std::vector<wivLine_C*> selected;
+    const bool any = m_grid->GetSelectedTracks(selected) > 0;
+    m_delete->setEnabled(any);
+    m_drift->setEnabled(any);
+}
+
+void CTrackListDlg::Reload(bool force) {
+    if (m_deferral.Defers(force)) {
+        m_pendingReload = true;
+        return;
+    }
+    m_grid->Fill();
+    wivLine_C* focused = m_grid->GetFocusedTrack();
+    m_propGrid->ShowTrack(focused);
+    m_slider->SetTrack(focused);
+    UpdateControlVisibility();
+    UpdateDeleteButton();
+    m_pendingReload = false;
+}
+
+void CTrackListDlg::SelectTrack(wivLine_C* line) {
+    m_slider->SetTrack(line);
+    m_grid->FocusTrack(line);
+    m_propGrid->ShowTrack(line);
+    UpdateControlVisibility();
+    UpdateDeleteButton();
+}
+
+void CTrackListDlg::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_pendingReload) Reload(true);
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+void CTrackListDlg::LetGo() {
+    StopPlayback();
+    m_slider->SetTrack(nullptr);
+    m_grid->Clear();
+    m_propGrid->ShowTrack(nullptr);
+    m_slidePhoto = nullptr;
+    UpdateControlVisibility();
+    UpdateDeleteButton();
+}
+
+void CTrackListDlg::LetGoOf(const wivObject_C* line) {
+    if (m_slider->Timeline().GetTrack() == line) {
+        StopPlayback();
+        m_slider->SetTrack(nullptr);
+        m_propGrid->ShowTrack(nullptr);
+    }
+    m_grid->GetModel()->RemoveTrack(line);
+    UpdateControlVisibility();
+    UpdateDeleteButton();
+}
+
+void CTrackListDlg::ReloadAndSelectFirst() {
+    CDebugDumpFile::Instance().WriteLine(
+        u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n");
+    Reload(false);
+    wivObjList lines;
+    if (wivProjectDB* db = ActiveProjectDB()) wivProjectDB_ListLines(db, lines, nullptr, true);
+    if (auto* pos = lines.GetHeadPosition())
+        SelectTrack(static_cast<wivLine_C*>(lines.GetNext(pos)));
+}
+
+void CTrackListDlg::OnProjectChange(const EvtProjectChange&) {
+    // The last project's lines are gone; a deferred reload must not show them meanwhile.
+    LetGo();
+    ReloadAndSelectFirst();
+}
+
+void CTrackListDlg::OnLogChange(const EvtLogChange&) {
+    ReloadAndSelectFirst();
+}
+
+void CTrackListDlg::OnProjectClose(const EvtProjectClose&) {
+    LetGo();
+    m_pendingReload = true;
+}
+
+void CTrackListDlg::OnTrackSelect(const EvtTrackSelect& event) {
+    if (event.object && wivObj_GetKindSafe(event.object) == kKindLine)
+        SelectTrack(static_cast<wivLine_C*>(event.object));
+}
+
+void CTrackListDlg::OnDBModified(const EvtDBModified& event) {
+    switch (event.operation) {
+        case kDBModLineRemoved:
+            // The rows and the slider may hold the line that went.
+            LetGoOf(event.object);
+            Reload(false);
+            break;
+        case kDBModEdited:
+        case kDBModLineAdded:
+        case kDBModWayPointsRemoved:
+        case kDBModWayPointMoved: {
+            wivLine_C* playing = m_slider->Timeline().GetTrack();
+            Reload(false);
+            // The slider's leaves follow the edit even while the reload waits.
+            if (m_pendingReload && playing) m_slider->SetTrack(playing);
+            if (event.object && wivObj_GetKindSafe(event.object) == kKindLine)
+                SelectTrack(static_cast<wivLine_C*>(event.object));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CTrackListDlg::OnUnitChange(const EvtUnitChange&) {
+    Reload(false);
+}
+
+void CTrackListDlg::OnDisplayTimeChange(const EvtDisplayTimeChange&) {
+    Reload(false);
+}
+
+void CTrackListDlg::OnPhotoChange(const EvtPhotoChange&) {
+    // The photo the slide show waits for may be gone: it goes on from the first one.
+    if (m_playing) m_slidePhoto = m_library.GetFirstPhoto();
+    m_photoPause = false;
+}
+
+// --- Playback --------------------------------------------------------------------------------
+
+int CTrackListDlg::SpeedStep() const {
+    const int item = m_speed->currentIndex();
+    return item >= 0 && item < kSpeedCount ? kSpeedSteps[item] : kNoSpeedStep;
+}
+
+void CTrackListDlg::OnPlay() {
+    if (m_playing) {
+        StopPlayback();
+        return;
+    }
+    if (m_slideShow->isChecked()) m_viewer->show();
+    m_playing = true;
+    m_playTimer.start();
+    m_play->setText(LocalizedText(kStrStop));
+    m_slidePhoto = m_library.GetFirstPhoto();
+    m_photoPause = false;
+    m_pauseCount = 0;
+}
+
+void CTrackListDlg::StopPlayback() {
+    if (!m_playing) return;
+    m_playTimer.stop();
+    m_playing = false;
+    m_play->setText(LocalizedText(kStrPlay));
+    m_viewer->hide();
+}
+
+void CTrackListDlg::OnPlayTick() {
+    if (!m_playing) return;
+    int step = SpeedStep();
+    if (m_slideShow->isChecked() && m_slidePhoto && !m_photoPause) {
+        const int64_t photoTime = static_cast<int64_t>(m_slidePhoto->GetShotTime()) +
+                                  int64_t{m_slidePhoto->GetClockOffset()} * kMinute;
+        const int photo = m_slider->TimeToPosition(photoTime);
+        const int current = m_slider->value();
+        if (current >= photo) {
+            m_photoPause = true;
+            m_pauseCount = kPhotoPauseTicks;
+            CEventTrigger::Instance().Fire(GetKey(), EvtPhotoSelect{m_slidePhoto});
+            m_viewer->Refresh();
+        } else if (current + step >= photo) {
+            step = photo - current;
+        }
+    }
+    if (m_photoPause) {
+        if (--m_pauseCount <= 0) {
+            m_photoPause = false;
+            if (m_slidePhoto) m_slidePhoto = m_slidePhoto->GetNext();
+        }
+        return;
+    }
+    if (!m_slider->Advance(step) && m_playing) StopPlayback();
+    NotifyPlayPosition();
+}
+
+void CTrackListDlg::OnPhotoSlideShow() {
+    if (m_photoPause) m_viewer->setVisible(m_slideShow->isChecked());
+}
+
+void CTrackListDlg::NotifyPlayPosition() {
+    m_slider->UpdateTimeLabel();
+    m_slider->NotifyPosition();
+}
+
+// --- Delete and drift ------------------------------------------------------------------------
+
+void CTrackListDlg::OnDeleteTracks() {
+    std::vector<wivLine_C*> tracks;
+    if (m_grid->GetSelectedTracks(tracks) == 0) return;
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
+        kXmbIdYes)
+        return;
+    CEventTrigger::Instance().Fire(GetKey(), EvtTrackSelect{nullptr, true});
+    // The store's removal records the command and can be undone; it removes the activities too.
+    std::vector<wivObject_C*> objects(tracks.begin(), tracks.end());
+    trackCmdObj_C::Instance()->RemoveObjects(objects);
+    Reload(false);
+}
+
+void CTrackListDlg::OnCorrectDrift() {
+    std::vector<wivLine_C*> tracks;
+    if (m_grid->GetSelectedTracks(tracks) == 0) return;
+    CWaitCursor wait;
+    for (wivLine_C* line : tracks) {
+        wivObjList placemarks;
+        const int corrected = CorrectDrift(line, &placemarks, true);
+        Prompts().Message(this, QString::asprintf("%d drift points corrected", corrected), kXmbOk);
+        wivLine_ComputeLevels(line);
+        // The pane hears none of its own events: the slider lets go of the points that went.
+        if (m_slider->Timeline().GetTrack() == line) m_slider->SetTrack(line);
+        FireDBModified(GetKey(), kDBModWayPointsRemoved, line);
+        for (auto* pos = placemarks.GetHeadPosition(); pos;)
+            FireDBModified(GetKey(), kDBModPOIAdded, placemarks.GetNext(pos));
+    }
+}

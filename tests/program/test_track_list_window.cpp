@@ -1,0 +1,189 @@
+// The track list page in the tracker's main window, started in the test's process: rows and
+// check states across reloads, the header check box, widths, colours and renames written to
+// the project, and deleting tracks with its events, record and undo.
+#include <gtest/gtest.h>
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+
+#include "app/sport_events.h"
+#include "app/undo_manager.h"
+#include "base/x_message_box_params.h"
+#include "panels/ui/rename_dlg.h"
+#include "panels/ui/track_grids.h"
+#include "panels/ui/track_list_dlg.h"
+#include "store/objects/visual_style.h"
+#include "tests/panels/track_fixture.h"
+#include "tests/program/in_process_tracker.h"
+#include "tests/store/store_test_util.h"
+
+namespace {
+
+using apptest::InProcessTrackerTest;
+using apptest::WhenShown;
+
+// The track events on both buses while it lives, as "code|operation".
+class TrackEvents {
+  public:
+    std::vector<std::string> events;
+    int toggles = 0;
+
+  private:
+    void OnSelect(const EvtTrackSelect& e) { events.push_back(e.object ? "9" : "9|none"); }
+    void OnToggle(const EvtTrackDisplayToggle&) { ++toggles; }
+    void OnDBModified(const EvtDBModified& e) {
+        events.push_back("12|" + std::to_string(e.operation));
+    }
+    void OnActivity(const SportEvtActivityChange& e) {
+        events.push_back("1002|" + std::to_string(e.operation));
+    }
+    CEventListener<&TrackEvents::OnSelect, &TrackEvents::OnToggle, &TrackEvents::OnDBModified>
+        m_events{this};
+    CEventListener<&TrackEvents::OnActivity> m_sport{this, GetSportEventTrigger()};
+};
+
+class TrackListWindowTest : public InProcessTrackerTest {
+  protected:
+    void SetUp() override {
+        InProcessTrackerTest::SetUp();
+        Start();
+        Commands().NewProject(u"Tracks", false);
+        tracktest::AddTrack(Db(), u"Way", 0, 3, 1, 8.4, {}, true);
+        beta = tracktest::AddTrack(Db(), u"Beta", tracktest::At(2009, 3, 4, 12, 0, 0), 3, 10);
+        alpha = tracktest::AddTrack(Db(), u"Alpha", tracktest::At(2009, 3, 5, 12, 0, 0), 3, 10);
+        LogChange();
+        pane = Frame().findChild<CTrackListDlg*>();
+        ASSERT_NE(pane, nullptr);
+        grid = pane->GetGrid();
+    }
+
+    wivProjectDB* Db() { return CProjectMgr::g_PrjMgr().GetActiveDB(); }
+    static void LogChange() { CEventTrigger::Instance().Fire(kAnonymousSender, EvtLogChange{}); }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (int row = 0; row < grid->GetModel()->rowCount(); ++row)
+            names.push_back(grid->GetModel()->index(row, 1).data().toString().toStdString());
+        return names;
+    }
+    int Row(const wivLine_C* line) { return grid->GetModel()->RowOf(line); }
+    QPoint Center(int row, int column) {
+        return grid->visualRect(grid->GetModel()->index(row, column)).center();
+    }
+    std::string Sql(const std::string& query) {
+        EXPECT_TRUE(wivProjectDB_Commit(Db()));
+        return storetest::Sqlite3Tool(
+            platform::ToUtf8(CProjectMgr::g_PrjMgr().GetActiveProjectPath()) + "ulvouser.poi",
+            query);
+    }
+    // "red|green|blue|alpha|width" of the line's style as stored.
+    std::string StoredStyle(const wivLine_C* line) {
+        const wivVStyle_C* style = wivLine_GetVStyle(line);
+        if (!style) return "none";
+        std::string row =
+            Sql("SELECT fVSFColor & 255, fVSFColor >> 8 & 255, fVSFColor >> 16 & 255, "
+                "fVSFColor >> 24 & 255, fVSWidth FROM VStyle WHERE fID = " +
+                std::to_string(wivObj_GetId(style)));
+        while (!row.empty() && row.back() == '\n') row.pop_back();
+        return row;
+    }
+
+    wivLine_C* alpha = nullptr;
+    wivLine_C* beta = nullptr;
+    CTrackListDlg* pane = nullptr;
+    CTrackObjGridListWnd* grid = nullptr;
+};
+
+}  // namespace
+
+// Routes are left out and rows go by name; an unchecked track stays so across a reload, a new
+// track comes checked; the header's box sets every row and is announced on press and release.
+TEST_F(TrackListWindowTest, RowsKeepTheirCheckStatesAndTheHeaderSetsThemAll) {
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
+    TrackEvents events;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, Center(Row(alpha), 0));
+    EXPECT_EQ(events.toggles, 2);
+    EXPECT_FALSE(grid->GetModel()->IsChecked(Row(alpha)));
+    tracktest::AddTrack(Db(), u"Gamma", tracktest::At(2009, 3, 6, 12, 0, 0), 3, 10);
+    LogChange();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+    EXPECT_FALSE(grid->GetModel()->IsChecked(0));
+    EXPECT_TRUE(grid->GetModel()->IsChecked(1));
+    EXPECT_TRUE(grid->GetModel()->IsChecked(2));
+
+    events.toggles = 0;
+    TrackGridHeader* header = grid->GetHeader();
+    const QPoint box(header->sectionViewportPosition(0) + header->sectionSize(0) / 2,
+                     header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_EQ(events.toggles, 2);
+    EXPECT_FALSE(header->IsChecked());
+    for (int row = 0; row < 3; ++row) EXPECT_FALSE(grid->GetModel()->IsChecked(row)) << row;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
+    for (int row = 0; row < 3; ++row) EXPECT_TRUE(grid->GetModel()->IsChecked(row)) << row;
+}
+
+// Widths outside 1 to 8 show no item; the list's "3" and the colour chosen are stored and
+// announced; renaming to the same name changes nothing but is announced.
+TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
+    wivVStyle_C* style = wivObj_EnsureOwnVStyle(Db()->GetStore(), alpha);
+    for (int width : {0, 9}) {
+        wivVStyle_SetWidth(style, width);
+        LogChange();
+        EXPECT_EQ(grid->GetModel()->index(Row(alpha), 3).data().toString(), "") << width;
+    }
+    TrackEvents events;
+    const QModelIndex cell = grid->GetModel()->index(Row(alpha), 3);
+    grid->setCurrentIndex(cell);
+    grid->edit(cell);
+    auto* list = grid->viewport()->findChild<QComboBox*>();
+    ASSERT_NE(list, nullptr);
+    list->setCurrentIndex(list->findText("3"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(StoredStyle(alpha), "0|0|0|0|3");
+    EXPECT_EQ(std::count(events.events.begin(), events.events.end(), "12|0"), 1);
+
+    WhenShown<QColorDialog>([](QColorDialog& dialog) {
+        dialog.setCurrentColor(QColor(255, 0, 0));
+        dialog.accept();
+    });
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, Center(Row(alpha), 2));
+    EXPECT_EQ(StoredStyle(alpha), "255|0|0|255|3");
+
+    events.events.clear();
+    WhenShown<CRenameDlg>([](CRenameDlg& dialog) {
+        dialog.GetEdit()->setText("Alpha");
+        dialog.findChild<QPushButton*>("1")->click();
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->RenameButtonRect(Row(alpha)).center());
+    EXPECT_EQ(std::string(platform::ToUtf8(wivLine_GetName(alpha))), "Alpha");
+    ASSERT_FALSE(events.events.empty());
+    EXPECT_EQ(events.events[0], "12|0");
+}
+
+// Deleting two tracks announces the selection's end once, then per track its activity and the
+// line; the removal is undone as one step.
+TEST_F(TrackListWindowTest, DeletingTracksIsAnnouncedAndUndone) {
+    grid->selectAll();
+    EXPECT_TRUE(pane->GetDeleteButton()->isEnabled());
+    prompts_.answers = {kXmbIdYes};
+    TrackEvents events;
+    pane->GetDeleteButton()->click();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0], "Are you sure you want to delete selection(s)?");
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"9|none", "1002|2", "12|2", "1002|2", "12|2"}));
+    EXPECT_EQ(grid->GetModel()->rowCount(), 0);
+    wivObjList left;
+    EXPECT_EQ(wivProjectDB_ListLines(Db(), left, nullptr, true), 1);
+    UndoMgr_Undo();
+    wivObjList back;
+    EXPECT_EQ(wivProjectDB_ListLines(Db(), back, nullptr, true), 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
+}
