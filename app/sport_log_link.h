@@ -81,6 +81,11 @@ class SportLogLink_A {
     // The folder of the sport database, ending in '/', where pages made for the moment (the
     // object info pages) are written; empty when there is none.
     virtual std::u16string GetDBFolder() { return {}; }
+    // Makes the sport log's changes durable; false when that failed (the changes are kept, and
+    // the next save tries again).
+    virtual bool Save() = 0;
+    // Saves when anything changed since the last save; true when nothing had to be.
+    virtual bool SaveIfChanged() { return Save(); }
 
     // A map page never carries more placemarks of one activity.
     static constexpr int kMaxLinkedObjects = 256;
