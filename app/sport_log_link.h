@@ -86,6 +86,10 @@ class SportLogLink_A {
     virtual bool Save() = 0;
     // Saves when anything changed since the last save; true when nothing had to be.
     virtual bool SaveIfChanged() { return Save(); }
+    // Why the last save failed; empty when it did not.
+    virtual std::u16string GetSaveError() { return {}; }
+    // The run is over: the sport log lets go of its database; the next Open starts afresh.
+    virtual void Close() {}
 
     // A map page never carries more placemarks of one activity.
     static constexpr int kMaxLinkedObjects = 256;

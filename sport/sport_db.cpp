@@ -99,14 +99,15 @@ int32_t CSportDB::OpenWorkspace(const std::u16string& workspace) {
     wivProjectDB* db =
         hasProject ? m_doc->Open(projectFolder.c_str()) : m_doc->Create(projectFolder.c_str(), 0);
     if (!db || !db->IsOpen()) {
-        const char16_t* detail = m_doc->GetMessage();
+        const char16_t* message = m_doc->GetMessage();
+        const std::u16string detail = message ? message : u"";
         m_doc.reset();
         m_lock.Unlock();
         return Fail(kSportOpenNoDatabase,
                     u"Can not open DB\n\nThe sport log \"" + folder +
                         u"\" could not be opened; it was left as it is and the program runs "
                         u"without it." +
-                        (detail && *detail ? u"\n\n" + std::u16string(detail) : u""));
+                        (detail.empty() ? u"" : u"\n\n" + detail));
     }
     m_db = db;
     Load();

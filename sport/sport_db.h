@@ -89,6 +89,8 @@ class CSportDB : public SportLogLink_A {
     bool Save() override;
     // Saves when anything changed since the last save.
     bool SaveIfChanged() override;
+    std::u16string GetSaveError() override { return m_message; }
+    void Close() override;
 
     // --- The store
     // Opens the store of the workspace folder (the steps of Open).
@@ -99,8 +101,6 @@ class CSportDB : public SportLogLink_A {
     // The message of the last failed open or save; empty otherwise.
     const std::u16string& GetLastMessage() const { return m_message; }
     void SetProgress(SportProgress_A* progress) { m_progress = progress; }
-    // Drops every user and record and closes the database without saving.
-    void Close();
 
     // The type of the kind and name, made when missing; null when not open.
     wivType_C* FindType(uint8_t objKind, const char16_t* name);

@@ -135,7 +135,7 @@ inline std::string MakeProjectFile(const TempFolder& folder, const std::u16strin
 }
 
 inline std::string Workspace() {
-    return Env("HOME") + "/Documents/Fyndel_Workspace/";
+    return Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/";
 }
 
 class InProcessTrackerTest : public testing::Test {
