@@ -18,6 +18,7 @@
 #include "logger/commands/gps_cmd_object.h"
 #include "panels/destination_db.h"
 #include "panels/ui/map_panels.h"
+#include "panels/ui/speed_altitude_view_dlg.h"
 #include "photo/exif_tool.h"
 #include "photo/photo_library_link_adapter.h"
 #include "photo/photo_manager.h"
@@ -134,6 +135,7 @@ TrackerParts ProgramParts() {
         return pane;
     };
     parts.panes[FramePaneKind::kAreaMap] = CMainAreaMapWnd::Create;
+    parts.panes[FramePaneKind::kSpeedAltitude] = CSpeedAltitudeViewDlg::Factory();
     parts.panes[FramePaneKind::kPhotoView] = CPhotoMgrDlg::Factory(CPhotoManager::Instance());
     parts.panes[FramePaneKind::kPhotoList] =
         CPhotoListDlg::Factory(CPhotoManager::Instance(), &photoLibrary);

@@ -64,6 +64,15 @@ void DrawMark(QPainter& painter, int x, int y, const QColor& fill) {
 
 }  // namespace
 
+void ListProjectLines(wivObjList& lines) {
+    wivProjectDB* db = ActiveProjectDB();
+    if (!db) return;
+    ObjKindFilter kinds;
+    kinds.Init(0);
+    kinds.Set(kKindLine);
+    wivProjectDB_QueryObjects(db, lines, nullptr, wivGeoBox(), kinds, nullptr, -1);
+}
+
 CGraphWnd::CGraphWnd(int64_t distanceUnit, QWidget* parent)
     : QWidget(parent), m_model(distanceUnit) {
     setMouseTracking(true);
@@ -84,13 +93,8 @@ void CGraphWnd::SetTrack(wivLine_C* line, bool fillCombo) {
 void CGraphWnd::FillTrackCombo(wivLine_C* line) {
     if (!m_combo) return;
     m_combo->clear();
-    wivProjectDB* db = ActiveProjectDB();
-    if (!db) return;
     wivObjList lines;
-    ObjKindFilter kinds;
-    kinds.Init(0);
-    kinds.Set(kKindLine);
-    wivProjectDB_QueryObjects(db, lines, nullptr, wivGeoBox(), kinds, nullptr, -1);
+    ListProjectLines(lines);
     for (auto* pos = lines.GetHeadPosition(); pos;) {
         auto* each = static_cast<wivLine_C*>(lines.GetNext(pos));
         const char16_t* name = wivLine_GetName(each);

@@ -15,6 +15,7 @@
 
 #include "areamap/graph_model.h"
 #include "photo/thumb_cache.h"
+#include "store/records/store_db.h"
 #include "webmap/map_marker_range.h"
 
 class QAbstractButton;
@@ -23,6 +24,10 @@ class QPainter;
 class QScrollBar;
 struct wivLine_C;
 struct wivWayPoint_C;
+
+// The open project's lines, any place, all levels, as the track combo lists them; none without
+// an open project.
+void ListProjectLines(wivObjList& lines);
 
 class CGraphWnd : public QWidget, public MapMarkerRange_A {
     Q_OBJECT

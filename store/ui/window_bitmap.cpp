@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QSaveFile>
@@ -104,4 +105,11 @@ void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole) {
 
 void SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole) {
     SaveWindowFile(window, path, whole, JpegFile);
+}
+
+void SaveWindowPicture(QWidget* window, const char16_t* path, bool whole) {
+    const QString suffix = path ? QFileInfo(QString::fromUtf16(path)).suffix() : QString();
+    const bool jpeg = suffix.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
+                      suffix.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0;
+    SaveWindowFile(window, path, whole, jpeg ? JpegFile : BmpFile);
 }

@@ -8,3 +8,5 @@ class QWidget;
 void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole);
 // The same as a JPEG file of quality 99 (24-bit colour, or grey when the window is grey).
 void SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole);
+// JPEG when the path's extension is "jpg" or "jpeg" in any case, else BMP; always to the path.
+void SaveWindowPicture(QWidget* window, const char16_t* path, bool whole);

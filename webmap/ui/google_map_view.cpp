@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -716,7 +715,6 @@ bool CGoogleMapView::OnCmdScreenCapture(const PageCommand&) {
                            QStringLiteral("bmp"), LocalizedText(kCaptureNameId));
     if (path.isEmpty()) return false;
     m_strCapturePath = path;
-    m_strCaptureExt = QFileInfo(path).suffix();
     m_captureTimer->start(kCaptureDelayMs);
     return true;
 }
@@ -725,11 +723,5 @@ void CGoogleMapView::OnTimer() {
     m_captureTimer->stop();
     if (m_strCapturePath.isEmpty()) return;
     const std::u16string path = m_strCapturePath.toStdU16String();
-    // The chosen format goes to the chosen file, whatever the case of its extension.
-    if (m_strCaptureExt.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
-        m_strCaptureExt.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0) {
-        SaveWindowJpeg(m_wndBrowser, path.c_str(), true);
-    } else {
-        SaveWindowBitmap(m_wndBrowser, path.c_str(), true);
-    }
+    SaveWindowPicture(m_wndBrowser, path.c_str(), true);
 }

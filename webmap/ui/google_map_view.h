@@ -233,6 +233,5 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     bool m_tipShown = false;
     // The screen capture's file and its extension.
     QString m_strCapturePath;
-    QString m_strCaptureExt;
     QTimer* m_captureTimer;
 };

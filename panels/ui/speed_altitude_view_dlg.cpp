@@ -1,0 +1,272 @@
+#include "panels/ui/speed_altitude_view_dlg.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/options_store.h"
+#include "app/project_objects.h"
+#include "app/resource_ids.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
+#include "areamap/graph_series.h"
+#include "areamap/ui/sorvel_graph_wnd.h"
+#include "store/objects/line.h"
+#include "store/objects/object_list.h"
+#include "store/objects/waypoint.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
+#include "store/ui/window_bitmap.h"
+
+namespace {
+
+constexpr int kCaptureTimer = 100;
+constexpr int kCaptureDelayMs = 1000;
+// Below this height the pane keeps its controls where they are.
+constexpr int kLeastLayoutHeight = 100;
+constexpr int kChartTop = 49;
+constexpr int kScrollBarHeight = 18;
+
+// The chart's texts in the order GraphCaptionTexts holds them.
+constexpr uint32_t kCaptionIds[] = {
+    358,    // "Speed"
+    609,    // "Sensor speed"
+    515,    // "GPS Altitude"
+    12,     // "Time"
+    381,    // "Distance"
+    59394,  // "Moving Time"
+    382,    // "Stopped Time"
+    383,    // "Max Speed"
+    468,    // "Moving Speed"
+    689,    // "Total Ascent", shown with "(+)"
+    690,    // "Total Descent", shown with "(-)"
+    387,    // "km"
+    388,    // "mi"
+    266,    // "km/h"
+    304,    // "mi/h"
+    305,    // "m"
+    306,    // "ft"
+    567,    // "Earth Surface Height"
+    568,    // "BAR Altitude"
+    564,    // "Set Cursor"
+    565,    // "Set Marker1"
+    566,    // "Set Marker2"
+    499,    // "Grade"
+    694,    // "Heart Rate"
+    608,    // "Cadence"
+    700,    // "Temperature"
+};
+constexpr uint32_t kStrSpeedName = 358;
+constexpr uint32_t kStrTimeAxis = 12;
+constexpr uint32_t kStrSaveChart = 578;  // "Screen Capture..."
+
+std::u16string Text(uint32_t id) {
+    return LocalizedText(id).toStdU16String();
+}
+
+GraphCaptionTexts CaptionTexts() {
+    std::u16string t[std::size(kCaptionIds)];
+    for (size_t i = 0; i < std::size(kCaptionIds); ++i) t[i] = Text(kCaptionIds[i]);
+    return GraphCaptionTexts{t[0],  t[1],  t[2],          t[3],           t[4],  t[5],  t[6],
+                             t[7],  t[8],  t[9] + u"(+)", t[10] + u"(-)", t[11], t[12], t[13],
+                             t[14], t[15], t[16],         t[17],          t[18], t[19], t[20],
+                             t[21], t[22], t[23],         t[24],          t[25]};
+}
+
+wivLine_C* LineOf(wivObject_C* object) {
+    return object && object->m_kind == kKindLine ? static_cast<wivLine_C*>(object) : nullptr;
+}
+
+}  // namespace
+
+CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent)
+    : QWidget(parent),
+      m_chart(new CSorvelGraphWnd(Opt_GetDistanceUnit(), this)),
+      m_trackCombo(new QComboBox(this)),
+      m_seriesCombo(new QComboBox(this)),
+      m_zoomIn(new QPushButton(QStringLiteral("+"), this)),
+      m_zoomOut(new QPushButton(QStringLiteral("-"), this)),
+      m_save(new QPushButton(this)),
+      m_time(new QRadioButton(this)),
+      m_distance(new QRadioButton(this)),
+      m_scrollBar(new QScrollBar(Qt::Horizontal, this)),
+      m_captureTimer(new QTimer(this)) {
+    m_chart->setObjectName(QStringLiteral("157"));
+    m_trackCombo->setObjectName(QStringLiteral("1318"));
+    m_seriesCombo->setObjectName(QStringLiteral("1232"));
+    m_zoomIn->setObjectName(QStringLiteral("1273"));
+    m_zoomOut->setObjectName(QStringLiteral("1340"));
+    m_save->setObjectName(QStringLiteral("1365"));
+    m_time->setObjectName(QStringLiteral("1267"));
+    m_distance->setObjectName(QStringLiteral("1337"));
+    m_scrollBar->setObjectName(QStringLiteral("1341"));
+    m_captureTimer->setObjectName(QString::number(kCaptureTimer));
+    m_captureTimer->setSingleShot(true);
+    m_zoomIn->setToolTip(QStringLiteral("Zoom In"));
+    m_zoomOut->setToolTip(QStringLiteral("Zoom Out"));
+
+    m_chart->SetScrollBar(m_scrollBar);
+    m_chart->SetZoomButtons(m_zoomIn, m_zoomOut);
+    m_chart->SetTrackCombo(m_trackCombo);
+    const bool timeMode = m_chart->Model().TimeMode();
+    m_time->setChecked(timeMode);
+    m_distance->setChecked(!timeMode);
+
+    connect(m_distance, &QRadioButton::clicked, this, [this] { OnDistanceAxis(); });
+    connect(m_time, &QRadioButton::clicked, this, [this] { OnTimeAxis(); });
+    connect(m_trackCombo, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { OnTrackSelChange(); });
+    connect(m_seriesCombo, qOverload<int>(&QComboBox::activated), this,
+            [this](int) { OnSeriesChange(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { OnSaveChart(); });
+    connect(m_captureTimer, &QTimer::timeout, this, [this] { OnTimer(); });
+
+    resize(618, 644);  // the template's 309 x 322 dialog units
+    ResetCaptions();
+    OnSeriesChange();
+}
+
+CSpeedAltitudeViewDlg::~CSpeedAltitudeViewDlg() = default;
+
+FramePaneFactory CSpeedAltitudeViewDlg::Factory() {
+    return [](CTabPageWnds*, QWidget* parent) -> FramePane_A* {
+        return new CSpeedAltitudeViewDlg(parent);
+    };
+}
+
+void CSpeedAltitudeViewDlg::ResetCaptions() {
+    m_chart->SetCaptionTexts(CaptionTexts());
+    m_distance->setText(LocalizedText(kStrDistance));
+    m_time->setText(LocalizedText(kStrTimeAxis));
+    FillSeriesCombo();
+    m_save->setText(LocalizedText(kStrSaveChart));
+    m_chart->update();
+}
+
+void CSpeedAltitudeViewDlg::FillSeriesCombo() {
+    const int selected = std::max(0, m_seriesCombo->currentIndex());
+    const QString speed = LocalizedText(kStrSpeedName);
+    const QString altitude = LocalizedText(m_hasBaroAltitude ? kStrBarAltitude : kStrGpsAltitude);
+    m_seriesCombo->clear();
+    m_seriesCombo->addItem(QStringLiteral("%1/%2").arg(speed, altitude));
+    m_seriesCombo->addItem(speed);
+    m_seriesCombo->addItem(altitude);
+    m_seriesCombo->setCurrentIndex(selected);
+}
+
+void CSpeedAltitudeViewDlg::OnSeriesChange() {
+    const int altitude = m_hasBaroAltitude ? kSeriesBaroAltitude : kSeriesAltitude;
+    switch (m_seriesCombo->currentIndex()) {
+        case 0:
+            m_chart->SetAxisSeries(0, kSeriesSpeed);
+            m_chart->SetAxisSeries(1, altitude);
+            break;
+        case 1:
+            m_chart->SetAxisSeries(0, kSeriesSpeed);
+            m_chart->SetAxisSeries(1, kSeriesNone);
+            break;
+        case 2:
+            m_chart->SetAxisSeries(0, kSeriesNone);
+            m_chart->SetAxisSeries(1, altitude);
+            break;
+        default:
+            break;
+    }
+    m_chart->update();
+}
+
+void CSpeedAltitudeViewDlg::UpdateSeriesChoices(wivLine_C* line) {
+    const bool had = m_hasBaroAltitude;
+    m_hasBaroAltitude = false;
+    if (!line) return;
+    wivObjList points;
+    wivLine_ListWayPoints(line, points, false, kLevelNone);
+    for (auto* pos = points.GetHeadPosition(); pos && !m_hasBaroAltitude;) {
+        const auto* wp = static_cast<const wivWayPoint_C*>(points.GetNext(pos));
+        if (wp->fMBarAlti > 0) m_hasBaroAltitude = true;
+    }
+    if (m_hasBaroAltitude == had) return;
+    FillSeriesCombo();
+    OnSeriesChange();
+}
+
+// Each rectangle from its edges in the client area, in the order the controls are moved.
+void CSpeedAltitudeViewDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int l = 0, t = 0, r = width(), b = height();
+    if (b - t < kLeastLayoutHeight) return;
+    struct Place {
+        QWidget* control;
+        int left, top, right, bottom;
+    };
+    const Place places[] = {
+        {m_trackCombo, l + 3, t + 3, r - 156, t + 23},
+        {m_seriesCombo, r - 156, t + 3, r - 3, t + 23},
+        {m_zoomIn, l + 3, t + 26, l + 23, t + 46},
+        {m_zoomOut, l + 26, t + 26, l + 46, t + 46},
+        {m_save, l + 49, t + 26, l + 169, t + 46},
+        {m_time, r - 166, t + 26, r - 86, t + 46},
+        {m_distance, r - 83, t + 26, r - 3, t + 46},
+        {m_chart, l, t + kChartTop, r, b - kScrollBarHeight},
+        {m_scrollBar, l, b - kScrollBarHeight, r, b},
+    };
+    for (const Place& p : places)
+        p.control->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+}
+
+void CSpeedAltitudeViewDlg::OnDistanceAxis() {
+    if (m_distance->isChecked()) {
+        m_time->setChecked(false);
+        m_chart->SetXAxisDistance();
+    } else {
+        m_time->setChecked(true);
+        m_chart->SetXAxisTime();
+    }
+}
+
+void CSpeedAltitudeViewDlg::OnTimeAxis() {
+    if (m_time->isChecked()) {
+        m_distance->setChecked(false);
+        m_chart->SetXAxisTime();
+    } else {
+        m_distance->setChecked(true);
+        m_chart->SetXAxisDistance();
+    }
+}
+
+void CSpeedAltitudeViewDlg::OnTrackSelChange() {
+    m_chart->SelectTrackFromCombo();
+    m_chart->update();
+}
+
+// The picture is taken a second after the file dialog has closed, so that the dialog is gone
+// from the screen and the chart has painted again.
+void CSpeedAltitudeViewDlg::OnSaveChart() {
+    const QString path =
+        Prompts().SaveFile(this, QStringLiteral("BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg||"),
+                           QStringLiteral("bmp"), LocalizedText(kStrScreenCapture));
+    if (path.isEmpty()) return;
+    m_strPath = path;
+    m_captureTimer->start(kCaptureDelayMs);
+}
+
+void CSpeedAltitudeViewDlg::OnTimer() {
+    m_captureTimer->stop();
+    if (m_strPath.isEmpty()) return;
+    SaveWindowPicture(m_chart, m_strPath.toStdU16String().c_str(), false);
+}
+
+void CSpeedAltitudeViewDlg::OnProjectChange(const EvtProjectChange&) {
+    if (ActiveProjectDB()) UpdateSeriesChoices(FirstProjectLine());
+}
+
+void CSpeedAltitudeViewDlg::OnLogChange(const EvtLogChange&) {
+    if (ActiveProjectDB()) UpdateSeriesChoices(FirstProjectLine());
+}
+
+void CSpeedAltitudeViewDlg::OnTrackSelect(const EvtTrackSelect& select) {
+    UpdateSeriesChoices(LineOf(select.object));
+}
