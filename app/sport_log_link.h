@@ -87,6 +87,15 @@ class SportLogLink_A {
     virtual bool HasTrackReport() { return false; }
     // Shows the report of the activity's track, modally.
     virtual void OpenTrackReport(CSportTrack* activity) { (void)activity; }
+    // Makes the sport log's changes durable; false when that failed (the changes are kept, and
+    // the next save tries again).
+    virtual bool Save() = 0;
+    // Saves when anything changed since the last save; true when nothing had to be.
+    virtual bool SaveIfChanged() { return Save(); }
+    // Why the last save failed; empty when it did not.
+    virtual std::u16string GetSaveError() { return {}; }
+    // The run is over: the sport log lets go of its database; the next Open starts afresh.
+    virtual void Close() {}
 
     // A map page never carries more placemarks of one activity.
     static constexpr int kMaxLinkedObjects = 256;

@@ -8,7 +8,6 @@
 #include "app/help_cmd_object.h"
 #include "app/photo_cmd_object.h"
 #include "app/prj_cmd_object.h"
-#include "app/sport_log_stand_in.h"
 #include "app/tool_cmd_object.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/main_frame.h"
@@ -18,6 +17,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "areamap/ui/main_area_map_wnd.h"
+#include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/logger_session.h"
@@ -29,7 +29,6 @@
 #include "panels/ui/speed_altitude_view_dlg.h"
 #include "panels/ui/track_list_dlg.h"
 #include "photo/exif_tool.h"
-#include "photo/media_player_page_files.h"
 #include "photo/photo_library_link_adapter.h"
 #include "photo/photo_manager.h"
 #include "photo/photo_pane_library.h"
@@ -42,6 +41,7 @@
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
+#include "sport/sport_db.h"
 #include "store/projects/prj_message.h"
 #include "store/ui/text_bitmap.h"
 #include "webmap/map_commands_link.h"
@@ -59,12 +59,27 @@ int ShowCoreMessage(const std::u16string& text, int style) {
     return Prompts().Message(nullptr, QString::fromStdU16String(text), boxStyle);
 }
 
-// Until the program has a sport database, every track is an activity of its own, and pages made
-// for the moment go where the media player's do.
-class ProgramSportLog : public SportLogStandIn {
+// The sport store's update of old activities at start-up, in a progress window made when the
+// store first reports.
+class ProgramSportProgress : public SportProgress_A {
   public:
-    ProgramSportLog() : SportLogStandIn(true) {}
-    std::u16string GetDBFolder() override { return MediaPlayerPageFolder(); }
+    void Show() override { Window().Show(); }
+    void SetTitle(const std::u16string& text) override { Window().SetTitle(text.c_str()); }
+    void SetText(int line, const std::u16string& text) override {
+        Window().SetText(line, text.c_str());
+    }
+    void SetPos(int pos, int range) override { Window().SetPos(pos, range); }
+    void Close() override {
+        if (m_window) m_window->Close();
+        m_window.reset();
+    }
+
+  private:
+    quvoModelessProgress_C& Window() {
+        if (!m_window) m_window = std::make_unique<quvoModelessProgress_C>();
+        return *m_window;
+    }
+    std::unique_ptr<quvoModelessProgress_C> m_window;
 };
 
 // The map pane's globe-viewer button runs the project command.
@@ -104,7 +119,9 @@ TrackerPlatform::~TrackerPlatform() {
 }
 
 TrackerParts ProgramParts() {
-    static ProgramSportLog sportLog;
+    static ProgramSportProgress sportProgress;
+    CSportDB& sportLog = CSportDB::Instance();
+    sportLog.SetProgress(&sportProgress);
     static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
     static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
     static SharedViewportLink viewport;

@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "platform/utf16.h"
 #include "store/projects/icon_pool.h"
+#include "store/projects/prj_message.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_resources.h"
 #include "store/projects/project_result.h"
@@ -57,6 +58,8 @@ CMorrowvaneApp::~CMorrowvaneApp() {
     SetPrjDocument(nullptr);
     m_document.reset();
     if (GetAppLink() == this) SetAppLink(nullptr);
+    // The windows that showed its activities are gone.
+    if (m_parts.sportLog) m_parts.sportLog->Close();
     SetSportLogLink(nullptr);
     SetPhotoLibraryLink(nullptr);
     SetMapViewportLink(nullptr);
@@ -223,11 +226,21 @@ int CMorrowvaneApp::ExitInstance() {
     return m_exitCode;
 }
 
+void CMorrowvaneApp::SaveSportLog() {
+    if (!m_parts.sportLog || m_parts.sportLog->SaveIfChanged()) return;
+    // The changes stay in the sport database's open transaction, which ends unwritten with the
+    // program: the user must hear of it.
+    PrjMessageBox(u"The sport log could not be saved, and its changes of this run are lost.\n\n" +
+                      m_parts.sportLog->GetSaveError(),
+                  kPrjMessageError);
+}
+
 int CMorrowvaneApp::ShutDown() {
     if (m_shutDown) return m_exitCode;
     m_shutDown = true;
     m_options.SaveViewOptionToReg();
     m_options.SaveUnitOptionToReg();
+    SaveSportLog();
     RemoveRunMarker();
     // A script's exitProg ends the program where it stands: the window closes now and the
     // event loop does not run.

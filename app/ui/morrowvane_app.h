@@ -81,6 +81,8 @@ class CMorrowvaneApp : public AppLink_A {
     void ProcessRegressCmdArgs(int argc, char** argv);
     void PrepareRunMarker();
     void RemoveRunMarker();
+    // Saves the sport log when it changed; a failed save is told to the user.
+    void SaveSportLog();
     void InitPrjMgr();
     void LoadPhotoOptions();
     bool ProcessShellCommand();

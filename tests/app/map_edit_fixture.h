@@ -24,7 +24,6 @@
 #include "app/photo_library_link.h"
 #include "app/program_resources.h"
 #include "app/sport_events.h"
-#include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
 #include "base/json_reader.h"
@@ -38,6 +37,7 @@
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "tests/app/fixed_viewport.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -436,7 +436,7 @@ class MapEditTest : public testing::Test {
     FixedViewport viewport;
     FakePhotoLibrary photos;
     // Every track is an activity.
-    SportLogStandIn sportLog{true};
+    SportLogFake sportLog{true};
     FakeWindow window;
     std::unique_ptr<EventLog> events;
 };

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/sport_log_stand_in.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
 #include "store/objects/line.h"
@@ -12,13 +11,14 @@
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 #include "tests/app/fixed_viewport.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "tests/store/store_test_util.h"
 
 namespace {
 
 storetest::ModifiedDocument g_document;
 FixedViewport g_viewport;
-SportLogStandIn g_sportLog(true);
+SportLogFake g_sportLog(true);
 
 wivProjectDB* DB() {
     return CProjectMgr::g_PrjMgr().GetActiveDB();

@@ -6,10 +6,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/sport_log_stand_in.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "tests/app/every_event.h"
+#include "tests/fakes/sport_log_fake.h"
 
 namespace {
 
@@ -43,8 +43,8 @@ std::string Describe(const SportEvtUnitChange& change) {
     return std::to_string(change.distanceUnit);
 }
 std::string Describe(const SportEvtUsersReloaded& users) {
-    return std::to_string(users.kind) + "," +
-           std::string(users.user->GetName().begin(), users.user->GetName().end());
+    const std::u16string& name = SportLogFake::UserName(users.user);
+    return std::to_string(users.kind) + "," + std::string(name.begin(), name.end());
 }
 std::string Describe(const SportEvtSelectActivity& select) {
     return Name(select.activity);
@@ -78,7 +78,7 @@ class EventBridgeTest : public testing::Test {
     }
     void TearDown() override { SetSportLogLink(nullptr); }
 
-    SportLogStandIn sportLog_;
+    SportLogFake sportLog_;
     CAppEventBridge bridge_;
     Listener<EveryProgramEvent> programHeard_{CEventTrigger::Instance()};
     Listener<EverySportEvent> sportHeard_{GetSportEventTrigger()};
@@ -130,23 +130,23 @@ TEST_F(EventBridgeTest, ChangesReachTheSportLog) {
     EXPECT_EQ(sportHeard_.events,
               (std::vector<std::string>{"1002:0,otherLine", "1002:0,null", "1002:5,line",
                                         "1002:6,line", "1008:2", "1007:null"}));
-    EXPECT_EQ(g_activity->StatisticsRuns(), 2);
+    EXPECT_EQ(SportLogFake::StatisticsRuns(g_activity), 2);
 }
 
 TEST_F(EventBridgeTest, EnsureCurrentUserMakesOrPicksTheActiveUser) {
-    SportLogStandIn empty;
+    SportLogFake empty;
     EnsureCurrentUser(empty);
     ASSERT_NE(empty.GetActiveUser(), nullptr);
-    EXPECT_EQ(empty.GetActiveUser()->GetName(), u"FyndelDaze");
+    EXPECT_EQ(SportLogFake::UserName(empty.GetActiveUser()), u"FyndelDaze");
     EnsureCurrentUser(empty);
     EXPECT_EQ(empty.FindUsers().size(), 1u);
 
-    SportLogStandIn twoUsers;
+    SportLogFake twoUsers;
     twoUsers.CreateUser(u"Ann", false);
     twoUsers.CreateUser(u"Bo", false);
     EnsureCurrentUser(twoUsers);
     ASSERT_NE(twoUsers.GetActiveUser(), nullptr);
-    EXPECT_EQ(twoUsers.GetActiveUser()->GetName(), u"Ann");
+    EXPECT_EQ(SportLogFake::UserName(twoUsers.GetActiveUser()), u"Ann");
     EXPECT_EQ(sportHeard_.events,
               (std::vector<std::string>{"1000:0,FyndelDaze", "1000:3,FyndelDaze", "1000:3,Ann"}));
 }

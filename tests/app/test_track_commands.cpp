@@ -278,7 +278,7 @@ TEST_F(TrackCommands, RemovedTrackComesBackWhole) {
 // A removal recorded as undoable happens: a track without an activity goes as well, and so
 // does it on redo; only an activity that was there is announced.
 TEST_F(TrackCommands, TrackWithoutActivityIsRemovedToo) {
-    SportLogStandIn explicitOnly;
+    SportLogFake explicitOnly;
     SetSportLogLink(&explicitOnly);
     wivLine_C* a = Track(u"A", 3);
     const std::string name = Name(a);
@@ -446,7 +446,7 @@ TEST_F(TrackCommands, MergeJoinsTheTracksWithActivities) {
     wivLine_C* other = Track(u"Other", 2, 10.0);
     wivLine_SetStartTime(late, 30000001u, 0);
     wivLine_SetStartTime(early, 30000000u, 0);
-    SportLogStandIn explicitOnly;
+    SportLogFake explicitOnly;
     explicitOnly.AddActivity(late);
     explicitOnly.AddActivity(early);
     SetSportLogLink(&explicitOnly);

@@ -11,13 +11,13 @@
 #include <string>
 
 #include "app/program_resources.h"
-#include "app/sport_log_stand_in.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_popup_info_wnd.h"
 #include "platform/utf16.h"
 #include "store/objects/poi.h"
 #include "store/projects/project_db.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/trip_project.h"
@@ -26,7 +26,7 @@
 namespace {
 
 // The sport log whose database lies in the test's folder.
-class FolderSportLog : public SportLogStandIn {
+class FolderSportLog : public SportLogFake {
   public:
     std::u16string folder;
     std::u16string GetDBFolder() override { return folder; }

@@ -13,7 +13,6 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
-#include "app/sport_log_stand_in.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/log_record.h"
@@ -24,6 +23,7 @@
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
 #include "tests/fakes/fake_logger_process.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/logger/logger_test_util.h"
@@ -209,7 +209,7 @@ TEST_F(GpsCommandsTest, DeclinedDumpDialogAddsNothing) {
 // the others still make tracks named by their files.
 TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     const std::string bad = WriteFile("broken.gpx", "not a track");
-    SportLogStandIn sportLog;
+    SportLogFake sportLog;
     SetSportLogLink(&sportLog);
     WriteFile("Morning.tki", "calorie=350000\n");
     ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z", "running")),
@@ -252,14 +252,14 @@ TEST_F(GpsCommandsTest, SportLoggerProfileReachesTheActiveUser) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SportLogStandIn sportLog;
+        SportLogFake sportLog;
         SetSportLogLink(&sportLog);
         CSportUser* user = sportLog.CreateUser(u"Ann", c.activeUser);
         const auto fake =
             c.trackIndex ? TrackIndexLogger({"--user-profile", "1975,6850,1720"}) : MemoryLogger();
         EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
         SetSportLogLink(nullptr);
-        const SportUserProfile_S& got = user->GetProfile();
+        const SportUserProfile_S& got = SportLogFake::Profile(user);
         EXPECT_EQ(got.birthYear, c.profile.birthYear);
         EXPECT_EQ(got.birthMonth, c.profile.birthMonth);
         EXPECT_EQ(got.birthDay, c.profile.birthDay);
@@ -289,7 +289,7 @@ TEST_F(GpsCommandsTest, SportLogTakesTheDisplayTimeZone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SportLogStandIn sportLog;
+        SportLogFake sportLog;
         SetSportLogLink(&sportLog);
         sportLog.CreateUser(u"Ann", c.activeUser);
         Opt_SetDispTimeZone(c.option);

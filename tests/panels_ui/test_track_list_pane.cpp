@@ -14,7 +14,7 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
-#include "app/sport_log_stand_in.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "app/ui/localized_text.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
@@ -57,9 +57,9 @@ class PaneEvents {
 };
 
 // A sport log that has track reports, and notes the activities whose report it opened.
-class ReportingSportLog : public SportLogStandIn {
+class ReportingSportLog : public SportLogFake {
   public:
-    ReportingSportLog() : SportLogStandIn(true) {}
+    ReportingSportLog() : SportLogFake(true) {}
     bool HasTrackReport() override { return true; }
     void OpenTrackReport(CSportTrack* activity) override { opened.push_back(activity); }
     std::vector<CSportTrack*> opened;
@@ -250,7 +250,7 @@ TEST_F(TrackListPaneTest, TheReportButtonOpensTheActivitysReport) {
     CTrackListDlg& dlg = Pane(line);
     dlg.resize(800, 600);
     CTrackObjGridListWnd* grid = dlg.GetGrid();
-    SportLogStandIn plain(true);
+    SportLogFake plain(true);
     SetSportLogLink(&plain);
     EXPECT_FALSE(grid->OpenReport(0));
     ReportingSportLog sportLog;

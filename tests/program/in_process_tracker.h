@@ -136,7 +136,7 @@ inline std::string MakeProjectFile(const TempFolder& folder, const std::u16strin
 }
 
 inline std::string Workspace() {
-    return Env("HOME") + "/Documents/Fyndel_Workspace/";
+    return Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/";
 }
 
 // An environment variable set for the life of the object.

@@ -584,7 +584,7 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
     const FreshHome fresh(home);
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
-    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
+    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/db.v2/");
     for (size_t i = 0; i < projects.size(); ++i)
         EXPECT_EQ(DumpOfProject(Workspace(), projects[i]), dumps[i]) << projects[i];
     EXPECT_EQ(ReadBytes(track), nmea);

@@ -97,7 +97,7 @@ class ScopedEnv {
 };
 
 std::string Workspace() {
-    return Env("HOME") + "/Documents/Fyndel_Workspace/";
+    return Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/";
 }
 
 std::string Sqlite(const std::string& project, const std::string& sql) {
@@ -519,7 +519,7 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
     const auto fake = MemoryLogger(tmp_);
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
-    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/");
+    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/db.v2/");
     EXPECT_EQ(Sqlite("Read", ".dump"), dump);
 }
 

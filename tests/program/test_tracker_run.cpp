@@ -262,7 +262,7 @@ TEST_F(TrackerRunTest, PlainStartThenCloseTracesEveryStep) {
     EXPECT_EQ(run.out, "title: Untitled - Pellamoor Dravensor daze\n");
     EXPECT_EQ(Readable(TraceOf(kHost)), Trace(kStartUp + kNewProject + kClosedByUser));
     EXPECT_FALSE(Exists(MarkerOf(kHost)));
-    EXPECT_TRUE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/Untitled/ulvouser.poi"));
+    EXPECT_TRUE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/Untitled/ulvouser.poi"));
 }
 
 // A project file given, even by a path that starts with '/', is imported and opened instead of
@@ -282,7 +282,7 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
                                                 u"DestinationFileImport => CGoogleMapView"} +
                     kClosedByUser));
-    EXPECT_FALSE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/Untitled"));
+    EXPECT_FALSE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/Untitled"));
 }
 
 // -play runs after the project exists; its exitProg records itself, runs the exit steps once
@@ -302,8 +302,8 @@ TEST_F(TrackerRunTest, PlayedExitProgEndsTheProgram) {
                                                 u">> End of debug dumping"}));
     EXPECT_EQ(Hex(ReadBytes(tmp_.File("record.cmd"))), Hex(Utf16File(u"exitProg();\r\r\n")));
     EXPECT_FALSE(Exists(MarkerOf(kProgram)));
-    EXPECT_TRUE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/Untitled"));
-    EXPECT_FALSE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/After"));
+    EXPECT_TRUE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/Untitled"));
+    EXPECT_FALSE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/After"));
 
     // A path relative to the start folder still names the script after the start-up has
     // replaced the workspace's "Untitled" project (deleting a folder moves the current one).

@@ -1,15 +1,15 @@
-// The sport log of the sport map tests: the stand-in's activities with the sport types the test
+// The sport log of the sport map tests: the fake's activities with the sport types the test
 // gives them.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
-#include "app/sport_log_stand_in.h"
+#include "tests/fakes/sport_log_fake.h"
 
 namespace mappagetest {
 
-class SportLog : public SportLogStandIn {
+class SportLog : public SportLogFake {
   public:
     int32_t GetSportType(CSportTrack* activity) override {
         const auto found = types.find(activity);

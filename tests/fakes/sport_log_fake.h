@@ -1,7 +1,8 @@
-// A sport log kept in memory for the time of one run: users, and activities that stand for
-// tracks. The program runs with it until it has a sport database of its own, with every track
-// its own activity; tests use it to see what the shell hands to the sport log. Splitting cuts
-// the line and merging joins the lines in the object store; an activity is named as its line.
+// A sport log kept in memory for the time of one test: users, and activities that stand for
+// tracks, so that tests of the shell, the logger commands and the map pages see what they hand
+// to the sport log without a sport database. Splitting cuts the line and merging joins the lines
+// in the object store; an activity is named as its line. Its users and activities are its own
+// records, handed out as the sport log's user and activity pointers.
 #pragma once
 
 #include <map>
@@ -11,9 +12,9 @@
 
 #include "app/sport_log_link.h"
 
-class CSportUser {
+class FakeSportUser {
   public:
-    explicit CSportUser(std::u16string name) : m_name(std::move(name)) {}
+    explicit FakeSportUser(std::u16string name) : m_name(std::move(name)) {}
     const std::u16string& GetName() const { return m_name; }
     const SportUserProfile_S& GetProfile() const { return m_profile; }
     void SetProfile(const SportUserProfile_S& profile) { m_profile = profile; }
@@ -30,9 +31,9 @@ struct SportTimeZone_S {
     std::u16string name;
 };
 
-class CSportTrack {
+class FakeSportActivity {
   public:
-    explicit CSportTrack(wivLine_C* line) : m_line(line) {}
+    explicit FakeSportActivity(wivLine_C* line) : m_line(line) {}
     wivLine_C* GetLine() const { return m_line; }
     // How often its statistics were computed.
     int StatisticsRuns() const { return m_statisticsRuns; }
@@ -43,17 +44,17 @@ class CSportTrack {
     int m_statisticsRuns = 0;
 };
 
-class SportLogStandIn : public SportLogLink_A {
+class SportLogFake : public SportLogLink_A {
   public:
     // With everyTrack each line is an activity the first time it is asked for; otherwise only
     // the lines given to AddActivity and those that splits and merges make.
-    explicit SportLogStandIn(bool everyTrack = false) : m_everyTrack(everyTrack) {}
+    explicit SportLogFake(bool everyTrack = false) : m_everyTrack(everyTrack) {}
 
     int32_t Open(const std::u16string& programFolder, const std::u16string& workspace,
                  const std::u16string& caption) override;
-    CSportUser* GetActiveUser() override { return m_active; }
+    CSportUser* GetActiveUser() override;
     std::vector<CSportUser*> FindUsers() override;
-    void SetActiveUser(CSportUser* user) override { m_active = user; }
+    void SetActiveUser(CSportUser* user) override;
     CSportUser* CreateUser(const std::u16string& name, bool makeActive) override;
     void SetUserProfile(CSportUser* user, const SportUserProfile_S& profile) override;
     void SetSportTimeZone(const platform::TimeZoneInfo& zone, bool daylightSaving,
@@ -76,6 +77,8 @@ class SportLogStandIn : public SportLogLink_A {
     // The sport type handed with the activity's line, else the other kind (7).
     int32_t GetSportType(CSportTrack* activity) override;
     int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
+    // Counts the saves; true unless told to fail.
+    bool Save() override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);
@@ -85,14 +88,21 @@ class SportLogStandIn : public SportLogLink_A {
     const std::u16string& OpenedWorkspace() const { return m_workspace; }
     // Empty name before a zone was set.
     const SportTimeZone_S& TimeZone() const { return m_timeZone; }
+    // What was set for the user, and its name.
+    static const SportUserProfile_S& Profile(CSportUser* user);
+    static const std::u16string& UserName(CSportUser* user);
+    // How often the activity's statistics were computed.
+    static int StatisticsRuns(CSportTrack* activity);
+    int saves = 0;
+    bool failSaves = false;
 
   private:
     bool m_everyTrack;
-    std::vector<std::unique_ptr<CSportUser>> m_users;
-    CSportUser* m_active = nullptr;
-    std::map<const wivLine_C*, std::unique_ptr<CSportTrack>> m_activities;
+    std::vector<std::unique_ptr<FakeSportUser>> m_users;
+    FakeSportUser* m_active = nullptr;
+    std::map<const wivLine_C*, std::unique_ptr<FakeSportActivity>> m_activities;
     // Removed activities stay until the end, so that their pointers never lead to freed memory.
-    std::vector<std::unique_ptr<CSportTrack>> m_removed;
+    std::vector<std::unique_ptr<FakeSportActivity>> m_removed;
     std::u16string m_workspace;
     SportTimeZone_S m_timeZone;
     std::map<const wivLine_C*, int32_t> m_sportTypes;

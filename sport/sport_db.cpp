@@ -1,0 +1,473 @@
+#include "sport/sport_db.h"
+
+#include <algorithm>
+
+#include "platform/folders.h"
+#include "platform/utf16.h"
+#include "sport/sport_equipment.h"
+#include "sport/sport_workspace.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/prj_message.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_doc.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/staged_file_ops.h"
+#include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/records/store_registry.h"
+#include "store/values/geo_box.h"
+
+namespace {
+
+// Project-manager results come back one higher, so that they differ from the store's own.
+int32_t MapProjectResult(int32_t result) {
+    if (result == 0) return 0;
+    return result >= 1 && result <= 24 ? result + 1 : 1;
+}
+
+template <class T>
+std::vector<T*> ListOfType(wivObjList& list, const wivType_C* type) {
+    std::vector<T*> out;
+    for (auto* pos = list.GetHeadPosition(); pos;) {
+        auto* object = static_cast<T*>(list.GetNext(pos));
+        if (type && wivObj_GetType(object) == type) out.push_back(object);
+    }
+    return out;
+}
+
+}  // namespace
+
+CSportDB::CSportDB() {
+    // The stores' registry must outlive the store this object closes when it goes.
+    wivStoreRegistry::Process();
+}
+
+CSportDB::~CSportDB() {
+    Close();
+}
+
+CSportDB& CSportDB::Instance() {
+    static CSportDB store;
+    return store;
+}
+
+wivStore* CSportDB::GetStore() const {
+    return m_db ? m_db->GetStore() : nullptr;
+}
+
+int32_t CSportDB::Fail(int32_t code, const std::u16string& message) {
+    m_message = message;
+    PrjMessageBox(message, kPrjMessageError);
+    return code;
+}
+
+// --- Opening ---------------------------------------------------------------------------------
+
+int32_t CSportDB::Open(const std::u16string&, const std::u16string& workspace,
+                       const std::u16string&) {
+    return OpenWorkspace(workspace);
+}
+
+int32_t CSportDB::OpenWorkspace(const std::u16string& workspace) {
+    if (m_db) return kSportOpenOk;
+    m_message.clear();
+    std::u16string dbFolder;
+    std::u16string reason;
+    const int32_t resolved = SportResolveWorkspace(workspace, dbFolder, reason);
+    if (resolved != kSportOpenOk) return Fail(resolved, reason);
+    const int32_t rooted = MapProjectResult(CProjectMgr::g_PrjMgr().SetWorkspacePath(dbFolder));
+    if (rooted != kSportOpenOk)
+        return Fail(rooted, u"The workspace folder \"" + dbFolder + u"\" cannot be used.");
+    m_dbFolder = dbFolder + u"/";
+    const std::u16string folder = m_dbFolder + kSportProjectName;
+    if (!StagedExists(folder) && !platform::MakeFolders(platform::ToUtf8(folder)))
+        return Fail(kSportOpenNoDatabase, u"Can not open DB\n\nThe folder \"" + folder +
+                                              u"\" could not be made. The sport log is off.");
+    if (!m_lock.TryLock(folder))
+        return Fail(kSportOpenNoDatabase,
+                    u"Can not open DB\n\nThe sport log \"" + folder +
+                        u"\" is in use by another running tracker. This one runs without it.");
+    // A sport project is never thrown away or made anew over what is there: when its database
+    // does not open, the program runs without the sport log and the files stay for the user.
+    m_doc = std::make_unique<wivProjectDoc_C>();
+    const std::u16string projectFolder = folder + u"/";
+    const bool hasProject = StagedExists(projectFolder + u"ulvouser.ulvox");
+    wivProjectDB* db =
+        hasProject ? m_doc->Open(projectFolder.c_str()) : m_doc->Create(projectFolder.c_str(), 0);
+    if (!db || !db->IsOpen()) {
+        const char16_t* message = m_doc->GetMessage();
+        const std::u16string detail = message ? message : u"";
+        m_doc.reset();
+        m_lock.Unlock();
+        return Fail(kSportOpenNoDatabase,
+                    u"Can not open DB\n\nThe sport log \"" + folder +
+                        u"\" could not be opened; it was left as it is and the program runs "
+                        u"without it." +
+                        (detail.empty() ? u"" : u"\n\n" + detail));
+    }
+    m_db = db;
+    Load();
+    return kSportOpenOk;
+}
+
+void CSportDB::Close() {
+    m_activeUser = nullptr;
+    m_lines.clear();
+    m_names.clear();
+    m_users.clear();
+    m_activities.clear();
+    m_equipment.clear();
+    m_maintainRecords.clear();
+    m_types.clear();
+    m_db = nullptr;
+    m_doc.reset();
+    m_lock.Unlock();
+    m_changed = false;
+}
+
+// --- Types and fields ------------------------------------------------------------------------
+
+wivType_C* CSportDB::FindType(uint8_t objKind, const char16_t* name) {
+    if (!m_db) return nullptr;
+    wivObjList types;
+    wivProjectDB_ListTypes(m_db, types, nullptr);
+    for (auto* pos = types.GetHeadPosition(); pos;) {
+        auto* type = static_cast<wivType_C*>(types.GetNext(pos));
+        const char16_t* typeName = wivType_GetName(type);
+        if (wivType_GetObjKind(type) == objKind && typeName && std::u16string(typeName) == name)
+            return type;
+    }
+    wivType_C* made = wivStore_CreateType(GetStore(), name, name, nullptr, nullptr, objKind, true);
+    if (made) MarkChanged();
+    return made;
+}
+
+wivFieldDef_C* CSportDB::FindFieldType(wivType_C* type, const char16_t* key) {
+    if (!m_db || !type) return nullptr;
+    wivObjList defs;
+    wivType_ListValDefs(type, defs, false);
+    for (auto* pos = defs.GetHeadPosition(); pos;) {
+        auto* def = static_cast<wivFieldDef_C*>(defs.GetNext(pos));
+        const char16_t* defName = wivValD_GetName(def);
+        if (wivValD_GetObjType(def) == 1 && defName && std::u16string(defName) == key) return def;
+    }
+    wivFieldDef_C* made = wivValD_Create(GetStore(), key, type, 1, nullptr, false);
+    if (made) MarkChanged();
+    return made;
+}
+
+wivType_C* CSportDB::RecordType(const SportRecordKind& kind) {
+    if (!m_db) return nullptr;
+    RecordTypeCache& cache = m_types[kind.typeName];
+    if (!cache.type) cache.type = FindType(kind.objKind, kind.typeName);
+    return cache.type;
+}
+
+wivFieldDef_C* CSportDB::RecordFieldDef(const SportRecordKind& kind, const char16_t* key) {
+    wivType_C* type = RecordType(kind);
+    if (!type) return nullptr;
+    wivFieldDef_C*& def = m_types[kind.typeName].defs[key];
+    if (!def) def = FindFieldType(type, key);
+    return def;
+}
+
+// --- Loading ---------------------------------------------------------------------------------
+
+void CSportDB::Load() {
+    if (!m_db) return;
+    m_users.clear();
+    m_activeUser = nullptr;
+    wivObjList pois;
+    wivProjectDB_ListPOIs(m_db, pois, nullptr, wivGeoBox());
+    for (wivPOI_C* poi : ListOfType<wivPOI_C>(pois, RecordType(kSportUserKind))) {
+        m_users.push_back(std::make_unique<CSportUser>(this, poi));
+        if (m_users.back()->IsActive()) m_activeUser = m_users.back().get();
+    }
+    wivObjList lines;
+    wivProjectDB_ListLines(m_db, lines, nullptr, true);
+    for (wivLine_C* line : ListOfType<wivLine_C>(lines, RecordType(kSportActivityKind))) {
+        CSportTrack* activity = NewActivity(line, nullptr);
+        if (CSportUser* user = FindUserById(activity->GetUserID())) {
+            user->AppendActivity(activity);
+            activity->SetUser(user);
+        }
+    }
+    for (wivPOI_C* poi : ListOfType<wivPOI_C>(pois, RecordType(kSportDateRecordKind)))
+        CSportUser::LoadDailyRecord(this, poi);
+    LoadEquipment();
+    LoadMaintainRecords();
+    for (const auto& user : m_users)
+        for (CSportTrack* activity : user->GetActivities()) activity->SetEquipmentList();
+    UpdateStatistics();
+}
+
+void CSportDB::LoadEquipment() {
+    wivObjList pois;
+    wivProjectDB_ListPOIs(m_db, pois, nullptr, wivGeoBox());
+    for (wivPOI_C* poi : ListOfType<wivPOI_C>(pois, RecordType(kSportEquipmentKind))) {
+        auto equipment = std::make_unique<CSportEquipment>(this, poi);
+        equipment->owner = FindUserById(equipment->ownerId);
+        if (!equipment->owner) continue;
+        equipment->linked = true;
+        equipment->owner->Equipment()[equipment->Fields().GetObjectId()] = equipment.get();
+        m_equipment.push_back(std::move(equipment));
+    }
+}
+
+void CSportDB::LoadMaintainRecords() {
+    wivObjList pois;
+    wivProjectDB_ListPOIs(m_db, pois, nullptr, wivGeoBox());
+    for (wivPOI_C* poi : ListOfType<wivPOI_C>(pois, RecordType(kSportMaintainRecordKind))) {
+        auto record = std::make_unique<CSportMaintainRecord>(this, poi);
+        for (const auto& user : m_users) {
+            const auto found = user->Equipment().find(record->ownerId);
+            if (found == user->Equipment().end()) continue;
+            record->owner = found->second;
+            break;
+        }
+        if (!record->owner) continue;
+        record->owner->maintainRecords.push_back(record.get());
+        m_maintainRecords.push_back(std::move(record));
+    }
+}
+
+void CSportDB::UpdateStatistics() {
+    bool shown = false;
+    if (m_progress) {
+        m_progress->SetTitle(u"Updating DB");
+        m_progress->SetText(1, u"");
+    }
+    for (const auto& user : m_users) {
+        const std::vector<CSportTrack*> activities = user->GetActivities();
+        const int count = static_cast<int>(activities.size());
+        for (int i = 0; i < count; ++i) {
+            CSportTrack* activity = activities[static_cast<size_t>(i)];
+            if (m_progress) {
+                m_progress->SetPos(i + 1, count);
+                m_progress->SetText(2, activity->GetName());
+            }
+            if (activity->GetDBVersion() >= kSportStatisticsVersion) continue;
+            if (m_progress && !shown) {
+                m_progress->Show();
+                shown = true;
+            }
+            activity->ComputeStatistics();
+        }
+    }
+    if (m_progress) m_progress->Close();
+}
+
+// --- Users -----------------------------------------------------------------------------------
+
+std::vector<CSportUser*> CSportDB::FindUsers() {
+    std::vector<CSportUser*> users;
+    for (const auto& user : m_users) users.push_back(user.get());
+    return users;
+}
+
+CSportUser* CSportDB::FindUserById(int32_t id) {
+    for (const auto& user : m_users)
+        if (user->GetObject() && user->GetObjectId() == id) return user.get();
+    return nullptr;
+}
+
+void CSportDB::SetActiveUser(CSportUser* user) {
+    m_activeUser = user;
+    for (const auto& each : m_users) each->SetActive(each.get() == user);
+}
+
+CSportUser* CSportDB::CreateUser(const std::u16string& name, bool makeActive) {
+    wivType_C* type = RecordType(kSportUserKind);
+    if (!type) return nullptr;
+    wivPOI_C* poi = wivPOI_Create(m_db, name.c_str(), type, wivPoint(), wivGeoPos(), nullptr, 0);
+    if (!poi) {
+        NoteWriteFailed();
+        return nullptr;
+    }
+    MarkChanged();
+    m_users.push_back(std::make_unique<CSportUser>(this, poi));
+    CSportUser* user = m_users.back().get();
+    if (makeActive) SetActiveUser(user);
+    return user;
+}
+
+void CSportDB::SetUserProfile(CSportUser* user, const SportUserProfile_S& profile) {
+    if (!user) return;
+    user->SetBirth({profile.birthYear, profile.birthMonth, profile.birthDay});
+    user->SetWeight(profile.weightKg);
+    user->SetHeight(profile.height);
+}
+
+void CSportDB::SetSportTimeZone(const platform::TimeZoneInfo& zone, bool daylightSaving,
+                                const std::u16string& zoneName) {
+    SetNewActivityTimeZone(zone.bias, daylightSaving, zoneName);
+}
+
+void CSportDB::SetNewActivityTimeZone(int32_t bias, bool daylight, const std::u16string& text) {
+    m_newBias = bias;
+    m_newDaylight = daylight;
+    m_newZoneText = text;
+}
+
+void CSportDB::GetNewActivityTimeZone(int32_t& bias, bool& daylight, std::u16string& text) const {
+    bias = m_newBias;
+    daylight = m_newDaylight;
+    text = m_newZoneText;
+}
+
+// --- Activities ------------------------------------------------------------------------------
+
+CSportTrack* CSportDB::NewActivity(wivLine_C* record, CSportUser* user) {
+    m_activities.push_back(std::make_unique<CSportTrack>(this, record, user));
+    return m_activities.back().get();
+}
+
+std::u16string CSportDB::MakeUniqueSportTrackName(const std::u16string& name,
+                                                  CSportTrack* activity) {
+    std::u16string candidate = name;
+    for (int n = 1; m_names.count(candidate); ++n)
+        candidate = name + u"(" + platform::FromUtf8(std::to_string(n)) + u")";
+    m_names[candidate] = activity;
+    return candidate;
+}
+
+void CSportDB::ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity) {
+    const auto found = m_names.find(name);
+    if (found != m_names.end() && found->second == activity) m_names.erase(found);
+}
+
+CSportDB::LineKey CSportDB::KeyOf(const wivLine_C* line) {
+    return {line->m_storeIndex, line->m_ownId};
+}
+
+void CSportDB::BindLine(wivLine_C* line, CSportTrack* activity) {
+    if (line) m_lines[KeyOf(line)] = activity;
+}
+
+void CSportDB::UnbindLine(const wivLine_C* line) {
+    if (line) m_lines.erase(KeyOf(line));
+}
+
+CSportTrack* CSportDB::GetSportTrackOfLine(const wivLine_C* line) {
+    if (!line) return nullptr;
+    const auto found = m_lines.find(KeyOf(line));
+    return found == m_lines.end() ? nullptr : found->second;
+}
+
+void CSportDB::OnProjectClose(const EvtProjectClose&) {
+    for (const auto& activity : m_activities) activity->SetLine(nullptr);
+    m_lines.clear();
+}
+
+wivLine_C* CSportDB::GetLine(CSportTrack* activity) {
+    return activity ? activity->GetLine() : nullptr;
+}
+
+void CSportDB::ComputeStatistics(CSportTrack* activity) {
+    if (activity) activity->ComputeStatistics();
+}
+
+void CSportDB::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
+                                       const std::map<const wivLine_C*, int32_t>& sportTypes,
+                                       const std::map<const wivLine_C*, double>& calories) {
+    CSportUser* user = m_activeUser;
+    if (!user || !m_db) return;
+    const std::u16string project = CProjectMgr::g_PrjMgr().GetActiveProjectName();
+    bool added = false;
+    for (wivLine_C* line : lines) {
+        // Only recorded tracks are outings: a line without a start time (a drawn route) has no
+        // times to be told apart by, and would gain another activity at every open.
+        uint32_t high = 0;
+        uint32_t low = 0;
+        if (!line || !wivLine_GetStartTime(line, &high, &low)) continue;
+        const auto type = sportTypes.find(line);
+        CSportTrack* activity = user->AddActivity(
+            line, project, type == sportTypes.end() ? CSportObj::Others : type->second, true);
+        if (!activity) continue;
+        if (const auto kcal = calories.find(line); kcal != calories.end())
+            activity->SetCalories(kcal->second);
+        activity->ComputeStatistics();
+        added = true;
+    }
+    if (added && !Save())
+        PrjMessageBox(u"The sport log could not be saved: " + m_message +
+                          u"\nIts changes are kept and saved again when the program ends.",
+                      kPrjMessageError);
+}
+
+std::u16string CSportDB::GetName(CSportTrack* activity) {
+    return activity ? activity->GetName() : u"";
+}
+
+void CSportDB::SetName(CSportTrack* activity, const std::u16string& name) {
+    if (activity) activity->SetName(name);
+}
+
+void CSportDB::DeleteActivity(CSportTrack* activity) {
+    if (activity) activity->Delete(false);
+}
+
+CSportTrack* CSportDB::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) {
+    CSportUser* user = activity ? activity->GetUser() : nullptr;
+    if (!user) user = m_activeUser;
+    return user ? user->SplitActivity(activity, wp) : nullptr;
+}
+
+CSportTrack* CSportDB::MergeActivities(const std::vector<CSportTrack*>& activities,
+                                       const std::u16string& name, ProgressFn progress,
+                                       void* user) {
+    CSportUser* owner = m_activeUser;
+    if (!owner || activities.empty() || (progress && !progress(0, user))) return nullptr;
+    wivObjList lines;
+    for (CSportTrack* activity : activities) {
+        wivLine_C* line = activity ? activity->GetLine() : nullptr;
+        if (!line) return nullptr;
+        lines.AddTail(line);
+    }
+    const std::u16string trackFile = activities.front()->GetTrackFile();
+    const int32_t sportType = activities.front()->GetSportType();
+    wivLine_C* merged = wivLine_Merge(lines);
+    if (!merged) return nullptr;
+    for (CSportTrack* activity : activities) activity->Delete(false);
+    if (!name.empty()) wivLine_SetName(merged, name.c_str());
+    CSportTrack* result = owner->AddActivity(merged, trackFile, sportType, false);
+    if (result) result->ComputeStatistics();
+    if (progress) progress(100, user);
+    return result;
+}
+
+int32_t CSportDB::GetSportType(CSportTrack* activity) {
+    return activity ? activity->GetSportType() : CSportObj::Others;
+}
+
+int CSportDB::CollectLinkedObjects(CSportTrack* activity, wivObjList& list) {
+    return activity ? activity->CollectLinkedObjects(list) : 0;
+}
+
+// --- Saving ----------------------------------------------------------------------------------
+
+bool CSportDB::Save() {
+    if (!m_db) {
+        m_message = u"the sport log is not open";
+        return false;
+    }
+    m_writeFailed = false;
+    for (const auto& user : m_users) user->Save();
+    const bool committed = wivProjectDB_Commit(m_db);
+    if (!committed || m_writeFailed) {
+        const char16_t* detail = GetStore() ? GetStore()->GetMessage() : nullptr;
+        m_message = detail && *detail ? detail : u"its database could not be written";
+        return false;
+    }
+    m_changed = false;
+    m_message.clear();
+    return true;
+}
+
+bool CSportDB::SaveIfChanged() {
+    return !m_changed || Save();
+}

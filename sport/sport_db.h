@@ -1,0 +1,168 @@
+// The sport store: the hidden sport project "_SportProjIndex_" in the workspace's "db.v2"
+// folder, opened once at start-up beside the user's projects and kept open until exit. It loads
+// every user with their activities, daily records and equipment, keeps one user active, and
+// saves on request and at exit. It is the program's sport log.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/sport_log_link.h"
+#include "platform/folder_lock.h"
+#include "sport/sport_fields.h"
+#include "sport/sport_track.h"
+#include "sport/sport_user.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
+
+class CSportEquipment;
+class CSportMaintainRecord;
+class wivProjectDB;
+class wivProjectDoc_C;
+class wivStore;
+struct wivFieldDef_C;
+struct wivType_C;
+
+// Results of Open beyond the project manager's codes (which come back one higher).
+enum SportOpenResult : int32_t {
+    kSportOpenOk = 0,
+    kSportOpenNotAFolder = 3,   // the database folder cannot be made or is no folder
+    kSportOpenNoFolder = 12,    // no workspace, or it or its "db.v2" names a file
+    kSportOpenNoDatabase = 16,  // the sport project's database cannot be opened or is in use
+    kSportOpenCopyFailed = 26,  // the workspace could not be moved into "db.v2"
+};
+
+// Shows the statistics update of the load: made by the program (a progress window), absent in
+// the core's tests.
+class SportProgress_A {
+  public:
+    virtual ~SportProgress_A() = default;
+    virtual void Show() = 0;
+    virtual void SetTitle(const std::u16string& text) = 0;
+    virtual void SetText(int line, const std::u16string& text) = 0;
+    virtual void SetPos(int pos, int range) = 0;
+    virtual void Close() = 0;
+};
+
+class CSportDB : public SportLogLink_A {
+  public:
+    CSportDB();
+    ~CSportDB() override;
+    CSportDB(const CSportDB&) = delete;
+    CSportDB& operator=(const CSportDB&) = delete;
+
+    // The program's sport store.
+    static CSportDB& Instance();
+
+    // --- The sport log as the shell uses it
+    int32_t Open(const std::u16string& programFolder, const std::u16string& workspace,
+                 const std::u16string& caption) override;
+    CSportUser* GetActiveUser() override { return m_activeUser; }
+    std::vector<CSportUser*> FindUsers() override;
+    void SetActiveUser(CSportUser* user) override;
+    CSportUser* CreateUser(const std::u16string& name, bool makeActive) override;
+    void SetUserProfile(CSportUser* user, const SportUserProfile_S& profile) override;
+    void SetSportTimeZone(const platform::TimeZoneInfo& zone, bool daylightSaving,
+                          const std::u16string& zoneName) override;
+    CSportTrack* GetSportTrackOfLine(const wivLine_C* line) override;
+    wivLine_C* GetLine(CSportTrack* activity) override;
+    void ComputeStatistics(CSportTrack* activity) override;
+    void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
+                                 const std::map<const wivLine_C*, int32_t>& sportTypes,
+                                 const std::map<const wivLine_C*, double>& calories) override;
+    std::u16string GetName(CSportTrack* activity) override;
+    void SetName(CSportTrack* activity, const std::u16string& name) override;
+    void DeleteActivity(CSportTrack* activity) override;
+    CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) override;
+    CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
+                                 const std::u16string& name, ProgressFn progress,
+                                 void* user) override;
+    int32_t GetSportType(CSportTrack* activity) override;
+    int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
+    std::u16string GetDBFolder() override { return m_dbFolder; }
+    // Writes every user's records and commits the sport database; false (nothing lost: the
+    // changes stay and the next save tries again) when the database is not open or the commit
+    // failed.
+    bool Save() override;
+    // Saves when anything changed since the last save.
+    bool SaveIfChanged() override;
+    std::u16string GetSaveError() override { return m_message; }
+    void Close() override;
+
+    // --- The store
+    // Opens the store of the workspace folder (the steps of Open).
+    int32_t OpenWorkspace(const std::u16string& workspace);
+    bool IsOpen() const { return m_db != nullptr; }
+    wivProjectDB* GetDatabase() const { return m_db; }
+    wivStore* GetStore() const;
+    // The message of the last failed open or save; empty otherwise.
+    const std::u16string& GetLastMessage() const { return m_message; }
+    void SetProgress(SportProgress_A* progress) { m_progress = progress; }
+
+    // The type of the kind and name, made when missing; null when not open.
+    wivType_C* FindType(uint8_t objKind, const char16_t* name);
+    // The field definition of the key directly under the type, made when missing.
+    wivFieldDef_C* FindFieldType(wivType_C* type, const char16_t* key);
+    // Cached forms of both for a record kind.
+    wivType_C* RecordType(const SportRecordKind& kind);
+    wivFieldDef_C* RecordFieldDef(const SportRecordKind& kind, const char16_t* key);
+    void MarkChanged() { m_changed = true; }
+    bool IsChanged() const { return m_changed; }
+    void NoteWriteFailed() { m_writeFailed = true; }
+
+    CSportUser* FindUserById(int32_t id);
+    // The time zone new activities get.
+    void SetNewActivityTimeZone(int32_t bias, bool daylight, const std::u16string& text);
+    void GetNewActivityTimeZone(int32_t& bias, bool& daylight, std::u16string& text) const;
+
+    // --- Activities (for CSportUser and CSportTrack)
+    CSportTrack* NewActivity(wivLine_C* record, CSportUser* user);
+    // The name, or the name with "(n)" when an activity had it; the result is taken.
+    std::u16string MakeUniqueSportTrackName(const std::u16string& name, CSportTrack* activity);
+    void ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity);
+    void BindLine(wivLine_C* line, CSportTrack* activity);
+    void UnbindLine(const wivLine_C* line);
+
+  private:
+    void Load();
+    void LoadEquipment();
+    void LoadMaintainRecords();
+    void UpdateStatistics();
+    void OnProjectClose(const EvtProjectClose&);
+    int32_t Fail(int32_t code, const std::u16string& message);
+
+    struct RecordTypeCache {
+        wivType_C* type = nullptr;
+        std::map<std::u16string, wivFieldDef_C*> defs;
+    };
+    using LineKey = std::pair<uint8_t, uint32_t>;
+    static LineKey KeyOf(const wivLine_C* line);
+
+    std::unique_ptr<wivProjectDoc_C> m_doc;
+    wivProjectDB* m_db = nullptr;
+    platform::FolderLock m_lock;
+    std::u16string m_dbFolder;
+    std::u16string m_message;
+    bool m_changed = false;
+    bool m_writeFailed = false;
+    SportProgress_A* m_progress = nullptr;
+
+    std::vector<std::unique_ptr<CSportUser>> m_users;
+    CSportUser* m_activeUser = nullptr;
+    // Activities are never freed before the store goes: views and events may still name one
+    // that was deleted.
+    std::vector<std::unique_ptr<CSportTrack>> m_activities;
+    std::vector<std::unique_ptr<CSportEquipment>> m_equipment;
+    std::vector<std::unique_ptr<CSportMaintainRecord>> m_maintainRecords;
+    std::map<std::u16string, RecordTypeCache> m_types;
+    std::map<LineKey, CSportTrack*> m_lines;
+    std::map<std::u16string, CSportTrack*> m_names;
+    int32_t m_newBias = 0;
+    bool m_newDaylight = false;
+    std::u16string m_newZoneText;
+    CEventListener<&CSportDB::OnProjectClose> m_events{this};
+};

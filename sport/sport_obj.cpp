@@ -1,0 +1,40 @@
+#include "sport/sport_obj.h"
+
+#include "app/localized_strings.h"
+
+namespace {
+
+struct SportTypeEntry {
+    int32_t type;
+    const char16_t* name;
+};
+
+constexpr SportTypeEntry kSportTypes[] = {
+    {CSportObj::Cycling, u"Cycling"},       {CSportObj::Running, u"Running"},
+    {CSportObj::Hiking, u"Hiking"},         {CSportObj::MotorCycling, u"MotorCycling"},
+    {CSportObj::Rowing, u"Rowing"},         {CSportObj::Skiing, u"Skiing"},
+    {CSportObj::MultiSport, u"MultiSport"}, {CSportObj::Others, u"Others"},
+};
+
+constexpr uint32_t kStrFirstSportType = 447;  // "Biking"; 454 "Other" ends them
+
+}  // namespace
+
+int32_t SportTypeFromName(const std::u16string& name) {
+    for (const SportTypeEntry& entry : kSportTypes)
+        if (name == entry.name) return entry.type;
+    return CSportObj::Others;
+}
+
+const char16_t* SportTypeName(int32_t type) {
+    for (const SportTypeEntry& entry : kSportTypes)
+        if (entry.type == type) return entry.name;
+    return u"Others";
+}
+
+std::u16string SportTypeDisplayName(int32_t type) {
+    const int32_t shown = type >= 0 && type < CSportObj::Others ? type : CSportObj::Others;
+    std::u16string text;
+    LoadLocalizedString(kStrFirstSportType + static_cast<uint32_t>(shown), text);
+    return text;
+}

@@ -1,0 +1,118 @@
+// One activity of the sport log: the in-memory face of a "TypeTrack" line of the sport project,
+// whose name is the activity's name and whose fields hold its user, times, sport type, totals,
+// time zone, notes and equipment. While the project that holds its GPS track is open it is also
+// linked to that track line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sport/sport_fields.h"
+#include "store/records/store_db.h"
+
+class CSportEquipment;
+class CSportUser;
+struct wivLine_C;
+
+// The version of the statistics an activity's fields were computed with.
+constexpr double kSportStatisticsVersion = 0.108;
+
+class CSportTrack : public CSportObj {
+  public:
+    // From its record; the store's loader passes no user, a user's new activity its user. The
+    // record's name is made unique among the activities' names.
+    CSportTrack(CSportDB* db, wivLine_C* record, CSportUser* user);
+    int32_t GetObjType() const override { return 6; }
+
+    // Empty without a record.
+    std::u16string GetName() const;
+    // Renames the activity and its track line to a unique form of the name.
+    void SetName(const std::u16string& name);
+    // The linked track line, null when not linked; stores the activity's name as its track's.
+    wivLine_C* GetLine();
+    wivLine_C* GetRecord() const { return m_record; }
+    // Links the activity to a track line of the open project (null unlinks).
+    void SetLine(wivLine_C* line) { m_line = line; }
+    bool IsLinked() const { return m_line != nullptr; }
+
+    CSportUser* GetUser() const { return m_user; }
+    void SetUser(CSportUser* user) { m_user = user; }
+    int32_t GetUserID() const { return m_userId; }
+    // Moves the activity to the user whose record has the id.
+    void SetUserID(int32_t id);
+
+    int32_t GetSportType() const { return m_sportType; }
+    void SetSportType(int32_t type);
+
+    std::u16string GetField(const char16_t* key) const { return m_fields.GetText(key); }
+    void SetField(const char16_t* key, const std::u16string& text) { m_fields.SetText(key, text); }
+    void SetDouble(const char16_t* key, double value) { m_fields.SetReal(key, value); }
+    void SetDuration(const char16_t* key, uint64_t ticks);
+    void SetFileTime(const char16_t* key, uint64_t fileTime);
+    double GetDouble(const char16_t* key) const { return m_fields.GetReal(key); }
+    // Whole seconds stored, in 100-ns ticks.
+    int64_t GetDuration(const char16_t* key) const;
+    // 3600 / the speed in whole seconds, in ticks; 0 when the speed is not above 0.
+    static int64_t PaceOfSpeed(double kmh);
+
+    std::u16string GetTrackFile() const { return GetField(u"FieldTrackFile"); }
+    void SetTrackFile(const std::u16string& text) { SetField(u"FieldTrackFile", text); }
+    std::u16string GetTrackName() const { return GetField(u"FieldTrackName"); }
+    void SetTrackName(const std::u16string& text) { SetField(u"FieldTrackName", text); }
+    std::u16string GetNote() const { return GetField(u"FieldNote"); }
+    void SetNote(const std::u16string& text) { SetField(u"FieldNote", text); }
+    std::u16string GetStartPlace() const { return GetField(u"FieldStartPlace"); }
+    void SetStartPlace(const std::u16string& text) { SetField(u"FieldStartPlace", text); }
+    std::u16string GetEndPlace() const { return GetField(u"FieldEndPlace"); }
+    void SetEndPlace(const std::u16string& text) { SetField(u"FieldEndPlace", text); }
+    std::u16string GetAttendee() const { return GetField(u"FieldAttendee"); }
+    void SetAttendee(const std::u16string& text) { SetField(u"FieldAttendee", text); }
+    std::u16string GetWeather() const { return GetField(u"FieldWeather"); }
+    void SetWeather(const std::u16string& text) { SetField(u"FieldWeather", text); }
+    double GetCalories() const { return GetDouble(u"FieldCaloriesValue"); }
+    void SetCalories(double kcal) { SetDouble(u"FieldCaloriesValue", kcal); }
+    double GetTotalDistance() const { return GetDouble(u"FieldTotalDistance"); }
+    int64_t GetTotalTime() const { return GetDuration(u"FieldTotalTime"); }
+    double GetAverageSpeed() const { return GetDouble(u"FieldAverageSpeed"); }
+    int64_t GetAveragePace() const { return PaceOfSpeed(GetAverageSpeed()); }
+    double GetAverageMovingSpeed() const { return GetDouble(u"FieldAverageMovingSpeed"); }
+    int64_t GetAverageMovingPace() const { return PaceOfSpeed(GetAverageMovingSpeed()); }
+    double GetMaxSpeed() const { return GetDouble(u"FieldMaxSpeed"); }
+    // 0 when missing.
+    double GetDBVersion() const { return GetDouble(u"DBVersion"); }
+
+    // The start and end, UTC or in the activity's own zone.
+    void GetStartEndTime(bool local, uint64_t& start, uint64_t& end);
+    CSportDate GetStartDate(bool local);
+    void SetTimeZone(int32_t bias, bool daylight, const std::u16string& text);
+    // Leaves the outputs as they are when the activity has no zone stored (UTC).
+    void GetTimeZone(int32_t& bias, bool& daylight, std::u16string& text);
+
+    // Rebuilds the equipment links from "FieldTrackEquipmentList", both ways.
+    void SetEquipmentList();
+    const std::vector<CSportEquipment*>& GetEquipment() const { return m_equipment; }
+    // The placemarks of the track's view points, at most 256; how many were appended.
+    int CollectLinkedObjects(wivObjList& list);
+    // Stores the start and end of the linked track; the other statistics are not computed here.
+    void ComputeStatistics();
+    // Removes the record (and the track line when asked) and leaves the user's list; the object
+    // stays, detached, for those that still hold it.
+    void Delete(bool deleteTrackLine);
+
+  private:
+    CSportDB* m_db;
+    wivLine_C* m_record;
+    SportFields m_fields;
+    wivLine_C* m_line = nullptr;
+    int32_t m_userId = 0;
+    uint64_t m_start = 0;
+    uint64_t m_end = 0;
+    CSportUser* m_user;
+    int32_t m_sportType = CSportObj::Others;
+    bool m_zoneCached = false;
+    int32_t m_bias = 0;
+    bool m_daylight = false;
+    std::u16string m_zoneText;
+    std::vector<CSportEquipment*> m_equipment;
+};

@@ -1,0 +1,152 @@
+// One person of the sport log: a profile, a fitness goal, daily body records, equipment and
+// activities, over a "TypeUser" point of the sport project. Also the query point of the period
+// views: activities by day, date range and sport type, and the dates, weeks, months and sport
+// types that hold activities.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sport/sport_calendar.h"
+#include "sport/sport_fields.h"
+
+class CSportEquipment;
+class CSportTrack;
+class CSportUser;
+struct wivLine_C;
+struct wivWayPoint_C;
+
+struct CSportGoal {
+    bool hasFitnessGoal = false;
+    // 0 by loss per week, 1 by number of weeks, 2 by goal date.
+    int32_t scheduleType = 0;
+    CSportDate startDate;
+    double startWeight = 0;
+    double startFat = 0;
+    double weightGoal = 0;
+    double lossPerWeek = 0;
+    int32_t numOfWeeks = 0;
+    CSportDate goalDate;
+    int32_t totalTime[3] = {};
+    double distance[3] = {};
+    int32_t calories[3] = {};
+    double ascent[3] = {};
+    int32_t times[3] = {};
+    bool sportTypes[8] = {true, true, true, true, true, true, true, true};
+
+    // Works out the two values the schedule type does not give (at most 1001 weeks).
+    void ResolveSchedule();
+};
+
+struct CFoodRecord {
+    int32_t number = 0;
+    std::u16string first;
+    std::u16string second;
+    double value = 0;
+};
+
+class CDateRecord {
+  public:
+    CSportUser* user = nullptr;
+    CSportDate date;
+    wivObject_C* object = nullptr;
+    double weight = 0;
+    double bodyFat = 0;
+    double waist = 0;
+    int32_t heartRate = 0;
+    int32_t highBloodPressure = 0;
+    int32_t lowBloodPressure = 0;
+    int32_t enoughWater = 0;
+    std::u16string diary;
+    double intakeCalories = 0;
+    std::vector<CFoodRecord> foods;
+};
+
+// A food as stored: "%d,%f,%s,%s" of number, value, second text and first text. Read at the
+// first three commas, so the first text may hold commas and empty parts stay.
+std::u16string FormatFoodRecord(const CFoodRecord& food);
+CFoodRecord ParseFoodRecord(const std::u16string& text);
+
+class CSportUser : public CSportObj {
+  public:
+    // From the user's store object.
+    CSportUser(CSportDB* db, wivObject_C* object);
+    ~CSportUser() override;
+    int32_t GetObjType() const override { return 7; }
+
+    const std::u16string& GetName() const { return m_name; }
+    int32_t GetObjectId() const { return m_fields.GetObjectId(); }
+    wivObject_C* GetObject() const { return m_fields.GetObject(); }
+    SportFields& Fields() { return m_fields; }
+
+    int32_t GetGender() const { return m_gender; }
+    double GetWeight() const { return m_weight; }
+    double GetHeight() const { return m_height; }
+    CSportDate GetBirth() const { return m_birth; }
+    bool IsActive() const { return m_active; }
+    CSportGoal& Goal() { return m_goal; }
+
+    // Each updates the member and writes its key at once.
+    void SetWeight(double kg);
+    void SetHeight(double height);
+    void SetBirth(const CSportDate& birth);
+    void SetActive(bool active);
+
+    // Writes the goal, the daily records and the equipment.
+    void Save();
+
+    // --- Activities
+    const std::vector<CSportTrack*>& GetActivities() const { return m_activities; }
+    // A new activity of the track line of the project; with replace, the activities with the
+    // line's exact times go and their entered values pass to the new one.
+    CSportTrack* AddActivity(wivLine_C* line, const std::u16string& projectName, int32_t sportType,
+                             bool replace);
+    void AppendActivity(CSportTrack* activity);
+    void RemoveActivity(CSportTrack* activity);
+    void MarkUnsorted() { m_sorted = false; }
+    CSportTrack* FindActivityByTimes(uint64_t start, uint64_t end);
+    void SortActivities();
+    // Appends the activities the filter keeps in start order; the list's count.
+    int QueryActivities(const CSportFilter& filter, std::vector<CSportTrack*>& out, bool local,
+                        bool lineOnly);
+    int CollectSportTypes(std::vector<int32_t>& out);
+    int CollectActivityDates(const CSportDate& from, const CSportDate& to, bool lineOnly,
+                             std::vector<CSportDate>& out, int32_t sportType, bool local);
+    int CollectActivityMonths(std::vector<CSportDateSpan>& out, bool lineOnly, int32_t sportType,
+                              bool local);
+    int CollectActivityWeeks(std::vector<CSportDateSpan>& out, bool lineOnly, int32_t sportType,
+                             bool local);
+    // Cuts the activity's track after the point: the rest becomes a new activity. Null when the
+    // track cannot be cut there.
+    CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp);
+
+    // --- Daily records and equipment
+    // Builds a daily record from its store object and files it under its user (any user of the
+    // store); null when the record's user is gone.
+    static CDateRecord* LoadDailyRecord(CSportDB* db, wivObject_C* object);
+    void SaveDailyRecord(CDateRecord& record);
+    // Files a record under its day; it replaces one of the same day.
+    CDateRecord* PutDailyRecord(std::unique_ptr<CDateRecord> record);
+    CDateRecord* FindDailyRecord(const CSportDate& date);
+    std::map<int32_t, CSportEquipment*>& Equipment() { return m_equipment; }
+
+  private:
+    void LoadGoal();
+    void SaveGoal();
+
+    SportFields m_fields;
+    std::u16string m_name;
+    int32_t m_gender = 0;
+    double m_weight = 0;
+    double m_height = 0;
+    CSportDate m_birth;
+    std::vector<CSportTrack*> m_activities;
+    bool m_sorted = false;
+    bool m_active = false;
+    CSportGoal m_goal;
+    std::map<int32_t, std::unique_ptr<CDateRecord>> m_dailyRecords;
+    std::map<int32_t, CSportEquipment*> m_equipment;
+};
