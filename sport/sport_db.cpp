@@ -1,6 +1,7 @@
 #include "sport/sport_db.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/folders.h"
 #include "platform/utf16.h"
@@ -72,6 +73,21 @@ int32_t CSportDB::Open(const std::u16string&, const std::u16string& workspace,
     return OpenWorkspace(workspace);
 }
 
+namespace {
+
+// Whether the project folder's database was made and never written: a file of no bytes and no
+// journal beside it that SQLite would want to roll back into it.
+bool NeverSaved(const std::u16string& projectFolder) {
+    namespace fs = std::filesystem;
+    const std::string db = platform::ToUtf8(projectFolder + u"ulvouser.poi");
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(db, ec)) || fs::file_size(db, ec) != 0 || ec)
+        return false;
+    return !fs::exists(db + "-journal", ec) && !fs::exists(db + "-wal", ec);
+}
+
+}  // namespace
+
 int32_t CSportDB::OpenWorkspace(const std::u16string& workspace) {
     if (m_db) return kSportOpenOk;
     m_message.clear();
@@ -95,9 +111,19 @@ int32_t CSportDB::OpenWorkspace(const std::u16string& workspace) {
     // does not open, the program runs without the sport log and the files stay for the user.
     m_doc = std::make_unique<wivProjectDoc_C>();
     const std::u16string projectFolder = folder + u"/";
-    const bool hasProject = StagedExists(projectFolder + u"ulvouser.ulvox");
+    bool hasProject = StagedExists(projectFolder + u"ulvouser.ulvox");
+    if (hasProject && NeverSaved(projectFolder)) {
+        // A run that ended before the sport project's first save left its database without a
+        // byte: there is nothing in it to keep, and refusing it would keep the sport log off
+        // for good.
+        std::error_code ec;
+        std::filesystem::remove(platform::ToUtf8(projectFolder + u"ulvouser.poi"), ec);
+        hasProject = false;
+    }
     wivProjectDB* db =
         hasProject ? m_doc->Open(projectFolder.c_str()) : m_doc->Create(projectFolder.c_str(), 0);
+    // A new sport project is written at once, so that an ended run cannot leave it half made.
+    if (!hasProject && db && db->IsOpen()) m_doc->Commit();
     if (!db || !db->IsOpen()) {
         const char16_t* message = m_doc->GetMessage();
         const std::u16string detail = message ? message : u"";

@@ -113,6 +113,23 @@ TEST_F(SportOpenTest, ADatabaseThatDoesNotOpenIsLeftAsItIs) {
     }
 }
 
+// A run killed before the sport project's first save leaves a database of no bytes; the next
+// start makes the sport project anew instead of running without it from then on.
+TEST_F(SportOpenTest, ADatabaseNeverWrittenIsMadeAnew) {
+    {
+        auto store = OpenStore();
+        store->Close();
+    }
+    ASSERT_TRUE(WriteBytes(DBFile(), ""));
+    {
+        auto store = OpenStore();
+        store->CreateUser(u"Ann", true);
+        ASSERT_TRUE(store->Save());
+        store->Close();
+    }
+    EXPECT_EQ(OpenStore()->FindUsers().size(), 1u);
+}
+
 TEST_F(SportOpenTest, DbV2AFileIsRefused) {
     ASSERT_TRUE(fs::create_directories(File("ws")));
     ASSERT_TRUE(WriteBytes(File("ws/db.v2"), "mine"));
