@@ -116,12 +116,13 @@ TEST_F(MainFrameTest, MapColumnFollowsTheWidthAtCreation) {
     for (const auto& c : cases) {
         CMainFrame& frame = Create(c.width);
         EXPECT_EQ(frame.TourSplitter()->IdealWidth(0), c.column);
-        frame.resize(1400, 800);
+        // Wide enough for the map column and every panel tab beside it.
+        frame.resize(2000, 800);
         frame.show();
         ASSERT_TRUE(
             testsupport::WaitFor([&] { return frame.TourSplitter()->width() > 1000; }, 60000));
         EXPECT_EQ(frame.TourSplitter()->sizes()[0], c.column) << c.width;
-        frame.resize(1600, 800);
+        frame.resize(2200, 800);
         testsupport::ServeEvents(20);
         EXPECT_EQ(frame.TourSplitter()->sizes()[0], c.column) << c.width;
     }

@@ -18,6 +18,7 @@
 #include "app/bar_resources.h"
 #include "app/cmd_result.h"
 #include "app/resource_ids.h"
+#include "app/sport_log_link.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/track_editor_pages.h"
 #include "app/undo_manager.h"
@@ -101,6 +102,8 @@ class AreaMapEditingTest : public InProcessTrackerTest {
     }
     void AddData() {
         line = apptest::AddTrack(db, u"Ridge", 8.5);
+        // A track read from a logger is an activity of the sport log, which splits it.
+        GetSportLogLink()->AddActivitiesFromTracks({line}, {}, {});
         mill = wivPOI_Create(db, u"Mill", apptest::TypeOfKind(db, kKindPOI), apptest::NoMapPos(),
                              apptest::Pos(8.5012, 46.9995, 420), nullptr, 0);
         ASSERT_NE(mill, nullptr);

@@ -263,7 +263,7 @@ TEST_F(DestinationPagesTest, ARemovalOnThePageReplaysToTheSameProject) {
                       &out),
               0)
         << out;
-    EXPECT_EQ(Dump(home + "/Documents/Fyndel_Workspace/Dests/ulvouser.poi"), saved);
+    EXPECT_EQ(Dump(home + "/Documents/Fyndel_Workspace/db.v2/Dests/ulvouser.poi"), saved);
 }
 
 TEST_F(DestinationPagesTest, ImportingTwoFilesRefreshesOnceAndAnnouncesOnce) {

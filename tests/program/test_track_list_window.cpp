@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/sport_events.h"
+#include "app/sport_log_link.h"
 #include "app/undo_manager.h"
 #include "base/x_message_box_params.h"
 #include "panels/ui/rename_dlg.h"
@@ -56,6 +57,9 @@ class TrackListWindowTest : public InProcessTrackerTest {
         tracktest::AddTrack(Db(), u"Way", 0, 3, 1, 8.4, {}, true);
         beta = tracktest::AddTrack(Db(), u"Beta", tracktest::At(2009, 3, 4, 12, 0, 0), 3, 10);
         alpha = tracktest::AddTrack(Db(), u"Alpha", tracktest::At(2009, 3, 5, 12, 0, 0), 3, 10);
+        // Tracks read from a logger become activities of the sport log; these were written
+        // straight into the project.
+        GetSportLogLink()->AddActivitiesFromTracks({beta, alpha}, {}, {});
         LogChange();
         pane = Frame().findChild<CTrackListDlg*>();
         ASSERT_NE(pane, nullptr);

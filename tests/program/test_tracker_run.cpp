@@ -182,6 +182,9 @@ const std::vector<std::u16string> kStartUp = {
 const char16_t* const kAreaMapNotified =
     u">>CEventTrigger::ProjectChange/LogChange/UnitChange/DestinationFileImport => "
     u"CMainAreaMapWnd";
+// Then the finder and destination pages.
+const char16_t* const kFinderPageNotified = u">>CEventTrigger::ProjectChange => CFinderListDlg";
+const char16_t* const kDestPageNotified = u">>CEventTrigger::ProjectChange => CDestListDlg";
 const char16_t* const kMediaPaneNotified =
     u">>CEventTrigger::ProjectChange/MediaChange/UnitChange/DisplayTimeChange => CMediaListDlg";
 // The photo list pane, told of it next.
@@ -207,6 +210,8 @@ const std::vector<std::u16string> kNewProject = {
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
     kAreaMapNotified,
+    kFinderPageNotified,
+    kDestPageNotified,
     kMediaPaneNotified,
     kPhotoListNotified,
     kPhotoViewNotified,
@@ -277,6 +282,7 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     EXPECT_EQ(Readable(TraceOf(kHost)),
               Trace(kStartUp +
                     std::vector<std::u16string>{u">>import ulvom file", kAreaMapNotified,
+                                                kFinderPageNotified, kDestPageNotified,
                                                 kMediaPaneNotified, kPhotoListNotified,
                                                 kPhotoViewNotified, kTrackListNotified,
                                                 u">>CEventTrigger::ProjectChange/LogChange/"
