@@ -14,6 +14,7 @@
 #include "app/bar_resources.h"
 #include "app/main_wnd_link.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
@@ -35,8 +36,7 @@
 
 namespace {
 
-constexpr uint32_t kStrAskDeleteSelection = 308;  // "Are you sure you want to delete selection(s)?"
-constexpr uint32_t kStrEndLineHint = 79;          // "Double-click to end this line"
+constexpr uint32_t kStrEndLineHint = 79;  // "Double-click to end this line"
 
 // The buttons in the order they are made, with their tips.
 struct ButtonDef {
