@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
+// kTicksPerSecond and kTicksPerMinute, shared with the track profiles.
+#include "store/values/track_profile.h"
+
 constexpr int64_t kTicksPerDay = 24 * 60 * kTicksPerMinute;
 
 struct CSportDate {

@@ -1,5 +1,7 @@
 #include "sport/sport_track.h"
 
+#include <ctime>
+
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_user.h"
@@ -8,6 +10,7 @@
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 
 CSportTrack::CSportTrack(CSportDB* db, wivLine_C* record, CSportUser* user)
@@ -185,6 +188,90 @@ void CSportTrack::ComputeStatistics() {
         m_end = (uint64_t{high} << 32) | low;
         SetFileTime(u"FieldEndTime", m_end);
     }
+}
+
+namespace {
+
+// Pairs of points farther apart than this count in no zone or range.
+constexpr uint64_t kZoneGapLimit = 90 * kTicksPerSecond;
+
+// The zone of a value below the first bound 0, ..., from the last bound on 5.
+int ZoneOf(double value, const double (&bounds)[5]) {
+    int zone = 0;
+    while (zone < 5 && !(value < bounds[zone])) ++zone;
+    return zone;
+}
+
+// Calls add(k, dt) for each point k after the first whose step from the point before is a
+// zone pair.
+template <class Add>
+void ForEachZonePair(wivLine_C* line, Add add) {
+    if (!line) return;
+    size_t count = 0;
+    const std::unique_ptr<TrackProfilePoint[]> profile = BuildTrackProfile(line, &count);
+    for (size_t k = 1; k < count; ++k) {
+        const int64_t dt = profile[k].elapsed - profile[k - 1].elapsed;
+        if (static_cast<uint64_t>(dt) >= kZoneGapLimit || !profile[k].waypoint) continue;
+        add(profile[k], profile[k - 1], dt);
+    }
+}
+
+}  // namespace
+
+double CSportTrack::GetMaxHeartRate() const {
+    if (!m_user) return 220;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    int64_t age = local.tm_year + 1900 - 1980;
+    const CSportDate birth = m_user->GetBirth();
+    if (birth.year > 1900) {
+        std::tm born{};
+        born.tm_year = birth.year - 1900;
+        born.tm_mon = birth.month - 1;
+        born.tm_mday = birth.day;
+        born.tm_isdst = -1;
+        const std::time_t bornAt = std::mktime(&born);
+        if (bornAt != static_cast<std::time_t>(-1)) age = (now - bornAt) / 86400 / 365;
+    }
+    const int64_t rate = 220 - age;
+    return rate > 0 ? static_cast<double>(rate) : 220;
+}
+
+double CSportTrack::GetAverageHeartRatePercent() const {
+    const double max = static_cast<int64_t>(GetMaxHeartRate());
+    return GetAverageHeartRate() * 100 / (max > 0 ? max : 220);
+}
+
+double CSportTrack::GetMaxHeartRatePercent() const {
+    const double max = static_cast<int64_t>(GetMaxHeartRate());
+    return GetHighHeartRate() * 100 / (max > 0 ? max : 220);
+}
+
+void CSportTrack::GetHeartRateZones(int64_t times[6], double distances[6]) {
+    for (int zone = 0; zone < 6; ++zone) {
+        times[zone] = 0;
+        distances[zone] = 0;
+    }
+    const double max = static_cast<double>(static_cast<int64_t>(GetMaxHeartRate()));
+    static const double kBounds[5] = {50, 60, 70, 80, 90};
+    ForEachZonePair(
+        m_line, [&](const TrackProfilePoint& point, const TrackProfilePoint& before, int64_t dt) {
+            const int zone = ZoneOf(point.waypoint->fBPM * 100 / max, kBounds);
+            times[zone] += dt;
+            distances[zone] += point.distance - before.distance;
+        });
+}
+
+void CSportTrack::GetCadenceRanges(int64_t& t0, int64_t& t1, int64_t& t2, int64_t& t3, int64_t& t4,
+                                   int64_t& t5) {
+    int64_t* ranges[6] = {&t0, &t1, &t2, &t3, &t4, &t5};
+    for (int64_t* range : ranges) *range = 0;
+    static const double kBounds[5] = {60, 70, 80, 90, 100};
+    ForEachZonePair(m_line,
+                    [&](const TrackProfilePoint& point, const TrackProfilePoint&, int64_t dt) {
+                        *ranges[ZoneOf(point.waypoint->fRPM, kBounds)] += dt;
+                    });
 }
 
 void CSportTrack::Delete(bool deleteTrackLine) {

@@ -79,6 +79,43 @@ class CSportTrack : public CSportObj {
     double GetAverageMovingSpeed() const { return GetDouble(u"FieldAverageMovingSpeed"); }
     int64_t GetAverageMovingPace() const { return PaceOfSpeed(GetAverageMovingSpeed()); }
     double GetMaxSpeed() const { return GetDouble(u"FieldMaxSpeed"); }
+    double GetAscentSpeed() const { return GetDouble(u"AscentSpeed"); }
+    double GetDescentSpeed() const { return GetDouble(u"DescentSpeed"); }
+    double GetFlatSpeed() const { return GetDouble(u"FlatSpeed"); }
+    int64_t GetAscentPace() const { return PaceOfSpeed(GetAscentSpeed()); }
+    int64_t GetDescentPace() const { return PaceOfSpeed(GetDescentSpeed()); }
+    int64_t GetFlatPace() const { return PaceOfSpeed(GetFlatSpeed()); }
+    double GetAverageHeartRate() const { return GetDouble(u"FieldAverageHeartrRate"); }
+    double GetHighHeartRate() const { return GetDouble(u"FieldHighHeartRate"); }
+    double GetAverageCadence() const { return GetDouble(u"FieldAverageCadence"); }
+    double GetMaxCadence() const { return GetDouble(u"FieldMaxCadence"); }
+    double GetTotalAscent() const { return GetDouble(u"TotalAscent"); }
+    double GetTotalDescent() const { return GetDouble(u"TotalDescent"); }
+    int64_t GetTotalMovingTime() const { return GetDuration(u"TotalMovingTime"); }
+    int64_t GetTotalStoppedTime() const { return GetDuration(u"TotalStoppedTime"); }
+    double GetAscentDist() const { return GetDouble(u"AscentDist"); }
+    double GetDescentDist() const { return GetDouble(u"DescentDist"); }
+    double GetFlatDist() const { return GetDouble(u"FlatDist"); }
+    int64_t GetAscentTime() const { return GetDuration(u"AscentTime"); }
+    int64_t GetDescentTime() const { return GetDuration(u"DescentTime"); }
+    int64_t GetFlatTime() const { return GetDuration(u"FlatTime"); }
+    double GetAverageAscentVerticalSpeed() const {
+        return GetDouble(u"AverageAscentVerticalSpeed");
+    }
+    double GetAverageDescentVerticalSpeed() const {
+        return GetDouble(u"AverageDescentVerticalSpeed");
+    }
+    double GetMaxAscentVerticalSpeed() const { return GetDouble(u"MaxAscentVerticalSpeed"); }
+    double GetMaxDescentVerticalSpeed() const { return GetDouble(u"MaxDescentVerticalSpeed"); }
+    double GetOverallGrade() const { return GetDouble(u"OverallGrade"); }
+    double GetAverageAscentGrade() const { return GetDouble(u"AverageAscentGrade"); }
+    double GetAverageDescentGrade() const { return GetDouble(u"AverageDescentGrade"); }
+    double GetMaxAscentGrade() const { return GetDouble(u"MaxAscentGrade"); }
+    double GetMaxDescentGrade() const { return GetDouble(u"MaxDescentGrade"); }
+    double GetStartElevation() const { return GetDouble(u"StartElevation"); }
+    double GetEndElevation() const { return GetDouble(u"EndElevation"); }
+    double GetMaxElevation() const { return GetDouble(u"MaxElevation"); }
+    double GetMinElevation() const { return GetDouble(u"MinElevation"); }
     // 0 when missing.
     double GetDBVersion() const { return GetDouble(u"DBVersion"); }
 
@@ -96,6 +133,20 @@ class CSportTrack : public CSportObj {
     int CollectLinkedObjects(wivObjList& list);
     // Stores the start and end of the linked track; the other statistics are not computed here.
     void ComputeStatistics();
+    // 220 less the user's age in whole years of 365 days (the age from 1980 for a user born
+    // in 1900 or before, or without a birth date); 220 without a user or when that is not above 0.
+    double GetMaxHeartRate() const;
+    // The stored average and highest heart rate in percent of the maximum heart rate.
+    double GetAverageHeartRatePercent() const;
+    double GetMaxHeartRatePercent() const;
+    // Time and distance (km) in the six zones of heart rate below 50, 60, 70, 80, 90 % of the
+    // maximum heart rate and from 90 % on, over the pairs of points of the track less than 90 s
+    // apart; all 0 without a track.
+    void GetHeartRateZones(int64_t times[6], double distances[6]);
+    // Time in the six cadence ranges below 60, 70, 80, 90, 100 rpm and from 100 rpm on, in the
+    // same way.
+    void GetCadenceRanges(int64_t& t0, int64_t& t1, int64_t& t2, int64_t& t3, int64_t& t4,
+                          int64_t& t5);
     // Removes the record (and the track line when asked) and leaves the user's list; the object
     // stays, detached, for those that still hold it.
     void Delete(bool deleteTrackLine);
