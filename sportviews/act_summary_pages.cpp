@@ -261,12 +261,15 @@ void HeaderRow(std::u16string& page, std::initializer_list<uint32_t> labels, boo
     }
 }
 
-// A data row: each cell on a line of its own, the last closing the row.
+// A data row: each cell on a line of its own, the last closing the row. An opening without a
+// line feed ("\t<TR>") takes the first cell on its line.
 void Row(std::u16string& page, std::initializer_list<Cell> cells, const char* open = "<TR>\n") {
     Ascii(page, open);
+    bool sameLine = page.back() != u'\n';
     size_t left = cells.size();
     for (const Cell& cell : cells) {
-        Ascii(page, "\t<TD class=");
+        Ascii(page, sameLine ? "<TD class=" : "\t<TD class=");
+        sameLine = false;
         Ascii(page, cell.cls);
         page += u'>';
         page += cell.text;

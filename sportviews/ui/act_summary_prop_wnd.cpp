@@ -14,7 +14,7 @@
 
 CActSummaryPropWnd::CActSummaryPropWnd(ActSummaryHost_A* host, QWidget* parent)
     : CWebBrowser2(parent), m_host(host) {
-    setObjectName(QStringLiteral("ctrl1377"));
+    setObjectName(QStringLiteral("1377"));
     // The commands come once the engine's call has returned, so dialogs open outside it.
     connect(this, &CWebBrowser2::pageCommand, this, &CActSummaryPropWnd::OnPageCommand);
 }

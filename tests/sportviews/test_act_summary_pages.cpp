@@ -267,7 +267,8 @@ TEST_F(SummaryPages, HeartRateZonesAndCadenceRangesCountFromTheirLowerBound) {
     EXPECT_EQ(std::vector<int64_t>(r, r + 6),
               (std::vector<int64_t>{minute, minute, 0, minute, 0, minute}));
     const std::string hr = Page(a, kActHeartRateTab, 0);
-    EXPECT_NE(hr.find("50 - 60</TD>\n\t<TD class=data1>00:01:00</TD>\n\t<TD class=data1>" +
+    EXPECT_NE(hr.find("\t<TR><TD class=data_var1>50 - 60</TD>\n\t<TD "
+                      "class=data1>00:01:00</TD>\n\t<TD class=data1>" +
                       std::to_string(static_cast<int>(distances[1] * 1000)) + " m</TD>"),
               std::string::npos)
         << hr;
