@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app_profile.h"
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
@@ -266,6 +267,25 @@ TEST_F(DestinationListTest, SetAsDefaultKeepsTheNamesForNewProjects) {
         (std::vector<std::u16string>{u"default", u"Venues", u"Restaurants", u"Hotels", u"Trains"}));
     dialog.findChild<QPushButton*>("1")->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The dialog opens where it was last closed, Cancel or OK, with its size.
+TEST_F(DestinationListTest, TheCategoryDialogOpensWhereItWasClosed) {
+    DeleteAppProfile();
+    const QRect place(140, 120, 420, 300);
+    {
+        CEditCategoryDlg dialog(nullptr);
+        dialog.show();
+        dialog.setGeometry(place);
+        dialog.reject();
+    }
+    EXPECT_FALSE(ReadAppProfileBytes(u"FyndelDazeApp-resizable-dialog-positions: 3.1.0",
+                                     u"CEditCategoryDlg-Saved-Position")
+                     .empty());
+    CEditCategoryDlg dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.geometry(), place);
+    DeleteAppProfile();
 }
 
 class RouteDialogTest : public DestinationListTest {
