@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/workspace_bench.h"
 #include "panels/destination_db.h"
 #include "platform/utf16.h"
-#include "store/projects/project_manager.h"
 
 namespace destbench {
 
@@ -19,15 +19,7 @@ const char16_t* const kTags[] = {u"food", u"Old Town", u"view", u"museum", u"har
 }  // namespace
 
 bool OpenProject(const std::string& folder) {
-    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(platform::FromUtf8(folder + "/program"));
-    std::u16string name = u"Trip";
-    int32_t code = 0;
-    if (manager.SetWorkspacePath(platform::FromUtf8(folder + "/ws")) != 0 ||
-        !manager.CreateNewProject(name, code, true)) {
-        std::fprintf(stderr, "no project\n");
-        return false;
-    }
+    if (!benchworkspace::Open(folder) || !benchworkspace::NewProject(u"Trip")) return false;
     DestinationDB::Instance().Init(kCategories, false);
     return true;
 }
