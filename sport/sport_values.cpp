@@ -57,6 +57,8 @@ bool ReadInt(const std::u16string& text, size_t& pos, int32_t& value) {
 }  // namespace
 
 std::u16string SportFormatReal(double value) {
+    // No reader takes "nan" or "inf" for a number: what is not one is stored as 0.
+    if (!std::isfinite(value)) value = 0;
     return Widen(FormatFixedC(value, 6));
 }
 
