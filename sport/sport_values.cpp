@@ -59,7 +59,9 @@ bool ReadInt(const std::u16string& text, size_t& pos, int32_t& value) {
 std::u16string SportFormatReal(double value) {
     // No reader takes "nan" or "inf" for a number: what is not one is stored as 0.
     if (!std::isfinite(value)) value = 0;
-    return Widen(FormatFixedC(value, 6));
+    const std::string text = FormatFixedC(value, 6);
+    // A value that rounds to nothing is 0, whatever its sign.
+    return Widen(text == "-0.000000" ? text.substr(1) : text);
 }
 
 std::u16string SportFormatInt(int64_t value) {
