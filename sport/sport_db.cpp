@@ -150,6 +150,7 @@ void CSportDB::Close() {
     m_activeUser = nullptr;
     m_lines.clear();
     m_names.clear();
+    m_nameHints.clear();
     m_users.clear();
     m_activities.clear();
     m_equipment.clear();
@@ -369,15 +370,28 @@ CSportTrack* CSportDB::NewActivity(wivLine_C* record, CSportUser* user) {
 std::u16string CSportDB::MakeUniqueSportTrackName(const std::u16string& name,
                                                   CSportTrack* activity) {
     std::u16string candidate = name;
-    for (int n = 1; m_names.count(candidate); ++n)
-        candidate = name + u"(" + platform::FromUtf8(std::to_string(n)) + u")";
+    if (m_names.count(candidate)) {
+        // Every "(n)" form below the hint is taken: many activities of one name need not try
+        // them all again.
+        int& hint = m_nameHints[name];
+        int n = hint > 1 ? hint : 1;
+        do {
+            candidate = name + u"(" + platform::FromUtf8(std::to_string(n)) + u")";
+            ++n;
+        } while (m_names.count(candidate));
+        hint = n;
+    }
     m_names[candidate] = activity;
     return candidate;
 }
 
 void CSportDB::ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity) {
     const auto found = m_names.find(name);
-    if (found != m_names.end() && found->second == activity) m_names.erase(found);
+    if (found != m_names.end() && found->second == activity) {
+        m_names.erase(found);
+        // The name is free again, and it may be a form below a hint.
+        m_nameHints.clear();
+    }
 }
 
 CSportDB::LineKey CSportDB::KeyOf(const wivLine_C* line) {

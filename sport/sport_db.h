@@ -165,6 +165,8 @@ class CSportDB : public SportLogLink_A {
     std::map<std::u16string, RecordTypeCache> m_types;
     std::map<LineKey, CSportTrack*> m_lines;
     std::map<std::u16string, CSportTrack*> m_names;
+    // Per name, the n from which its "(n)" forms may be free.
+    std::map<std::u16string, int> m_nameHints;
     int32_t m_newBias = 0;
     bool m_newDaylight = false;
     std::u16string m_newZoneText;
