@@ -37,6 +37,7 @@
 #include "platform/utf16.h"
 #include "program/frame_commands.h"
 #include "program/tracker_program.h"
+#include "sport/sport_track.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/program_events.h"
@@ -616,11 +617,15 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
     EXPECT_TRUE(RunScript(u"splitTrack",
                           "{\"wayPointId\": " + std::to_string(SecondPoint(merged)->m_id) + "}"));
     wivLine_C* rest = ProjectLine(u"Morning Run(1)_split");
-    ASSERT_NE(sportLog->GetSportTrackOfLine(rest), nullptr);
+    CSportTrack* restActivity = sportLog->GetSportTrackOfLine(rest);
+    ASSERT_NE(restActivity, nullptr);
+    // A moved point gives the activity its statistics again.
+    const double length = restActivity->GetTotalDistance();
     EXPECT_TRUE(RunScript(
         u"moveObject",
         "{\"objectType\": \"waypoint\", \"objectId\": " + std::to_string(SecondPoint(rest)->m_id) +
             ", \"coord\": {\"lat\": 46.2, \"lng\": 7.1, \"alt\": 0}}"));
+    EXPECT_GT(restActivity->GetTotalDistance(), length + 1);
     EXPECT_TRUE(RunScript(u"removeObject",
                           "{\"objectAry\": [{\"objectType\": \"track\", "
                           "\"objectId\": " +
