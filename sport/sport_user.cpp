@@ -524,6 +524,7 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
         const wivWayPoint_C* from = points[j];
         wivNewWayPoint copy(merged, wivWayPoint_GetMapPos(from), wivWayPoint_GetGeoPos(from));
         copy.map = wivWayPoint_GetMap(from);
+        copy.order = static_cast<int32_t>(j);
         copy.values.bpm = from->fBPM;
         copy.values.rpm = from->fRPM;
         copy.values.mbarAlti = from->fMBarAlti;
