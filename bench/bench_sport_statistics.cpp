@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
+#include "platform/utf16.h"
 #include "sport/sport_db.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
@@ -76,6 +78,12 @@ benchtiming::Timing BatchWithStored(const std::string& folder, int stored, int r
         if (activity) activity->ComputeStatistics();
     }
     store->Save();
+    // A calories cache as long as the log: an entry for every activity stored.
+    {
+        std::ofstream cache(platform::ToUtf8(projects.GetActiveProjectPath()) + "/summary.txt",
+                            std::ios::binary);
+        for (int i = 0; i < stored; ++i) cache << "Ride(" << i << "),100.000000;";
+    }
     benchtiming::Timing best{1e30, 1e30};
     for (int r = 0; r < rounds; ++r) {
         std::vector<wivLine_C*> lines;

@@ -1,6 +1,8 @@
 #include "sport/sport_calories.h"
 
+#include <algorithm>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/utf16.h"
@@ -76,16 +78,26 @@ std::map<std::u16string, double> SportCaloriesCache::Find(
     if (names.empty()) return found;
     std::ifstream file(platform::ToUtf8(m_path), std::ios::binary);
     if (!file) return found;
+    // The names as UTF-8, so that a plain name in the file is looked up as it is written.
+    std::map<std::string, std::u16string, std::less<>> wanted;
+    for (const std::u16string& name : names) wanted.emplace(platform::ToUtf8(name), name);
     std::string piece;
     bool overlong = false;
     // One entry: the name up to its first comma and the whole number after it.
     auto take = [&]() {
         const size_t comma = piece.find(',');
         if (overlong || comma == std::string::npos) return;
-        const std::u16string name = DecodeName(piece.substr(0, comma));
-        if (!names.count(name) || found.count(name)) return;
-        const std::string rest = piece.substr(comma + 1);
-        found[name] = SportParseInt(std::u16string(rest.begin(), rest.end()));
+        const std::string_view raw(piece.data(), comma);
+        const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
+            return c != '%' && static_cast<unsigned char>(c) < 0x80;
+        });
+        const auto name =
+            plain ? wanted.find(raw) : wanted.find(platform::ToUtf8(DecodeName(std::string(raw))));
+        if (name == wanted.end() || found.count(name->second)) return;
+        std::u16string rest;
+        for (size_t i = comma + 1; i < piece.size() && i < comma + 32; ++i)
+            rest += static_cast<char16_t>(static_cast<unsigned char>(piece[i]));
+        found[name->second] = SportParseInt(rest);
     };
     std::vector<char> buffer(64 * 1024);
     while (file && found.size() < names.size()) {
