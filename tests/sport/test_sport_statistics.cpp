@@ -132,6 +132,22 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
     }
 }
 
+// A track without start-time properties starts at its first logged point.
+TEST_F(SportStoreTest, ATrackWithoutItsStartStartsAtItsFirstPoint) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    std::vector<P> points = {{0, 0}, {60, 1}, {90, 2}};
+    for (P& point : points) point.second += 1262347200;  // seconds from 1970 to 2010
+    // File times count from 1601.
+    for (P& point : points) point.second += 11644473600;
+    CSportTrack* activity = user->AddActivity(Track(u"Loose", 0, points), u"T", 0, false);
+    activity->ComputeStatistics();
+    uint64_t start = 0, end = 0;
+    activity->GetStartEndTime(false, start, end);
+    EXPECT_EQ(start, uint64_t{(1262347200 + 11644473600) * kTicksPerSecond});
+    EXPECT_EQ(activity->GetTotalTime(), 90 * kTicksPerSecond);
+}
+
 TEST_F(SportStoreTest, SamplesFollowTheTrack) {
     auto store = OpenStore();
     CSportUser* user = store->CreateUser(u"Ann", true);

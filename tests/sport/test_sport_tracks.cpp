@@ -128,15 +128,22 @@ TEST_F(SportTracksTest, TracksOfMoreThanTwoPointsBecomeActivitiesWithTheirCalori
     EXPECT_EQ(Summary(), "Morning ride,512.250000;Morning ride,512.250000;");
 }
 
-TEST_F(SportTracksTest, RoutesAndShortTracksAloneStillSaveAndTellNobody) {
+TEST_F(SportTracksTest, RoutesShortAndUntimedTracksAloneStillSaveAndTellNobody) {
     CSportUser* user = store->CreateUser(u"Ann", true);
     wivType_C* routes = FindOrCreateTypeIn(db, kKindPOI, u"TypeGpxRoute");
     wivLine_C* route = Line(u"Plan", Noon({2010, 6, 1}), 5, routes);
     wivLine_C* two = Line(u"Two", Noon({2010, 6, 2}), 2);
+    // A line drawn by hand has no time to tell it from another.
+    std::vector<TrackPoint> untimed(3);
+    for (int i = 0; i < 3; ++i) {
+        untimed[i].step = i;
+        untimed[i].logged = false;
+    }
+    wivLine_C* drawn = Track(u"Drawn", 0, untimed, db, trackType);
     user->SetWeight(70);
     ASSERT_TRUE(store->IsChanged());
     SportEvents events;
-    store->AddActivitiesFromTracks({route, two, nullptr}, {}, {{two, 10}});
+    store->AddActivitiesFromTracks({route, two, drawn, nullptr}, {}, {{two, 10}});
     EXPECT_TRUE(user->GetActivities().empty());
     EXPECT_TRUE(events.heard.empty());
     EXPECT_FALSE(store->IsChanged());
