@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-// kTicksPerSecond and kTicksPerMinute, shared with the track profiles.
 #include "store/values/track_profile.h"
 
 constexpr int64_t kTicksPerDay = 24 * 60 * kTicksPerMinute;

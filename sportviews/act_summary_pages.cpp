@@ -753,7 +753,7 @@ void CActSummaryPages::WriteHeartRatePage(std::u16string& page) const {
 void CActSummaryPages::WriteCadencePage(std::u16string& page) const {
     CSportTrack* a = m_activity;
     int64_t t[6] = {};
-    if (a) a->GetCadenceRanges(t[0], t[1], t[2], t[3], t[4], t[5]);
+    if (a) a->GetCadenceRanges(t);
     const char* const kValue = "data1 align=middle";
     Ascii(page, "\t<TABLE cellSpacing=3 cellPadding=0 border=0>\n<TR vAlign=top>\n<TD>");
     OpenDataTable(page, false);

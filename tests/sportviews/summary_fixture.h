@@ -70,7 +70,7 @@ class SummaryTest : public sporttest::SportStoreTest {
 
     // An activity over a new track of the points (a point a metre apart, 76 m east).
     CSportTrack* NewActivity(const std::u16string& name, const std::vector<TrackPoint>& points) {
-        wivLine_C* line = Track(name, kStart);
+        wivLine_C* line = Track(name, kStart, 0);
         wivWayPoint_C* after = nullptr;
         int order = 0;
         for (const TrackPoint& p : points) {

@@ -263,7 +263,7 @@ TEST_F(SummaryPages, HeartRateZonesAndCadenceRangesCountFromTheirLowerBound) {
     EXPECT_GT(distances[1], 0.07);
     EXPECT_NEAR(distances[5], 2 * distances[1], 1e-6);
     int64_t r[6];
-    a->GetCadenceRanges(r[0], r[1], r[2], r[3], r[4], r[5]);
+    a->GetCadenceRanges(r);
     EXPECT_EQ(std::vector<int64_t>(r, r + 6),
               (std::vector<int64_t>{minute, minute, 0, minute, 0, minute}));
     const std::string hr = Page(a, kActHeartRateTab, 0);
