@@ -444,13 +444,14 @@ void DestinationDB::StoreRoutes() {
 }
 
 std::u16string DestinationDB::BuildRouteText() const {
-    std::u16string text;
+    std::vector<RouteText> routes;
+    routes.reserve(m_routes.size());
     for (const auto& route : m_routes) {
-        text += u"((" + route->GetName() + u")";
+        RouteText& written = routes.emplace_back();
+        written.name = route->GetName();
         std::vector<DestEntry*> entries;
         route->ListEntries(entries);
-        for (const DestEntry* entry : entries) text += u"(" + entry->GetName() + u")";
-        text += u")";
+        for (const DestEntry* entry : entries) written.destinations.push_back(entry->GetName());
     }
-    return text;
+    return WriteRouteText(routes);
 }
