@@ -258,6 +258,45 @@ TEST_F(DestinationTest, RouteNamesComeBackWhateverTheirParentheses) {
     }
 }
 
+// The store gives a new placemark the id of one deleted before, so a new destination can come
+// first in the next rebuild: the routes go wherever the rebuild reads them.
+TEST_F(DestinationTest, RoutesFollowTheDestinationThatComesFirst) {
+    DestEntry* a = Add(u"A");
+    DestEntry* b = Add(u"B");
+    DestEntry* c = Add(u"C");
+    DestRoute* route = Dests().AddRoute();
+    route->SetName(u"R1");
+    route->Append(b);
+    route->Append(c);
+    Dests().StoreRoutes();
+    ASSERT_TRUE(Dests().DeleteDestinationOf(a->GetPoi()));
+    // D takes A's id and comes first.
+    DestEntry* d = Add(u"D");
+    EXPECT_EQ(d->GetRouteInfo(), u"((R1)(B)(C))");
+    Dests().Init(desttest::kDefaultCategories, false);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"D", u"B", u"C"}));
+    EXPECT_EQ(Dests().BuildRouteText(), u"((R1)(B)(C))");
+
+    // Routes edited now are stored where they are read.
+    std::vector<DestEntry*> entries;
+    Dests().ListEntries(entries);
+    Dests().AddRoute()->SetName(u"R2");
+    Dests().GetRoute(1)->Append(entries[0]);
+    Dests().StoreRoutes();
+    Dests().Init(desttest::kDefaultCategories, false);
+    EXPECT_EQ(Dests().BuildRouteText(), u"((R1)(B)(C))((R2)(D))");
+
+    // Without routes, taking the first away does not bring back what the next one held before.
+    entries.clear();
+    Dests().ListEntries(entries);
+    entries[1]->SetRouteInfo(u"((Old)(C))");
+    while (Dests().GetRouteCount() > 0) Dests().RemoveRoute(Dests().GetRoute(0));
+    Dests().StoreRoutes();
+    ASSERT_TRUE(Dests().DeleteDestinationOf(entries[0]->GetPoi()));
+    Dests().Init(desttest::kDefaultCategories, false);
+    EXPECT_EQ(Dests().GetRouteCount(), 0);
+}
+
 TEST_F(DestinationTest, DeletingTakesThePlacemarkOnlyOfAListedDestination) {
     DestEntry* a = Add(u"A", u"art");
     DestEntry* b = Add(u"B", u"");
