@@ -57,12 +57,15 @@ wivFieldDef_C* PlaceMarkDef(CachedDef& cache, const char16_t* name) {
     return def;
 }
 
+// Each name is read once: reading it makes a copy of the store's text.
 template <class T>
 void SortByName(std::vector<std::unique_ptr<T>>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                         return a->GetName() < b->GetName();
-                     });
+    std::vector<std::pair<std::u16string, std::unique_ptr<T>>> named;
+    named.reserve(items.size());
+    for (auto& item : items) named.emplace_back(item->GetName(), std::move(item));
+    std::stable_sort(named.begin(), named.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < named.size(); ++i) items[i] = std::move(named[i].second);
 }
 
 template <class Registry, class Key, class Value>
