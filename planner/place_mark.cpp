@@ -1,6 +1,6 @@
 #include "planner/place_mark.h"
 
-#include <limits>
+#include <vector>
 
 #include "planner/plan_fields.h"
 #include "planner/plan_model.h"
@@ -8,14 +8,33 @@
 #include "planner/vertex_distance.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
+#include "store/objects/record_links.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
+#include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pixel.h"
 #include "store/values/geo_pos.h"
+
+namespace {
+
+// The view points of the line that show the point of interest, from the line's own chain: the
+// nearest vertex lies on the line, and a walk of its few view points spares a search of every
+// view point of the project for each placemark loaded.
+std::vector<wivViewPoint_C*> ViewPointsOn(const wivLine_C* line, const wivPOI_C* poi) {
+    std::vector<wivViewPoint_C*> found;
+    uint32_t steps = wivStore_WalkLimit(wivObj_GetStore(line), kKindVP);
+    for (wivViewPoint_C* vp = wivLine_GetFirstVP(line); vp && steps > 0;
+         vp = wivVP_GetNext(vp), --steps) {
+        if (wivVP_GetPOI(vp) == poi) found.push_back(vp);
+    }
+    return found;
+}
+
+}  // namespace
 
 CPlaceMark::CPlaceMark(wivPOI_C* poi) : m_poi(poi) {
     ReadFields();
@@ -55,13 +74,10 @@ void CPlaceMark::SetRoute(CPlanRoute* route) {
         if (route && nearest) {
             wivLine_C* line = route->GetActiveLine();
             bool onNearest = false;
-            wivObjList vps;
-            wivPOI_CollectVPs(m_poi, vps);
-            for (auto* pos = vps.GetHeadPosition(); pos;) {
-                auto* vp = static_cast<wivViewPoint_C*>(vps.GetNext(pos));
+            for (wivViewPoint_C* vp : ViewPointsOn(line, m_poi)) {
                 if (wivVP_GetWayPoint(vp) == nearest) {
                     onNearest = true;
-                } else if (wivVP_GetLine(vp) == line) {
+                } else {
                     wivVP_Delete(vp);
                 }
             }
