@@ -5,6 +5,8 @@
 
 #include "planner/plan_model.h"
 #include "store/objects/delete_cascade.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
@@ -51,6 +53,10 @@ TEST_F(PlanModelTest, StoredPlansLoadAgainIntoEqualObjects) {
     CPlaceMark* well = AddPlacemarkAt(alpha, "Well", road, {10.1, 1.05});
     CPlaceMark* camp = AddPlacemarkAt(alpha, "Camp", nullptr, {3, 3}, 40);
     hut->SetFinderNum(true, 7);
+    hut->SetDescription(u"Water all year");
+    road->SetDescription(u"Along the shore");
+    road->SetSession(2, 3, 4);
+    road->SetWidth(5);
     camp->SetFinderNum(true, 3);
     well->SetArriveTime(1, 95);
     ASSERT_TRUE(hut && well && camp);
@@ -70,6 +76,10 @@ TEST_F(PlanModelTest, StoredPlansLoadAgainIntoEqualObjects) {
               std::to_string(wivObj_GetId(plain->GetLine())));
     EXPECT_EQ(Field(camp->GetPOI(), "PLACEMARK_ASSOCATED_ROUTE_ID"), "0");
     EXPECT_EQ(Field(hut->GetPOI(), "FinderNum"), "7");
+    EXPECT_EQ(Field(hut->GetPOI(), "Description"), "Water all year");
+    EXPECT_EQ(Field(road->GetLine(), "Session_2"), "3 4");
+    EXPECT_EQ(wivLine_GetVStyle(road->GetLine())->fVSWidth, 5);
+    EXPECT_NE(wivLine_GetVStyle(road->GetLine()), wivLine_GetVStyle(plain->GetLine()));
     EXPECT_EQ(Sql("SELECT fName FROM Line WHERE fZero = 0 AND fID = " +
                   std::to_string(wivObj_GetId(road->GetActiveLine())) + ";"),
               "Coast\n");
@@ -116,6 +126,8 @@ TEST_F(PlanModelTest, StoredPlansLoadAgainIntoEqualObjects) {
     EXPECT_DOUBLE_EQ(hutAgain->GetDistanceAlong(), hutDistance);
     EXPECT_NEAR(hutDistance, 2.0, 1e-6);
     EXPECT_EQ(hutAgain->GetFinderNum(), 7);
+    EXPECT_EQ(N(hutAgain->GetDescription()), "Water all year");
+    EXPECT_EQ(N(coast->GetDescription()), "Along the shore");
     EXPECT_EQ(CountVPs(hutAgain), 1);
     EXPECT_EQ(again->GetPlacemarks()[0]->GetRoute(), nullptr);
     EXPECT_EQ(again->GetPlacemarks()[0]->GetFinderNum(), 3);
@@ -212,6 +224,29 @@ TEST_F(PlanModelTest, RemovingARouteFreesItsPlacemarksAndDeletesItsLines) {
     EXPECT_EQ(Sql("SELECT count(*) FROM Line WHERE fZero = 0 AND fID IN (" +
                   std::to_string(lineId) + ", " + std::to_string(companionId) + ");"),
               "0\n");
+}
+
+TEST_F(PlanModelTest, PlacemarkDefinitionsAreKeptForTheOpenProject) {
+    wivFieldDef_C* description = PlanModel_GetDescriptionDef();
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(N(wivValD_GetName(description)), "Description");
+    EXPECT_FALSE(wivValD_IsSystem(description));
+    EXPECT_EQ(wivValD_GetParentType(description), PlanModel_GetPlaceMarkType());
+    EXPECT_EQ(PlanModel_GetDescriptionDef(), description);
+    EXPECT_EQ(N(wivValD_GetName(PlanModel_GetPlacemarkTypeDef())), "PlacemarkTypeField");
+    CPlaceMark* mark = AddPlacemarkAt(NewPlan("Plan"), "Mark", nullptr, {0, 0});
+    mark->SetDescription(u"Shade");
+    EXPECT_EQ(N(wivVal_GetText(wivObj_GetValue(description, mark->GetPOI()))), "Shade");
+
+    plans.clear();
+    mgr.CloseActiveProject();
+    EXPECT_EQ(PlanModel_GetDescriptionDef(), nullptr);
+    std::u16string other = u"Other";
+    int32_t result = -1;
+    ASSERT_NE(mgr.CreateNewProject(other, result), nullptr);
+    wivFieldDef_C* again = PlanModel_GetDescriptionDef();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(wivValD_GetParentType(again), PlanModel_GetPlaceMarkType());
 }
 
 // More than five hundred routes and placemarks: a removed plan leaves nothing in the store.

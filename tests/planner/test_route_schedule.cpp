@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "planner/plan_clock.h"
 #include "planner/plan_model.h"
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
 #include "store/records/object_records.h"
 #include "tests/planner/planner_fixture.h"
 
@@ -181,6 +186,40 @@ TEST_F(RouteScheduleTest, DeparturesPastMidnightCountOn) {
     AddRouteKm(30);
     AddPlacemarkAt(plan, "Half", route, {0, 15});
     EXPECT_EQ(Rows(), (std::vector<Row>{{1380, 1440, 60, "Half"}, {1440, 1500, 60, ""}}));
+}
+
+// A tile of the elevation grid at one height everywhere.
+void PutTile(const std::string& workspace, const std::string& relative, int16_t height) {
+    std::string bytes;
+    for (int i = 0; i < kDtedTileSamples; ++i) {
+        bytes.push_back(static_cast<char>(height & 0xFF));
+        bytes.push_back(static_cast<char>(height >> 8));
+    }
+    const std::filesystem::path path = std::filesystem::path(workspace) / "DTED" / relative;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(testsupport::WriteBytes(path.string(), bytes));
+}
+
+TEST_F(RouteScheduleTest, ElevationsComeFromTheGrid) {
+    // West of 7.1 degrees east the ground lies at 300 m, east of it at 420 m.
+    PutTile(tmp.File("grid"), "e007/n45/000_000.dt", 300);
+    PutTile(tmp.File("grid"), "e007/n45/006_000.dt", 420);
+    DtedTileCache::Instance().SetWorkspacePath(tmp.File("grid"));
+    wivWayPoint_C* last = nullptr;
+    for (int i = 0; i < 10; ++i) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 7.055 + 0.01 * i, 45.05, 1);
+        last = wivWayPoint_Create(DB(), wivNewWayPoint(route->GetLine(), wivPoint{}, pos), last);
+    }
+    plan->AddPlacemark(u"Top", route, 45.05, 7.145, 0);
+
+    const auto& sections = route->BuildSections();
+    ASSERT_EQ(sections.size(), 1u);
+    EXPECT_EQ(sections[0]->elevationDiff, 120);
+    route->FillElevations();
+    EXPECT_EQ(wivWayPoint_GetGeoPos(wivLine_GetFirstWayPoint(route->GetLine())).alt, 300);
+    EXPECT_EQ(wivWayPoint_GetGeoPos(last).alt, 420);
+    DtedTileCache::Instance().SetWorkspacePath("");
 }
 
 std::time_t FixedNow() {
