@@ -13,6 +13,7 @@ class CSportUser;
 // Event codes of the sport bus.
 enum SportEventCode : int32_t {
     kSportEvtUsersReloaded = 1000,
+    kSportEvtActivitiesAdded = 1001,
     kSportEvtActivityChange = 1002,
     kSportEvtSelectActivity = 1006,
     kSportEvtLanguageChange = 1007,
@@ -32,6 +33,11 @@ struct SportEvtUsersReloaded {
     static constexpr int32_t kCode = kSportEvtUsersReloaded;
     SportUserEventKind kind;
     CSportUser* user;
+};
+
+// Activities were made from tracks.
+struct SportEvtActivitiesAdded {
+    static constexpr int32_t kCode = kSportEvtActivitiesAdded;
 };
 
 // An activity was removed: the operation of SportEvtActivityChange that names the activity.

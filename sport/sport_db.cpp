@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/sport_events.h"
 #include "platform/folders.h"
 #include "platform/utf16.h"
 #include "sport/sport_equipment.h"
@@ -403,7 +404,7 @@ void CSportDB::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
     CSportUser* user = m_activeUser;
     if (!user || !m_db) return;
     const std::u16string project = CProjectMgr::g_PrjMgr().GetActiveProjectName();
-    bool added = false;
+    CSportTrack* first = nullptr;
     for (wivLine_C* line : lines) {
         // Only recorded tracks are outings: a line without a start time (a drawn route) has no
         // times to be told apart by, and would gain another activity at every open.
@@ -417,12 +418,18 @@ void CSportDB::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
         if (const auto kcal = calories.find(line); kcal != calories.end())
             activity->SetCalories(kcal->second);
         activity->ComputeStatistics();
-        added = true;
+        if (!first) first = activity;
     }
-    if (added && !Save())
+    if (!first) return;
+    if (!Save())
         PrjMessageBox(u"The sport log could not be saved: " + m_message +
                           u"\nIts changes are kept and saved again when the program ends.",
                       kPrjMessageError);
+    // The views rebuild and show the first new activity.
+    CEventTrigger& sportBus = GetSportEventTrigger();
+    sportBus.Fire(kAnonymousSender, SportEvtActivitiesAdded{});
+    sportBus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
+    sportBus.Fire(kAnonymousSender, SportEvtSelectActivity{first});
 }
 
 std::u16string CSportDB::GetName(CSportTrack* activity) {
