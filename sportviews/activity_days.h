@@ -19,3 +19,5 @@ struct ActivityDay_S {
 
 // The user's activities with a track line, by local start date and, within a day, in start order.
 std::vector<ActivityDay_S> CollectActivityDays(CSportUser& user);
+// The distinct local start dates of the user's activities with a track line, ascending.
+std::vector<CSportDate> CollectActivityDates(const CSportUser& user);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 #include "app/sport_log_link.h"
 #include "sport/sport_track.h"
@@ -21,10 +22,8 @@ CActivityCalendar::CActivityCalendar(QWidget* parent) : QCalendarWidget(parent) 
 void CActivityCalendar::Refresh() {
     m_days.clear();
     SportLogLink_A* sportLog = GetSportLogLink();
-    CSportUser* user = sportLog ? sportLog->GetActiveUser() : nullptr;
-    if (user) {
-        for (const ActivityDay_S& day : CollectActivityDays(*user)) m_days.insert(day.date);
-    }
+    if (CSportUser* user = sportLog ? sportLog->GetActiveUser() : nullptr)
+        m_days = CollectActivityDates(*user);
     updateCells();
 }
 
@@ -40,7 +39,8 @@ void CActivityCalendar::ShowActivityDate(CSportTrack* activity) {
 }
 
 bool CActivityCalendar::IsMarked(const QDate& date) const {
-    return m_days.count(CSportDate{date.year(), date.month(), date.day()}) > 0;
+    return std::binary_search(m_days.begin(), m_days.end(),
+                              CSportDate{date.year(), date.month(), date.day()});
 }
 
 void CActivityCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {

@@ -6,7 +6,7 @@
 
 #include <QCalendarWidget>
 #include <QColor>
-#include <set>
+#include <vector>
 
 #include "app/sport_events.h"
 #include "sport/sport_calendar.h"
@@ -40,7 +40,8 @@ class CActivityCalendar : public QCalendarWidget {
         ShowActivityDate(select.activity);
     }
 
-    std::set<CSportDate> m_days;
+    // Ascending.
+    std::vector<CSportDate> m_days;
     CEventListener<&CActivityCalendar::OnUsersReloaded, &CActivityCalendar::OnActivitiesAdded,
                    &CActivityCalendar::OnActivityChange, &CActivityCalendar::OnSelectActivity>
         m_events{this, GetSportEventTrigger()};

@@ -45,6 +45,7 @@ CSportTrack* FindActivity(SportLogLink_A& sportLog, uint32_t id) {
 // A name shown on one line: line breaks become spaces.
 QString Label(const std::u16string& name) {
     QString text = QString::fromStdU16String(name);
+    if (name.find_first_of(u"\r\n") == std::u16string::npos) return text;
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -125,6 +126,7 @@ void CActivityTreeCtrl::Fill(CSportTrack* select) {
     if (user) {
         QTreeWidgetItem* root = NewItem(Label(user->GetName()), kUserImage);
         const std::vector<ActivityDay_S> days = CollectActivityDays(*user);
+        m_items.reserve(days.size());
         std::vector<int32_t> types;
         user->CollectSportTypes(types);
         for (int32_t type : types) {
