@@ -23,6 +23,11 @@ enum SportEventCode : int32_t {
     kSportEvtMarkersChanged = 1012,
 };
 
+// Activities were made from tracks; SportEvtActivityChange and SportEvtSelectActivity follow.
+struct SportEvtActivitiesAdded {
+    static constexpr int32_t kCode = kSportEvtActivitiesAdded;
+};
+
 // What happened to the user of SportEvtUsersReloaded.
 enum SportUserEventKind : int32_t {
     kSportUserCreated = 0,
@@ -33,11 +38,6 @@ struct SportEvtUsersReloaded {
     static constexpr int32_t kCode = kSportEvtUsersReloaded;
     SportUserEventKind kind;
     CSportUser* user;
-};
-
-// Activities were made from tracks.
-struct SportEvtActivitiesAdded {
-    static constexpr int32_t kCode = kSportEvtActivitiesAdded;
 };
 
 // An activity was removed: the operation of SportEvtActivityChange that names the activity.

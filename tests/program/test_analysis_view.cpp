@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "app/sport_events.h"
-#include "sport/sport_db.h"
 #include "app/ui/tab_page_wnds.h"
+#include "sport/sport_db.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
@@ -90,6 +90,7 @@ TEST_F(AnalysisViewTest, ShowsTheOpenedTracksActivitySelectsItsTrackAndKeepsARen
     Frame().close();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     Stop();
+    EXPECT_NE(DumpOfProject(Workspace(), "Trip").find("'Ridge at dawn'"), std::string::npos);
 
     Start({file});
     ASSERT_NE(Line(u"Ridge at dawn"), nullptr);
