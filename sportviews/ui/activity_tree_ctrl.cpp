@@ -27,6 +27,11 @@ struct PendingRename {
 };
 PendingRename g_pendingRename;
 
+// The activity an item's data names; null for the user, sport-type and month items.
+CSportTrack* ActivityOf(const QVariant& data) {
+    return reinterpret_cast<CSportTrack*>(data.value<quintptr>());
+}
+
 uint32_t ActivityId(CSportTrack* activity) {
     const wivLine_C* record = activity ? activity->GetRecord() : nullptr;
     return record ? record->m_ownId : 0;
@@ -177,8 +182,7 @@ void CActivityTreeCtrl::Fill(CSportTrack* select) {
 CSportTrack* CActivityTreeCtrl::GetSelectedActivity() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     if (selected.isEmpty()) return nullptr;
-    return reinterpret_cast<CSportTrack*>(
-        selected.first()->data(0, kActivityRole).value<quintptr>());
+    return ActivityOf(selected.first()->data(0, kActivityRole));
 }
 
 QTreeWidgetItem* CActivityTreeCtrl::ItemOf(CSportTrack* activity) const {
@@ -261,7 +265,8 @@ bool CActivityTreeCtrl::OnEndLabelEdit(const QModelIndex& index, const QString& 
         return false;
     }
     if (text == index.data(Qt::DisplayRole).toString()) return false;
-    const uint32_t id = ActivityId(GetSelectedActivity());
+    // The label's own activity: the one selected while the editor is open.
+    const uint32_t id = ActivityId(ActivityOf(index.data(kActivityRole)));
     if (!id) return false;
     g_pendingRename = {id, text.toStdU16String()};
     m_renameTimer.start();
