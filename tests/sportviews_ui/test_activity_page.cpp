@@ -57,6 +57,11 @@ TEST_F(ActivityPageTest, APickedDaySelectsItsFirstActivityAndADayWithoutNoneChan
     ClickDay(page, QDate(2009, 8, 5));
     EXPECT_EQ(tree.GetSelectedActivity(), early);
     EXPECT_TRUE(bus.selected.empty());
+
+    // The user's item selects no activity: the calendar shows today.
+    tree.setCurrentItem(tree.topLevelItem(0));
+    EXPECT_EQ(bus.selected, std::vector<CSportTrack*>{nullptr});
+    EXPECT_EQ(page.Calendar()->selectedDate(), QDate::currentDate());
 }
 
 TEST_F(ActivityPageTest, TheTabsFollowTheLanguage) {
