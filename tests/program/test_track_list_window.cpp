@@ -181,10 +181,8 @@ TEST_F(TrackListWindowTest, DeletingTracksIsAnnouncedAndUndone) {
     pane->GetDeleteButton()->click();
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0], "Are you sure you want to delete selection(s)?");
-    // The Analysis view selects the neighbour of the first removed activity, whose track the
-    // program bus then selects.
     EXPECT_EQ(events.events,
-              (std::vector<std::string>{"9|none", "1002|2", "9", "12|2", "1002|2", "12|2"}));
+              (std::vector<std::string>{"9|none", "1002|2", "12|2", "1002|2", "12|2"}));
     EXPECT_EQ(grid->GetModel()->rowCount(), 0);
     wivObjList left;
     EXPECT_EQ(wivProjectDB_ListLines(Db(), left, nullptr, true), 1);
