@@ -12,7 +12,7 @@
 #include "sport/sport_user.h"
 #include "sportviews/activity_days.h"
 #include "sportviews/ui/bitmap_image_list.h"
-#include "store/projects/prj_message.h"
+#include "sportviews/ui/save_sport_log.h"
 #include "store/records/object_records.h"
 
 namespace {
@@ -281,10 +281,7 @@ void CActivityTreeCtrl::OnRenameTimer() {
     if (!activity) return;
     sportLog->SetName(activity, pending.name);
     // Saved at once: a crash before the next save would lose the new name.
-    if (!sportLog->Save())
-        PrjMessageBox(u"The new name could not be saved in the sport log: " +
-                          sportLog->GetSaveError() + u"\nIt is saved again when the program ends.",
-                      kPrjMessageError);
+    SaveSportLog(this);
     wivLine_C* line = sportLog->GetLine(activity);
     GetSportEventTrigger().Fire(m_events.Get(), SportEvtActivityChange{kDBModEdited, line});
     CEventTrigger::Instance().Fire(kAnonymousSender, EvtDBModified{kDBModEdited, line});
