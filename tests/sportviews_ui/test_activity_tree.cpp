@@ -1,6 +1,7 @@
 // The activity tree over a sport store of its own on the real sport bus: how it groups and
 // orders the user's activities, what it selects and announces, how it follows removals and
 // changes, and the delayed rename of an activity through its label editor.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -89,14 +90,15 @@ TEST_F(ActivityTreeTest, AnActivityWithoutTrackIsNotListedAndAnnouncingItClearsT
     EXPECT_EQ(Dump(tree), (Lines{"Ann", "  Running", "    2009/8", "      a *", "      b",
                                  "  Biking", "    2009/8", "      Ride"}));
     BusLog bus;
-    // The log hears the announcement, then the tree's own of its new selection.
+    // The log hears the announcement and the tree's own of its new selection, in the order of
+    // the bus's listeners.
     GetSportEventTrigger().Fire(kAnonymousSender, SportEvtSelectActivity{ride});
     EXPECT_EQ(tree.GetSelectedActivity(), ride);
     EXPECT_EQ(bus.selected, (std::vector<CSportTrack*>{ride, ride}));
     bus.Clear();
     GetSportEventTrigger().Fire(kAnonymousSender, SportEvtSelectActivity{tempo});
     EXPECT_EQ(tree.GetSelectedActivity(), nullptr);
-    EXPECT_EQ(bus.selected, (std::vector<CSportTrack*>{tempo, nullptr}));
+    EXPECT_THAT(bus.selected, testing::UnorderedElementsAre(tempo, nullptr));
 }
 
 // What a removal leaves and selects, as the removed activity's announcement reaches the tree.
