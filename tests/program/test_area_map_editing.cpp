@@ -61,27 +61,20 @@ void AnswerWhenShown(int field, const QString& text) {
     });
 }
 
-// The project's dump with the map pixels of its track points and placemarks left out: a replay
-// moves them to the same places, but their pixels are those of whatever view it has (opening the
-// project shows its first track's activity, and the map centres on that track).
+// The project's dump with the map pixels of its track points left out: a replay moves the
+// points to the same places, but their pixels are those of whatever view it has.
 std::string DumpWithoutPixels(const std::string& name) {
     std::string dump = apptest::DumpOfProject(apptest::Workspace(), name);
     std::string out;
     size_t at = 0;
-    // The values before the two pixel values: fPosX and fPosY of a point, fLongitude and
-    // fLatitude (the map position) of a placemark.
-    const struct {
-        const char* insert;
-        int before;
-    } pixels[] = {{"INSERT INTO WP VALUES(", 6}, {"INSERT INTO POI VALUES(", 5}};
     while (at < dump.size()) {
         size_t end = dump.find('\n', at);
         if (end == std::string::npos) end = dump.size();
         std::string line = dump.substr(at, end - at);
-        for (const auto& row : pixels) {
-            if (line.rfind(row.insert, 0) != 0) continue;
+        if (line.rfind("INSERT INTO WP VALUES(", 0) == 0) {
+            // fPosX and fPosY are the 7th and 8th values.
             size_t field = line.find('(') + 1;
-            for (int i = 0; i < row.before; ++i) field = line.find(',', field) + 1;
+            for (int i = 0; i < 6; ++i) field = line.find(',', field) + 1;
             const size_t after = line.find(',', line.find(',', field) + 1);
             line = line.substr(0, field) + "x,y" + line.substr(after);
         }
@@ -308,11 +301,6 @@ TEST_F(AreaMapEditingTest, UndoAndRedoButtonsFollowTheHistory) {
 // The frame's Split Track, Remove Selected Object and Properties act on the map's selection.
 TEST_F(AreaMapEditingTest, TheTrackMenuActsOnTheMapSelection) {
     StartEditing();
-    // The new track's activity is shown in the Analysis view, which selects its track.
-    Frame().UpdateCommandUI();
-    EXPECT_TRUE(Frame().QueryCommand(kCmdRemoveSelectedObject).enabled);
-    // A click away from every object lets go of it.
-    Click(*map, QPoint(map->width() / 2, map->height() - 40));
     Frame().UpdateCommandUI();
     // The track that became an activity is selected, as after a download: it can be removed.
     EXPECT_FALSE(Frame().QueryCommand(kCmdSplitTrack).enabled);
