@@ -43,8 +43,9 @@ bool wivObj_SetValueByName(wivType_C* type, const wivObject_C* obj, const char16
 // u"" when the object has no value.
 const char16_t* wivObj_GetValueByName(wivType_C* type, const wivObject_C* obj,
                                       const char16_t* name);
-// The same for a POI and for a line (the routes' fields): the text, u"" without a value; the
-// setters write the value (made when missing) at once.
+// A POI's or line's field of the type by its name: the text, u"" without a value (reading makes
+// no definition); the setters write the value at once, making the definition (as
+// wivObj_SetValueByName) and the value when missing.
 const char16_t* wivPOI_GetFieldText(wivType_C* type, const wivPOI_C* poi, const char16_t* name);
 bool wivPOI_SetFieldText(wivType_C* type, const wivPOI_C* poi, const char16_t* name,
                          const char16_t* text);
