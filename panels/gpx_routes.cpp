@@ -15,6 +15,8 @@
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
+#include "store/projects/project_lookups.h"
+#include "store/records/object_kinds.h"
 #include "store/values/colour_word.h"
 
 namespace {
@@ -73,8 +75,8 @@ LoggerResult ReadGpx(const char16_t* path, LogPointBuf_C& points) {
 
 GpxRouteBuilder::GpxRouteBuilder(wivProjectDB* db, const char16_t* name) : m_db(db) {
     if (!db) return;
-    m_placeType = FindGpxType(kTypeGpxRoutePOI);
-    m_routeType = FindGpxType(kTypeGpxRoute);
+    m_placeType = FindOrCreateTypeIn(db, kKindPOI, kTypeGpxRoutePOI);
+    m_routeType = FindOrCreateTypeIn(db, kKindPOI, kTypeGpxRoute);
     if (m_routeType) m_line = wivLine_Create(db, name, m_routeType, nullptr, nullptr);
 }
 

@@ -13,7 +13,7 @@
 
 class wivProjectDB;
 
-// A route being made in the active project: a line of the type "TypeGpxRoute" without a map,
+// A route being made in the project: a line of the type "TypeGpxRoute" without a map,
 // to which places are appended as waypoints, each tied to its POI by a view point of the type
 // "TypeGpxRoutePOI".
 class GpxRouteBuilder {
