@@ -80,7 +80,7 @@ TEST_F(MainFrameTest, ViewsAndPanesInTheirOrder) {
     EXPECT_EQ(Titles(frame.MapTabs()), QStringList({"Google Map"}));
     EXPECT_EQ(Titles(frame.PanelTabs()),
               QStringList({"Track List", "Speed/Altitude View", "Photo View", "Photo List",
-                           "Media List", "Destinations", "Finder List"}));
+                           "Media List", "Destinations", "Finder List", "POI List", "Route List"}));
     frame.Reset();
     frame.Reset();
     EXPECT_EQ(Titles(frame.MapTabs()), QStringList({"Google Map", "Track Editor"}));
