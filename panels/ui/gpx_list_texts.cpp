@@ -5,8 +5,12 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
 #include "base/c_string.h"
+#include "base/x_message_box_params.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"
@@ -14,7 +18,7 @@
 
 namespace {
 
-constexpr uint32_t kStrLatitudeColon = 241, kStrLongitudeColon = 242;
+constexpr uint32_t kStrLatitudeColon = 241, kStrLongitudeColon = 242, kStrFailedReadGpx = 23462;
 constexpr double kFeetPerMetre = 3.2808399;
 
 CUnitFormatter CurrentUnits() {
@@ -33,6 +37,17 @@ QString Joined(const std::u16string& value, const std::u16string& unit) {
 }
 
 }  // namespace
+
+QString ChooseGpxFile(QWidget* owner) {
+    return Prompts().OpenFile(owner, QStringLiteral("GPX File(*.gpx)|*.gpx||"), nullptr);
+}
+
+void ShowGpxReadFailure(QWidget* owner, const QString& path) {
+    Prompts().Message(owner,
+                      ActiveProjectDB() ? LocalizedFormat(kStrFailedReadGpx, path)
+                                        : LocalizedMessage(kStrNoActiveProject),
+                      kXmbOk | kXmbIconExclamation);
+}
 
 QString AltitudeText(double metres, bool withUnit) {
     std::u16string value, unit;

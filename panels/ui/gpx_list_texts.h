@@ -4,10 +4,23 @@
 
 #include <QIcon>
 #include <QString>
+#include <cstdint>
 
+class QWidget;
 struct wivPOI_C;
 struct wivLine_C;
 struct wivType_C;
+
+// String ids the POI and route pages share.
+constexpr uint32_t kStrExportReport = 598;  // "Export Report..."
+constexpr uint32_t kStrSaveAsGpx = 638;     // "Save as GPX..."
+constexpr uint32_t kStrDeleteTip = 635;     // "Delete"
+constexpr uint32_t kStrImportGpx = 23460;   // "Import GPX..."
+
+// The GPX file the user chooses to read in; empty when cancelled.
+QString ChooseGpxFile(QWidget* owner);
+// Says why reading the file made nothing: no project, or a file that is no readable GPX.
+void ShowGpxReadFailure(QWidget* owner, const QString& path);
 
 // The altitude's whole number in the current distance unit's altitude unit, with the unit
 // ("123 m") or without it ("123").

@@ -33,9 +33,7 @@ namespace {
 constexpr uint32_t kColumnCaptions[] = {602, 603, 23368, 604, 435};
 constexpr int kColumnWidths[] = {40, 200, 80, 130, 80};
 constexpr uint32_t kPropCaptions[] = {603, 614, 23368, 615, 435, 604, 616, 617, 618, 619, 620};
-constexpr uint32_t kStrPoiProperty = 621, kStrExportReport = 598, kStrSaveAsGpx = 638,
-                   kStrImportGpx = 23460, kStrNoPOIsToReport = 23461, kStrFailedReadGpx = 23462,
-                   kStrDeleteTip = 635;
+constexpr uint32_t kStrPoiProperty = 621, kStrNoPOIsToReport = 23461;
 constexpr int kDeleteIconId = 138;
 
 QString Field(const wivPOI_C* poi, const char16_t* field) {
@@ -332,8 +330,7 @@ bool CPOIListDlg::WriteReport(int choice) {
 }
 
 bool CPOIListDlg::ImportGpx() {
-    const QString path =
-        Prompts().OpenFile(this, QStringLiteral("GPX File(*.gpx)|*.gpx||"), nullptr);
+    const QString path = ChooseGpxFile(this);
     if (path.isEmpty()) return false;
     ImportGpxFile(path);
     return true;
@@ -347,10 +344,7 @@ void CPOIListDlg::ImportGpxFile(const QString& path) {
         result = ImportGpxPOIs(path.toStdU16String().c_str(), made);
     }
     if (result != kLoggerDone) {
-        Prompts().Message(this,
-                          ActiveProjectDB() ? LocalizedFormat(kStrFailedReadGpx, path)
-                                            : LocalizedMessage(kStrNoActiveProject),
-                          kXmbOk | kXmbIconExclamation);
+        ShowGpxReadFailure(this, path);
         return;
     }
     Refresh(true);

@@ -33,9 +33,8 @@
 
 namespace {
 
-constexpr uint32_t kStrLineName = 640, kStrArea = 579, kStrPerimeter = 642, kStrExportReport = 598,
-                   kStrLineProperty = 639, kStrSaveAsGpx = 638, kStrCreateRoute = 656,
-                   kStrImportGpx = 23460, kStrFailedReadGpx = 23462, kStrDeleteTip = 635;
+constexpr uint32_t kStrLineName = 640, kStrArea = 579, kStrPerimeter = 642, kStrLineProperty = 639,
+                   kStrCreateRoute = 656;
 constexpr uint32_t kAreaUnitNames[] = {581, 582, 583, 584};
 constexpr int kColumnWidths[] = {22, 200, 130, 130, 100};
 constexpr uint32_t kPropCaptions[] = {640, 614, 463, 464, 641, 642, 579, 604, 616};
@@ -435,8 +434,7 @@ void CRouteListDlg::OnCreateRouteByPOI() {
 }
 
 bool CRouteListDlg::ImportGpx() {
-    const QString path =
-        Prompts().OpenFile(this, QStringLiteral("GPX File(*.gpx)|*.gpx||"), nullptr);
+    const QString path = ChooseGpxFile(this);
     if (path.isEmpty()) return false;
     ImportGpxFile(path);
     return true;
@@ -450,10 +448,7 @@ void CRouteListDlg::ImportGpxFile(const QString& path) {
         result = ImportGpxRoute(path.toStdU16String().c_str(), &route);
     }
     if (result != kLoggerDone) {
-        Prompts().Message(this,
-                          ActiveProjectDB() ? LocalizedFormat(kStrFailedReadGpx, path)
-                                            : LocalizedMessage(kStrNoActiveProject),
-                          kXmbOk | kXmbIconExclamation);
+        ShowGpxReadFailure(this, path);
         return;
     }
     Refresh(true);
