@@ -21,6 +21,7 @@
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
+#include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/values/geo_pixel.h"
 
