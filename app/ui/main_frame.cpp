@@ -468,6 +468,11 @@ FramePane_A* CMainFrame::Pane(FramePaneKind kind) const {
     return found == m_panes.end() ? nullptr : found->second;
 }
 
+void HideActiveMapPopups() {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainWndIfCreated());
+    if (AreaMapWnd_A* view = frame ? frame->GetActiveView() : nullptr) view->HidePopups();
+}
+
 void CMainFrame::ShowCursorPosition(double longitude, double latitude) {
     if (FramePane_A* trackList = Pane(FramePaneKind::kTrackList))
         trackList->ShowCursorPosition(longitude, latitude);

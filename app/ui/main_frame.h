@@ -225,3 +225,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     bool m_destroyed = false;
     int m_waitCursors = 0;
 };
+
+// When the main window's active view is an area-map window, hides its popups (before a dialog
+// opens over the map).
+void HideActiveMapPopups();

@@ -15,6 +15,7 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/export_report_check_dlg.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "panels/gpx_poi_fields.h"
@@ -144,6 +145,7 @@ bool CPOIListGridWnd::OnCellButton(const QModelIndex& index, const QPoint& at) {
         return false;
     auto* poi = static_cast<wivPOI_C*>(m_model->GetObject(index.row()));
     if (!poi) return false;
+    HideActiveMapPopups();
     CPOIEditDlg editor(poi, this);
     if (editor.exec() == QDialog::Accepted)
         CEventTrigger::Instance().Fire(kAnonymousSender, EvtPOIChange{poi});

@@ -17,6 +17,7 @@
 #include "app/sport_log_link.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "panels/gpx_poi_fields.h"
@@ -248,6 +249,7 @@ bool CRouteListGridWnd::OnCellButton(const QModelIndex& index, const QPoint& at)
     }
     if (index.column() != RouteGridModel::kName || !EditButtonRect(index.row()).contains(at))
         return false;
+    HideActiveMapPopups();
     CRouteEditDlg editor(route, this);
     if (editor.exec() == QDialog::Accepted)
         CEventTrigger::Instance().Fire(kAnonymousSender, EvtRouteChange{route});
