@@ -67,27 +67,6 @@ std::string TargetDefinition(const double* grid, const double* datum) {
            "," + Number(datum[kDatumDz]) + " +no_defs +type=crs";
 }
 
-// The position in the target; false when PROJ cannot convert it.
-bool Convert(const std::string& target, double latitude, double longitude, double* first,
-             double* second) {
-    std::unique_ptr<PJ_CONTEXT, ContextDeleter> context(proj_context_create());
-    if (!context) return false;
-    // Only the definitions given: no grid files, no network.
-    proj_context_set_enable_network(context.get(), 0);
-    proj_log_level(context.get(), PJ_LOG_NONE);
-    std::unique_ptr<PJ, PjDeleter> transform(proj_create_crs_to_crs(
-        context.get(), "+proj=longlat +datum=WGS84 +no_defs +type=crs", target.c_str(), nullptr));
-    if (!transform) return false;
-    std::unique_ptr<PJ, PjDeleter> ordered(
-        proj_normalize_for_visualization(context.get(), transform.get()));
-    if (!ordered) return false;
-    const PJ_COORD out = proj_trans(ordered.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
-    if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL) return false;
-    *first = out.xy.x;
-    *second = out.xy.y;
-    return true;
-}
-
 }  // namespace
 
 void GetDefinedCoordParams(double grid[5], double datum[5], int slot) {
@@ -111,34 +90,71 @@ int DefinedDatumSlot(int datumCode) {
     return -1;
 }
 
-bool FormatCoordinateText(double latitude, double longitude, std::u16string& latText,
-                          std::u16string& lonText, const std::u16string& datumName) {
+struct CoordinateTextFormatter::Impl {
+    enum class Mode { kWgs84Degrees, kFailed, kConverted };
+    Mode mode = Mode::kFailed;
+    bool grid = false;
+    std::unique_ptr<PJ_CONTEXT, ContextDeleter> context;
+    std::unique_ptr<PJ, PjDeleter> transform;
+
+    // The transform from WGS 84 into the target (axes as longitude, latitude or east, north).
+    bool Build(const std::string& target) {
+        context.reset(proj_context_create());
+        if (!context) return false;
+        // Only the definitions given: no grid files, no network.
+        proj_context_set_enable_network(context.get(), 0);
+        proj_log_level(context.get(), PJ_LOG_NONE);
+        std::unique_ptr<PJ, PjDeleter> raw(
+            proj_create_crs_to_crs(context.get(), "+proj=longlat +datum=WGS84 +no_defs +type=crs",
+                                   target.c_str(), nullptr));
+        if (!raw) return false;
+        transform.reset(proj_normalize_for_visualization(context.get(), raw.get()));
+        return transform != nullptr;
+    }
+};
+
+CoordinateTextFormatter::CoordinateTextFormatter(const std::u16string& datumName)
+    : m_impl(std::make_unique<Impl>()) {
+    int32_t format = 0;
+    std::u16string unusedDatum;
+    Opt_GetCoorFormat(format, unusedDatum);
+    const int code = FindDatumIndex(datumName);
+    const int slot = DefinedDatumSlot(code);
+    const bool wgs84 = code == kDatumWgs1984;
+    if (slot < 0 && !wgs84) return;
+    double grid[5] = {};
+    double datum[5] = {};
+    GetDefinedCoordParams(grid, datum, slot);
+    m_impl->grid = format == kCoorFormatUserGrid;
+    if (wgs84 && !m_impl->grid) {
+        m_impl->mode = Impl::Mode::kWgs84Degrees;
+        return;
+    }
+    const std::string target =
+        TargetDefinition(m_impl->grid ? grid : nullptr, slot >= 0 ? datum : nullptr);
+    if (!target.empty() && m_impl->Build(target)) m_impl->mode = Impl::Mode::kConverted;
+}
+
+CoordinateTextFormatter::~CoordinateTextFormatter() = default;
+
+bool CoordinateTextFormatter::Format(double latitude, double longitude, std::u16string& latText,
+                                     std::u16string& lonText) const {
     latText = Text("%f", latitude);
     lonText = Text("%f", longitude);
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 ||
         std::fabs(longitude) > 180)
         return false;
-    int32_t format = 0;
-    std::u16string unusedDatum;
-    Opt_GetCoorFormat(format, unusedDatum);
-    const int slot = DefinedDatumSlot(FindDatumIndex(datumName));
-    const bool wgs84 = FindDatumIndex(datumName) == kDatumWgs1984;
-    if (slot < 0 && !wgs84) return false;
-    double grid[5] = {};
-    double datum[5] = {};
-    GetDefinedCoordParams(grid, datum, slot);
-    const bool gridFormat = format == kCoorFormatUserGrid;
-    if (wgs84 && !gridFormat) return true;
-    const std::string target =
-        TargetDefinition(gridFormat ? grid : nullptr, slot >= 0 ? datum : nullptr);
-    double x = 0, y = 0;
-    if (target.empty() || !Convert(target, latitude, longitude, &x, &y)) return false;
-    if (gridFormat) {
-        latText = Text("%.2f", y);
-        lonText = Text("%.2f", x);
-    } else {
-        latText = Text("%f", y);
-        lonText = Text("%f", x);
-    }
+    if (m_impl->mode != Impl::Mode::kConverted) return m_impl->mode == Impl::Mode::kWgs84Degrees;
+    const PJ_COORD out =
+        proj_trans(m_impl->transform.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
+    if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL) return false;
+    const char* format = m_impl->grid ? "%.2f" : "%f";
+    latText = Text(format, out.xy.y);
+    lonText = Text(format, out.xy.x);
     return true;
+}
+
+bool FormatCoordinateText(double latitude, double longitude, std::u16string& latText,
+                          std::u16string& lonText, const std::u16string& datumName) {
+    return CoordinateTextFormatter(datumName).Format(latitude, longitude, latText, lonText);
 }

@@ -3,6 +3,7 @@
 // into them.
 #pragma once
 
+#include <memory>
 #include <string>
 
 // The user-defined grid as five numbers, in this order.
@@ -20,6 +21,24 @@ void GetDefinedCoordParams(double grid[5], double datum[5], int slot);
 
 // The stored datum slot of a datum code (228, 33, 225 give 0, 1, 2), or -1.
 int DefinedDatumSlot(int datumCode);
+
+// Converts WGS 84 positions into the texts of the datum named and the stored coordinate format,
+// as FormatCoordinateText does, reading the options and making the conversion once for many
+// positions.
+class CoordinateTextFormatter {
+  public:
+    explicit CoordinateTextFormatter(const std::u16string& datumName);
+    ~CoordinateTextFormatter();
+    CoordinateTextFormatter(const CoordinateTextFormatter&) = delete;
+    CoordinateTextFormatter& operator=(const CoordinateTextFormatter&) = delete;
+
+    bool Format(double latitude, double longitude, std::u16string& latText,
+                std::u16string& lonText) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // Writes the WGS 84 position's latitude and longitude texts in the datum named and in the stored
 // coordinate format (Opt_GetCoorFormat): the three user-defined datums shift the position onto

@@ -94,6 +94,7 @@ PoiReportResult WritePoiReport(const char16_t* path, int choice) {
     for (uint32_t id : kTailHeaderIds) line.Cell(Localized(id));
     line.Put(file);
 
+    const CoordinateTextFormatter coordinates(datum);
     CUnitFormatter formatter = GetUnitFormatter();
     formatter.m_nDistanceUnit = Opt_GetDistanceUnit();
     int index = 0;
@@ -110,7 +111,7 @@ PoiReportResult WritePoiReport(const char16_t* path, int choice) {
         }
         if (user) {
             std::u16string latText, lonText;
-            FormatCoordinateText(at.lat, at.lon, latText, lonText, datum);
+            coordinates.Format(at.lat, at.lon, latText, lonText);
             line.Cell(latText);
             line.Cell(lonText);
         }
