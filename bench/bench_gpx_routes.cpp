@@ -4,7 +4,8 @@
 // new project of its own in the same run. Work done once a point (zoom levels, a scan of the
 // route) would make the long routes' points dearer.
 //
-// Usage: bench_gpx_routes [rounds]   (default 3 rounds; best round by CPU time)
+// Usage: bench_gpx_routes [rounds [small large]]   (default 3 rounds of 10,000 and 100,000
+// points; best round by CPU time)
 #include <unistd.h>
 
 #include <algorithm>
@@ -80,7 +81,8 @@ int main(int argc, char** argv) {
 
     int project = 0;
     bool ok = true;
-    const int importSizes[2] = {10000, 100000};
+    const int importSizes[2] = {argc > 3 ? std::max(1, std::atoi(argv[2])) : 10000,
+                                argc > 3 ? std::max(1, std::atoi(argv[3])) : 100000};
     double importEach[2] = {1e30, 1e30};
     for (int k = 0; k < 2 && ok; ++k) {
         const std::string gpx = WriteRoute(dir + "/route.gpx", importSizes[k]);
