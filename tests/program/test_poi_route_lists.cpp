@@ -20,6 +20,7 @@
 #include "panels/ui/create_route_by_poi.h"
 #include "panels/ui/poi_edit_dlg.h"
 #include "panels/ui/poi_list_dlg.h"
+#include "panels/ui/route_edit_dlg.h"
 #include "panels/ui/route_list_dlg.h"
 #include "panels/ui/track_grids.h"
 #include "store/objects/field_value.h"
@@ -48,8 +49,10 @@ class ListEvents {
     void OnLog(const EvtLogChange&) { events.push_back("2"); }
     void OnPOIChange(const EvtPOIChange&) { events.push_back("26"); }
     void OnRouteChange(const EvtRouteChange&) { events.push_back("27"); }
+    void OnPOIChoose(const EvtPOIChoose&) { events.push_back("25"); }
     CEventListener<&ListEvents::OnSelect, &ListEvents::OnToggle, &ListEvents::OnDBModified,
-                   &ListEvents::OnLog, &ListEvents::OnPOIChange, &ListEvents::OnRouteChange>
+                   &ListEvents::OnLog, &ListEvents::OnPOIChange, &ListEvents::OnRouteChange,
+                   &ListEvents::OnPOIChoose>
         m_events{this};
 };
 
@@ -172,6 +175,13 @@ TEST_F(PoiRouteListsTest, CategoriesAndTheEditorsStores) {
               (std::vector<std::string>{"House & Living", "Social Service", "", ""}));
 
     ListEvents events;
+    // A press announces nothing, the release the row's placemark, which the page then shows.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, Center(grid, 1, 0));
+    EXPECT_TRUE(events.events.empty());
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, Center(grid, 1, 0));
+    EXPECT_EQ(events.events, (std::vector<std::string>{"25"}));
+    EXPECT_EQ(pane->GetPropGrid()->GetValue(CPOIPropGridWnd::kName), "Bridge");
+    events.events.clear();
     const struct {
         int row;
         int category;        // -1: leave the list as it opened
@@ -311,6 +321,23 @@ TEST_F(PoiRouteListsTest, ARouteThroughChosenPlaces) {
     EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kEnd), "Mill");
     EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kCreateTime), "2024/3/5 9:7:2");
     EXPECT_NE(std::find(events.events.begin(), events.events.end(), "2"), events.events.end());
+
+    // The editor writes the names and the comment, and shows the figures it does not change.
+    events.events.clear();
+    WhenShown<CRouteEditDlg>([](CRouteEditDlg& editor) {
+        EXPECT_FALSE(editor.GetEdit(CRouteEditDlg::kLengthId)->isEnabled());
+        EXPECT_TRUE(editor.GetEdit(CRouteEditDlg::kAreaId)->text().endsWith(" m*m"));
+        editor.GetEdit(CRouteEditDlg::kNameId)->setText("Evening walk");
+        editor.GetEdit(CRouteEditDlg::kStartId)->setText("Inn yard");
+        editor.GetEdit(CRouteEditDlg::kCommentId)->setText("short, flat");
+        editor.findChild<QPushButton*>("1")->click();
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->EditButtonRect(0).center());
+    EXPECT_EQ(events.events, (std::vector<std::string>{"27"}));
+    EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kName), "Evening walk");
+    EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kStart), "Inn yard");
+    EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kComment), "short, flat");
+    EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kCreateTime), "2024/3/5 9:7:2");
 }
 
 // The report's datum is asked for first (a choice is needed); the file is written and said so.
