@@ -76,6 +76,9 @@ enum OptionId : uint8_t {
     kInfoHomeUrl,
     kDispTimeZone,
     kPhotoTimeZone,
+    kRouteAreaUnit,
+    kCoorFormat,
+    kOptionsDatum,
     kOptionCount
 };
 
@@ -131,6 +134,9 @@ constexpr OptionDescriptor kOptions[] = {
     {kInfoHomeUrl, u"InfoHomeUrl", T::kText},
     {kDispTimeZone, u"PresetDispTimeZone", T::kTimeZone},
     {kPhotoTimeZone, u"PresetPhotoTimeZone", T::kTimeZone},
+    {kRouteAreaUnit, u"RouteAreaUnit", T::kInt},
+    {kCoorFormat, u"OptionsFormat", T::kInt},
+    {kOptionsDatum, u"OptionsDatum", T::kText, 0, nullptr, kDefaultCoorDatum},
 };
 
 constexpr bool InIdOrder() {
@@ -325,6 +331,25 @@ void Opt_SetGPSBaudRate(int32_t baud) {
 
 void Opt_SetTrackAreaUnit(int32_t unit) {
     SetNumber<kTrackAreaUnit>(unit);
+}
+
+int32_t Opt_GetRouteAreaUnit() {
+    return GetInt<kRouteAreaUnit>();
+}
+
+void Opt_SetRouteAreaUnit(int32_t unit) {
+    SetNumber<kRouteAreaUnit>(unit);
+}
+
+void Opt_GetCoorFormat(int32_t& format, std::u16string& datum) {
+    format = GetInt<kCoorFormat>();
+    datum = GetText<kOptionsDatum>();
+    if (datum.empty()) datum = kDefaultCoorDatum;
+}
+
+void Opt_SetCoorFormat(int32_t format, const std::u16string& datum) {
+    SetNumber<kCoorFormat>(format);
+    SetText<kOptionsDatum>(datum);
 }
 
 bool Opt_GetGPSAutoScan() {

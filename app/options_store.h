@@ -61,6 +61,9 @@ int32_t Opt_GetShowViewTab();
 void Opt_SetShowViewTab(int32_t show);
 void Opt_SetGPSBaudRate(int32_t baud);
 void Opt_SetTrackAreaUnit(int32_t unit);
+// The area unit of the route lists: 0 square metres, 1 square kilometres, 2 ares, 3 hectares.
+int32_t Opt_GetRouteAreaUnit();
+void Opt_SetRouteAreaUnit(int32_t unit);
 
 bool Opt_GetGPSAutoScan();  // true
 void Opt_SetGPSAutoScan(bool on);
@@ -103,6 +106,12 @@ void Opt_SetGPSLogOptions(const DataLogOptionArray& options);
 std::vector<std::u16string>& Opt_GetDefaultCategories();
 // Stores the names as "DefaultCategory0", "DefaultCategory1", ... in their order.
 void Opt_SetDefaultCategories(const std::vector<std::u16string>& names);
+
+// The coordinate format ("OptionsFormat", 0 when unset; 13 the user-defined grid) and the name
+// of the datum ("OptionsDatum") that reports show coordinates in besides WGS 84.
+constexpr const char16_t kDefaultCoorDatum[] = u"WGS 1984";
+void Opt_GetCoorFormat(int32_t& format, std::u16string& datum);
+void Opt_SetCoorFormat(int32_t format, const std::u16string& datum);
 
 void Opt_SetTrackListFormats(int32_t format1, int32_t datum1, int32_t format2, int32_t datum2);
 

@@ -397,6 +397,8 @@ constexpr uint32_t kStrFinderNotSupported = 724;   // "Do not support this devic
 constexpr uint32_t kStrDestinationsPage = 5100;    // "Destinations"
 constexpr uint32_t kStrFinderListPage = 5101;      // "Finder List"
 constexpr uint32_t kStrRoutes = 5102;              // "Routes"
+constexpr uint32_t kStrPOIListPage = 5110;         // "POI List"
+constexpr uint32_t kStrRouteListPage = 5111;       // "Route List"
 
 // The activity page
 constexpr uint32_t kStrSummaryTab = 456;  // "Summary"

@@ -87,6 +87,10 @@ class SportLogLink_A {
     virtual bool HasTrackReport() { return false; }
     // Shows the report of the activity's track, modally.
     virtual void OpenTrackReport(CSportTrack* activity) { (void)activity; }
+    // Whether OpenRouteReport shows anything: false while the sport log has no route report.
+    virtual bool HasRouteReport() { return false; }
+    // Shows the report of a route (a line of the route lists), modally.
+    virtual void OpenRouteReport(wivLine_C* route) { (void)route; }
     // Makes the sport log's changes durable; false when that failed (the changes are kept, and
     // the next save tries again).
     virtual bool Save() = 0;

@@ -211,9 +211,16 @@ class GpxLogReader {
         return true;
     }
 
+    // Every child element of an "extensions" element, by its name and text.
+    static void KeepExtensions(const quvoXmlNode* extensions, LogPoint_S::ExtensionPairs& pairs) {
+        for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next)
+            pairs.emplace_back(e->name, e->text ? e->text : u"");
+    }
+
     // Returns false when the point is marked as unused.
     bool ReadPointExtensions(const quvoXmlNode* extensions, LogPoint_S& p) const {
         bool used = true;
+        KeepExtensions(extensions, p.extensions);
         for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next) {
             const char16_t* src = Attribute(e, m_names.src);
             if (ReadSensorChild(e, p)) continue;
@@ -277,6 +284,7 @@ class GpxLogReader {
         for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
             if (ReadCommonChild(c, p) || ReadSensorChild(c, p)) continue;
             if (c->name == m_names.extensions) {
+                KeepExtensions(c, p.extensions);
                 for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
                     if (e->name == m_names.extType || e->name == m_names.ownExtType) {
                         p.SetExtType(e->text);
@@ -290,9 +298,12 @@ class GpxLogReader {
     void ReadRoute(const quvoXmlNode* node) {
         const int32_t first = m_points.GetCount();
         const char16_t* name = nullptr;
+        LogPoint_S::ExtensionPairs routeExtensions;
         for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
             if (c->name == m_names.name) {
                 name = c->text;
+            } else if (c->name == m_names.extensions) {
+                KeepExtensions(c, routeExtensions);
             } else if (c->name == m_names.rtept) {
                 LogPoint_S p;
                 if (!StartPoint(c, p)) continue;
@@ -302,12 +313,18 @@ class GpxLogReader {
                         p.SetName(e->text);
                     } else if (e->name == m_names.desc) {
                         p.SetDesc(e->text);
+                    } else if (e->name == m_names.extensions) {
+                        KeepExtensions(e, p.extensions);
                     }
                 }
                 m_points.Add(p);
             }
         }
-        if (m_points.GetCount() > first) m_points.GetAt(first).SetActivity(name, 1);
+        if (m_points.GetCount() > first) {
+            LogPoint_S& start = m_points.GetAt(first);
+            start.SetActivity(name, 1);
+            start.routeExtensions = std::move(routeExtensions);
+        }
     }
 
     Names m_names;

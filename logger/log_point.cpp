@@ -88,6 +88,8 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     trackName = CopyText(other.trackName.get());
     desc = CopyText(other.desc.get());
     extType = CopyText(other.extType.get());
+    extensions = other.extensions;
+    routeExtensions = other.routeExtensions;
 }
 
 bool LogPoint_S::IsInTimeWindow(int64_t start, int64_t end) const {

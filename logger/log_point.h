@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct LogPoint_S {
     enum Kind : int32_t { kTrackPoint = 0, kNamedTrackPoint = 1, kWayPoint = 2 };
@@ -33,6 +36,12 @@ struct LogPoint_S {
     std::unique_ptr<char16_t[]> trackName;
     std::unique_ptr<char16_t[]> desc;
     std::unique_ptr<char16_t[]> extType;
+    // Element name (as written in the file) and text of each child of an "extensions" element.
+    using ExtensionPairs = std::vector<std::pair<std::u16string, std::u16string>>;
+    // The point's own, in file order.
+    ExtensionPairs extensions;
+    // On the first point of a route: those of the route element itself.
+    ExtensionPairs routeExtensions;
 
     LogPoint_S() = default;
     LogPoint_S(const LogPoint_S&) = delete;

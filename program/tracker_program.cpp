@@ -26,6 +26,8 @@
 #include "panels/ui/finder_list_dlg.h"
 #include "panels/ui/map_panels.h"
 #include "panels/ui/obj_info_web_dlg.h"
+#include "panels/ui/poi_list_dlg.h"
+#include "panels/ui/route_list_dlg.h"
 #include "panels/ui/speed_altitude_view_dlg.h"
 #include "panels/ui/track_list_dlg.h"
 #include "photo/exif_tool.h"
@@ -164,6 +166,8 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kDestinationList] = CDestListDlg::Factory();
     parts.panes[FramePaneKind::kFinderList] = CFinderListDlg::Factory();
     parts.panes[FramePaneKind::kActivityPage] = CActivityPageDlg::Factory();
+    parts.panes[FramePaneKind::kPOIList] = CPOIListDlg::Factory();
+    parts.panes[FramePaneKind::kRouteList] = CRouteListDlg::Factory();
     parts.frameSetups.push_back(AddFrameCommands);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {

@@ -52,4 +52,6 @@ class AreaMapWnd_A : public FramePane_A {
     virtual void OnDeleteSelectedObject() = 0;
     virtual bool CanEditProperties() const = 0;
     virtual void OnProperties() = 0;
+    // Hides the window's info popup and tip window.
+    virtual void HidePopups() {}
 };

@@ -34,6 +34,10 @@ uint32_t TitleId(FramePaneKind kind) {
             return kStrDestinationsPage;
         case FramePaneKind::kFinderList:
             return kStrFinderListPage;
+        case FramePaneKind::kPOIList:
+            return kStrPOIListPage;
+        case FramePaneKind::kRouteList:
+            return kStrRouteListPage;
     }
     return 0;
 }

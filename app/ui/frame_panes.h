@@ -29,6 +29,10 @@ class FramePane_A {
     virtual void WriteMapPage(bool newRegion = false) { (void)newRegion; }
     // Builds the page's right-hand pages in the pane given (activity and statistics pages).
     virtual void CreateTabPages(QWidget* pane) { (void)pane; }
+    // The position under the mouse on the web map (the track list hears it).
+    virtual void ShowCursorPosition(double longitude, double latitude) {
+        (void)longitude, (void)latitude;
+    }
 };
 
 enum class FramePaneKind {
@@ -44,6 +48,9 @@ enum class FramePaneKind {
     // Dialogs 310 and 577, pages of the panel tabs after the media list.
     kDestinationList,
     kFinderList,
+    // Dialogs 575 and 579, pages of the panel tabs after the finder list.
+    kPOIList,
+    kRouteList,
 };
 
 // Makes the pane as a child of parent; container is the tab page container that shows it

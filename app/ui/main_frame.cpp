@@ -23,6 +23,7 @@
 
 #include "app/app_profile.h"
 #include "app/bar_resources.h"
+#include "app/coordinate_text.h"
 #include "app/debug_dump_file.h"
 #include "app/options_store.h"
 #include "app/resource_ids.h"
@@ -412,6 +413,8 @@ bool CMainFrame::i_CreatePanes() {
         // After the pages that the commands choose by their place.
         {nullptr, FramePaneKind::kDestinationList, kStrDestinationsPage},
         {nullptr, FramePaneKind::kFinderList, kStrFinderListPage},
+        {nullptr, FramePaneKind::kPOIList, kStrPOIListPage},
+        {nullptr, FramePaneKind::kRouteList, kStrRouteListPage},
     };
     for (const auto& panel : panels) {
         if (panel.trace) Trace(panel.trace);
@@ -465,6 +468,20 @@ FramePane_A* CMainFrame::Pane(FramePaneKind kind) const {
     return found == m_panes.end() ? nullptr : found->second;
 }
 
+void HideActiveMapPopups() {
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainWndIfCreated());
+    if (AreaMapWnd_A* view = frame ? frame->GetActiveView() : nullptr) view->HidePopups();
+}
+
+void CMainFrame::ShowCursorPosition(double longitude, double latitude) {
+    if (FramePane_A* trackList = Pane(FramePaneKind::kTrackList))
+        trackList->ShowCursorPosition(longitude, latitude);
+}
+
+void CMainFrame::GetDefinedCoordParams(double grid[5], double datum[5], int slot) const {
+    ::GetDefinedCoordParams(grid, datum, slot);
+}
+
 int CMainFrame::PageOf(CTabPageWnds* container, FramePane_A* pane) {
     if (!container || !pane) return -1;
     for (QWidget* window = pane->Widget(); window; window = window->parentWidget()) {
@@ -506,6 +523,8 @@ void CMainFrame::ResetPaneCaptions() {
         {m_panelTabs, FramePaneKind::kTrackList, kStrTrackList},
         {m_panelTabs, FramePaneKind::kDestinationList, kStrDestinationsPage},
         {m_panelTabs, FramePaneKind::kFinderList, kStrFinderListPage},
+        {m_panelTabs, FramePaneKind::kPOIList, kStrPOIListPage},
+        {m_panelTabs, FramePaneKind::kRouteList, kStrRouteListPage},
         {m_panelTabs, FramePaneKind::kMediaList, kStrMediaList},
     };
     for (const PageTitle& title : titles) {

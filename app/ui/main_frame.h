@@ -120,6 +120,11 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     AreaMapWnd_A* CreateAreaMapWnd(QWidget* parent);
 
     FramePane_A* Pane(FramePaneKind kind) const;
+    // The position under the mouse on the web map, passed on to the track list.
+    void ShowCursorPosition(double longitude, double latitude);
+    // The stored user-defined grid (five numbers) and, for slot 0, 1 or 2, that stored datum
+    // (five numbers); slot -1 leaves datum untouched.
+    void GetDefinedCoordParams(double grid[5], double datum[5], int slot) const;
     CTabPageWnds* ViewTabs() const { return m_viewTabs; }
     CTabPageWnds* MapTabs() const { return m_mapTabs; }
     CTabPageWnds* PanelTabs() const { return m_panelTabs; }
@@ -220,3 +225,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     bool m_destroyed = false;
     int m_waitCursors = 0;
 };
+
+// When the main window's active view is an area-map window, hides its popups (before a dialog
+// opens over the map).
+void HideActiveMapPopups();

@@ -1,8 +1,36 @@
 #include "app/ui/tab_page_wnds.h"
 
+#include <algorithm>
 #include <QTabBar>
 
+namespace {
+
+// A tab row whose tabs are a little narrower than the style makes them: the title, its icon
+// and a small margin on each side. With every panel page beside the map, a 1024-pixel window
+// then still shows both tab rows whole.
+class CompactTabBar : public QTabBar {
+  public:
+    using QTabBar::QTabBar;
+
+  protected:
+    QSize tabSizeHint(int index) const override {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (shape() != QTabBar::RoundedNorth && shape() != QTabBar::TriangularNorth) return size;
+        int needed = fontMetrics().horizontalAdvance(tabText(index)) + 2 * kMargin;
+        if (!tabIcon(index).isNull()) needed += iconSize().width() + kMargin;
+        size.setWidth(std::min(size.width(), needed));
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+  private:
+    static constexpr int kMargin = 8;
+};
+
+}  // namespace
+
 CTabPageWnds::CTabPageWnds(QWidget* parent) : QTabWidget(parent) {
+    setTabBar(new CompactTabBar(this));
     // Every tab stays in view with its whole title: the container's smallest width is that of
     // all its tabs, never a row cut short behind scroll arrows.
     tabBar()->setUsesScrollButtons(false);

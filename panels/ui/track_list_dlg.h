@@ -51,7 +51,7 @@ class CTrackListDlg : public QWidget, public FramePane_A {
     void SetContainer(CTabPageWnds* container);
     void ResetCaptions();
     // The map's cursor; the pane shows nothing of it.
-    void ShowCursorPosition(double longitude, double latitude);
+    void ShowCursorPosition(double longitude, double latitude) override;
     // The web map shows the globe: playback is hidden meanwhile.
     void SetGlobeView(bool globe);
     void UpdateControlVisibility();

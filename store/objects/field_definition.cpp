@@ -53,8 +53,7 @@ wivFieldDef_C* wivValD_Create(wivStore* store, const char16_t* name, wivType_C* 
                                    system ? kFieldSystemFlag : 0);
 }
 
-wivFieldDef_C* wivValD_FindOrCreate(wivType_C* type, const char16_t* name, uint8_t objKind,
-                                    bool system) {
+wivFieldDef_C* wivValD_Find(const wivType_C* type, const char16_t* name, uint8_t objKind) {
     wivStore* store = wivObj_GetStore(type);
     if (!store || !name) return nullptr;
     const char16_t* pooled = wivStore_InternString(store, name);
@@ -64,6 +63,14 @@ wivFieldDef_C* wivValD_FindOrCreate(wivType_C* type, const char16_t* name, uint8
         auto* def = static_cast<wivFieldDef_C*>(defs.GetNext(pos));
         if (def->fObjType == objKind && def->fName == pooled) return def;
     }
+    return nullptr;
+}
+
+wivFieldDef_C* wivValD_FindOrCreate(wivType_C* type, const char16_t* name, uint8_t objKind,
+                                    bool system) {
+    if (wivFieldDef_C* def = wivValD_Find(type, name, objKind)) return def;
+    wivStore* store = wivObj_GetStore(type);
+    if (!store || !name) return nullptr;
     return wivValD_Create(store, name, type, objKind, nullptr, system);
 }
 

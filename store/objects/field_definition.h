@@ -14,8 +14,9 @@ constexpr uint8_t kFieldSystemFlag = 0x80;
 // type's chain (or as its first). Null without store, name or type.
 wivFieldDef_C* wivValD_Create(wivStore* store, const char16_t* name, wivType_C* type,
                               uint8_t objKind, wivFieldDef_C* after, bool system);
-// The first of the type's own definitions for the kind whose name is exactly the name; made
-// when there is none.
+// The first of the type's own definitions for the kind whose name is exactly the name; null
+// when there is none (Find), or made then (FindOrCreate).
+wivFieldDef_C* wivValD_Find(const wivType_C* type, const char16_t* name, uint8_t objKind);
 wivFieldDef_C* wivValD_FindOrCreate(wivType_C* type, const char16_t* name, uint8_t objKind,
                                     bool system);
 

@@ -215,3 +215,33 @@ bool wivObj_SetDescriptionIfChanged(const wivObject_C* obj, const char16_t* text
     if (wanted == wivObj_GetValueByName(type, obj, u"Description")) return true;
     return wivObj_SetValueByName(type, obj, u"Description", wanted.c_str());
 }
+
+namespace {
+
+// Reading makes nothing: a field that was never written has no definition yet.
+const char16_t* FieldText(const wivType_C* type, const wivObject_C* obj, const char16_t* name) {
+    if (!type || !obj || !name) return u"";
+    const char16_t* text =
+        wivVal_GetText(wivObj_GetValue(wivValD_Find(type, name, obj->m_kind), obj));
+    return text ? text : u"";
+}
+
+}  // namespace
+
+const char16_t* wivPOI_GetFieldText(wivType_C* type, const wivPOI_C* poi, const char16_t* name) {
+    return FieldText(type, poi, name);
+}
+
+bool wivPOI_SetFieldText(wivType_C* type, const wivPOI_C* poi, const char16_t* name,
+                         const char16_t* text) {
+    return wivObj_SetValueByName(type, poi, name, text);
+}
+
+const char16_t* wivLine_GetFieldText(wivType_C* type, const wivLine_C* line, const char16_t* name) {
+    return wivObj_GetValueByName(type, line, name);
+}
+
+bool wivLine_SetFieldText(wivType_C* type, const wivLine_C* line, const char16_t* name,
+                          const char16_t* text) {
+    return wivObj_SetValueByName(type, line, name, text);
+}

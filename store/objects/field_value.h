@@ -43,6 +43,15 @@ bool wivObj_SetValueByName(wivType_C* type, const wivObject_C* obj, const char16
 // u"" when the object has no value.
 const char16_t* wivObj_GetValueByName(wivType_C* type, const wivObject_C* obj,
                                       const char16_t* name);
+// A POI's or line's field of the type by its name: the text, u"" without a value (reading makes
+// no definition); the setters write the value at once, making the definition (as
+// wivObj_SetValueByName) and the value when missing.
+const char16_t* wivPOI_GetFieldText(wivType_C* type, const wivPOI_C* poi, const char16_t* name);
+bool wivPOI_SetFieldText(wivType_C* type, const wivPOI_C* poi, const char16_t* name,
+                         const char16_t* text);
+const char16_t* wivLine_GetFieldText(wivType_C* type, const wivLine_C* line, const char16_t* name);
+bool wivLine_SetFieldText(wivType_C* type, const wivLine_C* line, const char16_t* name,
+                          const char16_t* text);
 // The POI's or line's "Description" (under its own type) set to the text when it differs; true
 // when it is the text afterwards.
 bool wivObj_SetDescriptionIfChanged(const wivObject_C* obj, const char16_t* text);

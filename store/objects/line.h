@@ -53,6 +53,13 @@ wivWayPoint_C* wivLine_GetFirstWayPoint(const wivLine_C* line);
 wivWayPoint_C* wivLine_GetLastWayPoint(const wivLine_C* line);
 wivViewPoint_C* wivLine_GetFirstVP(const wivLine_C* line);
 wivViewPoint_C* wivLine_GetLastVP(const wivLine_C* line);
+// The view points recorded as the line's start and end (the first and the last of its chain).
+inline wivViewPoint_C* wivLine_GetStartVP(const wivLine_C* line) {
+    return wivLine_GetFirstVP(line);
+}
+inline wivViewPoint_C* wivLine_GetEndVP(const wivLine_C* line) {
+    return wivLine_GetLastVP(line);
+}
 wivLine_C* wivLine_GetParent(const wivLine_C* line);
 bool wivLine_IsGroup(const wivLine_C* line);
 int wivLine_ListChildLines(const wivLine_C* line, wivObjList& list);

@@ -34,6 +34,8 @@ enum EventCode : int32_t {
     kEvtActivePlanChange = 22,
     kEvtTrackDisplayToggle = 23,
     kEvtPOIChoose = 25,
+    kEvtPOIChange = 26,
+    kEvtRouteChange = 27,
 };
 
 // A project was created, opened, deleted, renamed, saved under a new name or exported; listeners
@@ -156,4 +158,17 @@ struct EvtTrackDisplayToggle {
 struct EvtPOIChoose {
     static constexpr int32_t kCode = kEvtPOIChoose;
     wivObject_C* poi;
+};
+
+// A placemark's properties were edited (its editor fires it anonymously, so that the list that
+// opened the editor hears it too).
+struct EvtPOIChange {
+    static constexpr int32_t kCode = kEvtPOIChange;
+    wivObject_C* poi;
+};
+
+// A route's properties were edited, or the unit its area is shown in changed.
+struct EvtRouteChange {
+    static constexpr int32_t kCode = kEvtRouteChange;
+    wivObject_C* line;
 };

@@ -80,7 +80,7 @@ TEST_F(MainFrameTest, ViewsAndPanesInTheirOrder) {
     EXPECT_EQ(Titles(frame.MapTabs()), QStringList({"Google Map"}));
     EXPECT_EQ(Titles(frame.PanelTabs()),
               QStringList({"Track List", "Speed/Altitude View", "Photo View", "Photo List",
-                           "Media List", "Destinations", "Finder List"}));
+                           "Media List", "Destinations", "Finder List", "POI List", "Route List"}));
     frame.Reset();
     frame.Reset();
     EXPECT_EQ(Titles(frame.MapTabs()), QStringList({"Google Map", "Track Editor"}));
@@ -243,4 +243,48 @@ TEST_F(MainFrameTest, CommandsChoosePanelPagesAndGetProgressDialogs) {
     progress->Start();
     EXPECT_FALSE(progress->IsCancelled());
     progress->Close();
+}
+
+namespace {
+
+// A track list page that notes the cursor positions it is told of.
+class CursorPane : public QWidget, public FramePane_A {
+  public:
+    using QWidget::QWidget;
+    QWidget* Widget() override { return this; }
+    void ShowCursorPosition(double longitude, double latitude) override {
+        positions.emplace_back(longitude, latitude);
+    }
+    std::vector<std::pair<double, double>> positions;
+};
+
+}  // namespace
+
+// The web map's cursor goes to the track list page; the stored grid and datums are handed out.
+TEST_F(MainFrameTest, CursorPositionAndDefinedCoordinates) {
+    CursorPane* pane = nullptr;
+    FramePaneFactories factories;
+    factories[FramePaneKind::kTrackList] = [&pane](CTabPageWnds*, QWidget* parent) {
+        pane = new CursorPane(parent);
+        return pane;
+    };
+    frame_ = std::make_unique<CMainFrame>(factories);
+    ASSERT_TRUE(frame_->Create(QRect(0, 0, 1000, 700)));
+    ASSERT_NE(pane, nullptr);
+    frame_->ShowCursorPosition(121.25, 24.5);
+    EXPECT_EQ(pane->positions, (std::vector<std::pair<double, double>>{{121.25, 24.5}}));
+
+    Opt_SetDefinedCoorFormat(121, 0, 250000, 0, 0.9999);
+    CProjectMgr::CoorDatumData datums[3] = {
+        {1, 2, 3, 4, 5}, {6378245, 298.3, 15, -154, -82}, {7, 8, 9, 10, 11}};
+    Opt_SetDefinedCoorDatum(datums);
+    double grid[5] = {};
+    double datum[5] = {-1, -1, -1, -1, -1};
+    frame_->GetDefinedCoordParams(grid, datum, -1);
+    EXPECT_EQ(std::vector<double>(grid, grid + 5),
+              (std::vector<double>{121, 0, 250000, 0, 0.9999}));
+    EXPECT_EQ(datum[0], -1);
+    frame_->GetDefinedCoordParams(grid, datum, 1);
+    EXPECT_EQ(std::vector<double>(datum, datum + 5),
+              (std::vector<double>{6378245, 298.3, 15, -154, -82}));
 }

@@ -187,6 +187,38 @@ TEST(GpxReader, TimesAndActivitiesOfTracks) {
     EXPECT_EQ(filtered.GetCount(), 3);
 }
 
+// Every child of a point's "extensions" is kept by name and text, in file order; a route's
+// own extensions go with its first point.
+TEST(GpxReader, ExtensionPairsOfPointsAndRoutes) {
+    testsupport::TempFolder dir;
+    LogPointBuf_C points(false);
+    const std::string body =
+        "<wpt lat=\"46\" lon=\"7\"><extensions><typeindex>0x3000000</typeindex>"
+        "<gpxx:Color>Red</gpxx:Color><sat/></extensions></wpt>"
+        "<rte><name>Loop</name><extensions><bname>A</bname><dist>1.5</dist></extensions>"
+        "<rtept lat=\"45\" lon=\"6\"><extensions><epe>3</epe></extensions></rtept>"
+        "<rtept lat=\"45.1\" lon=\"6.1\"/></rte>";
+    ASSERT_EQ(ReadText(dir, Gpx(body), points), 0);
+    ASSERT_EQ(points.GetCount(), 3);
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    auto narrow = [](const LogPoint_S::ExtensionPairs& pairs) {
+        Pairs out;
+        for (const auto& [name, value] : pairs)
+            out.emplace_back(Narrow(name.c_str()), Narrow(value.c_str()));
+        return out;
+    };
+    EXPECT_EQ(narrow(points.GetAt(0).extensions),
+              (Pairs{{"typeindex", "0x3000000"}, {"gpxx:Color", "Red"}, {"sat", ""}}));
+    EXPECT_TRUE(points.GetAt(0).routeExtensions.empty());
+    EXPECT_EQ(narrow(points.GetAt(1).extensions), (Pairs{{"epe", "3"}}));
+    EXPECT_EQ(narrow(points.GetAt(1).routeExtensions), (Pairs{{"bname", "A"}, {"dist", "1.5"}}));
+    EXPECT_TRUE(points.GetAt(2).routeExtensions.empty());
+    // A copy of a point carries its pairs.
+    LogPoint_S copy;
+    copy.CopyFrom(points.GetAt(1));
+    EXPECT_EQ(narrow(copy.routeExtensions), (Pairs{{"bname", "A"}, {"dist", "1.5"}}));
+}
+
 TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     testsupport::TempFolder dir;
     const std::string good = Gpx(Track(Trkpt(kAt, kTime) + Trkpt(kAt, kTime)));

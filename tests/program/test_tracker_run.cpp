@@ -182,6 +182,10 @@ const std::vector<std::u16string> kStartUp = {
 const char16_t* const kAreaMapNotified =
     u">>CEventTrigger::ProjectChange/LogChange/UnitChange/DestinationFileImport => "
     u"CMainAreaMapWnd";
+// Then the route and POI list pages (the route list names itself as the track list does).
+const char16_t* const kRouteListNotified =
+    u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg";
+const char16_t* const kPOIListNotified = u">>CEventTrigger::ProjectChange/LogChange => CPOIListDlg";
 // Then the finder and destination pages.
 const char16_t* const kFinderPageNotified = u">>CEventTrigger::ProjectChange => CFinderListDlg";
 const char16_t* const kDestPageNotified = u">>CEventTrigger::ProjectChange => CDestListDlg";
@@ -210,6 +214,8 @@ const std::vector<std::u16string> kNewProject = {
     u">>CmyPOIDoc::UpdateAllViews()",
     u">>Start CEventTrigger::ProjectChange",
     kAreaMapNotified,
+    kRouteListNotified,
+    kPOIListNotified,
     kFinderPageNotified,
     kDestPageNotified,
     kMediaPaneNotified,
@@ -279,15 +285,16 @@ TEST_F(TrackerRunTest, StartWithAProjectFileOpensIt) {
     const ProgramRun run = Start(kHost, {file});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "title: Trip - Pellamoor Dravensor daze\n");
-    EXPECT_EQ(Readable(TraceOf(kHost)),
-              Trace(kStartUp +
-                    std::vector<std::u16string>{u">>import ulvom file", kAreaMapNotified,
-                                                kFinderPageNotified, kDestPageNotified,
-                                                kMediaPaneNotified, kPhotoListNotified,
-                                                kPhotoViewNotified, kTrackListNotified,
-                                                u">>CEventTrigger::ProjectChange/LogChange/"
-                                                u"DestinationFileImport => CGoogleMapView"} +
-                    kClosedByUser));
+    EXPECT_EQ(
+        Readable(TraceOf(kHost)),
+        Trace(kStartUp +
+              std::vector<std::u16string>{u">>import ulvom file", kAreaMapNotified,
+                                          kRouteListNotified, kPOIListNotified, kFinderPageNotified,
+                                          kDestPageNotified, kMediaPaneNotified, kPhotoListNotified,
+                                          kPhotoViewNotified, kTrackListNotified,
+                                          u">>CEventTrigger::ProjectChange/LogChange/"
+                                          u"DestinationFileImport => CGoogleMapView"} +
+              kClosedByUser));
     EXPECT_FALSE(Exists(Env("HOME") + "/Documents/Fyndel_Workspace/db.v2/Untitled"));
 }
 

@@ -564,6 +564,8 @@ bool CGoogleMapView::OnCmdMapMouseMove(const PageCommand& cmd) {
 void CGoogleMapView::ShowCursor() {
     m_cursorPending = false;
     ShowPointInfoTip(m_cursorLat, m_cursorLon);
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetMainWndIfCreated()))
+        frame->ShowCursorPosition(m_cursorLon, m_cursorLat);
     auto* bar = window()->findChild<CMyStatusBar*>();
     const int pane = bar ? bar->CommandToIndex(kCursorPaneId) : -1;
     if (pane < 0) return;

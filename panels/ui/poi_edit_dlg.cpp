@@ -1,0 +1,111 @@
+#include "panels/ui/poi_edit_dlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
+#include "panels/gpx_poi_fields.h"
+#include "panels/ui/gpx_list_texts.h"
+#include "store/objects/field_value.h"
+#include "store/objects/poi.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+constexpr uint32_t kStrPoiProperty = 621;
+
+// The edits in the dialog's order: control id, caption string, field (null: not a field),
+// whether the user may change it.
+struct EditRow {
+    int id;
+    uint32_t captionId;
+    const char16_t* field;
+    bool enabled;
+};
+constexpr EditRow kRows[] = {
+    {CPOIEditDlg::kNameId, 603, nullptr, true},
+    {CPOIEditDlg::kCoordinationId, 615, nullptr, false},
+    {CPOIEditDlg::kElevationId, 435, nullptr, true},
+    {CPOIEditDlg::kCommentId, 614, kPoiComment, true},
+    {CPOIEditDlg::kCreateId, 604, kPoiCreateTime, false},
+    {CPOIEditDlg::kModifiedId, 616, kPoiModifiedTime, true},
+    {CPOIEditDlg::kSamplingTimeId, 617, kPoiSamplingTime, false},
+    {CPOIEditDlg::kSamplingNumId, 618, kPoiSamplingNum, false},
+    {CPOIEditDlg::kEpeId, 619, kPoiEpe, false},
+    {CPOIEditDlg::kSatCountId, 620, kPoiSatCount, false},
+};
+
+}  // namespace
+
+CPOIEditDlg::CPOIEditDlg(wivPOI_C* poi, QWidget* parent)
+    : QDialog(parent), m_poi(poi), m_category(new QComboBox(this)) {
+    setWindowTitle(QStringLiteral("POI Edit..."));
+    setSizeGripEnabled(false);
+    auto* group = new QGroupBox(LocalizedText(kStrPoiProperty), this);
+    group->setObjectName(QStringLiteral("1420"));
+    auto* form = new QFormLayout(group);
+    m_category->setObjectName(QString::number(kCategoryId));
+    for (const POICategory& category : POICategoryTable) {
+        const QString key = QString::fromStdU16String(category.key);
+        m_category->addItem(CategoryIcon(key), LocalizedText(category.nameId));
+    }
+    wivType_C* type = FindGpxType(kTypeGpxPOI);
+    for (const EditRow& row : kRows) {
+        auto* edit = new QLineEdit(group);
+        edit->setObjectName(QString::number(row.id));
+        edit->setEnabled(row.enabled);
+        m_edits[row.id] = edit;
+        if (row.field)
+            edit->setText(QString::fromStdU16String(wivPOI_GetFieldText(type, poi, row.field)));
+        form->addRow(LocalizedText(row.captionId), edit);
+        if (row.id == kNameId) form->addRow(LocalizedText(23368), m_category);
+    }
+    const char16_t* name = wivObj_GetName(poi);
+    GetEdit(kNameId)->setText(QString::fromStdU16String(name ? name : u""));
+    GetEdit(kCoordinationId)->setText(CoordinationText(poi));
+    m_shownElevation = AltitudeText(wivPOI_GetAltitude(poi), false);
+    GetEdit(kElevationId)->setText(m_shownElevation);
+    m_category->setCurrentIndex(FindPOICategory(wivPOI_GetFieldText(type, poi, kPoiTypeIndex)));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    QDialogButtonBox* buttons = OkCancelButtons(this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPOIEditDlg::OnOK);
+    layout->addWidget(buttons);
+}
+
+QLineEdit* CPOIEditDlg::GetEdit(int id) const {
+    const auto found = m_edits.find(id);
+    return found == m_edits.end() ? nullptr : found->second;
+}
+
+void CPOIEditDlg::OnOK() {
+    wivType_C* type = FindGpxType(kTypeGpxPOI);
+    const std::u16string name = GetEdit(kNameId)->text().toStdU16String();
+    const char16_t* current = wivObj_GetName(m_poi);
+    if (name != (current ? current : u"")) wivObj_SetName(m_poi, name.c_str());
+    // Without a chosen category the stored key stays as it was.
+    const int category = m_category->currentIndex();
+    if (category >= 0 && category < kPOICategoryCount)
+        wivPOI_SetFieldText(type, m_poi, kPoiTypeIndex, POICategoryTable[category].key);
+    // The elevation shown is rounded: only a changed text is a new altitude.
+    const QString elevation = GetEdit(kElevationId)->text();
+    if (elevation != m_shownElevation) {
+        const double metres = AltitudeFromText(elevation);
+        if (metres != wivPOI_GetAltitude(m_poi))
+            wivObj_SetField(m_poi, &wivPOI_C::fAltitude, metres, true);
+    }
+    for (const EditRow& row : kRows) {
+        if (row.field) {
+            wivPOI_SetFieldText(type, m_poi, row.field,
+                                GetEdit(row.id)->text().toStdU16String().c_str());
+        }
+    }
+    accept();
+}

@@ -1,0 +1,34 @@
+// CPOIEditDlg: the properties of one point of interest of the POI list: name, category, comment,
+// modification time and elevation to edit; position, creation and sampling values shown.
+#pragma once
+
+#include <QDialog>
+#include <map>
+
+class QComboBox;
+class QLineEdit;
+struct wivPOI_C;
+
+class CPOIEditDlg : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Edit ids: name, coordination, elevation, comment, and the six field edits.
+    static constexpr int kNameId = 1226, kCategoryId = 1318, kCoordinationId = 1228,
+                         kElevationId = 1229, kCommentId = 1227, kCreateId = 1230,
+                         kModifiedId = 1231, kSamplingTimeId = 1232, kSamplingNumId = 1233,
+                         kEpeId = 1234, kSatCountId = 1235;
+
+    CPOIEditDlg(wivPOI_C* poi, QWidget* parent);
+
+    QLineEdit* GetEdit(int id) const;
+    QComboBox* GetCategoryList() const { return m_category; }
+
+  private:
+    void OnOK();
+
+    wivPOI_C* m_poi;
+    QComboBox* m_category;
+    std::map<int, QLineEdit*> m_edits;
+    QString m_shownElevation;
+};
