@@ -1,5 +1,7 @@
 #include "sport/sport_track.h"
 
+#include <ctime>
+
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_user.h"
@@ -123,6 +125,36 @@ void CSportTrack::GetStartEndTime(bool local, uint64_t& start, uint64_t& end) {
     const int64_t minutes = daylight ? 60 - int64_t{bias} : -int64_t{bias};
     start = static_cast<uint64_t>(static_cast<int64_t>(start) + minutes * kTicksPerMinute);
     end = static_cast<uint64_t>(static_cast<int64_t>(end) + minutes * kTicksPerMinute);
+}
+
+double CSportTrack::GetMaxHeartRate() const {
+    if (!m_user) return 220;
+    // FILETIME of now: 100-ns ticks since 1601.
+    const int64_t now = (int64_t{std::time(nullptr)} + 11644473600LL) * kTicksPerSecond;
+    CSportDate today;
+    FileTimeToSportDate(today, static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32));
+    int64_t age = today.year - 1980;
+    const CSportDate birth = m_user->GetBirth();
+    if (birth.year > 1900) {
+        uint64_t noon = 0;
+        SportDateToFileTime(birth, noon);
+        const int64_t midnight = static_cast<int64_t>(noon) - kTicksPerDay / 2;
+        age = (now - midnight) / kTicksPerDay / 365;
+    }
+    return 220 - age > 0 ? static_cast<double>(220 - age) : 220.0;
+}
+
+double CSportTrack::HeartRatePercent(double rate, double maximum) {
+    const int64_t whole = maximum > 0 && maximum < 1e9 ? static_cast<int64_t>(maximum) : 0;
+    return rate * 100 / static_cast<double>(whole > 0 ? whole : 220);
+}
+
+double CSportTrack::GetAverageHeartRatePercent() const {
+    return HeartRatePercent(GetAverageHeartRate(), GetMaxHeartRate());
+}
+
+double CSportTrack::GetMaxHeartRatePercent() const {
+    return HeartRatePercent(GetHighHeartRate(), GetMaxHeartRate());
 }
 
 CSportDate CSportTrack::GetStartDate(bool local) {

@@ -79,6 +79,21 @@ class CSportTrack : public CSportObj {
     double GetAverageMovingSpeed() const { return GetDouble(u"FieldAverageMovingSpeed"); }
     int64_t GetAverageMovingPace() const { return PaceOfSpeed(GetAverageMovingSpeed()); }
     double GetMaxSpeed() const { return GetDouble(u"FieldMaxSpeed"); }
+    int64_t GetTotalMovingTime() const { return GetDuration(u"TotalMovingTime"); }
+    double GetAverageHeartRate() const { return GetDouble(u"FieldAverageHeartrRate"); }
+    double GetHighHeartRate() const { return GetDouble(u"FieldHighHeartRate"); }
+    double GetAverageCadence() const { return GetDouble(u"FieldAverageCadence"); }
+    double GetMaxCadence() const { return GetDouble(u"FieldMaxCadence"); }
+    double GetTotalAscent() const { return GetDouble(u"TotalAscent"); }
+    double GetTotalDescent() const { return GetDouble(u"TotalDescent"); }
+    // The user's maximum heart rate: 220 less their age (from the birth date when it is known,
+    // else from 1980); 220 without a user or for an age of 220 or more.
+    double GetMaxHeartRate() const;
+    // The average and the high heart rate in percent of the maximum heart rate.
+    double GetAverageHeartRatePercent() const;
+    double GetMaxHeartRatePercent() const;
+    // A heart rate in percent of a maximum taken whole, or of 220 when that is not above 0.
+    static double HeartRatePercent(double rate, double maximum);
     // 0 when missing.
     double GetDBVersion() const { return GetDouble(u"DBVersion"); }
 
