@@ -1,9 +1,10 @@
-// The statistics table over ten years of daily activities, by day: filling its rows (the
-// periods with their activities and totals) and building its spreadsheet cells with every
-// field, each against one pass that puts every activity into its period and adds its stored
-// statistics there, in the same process (a per-period query of every activity, 3650 periods
-// of 3650 activities, would take some thousand times that).
-// The activities are those of a sport store saved and opened again, as the program reads them.
+// The statistics table and chart over ten years of daily activities: filling the table's rows
+// by day (the periods with their activities and totals), building its spreadsheet cells with
+// every field, and rebuilding the chart by day, week and month, each against one pass that puts
+// every activity into its period and adds its stored statistics there, in the same process (a
+// per-period query of every activity, 3650 periods of 3650 activities, would take some thousand
+// times that). The activities are those of a sport store saved and opened again, as the program
+// reads them.
 //
 // Usage: bench_stat_table [rounds]   (default 5 rounds)
 #include <unistd.h>
@@ -17,6 +18,7 @@
 
 #include "bench/cpu_timing.h"
 #include "platform/utf16.h"
+#include "sport/sport_chart_data.h"
 #include "sport/sport_db.h"
 #include "sport/sport_stat_table.h"
 #include "store/objects/line.h"
@@ -147,6 +149,16 @@ Timing Cells(CSportUser* user, size_t& cellCount) {
     return t;
 }
 
+// A chart rebuild of the distances over the ten years by the grouping.
+Timing Chart(CSportUser* user, int32_t grouping, size_t& periods) {
+    const Stopwatch watch;
+    SportChartData chart;
+    chart.Rebuild(user, true, kFrom, kTo, grouping, kSportChartDistance, 8, u"#");
+    const Timing t = watch.Stop();
+    periods = chart.GetValues().size();
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +213,30 @@ int main(int argc, char** argv) {
             std::printf("for information, the pass that only finds each activity's day:\n");
             std::printf("placing  %7.3f s %7.3f s\n", placed.wall, placed.cpu);
             met = fillMet && cellsMet;
+            // The chart by day, week and month.
+            const struct {
+                int32_t grouping;
+                const char* name;
+            } charts[] = {{kSportGroupDay, "by day"},
+                          {kSportGroupWeek, "by week"},
+                          {kSportGroupMonth, "by month"}};
+            for (const auto& c : charts) {
+                SportStatPeriods span;
+                span.Set(nullptr, kFrom, kTo, c.grouping, 8);
+                size_t periods = 0;
+                Timing chart;
+                Timing base;
+                if (!benchtiming::BestOfRounds(
+                        rounds, [&] { return Chart(user, c.grouping, periods); },
+                        [&] { return PlaceAndAddEach(user, totals); }, chart, base) ||
+                    periods != static_cast<size_t>(span.GetCount())) {
+                    std::fprintf(stderr, "%s: %zu periods\n", c.name, periods);
+                    met = false;
+                    continue;
+                }
+                std::printf("rebuilding the chart %s:\n", c.name);
+                met = benchtiming::ReportRatio("chart", chart, base, 3.0) && met;
+            }
             std::printf("verdict: %s\n", met ? "met" : "MISSED");
         } else {
             std::fprintf(stderr, "a fill failed: %zu rows, %zu cells\n", rowCount, cellCount);
