@@ -13,6 +13,7 @@ class CSportUser;
 // Event codes of the sport bus.
 enum SportEventCode : int32_t {
     kSportEvtUsersReloaded = 1000,
+    kSportEvtActivitiesAdded = 1001,
     kSportEvtActivityChange = 1002,
     kSportEvtSelectActivity = 1006,
     kSportEvtLanguageChange = 1007,
@@ -20,6 +21,11 @@ enum SportEventCode : int32_t {
     kSportEvtMapPointPicked = 1009,
     kSportEvtCursorPosition = 1011,
     kSportEvtMarkersChanged = 1012,
+};
+
+// Activities were made from tracks; SportEvtActivityChange and SportEvtSelectActivity follow.
+struct SportEvtActivitiesAdded {
+    static constexpr int32_t kCode = kSportEvtActivitiesAdded;
 };
 
 // What happened to the user of SportEvtUsersReloaded.

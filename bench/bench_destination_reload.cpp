@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/cpu_timing.h"
+#include "bench/destination_bench.h"
 #include "panels/destination_db.h"
-#include "platform/utf16.h"
 #include "store/projects/event_trigger.h"
 #include "store/projects/program_events.h"
 #include "store/projects/project_manager.h"
@@ -26,24 +26,7 @@
 namespace {
 
 using benchtiming::Stopwatch;
-using benchtiming::Timing;
-
-const std::vector<std::u16string> kCategories = {u"default", u"Venues",         u"Restaurants",
-                                                 u"Hotels",  u"Transportation", u"Others"};
-const char16_t* const kTags[] = {u"food", u"Old Town", u"view", u"museum", u"harbour"};
-
-// Adds destinations until the list holds count, each with a category, two of a few tags, a
-// rating, a brief and a description, as users fill them in.
-void GrowTo(int count) {
-    DestinationDB& dests = DestinationDB::Instance();
-    std::vector<DestEntry*> entries;
-    for (int i = dests.ListEntries(entries); i < count; ++i) {
-        const std::u16string n = platform::FromUtf8(std::to_string(i));
-        const std::u16string tags = std::u16string(kTags[i % 5]) + u"," + kTags[(i + 2) % 5];
-        dests.AddNew(u"Place " + n, kCategories[static_cast<size_t>(i % 6)], tags, i % 6,
-                     u"Brief " + n, u"About place " + n, 47.0 + i * 1e-4, 8.5 + i * 1e-4);
-    }
-}
+using destbench::Timing;
 
 // Rebuilds repeated times, each set off as an undo that brings a destination back sets it off.
 Timing Rebuild(int repeats) {
@@ -63,62 +46,36 @@ Timing Rebuild(int repeats) {
     return total;
 }
 
-// The best of the rounds; each round rebuilds the list so often that it handles about the same
-// number of destinations at every size, long enough for the clock.
-Timing BestRebuild(int rounds, int size) {
-    const int repeats = std::max(1, 200000 / size);
-    Timing best{1e30, 1e30};
-    for (int r = 0; r < rounds; ++r) {
-        const Timing t = Rebuild(repeats);
-        if (t.cpu < 0) return t;
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-    }
-    return {best.wall / repeats, best.cpu / repeats};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     char folder[] = "/tmp/bench-destination-reload-XXXXXX";
     if (!mkdtemp(folder)) return 1;
-    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(platform::FromUtf8(std::string(folder) + "/program"));
-    std::u16string name = u"Trip";
-    int32_t code = 0;
-    if (manager.SetWorkspacePath(platform::FromUtf8(std::string(folder) + "/ws")) != 0 ||
-        !manager.CreateNewProject(name, code, true)) {
-        std::fprintf(stderr, "no project\n");
+    if (!destbench::OpenProject(folder)) {
         std::filesystem::remove_all(folder);
         return 1;
     }
     DestinationDB& dests = DestinationDB::Instance();
-    dests.Init(kCategories, false);
 
     const int small = 1000;
     const int large = 10000;
-    GrowTo(small);
-    const Timing few = BestRebuild(rounds, small);
-    GrowTo(large);
-    const Timing many = BestRebuild(rounds, large);
+    destbench::GrowTo(small);
+    const Timing few = destbench::BestOfRounds(rounds, small, Rebuild);
+    destbench::GrowTo(large);
+    const Timing many = destbench::BestOfRounds(rounds, large, Rebuild);
     std::vector<DestEntry*> entries;
     const int listed = dests.ListEntries(entries);
-    manager.CloseActiveProject();
+    CProjectMgr::g_PrjMgr().CloseActiveProject();
     std::filesystem::remove_all(folder);
     if (few.cpu < 0 || many.cpu < 0 || listed != large) {
         std::fprintf(stderr, "a rebuild failed\n");
         return 1;
     }
 
-    const double fewEach = few.cpu * 1e6 / small;
-    const double manyEach = many.cpu * 1e6 / large;
-    std::printf("destination list rebuilt, a rebuild in the best of %d rounds\n", rounds);
-    std::printf("  destinations   wall        cpu        us a destination (cpu)\n");
-    std::printf("  %12d   %7.4f s   %7.4f s   %7.2f\n", small, few.wall, few.cpu, fewEach);
-    std::printf("  %12d   %7.4f s   %7.4f s   %7.2f\n", large, many.wall, many.cpu, manyEach);
-    const double growth = manyEach / fewEach;
-    const bool met = growth <= 1.5;
-    std::printf("cost a destination, %d over %d: %.2f (target <= 1.5): %s\n", large, small, growth,
-                met ? "met" : "MISSED");
+    char title[80];
+    std::snprintf(title, sizeof title,
+                  "destination list rebuilt, a rebuild in the best of %d rounds", rounds);
+    const bool met = destbench::ReportGrowth(title, small, few, large, many, 1.5);
     return met ? 0 : 2;
 }

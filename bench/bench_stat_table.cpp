@@ -100,7 +100,6 @@ Timing PlaceAndAddEach(CSportUser* user, std::vector<std::vector<double>>& days)
         const int32_t index = SportDayIndex(a->GetStartDate(true)) - first;
         if (index < 0 || index >= static_cast<int32_t>(days.size())) continue;
         std::vector<double>& day = days[static_cast<size_t>(index)];
-        const double maximum = a->GetMaxHeartRate();
         const double values[] = {a->GetTotalDistance(),
                                  static_cast<double>(a->GetTotalTime()),
                                  static_cast<double>(a->GetTotalMovingTime()),
@@ -116,8 +115,8 @@ Timing PlaceAndAddEach(CSportUser* user, std::vector<std::vector<double>>& days)
                                  a->GetTotalAscent(),
                                  a->GetTotalDescent(),
                                  1,
-                                 CSportTrack::HeartRatePercent(a->GetAverageHeartRate(), maximum),
-                                 CSportTrack::HeartRatePercent(a->GetHighHeartRate(), maximum),
+                                 a->GetAverageHeartRatePercent(),
+                                 a->GetMaxHeartRatePercent(),
                                  a->GetMaxCadence()};
         for (size_t k = 0; k < day.size(); ++k) day[k] += values[k];
     }

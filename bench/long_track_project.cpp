@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -34,25 +35,19 @@ Point PointAt(uint32_t i) {
             static_cast<uint32_t>(time)};
 }
 
-// The project file of one line through the points, made as the track import makes them
-// (wivWayPointBatch_C) and committed; point i (from 1) takes the values of PointAt(i) but for
-// the position, which is at(i, PointAt(i)).
+// A line of the type through n points, made as the track import makes them
+// (wivWayPointBatch_C); point i (from 1) takes the values of PointAt(i) but for the position,
+// which is at(i, PointAt(i)).
 template <class At>
-benchtiming::Timing WriteLine(const std::string& path, uint32_t n, At at) {
-    std::u16string wpath = longtrack::U16(path);
-    const benchtiming::Stopwatch watch;
-    wivProjectDB db;
-    if (!wivProjectDB_Open(&db, wpath.c_str())) return {};
-    wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
-                                          kKindLine, false);
-    wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
-    if (!line) return {};
+bool AppendLine(wivProjectDB* db, wivType_C* type, const char16_t* name, uint32_t n, At at) {
+    wivLine_C* line = wivLine_Create(db, name, type, nullptr, nullptr);
+    if (!line) return false;
     wivNewWayPoint wp;  // no map position
     wp.line = line;
     wivWayPointValues& values = wp.values;
     values.temperature = values.mbar = values.bpm = values.rpm = values.mbarAlti = values.rpmSpeed =
         -5000.0;
-    wivWayPointBatch_C batch(&db);
+    wivWayPointBatch_C batch(db);
     for (uint32_t i = 1; i <= n; ++i) {
         const Point p = PointAt(i);
         const std::pair<double, double> lonLat = at(i, p);
@@ -62,9 +57,29 @@ benchtiming::Timing WriteLine(const std::string& path, uint32_t n, At at) {
         log.timeHigh = p.timeHigh;
         log.timeLow = p.timeLow;
         log.speed = p.speed;
-        if (!batch.Append(wp, &log)) return {};
+        if (!batch.Append(wp, &log)) return false;
     }
-    if (!batch.Finish() || !wivProjectDB_Commit(&db)) return {};
+    return batch.Finish();
+}
+
+std::pair<double, double> OwnPosition(uint32_t, const Point& p) {
+    return {p.lon, p.lat};
+}
+
+wivType_C* TrackType(wivProjectDB* db) {
+    return wivStore_CreateType(db->GetStore(), u"Track", u"track.png", nullptr, nullptr, kKindLine,
+                               false);
+}
+
+// The project file of one line through the points, committed.
+template <class At>
+benchtiming::Timing WriteLine(const std::string& path, uint32_t n, At at) {
+    std::u16string wpath = longtrack::U16(path);
+    const benchtiming::Stopwatch watch;
+    wivProjectDB db;
+    if (!wivProjectDB_Open(&db, wpath.c_str())) return {};
+    if (!AppendLine(&db, TrackType(&db), u"Long track", n, at) || !wivProjectDB_Commit(&db))
+        return {};
     return watch.Stop();
 }
 
@@ -107,8 +122,17 @@ std::vector<std::pair<double, double>> RecordedPositions(size_t n) {
 }
 
 Timing WriteProject(const std::string& path, uint32_t n) {
-    return WriteLine(path, n,
-                     [](uint32_t, const Point& p) { return std::make_pair(p.lon, p.lat); });
+    return WriteLine(path, n, OwnPosition);
+}
+
+bool WriteTracks(wivProjectDB* db, uint32_t tracks, uint32_t n) {
+    wivType_C* type = TrackType(db);
+    char name[32];
+    for (uint32_t k = 1; k <= tracks; ++k) {
+        std::snprintf(name, sizeof name, "Track %04u", k);
+        if (!AppendLine(db, type, U16(name).c_str(), n, OwnPosition)) return false;
+    }
+    return wivProjectDB_Commit(db);
 }
 
 Timing WriteRecordedProject(const std::string& path, uint32_t n) {

@@ -13,6 +13,8 @@
 
 #include "bench/cpu_timing.h"
 
+class wivProjectDB;
+
 namespace longtrack {
 
 using Clock = std::chrono::steady_clock;
@@ -33,6 +35,9 @@ std::vector<std::pair<double, double>> RecordedPositions(size_t n);
 // The project file: one line and n waypoints with their logger records, made as the track
 // import makes them (wivWayPointBatch_C) and committed.
 Timing WriteProject(const std::string& path, uint32_t n);
+// Tracks "Track 0001" and on into the open project, each of n points as WriteProject's line
+// has them, committed; false when that fails.
+bool WriteTracks(wivProjectDB* db, uint32_t tracks, uint32_t n);
 // The same line through recorded positions, so that the zoom levels of the points differ as
 // those of recorded tracks do.
 Timing WriteRecordedProject(const std::string& path, uint32_t n);

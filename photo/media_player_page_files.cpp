@@ -28,11 +28,17 @@ MediaPlayerPageFiles& MediaPlayerPageFiles::Instance() {
 
 std::u16string MediaPlayerPageFiles::Write(MediaPageKind kind, const std::u16string& text,
                                            const std::u16string& folder) {
-    int& counter = m_counters[static_cast<int>(kind)];
+    return Write(kNames[static_cast<int>(kind)], text, folder);
+}
+
+std::u16string MediaPlayerPageFiles::Write(const std::u16string& kindName,
+                                           const std::u16string& text,
+                                           const std::u16string& folder) {
+    int& counter = m_counters[kindName];
     const std::u16string number = platform::FromUtf8(std::to_string(counter));
     if (++counter >= kNamesPerKind) counter = 0;
     if (folder.empty()) return {};
-    const std::u16string path = folder + kNames[static_cast<int>(kind)] + number + u".htm";
+    const std::u16string path = folder + kindName + number + u".htm";
     CStdioFileEx file(path.c_str(), CStdioFile::modeCreate | CStdioFile::modeWrite |
                                         CStdioFileEx::modeWriteUnicode);
     if (!file.IsOpen()) return {};

@@ -2,9 +2,11 @@
 // 0 to 4 and taken in turn, so a page stays on disk while the next four are written:
 // "mediaPlayerInit%d.htm" (the empty page), "MediaPlayerTemp%d.htm" (the media page) and
 // "QuickTimePlayerTemp%d.htm" (the page for mov and mp4 files); the area map's object info pages
-// take "ObjInfoTempFile%d.htm" the same way.
+// take "ObjInfoTempFile%d.htm" the same way. Other page windows name their kinds by the stem of
+// the file names ("SummaryTableTemp" for "SummaryTableTemp%d.htm"), each numbered on its own.
 #pragma once
 
+#include <map>
 #include <string>
 
 enum class MediaPageKind { kInit = 0, kMedia = 1, kQuickTime = 2, kObjInfo = 3 };
@@ -19,9 +21,12 @@ class MediaPlayerPageFiles {
     // that no older page of that name is shown in its place. The number is used up either way.
     std::u16string Write(MediaPageKind kind, const std::u16string& text,
                          const std::u16string& folder);
+    // The same for the kind named by its file names' stem.
+    std::u16string Write(const std::u16string& kindName, const std::u16string& text,
+                         const std::u16string& folder);
 
   private:
-    int m_counters[4] = {0, 0, 0, 0};
+    std::map<std::u16string, int> m_counters;
 };
 
 // The folder the pages go to: the workspace's "db.v2" folder, where the sport log keeps its

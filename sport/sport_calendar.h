@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-constexpr int64_t kTicksPerSecond = 10000000;
-constexpr int64_t kTicksPerMinute = 60 * kTicksPerSecond;
+#include "store/values/track_profile.h"
+
 constexpr int64_t kTicksPerDay = 24 * 60 * kTicksPerMinute;
 
 struct CSportDate {

@@ -1,10 +1,14 @@
 #include "sport/sport_db.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <set>
 
+#include "app/sport_events.h"
 #include "platform/folders.h"
 #include "platform/utf16.h"
+#include "sport/sport_calories.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_workspace.h"
 #include "store/objects/field_definition.h"
@@ -15,8 +19,10 @@
 #include "store/projects/prj_message.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
+#include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/staged_file_ops.h"
+#include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/records/store_registry.h"
@@ -144,6 +150,7 @@ void CSportDB::Close() {
     m_activeUser = nullptr;
     m_lines.clear();
     m_names.clear();
+    m_nameHints.clear();
     m_users.clear();
     m_activities.clear();
     m_equipment.clear();
@@ -295,6 +302,14 @@ std::vector<CSportUser*> CSportDB::FindUsers() {
     return users;
 }
 
+uint64_t CSportDB::Now() const {
+    if (m_clock) return m_clock();
+    // File times count from 1601, 11644473600 s before the system clock's epoch.
+    const auto since1970 = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<uint64_t>((since1970.count() + 11644473600LL) * kTicksPerSecond);
+}
+
 CSportUser* CSportDB::FindUserById(int32_t id) {
     for (const auto& user : m_users)
         if (user->GetObject() && user->GetObjectId() == id) return user.get();
@@ -355,15 +370,28 @@ CSportTrack* CSportDB::NewActivity(wivLine_C* record, CSportUser* user) {
 std::u16string CSportDB::MakeUniqueSportTrackName(const std::u16string& name,
                                                   CSportTrack* activity) {
     std::u16string candidate = name;
-    for (int n = 1; m_names.count(candidate); ++n)
-        candidate = name + u"(" + platform::FromUtf8(std::to_string(n)) + u")";
+    if (m_names.count(candidate)) {
+        // Every "(n)" form below the hint is taken: many activities of one name need not try
+        // them all again.
+        int& hint = m_nameHints[name];
+        int n = hint > 1 ? hint : 1;
+        do {
+            candidate = name + u"(" + platform::FromUtf8(std::to_string(n)) + u")";
+            ++n;
+        } while (m_names.count(candidate));
+        hint = n;
+    }
     m_names[candidate] = activity;
     return candidate;
 }
 
 void CSportDB::ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity) {
     const auto found = m_names.find(name);
-    if (found != m_names.end() && found->second == activity) m_names.erase(found);
+    if (found != m_names.end() && found->second == activity) {
+        m_names.erase(found);
+        // The name is free again, and it may be a form below a hint.
+        m_nameHints.clear();
+    }
 }
 
 CSportDB::LineKey CSportDB::KeyOf(const wivLine_C* line) {
@@ -400,29 +428,61 @@ void CSportDB::ComputeStatistics(CSportTrack* activity) {
 void CSportDB::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
                                        const std::map<const wivLine_C*, int32_t>& sportTypes,
                                        const std::map<const wivLine_C*, double>& calories) {
-    CSportUser* user = m_activeUser;
-    if (!user || !m_db) return;
-    const std::u16string project = CProjectMgr::g_PrjMgr().GetActiveProjectName();
-    bool added = false;
-    for (wivLine_C* line : lines) {
-        // Only recorded tracks are outings: a line without a start time (a drawn route) has no
-        // times to be told apart by, and would gain another activity at every open.
-        uint32_t high = 0;
-        uint32_t low = 0;
-        if (!line || !wivLine_GetStartTime(line, &high, &low)) continue;
-        const auto type = sportTypes.find(line);
-        CSportTrack* activity = user->AddActivity(
-            line, project, type == sportTypes.end() ? CSportObj::Others : type->second, true);
-        if (!activity) continue;
-        if (const auto kcal = calories.find(line); kcal != calories.end())
-            activity->SetCalories(kcal->second);
-        activity->ComputeStatistics();
-        added = true;
+    if (!m_db) return;
+    CProjectMgr& projects = CProjectMgr::g_PrjMgr();
+    wivProjectDB* project = projects.GetActiveDB();
+    const wivType_C* routeType =
+        project ? FindOrCreateTypeIn(project, kKindPOI, u"TypeGpxRoute") : nullptr;
+    std::u16string folder = projects.GetActiveProjectPath();
+    if (!folder.empty() && folder.back() != u'/') folder += u'/';
+    SportCaloriesCache cache(folder + u"summary.txt");
+    std::vector<CSportTrack*> added;
+    std::vector<CSportTrack*> lookUp;
+    if (CSportUser* user = m_activeUser) {
+        const std::u16string projectName = projects.GetActiveProjectName();
+        for (wivLine_C* line : lines) {
+            // Routes are plans, and a line of two points no outing.
+            if (!line || (routeType && wivLine_GetType(line) == routeType)) continue;
+            wivObjList points;
+            if (wivLine_ListWayPoints(line, points, false, kLevelNone) <= 2) continue;
+            // A line that never had a time (one drawn by hand) is no outing either: with no
+            // times to be told apart by, it would replace another such activity at every open.
+            uint64_t start = 0;
+            uint64_t end = 0;
+            if (!SportLineTimes(line, start, end)) continue;
+            const auto type = sportTypes.find(line);
+            CSportTrack* activity = user->AddActivity(
+                line, projectName, type == sportTypes.end() ? CSportObj::Others : type->second,
+                true);
+            if (!activity) continue;
+            added.push_back(activity);
+            if (const auto kcal = calories.find(line); kcal != calories.end()) {
+                activity->SetCalories(kcal->second);
+                if (!folder.empty()) cache.Append(activity->GetTrackName(), kcal->second);
+            } else {
+                lookUp.push_back(activity);
+            }
+        }
     }
-    if (added && !Save())
+    // The cache is read once for every activity that has no calories of its own.
+    std::set<std::u16string> names;
+    for (CSportTrack* activity : lookUp) names.insert(activity->GetTrackName());
+    const std::map<std::u16string, double> cached =
+        folder.empty() ? std::map<std::u16string, double>{} : cache.Find(names);
+    for (CSportTrack* activity : lookUp) {
+        const auto kcal = cached.find(activity->GetTrackName());
+        if (kcal != cached.end()) activity->SetCalories(kcal->second);
+    }
+    for (CSportTrack* activity : added) activity->ComputeStatistics();
+    if (!Save())
         PrjMessageBox(u"The sport log could not be saved: " + m_message +
                           u"\nIts changes are kept and saved again when the program ends.",
                       kPrjMessageError);
+    if (added.empty()) return;
+    CEventTrigger& bus = GetSportEventTrigger();
+    bus.Fire(kAnonymousSender, SportEvtActivitiesAdded{});
+    bus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
+    bus.Fire(kAnonymousSender, SportEvtSelectActivity{added.front()});
 }
 
 std::u16string CSportDB::GetName(CSportTrack* activity) {
@@ -439,31 +499,15 @@ void CSportDB::DeleteActivity(CSportTrack* activity) {
 
 CSportTrack* CSportDB::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) {
     CSportUser* user = activity ? activity->GetUser() : nullptr;
-    if (!user) user = m_activeUser;
     return user ? user->SplitActivity(activity, wp) : nullptr;
 }
 
 CSportTrack* CSportDB::MergeActivities(const std::vector<CSportTrack*>& activities,
                                        const std::u16string& name, ProgressFn progress,
                                        void* user) {
-    CSportUser* owner = m_activeUser;
-    if (!owner || activities.empty() || (progress && !progress(0, user))) return nullptr;
-    wivObjList lines;
-    for (CSportTrack* activity : activities) {
-        wivLine_C* line = activity ? activity->GetLine() : nullptr;
-        if (!line) return nullptr;
-        lines.AddTail(line);
-    }
-    const std::u16string trackFile = activities.front()->GetTrackFile();
-    const int32_t sportType = activities.front()->GetSportType();
-    wivLine_C* merged = wivLine_Merge(lines);
-    if (!merged) return nullptr;
-    for (CSportTrack* activity : activities) activity->Delete(false);
-    if (!name.empty()) wivLine_SetName(merged, name.c_str());
-    CSportTrack* result = owner->AddActivity(merged, trackFile, sportType, false);
-    if (result) result->ComputeStatistics();
-    if (progress) progress(100, user);
-    return result;
+    CSportUser* owner =
+        activities.empty() || !activities.front() ? nullptr : activities.front()->GetUser();
+    return owner ? owner->MergeActivities(activities, name, progress, user) : nullptr;
 }
 
 int32_t CSportDB::GetSportType(CSportTrack* activity) {

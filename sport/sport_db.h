@@ -116,6 +116,10 @@ class CSportDB : public SportLogLink_A {
     void NoteWriteFailed() { m_writeFailed = true; }
 
     CSportUser* FindUserById(int32_t id);
+    // The clock that ages are taken at: UTC now as a file time.
+    using Clock = uint64_t (*)();
+    void SetClock(Clock clock) { m_clock = clock; }
+    uint64_t Now() const;
     // The time zone new activities get.
     void SetNewActivityTimeZone(int32_t bias, bool daylight, const std::u16string& text);
     void GetNewActivityTimeZone(int32_t& bias, bool& daylight, std::u16string& text) const;
@@ -170,9 +174,12 @@ class CSportDB : public SportLogLink_A {
     std::map<std::u16string, RecordTypeCache> m_types;
     std::map<LineKey, CSportTrack*> m_lines;
     std::map<std::u16string, CSportTrack*> m_names;
+    // Per name, the n from which its "(n)" forms may be free.
+    std::map<std::u16string, int> m_nameHints;
     int32_t m_newBias = 0;
     bool m_newDaylight = false;
     std::u16string m_newZoneText;
+    Clock m_clock = nullptr;
     CEventListener<&CSportDB::OnProjectClose> m_events{this};
     CSportTotalsLabels m_totalsLabels;
 };

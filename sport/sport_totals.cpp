@@ -90,19 +90,13 @@ SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
         v[kSportTotalAverageMovingPace] += WholeSeconds(a->GetAverageMovingPace());
         takeMax(v[kSportTotalMaxSpeed], a->GetMaxSpeed());
         v[kSportTotalCalories] += a->GetCalories();
-        const double averageHeartRate = a->GetAverageHeartRate();
-        const double highHeartRate = a->GetHighHeartRate();
-        v[kSportTotalAverageHeartRate] += averageHeartRate;
-        takeMax(v[kSportTotalMaxHeartRate], highHeartRate);
+        v[kSportTotalAverageHeartRate] += a->GetAverageHeartRate();
+        takeMax(v[kSportTotalMaxHeartRate], a->GetHighHeartRate());
         v[kSportTotalAverageCadence] += a->GetAverageCadence();
         v[kSportTotalAscent] += a->GetTotalAscent();
         v[kSportTotalDescent] += a->GetTotalDescent();
-        // Both percentages share the user's maximum, worked out once.
-        const double maximum = a->GetMaxHeartRate();
-        v[kSportTotalAverageHeartRatePercent] +=
-            CSportTrack::HeartRatePercent(averageHeartRate, maximum);
-        takeMax(v[kSportTotalMaxHeartRatePercent],
-                CSportTrack::HeartRatePercent(highHeartRate, maximum));
+        v[kSportTotalAverageHeartRatePercent] += a->GetAverageHeartRatePercent();
+        takeMax(v[kSportTotalMaxHeartRatePercent], a->GetMaxHeartRatePercent());
         takeMax(v[kSportTotalMaxCadence], a->GetMaxCadence());
     }
     const double n = static_cast<double>(activities.size());

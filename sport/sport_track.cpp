@@ -1,6 +1,8 @@
 #include "sport/sport_track.h"
 
-#include <ctime>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
@@ -10,7 +12,70 @@
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+
+namespace {
+
+// A steady step needs no longer than this between two points; a longer one is a stop.
+constexpr int64_t kGapLimit = 120 * kTicksPerSecond;
+// The zones count only steps shorter than this.
+constexpr int64_t kZoneGapLimit = 90 * kTicksPerSecond;
+constexpr double kMovingSpeed = 1.0;
+constexpr double kSpeedCeiling = 3000;
+constexpr double kElevationFloor = -200;
+constexpr double kBarometerThreshold = 0.1;
+constexpr double kMaxGradeForMaxima = 20;
+constexpr double kGradeThreshold = 3.5;
+constexpr double kBarometerGradeThreshold = 1.5;
+constexpr int64_t kFallbackTotalTime = kTicksPerHour;
+constexpr double kZoneBounds[kSportZoneCount - 1] = {50, 60, 70, 80, 90};
+constexpr double kCadenceBounds[kSportZoneCount - 1] = {60, 70, 80, 90, 100};
+
+uint64_t FileTimeOf(uint32_t high, uint32_t low) {
+    return (uint64_t{high} << 32) | low;
+}
+
+// A value of a point that can be summed: the garbage of a broken file (NaN, infinity) counts
+// as nothing.
+double Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+double Seconds(int64_t ticks) {
+    return static_cast<double>(ticks / kTicksPerSecond);
+}
+
+// The quotient, 0 when the divisor is 0.
+double Ratio(double numerator, double divisor) {
+    return divisor != 0 ? numerator / divisor : 0.0;
+}
+
+int ZoneOf(double value, const double (&bounds)[kSportZoneCount - 1]) {
+    int zone = 0;
+    while (zone < kSportZoneCount - 1 && !(value < bounds[zone])) ++zone;
+    return zone;
+}
+
+}  // namespace
+
+bool SportLineTimes(const wivLine_C* line, uint64_t& start, uint64_t& end) {
+    start = 0;
+    end = 0;
+    if (!line) return false;
+    uint32_t high = 0;
+    uint32_t low = 0;
+    bool timed = wivLine_GetStartTime(line, &high, &low);
+    if (!timed) {
+        const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
+        timed = first && wivWayPoint_GetLogData(first, &high, &low, nullptr);
+    }
+    if (!timed) return false;
+    start = FileTimeOf(high, low);
+    end = wivLine_GetLastLogData(line, &high, &low) ? FileTimeOf(high, low) : start;
+    return true;
+}
 
 CSportTrack::CSportTrack(CSportDB* db, wivLine_C* record, CSportUser* user)
     : m_db(db), m_record(record), m_fields(db, kSportActivityKind, record), m_user(user) {
@@ -70,8 +135,20 @@ void CSportTrack::SetSportType(int32_t type) {
     m_fields.SetText(u"SportType", SportTypeName(type));
 }
 
+void CSportTrack::SetLine(wivLine_C* line) {
+    if (line == m_line) return;
+    m_line = line;
+    // The samples point into the line they were built from.
+    m_samples.reset();
+    m_sampleCount = 0;
+}
+
 void CSportTrack::SetDuration(const char16_t* key, uint64_t ticks) {
-    m_fields.SetInt(key, static_cast<int64_t>(ticks / kTicksPerSecond));
+    // Stored as a 32-bit count of seconds: a longer span is held at the largest there is.
+    const int64_t seconds = static_cast<int64_t>(ticks) / kTicksPerSecond;
+    const int64_t most = std::numeric_limits<int32_t>::max();
+    const int64_t least = std::numeric_limits<int32_t>::min();
+    m_fields.SetInt(key, seconds > most ? most : seconds < least ? least : seconds);
 }
 
 void CSportTrack::SetFileTime(const char16_t* key, uint64_t fileTime) {
@@ -127,36 +204,6 @@ void CSportTrack::GetStartEndTime(bool local, uint64_t& start, uint64_t& end) {
     end = static_cast<uint64_t>(static_cast<int64_t>(end) + minutes * kTicksPerMinute);
 }
 
-double CSportTrack::GetMaxHeartRate() const {
-    if (!m_user) return 220;
-    // FILETIME of now: 100-ns ticks since 1601.
-    const int64_t now = (int64_t{std::time(nullptr)} + 11644473600LL) * kTicksPerSecond;
-    CSportDate today;
-    FileTimeToSportDate(today, static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32));
-    int64_t age = today.year - 1980;
-    const CSportDate birth = m_user->GetBirth();
-    if (birth.year > 1900) {
-        uint64_t noon = 0;
-        SportDateToFileTime(birth, noon);
-        const int64_t midnight = static_cast<int64_t>(noon) - kTicksPerDay / 2;
-        age = (now - midnight) / kTicksPerDay / 365;
-    }
-    return 220 - age > 0 ? static_cast<double>(220 - age) : 220.0;
-}
-
-double CSportTrack::HeartRatePercent(double rate, double maximum) {
-    const int64_t whole = maximum > 0 && maximum < 1e9 ? static_cast<int64_t>(maximum) : 0;
-    return rate * 100 / static_cast<double>(whole > 0 ? whole : 220);
-}
-
-double CSportTrack::GetAverageHeartRatePercent() const {
-    return HeartRatePercent(GetAverageHeartRate(), GetMaxHeartRate());
-}
-
-double CSportTrack::GetMaxHeartRatePercent() const {
-    return HeartRatePercent(GetHighHeartRate(), GetMaxHeartRate());
-}
-
 CSportDate CSportTrack::GetStartDate(bool local) {
     uint64_t start = 0;
     uint64_t end = 0;
@@ -205,17 +252,320 @@ int CSportTrack::CollectLinkedObjects(wivObjList& list) {
     return count;
 }
 
-void CSportTrack::ComputeStatistics() {
-    if (!m_line) return;
+// --- Samples ---------------------------------------------------------------------------------
+
+void CSportTrack::BuildSamples() {
+    size_t count = 0;
+    m_samples = BuildTrackProfile(m_line, &count);
+    m_sampleCount = m_samples ? static_cast<int32_t>(count) : 0;
+}
+
+void CSportTrack::RebuildSamples() {
+    m_samples.reset();
+    m_sampleCount = 0;
+    if (m_line) BuildSamples();
+}
+
+int32_t CSportTrack::GetSampleCount() {
+    if (m_sampleCount > 0) return m_sampleCount;
+    if (!m_line) return 0;
+    BuildSamples();
+    return m_sampleCount;
+}
+
+void CSportTrack::GetSample(CSportSample& sample, int32_t index) {
+    sample.point = nullptr;
+    if (index < 0 || index > m_sampleCount - 1) return;
+    if (!m_samples) BuildSamples();
+    if (!m_samples || index >= m_sampleCount) return;
+    const TrackProfilePoint& element = m_samples[index];
+    wivWayPoint_C* point = element.waypoint;
+    sample.point = point;
+    if (!point) return;
+    const wivGeoPos pos = wivWayPoint_GetGeoPos(point);
+    sample.longitude = pos.lon;
+    sample.latitude = pos.lat;
+    sample.altitude = pos.alt;
+    sample.baroAltitude = point->fMBarAlti;
+    sample.distance = element.distance;
     uint32_t high = 0;
     uint32_t low = 0;
-    if (wivLine_GetStartTime(m_line, &high, &low)) {
-        m_start = (uint64_t{high} << 32) | low;
-        SetFileTime(u"FieldStartTime", m_start);
+    double speed = 0;
+    if (wivWayPoint_GetLogData(point, &high, &low, &speed)) {
+        sample.speed = Finite(speed);
+        sample.time = FileTimeOf(high, low);
+        const double pace = sample.speed > 0 ? 36000000000.0 / sample.speed : 0.0;
+        sample.pace = pace < 9.0e18 ? static_cast<int64_t>(pace) : 0;
+        uint32_t firstHigh = 0;
+        uint32_t firstLow = 0;
+        const wivWayPoint_C* first = m_samples[0].waypoint;
+        const uint64_t firstTime =
+            first && wivWayPoint_GetLogData(first, &firstHigh, &firstLow, nullptr)
+                ? FileTimeOf(firstHigh, firstLow)
+                : 0;
+        sample.elapsed = static_cast<int64_t>(sample.time - firstTime);
+    } else {
+        sample.speed = 0;
+        sample.pace = 0;
+        sample.time = 0;
+        sample.elapsed = 0;
     }
-    if (wivLine_GetLastLogData(m_line, &high, &low)) {
-        m_end = (uint64_t{high} << 32) | low;
-        SetFileTime(u"FieldEndTime", m_end);
+}
+
+const TrackProfilePoint* CSportTrack::GetProfile(int32_t& count) {
+    count = 0;
+    if (!m_line) return nullptr;
+    if (!m_samples) BuildSamples();
+    count = m_sampleCount;
+    return m_samples.get();
+}
+
+// --- Statistics ------------------------------------------------------------------------------
+
+void CSportTrack::ComputeStatistics() {
+    wivLine_C* line = GetLine();
+    if (!line) return;
+    // One walk over the points gives both the barometer test and the samples.
+    const std::vector<TrackSample> points = ListTrackSamples(line);
+    const size_t n = points.size();
+    if (n == 0) return;
+    bool noBarometer = true;
+    for (const TrackSample& point : points)
+        if (point.baroAltitude > kBarometerThreshold || point.baroAltitude < -kBarometerThreshold)
+            noBarometer = false;
+    m_samples = BuildTrackProfile(points.data(), n);
+    m_sampleCount = static_cast<int32_t>(n);
+    const TrackProfilePoint* p = m_samples.get();
+
+    // Heart rate and cadence from the second point on; a point without a value (0) does not
+    // count, nor does a value that is not one.
+    double heartSum = 0, heartMax = 0, cadenceSum = 0, cadenceMax = 0;
+    int heartCount = 0, cadenceCount = 0;
+    for (size_t i = 1; i < n; ++i) {
+        const wivWayPoint_C* point = points[i].waypoint;
+        const double heart = Finite(point->fBPM);
+        const double cadence = Finite(point->fRPM);
+        if (heart > 0) {
+            heartSum += heart;
+            ++heartCount;
+            if (heart > heartMax) heartMax = heart;
+        }
+        if (cadence > 0) {
+            cadenceSum += cadence;
+            ++cadenceCount;
+            if (cadence > cadenceMax) cadenceMax = cadence;
+        }
+    }
+    SetDouble(u"FieldAverageHeartrRate", heartCount ? heartSum / heartCount : 0);
+    SetDouble(u"FieldHighHeartRate", heartMax);
+    SetDouble(u"FieldAverageCadence", cadenceCount ? cadenceSum / cadenceCount : 0);
+    SetDouble(u"FieldMaxCadence", cadenceMax);
+
+    const double length = Finite(wivLine_GetLength(line, true));
+    SetDouble(u"FieldTotalDistance", length);
+    uint64_t start = 0;
+    uint64_t end = 0;
+    SportLineTimes(line, start, end);
+    m_start = start;
+    m_end = end;
+    SetFileTime(u"FieldStartTime", start);
+    SetFileTime(u"FieldEndTime", end);
+    const int64_t total = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
+    SetDuration(u"FieldTotalTime", static_cast<uint64_t>(total));
+
+    // Elevations, with the barometer's heights when the track has any; heights at or below the
+    // floor are missing ones.
+    auto elevation = [noBarometer](const TrackSample& point) {
+        return Finite(noBarometer ? point.pos.alt : point.baroAltitude);
+    };
+    const double first = elevation(points.front());
+    const double last = elevation(points.back());
+    const double startElevation = first < kElevationFloor ? 0 : first;
+    const double endElevation = last < kElevationFloor ? 0 : last;
+    double maxElevation = -100000;
+    double minElevation = 100000;
+    bool anyElevation = false;
+    double maxSpeed = 0;
+    for (const TrackSample& point : points) {
+        const double e = elevation(point);
+        if (e > kElevationFloor) {
+            anyElevation = true;
+            if (e > maxElevation) maxElevation = e;
+            if (e < minElevation) minElevation = e;
+        }
+        if (point.hasLog) {
+            const double speed = Finite(point.speed);
+            if (speed >= 0 && speed <= kSpeedCeiling && speed > maxSpeed) maxSpeed = speed;
+        }
+    }
+    if (!anyElevation) maxElevation = minElevation = 0;
+
+    const double totalAscent = Finite(p[n - 1].ascent);
+    const double totalDescent = Finite(p[n - 1].descent);
+    const double threshold = noBarometer ? kGradeThreshold : kBarometerGradeThreshold;
+
+    // The stretches between key points of the smoothed profile, each an ascent, a descent or
+    // flat by its grade, its time split into moving and stopped.
+    double ascentDist = 0, descentDist = 0, flatDist = 0;
+    int64_t ascentTime = 0, descentTime = 0, flatTime = 0, totalStopped = 0;
+    int64_t ascentVerticalTime = 0, descentVerticalTime = 0;
+    double ascentSegmentDist = 0, descentSegmentDist = 0;
+    double maxAscentVertical = 0, maxDescentVertical = 0;
+    size_t from = 0;
+    for (size_t k = 1; k < n; ++k) {
+        if (!p[k].key) continue;
+        const double dAlt = Finite(p[k].heldAltitude - p[from].heldAltitude);
+        const double dDist = Finite(p[k].distance - p[from].distance);
+        int64_t moving = 0;
+        int64_t stopped = 0;
+        for (size_t m = from + 1; m <= k; ++m) {
+            const int64_t dt = p[m].elapsed - p[m - 1].elapsed;
+            // A step back in time is a fault of the log, neither moving nor stopped.
+            if (dt < 0) continue;
+            if (dt > kGapLimit) {
+                stopped += dt;
+                continue;
+            }
+            const double speed = points[m].hasLog ? Finite(points[m].speed) : 0.0;
+            if (speed > kMovingSpeed)
+                moving += dt;
+            else
+                stopped += dt;
+        }
+        // A climb in place is all ascent, a drop all descent.
+        const double grade = dDist != 0 ? 100 * dAlt / (1000 * dDist) : 0;
+        const bool ascent = dDist != 0 ? grade > threshold : dAlt > 0;
+        const bool descent = dDist != 0 ? grade < -threshold : dAlt < 0;
+        if (ascent) {
+            ascentDist += dDist;
+            ascentTime += moving;
+        } else if (descent) {
+            descentDist += dDist;
+            descentTime += moving;
+        } else {
+            flatDist += dDist;
+            flatTime += moving;
+        }
+        totalStopped += stopped;
+        const double seconds = Seconds(moving);
+        if (seconds > 0) {
+            if (dAlt > 0) {
+                ascentVerticalTime += moving;
+                ascentSegmentDist += dDist;
+                maxAscentVertical = std::max(maxAscentVertical, 60 * dAlt / seconds);
+            } else if (dAlt < 0) {
+                descentVerticalTime += moving;
+                descentSegmentDist += dDist;
+                maxDescentVertical = std::max(maxDescentVertical, 60 * -dAlt / seconds);
+            }
+        }
+        from = k;
+    }
+    double maxAscentGrade = 0;
+    double maxDescentGrade = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double grade = Finite(p[i].grade);
+        if (grade < kMaxGradeForMaxima && grade > maxAscentGrade) maxAscentGrade = grade;
+        if (grade > -kMaxGradeForMaxima && grade < maxDescentGrade) maxDescentGrade = grade;
+    }
+    if (totalStopped > total) totalStopped = 0;
+    const int64_t moving = total - totalStopped;
+
+    SetDouble(u"FieldAverageSpeed", Ratio(length * 3600, Seconds(total)));
+    SetDouble(u"FieldAverageMovingSpeed", Ratio(length * 3600, Seconds(moving)));
+    SetDouble(u"FieldMaxSpeed", maxSpeed);
+    SetDouble(u"TotalAscent", totalAscent);
+    SetDouble(u"TotalDescent", totalDescent);
+    SetDuration(u"TotalMovingTime", static_cast<uint64_t>(moving));
+    SetDuration(u"TotalStoppedTime", static_cast<uint64_t>(totalStopped));
+    SetDouble(u"AscentDist", ascentDist);
+    SetDouble(u"DescentDist", descentDist);
+    SetDouble(u"FlatDist", flatDist);
+    SetDuration(u"AscentTime", static_cast<uint64_t>(ascentTime));
+    SetDuration(u"DescentTime", static_cast<uint64_t>(descentTime));
+    SetDuration(u"FlatTime", static_cast<uint64_t>(flatTime));
+    SetDouble(u"AscentSpeed", Ratio(ascentDist * 3600, Seconds(ascentTime)));
+    SetDouble(u"DescentSpeed", Ratio(descentDist * 3600, Seconds(descentTime)));
+    SetDouble(u"FlatSpeed", Ratio(flatDist * 3600, Seconds(flatTime)));
+    SetDouble(u"AverageAscentVerticalSpeed", Ratio(totalAscent * 60, Seconds(ascentVerticalTime)));
+    SetDouble(u"AverageDescentVerticalSpeed",
+              Ratio(totalDescent * 60, Seconds(descentVerticalTime)));
+    SetDouble(u"MaxAscentVerticalSpeed", maxAscentVertical);
+    SetDouble(u"MaxDescentVerticalSpeed", maxDescentVertical);
+    const auto grade = [](double rise, double km) { return km > 0 ? rise / (1000 * km) : 0.0; };
+    SetDouble(u"OverallGrade", 100 * grade(totalAscent + totalDescent, length));
+    SetDouble(u"AverageAscentGrade", 100 * grade(totalAscent, ascentSegmentDist));
+    SetDouble(u"AverageDescentGrade", -100 * grade(totalDescent, descentSegmentDist));
+    SetDouble(u"StartElevation", startElevation);
+    SetDouble(u"EndElevation", endElevation);
+    SetDouble(u"MaxElevation", maxElevation);
+    SetDouble(u"MinElevation", minElevation);
+    SetDouble(u"MaxAscentGrade", maxAscentGrade);
+    SetDouble(u"MaxDescentGrade", maxDescentGrade);
+    SetDouble(u"DBVersion", kSportStatisticsVersion);
+}
+
+double CSportTrack::GetMaxHeartRate() const {
+    if (!m_user) return 220;
+    CSportDate today;
+    const uint64_t now = m_db->Now();
+    FileTimeToSportDate(today, static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32));
+    int64_t age = int64_t{today.year} - 1980;
+    const CSportDate birth = m_user->GetBirth();
+    if (birth.year > 1900) {
+        // Whole days from the birth day's start to now, over 365: a birth still to come is
+        // no age at all, and the default stands.
+        const int64_t days = int64_t{SportDayIndex(today)} - SportDayIndex(birth);
+        if (days >= 0) age = days / 365;
+    }
+    const int64_t rate = 220 - age;
+    return rate > 0 ? static_cast<double>(rate) : 220;
+}
+
+int32_t CSportTrack::PercentDivisor() const {
+    const double rate = GetMaxHeartRate();
+    const int32_t whole = rate > 0 && rate < 2147483647.0 ? static_cast<int32_t>(rate) : 0;
+    return whole > 0 ? whole : 220;
+}
+
+double CSportTrack::GetAverageHeartRatePercent() const {
+    return GetAverageHeartRate() * 100 / PercentDivisor();
+}
+
+double CSportTrack::GetMaxHeartRatePercent() const {
+    return GetHighHeartRate() * 100 / PercentDivisor();
+}
+
+void CSportTrack::GetHeartRateZones(int64_t (&times)[kSportZoneCount],
+                                    double (&distances)[kSportZoneCount]) {
+    for (int zone = 0; zone < kSportZoneCount; ++zone) {
+        times[zone] = 0;
+        distances[zone] = 0;
+    }
+    int32_t count = 0;
+    const TrackProfilePoint* p = GetProfile(count);
+    if (!p) return;
+    const int32_t divisor = PercentDivisor();
+    for (int32_t k = 1; k < count; ++k) {
+        const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
+        if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
+            continue;
+        const int zone = ZoneOf(Finite(p[k].waypoint->fBPM) * 100 / divisor, kZoneBounds);
+        times[zone] += dt;
+        distances[zone] += p[k].distance - p[k - 1].distance;
+    }
+}
+
+void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
+    for (int64_t& time : times) time = 0;
+    int32_t count = 0;
+    const TrackProfilePoint* p = GetProfile(count);
+    if (!p) return;
+    for (int32_t k = 1; k < count; ++k) {
+        const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
+        if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
+            continue;
+        times[ZoneOf(Finite(p[k].waypoint->fRPM), kCadenceBounds)] += dt;
     }
 }
 

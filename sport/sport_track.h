@@ -5,18 +5,42 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "sport/sport_fields.h"
 #include "store/records/store_db.h"
+#include "store/values/track_profile.h"
 
 class CSportEquipment;
 class CSportUser;
 struct wivLine_C;
+struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
 constexpr double kSportStatisticsVersion = 0.108;
+// Heart-rate zones and cadence ranges.
+constexpr int kSportZoneCount = 6;
+
+// One point of an activity's track as the charts and the playback read it. Heart rate and
+// cadence are read from the point itself.
+struct CSportSample {
+    wivWayPoint_C* point = nullptr;  // null for an index out of range
+    double longitude = 0;
+    double latitude = 0;
+    double speed = 0;  // km/h, logged
+    int64_t pace = 0;  // ticks per km; 0 when not moving
+    double altitude = 0;
+    double baroAltitude = 0;
+    double distance = 0;  // km from the first point
+    uint64_t time = 0;    // logged, UTC
+    int64_t elapsed = 0;  // since the first sample
+};
+
+// When the line starts: its start-time properties, else its first point's logged time; and
+// when it ends: its last point's logged time, else its start. False when it has no time at all.
+bool SportLineTimes(const wivLine_C* line, uint64_t& start, uint64_t& end);
 
 class CSportTrack : public CSportObj {
   public:
@@ -33,7 +57,7 @@ class CSportTrack : public CSportObj {
     wivLine_C* GetLine();
     wivLine_C* GetRecord() const { return m_record; }
     // Links the activity to a track line of the open project (null unlinks).
-    void SetLine(wivLine_C* line) { m_line = line; }
+    void SetLine(wivLine_C* line);
     bool IsLinked() const { return m_line != nullptr; }
 
     CSportUser* GetUser() const { return m_user; }
@@ -79,21 +103,43 @@ class CSportTrack : public CSportObj {
     double GetAverageMovingSpeed() const { return GetDouble(u"FieldAverageMovingSpeed"); }
     int64_t GetAverageMovingPace() const { return PaceOfSpeed(GetAverageMovingSpeed()); }
     double GetMaxSpeed() const { return GetDouble(u"FieldMaxSpeed"); }
-    int64_t GetTotalMovingTime() const { return GetDuration(u"TotalMovingTime"); }
+    double GetAscentSpeed() const { return GetDouble(u"AscentSpeed"); }
+    double GetDescentSpeed() const { return GetDouble(u"DescentSpeed"); }
+    double GetFlatSpeed() const { return GetDouble(u"FlatSpeed"); }
+    int64_t GetAscentPace() const { return PaceOfSpeed(GetAscentSpeed()); }
+    int64_t GetDescentPace() const { return PaceOfSpeed(GetDescentSpeed()); }
+    int64_t GetFlatPace() const { return PaceOfSpeed(GetFlatSpeed()); }
     double GetAverageHeartRate() const { return GetDouble(u"FieldAverageHeartrRate"); }
     double GetHighHeartRate() const { return GetDouble(u"FieldHighHeartRate"); }
     double GetAverageCadence() const { return GetDouble(u"FieldAverageCadence"); }
     double GetMaxCadence() const { return GetDouble(u"FieldMaxCadence"); }
     double GetTotalAscent() const { return GetDouble(u"TotalAscent"); }
     double GetTotalDescent() const { return GetDouble(u"TotalDescent"); }
-    // The user's maximum heart rate: 220 less their age (from the birth date when it is known,
-    // else from 1980); 220 without a user or for an age of 220 or more.
-    double GetMaxHeartRate() const;
-    // The average and the high heart rate in percent of the maximum heart rate.
-    double GetAverageHeartRatePercent() const;
-    double GetMaxHeartRatePercent() const;
-    // A heart rate in percent of a maximum taken whole, or of 220 when that is not above 0.
-    static double HeartRatePercent(double rate, double maximum);
+    int64_t GetTotalMovingTime() const { return GetDuration(u"TotalMovingTime"); }
+    int64_t GetTotalStoppedTime() const { return GetDuration(u"TotalStoppedTime"); }
+    double GetAscentDist() const { return GetDouble(u"AscentDist"); }
+    double GetDescentDist() const { return GetDouble(u"DescentDist"); }
+    double GetFlatDist() const { return GetDouble(u"FlatDist"); }
+    int64_t GetAscentTime() const { return GetDuration(u"AscentTime"); }
+    int64_t GetDescentTime() const { return GetDuration(u"DescentTime"); }
+    int64_t GetFlatTime() const { return GetDuration(u"FlatTime"); }
+    double GetAverageAscentVerticalSpeed() const {
+        return GetDouble(u"AverageAscentVerticalSpeed");
+    }
+    double GetAverageDescentVerticalSpeed() const {
+        return GetDouble(u"AverageDescentVerticalSpeed");
+    }
+    double GetMaxAscentVerticalSpeed() const { return GetDouble(u"MaxAscentVerticalSpeed"); }
+    double GetMaxDescentVerticalSpeed() const { return GetDouble(u"MaxDescentVerticalSpeed"); }
+    double GetOverallGrade() const { return GetDouble(u"OverallGrade"); }
+    double GetAverageAscentGrade() const { return GetDouble(u"AverageAscentGrade"); }
+    double GetAverageDescentGrade() const { return GetDouble(u"AverageDescentGrade"); }
+    double GetMaxAscentGrade() const { return GetDouble(u"MaxAscentGrade"); }
+    double GetMaxDescentGrade() const { return GetDouble(u"MaxDescentGrade"); }
+    double GetStartElevation() const { return GetDouble(u"StartElevation"); }
+    double GetEndElevation() const { return GetDouble(u"EndElevation"); }
+    double GetMaxElevation() const { return GetDouble(u"MaxElevation"); }
+    double GetMinElevation() const { return GetDouble(u"MinElevation"); }
     // 0 when missing.
     double GetDBVersion() const { return GetDouble(u"DBVersion"); }
 
@@ -109,13 +155,38 @@ class CSportTrack : public CSportObj {
     const std::vector<CSportEquipment*>& GetEquipment() const { return m_equipment; }
     // The placemarks of the track's view points, at most 256; how many were appended.
     int CollectLinkedObjects(wivObjList& list);
-    // Stores the start and end of the linked track; the other statistics are not computed here.
+    // Computes the totals, averages, maxima, grade classes and elevations of the linked track
+    // and stores them; nothing without a track or without points.
     void ComputeStatistics();
+    // 220 less the user's age in years (the age from the user's birth date, else from 1980);
+    // 220 without a user.
+    double GetMaxHeartRate() const;
+    // The stored average and highest heart rate in percent of the maximum heart rate.
+    double GetAverageHeartRatePercent() const;
+    double GetMaxHeartRatePercent() const;
+    // Time and distance (km) in each heart-rate zone (below 50, 60, 70, 80, 90 % of the maximum
+    // and above), over the steps between samples less than 90 s apart.
+    void GetHeartRateZones(int64_t (&times)[kSportZoneCount], double (&distances)[kSportZoneCount]);
+    // Time in each cadence range (below 60, 70, 80, 90, 100 rpm and above), alike.
+    void GetCadenceRanges(int64_t (&times)[kSportZoneCount]);
+
+    // --- Samples: one per point of the linked track, built on first use and kept until the
+    // statistics are computed again or RebuildSamples.
+    // Builds the samples when there are none; 0 when not linked.
+    int32_t GetSampleCount();
+    // Only the point (null) for an index outside the samples counted so far.
+    void GetSample(CSportSample& sample, int32_t index);
+    // The samples and their count, built when missing; null when not linked.
+    const TrackProfilePoint* GetProfile(int32_t& count);
+    void RebuildSamples();
     // Removes the record (and the track line when asked) and leaves the user's list; the object
     // stays, detached, for those that still hold it.
     void Delete(bool deleteTrackLine);
 
   private:
+    void BuildSamples();
+    int32_t PercentDivisor() const;
+
     CSportDB* m_db;
     wivLine_C* m_record;
     SportFields m_fields;
@@ -130,4 +201,6 @@ class CSportTrack : public CSportObj {
     bool m_daylight = false;
     std::u16string m_zoneText;
     std::vector<CSportEquipment*> m_equipment;
+    std::unique_ptr<TrackProfilePoint[]> m_samples;
+    int32_t m_sampleCount = 0;
 };

@@ -1,11 +1,13 @@
 #include "sport/sport_user.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_track.h"
 #include "sport/sport_values.h"
+#include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
@@ -36,6 +38,14 @@ int64_t DayOf(const CSportDate& date) {
     uint64_t fileTime = 0;
     SportDateToFileTime(date, fileTime);
     return static_cast<int64_t>(fileTime / kTicksPerDay);
+}
+
+// The logged time of a point; 0 without a log.
+uint64_t LoggedTime(const wivWayPoint_C* point) {
+    uint32_t high = 0;
+    uint32_t low = 0;
+    if (!wivWayPoint_GetLogData(point, &high, &low, nullptr)) return 0;
+    return (uint64_t{high} << 32) | low;
 }
 
 CSportDate AddDays(const CSportDate& date, int64_t days) {
@@ -244,12 +254,9 @@ CSportTrack* CSportUser::AddActivity(wivLine_C* line, const std::u16string& proj
     };
     bool replaced = false;
     Kept kept;
-    uint32_t high = 0;
-    uint32_t low = 0;
-    if (replace && wivLine_GetStartTime(line, &high, &low)) {
-        const uint64_t start = (uint64_t{high} << 32) | low;
-        uint64_t end = 0;
-        if (wivLine_GetLastLogData(line, &high, &low)) end = (uint64_t{high} << 32) | low;
+    uint64_t start = 0;
+    uint64_t end = 0;
+    if (replace && SportLineTimes(line, start, end)) {
         while (CSportTrack* old = FindActivityByTimes(start, end)) {
             kept.note = old->GetNote();
             kept.startPlace = old->GetStartPlace();
@@ -421,15 +428,128 @@ int CSportUser::CollectActivityWeeks(std::vector<CSportDateSpan>& out, bool line
                         });
 }
 
+std::u16string NewTrackLineName(uint64_t fileTime) {
+    return u"Track_" + SportFormatInt(static_cast<int32_t>(static_cast<uint32_t>(fileTime >> 32))) +
+           u"_" + SportFormatInt(static_cast<int32_t>(static_cast<uint32_t>(fileTime)));
+}
+
+int CompareWayPointTimes(const wivWayPoint_C* a, const wivWayPoint_C* b) {
+    const uint64_t ta = LoggedTime(a);
+    const uint64_t tb = LoggedTime(b);
+    return ta < tb ? -1 : ta > tb ? 1 : 0;
+}
+
 CSportTrack* CSportUser::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) {
+    CSportDB* db = m_fields.GetDB();
     wivLine_C* line = activity ? activity->GetLine() : nullptr;
     wivLine_C* added = nullptr;
-    if (!line || line != wivWayPoint_GetLine(wp) || !wivLine_SplitAt(wp, &added)) return nullptr;
-    activity->ComputeStatistics();
+    if (!db || !line || !wp || line != wivWayPoint_GetLine(wp) || !wivLine_SplitAt(wp, &added) ||
+        !added)
+        return nullptr;
+    wivLine_SetName(added, NewTrackLineName(db->Now()).c_str());
     CSportTrack* second =
         AddActivity(added, activity->GetTrackFile(), activity->GetSportType(), false);
-    if (second) second->ComputeStatistics();
+    if (!second) return nullptr;
+    second->SetName(activity->GetName() + u"_split");
+    second->ComputeStatistics();
+    activity->ComputeStatistics();
     return second;
+}
+
+CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activities,
+                                         const std::u16string& name, SportProgressFn progress,
+                                         void* data) {
+    CSportDB* db = m_fields.GetDB();
+    if (!db || activities.empty()) return nullptr;
+    // All is checked before the project changes, so that a merge that cannot be done leaves it
+    // as it was.
+    std::vector<wivLine_C*> lines;
+    for (CSportTrack* activity : activities) {
+        wivLine_C* line = activity ? activity->GetLine() : nullptr;
+        if (!line || std::find(lines.begin(), lines.end(), line) != lines.end()) return nullptr;
+        lines.push_back(line);
+    }
+    CSportTrack* first = activities.front();
+    auto report = [progress, data](int32_t percent) {
+        return !progress || progress(percent, data);
+    };
+    if (!report(1)) return nullptr;
+    std::u16string note;
+    double calories = 0;
+    std::vector<wivWayPoint_C*> points;
+    for (size_t i = 0; i < activities.size(); ++i) {
+        note += activities[i]->GetNote();
+        const double kcal = activities[i]->GetCalories();
+        if (std::isfinite(kcal)) calories += kcal;
+        wivObjList list;
+        wivLine_ListWayPointsAll(lines[i], list, kLevelNone);
+        for (auto* pos = list.GetHeadPosition(); pos;)
+            points.push_back(static_cast<wivWayPoint_C*>(list.GetNext(pos)));
+    }
+    if (points.empty() || !report(5)) return nullptr;
+    // Points of the same time keep their order, so that the same tracks always merge alike.
+    std::stable_sort(points.begin(), points.end(),
+                     [](const wivWayPoint_C* a, const wivWayPoint_C* b) {
+                         return CompareWayPointTimes(a, b) < 0;
+                     });
+
+    wivLine_C* firstLine = lines.front();
+    wivStoreOwner* owner = wivObj_GetOwner(firstLine);
+    wivLine_C* merged =
+        wivLine_Create(owner, NewTrackLineName(db->Now()).c_str(), wivLine_GetType(firstLine),
+                       wivLine_GetMap(firstLine), nullptr);
+    if (!merged) return nullptr;
+    auto fail = [merged]() -> CSportTrack* {
+        wivLine_Delete(merged, true);
+        return nullptr;
+    };
+    uint8_t red = 0, green = 255, blue = 0, alpha = 0;
+    int32_t width = 5;
+    if (const wivVStyle_C* style = wivLine_GetVStyle(firstLine)) {
+        wivVStyle_GetColor(style, &red, &green, &blue, &alpha);
+        width = style->fVSWidth;
+    }
+    wivVStyle_C* style = wivObj_EnsureOwnVStyle(wivObj_GetStore(merged), merged);
+    if (!style) return fail();
+    wivVStyle_SetColor(style, red, green, blue, alpha);
+    if (style->fVSWidth != width) wivVStyle_SetWidth(style, width, true);
+    if (style->fVSPattern != 0) wivObj_SetField(style, &wivVStyle_C::fVSPattern, 0, true);
+    const uint64_t start = LoggedTime(points.front());
+    wivLine_SetStartTime(merged, static_cast<uint32_t>(start >> 32), static_cast<uint32_t>(start));
+
+    const size_t count = points.size();
+    int32_t reported = 5;
+    wivWayPoint_C* last = nullptr;
+    for (size_t j = 0; j < count; ++j) {
+        const wivWayPoint_C* from = points[j];
+        wivNewWayPoint copy(merged, wivWayPoint_GetMapPos(from), wivWayPoint_GetGeoPos(from));
+        copy.map = wivWayPoint_GetMap(from);
+        copy.order = static_cast<int32_t>(j);
+        copy.values.bpm = from->fBPM;
+        copy.values.rpm = from->fRPM;
+        copy.values.mbarAlti = from->fMBarAlti;
+        copy.values.rpmSpeed = from->fRPMSpeed;
+        wivLogValues log;
+        last = wivWayPoint_GetLogData(from, &log.timeHigh, &log.timeLow, &log.speed)
+                   ? wivWayPoint_CreateWithLog(owner, copy, last, log)
+                   : wivWayPoint_Create(owner, copy, last);
+        if (!last) return fail();
+        const int32_t percent = static_cast<int32_t>(5 + 90 * j / count);
+        if (percent > reported) {
+            reported = percent;
+            if (!report(percent)) return fail();
+        }
+    }
+    wivLine_ComputeLevels(merged);
+    CSportTrack* result = AddActivity(merged, first->GetTrackFile(), first->GetSportType(), false);
+    if (!result) return fail();
+    result->SetCalories(calories);
+    result->SetName(name.empty() ? first->GetName() : name);
+    result->ComputeStatistics();
+    if (!note.empty()) result->SetNote(note);
+    for (CSportTrack* activity : activities) activity->Delete(false);
+    report(100);
+    return result;
 }
 
 // --- Daily records ---------------------------------------------------------------------------

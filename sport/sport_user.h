@@ -65,6 +65,16 @@ class CDateRecord {
     std::vector<CFoodRecord> foods;
 };
 
+// The steps of a long piece of work in percent; false asks it to stop.
+using SportProgressFn = bool (*)(int32_t percent, void* data);
+
+// "Track_%d_%d" of the instant (a file time), its high and low halves as signed numbers: the
+// name a line made by a merge or a split has until its activity names it.
+std::u16string NewTrackLineName(uint64_t fileTime);
+// -1, 0 or 1 as a's logged time is before, at or after b's; a point without a log counts as
+// time 0.
+int CompareWayPointTimes(const wivWayPoint_C* a, const wivWayPoint_C* b);
+
 // A food as stored: "%d,%f,%s,%s" of number, value, second text and first text. Read at the
 // first three commas, so the first text may hold commas and empty parts stay.
 std::u16string FormatFoodRecord(const CFoodRecord& food);
@@ -119,9 +129,17 @@ class CSportUser : public CSportObj {
                               bool local);
     int CollectActivityWeeks(std::vector<CSportDateSpan>& out, bool lineOnly, int32_t sportType,
                              bool local);
-    // Cuts the activity's track after the point: the rest becomes a new activity. Null when the
-    // track cannot be cut there.
+    // Cuts the activity's track after the point: the rest becomes a new activity named
+    // "<name>_split", and both get their statistics again. Null when the track cannot be cut
+    // there.
     CSportTrack* SplitActivity(CSportTrack* activity, wivWayPoint_C* wp);
+    // One new track of the points of all the activities' tracks in time order, with an activity
+    // of the first activity's kind that sums their calories and joins their notes, named name
+    // (the first activity's name when empty); the activities merged are deleted, their tracks
+    // stay. Null, with nothing changed, when an activity has no track, there are no points,
+    // the new track cannot be made, or the progress asks to stop.
+    CSportTrack* MergeActivities(const std::vector<CSportTrack*>& activities,
+                                 const std::u16string& name, SportProgressFn progress, void* data);
 
     // --- Daily records and equipment
     // Builds a daily record from its store object and files it under its user (any user of the

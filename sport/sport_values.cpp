@@ -57,7 +57,11 @@ bool ReadInt(const std::u16string& text, size_t& pos, int32_t& value) {
 }  // namespace
 
 std::u16string SportFormatReal(double value) {
-    return Widen(FormatFixedC(value, 6));
+    // No reader takes "nan" or "inf" for a number: what is not one is stored as 0.
+    if (!std::isfinite(value)) value = 0;
+    const std::string text = FormatFixedC(value, 6);
+    // A value that rounds to nothing is 0, whatever its sign.
+    return Widen(text == "-0.000000" ? text.substr(1) : text);
 }
 
 std::u16string SportFormatInt(int64_t value) {

@@ -8,7 +8,7 @@
 
 struct CSportDate;
 
-// "%f" (six decimals, C locale).
+// "%f" (six decimals, C locale); 0 for what is not a finite number.
 std::u16string SportFormatReal(double value);
 // "%d".
 std::u16string SportFormatInt(int64_t value);

@@ -14,8 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
-#include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
@@ -23,7 +21,6 @@
 #include "panels/destination_db.h"
 #include "panels/destination_texts.h"
 #include "panels/ui/dest_grid_list_wnd.h"
-#include "panels/ui/dest_removal.h"
 #include "panels/ui/destination_prog_dlg.h"
 #include "panels/ui/edit_category_dlg.h"
 #include "panels/ui/finder_writer.h"
@@ -53,38 +50,34 @@ std::u16string StoredText(const QString& shown) {
     return QString(shown).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toStdU16String();
 }
 
-wivPOI_C* PoiOfId(uint32_t id) {
-    return id ? static_cast<wivPOI_C*>(FindActiveObject(kKindPOI, id)) : nullptr;
-}
-
 }  // namespace
 
 CDestListDlg::CDestListDlg(QWidget* parent)
-    : QWidget(parent),
-      m_search(WithId(new QLineEdit(this), kSearchId)),
-      m_tags(WithId(new QListWidget(this), kTagListId)),
-      m_clearSearch(PaneButton(kClearSearchId, 314, this)),
-      m_clearTag(PaneButton(kClearTagId, 314, this)),
-      m_import(PaneButton(kImportId, 316, this)),
-      m_export(PaneButton(kExportId, 317, this)),
-      m_write(PaneButton(kWriteId, 319, this)),
-      m_readWaypoints(PaneButton(kReadWaypointsId, 338, this)),
-      m_editCategory(PaneButton(kEditCategoryId, 318, this)),
-      m_routes(WithId(new QToolButton(this), kRoutesId)),
-      m_properties(PaneButton(kPropertiesId, 315, this)),
-      m_remove(PaneButton(kRemoveId, 334, this)),
-      m_grid(new CDestGridListWnd(false, true, true, false, this)),
-      m_info(WithId(new QGroupBox(this), kInfoGroupId)),
-      m_briefLabel(new QLabel(m_info)),
-      m_descriptionLabel(new QLabel(m_info)),
-      m_tagsLabel(new QLabel(m_info)),
-      m_brief(WithId(new QLineEdit(m_info), kBriefId)),
-      m_description(WithId(new QPlainTextEdit(m_info), kDescriptionId)),
-      m_tagEdit(WithId(new QLineEdit(m_info), kTagsId)),
-      m_tagSelector(WithId(new QPushButton(QStringLiteral("..."), m_info), kTagSelectorId)),
-      m_searchLabel(new QLabel(this)),
-      m_page(this) {
-    setFocusPolicy(Qt::StrongFocus);
+    : DestinationPane(u">>CEventTrigger::ProjectChange => CDestListDlg\n", parent) {
+    // Made in the order of the page's focus chain.
+    m_search = WithId(new QLineEdit(this), kSearchId);
+    m_tags = WithId(new QListWidget(this), kTagListId);
+    m_clearSearch = PaneButton(kClearSearchId, 314, this);
+    m_clearTag = PaneButton(kClearTagId, 314, this);
+    m_import = PaneButton(kImportId, 316, this);
+    m_export = PaneButton(kExportId, 317, this);
+    QPushButton* write = PaneButton(kWriteId, 319, this);
+    m_readWaypoints = PaneButton(kReadWaypointsId, 338, this);
+    m_editCategory = PaneButton(kEditCategoryId, 318, this);
+    m_routes = WithId(new QToolButton(this), kRoutesId);
+    QPushButton* properties = PaneButton(kPropertiesId, 315, this);
+    QPushButton* remove = PaneButton(kRemoveId, 334, this);
+    auto* grid = new CDestGridListWnd(false, true, true, false, this);
+    m_info = WithId(new QGroupBox(this), kInfoGroupId);
+    m_briefLabel = new QLabel(m_info);
+    m_descriptionLabel = new QLabel(m_info);
+    m_tagsLabel = new QLabel(m_info);
+    m_brief = WithId(new QLineEdit(m_info), kBriefId);
+    m_description = WithId(new QPlainTextEdit(m_info), kDescriptionId);
+    m_tagEdit = WithId(new QLineEdit(m_info), kTagsId);
+    m_tagSelector = WithId(new QPushButton(QStringLiteral("..."), m_info), kTagSelectorId);
+    m_searchLabel = new QLabel(this);
+
     m_tags->setViewMode(QListView::ListMode);
     m_tags->setFlow(QListView::LeftToRight);
     m_tags->setWrapping(true);
@@ -106,12 +99,12 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     tagRow->addWidget(m_clearTag, 0, Qt::AlignTop);
     auto* buttons = new QHBoxLayout();
     for (QWidget* button : {static_cast<QWidget*>(m_import), static_cast<QWidget*>(m_export),
-                            static_cast<QWidget*>(m_write), static_cast<QWidget*>(m_readWaypoints),
+                            static_cast<QWidget*>(write), static_cast<QWidget*>(m_readWaypoints),
                             static_cast<QWidget*>(m_editCategory), static_cast<QWidget*>(m_routes)})
         buttons->addWidget(button);
     buttons->addStretch(1);
-    buttons->addWidget(m_properties);
-    buttons->addWidget(m_remove);
+    buttons->addWidget(properties);
+    buttons->addWidget(remove);
     auto* info = new QGridLayout(m_info);
     info->addWidget(m_briefLabel, 0, 0, 1, 2);
     info->addWidget(m_brief, 1, 0, 1, 2);
@@ -124,7 +117,7 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     layout->addLayout(searchRow);
     layout->addWidget(tagGroup);
     layout->addLayout(buttons);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(grid, 1);
     layout->addWidget(m_info);
 
     for (int i = 0; i < 3; ++i) {
@@ -140,10 +133,7 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     connect(m_clearTag, &QPushButton::clicked, this, [this] { OnClearTag(); });
     connect(m_import, &QPushButton::clicked, this, [this] { OnImportFile(); });
     connect(m_export, &QPushButton::clicked, this, [this] { OnExportFile(); });
-    connect(m_write, &QPushButton::clicked, this, [this] { OnWriteToDevice(); });
     connect(m_editCategory, &QPushButton::clicked, this, [this] { OnEditCategory(); });
-    connect(m_properties, &QPushButton::clicked, this, [this] { OnProperties(); });
-    connect(m_remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(m_tagSelector, &QPushButton::clicked, this, [this] { OnTagSelector(); });
     connect(m_routes, &QToolButton::clicked, this, [this] { EditRoute(nullptr); });
     connect(m_routes->menu(), &QMenu::aboutToShow, this, [this] { FillRouteMenu(); });
@@ -151,28 +141,10 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     connect(m_description, &QPlainTextEdit::textChanged, this,
             [this] { OnInfoEdited(kDescriptionTimer); });
     connect(m_tagEdit, &QLineEdit::textChanged, this, [this] { OnInfoEdited(kTagsTimer); });
-    connect(m_grid, &CDestGridListWnd::SelectionChanged, this, [this] { UpdateControls(); });
-
-    Refresh(false);
-    SetTexts();
-    UpdateControls();
+    Start(write, properties, remove, grid);
 }
 
 CDestListDlg::~CDestListDlg() = default;
-
-FramePaneFactory CDestListDlg::Factory() {
-    return [](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CDestListDlg(parent);
-        pane->SetTabContainer(container);
-        return pane;
-    };
-}
-
-void CDestListDlg::SetTabContainer(CTabPageWnds* container) {
-    m_page.SetContainer(container, [this] {
-        if (m_refreshPending) Refresh(true);
-    });
-}
 
 void CDestListDlg::SetTexts() {
     m_searchLabel->setText(LocalizedText(kStrSearchFilter));
@@ -194,30 +166,9 @@ void CDestListDlg::SetTexts() {
     for (const auto& tip : tips) SetPaneButtonTip(tip.button, LocalizedText(tip.tip));
 }
 
-void CDestListDlg::Reset() {
-    m_current = 0;
-    Refresh(true);
-}
-
-void CDestListDlg::Refresh(bool force) {
-    if (m_page.Defers(force)) {
-        m_refreshPending = true;
-        return;
-    }
-    m_refreshing = true;
+void CDestListDlg::PrepareRefresh() {
     m_search->clear();
     ReloadTags();
-    std::vector<DestEntry*> entries;
-    DestinationDB::Instance().ListEntries(entries);
-    m_grid->Fill(entries);
-    m_refreshing = false;
-    SelectDestination(PoiOfId(m_current));
-    m_refreshPending = false;
-}
-
-void CDestListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    if (m_refreshPending) Refresh(true);
 }
 
 void CDestListDlg::ReloadTags() {
@@ -225,13 +176,6 @@ void CDestListDlg::ReloadTags() {
     std::vector<std::u16string> names;
     DestinationDB::Instance().ListTags(names);
     for (const std::u16string& name : names) m_tags->addItem(QString::fromStdU16String(name));
-}
-
-void CDestListDlg::SelectDestination(wivObject_C* poi) {
-    m_current = poi ? poi->m_ownId : 0;
-    m_grid->SelectByPoi(poi);
-    ShowDestinationInfo(poi);
-    UpdateControls();
 }
 
 DestEntry* CDestListDlg::InfoEntry() const {
@@ -367,8 +311,7 @@ void CDestListDlg::OnTimer(int timer) {
         }
     }
     if (changed)
-        CEventTrigger::Instance().Fire(m_events.Get(),
-                                       EvtDBModified{kDBModEdited, entry->GetPoi()});
+        CEventTrigger::Instance().Fire(SenderKey(), EvtDBModified{kDBModEdited, entry->GetPoi()});
 }
 
 // --- Buttons ----------------------------------------------------------------------------------
@@ -384,7 +327,7 @@ void CDestListDlg::OnImportFile() {
         QApplication::restoreOverrideCursor();
     }
     Refresh(false);
-    CEventTrigger::Instance().Fire(m_events.Get(), EvtDestinationFileImport{});
+    CEventTrigger::Instance().Fire(SenderKey(), EvtDestinationFileImport{});
 }
 
 void CDestListDlg::OnExportFile() {
@@ -414,31 +357,9 @@ void CDestListDlg::OnEditCategory() {
     if (dialog.exec() == QDialog::Accepted) Refresh(true);
 }
 
-void CDestListDlg::OnProperties() {
-    DestEntry* entry = m_grid->GetFocusedEntry();
-    wivPOI_C* poi = entry ? entry->GetPoi() : nullptr;
-    if (!poi) return;
+void CDestListDlg::RunPropertyDialog(wivPOI_C* poi) {
     CDestinationProgDlg dialog(poi, CDestinationProgDlg::kEditMode, nullptr);
     dialog.exec();
-}
-
-void CDestListDlg::OnRemove() {
-    std::vector<DestEntry*> selected;
-    if (m_grid->GetSelectedEntries(selected) == 0) return;
-    CommitPending();
-    const uint32_t current = m_current;
-    for (const DestEntry* entry : selected) {
-        if (entry->GetPoiId() == m_current) m_current = 0;
-    }
-    // The command's announcements of each removal refresh nothing: the pane refreshes once.
-    m_removing = true;
-    const bool removed = RemoveDestinations(this, selected);
-    m_removing = false;
-    if (!removed) {
-        m_current = current;
-        return;
-    }
-    Refresh(false);
 }
 
 void CDestListDlg::OnTagSelector() {
@@ -461,41 +382,4 @@ void CDestListDlg::EditRoute(DestRoute* route) {
     CDialogQuabRouteProp dialog(route, this);
     if (dialog.exec() != QDialog::Accepted) return;
     DestinationDB::Instance().StoreRoutes();
-}
-
-// --- Events -----------------------------------------------------------------------------------
-
-void CDestListDlg::OnProjectChange(const EvtProjectChange&) {
-    CDebugDumpFile::Instance().WriteLine(u">>CEventTrigger::ProjectChange => CDestListDlg\n");
-    Refresh(false);
-}
-
-void CDestListDlg::OnObjectSelect(const EvtObjectSelect& select) {
-    wivObject_C* object = select.object;
-    if (!select.selected || !object || object->m_kind != kKindPOI) return;
-    if (!DestinationDB::Instance().IsDestination(static_cast<wivPOI_C*>(object))) return;
-    SelectDestination(object);
-}
-
-void CDestListDlg::OnDestinationReload(const EvtDestinationReload&) {
-    // The rebuild made new records: the rows must not keep the former ones, also while the
-    // page waits to be shown.
-    if (m_refreshing) return;
-    m_grid->Clear(false);
-    Refresh(false);
-}
-
-void CDestListDlg::OnDBModified(const EvtDBModified& change) {
-    if (m_removing) return;
-    wivObject_C* object = change.object;
-    if (change.operation == kDBModEdited || change.operation == kDBModPOIAdded) {
-        if (!object || object->m_kind != kKindPOI ||
-            !DestinationDB::Instance().IsDestination(static_cast<wivPOI_C*>(object)))
-            return;
-        Refresh(false);
-        SelectDestination(object);
-    } else if (change.operation == kDBModPOIRemoved) {
-        if (change.deletedId == m_current) m_current = 0;
-        Refresh(false);
-    }
 }

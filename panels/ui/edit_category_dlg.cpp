@@ -11,6 +11,7 @@
 
 #include "app/options_store.h"
 #include "app/resource_ids.h"
+#include "app/ui/dialog_position.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -46,6 +47,7 @@ CEditCategoryDlg::CEditCategoryDlg(QWidget* parent) : QDialog(parent) {
     layout->addLayout(fields);
     layout->addWidget(line);
     layout->addLayout(row);
+    KeepDialogPosition(this, u"CEditCategoryDlg");
 }
 
 bool CEditCategoryDlg::IsValidCategoryName(const std::u16string& text) {

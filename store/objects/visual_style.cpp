@@ -1,6 +1,7 @@
 #include "store/objects/visual_style.h"
 
 #include <string>
+#include <vector>
 
 #include "base/wide_string.h"
 #include "store/objects/store_creators.h"
@@ -10,14 +11,11 @@
 
 namespace {
 
-// The first live style link in id order whose start is the object.
+// The first live style link in id order whose start is the object, from the store's index of
+// links: a walk over every link would make each look-up cost as much as the styles there are.
 wivTag_C* FindLink(wivStore* store, const wivObject_C* obj) {
-    for (wivObject_C* r = wivStore_FirstObject(store, kKindVSTag); r;
-         r = wivStore_NextObject(store, r)) {
-        auto* link = static_cast<wivTag_C*>(r);
-        if (link->fStartType == obj->m_kind && link->fStartID == obj->m_id) return link;
-    }
-    return nullptr;
+    const std::vector<wivObject_C*>& links = store->FindLinks(kKindVSTag, obj->m_kind, obj->m_id);
+    return links.empty() ? nullptr : static_cast<wivTag_C*>(links.front());
 }
 
 void Unpack(uint32_t word, uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) {

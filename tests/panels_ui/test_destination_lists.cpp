@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app_profile.h"
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "panels/ui/dest_grid_list_wnd.h"
+#include "panels/ui/dest_list_dlg.h"
 #include "panels/ui/edit_category_dlg.h"
 #include "panels/ui/glyph_box_renderer.h"
 #include "panels/ui/route_prop_dlg.h"
@@ -266,6 +268,65 @@ TEST_F(DestinationListTest, SetAsDefaultKeepsTheNamesForNewProjects) {
         (std::vector<std::u16string>{u"default", u"Venues", u"Restaurants", u"Hotels", u"Trains"}));
     dialog.findChild<QPushButton*>("1")->click();
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// The Destinations page over 10,000 destinations: search texts with quotes match the tag text
+// as typed, an unbalanced quote in a tag text still makes a tag to filter by, and a search text
+// of 100 KB finds nothing and lets go of nothing.
+TEST_F(DestinationListTest, TheDestinationsPageSearchesTenThousandDestinations) {
+    wivType_C* type = Dests().GetDestType(true);
+    wivFieldDef_C* tag = Dests().GetFieldDef(DestField::kTag, true);
+    for (int i = 0; i < 10000; ++i) {
+        const std::u16string name = u"D" + platform::FromUtf8(std::to_string(i));
+        wivPOI_C* poi = wivPOI_Create(db, name.c_str(), type, wivPoint{},
+                                      wivGeoPos{8.0 + i * 1e-4, 47.0, 0}, nullptr, 0);
+        ASSERT_NE(poi, nullptr);
+        if (i % 1000 == 0) wivVal_CreateIn(db->GetStore(), u"\"Old Town\" food", poi, tag);
+        if (i % 1000 == 500) wivVal_CreateIn(db->GetStore(), u"\"harbour view", poi, tag);
+    }
+    Dests().Init(desttest::kDefaultCategories, false);
+    CDestListDlg page;
+    page.resize(700, 600);
+    page.show();
+    auto* search = page.findChild<QLineEdit*>(QString::number(CDestListDlg::kSearchId));
+    ASSERT_EQ(page.Grid()->RowCount(), 10000);
+    const struct {
+        QString text;
+        int rows;
+    } cases[] = {
+        {"D9999", 1},      {"\"old town\"", 10}, {"\"", 20},
+        {"\"harbour", 10}, {"view\"", 0},        {QString(100 * 1024, QChar('D')), 0},
+        {"", 10000},
+    };
+    for (const auto& c : cases) {
+        search->setText(c.text);
+        EXPECT_EQ(page.Grid()->RowCount(), c.rows) << c.text.left(20).toStdString();
+    }
+    auto* tags = page.findChild<QListWidget*>(QString::number(CDestListDlg::kTagListId));
+    const QList<QListWidgetItem*> harbour = tags->findItems("harbour view", Qt::MatchExactly);
+    ASSERT_EQ(harbour.size(), 1);
+    QTest::mouseClick(tags->viewport(), Qt::LeftButton, {},
+                      tags->visualItemRect(harbour[0]).center());
+    EXPECT_EQ(page.Grid()->RowCount(), 10);
+}
+
+// The dialog opens where it was last closed, Cancel or OK, with its size.
+TEST_F(DestinationListTest, TheCategoryDialogOpensWhereItWasClosed) {
+    DeleteAppProfile();
+    const QRect place(140, 120, 420, 300);
+    {
+        CEditCategoryDlg dialog(nullptr);
+        dialog.show();
+        dialog.setGeometry(place);
+        dialog.reject();
+    }
+    EXPECT_FALSE(ReadAppProfileBytes(u"FyndelDazeApp-resizable-dialog-positions: 3.1.0",
+                                     u"CEditCategoryDlg-Saved-Position")
+                     .empty());
+    CEditCategoryDlg dialog(nullptr);
+    dialog.show();
+    EXPECT_EQ(dialog.geometry(), place);
+    DeleteAppProfile();
 }
 
 class RouteDialogTest : public DestinationListTest {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
+#include <utility>
 
 #include "app/localized_strings.h"
 #include "app/options_store.h"
@@ -90,13 +91,19 @@ TEST_F(TrackDialogsTest, SelectTrackOkAndHeaderFollowTheChecks) {
     EXPECT_EQ(dialog.GetTrackChecks(),
               (std::vector<std::pair<wivLine_C*, bool>>{{tracks[0], true}, {tracks[1], false}}));
 
-    for (uint32_t prompt :
-         {kStrSelectTracksToRead, kStrSelectTracksToExport, kStrSelectTracksToMerge}) {
+    const std::pair<uint32_t, const char*> prompts[] = {
+        {kStrSelectTracksToRead,
+         "Please select the tracks read from the device to add to the "
+         "project:"},
+        {kStrSelectTracksToExport, "Please select tracks to export:"},
+        {kStrSelectTracksToMerge, "Please select two or more tracks to merge into one track:"},
+    };
+    for (const auto& [prompt, text] : prompts) {
         CSelectTrackDlg asked(tracks, nullptr);
         asked.m_nPromptID = prompt;
         QTimer::singleShot(0, &asked, [&asked] { asked.reject(); });
         asked.exec();
-        EXPECT_EQ(asked.Prompt()->text(), LocalizedText(prompt)) << prompt;
+        EXPECT_EQ(asked.Prompt()->text(), text) << prompt;
     }
     CProjectMgr::g_PrjMgr().CloseActiveProject();
 }

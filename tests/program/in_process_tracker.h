@@ -108,9 +108,11 @@ inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon,
 
 constexpr uint8_t kOneLineText = 0;
 
-// The project "name" with the track "Ridge" and a placemark whose type keeps its text in a
-// one-line field "Description", packed as <folder>/<name>.ulvom.
-inline std::string MakeProjectFile(const TempFolder& folder, const std::u16string& name) {
+// The project "name" with the tracks (by default "Ridge", each a tenth of a degree east of the
+// one before) and a placemark whose type keeps its text in a one-line field "Description",
+// packed as <folder>/<name>.ulvom.
+inline std::string MakeProjectFile(const TempFolder& folder, const std::u16string& name,
+                                   const std::vector<std::u16string>& tracks = {u"Ridge"}) {
     CProjectMgr manager;
     InstallProjectResources(manager);
     manager.InitWorkspace(FromUtf8(folder.File("maker")));
@@ -119,7 +121,8 @@ inline std::string MakeProjectFile(const TempFolder& folder, const std::u16strin
     int32_t code = 0;
     EXPECT_NE(manager.CreateNewProject(used, code, false), nullptr);
     wivProjectDB* db = manager.GetActiveDB();
-    AddTrack(db, u"Ridge", 8.5);
+    for (size_t i = 0; i < tracks.size(); ++i)
+        AddTrack(db, tracks[i].c_str(), 8.5 + 0.1 * static_cast<double>(i));
     wivStore* store = db->GetStore();
     wivType_C* shop =
         wivStore_CreateType(store, u"Shop", u"shop.png", nullptr, nullptr, kKindPOI, false);

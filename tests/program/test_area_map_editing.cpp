@@ -302,8 +302,10 @@ TEST_F(AreaMapEditingTest, UndoAndRedoButtonsFollowTheHistory) {
 TEST_F(AreaMapEditingTest, TheTrackMenuActsOnTheMapSelection) {
     StartEditing();
     Frame().UpdateCommandUI();
-    for (int id : {kCmdSplitTrack, kCmdRemoveSelectedObject, kCmdProperties})
-        EXPECT_FALSE(Frame().QueryCommand(id).enabled) << id;
+    // The track that became an activity is selected, as after a download: it can be removed.
+    EXPECT_FALSE(Frame().QueryCommand(kCmdSplitTrack).enabled);
+    EXPECT_TRUE(Frame().QueryCommand(kCmdRemoveSelectedObject).enabled);
+    EXPECT_FALSE(Frame().QueryCommand(kCmdProperties).enabled);
 
     Click(*map, AtMill());
     Frame().UpdateCommandUI();

@@ -4,6 +4,8 @@
 // points they write to a fake logger on a pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -12,9 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/options_store.h"
 #include "app/ui/tab_page_wnds.h"
+#include "base/ui/progress_dialog.h"
 #include "panels/destination_db.h"
 #include "panels/ui/dest_grid_list_wnd.h"
 #include "panels/ui/dest_list_dlg.h"
@@ -362,6 +366,74 @@ TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) 
         EXPECT_EQ(prompts_.messages, std::vector<QString>{"Do not support this device"});
         EXPECT_TRUE(finderPoints(fake).empty());
     }
+}
+
+// Counts the paint events of the widget it watches.
+class PaintCount : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+CPDlg* ShownProgress() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CPDlg*>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// A device that stops answering after two finder points: the progress window stays up and
+// paints while the write waits, and Cancel ends the write at once, without a message.
+TEST_F(DestinationPagesTest, CancelEndsAWriteTheDeviceStoppedAnswering) {
+    Start();
+    Opt_SetGPSAutoScan(false);
+    Opt_SetGPSComPort(loggertest::kFakePort);
+    OpenDestinations({u"Alpha", u"Bravo", u"Charlie", u"Delta"});
+    auto* finder = ShowPage<CFinderListDlg>(FramePaneKind::kFinderList);
+    ASSERT_NE(finder, nullptr);
+    std::vector<std::string> options = loggertest::FamilyIdentity(7);
+    options.insert(options.end(), {"--fault", "silent:PKWD700,1,3"});
+    FakeLoggerProcess fake(options);
+    ASSERT_TRUE(fake.Started());
+    fake.MapToPort(loggertest::kFakePort);
+    const auto asked = [&fake](const std::string& point) {
+        const std::vector<std::string> received = fake.Received();
+        return std::any_of(received.begin(), received.end(),
+                           [&](const std::string& body) { return body.rfind(point, 0) == 0; });
+    };
+
+    PaintCount painted;
+    int paintsWhileWaiting = 0;
+    QElapsedTimer sinceCancel;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        CPDlg* progress = ShownProgress();
+        if (!progress) return;
+        progress->installEventFilter(&painted);
+        progress->update();
+        // The third point went out and stays unanswered; the window paints meanwhile.
+        if (!asked("PKWD700,1,3,") || painted.paints < 2) return;
+        look.stop();
+        paintsWhileWaiting = painted.paints;
+        sinceCancel.start();
+        QTest::mouseClick(progress->m_cancelButton, Qt::LeftButton);
+    });
+    look.start(20);
+    prompts_.messages.clear();
+    Child<QPushButton>(finder, CFinderListDlg::kWriteId)->click();
+    ASSERT_TRUE(sinceCancel.isValid());
+    // Unanswered, the device would hold the write for 10 seconds.
+    EXPECT_LT(sinceCancel.elapsed(), 3000);
+    EXPECT_GE(paintsWhileWaiting, 2);
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_TRUE(asked("PKWD700,1,2,Bravo"));
+    EXPECT_FALSE(asked("PKWD700,1,4,"));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/sport_log_link.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "base/json_reader.h"
@@ -36,7 +37,9 @@
 #include "platform/utf16.h"
 #include "program/frame_commands.h"
 #include "program/tracker_program.h"
+#include "sport/sport_track.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
@@ -47,6 +50,7 @@
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/logger/session_test_util.h"
+#include "tests/program/in_process_tracker.h"
 #include "tests/program/tracker_in_process.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/qt_app.h"
@@ -205,6 +209,25 @@ struct LogChangeCount {
     void OnLogChange(const EvtLogChange&) { ++count; }
     int count = 0;
     CEventListener<&LogChangeCount::OnLogChange> events{this};
+};
+
+// A fresh home for a replay of a recorded session, with the program's resources and the
+// dialogs answered as they open; the options (the logger's port among them) stay those of the
+// recording run.
+struct ReplayHome {
+    explicit ReplayHome(const std::string& folder)
+        : made(fs::create_directories(folder)),
+          home("HOME", folder.c_str()),
+          state("XDG_STATE_HOME", (folder + "/.local/state").c_str()),
+          data("XDG_DATA_HOME", (folder + "/.local/share").c_str()),
+          resources("GTS_HOST_RESOURCES", (Env("GTS_SOURCE_DIR") + "/resources").c_str()),
+          accept("GTS_HOST_ACCEPT_DIALOGS", "1"),
+          // The program shows the web map; what its engine keeps until exit is no leak of ours.
+          leaks("LSAN_OPTIONS",
+                ("suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan")
+                    .c_str()) {}
+    bool made;
+    ScopedEnv home, state, data, resources, accept, leaks;
 };
 
 class ReadDeviceLogTest : public testing::Test {
@@ -505,22 +528,129 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
     EXPECT_EQ(played.find(photoCommand), played.rfind(photoCommand));
 
     // The same session on a fresh workspace, the dialogs answered as they opened.
-    const std::string home = tmp_.File("replay-home");
-    fs::create_directories(home);
-    const ScopedEnv homeEnv("HOME", home.c_str());
-    const ScopedEnv stateEnv("XDG_STATE_HOME", (home + "/.local/state").c_str());
-    const ScopedEnv dataEnv("XDG_DATA_HOME", (home + "/.local/share").c_str());
-    const ScopedEnv resources("GTS_HOST_RESOURCES", (Env("GTS_SOURCE_DIR") + "/resources").c_str());
-    const ScopedEnv accept("GTS_HOST_ACCEPT_DIALOGS", "1");
-    // The program shows the web map; what its engine keeps until exit is no leak of ours.
-    const ScopedEnv leaks(
-        "LSAN_OPTIONS",
-        ("suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan").c_str());
+    const ReplayHome replay(tmp_.File("replay-home"));
     const auto fake = MemoryLogger(tmp_);
     std::string out;
     EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
-    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/db.v2/");
+    ASSERT_EQ(Workspace(), tmp_.File("replay-home") + "/Documents/Fyndel_Workspace/db.v2/");
     EXPECT_EQ(Sqlite("Read", ".dump"), dump);
+}
+
+namespace {
+
+// The one line of the active project of that name; null without one.
+wivLine_C* ProjectLine(const char16_t* name) {
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, name, true);
+    auto* pos = lines.GetHeadPosition();
+    return pos ? static_cast<wivLine_C*>(lines.GetNext(pos)) : nullptr;
+}
+
+wivWayPoint_C* SecondPoint(const wivLine_C* line) {
+    return line ? wivWayPoint_GetNext(wivLine_GetFirstWayPoint(line), kLevelNone) : nullptr;
+}
+
+// Runs a script command with its JSON arguments; whether it succeeded.
+bool RunScript(const char16_t* name, const std::string& args) {
+    quvoJsonReader_C reader;
+    std::unique_ptr<quvoJsonValue_C> json(reader.ParseA(args.c_str()));
+    return json && cmdRegistry_C::Instance().Execute(name, *json) &&
+           cmdRegistry_C::Instance().GetResult().status == kCmdSuccess;
+}
+
+// A logger whose track index holds two tracks of four records each, with their sports and
+// calories.
+std::unique_ptr<FakeLoggerProcess> SportLogger(const TempFolder& tmp) {
+    constexpr uint32_t kStart = 373471509;  // 2011-11-01 14:05:09 UTC
+    const sessiontest::IndexRecord tracks[] = {
+        {1, "Morning Run", kStart, 0, 4, 300},
+        {4, "Hill", kStart + 600, 4, 4, 1250},
+    };
+    std::string index;
+    for (const auto& track : tracks) index += track.Bytes();
+    std::string records;
+    for (uint32_t i = 0; i < 8; ++i) {
+        const uint32_t time = i < 4 ? kStart + 60 * i : kStart + 600 + 60 * (i - 4);
+        records += sessiontest::TrackRecord(time, 46.0f + 0.01f * i, 7.0f, 500 + 10 * i, 123);
+    }
+    auto fake = std::make_unique<FakeLoggerProcess>(
+        loggertest::Concat(loggertest::FamilyIdentity(5),
+                           {"--user-name", "Ann", "--track-count", "2", "--track-index",
+                            sessiontest::WriteFile(tmp, "index", index), "--track-records",
+                            sessiontest::WriteFile(tmp, "records", records)}));
+    fake->MapToPort(kPort);
+    return fake;
+}
+
+}  // namespace
+
+// The device's tracks become activities with their sports and calories, kept in the project's
+// "summary.txt"; merging, splitting, moving, removing and undoing carry the activities along,
+// and the recorded session played on a fresh workspace gives the same sport database and cache.
+TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
+    const std::string trip = apptest::MakeProjectFile(tmp_, u"Trip");
+    const std::string record = tmp_.File("session.cmd");
+    Start({"-log:" + record});
+    SportLogLink_A* sportLog = GetSportLogLink();
+    ASSERT_NE(sportLog, nullptr);
+    ASSERT_EQ(prjCmdObj_C::Instance()->OpenProject(platform::FromUtf8(trip))->status, kCmdSuccess);
+    ASSERT_NE(sportLog->GetSportTrackOfLine(ProjectLine(u"Ridge")), nullptr);
+    {
+        const auto fake = SportLogger(tmp_);
+        EXPECT_EQ(Read(kCmdReadDeviceLogButton), std::vector<QString>{kDone});
+    }
+    wivLine_C* run = ProjectLine(u"Morning Run");
+    wivLine_C* hill = ProjectLine(u"Hill");
+    ASSERT_NE(sportLog->GetSportTrackOfLine(run), nullptr);
+    ASSERT_NE(sportLog->GetSportTrackOfLine(hill), nullptr);
+    EXPECT_EQ(sportLog->GetSportType(sportLog->GetSportTrackOfLine(run)), 1);
+    const std::string summary = Workspace() + "Trip/summary.txt";
+    const std::string working =
+        platform::ToUtf8(CProjectMgr::g_PrjMgr().GetActiveProjectPath()) + "/summary.txt";
+    EXPECT_EQ(ReadBytes(working), "Morning Run,300.000000;Hill,1250.000000;");
+
+    EXPECT_TRUE(RunScript(u"mergeTrack", "{\"trackIdList\": [" + std::to_string(run->m_id) + ", " +
+                                             std::to_string(hill->m_id) + "]}"));
+    wivLine_C* merged = ProjectLine(u"Morning Run(1)");
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(ProjectLine(u"Hill"), nullptr);
+    EXPECT_TRUE(RunScript(u"splitTrack",
+                          "{\"wayPointId\": " + std::to_string(SecondPoint(merged)->m_id) + "}"));
+    wivLine_C* rest = ProjectLine(u"Morning Run(1)_split");
+    CSportTrack* restActivity = sportLog->GetSportTrackOfLine(rest);
+    ASSERT_NE(restActivity, nullptr);
+    // A moved point gives the activity its statistics again.
+    const double length = restActivity->GetTotalDistance();
+    EXPECT_TRUE(RunScript(
+        u"moveObject",
+        "{\"objectType\": \"waypoint\", \"objectId\": " + std::to_string(SecondPoint(rest)->m_id) +
+            ", \"coord\": {\"lat\": 46.2, \"lng\": 7.1, \"alt\": 0}}"));
+    EXPECT_GT(restActivity->GetTotalDistance(), length + 1);
+    EXPECT_TRUE(RunScript(u"removeObject",
+                          "{\"objectAry\": [{\"objectType\": \"track\", "
+                          "\"objectId\": " +
+                              std::to_string(ProjectLine(u"Ridge")->m_id) + "}]}"));
+    EXPECT_TRUE(RunScript(u"undo", "{}"));
+    ASSERT_EQ(prjCmdObj_C::Instance()->SaveProject()->status, kCmdSuccess);
+    Stop();
+    const std::string dump = Sqlite("_SportProjIndex_", ".dump");
+    EXPECT_EQ(Sqlite("_SportProjIndex_",
+                     "SELECT l.fName || ' ' || v.fValue FROM Line l JOIN TypeD t ON l.fTypeID = "
+                     "t.fID JOIN Val v ON v.fStartID = l.fID AND v.fStartType = 11 JOIN ValD d "
+                     "ON v.fEndID = d.fID WHERE t.fName = 'TypeTrack' AND d.fName = "
+                     "'FieldCaloriesValue' ORDER BY l.fName"),
+              "Morning Run(1) 1550.000000\n");
+    const std::string cache = ReadBytes(summary);
+    EXPECT_EQ(cache, "Morning Run,300.000000;Hill,1250.000000;");
+
+    const std::string home = tmp_.File("replay-home");
+    const ReplayHome replay(home);
+    const auto fake = SportLogger(tmp_);
+    std::string out;
+    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/db.v2/");
+    EXPECT_EQ(Sqlite("_SportProjIndex_", ".dump"), dump);
+    EXPECT_EQ(ReadBytes(Workspace() + "Trip/summary.txt"), cache);
 }
 
 // A logger that keeps a track index, then the GPX logs of a removable drive when no logger

@@ -27,6 +27,7 @@ namespace {
 
 using apptest::InProcessTrackerTest;
 using apptest::WhenShown;
+using TrackListSessionTest = InProcessTrackerTest;
 
 // The track events on both buses while it lives, as "code|operation".
 class TrackEvents {
@@ -190,4 +191,39 @@ TEST_F(TrackListWindowTest, DeletingTracksIsAnnouncedAndUndone) {
     wivObjList back;
     EXPECT_EQ(wivProjectDB_ListLines(Db(), back, nullptr, true), 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+// Deleting tracks on the page is the recorded removal: the session played by the tracker on a
+// fresh home ends in the same project as sqlite3 reads it.
+TEST_F(TrackListSessionTest, ADeletionOnThePageReplaysToTheSameProject) {
+    const std::string trip =
+        apptest::MakeProjectFile(tmp_, u"Trip", {u"Ridge", u"Valley", u"Summit"});
+    const std::string record = tmp_.File("session.cmd");
+    Start({"-log:" + record});
+    ASSERT_EQ(Commands().OpenProject(platform::FromUtf8(trip))->status, kCmdSuccess);
+    auto* pane = Frame().findChild<CTrackListDlg*>();
+    ASSERT_NE(pane, nullptr);
+    CTrackObjGridListWnd* grid = pane->GetGrid();
+    TrackGridModel* model = grid->GetModel();
+    ASSERT_EQ(model->rowCount(), 3);
+    grid->clearSelection();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const std::u16string name = wivLine_GetName(model->GetTrack(row));
+        if (name != u"Valley")
+            grid->selectionModel()->select(model->index(row, 1),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    prompts_.answers = {kXmbIdYes};
+    pane->GetDeleteButton()->click();
+    ASSERT_EQ(model->rowCount(), 1);
+    ASSERT_EQ(Commands().SaveProject()->status, kCmdSuccess);
+    Stop();
+    const std::string saved = apptest::DumpOfProject(apptest::Workspace(), "Trip");
+    EXPECT_EQ(saved.find("Ridge"), std::string::npos);
+    EXPECT_NE(saved.find("Valley"), std::string::npos);
+
+    const apptest::FreshHome fresh(tmp_.File("replay-home"));
+    std::string out;
+    EXPECT_EQ(testsupport::RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(apptest::DumpOfProject(apptest::Workspace(), "Trip"), saved);
 }

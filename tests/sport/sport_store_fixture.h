@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sport/sport_db.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 #include "tests/support/run_tool.h"
@@ -21,6 +23,18 @@ namespace sporttest {
 
 using testsupport::N;
 using testsupport::U;
+
+// One point of a generated track.
+struct TrackPoint {
+    int64_t second = 0;  // logged time after the track's start
+    double step = 0;     // how far north, in steps of 0.0009 degrees (about 100 m)
+    double alt = 400;    // GPS altitude
+    double baro = 0;     // barometric altitude
+    double speed = 6;    // km/h
+    double bpm = 0;
+    double rpm = 0;
+    bool logged = true;
+};
 
 class SportStoreTest : public testing::Test {
   protected:
@@ -42,21 +56,71 @@ class SportStoreTest : public testing::Test {
         return out;
     }
 
-    // A track of the user's project named so, starting at the instant.
-    wivLine_C* Track(const std::u16string& name, uint64_t start) {
-        if (!tracks_) {
-            const std::string folder = File("tracks/");
-            std::filesystem::create_directories(folder);
-            tracks_ = std::make_unique<wivProjectDoc_C>();
-            trackDB_ = tracks_->Create(U(folder).c_str(), 0);
-            EXPECT_NE(trackDB_, nullptr);
-            trackType_ = wivStore_CreateType(trackDB_->GetStore(), u"Track", u"Track", nullptr,
-                                             nullptr, 11, true);
+    using Point = TrackPoint;
+
+    // A track of the user's project named so, starting at the instant, with points a minute
+    // apart going north.
+    wivLine_C* Track(const std::u16string& name, uint64_t start, int points = 3) {
+        std::vector<Point> list;
+        for (int i = 0; i < points; ++i) {
+            Point point;
+            point.second = 60 * i;
+            point.step = i * 0.01;
+            list.push_back(point);
         }
-        wivLine_C* line = wivLine_Create(trackDB_, name.c_str(), trackType_, nullptr, nullptr);
-        EXPECT_TRUE(wivLine_SetStartTime(line, static_cast<uint32_t>(start >> 32),
-                                         static_cast<uint32_t>(start)));
+        return Track(name, start, list);
+    }
+
+    wivLine_C* Track(const std::u16string& name, uint64_t start, const std::vector<Point>& points,
+                     wivProjectDB* db = nullptr, wivType_C* type = nullptr) {
+        if (!db) {
+            EnsureTracks();
+            db = trackDB_;
+            type = trackType_;
+        }
+        wivLine_C* line = wivLine_Create(db, name.c_str(), type, nullptr, nullptr);
+        // A start of 0 leaves the line without its start-time properties.
+        if (start)
+            EXPECT_TRUE(wivLine_SetStartTime(line, static_cast<uint32_t>(start >> 32),
+                                             static_cast<uint32_t>(start)));
+        for (const Point& p : points) {
+            const uint64_t time = start + static_cast<uint64_t>(p.second * kTicksPerSecond);
+            wivLogValues log;
+            log.timeHigh = static_cast<uint32_t>(time >> 32);
+            log.timeLow = static_cast<uint32_t>(time);
+            log.speed = p.speed;
+            wivGeoPos pos;
+            pos.lat = 47 + p.step * 0.0009;
+            pos.lon = 8;
+            pos.alt = p.alt;
+            wivNewWayPoint wp(line, wivPoint(), pos);
+            wp.values.bpm = p.bpm;
+            wp.values.rpm = p.rpm;
+            wp.values.mbarAlti = p.baro;
+            const wivWayPoint_C* made = p.logged ? wivWayPoint_CreateWithLog(db, wp, nullptr, log)
+                                                 : wivWayPoint_Create(db, wp, nullptr);
+            EXPECT_NE(made, nullptr);
+        }
         return line;
+    }
+
+    void EnsureTracks() {
+        if (tracks_) return;
+        const std::string folder = File("tracks/");
+        std::filesystem::create_directories(folder);
+        tracks_ = std::make_unique<wivProjectDoc_C>();
+        trackDB_ = tracks_->Create(U(folder).c_str(), 0);
+        EXPECT_NE(trackDB_, nullptr);
+        trackType_ = wivStore_CreateType(trackDB_->GetStore(), u"Track", u"Track", nullptr, nullptr,
+                                         11, true);
+    }
+
+    // The fields of the activity record of that name, "key=value" by key, as sqlite3 reads them.
+    std::string Fields(const std::string& activity, const std::string& keys) const {
+        return Sql(
+            "SELECT d.fName || '=' || v.fValue FROM Val v JOIN ValD d ON v.fEndID = d.fID "
+            "JOIN Line l ON v.fStartID = l.fID AND v.fStartType = 11 WHERE l.fName = '" +
+            activity + "' AND d.fName IN (" + keys + ") ORDER BY 1");
     }
 
     testsupport::TempFolder tmp_;

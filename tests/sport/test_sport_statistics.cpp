@@ -1,0 +1,277 @@
+// An activity's statistics from its track, as stored in the sport database and read back by
+// sqlite3; its samples, heart-rate zones, cadence ranges and the maximum heart rate by age.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "sport/sport_values.h"
+#include "store/objects/line.h"
+#include "tests/sport/sport_store_fixture.h"
+
+namespace sporttest {
+namespace {
+
+using P = TrackPoint;
+
+uint64_t g_now = 0;
+
+uint64_t TestClock() {
+    return g_now;
+}
+
+uint64_t Noon(const CSportDate& date) {
+    uint64_t time = 0;
+    SportDateToFileTime(date, time);
+    return time;
+}
+
+// Every name of a field of this table, for the query.
+std::string Keys(const std::string& expected) {
+    std::string keys;
+    for (size_t from = 0; from < expected.size();) {
+        const size_t eq = expected.find('=', from);
+        const size_t end = expected.find('\n', from);
+        keys += (keys.empty() ? "'" : ", '") + expected.substr(from, eq - from) + "'";
+        from = end + 1;
+    }
+    return keys;
+}
+
+// A track's statistics: what each case stores, "$L" standing for the track's length.
+TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
+    const struct {
+        const char* name;
+        std::vector<P> points;
+        std::string expected;
+    } cases[] = {
+        {"one point",
+         {{0, 0, 350}},
+         "FieldAverageHeartrRate=0.000000\nFieldAverageSpeed=0.000000\n"
+         "FieldHighHeartRate=0.000000\nFieldTotalTime=0\nOverallGrade=0.000000\n"
+         "StartElevation=350.000000\nEndElevation=350.000000\n"},
+        {"heart 0 120 140",
+         {{0, 0, 400, 0, 6, 0}, {60, 1, 400, 0, 6, 120}, {120, 2, 400, 0, 6, 140}},
+         "FieldAverageHeartrRate=130.000000\nFieldHighHeartRate=140.000000\n"},
+        {"heart 140 0 120",
+         {{0, 0, 400, 0, 6, 140}, {60, 1, 400, 0, 6, 0}, {120, 2, 400, 0, 6, 120}},
+         "FieldAverageHeartrRate=120.000000\nFieldHighHeartRate=120.000000\n"},
+        // The end a second before the start: an hour; the step back is neither moving nor
+        // stopped, so the moving time stays within the total.
+        {"backwards",
+         {{0, 0, 400, 0, 5}, {30, 1, 400, 0, 5}, {-1, 2, 400, 0, 5}},
+         "FieldTotalTime=3600\nTotalMovingTime=3600\nTotalStoppedTime=0\n"},
+        {"barometer 0.1",
+         {{0, 0, 100, 0.1}, {60, 1, 102, 0.1}, {120, 2, 104, 0.1}},
+         "AscentDist=0.000000\nFlatDist=$L\nStartElevation=100.000000\n"},
+        {"barometer 0.2",
+         {{0, 0, 100, 0.1}, {60, 1, 102, 0.1}, {120, 2, 104, 0.2}},
+         "EndElevation=0.200000\nMaxElevation=0.200000\nStartElevation=0.100000\n"},
+        {"speeds",
+         {{0, 0, 400, 0, 20}, {60, 1, 400, 0, 3500}, {120, 2, 400, 0, -1}},
+         "FieldMaxSpeed=20.000000\n"},
+        {"gaps 120",
+         {{0, 0, 400, 0, 5}, {120, 1, 400, 0, 5}, {240, 2, 400, 0, 5}},
+         "TotalMovingTime=240\nTotalStoppedTime=0\n"},
+        {"gaps 121",
+         {{0, 0, 400, 0, 5}, {121, 1, 400, 0, 5}, {242, 2, 400, 0, 5}},
+         "TotalMovingTime=0\nTotalStoppedTime=242\n"},
+        {"slow 1.0",
+         {{0, 0, 400, 0, 1}, {60, 1, 400, 0, 1}, {120, 2, 400, 0, 1}},
+         "TotalMovingTime=0\nTotalStoppedTime=120\n"},
+        {"gps 4 m",
+         {{0, 0, 100}, {60, 1, 104}, {120, 2, 108}},
+         "AscentDist=$L\nFlatDist=0.000000\nTotalAscent=8.000000\n"},
+        {"gps 2 m",
+         {{0, 0, 100}, {60, 1, 102}, {120, 2, 104}},
+         "AscentDist=0.000000\nFlatDist=$L\n"},
+        {"baro 4 m",
+         {{0, 0, 400, 100}, {60, 1, 400, 104}, {120, 2, 400, 108}},
+         "AscentDist=$L\nFlatDist=0.000000\n"},
+        {"baro 2 m",
+         {{0, 0, 400, 100}, {60, 1, 400, 102}, {120, 2, 400, 104}},
+         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.108000\n"},
+        {"grade 25", {{0, 0, 100}, {60, 1, 125}, {120, 2, 125}}, "MaxAscentGrade=0.000000\n"},
+        {"grade -25",
+         {{0, 0, 125}, {60, 1, 100}, {120, 2, 100}},
+         "MaxAscentGrade=0.000000\nMaxDescentGrade=0.000000\n"},
+        {"start -250",
+         {{0, 0, -250}, {60, 1, 100}, {120, 2, 120}},
+         "MaxElevation=120.000000\nMinElevation=100.000000\nStartElevation=0.000000\n"},
+        // No altitudes at all: no elevation either.
+        {"no altitude",
+         {{0, 0, -5000}, {60, 1, -5000}, {120, 2, -5000}},
+         "EndElevation=0.000000\nMaxElevation=0.000000\nMinElevation=0.000000\n"
+         "StartElevation=0.000000\n"},
+    };
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    std::vector<std::pair<std::string, wivLine_C*>> lines;
+    for (const auto& c : cases) {
+        wivLine_C* line = Track(U(c.name), Noon({2010, 6, 1}), c.points);
+        user->AddActivity(line, u"Trips", 0, false)->ComputeStatistics();
+        lines.emplace_back(c.name, line);
+    }
+    ASSERT_TRUE(store->Save());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string expected = cases[i].expected;
+        const std::string length = N(SportFormatReal(wivLine_GetLength(lines[i].second, true)));
+        for (size_t at; (at = expected.find("$L")) != std::string::npos;)
+            expected.replace(at, 2, length);
+        // sqlite3 gives them by key.
+        std::vector<std::string> rows;
+        for (size_t from = 0; from < expected.size();) {
+            const size_t end = expected.find('\n', from);
+            rows.push_back(expected.substr(from, end + 1 - from));
+            from = end + 1;
+        }
+        std::sort(rows.begin(), rows.end());
+        std::string sorted;
+        for (const std::string& row : rows) sorted += row;
+        EXPECT_EQ(Fields(cases[i].name, Keys(expected)), sorted) << cases[i].name;
+    }
+}
+
+// A track without start-time properties starts at its first logged point.
+TEST_F(SportStoreTest, ATrackWithoutItsStartStartsAtItsFirstPoint) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    std::vector<P> points = {{0, 0}, {60, 1}, {90, 2}};
+    for (P& point : points) point.second += 1262347200;  // seconds from 1970 to 2010
+    // File times count from 1601.
+    for (P& point : points) point.second += 11644473600;
+    CSportTrack* activity = user->AddActivity(Track(u"Loose", 0, points), u"T", 0, false);
+    activity->ComputeStatistics();
+    uint64_t start = 0, end = 0;
+    activity->GetStartEndTime(false, start, end);
+    EXPECT_EQ(start, uint64_t{(1262347200 + 11644473600) * kTicksPerSecond});
+    EXPECT_EQ(activity->GetTotalTime(), 90 * kTicksPerSecond);
+}
+
+TEST_F(SportStoreTest, SamplesFollowTheTrack) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    const uint64_t start = Noon({2010, 6, 1});
+    CSportTrack* activity = user->AddActivity(
+        Track(u"Walk", start, {{0, 0}, {60, 1, 400, 0, 7.3}, {90, 2, 400, 0, 0}}), u"T", 0, false);
+    CSportSample sample;
+    // Nothing was asked for yet: every index is out of range.
+    activity->GetSample(sample, 0);
+    EXPECT_EQ(sample.point, nullptr);
+    ASSERT_EQ(activity->GetSampleCount(), 3);
+    activity->GetSample(sample, 3);
+    EXPECT_EQ(sample.point, nullptr);
+    activity->GetSample(sample, 0);
+    ASSERT_NE(sample.point, nullptr);
+    EXPECT_EQ(sample.elapsed, 0);
+    EXPECT_EQ(sample.time, start);
+    activity->GetSample(sample, 1);
+    EXPECT_EQ(sample.elapsed, 60 * kTicksPerSecond);
+    EXPECT_DOUBLE_EQ(sample.latitude, 47.0009);
+    EXPECT_NEAR(sample.distance, 0.1, 0.001);
+    EXPECT_EQ(sample.pace, int64_t{4931506849});
+    activity->GetSample(sample, 2);
+    EXPECT_EQ(sample.pace, 0);
+    int32_t count = 0;
+    const TrackProfilePoint* profile = activity->GetProfile(count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(profile[2].waypoint, sample.point);
+    // A loaded activity has no track and no samples.
+    activity->SetLine(nullptr);
+    EXPECT_EQ(activity->GetSampleCount(), 0);
+    EXPECT_EQ(activity->GetProfile(count), nullptr);
+}
+
+TEST_F(SportStoreTest, MaximumHeartRateFollowsTheUsersAge) {
+    auto store = OpenStore();
+    store->SetClock(TestClock);
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    CSportTrack* activity = user->AddActivity(Track(u"Run", Noon({2010, 1, 1})), u"T", 0, false);
+    const struct {
+        CSportDate birth;
+        CSportDate today;
+        bool user;
+        double rate;
+    } cases[] = {
+        {{1970, 6, 15}, {2010, 6, 1}, true, 181},
+        {{1970, 6, 15}, {2010, 6, 14}, true, 180},
+        {{0, 0, 0}, {2010, 6, 14}, true, 190},
+        // A birth still to come is no age.
+        {{65535, 1, 1}, {2010, 6, 14}, true, 190},
+        {{1970, 6, 15}, {2010, 6, 14}, false, 220},
+    };
+    for (const auto& c : cases) {
+        g_now = Noon(c.today);
+        user->SetBirth(c.birth);
+        activity->SetUser(c.user ? user : nullptr);
+        EXPECT_DOUBLE_EQ(activity->GetMaxHeartRate(), c.rate) << c.birth.year << c.today.day;
+    }
+}
+
+TEST_F(SportStoreTest, ZonesCountStepsByHeartRateAndCadence) {
+    auto store = OpenStore();
+    store->SetClock(TestClock);
+    g_now = Noon({2010, 6, 1});
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    user->SetBirth({1990, 1, 1});
+    // 150 of 200 is zone 3, exactly 90 % zone 5; a step of 90 s counts nowhere.
+    CSportTrack* activity = user->AddActivity(Track(u"Run", g_now,
+                                                    {{0, 0, 400, 0, 6, 0, 0},
+                                                     {60, 1, 400, 0, 6, 150, 100},
+                                                     {120, 2, 400, 0, 6, 180, 59.9},
+                                                     {210, 3, 400, 0, 6, 150, 80}}),
+                                              u"T", 0, false);
+    activity->ComputeStatistics();
+    EXPECT_DOUBLE_EQ(activity->GetMaxHeartRate(), 200);
+    EXPECT_DOUBLE_EQ(activity->GetMaxHeartRatePercent(), 90);
+    EXPECT_DOUBLE_EQ(activity->GetAverageHeartRatePercent(), 80);
+    int64_t times[kSportZoneCount];
+    double distances[kSportZoneCount];
+    activity->GetHeartRateZones(times, distances);
+    const int64_t minute = 60 * kTicksPerSecond;
+    EXPECT_EQ(std::vector<int64_t>(times, times + 6),
+              (std::vector<int64_t>{0, 0, 0, minute, 0, minute}));
+    EXPECT_NEAR(distances[3], 0.1, 0.001);
+    EXPECT_EQ(distances[0] + distances[1] + distances[2] + distances[4], 0);
+    activity->GetCadenceRanges(times);
+    EXPECT_EQ(std::vector<int64_t>(times, times + 6),
+              (std::vector<int64_t>{minute, 0, 0, 0, 0, minute}));
+}
+
+// Values no device gives: everything stored is a finite number, and the moving time stays
+// within the total.
+TEST_F(SportStoreTest, StatisticsOfBrokenValuesStayFinite) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    user->SetBirth({65535, 1, 1});
+    std::vector<P> points = {
+        {0, 0, 400, 0, 6, 300, nan},   {10, 1, -5000, 0, 1e9, 65535, inf},
+        {5, 2, 1e300, 0, nan, -1, 90}, {20, 3, nan, 0, inf, nan, -1},
+        {30, 4, 400, 0, 6, inf, 0},
+    };
+    P untimed;
+    untimed.second = 40;
+    untimed.step = 5;
+    untimed.logged = false;
+    points.push_back(untimed);
+    CSportTrack* activity =
+        user->AddActivity(Track(u"Broken", Noon({2010, 6, 1}), points), u"T", 0, false);
+    activity->ComputeStatistics();
+    EXPECT_TRUE(std::isfinite(activity->GetMaxHeartRate()));
+    int64_t times[kSportZoneCount];
+    double distances[kSportZoneCount];
+    activity->GetHeartRateZones(times, distances);
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(Sql("SELECT count(*) FROM Val v JOIN Line l ON v.fStartID = l.fID AND "
+                  "v.fStartType = 11 WHERE l.fName = 'Broken' AND (v.fValue LIKE '%nan%' OR "
+                  "v.fValue LIKE '%inf%')"),
+              "0\n");
+    EXPECT_LE(activity->GetTotalMovingTime(), activity->GetTotalTime());
+    EXPECT_DOUBLE_EQ(activity->GetHighHeartRate(), 65535);
+    EXPECT_DOUBLE_EQ(activity->GetMaxSpeed(), 6);
+}
+
+}  // namespace
+}  // namespace sporttest
