@@ -21,6 +21,7 @@
 #include "sport/sport_db.h"
 #include "sport/ui/chart_wnd.h"
 #include "sport/ui/sport_stat_table_wnd.h"
+#include "sportviews/ui/save_sport_log.h"
 #include "sportviews/ui/stat_export_filed_dlg.h"
 #include "store/projects/program_events.h"
 
@@ -272,7 +273,8 @@ void CStatisticsWorkAreaDlg::OnExportReport() {
 
 void CStatisticsWorkAreaDlg::OnRemoveSelected() {
     m_table->RemoveSelected();
-    m_db->Save();
+    // A failed save keeps the changes for the next one; the user hears why.
+    SaveSportLog(this);
     Refresh();
     GetSportEventTrigger().Fire(kAnonymousSender,
                                 SportEvtActivityChange{kDBModEdited, nullptr, nullptr});
