@@ -169,6 +169,21 @@ TEST_F(StatisticsViewTest, TheFilterDrivesBothViews) {
     EXPECT_TRUE(asked);
 }
 
+TEST_F(StatisticsViewTest, NewActivitiesShowWhenTheUsersAreLoadedAgain) {
+    page->PeriodButton(kSportPeriodThisMonth)->click();
+    ASSERT_EQ(TableRows(), 2);
+    GetSportLogLink()->AddActivitiesFromTracks(
+        {AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Summit", 8.7,
+                  writertest::FileTimeUtc(2009, 3, 6, 12, 0, 0))},
+        {}, {});
+    EXPECT_EQ(TableRows(), 2);
+    GetSportEventTrigger().Fire(
+        kAnonymousSender,
+        SportEvtUsersReloaded{kSportUserMadeActive, CSportDB::Instance().GetActiveUser()});
+    EXPECT_EQ(TableRows(), 3);
+    EXPECT_EQ(Grouping(), "Activity");
+}
+
 TEST_F(StatisticsViewTest, ChoicesSurviveALanguageChange) {
     Control<QComboBox>("1020")->setCurrentIndex(7);  // "Number of Activities"
     Control<QComboBox>("1075")->setCurrentIndex(1);  // "Running"

@@ -110,6 +110,17 @@ TEST_F(ChartWndTest, BarsGrowInTenFramesOverTenGridLines) {
     EXPECT_EQ(chart->GetFramesLeft(), 10);
 }
 
+TEST_F(ChartWndTest, AChangedActivityIsChartedAtOnce) {
+    chart->SetData(2009, 3, 1, 2009, 3, 7, kSportGroupDay, kSportChartDistance, 8);
+    ASSERT_EQ(chart->Data().GetValues()[4], 30);
+    CSportTrack* ride = store->GetActiveUser()->GetActivities().back();
+    ride->Delete(false);
+    GetSportEventTrigger().Fire(kAnonymousSender,
+                                SportEvtActivityChange{kSportActivityRemoved, nullptr, ride});
+    EXPECT_EQ(chart->Data().GetValues()[4], 0);
+    EXPECT_EQ(chart->Data().GetMaximum(), 20);
+}
+
 TEST_F(ChartWndTest, NarrowSlotsCarryNoValues) {
     // 40 days in 600 pixels: slots of 15 pixels.
     chart->SetData(2009, 2, 20, 2009, 3, 31, kSportGroupDay, kSportChartDistance, 8);
