@@ -277,3 +277,8 @@ void CChartWnd::mouseMoveEvent(QMouseEvent* event) {
         update();
     }
 }
+
+void CChartWnd::hideEvent(QHideEvent* event) {
+    m_timer.stop();
+    QWidget::hideEvent(event);
+}

@@ -48,6 +48,8 @@ class CChartWnd : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // A hidden chart paints nothing: its frames wait for the next paint.
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void Rebuild();

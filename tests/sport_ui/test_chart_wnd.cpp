@@ -106,8 +106,20 @@ TEST_F(ChartWndTest, BarsGrowInTenFramesOverTenGridLines) {
     // Grown bars carry their values (the slots are wide enough).
     EXPECT_GT(Count(image, IsValueText), 0);
     // New data starts the frames again.
-    chart->SetData(2009, 3, 1, 2009, 3, 7, kSportGroupDay, kSportChartCount, 8);
+    chart->SetData(2009, 3, 1, 2009, 3, 7, kSportGroupDay, kSportChartMaxSpeed, 8);
     EXPECT_EQ(chart->GetFramesLeft(), 10);
+    Paint();
+    EXPECT_TRUE(chart->IsAnimating());
+    // Hidden part-way, the chart stops its timer and grows on when shown again.
+    chart->hide();
+    EXPECT_FALSE(chart->IsAnimating());
+    chart->show();
+    Paint();
+    EXPECT_TRUE(chart->IsAnimating());
+    EXPECT_EQ(chart->GetFramesLeft(), 8);
+    // New data while the bars grow lets them grow on.
+    chart->SetData(2009, 3, 1, 2009, 3, 7, kSportGroupDay, kSportChartCount, 8);
+    EXPECT_EQ(chart->GetFramesLeft(), 8);
 }
 
 TEST_F(ChartWndTest, AChangedActivityIsChartedAtOnce) {
