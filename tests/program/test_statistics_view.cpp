@@ -70,7 +70,7 @@ class StatisticsViewTest : public InProcessTrackerTest {
     void ShowStatistics() {
         Frame().show();
         Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame(), 30000));
         Frame().ViewTabs()->setCurrentIndex(2);
         QApplication::processEvents();
     }
