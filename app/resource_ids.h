@@ -398,6 +398,10 @@ constexpr uint32_t kStrDestinationsPage = 5100;    // "Destinations"
 constexpr uint32_t kStrFinderListPage = 5101;      // "Finder List"
 constexpr uint32_t kStrRoutes = 5102;              // "Routes"
 
+// The activity page
+constexpr uint32_t kStrSummaryTab = 456;  // "Summary"
+constexpr uint32_t kStrGraphTab = 519;    // "Graph"
+
 // The statistics page, its work area, its table and chart, and the export fields dialog
 constexpr uint32_t kStrStatDistance = 698;            // "Distance"
 constexpr uint32_t kStrStatTotalTime = 477;           // "Total Time"

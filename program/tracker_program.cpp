@@ -42,6 +42,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "sport/sport_db.h"
+#include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/statistics_page_dlg.h"
 #include "store/projects/prj_message.h"
 #include "store/ui/text_bitmap.h"
@@ -163,6 +164,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.panes[FramePaneKind::kDestinationList] = CDestListDlg::Factory();
     parts.panes[FramePaneKind::kFinderList] = CFinderListDlg::Factory();
+    parts.panes[FramePaneKind::kActivityPage] = CActivityPageDlg::Factory();
     parts.panes[FramePaneKind::kStatisticsPage] = CStatisticsPageDlg::Factory();
     parts.frameSetups.push_back(AddFrameCommands);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
