@@ -1,6 +1,6 @@
 // The Statistics view in the tracker's own main window: the thirteen periods of the page, the
 // work area's filter over the chart and the table, the language change, and the removal of
-// activities judged by sqlite3; today's date is the test's.
+// activities judged by sqlite3 and by the Analysis view's tree; today's date is the test's.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -18,6 +18,8 @@
 #include "sport/sport_db.h"
 #include "sport/ui/chart_wnd.h"
 #include "sport/ui/sport_stat_table_wnd.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_tree_ctrl.h"
 #include "sportviews/ui/stat_export_filed_dlg.h"
 #include "sportviews/ui/statistics_page_dlg.h"
 #include "sportviews/ui/statistics_work_area_dlg.h"
@@ -199,6 +201,14 @@ TEST_F(StatisticsViewTest, ChoicesSurviveALanguageChange) {
 }
 
 TEST_F(StatisticsViewTest, RemovingRowsDeletesTheirActivities) {
+    // The Analysis view lists both activities.
+    CActivityTreeCtrl* tree = Frame().findChild<CActivityPageDlg*>()->Tree();
+    CSportUser* user = CSportDB::Instance().GetActiveUser();
+    GetSportEventTrigger().Fire(kAnonymousSender,
+                                SportEvtUsersReloaded{kSportUserMadeActive, user});
+    const std::vector<CSportTrack*> both = user->GetActivities();
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_NE(tree->ItemOf(both[0]), nullptr);
     page->PeriodButton(kSportPeriodThisMonth)->click();
     Control<QTabWidget>("1011")->setCurrentIndex(1);
     ASSERT_EQ(TableRows(), 2);
@@ -219,6 +229,8 @@ TEST_F(StatisticsViewTest, RemovingRowsDeletesTheirActivities) {
                                    &out),
               0);
     EXPECT_EQ(out, "Valley\n");
+    EXPECT_EQ(tree->ItemOf(both[0]), nullptr);
+    EXPECT_NE(tree->ItemOf(both[1]), nullptr);
 }
 
 }  // namespace
