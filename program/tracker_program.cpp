@@ -45,6 +45,7 @@
 #include "program/frame_commands.h"
 #include "sport/sport_db.h"
 #include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/statistics_page_dlg.h"
 #include "store/projects/prj_message.h"
 #include "store/ui/text_bitmap.h"
 #include "webmap/map_commands_link.h"
@@ -168,6 +169,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kActivityPage] = CActivityPageDlg::Factory();
     parts.panes[FramePaneKind::kPOIList] = CPOIListDlg::Factory();
     parts.panes[FramePaneKind::kRouteList] = CRouteListDlg::Factory();
+    parts.panes[FramePaneKind::kStatisticsPage] = CStatisticsPageDlg::Factory();
     parts.frameSetups.push_back(AddFrameCommands);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {

@@ -14,6 +14,7 @@
 #include "app/sport_log_link.h"
 #include "platform/folder_lock.h"
 #include "sport/sport_fields.h"
+#include "sport/sport_totals.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 #include "store/projects/event_trigger.h"
@@ -131,6 +132,14 @@ class CSportDB : public SportLogLink_A {
     void BindLine(wivLine_C* line, CSportTrack* activity);
     void UnbindLine(const wivLine_C* line);
 
+    // --- Labels of the activity totals, which the statistics views set in the user's language
+    std::u16string GetTotalLabel(int32_t code) const { return m_totalsLabels.GetTotalLabel(code); }
+    void SetTotalsLabels(const std::vector<std::u16string>& labels) {
+        m_totalsLabels.SetTotalsLabels(labels);
+    }
+    void SetLabelText(const std::u16string& text) { m_totalsLabels.SetLabelText(text); }
+    const std::u16string& GetLabelText() const { return m_totalsLabels.GetLabelText(); }
+
   private:
     void Load();
     void LoadEquipment();
@@ -172,4 +181,5 @@ class CSportDB : public SportLogLink_A {
     std::u16string m_newZoneText;
     Clock m_clock = nullptr;
     CEventListener<&CSportDB::OnProjectClose> m_events{this};
+    CSportTotalsLabels m_totalsLabels;
 };

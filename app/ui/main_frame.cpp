@@ -454,6 +454,8 @@ bool CMainFrame::CreateSideView(uint32_t titleId, FramePaneKind kind, CTabPageWn
     FramePane_A* pane = PaneFactoryOf(m_paneFactories, kind)(nullptr, container);
     if (!pane) return false;
     container->addTab(pane->Widget(), QString());
+    // Choosing the view gives the page the focus.
+    m_viewTabs->AddTabWnd(m_viewTabs->indexOf(page), pane->Widget());
     QWidget* right = ColumnPane(splitter);
     splitter->AddColumn(right);
     pane->CreateTabPages(right);

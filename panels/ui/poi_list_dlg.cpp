@@ -238,7 +238,7 @@ void CPOIListDlg::SetContainer(CTabPageWnds* container) {
 }
 
 void CPOIListDlg::SetTexts() {
-    m_export->setText(LocalizedText(kStrExportReport));
+    m_export->setText(LocalizedText(kStrListExportReport));
     m_propLabel->setText(LocalizedText(kStrPoiProperty));
     m_saveGpx->setText(LocalizedText(kStrSaveAsGpx));
     m_import->setText(LocalizedText(kStrImportGpx));

@@ -123,7 +123,7 @@ QVariant RouteGridModel::data(const QModelIndex& index, int role) const {
         case kPerimeter:
             return RouteDistanceText(RouteType(), line, kRouteCircum);
         case kReport:
-            return LocalizedText(kStrExportReport);
+            return LocalizedText(kStrListExportReport);
         default:
             return {};
     }

@@ -84,10 +84,10 @@ inline wivType_C* TypeOfKind(wivProjectDB* db, uint8_t kind) {
 using exporttest::NoMapPos;
 using exporttest::Pos;
 
-// A track of three points logged ten seconds apart.
-inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon) {
+// A track of three points logged ten seconds apart, from noon of 4 March 2009 unless given.
+inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, double lon,
+                           const wivTime& start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0)) {
     wivLine_C* line = wivLine_Create(db, name, TypeOfKind(db, kKindLine), nullptr, nullptr);
-    const wivTime start = writertest::FileTimeUtc(2009, 3, 4, 12, 0, 0);
     wivWayPoint_C* after = nullptr;
     for (int i = 0; i < 3; ++i) {
         wivTime at;

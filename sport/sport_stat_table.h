@@ -1,0 +1,37 @@
+// What the statistics table shows and exports, without its window: one row per period that
+// holds activities, with its label and the totals of its activities, and the spreadsheet cells
+// of those rows for the chosen fields.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sport/sport_excel_export.h"
+#include "sport/sport_stat_periods.h"
+#include "sport/sport_totals.h"
+
+struct SportStatTableRow {
+    std::u16string label;
+    std::vector<CSportTrack*> activities;
+    SportTotals totals;
+};
+
+// The rows of the periods that hold activities, in period order.
+void BuildSportStatTableRows(const SportStatPeriods& periods, std::vector<SportStatTableRow>& rows);
+
+// The captions of the export: the label column's and one per export field (the first fourteen
+// columns of g_SportTotalColumns).
+struct SportStatExportCaptions {
+    std::u16string firstColumn;
+    std::u16string fields[kSportExportFieldCount];
+};
+
+// The spreadsheet cells of the periods: the header row (the label column's caption, then the
+// caption of each flagged field), then a row per period with activities (its label, then the
+// text of each flagged field's total), columns without gaps for the fields left out. No cells
+// when the span has no periods.
+void BuildSportStatExportCells(const SportStatPeriods& periods,
+                               const bool flags[kSportExportFieldCount],
+                               const SportStatExportCaptions& captions,
+                               const std::u16string& countLabel,
+                               std::vector<CExportExcelCell>& cells);

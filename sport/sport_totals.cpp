@@ -1,0 +1,246 @@
+#include "sport/sport_totals.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "platform/utf16.h"
+#include "sport/sport_track.h"
+#include "store/values/c_locale_number.h"
+#include "store/values/unit_formatter.h"
+
+const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1] = {
+    {kSportTotalDistance, u"km", 90},
+    {kSportTotalTime, u"hr:min", 90},
+    {kSportTotalMovingTime, u"hr:min", 90},
+    {kSportTotalAverageSpeed, u"km/h", 120},
+    {kSportTotalAverageMovingSpeed, u"km/h", 120},
+    {kSportTotalMaxSpeed, u"km/h", 120},
+    {kSportTotalCalories, u"kcal", 90},
+    {kSportTotalAscent, u"m", 90},
+    {kSportTotalAverageHeartRate, u"bpm", 90},
+    {kSportTotalMaxHeartRate, u"bpm", 90},
+    {kSportTotalAverageHeartRatePercent, u"%", 90},
+    {kSportTotalMaxHeartRatePercent, u"%", 90},
+    {kSportTotalAverageCadence, u"rpm", 90},
+    {kSportTotalMaxCadence, u"rpm", 90},
+    {kSportTotalCount, u"#", 140},
+    {0, nullptr, 0},
+};
+
+namespace {
+
+const char16_t* const kDefaultLabels[kSportTotalCodeCount + 1] = {
+    u"",
+    u"Total Distance",
+    u"Total Time",
+    u"Moving Time",
+    u"Average Speed",
+    u"Average Moving Speed",
+    u"Average Pace",
+    u"Average Moving Pace",
+    u"Max Speed",
+    u"Total Calories",
+    u"Average Heart Rate",
+    u"Max Heart Rate",
+    u"Average Cadence",
+    u"Total Ascent",
+    u"Total Descent",
+    u"Number of Activity",
+    u"Average Heart Rate(%)",
+    u"Max Heart Rate(%)",
+    u"Max Cadence",
+};
+
+// Whole seconds of a duration in 100-ns ticks; a negative one counts as none.
+double WholeSeconds(int64_t ticks) {
+    return ticks > 0 ? static_cast<double>(ticks / 10000000) : 0.0;
+}
+
+// Truncation toward zero, saturating at the 64-bit range (0 for NaN).
+int64_t TruncToInt64(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9.2e18) return INT64_MAX;
+    if (value <= -9.2e18) return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
+
+std::u16string Wide(const std::string& ascii) {
+    return platform::FromUtf8(ascii);
+}
+
+// "%s %s" of a formatter's value and unit.
+std::u16string Joined(const std::u16string& value, const std::u16string& unit) {
+    return value + u' ' + unit;
+}
+
+}  // namespace
+
+SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
+    double* v = m_values;
+    const auto takeMax = [](double& current, double value) {
+        if (value > current) current = value;
+    };
+    for (const CSportTrack* a : activities) {
+        v[kSportTotalDistance] += a->GetTotalDistance();
+        v[kSportTotalTime] += WholeSeconds(a->GetTotalTime());
+        v[kSportTotalMovingTime] += WholeSeconds(a->GetTotalMovingTime());
+        v[kSportTotalAverageSpeed] += a->GetAverageSpeed();
+        v[kSportTotalAverageMovingSpeed] += a->GetAverageMovingSpeed();
+        v[kSportTotalAveragePace] += WholeSeconds(a->GetAveragePace());
+        v[kSportTotalAverageMovingPace] += WholeSeconds(a->GetAverageMovingPace());
+        takeMax(v[kSportTotalMaxSpeed], a->GetMaxSpeed());
+        v[kSportTotalCalories] += a->GetCalories();
+        v[kSportTotalAverageHeartRate] += a->GetAverageHeartRate();
+        takeMax(v[kSportTotalMaxHeartRate], a->GetHighHeartRate());
+        v[kSportTotalAverageCadence] += a->GetAverageCadence();
+        v[kSportTotalAscent] += a->GetTotalAscent();
+        v[kSportTotalDescent] += a->GetTotalDescent();
+        v[kSportTotalAverageHeartRatePercent] += a->GetAverageHeartRatePercent();
+        takeMax(v[kSportTotalMaxHeartRatePercent], a->GetMaxHeartRatePercent());
+        takeMax(v[kSportTotalMaxCadence], a->GetMaxCadence());
+    }
+    const double n = static_cast<double>(activities.size());
+    v[kSportTotalCount] = n;
+    if (n > 0) {
+        for (int code :
+             {kSportTotalAverageSpeed, kSportTotalAverageMovingSpeed, kSportTotalAverageHeartRate,
+              kSportTotalAverageCadence, kSportTotalAverageHeartRatePercent}) {
+            v[code] /= n;
+        }
+    }
+}
+
+double SportTotals::Value(int32_t code) const {
+    return code >= 1 && code <= kSportTotalCodeCount ? m_values[code] : 0.0;
+}
+
+double ComputeSportTotal(int32_t code, const std::vector<CSportTrack*>& activities) {
+    return SportTotals(activities).Value(code);
+}
+
+void FormatSportTotal(std::u16string& text, int32_t code, double value,
+                      const std::u16string& countLabel) {
+    const CUnitFormatter& units = GetUnitFormatter();
+    std::u16string number;
+    std::u16string unit;
+    text = Wide(FormatFixedC(value, 1));
+    switch (code) {
+        case kSportTotalDistance:
+            units.FormatDistance(value, number, unit, false);
+            text = Joined(number, unit);
+            break;
+        case kSportTotalTime:
+        case kSportTotalMovingTime: {
+            const int64_t seconds = TruncToInt64(value);
+            const int64_t hours = seconds / 3600;
+            const int64_t minutes = (seconds - hours * 3600) / 60;
+            text = Wide(FormatIntC(hours, 2) + "hr:" + FormatIntC(minutes, 2) + "min");
+            break;
+        }
+        case kSportTotalAverageSpeed:
+        case kSportTotalAverageMovingSpeed:
+        case kSportTotalMaxSpeed:
+            units.FormatSpeed(value, number, unit, 2);
+            text = Joined(number, unit);
+            break;
+        case kSportTotalCalories:
+            text = Wide(FormatWholeC(value) + " kcal");
+            break;
+        case kSportTotalAverageHeartRate:
+        case kSportTotalMaxHeartRate:
+            text = Wide(FormatFixedC(value, 2) + " bpm");
+            break;
+        case kSportTotalAverageCadence:
+        case kSportTotalMaxCadence:
+            text = Wide(FormatFixedC(value, 0) + " rpm");
+            break;
+        case kSportTotalAverageHeartRatePercent:
+        case kSportTotalMaxHeartRatePercent:
+            text = Wide(FormatFixedC(value, 2) + " %");
+            break;
+        case kSportTotalAscent:
+        case kSportTotalDescent:
+            units.FormatAltitude(value, number, unit);
+            text = Joined(number, unit);
+            break;
+        case kSportTotalCount:
+            text = countLabel + u' ' + Wide(FormatWholeC(value));
+            break;
+        default:
+            break;
+    }
+}
+
+void GetSportTotalUnit(std::u16string& text, int32_t code, const std::u16string& countLabel) {
+    const CUnitFormatter& units = GetUnitFormatter();
+    std::u16string number;
+    switch (code) {
+        case kSportTotalDistance:
+            // A long distance, so that the unit is never the short one (metres, feet).
+            units.FormatDistance(10.0, number, text, false);
+            break;
+        case kSportTotalTime:
+        case kSportTotalMovingTime:
+            text = u"hr:min";
+            break;
+        case kSportTotalAverageSpeed:
+        case kSportTotalAverageMovingSpeed:
+        case kSportTotalMaxSpeed:
+            units.FormatSpeed(10.0, number, text, 2);
+            break;
+        case kSportTotalCalories:
+            text = u"kcal";
+            break;
+        case kSportTotalAverageHeartRate:
+        case kSportTotalMaxHeartRate:
+            text = u"bpm";
+            break;
+        case kSportTotalAverageCadence:
+        case kSportTotalMaxCadence:
+            text = u"rpm";
+            break;
+        case kSportTotalAscent:
+        case kSportTotalDescent:
+            units.FormatAltitude(10.0, number, text);
+            break;
+        case kSportTotalCount:
+            text = countLabel;
+            break;
+        case kSportTotalAverageHeartRatePercent:
+        case kSportTotalMaxHeartRatePercent:
+            text = u"%";
+            break;
+        default:
+            text = u" ";
+            break;
+    }
+}
+
+std::u16string CSportTotalsLabels::GetTotalLabel(int32_t code) const {
+    if (code < 1 || code > kSportTotalCodeCount) return u"Type";
+    return m_columnLabels[code].empty() ? kDefaultLabels[code] : m_columnLabels[code];
+}
+
+void CSportTotalsLabels::SetTotalsLabels(const std::vector<std::u16string>& labels) {
+    // The table's captions in their order: the count comes ninth, where the table has its date.
+    static const int32_t kCodes[kSportTotalColumnCount] = {
+        kSportTotalDistance,
+        kSportTotalTime,
+        kSportTotalMovingTime,
+        kSportTotalAverageSpeed,
+        kSportTotalAverageMovingSpeed,
+        kSportTotalMaxSpeed,
+        kSportTotalCalories,
+        kSportTotalAscent,
+        kSportTotalCount,
+        kSportTotalAverageHeartRate,
+        kSportTotalMaxHeartRate,
+        kSportTotalAverageHeartRatePercent,
+        kSportTotalMaxHeartRatePercent,
+        kSportTotalAverageCadence,
+        kSportTotalMaxCadence,
+    };
+    for (size_t i = 0; i < labels.size() && i < size_t{kSportTotalColumnCount}; ++i) {
+        m_columnLabels[kCodes[i]] = labels[i];
+    }
+}

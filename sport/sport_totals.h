@@ -1,0 +1,87 @@
+// Totals over a list of activities, as the statistics views show them for a day, a week, a
+// month or one activity: distances and times summed, speeds and heart rates averaged, maxima
+// taken, the activities counted. Each total has a code, a label, a unit and a text form; the
+// statistics table's columns are a fixed list of them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSportTrack;
+
+// Total codes.
+enum SportTotal : int32_t {
+    kSportTotalDistance = 1,
+    kSportTotalTime = 2,
+    kSportTotalMovingTime = 3,
+    kSportTotalAverageSpeed = 4,
+    kSportTotalAverageMovingSpeed = 5,
+    kSportTotalAveragePace = 6,
+    kSportTotalAverageMovingPace = 7,
+    kSportTotalMaxSpeed = 8,
+    kSportTotalCalories = 9,
+    kSportTotalAverageHeartRate = 10,
+    kSportTotalMaxHeartRate = 11,
+    kSportTotalAverageCadence = 12,
+    kSportTotalAscent = 13,
+    kSportTotalDescent = 14,
+    kSportTotalCount = 15,
+    kSportTotalAverageHeartRatePercent = 16,
+    kSportTotalMaxHeartRatePercent = 17,
+    kSportTotalMaxCadence = 18,
+};
+constexpr int kSportTotalCodeCount = 18;
+
+// A column of the statistics table: its total, the unit it is shown in and its width in pixels.
+struct SportTotalColumn {
+    int32_t code;
+    const char16_t* unit;
+    int32_t width;
+};
+// The fifteen columns in table order, closed by a row of zeros. The first fourteen are the
+// fields a spreadsheet export may choose; the count is never exported.
+constexpr int kSportTotalColumnCount = 15;
+constexpr int kSportExportFieldCount = 14;
+extern const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1];
+
+// All eighteen totals of a list in one walk. Sums and maxima start at 0 (a maximum takes only
+// a greater value), means divide by the count and are 0 for an empty list. Times and paces are
+// summed in whole seconds; a negative stored time counts as 0.
+class SportTotals {
+  public:
+    SportTotals() = default;
+    explicit SportTotals(const std::vector<CSportTrack*>& activities);
+    // 0 for a code outside 1 to 18.
+    double Value(int32_t code) const;
+
+  private:
+    double m_values[kSportTotalCodeCount + 1] = {};
+};
+
+double ComputeSportTotal(int32_t code, const std::vector<CSportTrack*>& activities);
+
+// The text of a total's value in the unit options of GetUnitFormatter(); countLabel is the
+// first part of the count's text ("%s %d").
+void FormatSportTotal(std::u16string& text, int32_t code, double value,
+                      const std::u16string& countLabel);
+// The unit of a total: distances, speeds and altitudes in the current unit options (never
+// metres or feet for a distance), countLabel for the count, a blank for unknown codes.
+void GetSportTotalUnit(std::u16string& text, int32_t code, const std::u16string& countLabel);
+
+// The labels of the eighteen totals: English defaults, replaced by the column labels the
+// statistics views set in the user's language, and the count label.
+class CSportTotalsLabels {
+  public:
+    // "Type" for a code outside 1 to 18.
+    std::u16string GetTotalLabel(int32_t code) const;
+    // Fifteen column labels, each replacing its code's label, for the codes 1, 2, 3, 4, 5, 8, 9,
+    // 13, 15, 10, 11, 16, 17, 12 and 18 in this order; 6, 7 and 14 keep their defaults.
+    void SetTotalsLabels(const std::vector<std::u16string>& labels);
+    void SetLabelText(const std::u16string& text) { m_countLabel = text; }
+    const std::u16string& GetLabelText() const { return m_countLabel; }
+
+  private:
+    std::u16string m_columnLabels[kSportTotalCodeCount + 1];
+    std::u16string m_countLabel;
+};

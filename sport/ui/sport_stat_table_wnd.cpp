@@ -1,0 +1,168 @@
+#include "sport/ui/sport_stat_table_wnd.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <algorithm>
+#include <utility>
+
+#include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "sport/sport_db.h"
+#include "sport/sport_track.h"
+
+namespace {
+
+// The label column's width in pixels; the totals' come with their columns.
+constexpr int kLabelColumnWidth = 120;
+
+QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+// The rows of the last fill: the label column, then one column per entry of the column table.
+// Texts are made when the view asks for them, in the unit options of that moment.
+class CSportStatTableWnd::Model : public QAbstractTableModel {
+  public:
+    explicit Model(CSportDB* db) : m_db(db) {}
+
+    void Reset(std::vector<SportStatTableRow> rows) {
+        beginResetModel();
+        m_rows = std::move(rows);
+        m_hasColumns = true;
+        endResetModel();
+    }
+    void SetFirstCaption(const std::u16string& caption) {
+        m_firstCaption = caption;
+        if (m_hasColumns) headerDataChanged(Qt::Horizontal, 0, 0);
+    }
+    const std::vector<SportStatTableRow>& Rows() const { return m_rows; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() || !m_hasColumns ? 0 : 1 + kSportTotalColumnCount;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        const SportStatTableRow& row = m_rows[static_cast<size_t>(index.row())];
+        if (index.column() == 0) return Q(row.label);
+        const int32_t code = g_SportTotalColumns[index.column() - 1].code;
+        std::u16string text;
+        FormatSportTotal(text, code, row.totals.Value(code), m_db->GetLabelText());
+        return Q(text);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+            return QAbstractTableModel::headerData(section, orientation, role);
+        }
+        if (section == 0) return Q(m_firstCaption);
+        return Q(m_db->GetTotalLabel(g_SportTotalColumns[section - 1].code));
+    }
+
+  private:
+    CSportDB* m_db;
+    std::vector<SportStatTableRow> m_rows;
+    bool m_hasColumns = false;
+    std::u16string m_firstCaption;
+};
+
+CSportStatTableWnd::CSportStatTableWnd(QWidget* parent, CSportDB* db)
+    : QTableView(parent), m_db(db ? db : &CSportDB::Instance()), m_model(new Model(m_db)) {
+    setModel(m_model.get());
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+}
+
+CSportStatTableWnd::~CSportStatTableWnd() {
+    // The view lets go of the model before the model goes.
+    setModel(nullptr);
+}
+
+void CSportStatTableWnd::SetTexts(const std::vector<std::u16string>& texts) {
+    if (texts.size() < size_t{kSportExportFieldCount} + 1) return;
+    for (int i = 0; i < kSportExportFieldCount; ++i) {
+        m_captions.fields[i] = texts[static_cast<size_t>(i < 8 ? i : i + 1)];
+    }
+    m_captions.firstColumn = texts[8];
+    m_model->SetFirstCaption(m_captions.firstColumn);
+}
+
+void CSportStatTableWnd::SetData(int32_t fromYear, int32_t fromMonth, int32_t fromDay,
+                                 int32_t toYear, int32_t toMonth, int32_t toDay, int32_t grouping,
+                                 int32_t sportType) {
+    m_from = {fromYear, fromMonth, fromDay};
+    m_to = {toYear, toMonth, toDay};
+    m_grouping = grouping;
+    m_sportType = sportType;
+    Fill();
+}
+
+void CSportStatTableWnd::Fill() {
+    CWaitCursor wait;
+    SportStatPeriods periods;
+    periods.Set(m_db->GetActiveUser(), m_from, m_to, m_grouping, m_sportType);
+    if (periods.GetCount() > kSportMaxShownPeriods) return;
+    std::vector<SportStatTableRow> rows;
+    BuildSportStatTableRows(periods, rows);
+    m_model->Reset(std::move(rows));
+    setColumnWidth(0, kLabelColumnWidth);
+    for (int i = 0; i < kSportTotalColumnCount; ++i) {
+        setColumnWidth(i + 1, g_SportTotalColumns[i].width);
+    }
+}
+
+std::u16string CSportStatTableWnd::GetRowLabel(int row) const {
+    const auto& rows = m_model->Rows();
+    return row >= 0 && static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)].label
+                                                              : std::u16string();
+}
+
+int CSportStatTableWnd::GetSelectedRowLists(std::vector<std::vector<CSportTrack*>>& out) const {
+    out.clear();
+    if (m_model->rowCount() == 0 || m_model->columnCount() == 0) return 0;
+    QModelIndexList selected = selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    for (const QModelIndex& index : selected) {
+        out.push_back(m_model->Rows()[static_cast<size_t>(index.row())].activities);
+    }
+    return static_cast<int>(out.size());
+}
+
+void CSportStatTableWnd::RemoveSelected() {
+    std::vector<std::vector<CSportTrack*>> lists;
+    GetSelectedRowLists(lists);
+    for (const auto& activities : lists) {
+        for (CSportTrack* activity : activities) activity->Delete(false);
+    }
+}
+
+void CSportStatTableWnd::BuildExcelCells(const bool flags[kSportExportFieldCount]) {
+    ExcelExportOutcome outcome;
+    {
+        CWaitCursor wait;
+        SportStatPeriods periods;
+        periods.Set(m_db->GetActiveUser(), m_from, m_to, m_grouping, m_sportType);
+        std::vector<CExportExcelCell> cells;
+        BuildSportStatExportCells(periods, flags, m_captions, m_db->GetLabelText(), cells);
+        if (cells.empty()) return;
+        outcome = ExportStatisticsToExcel(cells);
+    }
+    const QString path = Q(outcome.path);
+    if (outcome.result == ExcelExportOutcome::kNotWritten) {
+        Prompts().Message(
+            this, LocalizedFormat(kStrStatisticsFileNotWritten, path) + u'\n' + Q(outcome.reason),
+            kXmbOk | kXmbIconHand);
+    } else if (outcome.result == ExcelExportOutcome::kNotOpened) {
+        Prompts().Message(this, LocalizedFormat(kStrStatisticsFileNotOpened, path),
+                          kXmbOk | kXmbIconExclamation);
+    }
+}

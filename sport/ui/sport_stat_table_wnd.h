@@ -1,0 +1,55 @@
+// The "Table View" of the statistics: for a date span, a grouping and a sport type, the active
+// user's activities as rows of totals (one row per day, week or month that holds activities, or
+// one per activity). It removes the activities of the selected rows and exports its rows with
+// the chosen columns as a spreadsheet file.
+#pragma once
+
+#include <QTableView>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sport/sport_stat_table.h"
+
+class CSportDB;
+class CSportTrack;
+
+class CSportStatTableWnd : public QTableView {
+    Q_OBJECT
+
+  public:
+    // Over the program's sport store unless another is given.
+    explicit CSportStatTableWnd(QWidget* parent = nullptr, CSportDB* db = nullptr);
+    ~CSportStatTableWnd() override;
+
+    // Fifteen captions: the first eight export captions, the label column's caption, then the
+    // last six export captions.
+    void SetTexts(const std::vector<std::u16string>& texts);
+    // Stores the span (both days included), grouping and sport type (8 for all) and fills.
+    void SetData(int32_t fromYear, int32_t fromMonth, int32_t fromDay, int32_t toYear,
+                 int32_t toMonth, int32_t toDay, int32_t grouping, int32_t sportType);
+    // Rebuilds the rows; with more than 5000 periods the table keeps what it shows.
+    void Fill();
+    // The label of a row of the last fill.
+    std::u16string GetRowLabel(int row) const;
+    // Empties out and appends the activities of each selected row in row order; their count.
+    int GetSelectedRowLists(std::vector<std::vector<CSportTrack*>>& out) const;
+    // Deletes every activity of the selected rows; their tracks stay in their projects. The
+    // caller saves the store and fills again.
+    void RemoveSelected();
+    // Exports the rows of the stored span with the flagged fields (those of the first fourteen
+    // columns) to a spreadsheet file opened by the desktop; a failure is reported to the user.
+    void BuildExcelCells(const bool flags[kSportExportFieldCount]);
+
+  private:
+    class Model;
+
+    CSportDB* m_db;
+    std::unique_ptr<Model> m_model;
+    CSportDate m_from;
+    CSportDate m_to;
+    int32_t m_grouping = kSportGroupDay;
+    int32_t m_sportType = 8;
+    SportStatExportCaptions m_captions;
+};

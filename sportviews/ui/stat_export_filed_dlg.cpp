@@ -1,0 +1,69 @@
+#include "sportviews/ui/stat_export_filed_dlg.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/resource_ids.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
+#include "sport/ui/sport_stat_table_wnd.h"
+
+namespace {
+
+// Per field, in the order of the table's columns: the control's id and the caption's string.
+struct ExportField {
+    int id;
+    uint32_t caption;
+};
+const ExportField kExportFields[kSportExportFieldCount] = {
+    {1320, kStrStatDistance},           {1321, kStrStatTotalTime},
+    {1322, kStrStatMovingTime},         {1323, kStrStatAverageSpeed},
+    {1324, kStrStatAverageMovingSpeed}, {1325, kStrStatMaxSpeed},
+    {1326, kStrStatTotalCalories},      {1327, kStrStatTotalAscent},
+    {1329, kStrStatAverageHeartRate},   {1328, kStrStatMaximumHeartRate},
+    {1330, kStrStatAverageIntensity},   {1331, kStrStatMaximumIntensity},
+    {1332, kStrStatAverageCadence},     {1333, kStrStatMaximumCadence},
+};
+
+}  // namespace
+
+CStatExportFiledDlg::CStatExportFiledDlg(CSportStatTableWnd* table, QWidget* parent)
+    : QDialog(parent), m_group(new QGroupBox(this)), m_table(table) {
+    m_group->setObjectName(QStringLiteral("1343"));
+    auto* boxes = new QVBoxLayout(m_group);
+    for (int k = 0; k < kSportExportFieldCount; ++k) {
+        m_fields[k] = new QCheckBox(m_group);
+        m_fields[k]->setObjectName(QString::number(kExportFields[k].id));
+        m_fields[k]->setChecked(true);
+        boxes->addWidget(m_fields[k]);
+    }
+    QDialogButtonBox* buttons = OkCancelButtons(this);
+    m_ok = buttons->findChild<QPushButton*>(QStringLiteral("1"));
+    m_cancel = buttons->findChild<QPushButton*>(QStringLiteral("2"));
+    m_ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CStatExportFiledDlg::OnOK);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_group);
+    layout->addWidget(buttons);
+    ReloadTexts();
+}
+
+void CStatExportFiledDlg::ReloadTexts() {
+    setWindowTitle(LocalizedText(kStrExportReport));
+    m_group->setTitle(LocalizedText(kStrSelectFieldsToExport));
+    for (int k = 0; k < kSportExportFieldCount; ++k) {
+        m_fields[k]->setText(LocalizedText(kExportFields[k].caption));
+    }
+    m_ok->setText(LocalizedText(kStrOk));
+    m_cancel->setText(LocalizedText(kStrCancel));
+}
+
+void CStatExportFiledDlg::OnOK() {
+    bool flags[kSportExportFieldCount];
+    for (int k = 0; k < kSportExportFieldCount; ++k) flags[k] = m_fields[k]->isChecked();
+    if (m_table) m_table->BuildExcelCells(flags);
+    accept();
+}

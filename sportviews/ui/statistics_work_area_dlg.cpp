@@ -1,0 +1,286 @@
+#include "sportviews/ui/statistics_work_area_dlg.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "app/main_wnd_link.h"
+#include "app/program_resources.h"
+#include "app/resource_ids.h"
+#include "app/ui/localized_text.h"
+#include "sport/sport_chart_data.h"
+#include "sport/sport_db.h"
+#include "sport/ui/chart_wnd.h"
+#include "sport/ui/sport_stat_table_wnd.h"
+#include "sportviews/ui/save_sport_log.h"
+#include "sportviews/ui/stat_export_filed_dlg.h"
+#include "store/projects/program_events.h"
+
+namespace {
+
+struct ListEntry {
+    uint32_t caption;
+    int data;
+};
+
+// The "Show:" list: the chart's quantities (9 is none).
+const ListEntry kShowEntries[] = {
+    {kStrStatDistance, kSportChartDistance},
+    {kStrStatTotalTime, kSportChartTotalTime},
+    {kStrStatMovingTime, kSportChartMovingTime},
+    {kStrStatCalories, kSportChartCalories},
+    {kStrStatTotalAscent, kSportChartAscent},
+    {kStrStatAverageSpeed, kSportChartAverageSpeed},
+    {kStrStatMaxSpeed, kSportChartMaxSpeed},
+    {kStrStatNumberOfActivities, kSportChartCount},
+    {kStrStatAverageHeartRate, kSportChartAverageHeartRate},
+    {kStrStatMaximumHeartRate, kSportChartMaxHeartRate},
+    {kStrStatAverageIntensity, kSportChartAverageIntensity},
+    {kStrStatMaximumIntensity, kSportChartMaxIntensity},
+    {kStrStatAverageCadence, kSportChartAverageCadence},
+    {kStrStatMaximumCadence, kSportChartMaxCadence},
+};
+
+// The sport types, all of them last.
+const ListEntry kSportTypeEntries[] = {
+    {kStrSportBiking, 0},       {kStrSportRunning, 1}, {kStrSportWalking, 2},
+    {kStrSportMotorCycling, 3}, {kStrSportRowing, 4},  {kStrSportSkiing, 5},
+    {kStrSportMultiSport, 6},   {kStrSportOther, 7},   {kStrAllTypes, 8},
+};
+
+// The table's captions in SetTexts order; the ninth is its label column's.
+const uint32_t kTableCaptions[] = {
+    kStrStatDistance,         kStrStatTotalTime,          kStrStatMovingTime,
+    kStrStatAverageSpeed,     kStrStatAverageMovingSpeed, kStrStatMaxSpeed,
+    kStrStatTotalCalories,    kStrStatTotalAscent,        kStrDate,
+    kStrStatAverageHeartRate, kStrStatMaximumHeartRate,   kStrStatAverageIntensity,
+    kStrStatMaximumIntensity, kStrStatAverageCadence,     kStrStatMaximumCadence,
+};
+
+void FillList(QComboBox* list, const ListEntry* entries, size_t count) {
+    const int chosen = list->currentIndex();
+    const QSignalBlocker quiet(list);
+    list->clear();
+    for (size_t i = 0; i < count; ++i) {
+        list->addItem(LocalizedText(entries[i].caption), entries[i].data);
+    }
+    list->setCurrentIndex(chosen);
+}
+
+// A control of the work area, named by its id.
+template <class Control_T>
+Control_T* Control(QWidget* parent, const char* id) {
+    auto* control = new Control_T(parent);
+    control->setObjectName(id);
+    return control;
+}
+
+QDateEdit* DatePicker(QWidget* parent, const char* id) {
+    auto* picker = Control<QDateEdit>(parent, id);
+    picker->setDate(QDate::currentDate());
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setCalendarPopup(true);
+    // As far as a date edit reaches.
+    picker->setDateRange(QDate(100, 1, 1), QDate(9999, 12, 31));
+    return picker;
+}
+
+}  // namespace
+
+CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent, CSportDB* db)
+    : QWidget(parent),
+      m_db(db ? db : &CSportDB::Instance()),
+      m_events(this, GetSportEventTrigger()) {
+    m_optionsGroup = Control<QGroupBox>(this, "1012");
+    m_showLabel = Control<QLabel>(m_optionsGroup, "1022");
+    m_showList = Control<QComboBox>(m_optionsGroup, "1020");
+    m_sportTypeLabel = Control<QLabel>(m_optionsGroup, "1076");
+    m_sportTypeList = Control<QComboBox>(m_optionsGroup, "1075");
+    m_fromLabel = Control<QLabel>(m_optionsGroup, "1016");
+    m_fromPicker = DatePicker(m_optionsGroup, "1014");
+    m_toLabel = Control<QLabel>(m_optionsGroup, "1017");
+    m_toPicker = DatePicker(m_optionsGroup, "1018");
+    m_timeUnitGroup = Control<QGroupBox>(m_optionsGroup, "1058");
+    m_monthRadio = Control<QRadioButton>(m_timeUnitGroup, "1055");
+    m_weekRadio = Control<QRadioButton>(m_timeUnitGroup, "1056");
+    m_dayRadio = Control<QRadioButton>(m_timeUnitGroup, "1057");
+    m_activityRadio = Control<QRadioButton>(m_timeUnitGroup, "1091");
+    m_exportButton = Control<QPushButton>(this, "1265");
+    m_exportButton->setIcon(QIcon(QString::fromStdString(IconResourcePath(kIconExportReport))));
+    m_removeButton = Control<QPushButton>(this, "1266");
+    m_viewTabs = Control<QTabWidget>(this, "1011");
+    m_chart = new CChartWnd(m_viewTabs, m_db);
+    m_table = new CSportStatTableWnd(m_viewTabs, m_db);
+    m_viewTabs->addTab(m_chart, QString());
+    m_viewTabs->addTab(m_table, QString());
+
+    auto* units = new QHBoxLayout(m_timeUnitGroup);
+    for (QRadioButton* radio : {m_monthRadio, m_weekRadio, m_dayRadio, m_activityRadio}) {
+        units->addWidget(radio);
+    }
+    auto* filter = new QGridLayout(m_optionsGroup);
+    filter->addWidget(m_showLabel, 0, 0);
+    filter->addWidget(m_showList, 1, 0);
+    filter->addWidget(m_sportTypeLabel, 0, 1);
+    filter->addWidget(m_sportTypeList, 1, 1);
+    filter->addWidget(m_fromLabel, 0, 2);
+    filter->addWidget(m_fromPicker, 1, 2);
+    filter->addWidget(m_toLabel, 0, 3);
+    filter->addWidget(m_toPicker, 1, 3);
+    filter->addWidget(m_timeUnitGroup, 0, 4, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_exportButton);
+    buttons->addWidget(m_removeButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_optionsGroup);
+    top->addStretch();
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+    layout->addWidget(m_viewTabs, 1);
+
+    ReloadTexts();
+    m_showList->setCurrentIndex(0);
+    m_sportTypeList->setCurrentIndex(8);
+    EnableForPage(0);
+
+    const auto refresh = [this] { Refresh(); };
+    connect(m_showList, &QComboBox::currentIndexChanged, this, refresh);
+    connect(m_sportTypeList, &QComboBox::currentIndexChanged, this, refresh);
+    connect(m_fromPicker, &QDateEdit::dateChanged, this, refresh);
+    connect(m_toPicker, &QDateEdit::dateChanged, this, refresh);
+    connect(m_monthRadio, &QRadioButton::clicked, this, [this] { OnGroupingClicked(2); });
+    connect(m_weekRadio, &QRadioButton::clicked, this, [this] { OnGroupingClicked(1); });
+    connect(m_dayRadio, &QRadioButton::clicked, this, [this] { OnGroupingClicked(0); });
+    connect(m_activityRadio, &QRadioButton::clicked, this, [this] { OnGroupingClicked(3); });
+    connect(m_exportButton, &QPushButton::clicked, this, &CStatisticsWorkAreaDlg::OnExportReport);
+    connect(m_removeButton, &QPushButton::clicked, this, &CStatisticsWorkAreaDlg::OnRemoveSelected);
+    connect(m_viewTabs, &QTabWidget::currentChanged, this, &CStatisticsWorkAreaDlg::EnableForPage);
+
+    SetGrouping();
+    Refresh();
+}
+
+void CStatisticsWorkAreaDlg::SetPeriod(const CSportDateSpan& span, int32_t grouping) {
+    m_fromPicker->setDate(QDate(span.from.year, span.from.month, span.from.day));
+    m_toPicker->setDate(QDate(span.to.year, span.to.month, span.to.day));
+    if (grouping != -1) {
+        m_grouping = grouping;
+        SetGrouping();
+    }
+    Refresh();
+}
+
+void CStatisticsWorkAreaDlg::Reload() {
+    Refresh();
+    SetGrouping();
+}
+
+void CStatisticsWorkAreaDlg::Refresh() {
+    const int show = GetShowChoice();
+    const int type = GetSportTypeChoice();
+    if (show < 0 || type < 0) return;
+    const QDate from = m_fromPicker->date();
+    const QDate to = m_toPicker->date();
+    m_chart->SetData(from.year(), from.month(), from.day(), to.year(), to.month(), to.day(),
+                     m_grouping, show, type);
+    m_table->SetData(from.year(), from.month(), from.day(), to.year(), to.month(), to.day(),
+                     m_grouping, type);
+}
+
+void CStatisticsWorkAreaDlg::SetGrouping() {
+    QRadioButton* const radios[] = {m_dayRadio, m_weekRadio, m_monthRadio, m_activityRadio};
+    if (m_grouping < 0 || m_grouping > 3) return;
+    for (int g = 0; g < 4; ++g) {
+        // Unchecking one of an exclusive group needs the group's exclusivity off.
+        radios[g]->setAutoExclusive(false);
+        radios[g]->setChecked(g == m_grouping);
+        radios[g]->setAutoExclusive(true);
+    }
+}
+
+void CStatisticsWorkAreaDlg::ReloadTexts() {
+    m_optionsGroup->setTitle(LocalizedText(kStrSelectOptionsForGraph));
+    m_showLabel->setText(LocalizedText(kStrShowLabel));
+    m_fromLabel->setText(LocalizedText(kStrFromLabel));
+    m_toLabel->setText(LocalizedText(kStrToLabel));
+    m_timeUnitGroup->setTitle(LocalizedText(kStrTimeUnit));
+    m_monthRadio->setText(LocalizedText(kStrGroupMonth));
+    m_weekRadio->setText(LocalizedText(kStrGroupWeek));
+    m_dayRadio->setText(LocalizedText(kStrGroupDay));
+    m_activityRadio->setText(LocalizedText(kStrGroupActivity));
+
+    std::vector<std::u16string> captions;
+    for (uint32_t id : kTableCaptions) captions.push_back(LocalizedText(id).toStdU16String());
+    m_table->SetTexts(captions);
+    SportChartAverageCaption() = LocalizedText(kStrStatAverage).toStdU16String();
+    SportChartCountCaption() = LocalizedText(kStrStatCountCaption).toStdU16String();
+    m_db->SetLabelText(LocalizedText(kStrStatCountCaption).toStdU16String());
+    captions[8] = LocalizedText(kStrStatNumberOfActivities).toStdU16String();
+    m_db->SetTotalsLabels(captions);
+
+    FillList(m_showList, kShowEntries, std::size(kShowEntries));
+    FillList(m_sportTypeList, kSportTypeEntries, std::size(kSportTypeEntries));
+
+    m_exportButton->setText(LocalizedText(kStrExportReport));
+    // The English text already ends in a colon, as most languages' do: it stays as it is.
+    m_sportTypeLabel->setText(LocalizedText(kStrSportTypeLabel));
+    m_removeButton->setText(LocalizedText(kStrRemoveSelectedItems));
+    m_viewTabs->setTabText(0, LocalizedText(kStrChartView));
+    m_viewTabs->setTabText(1, LocalizedText(kStrTableView));
+    // The column labels the store has just been given.
+    if (const int columns = m_table->model()->columnCount(); columns > 0) {
+        emit m_table->model()->headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    }
+    m_chart->update();
+}
+
+int CStatisticsWorkAreaDlg::GetShowChoice() const {
+    return m_showList->currentIndex() < 0 ? -1 : m_showList->currentData().toInt();
+}
+
+int CStatisticsWorkAreaDlg::GetSportTypeChoice() const {
+    return m_sportTypeList->currentIndex() < 0 ? -1 : m_sportTypeList->currentData().toInt();
+}
+
+void CStatisticsWorkAreaDlg::EnableForPage(int page) {
+    if (page != 0 && page != 1) return;
+    m_showLabel->setEnabled(page == 0);
+    m_showList->setEnabled(page == 0);
+    m_removeButton->setEnabled(page == 1);
+}
+
+void CStatisticsWorkAreaDlg::OnGroupingClicked(int32_t grouping) {
+    m_grouping = grouping;
+    SetGrouping();
+    Refresh();
+}
+
+void CStatisticsWorkAreaDlg::OnExportReport() {
+    CStatExportFiledDlg dialog(m_table, this);
+    dialog.exec();
+}
+
+void CStatisticsWorkAreaDlg::OnRemoveSelected() {
+    m_table->RemoveSelected();
+    // A failed save keeps the changes for the next one; the user hears why.
+    SaveSportLog(this);
+    Refresh();
+    GetSportEventTrigger().Fire(kAnonymousSender,
+                                SportEvtActivityChange{kDBModEdited, nullptr, nullptr});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtDBModified{kDBModEdited, nullptr});
+}
+
+void CStatisticsWorkAreaDlg::OnLanguageChange(const SportEvtLanguageChange&) {
+    ReloadTexts();
+}

@@ -1,0 +1,148 @@
+// The statistics table in a small host window under the offscreen platform: its rows and texts,
+// the limit of periods it shows, the removal of the activities of its selected rows (judged by
+// sqlite3) and its spreadsheet export (read back by a spreadsheet reader), with failures told
+// to the user through the prompts.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+#include <filesystem>
+
+#include "store/projects/project_db.h"
+#include "tests/sport/xlsx_reader.h"
+#include "tests/sport_ui/stat_table_host.h"
+#include "tests/support/fake_opener.h"
+
+namespace sporttest {
+namespace {
+
+TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
+    table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 16);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Total Distance");
+    EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Number of Activity");
+    EXPECT_EQ(table->columnWidth(0), 120);
+    EXPECT_EQ(table->columnWidth(4), 120);
+    EXPECT_EQ(table->columnWidth(15), 140);
+    // The first week: 1 to 7 March, 28 km, 2 h 48 min, fastest 27 km/h, seven rides.
+    EXPECT_EQ(Cell(0, 0), "2009/3/1 ~ 2009/3/7");
+    EXPECT_EQ(Cell(0, 1), "28.0 km");
+    EXPECT_EQ(Cell(0, 2), "04hr:40min");
+    EXPECT_EQ(Cell(0, 6), "27.00 km/h");
+    EXPECT_EQ(Cell(0, 15), " 7");
+    EXPECT_EQ(Cell(1, 0), "2009/3/8 ~ 2009/3/14");
+    EXPECT_EQ(N(table->GetRowLabel(1)), "2009/3/8 ~ 2009/3/14");
+    // The column labels of the user's language, and the count's.
+    store->SetTotalsLabels({u"Distanz", u"Zeit", u"", u"", u"", u"", u"", u"", u"Anzahl"});
+    store->SetLabelText(u"#");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Distanz");
+    EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Anzahl");
+    EXPECT_EQ(Cell(0, 15), "# 7");
+}
+
+TEST_F(StatTableWndTest, MoreThan5000PeriodsKeepWhatTheTableShows) {
+    table->SetData(2009, 3, 5, 2009, 3, 31, kSportGroupDay, 8);
+    ASSERT_EQ(table->model()->rowCount(), 8);
+    // 1 March 2009 and 5000 days after it: 5001 days.
+    table->SetData(2009, 3, 1, 2022, 11, 8, kSportGroupDay, 8);
+    EXPECT_EQ(table->model()->rowCount(), 8);
+    table->SetData(2009, 3, 1, 2022, 11, 7, kSportGroupDay, 8);
+    EXPECT_EQ(table->model()->rowCount(), 12);
+    table->SetData(2009, 3, 5, 2009, 3, 31, kSportGroupDay, 8);
+    // Every day there is: far beyond the limit.
+    table->SetData(1, 1, 1, 9999, 12, 31, kSportGroupDay, 8);
+    EXPECT_EQ(table->model()->rowCount(), 8);
+    // A century of months is few enough.
+    table->SetData(2000, 1, 1, 2099, 12, 31, kSportGroupMonth, 8);
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 0), "2009/Mar");
+    // A span that ends before it starts: the columns and no rows.
+    table->SetData(2009, 3, 31, 2009, 3, 1, kSportGroupDay, 8);
+    EXPECT_EQ(table->model()->rowCount(), 0);
+    EXPECT_EQ(table->model()->columnCount(), 16);
+}
+
+TEST_F(StatTableWndTest, RemovingRowsDeletesTheirActivitiesNotTheirTracks) {
+    table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupWeek, 8);
+    std::vector<std::vector<CSportTrack*>> lists;
+    EXPECT_EQ(table->GetSelectedRowLists(lists), 0);
+    SelectRows({1});
+    ASSERT_EQ(table->GetSelectedRowLists(lists), 1);
+    EXPECT_EQ(lists[0].size(), 5u);
+    table->RemoveSelected();
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(Sql("SELECT count(*) FROM Line WHERE fName LIKE 'Ride %'"), "7\n");
+    EXPECT_EQ(Sql("SELECT count(*) FROM Line WHERE fName IN ('Ride 8', 'Ride 12')"), "0\n");
+    // The tracks stay in their project.
+    wivObjList tracks;
+    EXPECT_EQ(wivProjectDB_ListLines(trackDB_, tracks, nullptr, true), 12);
+    table->Fill();
+    EXPECT_EQ(table->model()->rowCount(), 1);
+}
+
+TEST_F(StatTableWndTest, TheExportCarriesTheTablesTexts) {
+    testsupport::FakeOpener opener;
+    table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupActivity, 8);
+    table->BuildExcelCells(Flags({0, 5}));
+    ASSERT_EQ(opener.Calls().size(), 1u);
+    std::string expected = Line(1, 1, u"Date") + Line(1, 2, u"Distance") + Line(1, 3, u"Max Speed");
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        expected += Line(row + 2, 1, Cell(row, 0).toStdU16String()) +
+                    Line(row + 2, 2, Cell(row, 1).toStdU16String()) +
+                    Line(row + 2, 3, Cell(row, 6).toStdU16String());
+    }
+    EXPECT_EQ(table->model()->rowCount(), 12);
+    EXPECT_EQ(ReadBack(opener.Calls()[0][0]), expected);
+    EXPECT_TRUE(prompts.messages.empty());
+    // Days without activities: the header alone.
+    table->SetData(2008, 3, 1, 2008, 3, 31, kSportGroupDay, 8);
+    table->BuildExcelCells(Flags({0}));
+    ASSERT_EQ(opener.Calls().size(), 2u);
+    EXPECT_EQ(ReadBack(opener.Calls()[1][0]), Line(1, 1, u"Date") + Line(1, 2, u"Distance"));
+    // No days at all: nothing.
+    table->SetData(2008, 3, 31, 2008, 3, 1, kSportGroupDay, 8);
+    table->BuildExcelCells(Flags({0}));
+    EXPECT_EQ(opener.Calls().size(), 2u);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(StatTableWndTest, AnExportThatFailsTellsTheUserWhere) {
+    table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupMonth, 8);
+    {
+        // No program to open it: the user is told where the file is.
+        testsupport::TempFolder nothing;
+        const std::string oldPath = getenv("PATH");
+        setenv("PATH", nothing.path().c_str(), 1);
+        table->BuildExcelCells(Flags({0}));
+        setenv("PATH", oldPath.c_str(), 1);
+    }
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString message = prompts.messages[0];
+    EXPECT_TRUE(message.startsWith("No program opened the statistics file /"))
+        << message.toStdString();
+    const QString path = QRegularExpression("file (/\\S+\\.xlsx)\\.").match(message).captured(1);
+    EXPECT_TRUE(std::filesystem::exists(path.toStdString())) << path.toStdString();
+    EXPECT_EQ(prompts.styles[0] & kXmbIconMask, uint32_t{kXmbIconExclamation});
+
+    // No folder to write it in.
+    std::filesystem::remove_all(std::filesystem::path(path.toStdString()).parent_path());
+    testsupport::TempFolder tmp;
+    ASSERT_TRUE(testsupport::WriteBytes(tmp.File("file"), "x"));
+    testsupport::FakeOpener opener;
+    const std::string oldTmp = getenv("TMPDIR");
+    setenv("TMPDIR", tmp.File("file").c_str(), 1);
+    table->BuildExcelCells(Flags({0}));
+    setenv("TMPDIR", oldTmp.c_str(), 1);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_TRUE(prompts.messages[1].startsWith("The statistics cannot be written to the file"))
+        << prompts.messages[1].toStdString();
+    EXPECT_EQ(prompts.styles[1] & kXmbIconMask, uint32_t{kXmbIconHand});
+    EXPECT_TRUE(opener.Calls().empty());
+}
+
+}  // namespace
+}  // namespace sporttest
