@@ -23,8 +23,10 @@ CSportTrack* ActivityOf(wivObject_C* object) {
 CAppEventBridge::CAppEventBridge() = default;
 
 void CAppEventBridge::OnSelectActivity(const SportEvtSelectActivity& select) {
+    const bool again = select.activity == m_selected;
+    m_selected = select.activity;
     SportLogLink_A* sportLog = GetSportLogLink();
-    if (!select.activity || !sportLog) return;
+    if (!select.activity || again || !sportLog) return;
     wivLine_C* line = sportLog->GetLine(select.activity);
     if (!line) return;
     CEventTrigger::Instance().Fire(m_program.Get(), EvtTrackSelect{line, true});
@@ -32,6 +34,7 @@ void CAppEventBridge::OnSelectActivity(const SportEvtSelectActivity& select) {
 
 void CAppEventBridge::OnTrackSelect(const EvtTrackSelect& select) {
     if (CSportTrack* activity = ActivityOf(select.object)) {
+        m_selected = activity;
         GetSportEventTrigger().Fire(m_sport.Get(), SportEvtSelectActivity{activity});
     }
 }

@@ -25,6 +25,10 @@ class CAppEventBridge {
     void OnUnitChange(const EvtUnitChange& change);
     void OnLanguageChange(const EvtLanguageChange&);
 
+    // The activity whose selection crossed last, either way; a view that announces it again (the
+    // activity tree after a rebuild) does not select its track once more, which would take the
+    // maps' selection away from what the user just edited.
+    CSportTrack* m_selected = nullptr;
     CEventListener<&CAppEventBridge::OnTrackSelect, &CAppEventBridge::OnDBModified,
                    &CAppEventBridge::OnUnitChange, &CAppEventBridge::OnLanguageChange>
         m_program{this};

@@ -404,3 +404,7 @@ constexpr uint32_t kStrFinderNotSupported = 724;   // "Do not support this devic
 constexpr uint32_t kStrDestinationsPage = 5100;    // "Destinations"
 constexpr uint32_t kStrFinderListPage = 5101;      // "Finder List"
 constexpr uint32_t kStrRoutes = 5102;              // "Routes"
+
+// The activity page
+constexpr uint32_t kStrSummaryTab = 456;  // "Summary"
+constexpr uint32_t kStrGraphTab = 519;    // "Graph"

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/c_string.h"
 #include "logger/device_records.h"
+#include "logger/sentence_numbers.h"
 
 DeviceName DeviceName::Of(const char16_t* name, const GlyphRenderer& renderer) {
     DeviceName result;
@@ -22,4 +24,19 @@ DeviceName DeviceName::Of(const char16_t* name, const GlyphRenderer& renderer) {
         renderer(sent.c_str(), result.count, result.glyphBytes.data());
     }
     return result;
+}
+
+std::string DeviceFieldName(const char16_t* name) {
+    std::string text;
+    for (const char16_t* at = name; at && *at; ++at) {
+        const char16_t folded = quvoFoldLatin1Accent(*at);
+        const char c = folded < 0x80 ? static_cast<char>(folded) : '\0';
+        if (c != '\0' && IsSentenceFieldText(std::string_view(&c, 1))) {
+            text += c;
+            continue;
+        }
+        text += '?';
+        if (*at >= 0xD800 && *at < 0xDC00 && at[1] >= 0xDC00 && at[1] < 0xE000) ++at;
+    }
+    return text;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Draws a text into n glyph cells of 32 bytes each (the device display's 16 by 16 pixels).
@@ -21,3 +22,9 @@ struct DeviceName {
     // name may be null (no name).
     static DeviceName Of(const char16_t* name, const GlyphRenderer& renderer);
 };
+
+// The name as the text of one sentence field (a family that takes names only as text): Latin
+// letters with accents folded to their base letter; any other character that is not printable
+// ASCII, and the marks that end a field or a sentence (',', '*', '$'), sent as one '?' each (a
+// surrogate pair is one character). name may be null (the empty text).
+std::string DeviceFieldName(const char16_t* name);

@@ -7,6 +7,7 @@
 
 #include "base/narrow_string.h"
 #include "logger/course_file.h"
+#include "logger/device_name.h"
 #include "logger/log_point.h"
 #include "logger/logger_link.h"
 #include "logger/logger_session.h"
@@ -68,7 +69,8 @@ LoggerResult LoggerSession::SendFinderWaypoints(LoggerLink& link, const LogPoint
     const int count = std::min(points.GetCount(), kWrittenFinderPoints);
     for (int i = 0; i < count; ++i) {
         const LogPoint_S& point = points.GetAt(i);
-        const quvoAStr_C name(point.name ? point.name.get() : u"");
+        // The device shows these names as text only: what it cannot show goes as a stand-in.
+        const quvoAStr_C name(DeviceFieldName(point.name.get()).c_str());
         // Each point takes its share of the bar from 10 to 100.
         m_progress.SetRange(10 + 90 * i / count, 10 + 90 * (i + 1) / count);
         const LoggerResult result = link.AddWaypoint(i, name, point.lat, point.lon, m_progress);

@@ -63,15 +63,21 @@ void DestEntry::SetName(const std::u16string& name) {
 }
 
 std::u16string DestEntry::GetField(DestField field) const {
-    const wivPOI_C* poi = GetPoi();
+    return ReadField(GetPoi(), field);
+}
+
+void DestEntry::SetField(DestField field, const std::u16string& text) {
+    WriteField(GetPoi(), field, text);
+}
+
+std::u16string DestEntry::ReadField(const wivPOI_C* poi, DestField field) {
     if (!poi) return u"";
     // A definition that does not exist holds no value: reading makes none.
     const wivFieldDef_C* def = DestinationDB::Instance().GetFieldDef(field, false);
     return TextOf(wivVal_GetText(wivPOI_GetValue(def, poi)));
 }
 
-void DestEntry::SetField(DestField field, const std::u16string& text) {
-    wivPOI_C* poi = GetPoi();
+void DestEntry::WriteField(wivPOI_C* poi, DestField field, const std::u16string& text) {
     wivFieldDef_C* def = poi ? DestinationDB::Instance().GetFieldDef(field, true) : nullptr;
     if (!def) return;
     if (wivValue_C* value = wivPOI_GetValue(def, poi)) {

@@ -109,6 +109,11 @@ class DestEntry {
     // tag text, brief or description.
     bool Matches(const std::u16string& search) const;
 
+    // A field of a destination placemark that has no entry (yet): empty without a placemark or a
+    // value; writing does nothing without a placemark or an open project.
+    static std::u16string ReadField(const wivPOI_C* poi, DestField field);
+    static void WriteField(wivPOI_C* poi, DestField field, const std::u16string& text);
+
   private:
     // Counts the tags of the text (each once, names compared without case) as held.
     void TakeTags(std::u16string_view text);

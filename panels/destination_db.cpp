@@ -60,6 +60,17 @@ auto SlotOf(Index& index, uint32_t id) {
                             [](const auto& held, uint32_t wanted) { return held.first < wanted; });
 }
 
+// The next live placemark of the type after `after` (the first without one), in id order.
+wivPOI_C* NextDestination(wivStore* store, uint32_t typeId, const wivPOI_C* after) {
+    wivObject_C* obj =
+        after ? wivStore_NextObject(store, after) : wivStore_FirstObject(store, kKindPOI);
+    for (; obj; obj = wivStore_NextObject(store, obj)) {
+        auto* poi = static_cast<wivPOI_C*>(obj);
+        if (poi->fTypeID == typeId) return poi;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::vector<std::pair<uint32_t, wivValue_C*>> DestinationDB::TagValuesByPoi(wivProjectDB* db) {
@@ -117,11 +128,9 @@ void DestinationDB::Reload(bool preload) {
         std::vector<wivPOI_C*> destinations;
         const uint32_t typeId = wivObj_GetId(type);
         wivStore* store = db->GetStore();
-        for (wivObject_C* obj = wivStore_FirstObject(store, kKindPOI); obj;
-             obj = wivStore_NextObject(store, obj)) {
-            auto* poi = static_cast<wivPOI_C*>(obj);
-            if (poi->fTypeID == typeId) destinations.push_back(poi);
-        }
+        for (wivPOI_C* poi = NextDestination(store, typeId, nullptr); poi;
+             poi = NextDestination(store, typeId, poi))
+            destinations.push_back(poi);
         const std::vector<std::pair<uint32_t, wivValue_C*>> tags = TagValuesByPoi(db);
         // The block is sized once, so the entries never move.
         m_loadedEntries.reserve(destinations.size());
@@ -257,7 +266,9 @@ DestEntry* DestinationDB::AddNew(const std::u16string& name, const std::u16strin
     wivProjectDB* db = ActiveProjectDB();
     const wivType_C* type = GetDestType(true);
     wivPOI_C* poi = nullptr;
+    RouteTextHolder before;
     if (db && type) {
+        before = RouteHolder();
         wivGeoPos pos;
         wivGeoPos_Set(pos, longitude, latitude, kGeoNoValue);
         poi = wivPOI_Create(db, name.c_str(), type, wivPoint{}, pos, nullptr, 0);
@@ -274,6 +285,7 @@ DestEntry* DestinationDB::AddNew(const std::u16string& name, const std::u16strin
             at->second = entry;
         else
             m_byPoi.insert(at, {id, entry});
+        CarryRouteText(before);
     }
     entry->SetCategoryByName(category);
     entry->SetTags(tags);
@@ -310,11 +322,14 @@ bool DestinationDB::DeleteDestinationOf(wivPOI_C* placemark) {
     DestEntry* entry = FindEntry(placemark);
     if (!entry) return false;
     // The routes live in the first destination's text: they are written again when the removal
-    // changed one, or took away the destination that held them.
+    // changed one, or took away the destination that held them and the next one holds others.
     const std::u16string routes = BuildRouteText();
-    const bool holder = !m_entries.empty() && m_entries.front() == entry;
+    const RouteTextHolder before = RouteHolder();
     DeleteEntry(entry);
-    if (BuildRouteText() != routes || (holder && !routes.empty())) StoreRoutes();
+    const std::u16string now = BuildRouteText();
+    const RouteTextHolder after = RouteHolder();
+    if (now != routes || (after.poiId != 0 && after.poiId != before.poiId && after.text != now))
+        StoreRoutes();
     return true;
 }
 
@@ -438,19 +453,42 @@ void DestinationDB::ParseRoutes(const std::u16string& text) {
 }
 
 void DestinationDB::StoreRoutes() {
-    if (m_entries.empty()) return;
-    m_entries.front()->SetRouteInfo(BuildRouteText());
+    wivPOI_C* first = FirstDestination();
+    if (!first) return;
+    DestEntry::WriteField(first, DestField::kRouteInfo, BuildRouteText());
     CEventTrigger::Instance().Fire(m_events.Get(), EvtDBModified{kDBModEdited, nullptr});
 }
 
+wivPOI_C* DestinationDB::FirstDestination() {
+    // A current list holds every destination, indexed in id order: no walk over the store's
+    // placemarks (and the deleted records among them) for each removal.
+    if (m_loaded) return m_byPoi.empty() ? nullptr : m_byPoi.front().second->GetPoi();
+    wivProjectDB* db = ActiveProjectDB();
+    const wivType_C* type = db ? GetDestType(false) : nullptr;
+    return type ? NextDestination(db->GetStore(), wivObj_GetId(type), nullptr) : nullptr;
+}
+
+DestinationDB::RouteTextHolder DestinationDB::RouteHolder() {
+    const wivPOI_C* first = FirstDestination();
+    if (!first) return {};
+    return {wivObj_GetId(first), DestEntry::ReadField(first, DestField::kRouteInfo)};
+}
+
+void DestinationDB::CarryRouteText(const RouteTextHolder& before) {
+    wivPOI_C* first = FirstDestination();
+    if (first && wivObj_GetId(first) != before.poiId && !before.text.empty())
+        DestEntry::WriteField(first, DestField::kRouteInfo, before.text);
+}
+
 std::u16string DestinationDB::BuildRouteText() const {
-    std::u16string text;
+    std::vector<RouteText> routes;
+    routes.reserve(m_routes.size());
     for (const auto& route : m_routes) {
-        text += u"((" + route->GetName() + u")";
+        RouteText& written = routes.emplace_back();
+        written.name = route->GetName();
         std::vector<DestEntry*> entries;
         route->ListEntries(entries);
-        for (const DestEntry* entry : entries) text += u"(" + entry->GetName() + u")";
-        text += u")";
+        for (const DestEntry* entry : entries) written.destinations.push_back(entry->GetName());
     }
-    return text;
+    return WriteRouteText(routes);
 }

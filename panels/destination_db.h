@@ -100,8 +100,9 @@ class DestinationDB : public DestinationLink_A {
     // every name it lists (names without one are skipped).
     void ParseRoutes(const std::u16string& text);
     std::u16string BuildRouteText() const;
-    // Writes the route list text into the first destination, where the next rebuild reads it,
-    // and announces the change of the project; nothing without destinations.
+    // Writes the route list text into the first destination (the one the store lists first),
+    // where the next rebuild reads it, and announces the change of the project; nothing without
+    // destinations.
     void StoreRoutes();
     int GetRouteCount() const { return static_cast<int>(m_routes.size()); }
     DestRoute* GetRoute(int index) const { return m_routes[static_cast<size_t>(index)].get(); }
@@ -148,6 +149,18 @@ class DestinationDB : public DestinationLink_A {
     void OnDBModified(const EvtDBModified& change);
     void OnProjectClose(const EvtProjectClose&);
     DestTag* TagOf(int id);
+    // The destination placemark whose route text the rebuild reads; null without one.
+    wivPOI_C* FirstDestination();
+    // Its placemark id (0 without one) and route text.
+    struct RouteTextHolder {
+        uint32_t poiId = 0;
+        std::u16string text;
+    };
+    RouteTextHolder RouteHolder();
+    // After placemarks were added: when another destination now comes first (a new placemark
+    // may take the id of one deleted before), the route text of the one first before goes with
+    // it, so that the next rebuild finds the same routes.
+    void CarryRouteText(const RouteTextHolder& before);
     // A glyph table build of either size (destination_glyphs.cpp).
     int BuildGlyphTables(const std::vector<DestEntry*>& entries, std::vector<uint8_t>& glyphs,
                          const GlyphBoxRenderer& renderer, bool small);

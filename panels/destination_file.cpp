@@ -116,6 +116,7 @@ bool DestinationDB::ImportFile(const std::u16string& path) {
     if (!type) return true;
     wivObjList pois;
     wivProjectDB_ListPOIs(source, pois, nullptr, wivGeoBox());
+    const RouteTextHolder before = RouteHolder();
     // All or nothing: a destination that cannot be copied whole takes the copies made before it
     // with it, so that a failed import leaves the project without any of the file's copies.
     std::vector<wivPOI_C*> copies;
@@ -130,6 +131,7 @@ bool DestinationDB::ImportFile(const std::u16string& path) {
         copies.push_back(copy);
     }
     MarkStale();
+    CarryRouteText(before);
     return true;
 }
 

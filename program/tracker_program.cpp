@@ -43,6 +43,7 @@
 #include "program/frame_commands.h"
 #include "sport/sport_db.h"
 #include "sport/ui/sport_report_dialogs.h"
+#include "sportviews/ui/activity_page_dlg.h"
 #include "store/projects/prj_message.h"
 #include "store/ui/text_bitmap.h"
 #include "webmap/map_commands_link.h"
@@ -165,6 +166,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kMediaList] = CMediaListDlg::Factory(paneLibrary);
     parts.panes[FramePaneKind::kDestinationList] = CDestListDlg::Factory();
     parts.panes[FramePaneKind::kFinderList] = CFinderListDlg::Factory();
+    parts.panes[FramePaneKind::kActivityPage] = CActivityPageDlg::Factory();
     parts.frameSetups.push_back(AddFrameCommands);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {

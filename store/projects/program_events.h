@@ -31,6 +31,7 @@ enum EventCode : int32_t {
     kEvtDestinationFileImport = 19,
     kEvtDestinationReload = 20,
     kEvtZoomTo = 21,
+    kEvtActivePlanChange = 22,
     kEvtTrackDisplayToggle = 23,
     kEvtPOIChoose = 25,
 };
@@ -131,6 +132,11 @@ struct EvtZoomTo {
     int32_t zoomLevel;
     double latitude;
     double longitude;
+};
+
+// The planner's current plan changed, or a plan was added or removed.
+struct EvtActivePlanChange {
+    static constexpr int32_t kCode = kEvtActivePlanChange;
 };
 
 // One row of the track grid: its line and whether its check box is ticked.

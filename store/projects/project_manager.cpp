@@ -20,6 +20,7 @@
 #include "store/projects/project_folders.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_paths.h"
+#include "store/projects/project_resources.h"
 #include "store/projects/project_result.h"
 #include "store/projects/project_save_journal.h"
 #include "store/projects/project_staged_folder.h"
@@ -180,6 +181,13 @@ bool CProjectMgr::MakeUniqueProjectName(std::u16string& name) {
     if (!IsProjectName(name)) return false;
     DeriveFreeName(name);
     return CreateProjectFolder(m_workspaceFolder, name);
+}
+
+void CProjectMgr::EnsureImageGrid(const std::u16string& name) {
+    // The name becomes a path: only a name that stays inside the workspace is taken.
+    if (!IsProjectName(name) || m_workspaceFolder.empty()) return;
+    ProjectImageGridFolder::Instance().UpgradeProjectFolder(
+        JoinPath(m_workspaceFolder, name, false));
 }
 
 // --- Creating and opening ----------------------------------------------------------------------

@@ -82,6 +82,10 @@ class CProjectMgr {
     // existing project of the name is deleted (and the name given a number while it cannot
     // be). name holds the name used.
     wivProjectDoc_C* CreateNewProject(std::u16string& name, int32_t& result, bool replace);
+    // The same, always replacing, and reporting through the document when it fails.
+    wivProjectDoc_C* CreateNewProject(std::u16string& name, int32_t& result) {
+        return CreateNewProject(name, result, true);
+    }
     wivProjectDoc_C* CreateNewProjectFromTemplate(const std::u16string& name,
                                                   const std::u16string& templateName,
                                                   int32_t& result);
@@ -130,6 +134,11 @@ class CProjectMgr {
     // the project folder. "" when the project has no such attached file (or it was removed
     // since opening); the path always names a file of the list, whatever the name holds.
     std::u16string GetAttachFilePath(const std::u16string& name) const;
+
+    // Brings the map pictures of the workspace's project of the name into image grids, as
+    // opening a project does when the map resources are installed (the old "image" folder is
+    // kept when a picture in it cannot be read).
+    void EnsureImageGrid(const std::u16string& name);
 
     // Passes the flag to the document's SetModifiedFlag.
     void NotifyView(bool modified);

@@ -107,6 +107,29 @@ TEST_F(EventBridgeTest, SelectionsCrossOnceEachWay) {
     EXPECT_TRUE(sportHeard_.events.empty());
 }
 
+// A view that announces the same activity again (a rebuild after an edit elsewhere) leaves the
+// track selection alone; another activity, or the same after none, selects its track.
+TEST_F(EventBridgeTest, AnActivityAnnouncedAgainSelectsItsTrackOnce) {
+    CSportTrack* other = sportLog_.AddActivity(&g_otherLine);
+    const struct {
+        CSportTrack* activity;
+        std::vector<std::string> selected;
+    } announcements[] = {
+        {g_activity, {"9:line,1"}}, {g_activity, {}}, {other, {"9:otherLine,1"}}, {nullptr, {}},
+        {other, {"9:otherLine,1"}}, {other, {}},
+    };
+    for (const auto& a : announcements) {
+        programHeard_.events.clear();
+        GetSportEventTrigger().Fire(sportHeard_.Key(), SportEvtSelectActivity{a.activity});
+        EXPECT_EQ(programHeard_.events, a.selected) << Name(a.activity);
+    }
+    // A track selected on the program bus counts as the activity's selection.
+    CEventTrigger::Instance().Fire(programHeard_.Key(), EvtTrackSelect{&g_line, true});
+    programHeard_.events.clear();
+    GetSportEventTrigger().Fire(sportHeard_.Key(), SportEvtSelectActivity{g_activity});
+    EXPECT_TRUE(programHeard_.events.empty());
+}
+
 TEST_F(EventBridgeTest, ChangesReachTheSportLog) {
     const struct {
         DBModifiedOp operation;

@@ -99,6 +99,38 @@ TEST(SessionUpload, FinderSlotsGoInRunsOfFilledSlots) {
     }
 }
 
+// A family that takes finder names as text only: accents fold, anything else the device cannot
+// show, or that would end the field, goes as one '?' a character, and every point is written.
+TEST(SessionUpload, FinderNamesOfATextFamilyGoAsPrintableText) {
+    const struct {
+        const char16_t* name;
+        const char* sent;
+    } cases[] = {
+        {u"Caf\u00e9 Z\u00fcrich", "Cafe Zuric"},
+        {u"\u4e2d\u5c71 Park", "?? Park   "},
+        // Low bytes ',', '*', '$' and a control code.
+        {u"A\u012cB\u012aC\u0124D\u0101", "A?B?C?D?  "},
+        {u"Bar, Pub*$", "Bar? Pub??"},
+        {u"Tab\tDel\u007f", "Tab?Del?  "},
+        // Latin-1 that folds to no ASCII letter; a character outside the first plane is one.
+        {u"\u00c6\u00df\u00b0 \U0001F600x", "??? ?x    "},
+        {u"", "          "},
+    };
+    UploadFake f(7);
+    for (const auto& c : cases) {
+        LogPointBuf_C points(false);
+        points.Add(Poi(c.name, 46.5, 7.25));
+        const size_t mark = f.Mark();
+        EXPECT_EQ(f.session.WriteFinderPoints(points), 0) << c.sent;
+        std::vector<std::string> sent;
+        for (const std::string& body : f.ReceivedSince(mark)) {
+            if (body.rfind("PKWD700,", 0) == 0) sent.push_back(body);
+        }
+        EXPECT_EQ(sent, std::vector<std::string>{"PKWD700,1,1," + std::string(c.sent) +
+                                                 ",46.500000,7.250000"});
+    }
+}
+
 TEST(SessionUpload, CourseFileArrivesByteForByte) {
     UploadFake f;
     LogPointBuf_C points(false);

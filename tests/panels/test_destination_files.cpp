@@ -104,6 +104,27 @@ TEST_F(DestinationFileTest, ExportedDestinationsImportIntoAnotherProject) {
               "4\n");
 }
 
+// An imported destination that comes first (it took the id of one deleted before) carries the
+// project's routes, which the rebuild reads from the first destination.
+TEST_F(DestinationFileTest, AnImportKeepsTheRoutes) {
+    AddTrip();
+    const std::string file = tmp.File("trip.dst");
+    ASSERT_TRUE(Export(file));
+    ASSERT_NE(desttest::OpenNewProject(tmp, u"Other"), nullptr);
+    db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    Dests().Init(desttest::kDefaultCategories, false);
+    DestEntry* a = Add(u"A");
+    DestRoute* route = Dests().AddRoute();
+    route->SetName(u"R1");
+    route->Append(Add(u"B"));
+    route->Append(Add(u"C"));
+    Dests().StoreRoutes();
+    ASSERT_TRUE(Dests().DeleteDestinationOf(a->GetPoi()));
+    ASSERT_TRUE(Import(file));
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"Museum", u"B", u"C", u"Cafe", u"Hut"}));
+    EXPECT_EQ(Dests().BuildRouteText(), u"((R1)(B)(C))");
+}
+
 TEST_F(DestinationFileTest, AnEmptyExportImportsNothing) {
     const std::string file = tmp.File("empty.dst");
     ASSERT_TRUE(Dests().ExportFile(FromUtf8(file), {}));

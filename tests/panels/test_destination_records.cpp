@@ -65,6 +65,12 @@ TEST(DestinationTexts, RouteTextsAsGroups) {
         {u"((R1))()((R2))", {{u"R1", {}}}},
         {u"((R1)(A)", {{u"R1", {u"A"}}}},
         {u"", {}},
+        // A plain text ends a route at an empty name, as it always has; an escaped one reads on.
+        {u"((R1)(A)()(B))", {{u"R1", {u"A"}}}},
+        {u"\\((R1)(A)()(B))", {{u"R1", {u"A", u"", u"B"}}}},
+        {u"\\((R\\(1)(a\\))(\\\\))", {{u"R(1", {u"a)", u"\\"}}}},
+        {u"\\((R1)(A\\", {{u"R1", {u"A"}}}},
+        {u"\\x((R1)(A))", {}},
     };
     for (const auto& c : cases) {
         const std::vector<RouteText> routes = ParseRouteText(c.text);
@@ -206,6 +212,87 @@ TEST_F(DestinationTest, RoutesComeFromTheFirstDestinationsText) {
     entries.clear();
     Dests().ListEntries(entries);
     entries[0]->SetRouteInfo(u"x((R1)(A))");
+    Dests().Init(desttest::kDefaultCategories, false);
+    EXPECT_EQ(Dests().GetRouteCount(), 0);
+}
+
+// Every name comes back from the stored text after a rebuild; names that read back from a plain
+// text are stored plain, the way texts have always been stored.
+TEST_F(DestinationTest, RouteNamesComeBackWhateverTheirParentheses) {
+    const struct {
+        std::u16string route;
+        std::u16string name;
+        bool plain;
+    } cases[] = {
+        {u"R1", u"Park (north)", true}, {u"R1", u"((a)(b)) c", true},
+        {u"R1", u"C:\\x", true},        {u"R1", u"Park (north", false},
+        {u"R1", u"Park north)", false}, {u"R1", u")(", false},
+        {u"R1", u"C:\\x (", false},     {u"R1", u"", false},
+        {u"R (1", u"Dock", false},
+    };
+    DestEntry* first = Add(u"B");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.route + u" / " + c.name));
+        while (Dests().GetRouteCount() > 0) Dests().RemoveRoute(Dests().GetRoute(0));
+        DestRoute* route = Dests().AddRoute();
+        route->SetName(c.route);
+        route->Append(Add(c.name));
+        route->Append(first);
+        Dests().StoreRoutes();
+        const std::u16string stored = first->GetRouteInfo();
+        if (c.plain) {
+            EXPECT_EQ(stored, u"((" + c.route + u")(" + c.name + u")(B))");
+        } else {
+            EXPECT_EQ(stored.substr(0, 1), u"\\");
+        }
+
+        Dests().Init(desttest::kDefaultCategories, false);
+        ASSERT_EQ(Dests().GetRouteCount(), 1);
+        EXPECT_EQ(Dests().GetRoute(0)->GetName(), c.route);
+        std::vector<DestEntry*> back;
+        Dests().GetRoute(0)->ListEntries(back);
+        ASSERT_EQ(back.size(), 2u);
+        EXPECT_EQ(back[0]->GetName(), c.name);
+        EXPECT_EQ(back[1]->GetName(), u"B");
+        first = back[1];
+    }
+}
+
+// The store gives a new placemark the id of one deleted before, so a new destination can come
+// first in the next rebuild: the routes go wherever the rebuild reads them.
+TEST_F(DestinationTest, RoutesFollowTheDestinationThatComesFirst) {
+    DestEntry* a = Add(u"A");
+    DestEntry* b = Add(u"B");
+    DestEntry* c = Add(u"C");
+    DestRoute* route = Dests().AddRoute();
+    route->SetName(u"R1");
+    route->Append(b);
+    route->Append(c);
+    Dests().StoreRoutes();
+    ASSERT_TRUE(Dests().DeleteDestinationOf(a->GetPoi()));
+    // D takes A's id and comes first.
+    DestEntry* d = Add(u"D");
+    EXPECT_EQ(d->GetRouteInfo(), u"((R1)(B)(C))");
+    Dests().Init(desttest::kDefaultCategories, false);
+    EXPECT_EQ(Names(), (std::vector<std::u16string>{u"D", u"B", u"C"}));
+    EXPECT_EQ(Dests().BuildRouteText(), u"((R1)(B)(C))");
+
+    // Routes edited now are stored where they are read.
+    std::vector<DestEntry*> entries;
+    Dests().ListEntries(entries);
+    Dests().AddRoute()->SetName(u"R2");
+    Dests().GetRoute(1)->Append(entries[0]);
+    Dests().StoreRoutes();
+    Dests().Init(desttest::kDefaultCategories, false);
+    EXPECT_EQ(Dests().BuildRouteText(), u"((R1)(B)(C))((R2)(D))");
+
+    // Without routes, taking the first away does not bring back what the next one held before.
+    entries.clear();
+    Dests().ListEntries(entries);
+    entries[1]->SetRouteInfo(u"((Old)(C))");
+    while (Dests().GetRouteCount() > 0) Dests().RemoveRoute(Dests().GetRoute(0));
+    Dests().StoreRoutes();
+    ASSERT_TRUE(Dests().DeleteDestinationOf(entries[0]->GetPoi()));
     Dests().Init(desttest::kDefaultCategories, false);
     EXPECT_EQ(Dests().GetRouteCount(), 0);
 }

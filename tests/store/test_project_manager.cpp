@@ -27,12 +27,14 @@
 #include "tests/store/store_test_util.h"
 #include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
+#include "tests/support/undeletable.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using storetest::Sqlite3Tool;
+using testsupport::Undeletable;
 
 std::u16string U(const std::string& s) {
     return platform::FromUtf8(s);
@@ -75,46 +77,6 @@ struct CloseListener {
         watchedExisted.push_back(!watched.empty() && fs::exists(watched));
     }
     CEventListener<&CloseListener::OnProjectClose> events{this};
-};
-
-// Makes a file impossible to delete (and so its folder): write-protects its folder, or, for
-// the superuser, whom that does not stop, marks the file immutable. Undone on destruction.
-class Undeletable {
-  public:
-    explicit Undeletable(const std::string& file) : file_(file) {
-        if (geteuid() != 0) {
-            folder_ = fs::path(file).parent_path();
-            fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::remove);
-            ok_ = true;
-        } else {
-            ok_ = SetImmutable(true);
-        }
-    }
-    ~Undeletable() {
-        if (!ok_) return;
-        if (!folder_.empty()) {
-            fs::permissions(folder_, fs::perms::owner_write, fs::perm_options::add);
-        } else {
-            SetImmutable(false);
-        }
-    }
-    bool ok() const { return ok_; }
-
-  private:
-    bool SetImmutable(bool on) {
-        const int fd = open(file_.c_str(), O_RDONLY);
-        if (fd < 0) return false;
-        int flags = 0;
-        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        close(fd);
-        return done;
-    }
-
-    std::string file_;
-    std::string folder_;
-    bool ok_ = false;
 };
 
 class ProjectMgrTest : public testing::Test {

@@ -1,0 +1,117 @@
+// CPlanRoute: a route of a plan over its store line, and the companion line that a
+// road-following route is drawn along. The active line (the companion when the route follows
+// roads, else the route line) is the one placemarks snap to and sections are cut from.
+//
+// Route fields: "RouteIsAlongRoadField" ("1" or "0"), "AlongRoadLineID" (the companion's id),
+// "PlanProjectID" (the plan's point of interest), "Description", and the schedule's
+// "StartDateTime" ("%d %d %d %d %d %d": year, month, day, hour, minute, second),
+// "ArriveTimeField" (minutes after the start time of day at the end of the last section) and
+// "Session_<n>".
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "planner/plan_section.h"
+
+class AlongRoadLines;
+class CPlaceMark;
+class CPlanProject;
+struct wivLine_C;
+struct wivType_C;
+
+// The six numbers of "StartDateTime".
+struct PlanDateTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class CPlanRoute {
+  public:
+    // Loading: wraps a stored route line and finds its companion among the project's lines.
+    explicit CPlanRoute(wivLine_C* line);
+    // The same with the companions found by one pass over the lines.
+    CPlanRoute(wivLine_C* line, const AlongRoadLines& companions);
+    // A new route: writes the along-road flag and, with both lines, gives the companion the
+    // route's name and writes its id.
+    CPlanRoute(bool alongRoad, wivLine_C* line, wivLine_C* alongRoadLine);
+    ~CPlanRoute();
+    CPlanRoute(const CPlanRoute&) = delete;
+    CPlanRoute& operator=(const CPlanRoute&) = delete;
+
+    // Sets the owner and writes "PlanProjectID" (0 for a plan without point of interest).
+    void SetPlan(CPlanProject* plan);
+    CPlanProject* GetPlan() const { return m_plan; }
+
+    wivLine_C* GetLine() const { return m_line; }
+    wivLine_C* GetActiveLine() const;
+    // The along-road flag, with the companion in line (null when the flag is clear).
+    bool GetAlongRoadLine(wivLine_C** line) const;
+    bool IsAlongRoad() const { return m_alongRoad; }
+
+    // "" without a line.
+    std::u16string GetName() const;
+    // Renames the route line and the companion.
+    void SetName(const std::u16string& name);
+    std::u16string GetDescription() const;
+    void SetDescription(const std::u16string& text);
+    // The width of the route line's own style (saved when it changed).
+    void SetWidth(int value);
+
+    // The plan's placemarks on this route, ascending by distance along it (equal distances in
+    // plan order). Rebuilt at every call.
+    const std::vector<CPlaceMark*>& CollectPlacemarks();
+    // Takes the placemarks off the route, deletes the route line and the companion from the
+    // store (not the points of interest of their view points) and unregisters the route.
+    void DeleteStoreObjects();
+
+    // Fields of the route line; getters give "" (or 0) without a line.
+    void SetAttr(const char16_t* name, const std::u16string& text);
+    std::u16string GetAttr(const char16_t* name) const;
+    void SetAttrInt(const char16_t* name, int value);
+    void SetAttrBool(const char16_t* name, bool value);
+    void SetAttr2Int(const char16_t* name, int first, int second);
+    void SetAttr6Int(const char16_t* name, const int (&values)[6]);
+    // All 0 for an empty text; numbers missing at the end are 0.
+    void GetAttr6Int(const char16_t* name, int (&values)[6]) const;
+
+    // --- Sections and schedule (route_schedule.cpp) ----------------------------------------
+
+    // Cuts the active line into sections at the vertices its placemarks lie on, then computes
+    // the schedule. No sections without an active line with vertices.
+    const std::vector<std::unique_ptr<CPlanSection>>& BuildSections();
+    const std::vector<std::unique_ptr<CPlanSection>>& GetSections() const { return m_sections; }
+    // Departure, arrival, travel and rest of every section, from "StartDateTime" (a year below
+    // 2000 becomes today at 09:00:00, written back) and the stored arrivals, 15 km/h where none
+    // is known; every computed arrival is stored.
+    void ComputeSchedule();
+    // The speed (km/h) of the section that holds the distance (km), and in seconds the time it
+    // takes to get there; 20 km/h and 0 seconds without sections.
+    double SpeedAtDistance(double distance, int* seconds) const;
+    // Writes the elevation grid's height into every vertex of the active line that has one.
+    void FillElevations();
+
+    PlanDateTime GetStartDateTime() const;
+    void SetStartDateTime(const PlanDateTime& start);
+    // "ArriveTimeField", minutes.
+    int GetArriveTime() const;
+    void SetArriveTime(int minutes);
+    // "Session_<number>" = "%d %d".
+    void SetSession(int number, int first, int second);
+
+  private:
+    void RegisterLoaded(wivLine_C* companion);
+    wivType_C* GetLineType() const;
+
+    wivLine_C* m_line = nullptr;
+    bool m_alongRoad = false;
+    wivLine_C* m_alongRoadLine = nullptr;
+    std::vector<CPlaceMark*> m_placemarks;
+    CPlanProject* m_plan = nullptr;
+    std::vector<std::unique_ptr<CPlanSection>> m_sections;
+};

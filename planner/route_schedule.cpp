@@ -1,0 +1,201 @@
+// CPlanRoute's sections and schedule.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "planner/place_mark.h"
+#include "planner/plan_clock.h"
+#include "planner/plan_fields.h"
+#include "planner/plan_route.h"
+#include "planner/schedule_math.h"
+#include "planner/vertex_distance.h"
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
+#include "store/projects/track_line.h"
+#include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
+
+namespace {
+
+// A placemark ends a section at the nearest vertex of every stretch of the route that comes
+// within kStretchKm of it, when that vertex lies within kNearKm.
+constexpr double kStretchKm = 1.0;
+constexpr double kNearKm = 0.2;
+constexpr double kNoBest = 10.0;
+constexpr int kFirstScheduleYear = 2000;
+constexpr int kDefaultStartHour = 9;
+constexpr double kSpeedWithoutSections = 20.0;  // km/h
+constexpr double kSlowestSpeed = 1.0;           // km/h of a section without travel time
+
+// Puts the placemark into the slot of the nearest vertex of each stretch near it.
+void PlaceOnVertices(CPlaceMark* placeMark, const std::vector<wivGeoTrig>& vertices,
+                     std::vector<CPlaceMark*>& slots) {
+    const wivPOI_C* poi = placeMark->GetPOI();
+    if (!poi) return;
+    const wivGeoTrig at = GeoTrigOf(poi->fRealLong, poi->fRealLati);
+    double best = kNoBest;
+    int bestIndex = -1;
+    bool inRange = false;
+    const int last = static_cast<int>(vertices.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        const bool near = !SurelyFartherThan(at.lat, vertices[i].lat, kStretchKm);
+        const double d = near ? GeoDistanceKm(at, vertices[i]) : kStretchKm;
+        if (d < kStretchKm) {
+            if (d < kNearKm) {
+                inRange = true;
+                if (d < best) {
+                    best = d;
+                    bestIndex = i;
+                }
+            }
+            if (i == last && inRange && bestIndex >= 0) slots[bestIndex] = placeMark;
+        } else {
+            if (inRange && bestIndex >= 0) slots[bestIndex] = placeMark;
+            best = kNoBest;
+            bestIndex = -1;
+            inRange = false;
+        }
+    }
+}
+
+int ElevationAt(const wivPOI_C* poi) {
+    return poi ? DtedGetElevation(poi->fRealLati, poi->fRealLong) : 0;
+}
+
+}  // namespace
+
+const std::vector<std::unique_ptr<CPlanSection>>& CPlanRoute::BuildSections() {
+    m_sections.clear();
+    wivLine_C* line = GetActiveLine();
+    if (!line) return m_sections;
+    size_t count = 0;
+    std::unique_ptr<TrackProfilePoint[]> profile = BuildTrackProfile(line, &count);
+    if (!profile || count == 0) return m_sections;
+
+    std::vector<wivGeoTrig> vertices(count);
+    for (size_t i = 0; i < count; ++i) {
+        const wivWayPoint_C* wp = profile[i].waypoint;
+        vertices[i] = GeoTrigOf(wp->fLongitude, wp->fLatitude);
+    }
+    std::vector<CPlaceMark*> slots(count, nullptr);
+    for (CPlaceMark* placeMark : CollectPlacemarks()) PlaceOnVertices(placeMark, vertices, slots);
+
+    double previousDistance = 0;
+    int previousElevation = DtedGetElevation(vertices[0].lat, vertices[0].lon);
+    CPlaceMark* previousPlaceMark = nullptr;
+    std::unordered_map<const CPlaceMark*, int> passes;
+    auto append = [&](CPlaceMark* end, int pass, double distance, int elevation) {
+        auto section = std::make_unique<CPlanSection>();
+        section->startPlacemark = previousPlaceMark;
+        section->endPlacemark = end;
+        section->length = distance - previousDistance;
+        section->startDistance = previousDistance;
+        section->elevationDiff = ClampToInt(int64_t{elevation} - previousElevation);
+        section->sequence = static_cast<int>(m_sections.size());
+        section->route = this;
+        section->pass = pass;
+        if (!m_sections.empty()) m_sections.back()->next = section.get();
+        m_sections.push_back(std::move(section));
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const double distance = profile[i].distance;
+        if (CPlaceMark* placeMark = slots[i]) {
+            const int pass = passes[placeMark]++;
+            const int elevation = ElevationAt(placeMark->GetPOI());
+            append(placeMark, pass, distance, elevation);
+            previousDistance = distance;
+            previousPlaceMark = placeMark;
+            previousElevation = elevation;
+        } else if (i + 1 == count) {
+            append(nullptr, 0, distance, DtedGetElevation(vertices[i].lat, vertices[i].lon));
+        }
+    }
+    ComputeSchedule();
+    return m_sections;
+}
+
+void CPlanRoute::ComputeSchedule() {
+    PlanDateTime start = GetStartDateTime();
+    int64_t hour = start.hour, minute = start.minute;
+    if (start.year < kFirstScheduleYear) {
+        PlanDateTime today;
+        if (!PlanClock_Today(&today.year, &today.month, &today.day))
+            today.year = today.month = today.day = -1;
+        today.hour = kDefaultStartHour;
+        SetStartDateTime(today);
+        hour = kDefaultStartHour;
+        minute = 0;
+    }
+    start = GetStartDateTime();
+    const int64_t startMinute = int64_t{start.hour} * 60 + start.minute;
+    for (auto& section : m_sections) {
+        int64_t departure = hour * 60 + minute;
+        if (departure < startMinute) departure += 1440;
+        section->departure = ClampToInt(departure);
+        section->PropagateArrival(ClampToInt(departure - startMinute), section->startDistance);
+        const int64_t next = int64_t{section->arrival} + section->rest;
+        hour = next / 60;
+        minute = next % 60;
+        if (hour >= 24) hour -= 24;
+    }
+}
+
+double CPlanRoute::SpeedAtDistance(double distance, int* seconds) const {
+    int64_t total = 0;
+    double speed = kSpeedWithoutSections;
+    for (const auto& section : m_sections) {
+        const double measured =
+            section->travel > 0 ? section->length / section->travel * 60.0 : 0.0;
+        speed = measured > 0 ? measured : kSlowestSpeed;
+        const double end = section->startDistance + section->length;
+        if (end <= distance) {
+            total = TruncToInt(static_cast<double>(total) + section->length / speed * 3600.0);
+            continue;
+        }
+        total = TruncToInt(static_cast<double>(total) +
+                           (distance - section->startDistance) / speed * 3600.0);
+        break;
+    }
+    if (seconds) *seconds = ClampToInt(total);
+    return speed;
+}
+
+void CPlanRoute::FillElevations() {
+    wivLine_C* line = GetActiveLine();
+    if (!line) return;
+    wivObjList vertices;
+    wivLine_ListWayPoints(line, vertices, false, kLevelNone);
+    for (auto* pos = vertices.GetHeadPosition(); pos;) {
+        auto* wp = static_cast<wivWayPoint_C*>(vertices.GetNext(pos));
+        const int elevation = DtedGetElevation(wp->fLatitude, wp->fLongitude);
+        if (elevation <= -300) continue;
+        wivGeoPos to;
+        wivGeoPos_Set(to, wp->fLongitude, wp->fLatitude, elevation);
+        wivWayPoint_Move(wp, to);
+    }
+}
+
+PlanDateTime CPlanRoute::GetStartDateTime() const {
+    int values[6];
+    GetAttr6Int(u"StartDateTime", values);
+    return {values[0], values[1], values[2], values[3], values[4], values[5]};
+}
+
+void CPlanRoute::SetStartDateTime(const PlanDateTime& start) {
+    const int values[6] = {start.year, start.month,  start.day,
+                           start.hour, start.minute, start.second};
+    SetAttr6Int(u"StartDateTime", values);
+}
+
+int CPlanRoute::GetArriveTime() const {
+    return PlanField_ToInt(GetAttr(u"ArriveTimeField"));
+}
+
+void CPlanRoute::SetArriveTime(int minutes) {
+    SetAttrInt(u"ArriveTimeField", minutes);
+}
+
+void CPlanRoute::SetSession(int number, int first, int second) {
+    SetAttr2Int(PlanField_Key(u"Session", number).c_str(), first, second);
+}

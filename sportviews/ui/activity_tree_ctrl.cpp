@@ -1,0 +1,304 @@
+#include "sportviews/ui/activity_tree_ctrl.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <algorithm>
+#include <utility>
+
+#include "app/sport_log_link.h"
+#include "sport/sport_obj.h"
+#include "sport/sport_track.h"
+#include "sport/sport_user.h"
+#include "sportviews/activity_days.h"
+#include "sportviews/ui/bitmap_image_list.h"
+#include "sportviews/ui/save_sport_log.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+constexpr int kActivityRole = Qt::UserRole;
+
+// The name edit that waits for its second: the activity by the id of its sport record, so a
+// rename of an activity deleted meanwhile is dropped, and the new name. The program has one tree.
+struct PendingRename {
+    uint32_t activityId = 0;
+    std::u16string name;
+};
+PendingRename g_pendingRename;
+
+// The activity an item's data names; null for the user, sport-type and month items.
+CSportTrack* ActivityOf(const QVariant& data) {
+    return reinterpret_cast<CSportTrack*>(data.value<quintptr>());
+}
+
+uint32_t ActivityId(CSportTrack* activity) {
+    const wivLine_C* record = activity ? activity->GetRecord() : nullptr;
+    return record ? record->m_ownId : 0;
+}
+
+// The activity of any user whose sport record has the id; null when it is gone.
+CSportTrack* FindActivity(SportLogLink_A& sportLog, uint32_t id) {
+    for (CSportUser* user : sportLog.FindUsers()) {
+        for (CSportTrack* activity : user->GetActivities()) {
+            if (ActivityId(activity) == id) return activity;
+        }
+    }
+    return nullptr;
+}
+
+// A name shown on one line: line breaks become spaces.
+QString Label(const std::u16string& name) {
+    QString text = QString::fromStdU16String(name);
+    if (name.find_first_of(u"\r\n") == std::u16string::npos) return text;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+// Case-insensitive order of labels, as the tree sorts a node's children.
+bool LabelLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+    const int order = QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : a->text(0) < b->text(0);
+}
+
+// Hands the end of a label edit to the tree, which decides whether the label takes the text.
+class LabelEditDelegate : public QStyledItemDelegate {
+  public:
+    explicit LabelEditDelegate(CActivityTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (edit && m_tree->OnEndLabelEdit(index, edit->text()))
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+  private:
+    CActivityTreeCtrl* m_tree;
+};
+
+}  // namespace
+
+CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("ctrl1000"));
+    setColumnCount(1);
+    header()->hide();
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(false);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new LabelEditDelegate(this));
+    LoadBitmapImageList(m_images, kImagesBitmapId, QColor(255, 0, 255), 16);
+    m_renameTimer.setSingleShot(true);
+    m_renameTimer.setInterval(kRenameDelayMs);
+    connect(&m_renameTimer, &QTimer::timeout, this, &CActivityTreeCtrl::OnRenameTimer);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling) NotifySelection();
+    });
+}
+
+CActivityTreeCtrl::~CActivityTreeCtrl() {
+    // The items go after this part of the tree: their removal announces nothing.
+    blockSignals(true);
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::NewItem(const QString& text, int image) const {
+    auto* item = new QTreeWidgetItem(QStringList(text));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (image < static_cast<int>(m_images.size())) item->setIcon(0, m_images[image]);
+    return item;
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::NewActivityItem(CSportTrack* activity) const {
+    QTreeWidgetItem* item = NewItem(Label(activity->GetName()), kActivityImage);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    item->setData(0, kActivityRole, QVariant::fromValue(reinterpret_cast<quintptr>(activity)));
+    return item;
+}
+
+void CActivityTreeCtrl::Fill(CSportTrack* select) {
+    m_filling = true;
+    clear();
+    m_dates.clear();
+    m_items.clear();
+    SportLogLink_A* sportLog = GetSportLogLink();
+    CSportUser* user = sportLog ? sportLog->GetActiveUser() : nullptr;
+    QTreeWidgetItem* chosen = nullptr;
+    QTreeWidgetItem* latest = nullptr;
+    CSportDate latestDate;
+    if (user) {
+        QTreeWidgetItem* root = NewItem(Label(user->GetName()), kUserImage);
+        const std::vector<ActivityDay_S> days = CollectActivityDays(*user);
+        m_items.reserve(days.size());
+        std::vector<int32_t> types;
+        user->CollectSportTypes(types);
+        for (int32_t type : types) {
+            QTreeWidgetItem* typeItem =
+                NewItem(QString::fromStdU16String(SportTypeDisplayName(type)), kFolderImage);
+            root->addChild(typeItem);
+            QTreeWidgetItem* month = nullptr;
+            CSportDate monthOf;
+            QList<QTreeWidgetItem*> activities;
+            const auto finishMonth = [&] {
+                if (!month) return;
+                std::stable_sort(activities.begin(), activities.end(), LabelLess);
+                month->addChildren(activities);
+                activities.clear();
+            };
+            for (const ActivityDay_S& day : days) {
+                if (day.sportType != type) continue;
+                if (!month || day.date.year != monthOf.year || day.date.month != monthOf.month) {
+                    finishMonth();
+                    monthOf = day.date;
+                    month = NewItem(QStringLiteral("%1/%2").arg(monthOf.year).arg(monthOf.month),
+                                    kFolderImage);
+                    typeItem->addChild(month);
+                }
+                QTreeWidgetItem* item = NewActivityItem(day.activity);
+                activities.append(item);
+                m_items[day.activity] = item;
+                if (latestDate < day.date) {
+                    latestDate = day.date;
+                    latest = item;
+                }
+                if (day.activity == select) chosen = item;
+                m_dates.emplace(day.date, item);
+            }
+            finishMonth();
+        }
+        addTopLevelItem(root);
+        expandAll();
+    }
+    m_filling = false;
+    if (QTreeWidgetItem* item = chosen ? chosen : latest) {
+        setCurrentItem(item);
+        scrollToItem(item);
+    }
+    NotifySelection();
+}
+
+CSportTrack* CActivityTreeCtrl::GetSelectedActivity() const {
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    if (selected.isEmpty()) return nullptr;
+    return ActivityOf(selected.first()->data(0, kActivityRole));
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::ItemOf(CSportTrack* activity) const {
+    const auto found = m_items.find(activity);
+    return found == m_items.end() ? nullptr : found->second;
+}
+
+void CActivityTreeCtrl::NotifySelection() {
+    if (topLevelItemCount() == 0) return;
+    GetSportEventTrigger().Fire(m_events.Get(), SportEvtSelectActivity{GetSelectedActivity()});
+}
+
+void CActivityTreeCtrl::SelectActivity(CSportTrack* activity) {
+    if (!activity) return;
+    QTreeWidgetItem*& item = m_items[activity];
+    if (!item) {
+        clearSelection();
+        return;
+    }
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+void CActivityTreeCtrl::RemoveActivity(CSportTrack* activity) {
+    const auto found = m_items.find(activity);
+    if (found == m_items.end() || !found->second) return;
+    QTreeWidgetItem* item = std::exchange(found->second, nullptr);
+    // The day keeps no key to an item that is gone.
+    for (auto it = m_dates.begin(); it != m_dates.end();) {
+        it = it->second == item ? m_dates.erase(it) : std::next(it);
+    }
+    QTreeWidgetItem* parent = item->parent();
+    QTreeWidgetItem* next = nullptr;
+    if (parent) {
+        const int at = parent->indexOfChild(item);
+        next = parent->child(at + 1);
+        if (!next && at > 0) next = parent->child(at - 1);
+    }
+    QTreeWidgetItem* month = next ? nullptr : parent;
+    m_filling = true;
+    delete item;
+    if (month && month->childCount() == 0) {
+        QTreeWidgetItem* type = month->parent();
+        const int at = type ? type->indexOfChild(month) : -1;
+        QTreeWidgetItem* other = type ? type->child(at + 1) : nullptr;
+        if (!other && type && at > 0) other = type->child(at - 1);
+        delete month;
+        if (!other) {
+            m_filling = false;
+            clearSelection();
+            NotifySelection();
+            return;
+        }
+        other->setExpanded(true);
+        next = other->child(0);
+    }
+    m_filling = false;
+    if (next) {
+        setCurrentItem(next);
+        scrollToItem(next);
+    }
+    NotifySelection();
+}
+
+void CActivityTreeCtrl::SelectDate(const QDate& date) {
+    const auto found = m_dates.find(CSportDate{date.year(), date.month(), date.day()});
+    if (found == m_dates.end()) return;
+    QTreeWidgetItem* item = found->second;
+    if (item->parent()) item->parent()->setExpanded(true);
+    setCurrentItem(item);
+    scrollToItem(item);
+}
+
+bool CActivityTreeCtrl::OnEndLabelEdit(const QModelIndex& index, const QString& text) {
+    if (text.isEmpty()) {
+        // No activity goes without a name: the editor opens again.
+        QTimer::singleShot(0, this, [this] {
+            if (QTreeWidgetItem* item = currentItem()) editItem(item);
+        });
+        return false;
+    }
+    if (text == index.data(Qt::DisplayRole).toString()) return false;
+    // The label's own activity: the one selected while the editor is open.
+    const uint32_t id = ActivityId(ActivityOf(index.data(kActivityRole)));
+    if (!id) return false;
+    g_pendingRename = {id, text.toStdU16String()};
+    m_renameTimer.start();
+    return true;
+}
+
+void CActivityTreeCtrl::OnRenameTimer() {
+    const PendingRename pending = std::exchange(g_pendingRename, PendingRename());
+    SportLogLink_A* sportLog = GetSportLogLink();
+    CSportTrack* activity =
+        sportLog && pending.activityId ? FindActivity(*sportLog, pending.activityId) : nullptr;
+    if (!activity) return;
+    sportLog->SetName(activity, pending.name);
+    // Saved at once: a crash before the next save would lose the new name.
+    SaveSportLog(this);
+    wivLine_C* line = sportLog->GetLine(activity);
+    GetSportEventTrigger().Fire(m_events.Get(), SportEvtActivityChange{kDBModEdited, line});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtDBModified{kDBModEdited, line});
+}
+
+void CActivityTreeCtrl::OnUsersReloaded(const SportEvtUsersReloaded&) {
+    Fill(nullptr);
+}
+
+void CActivityTreeCtrl::OnActivityChange(const SportEvtActivityChange& change) {
+    if (change.operation == kDBModEdited) {
+        Fill(GetSelectedActivity());
+    } else if (change.operation == kSportActivityRemoved && change.activity) {
+        RemoveActivity(change.activity);
+    }
+}
+
+void CActivityTreeCtrl::OnSelectActivity(const SportEvtSelectActivity& select) {
+    SelectActivity(select.activity);
+}

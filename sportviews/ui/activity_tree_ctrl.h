@@ -1,0 +1,82 @@
+// CActivityTreeCtrl: the tree of the activity page. Under the active user's name it lists the
+// user's activities that have a track line, by sport type (in the order the user's activities
+// first meet them) and calendar month, each month's activities by name. It is the source of the
+// page's selection: every change of its selected item announces the selected activity on the sport
+// bus (null for the user, sport-type and month items). It rebuilds when the users are reloaded or
+// activities change, drops the item of a removed activity and selects an activity another part
+// announces. Editing an activity's label renames the activity and its track one second later.
+#pragma once
+
+#include <QDate>
+#include <QIcon>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/sport_events.h"
+#include "sport/sport_calendar.h"
+
+class CSportTrack;
+
+class CActivityTreeCtrl : public QTreeWidget {
+    Q_OBJECT
+
+  public:
+    // The bitmap of the item images and the images the items show.
+    static constexpr uint32_t kImagesBitmapId = 350;
+    static constexpr int kUserImage = 0;
+    static constexpr int kFolderImage = 2;
+    static constexpr int kActivityImage = 9;
+    // How long an edited name waits before it reaches the sport log.
+    static constexpr int kRenameDelayMs = 1000;
+
+    explicit CActivityTreeCtrl(QWidget* parent = nullptr);
+    ~CActivityTreeCtrl() override;
+
+    // Rebuilds the whole tree from the active user and selects the activity given, else the
+    // latest activity (the first met of the latest day), else nothing; then announces the
+    // selection.
+    void Fill(CSportTrack* select);
+    // The selected item's activity; null without one or for an item that is no activity.
+    CSportTrack* GetSelectedActivity() const;
+    // Announces the selected activity on the sport bus, when the tree has any item.
+    void NotifySelection();
+    // Selects the activity's item; an activity without an item clears the selection.
+    void SelectActivity(CSportTrack* activity);
+    // Removes the activity's item and selects a neighbour of it; a month left empty goes, the
+    // sport type stays.
+    void RemoveActivity(CSportTrack* activity);
+    // Selects the first activity met of that local day and expands its month; a day without an
+    // activity changes nothing.
+    void SelectDate(const QDate& date);
+
+    // The item of an activity; null when the tree does not list it.
+    QTreeWidgetItem* ItemOf(CSportTrack* activity) const;
+
+    // The end of a label edit: the new text of the edited item. Whether the label takes it.
+    bool OnEndLabelEdit(const QModelIndex& index, const QString& text);
+
+  private:
+    void OnUsersReloaded(const SportEvtUsersReloaded&);
+    void OnActivityChange(const SportEvtActivityChange& change);
+    void OnSelectActivity(const SportEvtSelectActivity& select);
+    void OnRenameTimer();
+    QTreeWidgetItem* NewItem(const QString& text, int image) const;
+    QTreeWidgetItem* NewActivityItem(CSportTrack* activity) const;
+
+    std::vector<QIcon> m_images;
+    // The item of the first activity met of each local day.
+    std::map<CSportDate, QTreeWidgetItem*> m_dates;
+    // The item of each listed activity; null for one announced without an item.
+    std::unordered_map<CSportTrack*, QTreeWidgetItem*> m_items;
+    // While the tree is rebuilt its selection changes announce nothing.
+    bool m_filling = false;
+    QTimer m_renameTimer;
+    CEventListener<&CActivityTreeCtrl::OnUsersReloaded, &CActivityTreeCtrl::OnActivityChange,
+                   &CActivityTreeCtrl::OnSelectActivity>
+        m_events{this, GetSportEventTrigger()};
+};

@@ -1,0 +1,103 @@
+// The Analysis view in the tracker's main window: the activity page shows the activity of the
+// opened project's track, selecting it there selects the track, and a rename in its tree lasts
+// through a normal quit and the next start.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "app/sport_events.h"
+#include "app/ui/tab_page_wnds.h"
+#include "sport/sport_db.h"
+#include "sportviews/ui/activity_calendar.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_tree_ctrl.h"
+#include "tests/program/in_process_tracker.h"
+#include "tests/support/qt_app.h"
+
+namespace apptest {
+namespace {
+
+// The tracks the program bus selects.
+struct TrackSelections {
+    void OnTrackSelect(const EvtTrackSelect& select) { lines.push_back(select.object); }
+    std::vector<wivObject_C*> lines;
+    CEventListener<&TrackSelections::OnTrackSelect> listener{this};
+};
+
+class AnalysisViewTest : public InProcessTrackerTest {
+  protected:
+    CActivityPageDlg* Page() {
+        return dynamic_cast<CActivityPageDlg*>(Frame().Pane(FramePaneKind::kActivityPage));
+    }
+    static wivLine_C* Line(const char16_t* name) {
+        wivObjList lines;
+        wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, name, true);
+        auto* pos = lines.GetHeadPosition();
+        return pos ? static_cast<wivLine_C*>(lines.GetNext(pos)) : nullptr;
+    }
+    static QStringList Labels(const QTreeWidget& tree) {
+        QStringList labels;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it; ++it)
+            labels << (*it)->text(0);
+        return labels;
+    }
+    std::string SportNames() {
+        std::string out;
+        EXPECT_EQ(testsupport::RunTool({"sqlite3", Workspace() + "_SportProjIndex_/ulvouser.poi",
+                                        "SELECT fName FROM Line WHERE fZero = 0;"},
+                                       &out),
+                  0);
+        return out;
+    }
+};
+
+TEST_F(AnalysisViewTest, ShowsTheOpenedTracksActivitySelectsItsTrackAndKeepsARename) {
+    const std::string file = MakeProjectFile(tmp_, u"Trip");
+    Start({file});
+    CActivityPageDlg* page = Page();
+    ASSERT_NE(page, nullptr);
+    CActivityTreeCtrl& tree = *page->Tree();
+    wivLine_C* ridge = Line(u"Ridge");
+    ASSERT_NE(ridge, nullptr);
+    CSportTrack* activity = CSportDB::Instance().GetSportTrackOfLine(ridge);
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(Labels(tree), (QStringList{"FyndelDaze", "Other", "2009/3", "Ridge"}));
+    EXPECT_EQ(tree.GetSelectedActivity(), activity);
+    EXPECT_EQ(page->Calendar()->selectedDate(), QDate(2009, 3, 4));
+    ASSERT_NE(page->TabContainer(), nullptr);
+    EXPECT_EQ(page->TabContainer()->tabText(0), "Summary");
+
+    TrackSelections selections;
+    tree.setCurrentItem(tree.topLevelItem(0));
+    EXPECT_TRUE(selections.lines.empty());
+    tree.setCurrentItem(tree.ItemOf(activity));
+    EXPECT_EQ(selections.lines, std::vector<wivObject_C*>{ridge});
+
+    Frame().show();
+    tree.editItem(tree.ItemOf(activity));
+    auto* editor = tree.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Ridge at dawn"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return CSportDB::Instance().GetName(activity) == u"Ridge at dawn"; }, 10000));
+    EXPECT_EQ(ToUtf8(wivLine_GetName(ridge)), "Ridge at dawn");
+    EXPECT_EQ(SportNames(), "Ridge at dawn\n");
+
+    // A normal quit: the project is saved into its file when asked.
+    prompts_.answers = {kXmbIdYes};
+    Frame().close();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    Stop();
+    EXPECT_NE(DumpOfProject(Workspace(), "Trip").find("'Ridge at dawn'"), std::string::npos);
+
+    Start({file});
+    ASSERT_NE(Line(u"Ridge at dawn"), nullptr);
+    EXPECT_EQ(Labels(*Page()->Tree()),
+              (QStringList{"FyndelDaze", "Other", "2009/3", "Ridge at dawn"}));
+    EXPECT_EQ(SportNames(), "Ridge at dawn\n");
+}
+
+}  // namespace
+}  // namespace apptest
