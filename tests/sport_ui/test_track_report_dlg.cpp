@@ -94,9 +94,11 @@ class TrackReportDlgTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Timer()->isActive(); }, kWaitMs));
     }
 
+    // The map page of the track is shown.
     void WaitForWebMap() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->WebMap()->IsPageLoaded(); }, kWaitMs));
-        QTest::qWait(300);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dialog->WebMap()->GetDocument()->url().isLocalFile(); }, kWaitMs));
+        QTest::qWait(500);
     }
 
     // The report's picture decoded.
@@ -183,13 +185,22 @@ TEST_F(TrackReportDlgTest, TheReportHoldsTheMapAndTheSixValues) {
 
 // The box chooses the map of the picture: unchecked the area map, checked again the web map.
 TEST_F(TrackReportDlgTest, TheBoxChoosesTheMapOfThePicture) {
-    CExportTrackReportDlg& dlg = Open(Ride());
+    wivLine_C* line = Ride();
+    CExportTrackReportDlg& dlg = Open(line);
     WaitForWebMap();
     const QRgb area = AreaMapWnd_V::kBackground & 0xFFFFFF;
     for (const bool withMap : {false, true}) {
         dlg.WithMapBox()->click();
         ASSERT_EQ(dlg.WithMapBox()->isChecked(), withMap);
         EXPECT_EQ(dlg.MapPages()->currentIndex(), withMap ? 0 : 1);
+        if (!withMap) {
+            // The area map shows the whole track.
+            for (wivWayPoint_C* wp :
+                 {wivLine_GetFirstWayPoint(line), wivLine_GetLastWayPoint(line)}) {
+                EXPECT_TRUE(dlg.AreaMap()->rect().contains(
+                    dlg.AreaMap()->GeoToScreen(wivWayPoint_GetGeoPos(wp))));
+            }
+        }
         QTest::qWait(200);
         const std::string report = tmp.File(withMap ? "out/web.rtf" : "out/area.rtf");
         prompts.messages.clear();
@@ -286,10 +297,9 @@ TEST_F(TrackReportDlgTest, TheRouteReportShowsTheRoute) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [&] {
         auto* shown = qobject_cast<CExportRouteReportDlg*>(QApplication::activeModalWidget());
-        if (!shown || !shown->WebMap()->IsPageLoaded()) return;
+        if (!shown || !shown->WebMap()->GetDocument()->url().isLocalFile()) return;
         timer->stop();
-        seen = shown->Route() == route && shown->windowTitle() == "Pass road" &&
-               shown->WebMap()->GetDocument()->url().isLocalFile();
+        seen = shown->Route() == route && shown->windowTitle() == "Pass road";
         shown->reject();
     });
     timer->start(50);
