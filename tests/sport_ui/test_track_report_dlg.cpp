@@ -41,6 +41,10 @@ namespace {
 namespace fs = std::filesystem;
 using tracktest::kSecond;
 
+std::u16string U16(const std::string& path) {
+    return QString::fromStdString(path).toStdU16String();
+}
+
 constexpr int kWaitMs = 30000;
 
 // 2009-03-08 07:00:00 UTC.
@@ -255,6 +259,44 @@ TEST_F(TrackReportDlgTest, ATrackWithoutTimesHasEmptyCells) {
     EXPECT_EQ(doc.rows[1].cells[1].text, name);
     for (int row : {2, 3, 4}) EXPECT_EQ(doc.rows[row].cells[1].text, u"") << row;
     EXPECT_EQ(doc.rows[6].cells[1].text, u"1");
+
+    // A map 600 pixels wide whose picture could not be captured: its cell reaches to 7980 twips
+    // and stays empty.
+    const std::string blank = tmp.File("out/blank.rtf");
+    ASSERT_TRUE(dlg.Grid()->WriteReport(U16(blank), U16(tmp.File("out/none.bmp")), 600));
+    const rtftest::Document noPicture = ReadReport(blank);
+    ASSERT_EQ(noPicture.error, "");
+    ASSERT_EQ(noPicture.rows.size(), 7u);
+    EXPECT_EQ(noPicture.rows[0].cells[0].edge, 7980);
+    EXPECT_EQ(noPicture.rows[0].cells[0].text, u"");
+    EXPECT_TRUE(noPicture.pictures.empty());
+}
+
+// The labels are in the UI language (English where its table lacks a text), the title is
+// English in every language.
+TEST_F(TrackReportDlgTest, LabelsFollowTheLanguageAndTheTitleStaysEnglish) {
+    CExportTrackReportDlg& dlg = Open(Ride());
+    dlg.WithMapBox()->click();
+    testsupport::TempFolder resources;
+    fs::create_directories(resources.File("strings"));
+    fs::copy(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/strings/1033.txt",
+             resources.File("strings/1033.txt"));
+    testsupport::WriteBytes(resources.File("strings/1031.txt"),
+                            "232\tStreckenname\n599\tWegpunkte\n");
+    SetProgramResourceFolder(resources.path() + "/");
+    SetDesiredUILanguage(0x0407);
+    ReloadStringTables();
+    const std::string report = tmp.File("out/german.rtf");
+    Export(report);
+    SetDesiredUILanguage(kNeutralUILanguage);
+    const rtftest::Document doc = ReadReport(report);
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.paragraphs.size(), 1u);
+    EXPECT_EQ(doc.paragraphs[0].text, u"Track Report");
+    ASSERT_EQ(doc.rows.size(), 7u);
+    EXPECT_EQ(doc.rows[1].cells[0].text, u"Streckenname");
+    EXPECT_EQ(doc.rows[2].cells[0].text, u"Start Time");
+    EXPECT_EQ(doc.rows[6].cells[0].text, u"Wegpunkte");
 }
 
 // Two reports into one folder share the picture file; a report that cannot be put in place is
