@@ -80,6 +80,9 @@ class SportLogLink_A {
     // Appends the placemarks of the view points of the activity's track, in their order, at
     // most kMaxLinkedObjects; returns how many it appended (0 without a track).
     virtual int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) = 0;
+    // Shows the report of a track line of the project, with or without an activity, modally;
+    // nothing while HasTrackReport is false.
+    virtual void OpenLineReport(wivLine_C* line) { (void)line; }
     // The folder of the sport database, ending in '/', where pages made for the moment (the
     // object info pages) are written; empty when there is none.
     virtual std::u16string GetDBFolder() { return {}; }

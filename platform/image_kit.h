@@ -49,6 +49,8 @@ class ImageKit {
                             RasterImage* image) = 0;
     // Writes the picture as a JPEG file under exactly that path (no extension is added).
     virtual bool SaveJpeg(const RasterImage& image, std::u16string_view path) = 0;
+    // The picture as the bytes of a PNG file (with its alpha), for documents that embed it.
+    virtual bool EncodePng(const RasterImage& image, std::string* bytes) = 0;
     // Scales the picture to the new size, smoothing; false for a size that is not positive.
     virtual bool Resample(RasterImage* image, int width, int height) = 0;
 };

@@ -44,6 +44,7 @@
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
 #include "sport/sport_db.h"
+#include "sport/ui/sport_report_dialogs.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/statistics_page_dlg.h"
 #include "store/projects/prj_message.h"
@@ -126,6 +127,8 @@ TrackerParts ProgramParts() {
     static ProgramSportProgress sportProgress;
     CSportDB& sportLog = CSportDB::Instance();
     sportLog.SetProgress(&sportProgress);
+    static SportReportDialogs reports;
+    sportLog.SetReports(&reports);
     static PhotoLibraryLinkAdapter photoLibrary(CPhotoManager::Instance());
     static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
     static SharedViewportLink viewport;

@@ -146,6 +146,18 @@ int32_t CSportDB::OpenWorkspace(const std::u16string& workspace) {
     return kSportOpenOk;
 }
 
+void CSportDB::OpenTrackReport(CSportTrack* activity) {
+    OpenLineReport(activity ? GetLine(activity) : nullptr);
+}
+
+void CSportDB::OpenLineReport(wivLine_C* line) {
+    if (m_reports && line) m_reports->OpenTrackReport(line);
+}
+
+void CSportDB::OpenRouteReport(wivLine_C* route) {
+    if (m_reports && route) m_reports->OpenRouteReport(route);
+}
+
 void CSportDB::Close() {
     m_activeUser = nullptr;
     m_lines.clear();

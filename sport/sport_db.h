@@ -49,6 +49,16 @@ class SportProgress_A {
     virtual void Close() = 0;
 };
 
+// Runs the report dialogs of tracks and routes: made by the program, absent in the core's tests.
+class SportReports_A {
+  public:
+    virtual ~SportReports_A() = default;
+    // The report of a track line of the active project, run modally.
+    virtual void OpenTrackReport(wivLine_C* line) = 0;
+    // The report of a route line, run modally.
+    virtual void OpenRouteReport(wivLine_C* route) = 0;
+};
+
 class CSportDB : public SportLogLink_A {
   public:
     CSportDB();
@@ -93,6 +103,12 @@ class CSportDB : public SportLogLink_A {
     bool SaveIfChanged() override;
     std::u16string GetSaveError() override { return m_message; }
     void Close() override;
+    // The reports run through the installed dialogs; without them there is none.
+    bool HasTrackReport() override { return m_reports != nullptr; }
+    void OpenTrackReport(CSportTrack* activity) override;
+    void OpenLineReport(wivLine_C* line) override;
+    bool HasRouteReport() override { return m_reports != nullptr; }
+    void OpenRouteReport(wivLine_C* route) override;
 
     // --- The store
     // Opens the store of the workspace folder (the steps of Open).
@@ -103,6 +119,7 @@ class CSportDB : public SportLogLink_A {
     // The message of the last failed open or save; empty otherwise.
     const std::u16string& GetLastMessage() const { return m_message; }
     void SetProgress(SportProgress_A* progress) { m_progress = progress; }
+    void SetReports(SportReports_A* reports) { m_reports = reports; }
 
     // The type of the kind and name, made when missing; null when not open.
     wivType_C* FindType(uint8_t objKind, const char16_t* name);
@@ -163,6 +180,7 @@ class CSportDB : public SportLogLink_A {
     bool m_changed = false;
     bool m_writeFailed = false;
     SportProgress_A* m_progress = nullptr;
+    SportReports_A* m_reports = nullptr;
 
     std::vector<std::unique_ptr<CSportUser>> m_users;
     CSportUser* m_activeUser = nullptr;

@@ -420,9 +420,7 @@ bool CTrackObjGridListWnd::OpenReport(int row) {
     wivLine_C* line = m_model->GetTrack(row);
     SportLogLink_A* sportLog = GetSportLogLink();
     if (!line || !sportLog || !sportLog->HasTrackReport()) return false;
-    CSportTrack* activity = sportLog->GetSportTrackOfLine(line);
-    if (!activity) return false;
-    sportLog->OpenTrackReport(activity);
+    sportLog->OpenLineReport(line);
     return true;
 }
 

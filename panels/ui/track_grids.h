@@ -113,7 +113,7 @@ class CTrackObjGridListWnd : public QTableView {
     void ChooseColor(int row);
     // Where the rename button of the row's name cell is, in the viewport.
     QRect RenameButtonRect(int row) const;
-    // Opens the report of the row's activity; false when the sport log has none to show.
+    // Opens the report of the row's track; false when the sport log has none to show.
     bool OpenReport(int row);
 
     TrackGridModel* GetModel() const { return m_model; }

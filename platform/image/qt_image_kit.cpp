@@ -1,5 +1,7 @@
 #include "platform/image/qt_image_kit.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -93,6 +95,16 @@ bool QtImageKit::SaveJpeg(const RasterImage& image, std::u16string_view path) {
     // JPEG has no alpha: flatten onto the RGB values as they are.
     const QImage rgb = RasterView(image).convertToFormat(QImage::Format_RGB32);
     return rgb.save(ToQString(path), "JPG", 90);
+}
+
+bool QtImageKit::EncodePng(const RasterImage& image, std::string* bytes) {
+    bytes->clear();
+    if (image.IsEmpty()) return false;
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !RasterView(image).save(&buffer, "PNG")) return false;
+    bytes->assign(encoded.constData(), static_cast<size_t>(encoded.size()));
+    return true;
 }
 
 bool QtImageKit::Resample(RasterImage* image, int width, int height) {

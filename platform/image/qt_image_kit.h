@@ -1,5 +1,5 @@
-// The image kit over Qt's image classes: every format with a Qt reader, JPEG writing, smooth
-// scaling.
+// The image kit over Qt's image classes: every format with a Qt reader, JPEG writing, PNG
+// encoding, smooth scaling.
 #pragma once
 
 #include <QImage>
@@ -14,6 +14,7 @@ class QtImageKit : public ImageKit {
     bool ReadSize(std::u16string_view path, int* width, int* height) override;
     bool LoadScaled(std::u16string_view path, int width, int height, RasterImage* image) override;
     bool SaveJpeg(const RasterImage& image, std::u16string_view path) override;
+    bool EncodePng(const RasterImage& image, std::string* bytes) override;
     bool Resample(RasterImage* image, int width, int height) override;
 };
 

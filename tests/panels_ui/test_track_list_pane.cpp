@@ -56,13 +56,13 @@ class PaneEvents {
         m_events{this};
 };
 
-// A sport log that has track reports, and notes the activities whose report it opened.
+// A sport log that has track reports, and notes the lines whose report it opened.
 class ReportingSportLog : public SportLogFake {
   public:
     ReportingSportLog() : SportLogFake(true) {}
     bool HasTrackReport() override { return true; }
-    void OpenTrackReport(CSportTrack* activity) override { opened.push_back(activity); }
-    std::vector<CSportTrack*> opened;
+    void OpenLineReport(wivLine_C* line) override { opened.push_back(line); }
+    std::vector<wivLine_C*> opened;
 };
 
 class TrackListPaneTest : public phototest::LibraryTest {
@@ -243,9 +243,9 @@ TEST_F(TrackListPaneTest, DriftCorrectionReportsAndAnnounces) {
     EXPECT_EQ(events.events, (std::vector<std::string>{"12|5", "12|3"}));
 }
 
-// The report button of a row opens the report of the track's activity, and only while the sport
-// log has reports.
-TEST_F(TrackListPaneTest, TheReportButtonOpensTheActivitysReport) {
+// The report button of a row opens the report of the row's track, and only while the sport log
+// has reports.
+TEST_F(TrackListPaneTest, TheReportButtonOpensTheTracksReport) {
     wivLine_C* line = HourTrack();
     CTrackListDlg& dlg = Pane(line);
     dlg.resize(800, 600);
@@ -259,6 +259,5 @@ TEST_F(TrackListPaneTest, TheReportButtonOpensTheActivitysReport) {
         grid->visualRect(grid->GetModel()->index(0, TrackGridModel::kReport)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, button);
     SetSportLogLink(nullptr);
-    ASSERT_EQ(sportLog.opened.size(), 1u);
-    EXPECT_EQ(sportLog.GetLine(sportLog.opened[0]), line);
+    EXPECT_EQ(sportLog.opened, std::vector<wivLine_C*>{line});
 }

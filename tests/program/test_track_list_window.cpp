@@ -3,6 +3,7 @@
 // the project, and deleting tracks with its events, record and undo.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,10 +19,13 @@
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
+#include "sport/ui/export_track_report_dlg.h"
 #include "store/objects/visual_style.h"
 #include "tests/panels/track_fixture.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/sport/rtf_reader.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -170,6 +174,29 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
     EXPECT_EQ(std::string(platform::ToUtf8(wivLine_GetName(alpha))), "Alpha");
     ASSERT_FALSE(events.events.empty());
     EXPECT_EQ(events.events[0], "12|0");
+}
+
+// A row's report cell opens the track report of that row's track, whose "Export..." writes the
+// report.
+TEST_F(TrackListWindowTest, TheReportCellOpensTheTracksReport) {
+    const std::string report = tmp_.File("alpha.rtf");
+    QString shownName;
+    WhenShown<CExportTrackReportDlg>([&](CExportTrackReportDlg& dialog) {
+        shownName = dialog.Grid()->GetValue(CExportTrackPropGridWnd::kName);
+        prompts_.savePaths.push_back(QString::fromStdString(report));
+        dialog.WithMapBox()->click();
+        dialog.ExportButton()->click();
+    });
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      Center(Row(alpha), TrackGridModel::kReport));
+    EXPECT_EQ(shownName, "Alpha");
+    ASSERT_FALSE(prompts_.messages.empty());
+    EXPECT_EQ(prompts_.messages.back(), "Successfully export track report.");
+    const rtftest::Document doc = rtftest::Read(testsupport::ReadBytes(report));
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.rows.size(), 7u);
+    EXPECT_EQ(doc.rows[1].cells[1].text, u"Alpha");
+    EXPECT_EQ(doc.pictures.size(), 1u);
 }
 
 // Deleting two tracks announces the selection's end once, then per track its activity and the
