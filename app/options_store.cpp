@@ -76,6 +76,9 @@ enum OptionId : uint8_t {
     kInfoHomeUrl,
     kDispTimeZone,
     kPhotoTimeZone,
+    kHttpCaFile,
+    kHttpConnectTimeout,
+    kHttpStallTimeout,
     kOptionCount
 };
 
@@ -131,6 +134,9 @@ constexpr OptionDescriptor kOptions[] = {
     {kInfoHomeUrl, u"InfoHomeUrl", T::kText},
     {kDispTimeZone, u"PresetDispTimeZone", T::kTimeZone},
     {kPhotoTimeZone, u"PresetPhotoTimeZone", T::kTimeZone},
+    {kHttpCaFile, u"HttpCaFile", T::kText},
+    {kHttpConnectTimeout, u"HttpConnectTimeout", T::kInt, 30},
+    {kHttpStallTimeout, u"HttpStallTimeout", T::kInt, 60},
 };
 
 constexpr bool InIdOrder() {
@@ -377,6 +383,32 @@ std::u16string Opt_GetMapTileUrl() {
 
 void Opt_SetMapTileUrl(const std::u16string& url) {
     SetText<kMapTileUrl>(url);
+}
+
+std::u16string Opt_GetHttpCaFile() {
+    return GetText<kHttpCaFile>();
+}
+
+void Opt_SetHttpCaFile(const std::u16string& path) {
+    SetText<kHttpCaFile>(path);
+}
+
+int32_t Opt_GetHttpConnectTimeout() {
+    const int32_t seconds = GetInt<kHttpConnectTimeout>();
+    return seconds >= 1 ? seconds : kOptions[kHttpConnectTimeout].byDefault;
+}
+
+void Opt_SetHttpConnectTimeout(int32_t seconds) {
+    SetNumber<kHttpConnectTimeout>(seconds);
+}
+
+int32_t Opt_GetHttpStallTimeout() {
+    const int32_t seconds = GetInt<kHttpStallTimeout>();
+    return seconds >= 1 ? seconds : kOptions[kHttpStallTimeout].byDefault;
+}
+
+void Opt_SetHttpStallTimeout(int32_t seconds) {
+    SetNumber<kHttpStallTimeout>(seconds);
 }
 
 std::u16string Opt_GetInfoHomeUrl() {
