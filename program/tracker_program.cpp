@@ -44,7 +44,7 @@
 #include "sport/sport_db.h"
 #include "store/projects/prj_message.h"
 #include "store/ui/text_bitmap.h"
-#include "upload/http_client.h"
+#include "upload/ui/request_event_pump.h"
 #include "webmap/map_commands_link.h"
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
@@ -190,9 +190,7 @@ int RunTracker(int argc, char** argv, TrackerParts parts) {
     // Numbers are read and written in the C locale, whatever the user's.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
-    // The windows keep painting while a web request runs; what the user does waits for its end.
-    CHttpClient::SetWaitHook(
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    PumpEventsWhileRequestsRun();
     const TrackerPlatform layers;
     int code = 0;
     {
