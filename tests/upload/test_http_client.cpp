@@ -26,6 +26,22 @@ std::string HeaderOf(const std::string& request, const std::string& name) {
     return request.substr(start, request.find("\r\n", start) - start);
 }
 
+// A socket bound to a free port of 127.0.0.1, which addr receives.
+int BoundLoopbackSocket(sockaddr_in& addr) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    addr = sockaddr_in{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), len), 0);
+    EXPECT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    return fd;
+}
+
+std::string HttpsAddress(const sockaddr_in& addr) {
+    return "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+}
+
 TEST_F(UploadHttpTest, TheFormGoesOutFieldsFirstThenFilesAsGiven) {
     const std::string photo = std::string("\xff\xd8jpeg\0data", 11);
     ASSERT_TRUE(testsupport::WriteBytes(tmp_.File("pic.jpg"), photo));
@@ -116,15 +132,9 @@ TEST_F(UploadHttpTest, RepliesComeBackAsTheServerSentThem) {
 }
 
 TEST_F(UploadHttpTest, AClosedPortFailsWithoutStatusOrBody) {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&addr), len), 0);
-    ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-    close(probe);
-    const Outcome outcome = Get("https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    sockaddr_in addr;
+    close(BoundLoopbackSocket(addr));
+    const Outcome outcome = Get(HttpsAddress(addr));
     EXPECT_EQ(outcome.result, 1);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.body, u"");
@@ -218,6 +228,30 @@ TEST_F(HttpFaults, SlowSilentAndHugeRepliesFailInTime) {
         }
         EXPECT_FALSE(elsewhere);
     }
+}
+
+// A server whose connection queue is full never completes the connection: the connect
+// time-out ends the request, not the (here much longer) stall time-out.
+TEST_F(HttpFaults, AConnectionThatNeverCompletesMeetsTheConnectTimeOut) {
+    Opt_SetHttpConnectTimeout(1);
+    Opt_SetHttpStallTimeout(30);
+    sockaddr_in addr;
+    const int full = BoundLoopbackSocket(addr);
+    ASSERT_EQ(listen(full, 0), 0);
+    // Connections nobody accepts fill the queue.
+    std::vector<int> waiting;
+    for (int i = 0; i < 3; ++i) {
+        waiting.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        connect(waiting.back(), reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = Get(HttpsAddress(addr));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_LT(took, std::chrono::seconds(5));
+    for (int fd : waiting) close(fd);
+    close(full);
 }
 
 }  // namespace
