@@ -79,6 +79,9 @@ enum OptionId : uint8_t {
     kRouteAreaUnit,
     kCoorFormat,
     kOptionsDatum,
+    kHttpCaFile,
+    kHttpConnectTimeout,
+    kHttpStallTimeout,
     kOptionCount
 };
 
@@ -137,6 +140,9 @@ constexpr OptionDescriptor kOptions[] = {
     {kRouteAreaUnit, u"RouteAreaUnit", T::kInt},
     {kCoorFormat, u"OptionsFormat", T::kInt},
     {kOptionsDatum, u"OptionsDatum", T::kText, 0, nullptr, kDefaultCoorDatum},
+    {kHttpCaFile, u"HttpCaFile", T::kText},
+    {kHttpConnectTimeout, u"HttpConnectTimeout", T::kInt, 30},
+    {kHttpStallTimeout, u"HttpStallTimeout", T::kInt, 60},
 };
 
 constexpr bool InIdOrder() {
@@ -402,6 +408,32 @@ std::u16string Opt_GetMapTileUrl() {
 
 void Opt_SetMapTileUrl(const std::u16string& url) {
     SetText<kMapTileUrl>(url);
+}
+
+std::u16string Opt_GetHttpCaFile() {
+    return GetText<kHttpCaFile>();
+}
+
+void Opt_SetHttpCaFile(const std::u16string& path) {
+    SetText<kHttpCaFile>(path);
+}
+
+int32_t Opt_GetHttpConnectTimeout() {
+    const int32_t seconds = GetInt<kHttpConnectTimeout>();
+    return seconds >= 1 ? seconds : kOptions[kHttpConnectTimeout].byDefault;
+}
+
+void Opt_SetHttpConnectTimeout(int32_t seconds) {
+    SetNumber<kHttpConnectTimeout>(seconds);
+}
+
+int32_t Opt_GetHttpStallTimeout() {
+    const int32_t seconds = GetInt<kHttpStallTimeout>();
+    return seconds >= 1 ? seconds : kOptions[kHttpStallTimeout].byDefault;
+}
+
+void Opt_SetHttpStallTimeout(int32_t seconds) {
+    SetNumber<kHttpStallTimeout>(seconds);
 }
 
 std::u16string Opt_GetInfoHomeUrl() {

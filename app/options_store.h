@@ -89,6 +89,16 @@ void Opt_SetMapTileUrl(const std::u16string& url);
 std::u16string Opt_GetInfoHomeUrl();
 void Opt_SetInfoHomeUrl(const std::u16string& url);
 
+// The web services' requests: a PEM file of certificate authorities trusted besides the
+// system's (empty: none), and the seconds they wait for a connection (30) and for a transfer
+// that has stopped moving (60). A stored time-out below 1 gives the default.
+std::u16string Opt_GetHttpCaFile();
+void Opt_SetHttpCaFile(const std::u16string& path);
+int32_t Opt_GetHttpConnectTimeout();
+void Opt_SetHttpConnectTimeout(int32_t seconds);
+int32_t Opt_GetHttpStallTimeout();
+void Opt_SetHttpStallTimeout(int32_t seconds);
+
 // Time zones by their standard name (the zone id); missing or empty: the computer's zone.
 std::u16string Opt_GetDispTimeZone();
 void Opt_SetDispTimeZone(const std::u16string& zone);

@@ -1,6 +1,10 @@
 #include "platform/http_fetch.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <memory>
 
 namespace platform {
 
@@ -28,6 +32,36 @@ bool HasWebScheme(const std::string& url) {
     return starts("http://") || starts("https://");
 }
 
+// Adds the authorities of the request's CA file to those libcurl has loaded for the connection.
+CURLcode AddCaFile(CURL*, void* sslContext, void* caFile) {
+    X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+    if (!store || X509_STORE_load_file(store, static_cast<const char*>(caFile)) != 1)
+        return CURLE_SSL_CACERT_BADFILE;
+    return CURLE_OK;
+}
+
+// The multipart body of the form; null when libcurl cannot make one.
+curl_mime* MakeForm(CURL* curl, const std::vector<HttpFormPart>& form) {
+    curl_mime* mime = curl_mime_init(curl);
+    if (!mime) return nullptr;
+    for (const HttpFormPart& field : form) {
+        curl_mimepart* part = curl_mime_addpart(mime);
+        bool made = part && curl_mime_name(part, field.name.c_str()) == CURLE_OK;
+        if (made && !field.isFile) {
+            made = curl_mime_data(part, field.value.data(), field.value.size()) == CURLE_OK;
+        } else if (made) {
+            made = curl_mime_filedata(part, field.value.c_str()) == CURLE_OK &&
+                   (field.contentType.empty() ||
+                    curl_mime_type(part, field.contentType.c_str()) == CURLE_OK);
+        }
+        if (!made) {
+            curl_mime_free(mime);
+            return nullptr;
+        }
+    }
+    return mime;
+}
+
 // libcurl's global set-up is not thread-safe; done once before the first handle.
 void InitOnce() {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -43,15 +77,18 @@ HttpReply HttpFetch(const HttpRequest& request) {
         return reply;
     }
     InitOnce();
-    CURL* curl = curl_easy_init();
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                               &curl_easy_cleanup);
+    CURL* curl = handle.get();
     if (!curl) {
         reply.error = "no transfer handle";
         return reply;
     }
     Sink sink{&reply.body, request.maxBytes};
-    curl_slist* headers = nullptr;
+    std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr,
+                                                                        &curl_slist_free_all);
     for (const std::string& line : request.headers)
-        headers = curl_slist_append(headers, line.c_str());
+        headers.reset(curl_slist_append(headers.release(), line.c_str()));
 
     curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
     // Also for redirects: a server must not send the client to a file or another protocol.
@@ -60,20 +97,38 @@ HttpReply HttpFetch(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     request.connectTimeoutMs > 0 ? request.connectTimeoutMs : request.timeoutMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    if (request.stallSeconds > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, HttpRequest::kStallBytesPerSecond);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
+    }
+    if (!request.caFile.empty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, request.caFile.c_str());
+        if (curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile) != CURLE_OK) {
+            reply.error = "added certificate authorities need libcurl with OpenSSL";
+            return reply;
+        }
+    }
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    if (request.post) {
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    std::unique_ptr<curl_mime, decltype(&curl_mime_free)> form(nullptr, &curl_mime_free);
+    if (!request.form.empty()) {
+        form.reset(MakeForm(curl, request.form));
+        if (!form) {
+            reply.error = "the form could not be made";
+            return reply;
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, form.get());
+    } else if (request.post) {
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     }
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
 
     reply.complete = result == CURLE_OK;
     if (!reply.complete) {

@@ -9,6 +9,17 @@
 
 namespace platform {
 
+// One part of a multipart/form-data body: a field with its value, or a file, read when the
+// request runs and sent under its own file name.
+struct HttpFormPart {
+    std::string name;
+    // The field's value, or the file's path.
+    std::string value;
+    bool isFile = false;
+    // The file's Content-Type; empty: libcurl's choice.
+    std::string contentType;
+};
+
 struct HttpRequest {
     std::string url;
     // Extra header lines ("Name: value").
@@ -16,8 +27,20 @@ struct HttpRequest {
     // Sent as the body of a POST when set; a GET is made otherwise.
     bool post = false;
     std::string body;
-    // Upper limit for the whole exchange, connecting included.
+    // When not empty, the request is a multipart/form-data POST of these parts in this order
+    // (body is then not used).
+    std::vector<HttpFormPart> form;
+    // Upper limit for the whole exchange, connecting included; 0: none.
     long timeoutMs = 10000;
+    // Upper limit for setting up the connection; 0: the whole exchange's limit.
+    long connectTimeoutMs = 0;
+    // An exchange that moves fewer than kStallBytesPerSecond for this many seconds fails; 0: no
+    // such check. Catches a server that goes silent or trickles.
+    long stallSeconds = 0;
+    static constexpr long kStallBytesPerSecond = 64;
+    // A PEM file of certificate authorities trusted besides the system's; empty: none. The
+    // server's certificate is always checked.
+    std::string caFile;
     // A longer reply body fails the exchange instead of being cut.
     size_t maxBytes = 16 * 1024 * 1024;
     bool followRedirects = false;

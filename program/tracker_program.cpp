@@ -49,6 +49,7 @@
 #include "sportviews/ui/statistics_page_dlg.h"
 #include "store/projects/prj_message.h"
 #include "store/ui/text_bitmap.h"
+#include "upload/ui/request_event_pump.h"
 #include "webmap/map_commands_link.h"
 #include "webmap/shared_viewport_link.h"
 #include "webmap/ui/google_map_pane.h"
@@ -200,6 +201,7 @@ int RunTracker(int argc, char** argv, TrackerParts parts) {
     // Numbers are read and written in the C locale, whatever the user's.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
+    PumpEventsWhileRequestsRun();
     const TrackerPlatform layers;
     int code = 0;
     {

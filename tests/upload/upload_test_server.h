@@ -1,0 +1,72 @@
+// The fixture of the request layer's tests: a settings file of their own that trusts the test
+// authority and has short time-outs, and fake HTTPS servers on 127.0.0.1 with its certificates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/options_store.h"
+#include "platform/settings_files.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/test_certificates.h"
+#include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
+#include "upload/http_client.h"
+#include "upload/http_method.h"
+
+class UploadHttpTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(certs_->ok()) << "openssl could not make the test certificates";
+        platform::UseSettingsFiles(tmp_.File("settings.db"), "");
+        Opt_SetHttpCaFile(testsupport::U(certs_->CaFile()));
+        Opt_SetHttpConnectTimeout(2);
+        Opt_SetHttpStallTimeout(1);
+    }
+    void TearDown() override {
+        CHttpClient::SetWaitHook(nullptr);
+        platform::UseSettingsFiles("", "");
+    }
+
+    // HTTPS with the given certificate (by default one the test authority signed for
+    // 127.0.0.1).
+    static testsupport::FakeHttpOptions Https(const testsupport::TestCertificates::Server& server,
+                                              int byteDelayMs = 0, bool stall = false) {
+        testsupport::FakeHttpOptions options;
+        options.certFile = server.certFile;
+        options.keyFile = server.keyFile;
+        options.byteDelayMs = byteDelayMs;
+        options.stall = stall;
+        return options;
+    }
+    static testsupport::FakeHttpOptions Https() { return Https(certs_->Good()); }
+
+    // What one run of a request gave.
+    struct Outcome {
+        int result;
+        int32_t status;
+        std::u16string body;
+    };
+    static Outcome Run(CHttpMethod& request) {
+        CHttpClient client;
+        const int result = client.Execute(request);
+        return {result, client.GetResponseCode(), request.GetResponseBody()};
+    }
+    static Outcome Get(const std::string& url) {
+        CGetMethod request(testsupport::U(url));
+        return Run(request);
+    }
+    static Outcome Post(const std::string& url) {
+        CPostMethod request(testsupport::U(url));
+        request.AddParameter(u"token", u"secret");
+        return Run(request);
+    }
+
+    static inline std::unique_ptr<testsupport::TestCertificates> certs_;
+    testsupport::TempFolder tmp_;
+};

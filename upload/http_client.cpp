@@ -1,0 +1,51 @@
+#include "upload/http_client.h"
+
+#include <chrono>
+#include <future>
+#include <utility>
+
+#include "app/options_store.h"
+#include "platform/http_fetch.h"
+#include "upload/http_method.h"
+#include "upload/utf8_conversion.h"
+
+namespace {
+
+std::function<void()>& WaitHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+platform::HttpReply Run(const platform::HttpRequest& request) {
+    const std::function<void()>& hook = WaitHook();
+    if (!hook) return platform::HttpFetch(request);
+    std::future<platform::HttpReply> job =
+        std::async(std::launch::async, &platform::HttpFetch, std::cref(request));
+    while (job.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) hook();
+    return job.get();
+}
+
+}  // namespace
+
+void CHttpClient::SetWaitHook(std::function<void()> hook) {
+    WaitHook() = std::move(hook);
+}
+
+int CHttpClient::Execute(CHttpMethod& request) {
+    platform::HttpRequest exchange;
+    if (!request.Prepare(exchange)) return 1;
+    // Passwords, tokens and signatures never leave in clear.
+    if (exchange.url.rfind("https://", 0) != 0) return 1;
+    exchange.maxBytes = kMaxReplyBytes;
+    exchange.followRedirects = false;
+    // Uploads of large files may take long: a transfer is bounded by its progress, not its
+    // length.
+    exchange.timeoutMs = 0;
+    exchange.connectTimeoutMs = static_cast<long>(Opt_GetHttpConnectTimeout()) * 1000;
+    exchange.stallSeconds = Opt_GetHttpStallTimeout();
+    exchange.caFile = WideToUtf8(Opt_GetHttpCaFile());
+    const platform::HttpReply reply = Run(exchange);
+    m_responseCode = static_cast<int32_t>(reply.status);
+    request.m_responseBody = reply.body;
+    return reply.complete ? 0 : 1;
+}

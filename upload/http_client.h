@@ -1,0 +1,32 @@
+// Runs the web-service requests: over HTTPS only, with the server's certificate checked against
+// the system's authorities and the one CA file the options may add, with the connect and stall
+// time-outs of the options, a cap on the reply, and no redirect followed. Nothing of a request
+// or its reply is written to the trace.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+class CHttpMethod;
+
+class CHttpClient {
+  public:
+    // A longer reply fails the request.
+    static constexpr size_t kMaxReplyBytes = 1024 * 1024;
+
+    // Runs the request once: 0 when the exchange completed, whatever the status the server
+    // sent; 1 when it did not (no connection, a refused certificate, a cut, silent or too long
+    // reply). The response code is kept either way. A request that cannot be made, or whose
+    // address is not https, is not sent: 1, and the response code stays as it was.
+    int Execute(CHttpMethod& request);
+    // The last reply's HTTP status; 0 when none came.
+    int32_t GetResponseCode() const { return m_responseCode; }
+
+    // Called over and over on the calling thread while a request runs elsewhere, so that the
+    // windows keep painting; without one the calling thread just waits.
+    static void SetWaitHook(std::function<void()> hook);
+
+  private:
+    int32_t m_responseCode = 0;
+};
