@@ -80,22 +80,26 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
         case kSeriesAscent:
             return Altitude(ascent);
         case kSeriesCadence:
-            return wp ? GraphTrunc(wp->fRPM) : 0;
+            return wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPM)) : 0;
         case kSeriesHeartRate:
-            return wp ? GraphTrunc(wp->fBPM) : 0;
+            return wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorBPM)) : 0;
         case kSeriesGroundElevation: {
             const int64_t v = Altitude(sample.groundElevation);
             missing = v == 0;
             return v;
         }
         case kSeriesBaroAltitude:
-            return wp ? Altitude(static_cast<double>(GraphTrunc(wp->fMBarAlti))) : 0;
+            return wp ? Altitude(static_cast<double>(
+                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorMBarAlti))))
+                      : 0;
         case kSeriesSensorSpeed:
-            return wp ? GraphTrunc(units.ConvertSpeed(
-                            static_cast<double>(GraphTrunc(wp->fRPMSpeed * 100))))
+            return wp ? GraphTrunc(units.ConvertSpeed(static_cast<double>(
+                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPMSpeed) * 100))))
                       : 0;
         case kSeriesTemperature:
-            return wp ? Temperature(static_cast<double>(GraphTrunc(wp->fTemperature))) : 0;
+            return wp ? Temperature(static_cast<double>(
+                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorTemperature))))
+                      : 0;
         default:
             return 0;
     }
