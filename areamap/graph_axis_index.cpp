@@ -12,14 +12,11 @@ constexpr size_t kThinFrom = 100;
 }  // namespace
 
 void GraphAxisIndex::Clear() {
+    // The arrays keep their room: the next build of a chart mostly indexes as many points.
     m_points.clear();
-    m_points.shrink_to_fit();
     m_x.clear();
-    m_x.shrink_to_fit();
     m_values.clear();
-    m_values.shrink_to_fit();
     m_runningMax.clear();
-    m_runningMax.shrink_to_fit();
     m_tree.clear();
     m_blocks = 0;
     m_monotone = true;

@@ -185,7 +185,8 @@ void RebuildPhotoGraph(GraphModel& model) {
     std::vector<GraphSample_S>& samples = model.BeginRebuild();
     model.Stats() = GraphTrackStats();
     if (line) {
-        const std::vector<TrackSample> points = ListTrackSamples(line);
+        std::vector<TrackSample>& points = model.TrackPoints();
+        ListTrackSamples(line, points);
         const int64_t start = StartTime(line, points);
         wivObjList vps;
         wivLine_ListVPs(line, vps);
@@ -199,12 +200,9 @@ void RebuildPhotoGraph(GraphModel& model) {
                 break;
             }
         }
-        const std::unique_ptr<TrackProfilePoint[]> profile =
-            BuildTrackProfile(points.data(), points.size());
-        if (profile) {
-            model.Stats().ascent = profile[points.size() - 1].ascent;
-            model.Stats().descent = profile[points.size() - 1].descent;
-        }
+        const TrackClimb climb = ComputeTrackClimb(points.data(), points.size());
+        model.Stats().ascent = climb.ascent;
+        model.Stats().descent = climb.descent;
         ShareHeightRange(model);
         MarkPhotos(model, line, vps, start, places);
     }
