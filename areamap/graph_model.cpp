@@ -218,13 +218,15 @@ int64_t GraphModel::GetSeriesValue(int series, int sampleIndex, double ascent, d
 }
 
 void GraphModel::FillAxisValues() {
+    for (int axis = 0; axis < kGraphAxes; ++axis) FillAxisValues(axis);
+}
+
+void GraphModel::FillAxisValues(int axis) {
     for (size_t i = 0; i < m_samples.size(); ++i) {
-        for (int axis = 0; axis < kGraphAxes; ++axis) {
-            bool missing = false;
-            m_samples[i].value[axis] =
-                GetSeriesValue(m_series[axis], static_cast<int>(i), 0, 0, missing);
-            m_samples[i].missing[axis] = missing;
-        }
+        bool missing = false;
+        m_samples[i].value[axis] =
+            GetSeriesValue(m_series[axis], static_cast<int>(i), 0, 0, missing);
+        m_samples[i].missing[axis] = missing;
     }
 }
 

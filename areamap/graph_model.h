@@ -147,8 +147,9 @@ class GraphModel {
     int64_t GetSeriesValue(int series, int sampleIndex, double ascent, double grade,
                            bool& missing) const;
     // Every sample's value and missing flag on both axes by their series, without ascent or
-    // grade.
+    // grade; or on one axis.
     void FillAxisValues();
+    void FillAxisValues(int axis);
     void SetAxisRange(int axis, int64_t minimum, int64_t maximum);
     // Each axis' range over every sample's value, missing ones included.
     void SetAxisRangesFromSamples();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "areamap/graph_model.h"
+#include "areamap/graph_series_value.h"
 #include "photo/photo.h"
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
@@ -88,9 +89,16 @@ MarkPlaces PhotoPlaces(const wivObjList& vps) {
     return places;
 }
 
+// Whether the walk gives the axis' values from the listed points themselves: the speed and the
+// GPS altitude, which a sample would otherwise read from its records again.
+bool WalkFills(int series) {
+    return series == kSeriesSpeed || series == kSeriesAltitude;
+}
+
 // The samples of the points and the header's figures; notes where the photos' waypoints lie.
-void WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
-              const std::vector<TrackSample>& points, int64_t start, MarkPlaces& places) {
+// Returns the track's length in kilometres, as the walk summed it.
+double WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
+                const std::vector<TrackSample>& points, int64_t start, MarkPlaces& places) {
     samples.reserve(points.size());
     GraphTrackStats& stats = model.Stats();
     const CUnitFormatter& units = GetUnitFormatter();
@@ -117,6 +125,11 @@ void WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
             if (gap > kStopGap || (gap > 0 && speed <= kStoppedSpeed)) stats.stoppedTime += gap;
         }
         GraphSample_S sample;
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
+            const int series = model.AxisSeries(axis);
+            if (series == kSeriesSpeed) sample.value[axis] = GraphSpeedValue(point.speed);
+            if (series == kSeriesAltitude) sample.value[axis] = GraphAltitudeValue(point.pos.alt);
+        }
         sample.time = (point.time - start) / kTicksPerSecond;
         sample.distance = distance;
         sample.label = samples.empty() ? 1 : 0;
@@ -131,6 +144,7 @@ void WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
         samples.push_back(sample);
     }
     if (!samples.empty()) samples.back().label = 1;
+    return km;
 }
 
 // Axes that show heights share the lowest and highest of their ranges.
@@ -191,8 +205,10 @@ void RebuildPhotoGraph(GraphModel& model) {
         wivObjList vps;
         wivLine_ListVPs(line, vps);
         MarkPlaces places = PhotoPlaces(vps);
-        WalkLine(model, samples, points, start, places);
-        model.FillAxisValues();
+        const double km = WalkLine(model, samples, points, start, places);
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
+            if (!WalkFills(model.AxisSeries(axis))) model.FillAxisValues(axis);
+        }
         model.SetAxisRangesFromSamples();
         for (int axis = 0; axis < kGraphAxes; ++axis) {
             if (model.AxisSeries(axis) == kSeriesBaroAltitude) {
@@ -200,7 +216,8 @@ void RebuildPhotoGraph(GraphModel& model) {
                 break;
             }
         }
-        const TrackClimb climb = ComputeTrackClimb(points.data(), points.size());
+        const TrackClimb climb =
+            ComputeTrackClimb(points.data(), points.size(), km, !model.Stats().noBaroAltitude);
         model.Stats().ascent = climb.ascent;
         model.Stats().descent = climb.descent;
         ShareHeightRange(model);

@@ -158,13 +158,18 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
 }
 
 TrackClimb ComputeTrackClimb(const TrackSample* s, size_t n) {
-    TrackClimb climb;
-    if (!s || n == 0) return climb;
+    if (!s || n == 0) return {};
     double km = 0;
     for (size_t i = 1; i < n; ++i) km += wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
+    return ComputeTrackClimb(s, n, km, IsBarometric(s, n));
+}
+
+TrackClimb ComputeTrackClimb(const TrackSample* s, size_t n, double lengthKm, bool barometric) {
+    TrackClimb climb;
+    if (!s || n == 0) return climb;
     // As ComputeClimb sums them at its key points, from the first point's altitude.
     double last = 0;
-    WalkKeyPoints(s, n, IsBarometric(s, n), km, [&](size_t i, double altitude, bool key, double) {
+    WalkKeyPoints(s, n, barometric, lengthKm, [&](size_t i, double altitude, bool key, double) {
         if (i == 0) {
             last = altitude;
             return;

@@ -85,6 +85,10 @@ struct TrackClimb {
     double descent = 0;
 };
 TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count);
+// The same where the caller has walked the samples already: lengthKm the sum of their steps
+// in order, barometric whether any barometric altitude is more than 0.1 m away from 0.
+TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double lengthKm,
+                             bool barometric);
 
 // The summary of a track from its samples, its length, its start time and the time of its last
 // logger record. A missing or damaged profile does not stop the rest.
