@@ -1,11 +1,14 @@
 // Rebuilding the destination list of a project (what follows every project load, import and
 // undo that brings a destination back or takes one away): the cost a destination with 10,000
-// destinations against the cost a destination with 1,000, in the same project and process. The
-// entries read their values by definition index, so the cost a destination should not grow
-// with the project. The verdict takes the CPU times, which other programs on a busy machine do
-// not inflate.
+// destinations against the cost a destination with 1,000, in the same process. The entries read
+// their values by definition index, so the cost a destination should not grow with the
+// project. The verdict takes the CPU times, which other programs on a busy machine do not
+// inflate as much as the wall clock.
 //
-// Usage: bench_destination_reload [rounds]   (default 5 rounds)
+// Each side has a project of its own; the two take turns, round by round, so that a change of
+// the machine's load meets both, and the verdict takes the median of the rounds.
+//
+// Usage: bench_destination_reload [rounds]   (default 11 rounds)
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,7 +48,8 @@ void GrowTo(int count) {
     }
 }
 
-// Rebuilds repeated times, each set off as an undo that brings a destination back sets it off.
+// Rebuilds repeated times, each set off as an undo that brings a destination back sets it off;
+// the time a rebuild.
 Timing Rebuild(int repeats) {
     DestinationDB& dests = DestinationDB::Instance();
     Timing total{0, 0};
@@ -60,62 +64,74 @@ Timing Rebuild(int repeats) {
         const Timing t = watch.Stop();
         total = {total.wall + t.wall, total.cpu + t.cpu};
     }
-    return total;
+    return {total.wall / repeats, total.cpu / repeats};
 }
 
-// The best of the rounds; each round rebuilds the list so often that it handles about the same
-// number of destinations at every size, long enough for the clock.
-Timing BestRebuild(int rounds, int size) {
-    const int repeats = std::max(1, 200000 / size);
-    Timing best{1e30, 1e30};
-    for (int r = 0; r < rounds; ++r) {
-        const Timing t = Rebuild(repeats);
-        if (t.cpu < 0) return t;
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-    }
-    return {best.wall / repeats, best.cpu / repeats};
+// A project of the workspace holding count destinations, made and closed.
+bool MakeProject(std::u16string name, int count) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    int32_t code = 0;
+    if (!manager.CreateNewProject(name, code, true)) return false;
+    DestinationDB::Instance().Init(kCategories, false);
+    GrowTo(count);
+    std::vector<DestEntry*> entries;
+    const bool ok =
+        DestinationDB::Instance().ListEntries(entries) == count && manager.SaveActiveProject() == 0;
+    manager.CloseActiveProject();
+    return ok;
+}
+
+// One round of a side: its project opened, its list rebuilt so often that both sides handle
+// about the same number of destinations, long enough for the clock, and closed again.
+Timing Round(const std::u16string& name, int size) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    std::u16string open = name;
+    int32_t code = 0;
+    if (!manager.OpenProject(open, code)) return {-1, -1};
+    DestinationDB::Instance().Init(kCategories, false);
+    Rebuild(1);  // the entries' memory made once, as a project open already does
+    const Timing t = Rebuild(std::max(1, 200000 / size));
+    manager.CloseActiveProject();
+    return t;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     char folder[] = "/tmp/bench-destination-reload-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     manager.InitWorkspace(platform::FromUtf8(std::string(folder) + "/program"));
-    std::u16string name = u"Trip";
-    int32_t code = 0;
+    const int small = 1000;
+    const int large = 10000;
+    const std::u16string few = u"Few", many = u"Many";
     if (manager.SetWorkspacePath(platform::FromUtf8(std::string(folder) + "/ws")) != 0 ||
-        !manager.CreateNewProject(name, code, true)) {
+        !MakeProject(few, small) || !MakeProject(many, large)) {
         std::fprintf(stderr, "no project\n");
         std::filesystem::remove_all(folder);
         return 1;
     }
-    DestinationDB& dests = DestinationDB::Instance();
-    dests.Init(kCategories, false);
-
-    const int small = 1000;
-    const int large = 10000;
-    GrowTo(small);
-    const Timing few = BestRebuild(rounds, small);
-    GrowTo(large);
-    const Timing many = BestRebuild(rounds, large);
-    std::vector<DestEntry*> entries;
-    const int listed = dests.ListEntries(entries);
-    manager.CloseActiveProject();
+    // The two projects take turns, so that the machine's load meets both sides alike; the
+    // median of the rounds is the verdict's.
+    Timing fewTime, manyTime;
+    const bool ran = benchtiming::MedianOfRounds(
+        rounds, [&] { return Round(many, large); }, [&] { return Round(few, small); }, manyTime,
+        fewTime);
     std::filesystem::remove_all(folder);
-    if (few.cpu < 0 || many.cpu < 0 || listed != large) {
+    if (!ran) {
         std::fprintf(stderr, "a rebuild failed\n");
         return 1;
     }
 
-    const double fewEach = few.cpu * 1e6 / small;
-    const double manyEach = many.cpu * 1e6 / large;
-    std::printf("destination list rebuilt, a rebuild in the best of %d rounds\n", rounds);
+    const double fewEach = fewTime.cpu * 1e6 / small;
+    const double manyEach = manyTime.cpu * 1e6 / large;
+    std::printf("destination list rebuilt, a rebuild in the median of %d rounds\n", rounds);
+    benchtiming::PrintLoad();
     std::printf("  destinations   wall        cpu        us a destination (cpu)\n");
-    std::printf("  %12d   %7.4f s   %7.4f s   %7.2f\n", small, few.wall, few.cpu, fewEach);
-    std::printf("  %12d   %7.4f s   %7.4f s   %7.2f\n", large, many.wall, many.cpu, manyEach);
+    std::printf("  %12d   %7.4f s   %7.4f s   %7.2f\n", small, fewTime.wall, fewTime.cpu, fewEach);
+    std::printf("  %12d   %7.4f s   %7.4f s   %7.2f\n", large, manyTime.wall, manyTime.cpu,
+                manyEach);
     const double growth = manyEach / fewEach;
     const bool met = growth <= 1.5;
     std::printf("cost a destination, %d over %d: %.2f (target <= 1.5): %s\n", large, small, growth,
