@@ -6,7 +6,7 @@
 // gets every point's record with it; a query per point, or a walk of the line per photo or per
 // sample, would make the long side cost far more than the short one per point.
 //
-// Usage: bench_graph_rebuild [rounds]   (default 3)
+// Usage: bench_graph_rebuild [rounds]   (default 7)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,7 +69,7 @@ benchtiming::Timing Rebuild(Track& track, int times, size_t& samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     char made[] = "/tmp/bench-graph-rebuild-XXXXXX";
     if (!mkdtemp(made)) return 1;
     const std::string folder = made;
