@@ -9,6 +9,7 @@
 #include "areamap/graph_model.h"
 #include "areamap/graph_series_value.h"
 #include "photo/photo.h"
+#include "platform/vector_state.h"
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
@@ -195,6 +196,8 @@ void MarkPhotos(GraphModel& model, wivLine_C* line, const wivObjList& vps, int64
 }  // namespace
 
 void RebuildPhotoGraph(GraphModel& model) {
+    // The chart rebuilds as it paints, right after the window kit has drawn.
+    platform::ClearUpperVectorState();
     wivLine_C* line = model.Line();
     std::vector<GraphSample_S>& samples = model.BeginRebuild();
     model.Stats() = GraphTrackStats();
