@@ -25,18 +25,17 @@ void GraphAxisIndex::Clear() {
 
 void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, bool timeMode) {
     Clear();
-    m_points.reserve(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (!samples[i].missing[axis]) m_points.push_back(static_cast<int32_t>(i));
-    }
     // The x and the value of each point side by side, so that the searches and the tree read
-    // two dense arrays instead of a whole sample each.
-    m_x.resize(m_points.size());
-    m_values.resize(m_points.size());
-    for (size_t k = 0; k < m_points.size(); ++k) {
-        const GraphSample_S& s = samples[m_points[k]];
-        m_x[k] = timeMode ? s.time : s.distance;
-        m_values[k] = s.value[axis];
+    // two dense arrays instead of a whole sample each; taken in one walk over the samples.
+    m_points.reserve(samples.size());
+    m_x.reserve(samples.size());
+    m_values.reserve(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const GraphSample_S& s = samples[i];
+        if (s.missing[axis]) continue;
+        m_points.push_back(static_cast<int32_t>(i));
+        m_x.push_back(timeMode ? s.time : s.distance);
+        m_values.push_back(s.value[axis]);
     }
     const size_t n = m_points.size();
     m_allSamples = n == samples.size();
