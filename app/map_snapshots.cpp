@@ -87,11 +87,14 @@ WayPointSnapshot_S WayPointSnapshot_S::Of(const wivWayPoint_C* wp, bool keepRef)
         s.log.timeHigh = log->fGPSTime1;
         s.log.timeLow = log->fGPSTime2;
         s.log.speed = log->fGPSSpeed;
-        s.log.gx = log->fGSensorX;
-        s.log.gy = log->fGSensorY;
-        s.log.gz = log->fGSensorZ;
+        s.log.gx = wivGPSLog_GetGSensor(log, 0);
+        s.log.gy = wivGPSLog_GetGSensor(log, 1);
+        s.log.gz = wivGPSLog_GetGSensor(log, 2);
     }
-    s.values = {wp->fTemperature, wp->fMBar, wp->fBPM, wp->fRPM, wp->fMBarAlti, wp->fRPMSpeed};
+    s.values = {
+        wivWayPoint_GetSensor(wp, kSensorTemperature), wivWayPoint_GetSensor(wp, kSensorMBar),
+        wivWayPoint_GetSensor(wp, kSensorBPM),         wivWayPoint_GetSensor(wp, kSensorRPM),
+        wivWayPoint_GetSensor(wp, kSensorMBarAlti),    wivWayPoint_GetSensor(wp, kSensorRPMSpeed)};
     s.mapPos = wivWayPoint_GetMapPos(wp);
     s.mapId = wp->fMapID;
     s.order = wp->fOrder;

@@ -12,14 +12,11 @@ constexpr size_t kThinFrom = 100;
 }  // namespace
 
 void GraphAxisIndex::Clear() {
+    // The arrays keep their room: the next build of a chart mostly indexes as many points.
     m_points.clear();
-    m_points.shrink_to_fit();
     m_x.clear();
-    m_x.shrink_to_fit();
     m_values.clear();
-    m_values.shrink_to_fit();
     m_runningMax.clear();
-    m_runningMax.shrink_to_fit();
     m_tree.clear();
     m_blocks = 0;
     m_monotone = true;
@@ -28,18 +25,17 @@ void GraphAxisIndex::Clear() {
 
 void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, bool timeMode) {
     Clear();
-    m_points.reserve(samples.size());
-    for (size_t i = 0; i < samples.size(); ++i) {
-        if (!samples[i].missing[axis]) m_points.push_back(static_cast<int32_t>(i));
-    }
     // The x and the value of each point side by side, so that the searches and the tree read
-    // two dense arrays instead of a whole sample each.
-    m_x.resize(m_points.size());
-    m_values.resize(m_points.size());
-    for (size_t k = 0; k < m_points.size(); ++k) {
-        const GraphSample_S& s = samples[m_points[k]];
-        m_x[k] = timeMode ? s.time : s.distance;
-        m_values[k] = s.value[axis];
+    // two dense arrays instead of a whole sample each; taken in one walk over the samples.
+    m_points.reserve(samples.size());
+    m_x.reserve(samples.size());
+    m_values.reserve(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const GraphSample_S& s = samples[i];
+        if (s.missing[axis]) continue;
+        m_points.push_back(static_cast<int32_t>(i));
+        m_x.push_back(timeMode ? s.time : s.distance);
+        m_values.push_back(s.value[axis]);
     }
     const size_t n = m_points.size();
     m_allSamples = n == samples.size();

@@ -35,6 +35,7 @@ class GraphAxisIndex {
     // index keeps its own copy of their x and values; the points it gives are sample numbers, so
     // the samples must stay as they are until it is built again.
     void Build(const std::vector<GraphSample_S>& samples, int axis, bool timeMode);
+    // Empties the index; its arrays keep their room for the next build.
     void Clear();
 
     // The points of the axis: samples not missing on it.

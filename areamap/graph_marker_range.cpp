@@ -61,8 +61,8 @@ bool ComputeMarkerRange(const std::vector<GraphSample_S>& samples, bool timeMode
     info.acceleration =
         seconds > 0 ? info.speedDiff * 1000 / 3600 / static_cast<double>(seconds) : 0;
 
-    info.altitude1 = baroAltitude ? wp1->fMBarAlti : wp1->fAltitude;
-    info.altitude2 = baroAltitude ? wp2->fMBarAlti : wp2->fAltitude;
+    info.altitude1 = baroAltitude ? wivWayPoint_GetSensor(wp1, kSensorMBarAlti) : wp1->fAltitude;
+    info.altitude2 = baroAltitude ? wivWayPoint_GetSensor(wp2, kSensorMBarAlti) : wp2->fAltitude;
     info.altitudeDiff = info.altitude2 - info.altitude1;
     info.grade = info.distanceDiff > 0 ? info.altitudeDiff * 100 / (info.distanceDiff * 1000) : 0;
     info.verticalSpeed = minutes > 0 ? info.altitudeDiff / static_cast<double>(minutes) : 0;

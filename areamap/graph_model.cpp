@@ -218,13 +218,15 @@ int64_t GraphModel::GetSeriesValue(int series, int sampleIndex, double ascent, d
 }
 
 void GraphModel::FillAxisValues() {
+    for (int axis = 0; axis < kGraphAxes; ++axis) FillAxisValues(axis);
+}
+
+void GraphModel::FillAxisValues(int axis) {
     for (size_t i = 0; i < m_samples.size(); ++i) {
-        for (int axis = 0; axis < kGraphAxes; ++axis) {
-            bool missing = false;
-            m_samples[i].value[axis] =
-                GetSeriesValue(m_series[axis], static_cast<int>(i), 0, 0, missing);
-            m_samples[i].missing[axis] = missing;
-        }
+        bool missing = false;
+        m_samples[i].value[axis] =
+            GetSeriesValue(m_series[axis], static_cast<int>(i), 0, 0, missing);
+        m_samples[i].missing[axis] = missing;
     }
 }
 
@@ -234,15 +236,16 @@ void GraphModel::SetAxisRange(int axis, int64_t minimum, int64_t maximum) {
 }
 
 void GraphModel::SetAxisRangesFromSamples() {
-    for (int axis = 0; axis < kGraphAxes; ++axis) {
-        int64_t lo = 0, hi = 0;
-        for (size_t i = 0; i < m_samples.size(); ++i) {
+    // Both axes in one walk: a long track's samples are read from memory once.
+    int64_t lo[kGraphAxes] = {0, 0}, hi[kGraphAxes] = {0, 0};
+    for (size_t i = 0; i < m_samples.size(); ++i) {
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
             const int64_t v = m_samples[i].value[axis];
-            lo = i == 0 ? v : std::min(lo, v);
-            hi = i == 0 ? v : std::max(hi, v);
+            lo[axis] = i == 0 ? v : std::min(lo[axis], v);
+            hi[axis] = i == 0 ? v : std::max(hi[axis], v);
         }
-        SetAxisRange(axis, lo, hi);
     }
+    for (int axis = 0; axis < kGraphAxes; ++axis) SetAxisRange(axis, lo[axis], hi[axis]);
 }
 
 void GraphModel::ChooseAxisTicks() {

@@ -17,6 +17,7 @@
 #include "areamap/graph_records.h"
 #include "areamap/graph_series.h"
 #include "areamap/graph_x_range.h"
+#include "store/values/track_profile.h"
 #include "webmap/map_marker_range.h"
 
 struct wivLine_C;
@@ -136,6 +137,9 @@ class GraphModel {
     const std::vector<GraphSample_S>& Samples() const { return m_samples; }
     std::vector<GraphPhotoMark_S>& PhotoMarks() { return m_photoMarks; }
     const std::vector<GraphPhotoMark_S>& PhotoMarks() const { return m_photoMarks; }
+    // The line's points as a derived chart's rebuild lists them; kept with their room from one
+    // rebuild to the next, so that a long track is not allocated afresh each time.
+    std::vector<TrackSample>& TrackPoints() { return m_trackPoints; }
     GraphTrackStats& Stats() { return m_stats; }
     const GraphTrackStats& Stats() const { return m_stats; }
 
@@ -143,8 +147,9 @@ class GraphModel {
     int64_t GetSeriesValue(int series, int sampleIndex, double ascent, double grade,
                            bool& missing) const;
     // Every sample's value and missing flag on both axes by their series, without ascent or
-    // grade.
+    // grade; or on one axis.
     void FillAxisValues();
+    void FillAxisValues(int axis);
     void SetAxisRange(int axis, int64_t minimum, int64_t maximum);
     // Each axis' range over every sample's value, missing ones included.
     void SetAxisRangesFromSamples();
@@ -242,6 +247,7 @@ class GraphModel {
     std::u16string m_tickLabels[kGraphAxes][6];
 
     std::vector<GraphSample_S> m_samples;
+    std::vector<TrackSample> m_trackPoints;
     std::vector<GraphPhotoMark_S> m_photoMarks;
     GraphAxisIndex m_index[kGraphAxes];
     bool m_indexStale = true;

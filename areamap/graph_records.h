@@ -14,10 +14,11 @@ constexpr int kGraphAxes = 2;
 struct GraphSample_S {
     int64_t time = 0;      // whole seconds since the line's start time
     int64_t distance = 0;  // thousandths of the display distance unit from the start
-    uint8_t label = 0;     // set by a derived chart; drawing does not use it
     wivWayPoint_C* waypoint = nullptr;
     double groundElevation = 0;  // metres
     int64_t value[kGraphAxes] = {0, 0};
+    // The bytes last, together: a long track has a million samples, each walked several times.
+    uint8_t label = 0;  // set by a derived chart; drawing does not use it
     // A missing value is not plotted on that axis but counts for the axis range.
     uint8_t missing[kGraphAxes] = {0, 0};
 };

@@ -34,6 +34,16 @@ int64_t Temperature(double tenthsCelsius) {
 
 }  // namespace
 
+int64_t GraphSpeedValue(double kmh) {
+    int64_t hundredths = GraphTrunc((kmh + 0.005) * 100);
+    if (hundredths < 0) hundredths = 0;
+    return GraphTrunc(GetUnitFormatter().ConvertSpeed(static_cast<double>(hundredths)));
+}
+
+int64_t GraphAltitudeValue(double metres) {
+    return Altitude(static_cast<double>(GraphTrunc(metres)));
+}
+
 int64_t GraphAcceleration(const std::vector<GraphSample_S>& samples, int index) {
     if (index <= 0 || static_cast<size_t>(index) >= samples.size()) return 0;
     Logged before, here, after;
@@ -62,13 +72,10 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
     switch (series) {
         case kSeriesSpeed: {
             Logged log;
-            if (!ReadLog(wp, &log)) return 0;
-            int64_t hundredths = GraphTrunc((log.speed + 0.005) * 100);
-            if (hundredths < 0) hundredths = 0;
-            return GraphTrunc(units.ConvertSpeed(static_cast<double>(hundredths)));
+            return ReadLog(wp, &log) ? GraphSpeedValue(log.speed) : 0;
         }
         case kSeriesAltitude:
-            return wp ? Altitude(static_cast<double>(GraphTrunc(wp->fAltitude))) : 0;
+            return wp ? GraphAltitudeValue(wp->fAltitude) : 0;
         case kSeriesDistance:
             return sample.distance;
         case kSeriesTime:
@@ -80,22 +87,26 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
         case kSeriesAscent:
             return Altitude(ascent);
         case kSeriesCadence:
-            return wp ? GraphTrunc(wp->fRPM) : 0;
+            return wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPM)) : 0;
         case kSeriesHeartRate:
-            return wp ? GraphTrunc(wp->fBPM) : 0;
+            return wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorBPM)) : 0;
         case kSeriesGroundElevation: {
             const int64_t v = Altitude(sample.groundElevation);
             missing = v == 0;
             return v;
         }
         case kSeriesBaroAltitude:
-            return wp ? Altitude(static_cast<double>(GraphTrunc(wp->fMBarAlti))) : 0;
+            return wp ? Altitude(static_cast<double>(
+                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorMBarAlti))))
+                      : 0;
         case kSeriesSensorSpeed:
-            return wp ? GraphTrunc(units.ConvertSpeed(
-                            static_cast<double>(GraphTrunc(wp->fRPMSpeed * 100))))
+            return wp ? GraphTrunc(units.ConvertSpeed(static_cast<double>(
+                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPMSpeed) * 100))))
                       : 0;
         case kSeriesTemperature:
-            return wp ? Temperature(static_cast<double>(GraphTrunc(wp->fTemperature))) : 0;
+            return wp ? Temperature(static_cast<double>(
+                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorTemperature))))
+                      : 0;
         default:
             return 0;
     }

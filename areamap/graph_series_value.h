@@ -16,6 +16,11 @@
 int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, int index,
                          double ascent, double grade, bool& missing);
 
+// The speed series' value of a logged speed (km/h), and the altitude series' of a GPS altitude
+// (metres): what GraphSeriesValue gives for a sample with that record.
+int64_t GraphSpeedValue(double kmh);
+int64_t GraphAltitudeValue(double metres);
+
 // Hundredths of m/s² at the sample: the change of the logged speed since the sample before, over
 // the wider interval to the sample after when the speed runs monotonically through this one. 0
 // for the first sample, after a sample without a waypoint, and when the interval is not at least

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "areamap/graph_model.h"
+#include "areamap/graph_series_value.h"
 #include "photo/photo.h"
+#include "platform/vector_state.h"
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
@@ -88,9 +90,16 @@ MarkPlaces PhotoPlaces(const wivObjList& vps) {
     return places;
 }
 
+// Whether the walk gives the axis' values from the listed points themselves: the speed and the
+// GPS altitude, which a sample would otherwise read from its records again.
+bool WalkFills(int series) {
+    return series == kSeriesSpeed || series == kSeriesAltitude;
+}
+
 // The samples of the points and the header's figures; notes where the photos' waypoints lie.
-void WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
-              const std::vector<TrackSample>& points, int64_t start, MarkPlaces& places) {
+// Returns the track's length in kilometres, as the walk summed it.
+double WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
+                const std::vector<TrackSample>& points, int64_t start, MarkPlaces& places) {
     samples.reserve(points.size());
     GraphTrackStats& stats = model.Stats();
     const CUnitFormatter& units = GetUnitFormatter();
@@ -117,6 +126,11 @@ void WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
             if (gap > kStopGap || (gap > 0 && speed <= kStoppedSpeed)) stats.stoppedTime += gap;
         }
         GraphSample_S sample;
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
+            const int series = model.AxisSeries(axis);
+            if (series == kSeriesSpeed) sample.value[axis] = GraphSpeedValue(point.speed);
+            if (series == kSeriesAltitude) sample.value[axis] = GraphAltitudeValue(point.pos.alt);
+        }
         sample.time = (point.time - start) / kTicksPerSecond;
         sample.distance = distance;
         sample.label = samples.empty() ? 1 : 0;
@@ -131,6 +145,7 @@ void WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
         samples.push_back(sample);
     }
     if (!samples.empty()) samples.back().label = 1;
+    return km;
 }
 
 // Axes that show heights share the lowest and highest of their ranges.
@@ -181,17 +196,22 @@ void MarkPhotos(GraphModel& model, wivLine_C* line, const wivObjList& vps, int64
 }  // namespace
 
 void RebuildPhotoGraph(GraphModel& model) {
+    // The chart rebuilds as it paints, right after the window kit has drawn.
+    platform::ClearUpperVectorState();
     wivLine_C* line = model.Line();
     std::vector<GraphSample_S>& samples = model.BeginRebuild();
     model.Stats() = GraphTrackStats();
     if (line) {
-        const std::vector<TrackSample> points = ListTrackSamples(line);
+        std::vector<TrackSample>& points = model.TrackPoints();
+        ListTrackSamples(line, points);
         const int64_t start = StartTime(line, points);
         wivObjList vps;
         wivLine_ListVPs(line, vps);
         MarkPlaces places = PhotoPlaces(vps);
-        WalkLine(model, samples, points, start, places);
-        model.FillAxisValues();
+        const double km = WalkLine(model, samples, points, start, places);
+        for (int axis = 0; axis < kGraphAxes; ++axis) {
+            if (!WalkFills(model.AxisSeries(axis))) model.FillAxisValues(axis);
+        }
         model.SetAxisRangesFromSamples();
         for (int axis = 0; axis < kGraphAxes; ++axis) {
             if (model.AxisSeries(axis) == kSeriesBaroAltitude) {
@@ -199,12 +219,10 @@ void RebuildPhotoGraph(GraphModel& model) {
                 break;
             }
         }
-        const std::unique_ptr<TrackProfilePoint[]> profile =
-            BuildTrackProfile(points.data(), points.size());
-        if (profile) {
-            model.Stats().ascent = profile[points.size() - 1].ascent;
-            model.Stats().descent = profile[points.size() - 1].descent;
-        }
+        const TrackClimb climb =
+            ComputeTrackClimb(points.data(), points.size(), km, !model.Stats().noBaroAltitude);
+        model.Stats().ascent = climb.ascent;
+        model.Stats().descent = climb.descent;
         ShareHeightRange(model);
         MarkPhotos(model, line, vps, start, places);
     }

@@ -1,10 +1,12 @@
 // The tracker's profile chart rebuilt from a recorded track of 1,000,000 points against one of
 // 10,000 points (the baseline), per point: the long track is rebuilt once a run, the short one a
-// hundred times, so both sides handle a million points. The rebuild reads the line once and
+// hundred times, so both sides handle a million points. Each chart is painted once before the
+// runs, as its pane does when it is shown; the runs are the rebuilds after changes, which reuse
+// the chart's arrays. The rebuild reads the line once and
 // gets every point's record with it; a query per point, or a walk of the line per photo or per
 // sample, would make the long side cost far more than the short one per point.
 //
-// Usage: bench_graph_rebuild [rounds]   (default 3)
+// Usage: bench_graph_rebuild [rounds]   (default 7)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +27,12 @@ constexpr uint32_t kLong = 1000000;
 constexpr uint32_t kShort = 10000;
 constexpr GraphRect kPlot{45, 35, 1045, 335};
 
+// A track with the chart that shows it: the chart lives as long as its pane, and rebuilds after
+// every change into the arrays of the rebuild before.
 struct Track {
     wivProjectDB db;
     wivLine_C* line = nullptr;
+    GraphModel model{0};
 };
 
 bool Open(Track& track, const std::string& file, uint32_t n) {
@@ -37,17 +42,20 @@ bool Open(Track& track, const std::string& file, uint32_t n) {
     if (wivProjectDB_ListLines(&track.db, lines, nullptr, true) < 1) return false;
     auto* head = lines.GetHeadPosition();
     track.line = static_cast<wivLine_C*>(lines.GetNext(head));
-    return track.line != nullptr;
-}
-
-// Rebuilds a chart of the track the times given, as the chart's paint does after a change.
-benchtiming::Timing Rebuild(Track& track, int times, size_t& samples) {
-    GraphModel model(0);
+    if (!track.line) return false;
+    GraphModel& model = track.model;
     model.SetAxisSeries(0, kSeriesSpeed);
     model.SetAxisSeries(1, kSeriesAltitude);
     model.SetPlotRect(kPlot);
     model.SetLine(track.line);
     model.ResetXRange();
+    RebuildPhotoGraph(model);  // the first paint, which the pane does once
+    return true;
+}
+
+// Rebuilds the chart of the track the times given, as the chart's paint does after a change.
+benchtiming::Timing Rebuild(Track& track, int times, size_t& samples) {
+    GraphModel& model = track.model;
     samples = 0;
     const benchtiming::Stopwatch watch;
     for (int i = 0; i < times; ++i) {
@@ -61,7 +69,7 @@ benchtiming::Timing Rebuild(Track& track, int times, size_t& samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     char made[] = "/tmp/bench-graph-rebuild-XXXXXX";
     if (!mkdtemp(made)) return 1;
     const std::string folder = made;

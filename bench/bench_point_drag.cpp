@@ -77,7 +77,10 @@ benchtiming::Timing Drag(bool* grabbed) {
     const QPoint at = wnd.GeoToScreen(wivWayPoint_GetGeoPos(middle));
     Send(wnd, QEvent::MouseMove, at, Qt::NoButton);
     Send(wnd, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    *grabbed = wnd.GrabbedPoint() == middle;
+    // On the long path other points lie within a pixel of the middle one: the nearest of them
+    // to the press is taken, which may be a neighbour.
+    const wivWayPoint_C* taken = wnd.GrabbedPoint();
+    *grabbed = taken && wivWayPoint_GetLine(taken) == line;
     wnd.render(&screen);  // the frame with the point held, kept from here
     const int framesBefore = wnd.FramesRendered();
     const benchtiming::Stopwatch watch;

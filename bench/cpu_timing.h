@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace benchtiming {
 
@@ -55,6 +57,52 @@ bool BestOfRounds(int rounds, Ours ours, Baseline baseline, Timing& bestOurs,
         bestBaseline = {std::min(bestBaseline.wall, b.wall), std::min(bestBaseline.cpu, b.cpu)};
     }
     return true;
+}
+
+// The median of each clock over the times (the two clocks taken apart).
+inline Timing Median(const std::vector<Timing>& times) {
+    if (times.empty()) return {};
+    std::vector<double> wall, cpu;
+    for (const Timing& t : times) {
+        wall.push_back(t.wall);
+        cpu.push_back(t.cpu);
+    }
+    const auto middle = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    return {middle(wall), middle(cpu)};
+}
+
+// Runs both sides rounds times, one after the other so that a change of the machine's load
+// meets both alike, and keeps the median time of each: a busy machine slows single runs
+// unevenly, and the median of many is steadier than the best. False (with a message) as soon
+// as a side fails.
+template <typename Ours, typename Baseline>
+bool MedianOfRounds(int rounds, Ours ours, Baseline baseline, Timing& medianOurs,
+                    Timing& medianBaseline) {
+    std::vector<Timing> a, b;
+    for (int r = 0; r < rounds; ++r) {
+        const Timing t = ours();
+        const Timing u = baseline();
+        if (t.wall < 0 || u.wall < 0) {
+            std::fprintf(stderr, "a run failed\n");
+            return false;
+        }
+        a.push_back(t);
+        b.push_back(u);
+    }
+    medianOurs = Median(a);
+    medianBaseline = Median(b);
+    return true;
+}
+
+// The machine's load average over the last minute, printed beside figures that it may sway.
+inline void PrintLoad() {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) > 0)
+        std::printf("machine load average %.1f %.1f %.1f\n", load[0], load[1], load[2]);
 }
 
 // Prints both times and their ratios; true when ours takes at most limit times the baseline's

@@ -18,6 +18,10 @@ const char16_t* const kTags[] = {u"food", u"Old Town", u"view", u"museum", u"har
 
 }  // namespace
 
+const std::vector<std::u16string>& Categories() {
+    return kCategories;
+}
+
 bool OpenProject(const std::string& folder) {
     if (!benchworkspace::Open(folder) || !benchworkspace::NewProject(u"Trip")) return false;
     DestinationDB::Instance().Init(kCategories, false);

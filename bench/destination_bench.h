@@ -14,6 +14,8 @@ using benchtiming::Timing;
 // Makes the workspace under the folder and the project "Trip" in it, its destination list
 // empty; false with a message when that fails.
 bool OpenProject(const std::string& folder);
+// The categories of the bench projects' destination lists.
+const std::vector<std::u16string>& Categories();
 // Adds destinations until the list holds count, each with a category, two of a few tags, a
 // rating, a brief and a description.
 void GrowTo(int count);

@@ -44,9 +44,7 @@ bool AppendLine(wivProjectDB* db, wivType_C* type, const char16_t* name, uint32_
     if (!line) return false;
     wivNewWayPoint wp;  // no map position
     wp.line = line;
-    wivWayPointValues& values = wp.values;
-    values.temperature = values.mbar = values.bpm = values.rpm = values.mbarAlti = values.rpmSpeed =
-        -5000.0;
+    // A logger without the extra sensors: the track import writes 0 for each of their values.
     wivWayPointBatch_C batch(db);
     for (uint32_t i = 1; i <= n; ++i) {
         const Point p = PointAt(i);
@@ -182,7 +180,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
         sqlite3_bind_double(wp, 10, p.lat);
         sqlite3_bind_double(wp, 11, p.alt);
         sqlite3_bind_int(wp, 12, static_cast<int>(i));
-        for (int c = 13; c <= 18; ++c) sqlite3_bind_double(wp, c, -5000.0);
+        for (int c = 13; c <= 18; ++c) sqlite3_bind_double(wp, c, 0.0);
         ok = ok && sqlite3_step(wp) == SQLITE_DONE;
         sqlite3_reset(wp);
     }

@@ -79,11 +79,12 @@ std::vector<std::pair<uint32_t, wivValue_C*>> DestinationDB::TagValuesByPoi(wivP
     std::vector<std::pair<uint32_t, wivValue_C*>> byPoi;
     const wivFieldDef_C* def = GetFieldDef(DestField::kTag, false);
     if (!def) return byPoi;
-    wivObjList values;
-    wivStore_ScanTags(db->GetStore(), values, kKindVal, 0, 0, kKindValD, wivObj_GetId(def));
-    byPoi.reserve(static_cast<size_t>(values.GetCount()));
-    for (auto* pos = values.GetHeadPosition(); pos;) {
-        auto* value = static_cast<wivValue_C*>(values.GetNext(pos));
+    // The store's index holds them in id order; no list is made of them.
+    const std::vector<wivObject_C*>& values =
+        db->GetStore()->FindLinksTo(kKindVal, kKindValD, wivObj_GetId(def));
+    byPoi.reserve(values.size());
+    for (wivObject_C* obj : values) {
+        auto* value = static_cast<wivValue_C*>(obj);
         if (value->fStartType == kKindPOI) byPoi.emplace_back(value->fStartID, value);
     }
     // The values come in id order; of several a placemark might have, its first counts, as

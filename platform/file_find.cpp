@@ -44,15 +44,25 @@ bool StatUtf8(const std::string& path, std::string nativeName, FoundFile& info) 
     return StatAt(AT_FDCWD, path.c_str(), std::move(name), std::move(nativeName), info);
 }
 
-// Names without case, then as they are: the order UpperCased gives, without making the copies.
-bool NameBefore(const std::u16string& a, const std::u16string& b) {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const char16_t ua = UpperUnit(a[i]), ub = UpperUnit(b[i]);
-        if (ua != ub) return ua < ub;
+// Sorts the entries by their names without case, then as they are (the order UpperCased gives),
+// each name upper-cased once rather than in every comparison: a folder of many thousand
+// entries compares each name some thirty times.
+void SortByName(std::vector<FoundFile>& found) {
+    std::vector<std::u16string> keys(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        keys[i] = found[i].name;
+        for (char16_t& unit : keys[i]) unit = UpperUnit(unit);
     }
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
+    std::vector<size_t> order(found.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c != 0 ? c < 0 : found[a].name < found[b].name;
+    });
+    std::vector<FoundFile> sorted;
+    sorted.reserve(found.size());
+    for (size_t i : order) sorted.push_back(std::move(found[i]));
+    found = std::move(sorted);
 }
 
 bool MatchFrom(std::u16string_view name, std::u16string_view mask) {
@@ -104,8 +114,7 @@ std::vector<FoundFile> FindFiles(std::u16string_view folder, std::u16string_view
         FoundFile info;
         if (StatAt(dirFd, name8, std::move(name), name8, info)) found.push_back(std::move(info));
     }
-    std::sort(found.begin(), found.end(),
-              [](const FoundFile& a, const FoundFile& b) { return NameBefore(a.name, b.name); });
+    SortByName(found);
     return found;
 }
 

@@ -286,7 +286,7 @@ void CSportTrack::GetSample(CSportSample& sample, int32_t index) {
     sample.longitude = pos.lon;
     sample.latitude = pos.lat;
     sample.altitude = pos.alt;
-    sample.baroAltitude = point->fMBarAlti;
+    sample.baroAltitude = wivWayPoint_GetSensor(point, kSensorMBarAlti);
     sample.distance = element.distance;
     uint32_t high = 0;
     uint32_t low = 0;
@@ -343,8 +343,8 @@ void CSportTrack::ComputeStatistics() {
     int heartCount = 0, cadenceCount = 0;
     for (size_t i = 1; i < n; ++i) {
         const wivWayPoint_C* point = points[i].waypoint;
-        const double heart = Finite(point->fBPM);
-        const double cadence = Finite(point->fRPM);
+        const double heart = Finite(wivWayPoint_GetSensor(point, kSensorBPM));
+        const double cadence = Finite(wivWayPoint_GetSensor(point, kSensorRPM));
         if (heart > 0) {
             heartSum += heart;
             ++heartCount;
@@ -550,7 +550,8 @@ void CSportTrack::GetHeartRateZones(int64_t (&times)[kSportZoneCount],
         const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
         if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
             continue;
-        const int zone = ZoneOf(Finite(p[k].waypoint->fBPM) * 100 / divisor, kZoneBounds);
+        const int zone = ZoneOf(
+            Finite(wivWayPoint_GetSensor(p[k].waypoint, kSensorBPM)) * 100 / divisor, kZoneBounds);
         times[zone] += dt;
         distances[zone] += p[k].distance - p[k - 1].distance;
     }
@@ -565,7 +566,8 @@ void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
         const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
         if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
             continue;
-        times[ZoneOf(Finite(p[k].waypoint->fRPM), kCadenceBounds)] += dt;
+        times[ZoneOf(Finite(wivWayPoint_GetSensor(p[k].waypoint, kSensorRPM)), kCadenceBounds)] +=
+            dt;
     }
 }
 

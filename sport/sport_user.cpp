@@ -525,10 +525,10 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
         wivNewWayPoint copy(merged, wivWayPoint_GetMapPos(from), wivWayPoint_GetGeoPos(from));
         copy.map = wivWayPoint_GetMap(from);
         copy.order = static_cast<int32_t>(j);
-        copy.values.bpm = from->fBPM;
-        copy.values.rpm = from->fRPM;
-        copy.values.mbarAlti = from->fMBarAlti;
-        copy.values.rpmSpeed = from->fRPMSpeed;
+        copy.values.bpm = wivWayPoint_GetSensor(from, kSensorBPM);
+        copy.values.rpm = wivWayPoint_GetSensor(from, kSensorRPM);
+        copy.values.mbarAlti = wivWayPoint_GetSensor(from, kSensorMBarAlti);
+        copy.values.rpmSpeed = wivWayPoint_GetSensor(from, kSensorRPMSpeed);
         wivLogValues log;
         last = wivWayPoint_GetLogData(from, &log.timeHigh, &log.timeLow, &log.speed)
                    ? wivWayPoint_CreateWithLog(owner, copy, last, log)

@@ -59,7 +59,7 @@ std::u16string MapPane_TrackPointTipText(const wivWayPoint_C* wp, const TrackPoi
     formatter.m_nDistanceUnit = units.distanceUnit;
     double altitude = wp->fAltitude;
     const bool hasAltitude = altitude > kGeoMissingAltitude;
-    double barometric = wp->fMBarAlti;
+    double barometric = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
     if (units.distanceUnit != CUnitFormatter::kKilometres) {
         speed = formatter.ConvertSpeed(speed);
         altitude = formatter.ConvertAltitude(altitude);

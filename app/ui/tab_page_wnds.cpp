@@ -1,7 +1,7 @@
 #include "app/ui/tab_page_wnds.h"
 
-#include <algorithm>
 #include <QTabBar>
+#include <algorithm>
 
 namespace {
 

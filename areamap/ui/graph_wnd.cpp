@@ -24,6 +24,8 @@ constexpr int kHeaderRow = 20;
 // The plot inside the area below the header.
 constexpr int kPlotLeft = 45, kPlotTop = 35, kPlotRight = 45, kPlotBottom = 20;
 constexpr int kMaxXTicks = 200;
+// Points of a curve drawn as one polyline (see DrawCurvesAndPhotos).
+constexpr size_t kCurvePiece = 64;
 constexpr int kThumbHeight = 100;
 
 const QColor kHeaderBand(230, 230, 236);
@@ -392,11 +394,17 @@ void CGraphWnd::DrawCurvesAndPhotos(QPainter& painter, const QRect& area) {
     for (int axis = 0; axis < kGraphAxes; ++axis) {
         if (m_model.AxisSeries(axis) == kSeriesNone) continue;
         const std::vector<GraphScreenPoint>& points = m_model.ScreenPoints(axis);
-        QPolygon polyline(static_cast<int>(points.size()));
-        for (size_t i = 0; i < points.size(); ++i)
-            polyline.setPoint(static_cast<int>(i), points[i].x, points[i].y);
         painter.setPen(QPen(Rgb(m_model.AxisColour(axis)), 2));
-        painter.drawPolyline(polyline);
+        // In pieces that share their end points: a wide pen outlines a polyline as one shape,
+        // and the thousands of strokes a long track's curve runs up and down its columns make
+        // that shape cost seconds to fill; pieces of a few dozen points fill at once.
+        for (size_t first = 0; first + 1 < points.size(); first += kCurvePiece - 1) {
+            const size_t count = std::min(kCurvePiece, points.size() - first);
+            QPolygon piece(static_cast<int>(count));
+            for (size_t i = 0; i < count; ++i)
+                piece.setPoint(static_cast<int>(i), points[first + i].x, points[first + i].y);
+            painter.drawPolyline(piece);
+        }
     }
     // Marks far outside the area are not drawn (their pixels would be cleared or off the window
     // anyway), which keeps the painter's coordinates in range.

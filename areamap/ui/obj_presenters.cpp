@@ -269,7 +269,7 @@ std::vector<std::u16string> wivWayPointHdl_C::LogLines(const wivWayPoint_C* wp) 
     double speed = 0;
     if (!wivWayPoint_GetLogData(wp, &high, &low, &speed)) return {};
     double altitude = wp->fAltitude;
-    double baro = wp->fMBarAlti;
+    double baro = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
     const bool miles = Opt_GetDistanceUnit() == 1;
     if (miles) {
         CUnitFormatter& units = GetUnitFormatter();

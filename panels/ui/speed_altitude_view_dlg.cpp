@@ -186,7 +186,7 @@ void CSpeedAltitudeViewDlg::UpdateSeriesChoices(wivLine_C* line) {
     wivLine_ListWayPoints(line, points, false, kLevelNone);
     for (auto* pos = points.GetHeadPosition(); pos && !m_hasBaroAltitude;) {
         const auto* wp = static_cast<const wivWayPoint_C*>(points.GetNext(pos));
-        if (wp->fMBarAlti > 0) m_hasBaroAltitude = true;
+        if (wivWayPoint_GetSensor(wp, kSensorMBarAlti) > 0) m_hasBaroAltitude = true;
     }
     if (m_hasBaroAltitude == had) return;
     FillSeriesCombo();

@@ -30,8 +30,9 @@ bool AnyBarometric(const std::vector<wivLine_C*>& lines) {
     bool any = false;
     for (const wivLine_C* line : lines) {
         if (any) break;
-        wivExport_WalkLine(line, false,
-                           [&](const wivWayPoint_C* wp) { any = any || wp->fMBarAlti > 0; });
+        wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
+            any = any || wivWayPoint_GetSensor(wp, kSensorMBarAlti) > 0;
+        });
     }
     return any;
 }

@@ -33,10 +33,10 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
     p.longitude = wp->fLongitude;
     p.latitude = wp->fLatitude;
     p.altitude = wp->fAltitude;
-    p.baroAltitude = wp->fMBarAlti;
-    p.heartRate = wp->fBPM;
-    p.cadence = wp->fRPM;
-    p.temperature = wp->fTemperature;
+    p.baroAltitude = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
+    p.heartRate = wivWayPoint_GetSensor(wp, kSensorBPM);
+    p.cadence = wivWayPoint_GetSensor(wp, kSensorRPM);
+    p.temperature = wivWayPoint_GetSensor(wp, kSensorTemperature);
     const auto* log = wp->fGPSLogID != 0 && m_logs
                           ? static_cast<const wivGPSLog_C*>(m_logs->Find(wp->fGPSLogID))
                           : nullptr;

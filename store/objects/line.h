@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "base/wide_string.h"
 #include "store/records/store_db.h"
@@ -95,6 +96,18 @@ int wivLine_CountWayPoints(const wivLine_C* line);
 // with sameMap only those on the line's map.
 int wivLine_ListWayPoints(const wivLine_C* line, wivObjList& list, bool sameMap, int level);
 int wivLine_ListWayPointsAll(const wivLine_C* line, wivObjList& list, int level);
+// The same waypoints handed to visit one by one, without a list (a long track's would cost a
+// node a point); returns their count.
+int wivLine_VisitWayPoints(const wivLine_C* line, bool sameMap, int level,
+                           void (*visit)(void* context, wivWayPoint_C* wp), void* context);
+template <class Visit>
+int wivLine_ForEachWayPoint(const wivLine_C* line, bool sameMap, int level, Visit&& visit) {
+    using V = std::remove_reference_t<Visit>;
+    return wivLine_VisitWayPoints(
+        line, sameMap, level,
+        [](void* context, wivWayPoint_C* wp) { (*static_cast<V*>(context))(wp); },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
 // The line's bounds, recomputed when due; whether the box (rectangle) is valid.
 bool wivLine_GetBounds(wivLine_C* line, wivGeoBox& box);
 bool wivLine_GetPixelBounds(wivLine_C* line, PixelRect& rect);

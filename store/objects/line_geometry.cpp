@@ -51,11 +51,16 @@ void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;
     b->m_level = 0;
-    auto sensors = [line](const wivWayPoint_C* wp) {
-        if (wp->fMBarAlti != 0) line->m_hasMBarAlti = 1;
-        if (wp->fRPM != 0) line->m_hasRPM = 1;
-        if (wp->fRPMSpeed != 0) line->m_hasRPMSpeed = 1;
-        if (wp->fBPM != 0) line->m_hasBPM = 1;
+    // The sensor values live beside the records, in columns that exist once any point has one.
+    const bool anySensors =
+        wivObj_HasSideColumn(a, kSensorMBarAlti) || wivObj_HasSideColumn(a, kSensorRPM) ||
+        wivObj_HasSideColumn(a, kSensorRPMSpeed) || wivObj_HasSideColumn(a, kSensorBPM);
+    auto sensors = [line, anySensors](const wivWayPoint_C* wp) {
+        if (!anySensors) return;
+        if (wivWayPoint_GetSensor(wp, kSensorMBarAlti) != 0) line->m_hasMBarAlti = 1;
+        if (wivWayPoint_GetSensor(wp, kSensorRPM) != 0) line->m_hasRPM = 1;
+        if (wivWayPoint_GetSensor(wp, kSensorRPMSpeed) != 0) line->m_hasRPMSpeed = 1;
+        if (wivWayPoint_GetSensor(wp, kSensorBPM) != 0) line->m_hasBPM = 1;
     };
     // Within each leaf: its first waypoint is shown at every level, the others take the level
     // of their split distance; the leaf's last is the next leaf's first.
@@ -169,13 +174,23 @@ int wivLine_CountWayPoints(const wivLine_C* line) {
 }
 
 int wivLine_ListWayPoints(const wivLine_C* line, wivObjList& list, bool sameMap, int level) {
+    int count = 0;
+    wivLine_ForEachWayPoint(line, sameMap, level, [&](wivWayPoint_C* wp) {
+        if (list.AddTail(wp)) ++count;
+    });
+    return count;
+}
+
+int wivLine_VisitWayPoints(const wivLine_C* line, bool sameMap, int level,
+                           void (*visit)(void* context, wivWayPoint_C* wp), void* context) {
     wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line);
     if (!wp) return 0;
     if (level < 0 || level >= kLevelCount) level = kLevelNone;
     auto onMap = [&](const wivWayPoint_C* w) { return !sameMap || w->fMapID == line->fMapID; };
     int count = 0;
     auto take = [&](wivWayPoint_C* w) {
-        if (list.AddTail(w)) ++count;
+        visit(context, w);
+        ++count;
     };
     if (onMap(wp)) take(wp);
     if (wp->m_id == line->fLstWPID) return count;

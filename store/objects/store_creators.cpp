@@ -170,12 +170,12 @@ wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields
         wivObj_SetField(w, &W::fLatitude, fields.pos.lat, false);
         wivObj_SetField(w, &W::fAltitude, fields.pos.alt, false);
         wivObj_SetField(w, &W::fOrder, fields.order, false);
-        wivObj_SetField(w, &W::fTemperature, values.temperature, false);
-        wivObj_SetField(w, &W::fMBar, values.mbar, false);
-        wivObj_SetField(w, &W::fBPM, values.bpm, false);
-        wivObj_SetField(w, &W::fRPM, values.rpm, false);
-        wivObj_SetField(w, &W::fMBarAlti, values.mbarAlti, false);
-        wivObj_SetField(w, &W::fRPMSpeed, values.rpmSpeed, false);
+        wivWayPoint_SetSensor(w, kSensorTemperature, values.temperature, false);
+        wivWayPoint_SetSensor(w, kSensorMBar, values.mbar, false);
+        wivWayPoint_SetSensor(w, kSensorBPM, values.bpm, false);
+        wivWayPoint_SetSensor(w, kSensorRPM, values.rpm, false);
+        wivWayPoint_SetSensor(w, kSensorMBarAlti, values.mbarAlti, false);
+        wivWayPoint_SetSensor(w, kSensorRPMSpeed, values.rpmSpeed, false);
     });
 }
 
@@ -247,9 +247,9 @@ wivGPSLog_C* wivStore_CreateGPSLog(wivStore* store, uint32_t timeHigh, uint32_t 
         wivObj_SetField(g, &G::fGPSTime1, timeHigh, false);
         wivObj_SetField(g, &G::fGPSTime2, timeLow, false);
         wivObj_SetField(g, &G::fGPSSpeed, speed, false);
-        wivObj_SetField(g, &G::fGSensorX, gx, false);
-        wivObj_SetField(g, &G::fGSensorY, gy, false);
-        wivObj_SetField(g, &G::fGSensorZ, gz, false);
+        wivGPSLog_SetGSensor(g, 0, gx, false);
+        wivGPSLog_SetGSensor(g, 1, gy, false);
+        wivGPSLog_SetGSensor(g, 2, gz, false);
     });
 }
 

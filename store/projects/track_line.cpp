@@ -1,5 +1,6 @@
 #include "store/projects/track_line.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "store/objects/line.h"
@@ -63,23 +64,28 @@ int RunPass(wivLine_C* line, bool apply, Pass pass, bool anyMark) {
 
 std::vector<TrackSample> ListTrackSamples(const wivLine_C* line) {
     std::vector<TrackSample> samples;
-    if (!line) return samples;
-    wivObjList list;
-    wivLine_ListWayPointsAll(line, list, kLevelNone);
-    samples.reserve(static_cast<size_t>(list.GetCount()));
-    for (auto* pos = list.GetHeadPosition(); pos;) {
-        auto* wp = static_cast<wivWayPoint_C*>(list.GetNext(pos));
+    ListTrackSamples(line, samples);
+    return samples;
+}
+
+void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) {
+    samples.clear();
+    if (!line) return;
+    // Barometric heights are looked up only where the project has some.
+    const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
+    const bool barometric = first && wivObj_HasSideColumn(first, kSensorMBarAlti);
+    samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
+    wivLine_ForEachWayPoint(line, false, kLevelNone, [&](wivWayPoint_C* wp) {
         TrackSample s;
         s.waypoint = wp;
         s.pos = wivWayPoint_GetGeoPos(wp);
-        s.baroAltitude = wp->fMBarAlti;
+        if (barometric) s.baroAltitude = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
         uint32_t high = 0, low = 0;
         s.hasLog = wivWayPoint_GetLogData(wp, &high, &low, &s.speed);
         s.time = FileTime(high, low);
         s.level = wivWayPoint_GetLevel(wp);
         samples.push_back(s);
-    }
-    return samples;
+    });
 }
 
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, size_t* count) {

@@ -15,6 +15,8 @@ struct wivLine_C;
 // Every waypoint of the line in chain order with its position, barometric altitude, logged
 // time and speed, and zoom level.
 std::vector<TrackSample> ListTrackSamples(const wivLine_C* line);
+// The same into samples, whose room a caller that lists again and again keeps.
+void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples);
 
 // Null with count 0 for a line without waypoints.
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, size_t* count);

@@ -1,5 +1,6 @@
 #include "store/records/kind_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -37,6 +38,7 @@ bool wivKindPool_C::Reset(uint32_t sizeHint) {
 }
 
 void wivKindPool_C::Free() {
+    FreeSide();
     delete m_index;
     m_index = nullptr;
     if (m_blocks) m_blocks->Delete();
@@ -55,6 +57,7 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
     obj->m_id = obj->m_ownId = id;
+    ClearSide(id);
     if (!placed && !m_index->Insert(obj)) {
         m_blocks->Free(obj);
         return nullptr;
@@ -113,4 +116,57 @@ bool wivKindPool_C::Withdraw(wivObject_C* obj) {
     }
     --m_count;
     return true;
+}
+
+// --- Side columns ----------------------------------------------------------------------------
+
+bool wivKindPool_C::SetSideValue(uint32_t id, int slot, double value) {
+    SideColumn& column = m_side[slot];
+    double* values = column.values.load(std::memory_order_acquire);
+    if (!values || id >= column.size) {
+        if (value == 0.0 && !values) return true;
+        if (value == 0.0 && id >= column.size) return true;
+        if (!GrowSide(column, id)) return false;
+        values = column.values.load(std::memory_order_acquire);
+    }
+    values[id] = value;
+    return true;
+}
+
+bool wivKindPool_C::GrowSide(SideColumn& column, uint32_t id) {
+    const std::lock_guard<std::mutex> lock(m_sideGrowth);
+    double* old = column.values.load(std::memory_order_acquire);
+    if (old && id < column.size) return true;  // another thread made it meanwhile
+    // The loaded rows and then room to grow by half, so that a growing track copies the
+    // column a few times only. Untouched pages of the zeroed block cost no memory.
+    uint64_t size =
+        std::max<uint64_t>({uint64_t{m_placedCount} + 1, uint64_t{m_count} + 1, uint64_t{id} + 1});
+    if (old) size = std::max<uint64_t>(size, uint64_t{column.size} + column.size / 2);
+    size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
+    if (id >= size) return false;
+    auto* grown = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
+    if (!grown) return false;
+    if (old) {
+        std::memcpy(grown, old, column.size * sizeof(double));
+        platform::FreeZeroed(old, column.size * sizeof(double));
+    }
+    column.size = static_cast<uint32_t>(size);
+    column.values.store(grown, std::memory_order_release);
+    return true;
+}
+
+void wivKindPool_C::FreeSide() {
+    for (SideColumn& column : m_side) {
+        platform::FreeZeroed(column.values.load(),
+                             static_cast<size_t>(column.size) * sizeof(double));
+        column.values = nullptr;
+        column.size = 0;
+    }
+}
+
+void wivKindPool_C::ClearSide(uint32_t id) {
+    for (SideColumn& column : m_side) {
+        double* values = column.values.load(std::memory_order_relaxed);
+        if (values && id < column.size) values[id] = 0.0;
+    }
 }

@@ -5,10 +5,16 @@
 // so that they are found by their place and need no index: on a long track that index would
 // cost a pointer a point and a record each. Records beyond them come from a block pool and
 // are found through the id index.
+//
+// Columns that most rows leave at 0 (the sensor values of a track point) are kept beside the
+// records, one array a column indexed by id, made when the first record of the kind gets a
+// value other than 0 there: a project without such values carries none of their bytes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "store/records/id_index.h"
 
@@ -59,6 +65,24 @@ class wivKindPool_C {
     uint32_t GetPlacedCount() const { return m_count < m_placedCount ? m_count : m_placedCount; }
     uint8_t GetKind() const { return m_kind; }
 
+    // --- Side columns ----------------------------------------------------------------------
+
+    static constexpr int kSideColumns = 6;
+    // The value of side column slot of the record of an id; 0 where the column has no array.
+    double SideValue(uint32_t id, int slot) const {
+        const double* values = m_side[slot].values.load(std::memory_order_acquire);
+        return values && id < m_side[slot].size ? values[id] : 0.0;
+    }
+    // Sets it; a 0 where the column has no array makes none. Rows of ids up to the loaded
+    // count may be set from several threads at once (each its own id). False without memory.
+    bool SetSideValue(uint32_t id, int slot, double value);
+    // Sets every side value of the id to 0 (a deleted record's).
+    void ClearSide(uint32_t id);
+    // Whether any record of the kind has had a value there since the pool was reset.
+    bool HasSideColumn(int slot) const {
+        return m_side[slot].values.load(std::memory_order_acquire) != nullptr;
+    }
+
   private:
     // A zero-filled record with the next id, at its place or entered in the index.
     wivObject_C* MakeRecord(uint32_t id);
@@ -78,4 +102,14 @@ class wivKindPool_C {
     uint32_t m_freeHead = 0;
     quvoBlockPool_C* m_blocks = nullptr;
     wivIdIndex_C* m_index = nullptr;
+
+    struct SideColumn {
+        std::atomic<double*> values{nullptr};
+        uint32_t size = 0;  // ids below it have a place
+    };
+    // Makes the array of a column, or grows it, so that it holds the id.
+    bool GrowSide(SideColumn& column, uint32_t id);
+    void FreeSide();
+    SideColumn m_side[kSideColumns];
+    std::mutex m_sideGrowth;
 };

@@ -107,12 +107,8 @@ struct wivWayPoint_C : wivObject_C {
     double fLongitude;
     double fLatitude;
     double fAltitude;
-    double fTemperature;
-    double fMBar;
-    double fBPM;
-    double fRPM;
-    double fMBarAlti;
-    double fRPMSpeed;
+    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti and fRPMSpeed live beside
+    // the records (wivWayPoint_GetSensor): most tracks have none.
     // Not stored: the zoom level after simplification (during it, the distance from the chord)
     // and the leaf of the line's segment tree that holds the point.
     double m_level;
@@ -191,9 +187,8 @@ struct wivGPSLog_C : wivObject_C {
     uint32_t fGPSTime1;
     uint32_t fGPSTime2;
     double fGPSSpeed;  // km/h
-    double fGSensorX;
-    double fGSensorY;
-    double fGSensorZ;
+    // The columns fGSensorX, fGSensorY and fGSensorZ live beside the records
+    // (wivGPSLog_GetGSensor): most loggers record none.
 };
 
 // Layout 22: a visual style. Colours are colour words (colour_word.h).
@@ -270,6 +265,41 @@ bool wivObj_SetText(R* obj, const char16_t* C::*field, const char16_t* text, boo
     obj->*field = pooled;
     if (save) wivObj_Save(obj);
     return true;
+}
+
+// --- Side columns ----------------------------------------------------------------------------
+
+// The value of a side column of the record (record_layout.h, kSide): 0 when its store is gone
+// or no record of its kind has one.
+double wivObj_GetSideValue(const wivObject_C* obj, int slot);
+// Whether any record of the object's kind has had a value in the side column: a walk over
+// many records can skip the look-ups when none has.
+bool wivObj_HasSideColumn(const wivObject_C* obj, int slot);
+// The setter contract of the fields above, for a side column; false without a store.
+bool wivObj_SetSideValue(wivObject_C* obj, int slot, double value, bool save);
+
+// The sensor values of a track point, in the order of their columns.
+enum wivSensor : int {
+    kSensorTemperature = 0,  // fTemperature
+    kSensorMBar,             // fMBar
+    kSensorBPM,              // fBPM, the heart rate
+    kSensorRPM,              // fRPM, the cadence
+    kSensorMBarAlti,         // fMBarAlti, the barometric altitude
+    kSensorRPMSpeed,         // fRPMSpeed
+    kSensorCount
+};
+inline double wivWayPoint_GetSensor(const wivWayPoint_C* wp, wivSensor sensor) {
+    return wivObj_GetSideValue(wp, sensor);
+}
+inline bool wivWayPoint_SetSensor(wivWayPoint_C* wp, wivSensor sensor, double value, bool save) {
+    return wivObj_SetSideValue(wp, sensor, value, save);
+}
+// The G-sensor values of a logger record: axis 0 (fGSensorX), 1 or 2.
+inline double wivGPSLog_GetGSensor(const wivGPSLog_C* log, int axis) {
+    return wivObj_GetSideValue(log, axis);
+}
+inline bool wivGPSLog_SetGSensor(wivGPSLog_C* log, int axis, double value, bool save) {
+    return wivObj_SetSideValue(log, axis, value, save);
 }
 
 // The header's flag byte (column fUserFlag of TypeD and ValD).

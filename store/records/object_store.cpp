@@ -1,6 +1,7 @@
 #include "store/records/object_store.h"
 
 #include "base/string_pool.h"
+#include "store/records/kind_pool.h"
 #include "store/records/object_records.h"
 #include "store/records/record_layout.h"
 #include "store/records/store_db.h"
@@ -197,6 +198,7 @@ void wivStore_DeleteObject(wivStore* store, wivObject_C* obj, bool alreadyFree) 
     const wivKindEntry* entry = db->GetEntry(obj->m_kind);
     if (!entry || !entry->pool) return;
     wivLayout_ResetFields(*entry->columns, obj);
+    entry->pool->ClearSide(obj->m_ownId);
     // Freed first, so that the summary row counts this deletion among the free rows.
     entry->pool->Release(obj);
     if (!alreadyFree) db->UpdateRow(obj);
@@ -248,6 +250,38 @@ const char16_t* wivObj_GetTableName(const wivObject_C* obj) {
 
 int wivObj_GetLayout(const wivObject_C* obj) {
     return obj ? wivStore_GetLayout(wivObj_GetStore(obj), obj->m_kind) : 0;
+}
+
+namespace {
+
+// The pool of the record's kind in its store, also while the store loads; null when gone.
+wivKindPool_C* PoolOf(const wivObject_C* obj) {
+    wivStore* store = wivObj_GetStore(obj);
+    wivStoreDB* db = store ? store->GetDB() : nullptr;
+    return db ? db->GetPool(obj->m_kind) : nullptr;
+}
+
+}  // namespace
+
+double wivObj_GetSideValue(const wivObject_C* obj, int slot) {
+    if (slot < 0 || slot >= wivKindPool_C::kSideColumns) return 0;
+    const wivKindPool_C* pool = PoolOf(obj);
+    return pool ? pool->SideValue(obj->m_ownId, slot) : 0;
+}
+
+bool wivObj_HasSideColumn(const wivObject_C* obj, int slot) {
+    if (slot < 0 || slot >= wivKindPool_C::kSideColumns) return false;
+    const wivKindPool_C* pool = PoolOf(obj);
+    return pool && pool->HasSideColumn(slot);
+}
+
+bool wivObj_SetSideValue(wivObject_C* obj, int slot, double value, bool save) {
+    if (slot < 0 || slot >= wivKindPool_C::kSideColumns) return false;
+    wivKindPool_C* pool = PoolOf(obj);
+    if (!pool || pool->SideValue(obj->m_ownId, slot) == value) return false;
+    if (!pool->SetSideValue(obj->m_ownId, slot, value)) return false;
+    if (save) wivObj_Save(obj);
+    return true;
 }
 
 bool wivObj_SetFlag(wivObject_C* obj, uint8_t flag, bool save) {

@@ -18,6 +18,8 @@ using F = wivFieldType;
     { u## #name, T::sql, F::field, static_cast<uint32_t>(offsetof(rec, name)), false }
 #define KEPT(rec, name, sql, field) \
     { u## #name, T::sql, F::field, static_cast<uint32_t>(offsetof(rec, name)), true }
+#define SIDE(name, slot) \
+    { u## #name, T::kDouble, F::kSide, slot, false }
 #define FLAG \
     { u"fUserFlag", T::kInt, F::kFlag, 0, false }
 
@@ -74,12 +76,12 @@ const wivColumn kWP[] = {
     COL(wivWayPoint_C, fLatitude, kDouble, kDouble),
     COL(wivWayPoint_C, fAltitude, kDouble, kDouble),
     COL(wivWayPoint_C, fOrder, kInt, kI32),
-    COL(wivWayPoint_C, fTemperature, kDouble, kDouble),
-    COL(wivWayPoint_C, fMBar, kDouble, kDouble),
-    COL(wivWayPoint_C, fBPM, kDouble, kDouble),
-    COL(wivWayPoint_C, fRPM, kDouble, kDouble),
-    COL(wivWayPoint_C, fMBarAlti, kDouble, kDouble),
-    COL(wivWayPoint_C, fRPMSpeed, kDouble, kDouble),
+    SIDE(fTemperature, 0),
+    SIDE(fMBar, 1),
+    SIDE(fBPM, 2),
+    SIDE(fRPM, 3),
+    SIDE(fMBarAlti, 4),
+    SIDE(fRPMSpeed, 5),
 };
 const wivColumn kLine[] = {
     COL(wivLine_C, fName, kVarchar256, kText), COL(wivLine_C, fTypeID, kInt, kU32),
@@ -115,9 +117,12 @@ const wivColumn kVP[] = {
     COL(wivViewPoint_C, fOrder, kInt, kI32),
 };
 const wivColumn kGPSLog[] = {
-    COL(wivGPSLog_C, fGPSTime1, kInt, kU32),       COL(wivGPSLog_C, fGPSTime2, kInt, kU32),
-    COL(wivGPSLog_C, fGPSSpeed, kDouble, kDouble), COL(wivGPSLog_C, fGSensorX, kDouble, kDouble),
-    COL(wivGPSLog_C, fGSensorY, kDouble, kDouble), COL(wivGPSLog_C, fGSensorZ, kDouble, kDouble),
+    COL(wivGPSLog_C, fGPSTime1, kInt, kU32),
+    COL(wivGPSLog_C, fGPSTime2, kInt, kU32),
+    COL(wivGPSLog_C, fGPSSpeed, kDouble, kDouble),
+    SIDE(fGSensorX, 0),
+    SIDE(fGSensorY, 1),
+    SIDE(fGSensorZ, 2),
 };
 const wivColumn kVStyle[] = {
     COL(wivVStyle_C, fName, kVarchar256, kText),
@@ -137,6 +142,7 @@ const wivColumn kVStyle[] = {
 
 #undef PROPERTY
 #undef FLAG
+#undef SIDE
 #undef KEPT
 #undef COL
 
@@ -240,6 +246,8 @@ void wivLayout_ResetFields(const wivLayout& layout, wivObject_C* obj) {
                 break;
             case wivFieldType::kFlag:
                 obj->m_flag = 0;
+                break;
+            case wivFieldType::kSide:
                 break;
         }
     }

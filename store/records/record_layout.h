@@ -21,13 +21,14 @@ enum class wivFieldType : uint8_t {
     kText,    // TEXT or VARCHAR, a pooled text
     kMapPos,  // DOUBLE column holding a signed 32-bit integer, truncated toward zero when read
     kFlag,    // INT column fUserFlag held in the header's flag byte
+    kSide,    // DOUBLE, held in a side column of the kind's pool (offset: its slot there)
 };
 
 struct wivColumn {
     const char16_t* name;
     wivSqlType sqlType;
     wivFieldType fieldType;
-    uint32_t offset;    // of the field in the record (unused for kFlag)
+    uint32_t offset;    // of the field in the record (unused for kFlag; the slot for kSide)
     bool keptOnDelete;  // not reset when the object is deleted
 };
 
@@ -46,5 +47,6 @@ std::u16string wivLayout_CreateSql(const wivLayout& layout, const char16_t* tabl
 std::u16string wivLayout_InsertSql(const wivLayout& layout, const char16_t* table);
 // "UPDATE <table> SET fZero=?, <column>=?, ... WHERE fID=? ;"
 std::u16string wivLayout_UpdateSql(const wivLayout& layout, const char16_t* table);
-// Sets every column field to 0 or null but those kept on delete; run-time fields stay.
+// Sets every column field to 0 or null but those kept on delete; run-time fields stay. Side
+// columns are the pool's to clear (wivKindPool_C::ClearSide).
 void wivLayout_ResetFields(const wivLayout& layout, wivObject_C* obj);

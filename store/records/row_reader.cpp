@@ -96,7 +96,7 @@ class RangeReader {
             wivObject_C* obj = kind.pool->Find(id);
             if (!obj) return false;
             obj->m_deleted = sqlite3_column_int(stmt, 1) != 0 ? 1 : 0;
-            wivRow_ReadColumns(stmt, *kind.columns, obj, nullptr);
+            wivRow_ReadColumns(stmt, *kind.columns, obj, nullptr, kind.pool);
             ++id;
         }
         return rc == SQLITE_DONE && id == range.last + 1;
@@ -112,7 +112,7 @@ class RangeReader {
 }  // namespace
 
 void wivRow_ReadColumns(sqlite3_stmt* row, const wivLayout& layout, wivObject_C* obj,
-                        quvoStringPool_C* strings) {
+                        quvoStringPool_C* strings, wivKindPool_C* pool) {
     for (int i = 0; i < layout.count; ++i) {
         const wivColumn& c = layout.columns[i];
         // The layout's columns follow fID and fZero.
@@ -147,6 +147,12 @@ void wivRow_ReadColumns(sqlite3_stmt* row, const wivLayout& layout, wivObject_C*
             }
             case wivFieldType::kFlag:
                 obj->m_flag = static_cast<uint8_t>(sqlite3_column_int(row, col));
+                break;
+            case wivFieldType::kSide:
+                // Without memory the value reads as 0, as a missing column would.
+                if (pool)
+                    pool->SetSideValue(obj->m_ownId, static_cast<int>(c.offset),
+                                       sqlite3_column_double(row, col));
                 break;
         }
     }

@@ -280,7 +280,7 @@ bool wivStoreDB::LoadKind(wivKindEntry& e) {
         if (!ok) break;
         wivObject_C* obj = e.pool->AddLoaded(k, m_db->ColumnInt(2) != 0);
         ok = obj != nullptr;
-        if (ok) wivRow_ReadColumns(m_db->RowStatement(), *e.columns, obj, m_strings);
+        if (ok) wivRow_ReadColumns(m_db->RowStatement(), *e.columns, obj, m_strings, e.pool.get());
     }
     m_db->Finalize();
     return ok;
@@ -322,7 +322,8 @@ bool wivStoreDB::LoadInParallel(const std::vector<wivParallelKind>& kinds, int t
 
 // --- Writing rows --------------------------------------------------------------------------
 
-void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int first) {
+void wivStoreDB::BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first) {
+    const wivLayout& layout = *entry.columns;
     for (int i = 0; i < layout.count; ++i) {
         const wivColumn& c = layout.columns[i];
         const int p = first + i;
@@ -351,6 +352,10 @@ void wivStoreDB::BindRow(const wivLayout& layout, const wivObject_C* obj, int fi
             case wivFieldType::kFlag:
                 m_db->BindInt(p, obj->m_flag);
                 break;
+            case wivFieldType::kSide:
+                m_db->BindDouble(p,
+                                 entry.pool->SideValue(obj->m_ownId, static_cast<int>(c.offset)));
+                break;
         }
     }
 }
@@ -368,7 +373,7 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     EnsureTransaction();
     if (!m_db->PrepareKept(e->updateStmt)) return false;
     m_db->BindInt(1, obj->m_deleted);
-    BindRow(*e->columns, obj, 2);
+    BindRow(*e, obj, 2);
     m_db->BindInt(e->columns->count + 2, static_cast<int32_t>(obj->m_ownId));
     return StepOnce();
 }
@@ -380,7 +385,7 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
     if (!m_db->PrepareKept(e->insertStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
     m_db->BindInt(2, obj->m_deleted);
-    BindRow(*e->columns, obj, 3);
+    BindRow(*e, obj, 3);
     return StepOnce();
 }
 

@@ -128,7 +128,7 @@ class wivStoreDB {
     // The rows of the kinds on threads connections of their own; false when the kinds must be
     // loaded the one way (their pools are then reset by that load).
     bool LoadInParallel(const std::vector<wivParallelKind>& kinds, int threads);
-    void BindRow(const wivLayout& layout, const wivObject_C* obj, int first);
+    void BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
     // The pooled copy of a text of the store; null without a string pool.

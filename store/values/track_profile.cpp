@@ -32,20 +32,40 @@ int64_t FirstTime(const TrackSample* s, size_t n) {
     return 0;
 }
 
-void MarkKeyPoints(const TrackSample* s, TrackProfilePoint* p, size_t n) {
-    const double limit =
-        p[n - 1].distance < kShortTrackKm ? kShortTrackKeyDistanceKm : kMinKeyDistanceKm;
-    size_t anchor = 0;
+bool IsBarometric(const TrackSample* s, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        p[i].heldAltitude = p[anchor].altitude;
-        const double rise = p[i].altitude - p[anchor].altitude;
-        if (wivGeoPos_DistanceKm(s[anchor].pos, s[i].pos) > limit || rise > kKeyAltitudeStep ||
-            rise < -kKeyAltitudeStep || i == n - 1) {
-            p[i].key = 1;
-            p[i].heldAltitude = p[i].altitude;
-            anchor = i;
-        }
+        if (s[i].baroAltitude > 0.1 || s[i].baroAltitude < -0.1) return true;
     }
+    return false;
+}
+
+// The key points of the altitude smoothing over a track of totalKm: each point in order with
+// its altitude, whether it is a key point, and the altitude of the key point it is held at
+// (its own for a key point).
+template <class Visit>
+void WalkKeyPoints(const TrackSample* s, size_t n, bool barometric, double totalKm, Visit visit) {
+    const double limit = totalKm < kShortTrackKm ? kShortTrackKeyDistanceKm : kMinKeyDistanceKm;
+    size_t anchor = 0;
+    double anchorAltitude = n > 0 ? ProfileAltitude(s[0], barometric) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double altitude = ProfileAltitude(s[i], barometric);
+        const double rise = altitude - anchorAltitude;
+        const bool key = wivGeoPos_DistanceKm(s[anchor].pos, s[i].pos) > limit ||
+                         rise > kKeyAltitudeStep || rise < -kKeyAltitudeStep || i == n - 1;
+        if (key) {
+            anchor = i;
+            anchorAltitude = altitude;
+        }
+        visit(i, altitude, key, anchorAltitude);
+    }
+}
+
+void MarkKeyPoints(const TrackSample* s, TrackProfilePoint* p, size_t n, bool barometric) {
+    WalkKeyPoints(s, n, barometric, p[n - 1].distance,
+                  [p](size_t i, double, bool key, double held) {
+                      p[i].key = key ? 1 : 0;
+                      p[i].heldAltitude = held;
+                  });
 }
 
 void ComputeGrades(const TrackSample* s, TrackProfilePoint* p, size_t n) {
@@ -114,10 +134,7 @@ void FormatDuration(int64_t duration, std::u16string* text) {
 
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, size_t n) {
     if (!s || n == 0) return nullptr;
-    bool barometric = false;
-    for (size_t i = 0; i < n && !barometric; ++i)
-        barometric = s[i].baroAltitude > 0.1 || s[i].baroAltitude < -0.1;
-
+    const bool barometric = IsBarometric(s, n);
     std::unique_ptr<TrackProfilePoint[]> p(new TrackProfilePoint[n]());
     const int64_t first = FirstTime(s, n);
     int64_t time = first;
@@ -134,10 +151,36 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
         p[i].distance =
             i == 0 ? 0 : p[i - 1].distance + wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
     }
-    MarkKeyPoints(s, p.get(), n);
+    MarkKeyPoints(s, p.get(), n, barometric);
     ComputeGrades(s, p.get(), n);
     ComputeClimb(p.get(), n);
     return p;
+}
+
+TrackClimb ComputeTrackClimb(const TrackSample* s, size_t n) {
+    if (!s || n == 0) return {};
+    double km = 0;
+    for (size_t i = 1; i < n; ++i) km += wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
+    return ComputeTrackClimb(s, n, km, IsBarometric(s, n));
+}
+
+TrackClimb ComputeTrackClimb(const TrackSample* s, size_t n, double lengthKm, bool barometric) {
+    TrackClimb climb;
+    if (!s || n == 0) return climb;
+    // As ComputeClimb sums them at its key points, from the first point's altitude.
+    double last = 0;
+    WalkKeyPoints(s, n, barometric, lengthKm, [&](size_t i, double altitude, bool key, double) {
+        if (i == 0) {
+            last = altitude;
+            return;
+        }
+        if (!key) return;
+        const double dH = altitude - last;
+        if (dH > 0) climb.ascent += dH;
+        if (dH < 0) climb.descent -= dH;
+        last = altitude;
+    });
+    return climb;
 }
 
 LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double length,

@@ -78,6 +78,18 @@ void FormatDuration(int64_t duration, std::u16string* text);
 // One record per sample; null for no samples.
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* samples, size_t count);
 
+// The total ascent and descent of the profile (the last record's of BuildTrackProfile) without
+// the records: metres, the descent positive.
+struct TrackClimb {
+    double ascent = 0;
+    double descent = 0;
+};
+TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count);
+// The same where the caller has walked the samples already: lengthKm the sum of their steps
+// in order, barometric whether any barometric altitude is more than 0.1 m away from 0.
+TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double lengthKm,
+                             bool barometric);
+
 // The summary of a track from its samples, its length, its start time and the time of its last
 // logger record. A missing or damaged profile does not stop the rest.
 LineStatistics ComputeTrackStatistics(const TrackSample* samples, size_t count, double length,

@@ -10,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolButton>
+#include <cstdio>
 #include <string>
 
 #include "app/options_store.h"
@@ -142,6 +144,48 @@ TEST_F(PlacemarkDialogTest, AttachedPhotosShowAsCentredThumbnails) {
             EXPECT_EQ(QColor(thumb.pixel(x, 45)), QColor(Qt::white)) << x;
         for (int x : {45, 60, 75}) EXPECT_GT(QColor(thumb.pixel(x, 45)).red(), 200) << x;
         for (int x : {45, 60, 75}) EXPECT_LT(QColor(thumb.pixel(x, 45)).green(), 60) << x;
+        dialog.reject();
+    }
+    EXPECT_EQ(changes.count, 1);
+}
+
+// Five hundred photos attached at once: the attach returns with their thumbnails still to
+// make, the event loop turns between the few made at a time, and in the end every photo has
+// its thumbnail.
+TEST_F(PlacemarkDialogTest, FiveHundredPhotosAttachWhileTheDialogAnswers) {
+    StartWithPlacemark();
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const std::string first = tmp_.File("photo000.jpg");
+    ASSERT_TRUE(picture.save(QString::fromStdString(first), "JPG"));
+    const std::string bytes = testsupport::ReadBytes(first);
+    prompts_.files.clear();
+    for (int i = 0; i < 500; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "photo%03d.jpg", i);
+        const std::string path = tmp_.File(name);
+        if (i > 0) testsupport::WriteBytes(path, bytes);
+        prompts_.files.push_back(QString::fromStdString(path));
+    }
+    PhotoChanges changes;
+    {
+        CPlacemarkPropDlg dialog(mill, nullptr);
+        dialog.show();
+        Child<QToolButton>(dialog, CPlacemarkPropDlg::kAttachId)->click();
+        EXPECT_TRUE(Recorded(u"attachPhoto"));
+        ASSERT_EQ(dialog.PhotoModel()->rowCount(), 500);
+        EXPECT_EQ(dialog.PendingThumbnails(), 500);
+        // A turn of the event loop comes while most thumbnails are still to make.
+        int pendingAtTurn = -1;
+        QTimer::singleShot(0, &dialog, [&] { pendingAtTurn = dialog.PendingThumbnails(); });
+        ASSERT_TRUE(testsupport::WaitFor([&] { return pendingAtTurn >= 0; }, 20000));
+        EXPECT_GT(pendingAtTurn, 400);
+        ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.PendingThumbnails() == 0; }, 120000));
+        for (int row : {0, 250, 499}) {
+            const QImage thumb = dialog.PhotoModel()->item(row)->icon().pixmap(120, 90).toImage();
+            ASSERT_EQ(thumb.size(), QSize(120, 90)) << row;
+            EXPECT_LT(QColor(thumb.pixel(60, 45)).red(), 60) << row;
+        }
         dialog.reject();
     }
     EXPECT_EQ(changes.count, 1);

@@ -87,8 +87,8 @@ class SummaryTest : public sporttest::SportStoreTest {
             log.speed = 5;
             after = wivWayPoint_CreateWithLog(trackDB_, wp, after, log);
             EXPECT_NE(after, nullptr);
-            after->fBPM = p.bpm;
-            after->fRPM = p.rpm;
+            wivWayPoint_SetSensor(after, kSensorBPM, p.bpm, false);
+            wivWayPoint_SetSensor(after, kSensorRPM, p.rpm, false);
         }
         CSportTrack* activity = user->AddActivity(line, u"Trips", CSportObj::Running, false);
         EXPECT_NE(activity, nullptr);

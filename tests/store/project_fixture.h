@@ -83,9 +83,13 @@ inline std::string StoredFields(const wivObject_C* obj) {
                 out += std::to_string(v);
                 break;
             }
-            case wivFieldType::kDouble: {
+            case wivFieldType::kDouble:
+            case wivFieldType::kSide: {
                 double v;
-                std::memcpy(&v, p, sizeof v);
+                if (c.fieldType == wivFieldType::kSide)
+                    v = wivObj_GetSideValue(obj, static_cast<int>(c.offset));
+                else
+                    std::memcpy(&v, p, sizeof v);
                 char text[32];
                 std::snprintf(text, sizeof text, "%.17g", v);
                 out += text;

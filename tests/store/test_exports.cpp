@@ -292,7 +292,7 @@ TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
 // has none); the point without any height (the ridge's third) gets none made up.
 TEST(Exports, BarometricAltitudeWinsForEveryPointWithAHeightOnceAnyHasOne) {
     Fixture f;
-    f.ridgePoints[1]->fMBarAlti = 1234.5;
+    wivWayPoint_SetSensor(f.ridgePoints[1], kSensorMBarAlti, 1234.5, false);
     wivObjList lines, none;
     Fill(lines, {f.ridge, f.evening});
     GpxExportOptions options;

@@ -51,8 +51,12 @@ Opened OpenWith(const std::string& path, uint32_t threshold, int threads) {
         // The leaf pointer is the last field of a point.
         const size_t size = kind == kKindWP ? e->recordSize - sizeof(wivSegment*) : e->recordSize;
         for (uint32_t id = 1; id <= e->pool->Count(false); ++id) {
-            const char* bytes = reinterpret_cast<const char*>(e->pool->Find(id));
+            const wivObject_C* obj = e->pool->Find(id);
+            const char* bytes = reinterpret_cast<const char*>(obj);
             out.records.emplace_back(bytes + 1, size - 1);
+            // and the values kept beside the records
+            for (int slot = 0; slot < wivKindPool_C::kSideColumns; ++slot)
+                out.records.back() += std::to_string(wivObj_GetSideValue(obj, slot)) + ";";
         }
         out.pools.insert(out.pools.end(),
                          {e->pool->Count(false), e->pool->GetFreeCount(), e->pool->GetFreeHead()});
@@ -92,10 +96,12 @@ void WriteProject(const std::string& path) {
                                   Pos(lon, lat, 300 + i % 40)};
                 wp.order = i + 1;
                 wp.values.temperature = i * 0.25;
+                wp.values.mbarAlti = l ? 0 : 250 + i;
                 wivLogValues log;
                 log.timeHigh = 30000000;
                 log.timeLow = static_cast<uint32_t>(points.size()) * 10000000u;
                 log.speed = i % 30;
+                if (i % 7 == 0) log.gz = 9.5 + i;
                 points.push_back(batch.Append(wp, &log));
                 ASSERT_NE(points.back(), nullptr);
             }

@@ -118,6 +118,62 @@ TEST_F(StoreKinds, EveryKindSurvivesSaveCloseAndReopen) {
               "Line_1|-43606|push_to_log.png\n");
 }
 
+// The sensor values of points and the G-sensor values of logger records live beside the
+// records: a project whose points have none keeps no array for them, one that has some keeps
+// the columns it uses, and deletion, reuse and reopening treat them as the other fields.
+TEST_F(StoreKinds, SensorValuesLiveBesideTheRecordsWhereAnyIsSet) {
+    wivStore* s = &store;
+    auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
+    wivWayPointFields fields;
+    fields.line = line;
+    fields.pos = Pos(7.5, 46.2, 590.5);
+    auto* plain = wivStore_CreateWayPoint(s, fields);
+    auto* log = wivStore_CreateGPSLog(s, 1, 2, 3.5, 0, 0, 0);
+    ASSERT_TRUE(plain && log);
+    for (int slot = 0; slot < wivKindPool_C::kSideColumns; ++slot) {
+        EXPECT_FALSE(store.GetPool(kKindWP)->HasSideColumn(slot)) << slot;
+        EXPECT_FALSE(store.GetPool(kKindGPSLog)->HasSideColumn(slot)) << slot;
+    }
+    // Setting 0 where nothing is makes no array, and is no change.
+    EXPECT_FALSE(wivWayPoint_SetSensor(plain, kSensorBPM, 0, true));
+    EXPECT_FALSE(store.GetPool(kKindWP)->HasSideColumn(kSensorBPM));
+
+    fields.values.mbarAlti = 612.5;
+    fields.values.bpm = 141;
+    auto* sensed = wivStore_CreateWayPoint(s, fields);
+    ASSERT_NE(sensed, nullptr);
+    EXPECT_TRUE(wivGPSLog_SetGSensor(log, 2, -9.75, true));
+    EXPECT_FALSE(wivGPSLog_SetGSensor(log, 2, -9.75, true));
+    EXPECT_EQ(wivWayPoint_GetSensor(sensed, kSensorMBarAlti), 612.5);
+    EXPECT_EQ(wivWayPoint_GetSensor(plain, kSensorMBarAlti), 0);
+    EXPECT_TRUE(store.GetPool(kKindWP)->HasSideColumn(kSensorMBarAlti));
+    EXPECT_FALSE(store.GetPool(kKindWP)->HasSideColumn(kSensorTemperature));
+    const uint32_t sensedId = sensed->m_id, lineId = line->m_id;
+
+    Reopen();
+    fields.line = Find<wivLine_C>(kKindLine, lineId);
+    auto* back = Find<wivWayPoint_C>(kKindWP, sensedId);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(wivWayPoint_GetSensor(back, kSensorMBarAlti), 612.5);
+    EXPECT_EQ(wivWayPoint_GetSensor(back, kSensorBPM), 141);
+    EXPECT_EQ(wivGPSLog_GetGSensor(Find<wivGPSLog_C>(kKindGPSLog, 1), 2), -9.75);
+    // Columns whose every row holds 0 come back without an array.
+    EXPECT_FALSE(store.GetPool(kKindWP)->HasSideColumn(kSensorTemperature));
+    EXPECT_FALSE(store.GetPool(kKindGPSLog)->HasSideColumn(0));
+
+    // A deleted point's values are reset and stored so; the record reused reads 0.
+    wivStore_DeleteObject(s, back);
+    EXPECT_EQ(wivWayPoint_GetSensor(back, kSensorMBarAlti), 0);
+    ASSERT_TRUE(store.Commit());
+    EXPECT_EQ(
+        Tool("SELECT fZero, fMBarAlti, fBPM FROM WP WHERE fID=" + std::to_string(sensedId) + ";"),
+        "1|0.0|0.0\n");
+    fields.values = {};
+    auto* reused = wivStore_CreateWayPoint(s, fields);
+    ASSERT_EQ(reused, back);
+    EXPECT_EQ(wivWayPoint_GetSensor(reused, kSensorBPM), 0);
+}
+
 TEST_F(StoreKinds, PropertiesAreFoundByOwnerAndPooledName) {
     wivStore* s = &store;
     auto* poi = wivStore_CreatePOI(s, u"a", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr);

@@ -83,6 +83,30 @@ TEST(TrackProfile, KeyPointsHoldAltitudesAndGiveAscentAndDescent) {
     for (int i = 1; i < 5; ++i) EXPECT_EQ(q[i].key, 1) << i;
 }
 
+// The climb alone, without the profile's records, gives exactly the profile's last totals:
+// short and long tracks, barometric heights, a single point and noisy heights.
+TEST(TrackProfile, ClimbAloneEqualsTheProfilesLastTotals) {
+    std::vector<Track> tracks(5);
+    const double alts[] = {0, 1, 2, 2, 2, 2, 2, 1, 0};
+    for (int i = 0; i < 9; ++i) tracks[0].At(0.045 * i, 0, 10 * i, 5, alts[i]);
+    for (int i = 0; i < 5; ++i) tracks[1].At(0.01 * i, 0, 10 * i, 5, 7.0 * (i % 2));
+    tracks[2].At(0, 0, 0, 5, 100);
+    for (int i = 0; i < 400; ++i) {
+        tracks[3].At(0.013 * i, 0.004 * (i % 3), 5 * i, 8, 500 + 40 * std::sin(i * 0.37) + i % 5);
+        tracks[4].At(0.021 * i, 0, 5 * i, 8, 300);
+        tracks[4].samples.back().baroAltitude = 280 + 25 * std::cos(i * 0.11) - (i % 7) * 0.9;
+    }
+    for (size_t k = 0; k < tracks.size(); ++k) {
+        const Track& t = tracks[k];
+        const auto p = t.Profile();
+        const TrackClimb climb = ComputeTrackClimb(t.samples.data(), t.Size());
+        EXPECT_EQ(climb.ascent, p[t.Size() - 1].ascent) << k;
+        EXPECT_EQ(climb.descent, p[t.Size() - 1].descent) << k;
+    }
+    EXPECT_GT(ComputeTrackClimb(tracks[3].samples.data(), tracks[3].Size()).ascent, 100);
+    EXPECT_EQ(ComputeTrackClimb(nullptr, 0).ascent, 0);
+}
+
 TEST(TrackProfile, GradesOverRisesOfMoreThanAHundredMetres) {
     Track t;
     t.At(0, 0, 0, 5, 100).At(0.2, 0, 60, 5, 110).At(0.4, 0, 120, 5, 105).At(0.6, 0, 180, 5, 105);

@@ -86,10 +86,10 @@ TEST_F(MapCursor, TipTextsFollowTheDistanceUnit) {
         units.latLongUnit = 1;
         // The ridge starts 2009-03-05 06:07:08 UTC; shown an hour behind UTC.
         units.displayBias = 60;
-        first->fMBarAlti = 0;
+        wivWayPoint_SetSensor(first, kSensorMBarAlti, 0, false);
         EXPECT_EQ(U8(MapPane_TrackPointTipText(first, units)),
                   "03/05/09 05:07:08\n0hr 00min 00sec\n" + std::string(c.speed) + coordinates);
-        first->fMBarAlti = 350;
+        wivWayPoint_SetSensor(first, kSensorMBarAlti, 350, false);
         EXPECT_EQ(U8(MapPane_TrackPointTipText(first, units)),
                   "03/05/09 05:07:08\n0hr 00min 00sec\n" + std::string(c.speed) + c.altitude +
                       coordinates);
