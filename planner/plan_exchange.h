@@ -1,0 +1,46 @@
+// Plans in and out of files: a plan's routes and free placemarks written as GPX or KML (one
+// file, or one file per route), GPX and KML files read into a plan, and what the logger's
+// download made taken into a plan.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "store/records/store_db.h"
+
+class CPlanProject;
+class CPlanRoute;
+
+enum PlanFileFormat { kPlanFormatGpx = 0, kPlanFormatKml = 1 };
+
+// Hears the caption ("File <name>", "Save to file") and the position 0 to 100 of an export.
+using PlanExportProgress = std::function<void(const std::u16string& caption, int position)>;
+
+// Every backslash, slash, colon, asterisk, question mark, double quote, less-than sign,
+// greater-than sign and vertical bar becomes "_". The file name made of the text is safe
+// besides: control characters become "_", a name of only dots gets a leading "_", and it is cut
+// to at most 200 UTF-16 units (never inside a surrogate pair).
+void SanitizeFileName(std::u16string& text);
+
+// With singleFile, target is the one file that receives every route's active line (elevations
+// filled first) and the placemarks without a route as waypoints, the placemarks snapped again
+// before; otherwise target is a folder and each route's active line goes alone into
+// "<plan>_<route>.<ext>", numbered "(2)", "(3)" ... past names in use, never over an existing
+// file. True when every file was written; a plan without routes writes no file in folder mode.
+bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
+                          bool singleFile, const PlanExportProgress& progress = nullptr);
+
+// Reads the GPX file into the plan: each track or route a new route, its named points the
+// placemarks on it, the waypoints placemarks without a route. False without an open project
+// or route type, and when the file cannot be read or is no GPX file (nothing is added then).
+bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
+                         std::vector<CPlanRoute*>& routes);
+// Reads the KML file's line strings and points into routes of the plan. False without an open
+// project or route type, or when the file cannot be read as KML.
+bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
+                         std::vector<CPlanRoute*>& routes);
+// Takes the lines of a logger download as routes (their named points become new placemarks on
+// them) and the points of interest as placemarks without a route. Always true.
+bool PlanModel_AddDeviceData(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
+                             std::vector<CPlanRoute*>& routes);

@@ -1,0 +1,394 @@
+// Plans out to GPX and KML files judged by xmllint and gpsbabel, GPX and KML files (some that
+// gpsbabel wrote) read back into plans, and the KML reader's cases and bad input.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "logger/log_point.h"
+#include "planner/kml_reader.h"
+#include "planner/plan_exchange.h"
+#include "tests/planner/planner_fixture.h"
+#include "tests/store/writer_test_util.h"
+
+namespace {
+
+using namespace plannertest;
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+struct Row {
+    std::string name;
+    double lat = 0, lon = 0, alt = std::nan("");
+};
+
+// gpsbabel's unicsv of the file: "-w" waypoints, "-t" tracks, "-r" routes.
+std::vector<Row> Babel(const std::string& format, const std::string& path, const char* what) {
+    const auto r = writertest::RunTool(
+        {"gpsbabel", what, "-i", format, "-f", path, "-o", "unicsv,utc=0", "-F", "-"});
+    EXPECT_EQ(r.status, 0) << format << " " << path;
+    std::istringstream in(r.out);
+    std::string line;
+    std::vector<std::string> columns;
+    std::vector<Row> rows;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::string cell;
+        bool quoted = false;
+        for (char c : line) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                cells.push_back(cell);
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        cells.push_back(cell);
+        if (columns.empty()) {
+            columns = cells;
+            continue;
+        }
+        Row row;
+        for (size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
+            if (columns[i] == "Name") row.name = cells[i];
+            if (columns[i] == "Latitude") row.lat = std::stod(cells[i]);
+            if (columns[i] == "Longitude") row.lon = std::stod(cells[i]);
+            if (columns[i] == "Altitude" && !cells[i].empty()) row.alt = std::stod(cells[i]);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class PlanExchangeTest : public PlannerTest {
+  protected:
+    // Plan "Trip/1": route "A:B" along the equator over 3 km, a placemark "OnRoute" on it and
+    // a free placemark "Free" at 5 km north, 1 km east.
+    CPlanProject* MakeTrip() {
+        CPlanProject* plan = NewPlan("Trip/1");
+        CPlanRoute* route = plan->AddNewRoute(false);
+        route->SetName(U("A:B"));
+        AddEquatorVertices(route->GetLine(), 3);
+        AddPlacemarkAt(plan, "OnRoute", route, {0.1, 2});
+        AddPlacemarkAt(plan, "Free", nullptr, {5, 1}, 120);
+        return plan;
+    }
+};
+
+TEST_F(PlanExchangeTest, SingleGpxFileHoldsEveryVertexAndTheFreePlacemarks) {
+    CPlanProject* plan = MakeTrip();
+    const std::string path = tmp.File("trip.gpx");
+    std::vector<std::u16string> captions;
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true,
+                                     [&](const std::u16string& c, int) { captions.push_back(c); }));
+    EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+    const auto track = Babel("gpx", path, "-t");
+    ASSERT_EQ(track.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(track[i].lat, 0, 1e-6);
+        EXPECT_NEAR(track[i].lon, i * kDegPerKm, 1e-6);
+        EXPECT_FALSE(std::isnan(track[i].alt)) << "elevation filled";
+    }
+    const auto waypoints = Babel("gpx", path, "-w");
+    ASSERT_EQ(waypoints.size(), 1u) << "placemarks on a route go only through the route";
+    EXPECT_EQ(waypoints[0].name, "Free");
+    EXPECT_NEAR(waypoints[0].lat, 5 * kDegPerKm, 1e-6);
+    EXPECT_NEAR(waypoints[0].lon, 1 * kDegPerKm, 1e-6);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), U("Save to file")), captions.end());
+}
+
+TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
+    CPlanProject* plan = MakeTrip();
+    const std::string path = tmp.File("trip.kml");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatKml, true));
+    EXPECT_EQ(writertest::XmlLintProblems(path), "");
+    const auto track = Babel("kml", path, "-t");
+    ASSERT_EQ(track.size(), 4u);
+    EXPECT_NEAR(track[3].lon, 3 * kDegPerKm, 1e-6);
+    const auto waypoints = Babel("kml", path, "-w");
+    bool free = false;
+    for (const Row& w : waypoints) free |= w.name == "Free";
+    EXPECT_TRUE(free);
+}
+
+TEST_F(PlanExchangeTest, FolderExportNamesFilesByPlanAndRouteAndNeverOverwrites) {
+    CPlanProject* plan = MakeTrip();
+    const std::string folder = tmp.File("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(PlanModel_ExportPlan(plan, U(folder), kPlanFormatGpx, false));
+    for (const char* name : {"Trip_1_A_B.gpx", "Trip_1_A_B(2).gpx", "Trip_1_A_B(3).gpx"}) {
+        const std::string path = folder + "/" + name;
+        ASSERT_TRUE(Exists(path)) << name;
+        EXPECT_EQ(writertest::GpxSchemaProblems(path), "") << name;
+        EXPECT_EQ(Babel("gpx", path, "-t").size(), 4u) << name;
+        EXPECT_TRUE(Babel("gpx", path, "-w").empty()) << "no placemarks in route files";
+    }
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(folder), kPlanFormatKml, false));
+    EXPECT_EQ(Babel("kml", folder + "/Trip_1_A_B.kml", "-t").size(), 4u);
+
+    const std::string empty = tmp.File("empty");
+    ASSERT_EQ(mkdir(empty.c_str(), 0755), 0);
+    EXPECT_TRUE(PlanModel_ExportPlan(NewPlan("Nothing"), U(empty), kPlanFormatGpx, false));
+    EXPECT_TRUE(std::filesystem::is_empty(empty));
+}
+
+TEST_F(PlanExchangeTest, FailedExportsLeaveExistingFilesAlone) {
+    CPlanProject* plan = MakeTrip();
+    // A folder that is missing: nothing is written and the route's name stays free.
+    EXPECT_FALSE(PlanModel_ExportPlan(plan, U(tmp.File("missing")), kPlanFormatGpx, false));
+    EXPECT_FALSE(Exists(tmp.File("missing")));
+    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+    const std::string folder = tmp.File("ro");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    WriteText(folder + "/old.gpx", "old");
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    EXPECT_FALSE(PlanModel_ExportPlan(plan, U(folder + "/old.gpx"), kPlanFormatGpx, true));
+    EXPECT_EQ(ReadText(folder + "/old.gpx"), "old");
+    chmod(folder.c_str(), 0755);
+}
+
+TEST(PlanFileNames, SanitizeMakesSafeNames) {
+    struct Case {
+        std::u16string in, out;
+    } cases[] = {
+        {u"Trip/1", u"Trip_1"}, {u"a\\b/c:d*e?f\"g<h>i|j", u"a_b_c_d_e_f_g_h_i_j"},
+        {u"..", u"_.."},        {u"tab\there\n", u"tab_here_"},
+        {u"Zürich", u"Zürich"},
+    };
+    for (const Case& c : cases) {
+        std::u16string text = c.in;
+        SanitizeFileName(text);
+        EXPECT_EQ(text, c.out);
+    }
+    std::u16string longName(1000, u'x');
+    SanitizeFileName(longName);
+    EXPECT_LE(longName.size(), 200u);
+}
+
+constexpr const char* kGpx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+ <wpt lat="47.1" lon="8.1"><name>Hut</name></wpt>
+ <rte><name>Tour</name>
+  <rtept lat="47.0" lon="8.0"><ele>400</ele></rtept>
+  <rtept lat="47.01" lon="8.01"><ele>410</ele><name>Bridge</name></rtept>
+  <rtept lat="47.02" lon="8.02"><ele>420</ele></rtept>
+ </rte>
+</gpx>
+)";
+
+TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
+    WriteText(tmp.File("in.gpx"), kGpx);
+    const std::string path = tmp.File("babel.gpx");
+    ASSERT_EQ(writertest::RunTool({"gpsbabel", "-w", "-r", "-t", "-i", "gpx", "-f",
+                                   tmp.File("in.gpx"), "-o", "gpx", "-F", path})
+                  .status,
+              0);
+    CPlanProject* plan = NewPlan("Import");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(path), routes));
+    ASSERT_EQ(routes.size(), 1u);
+    ASSERT_EQ(plan->GetRoutes().size(), 1u);
+    CPlanRoute* route = routes[0];
+    std::map<std::string, CPlaceMark*> byName;
+    for (const auto& p : plan->GetPlacemarks()) byName[N(p->GetName())] = p.get();
+    ASSERT_TRUE(byName.count("Bridge"));
+    ASSERT_TRUE(byName.count("Hut"));
+    EXPECT_EQ(byName["Bridge"]->GetRoute(), route);
+    EXPECT_EQ(byName["Hut"]->GetRoute(), nullptr);
+    EXPECT_EQ(Field(byName["Hut"]->GetPOI(), "PMPlanProjectID"),
+              std::to_string(wivObj_GetId(plan->GetPOI())));
+    int vertices = 0;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1))
+        ++vertices;
+    EXPECT_EQ(vertices, 3);
+}
+
+TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
+    WriteText(tmp.File("neither.gpx"), "this is neither GPX nor KML");
+    WriteText(tmp.File("bad.gpx"), "\xff\xfe\xfd<gpx>\xc3\x28</gpx>");
+    WriteText(tmp.File("cut.gpx"), std::string(kGpx).substr(0, 200));
+    CPlanProject* plan = NewPlan("Import");
+    // The planner's types and fields, made on first use.
+    ASSERT_NE(PlanModel_GetRouteType(), nullptr);
+    ASSERT_NE(PlanModel_GetPlaceMarkType(), nullptr);
+    ASSERT_NE(PlanModel_GetDescriptionDef(), nullptr);
+    ASSERT_NE(PlanModel_GetPlacemarkTypeDef(), nullptr);
+    const std::string before = Sql(".dump");
+    for (const char* name : {"missing.gpx", "neither.gpx", "bad.gpx", "cut.gpx"}) {
+        std::vector<CPlanRoute*> routes;
+        EXPECT_FALSE(PlanModel_ImportGpx(plan, U(tmp.File(name)), routes)) << name;
+        EXPECT_FALSE(PlanModel_ImportKml(plan, U(tmp.File(name)), routes)) << name;
+        EXPECT_TRUE(routes.empty());
+    }
+    EXPECT_TRUE(plan->GetRoutes().empty());
+    EXPECT_TRUE(plan->GetPlacemarks().empty());
+    EXPECT_EQ(Sql(".dump"), before);
+}
+
+TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
+    WriteText(tmp.File("in.gpx"), kGpx);
+    const std::string path = tmp.File("babel.kml");
+    ASSERT_EQ(writertest::RunTool({"gpsbabel", "-r", "-i", "gpx", "-f", tmp.File("in.gpx"), "-o",
+                                   "kml", "-F", path})
+                  .status,
+              0);
+    CPlanProject* plan = NewPlan("Import");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportKml(plan, U(path), routes));
+    ASSERT_FALSE(routes.empty());
+    std::vector<wivGeoPos> got;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(routes.back()->GetActiveLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1))
+        got.push_back(wivWayPoint_GetGeoPos(wp));
+    ASSERT_EQ(got.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(got[i].lat, 47.0 + 0.01 * i, 1e-6);
+        EXPECT_NEAR(got[i].lon, 8.0 + 0.01 * i, 1e-6);
+    }
+}
+
+// ---- The KML reader ---------------------------------------------------------------------
+
+struct KmlCase {
+    const char* what;
+    std::string body;  // inside <kml>, or the whole file when it starts with "<?"
+    int result;
+    // kind, lat, lon, elevation, name ("-" none) of every record.
+    std::vector<std::tuple<int, double, double, double, std::string>> records;
+};
+
+std::string Kml(const std::string& body) {
+    if (body.rfind("<?", 0) == 0) return body;
+    return "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\">" + body +
+           "</kml>";
+}
+
+TEST(KmlReaderCases, RecordsOfEachCase) {
+    const std::vector<KmlCase> cases = {
+        {"point",
+         "<Document><Placemark><name>Zurich</name><Point><coordinates>8.5,47.3,410"
+         "</coordinates></Point></Placemark></Document>",
+         0,
+         {{2, 47.3, 8.5, 410, "Zurich"}}},
+        {"altitude carried",
+         "<Document><Placemark><LineString><coordinates>1,2,10 3,4,20 5,6</coordinates>"
+         "</LineString></Placemark></Document>",
+         0,
+         {{0, 2, 1, 10, "-"}, {0, 4, 3, 20, "-"}, {0, 6, 5, 20, "-"}}},
+        {"name after the line",
+         "<Document><Placemark><LineString><coordinates>1,2 3,4</coordinates></LineString>"
+         "<name>Late</name></Placemark></Document>",
+         0,
+         {{0, 2, 1, -5000, "Late"}, {0, 4, 3, -5000, "-"}}},
+        {"multi geometry",
+         "<Document><Folder><Placemark><name>Two</name><MultiGeometry><Point><coordinates>1,2"
+         "</coordinates></Point><Point><coordinates>3,4</coordinates></Point></MultiGeometry>"
+         "</Placemark></Folder></Document>",
+         0,
+         {{2, 2, 1, -5000, "Two"}, {2, 4, 3, -5000, "-"}}},
+        {"prefixed root",
+         "<?xml version=\"1.0\"?><kml:kml xmlns:kml=\"http://www.opengis.net/kml/2.2\">"
+         "<kml:Document/></kml:kml>",
+         13,
+         {}},
+        {"stops at a token without comma",
+         "<Document><Placemark><LineString><coordinates>1,2 x 3,4</coordinates></LineString>"
+         "</Placemark><Placemark><Point><coordinates>1,2 x 3,4</coordinates></Point>"
+         "</Placemark></Document>",
+         0,
+         {{0, 2, 1, -5000, "-"}, {2, 2, 1, -5000, "-"}}},
+        {"placemark under the root",
+         "<Placemark><name>Top</name><Point><coordinates>7,8"
+         "</coordinates></Point></Placemark>",
+         0,
+         {{2, 8, 7, -5000, "Top"}}},
+        {"nan and inf skipped",
+         "<Document><Placemark><LineString><coordinates>nan,inf 200,1 1,95 1,2"
+         "</coordinates></LineString></Placemark></Document>",
+         0,
+         {{0, 2, 1, -5000, "-"}}},
+        {"not kml", "<?xml version=\"1.0\"?><gpx/>", 13, {}},
+        {"cut file", "<?xml version=\"1.0\"?><kml><Document><Placemark>", 11, {}},
+        {"entity bomb",
+         "<?xml version=\"1.0\"?><!DOCTYPE kml [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+         "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+         "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">"
+         "<!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">]>"
+         "<kml><Document><Placemark><name>&g;</name></Placemark></Document></kml>",
+         11,
+         {}},
+    };
+    testsupport::TempFolder tmp;
+    for (const KmlCase& c : cases) {
+        WriteText(tmp.File("case.kml"), Kml(c.body));
+        LogPointBuf_C points(false);
+        LogPoint_S earlier;
+        earlier.lat = 9;
+        points.Add(earlier);
+        KmlReader reader;
+        EXPECT_EQ(reader.Read(U(tmp.File("case.kml")).c_str(), points), c.result) << c.what;
+        ASSERT_EQ(points.GetCount(), static_cast<int>(c.records.size()) + 1) << c.what;
+        EXPECT_EQ(points.GetAt(0).lat, 9) << "records already there stay";
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            const LogPoint_S& p = points.GetAt(static_cast<int>(i) + 1);
+            const auto& [kind, lat, lon, ele, name] = c.records[i];
+            EXPECT_EQ(p.kind, kind) << c.what << " " << i;
+            EXPECT_DOUBLE_EQ(p.lat, lat) << c.what << " " << i;
+            EXPECT_DOUBLE_EQ(p.lon, lon) << c.what << " " << i;
+            EXPECT_FLOAT_EQ(p.elevation, static_cast<float>(ele)) << c.what << " " << i;
+            EXPECT_EQ(p.name ? N(p.name.get()) : "-", name) << c.what << " " << i;
+            EXPECT_GT(p.time, 0) << c.what;
+        }
+    }
+}
+
+TEST(KmlReaderCases, DeepAndLargeDocuments) {
+    testsupport::TempFolder tmp;
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "<Folder>";
+    for (int i = 0; i < 10000; ++i) deep += "</Folder>";
+    WriteText(tmp.File("deep.kml"), Kml("<Document>" + deep + "</Document>"));
+    LogPointBuf_C points(false);
+    KmlReader reader;
+    EXPECT_EQ(reader.Read(U(tmp.File("deep.kml")).c_str(), points), KmlReader::kParseFailed);
+    EXPECT_EQ(points.GetCount(), 0);
+
+    // About 50 MB of coordinates in one line string.
+    std::string coordinates;
+    coordinates.reserve(52u << 20);
+    const std::string tuple = "8.123456,47.123456,410.5 ";
+    while (coordinates.size() < (50u << 20)) coordinates += tuple;
+    const int count = static_cast<int>(coordinates.size() / tuple.size());
+    WriteText(tmp.File("big.kml"),
+              Kml("<Document><Placemark><LineString><coordinates>" + coordinates +
+                  "</coordinates></LineString></Placemark></Document>"));
+    coordinates.clear();
+    EXPECT_EQ(reader.Read(U(tmp.File("big.kml")).c_str(), points), KmlReader::kRead);
+    EXPECT_EQ(points.GetCount(), count);
+}
+
+}  // namespace
