@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "logger/logger_session.h"
+#include "planner/plan_exchange.h"
 #include "planner/plan_project.h"
 #include "platform/desktop_open.h"
 #include "platform/removable_drives.h"
@@ -107,6 +108,34 @@ int PlanModel_SyncToDevice(CPlanProject* plan, bool autoScan, int port,
     session.Init(autoScan ? 1 : 0, port, callback, userData);
     if (glyphs) session.SetGlyphRenderer(glyphs);
     return PlanModel_SendToDevice(session, lists);
+}
+
+PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result) {
+    switch (result) {
+        case 0:
+            return PlanSyncOutcome::kSynchronized;
+        case 2:
+            return PlanSyncOutcome::kWriteFailed;
+        case 3:
+            return PlanSyncOutcome::kReadFailed;
+        case 10:
+            return PlanSyncOutcome::kProjectFailed;
+        case 13:
+            return PlanSyncOutcome::kNoData;
+        case 19:
+            return PlanSyncOutcome::kTooBig;
+        case 1:
+        case 14:
+            break;
+        default:
+            return PlanSyncOutcome::kNothing;
+    }
+    const std::u16string folder = FindDeviceTrackFolder();
+    if (folder.empty())
+        return result == 14 ? PlanSyncOutcome::kNotSwitchedOn : PlanSyncOutcome::kNoDevice;
+    return PlanModel_ExportPlan(plan, folder, kPlanFormatGpx, false)
+               ? PlanSyncOutcome::kSynchronized
+               : PlanSyncOutcome::kNothing;
 }
 
 std::u16string FindDeviceTrackFolder() {

@@ -39,6 +39,23 @@ int PlanModel_SyncToDevice(CPlanProject* plan, bool autoScan, int port,
                            LoggerProgressCallback callback, void* userData,
                            const GlyphRenderer& glyphs);
 
+// What a sync's result means to the user.
+enum class PlanSyncOutcome {
+    kSynchronized,   // "Successfully synchronize project to device"
+    kWriteFailed,    // 2: "Failed to write data into GPS module!"
+    kReadFailed,     // 3: "Failed to read data from GPS module!"
+    kProjectFailed,  // 10: "Failed to write data into current project!"
+    kNoData,         // 13: "No data in device."
+    kTooBig,         // 19: "Project is too big to synchronize."
+    kNotSwitchedOn,  // 14 without a track folder: "Switch is not turned on or incompatible GPS
+                     // device!"
+    kNoDevice,       // 1 without a track folder: "Can not find device!"
+    kNothing,        // any other result, or a failed export into the track folder
+};
+// The outcome of a sync's result; when no logger was reached (1, 14), the plan's routes go as
+// GPX files, one a route, into the device's track folder instead.
+PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result);
+
 // "<drive>/track" of the last removable drive that has such a folder; "" when none has.
 std::u16string FindDeviceTrackFolder();
 

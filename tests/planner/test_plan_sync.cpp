@@ -11,6 +11,7 @@
 #include "tests/logger/session_test_util.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/fake_opener.h"
 
 namespace {
 
@@ -141,6 +142,48 @@ TEST_F(PlanSyncTest, TrackFolderOfTheLaterDriveAndTheMappingList) {
     }
     EXPECT_EQ(ReadBytes(N(path)), expected);
     EXPECT_EQ(PlanModel_MappingListText(NewPlan("Empty")), u"Mapping List\r\n\r\n");
+
+    testsupport::FakeOpener opener;
+    ASSERT_TRUE(PlanModel_OpenMappingList(plan));
+    const auto calls = opener.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].size(), 1u);
+    EXPECT_EQ(std::filesystem::path(calls[0][0]).filename(), "mapping.txt");
+    EXPECT_EQ(ReadBytes(calls[0][0]), expected);
+}
+
+TEST_F(PlanSyncTest, WithoutALoggerRoutesGoIntoTheTrackFolder) {
+    CPlanProject* plan = MakePlan();
+    unsetenv("GTS_REMOVABLE_DRIVES");
+    if (!FindDeviceTrackFolder().empty()) GTEST_SKIP() << "a real drive with a track folder";
+    EXPECT_EQ(PlanModel_SyncOutcome(plan, 14), PlanSyncOutcome::kNotSwitchedOn);
+    EXPECT_EQ(PlanModel_SyncOutcome(plan, 1), PlanSyncOutcome::kNoDevice);
+
+    const std::string first = tmp.File("first"), second = tmp.File("second");
+    std::filesystem::create_directories(first + "/track");
+    std::filesystem::create_directories(second + "/track");
+    setenv("GTS_REMOVABLE_DRIVES", (first + ":" + second).c_str(), 1);
+    const struct {
+        int result;
+        PlanSyncOutcome outcome;
+    } cases[] = {{0, PlanSyncOutcome::kSynchronized}, {2, PlanSyncOutcome::kWriteFailed},
+                 {3, PlanSyncOutcome::kReadFailed},   {10, PlanSyncOutcome::kProjectFailed},
+                 {13, PlanSyncOutcome::kNoData},      {19, PlanSyncOutcome::kTooBig},
+                 {18, PlanSyncOutcome::kNothing},     {14, PlanSyncOutcome::kSynchronized},
+                 {1, PlanSyncOutcome::kSynchronized}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanModel_SyncOutcome(plan, c.result), c.outcome) << c.result;
+    unsetenv("GTS_REMOVABLE_DRIVES");
+    EXPECT_TRUE(std::filesystem::is_empty(first + "/track"));
+    for (const char* name : {"Trip_Tour.gpx", "Trip_Tour(2).gpx"}) {
+        const std::string path = second + "/track/" + name;
+        ASSERT_TRUE(std::filesystem::exists(path)) << name;
+        EXPECT_EQ(writertest::GpxSchemaProblems(path), "") << name;
+        const auto r = writertest::RunTool(
+            {"gpsbabel", "-t", "-i", "gpx", "-f", path, "-o", "unicsv", "-F", "-"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 5) << "a header and four vertices";
+    }
 }
 
 }  // namespace
