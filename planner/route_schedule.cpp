@@ -169,7 +169,9 @@ void CPlanRoute::FillElevations() {
     for (auto* pos = vertices.GetHeadPosition(); pos;) {
         auto* wp = static_cast<wivWayPoint_C*>(vertices.GetNext(pos));
         const int elevation = DtedGetElevation(wp->fLatitude, wp->fLongitude);
-        if (elevation <= -300) continue;
+        // A height already there is not written again: a long route would otherwise update
+        // every vertex at every export.
+        if (elevation <= -300 || wp->fAltitude == elevation) continue;
         wivGeoPos to;
         wivGeoPos_Set(to, wp->fLongitude, wp->fLatitude, elevation);
         wivWayPoint_Move(wp, to);
