@@ -50,10 +50,10 @@ Timing Best(int rounds, Work work) {
 bool Report(const char* what, const char* baseline, Timing ours, Timing base) {
     const double ratio = ours.cpu / base.cpu;
     const bool met = ours.cpu >= 0 && base.cpu > 0 && ratio <= 2.0;
-    std::printf("%s\n  ours     %7.3f s wall  %7.3f s cpu\n  %-8s %7.3f s wall  %7.3f s cpu\n"
-                "  ratio %.2f (target <= 2): %s\n",
-                what, ours.wall, ours.cpu, baseline, base.wall, base.cpu, ratio,
-                met ? "met" : "MISSED");
+    std::printf(
+        "%s\n  ours     %7.3f s wall  %7.3f s cpu\n  %-8s %7.3f s wall  %7.3f s cpu\n"
+        "  ratio %.2f (target <= 2): %s\n",
+        what, ours.wall, ours.cpu, baseline, base.wall, base.cpu, ratio, met ? "met" : "MISSED");
     return met;
 }
 
@@ -87,9 +87,8 @@ int main(int argc, char** argv) {
     }
     const std::u16string planFile = platform::FromUtf8(root + "/plan.gpx");
     const std::u16string lineFile = platform::FromUtf8(root + "/line.gpx");
-    const Timing exportPlan = Best(rounds, [&] {
-        return PlanModel_ExportPlan(plan, planFile, kPlanFormatGpx, true);
-    });
+    const Timing exportPlan =
+        Best(rounds, [&] { return PlanModel_ExportPlan(plan, planFile, kPlanFormatGpx, true); });
     const Timing exportLine = Best(rounds, [&] {
         wivObjList lines;
         lines.AddTail(route->GetActiveLine());
@@ -122,8 +121,8 @@ int main(int argc, char** argv) {
     });
     std::filesystem::remove_all(folder);
 
-    const bool exportMet = Report("plan of one 1,000,000-vertex route exported as GPX",
-                                  "writer", exportPlan, exportLine);
+    const bool exportMet = Report("plan of one 1,000,000-vertex route exported as GPX", "writer",
+                                  exportPlan, exportLine);
     const bool readMet =
         Report("KML LineString of 1,000,000 tuples read", "parser", reader, parser);
     return exportMet && readMet ? 0 : 2;
