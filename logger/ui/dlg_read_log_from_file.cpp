@@ -79,7 +79,7 @@ void CDlgReadLogFromFile::OnDir() {
 void CDlgReadLogFromFile::OnOk() {
     std::vector<std::u16string> checked;
     for (int row : m_grid->CheckedRows()) checked.push_back(m_paths[static_cast<size_t>(row)]);
-    if (m_mode == kRead && checked.size() > kManyFiles &&
+    if (m_mode == kRead && m_askOverMany && checked.size() > kManyFiles &&
         Prompts().Message(this, LocalizedText(kStrAskReadManyFiles),
                           kXmbYesNo | kXmbIconQuestion) != kXmbIdYes) {
         return;

@@ -19,6 +19,9 @@ class CDlgReadLogFromFile : public QDialog {
     // In clear mode every file starts ticked and the caption is the caller's.
     CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent);
 
+    // Whether OK asks before reading more than 20 ticked files (it does by default; the
+    // planner reads them without asking).
+    void SetAskOverMany(bool ask) { m_askOverMany = ask; }
     // A line above the list that says why the files are offered; empty hides it.
     void SetNote(const QString& note);
     // Replaces the listed files; in read mode the first five start ticked.
@@ -32,6 +35,7 @@ class CDlgReadLogFromFile : public QDialog {
     void OnOk();
 
     Mode m_mode;
+    bool m_askOverMany = true;
     QLabel* m_note;
     QLabel* m_folder;
     CCheckListGridWnd* m_grid;

@@ -80,6 +80,17 @@ TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {
     EXPECT_EQ(dialog.CheckedFiles().size(), 21u);
 }
 
+TEST_F(ReadLogDialogsTest, WithoutTheQuestionManyTickedFilesAreReadAtOnce) {
+    Logs(25);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.SetAskOverMany(false);
+    dialog.Grid()->SetAllChecked(true);
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CheckedFiles().size(), 25u);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogAndNeverAsks) {
     Logs(21);
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kClear, "Clear log ... ", nullptr);
