@@ -11,8 +11,10 @@
 #include <tuple>
 
 #include "logger/log_point.h"
+#include "logger/points_to_project.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
+#include "store/objects/poi.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
 
@@ -266,6 +268,44 @@ TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
         EXPECT_NEAR(got[i].lat, 47.0 + 0.01 * i, 1e-6);
         EXPECT_NEAR(got[i].lon, 8.0 + 0.01 * i, 1e-6);
     }
+}
+
+TEST_F(PlanExchangeTest, DeviceTracksBecomeRoutesWithTheirNamedPointsAsPlacemarks) {
+    // What a download of the device's tracks gives: a track whose second point is named, and a
+    // waypoint.
+    LogPointBuf_C points(false);
+    for (int i = 0; i < 3; ++i) {
+        LogPoint_S p;
+        p.InitTrackPoint(1700000000 + i * 60, 47 + i * 0.01, 8 + i * 0.01, 400, 10, false,
+                         i == 1 ? u"Summit" : nullptr, nullptr);
+        if (i == 0) p.SetActivity(u"Morning", 1);
+        if (i == 1) p.kind = LogPoint_S::kNamedTrackPoint;
+        points.Add(p);
+    }
+    LogPoint_S hut;
+    hut.InitPoi(u"Hut", 46.5, 7.5, 2000, 0, 1700000000, nullptr);
+    points.Add(hut);
+    LogPointsOptions options;
+    options.target.db = DB();
+    options.target.lineType = PlanModel_GetRouteType();
+    options.target.poiType = PlanModel_GetPlaceMarkType();
+    wivObjList lines, pois;
+    ASSERT_EQ(LoggerPointsToProject(options, points, lines, pois), kLoggerDone);
+    ASSERT_EQ(lines.GetCount(), 1);
+
+    CPlanProject* plan = NewPlan("Device");
+    std::vector<CPlanRoute*> routes;
+    EXPECT_TRUE(PlanModel_AddDeviceData(plan, lines, pois, routes));
+    ASSERT_EQ(routes.size(), 1u);
+    std::map<std::string, CPlaceMark*> byName;
+    for (const auto& p : plan->GetPlacemarks()) byName[N(p->GetName())] = p.get();
+    ASSERT_EQ(byName.size(), 2u);
+    ASSERT_TRUE(byName.count("Summit") && byName.count("Hut"));
+    EXPECT_EQ(byName["Summit"]->GetRoute(), routes[0]);
+    EXPECT_NEAR(wivPOI_GetGeoPos(byName["Summit"]->GetPOI()).lat, 47.01, 1e-9);
+    EXPECT_EQ(byName["Hut"]->GetRoute(), nullptr);
+    EXPECT_EQ(Field(byName["Hut"]->GetPOI(), "PMPlanProjectID"),
+              std::to_string(wivObj_GetId(plan->GetPOI())));
 }
 
 // ---- The KML reader ---------------------------------------------------------------------
