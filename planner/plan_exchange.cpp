@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr size_t kMaxFileNameUnits = 200;
+// Two names, "_", a number and the extension stay within the 255 bytes of a file name.
+constexpr size_t kMaxFileNameBytes = 100;
 
 const char16_t* Extension(PlanFileFormat format) {
     return format == kPlanFormatKml ? u"kml" : u"gpx";
@@ -118,10 +119,18 @@ void SanitizeFileName(std::u16string& text) {
         }
     }
     if (text.find_first_not_of(u'.') == std::u16string::npos && !text.empty()) text.insert(0, u"_");
-    if (text.size() > kMaxFileNameUnits) {
-        size_t cut = kMaxFileNameUnits;
-        if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
-        text.resize(cut);
+    // Cut where the name's UTF-8 form would pass the limit, never inside a surrogate pair.
+    size_t bytes = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+        const size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+        if (bytes + size > kMaxFileNameBytes) {
+            text.resize(i);
+            break;
+        }
+        bytes += size;
+        if (pair) ++i;
     }
 }
 

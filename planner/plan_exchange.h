@@ -20,7 +20,7 @@ using PlanExportProgress = std::function<void(const std::u16string& caption, int
 // Every backslash, slash, colon, asterisk, question mark, double quote, less-than sign,
 // greater-than sign and vertical bar becomes "_". The file name made of the text is safe
 // besides: control characters become "_", a name of only dots gets a leading "_", and it is cut
-// to at most 200 UTF-16 units (never inside a surrogate pair).
+// to at most 100 bytes of UTF-8 (never inside a character).
 void SanitizeFileName(std::u16string& text);
 
 // With singleFile, target is the one file that receives every route's active line (elevations

@@ -184,7 +184,25 @@ TEST(PlanFileNames, SanitizeMakesSafeNames) {
     }
     std::u16string longName(1000, u'x');
     SanitizeFileName(longName);
-    EXPECT_LE(longName.size(), 200u);
+    EXPECT_EQ(longName.size(), 100u);
+    std::u16string wide;
+    for (int i = 0; i < 500; ++i) wide += u"\U0001F600";
+    SanitizeFileName(wide);
+    EXPECT_EQ(wide.size(), 50u) << "25 whole pairs of four bytes each";
+}
+
+TEST_F(PlanExchangeTest, LongNamesStillGiveAFile) {
+    CPlanProject* plan = NewPlan(std::string(1000, 'p'));
+    CPlanRoute* route = plan->AddNewRoute(false);
+    route->SetName(std::u16string(1000, u'\u00e9'));
+    AddEquatorVertices(route->GetLine(), 1);
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(tmp.File("")), kPlanFormatGpx, false));
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(tmp.File("")), kPlanFormatGpx, false));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp.path())) {
+        if (entry.path().extension() == ".gpx") ++files;
+    }
+    EXPECT_EQ(files, 2);
 }
 
 constexpr const char* kGpx = R"(<?xml version="1.0" encoding="UTF-8"?>
