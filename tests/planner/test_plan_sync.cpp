@@ -120,6 +120,28 @@ TEST_F(PlanSyncTest, FakeLoggerReceivesOnlyTheFilledSlotsAndDrawnNames) {
     EXPECT_NE(glyphs.find_first_not_of('\0'), std::string::npos) << "blank glyph cells";
 }
 
+TEST_F(PlanSyncTest, WholeSyncThroughItsOwnSessionAndACourseOverOneMebibyte) {
+    FakeLoggerProcess fake(loggertest::FamilyIdentity(6));
+    fake.MapToPort(loggertest::kFakePort);
+    CPlanProject* plan = MakePlan();
+    EXPECT_EQ(PlanModel_SyncToDevice(plan, false, loggertest::kFakePort, nullptr, nullptr, nullptr),
+              0);
+
+    // One course of n points takes 4 + 32 + 20 n + 20 bytes: 52,427 points pass 1 MiB.
+    CPlanProject* big = NewPlan("Big");
+    CPlanRoute* longRoute = big->AddNewRoute(false);
+    wivWayPoint_C* last = nullptr;
+    for (int i = 0; i < 52427; ++i) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, i * 1e-5, 0, 0);
+        last =
+            wivWayPoint_Create(DB(), wivNewWayPoint(longRoute->GetLine(), wivPoint{}, pos), last);
+        ASSERT_NE(last, nullptr);
+    }
+    EXPECT_EQ(PlanModel_SyncToDevice(big, false, loggertest::kFakePort, nullptr, nullptr, nullptr),
+              19);
+}
+
 TEST_F(PlanSyncTest, TrackFolderOfTheLaterDriveAndTheMappingList) {
     const std::string first = tmp.File("first"), second = tmp.File("second");
     std::filesystem::create_directories(first + "/track");
