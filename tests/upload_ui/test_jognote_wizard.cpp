@@ -190,6 +190,26 @@ TEST_F(JogNoteWizardTest, FinishSendsTheDiaryAndKeepsTheAccountOnlyWhenAsked) {
     EXPECT_EQ(server.Requests().size(), sent);
 }
 
+// A remembered account fills the page when it is first shown; what the user types then stays
+// across Back and Next.
+TEST_F(JogNoteWizardTest, TheAccountPageReadsTheRememberedAccountOnce) {
+    AddLine(u"Morning");
+    Opt_SetJogNoteAccount(u"ann@example.org", u"pw");
+    Opt_SetJogNoteKeepAccount(true);
+    auto wizard = Open();
+    wizard->next();
+    wizard->next();
+    CJogNoteAccountSettingDlg* account = wizard->AccountPage();
+    EXPECT_EQ(account->Mail()->text(), "ann@example.org");
+    EXPECT_EQ(account->Password()->text(), "pw");
+    EXPECT_TRUE(account->Remember()->isChecked());
+    EXPECT_EQ(account->Password()->echoMode(), QLineEdit::Password);
+    account->Mail()->setText("bob@example.org");
+    wizard->back();
+    wizard->next();
+    EXPECT_EQ(account->Mail()->text(), "bob@example.org");
+}
+
 TEST_F(JogNoteWizardTest, TheRunTellsEachOutcome) {
     const struct {
         const char* name;

@@ -270,6 +270,9 @@ CJogNoteAccountSettingDlg::CJogNoteAccountSettingDlg(CUploadJogNoteWizard& wizar
 }
 
 void CJogNoteAccountSettingDlg::initializePage() {
+    // What the user typed stays when the page is left and shown again.
+    if (m_initialised) return;
+    m_initialised = true;
     const QString site = QString::fromStdU16String(Opt_GetJogNoteSiteAddress());
     if (!site.isEmpty()) {
         const QString top = site + QStringLiteral("/top");

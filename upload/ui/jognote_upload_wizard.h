@@ -84,6 +84,7 @@ class CJogNoteAccountSettingDlg : public QWizardPage {
 
   public:
     explicit CJogNoteAccountSettingDlg(CUploadJogNoteWizard& wizard);
+    // The first time the page is shown: the site link and the remembered account.
     void initializePage() override;
     // At Finish: false, with a message, when a field is empty; else hands the account to the
     // wizard and remembers it (or forgets it) as the box says.
@@ -98,6 +99,7 @@ class CJogNoteAccountSettingDlg : public QWizardPage {
     QLineEdit* m_password;
     QCheckBox* m_remember;
     QLabel* m_site;
+    bool m_initialised = false;
 };
 
 class CUploadJogNoteWizard : public QWizard {
