@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,6 +19,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/sport_log_link.h"
+#include "base/ui/progress_dialog.h"
 #include "platform/secret_store.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
@@ -208,6 +211,36 @@ TEST_F(JogNoteWizardTest, TheAccountPageReadsTheRememberedAccountOnce) {
     wizard->back();
     wizard->next();
     EXPECT_EQ(account->Mail()->text(), "bob@example.org");
+}
+
+// Cancel in the progress dialog ends the run between two requests, without a message.
+TEST_F(JogNoteWizardTest, CancelStopsTheRunBetweenTracks) {
+    for (int i = 0; i < 6; ++i) AddLine(u"Track");
+    // Slow replies, so the progress dialog comes up during the run.
+    FakeHttpServer server(
+        [](const std::string& path) {
+            return HttpReply("200 OK",
+                             path == "/app_tokens.json" ? R"({"app_token":{"token":"t"}})" : "{}");
+        },
+        Https(certs_->Good(), 4));
+    Opt_SetJogNoteService(jognotetest::Service(server));
+    auto wizard = Open();
+    wizard->next();
+    wizard->Account() = {u"me@example.org", u"s3cret"};
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<CPDlg*>(w); dialog && dialog->isVisible()) {
+                look.stop();
+                QTest::mouseClick(dialog->m_cancelButton, Qt::LeftButton);
+            }
+        }
+    });
+    look.start(10);
+    EXPECT_FALSE(wizard->UploadAll());
+    EXPECT_FALSE(look.isActive());
+    EXPECT_LT(server.Paths().size(), 7u);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(JogNoteWizardTest, TheRunTellsEachOutcome) {
