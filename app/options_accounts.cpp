@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/option_key.h"
+#include "app/options_jognote.h"
 #include "platform/secret_store.h"
 
 namespace {
@@ -55,6 +56,8 @@ const AccountPlaces<CLocrAuth_C> kLocr = {
 };
 
 constexpr char16_t kJogNoteFolder[] = u"JogNote";
+// Apart from the account, which forgetting the account clears.
+constexpr char16_t kJogNoteServiceFolder[] = u"JogNoteService";
 
 // Collects the failures of one setter, so the user is told once.
 class SecretWrites {
@@ -196,4 +199,32 @@ void Opt_SetJogNoteAccount(const std::u16string& mail, const std::u16string& pas
     secrets.ClearFolder(kJogNoteFolder);
     secrets.Store({kJogNoteFolder, u"", u"JogNoteMail_EN"}, mail);
     secrets.Store({kJogNoteFolder, u"", u"JogNotePass_EN"}, password);
+}
+
+JogNoteService Opt_GetJogNoteService() {
+    JogNoteService service;
+    OptionKey key(OptionKey::kRead);
+    service.apiAddress = key.ReadText(u"JogNoteApiUrl", u"");
+    service.appCode = key.ReadText(u"JogNoteAppCode", u"");
+    service.signingKey = LookupSecret({kJogNoteServiceFolder, u"", u"JogNoteSigningKey"});
+    return service;
+}
+
+void Opt_SetJogNoteService(const JogNoteService& service) {
+    {
+        OptionKey key(OptionKey::kWrite);
+        key.WriteText(u"JogNoteApiUrl", service.apiAddress);
+        key.WriteText(u"JogNoteAppCode", service.appCode);
+    }
+    SecretWrites secrets;
+    secrets.ClearFolder(kJogNoteServiceFolder);
+    secrets.Store({kJogNoteServiceFolder, u"", u"JogNoteSigningKey"}, service.signingKey);
+}
+
+std::u16string Opt_GetJogNoteSiteAddress() {
+    return OptionKey(OptionKey::kRead).ReadText(u"JogNoteSiteUrl", u"");
+}
+
+void Opt_SetJogNoteSiteAddress(const std::u16string& address) {
+    OptionKey(OptionKey::kWrite).WriteText(u"JogNoteSiteUrl", address);
 }

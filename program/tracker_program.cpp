@@ -43,6 +43,7 @@
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
 #include "program/frame_commands.h"
+#include "program/jognote_command.h"
 #include "sport/sport_db.h"
 #include "sport/ui/sport_report_dialogs.h"
 #include "sportviews/ui/activity_page_dlg.h"
@@ -175,6 +176,7 @@ TrackerParts ProgramParts() {
     parts.panes[FramePaneKind::kRouteList] = CRouteListDlg::Factory();
     parts.panes[FramePaneKind::kStatisticsPage] = CStatisticsPageDlg::Factory();
     parts.frameSetups.push_back(AddFrameCommands);
+    parts.frameSetups.push_back(AddJogNoteCommand);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {
         CTabPageWnds* panels = app.MainFrame()->PanelTabs();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/options_jognote.h"
 #include "app/options_store.h"
 #include "platform/settings_key.h"
 #include "tests/app/options_fixture.h"
@@ -173,6 +174,24 @@ TEST_F(AccountsTest, JogNoteAccountRoundTripsAndDropsWhatOlderVersionsKept) {
     Opt_GetJogNoteAccount(mail, password);
     EXPECT_EQ(mail + password, u"");
     EXPECT_EQ(Stored().count("JogNoteMail") + Stored().count("JogNotePass"), 0u);
+    EXPECT_EQ(notices_, 0);
+}
+
+// The service's key is a secret of its own: forgetting the account keeps it, and without it
+// the service is not set up.
+TEST_F(AccountsTest, JogNoteServiceKeepsItsKeyInTheSecretServiceOnly) {
+    EXPECT_FALSE(Opt_GetJogNoteService().IsSetUp());
+    Opt_SetJogNoteService({u"https://api.example.org", u"c0de", u"key-0123"});
+    Opt_SetJogNoteAccount(u"", u"");
+    const JogNoteService service = Opt_GetJogNoteService();
+    EXPECT_EQ(service.apiAddress, u"https://api.example.org");
+    EXPECT_EQ(service.appCode, u"c0de");
+    EXPECT_EQ(service.signingKey, u"key-0123");
+    EXPECT_TRUE(service.IsSetUp());
+    ExpectNotInSettingsFile("key-0123");
+
+    secrets_.available = false;
+    EXPECT_FALSE(Opt_GetJogNoteService().IsSetUp());
     EXPECT_EQ(notices_, 0);
 }
 
