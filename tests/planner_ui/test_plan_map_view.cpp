@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -80,9 +81,10 @@ class PlanMapView : public PlannerTest {
   protected:
     void SetUp() override {
         testsupport::QtApp();
+        tiles = std::make_unique<FakeTileServer>();
         platform::UseSettingsFiles(tmp.File("settings.db"), "");
         SetProgramResourceFolder(std::string(getenv("GTS_BINARY_DIR")) + "/resources/");
-        Opt_SetMapTileUrl(tiles.TileUrl().toStdU16String());
+        Opt_SetMapTileUrl(tiles->TileUrl().toStdU16String());
         PlannerTest::SetUp();
         plan = NewPlan("Trip");
         g_curPlan = plan;
@@ -101,6 +103,8 @@ class PlanMapView : public PlannerTest {
         log.setWorldId(QWebEngineScript::MainWorld);
         view->GetBrowser()->GetDocument()->scripts().insert(log);
         view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view));
         view->LoadMapPage();
         ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-placemark") == 1; }, kWaitMs));
         ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 1; }, kWaitMs));
@@ -136,7 +140,7 @@ class PlanMapView : public PlannerTest {
                .arg(QString::fromStdU16String(quvoJsonQuote(text.toStdU16String()))));
     }
 
-    FakeTileServer tiles;
+    std::unique_ptr<FakeTileServer> tiles;
     ScriptedPrompts prompts;
     CPlanProject* plan = nullptr;
     CPlanRoute* route = nullptr;
@@ -153,7 +157,7 @@ TEST_F(PlanMapView, InitDrawsThePlanWithTheFinderNumberAndFitsIt) {
         << calls.join('\n').toStdString();
     EXPECT_TRUE(calls.first().startsWith("includeJavascriptFile|"));
     // The tiles come from the tile setting's server.
-    EXPECT_TRUE(testsupport::WaitFor([&] { return !tiles.TileRequests().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !tiles->TileRequests().isEmpty(); }, kWaitMs));
 }
 
 TEST_F(PlanMapView, ClickWithTheAddToolMakesAPlacemarkThroughTheDialog) {
