@@ -333,6 +333,83 @@ TEST_F(PlanMapView, BadCommandsChangeNothing) {
     EXPECT_TRUE(heard.changes.empty());
 }
 
+TEST_F(PlanMapView, RoadFollowingRoutesAreMadeAndReshapedByTheirCommands) {
+    Announcements heard;
+    int dialogs = 0;
+    AnswerNextDialog<CLinePropDlg>(true, &dialogs);
+    view->DispatchPageCommand(
+        "cmd:userAddRoute:{\"PntAry\":[{\"Lat\":0,\"Lng\":0},{\"Lat\":0.01,\"Lng\":0.005},"
+        "{\"Lat\":0.02,\"Lng\":0.01}],\"WayPointAry\":[{\"Lat\":0,\"Lng\":0},"
+        "{\"Lat\":0.02,\"Lng\":0.01}]}");
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(plan->GetRoutes().size(), 2u);
+    CPlanRoute* road = plan->GetRoutes().back().get();
+    EXPECT_TRUE(road->IsAlongRoad());
+    EXPECT_EQ(road->GetName(), u"My Route");
+    wivLine_C* along = nullptr;
+    ASSERT_TRUE(road->GetAlongRoadLine(&along));
+    const auto count = [](wivLine_C* line) {
+        int n = 0;
+        for (auto* wp = wivLine_GetFirstWayPoint(line); wp; wp = wivWayPoint_GetNext(wp, -1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(road->GetLine()), 2);
+    EXPECT_EQ(count(along), 3);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 2; }, kWaitMs));
+    const QString id =
+        QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(road->GetLine())));
+    EXPECT_TRUE(Calls().contains("appAddRouteLine|<record>||true|<record>"))
+        << Calls().join('\n').toStdString();
+
+    view->DispatchPageCommand("cmd:userUpdateRoute:{\"Id\":" + id +
+                              ",\"PntAry\":[{\"Lat\":0,\"Lng\":0},{\"Lat\":0.01,\"Lng\":0}],"
+                              "\"WayPointAry\":[]}");
+    EXPECT_EQ(count(road->GetLine()), 0);
+    EXPECT_EQ(count(along), 2);
+    ASSERT_EQ(heard.changes.size(), 2u);
+    EXPECT_EQ(heard.changes[0].operation, kDBModLineAdded);
+    EXPECT_EQ(heard.changes[1].operation, kDBModEdited);
+}
+
+TEST_F(PlanMapView, EditCommandsOpenTheDialogsAndApplyWhatTheyReturn) {
+    Announcements heard;
+    int dialogs = 0;
+    const QString poiId =
+        QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI())));
+    const QString lineId =
+        QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(route->GetLine())));
+    AnswerNextDialog<CPlacemarkPropDlg>(true, &dialogs);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:userEditPlacemark:{\"Id\":" + poiId + "}"));
+    AnswerNextDialog<CLinePropDlg>(false, &dialogs);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:userEditLine:{\"Id\":" + lineId + "}"));
+    AnswerNextDialog<CLinePropDlg>(true, &dialogs);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:userEditLine:{\"Id\":" + lineId + "}"));
+    EXPECT_EQ(dialogs, 3);
+    // The placemark keeps what it had: the dialog was accepted as it opened.
+    EXPECT_EQ(hut->GetFinderNum(), 3);
+    EXPECT_EQ(hut->GetRoute(), route);
+    ASSERT_EQ(heard.changes.size(), 2u);
+    EXPECT_EQ(heard.changes[0].object, reinterpret_cast<wivObject_C*>(hut->GetPOI()));
+    EXPECT_EQ(heard.changes[1].object, reinterpret_cast<wivObject_C*>(route->GetLine()));
+
+    // A placemark put on a line proposes that line's route.
+    CPlanRoute* proposed = nullptr;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        auto* dialog = qobject_cast<CPlacemarkPropDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->findChild<QAbstractButton*>("ok")->click();
+        proposed = dialog->GetData().route;
+    });
+    timer->start(20);
+    view->DispatchPageCommand(
+        "cmd:userAddPlacemark:{\"Lat\":0.001,\"Lng\":0.002,\"OnLine\":" + lineId + "}");
+    EXPECT_EQ(proposed, route);
+    EXPECT_EQ(plan->GetPlacemarks().back()->GetRoute(), route);
+}
+
 TEST_F(PlanMapView, NamesAreShownAsTyped) {
     const std::u16string name = u"</script><img src=x onerror=alert(1)>\u2028x";
     hut->SetName(name);
