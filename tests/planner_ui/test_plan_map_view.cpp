@@ -424,7 +424,7 @@ TEST_F(PlanMapView, NamesAreShownAsTyped) {
                        .toString() == QString::fromStdU16String(name);
         },
         kWaitMs));
-    EXPECT_EQ(Count("img[src='x']"), 0);
+    EXPECT_EQ(Count("img[src=\"x\"]"), 0);
 }
 
 }  // namespace
