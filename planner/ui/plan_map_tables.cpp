@@ -1,6 +1,7 @@
 #include "planner/ui/plan_map_tables.h"
 
 #include "base/wide_string.h"
+#include "base/wide_text_buffer.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
 #include "store/exchange/map_page_records.h"
@@ -41,16 +42,25 @@ std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
     return args;
 }
 
+namespace {
+
+// The line's record, its path written straight into the buffer: a long route is not copied on
+// the way. Empty when the buffer could not grow.
+std::u16string LineRecord(wivLine_C* line) {
+    quvoWTextBuf_C buffer;
+    if (!WriteLineJS(line, buffer, false)) return {};
+    return std::u16string(buffer.GetText(), static_cast<size_t>(buffer.GetLength()));
+}
+
+}  // namespace
+
 std::vector<std::u16string> RoutePageArgs(const CPlanRoute* route) {
-    quvoWStr_C own;
-    WriteLineJS(route->GetLine(), own, false, false);
-    std::vector<std::u16string> args = {own.GetBuffer(), route->GetDescription(), u"false"};
+    std::vector<std::u16string> args = {LineRecord(route->GetLine()), route->GetDescription(),
+                                        u"false"};
     wivLine_C* along = nullptr;
     if (route->IsAlongRoad() && route->GetAlongRoadLine(&along) && along) {
-        quvoWStr_C alongRecord;
-        WriteLineJS(along, alongRecord, false, false);
         args[2] = u"true";
-        args.emplace_back(alongRecord.GetBuffer());
+        args.push_back(LineRecord(along));
     }
     return args;
 }
