@@ -274,6 +274,33 @@ TEST_F(PlanMapView, EventsOfOtherPanesReachThePage) {
     EXPECT_EQ(Calls(), expected);
 }
 
+// Hears the selections the view announces.
+struct Selections {
+    void OnObject(const EvtObjectSelect& e) { objects.push_back(e.object); }
+    void OnTrack(const EvtTrackSelect& e) { lines.push_back(e.object); }
+    std::vector<wivObject_C*> objects, lines;
+    CEventListener<&Selections::OnObject, &Selections::OnTrack> events{this};
+};
+
+TEST_F(PlanMapView, ClicksSelectAndTheCursorShowsItsPosition) {
+    Selections heard;
+    auto* poi = reinterpret_cast<wivObject_C*>(hut->GetPOI());
+    auto* line = reinterpret_cast<wivObject_C*>(route->GetLine());
+    Js(QStringLiteral("gvoPlanMap.marker(%1).fire('click')").arg(wivObj_GetId(poi)));
+    Send(QStringLiteral("cmd:userSelectObj:{\"Type\":11,\"Id\":%1}").arg(wivObj_GetId(line)));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return heard.lines.size() == 1; }, kWaitMs));
+    EXPECT_EQ(heard.objects, std::vector<wivObject_C*>{poi});
+    EXPECT_EQ(heard.lines, std::vector<wivObject_C*>{line});
+
+    Opt_SetLatLongUnit(0);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:mapMouseMove:{\"Lat\":25.5,\"Lng\":121.25}"));
+    EXPECT_EQ(view->GetStatusText(),
+              QString::fromUtf8("Latitude: 25\u00B030'0\"N \t Longitude: 121\u00B015'0\"E") +
+                  QString(12, ' '));
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:showDebugMessage:{\"message\":\"<b>hi</b>\"}"));
+    EXPECT_EQ(view->GetStatusText(), "<b>hi</b>" + QString(12, ' '));
+}
+
 TEST_F(PlanMapView, MapTypeChangeReloadsOnlyOnAChange) {
     ClearCalls();
     view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"NormalMap\"}");
