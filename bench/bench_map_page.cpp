@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +24,8 @@
 #include "base/wide_text_buffer.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
+#include "bench/zigzag_line.h"
 #include "store/exchange/export_file.h"
-#include "store/objects/line.h"
-#include "store/objects/type_record.h"
-#include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "webmap/map_pane_page.h"
 
@@ -40,34 +37,7 @@ using benchtiming::Stopwatch;
 using benchtiming::Timing;
 using longtrack::U16;
 
-struct Point {
-    double lon, lat;
-};
-
-// A zigzag a thousandth of a degree high and ten times as long: every point is a corner the
-// map must show.
-Point PointAt(uint32_t i) {
-    return {-60.0 + i * 1e-4, 47.0 + (i % 2 ? 0.001 : 0.0) + i * 1e-8};
-}
-
-wivLine_C* MakeProject(wivProjectDB& db, const std::string& path, uint32_t n) {
-    if (!wivProjectDB_Open(&db, U16(path).c_str())) return nullptr;
-    wivType_C* type = wivStore_CreateType(db.GetStore(), u"Track", u"track.png", nullptr, nullptr,
-                                          kKindLine, false);
-    wivLine_C* line = wivLine_Create(&db, u"Long track", type, nullptr, nullptr);
-    wivWayPoint_C* after = nullptr;
-    wivNewWayPoint wp;  // no map position
-    wp.line = line;
-    for (uint32_t i = 0; i < n && line; ++i) {
-        const Point p = PointAt(i);
-        wivGeoPos_Set(wp.pos, p.lon, p.lat, 400.0);
-        wp.order = static_cast<int32_t>(i);
-        after = wivWayPoint_Create(&db, wp, after);
-        if (!after) return nullptr;
-    }
-    wivLine_ComputeLevels(line);
-    return line;
-}
+using zigzag::Point;
 
 Timing WritePage(wivProjectDB& db, const std::string& path) {
     const Stopwatch watch;
@@ -84,24 +54,7 @@ Timing WritePage(wivProjectDB& db, const std::string& path) {
 // The baseline: the page's point array straight into bytes.
 Timing WriteBaseline(const std::string& path, const std::vector<Point>& points) {
     const Stopwatch watch;
-    std::string out;
-    out.reserve(64);
-    char number[64];
-    const auto fixed = [&](double v) {
-        const auto r =
-            std::to_chars(number, number + sizeof number, v, std::chars_format::fixed, 6);
-        out.append(number, static_cast<size_t>(r.ptr - number));
-    };
-    out += '[';
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i) out += ',';
-        out += '[';
-        fixed(points[i].lat);
-        out += ',';
-        fixed(points[i].lon);
-        out += ']';
-    }
-    out += ']';
+    const std::string out = zigzag::BaselineArray(points);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return {};
     const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
@@ -112,14 +65,6 @@ Timing WriteBaseline(const std::string& path, const std::vector<Point>& points) 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The page's point array: from "'pathAry':" to the first "]]" after it.
-std::string PathArrayOf(const std::string& page) {
-    const size_t start = page.find("'pathAry':");
-    const size_t end = page.find("]]", start);
-    if (start == std::string::npos || end == std::string::npos) return "";
-    return page.substr(start + 10, end + 2 - start - 10);
 }
 
 }  // namespace
@@ -133,14 +78,12 @@ int main(int argc, char** argv) {
     const std::string base = std::string(folder) + "/baseline.txt";
     wivProjectDB db;
     const Clock::time_point made = Clock::now();
-    if (!MakeProject(db, std::string(folder) + "/ulvouser.poi", n)) {
+    if (!zigzag::MakeProject(db, std::string(folder) + "/ulvouser.poi", n)) {
         std::fprintf(stderr, "making the project failed\n");
         return 1;
     }
     std::printf("project of %u points made in %.1f s\n", n, Seconds(made));
-    std::vector<Point> points;
-    points.reserve(n);
-    for (uint32_t i = 0; i < n; ++i) points.push_back(PointAt(i));
+    const std::vector<Point> points = zigzag::Points(n);
     Timing best, bestBase;
     if (!benchtiming::BestOfRounds(
             rounds, [&] { return WritePage(db, ours); },
@@ -148,7 +91,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string page = ReadAll(ours);
-    const bool same = PathArrayOf(page) == ReadAll(base);
+    const bool same = zigzag::PathArrayOf(page) == ReadAll(base);
 
     std::filesystem::remove_all(folder);
     std::printf("points %u, page %.1f MB, same coordinates %s\n", n, page.size() / 1048576.0,

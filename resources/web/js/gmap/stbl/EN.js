@@ -8,3 +8,9 @@ var gvoLangTable = {
     addDest: 'Add a destination',
     capture: 'Save the map as a picture'
 };
+gvoLangTable.addPlacemark = 'Add Placemark';
+gvoLangTable.addLine = 'Add Line';
+gvoLangTable.finishLine = 'Finish';
+gvoLangTable.removePlacemark = 'Remove';
+gvoLangTable.removeLine = 'Remove';
+gvoLangTable.properties = 'Properties...';

@@ -1,0 +1,66 @@
+#include "planner/ui/plan_map_tables.h"
+
+#include "base/wide_string.h"
+#include "base/wide_text_buffer.h"
+#include "planner/place_mark.h"
+#include "planner/plan_route.h"
+#include "store/exchange/map_page_records.h"
+
+const char16_t* PlanMapPageFile(int languageIndex) {
+    return languageIndex == 1 ? u"plannerMain_Pellamoor_CN.htm" : u"plannerMain_Pellamoor.htm";
+}
+
+uint32_t PlanMapColorToBgr(std::u16string_view text) {
+    if (text.size() < 2 || text.size() > 9 || text[0] != u'#') return 0;
+    uint32_t rgb = 0;
+    for (const char16_t c : text.substr(1)) {
+        int digit;
+        if (c >= u'0' && c <= u'9') {
+            digit = c - u'0';
+        } else if (c >= u'a' && c <= u'f') {
+            digit = c - u'a' + 10;
+        } else if (c >= u'A' && c <= u'F') {
+            digit = c - u'A' + 10;
+        } else {
+            return 0;
+        }
+        rgb = (rgb << 4) | static_cast<uint32_t>(digit);
+    }
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
+                                              const char16_t* photoFolder) {
+    quvoWStr_C record;
+    WritePOIMarkerJS(placeMark->GetPOI(), record, photoFolder, false, 0, nullptr, nullptr);
+    std::vector<std::u16string> args = {record.GetBuffer(),
+                                        placeMark->GetRoute() ? u"true" : u"false"};
+    if (placeMark->GetFinderNum() > 0) {
+        const std::string number = std::to_string(placeMark->GetFinderNum());
+        args.emplace_back(number.begin(), number.end());
+    }
+    return args;
+}
+
+namespace {
+
+// The line's record, its path written straight into the buffer: a long route is not copied on
+// the way. Empty when the buffer could not grow.
+std::u16string LineRecord(wivLine_C* line) {
+    quvoWTextBuf_C buffer;
+    if (!WriteLineJS(line, buffer, false)) return {};
+    return std::u16string(buffer.GetText(), static_cast<size_t>(buffer.GetLength()));
+}
+
+}  // namespace
+
+std::vector<std::u16string> RoutePageArgs(const CPlanRoute* route) {
+    std::vector<std::u16string> args = {LineRecord(route->GetLine()), route->GetDescription(),
+                                        u"false"};
+    wivLine_C* along = nullptr;
+    if (route->IsAlongRoad() && route->GetAlongRoadLine(&along) && along) {
+        args[2] = u"true";
+        args.push_back(LineRecord(along));
+    }
+    return args;
+}

@@ -1,0 +1,601 @@
+#include "planner/ui/plan_map_view.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "app/ui/ui_prompts.h"
+#include "base/json_value.h"
+#include "base/x_message_box_params.h"
+#include "planner/place_mark.h"
+#include "planner/plan_model.h"
+#include "planner/plan_project.h"
+#include "planner/plan_route.h"
+#include "planner/ui/line_prop_dlg.h"
+#include "planner/ui/placemark_prop_dlg.h"
+#include "planner/ui/plan_map_tables.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/visual_style.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_manager.h"
+#include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
+#include "webmap/coordinate_text.h"
+#include "webmap/file_url.h"
+#include "webmap/map_page_language.h"
+#include "webmap/map_pane_page.h"
+#include "webmap/ui/web_browser.h"
+
+namespace {
+
+constexpr int kPoiKind = 9;
+constexpr int kLineKind = 11;
+// More points than anyone draws by hand: such an array is refused.
+constexpr size_t kMaxPagePoints = 100000;
+
+QString LastMapType = QStringLiteral("NormalMap");
+
+wivProjectDB* StoreDB() {
+    return CProjectMgr::g_PrjMgr().GetActiveDB();
+}
+
+const quvoJsonValue_C* Member(const quvoJsonValue_C& arg, const char16_t* name) {
+    const quvoJsonObjectMap* members = arg.GetObjectMap();
+    if (!members) return nullptr;
+    const auto found = members->find(name);
+    return found == members->end() ? nullptr : found->second.get();
+}
+
+// A missing number reads 0; a member of another type is no number.
+bool Number(const quvoJsonValue_C& arg, const char16_t* name, double& value) {
+    const quvoJsonValue_C* member = Member(arg, name);
+    if (!member) {
+        value = 0;
+        return true;
+    }
+    if (member->GetType() != kJsonDouble && member->GetType() != kJsonInteger) return false;
+    value = member->GetDouble(0);
+    return std::isfinite(value);
+}
+
+bool Id(const quvoJsonValue_C& arg, uint32_t& id) {
+    double value = 0;
+    if (!Number(arg, u"Id", value) || value < 1 || value > 4294967295.0 ||
+        value != std::floor(value)) {
+        return false;
+    }
+    id = static_cast<uint32_t>(value);
+    return true;
+}
+
+std::u16string Text(const quvoJsonValue_C& arg, const char16_t* name) {
+    const quvoJsonValue_C* member = Member(arg, name);
+    const std::u16string* text = member ? member->GetStringPtr() : nullptr;
+    return text ? *text : std::u16string();
+}
+
+bool LatLng(const quvoJsonValue_C& arg, double& lat, double& lng) {
+    return Number(arg, u"Lat", lat) && Number(arg, u"Lng", lng) && std::fabs(lat) <= 90 &&
+           std::fabs(lng) <= 180;
+}
+
+void ApplyStyle(CPlanRoute* route, const LinePropData& data) {
+    route->SetName(data.name);
+    wivVStyle_C* style = wivLine_GetVStyle(route->GetLine());
+    if (style) {
+        wivVStyle_SetColor(style, data.color & 0xFF, (data.color >> 8) & 0xFF,
+                           (data.color >> 16) & 0xFF, 255);
+        route->SetWidth(data.width);
+    }
+    route->SetDescription(data.description);
+}
+
+}  // namespace
+
+bool ReadPagePoints(const quvoJsonValue_C* array, std::vector<wivGeoPos>& points) {
+    points.clear();
+    const quvoJsonArray* items = array ? array->GetArray() : nullptr;
+    if (!items || items->size() > kMaxPagePoints) return false;
+    points.reserve(items->size());
+    for (const auto& item : *items) {
+        double lat = 0, lng = 0;
+        if (!item->GetObjectMap() || !LatLng(*item, lat, lng)) return false;
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, lng, lat, -5000.0);
+        points.push_back(pos);
+    }
+    return true;
+}
+
+void ReplaceLinePoints(wivLine_C* line, const std::vector<wivGeoPos>& points) {
+    wivProjectDB* db = StoreDB();
+    if (!db || !line) return;
+    while (wivWayPoint_C* first = wivLine_GetFirstWayPoint(line)) wivWayPoint_Delete(first);
+    wivWayPoint_C* previous = nullptr;
+    for (const wivGeoPos& pos : points) {
+        wivWayPoint_C* made =
+            wivWayPoint_Create(db, wivNewWayPoint(line, wivPoint{}, pos), previous);
+        if (made) previous = made;
+    }
+}
+
+CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWebBrowser2(this)) {
+    m_browser->setObjectName(QStringLiteral("1069"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_browser);
+    connect(m_browser, &CWebBrowser2::pageCommand, this,
+            [this](const QString& text) { DispatchPageCommand(text); });
+    BuildCommandTable();
+}
+
+CPlanMapView::~CPlanMapView() = default;
+
+QString CPlanMapView::GetLastMapType() {
+    return LastMapType;
+}
+
+void CPlanMapView::BuildCommandTable() {
+    using Member = bool (CPlanMapView::*)(const quvoJsonValue_C&);
+    static const Member handlers[] = {
+        &CPlanMapView::OnMapMouseMove,      &CPlanMapView::OnUserSelectObj,
+        &CPlanMapView::OnUserAddPlacemark,  &CPlanMapView::OnUserEditPlacemark,
+        &CPlanMapView::OnUserMovePlacemark, &CPlanMapView::OnUserRemovePlacemark,
+        &CPlanMapView::OnUserAddLine,       &CPlanMapView::OnUserUpdateLine,
+        &CPlanMapView::OnUserEditLine,      &CPlanMapView::OnUserRemoveLine,
+        &CPlanMapView::OnUserAddRoute,      &CPlanMapView::OnUserUpdateRoute,
+        &CPlanMapView::OnInitGMap,          &CPlanMapView::OnMapTypeChanged,
+        &CPlanMapView::OnReloadPage,        &CPlanMapView::OnShowDebugMessage,
+    };
+    static_assert(std::size(handlers) == std::size(kPlanMapCommands));
+    for (size_t i = 0; i < std::size(handlers); ++i) {
+        const Member handler = handlers[i];
+        m_commands.AddJson(kPlanMapCommands[i], [this, handler](const quvoJsonValue_C& arg) {
+            // Every command carries an object; anything else is no command of the page's.
+            return arg.GetObjectMap() != nullptr && (this->*handler)(arg);
+        });
+    }
+}
+
+bool CPlanMapView::DispatchPageCommand(const QString& text) {
+    const std::u16string command = text.toStdU16String();
+    return m_commands.Dispatch(command.c_str(), static_cast<int>(command.size()), nullptr);
+}
+
+// --- The page ----------------------------------------------------------------------------------
+
+void CPlanMapView::LoadMapPage() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (m_pageLoaded) {
+        Call("appReload");
+    } else {
+        // The page is the program's own file, shown where it lies: it reaches nothing beyond
+        // the machine but the tile server of the user's setting.
+        const QString folder = QString::fromStdString(ProgramResourceFolder()) + "web/";
+        const QString page = QString::fromStdU16String(PlanMapPageFile(GetMapLanguageId()));
+        m_browser->NavigateFile(QDir(folder).filePath(page));
+        m_pageLoaded = true;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void CPlanMapView::ShowBlank() {
+    m_browser->Navigate(QUrl(QStringLiteral("about:blank")));
+}
+
+void CPlanMapView::Call(const char* function, const std::vector<std::u16string>& args) {
+    QStringList list;
+    for (const std::u16string& arg : args) list << QString::fromStdU16String(arg);
+    m_browser->CallScript(QString::fromLatin1(function), list);
+}
+
+void CPlanMapView::AppAddPlacemark(CPlaceMark* placeMark) {
+    Call("appAddPlacemark", PlacemarkPageArgs(placeMark, nullptr));
+}
+
+void CPlanMapView::AppUpdatePlacemark(CPlaceMark* placeMark) {
+    Call("appUpdatePlacemark", PlacemarkPageArgs(placeMark, nullptr));
+}
+
+void CPlanMapView::AppAddRouteLine(CPlanRoute* route) {
+    Call("appAddRouteLine", RoutePageArgs(route));
+}
+
+void CPlanMapView::AppUpdateRouteLine(CPlanRoute* route) {
+    Call("appUpdateRouteLine", RoutePageArgs(route));
+}
+
+static std::u16string Decimal(long long number) {
+    const std::string text = std::to_string(number);
+    return std::u16string(text.begin(), text.end());
+}
+
+static std::u16string Fixed8(double value) {
+    const QString text = QString::number(value, 'f', 8);
+    return text.toStdU16String();
+}
+
+void CPlanMapView::StartPlaceMarker() {
+    Call("placeMarker");
+}
+void CPlanMapView::StartLine() {
+    Call("startLine");
+}
+
+void CPlanMapView::EditLine(CPlanRoute* route) {
+    if (route && route->GetLine()) Call("onEditLine", {Decimal(wivObj_GetId(route->GetLine()))});
+}
+
+// --- The bus ----------------------------------------------------------------------------------
+
+void CPlanMapView::Fire(DBModifiedOp operation, wivObject_C* object, uint32_t deletedId) {
+    EvtDBModified event{operation, object, deletedId};
+    CEventTrigger::Instance().Fire(m_events.Get(), event);
+}
+
+void CPlanMapView::OnObjectSelect(const EvtObjectSelect& event) {
+    if (!StoreDB() || !event.object) return;
+    Call("appSelectPlacemark",
+         {Decimal(event.object->m_kind), Decimal(wivObj_GetId(event.object))});
+}
+
+void CPlanMapView::OnTrackSelect(const EvtTrackSelect& event) {
+    if (!StoreDB() || !event.object) return;
+    Call("appSelectRouteLine",
+         {Decimal(event.object->m_kind), Decimal(wivObj_GetId(event.object))});
+}
+
+void CPlanMapView::OnDBModified(const EvtDBModified& event) {
+    if (event.operation != kDBModEdited || !event.object) return;
+    if (event.object->m_kind == kPoiKind) {
+        if (CPlaceMark* mark = FindPlaceMark(reinterpret_cast<const wivPOI_C*>(event.object)))
+            AppUpdatePlacemark(mark);
+    } else if (event.object->m_kind == kLineKind) {
+        if (CPlanRoute* route = FindPlanRoute(reinterpret_cast<const wivLine_C*>(event.object)))
+            AppUpdateRouteLine(route);
+    }
+}
+
+void CPlanMapView::OnPositionChange(const EvtPositionChange& event) {
+    Call("onPosition", {Fixed8(event.latitude), Fixed8(event.longitude)});
+}
+
+void CPlanMapView::OnLanguageChange(const EvtLanguageChange&) {
+    m_pageLoaded = false;
+    LoadMapPage();
+}
+
+void CPlanMapView::OnProjectChange(const EvtProjectChange&) {
+    if (StoreDB()) {
+        LoadMapPage();
+    } else {
+        ShowBlank();
+    }
+}
+
+void CPlanMapView::OnActivePlanChange(const EvtActivePlanChange&) {
+    OnProjectChange(EvtProjectChange{});
+}
+
+// --- Commands of the page's life ---------------------------------------------------------------
+
+void CPlanMapView::SetStatus(const QString& text) {
+    m_statusText = text;
+    emit statusText(text);
+}
+
+bool CPlanMapView::OnMapMouseMove(const quvoJsonValue_C& arg) {
+    double lat = 0, lng = 0;
+    if (!LatLng(arg, lat, lng)) return true;
+    SetStatus(QString::fromStdU16String(LocationIndicatorText(lat, lng, Opt_GetLatLongUnit())));
+    return true;
+}
+
+bool CPlanMapView::OnShowDebugMessage(const quvoJsonValue_C& arg) {
+    SetStatus(QString::fromStdU16String(Text(arg, u"message")) + QStringLiteral("            "));
+    return true;
+}
+
+bool CPlanMapView::OnUserSelectObj(const quvoJsonValue_C& arg) {
+    wivProjectDB* db = StoreDB();
+    if (!db) return false;
+    double kind = 0;
+    uint32_t id = 0;
+    if (!Number(arg, u"Type", kind) || !Id(arg, id)) return true;
+    if (kind != kPoiKind && kind != kLineKind) return true;
+    wivObject_C* object = wivProjectDB_FindObject(db, static_cast<int>(kind), id);
+    if (!object) return true;
+    if (kind == kPoiKind) {
+        CEventTrigger::Instance().Fire(m_events.Get(), EvtObjectSelect{object, true});
+    } else {
+        CEventTrigger::Instance().Fire(m_events.Get(), EvtTrackSelect{object, true});
+    }
+    return true;
+}
+
+bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
+    const std::u16string tiles = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
+    Call("appSetTileLayer", {tiles, MapPane_TileAttribution(tiles)});
+    // The string tables lie beside the page.
+    const QString folder = QString::fromStdString(ProgramResourceFolder()) + "web/";
+    Call("includeJavascriptFile",
+         {FileUrl(folder.toStdU16String() + GetMapLanguageScript(GetMapLanguageId()))});
+    if (g_curPlan) {
+        for (const auto& mark : g_curPlan->GetPlacemarks()) AppAddPlacemark(mark.get());
+        for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());
+        Call("appFitAllObject");
+    }
+    return true;
+}
+
+bool CPlanMapView::OnMapTypeChanged(const quvoJsonValue_C& arg) {
+    const QString type = QString::fromStdU16String(Text(arg, u"MapType"));
+    if (type != LastMapType) Call("appReload");
+    LastMapType = type;
+    return true;
+}
+
+bool CPlanMapView::OnReloadPage(const quvoJsonValue_C&) {
+    m_pageLoaded = false;
+    LoadMapPage();
+    return true;
+}
+
+// --- Editing commands --------------------------------------------------------------------------
+
+CPlaceMark* CPlanMapView::PlaceMarkOfId(const quvoJsonValue_C& arg) const {
+    uint32_t id = 0;
+    if (!StoreDB() || !Id(arg, id)) return nullptr;
+    auto* poi = reinterpret_cast<wivPOI_C*>(wivProjectDB_FindObject(StoreDB(), kPoiKind, id));
+    return poi ? FindPlaceMark(poi) : nullptr;
+}
+
+CPlanRoute* CPlanMapView::RouteOfId(const quvoJsonValue_C& arg) const {
+    uint32_t id = 0;
+    if (!StoreDB() || !Id(arg, id)) return nullptr;
+    auto* line = reinterpret_cast<wivLine_C*>(wivProjectDB_FindObject(StoreDB(), kLineKind, id));
+    return line ? FindPlanRoute(line) : nullptr;
+}
+
+bool CPlanMapView::OnUserAddPlacemark(const quvoJsonValue_C& arg) {
+    double lat = 0, lng = 0;
+    if (!LatLng(arg, lat, lng)) return true;
+    CPlanRoute* proposed = nullptr;
+    if (const quvoJsonValue_C* onLine = Member(arg, u"OnLine")) {
+        if (!StoreDB()) return false;
+        const double id = onLine->GetDouble(0);
+        if (id >= 1 && id <= 4294967295.0) {
+            auto* line = reinterpret_cast<wivLine_C*>(
+                wivProjectDB_FindObject(StoreDB(), kLineKind, static_cast<uint32_t>(id)));
+            if (line) proposed = FindPlanRoute(line);
+        }
+    }
+    // Without an active plan there is nothing to add to.
+    if (!g_curPlan || !StoreDB()) return true;
+    if (proposed && proposed->GetPlan() != g_curPlan) proposed = nullptr;
+    PlacemarkPropData data;
+    data.name = u"My Placemark";
+    data.latitude = lat;
+    data.longitude = lng;
+    data.description = Text(arg, u"Description");
+    data.route = proposed;
+    CPlacemarkPropDlg dialog(data, g_curPlan, Opt_GetLatLongUnit(), Opt_GetDistanceUnit(), this);
+    if (dialog.exec() != QDialog::Accepted) return true;
+    const PlacemarkPropData& result = dialog.GetData();
+    CPlaceMark* mark = g_curPlan->AddPlacemark(result.name, result.route, result.latitude,
+                                               result.longitude, result.altitude);
+    if (!mark) return true;
+    mark->SetDescription(result.description);
+    mark->SetFinderNum(result.finderNum > 0, result.finderNum);
+    AppAddPlacemark(mark);
+    Fire(kDBModPOIAdded, reinterpret_cast<wivObject_C*>(mark->GetPOI()));
+    return true;
+}
+
+bool CPlanMapView::OnUserEditPlacemark(const quvoJsonValue_C& arg) {
+    if (!StoreDB()) return false;
+    CPlaceMark* mark = PlaceMarkOfId(arg);
+    if (!mark) return true;
+    EditPlacemarkProperties(mark);
+    return true;
+}
+
+void CPlanMapView::EditPlacemarkProperties(CPlaceMark* placeMark) {
+    if (!placeMark || !placeMark->GetPOI()) return;
+    const wivGeoPos pos = wivPOI_GetGeoPos(placeMark->GetPOI());
+    PlacemarkPropData data;
+    data.name = placeMark->GetName();
+    data.latitude = pos.lat;
+    data.longitude = pos.lon;
+    data.description = placeMark->GetDescription();
+    data.finderNum = placeMark->GetFinderNum() < 1 ? 0 : placeMark->GetFinderNum();
+    data.route = placeMark->GetRoute();
+    CPlacemarkPropDlg dialog(data, placeMark->GetPlan(), Opt_GetLatLongUnit(),
+                             Opt_GetDistanceUnit(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const PlacemarkPropData& result = dialog.GetData();
+    placeMark->SetName(result.name);
+    placeMark->SetDescription(result.description);
+    placeMark->SetRoute(result.route);
+    placeMark->SetFinderNum(result.finderNum > 0, result.finderNum);
+    AppUpdatePlacemark(placeMark);
+    Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(placeMark->GetPOI()));
+}
+
+bool CPlanMapView::OnUserMovePlacemark(const quvoJsonValue_C& arg) {
+    if (!StoreDB()) return false;
+    double lat = 0, lng = 0;
+    CPlaceMark* mark = PlaceMarkOfId(arg);
+    if (!mark || !LatLng(arg, lat, lng)) return true;
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, lng, lat, DtedGetElevation(lat, lng));
+    wivWayPoint_SetGeoPos(reinterpret_cast<wivObject_C*>(mark->GetPOI()), pos);
+    if (CPlanRoute* route = mark->GetRoute()) {
+        mark->SetRoute(nullptr);
+        mark->SetRoute(route);
+    }
+    Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(mark->GetPOI()));
+    return true;
+}
+
+bool CPlanMapView::OnUserRemovePlacemark(const quvoJsonValue_C& arg) {
+    if (CPlaceMark* mark = PlaceMarkOfId(arg)) RemovePlacemark(mark);
+    return true;
+}
+
+void CPlanMapView::RemovePlacemark(CPlaceMark* placeMark) {
+    if (!placeMark || !placeMark->GetPlan()) return;
+    if (Prompts().Message(this, tr("Are you sure you want to remove this placemark?"),
+                          kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
+        return;
+    }
+    const uint32_t id = wivObj_GetId(reinterpret_cast<wivObject_C*>(placeMark->GetPOI()));
+    Call("appRemovePlacemark", {Decimal(id)});
+    placeMark->GetPlan()->RemovePlacemark(placeMark);
+    Fire(kDBModPOIRemoved, nullptr, id);
+}
+
+bool CPlanMapView::OnUserAddLine(const quvoJsonValue_C& arg) {
+    std::vector<wivGeoPos> points;
+    if (!ReadPagePoints(Member(arg, u"PntAry"), points)) return true;
+    // The route goes into the store: without it nothing is made, not even an empty route.
+    if (!StoreDB()) return false;
+    if (!g_curPlan) return true;
+    double width = 0;
+    Number(arg, u"Width", width);
+    LinePropData data;
+    data.name = u"My Line";
+    data.color = PlanMapColorToBgr(Text(arg, u"Color"));
+    data.width = std::fabs(width) < 1000 ? static_cast<int>(width) : 0;
+    data.distance = -1.0;
+    CLinePropDlg dialog(data, Opt_GetDistanceUnit(), this);
+    if (dialog.exec() != QDialog::Accepted) return true;
+    CPlanRoute* route = g_curPlan->AddNewRoute(false);
+    if (!route) return true;
+    ApplyStyle(route, dialog.GetData());
+    ReplaceLinePoints(route->GetLine(), points);
+    AppAddRouteLine(route);
+    Fire(kDBModLineAdded, reinterpret_cast<wivObject_C*>(route->GetLine()));
+    return true;
+}
+
+bool CPlanMapView::OnUserAddRoute(const quvoJsonValue_C& arg) {
+    std::vector<wivGeoPos> path, wayPoints;
+    if (!ReadPagePoints(Member(arg, u"PntAry"), path) ||
+        !ReadPagePoints(Member(arg, u"WayPointAry"), wayPoints)) {
+        return true;
+    }
+    if (!StoreDB()) return false;
+    if (!g_curPlan) return true;
+    LinePropData data;
+    data.name = u"My Route";
+    data.color = 0x800000;
+    data.width = 5;
+    data.distance = -1.0;
+    CLinePropDlg dialog(data, Opt_GetDistanceUnit(), this);
+    if (dialog.exec() != QDialog::Accepted) return true;
+    CPlanRoute* route = g_curPlan->AddNewRoute(true);
+    if (!route) return true;
+    ApplyStyle(route, dialog.GetData());
+    ReplaceLinePoints(route->GetLine(), wayPoints);
+    wivLine_C* along = nullptr;
+    if (route->GetAlongRoadLine(&along) && along) {
+        ReplaceLinePoints(along, path);
+        wivLine_ComputeLevels(along);
+    }
+    AppAddRouteLine(route);
+    Fire(kDBModLineAdded, reinterpret_cast<wivObject_C*>(route->GetLine()));
+    return true;
+}
+
+bool CPlanMapView::OnUserUpdateLine(const quvoJsonValue_C& arg) {
+    if (!StoreDB()) return false;
+    uint32_t id = 0;
+    if (!Id(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
+    CPlanRoute* route = RouteOfId(arg);
+    if (!route) return false;
+    std::vector<wivGeoPos> points;
+    if (!ReadPagePoints(Member(arg, u"PntAry"), points)) return true;
+    ReplaceLinePoints(route->GetLine(), points);
+    AppUpdateRouteLine(route);
+    Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
+    return true;
+}
+
+bool CPlanMapView::OnUserUpdateRoute(const quvoJsonValue_C& arg) {
+    if (!StoreDB()) return false;
+    uint32_t id = 0;
+    if (!Id(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
+    CPlanRoute* route = RouteOfId(arg);
+    if (!route) return false;
+    std::vector<wivGeoPos> path, wayPoints;
+    if (!ReadPagePoints(Member(arg, u"PntAry"), path) ||
+        !ReadPagePoints(Member(arg, u"WayPointAry"), wayPoints)) {
+        return true;
+    }
+    ReplaceLinePoints(route->GetLine(), wayPoints);
+    wivLine_C* along = nullptr;
+    if (route->GetAlongRoadLine(&along) && along) {
+        ReplaceLinePoints(along, path);
+        wivLine_ComputeLevels(along);
+    }
+    AppUpdateRouteLine(route);
+    Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
+    return true;
+}
+
+bool CPlanMapView::OnUserEditLine(const quvoJsonValue_C& arg) {
+    if (!StoreDB()) return false;
+    uint32_t id = 0;
+    if (!Id(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
+    CPlanRoute* route = RouteOfId(arg);
+    if (!route) return false;
+    EditLineProperties(route);
+    return true;
+}
+
+void CPlanMapView::EditLineProperties(CPlanRoute* route) {
+    if (!route || !route->GetLine()) return;
+    LinePropData data;
+    data.name = route->GetName();
+    data.color = 0;
+    data.width = 1;
+    if (wivVStyle_C* style = wivLine_GetVStyle(route->GetLine())) {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+        wivVStyle_GetColor(style, &r, &g, &b, &a);
+        data.color = r | (g << 8) | (b << 16);
+        data.width = style->fVSWidth;
+    }
+    data.distance = wivLine_GetLength(route->GetLine(), true);
+    data.description = route->GetDescription();
+    CLinePropDlg dialog(data, Opt_GetDistanceUnit(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    ApplyStyle(route, dialog.GetData());
+    AppUpdateRouteLine(route);
+    Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
+}
+
+bool CPlanMapView::OnUserRemoveLine(const quvoJsonValue_C& arg) {
+    if (CPlanRoute* route = RouteOfId(arg)) RemoveLine(route);
+    return true;
+}
+
+void CPlanMapView::RemoveLine(CPlanRoute* route) {
+    if (!route || !route->GetPlan() || !route->GetLine()) return;
+    if (Prompts().Message(this, tr("Are you sure you want to remove this line?"),
+                          kXmbOkCancel | kXmbIconQuestion) != kXmbIdOk) {
+        return;
+    }
+    const std::vector<CPlaceMark*> marks = route->CollectPlacemarks();
+    const uint32_t id = wivObj_GetId(reinterpret_cast<wivObject_C*>(route->GetLine()));
+    route->GetPlan()->RemoveRoute(route);
+    for (CPlaceMark* mark : marks) AppUpdatePlacemark(mark);
+    Call("appRemoveRouteLine", {Decimal(id)});
+    Fire(kDBModLineRemoved, nullptr, id);
+}

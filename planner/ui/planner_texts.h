@@ -1,0 +1,32 @@
+// The planner's dialog texts and the check of names against what the GPS device keeps.
+#pragma once
+
+#include <QString>
+
+namespace plannertext {
+inline const char* const kName = "Name:";
+inline const char* const kInfo = "Info";
+inline const char* const kLatitude = "Latitude:";
+inline const char* const kLongitude = "Longitude:";
+inline const char* const kAltitude = "Altitude:";
+inline const char* const kDescription = "Description:";
+inline const char* const kOk = "OK";
+inline const char* const kCancel = "Cancel";
+inline const char* const kPlacemarkProperty = "Placemark Property";
+inline const char* const kFinderPoint = "Set As Finder Point:";
+inline const char* const kAssociatedWith = "Associated with:";
+inline const char* const kLineProperties = "Line Proerties";
+inline const char* const kColor = "Color:";
+inline const char* const kWidth = "Width:";
+inline const char* const kDistance = "Distance:";
+inline const char* const kNameTruncated =
+    "(%s) will be trancated to %d characters when it is synchronized to device.";
+}  // namespace plannertext
+
+class QWidget;
+
+// The device keeps 14 characters of a name, 7 when any UTF-16 unit is 128 or more: the limit a
+// longer name exceeds, 0 when the name fits.
+int DeviceNameLimitExceeded(const QString& name);
+// Warns through the prompts (OK only) when the name will be cut on the device.
+void WarnDeviceNameLength(QWidget* owner, const QString& name);

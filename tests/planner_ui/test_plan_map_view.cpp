@@ -1,0 +1,458 @@
+// The planner's map page in its real browser over a real plan: the page draws the plan, the
+// user's clicks and drags come back as page commands that change the plan through the property
+// dialogs (accepted through their widgets), changes of other panes reach the page, and bad
+// commands change nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "base/json_value.h"
+#include "base/x_message_box_params.h"
+#include "planner/place_mark.h"
+#include "planner/plan_route.h"
+#include "planner/ui/line_prop_dlg.h"
+#include "planner/ui/placemark_prop_dlg.h"
+#include "planner/ui/plan_map_view.h"
+#include "platform/settings_files.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "tests/app_ui/scripted_prompts.h"
+#include "tests/fakes/fake_tile_server.h"
+#include "tests/planner/planner_fixture.h"
+#include "tests/webmap_ui/browser_test_util.h"
+
+namespace plannertest {
+namespace {
+
+using browsertest::Eval;
+using browsertest::kWaitMs;
+
+// Records every call of the page's functions with its arguments in window.gvoCalls.
+const char kCallLog[] = R"(
+(function () {
+  window.gvoCalls = [];
+  ['appReload', 'appAddPlacemark', 'appUpdatePlacemark', 'appRemovePlacemark',
+   'appSelectPlacemark', 'appAddRouteLine', 'appUpdateRouteLine', 'appRemoveRouteLine',
+   'appSelectRouteLine', 'onPosition', 'includeJavascriptFile', 'appFitAllObject'
+  ].forEach(function (name) {
+    var f = window[name];
+    if (typeof f !== 'function') return;
+    window[name] = function () {
+      var args = Array.prototype.slice.call(arguments).map(function (a) {
+        return String(a).length > 40 ? '<record>' : String(a);
+      });
+      window.gvoCalls.push([name].concat(args).join('|'));
+      return f.apply(this, arguments);
+    };
+  });
+})();
+)";
+
+// Presses OK (or Cancel) of the next modal dialog of type D once it is up.
+template <class D>
+void AnswerNextDialog(bool ok, int* shown) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ok, shown] {
+        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        ++*shown;
+        dialog->template findChild<QAbstractButton*>(ok ? "ok" : "cancel")->click();
+    });
+    timer->start(20);
+}
+
+// Hears the changes the view announces.
+struct Announcements {
+    void OnDBModified(const EvtDBModified& change) { changes.push_back(change); }
+    std::vector<EvtDBModified> changes;
+    CEventListener<&Announcements::OnDBModified> events{this};
+};
+
+class PlanMapView : public PlannerTest {
+  protected:
+    void SetUp() override {
+        testsupport::QtApp();
+        tiles = std::make_unique<FakeTileServer>();
+        platform::UseSettingsFiles(tmp.File("settings.db"), "");
+        SetProgramResourceFolder(std::string(getenv("GTS_BINARY_DIR")) + "/resources/");
+        Opt_SetMapTileUrl(tiles->TileUrl().toStdU16String());
+        PlannerTest::SetUp();
+        plan = NewPlan("Trip");
+        g_curPlan = plan;
+        route = plan->AddNewRoute(false);
+        route->SetName(u"Coast");
+        AddEquatorVertices(route->GetLine(), 3);
+        hut = AddPlacemarkAt(plan, "Hut", route, {0.1, 1});
+        hut->SetFinderNum(true, 3);
+
+        view = new CPlanMapView();
+        view->resize(700, 500);
+        QWebEngineScript log;
+        log.setName(QStringLiteral("call log"));
+        log.setSourceCode(QString::fromLatin1(kCallLog));
+        log.setInjectionPoint(QWebEngineScript::DocumentReady);
+        log.setWorldId(QWebEngineScript::MainWorld);
+        view->GetBrowser()->GetDocument()->scripts().insert(log);
+        view->show();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+        view->LoadMapPage();
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-placemark") == 1; }, kWaitMs));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 1; }, kWaitMs));
+    }
+    void TearDown() override {
+        delete view;
+        g_curPlan = nullptr;
+        PlannerTest::TearDown();
+        platform::UseSettingsFiles("", "");
+        SetProgramResourceFolder("");
+    }
+
+    QVariant Js(const QString& script) { return Eval(*view->GetBrowser(), script); }
+    int Count(const char* selector) {
+        return Js(QStringLiteral("document.querySelectorAll('%1').length").arg(selector)).toInt();
+    }
+    QStringList Calls() { return Js(QStringLiteral("window.gvoCalls || []")).toStringList(); }
+    void ClearCalls() { Js(QStringLiteral("window.gvoCalls = []")); }
+    // A click on the map at pixel (x, y) of its box.
+    void ClickMap(int x, int y) {
+        Js(QStringLiteral("(function(){var c=document.getElementById('map');"
+                          "var r=c.getBoundingClientRect();var o={bubbles:true,cancelable:true,"
+                          "clientX:r.left+%1,clientY:r.top+%2,button:0};"
+                          "c.dispatchEvent(new MouseEvent('mousedown',o));"
+                          "c.dispatchEvent(new MouseEvent('mouseup',o));"
+                          "c.dispatchEvent(new MouseEvent('click',o));})()")
+               .arg(x)
+               .arg(y));
+    }
+    // Sends a command text through the page's own bridge.
+    void Send(const QString& text) {
+        Js(QStringLiteral("jsCmd.Call(%1)")
+               .arg(QString::fromStdU16String(quvoJsonQuote(text.toStdU16String()))));
+    }
+
+    std::unique_ptr<FakeTileServer> tiles;
+    ScriptedPrompts prompts;
+    CPlanProject* plan = nullptr;
+    CPlanRoute* route = nullptr;
+    CPlaceMark* hut = nullptr;
+    CPlanMapView* view = nullptr;
+};
+
+TEST_F(PlanMapView, InitDrawsThePlanWithTheFinderNumberAndFitsIt) {
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Calls().contains("appFitAllObject"); }, kWaitMs));
+    const QStringList calls = Calls();
+    EXPECT_TRUE(calls.contains("appAddPlacemark|<record>|true|3"))
+        << calls.join('\n').toStdString();
+    EXPECT_TRUE(calls.contains("appAddRouteLine|<record>||false"))
+        << calls.join('\n').toStdString();
+    EXPECT_TRUE(calls.first().startsWith("includeJavascriptFile|"));
+    // The tiles come from the tile setting's server.
+    EXPECT_TRUE(testsupport::WaitFor([&] { return !tiles->TileRequests().isEmpty(); }, kWaitMs));
+}
+
+TEST_F(PlanMapView, ClickWithTheAddToolMakesAPlacemarkThroughTheDialog) {
+    Announcements heard;
+    int dialogs = 0;
+    AnswerNextDialog<CPlacemarkPropDlg>(true, &dialogs);
+    Js(QStringLiteral("document.getElementById('toolPlacemark').click()"));
+    ClickMap(300, 200);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-placemark") == 2; }, kWaitMs));
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(plan->GetPlacemarks().size(), 2u);
+    EXPECT_EQ(plan->GetPlacemarks().back()->GetName(), u"My Placemark");
+    ASSERT_EQ(heard.changes.size(), 1u);
+    EXPECT_EQ(heard.changes[0].operation, kDBModPOIAdded);
+    EXPECT_EQ(heard.changes[0].object,
+              reinterpret_cast<wivObject_C*>(plan->GetPlacemarks().back()->GetPOI()));
+
+    // Cancel makes nothing.
+    AnswerNextDialog<CPlacemarkPropDlg>(false, &dialogs);
+    Js(QStringLiteral("document.getElementById('toolPlacemark').click()"));
+    ClickMap(200, 100);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return dialogs == 2; }, kWaitMs));
+    testsupport::ServeEvents(200);
+    EXPECT_EQ(plan->GetPlacemarks().size(), 2u);
+    EXPECT_EQ(heard.changes.size(), 1u);
+}
+
+TEST_F(PlanMapView, DragMovesAndResnapsThePlacemark) {
+    Announcements heard;
+    const uint32_t id = wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI()));
+    const double lon = 2 * kDegPerKm, lat = 0.05 * kDegPerKm;
+    Js(QStringLiteral("(function(){var m=gvoPlanMap.marker(%1);m.setLatLng([%2,%3]);"
+                      "m.fire('dragend');})()")
+           .arg(id)
+           .arg(lat, 0, 'g', 17)
+           .arg(lon, 0, 'g', 17));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return heard.changes.size() == 1; }, kWaitMs));
+    EXPECT_EQ(heard.changes[0].operation, kDBModEdited);
+    EXPECT_NEAR(wivPOI_GetGeoPos(hut->GetPOI()).lon, lon, 1e-9);
+    EXPECT_EQ(hut->GetRoute(), route);
+    EXPECT_NEAR(hut->GetDistanceAlong(), 2.0, 0.01);
+    const std::string stored =
+        Sql("SELECT round(fRealLong, 6) FROM POI WHERE fID = " + std::to_string(id) + ";");
+    EXPECT_NEAR(std::stod(stored), lon, 1e-5);
+}
+
+TEST_F(PlanMapView, DrawnLineBecomesARoute) {
+    Announcements heard;
+    int dialogs = 0;
+    AnswerNextDialog<CLinePropDlg>(true, &dialogs);
+    Js(QStringLiteral("document.getElementById('toolLine').click()"));
+    ClickMap(100, 100);
+    ClickMap(200, 150);
+    ClickMap(300, 120);
+    Js(QStringLiteral("document.getElementById('toolFinish').click()"));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 2; }, kWaitMs));
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(plan->GetRoutes().size(), 2u);
+    CPlanRoute* drawn = plan->GetRoutes().back().get();
+    EXPECT_EQ(drawn->GetName(), u"My Line");
+    int points = 0;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(drawn->GetLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1)) {
+        ++points;
+    }
+    EXPECT_EQ(points, 3);
+    ASSERT_EQ(heard.changes.size(), 1u);
+    EXPECT_EQ(heard.changes[0].operation, kDBModLineAdded);
+}
+
+TEST_F(PlanMapView, RemoveAsksAndCancelKeepsThePlacemark) {
+    Announcements heard;
+    const uint32_t id = wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI()));
+    const QString command = QStringLiteral("cmd:userRemovePlacemark:{\"Id\":%1}").arg(id);
+    prompts.answers = {kXmbIdCancel};
+    Send(command);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return prompts.messages.size() == 1; }, kWaitMs));
+    EXPECT_EQ(prompts.messages[0], "Are you sure you want to remove this placemark?");
+    EXPECT_EQ(plan->GetPlacemarks().size(), 1u);
+    EXPECT_EQ(Count(".plan-placemark"), 1);
+    Send(command);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-placemark") == 0; }, kWaitMs));
+    EXPECT_TRUE(plan->GetPlacemarks().empty());
+    ASSERT_EQ(heard.changes.size(), 1u);
+    EXPECT_EQ(heard.changes[0].operation, kDBModPOIRemoved);
+    EXPECT_EQ(heard.changes[0].deletedId, id);
+}
+
+TEST_F(PlanMapView, RemovingTheRouteUpdatesItsPlacemarksFirst) {
+    const uint32_t lineId = wivObj_GetId(reinterpret_cast<wivObject_C*>(route->GetLine()));
+    ClearCalls();
+    Send(QStringLiteral("cmd:userRemoveLine:{\"Id\":%1}").arg(lineId));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 0; }, kWaitMs));
+    EXPECT_EQ(Calls(), (QStringList{"appUpdatePlacemark|<record>|false|3",
+                                    QStringLiteral("appRemoveRouteLine|%1").arg(lineId)}));
+    EXPECT_EQ(hut->GetRoute(), nullptr);
+}
+
+TEST_F(PlanMapView, EventsOfOtherPanesReachThePage) {
+    ClearCalls();
+    auto* poi = reinterpret_cast<wivObject_C*>(hut->GetPOI());
+    auto* line = reinterpret_cast<wivObject_C*>(route->GetLine());
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtObjectSelect{poi, true});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtTrackSelect{line, true});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtPositionChange{nullptr, 121.25, 25.5});
+    // The view's own events do not come back to it.
+    CEventTrigger::Instance().Fire(view->GetListenerId(), EvtPositionChange{nullptr, 1, 1});
+    const QStringList expected = {
+        QStringLiteral("appSelectPlacemark|9|%1").arg(wivObj_GetId(poi)),
+        QStringLiteral("appSelectRouteLine|11|%1").arg(wivObj_GetId(line)),
+        "onPosition|25.50000000|121.25000000"};
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Calls().size() >= 3; }, kWaitMs));
+    testsupport::ServeEvents(200);
+    EXPECT_EQ(Calls(), expected);
+}
+
+// Hears the selections the view announces.
+struct Selections {
+    void OnObject(const EvtObjectSelect& e) { objects.push_back(e.object); }
+    void OnTrack(const EvtTrackSelect& e) { lines.push_back(e.object); }
+    std::vector<wivObject_C*> objects, lines;
+    CEventListener<&Selections::OnObject, &Selections::OnTrack> events{this};
+};
+
+TEST_F(PlanMapView, ClicksSelectAndTheCursorShowsItsPosition) {
+    Selections heard;
+    auto* poi = reinterpret_cast<wivObject_C*>(hut->GetPOI());
+    auto* line = reinterpret_cast<wivObject_C*>(route->GetLine());
+    Js(QStringLiteral("gvoPlanMap.marker(%1).fire('click')").arg(wivObj_GetId(poi)));
+    Send(QStringLiteral("cmd:userSelectObj:{\"Type\":11,\"Id\":%1}").arg(wivObj_GetId(line)));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return heard.lines.size() == 1; }, kWaitMs));
+    EXPECT_EQ(heard.objects, std::vector<wivObject_C*>{poi});
+    EXPECT_EQ(heard.lines, std::vector<wivObject_C*>{line});
+
+    Opt_SetLatLongUnit(0);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:mapMouseMove:{\"Lat\":25.5,\"Lng\":121.25}"));
+    EXPECT_EQ(view->GetStatusText(),
+              QString::fromUtf8("Latitude: 25\u00B030'0\"N \t Longitude: 121\u00B015'0\"E") +
+                  QString(12, ' '));
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:showDebugMessage:{\"message\":\"<b>hi</b>\"}"));
+    EXPECT_EQ(view->GetStatusText(), "<b>hi</b>" + QString(12, ' '));
+}
+
+TEST_F(PlanMapView, MapTypeChangeReloadsOnlyOnAChange) {
+    ClearCalls();
+    view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"NormalMap\"}");
+    view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"Satellite\"}");
+    view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"Satellite\"}");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Calls().contains("appReload"); }, kWaitMs));
+    testsupport::ServeEvents(300);
+    EXPECT_EQ(Calls().count("appReload"), 1);
+    view->DispatchPageCommand("cmd:mapTypeChanged:{\"MapType\":\"NormalMap\"}");
+}
+
+TEST_F(PlanMapView, BadCommandsChangeNothing) {
+    Announcements heard;
+    const uint32_t poiId = wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI()));
+    const uint32_t lineId = wivObj_GetId(reinterpret_cast<wivObject_C*>(route->GetLine()));
+    std::string million = "[";
+    for (int i = 0; i < 1000000; ++i)
+        million += i ? ",{\"Lat\":1,\"Lng\":1}" : "{\"Lat\":1,\"Lng\":1}";
+    million += "]";
+    const QStringList commands = {
+        "cmd:userMovePlacemark:{\"Id\":\"" + QString::number(poiId) + "\",\"Lat\":1,\"Lng\":1}",
+        "cmd:userMovePlacemark:{\"Id\":" + QString::number(poiId) + ",\"Lat\":1e308,\"Lng\":1}",
+        "cmd:userMovePlacemark:{\"Id\":" + QString::number(lineId) + ",\"Lat\":1,\"Lng\":1}",
+        "cmd:userMovePlacemark:{\"Id\":99999,\"Lat\":1,\"Lng\":1}",
+        "cmd:userUpdateLine:{\"Id\":" + QString::number(poiId) + ",\"PntAry\":[]}",
+        "cmd:userUpdateLine:{\"Id\":" + QString::number(lineId) + ",\"PntAry\":\"x\"}",
+        "cmd:userUpdateLine:{\"Id\":" + QString::number(lineId) + ",\"PntAry\":[{\"Lat\":1}, 5]}",
+        "cmd:userUpdateLine:{\"Id\":" + QString::number(lineId) +
+            ",\"PntAry\":" + QString::fromStdString(million) + "}",
+        "cmd:userAddLine:{\"PntAry\":[{\"Lat\":\"a\",\"Lng\":1}]}",
+        "cmd:userAddPlacemark:{\"Lat\":1e308,\"Lng\":0}",
+        "cmd:userEditLine:{}",
+        "cmd:userRemoveLine:[1,2]",
+        "cmd:userSelectObj:{\"Type\":9}",
+        "cmd:userAddRoute:{\"PntAry\":[],\"WayPointAry\":{}}",
+        "cmd:noSuchCommand:{}",
+        "CMD:userRemovePlacemark:{\"Id\":" + QString::number(poiId) + "}",
+        "cmd:userRemovePlacemark:{\"Id\":",
+    };
+    for (const QString& command : commands) view->DispatchPageCommand(command);
+    EXPECT_TRUE(heard.changes.empty());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(plan->GetPlacemarks().size(), 1u);
+    EXPECT_EQ(plan->GetRoutes().size(), 1u);
+    EXPECT_NEAR(hut->GetDistanceAlong(), 1.0, 0.01);
+    int points = 0;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1)) {
+        ++points;
+    }
+    EXPECT_EQ(points, 4);
+
+    // Without an active plan the add commands make nothing and ask nothing.
+    g_curPlan = nullptr;
+    view->DispatchPageCommand("cmd:userAddPlacemark:{\"Lat\":1,\"Lng\":1}");
+    view->DispatchPageCommand("cmd:userAddLine:{\"PntAry\":[{\"Lat\":1,\"Lng\":1}]}");
+    EXPECT_TRUE(heard.changes.empty());
+}
+
+TEST_F(PlanMapView, RoadFollowingRoutesAreMadeAndReshapedByTheirCommands) {
+    Announcements heard;
+    int dialogs = 0;
+    AnswerNextDialog<CLinePropDlg>(true, &dialogs);
+    view->DispatchPageCommand(
+        "cmd:userAddRoute:{\"PntAry\":[{\"Lat\":0,\"Lng\":0},{\"Lat\":0.01,\"Lng\":0.005},"
+        "{\"Lat\":0.02,\"Lng\":0.01}],\"WayPointAry\":[{\"Lat\":0,\"Lng\":0},"
+        "{\"Lat\":0.02,\"Lng\":0.01}]}");
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(plan->GetRoutes().size(), 2u);
+    CPlanRoute* road = plan->GetRoutes().back().get();
+    EXPECT_TRUE(road->IsAlongRoad());
+    EXPECT_EQ(road->GetName(), u"My Route");
+    wivLine_C* along = nullptr;
+    ASSERT_TRUE(road->GetAlongRoadLine(&along));
+    const auto count = [](wivLine_C* line) {
+        int n = 0;
+        for (auto* wp = wivLine_GetFirstWayPoint(line); wp; wp = wivWayPoint_GetNext(wp, -1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(road->GetLine()), 2);
+    EXPECT_EQ(count(along), 3);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-route") == 2; }, kWaitMs));
+    const QString id =
+        QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(road->GetLine())));
+    EXPECT_TRUE(Calls().contains("appAddRouteLine|<record>||true|<record>"))
+        << Calls().join('\n').toStdString();
+
+    view->DispatchPageCommand("cmd:userUpdateRoute:{\"Id\":" + id +
+                              ",\"PntAry\":[{\"Lat\":0,\"Lng\":0},{\"Lat\":0.01,\"Lng\":0}],"
+                              "\"WayPointAry\":[]}");
+    EXPECT_EQ(count(road->GetLine()), 0);
+    EXPECT_EQ(count(along), 2);
+    ASSERT_EQ(heard.changes.size(), 2u);
+    EXPECT_EQ(heard.changes[0].operation, kDBModLineAdded);
+    EXPECT_EQ(heard.changes[1].operation, kDBModEdited);
+}
+
+TEST_F(PlanMapView, EditCommandsOpenTheDialogsAndApplyWhatTheyReturn) {
+    Announcements heard;
+    int dialogs = 0;
+    const QString poiId =
+        QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI())));
+    const QString lineId =
+        QString::number(wivObj_GetId(reinterpret_cast<wivObject_C*>(route->GetLine())));
+    AnswerNextDialog<CPlacemarkPropDlg>(true, &dialogs);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:userEditPlacemark:{\"Id\":" + poiId + "}"));
+    AnswerNextDialog<CLinePropDlg>(false, &dialogs);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:userEditLine:{\"Id\":" + lineId + "}"));
+    AnswerNextDialog<CLinePropDlg>(true, &dialogs);
+    EXPECT_TRUE(view->DispatchPageCommand("cmd:userEditLine:{\"Id\":" + lineId + "}"));
+    EXPECT_EQ(dialogs, 3);
+    // The placemark keeps what it had: the dialog was accepted as it opened.
+    EXPECT_EQ(hut->GetFinderNum(), 3);
+    EXPECT_EQ(hut->GetRoute(), route);
+    ASSERT_EQ(heard.changes.size(), 2u);
+    EXPECT_EQ(heard.changes[0].object, reinterpret_cast<wivObject_C*>(hut->GetPOI()));
+    EXPECT_EQ(heard.changes[1].object, reinterpret_cast<wivObject_C*>(route->GetLine()));
+
+    // A placemark put on a line proposes that line's route.
+    CPlanRoute* proposed = nullptr;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
+        auto* dialog = qobject_cast<CPlacemarkPropDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        dialog->findChild<QAbstractButton*>("ok")->click();
+        proposed = dialog->GetData().route;
+    });
+    timer->start(20);
+    view->DispatchPageCommand(
+        "cmd:userAddPlacemark:{\"Lat\":0.001,\"Lng\":0.002,\"OnLine\":" + lineId + "}");
+    EXPECT_EQ(proposed, route);
+    EXPECT_EQ(plan->GetPlacemarks().back()->GetRoute(), route);
+}
+
+TEST_F(PlanMapView, NamesAreShownAsTyped) {
+    const std::u16string name = u"</script><img src=x onerror=alert(1)>\u2028x";
+    hut->SetName(name);
+    CEventTrigger::Instance().Fire(
+        kAnonymousSender,
+        EvtDBModified{kDBModEdited, reinterpret_cast<wivObject_C*>(hut->GetPOI())});
+    const uint32_t id = wivObj_GetId(reinterpret_cast<wivObject_C*>(hut->GetPOI()));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return Js(QStringLiteral("gvoPlanMap.marker(%1) && gvoPlanMap.marker(%1).planName")
+                          .arg(id))
+                       .toString() == QString::fromStdU16String(name);
+        },
+        kWaitMs));
+    EXPECT_EQ(Count("img[src=\"x\"]"), 0);
+}
+
+}  // namespace
+}  // namespace plannertest
