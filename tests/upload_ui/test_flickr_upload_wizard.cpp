@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/localized_strings.h"
 #include "app/options_accounts.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
+#include "base/x_message_box_params.h"
 #include "photo/file_records.h"
 #include "platform/settings_files.h"
 #include "store/objects/property.h"
@@ -37,8 +39,13 @@ using testsupport::U;
 // A fake Flickr that numbers the uploads it takes and has a "Medium" size for each.
 struct FakeFlickr {
     int uploads = 0;
+    bool locationFails = false;
     FakeHttpServer::Replier Replier() {
         return [this](const std::string& path) {
+            if (path.find("setLocation") != std::string::npos)
+                return HttpReply("200 OK", locationFails
+                                               ? "<rsp stat=\"fail\"><err msg=\"no\"/></rsp>"
+                                               : "<rsp stat=\"ok\"></rsp>");
             if (path.rfind("/services/upload/", 0) == 0)
                 return HttpReply("200 OK", "<rsp stat=\"ok\"><photoid>" +
                                                std::to_string(100 + ++uploads) +
@@ -226,6 +233,63 @@ TEST_F(FlickrWizardTest, FinishUploadsReducedCopiesAndStoresTheFlickrReferences)
         EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrSrc")),
                   u"https://img.example/m" + id + u".jpg");
     }
+}
+
+TEST_F(FlickrWizardTest, FullSizeSendsTheFileUnchanged) {
+    auto server = Serve();
+    auto wizard = Wizard();
+    wizard->SelectionPage()->List()->item(1)->setCheckState(Qt::Unchecked);
+    wizard->SelectionPage()->List()->item(2)->setCheckState(Qt::Unchecked);
+    wizard->next();
+    wizard->next();
+    wizard->AccountPage()->Sizes()->setCurrentIndex(5);
+    wizard->accept();
+    const std::string upload = server->Requests().at(0);
+    const std::string file = testsupport::ReadBytes(dir.File("p0.jpg"));
+    EXPECT_NE(upload.find("Content-Type: img/jpeg\r\n\r\n" + file + "\r\n--sorvelBoundry--\r\n"),
+              std::string::npos);
+}
+
+TEST_F(FlickrWizardTest, FailedPhotosShowTheirBoxAndTheRunGoesOn) {
+    flickr_.locationFails = true;
+    auto server = Serve();
+    auto wizard = Wizard();
+    wizard->next();
+    // The first photo has a position; the second's file is gone before its turn.
+    wizard->Queue()[0].latitude = 47.5;
+    wizard->Queue()[0].longitude = 8.5;
+    std::filesystem::remove(dir.File("p1.jpg"));
+    wizard->next();
+    wizard->accept();
+    EXPECT_FALSE(wizard->Result());
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[0],
+              "Failed to set the map location of photos on Flickr! Please make sure you already "
+              "configured Flickr map view setting!");
+    EXPECT_EQ(prompts_.messages[1], "Failed to open image file!");
+    EXPECT_EQ(flickr_.uploads, 2);
+    // The photo whose location failed keeps its references.
+    EXPECT_EQ(std::u16string(wivObj_GetTextProperty(photos[0]->GetFileObject(), u"flickrID")),
+              u"101");
+    EXPECT_EQ(wivObj_GetTextProperty(photos[1]->GetFileObject(), u"flickrID"), nullptr);
+}
+
+TEST_F(FlickrWizardTest, DeletingAnAccountStoresTheOneNowChosen) {
+    auto wizard = Wizard();
+    wizard->next();
+    wizard->next();
+    CUploadGlobalSettingDlg* page = wizard->AccountPage();
+    prompts_.answers = {kXmbIdYes};
+    page->DeleteButton()->click();
+    ASSERT_EQ(prompts_.messages.size(), 1u);
+    EXPECT_EQ(prompts_.messages[0],
+              "Are you sure you want to remove Pellamoor Dravensor daze Flickr account - wasps?");
+    std::u16string active;
+    const CFlickrAuthList accounts = Opt_GetFlickrAccounts(active);
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].username, u"bees");
+    EXPECT_EQ(active, u"bees");
+    EXPECT_EQ(page->Accounts()->currentText(), "bees");
 }
 
 TEST_F(FlickrWizardTest, FinishWithoutAnAccountStaysOpenAndSendsNothing) {
