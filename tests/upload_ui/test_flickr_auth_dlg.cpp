@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/localized_strings.h"
 #include "app/options_accounts.h"
@@ -97,6 +98,16 @@ TEST_F(FlickrAuthDlgTest, ThreePressesAuthoriseStoreAndShowTheMap) {
     dialog.OkButton()->click();
     EXPECT_EQ(dialog.result(), CFlickrAuthDlg::kIdOk);
     EXPECT_TRUE(prompts_.messages.empty());
+    // The token and the shared secret are kept by the secret service alone.
+    const std::string settings = testsupport::ReadBytes(tmp_.File("settings.db"));
+    EXPECT_FALSE(settings.empty());
+    for (const char* secret : {"tok-1", "s3cr3t"}) {
+        EXPECT_EQ(settings.find(secret), std::string::npos) << secret;
+        const QString text = QString::fromLatin1(secret);
+        const std::string wide(reinterpret_cast<const char*>(text.utf16()),
+                               2 * static_cast<size_t>(text.size()));
+        EXPECT_EQ(settings.find(wide), std::string::npos) << secret;
+    }
 }
 
 TEST_F(FlickrAuthDlgTest, AuthorisingAStoredUserAgainRenewsItsToken) {
