@@ -172,6 +172,22 @@ TEST_F(FlickrWizardTest, HighlightedPhotosShowTheTextTheyShare) {
     EXPECT_TRUE(page->TitleEdit()->isEnabled());
 }
 
+TEST_F(FlickrWizardTest, TextsPageTakesPositionsAndResetsTitlesWhenComingBack) {
+    photos[1]->SetBoundObject(UserPlacemark(u"Summit", 46.5, 7.25), true);
+    auto wizard = Wizard();
+    wizard->next();
+    std::vector<CUploadPhotoItem>& queue = wizard->Queue();
+    EXPECT_EQ(queue[1].latitude, 46.5);
+    EXPECT_EQ(queue[1].longitude, 7.25);
+    EXPECT_EQ(queue[0].latitude, 0);
+    queue[0].title = u"Lake";
+    queue[0].tags = u"water";
+    wizard->next();
+    wizard->back();
+    EXPECT_EQ(queue[0].title, u"p0.jpg");
+    EXPECT_EQ(queue[0].tags, u"water");
+}
+
 TEST_F(FlickrWizardTest, PrivacyAndEdgeReachEveryItemAtFinish) {
     auto wizard = Wizard();
     wizard->next();

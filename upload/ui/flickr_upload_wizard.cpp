@@ -398,6 +398,11 @@ CUploadPhotoWizard::CUploadPhotoWizard(const QString& caption, CPhotoManager& ph
     m_selection = new CUploadSelPhotoDlg(*this, photos);
     m_setting = new CUploadPhotoSettingDlg(*this);
     m_global = new CUploadGlobalSettingDlg(*this);
+    // Coming back to the texts page refills it as coming to it does.
+    connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+        if (id >= 0 && id < m_lastPage && page(id) == m_setting) m_setting->initializePage();
+        m_lastPage = id;
+    });
 }
 
 CUploadPhotoWizard::~CUploadPhotoWizard() = default;

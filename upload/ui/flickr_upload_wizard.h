@@ -149,7 +149,8 @@ class CUploadPhotoWizard : public QWizard {
     int m_largestEdge = 0;
     CFlickrAuth_C m_account;
     bool m_result = false;
-    bool m_cancelled = false;
+    // The page shown last, to tell going back from going on.
+    int m_lastPage = -1;
     CUploadSelPhotoDlg* m_selection;
     CUploadPhotoSettingDlg* m_setting;
     CUploadGlobalSettingDlg* m_global;
