@@ -249,6 +249,10 @@ TEST_F(FlickrWizardTest, FinishUploadsReducedCopiesAndStoresTheFlickrReferences)
         EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrSrc")),
                   u"https://img.example/m" + id + u".jpg");
     }
+    // They are saved with the project.
+    const std::string saved = Sql(".dump");
+    for (const char* text : {"flickrID", "flickrSrc", "101", "https://img.example/m103.jpg"})
+        EXPECT_NE(saved.find(text), std::string::npos) << text;
 }
 
 TEST_F(FlickrWizardTest, FullSizeSendsTheFileUnchanged) {
