@@ -1,0 +1,367 @@
+#include "upload/flickr_client.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "upload/flickr_settings.h"
+#include "upload/http_client.h"
+#include "upload/http_method.h"
+#include "upload/md5.h"
+#include "upload/multipart_body.h"
+#include "upload/utf8_conversion.h"
+
+namespace {
+
+using Params = std::vector<std::pair<std::string, std::string>>;
+
+constexpr char kBoundary[] = "sorvelBoundry";
+
+struct Service {
+    std::string key;
+    std::string secret;
+    std::string api;
+    std::string web;
+};
+
+Service ReadService() {
+    return {WideToUtf8(Opt_GetFlickrApiKey()), WideToUtf8(Opt_GetFlickrSharedSecret()),
+            WideToUtf8(Opt_GetFlickrApiAddress()), WideToUtf8(Opt_GetFlickrWebAddress())};
+}
+
+// A query value with everything but the unreserved characters percent-encoded, so that a value
+// can never add a parameter; keys, tokens, ids and numbers go out unchanged.
+std::string Escape(const std::string& value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// The query of the parameters in the order given, each value escaped.
+std::string Query(const Params& params) {
+    std::string query;
+    for (const auto& [name, value] : params) {
+        if (!query.empty()) query += '&';
+        query += name + '=' + Escape(value);
+    }
+    return query;
+}
+
+std::string Degrees(double value) {
+    char text[64];
+    snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using Doc = std::unique_ptr<xmlDoc, DocFree>;
+
+// The reply's document; none when it is not well-formed XML. A reply with a document type
+// declaration is refused: Flickr's have none, and entities are never expanded or loaded.
+Doc Parse(const std::string& bytes, const std::string& address) {
+    if (bytes.empty()) return nullptr;
+    Doc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), address.c_str(), nullptr,
+                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!doc || doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get()))
+        return nullptr;
+    return doc;
+}
+
+// Runs the request and parses the reply.
+Doc Exchange(CHttpMethod& request, const std::string& address) {
+    CHttpClient client;
+    if (client.Execute(request) != 0) return nullptr;
+    return Parse(WideToUtf8(request.GetResponseBody()), address);
+}
+
+Doc GetReply(const Service& service, const Params& params) {
+    const std::string endpoint = service.api + "/services/rest/";
+    CGetMethod request(Utf8ToWide(endpoint + "?" + Query(params)));
+    return Exchange(request, endpoint);
+}
+
+xmlNode* FirstElement(xmlNode* parent) {
+    for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next)
+        if (node->type == XML_ELEMENT_NODE) return node;
+    return nullptr;
+}
+
+xmlNode* NextElement(xmlNode* node) {
+    for (node = node ? node->next : nullptr; node; node = node->next)
+        if (node->type == XML_ELEMENT_NODE) return node;
+    return nullptr;
+}
+
+// The element's own text (entity references are not followed).
+std::u16string Text(xmlNode* element) {
+    std::string text;
+    for (xmlNode* node = element ? element->children : nullptr; node; node = node->next) {
+        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
+            text += reinterpret_cast<const char*>(node->content);
+    }
+    return Utf8ToWide(text);
+}
+
+std::u16string Attribute(xmlNode* element, const char* name) {
+    if (!element) return u"";
+    xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
+    if (!value) return u"";
+    std::u16string text = Utf8ToWide(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+// 0 when the root's status is "ok", else 1 with the message of the root's first element.
+int CheckStat(xmlDoc* doc, std::u16string& message) {
+    xmlNode* root = xmlDocGetRootElement(doc);
+    if (Attribute(root, "stat") == u"ok") {
+        message = u"ok";
+        return 0;
+    }
+    message = Attribute(FirstElement(root), "msg");
+    return 1;
+}
+
+int32_t Number(const std::u16string& text) {
+    int32_t value = 0;
+    for (char16_t c : text) {
+        if (c < u'0' || c > u'9' || value > 100000000) break;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+bool ReadFile(const std::u16string& path, std::string& bytes) {
+    std::ifstream file(WideToUtf8(path), std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
+}
+
+std::u16string BareName(const std::u16string& path) {
+    const size_t slash = path.find_last_of(u'/');
+    return slash == std::u16string::npos ? path : path.substr(slash + 1);
+}
+
+bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
+    const std::u16string other(b);
+    if (a.size() != other.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+        if (lower(a[i]) != lower(other[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Flickr_Sign(const std::string& secret, const Params& params) {
+    std::string text = secret;
+    for (const auto& [name, value] : params) text += name + value;
+    return Md5Hex(text);
+}
+
+bool Flickr_IsSetUp() {
+    return !Opt_GetFlickrApiKey().empty() && !Opt_GetFlickrSharedSecret().empty();
+}
+
+std::unique_ptr<CFlickrSession> FlickrSession_Create(const CFlickrAuth_C& account) {
+    return std::make_unique<CFlickrSession>(CFlickrSession{account});
+}
+
+void FlickrSession_Destroy(std::unique_ptr<CFlickrSession>& session) {
+    session.reset();
+}
+
+int Flickr_GetFrob(std::u16string& frob) {
+    const Service service = ReadService();
+    const std::string sig =
+        Flickr_Sign(service.secret, {{"api_key", service.key}, {"method", "flickr.auth.getFrob"}});
+    Doc doc = GetReply(
+        service, {{"method", "flickr.auth.getFrob"}, {"api_key", service.key}, {"api_sig", sig}});
+    if (!doc) return kFlickrNoReply;
+    std::u16string message;
+    if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
+    frob = Text(FirstElement(xmlDocGetRootElement(doc.get())));
+    return kFlickrDone;
+}
+
+void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
+    const Service service = ReadService();
+    const std::string frob8 = WideToUtf8(frob);
+    const std::string sig = Flickr_Sign(
+        service.secret, {{"api_key", service.key}, {"frob", frob8}, {"perms", "write"}});
+    address = Utf8ToWide(
+        service.web + "/services/auth/?" +
+        Query({{"api_key", service.key}, {"perms", "write"}, {"frob", frob8}, {"api_sig", sig}}));
+}
+
+int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
+    const Service service = ReadService();
+    const std::string frob8 = WideToUtf8(frob);
+    const std::string sig = Flickr_Sign(
+        service.secret,
+        {{"api_key", service.key}, {"frob", frob8}, {"method", "flickr.auth.getToken"}});
+    Doc doc = GetReply(service, {{"method", "flickr.auth.getToken"},
+                                 {"api_key", service.key},
+                                 {"frob", frob8},
+                                 {"api_sig", sig}});
+    if (!doc) return kFlickrNoReply;
+    std::u16string message;
+    if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
+    xmlNode* auth = FirstElement(xmlDocGetRootElement(doc.get()));
+    xmlNode* token = FirstElement(auth);
+    xmlNode* perms = NextElement(token);
+    xmlNode* user = NextElement(perms);
+    account.token = Text(token);
+    account.perms = Text(perms);
+    account.nsid = Attribute(user, "nsid");
+    account.username = Attribute(user, "username");
+    account.fullname = Attribute(user, "fullname");
+    return kFlickrDone;
+}
+
+int Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId, int& count,
+                    const CFlickrSize*& table) {
+    static CFlickrSize sizes[kFlickrMaxSizes];
+    table = sizes;
+    count = 0;
+    const Service service = ReadService();
+    const std::string token = WideToUtf8(session.account.token);
+    const std::string id = WideToUtf8(photoId);
+    const std::string sig = Flickr_Sign(service.secret, {{"api_key", service.key},
+                                                         {"auth_token", token},
+                                                         {"method", "flickr.photos.getSizes"},
+                                                         {"photo_id", id}});
+    Doc doc = GetReply(service, {{"method", "flickr.photos.getSizes"},
+                                 {"api_key", service.key},
+                                 {"photo_id", id},
+                                 {"auth_token", token},
+                                 {"api_sig", sig}});
+    if (!doc) return kFlickrNoReply;
+    std::u16string message;
+    if (CheckStat(doc.get(), message) != 0) return kFlickrNoSizes;
+    xmlNode* list = FirstElement(xmlDocGetRootElement(doc.get()));
+    for (xmlNode* size = FirstElement(list); size && count < kFlickrMaxSizes;
+         size = NextElement(size)) {
+        sizes[count++] = {Attribute(size, "label"), Number(Attribute(size, "width")),
+                          Number(Attribute(size, "height")), Attribute(size, "source"),
+                          Attribute(size, "url")};
+    }
+    return kFlickrDone;
+}
+
+int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, double latitude,
+                       double longitude) {
+    const Service service = ReadService();
+    const std::string token = WideToUtf8(session.account.token);
+    const std::string id = WideToUtf8(photoId);
+    const std::string lat = Degrees(latitude);
+    const std::string lon = Degrees(longitude);
+    const std::string sig =
+        Flickr_Sign(service.secret, {{"api_key", service.key},
+                                     {"auth_token", token},
+                                     {"lat", lat},
+                                     {"lon", lon},
+                                     {"method", "flickr.photos.geo.setLocation"},
+                                     {"photo_id", id}});
+    Doc doc = GetReply(service, {{"method", "flickr.photos.geo.setLocation"},
+                                 {"api_key", service.key},
+                                 {"photo_id", id},
+                                 {"lat", lat},
+                                 {"lon", lon},
+                                 {"auth_token", token},
+                                 {"api_sig", sig}});
+    if (!doc) return kFlickrNoReply;
+    std::u16string message;
+    return CheckStat(doc.get(), message) == 0 ? kFlickrDone : kFlickrNoLocation;
+}
+
+int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
+                       const CUploadPhotoItem& item, std::u16string& photoId,
+                       std::u16string& mediumSource, const std::u16string& fileName) {
+    photoId.clear();
+    mediumSource.clear();
+    const Service service = ReadService();
+    const std::string token = WideToUtf8(session.account.token);
+    const std::string title = WideToUtf8(item.title);
+    const std::string description = WideToUtf8(item.description);
+    const std::string tags = WideToUtf8(item.tags);
+    const std::string isPublic = item.isPublic ? "1" : "0";
+    const std::string isFriend = item.isFriend ? "1" : "0";
+    const std::string isFamily = item.isFamily ? "1" : "0";
+
+    Params signed_{{"api_key", service.key}, {"auth_token", token}};
+    if (!description.empty()) signed_.push_back({"description", description});
+    signed_.push_back({"is_family", isFamily});
+    signed_.push_back({"is_friend", isFriend});
+    signed_.push_back({"is_public", isPublic});
+    if (!tags.empty()) signed_.push_back({"tags", tags});
+    if (!title.empty()) signed_.push_back({"title", title});
+    const std::string sig = Flickr_Sign(service.secret, signed_);
+
+    std::string bytes;
+    if (!ReadFile(path, bytes)) return kFlickrNoFile;
+
+    CMultipartBody body(kBoundary);
+    body.AddField("api_key", service.key);
+    body.AddField("auth_token", token);
+    body.AddField("api_sig", sig);
+    if (!title.empty()) body.AddField("title", title);
+    if (!description.empty()) body.AddField("description", description);
+    if (!tags.empty()) body.AddField("tags", tags);
+    body.AddField("is_public", isPublic);
+    body.AddField("is_friend", isFriend);
+    body.AddField("is_family", isFamily);
+    body.AddFile("photo", WideToUtf8(BareName(fileName.empty() ? path : fileName)), "img/jpeg",
+                 std::move(bytes));
+    std::string content = body.Build();
+
+    const std::string endpoint = service.api + "/services/upload/";
+    CRawPostMethod request(Utf8ToWide(endpoint), std::move(content), body.ContentType());
+    Doc doc = Exchange(request, endpoint);
+    if (!doc) return kFlickrNoReply;
+    std::u16string message;
+    if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
+    photoId = Text(FirstElement(xmlDocGetRootElement(doc.get())));
+
+    int count = 0;
+    const CFlickrSize* sizes = nullptr;
+    if (Flickr_GetSizes(session, photoId, count, sizes) != kFlickrDone) return kFlickrNoSizes;
+    for (int i = 0; i < count; ++i) {
+        if (EqualsNoCase(sizes[i].label, u"Medium")) {
+            mediumSource = sizes[i].source;
+            break;
+        }
+    }
+    if (item.latitude != 0 && item.longitude != 0 &&
+        Flickr_SetLocation(session, photoId, item.latitude, item.longitude) != kFlickrDone)
+        return kFlickrNoLocation;
+    return kFlickrDone;
+}
+
+bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address) {
+    if (session.account.nsid.empty()) return false;
+    // The nsid's "@" is kept: it is allowed in a path.
+    std::string nsid = Escape(WideToUtf8(session.account.nsid));
+    for (size_t at = nsid.find("%40"); at != std::string::npos; at = nsid.find("%40", at))
+        nsid.replace(at, 3, "@");
+    address = Utf8ToWide(ReadService().web + "/" + nsid + "/map/");
+    return true;
+}

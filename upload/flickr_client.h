@@ -1,0 +1,69 @@
+// The calls the program makes to Flickr: the desktop authorisation (frob, browser page, token),
+// the photo upload, the sizes of an uploaded photo and its map location. Every call blocks, is
+// signed with the shared secret, and answers with a small code; no call shows a message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/web_accounts.h"
+#include "upload/flickr_upload_item.h"
+
+enum FlickrResult : int {
+    kFlickrDone = 0,
+    kFlickrFailed = 1,      // Flickr answered with a failure status
+    kFlickrNoReply = 2,     // no reply, or one that is not XML
+    kFlickrNoFile = 3,      // the photo file cannot be read
+    kFlickrNoSizes = 5,     // reading the sizes of the new photo failed
+    kFlickrNoLocation = 6,  // setting the map location failed
+};
+
+struct CFlickrSize {
+    std::u16string label;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::u16string source;
+    std::u16string url;
+};
+
+// The sizes read, at most this many.
+constexpr int kFlickrMaxSizes = 8;
+
+// True when the API key and the shared secret are set: without them no call is made.
+bool Flickr_IsSetUp();
+
+// One upload run or authorisation with one account (a copy is kept).
+struct CFlickrSession {
+    CFlickrAuth_C account;
+};
+std::unique_ptr<CFlickrSession> FlickrSession_Create(const CFlickrAuth_C& account);
+void FlickrSession_Destroy(std::unique_ptr<CFlickrSession>& session);
+
+// Uploads the file with the item's texts and flags, reads the new photo's sizes and, when the
+// item has a position, places it on the map: 0, 1, 2, 3, 5 or 6. photoId is set once Flickr has
+// taken the photo (also when a later step fails); mediumSource is the address of its "Medium"
+// size, empty when it has none. fileName is the name the photo goes under (no folder).
+int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
+                       const CUploadPhotoItem& item, std::u16string& photoId,
+                       std::u16string& mediumSource, const std::u16string& fileName = u"");
+// 0, 2 or 5; count is the number of records filled (0 after a failure). The table is the
+// process's one, overwritten by each call.
+int Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId, int& count,
+                    const CFlickrSize*& table);
+int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, double latitude,
+                       double longitude);
+// 0, 1 or 2.
+int Flickr_GetFrob(std::u16string& frob);
+// The address of the page where the user grants write access for the frob; nothing is sent.
+void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address);
+// 0, 1 or 2; on 0 the account's nsid, user name, full name, token and permissions are filled.
+int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account);
+// The user's map page; false, with nothing written, when the account has no nsid.
+bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address);
+
+// The request signature: the MD5 hex digest of the secret followed by each name and value in
+// the order given (the caller sorts them by name).
+std::string Flickr_Sign(const std::string& secret,
+                        const std::vector<std::pair<std::string, std::string>>& params);

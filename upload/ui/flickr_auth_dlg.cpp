@@ -1,0 +1,124 @@
+#include "upload/ui/flickr_auth_dlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/localized_strings.h"
+#include "app/options_accounts.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "platform/desktop_open.h"
+#include "upload/flickr_client.h"
+
+namespace {
+
+QString Str(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return QString::fromStdU16String(text);
+}
+
+// The frob of the first step, until the second reads it.
+std::u16string& KeptFrob() {
+    static std::u16string frob;
+    return frob;
+}
+
+void OpenInBrowser(const std::u16string& address) {
+    if (!address.empty()) platform::OpenWithDesktop(address);
+}
+
+}  // namespace
+
+CFlickrAuthDlg::CFlickrAuthDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(Str(175));
+    m_text = new QLabel(Str(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
+    QFont bold = m_text->font();
+    bold.setBold(true);
+    m_text->setFont(bold);
+    m_text->setWordWrap(true);
+    m_note = new QLabel(QStringLiteral(" "), this);
+    m_note->setWordWrap(true);
+    m_ok = new QPushButton(Str(253), this);
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(Str(61196), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addWidget(m_note);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setSizeGripEnabled(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { done(kIdCancel); });
+}
+
+int CFlickrAuthDlg::DoModal() {
+    const int result = exec();
+    return result == QDialog::Rejected ? kIdCancel : result;
+}
+
+QString CFlickrAuthDlg::Text() const {
+    return m_text->text();
+}
+
+QString CFlickrAuthDlg::Note() const {
+    return m_note->text();
+}
+
+void CFlickrAuthDlg::Fail(int code) {
+    if (code == kFlickrFailed || code == kFlickrNoReply)
+        Prompts().Message(this, Str(code == kFlickrFailed ? 217 : 218), kXmbOk | kXmbIconHand);
+    done(kFailed);
+}
+
+void CFlickrAuthDlg::OnOK() {
+    if (!m_frobDone) {
+        KeptFrob().clear();
+        const int code = Flickr_GetFrob(KeptFrob());
+        if (code != kFlickrDone) return Fail(code);
+        std::u16string address;
+        Flickr_OpenAuthPage(KeptFrob(), address);
+        OpenInBrowser(address);
+        m_frobDone = true;
+        m_text->setText(Str(179));
+        m_note->setText(Str(180));
+        m_ok->setText(Str(174));
+        return;
+    }
+    if (!m_tokenDone) {
+        CFlickrAuth_C account;
+        const int code = Flickr_GetToken(KeptFrob(), account);
+        if (code != kFlickrDone) return Fail(code);
+        std::u16string active;
+        CFlickrAuthList accounts = Opt_GetFlickrAccounts(active);
+        // Authorising a stored user again replaces its record, so that a revoked token can be
+        // renewed.
+        bool stored = false;
+        for (CFlickrAuth_C& record : accounts) {
+            if (record.username == account.username) {
+                record = account;
+                stored = true;
+            }
+        }
+        if (!stored) accounts.push_back(account);
+        Opt_SetFlickrAccounts(accounts, account.username);
+        std::unique_ptr<CFlickrSession> session = FlickrSession_Create(account);
+        std::u16string map;
+        Flickr_MapLink(*session, map);
+        OpenInBrowser(map);
+        FlickrSession_Destroy(session);
+        m_tokenDone = true;
+        m_text->setText(Str(252));
+        m_note->setText(QString());
+        m_ok->setText(Str(253));
+        return;
+    }
+    done(kIdOk);
+}

@@ -1,0 +1,39 @@
+// The dialog that walks the user through granting the program write access to a Flickr account
+// in the web browser: the first press asks Flickr for a frob and opens its authorisation page,
+// the second fetches the token, stores the account as the active one and opens the user's map
+// page, the third closes the dialog.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class CFlickrAuthDlg : public QDialog {
+  public:
+    enum { kIdOk = 1, kIdCancel = 2, kFailed = -1 };
+
+    explicit CFlickrAuthDlg(QWidget* parent = nullptr);
+
+    // kIdOk only after all three steps; kIdCancel when the user cancels; kFailed after a failed
+    // request (its message shown).
+    int DoModal();
+    // The press of the Continue / Complete button.
+    void OnOK();
+
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QString Text() const;
+    QString Note() const;
+
+  private:
+    // Shows the message of a failed request's code and ends the dialog.
+    void Fail(int code);
+
+    QLabel* m_text;
+    QLabel* m_note;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+    bool m_frobDone = false;
+    bool m_tokenDone = false;
+};
