@@ -1,0 +1,213 @@
+// The graph tab through its real widgets: the slider announcing the activity's samples, playback
+// driven tick by tick, the series lists, the globe view of a map turning the play controls off,
+// the language while playing, and the map pane writing its page only when its tab is shown.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/localized_strings.h"
+#include "app/photo_library_link.h"
+#include "app/program_resources.h"
+#include "app/ui/tab_page_wnds.h"
+#include "areamap/graph_model.h"
+#include "areamap/graph_series.h"
+#include "sport/sport_track.h"
+#include "sport/ui/sport_graph_wnd.h"
+#include "sportviews/ui/activity_graph_dlg.h"
+#include "sportviews/ui/activity_map_dlg.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/sport_track_slider.h"
+#include "sportviews/ui/xw_radio_button.h"
+#include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "tests/support/test_files.h"
+#include "webmap/ui/google_map_html_ctrl.h"
+
+namespace summarytest {
+namespace {
+
+// The elapsed seconds of every sample announced on the sport bus, and the senders.
+struct SampleLog {
+    void OnSample(const SportEvtCursorSample& e, int32_t sender) {
+        seconds.push_back(e.sample->elapsed / kTicksPerSecond);
+        senders.push_back(sender);
+    }
+    std::vector<int64_t> seconds;
+    std::vector<int32_t> senders;
+    CEventListener<&SampleLog::OnSample> events{this, GetSportEventTrigger()};
+};
+
+// The globe viewer the program starts for the open project.
+class GlobeViewer : public PhotoLibraryStandIn {
+  public:
+    GlobeViewer() { SetPhotoLibraryLink(this); }
+    ~GlobeViewer() override { SetPhotoLibraryLink(nullptr); }
+    bool ViewInGoogleEarth(int32_t) override {
+        ++started;
+        return true;
+    }
+    int started = 0;
+};
+
+class GraphTabTest : public SummaryUiTest {
+  protected:
+    void SetUp() override {
+        SummaryUiTest::SetUp();
+        std::vector<TrackPoint> points;
+        for (int i = 0; i < 500; ++i) points.push_back({i, 120, 80});
+        activity = NewActivity(u"Five hundred", points);
+        dlg = std::make_unique<CActivityGraphDlg>();
+        dlg->resize(800, 400);
+    }
+    void TearDown() override {
+        dlg.reset();
+        SummaryUiTest::TearDown();
+    }
+    void Select(CSportTrack* a) { GetSportEventTrigger().Fire(0, SportEvtSelectActivity{a}); }
+
+    CSportTrack* activity = nullptr;
+    std::unique_ptr<CActivityGraphDlg> dlg;
+};
+
+TEST_F(GraphTabTest, TheSliderAnnouncesTheSampleAtItsPlace) {
+    CSportTrackSlider* slider = dlg->Slider();
+    SampleLog log;
+    slider->setValue(300);
+    EXPECT_TRUE(log.seconds.empty());  // no activity yet
+    EXPECT_FALSE(slider->isEnabled());
+    Select(activity);
+    EXPECT_TRUE(slider->isEnabled());
+    EXPECT_TRUE(dlg->PlayButton()->isEnabled());
+    for (int position : {0, 500, 1000}) slider->setValue(position);
+    EXPECT_EQ(log.seconds, (std::vector<int64_t>{0, 250, 499}));
+    EXPECT_EQ(log.senders.back(), slider->ListenerKey());
+    // The graph's cursor line followed.
+    const GraphModel& model = dlg->GraphWnd()->Model();
+    EXPECT_TRUE(model.CursorSet());
+    dlg->TimeRadio()->click();
+    EXPECT_EQ(model.CursorX(), 499);
+}
+
+TEST_F(GraphTabTest, PlaybackWalksToTheEndInTicksThenRewindsAndStops) {
+    Select(activity);
+    CSportTrackSlider* slider = dlg->Slider();
+    SampleLog log;
+    // From the end: the first tick rewinds, announces sample 0 and stops.
+    slider->setValue(1000);
+    log.seconds.clear();
+    dlg->PlayButton()->click();
+    EXPECT_TRUE(dlg->IsPlaying());
+    EXPECT_EQ(dlg->PlayTimer()->interval(), 200);
+    EXPECT_EQ(dlg->PlayButton()->text(), "Stop");
+    dlg->OnPlayTick();
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_EQ(log.seconds, (std::vector<int64_t>{0}));
+    EXPECT_FALSE(dlg->IsPlaying());
+    EXPECT_EQ(dlg->PlayButton()->text(), "Play");
+
+    // From the start: 167 ticks reach the end, one sample each; the next rewinds and stops.
+    log.seconds.clear();
+    dlg->PlayButton()->click();
+    for (int tick = 0; tick < 167; ++tick) dlg->OnPlayTick();
+    EXPECT_EQ(slider->value(), 1000);
+    EXPECT_EQ(log.seconds.size(), 167u);
+    EXPECT_EQ(log.seconds.back(), 499);
+    EXPECT_TRUE(dlg->IsPlaying());
+    dlg->OnPlayTick();
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_FALSE(dlg->IsPlaying());
+}
+
+TEST_F(GraphTabTest, TheStopTextFollowsTheLanguageWhilePlaying) {
+    testsupport::TempFolder resources;
+    std::filesystem::create_directories(resources.File("strings"));
+    std::filesystem::copy_file(ProgramResourceFolder() + "/strings/1033.txt",
+                               resources.File("strings/1033.txt"));
+    testsupport::WriteBytes(resources.File("strings/1031.txt"), "349\tAbspielen\n350\tAnhalten\n");
+    const std::string folder = ProgramResourceFolder();
+    SetProgramResourceFolder(resources.File(""));
+    ReloadStringTables();
+    Select(activity);
+    dlg->PlayButton()->click();
+    SetDesiredUILanguage(0x0407);
+    GetSportEventTrigger().Fire(0, SportEvtLanguageChange{});
+    const QString text = dlg->PlayButton()->text();
+    SetDesiredUILanguage(kNeutralUILanguage);
+    SetProgramResourceFolder(folder);
+    ReloadStringTables();
+    EXPECT_TRUE(dlg->IsPlaying());
+    EXPECT_EQ(text, "Anhalten");
+}
+
+TEST_F(GraphTabTest, TheSeriesListsChooseTheCurves) {
+    QComboBox* right = dlg->RightList();
+    EXPECT_EQ(dlg->LeftList()->currentData().toInt(), kSeriesSpeed);
+    EXPECT_EQ(right->currentData().toInt(), kSeriesBaroAltitude);
+    EXPECT_EQ(right->count(), 13);
+    const struct {
+        const char* text;
+        int series;
+    } cases[] = {{"Heart Rate", kSeriesHeartRate}, {" ", kSeriesNone}, {"Cadence", kSeriesCadence}};
+    for (const auto& c : cases) {
+        const int index = right->findText(QString::fromLatin1(c.text));
+        ASSERT_GE(index, 0) << c.text;
+        right->setCurrentIndex(index);
+        emit right->activated(index);
+        EXPECT_EQ(dlg->GraphWnd()->Model().AxisSeries(1), c.series) << c.text;
+    }
+}
+
+TEST_F(GraphTabTest, AMapShowingTheGlobeTurnsThePlayControlsOff) {
+    GlobeViewer viewer;
+    CActivityMapDlg map;
+    Select(activity);
+    ASSERT_TRUE(
+        map.MapCtrl()->DispatchPageCmd(QStringLiteral("cmd:mapTypeChanged:Earth"), nullptr));
+    EXPECT_EQ(viewer.started, 1);
+    EXPECT_FALSE(dlg->PlayButton()->isEnabled());
+    EXPECT_FALSE(dlg->Slider()->isEnabled());
+    ASSERT_TRUE(
+        map.MapCtrl()->DispatchPageCmd(QStringLiteral("cmd:mapTypeChanged:NormalMap"), nullptr));
+    EXPECT_EQ(viewer.started, 1);
+    EXPECT_TRUE(dlg->PlayButton()->isEnabled());
+    EXPECT_TRUE(dlg->Slider()->isEnabled());
+    // Without an activity the controls stay off whatever the map shows.
+    Select(nullptr);
+    EXPECT_FALSE(dlg->PlayButton()->isEnabled());
+}
+
+TEST_F(GraphTabTest, SelectionsWhileTheSummaryIsShownReachTheGraphTabOnceItIsShown) {
+    dlg.reset();
+    QWidget pane;
+    pane.setLayout(new QVBoxLayout);
+    CActivityPageDlg page;
+    page.CreateTabPages(&pane);
+    pane.resize(1000, 600);
+    pane.show();
+    CActivityMapDlg* map = page.MapPage();
+    CActivityGraphDlg* graph = page.GraphPage();
+    CSportTrack* others[] = {NewActivity(u"One", {{0, 100, 0}, {60, 100, 0}}),
+                             NewActivity(u"Two", {{0, 100, 0}, {60, 100, 0}})};
+    testsupport::ServeEvents(50);
+    const QString before = map->MapCtrl()->GetLastUrl();
+    for (CSportTrack* a : {others[0], others[1], activity}) Select(a);
+    EXPECT_TRUE(map->RefreshPending());
+    EXPECT_TRUE(graph->RefreshPending());
+    EXPECT_EQ(graph->GraphWnd()->Model().Line(), activity->GetLine());  // the graph by itself
+    EXPECT_EQ(map->MapCtrl()->GetLastUrl(), before);
+
+    page.TabContainer()->setCurrentIndex(1);
+    testsupport::ServeEvents(50);
+    map->grab();
+    graph->grab();
+    EXPECT_FALSE(map->RefreshPending());
+    EXPECT_FALSE(graph->RefreshPending());
+    EXPECT_EQ(map->CurrentActivity(), activity);
+    EXPECT_TRUE(graph->PlayButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace summarytest
