@@ -211,3 +211,28 @@ TEST_F(GraphTabTest, SelectionsWhileTheSummaryIsShownReachTheGraphTabOnceItIsSho
 
 }  // namespace
 }  // namespace summarytest
+
+namespace summarytest {
+namespace {
+
+TEST_F(GraphTabTest, OnePointActivitiesAndNoneAnnounceWhatTheyHave) {
+    CSportTrack* single = NewActivity(u"Single", {{0, 100, 0}});
+    CSportTrackSlider* slider = dlg->Slider();
+    SampleLog log;
+    Select(single);
+    for (int position : {500, 0, 1000}) slider->setValue(position);
+    EXPECT_EQ(log.seconds, (std::vector<int64_t>(3, 0)));
+    dlg->GraphWnd()->grab();
+    EXPECT_EQ(dlg->GraphWnd()->Model().Samples().size(), 1u);
+    EXPECT_EQ(dlg->GraphWnd()->Model().Marker(1), 0);
+
+    log.seconds.clear();
+    Select(nullptr);
+    slider->setValue(300);
+    dlg->PlayButton()->click();  // off without an activity
+    EXPECT_FALSE(dlg->IsPlaying());
+    EXPECT_TRUE(log.seconds.empty());
+}
+
+}  // namespace
+}  // namespace summarytest
