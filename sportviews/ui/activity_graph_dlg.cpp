@@ -18,6 +18,7 @@
 #include "sport/sport_track.h"
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/sport_track_slider.h"
+#include "sportviews/ui/track_play_prop_web.h"
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/values/unit_formatter.h"
 
@@ -55,6 +56,7 @@ constexpr uint32_t kStrTimeRadio = 351;
 constexpr uint32_t kStrPlayControl = 514;
 constexpr uint32_t kStrStop = 350;
 constexpr uint32_t kStrPlay = 349;
+constexpr int kPlayPageWidth = 270;
 
 }  // namespace
 
@@ -71,7 +73,9 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
       m_playGroup(new QGroupBox(this)),
       m_play(new QPushButton(m_playGroup)),
       m_slider(new CSportTrackSlider(m_playGroup)),
-      m_playTimer(new QTimer(this)) {
+      m_playTimer(new QTimer(this)),
+      m_playContainer(CTabPageWnds::WithoutStrip(this)),
+      m_playPage(new CTrackPlayPropWeb(m_playContainer)) {
     setObjectName(QStringLiteral("dlg145"));
     m_graph->setObjectName(QStringLiteral("1003"));
     m_scrollBar->setObjectName(QStringLiteral("1341"));
@@ -102,12 +106,18 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
     auto* play = new QHBoxLayout(m_playGroup);
     play->addWidget(m_play);
     play->addWidget(m_slider, 1);
-    auto* layout = new QVBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addLayout(top);
+    left->addWidget(m_graph, 1);
+    left->addWidget(m_scrollBar);
+    left->addWidget(m_playGroup);
+    m_playContainer->setObjectName(QStringLiteral("1082"));
+    m_playContainer->addTab(m_playPage, QStringLiteral("Track Play Properties"));
+    m_playContainer->setFixedWidth(kPlayPageWidth);
+    auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    layout->addLayout(top);
-    layout->addWidget(m_graph, 1);
-    layout->addWidget(m_scrollBar);
-    layout->addWidget(m_playGroup);
+    layout->addLayout(left, 1);
+    layout->addWidget(m_playContainer);
 
     m_graph->SetScrollBar(m_scrollBar);
     m_graph->SetZoomButtons(m_zoomIn, m_zoomOut);
@@ -186,6 +196,7 @@ void CActivityGraphDlg::LoadActivity(CSportTrack* activity, bool force) {
         m_refreshPending = true;
         return;
     }
+    m_playPage->Reset();
     m_graph->SetTrack(activity ? activity->GetLine() : nullptr, false);
     m_refreshPending = false;
     UpdatePlayControls();
@@ -198,6 +209,7 @@ void CActivityGraphDlg::UpdatePlayControls() {
 }
 
 void CActivityGraphDlg::OnCursorSample(const CSportSample& sample) {
+    m_playPage->UpdateValues(&sample);
     CUnitFormatter units = GetUnitFormatter();
     units.m_nDistanceUnit = static_cast<int>(m_graph->Model().DistanceUnit());
     m_graph->SetCursorValue(sample.elapsed / kTicksPerSecond,

@@ -1,10 +1,10 @@
 // CActivityGraphDlg: the lower pane of the activity page's "Graph" tab. The selected activity's
 // graph with two lists choosing the curves of its left and right axes, zoom buttons, distance or
-// time along the x axis and a scroll bar; below it Play and a position slider that walk the
-// activity, announcing each sample on the sport bus. A sample announced by another part (the
-// slider, the graph's own cursor) moves the graph's cursor line. While a map shows the globe view
-// the play controls are off. It loads a newly selected activity only while its tab is shown,
-// otherwise at its next painting.
+// time along the x axis and a scroll bar, with the values at the cursor beside it; below it Play
+// and a position slider that walk the activity, announcing each sample on the sport bus. A sample
+// announced by another part (the slider, the graph's own cursor) moves the graph's cursor line.
+// While a map shows the globe view the play controls are off. It loads a newly selected activity
+// only while its tab is shown, otherwise at its next painting.
 #pragma once
 
 #include <QWidget>
@@ -18,6 +18,7 @@ class CSportGraphWnd;
 class CSportTrack;
 class CSportTrackSlider;
 class CTabPageWnds;
+class CTrackPlayPropWeb;
 class CXWRadioButton;
 class QComboBox;
 class QGroupBox;
@@ -66,6 +67,7 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     CXWRadioButton* DistanceRadio() const { return m_distanceRadio; }
     CXWRadioButton* TimeRadio() const { return m_timeRadio; }
     QTimer* PlayTimer() const { return m_playTimer; }
+    CTrackPlayPropWeb* PlayPage() const { return m_playPage; }
     CSportTrack* CurrentActivity() const { return m_activity; }
     bool RefreshPending() const { return m_refreshPending; }
 
@@ -94,6 +96,8 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     QPushButton* m_play;
     CSportTrackSlider* m_slider;
     QTimer* m_playTimer;
+    CTabPageWnds* m_playContainer;
+    CTrackPlayPropWeb* m_playPage;
     CTabPageWnds* m_pageContainer = nullptr;
     int m_ownTab = -1;
     bool m_refreshPending = true;
