@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <filesystem>
 
 #include "app/localized_strings.h"
+#include "app/options_store.h"
 #include "app/photo_library_link.h"
 #include "app/program_resources.h"
 #include "app/ui/tab_page_wnds.h"
@@ -21,9 +25,12 @@
 #include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/sport_track_slider.h"
+#include "sportviews/ui/track_play_prop_web.h"
 #include "sportviews/ui/xw_radio_button.h"
+#include "store/values/unit_formatter.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
 namespace summarytest {
@@ -232,6 +239,110 @@ TEST_F(GraphTabTest, OnePointActivitiesAndNoneAnnounceWhatTheyHave) {
     dlg->PlayButton()->click();  // off without an activity
     EXPECT_FALSE(dlg->IsPlaying());
     EXPECT_TRUE(log.seconds.empty());
+}
+
+}  // namespace
+}  // namespace summarytest
+
+namespace summarytest {
+namespace {
+
+class TrackPlayPageTest : public GraphTabTest {
+  protected:
+    void TearDown() override {
+        Opt_SetDistanceUnit(0);
+        Opt_SetLatLongUnit(0);
+        GetUnitFormatter().m_nDistanceUnit = 0;
+        GraphTabTest::TearDown();
+    }
+    // The values the page gets for a sample of the activity's first point.
+    QJsonObject Values(CSportSample sample) {
+        CSportSample first;
+        activity->GetSample(first, 0);
+        sample.point = first.point;
+        return QJsonDocument::fromJson(CTrackPlayPropWeb::ValuesJson(&sample).toUtf8()).object();
+    }
+};
+
+TEST_F(TrackPlayPageTest, TheFiguresOfASample) {
+    constexpr int64_t kMinute = kTicksPerMinute;
+    const struct {
+        int unit;
+        int64_t pace;
+        int64_t elapsed;
+        const char* paceText;
+        const char* elapsedText;
+        const char* paceLabel;
+    } cases[] = {
+        {0, 65 * kMinute + 30 * kTicksPerSecond, 0, "05:30", "00:00:00", "Pace  /km"},
+        {0, 0, 100 * 60 * kMinute, "00:00", "100:00:00", "Pace  /km"},
+        {1, 10 * kMinute, 90 * kTicksPerSecond, "16:05", "00:01:30", "Pace  /mi"},
+    };
+    for (const auto& c : cases) {
+        Opt_SetDistanceUnit(c.unit);
+        CSportSample sample;
+        sample.pace = c.pace;
+        sample.elapsed = c.elapsed;
+        const QJsonObject values = Values(sample);
+        EXPECT_EQ(values["PaceData"].toString(), c.paceText) << c.unit;
+        EXPECT_EQ(values["TimePeriodData"].toString(), c.elapsedText) << c.unit;
+        EXPECT_EQ(values["Pace"].toString(), c.paceLabel) << c.unit;
+    }
+}
+
+TEST_F(TrackPlayPageTest, TimeOfDayInTheActivitysZoneAndThePosition) {
+    CSportSample sample;
+    sample.time = kStart;  // 07:00 UTC
+    sample.latitude = -33.5;
+    sample.longitude = 8.25;
+    activity->SetTimeZone(-480, false, u"Zone");
+    EXPECT_EQ(Values(sample)["TimeOfDayData"].toString(), "15:00:00");
+    activity->SetTimeZone(-480, true, u"Zone");
+    const QJsonObject values = Values(sample);
+    EXPECT_EQ(values["TimeOfDayData"].toString(), "16:00:00");
+    EXPECT_EQ(values["LatitudeData"].toString(), QString::fromUtf8("33\xc2\xb0"
+                                                                   "30'0\"S"));
+    Opt_SetLatLongUnit(1);
+    EXPECT_EQ(Values(sample)["LatitudeData"].toString(), QString::fromUtf8("-33.500000\xc2\xb0"));
+    // No sample: the placeholders; a point of no activity: nothing at all.
+    EXPECT_EQ(QJsonDocument::fromJson(CTrackPlayPropWeb::ValuesJson(nullptr).toUtf8())
+                  .object()["PaceData"]
+                  .toString(),
+              "--:--");
+    CSportSample orphan;
+    EXPECT_TRUE(CTrackPlayPropWeb::ValuesJson(&orphan).isEmpty());
+}
+
+TEST_F(TrackPlayPageTest, CursorSamplesChangeTheCellsInPlaceAndWriteNoFile) {
+    Select(activity);
+    CTrackPlayPropWeb* page = dlg->PlayPage();
+    dlg->show();
+    const QUrl shown = QUrl::fromLocalFile(QString::fromStdU16String(page->GetPagePath()));
+    QUrl loaded;
+    QObject::connect(page, &CWebBrowser2::navigateComplete, [&](const QUrl& url) { loaded = url; });
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return loaded == shown || page->GetDocument()->url() == shown; },
+                             browsertest::kWaitMs));
+    const auto cell = [&](const char* id) {
+        return browsertest::Eval(*page, QStringLiteral("document.getElementById('%1').textContent")
+                                            .arg(QLatin1String(id)))
+            .toString();
+    };
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return cell("PaceData") == "--:--"; }, browsertest::kWaitMs));
+    const auto files = [&] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(page->GetPagePath()).parent_path()))
+            count += entry.path().extension() == ".htm";
+        return count;
+    };
+    const int before = files();
+    dlg->Slider()->setValue(1000);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimePeriodData") == "00:08:19"; },
+                                     browsertest::kWaitMs));
+    EXPECT_EQ(page->GetDocument()->url(), shown);
+    EXPECT_EQ(files(), before);
 }
 
 }  // namespace
