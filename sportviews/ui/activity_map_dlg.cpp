@@ -4,12 +4,21 @@
 #include <QPainter>
 
 #include "app/ui/tab_page_wnds.h"
+#include "sportviews/ui/markers_info_web.h"
 #include "webmap/ui/google_map_html_ctrl.h"
+
+namespace {
+
+constexpr int kMarkersWidth = 270;
+
+}  // namespace
 
 CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     : QWidget(parent),
       m_mapContainer(CTabPageWnds::WithoutStrip(this)),
-      m_map(new CGoogleMapHtmlCtrl) {
+      m_map(new CGoogleMapHtmlCtrl),
+      m_markersContainer(CTabPageWnds::WithoutStrip(this)),
+      m_markers(new CMarkersInfoWeb(m_markersContainer)) {
     setObjectName(QStringLiteral("dlg358"));
     m_mapContainer->setObjectName(QStringLiteral("1084"));
     m_map->Create(m_mapContainer);
@@ -19,6 +28,10 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_mapContainer, 1);
+    m_markersContainer->setObjectName(QStringLiteral("1210"));
+    m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
+    m_markersContainer->setFixedWidth(kMarkersWidth);
+    layout->addWidget(m_markersContainer);
     SetTrack(nullptr, false);
 }
 
@@ -37,6 +50,7 @@ void CActivityMapDlg::SetTrack(CSportTrack* activity, bool force) {
     m_activity = activity;
     if (force || !m_pageContainer || IsTabActive()) {
         m_map->ShowSportObj(activity, nullptr);
+        m_markers->Reset();
         m_refreshPending = false;
     } else {
         m_refreshPending = true;

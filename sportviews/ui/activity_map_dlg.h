@@ -1,5 +1,6 @@
 // CActivityMapDlg: the upper pane of the activity page's "Graph" tab: the selected activity on a
-// web map that shows the graph's markers and offers no globe view. The map follows the graph's
+// web map that shows the graph's markers and offers no globe view, with the figures between the
+// graph's markers beside it. The map follows the graph's
 // cursor by itself; this pane hands it the selected activity only while its tab is shown,
 // otherwise once it is shown.
 #pragma once
@@ -10,6 +11,7 @@
 #include "store/projects/event_trigger.h"
 
 class CGoogleMapHtmlCtrl;
+class CMarkersInfoWeb;
 class CSportTrack;
 class CTabPageWnds;
 
@@ -27,6 +29,7 @@ class CActivityMapDlg : public QWidget {
     bool IsTabActive() const;
 
     CGoogleMapHtmlCtrl* MapCtrl() const { return m_map; }
+    CMarkersInfoWeb* MarkersPage() const { return m_markers; }
     CSportTrack* CurrentActivity() const { return m_activity; }
     bool RefreshPending() const { return m_refreshPending; }
 
@@ -39,6 +42,8 @@ class CActivityMapDlg : public QWidget {
 
     CTabPageWnds* m_mapContainer;
     CGoogleMapHtmlCtrl* m_map;
+    CTabPageWnds* m_markersContainer;
+    CMarkersInfoWeb* m_markers;
     CTabPageWnds* m_pageContainer = nullptr;
     int m_ownTab = -1;
     bool m_refreshPending = true;

@@ -118,6 +118,15 @@ std::u16string InfoTablePageHead(const char16_t* const* ids, size_t count) {
     return head;
 }
 
+std::u16string PublishInfoTablePage(CWebBrowser2& browser, const char16_t* kind,
+                                    const std::u16string& text) {
+    SportLogLink_A* log = GetSportLogLink();
+    const std::u16string folder = log ? log->GetDBFolder() : std::u16string();
+    const std::u16string path = MediaPlayerPageFiles::Instance().Write(kind, text, folder);
+    if (!path.empty()) browser.NavigateFile(QString::fromStdU16String(path));
+    return path;
+}
+
 CTrackPlayPropWeb::CTrackPlayPropWeb(QWidget* parent) : CWebBrowser2(parent) {
     setObjectName(QStringLiteral("1378"));
 }
@@ -137,12 +146,8 @@ void CTrackPlayPropWeb::Reset() {
                 row.valueId + u">" + row.placeholder + u"</TD></TR>\n";
     }
     page += u"\t</TBODY></TABLE>\n</body>\n</html>\n";
-    SportLogLink_A* log = GetSportLogLink();
-    const std::u16string folder = log ? log->GetDBFolder() : std::u16string();
-    const std::u16string path = MediaPlayerPageFiles::Instance().Write(kPageKind, page, folder);
-    if (path.empty()) return;
-    m_pagePath = path;
-    NavigateFile(QString::fromStdU16String(path));
+    const std::u16string path = PublishInfoTablePage(*this, kPageKind, page);
+    if (!path.empty()) m_pagePath = path;
 }
 
 QString CTrackPlayPropWeb::ValuesJson(const CSportSample* sample) {

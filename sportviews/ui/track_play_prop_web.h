@@ -17,6 +17,11 @@ struct CSportSample;
 // the ids.
 std::u16string InfoTablePageHead(const char16_t* const* ids, size_t count);
 
+// Writes the page as the kind's next file in the sport store's folder and shows it in the
+// browser: its path, or empty (the page shown stays) when it could not be written.
+std::u16string PublishInfoTablePage(CWebBrowser2& browser, const char16_t* kind,
+                                    const std::u16string& text);
+
 class CTrackPlayPropWeb : public CWebBrowser2 {
     Q_OBJECT
 
