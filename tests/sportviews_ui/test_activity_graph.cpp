@@ -24,6 +24,7 @@
 #include "sportviews/ui/activity_graph_dlg.h"
 #include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/markers_info_web.h"
 #include "sportviews/ui/sport_track_slider.h"
 #include "sportviews/ui/track_play_prop_web.h"
 #include "sportviews/ui/xw_radio_button.h"
@@ -343,6 +344,84 @@ TEST_F(TrackPlayPageTest, CursorSamplesChangeTheCellsInPlaceAndWriteNoFile) {
                                      browsertest::kWaitMs));
     EXPECT_EQ(page->GetDocument()->url(), shown);
     EXPECT_EQ(files(), before);
+}
+
+}  // namespace
+}  // namespace summarytest
+
+namespace summarytest {
+namespace {
+
+QJsonObject MarkerValues(const MarkerRangeInfo_S& range, bool valid) {
+    return QJsonDocument::fromJson(CMarkersInfoWeb::ValuesJson(range, valid).toUtf8()).object();
+}
+
+TEST_F(TrackPlayPageTest, TheFiguresBetweenTheMarkers) {
+    const struct {
+        int64_t seconds;
+        double km, climb;
+        const char *elapsed, *vertical, *grade, *distance;
+    } cases[] = {
+        {90, 0.5, 12, "0hr 01min 30sec", "12.0 m/min", "2.4 %", "500 m"},
+        {40, 0.5, 12, "0hr 00min 40sec", nullptr, "2.4 %", "500 m"},
+        {90, 0, 12, "0hr 01min 30sec", "12.0 m/min", "0.0 %", nullptr},
+    };
+    for (const auto& c : cases) {
+        MarkerRangeInfo_S range;
+        range.elapsed = c.seconds * kTicksPerSecond;
+        range.distance2 = range.distanceDiff = c.km;
+        range.altitude2 = range.altitudeDiff = c.climb;
+        range.grade = c.km > 0 ? c.climb * 100 / (c.km * 1000) : 0;
+        range.verticalSpeed = c.seconds >= 60 ? c.climb / (c.seconds / 60) : 0;
+        const QJsonObject values = MarkerValues(range, true);
+        EXPECT_EQ(values["TimeDataDiff"].toString(), c.elapsed);
+        if (c.vertical)
+            EXPECT_EQ(values["VerticalSpeedData"].toString(), c.vertical);
+        else
+            EXPECT_TRUE(values["VerticalSpeedData"].toString().startsWith("0")) << c.seconds;
+        EXPECT_EQ(values["GradeData"].toString(), c.grade);
+        if (c.distance) EXPECT_EQ(values["DistanceDataDiff"].toString(), c.distance);
+    }
+    // A failed query: placeholders only.
+    const QJsonObject none = MarkerValues(MarkerRangeInfo_S(), false);
+    EXPECT_EQ(none["TimeData1"].toString(), "--:--:--");
+    EXPECT_EQ(none["GradeData"].toString(), "-- %");
+    EXPECT_EQ(none["SpeedData1"].toString(), "-- ");
+    EXPECT_EQ(none["MarkerInfo"].toString(), "Marker Info");
+}
+
+TEST_F(TrackPlayPageTest, MarkerChangesFillTheCellsInPlaceAndWriteNoFile) {
+    CActivityMapDlg map;
+    map.resize(900, 400);
+    map.show();
+    Select(activity);
+    CMarkersInfoWeb* page = map.MarkersPage();
+    const QUrl shown = QUrl::fromLocalFile(QString::fromStdU16String(page->GetPagePath()));
+    const auto cell = [&](const char* id) {
+        return browsertest::Eval(*page, QStringLiteral("document.getElementById('%1').textContent")
+                                            .arg(QLatin1String(id)))
+            .toString();
+    };
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "--:--:--"; },
+                                     browsertest::kWaitMs));
+    const int before = static_cast<int>(
+        std::distance(std::filesystem::directory_iterator(
+                          std::filesystem::path(page->GetPagePath()).parent_path()),
+                      std::filesystem::directory_iterator()));
+    // The graph tab's graph rebuilds: its markers at both ends of the activity reach the page.
+    dlg->GraphWnd()->grab();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "0hr 08min 19sec"; },
+                                     browsertest::kWaitMs));
+    // A text that is not JSON runs nothing.
+    page->CallScript(QStringLiteral("UpdateTableValue"), {QStringLiteral("document.title='x'")});
+    testsupport::ServeEvents(200);
+    EXPECT_NE(browsertest::Eval(*page, QStringLiteral("document.title")).toString(), "x");
+    EXPECT_EQ(page->GetDocument()->url(), shown);
+    EXPECT_EQ(static_cast<int>(
+                  std::distance(std::filesystem::directory_iterator(
+                                    std::filesystem::path(page->GetPagePath()).parent_path()),
+                                std::filesystem::directory_iterator())),
+              before);
 }
 
 }  // namespace
