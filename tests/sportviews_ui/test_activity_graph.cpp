@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <filesystem>
+#include <set>
 
 #include "app/localized_strings.h"
 #include "app/options_store.h"
@@ -422,6 +423,29 @@ TEST_F(TrackPlayPageTest, MarkerChangesFillTheCellsInPlaceAndWriteNoFile) {
                                     std::filesystem::path(page->GetPagePath()).parent_path()),
                                 std::filesystem::directory_iterator())),
               before);
+}
+
+}  // namespace
+}  // namespace summarytest
+
+namespace summarytest {
+namespace {
+
+TEST_F(TrackPlayPageTest, SixResetsCycleFiveFilesOfEachPage) {
+    CTrackPlayPropWeb play;
+    CMarkersInfoWeb markers;
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        play.Reset();
+        markers.Reset();
+        names.push_back(std::filesystem::path(play.GetPagePath()).filename().string() + " " +
+                        std::filesystem::path(markers.GetPagePath()).filename().string());
+    }
+    // Whatever number each kind starts at, the sixth reset reuses the first one's file.
+    EXPECT_EQ(names[5], names[0]);
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 5u);
+    EXPECT_NE(names[0].find("TrackPlayPropTempFile"), std::string::npos);
+    EXPECT_NE(names[0].find("MarkersInfoTempFile"), std::string::npos);
 }
 
 }  // namespace
