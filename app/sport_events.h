@@ -19,6 +19,7 @@ enum SportEventCode : int32_t {
     kSportEvtLanguageChange = 1007,
     kSportEvtUnitChange = 1008,
     kSportEvtMapPointPicked = 1009,
+    kSportEvtCursorSample = 1010,
     kSportEvtCursorPosition = 1011,
     kSportEvtMarkersChanged = 1012,
 };
@@ -70,6 +71,13 @@ struct SportEvtUnitChange {
 struct SportEvtMapPointPicked {
     static constexpr int32_t kCode = kSportEvtMapPointPicked;
     EvtZoomTo point;
+};
+
+// The chart's or the slider's sample; it lives only during the event.
+struct CSportSample;
+struct SportEvtCursorSample {
+    static constexpr int32_t kCode = kSportEvtCursorSample;
+    const CSportSample* sample;
 };
 
 // The chart's or the slider's point.

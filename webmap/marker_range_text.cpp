@@ -31,7 +31,9 @@ std::u16string Degrees(double degrees) {
     return platform::FromUtf8(FormatFixedC(degrees, 8));
 }
 
-std::u16string TimeOfDay(uint32_t low, uint32_t high) {
+}  // namespace
+
+std::u16string MarkerTimeOfDay(uint32_t low, uint32_t high) {
     wivTime time;
     time.low = low;
     time.high = high;
@@ -40,8 +42,6 @@ std::u16string TimeOfDay(uint32_t low, uint32_t high) {
     return platform::FromUtf8(FormatIntC(hour, 2) + ":" + FormatIntC(minute, 2) + ":" +
                               FormatIntC(second, 2));
 }
-
-}  // namespace
 
 std::u16string MarkerRangeText(const MarkerRangeInfo_S& range, const CUnitFormatter& units) {
     quvoJsonValue_C object(kJsonObject);
@@ -75,7 +75,7 @@ std::u16string MarkerRangeText(const MarkerRangeInfo_S& range, const CUnitFormat
     AddText(object, u"Marker1Lng", Degrees(range.longitude1));
     AddText(object, u"Marker2Lat", Degrees(range.latitude2));
     AddText(object, u"Marker2Lng", Degrees(range.longitude2));
-    AddText(object, u"TimeData1", TimeOfDay(range.time1Low, range.time1High));
-    AddText(object, u"TimeData2", TimeOfDay(range.time2Low, range.time2High));
+    AddText(object, u"TimeData1", MarkerTimeOfDay(range.time1Low, range.time1High));
+    AddText(object, u"TimeData2", MarkerTimeOfDay(range.time2Low, range.time2High));
     return object.ToString(u"", true);
 }

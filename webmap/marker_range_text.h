@@ -1,6 +1,7 @@
 // The marker range as the sport map's page shows it (page function onUpdateMarker).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "webmap/map_marker_range.h"
@@ -12,4 +13,7 @@ class CUnitFormatter;
 // the start, altitude and speed as value, blank and unit in the formatter's units, its local
 // time of day "hh:mm:ss", and its position with eight decimals. A figure for which the
 // formatter writes nothing reads "--".
+// A marker's UTC file time as the computer's local time of day "hh:mm:ss"; "--" when it has none.
+std::u16string MarkerTimeOfDay(uint32_t low, uint32_t high);
+
 std::u16string MarkerRangeText(const MarkerRangeInfo_S& range, const CUnitFormatter& units);

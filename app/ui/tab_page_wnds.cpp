@@ -50,3 +50,10 @@ void CTabPageWnds::OnPageChanged(int page) {
         if (window) window->setFocus();
     }
 }
+
+CTabPageWnds* CTabPageWnds::WithoutStrip(QWidget* parent) {
+    auto* container = new CTabPageWnds(parent);
+    container->tabBar()->hide();
+    container->setDocumentMode(true);
+    return container;
+}

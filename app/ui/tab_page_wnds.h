@@ -12,6 +12,8 @@ class CTabPageWnds : public QTabWidget {
 
   public:
     explicit CTabPageWnds(QWidget* parent = nullptr);
+    // A container whose tab strip is hidden: its owner shows one page in it.
+    static CTabPageWnds* WithoutStrip(QWidget* parent);
 
     // Lists the window for the page; a window may be listed for several pages. The container
     // does not own it.

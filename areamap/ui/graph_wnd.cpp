@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/project_objects.h"
+#include "app/ui/localized_text.h"
 #include "photo/photo.h"
 #include "platform/image/qt_image_kit.h"
 #include "store/objects/line.h"
@@ -532,4 +533,12 @@ void CGraphWnd::DrawCursor(QPainter& painter) {
     const int x = plot.left + static_cast<int>(px);
     painter.setPen(QPen(kCursor, 1));
     painter.drawLine(x, plot.top, x, plot.bottom);
+}
+
+GraphCaptionTexts LoadGraphCaptionTexts(const uint32_t (&ids)[kGraphCaptionCount]) {
+    std::u16string t[kGraphCaptionCount];
+    for (size_t i = 0; i < kGraphCaptionCount; ++i) t[i] = LocalizedText(ids[i]).toStdU16String();
+    return GraphCaptionTexts{t[0],  t[1],  t[2],  t[3],  t[4],  t[5],  t[6],  t[7],  t[8],
+                             t[9],  t[10], t[11], t[12], t[13], t[14], t[15], t[16], t[17],
+                             t[18], t[19], t[20], t[21], t[22], t[23], t[24], t[25]};
 }

@@ -29,6 +29,11 @@ struct wivWayPoint_C;
 // an open project.
 void ListProjectLines(wivObjList& lines);
 
+// The number of texts a chart's owner gives (GraphCaptionTexts).
+constexpr size_t kGraphCaptionCount = 26;
+// The texts of the string ids in the UI language, in the order GraphCaptionTexts holds them.
+GraphCaptionTexts LoadGraphCaptionTexts(const uint32_t (&ids)[kGraphCaptionCount]);
+
 class CGraphWnd : public QWidget, public MapMarkerRange_A {
     Q_OBJECT
 

@@ -31,7 +31,7 @@ constexpr int kChartTop = 49;
 constexpr int kScrollBarHeight = 18;
 
 // The chart's texts in the order GraphCaptionTexts holds them.
-constexpr uint32_t kCaptionIds[] = {
+constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
     358,    // "Speed"
     609,    // "Sensor speed"
     515,    // "GPS Altitude"
@@ -63,17 +63,11 @@ constexpr uint32_t kStrSpeedName = 358;
 constexpr uint32_t kStrTimeAxis = 12;
 constexpr uint32_t kStrSaveChart = 578;  // "Screen Capture..."
 
-std::u16string Text(uint32_t id) {
-    return LocalizedText(id).toStdU16String();
-}
-
 GraphCaptionTexts CaptionTexts() {
-    std::u16string t[std::size(kCaptionIds)];
-    for (size_t i = 0; i < std::size(kCaptionIds); ++i) t[i] = Text(kCaptionIds[i]);
-    return GraphCaptionTexts{t[0],  t[1],  t[2],          t[3],           t[4],  t[5],  t[6],
-                             t[7],  t[8],  t[9] + u"(+)", t[10] + u"(-)", t[11], t[12], t[13],
-                             t[14], t[15], t[16],         t[17],          t[18], t[19], t[20],
-                             t[21], t[22], t[23],         t[24],          t[25]};
+    GraphCaptionTexts texts = LoadGraphCaptionTexts(kCaptionIds);
+    texts.totalAscent += u"(+)";
+    texts.totalDescent += u"(-)";
+    return texts;
 }
 
 wivLine_C* LineOf(wivObject_C* object) {

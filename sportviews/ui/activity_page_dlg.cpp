@@ -9,15 +9,16 @@
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "sportviews/ui/activity_calendar.h"
+#include "sportviews/ui/activity_graph_dlg.h"
+#include "sportviews/ui/activity_map_dlg.h"
+#include "sportviews/ui/activity_summary_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 
 namespace {
 
 // A container of one page whose tab strip is hidden.
 CTabPageWnds* SinglePageContainer(QWidget* parent, QWidget* page, const QString& text) {
-    auto* container = new CTabPageWnds(parent);
-    container->tabBar()->hide();
-    container->setDocumentMode(true);
+    CTabPageWnds* container = CTabPageWnds::WithoutStrip(parent);
     container->addTab(page, text);
     return container;
 }
@@ -62,19 +63,22 @@ void CActivityPageDlg::CreateTabPages(QWidget* pane) {
     m_tabs->setTabPosition(QTabWidget::North);
     if (pane->layout()) pane->layout()->addWidget(m_tabs);
 
-    m_summaryPage = new QWidget(m_tabs);
+    m_summaryPage = new CActivitySummaryDlg(m_tabs);
     m_tabs->addTab(m_summaryPage, QString());
     m_tabs->AddTabWnd(0, m_summaryPage);
+    m_summaryPage->SetPageContainer(m_tabs, 0);
 
     m_graphSplitter = new QSplitter(Qt::Vertical, m_tabs);
     m_graphSplitter->setChildrenCollapsible(false);
     m_tabs->addTab(m_graphSplitter, QString());
     // Never shown: both containers hide their tab strips.
-    m_mapPage = new QWidget;
+    m_mapPage = new CActivityMapDlg;
+    m_mapPage->SetPageContainer(m_tabs, 1);
     m_mapContainer = SinglePageContainer(m_graphSplitter, m_mapPage, QStringLiteral("Google Map"));
     m_graphSplitter->addWidget(m_mapContainer);
     m_tabs->AddTabWnd(1, m_mapPage);
-    m_graphPage = new QWidget;
+    m_graphPage = new CActivityGraphDlg;
+    m_graphPage->SetPageContainer(m_tabs, 1);
     m_graphContainer =
         SinglePageContainer(m_graphSplitter, m_graphPage, QStringLiteral("Graph View"));
     m_graphSplitter->addWidget(m_graphContainer);

@@ -12,6 +12,9 @@
 #include "app/ui/frame_panes.h"
 
 class CActivityCalendar;
+class CActivityGraphDlg;
+class CActivityMapDlg;
+class CActivitySummaryDlg;
 class CActivityTreeCtrl;
 class CTabPageWnds;
 class QSplitter;
@@ -40,9 +43,9 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     // Null until CreateTabPages.
     CTabPageWnds* TabContainer() const { return m_tabs; }
     // The pages of the tabs: the summary's (tab 0), and the map and the graph of tab 1.
-    QWidget* SummaryPage() const { return m_summaryPage; }
-    QWidget* MapPage() const { return m_mapPage; }
-    QWidget* GraphPage() const { return m_graphPage; }
+    CActivitySummaryDlg* SummaryPage() const { return m_summaryPage; }
+    CActivityMapDlg* MapPage() const { return m_mapPage; }
+    CActivityGraphDlg* GraphPage() const { return m_graphPage; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -53,11 +56,11 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     CActivityCalendar* m_calendar;
     CActivityTreeCtrl* m_tree;
     CTabPageWnds* m_tabs = nullptr;
-    QWidget* m_summaryPage = nullptr;
+    CActivitySummaryDlg* m_summaryPage = nullptr;
     QSplitter* m_graphSplitter = nullptr;
     CTabPageWnds* m_mapContainer = nullptr;
-    QWidget* m_mapPage = nullptr;
+    CActivityMapDlg* m_mapPage = nullptr;
     CTabPageWnds* m_graphContainer = nullptr;
-    QWidget* m_graphPage = nullptr;
+    CActivityGraphDlg* m_graphPage = nullptr;
     CEventListener<&CActivityPageDlg::OnLanguageChange> m_events{this, GetSportEventTrigger()};
 };

@@ -8,12 +8,16 @@
 
 #include "app/sport_events.h"
 #include "app/ui/tab_page_wnds.h"
+#include "areamap/graph_model.h"
 #include "sport/sport_db.h"
+#include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_summary_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/qt_app.h"
+#include "webmap/ui/google_map_html_ctrl.h"
 
 namespace apptest {
 namespace {
@@ -73,6 +77,13 @@ TEST_F(AnalysisViewTest, ShowsTheOpenedTracksActivitySelectsItsTrackAndKeepsARen
     EXPECT_TRUE(selections.lines.empty());
     tree.setCurrentItem(tree.ItemOf(activity));
     EXPECT_EQ(selections.lines, std::vector<wivObject_C*>{ridge});
+    // The summary tab shows the selected activity: its pages, its graph and its track on the map.
+    CActivitySummaryDlg* summary = page->SummaryPage();
+    EXPECT_EQ(summary->SummaryWnd()->GetCurrentActivity(), activity);
+    EXPECT_EQ(summary->GraphWnd()->Model().Line(), ridge);
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return !summary->MapCtrl()->GetLastUrl().isEmpty(); }, 10000))
+        << summary->MapCtrl()->GetLastUrl().toStdString();
 
     Frame().show();
     tree.editItem(tree.ItemOf(activity));

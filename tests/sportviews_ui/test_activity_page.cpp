@@ -10,6 +10,8 @@
 #include "app/program_resources.h"
 #include "app/ui/tab_page_wnds.h"
 #include "sport/sport_track.h"
+#include "sportviews/ui/activity_graph_dlg.h"
+#include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "tests/sportviews_ui/activity_view_fixture.h"
@@ -95,7 +97,8 @@ TEST_F(ActivityPageTest, TheTabsFollowTheLanguage) {
                                                     "bersicht"),
                                   "Diagramm"}));
     // The map and the graph of the second tab sit in containers that show no tab strip.
-    for (QWidget* inner : {page.MapPage(), page.GraphPage()}) {
+    for (QWidget* inner :
+         {static_cast<QWidget*>(page.MapPage()), static_cast<QWidget*>(page.GraphPage())}) {
         auto* container = qobject_cast<CTabPageWnds*>(inner->parentWidget()->parentWidget());
         ASSERT_NE(container, nullptr);
         EXPECT_TRUE(container->tabBar()->isHidden());

@@ -1,0 +1,289 @@
+#include "sportviews/ui/activity_graph_dlg.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/options_store.h"
+#include "app/prj_cmd_object.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/tab_page_wnds.h"
+#include "areamap/graph_series.h"
+#include "sport/sport_track.h"
+#include "sport/ui/sport_graph_wnd.h"
+#include "sportviews/ui/sport_track_slider.h"
+#include "sportviews/ui/track_play_prop_web.h"
+#include "sportviews/ui/xw_radio_button.h"
+#include "store/values/unit_formatter.h"
+
+namespace {
+
+// The entries of both series lists, in their order: the string (0 for the blank entry), the
+// text after it and the series code.
+struct SeriesEntry {
+    uint32_t text;
+    const char16_t* suffix;
+    int series;
+};
+constexpr SeriesEntry kSeriesEntries[] = {
+    {0, u" ", kSeriesNone},          {434, u"(GPS)", kSeriesSpeed},
+    {609, u"", kSeriesSensorSpeed},  {515, u"", kSeriesAltitude},
+    {568, u"", kSeriesBaroAltitude}, {518, u"", kSeriesGroundElevation},
+    {499, u"", kSeriesGrade},        {381, u"", kSeriesDistance},
+    {12, u"", kSeriesTime},          {516, u"", kSeriesAcceleration},
+    {385, u"", kSeriesAscent},       {608, u"", kSeriesCadence},
+    {607, u"", kSeriesHeartRate},
+};
+constexpr int kFirstLeftEntry = 1;   // speed
+constexpr int kFirstRightEntry = 4;  // barometric altitude
+
+// The chart's texts in the order GraphCaptionTexts holds them.
+constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
+    358, 609, 515, 12,  381, 59394, 382, 383, 384, 385, 386, 387, 388,
+    266, 304, 305, 306, 567, 568,   564, 565, 566, 499, 694, 608, 700,
+};
+constexpr uint32_t kStrSpeedName = 358;
+constexpr uint32_t kStrZoomIn = 335;
+constexpr uint32_t kStrZoomOut = 336;
+constexpr uint32_t kStrDistanceRadio = 381;
+constexpr uint32_t kStrTimeRadio = 351;
+constexpr uint32_t kStrPlayControl = 514;
+constexpr uint32_t kStrStop = 350;
+constexpr uint32_t kStrPlay = 349;
+constexpr int kPlayPageWidth = 270;
+
+}  // namespace
+
+CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
+    : QWidget(parent),
+      m_graph(new CSportGraphWnd(Opt_GetDistanceUnit(), this)),
+      m_scrollBar(new QScrollBar(Qt::Horizontal, this)),
+      m_zoomIn(new QPushButton(QStringLiteral("+"), this)),
+      m_zoomOut(new QPushButton(QStringLiteral("-"), this)),
+      m_distanceRadio(new CXWRadioButton(this)),
+      m_timeRadio(new CXWRadioButton(this)),
+      m_leftList(new QComboBox(this)),
+      m_rightList(new QComboBox(this)),
+      m_playGroup(new QGroupBox(this)),
+      m_play(new QPushButton(m_playGroup)),
+      m_slider(new CSportTrackSlider(m_playGroup)),
+      m_playTimer(new QTimer(this)),
+      m_playContainer(CTabPageWnds::WithoutStrip(this)),
+      m_playPage(new CTrackPlayPropWeb(m_playContainer)) {
+    setObjectName(QStringLiteral("dlg145"));
+    m_graph->setObjectName(QStringLiteral("1003"));
+    m_scrollBar->setObjectName(QStringLiteral("1341"));
+    m_zoomIn->setObjectName(QStringLiteral("1273"));
+    m_zoomOut->setObjectName(QStringLiteral("1340"));
+    m_distanceRadio->setObjectName(QStringLiteral("1337"));
+    m_timeRadio->setObjectName(QStringLiteral("1267"));
+    m_leftList->setObjectName(QStringLiteral("1048"));
+    m_rightList->setObjectName(QStringLiteral("1049"));
+    m_playGroup->setObjectName(QStringLiteral("1074"));
+    m_play->setObjectName(QStringLiteral("1274"));
+    m_slider->setObjectName(QStringLiteral("6042"));
+    m_playTimer->setObjectName(QStringLiteral("20"));
+    m_playTimer->setInterval(kPlayPeriodMs);
+    m_distanceRadio->setAutoExclusive(false);
+    m_timeRadio->setAutoExclusive(false);
+    m_zoomIn->setFixedWidth(24);
+    m_zoomOut->setFixedWidth(24);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_leftList);
+    top->addWidget(m_rightList);
+    top->addWidget(m_zoomIn);
+    top->addWidget(m_zoomOut);
+    top->addStretch(1);
+    top->addWidget(m_timeRadio);
+    top->addWidget(m_distanceRadio);
+    auto* play = new QHBoxLayout(m_playGroup);
+    play->addWidget(m_play);
+    play->addWidget(m_slider, 1);
+    auto* left = new QVBoxLayout;
+    left->addLayout(top);
+    left->addWidget(m_graph, 1);
+    left->addWidget(m_scrollBar);
+    left->addWidget(m_playGroup);
+    m_playContainer->setObjectName(QStringLiteral("1082"));
+    m_playContainer->addTab(m_playPage, QStringLiteral("Track Play Properties"));
+    m_playContainer->setFixedWidth(kPlayPageWidth);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(left, 1);
+    layout->addWidget(m_playContainer);
+
+    m_graph->SetScrollBar(m_scrollBar);
+    m_graph->SetZoomButtons(m_zoomIn, m_zoomOut);
+    m_graph->EnableMarkers(true);
+    m_timeRadio->setChecked(m_graph->Model().TimeMode());
+    m_distanceRadio->setChecked(!m_graph->Model().TimeMode());
+    ReloadTexts();
+    m_leftList->setCurrentIndex(kFirstLeftEntry);
+    m_rightList->setCurrentIndex(kFirstRightEntry);
+    m_graph->SetAxisSeries(0, kSeriesSpeed);
+    m_graph->SetAxisSeries(1, kSeriesBaroAltitude);
+
+    connect(m_zoomIn, &QPushButton::clicked, m_graph, &CGraphWnd::ZoomIn);
+    connect(m_zoomOut, &QPushButton::clicked, m_graph, &CGraphWnd::ZoomOut);
+    connect(m_distanceRadio, &QAbstractButton::clicked, this, &CActivityGraphDlg::OnXAxisDistance);
+    connect(m_timeRadio, &QAbstractButton::clicked, this, &CActivityGraphDlg::OnXAxisTime);
+    connect(m_leftList, QOverload<int>::of(&QComboBox::activated), this,
+            &CActivityGraphDlg::OnQuantityChanged);
+    connect(m_rightList, QOverload<int>::of(&QComboBox::activated), this,
+            &CActivityGraphDlg::OnQuantityChanged);
+    connect(m_play, &QPushButton::clicked, this, &CActivityGraphDlg::OnPlay);
+    connect(m_slider, &QSlider::valueChanged, this, &CActivityGraphDlg::OnSliderMoved);
+    connect(m_playTimer, &QTimer::timeout, this, &CActivityGraphDlg::OnPlayTick);
+
+    LoadActivity(nullptr, false);
+    UpdatePlayControls();
+    SetSportMapGlobeView(this);
+}
+
+CActivityGraphDlg::~CActivityGraphDlg() {
+    if (GetSportMapGlobeView() == this) SetSportMapGlobeView(nullptr);
+}
+
+void CActivityGraphDlg::SetPageContainer(CTabPageWnds* container, int tabIndex) {
+    m_pageContainer = container;
+    m_ownTab = tabIndex;
+}
+
+bool CActivityGraphDlg::IsTabActive() const {
+    return m_pageContainer && m_pageContainer->currentIndex() == m_ownTab;
+}
+
+bool CActivityGraphDlg::IsPlaying() const {
+    return m_playTimer->isActive();
+}
+
+void CActivityGraphDlg::FillSeriesList(QComboBox* list) {
+    const int selected = list->currentIndex();
+    list->clear();
+    for (const SeriesEntry& entry : kSeriesEntries) {
+        const QString text = entry.text ? LocalizedText(entry.text) : QString();
+        list->addItem(text + QString::fromStdU16String(entry.suffix), entry.series);
+    }
+    list->setCurrentIndex(selected);
+}
+
+void CActivityGraphDlg::ReloadTexts() {
+    FillSeriesList(m_leftList);
+    FillSeriesList(m_rightList);
+    m_zoomIn->setToolTip(LocalizedText(kStrZoomIn));
+    m_zoomOut->setToolTip(LocalizedText(kStrZoomOut));
+    m_distanceRadio->setText(LocalizedText(kStrDistanceRadio));
+    m_timeRadio->setText(LocalizedText(kStrTimeRadio));
+    m_playGroup->setTitle(LocalizedText(kStrPlayControl));
+    m_play->setText(LocalizedText(IsPlaying() ? kStrStop : kStrPlay));
+    GraphCaptionTexts captions = LoadGraphCaptionTexts(kCaptionIds);
+    captions.speed = LocalizedText(kStrSpeedName).toStdU16String() + u"(GPS)";
+    m_graph->SetCaptionTexts(captions);
+    m_graph->update();
+}
+
+void CActivityGraphDlg::LoadActivity(CSportTrack* activity, bool force) {
+    m_activity = activity;
+    m_slider->SetLine(activity ? activity->GetLine() : nullptr);
+    if (!force && m_pageContainer && !IsTabActive()) {
+        m_refreshPending = true;
+        return;
+    }
+    m_playPage->Reset();
+    m_graph->SetTrack(activity ? activity->GetLine() : nullptr, false);
+    m_refreshPending = false;
+    UpdatePlayControls();
+}
+
+void CActivityGraphDlg::UpdatePlayControls() {
+    const bool on = m_activity && !m_earthView;
+    m_play->setEnabled(on);
+    m_slider->setEnabled(on);
+}
+
+void CActivityGraphDlg::OnCursorSample(const CSportSample& sample) {
+    m_playPage->UpdateValues(&sample);
+    CUnitFormatter units = GetUnitFormatter();
+    units.m_nDistanceUnit = static_cast<int>(m_graph->Model().DistanceUnit());
+    m_graph->SetCursorValue(sample.elapsed / kTicksPerSecond,
+                            units.ConvertDistance(sample.distance));
+    m_graph->update();
+}
+
+void CActivityGraphDlg::OnSliderMoved() {
+    m_slider->SetPosition();
+}
+
+void CActivityGraphDlg::OnPlay() {
+    if (IsPlaying()) {
+        m_playTimer->stop();
+        m_play->setText(LocalizedText(kStrPlay));
+    } else {
+        m_playTimer->start();
+        m_play->setText(LocalizedText(kStrStop));
+    }
+}
+
+void CActivityGraphDlg::OnPlayTick() {
+    if (!m_slider->Step(kPlayStep) && IsPlaying()) {
+        m_playTimer->stop();
+        m_play->setText(LocalizedText(kStrPlay));
+    }
+    OnSliderMoved();
+}
+
+void CActivityGraphDlg::OnQuantityChanged() {
+    m_graph->SetAxisSeries(0, m_leftList->currentData().toInt());
+    m_graph->SetAxisSeries(1, m_rightList->currentData().toInt());
+    m_graph->update();
+    update();
+}
+
+void CActivityGraphDlg::OnXAxisDistance() {
+    if (m_distanceRadio->isChecked()) {
+        m_timeRadio->setChecked(false);
+        m_graph->SetXAxisDistance();
+    } else {
+        m_timeRadio->setChecked(true);
+        m_graph->SetXAxisTime();
+    }
+}
+
+void CActivityGraphDlg::OnXAxisTime() {
+    if (m_timeRadio->isChecked()) {
+        m_distanceRadio->setChecked(false);
+        m_graph->SetXAxisTime();
+    } else {
+        m_distanceRadio->setChecked(true);
+        m_graph->SetXAxisDistance();
+    }
+}
+
+void CActivityGraphDlg::ViewInGoogleEarth() {
+    prjCmdObj_C::Instance()->ViewInGoogleEarth();
+}
+
+void CActivityGraphDlg::SetGraphGlobeView(bool globe) {
+    m_earthView = globe;
+    UpdatePlayControls();
+}
+
+void CActivityGraphDlg::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::white);
+    if (m_refreshPending) LoadActivity(m_activity, true);
+}
+
+void CActivityGraphDlg::OnSelectActivity(const SportEvtSelectActivity& select) {
+    if (select.activity != m_activity) LoadActivity(select.activity, false);
+}
+
+void CActivityGraphDlg::OnCursorSampleEvent(const SportEvtCursorSample& event) {
+    if (event.sample) OnCursorSample(*event.sample);
+}

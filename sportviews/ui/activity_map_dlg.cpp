@@ -1,0 +1,73 @@
+#include "sportviews/ui/activity_map_dlg.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "app/ui/tab_page_wnds.h"
+#include "sportviews/ui/markers_info_web.h"
+#include "webmap/ui/google_map_html_ctrl.h"
+
+namespace {
+
+constexpr int kMarkersWidth = 270;
+
+}  // namespace
+
+CActivityMapDlg::CActivityMapDlg(QWidget* parent)
+    : QWidget(parent),
+      m_mapContainer(CTabPageWnds::WithoutStrip(this)),
+      m_map(new CGoogleMapHtmlCtrl),
+      m_markersContainer(CTabPageWnds::WithoutStrip(this)),
+      m_markers(new CMarkersInfoWeb(m_markersContainer)) {
+    setObjectName(QStringLiteral("dlg358"));
+    m_mapContainer->setObjectName(QStringLiteral("1084"));
+    m_map->Create(m_mapContainer);
+    m_mapContainer->addTab(m_map, QStringLiteral("Google Map"));
+    m_map->m_bEnableEarthView = false;
+    m_map->m_bEnableGraphMarker = true;
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_mapContainer, 1);
+    m_markersContainer->setObjectName(QStringLiteral("1210"));
+    m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
+    m_markersContainer->setFixedWidth(kMarkersWidth);
+    layout->addWidget(m_markersContainer);
+    SetTrack(nullptr, false);
+}
+
+CActivityMapDlg::~CActivityMapDlg() = default;
+
+void CActivityMapDlg::SetPageContainer(CTabPageWnds* container, int tabIndex) {
+    m_pageContainer = container;
+    m_ownTab = tabIndex;
+}
+
+bool CActivityMapDlg::IsTabActive() const {
+    return m_pageContainer && m_pageContainer->currentIndex() == m_ownTab;
+}
+
+void CActivityMapDlg::SetTrack(CSportTrack* activity, bool force) {
+    m_activity = activity;
+    if (force || !m_pageContainer || IsTabActive()) {
+        m_map->ShowSportObj(activity, nullptr);
+        m_markers->Reset();
+        m_refreshPending = false;
+    } else {
+        m_refreshPending = true;
+    }
+}
+
+void CActivityMapDlg::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), Qt::white);
+    if (m_refreshPending) SetTrack(m_activity, true);
+}
+
+// The map covers the whole pane, which then gets no painting of its own.
+void CActivityMapDlg::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_refreshPending) SetTrack(m_activity, true);
+}
+
+void CActivityMapDlg::OnSelectActivity(const SportEvtSelectActivity& select) {
+    if (select.activity != m_activity) SetTrack(select.activity, false);
+}

@@ -1,0 +1,267 @@
+// The activity's sport graph and the summary tab: the graph's samples, ranges, markers and cursor
+// events over a real activity; the summary tab's graph curves by summary page, its refresh only
+// while shown, and the real activity page showing a selected activity on its summary tab.
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+
+#include "app/options_store.h"
+#include "app/ui/tab_page_wnds.h"
+#include "areamap/graph_model.h"
+#include "areamap/graph_series.h"
+#include "sport/sport_track.h"
+#include "sport/ui/sport_graph_wnd.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_summary_dlg.h"
+#include "sportviews/ui/xw_radio_button.h"
+#include "store/objects/line.h"
+#include "store/objects/object_list.h"
+#include "store/records/object_records.h"
+#include "store/values/unit_formatter.h"
+#include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "webmap/ui/google_map_html_ctrl.h"
+
+namespace summarytest {
+namespace {
+
+// What the graph tells the sport bus.
+struct GraphBus {
+    void OnSample(const SportEvtCursorSample& e) {
+        order.push_back(1010);
+        elapsed = e.sample ? e.sample->elapsed : -1;
+        samplePoint = e.sample ? e.sample->point : nullptr;
+    }
+    void OnPosition(const SportEvtCursorPosition& e) {
+        order.push_back(1011);
+        latitude = e.latitude;
+        longitude = e.longitude;
+    }
+    void OnMarkers(const SportEvtMarkersChanged& e) {
+        order.push_back(1012);
+        chart = e.chart;
+    }
+    std::vector<int> order;
+    int64_t elapsed = -2;
+    wivWayPoint_C* samplePoint = nullptr;
+    double latitude = 0, longitude = 0;
+    MapMarkerRange_A* chart = nullptr;
+    CEventListener<&GraphBus::OnSample, &GraphBus::OnPosition, &GraphBus::OnMarkers> events{
+        this, GetSportEventTrigger()};
+};
+
+// The chart with its cursor choice reachable, as its menu's "Set Cursor" makes it.
+class TestGraph : public CSportGraphWnd {
+  public:
+    using CSportGraphWnd::CSportGraphWnd;
+    void SetCursorOn(int sample) { OnCursorSet(Model().Samples()[sample].waypoint, sample); }
+    // Paints once, which rebuilds what was marked for rebuilding.
+    void Rebuild() {
+        MarkDirty();
+        grab();
+    }
+};
+
+class SportGraphTest : public SummaryUiTest {
+  protected:
+    void SetUp() override {
+        SummaryUiTest::SetUp();
+        activity = FixtureActivity();
+        graph = std::make_unique<TestGraph>(0);
+        graph->resize(400, 300);
+    }
+    void TearDown() override {
+        graph.reset();
+        GetUnitFormatter().m_nDistanceUnit = 0;
+        SummaryUiTest::TearDown();
+    }
+    void Select(CSportTrack* a) {
+        GetSportEventTrigger().Fire(0, SportEvtSelectActivity{a});
+        graph->grab();
+    }
+    const std::vector<GraphSample_S>& Samples() const { return graph->Model().Samples(); }
+
+    CSportTrack* activity = nullptr;
+    std::unique_ptr<TestGraph> graph;
+};
+
+TEST_F(SportGraphTest, ASelectedActivityIsPlottedAndEachRebuildPutsTheMarkersAtBothEnds) {
+    GraphBus bus;
+    Select(activity);
+    ASSERT_EQ(Samples().size(), 6u);
+    EXPECT_EQ(Samples().front().time, 0);
+    EXPECT_EQ(Samples().back().time, 330);
+    const GraphModel& model = graph->Model();
+    EXPECT_EQ(model.Marker(0), 0);
+    EXPECT_EQ(model.Marker(1), Samples().back().distance);
+    ASSERT_FALSE(bus.order.empty());
+    EXPECT_EQ(bus.order.back(), 1012);
+    EXPECT_EQ(bus.chart, graph.get());
+    MarkerRangeInfo_S info;
+    graph->EnableMarkers(true);
+    EXPECT_TRUE(bus.chart->GetMarkerRangeInfo(info));
+    EXPECT_GT(info.distanceDiff, 0.3);
+
+    // None selected: nothing plotted, the markers' event still follows the rebuild.
+    bus.order.clear();
+    Select(nullptr);
+    EXPECT_TRUE(Samples().empty());
+    ASSERT_FALSE(bus.order.empty());
+    EXPECT_EQ(bus.order.back(), 1012);
+}
+
+TEST_F(SportGraphTest, AUnitChangeGivesThousandthsOfAMileAndResetsTheRange) {
+    Select(activity);
+    const int64_t metres = Samples().back().distance;
+    ASSERT_GT(metres, 300);
+    GetSportEventTrigger().Fire(0, SportEvtUnitChange{1});
+    graph->grab();
+    EXPECT_EQ(graph->Model().DistanceUnit(), 1);
+    EXPECT_NEAR(static_cast<double>(Samples().back().distance), metres * 0.621371, 1.5);
+    EXPECT_EQ(graph->Model().Marker(1), Samples().back().distance);
+}
+
+TEST_F(SportGraphTest, HeightsShareOneRangeAndSpeedsReachDownTo100) {
+    // Barometric heights 300 m below the GPS altitude of 400 m, on two points only.
+    wivObjList points;
+    wivLine_ListWayPoints(activity->GetLine(), points, false, -1);
+    int k = 0;
+    for (auto* pos = points.GetHeadPosition(); pos; ++k) {
+        auto* wp = static_cast<wivWayPoint_C*>(points.GetNext(pos));
+        if (k < 2) wivWayPoint_SetSensor(wp, kSensorMBarAlti, 100 + k * 10, false);
+    }
+    activity->RebuildSamples();
+    graph->SetAxisSeries(0, kSeriesAltitude);
+    graph->SetAxisSeries(1, kSeriesBaroAltitude);
+    Select(activity);
+    const GraphModel& model = graph->Model();
+    EXPECT_EQ(model.AxisMinimum(0), model.AxisMinimum(1));
+    EXPECT_EQ(model.AxisMaximum(0), model.AxisMaximum(1));
+    EXPECT_LE(model.AxisMinimum(0), 0);  // the points without a barometric height
+    EXPECT_GE(model.AxisMaximum(0), 400);
+
+    // Every logged speed is 5 km/h: 500, and the range starts at 100.
+    graph->SetAxisSeries(0, kSeriesSpeed);
+    graph->SetAxisSeries(1, kSeriesNone);
+    graph->Rebuild();
+    EXPECT_EQ(model.AxisMinimum(0), 100);
+    EXPECT_EQ(model.AxisMaximum(0), 500);
+}
+
+TEST_F(SportGraphTest, SetCursorOnTheFirstSampleTellsItsSampleThenItsPoint) {
+    Select(activity);
+    GraphBus bus;
+    graph->SetCursorOn(0);
+    EXPECT_EQ(bus.order, (std::vector<int>{1010, 1011}));
+    EXPECT_EQ(bus.elapsed, 0);
+    EXPECT_EQ(bus.samplePoint, Samples()[0].waypoint);
+    EXPECT_DOUBLE_EQ(bus.latitude, 47.0);
+    EXPECT_DOUBLE_EQ(bus.longitude, 8.5);
+}
+
+class SummaryTabTest : public SummaryUiTest {
+  protected:
+    void SetUp() override {
+        SummaryUiTest::SetUp();
+        activity = FixtureActivity();
+    }
+    void TearDown() override {
+        Opt_SetDistanceUnit(0);
+        SummaryUiTest::TearDown();
+    }
+    CSportTrack* activity = nullptr;
+};
+
+TEST_F(SummaryTabTest, TheGraphsCurvesFollowTheSummaryPage) {
+    CActivitySummaryDlg dlg;
+    dlg.resize(900, 500);
+    dlg.ShowActivity(activity, true, false);
+    CGraphWnd* graph = dlg.GraphWnd();
+    const struct {
+        int tab;
+        bool time;
+        int left, right;
+    } cases[] = {
+        {kActSpeedTab, false, kSeriesSpeed, kSeriesNone},
+        {kActSummaryTab, false, kSeriesSpeed, kSeriesAltitude},
+        {kActElevationTab, false, kSeriesAltitude, kSeriesGrade},
+        {kActHeartRateTab, false, kSeriesHeartRate, kSeriesNone},
+        {kActCadenceTab, false, kSeriesCadence, kSeriesNone},
+        {kActTimeTab, false, kSeriesTime, kSeriesNone},
+        {kActDistanceTab, true, kSeriesDistance, kSeriesNone},
+    };
+    for (const auto& c : cases) {
+        if (c.time) dlg.TimeRadio()->click();
+        dlg.SelectSummaryTab(c.tab);
+        EXPECT_EQ(graph->Model().AxisSeries(0), c.left) << c.tab;
+        EXPECT_EQ(graph->Model().AxisSeries(1), c.right) << c.tab;
+        EXPECT_EQ(dlg.SummaryWnd()->GetCurrentTab(), c.tab);
+    }
+    EXPECT_TRUE(dlg.TimeRadio()->isChecked());
+    EXPECT_FALSE(dlg.DistanceRadio()->isChecked());
+    // The distance radio on the Distance page: the curve runs over distance again, showing time.
+    dlg.DistanceRadio()->click();
+    EXPECT_FALSE(graph->Model().TimeMode());
+    EXPECT_EQ(graph->Model().AxisSeries(0), kSeriesTime);
+    EXPECT_FALSE(dlg.TimeRadio()->isChecked());
+
+    // A barometric height above 0: the elevation page shows it instead of the GPS altitude.
+    wivObjList points;
+    wivLine_ListWayPoints(activity->GetLine(), points, false, -1);
+    wivWayPoint_SetSensor(static_cast<wivWayPoint_C*>(wivObjList_GetHead(points)), kSensorMBarAlti,
+                          420, false);
+    dlg.SelectSummaryTab(kActElevationTab);
+    EXPECT_EQ(graph->Model().AxisSeries(0), kSeriesBaroAltitude);
+    EXPECT_EQ(graph->Model().AxisSeries(1), kSeriesGrade);
+}
+
+TEST_F(SummaryTabTest, AHiddenTabOnlyNotesTheActivityAndShowsItWhenShownAgain) {
+    CTabPageWnds tabs;
+    auto* dlg = new CActivitySummaryDlg(&tabs);
+    tabs.addTab(dlg, QStringLiteral("Summary"));
+    tabs.addTab(new QWidget, QStringLiteral("Graph"));
+    dlg->SetPageContainer(&tabs, 0);
+    tabs.resize(900, 500);
+    tabs.show();
+    tabs.setCurrentIndex(1);
+    testsupport::ServeEvents(50);
+
+    GetSportEventTrigger().Fire(0, SportEvtSelectActivity{activity});
+    EXPECT_EQ(dlg->CurrentActivity(), activity);
+    EXPECT_TRUE(dlg->RefreshPending());
+    EXPECT_EQ(dlg->SummaryWnd()->GetCurrentActivity(), nullptr);
+    EXPECT_EQ(dlg->SummaryWnd()->GetCurrentTab(), -1);
+
+    tabs.setCurrentIndex(0);
+    dlg->grab();
+    EXPECT_FALSE(dlg->RefreshPending());
+    EXPECT_EQ(dlg->SummaryWnd()->GetCurrentActivity(), activity);
+    EXPECT_EQ(dlg->GraphWnd()->Model().Line(), activity->GetLine());
+
+    // A removed activity leaves the tab as it is; the shown page again refreshes nothing.
+    GetSportEventTrigger().Fire(0,
+                                SportEvtActivityChange{kSportActivityRemoved, nullptr, activity});
+    EXPECT_FALSE(dlg->RefreshPending());
+    const std::u16string page = dlg->SummaryWnd()->GetPagePath();
+    dlg->SelectSummaryTab(kActSummaryTab);
+    EXPECT_EQ(dlg->SummaryWnd()->GetPagePath(), page);
+}
+
+TEST_F(SummaryTabTest, TheActivityPageShowsASelectedActivityOnItsSummaryTab) {
+    QWidget pane;
+    pane.setLayout(new QVBoxLayout);
+    CActivityPageDlg page;
+    page.CreateTabPages(&pane);
+    pane.resize(1000, 600);
+    pane.show();
+    CActivitySummaryDlg* summary = page.SummaryPage();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->parentWidget()->parentWidget(), page.TabContainer());
+
+    GetSportEventTrigger().Fire(0, SportEvtSelectActivity{activity});
+    EXPECT_EQ(summary->SummaryWnd()->GetCurrentActivity(), activity);
+    EXPECT_EQ(summary->GraphWnd()->Model().Line(), activity->GetLine());
+    EXPECT_TRUE(summary->MapCtrl()->HasWindow());
+}
+
+}  // namespace
+}  // namespace summarytest
