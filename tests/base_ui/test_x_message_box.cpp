@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/message_box_answers.h"
 #include "base/ui/x_message_box.h"
 #include "platform/settings_files.h"
 #include "tests/support/qt_app.h"
@@ -189,6 +190,9 @@ TEST_F(XMessageBoxTest, RememberedAnswerReturnsWithoutShowingTheBox) {
     p.ownCaptions[kXmbCapDontShowAgain] = u"Do not ask";
     p.useOwnCaptions = 1;
     const uint32_t style = kXmbOkCancel | kXmbDontShowAgain;
+    // Nothing remembered from an earlier run of this test in the same process (--gtest_repeat).
+    XMessageBox_WriteSaved(p.company.c_str(), XMessageBox_ValueName(p.keyText, p.keyNumber).c_str(),
+                           0);
     auto tickAnd = [](int id) {
         return [id](QDialog* box) {
             box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);

@@ -54,6 +54,17 @@ class ScaledClock : public LoggerClock {
 // Generous: a wait for what a fake logger does ends as soon as it is done.
 constexpr int kWaitMs = 30000;
 
+// Waits in real time until the condition holds, at most kWaitMs; whether it was seen to hold.
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 // Time that passes only by sleeping, and a record of the sleeps. One thread only.
 class CountingClock : public LoggerClock {
   public:

@@ -147,7 +147,8 @@ struct SessionFake {
         std::map<int, int> times;
         for (int length : lengths) ++times[length];
         for (const auto& [length, n] : times) {
-            EXPECT_TRUE(fake.WaitForLine("upload " + std::to_string(length) + " ok", loggertest::kWaitMs, n))
+            EXPECT_TRUE(fake.WaitForLine("upload " + std::to_string(length) + " ok",
+                                         loggertest::kWaitMs, n))
                 << "no upload of " << length << " bytes";
         }
         return testsupport::ReadBytes(folder.File("uploaded"));

@@ -13,6 +13,7 @@
 #include "tests/support/test_files.h"
 
 using loggertest::Concat;
+using loggertest::Eventually;
 using loggertest::FakeLink;
 using loggertest::FamilyIdentity;
 
@@ -156,14 +157,6 @@ TEST(LoggerBlockRead, AnnouncedLengthMustBeWhatTheRequestYields) {
               2);
     EXPECT_TRUE(sport.out.empty());
     EXPECT_EQ(sport.fake.SentSince(mark), (std::vector<std::string>{"PKWD701", "PKWD702,0,4"}));
-}
-
-// Waits (real time) until the condition holds; false after five seconds.
-template <class Condition>
-bool Eventually(Condition condition) {
-    for (int i = 0; i < 1000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return condition();
 }
 
 TEST(LoggerBlockRead, BlockLongerThanTheTransferLacksIsRefusedAndNotCollected) {

@@ -8,6 +8,7 @@
 
 #include "tests/logger/logger_test_util.h"
 
+using loggertest::Eventually;
 using loggertest::ScriptedLink;
 using loggertest::Sentence;
 using Sentences = std::vector<std::vector<std::string>>;
@@ -179,14 +180,6 @@ TEST(LoggerReceive, HeaderOutsideWaitState63StartsNoBlock) {
     scripted.link.Poll();
     EXPECT_NE(scripted.link.GetReceiveState(), LoggerLink::kReceiveBlock);
     EXPECT_EQ(scripted.link.GetWaitState(), 2);
-}
-
-// Waits (real time) until the condition holds; false after five seconds.
-template <class Condition>
-bool Eventually(Condition condition) {
-    for (int i = 0; i < 1000 && !condition(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return condition();
 }
 
 // The hand-over of a block read between the caller and a running reader thread: the caller

@@ -7,9 +7,9 @@
 
 #include "logger/log_record.h"
 #include "logger/records_to_project.h"
-#include "store/values/colour_word.h"
 #include "store/objects/line.h"
 #include "store/records/object_records.h"
+#include "store/values/colour_word.h"
 #include "store/values/time_value.h"
 #include "tests/logger/conversion_fixture.h"
 

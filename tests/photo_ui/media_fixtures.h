@@ -145,13 +145,14 @@ inline QString PageName(CWebBrowser2& browser) {
     return browser.GetDocument()->url().fileName();
 }
 
-// The pages a browser finished loading, by file name, so that a test waits for the load it
-// caused rather than finding the page shown before.
+// The pages a browser finished loading, so that a test waits for the load it caused rather than
+// finding the page shown before. The player writes its pages under names it takes in turn, so
+// two loads in a row are never of the same page.
 class PageLoads {
   public:
     explicit PageLoads(CWebBrowser2& browser) : m_page(browser.GetDocument()) {
         QObject::connect(&browser, &CWebBrowser2::navigateComplete, &browser,
-                         [this](const QUrl& url) { m_names << url.fileName(); });
+                         [this](const QUrl& url) { m_loads << url; });
         QObject::connect(browser.GetDocument(), &QWebEnginePage::loadingChanged, &browser,
                          [this](const QWebEngineLoadingInfo& info) {
                              m_log << QStringLiteral("%1:%2:%3")
@@ -164,14 +165,15 @@ class PageLoads {
     std::string Log() const { return m_log.join(' ').toStdString(); }
     // Waits for a load of a page whose name starts with the prefix, and forgets the loads up
     // to it. The engine now and then shows a page without reporting its load; a page of that
-    // name on display, loaded and other than the one found last time, counts as well.
+    // name on display, loaded and other than the one found last time, counts as well. A load
+    // reported late for the page found last time counts for nothing.
     bool WaitFor(const QString& prefix) {
         int found = -1;
         bool shown = false;
         testsupport::WaitFor(
             [&] {
-                for (int i = 0; i < m_names.size() && found < 0; ++i) {
-                    if (m_names[i].startsWith(prefix)) found = i;
+                for (int i = 0; i < m_loads.size() && found < 0; ++i) {
+                    if (m_loads[i] != m_last && m_loads[i].fileName().startsWith(prefix)) found = i;
                 }
                 shown = !m_page->isLoading() && m_page->url() != m_last &&
                         m_page->url().fileName().startsWith(prefix);
@@ -179,24 +181,27 @@ class PageLoads {
             },
             kWaitMs);
         if (found < 0 && !shown) return false;
-        m_names = found >= 0 ? m_names.mid(found + 1) : QStringList();
-        m_last = m_page->url();
+        m_last = found >= 0 ? m_loads[found] : m_page->url();
+        m_loads = found >= 0 ? m_loads.mid(found + 1) : QList<QUrl>();
         return true;
     }
 
   private:
     QWebEnginePage* m_page;
     QUrl m_last;
-    QStringList m_names;
+    QList<QUrl> m_loads;
     QStringList m_log;
 };
 
-// Whether the page shows its cannot-play text in place of the player.
-inline bool ShowsCannotPlay(CWebBrowser2& browser) {
+// Whether the page on display is the one of the media file at the path and shows its cannot-play
+// text in place of the player. The file is checked too: the page of the file shown before may
+// still be on display, showing the same text.
+inline bool ShowsCannotPlay(CWebBrowser2& browser, const std::string& mediaPath) {
     return Eval(browser, QStringLiteral("(function () { var t = document.getElementById("
                                         "'CannotPlay'); return !!t && !t.hidden && "
-                                        "Player.style.display == 'none'; })()"))
-        .toBool();
+                                        "Player.style.display == 'none' ? "
+                                        "decodeURIComponent(Player.src) : ''; })()"))
+               .toString() == QString::fromStdString("file://" + mediaPath);
 }
 
 // Gives the page a user's key press, after which it may start playing.

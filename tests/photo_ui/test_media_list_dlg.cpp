@@ -325,13 +325,14 @@ TEST_F(MediaListTest, AFileThatCannotPlayKeepsItsRowAndData) {
     mediatest::PageLoads loads(*pane->GetPlayer());
     pane->Reload(false);
     ASSERT_TRUE(loads.WaitFor("MediaPlayerTemp"));
-    ASSERT_TRUE(WaitFor([&] { return mediatest::ShowsCannotPlay(*pane->GetPlayer()); }, kWaitMs));
+    ASSERT_TRUE(WaitFor(
+        [&] { return mediatest::ShowsCannotPlay(*pane->GetPlayer(), File("clip.wmv")); }, kWaitMs));
     EXPECT_EQ(pane->GetGrid()->rowCount(), 1);
     EXPECT_EQ(Values(*pane->GetPropGrid()).mid(0, 1), QStringList{"clip.wmv"});
     EXPECT_TRUE(pane->GetFullScreenButton()->isEnabled());
     // Asking for full screen there does nothing.
     QTest::mouseClick(pane->GetFullScreenButton(), Qt::LeftButton);
-    EXPECT_TRUE(mediatest::ShowsCannotPlay(*pane->GetPlayer()));
+    EXPECT_TRUE(mediatest::ShowsCannotPlay(*pane->GetPlayer(), File("clip.wmv")));
     EXPECT_FALSE(pane->GetPlayer()->IsFullScreen());
 }
 

@@ -146,7 +146,8 @@ TEST_F(MediaPlayerTest, FilesTheBrowserCannotPlayShowThePlainText) {
         const auto media = Media(File(kind.name));
         player.ShowMedia(*media);
         ASSERT_TRUE(loads.WaitFor("MediaPlayerTemp")) << kind.name;
-        EXPECT_TRUE(WaitFor([&] { return ShowsCannotPlay(player); }, kWaitMs)) << kind.name;
+        EXPECT_TRUE(WaitFor([&] { return ShowsCannotPlay(player, File(kind.name)); }, kWaitMs))
+            << kind.name;
     }
     EXPECT_EQ(Eval(player, "document.getElementById('CannotPlay').textContent").toString(),
               "This media file cannot be played here.");
@@ -160,7 +161,7 @@ TEST_F(MediaPlayerTest, FilesTheBrowserCannotPlayShowThePlainText) {
         player.ShowMedia(*gone);
         ASSERT_TRUE(
             loads.WaitFor(gone->IsQuickTimeKind() ? "QuickTimePlayerTemp" : "MediaPlayerTemp"));
-        EXPECT_TRUE(WaitFor([&] { return ShowsCannotPlay(player); }, kWaitMs)) << name;
+        EXPECT_TRUE(WaitFor([&] { return ShowsCannotPlay(player, File(name)); }, kWaitMs)) << name;
     }
 }
 

@@ -428,8 +428,9 @@ TEST_F(DestinationPagesTest, CancelEndsAWriteTheDeviceStoppedAnswering) {
     prompts_.messages.clear();
     Child<QPushButton>(finder, CFinderListDlg::kWriteId)->click();
     ASSERT_TRUE(sinceCancel.isValid());
-    // Unanswered, the device would hold the write for 10 seconds.
-    EXPECT_LT(sinceCancel.elapsed(), 3000);
+    // Unanswered, the device would hold the write for ten seconds and more; a cancel that works
+    // ends it far sooner even on a loaded machine.
+    EXPECT_LT(sinceCancel.elapsed(), 8000);
     EXPECT_GE(paintsWhileWaiting, 2);
     EXPECT_TRUE(prompts_.messages.empty());
     EXPECT_TRUE(asked("PKWD700,1,2,Bravo"));

@@ -45,10 +45,14 @@ class DestinationsOnTheMapTest : public InProcessTrackerTest {
         view = pane->View();
         db = CProjectMgr::g_PrjMgr().GetActiveDB();
         ASSERT_NE(db, nullptr);
+        // The page written here, not one the start-up wrote before with the old tile address,
+        // which the new page replaces (and with it what a test did on the old one).
+        const QString before = view->GetCurrentUrl();
         pane->WriteMapPage();
         ASSERT_TRUE(WaitFor(
             [&] {
-                return view->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
+                return view->GetCurrentUrl() != before &&
+                       view->GetCurrentUrl().contains(QLatin1String("GMapV3TmpFile")) &&
                        Js(QStringLiteral("!!(window.gvoMapView && gvoMapView.map())")).toBool();
             },
             kWaitMs));

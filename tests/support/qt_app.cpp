@@ -58,8 +58,13 @@ void AnswerNextBox(int buttonId, QString* message) {
 bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms) ServeEvents(10);
-    return done();
+    // The answer is the one seen: asking done() once more after it held could find the page or
+    // window already moved on and turn a success into a failure.
+    for (;;) {
+        if (done()) return true;
+        if (timer.elapsed() >= ms) return false;
+        ServeEvents(10);
+    }
 }
 
 }  // namespace testsupport

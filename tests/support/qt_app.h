@@ -25,7 +25,8 @@ void ServeEvents(int ms);
 // message text goes to *message and the button with that id (kXmbIdOk is 1) is pressed.
 void AnswerNextBox(int buttonId, QString* message);
 
-// Serves events until done() holds or ms have passed; returns done() at the end. Timed waits
+// Serves events until done() holds or ms have passed; returns whether done() was seen to hold
+// (it is not asked again after it held, so a state that passes on still counts). Timed waits
 // of UI tests use it with generous limits, so a busy machine does not fail them.
 bool WaitFor(const std::function<bool()>& done, int ms);
 
