@@ -5,7 +5,7 @@
 // on both activities. Rebuilding or walking the samples per step would cost a thousand times
 // more on the long one.
 //
-// Usage: bench_activity_slider [rounds]   (default 3; each round walks the slider kWalks times)
+// Usage: bench_activity_slider [rounds]   (default 3; 200 walks a side each round)
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
