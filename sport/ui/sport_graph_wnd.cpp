@@ -1,6 +1,7 @@
 #include "sport/ui/sport_graph_wnd.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "app/main_wnd_link.h"
@@ -12,6 +13,7 @@
 #include "store/objects/line.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
 #include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 
@@ -91,6 +93,14 @@ bool CSportGraphWnd::FillSamples() {
     units.m_nDistanceUnit = model.DistanceUnit();
     samples.reserve(count > 0 ? static_cast<size_t>(count) : 0);
     elements.reserve(samples.capacity());
+    // The terrain under the track, fetched only when an axis shows it; the line's waypoints are
+    // the profile's elements in the same order.
+    size_t groundCount = 0;
+    std::unique_ptr<double[]> ground;
+    for (int axis = 0; axis < kGraphAxes; ++axis) {
+        if (model.AxisSeries(axis) == kSeriesGroundElevation && !ground)
+            ground = DtedGetLineElevations(model.Line(), &groundCount);
+    }
     for (int32_t i = 0; profile && i < count; ++i) {
         const TrackProfilePoint& element = profile[i];
         if (!element.waypoint) continue;
@@ -99,6 +109,7 @@ bool CSportGraphWnd::FillSamples() {
         sample.distance = GraphTrunc(units.ConvertDistance(element.distance * 1000));
         sample.label = element.key;
         sample.waypoint = element.waypoint;
+        if (ground && static_cast<size_t>(i) < groundCount) sample.groundElevation = ground[i];
         const double baro = wivWayPoint_GetSensor(element.waypoint, kSensorMBarAlti);
         if (baro > kBaroNoise || baro < -kBaroNoise) model.Stats().noBaroAltitude = false;
         samples.push_back(sample);

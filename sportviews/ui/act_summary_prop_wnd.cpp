@@ -1,12 +1,6 @@
 #include "sportviews/ui/act_summary_prop_wnd.h"
 
 #include "app/options_store.h"
-#include "app/resource_ids.h"
-#include "app/sport_log_link.h"
-#include "app/ui/localized_text.h"
-#include "app/ui/ui_prompts.h"
-#include "base/x_message_box_params.h"
-#include "photo/media_player_page_files.h"
 #include "sport/sport_track.h"
 #include "sportviews/ui/activity_track_prop_dlg.h"
 #include "sportviews/ui/edit_user_birth_dlg.h"
@@ -27,23 +21,8 @@ void CActSummaryPropWnd::ShowTab(CSportTrack* activity, int32_t tab) {
 }
 
 void CActSummaryPropWnd::PublishPage(const ActSummaryPage& page) {
-    SportLogLink_A* sportLog = GetSportLogLink();
-    const std::u16string folder = sportLog ? sportLog->GetDBFolder() : std::u16string();
-    const std::u16string path =
-        MediaPlayerPageFiles::Instance().Write(page.kindName, page.text, folder);
-    if (path.empty()) {
-        // Loading the file now would show an older page of that name, maybe of another activity.
-        if (!m_writeFailureShown) {
-            m_writeFailureShown = true;
-            const QString file = QString::fromStdU16String(folder + page.kindName);
-            Prompts().Message(window(), LocalizedFormat(kStrFailedCreateFile, file),
-                              kXmbOk | kXmbIconExclamation);
-        }
-        return;
-    }
-    m_writeFailureShown = false;
-    m_pagePath = path;
-    NavigateFile(QString::fromStdU16String(path));
+    const std::u16string path = m_publisher.Publish(*this, page.kindName, page.text);
+    if (!path.empty()) m_pagePath = path;
 }
 
 void CActSummaryPropWnd::OnPageCommand(const QString& text) {

@@ -12,6 +12,7 @@
 
 #include "app/sport_events.h"
 #include "sportviews/act_summary_pages.h"
+#include "sportviews/ui/sport_page_publisher.h"
 #include "store/projects/event_trigger.h"
 #include "webmap/ui/web_browser.h"
 
@@ -59,7 +60,7 @@ class CActSummaryPropWnd : public CWebBrowser2 {
     CSportTrack* m_activity = nullptr;
     CActSummaryPages m_pages;
     std::u16string m_pagePath;
-    bool m_writeFailureShown = false;
+    SportPagePublisher m_publisher;
     CEventListener<&CActSummaryPropWnd::OnLanguageChange, &CActSummaryPropWnd::OnUnitChange>
         m_events{this, GetSportEventTrigger()};
 };

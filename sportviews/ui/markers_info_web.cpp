@@ -117,7 +117,7 @@ CMarkersInfoWeb::CMarkersInfoWeb(QWidget* parent) : CWebBrowser2(parent) {
 
 void CMarkersInfoWeb::Reset() {
     m_valid = false;
-    const std::u16string path = PublishInfoTablePage(*this, kPageKind, PageText());
+    const std::u16string path = m_publisher.Publish(*this, kPageKind, PageText());
     if (!path.empty()) m_pagePath = path;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/sport_events.h"
+#include "sportviews/ui/sport_page_publisher.h"
 #include "store/projects/event_trigger.h"
 #include "webmap/map_marker_range.h"
 #include "webmap/ui/web_browser.h"
@@ -19,7 +20,8 @@ class CMarkersInfoWeb : public CWebBrowser2 {
   public:
     explicit CMarkersInfoWeb(QWidget* parent = nullptr);
 
-    // Forgets the figures and writes the page with placeholders.
+    // Forgets the figures and writes the page with placeholders; a page that cannot be written
+    // leaves the one shown, and the user is told once until a page is written again.
     void Reset();
     // Sends the labels and the figures (placeholders without valid ones) to the shown page.
     void UpdateValues();
@@ -34,6 +36,7 @@ class CMarkersInfoWeb : public CWebBrowser2 {
     bool m_valid = false;
     MarkerRangeInfo_S m_range;
     std::u16string m_pagePath;
+    SportPagePublisher m_publisher;
     CEventListener<&CMarkersInfoWeb::OnMarkersChanged, &CMarkersInfoWeb::OnLanguageChange> m_events{
         this, GetSportEventTrigger()};
 };

@@ -7,7 +7,6 @@
 #include "app/options_store.h"
 #include "app/sport_log_link.h"
 #include "app/ui/localized_text.h"
-#include "photo/media_player_page_files.h"
 #include "sport/sport_calendar.h"
 #include "sport/sport_track.h"
 #include "store/objects/waypoint.h"
@@ -118,15 +117,6 @@ std::u16string InfoTablePageHead(const char16_t* const* ids, size_t count) {
     return head;
 }
 
-std::u16string PublishInfoTablePage(CWebBrowser2& browser, const char16_t* kind,
-                                    const std::u16string& text) {
-    SportLogLink_A* log = GetSportLogLink();
-    const std::u16string folder = log ? log->GetDBFolder() : std::u16string();
-    const std::u16string path = MediaPlayerPageFiles::Instance().Write(kind, text, folder);
-    if (!path.empty()) browser.NavigateFile(QString::fromStdU16String(path));
-    return path;
-}
-
 CTrackPlayPropWeb::CTrackPlayPropWeb(QWidget* parent) : CWebBrowser2(parent) {
     setObjectName(QStringLiteral("1378"));
 }
@@ -146,7 +136,7 @@ void CTrackPlayPropWeb::Reset() {
                 row.valueId + u">" + row.placeholder + u"</TD></TR>\n";
     }
     page += u"\t</TBODY></TABLE>\n</body>\n</html>\n";
-    const std::u16string path = PublishInfoTablePage(*this, kPageKind, page);
+    const std::u16string path = m_publisher.Publish(*this, kPageKind, page);
     if (!path.empty()) m_pagePath = path;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 #include <string>
 
+#include "sportviews/ui/sport_page_publisher.h"
 #include "webmap/ui/web_browser.h"
 
 struct CSportSample;
@@ -17,11 +18,6 @@ struct CSportSample;
 // the ids.
 std::u16string InfoTablePageHead(const char16_t* const* ids, size_t count);
 
-// Writes the page as the kind's next file in the sport store's folder and shows it in the
-// browser: its path, or empty (the page shown stays) when it could not be written.
-std::u16string PublishInfoTablePage(CWebBrowser2& browser, const char16_t* kind,
-                                    const std::u16string& text);
-
 class CTrackPlayPropWeb : public CWebBrowser2 {
     Q_OBJECT
 
@@ -29,7 +25,7 @@ class CTrackPlayPropWeb : public CWebBrowser2 {
     explicit CTrackPlayPropWeb(QWidget* parent = nullptr);
 
     // Writes the page with placeholders and shows it; a page that cannot be written leaves the
-    // one shown.
+    // one shown, and the user is told once until a page is written again.
     void Reset();
     // The sample's values (null: placeholders) into the shown page; a sample whose point has no
     // activity changes nothing.
@@ -41,4 +37,5 @@ class CTrackPlayPropWeb : public CWebBrowser2 {
 
   private:
     std::u16string m_pagePath;
+    SportPagePublisher m_publisher;
 };

@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/http_fetch.h"
 #include "platform/whole_file.h"
+#include "store/projects/track_line.h"
 
 namespace {
 
@@ -173,4 +174,14 @@ bool DtedDownloadTile(const std::string& lonFolder, const std::string& latFolder
                       int latMinutes, const std::string& destination) {
     return DtedTileCache::Instance().DownloadTile(lonFolder, latFolder, lonMinutes, latMinutes,
                                                   destination);
+}
+
+std::unique_ptr<double[]> DtedGetLineElevations(const wivLine_C* line, size_t* count) {
+    const std::vector<TrackSample> samples = ListTrackSamples(line);
+    if (count) *count = samples.size();
+    if (samples.empty()) return nullptr;
+    auto heights = std::make_unique<double[]>(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        heights[i] = DtedGetElevation(samples[i].pos.lat, samples[i].pos.lon);
+    return heights;
 }

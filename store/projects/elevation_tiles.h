@@ -13,6 +13,8 @@
 #include <string>
 #include <unordered_set>
 
+struct wivLine_C;
+
 constexpr int kDtedTileSide = 120;
 constexpr int kDtedTileSamples = kDtedTileSide * kDtedTileSide;
 constexpr int kDtedTileBytes = kDtedTileSamples * 2;
@@ -79,3 +81,6 @@ int DtedGetElevation(double latitude, double longitude);
 std::unique_ptr<int16_t[]> DtedLoadTile(double latitude, double longitude);
 bool DtedDownloadTile(const std::string& lonFolder, const std::string& latFolder, int lonMinutes,
                       int latMinutes, const std::string& destination);
+// The terrain height under every waypoint of the line in chain order (each as DtedGetElevation
+// gives it, so 0 where no tile has it); null with count 0 for a line without waypoints.
+std::unique_ptr<double[]> DtedGetLineElevations(const wivLine_C* line, size_t* count);

@@ -5,7 +5,6 @@
 
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
@@ -92,16 +91,6 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, si
     const std::vector<TrackSample> samples = ListTrackSamples(line);
     if (count) *count = samples.size();
     return BuildTrackProfile(samples.data(), samples.size());
-}
-
-std::unique_ptr<double[]> BuildGroundElevations(const wivLine_C* line, size_t* count) {
-    const std::vector<TrackSample> samples = ListTrackSamples(line);
-    if (count) *count = samples.size();
-    if (samples.empty()) return nullptr;
-    std::unique_ptr<double[]> heights(new double[samples.size()]);
-    for (size_t i = 0; i < samples.size(); ++i)
-        heights[i] = DtedGetElevation(samples[i].pos.lat, samples[i].pos.lon);
-    return heights;
 }
 
 bool ComputeLineStatistics(wivLine_C* line, LineStatistics* statistics) {

@@ -20,8 +20,6 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples);
 
 // Null with count 0 for a line without waypoints.
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, size_t* count);
-// The ground elevation under every waypoint from the elevation tiles.
-std::unique_ptr<double[]> BuildGroundElevations(const wivLine_C* line, size_t* count);
 
 // The summary of the line; false (and nothing filled) for a null line or one without waypoints.
 // Without a start time the line starts at its first logged time; without a logged last point

@@ -25,13 +25,6 @@
 
 namespace {
 
-// The sport log whose database lies in the test's folder.
-class FolderSportLog : public SportLogFake {
-  public:
-    std::u16string folder;
-    std::u16string GetDBFolder() override { return folder; }
-};
-
 // The number of a page file "ObjInfoTempFile<n>.htm".
 int NumberOf(const std::u16string& path) {
     const std::string name = std::filesystem::path(platform::ToUtf8(path)).stem().string();

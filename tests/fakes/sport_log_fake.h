@@ -108,3 +108,10 @@ class SportLogFake : public SportLogLink_A {
     std::map<const wivLine_C*, int32_t> m_sportTypes;
     std::map<const wivLine_C*, double> m_calories;
 };
+
+// A sport log whose database folder the test chooses.
+class FolderSportLog : public SportLogFake {
+  public:
+    std::u16string folder;
+    std::u16string GetDBFolder() override { return folder; }
+};

@@ -47,13 +47,6 @@ class SmallHost : public ActSummaryHost_A {
     CEventListener<&SmallHost::OnActivityChange> events{this, GetSportEventTrigger()};
 };
 
-// A sport log whose database folder the test chooses.
-class FolderSportLog : public SportLogFake {
-  public:
-    std::u16string folder;
-    std::u16string GetDBFolder() override { return folder; }
-};
-
 class SummaryWindow : public SummaryUiTest {
   protected:
     void SetUp() override {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "app/localized_strings.h"
@@ -30,6 +31,7 @@
 #include "sportviews/ui/track_play_prop_web.h"
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/values/unit_formatter.h"
+#include "tests/fakes/sport_log_fake.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/browser_test_util.h"
@@ -446,6 +448,55 @@ TEST_F(TrackPlayPageTest, SixResetsCycleFiveFilesOfEachPage) {
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 5u);
     EXPECT_NE(names[0].find("TrackPlayPropTempFile"), std::string::npos);
     EXPECT_NE(names[0].find("MarkersInfoTempFile"), std::string::npos);
+}
+
+TEST_F(TrackPlayPageTest, APageThatCannotBeWrittenLeavesTheShownOneAndSaysSoOnce) {
+    CTrackPlayPropWeb play;
+    CMarkersInfoWeb markers;
+    const struct {
+        CWebBrowser2* page;
+        std::function<void()> reset;
+        std::function<std::u16string()> path;
+        const char* kind;
+    } cases[] = {
+        {&play, [&] { play.Reset(); }, [&] { return play.GetPagePath(); }, "TrackPlayPropTempFile"},
+        {&markers, [&] { markers.Reset(); }, [&] { return markers.GetPagePath(); },
+         "MarkersInfoTempFile"},
+    };
+    testsupport::WriteBytes(tmp_.File("not-a-folder"), "x");
+    FolderSportLog broken;
+    broken.folder = U(tmp_.File("not-a-folder") + "/");
+    for (const auto& c : cases) {
+        prompts.messages.clear();
+        c.reset();
+        const std::u16string good = c.path();
+        ASSERT_FALSE(good.empty()) << c.kind;
+        const QUrl shown = QUrl::fromLocalFile(QString::fromStdU16String(good));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return c.page->GetDocument()->url() == shown; },
+                                         browsertest::kWaitMs))
+            << c.kind;
+
+        // Two failed writes: the page stays, and the user hears of it once.
+        SetSportLogLink(&broken);
+        c.reset();
+        c.reset();
+        testsupport::ServeEvents(300);
+        SetSportLogLink(store.get());
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.kind;
+        EXPECT_TRUE(prompts.messages[0].startsWith("Failed to create file - "))
+            << prompts.messages[0].toStdString();
+        EXPECT_TRUE(prompts.messages[0].contains(c.kind)) << prompts.messages[0].toStdString();
+        EXPECT_EQ(c.path(), good) << c.kind;
+        EXPECT_EQ(c.page->GetDocument()->url(), shown) << c.kind;
+
+        // A page written again rearms the message for the next failure.
+        c.reset();
+        EXPECT_NE(c.path(), good) << c.kind;
+        SetSportLogLink(&broken);
+        c.reset();
+        SetSportLogLink(store.get());
+        EXPECT_EQ(prompts.messages.size(), 2u) << c.kind;
+    }
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/objects/line.h"
 #include "store/objects/object_list.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
 #include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "tests/store/dted_test_util.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
 namespace summarytest {
@@ -145,6 +148,36 @@ TEST_F(SportGraphTest, HeightsShareOneRangeAndSpeedsReachDownTo100) {
     graph->Rebuild();
     EXPECT_EQ(model.AxisMinimum(0), 100);
     EXPECT_EQ(model.AxisMaximum(0), 500);
+}
+
+TEST_F(SportGraphTest, TerrainHeightsComeFromTheTilesAndAreFlatWithoutThem) {
+    graph->SetAxisSeries(0, kSeriesGroundElevation);
+    graph->SetAxisSeries(1, kSeriesAltitude);
+    // No tiles: the terrain line lies flat at 0 beside the GPS altitude.
+    Select(activity);
+    ASSERT_EQ(Samples().size(), 6u);
+    for (const GraphSample_S& s : Samples()) {
+        EXPECT_EQ(s.value[0], 0);
+        EXPECT_EQ(s.value[1], 400);
+    }
+
+    testsupport::TempFolder workspace;
+    DtedTileCache::Instance().SetWorkspacePath(workspace.path());
+    wivObjList points;
+    wivLine_ListWayPoints(activity->GetLine(), points, false, -1);
+    const wivGeoPos first =
+        wivWayPoint_GetGeoPos(static_cast<wivWayPoint_C*>(wivObjList_GetHead(points)));
+    testsupport::PutTileAt(workspace.path(), first.lat, first.lon, testsupport::ConstantTile(321));
+    graph->Rebuild();
+    DtedTileCache::Instance().SetWorkspacePath("");
+    ASSERT_EQ(Samples().size(), 6u);
+    for (const GraphSample_S& s : Samples()) {
+        EXPECT_EQ(s.groundElevation, 321);
+        EXPECT_EQ(s.value[0], 321);
+    }
+    // Both heights share one range.
+    EXPECT_EQ(graph->Model().AxisMinimum(0), graph->Model().AxisMinimum(1));
+    EXPECT_EQ(graph->Model().AxisMaximum(0), graph->Model().AxisMaximum(1));
 }
 
 TEST_F(SportGraphTest, SetCursorOnTheFirstSampleTellsItsSampleThenItsPoint) {

@@ -11,36 +11,24 @@
 #include <thread>
 #include <vector>
 
+#include "tests/store/dted_test_util.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ConstantTile;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
+using testsupport::TileBytes;
 using testsupport::WriteBytes;
 using FakeTileServer = testsupport::FakeHttpServer;
 using testsupport::HttpReply;
 
-// Tile bytes whose samples are given by their index (column * 120 + row).
-std::string TileBytes(int count, const std::function<int(int)>& sample) {
-    std::string bytes;
-    for (int i = 0; i < count; ++i) {
-        auto value = static_cast<uint16_t>(static_cast<int16_t>(sample(i)));
-        bytes.push_back(static_cast<char>(value & 0xFF));
-        bytes.push_back(static_cast<char>(value >> 8));
-    }
-    return bytes;
-}
-
 // Every sample tells where it sits: index + 1, so that no sample reads as "no tile".
 std::string IndexTile() {
     return TileBytes(kDtedTileSamples, [](int i) { return i + 1; });
-}
-
-std::string ConstantTile(int height) {
-    return TileBytes(kDtedTileSamples, [=](int) { return height; });
 }
 
 void PutTile(const std::string& workspace, const std::string& relative, const std::string& bytes) {

@@ -15,9 +15,9 @@
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
+#include "tests/store/dted_test_util.h"
 #include "tests/store/line_test_util.h"
 #include "tests/store/track_test_util.h"
 #include "tests/support/test_files.h"
@@ -96,23 +96,16 @@ TEST(TrackLine, GroundElevationsComeFromTheTiles) {
     DtedTileCache::Instance().SetWorkspacePath(workspace.path());
     Track t;
     t.At(0, 0, 0, 20).At(0.5, 0, 60, 20);
-    DtedCell cell;
-    ASSERT_TRUE(DtedCellOf(t.samples[0].pos.lat, t.samples[0].pos.lon, &cell));
-    const std::string folder = workspace.File("DTED/" + cell.lonFolder + "/" + cell.latFolder);
-    std::filesystem::create_directories(folder);
-    char name[32];
-    std::snprintf(name, sizeof name, "/%.3d_%.3d.dt", cell.lonMinutes, cell.latMinutes);
-    std::string tile;
-    for (int i = 0; i < kDtedTileSamples; ++i) tile += std::string("\x41\x01", 2);  // 321 m
-    ASSERT_TRUE(testsupport::WriteBytes(folder + name, tile));
+    testsupport::PutTileAt(workspace.path(), t.samples[0].pos.lat, t.samples[0].pos.lon,
+                           testsupport::ConstantTile(321));
 
     TrackLine tl(t);
     size_t count = 0;
-    const auto heights = BuildGroundElevations(tl.line, &count);
+    const auto heights = DtedGetLineElevations(tl.line, &count);
     ASSERT_EQ(count, 2u);
     EXPECT_EQ(heights[0], 321);
     EXPECT_EQ(heights[1], 321);
-    EXPECT_EQ(BuildGroundElevations(tl.project.NewLine(u"Empty"), &count), nullptr);
+    EXPECT_EQ(DtedGetLineElevations(tl.project.NewLine(u"Empty"), &count), nullptr);
     EXPECT_EQ(count, 0u);
     DtedTileCache::Instance().SetWorkspacePath("");
 }
