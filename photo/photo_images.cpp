@@ -20,9 +20,11 @@ struct SharedImage {
     platform::RasterImage image;
 };
 
+// Never destroyed: photos held by the program's other lasting objects (the project, the photo
+// list) are deleted at exit in any order, and each one still releases the image it shows.
 SharedImage& Shared() {
-    static SharedImage shared;
-    return shared;
+    static SharedImage* shared = new SharedImage;
+    return *shared;
 }
 
 std::string Utf8(const std::u16string& text) {

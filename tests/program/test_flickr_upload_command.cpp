@@ -40,8 +40,7 @@ class FlickrUploadCommandTest : public InProcessTrackerTest {
         Opt_SetFlickrApiAddress(platform::FromUtf8(server_.Address()));
     }
     void TearDown() override {
-        // Closed while the tracker runs: a photo image still shared at the program's exit is
-        // freed twice.
+        // Each test starts without a project of an earlier one.
         CProjectMgr::g_PrjMgr().CloseActiveProject();
         InProcessTrackerTest::TearDown();
         platform::SetSecretStore(nullptr);
