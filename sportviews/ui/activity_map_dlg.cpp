@@ -32,7 +32,9 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
     m_markersContainer->setFixedWidth(kMarkersWidth);
     layout->addWidget(m_markersContainer);
-    SetTrack(nullptr, false);
+    // The empty map page is written when the tab is first shown, not while the main window is
+    // being made: a page that cannot be written then asks no question before the window exists.
+    m_refreshPending = true;
 }
 
 CActivityMapDlg::~CActivityMapDlg() = default;
