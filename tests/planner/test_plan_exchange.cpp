@@ -132,6 +132,27 @@ TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
     EXPECT_TRUE(free);
 }
 
+TEST_F(PlanExchangeTest, SingleKmlFileOfPlacemarksAloneIsReadByGpsbabel) {
+    CPlanProject* plan = NewPlan("Places");
+    AddPlacemarkAt(plan, "North", nullptr, {5, 1}, 120);
+    AddPlacemarkAt(plan, "East", nullptr, {0, 7});
+    const std::string path = tmp.File("places.kml");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatKml, true));
+    EXPECT_EQ(writertest::XmlLintProblems(path), "");
+    EXPECT_TRUE(Babel("kml", path, "-t").empty());
+    std::map<std::string, std::pair<double, double>> seen;
+    for (const Row& w : Babel("kml", path, "-w")) seen[w.name] = {w.lat, w.lon};
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen["North"].first, 5 * kDegPerKm, 1e-6);
+    EXPECT_NEAR(seen["North"].second, 1 * kDegPerKm, 1e-6);
+    EXPECT_NEAR(seen["East"].first, 0, 1e-6);
+    EXPECT_NEAR(seen["East"].second, 7 * kDegPerKm, 1e-6);
+    // A plan with nothing at all still writes no file.
+    EXPECT_FALSE(
+        PlanModel_ExportPlan(NewPlan("Empty"), U(tmp.File("empty.kml")), kPlanFormatKml, true));
+    EXPECT_FALSE(Exists(tmp.File("empty.kml")));
+}
+
 TEST_F(PlanExchangeTest, FolderExportNamesFilesByPlanAndRouteAndNeverOverwrites) {
     CPlanProject* plan = MakeTrip();
     const std::string folder = tmp.File("out");
