@@ -287,6 +287,33 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
     EXPECT_EQ(Sql(".dump"), before);
 }
 
+TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
+    constexpr int kPoints = 200000;
+    std::ostringstream gpx;
+    gpx.precision(10);
+    gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>Long</name>\n";
+    for (int i = 0; i < kPoints; ++i)
+        gpx << "<rtept lat=\"" << 47 + i * 1e-6 << "\" lon=\"" << 8 + i * 1e-6 << "\"/>\n";
+    gpx << "</rte></gpx>\n";
+    const std::string path = tmp.File("long.gpx");
+    WriteText(path, gpx.str());
+    EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+    CPlanProject* plan = NewPlan("Long");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(path), routes));
+    ASSERT_EQ(routes.size(), 1u);
+    std::vector<wivGeoPos> vertices;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(routes[0]->GetActiveLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1))
+        vertices.push_back(wivWayPoint_GetGeoPos(wp));
+    ASSERT_EQ(vertices.size(), size_t(kPoints));
+    for (int i : {0, 1, kPoints / 2, kPoints - 1}) {
+        EXPECT_NEAR(vertices[i].lat, 47 + i * 1e-6, 1e-7) << i;
+        EXPECT_NEAR(vertices[i].lon, 8 + i * 1e-6, 1e-7) << i;
+    }
+}
+
 TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
     WriteText(tmp.File("in.gpx"), kGpx);
     const std::string path = tmp.File("babel.kml");
