@@ -107,6 +107,17 @@ LogPointBuf_C::LogPointBuf_C(bool filter) : m_filter(filter), m_windowStart(LogW
 bool LogPointBuf_C::Grow() {
     const int32_t capacity = LogBuffer_NextCapacity(m_capacity);
     if (capacity <= m_capacity) return false;
+    return Resize(capacity);
+}
+
+bool LogPointBuf_C::Reserve(int32_t more) {
+    if (more <= 0 || more <= m_capacity - m_count) return more >= 0;
+    if (more > INT32_MAX - m_count) return false;
+    // Never less than the usual growth, so many small reservations stay linear overall.
+    return Resize(std::max(m_count + more, LogBuffer_NextCapacity(m_capacity)));
+}
+
+bool LogPointBuf_C::Resize(int32_t capacity) {
     std::unique_ptr<LogPoint_S[]> block(new (std::nothrow) LogPoint_S[size_t(capacity)]);
     if (!block) return false;
     std::move(m_points.get(), m_points.get() + m_count, block.get());

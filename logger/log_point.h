@@ -87,6 +87,9 @@ class LogPointBuf_C {
     // Appends a deep copy (the caller keeps its point). With the filter, a point outside the
     // window or off the globe is refused; refused too when the buffer cannot grow.
     bool Add(const LogPoint_S& point);
+    // Makes room for `more` points past the count in one step, so a reader that knows how many
+    // follow spares the buffer its repeated growth; false when that room cannot be had.
+    bool Reserve(int32_t more);
     // An index outside [0, count) gives point 0.
     const LogPoint_S& GetAt(int32_t index) const;
     LogPoint_S& GetAt(int32_t index);
@@ -100,6 +103,7 @@ class LogPointBuf_C {
 
   private:
     bool Grow();
+    bool Resize(int32_t capacity);
 
     bool m_filter;
     int32_t m_count = 0;

@@ -31,6 +31,18 @@ bool ToNumber(const char16_t* begin, const char16_t* end, double& value) {
     return true;
 }
 
+// How many separator-delimited tuples the text holds: the most points it can give.
+int32_t CountTuples(const char16_t* begin, const char16_t* end) {
+    int32_t count = 0;
+    bool inTuple = false;
+    for (const char16_t* c = begin; c < end; ++c) {
+        const bool separator = IsSeparator(*c);
+        if (!separator && !inTuple && count < INT32_MAX) ++count;
+        inTuple = !separator;
+    }
+    return count;
+}
+
 bool IsValid(const wivGeoPos& pos) {
     return pos.lon >= -180 && pos.lon <= 180 && pos.lat >= -90 && pos.lat <= 90;
 }
@@ -115,7 +127,11 @@ void KmlReader::ReadLineString(const quvoXmlNode* node, const Names& names, LogP
     for (const quvoXmlNode* child = node->firstChild; child; child = child->next)
         if (child->name == names.coordinates) text = child->text;
     if (!text || !*text) return;
-    SetText(text, text + std::char_traits<char16_t>::length(text));
+    const char16_t* end = text + std::char_traits<char16_t>::length(text);
+    SetText(text, end);
+    // A long line grows the buffer once instead of by doubling; without the room the points
+    // still go in one by one.
+    points.Reserve(CountTuples(text, end));
     wivGeoPos pos;
     wivGeoPos_Set(pos, kNoValue, kNoValue, kNoValue);
     LogPoint_S record;

@@ -149,7 +149,7 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
 
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lineList,
                      const wivObjList& pois, bool withWaypoints, bool simplified) {
-    if (lineList.GetCount() == 0) return false;
+    if (lineList.GetCount() == 0 && pois.GetCount() == 0) return false;
     wivKmlWriter_C writer(path);
     wivStore* store = db ? db->GetStore() : nullptr;
     if (store) WriteStyles(writer, store, nullptr, false);

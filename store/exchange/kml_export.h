@@ -12,8 +12,9 @@ class wivProjectDB;
 bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16_t* photoFolder,
                             const char16_t* iconFolder, const wivPageMedia_A* media);
 
-// The lines in start-time order (false and no file for an empty list), the POIs of their view
-// points and of the list, and with withWaypoints a "WayPoints" folder of the logged points;
-// simplified keeps only waypoints with a zoom level of 0 or more.
+// The lines in start-time order, the POIs of their view points and of the list (false and no
+// file when both lists are empty; POIs alone make a file of placemarks), and with withWaypoints a
+// "WayPoints" folder of the logged points; simplified keeps only waypoints with a zoom level of 0
+// or more.
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lines,
                      const wivObjList& pois, bool withWaypoints, bool simplified);

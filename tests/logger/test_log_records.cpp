@@ -193,6 +193,29 @@ TEST(LogPointBuf, KeepsDeepCopiesThroughGrowthAndClear) {
     EXPECT_EQ(buf.GetAt(0).lat, 1);
 }
 
+TEST(LogPointBuf, ReserveMakesRoomOnceAndKeepsThePoints) {
+    LogPointBuf_C buf(false);
+    LogPoint_S named = Point(k2010, 47, 8);
+    named.SetName(u"first");
+    ASSERT_TRUE(buf.Add(named));
+    // Past the first block: room for exactly what was asked, in one step.
+    ASSERT_TRUE(buf.Reserve(20000));
+    EXPECT_EQ(buf.GetCapacity(), 20001);
+    EXPECT_EQ(std::u16string(buf.GetAt(0).name.get()), u"first");
+    for (int i = 1; i <= 20000; ++i) ASSERT_TRUE(buf.Add(Point(k2010 + i, 47, 8)));
+    EXPECT_EQ(buf.GetCapacity(), 20001);
+    // A small reservation still grows by the usual step, and room already there is kept.
+    ASSERT_TRUE(buf.Reserve(1));
+    EXPECT_EQ(buf.GetCapacity(), 40002);
+    EXPECT_TRUE(buf.Reserve(5));
+    EXPECT_EQ(buf.GetCapacity(), 40002);
+    EXPECT_TRUE(buf.Reserve(0));
+    EXPECT_FALSE(buf.Reserve(-1));
+    EXPECT_FALSE(buf.Reserve(INT32_MAX));
+    EXPECT_EQ(buf.GetCount(), 20001);
+    EXPECT_EQ(buf.GetAt(20000).time, k2010 + 20000);
+}
+
 TEST(LogPoint, InitialisersAndCopies) {
     LogPoint_S poi;
     poi.InitPoi(u"Summit", 46.5, 7.9, 3970, 12, k2010, nullptr);

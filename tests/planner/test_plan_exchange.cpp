@@ -132,6 +132,27 @@ TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
     EXPECT_TRUE(free);
 }
 
+TEST_F(PlanExchangeTest, SingleKmlFileOfPlacemarksAloneIsReadByGpsbabel) {
+    CPlanProject* plan = NewPlan("Places");
+    AddPlacemarkAt(plan, "North", nullptr, {5, 1}, 120);
+    AddPlacemarkAt(plan, "East", nullptr, {0, 7});
+    const std::string path = tmp.File("places.kml");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatKml, true));
+    EXPECT_EQ(writertest::XmlLintProblems(path), "");
+    EXPECT_TRUE(Babel("kml", path, "-t").empty());
+    std::map<std::string, std::pair<double, double>> seen;
+    for (const Row& w : Babel("kml", path, "-w")) seen[w.name] = {w.lat, w.lon};
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen["North"].first, 5 * kDegPerKm, 1e-6);
+    EXPECT_NEAR(seen["North"].second, 1 * kDegPerKm, 1e-6);
+    EXPECT_NEAR(seen["East"].first, 0, 1e-6);
+    EXPECT_NEAR(seen["East"].second, 7 * kDegPerKm, 1e-6);
+    // A plan with nothing at all still writes no file.
+    EXPECT_FALSE(
+        PlanModel_ExportPlan(NewPlan("Empty"), U(tmp.File("empty.kml")), kPlanFormatKml, true));
+    EXPECT_FALSE(Exists(tmp.File("empty.kml")));
+}
+
 TEST_F(PlanExchangeTest, FolderExportNamesFilesByPlanAndRouteAndNeverOverwrites) {
     CPlanProject* plan = MakeTrip();
     const std::string folder = tmp.File("out");
@@ -264,6 +285,33 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
     EXPECT_TRUE(plan->GetRoutes().empty());
     EXPECT_TRUE(plan->GetPlacemarks().empty());
     EXPECT_EQ(Sql(".dump"), before);
+}
+
+TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
+    constexpr int kPoints = 200000;
+    std::ostringstream gpx;
+    gpx.precision(10);
+    gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+           "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>Long</name>\n";
+    for (int i = 0; i < kPoints; ++i)
+        gpx << "<rtept lat=\"" << 47 + i * 1e-6 << "\" lon=\"" << 8 + i * 1e-6 << "\"/>\n";
+    gpx << "</rte></gpx>\n";
+    const std::string path = tmp.File("long.gpx");
+    WriteText(path, gpx.str());
+    EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+    CPlanProject* plan = NewPlan("Long");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(path), routes));
+    ASSERT_EQ(routes.size(), 1u);
+    std::vector<wivGeoPos> vertices;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(routes[0]->GetActiveLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1))
+        vertices.push_back(wivWayPoint_GetGeoPos(wp));
+    ASSERT_EQ(vertices.size(), size_t(kPoints));
+    for (int i : {0, 1, kPoints / 2, kPoints - 1}) {
+        EXPECT_NEAR(vertices[i].lat, 47 + i * 1e-6, 1e-7) << i;
+        EXPECT_NEAR(vertices[i].lon, 8 + i * 1e-6, 1e-7) << i;
+    }
 }
 
 TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
