@@ -13,6 +13,7 @@
 #include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_summary_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
+#include "webmap/ui/google_map_html_ctrl.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void CActivityPageDlg::CreateTabPages(QWidget* pane) {
     m_tabs->addTab(m_graphSplitter, QString());
     // Never shown: both containers hide their tab strips.
     m_mapPage = new CActivityMapDlg;
+    m_mapPage->MapCtrl()->m_nMapType = 3;
     m_mapPage->SetPageContainer(m_tabs, 1);
     m_mapContainer = SinglePageContainer(m_graphSplitter, m_mapPage, QStringLiteral("Google Map"));
     m_graphSplitter->addWidget(m_mapContainer);

@@ -218,6 +218,12 @@ TEST_F(GraphTabTest, SelectionsWhileTheSummaryIsShownReachTheGraphTabOnceItIsSho
     EXPECT_FALSE(graph->RefreshPending());
     EXPECT_EQ(map->CurrentActivity(), activity);
     EXPECT_TRUE(graph->PlayButton()->isEnabled());
+    // The graph tab's map page starts with map type 3.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return map->MapCtrl()->GetLastUrl() != before; },
+                                     browsertest::kWaitMs));
+    const std::string text =
+        testsupport::ReadBytes(QUrl(map->MapCtrl()->GetLastUrl()).toLocalFile().toStdString());
+    EXPECT_NE(text.find("\"mapType\" : 3 "), std::string::npos);
 }
 
 }  // namespace

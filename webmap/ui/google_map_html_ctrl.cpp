@@ -95,7 +95,7 @@ void CGoogleMapHtmlCtrl::WriteMapPage(const char16_t* status) {
     if (!HasWindow()) return;
     const CWaitCursor wait;
     const bool chinaOption = Opt_GetUseChinaGoogleMap();
-    uint8_t mapType = 0;
+    uint8_t mapType = m_nMapType;
     if (status) {
         MapViewState(status).GetMapType(mapType);
         // Map types 1 and 2 are drawn without the offset.

@@ -85,11 +85,12 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     bool IsPageLoaded() const { return m_bPageLoaded; }
     QString GetLastUrl() const { return m_strLastUrl; }
 
-    // Settings the owner writes after Create: relay and follow zooms; the page's globe view
-    // and graph markers.
+    // Settings the owner writes after Create: relay and follow zooms; the page's globe view,
+    // graph markers and the map type a new page starts with when no status text names one.
     bool m_bZoomSync = false;
     bool m_bEnableEarthView = true;
     bool m_bEnableGraphMarker = false;
+    uint8_t m_nMapType = 0;
 
   private:
     // The sport bus.
