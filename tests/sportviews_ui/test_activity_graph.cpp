@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -34,6 +35,7 @@
 #include "tests/fakes/sport_log_fake.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
 #include "tests/support/test_files.h"
+#include "tests/support/zone_scope.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
@@ -438,6 +440,63 @@ TEST_F(TrackPlayPageTest, MarkerChangesFillTheCellsInPlaceAndWriteNoFile) {
 
 namespace summarytest {
 namespace {
+
+TEST_F(TrackPlayPageTest, TheMarkersTimesOfDayAreInTheLocalZone) {
+    // 07:00 UTC at both markers, eight hours east; the second zone keeps summer time in March.
+    const struct {
+        const char* zone;
+        const char* time;
+    } cases[] = {{"XST-8", "15:00:00"}, {"XST-8XDT,M10.1.0,M4.1.0/3", "16:00:00"}};
+    MarkerRangeInfo_S range;
+    range.time1High = range.time2High = static_cast<uint32_t>(kStart >> 32);
+    range.time1Low = range.time2Low = static_cast<uint32_t>(kStart);
+    for (const auto& c : cases) {
+        const testsupport::ZoneScope zone(c.zone);
+        const QJsonObject values = MarkerValues(range, true);
+        EXPECT_EQ(values["TimeData1"].toString(), c.time) << c.zone;
+        EXPECT_EQ(values["TimeData2"].toString(), c.time) << c.zone;
+    }
+}
+
+TEST_F(TrackPlayPageTest, AMarkerDraggedOnTheGraphReachesTheMarkersPage) {
+    const testsupport::ZoneScope zone("XST-8");
+    CActivityMapDlg map;
+    map.resize(900, 400);
+    map.show();
+    dlg->show();
+    Select(activity);
+    CMarkersInfoWeb* page = map.MarkersPage();
+    const auto cell = [&](const char* id) {
+        return browsertest::Eval(*page, QStringLiteral("document.getElementById('%1').textContent")
+                                            .arg(QLatin1String(id)))
+            .toString();
+    };
+    CSportGraphWnd* graph = dlg->GraphWnd();
+    graph->grab();  // the rebuild puts the markers at both ends and places their handles
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "0hr 08min 19sec"; },
+                                     browsertest::kWaitMs));
+    EXPECT_EQ(cell("TimeData1"), "15:00:00");
+    EXPECT_EQ(cell("TimeData2"), "15:08:19");
+
+    // Marker 2's handle dragged with the mouse from the right end to the middle of the plot.
+    const GraphModel& model = graph->Model();
+    const GraphRect plot = model.PlotRect();
+    const int64_t end = model.Marker(1);
+    int64_t px = 0;
+    ASSERT_TRUE(model.XRange().PixelOf(end, plot.Width(), &px));
+    const QPoint handle(plot.left + static_cast<int>(px), plot.bottom + 8);
+    const QPoint middle((plot.left + plot.right) / 2, handle.y());
+    QTest::mousePress(graph, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(graph, middle);
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, middle);
+    ASSERT_LT(model.Marker(1), end);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeData2").startsWith("15:04:"); },
+                                     browsertest::kWaitMs))
+        << cell("TimeData2").toStdString();
+    EXPECT_TRUE(cell("TimeDataDiff").startsWith("0hr 04min "))
+        << cell("TimeDataDiff").toStdString();
+    EXPECT_EQ(cell("TimeData1"), "15:00:00");
+}
 
 TEST_F(TrackPlayPageTest, SixResetsCycleFiveFilesOfEachPage) {
     CTrackPlayPropWeb play;

@@ -31,6 +31,7 @@
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/zone_scope.h"
 
 namespace exporttest {
 
@@ -56,28 +57,7 @@ class FakeMedia : public wivPageMedia_A {
 };
 
 // Sets TZ for the test's lifetime (local times in the KML files).
-class ZoneScope {
-  public:
-    explicit ZoneScope(const char* zone) {
-        const char* old = getenv("TZ");
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope() {
-        if (had_) {
-            setenv("TZ", old_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-  private:
-    bool had_ = false;
-    std::string old_;
-};
+using testsupport::ZoneScope;
 
 inline wivGeoPos Pos(double lon, double lat, double alt) {
     wivGeoPos p;
