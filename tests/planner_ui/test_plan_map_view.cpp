@@ -496,16 +496,17 @@ TEST_F(PlanMapView, LanguageChangeShowsTheLanguagesPageAndTable) {
         SCOPED_TRACE(c.language);
         Opt_SetDisplayLanguage(c.language);
         CEventTrigger::Instance().Fire(kAnonymousSender, EvtLanguageChange{});
+        // A page loaded anew holds the new language's string table alone.
+        const QString tables = QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('script[src*=\"/stbl/\"]'),"
+            "function(s){return s.src.split('/').pop();}).join()");
         ASSERT_TRUE(testsupport::WaitFor(
             [&] {
-                return page->url().fileName() == c.page && Count(".plan-placemark") == 1 &&
-                       Count(".plan-route") == 1;
+                return page->url().fileName() == c.page && Js(tables).toString() == c.table &&
+                       Count(".plan-placemark") == 1 && Count(".plan-route") == 1;
             },
-            kWaitMs));
-        const QString table =
-            QStringLiteral("document.querySelectorAll('script[src$=\"/stbl/%1\"]').length")
-                .arg(c.table);
-        EXPECT_EQ(Js(table).toInt(), 1);
+            kWaitMs))
+            << page->url().fileName().toStdString() << " " << Js(tables).toString().toStdString();
     }
 }
 
