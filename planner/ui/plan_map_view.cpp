@@ -186,6 +186,8 @@ void CPlanMapView::LoadMapPage() {
 }
 
 void CPlanMapView::ShowBlank() {
+    // The map page is gone: the next project needs it shown again, not merely redrawn.
+    m_pageLoaded = false;
     m_browser->Navigate(QUrl(QStringLiteral("about:blank")));
 }
 
@@ -268,7 +270,7 @@ void CPlanMapView::OnPositionChange(const EvtPositionChange& event) {
 
 void CPlanMapView::OnLanguageChange(const EvtLanguageChange&) {
     m_pageLoaded = false;
-    LoadMapPage();
+    OnProjectChange(EvtProjectChange{});
 }
 
 void CPlanMapView::OnProjectChange(const EvtProjectChange&) {

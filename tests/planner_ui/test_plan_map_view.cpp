@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 
@@ -452,6 +453,82 @@ TEST_F(PlanMapView, NamesAreShownAsTyped) {
         },
         kWaitMs));
     EXPECT_EQ(Count("img[src=\"x\"]"), 0);
+}
+
+TEST_F(PlanMapView, WithoutAProjectThePaneIsBlankAndANewProjectIsDrawn) {
+    QWebEnginePage* page = view->GetBrowser()->GetDocument();
+    g_curPlan = nullptr;
+    plans.clear();
+    mgr.CloseActiveProject();
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return page->url() == QUrl(QStringLiteral("about:blank")); }, kWaitMs));
+    // Another language shows no map either while no project is open.
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtLanguageChange{});
+    testsupport::ServeEvents(300);
+    EXPECT_EQ(page->url(), QUrl(QStringLiteral("about:blank")));
+
+    std::u16string name = kPlannerProjectName;
+    int32_t result = -1;
+    ASSERT_NE(mgr.CreateNewProject(name, result), nullptr);
+    g_curPlan = NewPlan("Next");
+    AddPlacemarkAt(g_curPlan, "Inn", nullptr, {1, 1});
+    AddPlacemarkAt(g_curPlan, "Bay", nullptr, {2, 2});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectChange{});
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-placemark") == 2; }, kWaitMs));
+    EXPECT_TRUE(page->url().fileName().startsWith("plannerMain_Pellamoor"));
+    EXPECT_EQ(Count(".plan-route"), 0);
+}
+
+TEST_F(PlanMapView, LanguageChangeShowsTheLanguagesPageAndTable) {
+    struct Case {
+        uint16_t language;
+        const char* page;
+        const char* table;
+    };
+    const Case cases[] = {
+        {2052, "plannerMain_Pellamoor_CN.htm", "SimplifiedChinese.js"},
+        {1042, "plannerMain_Pellamoor.htm", "Korean.js"},
+        {1033, "plannerMain_Pellamoor.htm", "EN.js"},
+    };
+    QWebEnginePage* page = view->GetBrowser()->GetDocument();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        Opt_SetDisplayLanguage(c.language);
+        CEventTrigger::Instance().Fire(kAnonymousSender, EvtLanguageChange{});
+        // A page loaded anew holds the new language's string table alone.
+        const QString tables = QStringLiteral(
+            "Array.prototype.map.call(document.querySelectorAll('script[src*=\"/stbl/\"]'),"
+            "function(s){return s.src.split('/').pop();}).join()");
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] {
+                return page->url().fileName() == c.page && Js(tables).toString() == c.table &&
+                       Count(".plan-placemark") == 1 && Count(".plan-route") == 1;
+            },
+            kWaitMs))
+            << page->url().fileName().toStdString() << " " << Js(tables).toString().toStdString();
+    }
+}
+
+TEST_F(PlanMapView, AnotherActivePlanReplacesTheDrawnObjects) {
+    const QUrl shown = view->GetBrowser()->GetDocument()->url();
+    CPlanProject* other = NewPlan("Other");
+    AddPlacemarkAt(other, "Inn", nullptr, {1, 1});
+    AddPlacemarkAt(other, "Bay", nullptr, {2, 2});
+    ClearCalls();
+    g_curPlan = other;
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtActivePlanChange{});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return Count(".plan-placemark") == 2 && Count(".plan-route") == 0; }, kWaitMs));
+    // The page stays and only draws again.
+    EXPECT_EQ(Calls().first(), "appReload");
+    EXPECT_EQ(view->GetBrowser()->GetDocument()->url(), shown);
+
+    // Back to the first plan.
+    g_curPlan = plan;
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtActivePlanChange{});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return Count(".plan-placemark") == 1 && Count(".plan-route") == 1; }, kWaitMs));
 }
 
 }  // namespace
