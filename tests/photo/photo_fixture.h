@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "photo/exif_tool.h"
@@ -162,6 +164,18 @@ inline int ProcessesWithEnvironment(const std::string& text) {
     for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
         const std::string environ = testsupport::ReadBytes(e.path().string() + "/environ");
         if (environ.find(text) != std::string::npos && e.path().filename() != "self") ++count;
+    }
+    return count;
+}
+
+// The processes carrying the text once those that are being ended are gone: a killed process
+// stays listed for a moment, longer on a busy machine, so this waits (up to 10 s) for none to
+// be left and returns how many still are.
+inline int ProcessesLeftWithEnvironment(const std::string& text) {
+    int count = ProcessesWithEnvironment(text);
+    for (int i = 0; i < 200 && count > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        count = ProcessesWithEnvironment(text);
     }
     return count;
 }

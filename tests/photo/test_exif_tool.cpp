@@ -82,12 +82,12 @@ TEST_F(ExifToolTest, AToolThatDiedIsReplaced) {
     EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 2);  // the stand-in and its tool
     EXPECT_FALSE(fake->Run({"-ver"}, &reply));
     EXPECT_EQ(reply, "");
-    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 0);
+    EXPECT_EQ(phototest::ProcessesLeftWithEnvironment(mark), 0);
     ASSERT_TRUE(fake->Run({"-ver"}, &reply));
     EXPECT_FALSE(reply.empty());
     EXPECT_EQ(fake->GetStartCount(), 2);
     fake.reset();
-    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 0);
+    EXPECT_EQ(phototest::ProcessesLeftWithEnvironment(mark), 0);
     unsetenv("GTS_FAKE_TOOL_RUN");
 }
 

@@ -194,7 +194,7 @@ TEST_F(PhotoWriteTest, ABatchSurvivesAToolThatDiesOrHangs) {
         SetExifTool(&tool);
     }
     // Nothing the stand-ins started outlives them.
-    EXPECT_EQ(phototest::ProcessesWithEnvironment(mark), 0);
+    EXPECT_EQ(phototest::ProcessesLeftWithEnvironment(mark), 0);
     unsetenv("GTS_FAKE_TOOL_RUN");
 }
 
