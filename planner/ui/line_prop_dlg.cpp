@@ -2,9 +2,7 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "planner/ui/planner_texts.h"
+#include "planner/ui/prop_dlg_parts.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -77,24 +76,7 @@ CLinePropDlg::CLinePropDlg(const LinePropData& data, int distanceUnit, QWidget* 
     infoRows->addRow(T(plannertext::kDistance), m_distance);
     top->addWidget(info);
 
-    top->addWidget(new QLabel(T(plannertext::kDescription), this));
-    m_description = new QPlainTextEdit(this);
-    m_description->setObjectName(QStringLiteral("description"));
-    top->addWidget(m_description, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    top->addWidget(line);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(T(plannertext::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(T(plannertext::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    top->addWidget(buttons);
+    m_description = AddDescriptionAndButtons(*this, *top);
 
     m_width->setCurrentIndex(m_data.width >= 1 && m_data.width <= 8 ? m_data.width - 1 : -1);
     // A record without name and length has nothing to show.

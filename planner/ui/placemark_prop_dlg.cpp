@@ -1,14 +1,11 @@
 #include "planner/ui/placemark_prop_dlg.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
 #include "planner/ui/planner_texts.h"
+#include "planner/ui/prop_dlg_parts.h"
 #include "store/projects/elevation_tiles.h"
 #include "store/values/coord_value.h"
 #include "store/values/lat_long_text.h"
@@ -69,24 +67,7 @@ CPlacemarkPropDlg::CPlacemarkPropDlg(const PlacemarkPropData& data, const CPlanP
     infoRows->addRow(T(plannertext::kAltitude), m_altitude);
     top->addWidget(info);
 
-    top->addWidget(new QLabel(T(plannertext::kDescription), this));
-    m_description = new QPlainTextEdit(this);
-    m_description->setObjectName(QStringLiteral("description"));
-    top->addWidget(m_description, 1);
-    auto* line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    top->addWidget(line);
-
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(T(plannertext::kOk), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ok"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(T(plannertext::kCancel), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    top->addWidget(buttons);
+    m_description = AddDescriptionAndButtons(*this, *top);
 
     Load(plan, latLongUnit, distanceUnit);
 }

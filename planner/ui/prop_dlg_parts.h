@@ -1,0 +1,11 @@
+// The lower part both property dialogs of the planner share: the description, a separator and
+// the OK and Cancel buttons.
+#pragma once
+
+class QDialog;
+class QPlainTextEdit;
+class QVBoxLayout;
+
+// Adds the description box, the separator and the buttons (OK the default, both wired to the
+// dialog) to the dialog's layout; the description box.
+QPlainTextEdit* AddDescriptionAndButtons(QDialog& dialog, QVBoxLayout& top);
