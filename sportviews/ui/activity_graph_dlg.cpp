@@ -247,23 +247,11 @@ void CActivityGraphDlg::OnQuantityChanged() {
 }
 
 void CActivityGraphDlg::OnXAxisDistance() {
-    if (m_distanceRadio->isChecked()) {
-        m_timeRadio->setChecked(false);
-        m_graph->SetXAxisDistance();
-    } else {
-        m_timeRadio->setChecked(true);
-        m_graph->SetXAxisTime();
-    }
+    FollowXAxisButtons(*m_graph, *m_distanceRadio, *m_timeRadio, true);
 }
 
 void CActivityGraphDlg::OnXAxisTime() {
-    if (m_timeRadio->isChecked()) {
-        m_distanceRadio->setChecked(false);
-        m_graph->SetXAxisTime();
-    } else {
-        m_distanceRadio->setChecked(true);
-        m_graph->SetXAxisDistance();
-    }
+    FollowXAxisButtons(*m_graph, *m_distanceRadio, *m_timeRadio, false);
 }
 
 void CActivityGraphDlg::ViewInGoogleEarth() {

@@ -107,24 +107,12 @@ bool CActivitySummaryDlg::HasBarometricAltitude(wivLine_C* line) {
 }
 
 void CActivitySummaryDlg::OnXAxisDistance() {
-    if (m_distanceRadio->isChecked()) {
-        m_timeRadio->setChecked(false);
-        m_graph->SetXAxisDistance();
-    } else {
-        m_timeRadio->setChecked(true);
-        m_graph->SetXAxisTime();
-    }
+    FollowXAxisButtons(*m_graph, *m_distanceRadio, *m_timeRadio, true);
     ShowActivity(m_activity, false, false);
 }
 
 void CActivitySummaryDlg::OnXAxisTime() {
-    if (m_timeRadio->isChecked()) {
-        m_distanceRadio->setChecked(false);
-        m_graph->SetXAxisTime();
-    } else {
-        m_distanceRadio->setChecked(true);
-        m_graph->SetXAxisDistance();
-    }
+    FollowXAxisButtons(*m_graph, *m_distanceRadio, *m_timeRadio, false);
     ShowActivity(m_activity, false, false);
 }
 
