@@ -19,17 +19,6 @@ constexpr char kKey[] = "9a0554259914a86fb9e7eb014e4e5d52";
 constexpr char kSecret[] = "000005fab4534d05";
 constexpr char kToken[] = "72157600000000001-fedcba9876543210";
 
-std::string BodyOf(const std::string& request) {
-    return request.substr(request.find("\r\n\r\n") + 4);
-}
-
-std::string HeaderOf(const std::string& request, const std::string& name) {
-    const size_t at = request.find("\r\n" + name + ": ");
-    if (at == std::string::npos) return {};
-    const size_t start = at + name.size() + 4;
-    return request.substr(start, request.find("\r\n", start) - start);
-}
-
 std::string Ok(const std::string& inner) {
     return HttpReply("200 OK", "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n" +
                                    inner + "\n</rsp>\n");

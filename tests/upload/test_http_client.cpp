@@ -13,19 +13,6 @@ using testsupport::FakeHttpServer;
 using testsupport::HttpReply;
 using testsupport::U;
 
-// The body of a recorded request, after its header lines.
-std::string BodyOf(const std::string& request) {
-    return request.substr(request.find("\r\n\r\n") + 4);
-}
-
-// The value of a header line of a recorded request.
-std::string HeaderOf(const std::string& request, const std::string& name) {
-    const size_t at = request.find("\r\n" + name + ": ");
-    if (at == std::string::npos) return {};
-    const size_t start = at + name.size() + 4;
-    return request.substr(start, request.find("\r\n", start) - start);
-}
-
 // A socket bound to a free port of 127.0.0.1, which addr receives.
 int BoundLoopbackSocket(sockaddr_in& addr) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -16,6 +16,19 @@
 #include "upload/http_client.h"
 #include "upload/http_method.h"
 
+// The body of a recorded request, after its header lines.
+inline std::string BodyOf(const std::string& request) {
+    return request.substr(request.find("\r\n\r\n") + 4);
+}
+
+// The value of a header line of a recorded request.
+inline std::string HeaderOf(const std::string& request, const std::string& name) {
+    const size_t at = request.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return {};
+    const size_t start = at + name.size() + 4;
+    return request.substr(start, request.find("\r\n", start) - start);
+}
+
 class UploadHttpTest : public testing::Test {
   protected:
     static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
