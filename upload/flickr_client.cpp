@@ -1,24 +1,19 @@
 #include "upload/flickr_client.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "upload/flickr_settings.h"
 #include "upload/http_client.h"
 #include "upload/http_method.h"
 #include "upload/md5.h"
 #include "upload/multipart_body.h"
+#include "upload/service_exchange.h"
 #include "upload/utf8_conversion.h"
 
 namespace {
 
-using Params = std::vector<std::pair<std::string, std::string>>;
+using Params = QueryParams;
 
 constexpr char kBoundary[] = "sorvelBoundry";
 
@@ -34,107 +29,26 @@ Service ReadService() {
             WideToUtf8(Opt_GetFlickrApiAddress()), WideToUtf8(Opt_GetFlickrWebAddress())};
 }
 
-// A query value with everything but the unreserved characters percent-encoded, so that a value
-// can never add a parameter; keys, tokens, ids and numbers go out unchanged.
-std::string Escape(const std::string& value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
-// The query of the parameters in the order given, each value escaped.
-std::string Query(const Params& params) {
-    std::string query;
-    for (const auto& [name, value] : params) {
-        if (!query.empty()) query += '&';
-        query += name + '=' + Escape(value);
-    }
-    return query;
-}
-
 std::string Degrees(double value) {
     char text[64];
     snprintf(text, sizeof text, "%f", value);
     return text;
 }
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using Doc = std::unique_ptr<xmlDoc, DocFree>;
-
-// The reply's document; none when it is not well-formed XML. A reply with a document type
-// declaration is refused: Flickr's have none, and entities are never expanded or loaded.
-Doc Parse(const std::string& bytes, const std::string& address) {
-    if (bytes.empty()) return nullptr;
-    Doc doc(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), address.c_str(), nullptr,
-                          XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!doc || doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get()))
-        return nullptr;
-    return doc;
-}
-
-// Runs the request and parses the reply.
-Doc Exchange(CHttpMethod& request, const std::string& address) {
-    CHttpClient client;
-    if (client.Execute(request) != 0) return nullptr;
-    return Parse(WideToUtf8(request.GetResponseBody()), address);
-}
-
-Doc GetReply(const Service& service, const Params& params) {
+XmlDoc GetReply(const Service& service, const Params& params) {
     const std::string endpoint = service.api + "/services/rest/";
-    CGetMethod request(Utf8ToWide(endpoint + "?" + Query(params)));
-    return Exchange(request, endpoint);
-}
-
-xmlNode* FirstElement(xmlNode* parent) {
-    for (xmlNode* node = parent ? parent->children : nullptr; node; node = node->next)
-        if (node->type == XML_ELEMENT_NODE) return node;
-    return nullptr;
-}
-
-xmlNode* NextElement(xmlNode* node) {
-    for (node = node ? node->next : nullptr; node; node = node->next)
-        if (node->type == XML_ELEMENT_NODE) return node;
-    return nullptr;
-}
-
-// The element's own text (entity references are not followed).
-std::u16string Text(xmlNode* element) {
-    std::string text;
-    for (xmlNode* node = element ? element->children : nullptr; node; node = node->next) {
-        if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content)
-            text += reinterpret_cast<const char*>(node->content);
-    }
-    return Utf8ToWide(text);
-}
-
-std::u16string Attribute(xmlNode* element, const char* name) {
-    if (!element) return u"";
-    xmlChar* value = xmlGetProp(element, reinterpret_cast<const xmlChar*>(name));
-    if (!value) return u"";
-    std::u16string text = Utf8ToWide(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
+    CGetMethod request(Utf8ToWide(endpoint + "?" + QueryString(params)));
+    return ExchangeXml(request, endpoint);
 }
 
 // 0 when the root's status is "ok", else 1 with the message of the root's first element.
 int CheckStat(xmlDoc* doc, std::u16string& message) {
     xmlNode* root = xmlDocGetRootElement(doc);
-    if (Attribute(root, "stat") == u"ok") {
+    if (AttributeText(root, "stat") == u"ok") {
         message = u"ok";
         return 0;
     }
-    message = Attribute(FirstElement(root), "msg");
+    message = AttributeText(FirstElement(root), "msg");
     return 1;
 }
 
@@ -145,18 +59,6 @@ int32_t Number(const std::u16string& text) {
         value = value * 10 + (c - u'0');
     }
     return value;
-}
-
-bool ReadFile(const std::u16string& path, std::string& bytes) {
-    std::ifstream file(WideToUtf8(path), std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
-std::u16string BareName(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u'/');
-    return slash == std::u16string::npos ? path : path.substr(slash + 1);
 }
 
 bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
@@ -193,12 +95,12 @@ int Flickr_GetFrob(std::u16string& frob) {
     const Service service = ReadService();
     const std::string sig =
         Flickr_Sign(service.secret, {{"api_key", service.key}, {"method", "flickr.auth.getFrob"}});
-    Doc doc = GetReply(
+    XmlDoc doc = GetReply(
         service, {{"method", "flickr.auth.getFrob"}, {"api_key", service.key}, {"api_sig", sig}});
     if (!doc) return kFlickrNoReply;
     std::u16string message;
     if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
-    frob = Text(FirstElement(xmlDocGetRootElement(doc.get())));
+    frob = ElementText(FirstElement(xmlDocGetRootElement(doc.get())));
     return kFlickrDone;
 }
 
@@ -209,7 +111,8 @@ void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
         service.secret, {{"api_key", service.key}, {"frob", frob8}, {"perms", "write"}});
     address = Utf8ToWide(
         service.web + "/services/auth/?" +
-        Query({{"api_key", service.key}, {"perms", "write"}, {"frob", frob8}, {"api_sig", sig}}));
+        QueryString(
+            {{"api_key", service.key}, {"perms", "write"}, {"frob", frob8}, {"api_sig", sig}}));
 }
 
 int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
@@ -218,10 +121,10 @@ int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
     const std::string sig = Flickr_Sign(
         service.secret,
         {{"api_key", service.key}, {"frob", frob8}, {"method", "flickr.auth.getToken"}});
-    Doc doc = GetReply(service, {{"method", "flickr.auth.getToken"},
-                                 {"api_key", service.key},
-                                 {"frob", frob8},
-                                 {"api_sig", sig}});
+    XmlDoc doc = GetReply(service, {{"method", "flickr.auth.getToken"},
+                                    {"api_key", service.key},
+                                    {"frob", frob8},
+                                    {"api_sig", sig}});
     if (!doc) return kFlickrNoReply;
     std::u16string message;
     if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
@@ -229,11 +132,11 @@ int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
     xmlNode* token = FirstElement(auth);
     xmlNode* perms = NextElement(token);
     xmlNode* user = NextElement(perms);
-    account.token = Text(token);
-    account.perms = Text(perms);
-    account.nsid = Attribute(user, "nsid");
-    account.username = Attribute(user, "username");
-    account.fullname = Attribute(user, "fullname");
+    account.token = ElementText(token);
+    account.perms = ElementText(perms);
+    account.nsid = AttributeText(user, "nsid");
+    account.username = AttributeText(user, "username");
+    account.fullname = AttributeText(user, "fullname");
     return kFlickrDone;
 }
 
@@ -249,20 +152,20 @@ int Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId, int&
                                                          {"auth_token", token},
                                                          {"method", "flickr.photos.getSizes"},
                                                          {"photo_id", id}});
-    Doc doc = GetReply(service, {{"method", "flickr.photos.getSizes"},
-                                 {"api_key", service.key},
-                                 {"photo_id", id},
-                                 {"auth_token", token},
-                                 {"api_sig", sig}});
+    XmlDoc doc = GetReply(service, {{"method", "flickr.photos.getSizes"},
+                                    {"api_key", service.key},
+                                    {"photo_id", id},
+                                    {"auth_token", token},
+                                    {"api_sig", sig}});
     if (!doc) return kFlickrNoReply;
     std::u16string message;
     if (CheckStat(doc.get(), message) != 0) return kFlickrNoSizes;
     xmlNode* list = FirstElement(xmlDocGetRootElement(doc.get()));
     for (xmlNode* size = FirstElement(list); size && count < kFlickrMaxSizes;
          size = NextElement(size)) {
-        sizes[count++] = {Attribute(size, "label"), Number(Attribute(size, "width")),
-                          Number(Attribute(size, "height")), Attribute(size, "source"),
-                          Attribute(size, "url")};
+        sizes[count++] = {AttributeText(size, "label"), Number(AttributeText(size, "width")),
+                          Number(AttributeText(size, "height")), AttributeText(size, "source"),
+                          AttributeText(size, "url")};
     }
     return kFlickrDone;
 }
@@ -281,13 +184,13 @@ int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, d
                                      {"lon", lon},
                                      {"method", "flickr.photos.geo.setLocation"},
                                      {"photo_id", id}});
-    Doc doc = GetReply(service, {{"method", "flickr.photos.geo.setLocation"},
-                                 {"api_key", service.key},
-                                 {"photo_id", id},
-                                 {"lat", lat},
-                                 {"lon", lon},
-                                 {"auth_token", token},
-                                 {"api_sig", sig}});
+    XmlDoc doc = GetReply(service, {{"method", "flickr.photos.geo.setLocation"},
+                                    {"api_key", service.key},
+                                    {"photo_id", id},
+                                    {"lat", lat},
+                                    {"lon", lon},
+                                    {"auth_token", token},
+                                    {"api_sig", sig}});
     if (!doc) return kFlickrNoReply;
     std::u16string message;
     return CheckStat(doc.get(), message) == 0 ? kFlickrDone : kFlickrNoLocation;
@@ -317,7 +220,7 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
     const std::string sig = Flickr_Sign(service.secret, signed_);
 
     std::string bytes;
-    if (!ReadFile(path, bytes)) return kFlickrNoFile;
+    if (!ReadWholeFile(path, bytes)) return kFlickrNoFile;
 
     CMultipartBody body(kBoundary);
     body.AddField("api_key", service.key);
@@ -329,17 +232,17 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
     body.AddField("is_public", isPublic);
     body.AddField("is_friend", isFriend);
     body.AddField("is_family", isFamily);
-    body.AddFile("photo", WideToUtf8(BareName(fileName.empty() ? path : fileName)), "img/jpeg",
+    body.AddFile("photo", WideToUtf8(BareFileName(fileName.empty() ? path : fileName)), "img/jpeg",
                  std::move(bytes));
     std::string content = body.Build();
 
     const std::string endpoint = service.api + "/services/upload/";
     CRawPostMethod request(Utf8ToWide(endpoint), std::move(content), body.ContentType());
-    Doc doc = Exchange(request, endpoint);
+    XmlDoc doc = ExchangeXml(request, endpoint);
     if (!doc) return kFlickrNoReply;
     std::u16string message;
     if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
-    photoId = Text(FirstElement(xmlDocGetRootElement(doc.get())));
+    photoId = ElementText(FirstElement(xmlDocGetRootElement(doc.get())));
 
     int count = 0;
     const CFlickrSize* sizes = nullptr;
@@ -359,7 +262,7 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address) {
     if (session.account.nsid.empty()) return false;
     // The nsid's "@" is kept: it is allowed in a path.
-    std::string nsid = Escape(WideToUtf8(session.account.nsid));
+    std::string nsid = EscapeQueryValue(WideToUtf8(session.account.nsid));
     for (size_t at = nsid.find("%40"); at != std::string::npos; at = nsid.find("%40", at))
         nsid.replace(at, 3, "@");
     address = Utf8ToWide(ReadService().web + "/" + nsid + "/map/");

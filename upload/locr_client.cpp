@@ -1,0 +1,127 @@
+#include "upload/locr_client.h"
+
+#include <charconv>
+
+#include "upload/http_client.h"
+#include "upload/http_method.h"
+#include "upload/locr_settings.h"
+#include "upload/md5.h"
+#include "upload/multipart_body.h"
+#include "upload/service_exchange.h"
+#include "upload/utf8_conversion.h"
+
+namespace {
+
+constexpr char kBoundary[] = "sorvelBoundry";
+
+std::string Endpoint(const char* script) {
+    return WideToUtf8(Opt_GetLocrApiAddress()) + "/api/" + script;
+}
+
+// The reply's bytes; false when no complete reply came, or it was not a success (a redirect
+// is not followed, and its page is no answer of Locr's).
+bool Fetch(CHttpMethod& request, std::string& body) {
+    CHttpClient client;
+    if (client.Execute(request) != 0) return false;
+    const int32_t status = client.GetResponseCode();
+    if (status < 200 || status > 299) return false;
+    body = WideToUtf8(request.GetResponseBody());
+    return true;
+}
+
+XmlDoc FetchXml(CHttpMethod& request, const std::string& address) {
+    std::string body;
+    if (!Fetch(request, body)) return nullptr;
+    return ParseXmlReply(body, address);
+}
+
+// At most six significant digits, as "%g" prints them, whatever the locale.
+std::string Degrees(double value) {
+    char text[32];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+bool Locr_IsSetUp() {
+    return !Opt_GetLocrApiAddress().empty();
+}
+
+LocrClient::LocrClient(const CLocrAuth_C& account) : m_account(account) {}
+
+LocrClient::~LocrClient() = default;
+
+int LocrClient::CheckStatus(xmlDoc* doc) {
+    return AttributeText(xmlDocGetRootElement(doc), "status") == u"ok" ? kLocrDone : kLocrFailed;
+}
+
+bool Locr_GetApiSignature(std::string& signature) {
+    CGetMethod request(Utf8ToWide(Endpoint("get_api_signature.php")));
+    std::string body;
+    if (!Fetch(request, body) || body.empty()) return false;
+    signature = body;
+    return true;
+}
+
+void Locr_MakeAuthToken(const CLocrAuth_C& account, const std::string& signature,
+                        std::string& token) {
+    token = Md5Hex(Md5Hex(WideToUtf8(account.password)) + signature);
+}
+
+int Locr_GetAccount(LocrClient& client) {
+    std::string signature;
+    if (!Locr_GetApiSignature(signature)) return kLocrFailed;
+    std::string token;
+    Locr_MakeAuthToken(client.Account(), signature, token);
+    const std::string endpoint = Endpoint("get_account_xml.php");
+    CGetMethod request(
+        Utf8ToWide(endpoint + "?" +
+                   QueryString({{"auth_user_name", WideToUtf8(client.Account().username)},
+                                {"api_signature", signature},
+                                {"auth_token", token}})));
+    XmlDoc doc = FetchXml(request, endpoint);
+    if (!doc) return kLocrNoReply;
+    return LocrClient::CheckStatus(doc.get()) == kLocrDone ? kLocrDone : kLocrInvalidAccount;
+}
+
+int Locr_PrivacyValue(const CUploadLocrItem& item) {
+    if (item.isPublic) return 0;
+    if (item.isFriend) return 500;
+    if (item.isFamily) return 800;
+    return 1000;
+}
+
+int LocrClient::PostPhoto(const std::u16string& path, const CUploadLocrItem& item) {
+    if (Locr_GetAccount(*this) != kLocrDone) return kLocrInvalidAccount;
+    std::string signature;
+    if (!Locr_GetApiSignature(signature)) return kLocrNoReply;
+    std::string token;
+    Locr_MakeAuthToken(m_account, signature, token);
+
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return kLocrNoFile;
+    // The photo goes under its own name: the folders it lies in stay here.
+    const std::string name = WideToUtf8(BareFileName(path));
+    CMultipartBody body(kBoundary);
+    body.AddField("auth_user_name", WideToUtf8(m_account.username));
+    body.AddField("api_signature", signature);
+    body.AddField("auth_token", token);
+    body.AddField("photo_name", name);
+    const std::pair<const char*, const std::u16string*> texts[] = {
+        {"caption", &item.title}, {"description", &item.description}, {"tags", &item.tags}};
+    for (const auto& [field, text] : texts)
+        if (!text->empty()) body.AddField(field, WideToUtf8(*text));
+    body.AddField("privacy", std::to_string(Locr_PrivacyValue(item)));
+    body.AddField("latitude", Degrees(item.latitude));
+    body.AddField("longitude", Degrees(item.longitude));
+    body.AddFile("file", name, "img/jpeg", std::move(bytes));
+    std::string content = body.Build();
+
+    const std::string endpoint = Endpoint("post_photo_xml.php");
+    CRawPostMethod request(Utf8ToWide(endpoint), std::move(content), body.ContentType());
+    XmlDoc doc = FetchXml(request, endpoint);
+    if (!doc) return kLocrNoReply;
+    return CheckStatus(doc.get());
+}

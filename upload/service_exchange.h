@@ -1,0 +1,45 @@
+// What the clients of the XML web services share: query strings whose values cannot add a
+// parameter, reply documents read without network access or entities, the photo file read whole
+// and the bare name it goes under.
+#pragma once
+
+#include <libxml/tree.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CHttpMethod;
+
+using QueryParams = std::vector<std::pair<std::string, std::string>>;
+
+// The value with everything but the unreserved characters percent-encoded; a plain value (letters,
+// digits, '-', '.', '_', '~') goes out unchanged.
+std::string EscapeQueryValue(const std::string& value);
+// "name=value" of the parameters in the order given, joined by '&', each value escaped.
+std::string QueryString(const QueryParams& params);
+
+struct XmlDocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// The reply's document; none when it is empty or not well-formed XML, or has no root. A reply
+// with a document type declaration is refused: entities are never expanded or loaded.
+XmlDoc ParseXmlReply(const std::string& bytes, const std::string& address);
+// Runs the request and parses the reply; none when no complete reply came.
+XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address);
+
+// The first element child of the node, or the element after it; none at the end.
+xmlNode* FirstElement(xmlNode* parent);
+xmlNode* NextElement(xmlNode* node);
+// The element's own text (entity references are not followed); empty for none.
+std::u16string ElementText(xmlNode* element);
+// The attribute's value; empty when the element or the attribute is missing.
+std::u16string AttributeText(xmlNode* element, const char* name);
+
+// False when the file cannot be opened or read.
+bool ReadWholeFile(const std::u16string& path, std::string& bytes);
+// The path's last component: what a file goes under, without the folders it lies in.
+std::u16string BareFileName(const std::u16string& path);
