@@ -22,3 +22,16 @@ struct CLocrAuth_C {
 
 using CFlickrAuthList = std::vector<CFlickrAuth_C>;
 using CLocrAuthList = std::vector<CLocrAuth_C>;
+
+// Puts the account into the list in place of the records of its user name, so that a name is
+// never listed twice; an account of a new name goes at the end.
+template <typename Auth>
+void PutAccount(std::vector<Auth>& accounts, const Auth& account) {
+    bool stored = false;
+    for (Auth& record : accounts) {
+        if (record.username != account.username) continue;
+        record = account;
+        stored = true;
+    }
+    if (!stored) accounts.push_back(account);
+}

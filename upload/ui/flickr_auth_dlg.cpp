@@ -100,14 +100,7 @@ void CFlickrAuthDlg::OnOK() {
         CFlickrAuthList accounts = Opt_GetFlickrAccounts(active);
         // Authorising a stored user again replaces its record, so that a revoked token can be
         // renewed.
-        bool stored = false;
-        for (CFlickrAuth_C& record : accounts) {
-            if (record.username == account.username) {
-                record = account;
-                stored = true;
-            }
-        }
-        if (!stored) accounts.push_back(account);
+        PutAccount(accounts, account);
         Opt_SetFlickrAccounts(accounts, account.username);
         std::unique_ptr<CFlickrSession> session = FlickrSession_Create(account);
         std::u16string map;

@@ -1,4 +1,4 @@
-#include "upload/ui/flickr_upload_wizard.h"
+#include "upload/ui/photo_upload_wizard.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,24 +12,19 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "app/localized_strings.h"
-#include "app/options_accounts.h"
-#include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
-#include "photo/file_records.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/temp_folder.h"
 #include "store/objects/poi.h"
-#include "upload/flickr_client.h"
-#include "upload/ui/flickr_auth_dlg.h"
 
 namespace {
 
@@ -86,7 +81,7 @@ constexpr int kSizes[][2] = {{209, 500},  {210, 800},  {211, 1280},
 
 // --- Selection page ---------------------------------------------------------------------------
 
-CUploadSelPhotoDlg::CUploadSelPhotoDlg(CUploadPhotoWizard& wizard, CPhotoManager& photos)
+CUploadSelPhotoDlg::CUploadSelPhotoDlg(CPhotoUploadWizard& wizard, CPhotoManager& photos)
     : m_wizard(wizard), m_photos(photos) {
     setTitle(Str(192));
     auto* label = new QLabel(Str(193), this);
@@ -160,7 +155,7 @@ bool CUploadSelPhotoDlg::validatePage() {
 
 // --- Photo settings page ----------------------------------------------------------------------
 
-CUploadPhotoSettingDlg::CUploadPhotoSettingDlg(CUploadPhotoWizard& wizard) : m_wizard(wizard) {
+CUploadPhotoSettingDlg::CUploadPhotoSettingDlg(CPhotoUploadWizard& wizard) : m_wizard(wizard) {
     setTitle(Str(196));
     auto* label = new QLabel(Str(197), this);
     m_list = ThumbnailList(this);
@@ -294,110 +289,72 @@ void CUploadPhotoSettingDlg::WriteTags() {
 
 // --- Account page -----------------------------------------------------------------------------
 
-CUploadGlobalSettingDlg::CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard) : m_wizard(wizard) {
+CPhotoAccountPage::CPhotoAccountPage(CPhotoUploadWizard& wizard) : m_wizard(wizard) {
     setTitle(Str(201));
     m_accounts = new QComboBox(this);
-    m_public = new QRadioButton(Str(204), this);
-    m_private = new QRadioButton(Str(205), this);
-    m_friends = new QCheckBox(Str(206), this);
-    m_family = new QCheckBox(Str(207), this);
-    m_sizes = new QComboBox(this);
     m_delete = new QPushButton(Str(190), this);
-    auto* add = new QPushButton(Str(191), this);
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(Str(202), this), 0, 0);
-    layout->addWidget(m_accounts, 0, 1);
-    layout->addWidget(m_delete, 0, 2);
-    layout->addWidget(add, 0, 3);
-    layout->addWidget(new QLabel(Str(203), this), 1, 0);
-    layout->addWidget(m_public, 2, 0);
-    layout->addWidget(m_private, 3, 0);
-    layout->addWidget(m_friends, 3, 1);
-    layout->addWidget(m_family, 3, 2);
-    layout->addWidget(new QLabel(Str(208), this), 4, 0, 1, 2);
-    layout->addWidget(m_sizes, 5, 0, 1, 2);
-    layout->setRowStretch(6, 1);
+    m_new = new QPushButton(Str(191), this);
+    m_privacy = new QGridLayout;
+    m_sizes = new QComboBox(this);
+    auto* account = new QHBoxLayout;
+    account->addWidget(new QLabel(Str(202), this));
+    account->addWidget(m_accounts, 1);
+    account->addWidget(m_delete);
+    account->addWidget(m_new);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(account);
+    layout->addWidget(new QLabel(Str(203), this));
+    layout->addLayout(m_privacy);
+    layout->addWidget(new QLabel(Str(208), this));
+    layout->addWidget(m_sizes);
+    layout->addStretch(1);
     for (const auto& [text, edge] : kSizes) m_sizes->addItem(Str(text), edge);
     m_sizes->setCurrentIndex(2);
-    m_friends->setChecked(true);
-    m_family->setChecked(true);
-    SetPublic(true);
-    FillAccounts();
-    connect(m_public, &QRadioButton::clicked, this, [this] { SetPublic(true); });
-    connect(m_private, &QRadioButton::clicked, this, [this] { SetPublic(false); });
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDeleteAccount(); });
-    connect(add, &QPushButton::clicked, this, [this] { OnNewAccount(); });
+    connect(m_new, &QPushButton::clicked, this, [this] { OnNewAccount(); });
 }
 
-void CUploadGlobalSettingDlg::SetPublic(bool on) {
-    m_public->setChecked(on);
-    m_private->setChecked(!on);
-    m_friends->setEnabled(!on);
-    m_family->setEnabled(!on);
-}
-
-void CUploadGlobalSettingDlg::FillAccounts() {
+void CPhotoAccountPage::FillAccounts() {
     std::u16string active;
-    const CFlickrAuthList& accounts = Opt_GetFlickrAccounts(active);
+    const std::vector<std::u16string> names = StoredNames(active);
     m_accounts->clear();
-    for (const CFlickrAuth_C& account : accounts)
-        m_accounts->addItem(QString::fromStdU16String(account.username));
+    for (const std::u16string& name : names) m_accounts->addItem(QString::fromStdU16String(name));
     m_accounts->setCurrentIndex(m_accounts->findText(QString::fromStdU16String(active)));
     m_delete->setEnabled(m_accounts->count() > 0);
 }
 
-void CUploadGlobalSettingDlg::OnDeleteAccount() {
+void CPhotoAccountPage::OnDeleteAccount() {
     const QString chosen = m_accounts->currentText();
-    const QString question =
-        Str(185).replace(QStringLiteral("%s Flickr account - %s"),
-                         CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + chosen);
-    if (Prompts().Message(this, question, kXmbYesNo | kXmbIconQuestion) != kXmbIdYes) return;
+    if (Prompts().Message(this, DeleteQuestion(chosen), kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
+        return;
     std::u16string active;
-    CFlickrAuthList accounts = Opt_GetFlickrAccounts(active);
-    auto found = std::find_if(accounts.begin(), accounts.end(), [&](const CFlickrAuth_C& a) {
-        return a.username == chosen.toStdU16String();
-    });
-    if (found == accounts.end()) return;
-    accounts.erase(found);
+    const std::vector<std::u16string> names = StoredNames(active);
+    if (std::find(names.begin(), names.end(), chosen.toStdU16String()) == names.end()) return;
     m_accounts->removeItem(m_accounts->currentIndex());
-    Opt_SetFlickrAccounts(accounts, m_accounts->currentText().toStdU16String());
+    RemoveStored(chosen.toStdU16String(), m_accounts->currentText().toStdU16String());
     m_delete->setEnabled(m_accounts->count() > 0);
 }
 
-void CUploadGlobalSettingDlg::OnNewAccount() {
-    CFlickrAuthDlg dialog(this);
-    if (dialog.DoModal() == CFlickrAuthDlg::kIdOk) FillAccounts();
+void CPhotoAccountPage::OnNewAccount() {
+    if (RunAccountDialog()) FillAccounts();
 }
 
-bool CUploadGlobalSettingDlg::ApplySettings() {
-    const std::u16string chosen = m_accounts->currentText().toStdU16String();
-    std::u16string active;
-    const CFlickrAuthList& accounts = Opt_GetFlickrAccounts(active);
-    const CFlickrAuth_C* match = nullptr;
-    for (const CFlickrAuth_C& account : accounts)
-        if (!chosen.empty() && account.username == chosen) match = &account;
-    if (!match) return false;
-    m_wizard.Account() = *match;
-    const bool isPublic = m_public->isChecked();
-    for (CUploadPhotoItem& item : m_wizard.Queue()) {
-        item.isPublic = isPublic;
-        item.isFriend = !isPublic && m_friends->isChecked();
-        item.isFamily = !isPublic && m_family->isChecked();
-    }
+bool CPhotoAccountPage::ApplySettings() {
+    if (!TakeAccount(m_accounts->currentText().toStdU16String())) return false;
+    for (CUploadPhotoItem& item : m_wizard.Queue()) ApplyPrivacy(item);
     m_wizard.SetLargestEdge(m_sizes->currentData().toInt());
     return true;
 }
 
 // --- Wizard -----------------------------------------------------------------------------------
 
-CUploadPhotoWizard::CUploadPhotoWizard(const QString& caption, CPhotoManager& photos,
+CPhotoUploadWizard::CPhotoUploadWizard(const QString& caption, CPhotoManager& photos,
                                        QWidget* parent)
     : QWizard(parent) {
     setWindowTitle(caption);
     setOption(QWizard::HaveFinishButtonOnEarlyPages, false);
     m_selection = new CUploadSelPhotoDlg(*this, photos);
     m_setting = new CUploadPhotoSettingDlg(*this);
-    m_global = new CUploadGlobalSettingDlg(*this);
     // Coming back to the texts page refills it as coming to it does.
     connect(this, &QWizard::currentIdChanged, this, [this](int id) {
         if (id >= 0 && id < m_lastPage && page(id) == m_setting) m_setting->initializePage();
@@ -405,49 +362,39 @@ CUploadPhotoWizard::CUploadPhotoWizard(const QString& caption, CPhotoManager& ph
     });
 }
 
-CUploadPhotoWizard::~CUploadPhotoWizard() = default;
+CPhotoUploadWizard::~CPhotoUploadWizard() = default;
 
-void CUploadPhotoWizard::AddPages() {
+void CPhotoUploadWizard::AddPages() {
     m_queue.clear();
     addPage(m_selection);
     addPage(m_setting);
-    addPage(m_global);
+    addPage(m_account);
 }
 
-void CUploadPhotoWizard::SetProgressHook(std::function<bool(int, int)> hook) {
+void CPhotoUploadWizard::SetProgressHook(std::function<bool(int, int)> hook) {
     ProgressHook() = std::move(hook);
 }
 
-void CUploadPhotoWizard::accept() {
-    // Without an account the upload would go without a token: the wizard stays open.
-    if (!m_global->ApplySettings()) return;
+void CPhotoUploadWizard::accept() {
+    // Without an account the upload could not go in anyone's name: the wizard stays open.
+    if (!m_account->ApplySettings()) return;
     m_result = UploadAll();
     QWizard::accept();
 }
 
-void CUploadPhotoWizard::ShowUploadError(int code) {
-    static const std::pair<int, int> kMessages[] = {{kFlickrFailed, 220},
-                                                    {kFlickrNoReply, 218},
-                                                    {kFlickrNoFile, 219},
-                                                    {kFlickrNoSizes, 221},
-                                                    {kFlickrNoLocation, 222}};
-    for (const auto& [which, text] : kMessages)
-        if (which == code) Prompts().Message(this, Str(text), kXmbOk | kXmbIconHand);
-}
-
-bool CUploadPhotoWizard::UploadAll() {
+bool CPhotoUploadWizard::UploadAll() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int total = static_cast<int>(m_queue.size());
+    const QString text = Str(ProgressTextId());
     quvoProgress_C progress;
-    const std::u16string title = Str(186).toStdU16String();
-    progress.SetTitle(title.c_str());
+    progress.SetTitle(text.toStdU16String().c_str());
     progress.SetCancelText(Str(61196).toStdU16String().c_str());
-    progress.SetText(1, title.c_str());
+    progress.SetText(1, text.toStdU16String().c_str());
     progress.Start();
     progress.SetPos(0, total);
     // The copies go into a folder of this run alone, removed afterwards.
     const std::u16string folder = total > 0 ? platform::MakeUniqueTempFolder() : u"";
-    std::unique_ptr<CFlickrSession> session = FlickrSession_Create(m_account);
+    StartRun();
     bool outcome = true;
     int counter = 0;
     for (CUploadPhotoItem& item : m_queue) {
@@ -456,30 +403,27 @@ bool CUploadPhotoWizard::UploadAll() {
             break;
         }
         ++counter;
-        const std::u16string name = item.photo->GetFileName();
-        const std::u16string copy = folder.empty() ? u"" : folder + u"/" + name;
+        const std::u16string copy =
+            folder.empty() ? u"" : folder + u"/" + item.photo->GetFileName();
         if (!copy.empty()) item.photo->SaveReducedCopy(copy, m_largestEdge > 0 ? m_largestEdge : 0);
         const std::u16string line =
-            (Str(186) + QStringLiteral(" (%1/%2)").arg(counter).arg(total)).toStdU16String();
+            (text + QStringLiteral(" (%1/%2)").arg(counter).arg(total)).toStdU16String();
         progress.SetText(1, line.c_str());
         progress.SetText(2, copy.c_str());
         progress.SetPos(counter);
-        std::u16string id, medium;
-        const int code = copy.empty() ? kFlickrNoFile
-                                      : Flickr_UploadPhoto(*session, copy, item, id, medium, name);
-        if (code != kFlickrDone) {
+        // Without a private folder there is no copy to send.
+        const int code = copy.empty() ? kUploadNoFile : UploadPhoto(item, copy);
+        if (code != 0) {
             progress.Close();
             ShowUploadError(code);
             outcome = false;
         }
-        if (!id.empty() && !medium.empty())
-            FileObj_SetFlickrInfo(item.photo->GetFileObject(), id.c_str(), medium.c_str());
         if (!copy.empty()) {
             std::error_code ignored;
             std::filesystem::remove(std::filesystem::path(copy), ignored);
         }
     }
-    FlickrSession_Destroy(session);
+    EndRun();
     if (!folder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(std::filesystem::path(folder), ignored);

@@ -1,32 +1,35 @@
-// The wizard that uploads photos of the open project to Flickr: the user ticks the photos, gives
-// them titles, descriptions and tags, picks the account, the privacy and the largest edge, and
-// the photos then go up one after another as reduced copies; each photo's Flickr id and the
-// address of its "Medium" size are stored with the project.
+// What the wizards that upload photos of the open project to a photo service share: the user
+// ticks the photos, gives them titles, descriptions and tags, picks the account, the privacy and
+// the largest edge, and the photos then go up one after another as reduced copies from a private
+// temporary folder. Each service's wizard brings its account page and its upload of one photo.
 #pragma once
 
 #include <QWizard>
 #include <QWizardPage>
 #include <functional>
+#include <string>
 #include <vector>
 
-#include "app/web_accounts.h"
 #include "upload/flickr_upload_item.h"
 
 class CPhotoManager;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class CUploadPhotoWizard;
+class CPhotoUploadWizard;
+
+// The code every service gives a photo whose file cannot be read.
+constexpr int kUploadNoFile = 3;
 
 // Page 1: every photo of the project, ticked.
 class CUploadSelPhotoDlg : public QWizardPage {
   public:
-    CUploadSelPhotoDlg(CUploadPhotoWizard& wizard, CPhotoManager& photos);
+    CUploadSelPhotoDlg(CPhotoUploadWizard& wizard, CPhotoManager& photos);
     void initializePage() override;
     bool validatePage() override;
 
@@ -40,7 +43,7 @@ class CUploadSelPhotoDlg : public QWizardPage {
   private:
     void UpdateCount();
 
-    CUploadPhotoWizard& m_wizard;
+    CPhotoUploadWizard& m_wizard;
     CPhotoManager& m_photos;
     QListWidget* m_list;
     QLabel* m_count;
@@ -51,7 +54,7 @@ class CUploadSelPhotoDlg : public QWizardPage {
 // Page 2: the texts of the queued photos; several highlighted photos share what they agree on.
 class CUploadPhotoSettingDlg : public QWizardPage {
   public:
-    explicit CUploadPhotoSettingDlg(CUploadPhotoWizard& wizard);
+    explicit CUploadPhotoSettingDlg(CPhotoUploadWizard& wizard);
     void initializePage() override;
 
     void ShowSelectedTexts();
@@ -72,7 +75,7 @@ class CUploadPhotoSettingDlg : public QWizardPage {
     std::vector<CUploadPhotoItem*> Highlighted() const;
     void UpdateCount();
 
-    CUploadPhotoWizard& m_wizard;
+    CPhotoUploadWizard& m_wizard;
     QListWidget* m_list;
     QLineEdit* m_title;
     QPlainTextEdit* m_description;
@@ -83,48 +86,97 @@ class CUploadPhotoSettingDlg : public QWizardPage {
     QLabel* m_count;
 };
 
-// Page 3: account, privacy and largest edge.
-class CUploadGlobalSettingDlg : public QWizardPage {
+// Page 3: the account, the privacy (the service's own controls) and the largest edge.
+class CPhotoAccountPage : public QWizardPage {
   public:
-    explicit CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard);
+    explicit CPhotoAccountPage(CPhotoUploadWizard& wizard);
 
-    // Copies the chosen account, the privacy flags and the largest edge into the wizard; false
-    // when no stored account is chosen.
+    // Copies the chosen account, the privacy flags and the largest edge into the wizard; false,
+    // with nothing copied, when no stored account is chosen.
     bool ApplySettings();
+    // Asks, then removes the first stored account of the chosen name and makes the entry then
+    // chosen the active one.
     void OnDeleteAccount();
+    // The service's account dialog; after OK the list is read again.
     void OnNewAccount();
 
     QComboBox* Accounts() const { return m_accounts; }
     QComboBox* Sizes() const { return m_sizes; }
-    QRadioButton* PublicButton() const { return m_public; }
-    QRadioButton* PrivateButton() const { return m_private; }
-    QCheckBox* FriendsBox() const { return m_friends; }
-    QCheckBox* FamilyBox() const { return m_family; }
     QPushButton* DeleteButton() const { return m_delete; }
+    QPushButton* NewButton() const { return m_new; }
+
+  protected:
+    // Where the service puts its privacy controls.
+    QGridLayout* PrivacyLayout() const { return m_privacy; }
+    // Lists the stored accounts with the active one chosen; called by the service's page once
+    // it is made.
+    void FillAccounts();
+
+    // The user names of the stored accounts in their stored order, and the active one.
+    virtual std::vector<std::u16string> StoredNames(std::u16string& active) = 0;
+    // Removes the first stored account of the name and stores the rest with the active name.
+    virtual void RemoveStored(const std::u16string& name, const std::u16string& active) = 0;
+    // Gives the wizard the last stored account of the name; false when none has it.
+    virtual bool TakeAccount(const std::u16string& name) = 0;
+    virtual void ApplyPrivacy(CUploadPhotoItem& item) = 0;
+    virtual QString DeleteQuestion(const QString& name) = 0;
+    // True when the dialog ended with OK.
+    virtual bool RunAccountDialog() = 0;
+
+    CPhotoUploadWizard& m_wizard;
 
   private:
-    void FillAccounts();
-    void SetPublic(bool on);
-
-    CUploadPhotoWizard& m_wizard;
     QComboBox* m_accounts;
-    QRadioButton* m_public;
-    QRadioButton* m_private;
-    QCheckBox* m_friends;
-    QCheckBox* m_family;
+    QGridLayout* m_privacy;
     QComboBox* m_sizes;
     QPushButton* m_delete;
+    QPushButton* m_new;
 };
 
-class CUploadPhotoWizard : public QWizard {
+// The account page over the stored account list of one service (records of type Auth, each
+// with a user name), read and written through the service's pair of option accessors.
+template <typename Auth, std::vector<Auth>& (*Get)(std::u16string&),
+          void (*Set)(const std::vector<Auth>&, const std::u16string&)>
+class CServiceAccountPage : public CPhotoAccountPage {
   public:
-    CUploadPhotoWizard(const QString& caption, CPhotoManager& photos, QWidget* parent = nullptr);
-    ~CUploadPhotoWizard() override;
+    using CPhotoAccountPage::CPhotoAccountPage;
 
+  protected:
+    std::vector<std::u16string> StoredNames(std::u16string& active) override {
+        std::vector<std::u16string> names;
+        for (const Auth& account : Get(active)) names.push_back(account.username);
+        return names;
+    }
+    void RemoveStored(const std::u16string& name, const std::u16string& active) override {
+        std::u16string stored;
+        std::vector<Auth> accounts = Get(stored);
+        for (auto it = accounts.begin(); it != accounts.end(); ++it) {
+            if (it->username != name) continue;
+            accounts.erase(it);
+            Set(accounts, active);
+            return;
+        }
+    }
+    // The last stored account of the name, copied into account; false when none has it.
+    static bool LastStored(const std::u16string& name, Auth& account) {
+        std::u16string active;
+        const Auth* match = nullptr;
+        for (const Auth& stored : Get(active))
+            if (!name.empty() && stored.username == name) match = &stored;
+        if (match) account = *match;
+        return match != nullptr;
+    }
+};
+
+class CPhotoUploadWizard : public QWizard {
+  public:
+    CPhotoUploadWizard(const QString& caption, CPhotoManager& photos, QWidget* parent);
+    ~CPhotoUploadWizard() override;
+
+    // Empties the queue and adds the three pages.
     void AddPages();
     // Uploads the queue; true when the run was not cancelled and no photo failed.
     bool UploadAll();
-    void ShowUploadError(int code);
 
     // Finish: applies the account page and uploads; without an account the wizard stays.
     void accept() override;
@@ -132,28 +184,40 @@ class CUploadPhotoWizard : public QWizard {
     std::vector<CUploadPhotoItem>& Queue() { return m_queue; }
     int LargestEdge() const { return m_largestEdge; }
     void SetLargestEdge(int edge) { m_largestEdge = edge; }
-    CFlickrAuth_C& Account() { return m_account; }
     bool Result() const { return m_result; }
 
     CUploadSelPhotoDlg* SelectionPage() const { return m_selection; }
     CUploadPhotoSettingDlg* SettingPage() const { return m_setting; }
-    CUploadGlobalSettingDlg* AccountPage() const { return m_global; }
 
     // Called once per photo with the run's progress, before the photo goes; a test may cancel
     // from here as a user pressing Cancel would.
     // Returning true cancels the run before that photo.
     static void SetProgressHook(std::function<bool(int done, int total)> hook);
 
+  protected:
+    // The service's account page, made by its wizard's constructor.
+    void SetAccountPage(CPhotoAccountPage* page) { m_account = page; }
+
+    // The string of the progress dialog's title and first line.
+    virtual uint32_t ProgressTextId() const = 0;
+    // Before the first photo and after the last of a run.
+    virtual void StartRun() = 0;
+    virtual void EndRun() = 0;
+    // Uploads the item's reduced copy (which lies under the photo's file name): the service's
+    // code, 0 when done.
+    virtual int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) = 0;
+    // The message of a failed photo's code.
+    virtual void ShowUploadError(int code) = 0;
+
   private:
     std::vector<CUploadPhotoItem> m_queue;
     int m_largestEdge = 0;
-    CFlickrAuth_C m_account;
     bool m_result = false;
     // The page shown last, to tell going back from going on.
     int m_lastPage = -1;
     CUploadSelPhotoDlg* m_selection;
     CUploadPhotoSettingDlg* m_setting;
-    CUploadGlobalSettingDlg* m_global;
+    CPhotoAccountPage* m_account = nullptr;
 
     friend class CUploadSelPhotoDlg;
 };

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/localized_strings.h"
+#include "app/options_accounts.h"
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "base/x_message_box_params.h"
+#include "photo/file_records.h"
+#include "platform/settings_files.h"
+#include "store/objects/property.h"
+#include "tests/app/fake_secret_store.h"
+#include "tests/app_ui/scripted_prompts.h"
+#include "tests/photo/library_fixture.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_certificates.h"
+#include "tests/support/utf_text.h"
+#include "tests/upload/upload_test_server.h"
+#include "upload/locr_client.h"
+#include "upload/locr_settings.h"
+#include "upload/ui/locr_upload_wizard.h"
+
+namespace {
+
+using testsupport::FakeHttpServer;
+using testsupport::HttpReply;
+using testsupport::U;
+
+std::string Status(const std::string& status) {
+    return HttpReply("200 OK", "<locr status=\"" + status + "\"/>");
+}
+
+// A fake Locr that takes every upload unless told otherwise.
+struct FakeLocr {
+    std::string account = Status("ok");
+    std::string upload = Status("ok");
+    FakeHttpServer::Replier Replier() {
+        return [this](const std::string& path) {
+            if (path.rfind("/api/get_api_signature.php", 0) == 0) return HttpReply("200 OK", "sig");
+            if (path.rfind("/api/get_account_xml.php", 0) == 0) return account;
+            return upload;
+        };
+    }
+};
+
+// The value of a form field of an upload body.
+std::string FieldOf(const std::string& body, const std::string& name) {
+    const std::string head = "form-data; name=\"" + name + "\"\r\n\r\n";
+    const size_t start = body.find(head) + head.size();
+    return body.substr(start, body.find("\r\n", start) - start);
+}
+
+class LocrWizardTest : public phototest::LibraryTest {
+  protected:
+    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+
+    void SetUp() override {
+        testsupport::QtApp();
+        LibraryTest::SetUp();
+        ASSERT_TRUE(certs_->ok());
+        platform::UseSettingsFiles(dir.File("settings.db"), "");
+        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/");
+        ReloadStringTables();
+        Opt_SetHttpCaFile(U(certs_->CaFile()));
+        Opt_SetHttpConnectTimeout(2);
+        Opt_SetHttpStallTimeout(1);
+        platform::SetSecretStore(&secrets_);
+        Opt_SetLocrAccounts({{u"bees", u"pw-1"}, {u"wasps", u"pw-2"}}, u"wasps");
+        for (int i = 0; i < 3; ++i) {
+            photos[i] = AddPhoto(PhotoFile("p" + std::to_string(i) + ".jpg", phototest::At(i)));
+            ASSERT_NE(photos[i], nullptr);
+        }
+    }
+    void TearDown() override {
+        CUploadLocrWizard::SetProgressHook(nullptr);
+        platform::SetSecretStore(nullptr);
+        platform::UseSettingsFiles("", "");
+        SetProgramResourceFolder("");
+        LibraryTest::TearDown();
+    }
+    std::unique_ptr<FakeHttpServer> Serve() {
+        testsupport::FakeHttpOptions options;
+        options.certFile = certs_->Good().certFile;
+        options.keyFile = certs_->Good().keyFile;
+        auto server = std::make_unique<FakeHttpServer>(locr_.Replier(), options);
+        Opt_SetLocrApiAddress(U(server->Address()));
+        return server;
+    }
+    // The wizard shown on its account page.
+    std::unique_ptr<CUploadLocrWizard> Wizard() {
+        auto wizard = std::make_unique<CUploadLocrWizard>("Upload Photos to Locr...", *library);
+        wizard->AddPages();
+        wizard->show();
+        wizard->next();
+        wizard->next();
+        return wizard;
+    }
+    // The bodies of the uploads the server took.
+    static std::vector<std::string> Uploads(FakeHttpServer& server) {
+        std::vector<std::string> bodies;
+        for (const std::string& request : server.Requests())
+            if (request.rfind("POST /api/post_photo_xml.php", 0) == 0)
+                bodies.push_back(BodyOf(request));
+        return bodies;
+    }
+
+    static inline std::unique_ptr<testsupport::TestCertificates> certs_;
+    FakeSecretStore secrets_;
+    ScriptedPrompts prompts_;
+    FakeLocr locr_;
+    CPhoto* photos[3] = {};
+};
+
+TEST_F(LocrWizardTest, TheAccountPageOffersFourPrivacyChoices) {
+    auto wizard = Wizard();
+    CLocrGlobalSettingDlg* page = wizard->AccountPage();
+    EXPECT_EQ(wizard->currentPage(), page);
+    EXPECT_EQ(page->title(), "Upload Account Setting");
+    EXPECT_EQ(page->Accounts()->count(), 2);
+    EXPECT_EQ(page->Accounts()->currentText(), "wasps");
+    QRadioButton* buttons[] = {page->PublicButton(), page->PrivateButton(), page->FriendsButton(),
+                               page->FamilyButton()};
+    const char* texts[] = {"Public", "Private", "Open for friends", "Open for family"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(buttons[i]->text(), texts[i]);
+        EXPECT_TRUE(buttons[i]->isEnabled());
+        EXPECT_EQ(buttons[i]->isChecked(), i == 0);
+    }
+    // Each choice ticks itself alone and gives every item its flags.
+    const struct {
+        int button;
+        bool isPublic, isFriend, isFamily;
+    } cases[] = {{2, false, true, false},
+                 {3, false, false, true},
+                 {1, false, false, false},
+                 {0, true, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(texts[c.button]);
+        buttons[c.button]->click();
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(buttons[i]->isChecked(), i == c.button);
+        ASSERT_TRUE(page->ApplySettings());
+        ASSERT_EQ(wizard->Queue().size(), 3u);
+        for (const CUploadLocrItem& item : wizard->Queue()) {
+            EXPECT_EQ(item.isPublic, c.isPublic);
+            EXPECT_EQ(item.isFriend, c.isFriend);
+            EXPECT_EQ(item.isFamily, c.isFamily);
+        }
+    }
+    EXPECT_EQ(wizard->Account().username, u"wasps");
+    EXPECT_EQ(wizard->Account().password, u"pw-2");
+}
+
+TEST_F(LocrWizardTest, ACleanRunUploadsEveryPhotoWithItsPrivacyAndPosition) {
+    photos[1]->SetBoundObject(UserPlacemark(u"Summit", 46.5, 7.25), true);
+    auto server = Serve();
+    auto wizard = Wizard();
+    wizard->AccountPage()->FamilyButton()->click();
+    wizard->accept();
+    EXPECT_TRUE(wizard->Result());
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(server->Paths().size(), 12u);
+    const std::vector<std::string> uploads = Uploads(*server);
+    ASSERT_EQ(uploads.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const std::string name = "p" + std::to_string(i) + ".jpg";
+        EXPECT_EQ(FieldOf(uploads[i], "photo_name"), name);
+        EXPECT_EQ(FieldOf(uploads[i], "caption"), name);
+        EXPECT_EQ(FieldOf(uploads[i], "privacy"), "800");
+        // Photos without a position go with 0.
+        EXPECT_EQ(FieldOf(uploads[i], "latitude"), i == 1 ? "46.5" : "0");
+        EXPECT_EQ(FieldOf(uploads[i], "longitude"), i == 1 ? "7.25" : "0");
+        EXPECT_NE(uploads[i].find("filename=\"" + name + "\""), std::string::npos);
+        // Nothing is written back to the photo.
+        EXPECT_EQ(wivObj_GetTextProperty(photos[i]->GetFileObject(), u"flickrID"), nullptr);
+    }
+}
+
+// Each failed photo shows its message and the run goes on; the run then reports no success.
+TEST_F(LocrWizardTest, FailedPhotosShowTheirMessages) {
+    const struct {
+        const char* name;
+        std::string account, upload;
+        bool fileGone;
+        QString message;
+    } cases[] = {
+        {"refused", Status("ok"), Status("fail"), false, "ERROR"},
+        {"no reply", Status("ok"), HttpReply("200 OK", "<html"), false, "SERVER NO RESPONSE"},
+        {"file gone", Status("ok"), Status("ok"), true, "OPEN FILE FAILED"},
+        {"account refused", Status("fail"), Status("ok"), false, "Invalid Account"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        locr_.account = c.account;
+        locr_.upload = c.upload;
+        prompts_.messages.clear();
+        prompts_.styles.clear();
+        auto server = Serve();
+        auto wizard = Wizard();
+        if (c.fileGone) std::filesystem::remove(dir.File("p1.jpg"));
+        wizard->accept();
+        EXPECT_FALSE(wizard->Result());
+        const int failures = c.fileGone ? 1 : 3;
+        ASSERT_EQ(prompts_.messages.size(), static_cast<size_t>(failures));
+        for (int i = 0; i < failures; ++i) {
+            EXPECT_EQ(prompts_.messages[i], c.message);
+            EXPECT_EQ(prompts_.styles[i], kXmbOk | kXmbIconHand);
+        }
+        EXPECT_EQ(server->Paths().size(), c.account == Status("ok") ? 11u + !c.fileGone : 6u);
+    }
+}
+
+TEST_F(LocrWizardTest, ACancelledRunReportsNoSuccess) {
+    auto server = Serve();
+    auto wizard = Wizard();
+    CUploadLocrWizard::SetProgressHook([](int done, int) { return done == 1; });
+    wizard->accept();
+    EXPECT_FALSE(wizard->Result());
+    EXPECT_EQ(Uploads(*server).size(), 1u);
+}
+
+TEST_F(LocrWizardTest, FinishWithoutAnAccountStaysOpenAndSendsNothing) {
+    auto server = Serve();
+    auto wizard = Wizard();
+    wizard->AccountPage()->Accounts()->setCurrentIndex(-1);
+    wizard->accept();
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_FALSE(wizard->Result());
+    EXPECT_TRUE(server->Requests().empty());
+}
+
+TEST_F(LocrWizardTest, DeletingAnAccountAsksAndStoresTheRest) {
+    auto wizard = Wizard();
+    CLocrGlobalSettingDlg* page = wizard->AccountPage();
+    prompts_.answers = {kXmbIdNo, kXmbIdYes};
+    page->DeleteButton()->click();
+    EXPECT_EQ(page->Accounts()->count(), 2);
+    page->DeleteButton()->click();
+    ASSERT_EQ(prompts_.messages.size(), 2u);
+    EXPECT_EQ(prompts_.messages[1], "Are you sure you want to remove Locr Account wasps?");
+    std::u16string active;
+    const CLocrAuthList accounts = Opt_GetLocrAccounts(active);
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].username, u"bees");
+    EXPECT_EQ(accounts[0].password, u"pw-1");
+    EXPECT_EQ(active, u"bees");
+    EXPECT_TRUE(page->DeleteButton()->isEnabled());
+    prompts_.answers = {kXmbIdYes};
+    page->DeleteButton()->click();
+    EXPECT_FALSE(page->DeleteButton()->isEnabled());
+    EXPECT_TRUE(Opt_GetLocrAccounts(active).empty());
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include "upload/ui/flickr_upload_wizard.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QRadioButton>
+
+#include "app/localized_strings.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "photo/file_records.h"
+#include "photo/photo.h"
+#include "upload/flickr_client.h"
+#include "upload/ui/flickr_auth_dlg.h"
+
+static_assert(kFlickrNoFile == kUploadNoFile);
+
+namespace {
+
+QString Str(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+// --- Account page -----------------------------------------------------------------------------
+
+CUploadGlobalSettingDlg::CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard)
+    : CServiceAccountPage(wizard), m_flickr(wizard) {
+    m_public = new QRadioButton(Str(204), this);
+    m_private = new QRadioButton(Str(205), this);
+    m_friends = new QCheckBox(Str(206), this);
+    m_family = new QCheckBox(Str(207), this);
+    PrivacyLayout()->addWidget(m_public, 0, 0);
+    PrivacyLayout()->addWidget(m_private, 1, 0);
+    PrivacyLayout()->addWidget(m_friends, 1, 1);
+    PrivacyLayout()->addWidget(m_family, 1, 2);
+    m_friends->setChecked(true);
+    m_family->setChecked(true);
+    SetPublic(true);
+    FillAccounts();
+    connect(m_public, &QRadioButton::clicked, this, [this] { SetPublic(true); });
+    connect(m_private, &QRadioButton::clicked, this, [this] { SetPublic(false); });
+}
+
+void CUploadGlobalSettingDlg::SetPublic(bool on) {
+    m_public->setChecked(on);
+    m_private->setChecked(!on);
+    m_friends->setEnabled(!on);
+    m_family->setEnabled(!on);
+}
+
+QString CUploadGlobalSettingDlg::DeleteQuestion(const QString& name) {
+    return Str(185).replace(QStringLiteral("%s Flickr account - %s"),
+                            CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
+}
+
+bool CUploadGlobalSettingDlg::RunAccountDialog() {
+    CFlickrAuthDlg dialog(this);
+    return dialog.DoModal() == CFlickrAuthDlg::kIdOk;
+}
+
+bool CUploadGlobalSettingDlg::TakeAccount(const std::u16string& name) {
+    return LastStored(name, m_flickr.Account());
+}
+
+void CUploadGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {
+    item.isPublic = m_public->isChecked();
+    item.isFriend = !item.isPublic && m_friends->isChecked();
+    item.isFamily = !item.isPublic && m_family->isChecked();
+}
+
+// --- Wizard -----------------------------------------------------------------------------------
+
+CUploadPhotoWizard::CUploadPhotoWizard(const QString& caption, CPhotoManager& photos,
+                                       QWidget* parent)
+    : CPhotoUploadWizard(caption, photos, parent) {
+    m_global = new CUploadGlobalSettingDlg(*this);
+    SetAccountPage(m_global);
+}
+
+CUploadPhotoWizard::~CUploadPhotoWizard() = default;
+
+void CUploadPhotoWizard::ShowUploadError(int code) {
+    static const std::pair<int, int> kMessages[] = {{kFlickrFailed, 220},
+                                                    {kFlickrNoReply, 218},
+                                                    {kFlickrNoFile, 219},
+                                                    {kFlickrNoSizes, 221},
+                                                    {kFlickrNoLocation, 222}};
+    for (const auto& [which, text] : kMessages)
+        if (which == code) Prompts().Message(this, Str(text), kXmbOk | kXmbIconHand);
+}
+
+void CUploadPhotoWizard::StartRun() {
+    m_session = FlickrSession_Create(m_account);
+}
+
+void CUploadPhotoWizard::EndRun() {
+    FlickrSession_Destroy(m_session);
+}
+
+int CUploadPhotoWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
+    std::u16string id, medium;
+    const int code =
+        Flickr_UploadPhoto(*m_session, copy, item, id, medium, item.photo->GetFileName());
+    // A photo Flickr took keeps its references, even when a later step failed.
+    if (!id.empty() && !medium.empty())
+        FileObj_SetFlickrInfo(item.photo->GetFileObject(), id.c_str(), medium.c_str());
+    return code;
+}

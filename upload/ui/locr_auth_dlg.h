@@ -1,0 +1,35 @@
+// The dialog in which the user types a Locr user name and password: the program checks them
+// with Locr before it stores the account and makes it the active one.
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// The message of a failed Locr request's code; empty for codes that have none.
+QString LocrErrorText(int code);
+
+class CLocrAuthDlg : public QDialog {
+  public:
+    enum { kIdOk = 1, kIdCancel = 2 };
+
+    explicit CLocrAuthDlg(QWidget* parent = nullptr);
+
+    // kIdOk once Locr accepted the account and it was stored; kIdCancel when the user cancels.
+    int DoModal();
+    // OK: both texts needed; the account is checked with Locr, the dialog staying open with the
+    // typed texts when the check fails.
+    void OnOK();
+
+    QLineEdit* NameEdit() const { return m_name; }
+    QLineEdit* PasswordEdit() const { return m_password; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+  private:
+    QLineEdit* m_name;
+    QLineEdit* m_password;
+    QPushButton* m_ok;
+    QPushButton* m_cancel;
+};

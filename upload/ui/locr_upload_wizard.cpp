@@ -1,0 +1,88 @@
+#include "upload/ui/locr_upload_wizard.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+
+#include "app/localized_strings.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "upload/locr_client.h"
+#include "upload/ui/locr_auth_dlg.h"
+
+static_assert(kLocrNoFile == kUploadNoFile);
+
+namespace {
+
+QString Str(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+// --- Account page -----------------------------------------------------------------------------
+
+CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
+    : CServiceAccountPage(wizard), m_locr(wizard) {
+    m_public = new QRadioButton(Str(204), this);
+    m_private = new QRadioButton(Str(205), this);
+    m_friends = new QRadioButton(Str(206), this);
+    m_family = new QRadioButton(Str(207), this);
+    // Exactly one of the four is ticked.
+    auto* group = new QButtonGroup(this);
+    int row = 0;
+    for (QRadioButton* button : {m_public, m_private, m_friends, m_family}) {
+        group->addButton(button);
+        PrivacyLayout()->addWidget(button, row++, 0);
+    }
+    m_public->setChecked(true);
+    FillAccounts();
+}
+
+QString CLocrGlobalSettingDlg::DeleteQuestion(const QString& name) {
+    return Str(375).replace(QStringLiteral("%s"), name);
+}
+
+bool CLocrGlobalSettingDlg::RunAccountDialog() {
+    CLocrAuthDlg dialog(this);
+    return dialog.DoModal() == CLocrAuthDlg::kIdOk;
+}
+
+bool CLocrGlobalSettingDlg::TakeAccount(const std::u16string& name) {
+    return LastStored(name, m_locr.Account());
+}
+
+void CLocrGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {
+    item.isPublic = m_public->isChecked();
+    item.isFriend = m_friends->isChecked();
+    item.isFamily = m_family->isChecked();
+}
+
+// --- Wizard -----------------------------------------------------------------------------------
+
+CUploadLocrWizard::CUploadLocrWizard(const QString& caption, CPhotoManager& photos, QWidget* parent)
+    : CPhotoUploadWizard(caption, photos, parent) {
+    m_global = new CLocrGlobalSettingDlg(*this);
+    SetAccountPage(m_global);
+}
+
+CUploadLocrWizard::~CUploadLocrWizard() = default;
+
+void CUploadLocrWizard::ErrorText(int code) {
+    const QString text = LocrErrorText(code);
+    if (!text.isEmpty()) Prompts().Message(this, text, kXmbOk | kXmbIconHand);
+}
+
+void CUploadLocrWizard::StartRun() {
+    m_client = std::make_unique<LocrClient>(m_account);
+}
+
+void CUploadLocrWizard::EndRun() {
+    m_client.reset();
+}
+
+int CUploadLocrWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
+    return m_client->PostPhoto(copy, item);
+}

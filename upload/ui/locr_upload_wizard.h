@@ -1,0 +1,66 @@
+// The wizard that uploads photos of the open project to Locr with their texts, privacy and
+// positions. Nothing is stored on the photos afterwards.
+#pragma once
+
+#include <memory>
+
+#include "app/options_accounts.h"
+#include "app/web_accounts.h"
+#include "upload/ui/photo_upload_wizard.h"
+
+class QRadioButton;
+class CUploadLocrWizard;
+class LocrClient;
+
+// The selection and texts pages are those of every photo service.
+using CLocrSelPhotoDlg = CUploadSelPhotoDlg;
+using CUploadLocrSettingDlg = CUploadPhotoSettingDlg;
+
+// Page 3: Locr account, one of four privacy choices, largest edge.
+class CLocrGlobalSettingDlg
+    : public CServiceAccountPage<CLocrAuth_C, Opt_GetLocrAccounts, Opt_SetLocrAccounts> {
+  public:
+    explicit CLocrGlobalSettingDlg(CUploadLocrWizard& wizard);
+
+    QRadioButton* PublicButton() const { return m_public; }
+    QRadioButton* PrivateButton() const { return m_private; }
+    QRadioButton* FriendsButton() const { return m_friends; }
+    QRadioButton* FamilyButton() const { return m_family; }
+
+  protected:
+    bool TakeAccount(const std::u16string& name) override;
+    void ApplyPrivacy(CUploadPhotoItem& item) override;
+    QString DeleteQuestion(const QString& name) override;
+    bool RunAccountDialog() override;
+
+  private:
+    CUploadLocrWizard& m_locr;
+    QRadioButton* m_public;
+    QRadioButton* m_private;
+    QRadioButton* m_friends;
+    QRadioButton* m_family;
+};
+
+class CUploadLocrWizard : public CPhotoUploadWizard {
+  public:
+    CUploadLocrWizard(const QString& caption, CPhotoManager& photos, QWidget* parent = nullptr);
+    ~CUploadLocrWizard() override;
+
+    // The message box of a failed photo's code; other codes show none.
+    void ErrorText(int code);
+
+    CLocrAuth_C& Account() { return m_account; }
+    CLocrGlobalSettingDlg* AccountPage() const { return m_global; }
+
+  protected:
+    uint32_t ProgressTextId() const override { return 374; }
+    void StartRun() override;
+    void EndRun() override;
+    int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
+    void ShowUploadError(int code) override { ErrorText(code); }
+
+  private:
+    CLocrAuth_C m_account;
+    CLocrGlobalSettingDlg* m_global;
+    std::unique_ptr<LocrClient> m_client;
+};
