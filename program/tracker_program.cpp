@@ -45,6 +45,7 @@
 #include "program/flickr_upload_command.h"
 #include "program/frame_commands.h"
 #include "program/jognote_command.h"
+#include "program/locr_upload_command.h"
 #include "sport/sport_db.h"
 #include "sport/ui/sport_report_dialogs.h"
 #include "sportviews/ui/activity_page_dlg.h"
@@ -179,6 +180,7 @@ TrackerParts ProgramParts() {
     parts.frameSetups.push_back(AddFrameCommands);
     parts.frameSetups.push_back(AddJogNoteCommand);
     parts.frameSetups.push_back(AddFlickrUploadCommand);
+    parts.frameSetups.push_back(AddLocrUploadCommand);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {
         CTabPageWnds* panels = app.MainFrame()->PanelTabs();
