@@ -22,7 +22,7 @@ void OnUploadPhotosToLocr(QWidget* owner) {
     // Without Locr's address there is nowhere to check an account or send a photo.
     if (RunPhotoUpload<CLocrAuthDlg, CUploadLocrWizard>(
             owner, Locr_IsSetUp(), kStrLocrNotSetUp, Opt_GetLocrAccounts, kCmdUploadPhotosToLocr))
-        Prompts().Message(owner, UploadText(kStrComplete), kXmbOk);
+        Prompts().Message(owner, LocalizedText(kStrComplete), kXmbOk);
 }
 
 void AddLocrUploadCommand(CMorrowvaneApp& app) {

@@ -8,17 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "photo/photo_manager.h"
-
-// The text of the string id up to its first line break.
-inline QString UploadText(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
 
 // The wizard's result: true after a run in which every photo went up; false when the command
 // ended before or the run failed or was cancelled.
@@ -26,7 +19,7 @@ template <typename Dialog, typename Wizard, typename Auth>
 bool RunPhotoUpload(QWidget* owner, bool setUp, uint32_t notSetUpText,
                     std::vector<Auth>& (*readAccounts)(std::u16string&), uint32_t caption) {
     if (!setUp) {
-        Prompts().Message(owner, UploadText(notSetUpText), kXmbOk | kXmbIconExclamation);
+        Prompts().Message(owner, LocalizedText(notSetUpText), kXmbOk | kXmbIconExclamation);
         return false;
     }
     std::u16string active;
@@ -36,7 +29,7 @@ bool RunPhotoUpload(QWidget* owner, bool setUp, uint32_t notSetUpText,
         if (dialog.DoModal() != Dialog::kIdOk) return false;
         any = !readAccounts(active).empty();
     }
-    Wizard wizard(UploadText(caption), CPhotoManager::Instance(), owner);
+    Wizard wizard(LocalizedText(caption), CPhotoManager::Instance(), owner);
     wizard.AddPages();
     wizard.exec();
     return wizard.Result();

@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-#include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -15,24 +15,14 @@
 
 static_assert(kFlickrNoFile == kUploadNoFile);
 
-namespace {
-
-QString Str(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
-
-}  // namespace
-
 // --- Account page -----------------------------------------------------------------------------
 
 CUploadGlobalSettingDlg::CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard)
     : CServiceAccountPage(wizard), m_flickr(wizard) {
-    m_public = new QRadioButton(Str(204), this);
-    m_private = new QRadioButton(Str(205), this);
-    m_friends = new QCheckBox(Str(206), this);
-    m_family = new QCheckBox(Str(207), this);
+    m_public = new QRadioButton(LocalizedText(204), this);
+    m_private = new QRadioButton(LocalizedText(205), this);
+    m_friends = new QCheckBox(LocalizedText(206), this);
+    m_family = new QCheckBox(LocalizedText(207), this);
     PrivacyLayout()->addWidget(m_public, 0, 0);
     PrivacyLayout()->addWidget(m_private, 1, 0);
     PrivacyLayout()->addWidget(m_friends, 1, 1);
@@ -53,8 +43,9 @@ void CUploadGlobalSettingDlg::SetPublic(bool on) {
 }
 
 QString CUploadGlobalSettingDlg::DeleteQuestion(const QString& name) {
-    return Str(185).replace(QStringLiteral("%s Flickr account - %s"),
-                            CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
+    return LocalizedText(185).replace(
+        QStringLiteral("%s Flickr account - %s"),
+        CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
 }
 
 bool CUploadGlobalSettingDlg::RunAccountDialog() {
@@ -90,7 +81,7 @@ void CUploadPhotoWizard::ShowUploadError(int code) {
                                                     {kFlickrNoSizes, 221},
                                                     {kFlickrNoLocation, 222}};
     for (const auto& [which, text] : kMessages)
-        if (which == code) Prompts().Message(this, Str(text), kXmbOk | kXmbIconHand);
+        if (which == code) Prompts().Message(this, LocalizedText(text), kXmbOk | kXmbIconHand);
 }
 
 void CUploadPhotoWizard::StartRun() {

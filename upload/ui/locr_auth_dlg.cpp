@@ -7,21 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/localized_strings.h"
 #include "app/options_accounts.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "upload/locr_client.h"
-
-namespace {
-
-QString Str(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
-
-}  // namespace
 
 QString LocrErrorText(int code) {
     switch (code) {
@@ -32,24 +22,24 @@ QString LocrErrorText(int code) {
         case kLocrNoFile:
             return QStringLiteral("OPEN FILE FAILED");
         case kLocrInvalidAccount:
-            return Str(422);
+            return LocalizedText(422);
         default:
             return QString();
     }
 }
 
 CLocrAuthDlg::CLocrAuthDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Str(376));
+    setWindowTitle(LocalizedText(376));
     m_name = new QLineEdit(this);
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
-    m_ok = new QPushButton(Str(61195), this);
+    m_ok = new QPushButton(LocalizedText(61195), this);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(Str(61196), this);
+    m_cancel = new QPushButton(LocalizedText(61196), this);
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(Str(57), this), 0, 0);
+    fields->addWidget(new QLabel(LocalizedText(57), this), 0, 0);
     fields->addWidget(m_name, 0, 1);
-    fields->addWidget(new QLabel(Str(379), this), 1, 0);
+    fields->addWidget(new QLabel(LocalizedText(379), this), 1, 0);
     fields->addWidget(m_password, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -74,7 +64,7 @@ void CLocrAuthDlg::OnOK() {
     account.username = m_name->text().toStdU16String();
     account.password = m_password->text().toStdU16String();
     if (account.username.empty() || account.password.empty()) {
-        Prompts().Message(this, Str(377), kXmbOk);
+        Prompts().Message(this, LocalizedText(377), kXmbOk);
         return;
     }
     int code = kLocrDone;

@@ -4,7 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
-#include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "upload/locr_client.h"
@@ -12,24 +12,14 @@
 
 static_assert(kLocrNoFile == kUploadNoFile);
 
-namespace {
-
-QString Str(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
-
-}  // namespace
-
 // --- Account page -----------------------------------------------------------------------------
 
 CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
     : CServiceAccountPage(wizard), m_locr(wizard) {
-    m_public = new QRadioButton(Str(204), this);
-    m_private = new QRadioButton(Str(205), this);
-    m_friends = new QRadioButton(Str(206), this);
-    m_family = new QRadioButton(Str(207), this);
+    m_public = new QRadioButton(LocalizedText(204), this);
+    m_private = new QRadioButton(LocalizedText(205), this);
+    m_friends = new QRadioButton(LocalizedText(206), this);
+    m_family = new QRadioButton(LocalizedText(207), this);
     // Exactly one of the four is ticked.
     auto* group = new QButtonGroup(this);
     int row = 0;
@@ -42,7 +32,7 @@ CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
 }
 
 QString CLocrGlobalSettingDlg::DeleteQuestion(const QString& name) {
-    return Str(375).replace(QStringLiteral("%s"), name);
+    return LocalizedFormat(375, name);
 }
 
 bool CLocrGlobalSettingDlg::RunAccountDialog() {

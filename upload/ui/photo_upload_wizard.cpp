@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
@@ -28,14 +28,8 @@
 
 namespace {
 
-QString Str(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
-
 QString CountText(int part, int all) {
-    return Str(183)
+    return LocalizedText(183)
         .replace(QStringLiteral("%d / %d"), QStringLiteral("%1 / %2"))
         .arg(part)
         .arg(all);
@@ -83,13 +77,13 @@ constexpr int kSizes[][2] = {{209, 500},  {210, 800},  {211, 1280},
 
 CUploadSelPhotoDlg::CUploadSelPhotoDlg(CPhotoUploadWizard& wizard, CPhotoManager& photos)
     : m_wizard(wizard), m_photos(photos) {
-    setTitle(Str(192));
-    auto* label = new QLabel(Str(193), this);
+    setTitle(LocalizedText(192));
+    auto* label = new QLabel(LocalizedText(193), this);
     m_list = ThumbnailList(this);
     m_count = new QLabel(this);
     m_count->setAlignment(Qt::AlignRight);
-    m_selectAll = new QPushButton(Str(194), this);
-    m_clear = new QPushButton(Str(195), this);
+    m_selectAll = new QPushButton(LocalizedText(194), this);
+    m_clear = new QPushButton(LocalizedText(195), this);
     auto* row = new QHBoxLayout;
     row->addWidget(m_selectAll);
     row->addWidget(m_clear);
@@ -156,8 +150,8 @@ bool CUploadSelPhotoDlg::validatePage() {
 // --- Photo settings page ----------------------------------------------------------------------
 
 CUploadPhotoSettingDlg::CUploadPhotoSettingDlg(CPhotoUploadWizard& wizard) : m_wizard(wizard) {
-    setTitle(Str(196));
-    auto* label = new QLabel(Str(197), this);
+    setTitle(LocalizedText(196));
+    auto* label = new QLabel(LocalizedText(197), this);
     m_list = ThumbnailList(this);
     m_count = new QLabel(this);
     m_count->setAlignment(Qt::AlignRight);
@@ -169,13 +163,13 @@ CUploadPhotoSettingDlg::CUploadPhotoSettingDlg(CPhotoUploadWizard& wizard) : m_w
     m_tags = new QPlainTextEdit(this);
     auto* fields = new QGridLayout;
     fields->addWidget(m_titleBox, 0, 0);
-    fields->addWidget(new QLabel(Str(198), this), 0, 1);
+    fields->addWidget(new QLabel(LocalizedText(198), this), 0, 1);
     fields->addWidget(m_title, 1, 0, 1, 2);
     fields->addWidget(m_descriptionBox, 2, 0);
-    fields->addWidget(new QLabel(Str(199), this), 2, 1);
+    fields->addWidget(new QLabel(LocalizedText(199), this), 2, 1);
     fields->addWidget(m_description, 3, 0, 1, 2);
     fields->addWidget(m_tagsBox, 4, 0);
-    fields->addWidget(new QLabel(Str(200), this), 4, 1);
+    fields->addWidget(new QLabel(LocalizedText(200), this), 4, 1);
     fields->addWidget(m_tags, 5, 0, 1, 2);
     auto* left = new QVBoxLayout;
     left->addWidget(m_list, 1);
@@ -290,25 +284,25 @@ void CUploadPhotoSettingDlg::WriteTags() {
 // --- Account page -----------------------------------------------------------------------------
 
 CPhotoAccountPage::CPhotoAccountPage(CPhotoUploadWizard& wizard) : m_wizard(wizard) {
-    setTitle(Str(201));
+    setTitle(LocalizedText(201));
     m_accounts = new QComboBox(this);
-    m_delete = new QPushButton(Str(190), this);
-    m_new = new QPushButton(Str(191), this);
+    m_delete = new QPushButton(LocalizedText(190), this);
+    m_new = new QPushButton(LocalizedText(191), this);
     m_privacy = new QGridLayout;
     m_sizes = new QComboBox(this);
     auto* account = new QHBoxLayout;
-    account->addWidget(new QLabel(Str(202), this));
+    account->addWidget(new QLabel(LocalizedText(202), this));
     account->addWidget(m_accounts, 1);
     account->addWidget(m_delete);
     account->addWidget(m_new);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(account);
-    layout->addWidget(new QLabel(Str(203), this));
+    layout->addWidget(new QLabel(LocalizedText(203), this));
     layout->addLayout(m_privacy);
-    layout->addWidget(new QLabel(Str(208), this));
+    layout->addWidget(new QLabel(LocalizedText(208), this));
     layout->addWidget(m_sizes);
     layout->addStretch(1);
-    for (const auto& [text, edge] : kSizes) m_sizes->addItem(Str(text), edge);
+    for (const auto& [text, edge] : kSizes) m_sizes->addItem(LocalizedText(text), edge);
     m_sizes->setCurrentIndex(2);
     connect(m_delete, &QPushButton::clicked, this, [this] { OnDeleteAccount(); });
     connect(m_new, &QPushButton::clicked, this, [this] { OnNewAccount(); });
@@ -385,10 +379,10 @@ void CPhotoUploadWizard::accept() {
 bool CPhotoUploadWizard::UploadAll() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int total = static_cast<int>(m_queue.size());
-    const QString text = Str(ProgressTextId());
+    const QString text = LocalizedText(ProgressTextId());
     quvoProgress_C progress;
     progress.SetTitle(text.toStdU16String().c_str());
-    progress.SetCancelText(Str(61196).toStdU16String().c_str());
+    progress.SetCancelText(LocalizedText(61196).toStdU16String().c_str());
     progress.SetText(1, text.toStdU16String().c_str());
     progress.Start();
     progress.SetPos(0, total);
