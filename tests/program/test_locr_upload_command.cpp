@@ -20,6 +20,7 @@
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_certificates.h"
+#include "tests/upload/locr_fake.h"
 #include "upload/locr_settings.h"
 #include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/locr_upload_wizard.h"
@@ -28,15 +29,6 @@ namespace {
 
 using apptest::InProcessTrackerTest;
 using apptest::WhenShown;
-using testsupport::HttpReply;
-
-// A Locr that knows one account and takes every photo; it records what it was sent.
-std::string LocrReply(const std::string& path) {
-    if (path.rfind("/api/get_api_signature.php", 0) == 0) return HttpReply("200 OK", "sig-7");
-    const bool known = path.find("auth_user_name=ann&") != std::string::npos ||
-                       path.rfind("/api/post_photo_xml.php", 0) == 0;
-    return HttpReply("200 OK", known ? "<locr status=\"ok\"/>" : "<locr status=\"fail\"/>");
-}
 
 class LocrUploadCommandTest : public InProcessTrackerTest {
   protected:
@@ -60,7 +52,7 @@ class LocrUploadCommandTest : public InProcessTrackerTest {
         testsupport::FakeHttpOptions options;
         options.certFile = certs_->Good().certFile;
         options.keyFile = certs_->Good().keyFile;
-        server_ = std::make_unique<testsupport::FakeHttpServer>(LocrReply, options);
+        server_ = std::make_unique<testsupport::FakeHttpServer>(locr_.Replier(), options);
         Opt_SetHttpCaFile(platform::FromUtf8(certs_->CaFile()));
         Opt_SetLocrApiAddress(platform::FromUtf8(server_->Address()));
     }
@@ -98,6 +90,7 @@ class LocrUploadCommandTest : public InProcessTrackerTest {
 
     static inline std::unique_ptr<testsupport::TestCertificates> certs_;
     FakeSecretStore secrets_;
+    LocrFake locr_;
     std::unique_ptr<testsupport::FakeHttpServer> server_;
 };
 
@@ -184,6 +177,7 @@ TEST_F(LocrUploadCommandTest, AFailedRunSaysNoComplete) {
     SetUpLocr();
     // Locr no longer knows the stored account.
     Opt_SetLocrAccounts({{u"bob", u"pw"}}, u"bob");
+    locr_.account = LocrStatus("fail");
     WhenShown<QDialog>(Finish);
     Command(kCmdUploadPhotosToLocr);
     ASSERT_EQ(prompts_.messages.size(), 1u);

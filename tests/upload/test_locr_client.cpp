@@ -1,10 +1,9 @@
 #include <sys/stat.h>
 
-#include <functional>
-#include <map>
 #include <optional>
 
 #include "tests/support/run_tool.h"
+#include "tests/upload/locr_fake.h"
 #include "tests/upload/upload_test_server.h"
 #include "upload/locr_client.h"
 #include "upload/locr_settings.h"
@@ -18,38 +17,10 @@ using testsupport::U;
 
 constexpr char kPassword[] = "p\xc3\xa4sswort";
 
-std::string Status(const std::string& status) {
-    return HttpReply("200 OK", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<locr status=\"" +
-                                   status + "\"><id>1</id></locr>");
-}
-
 // A redirect whose page would pass for an answer.
 const std::string kRedirect =
     "HTTP/1.1 302 Found\r\nLocation: https://127.0.0.2/elsewhere\r\nContent-Length: 16\r\n"
     "Connection: close\r\n\r\n<a status=\"ok\"/>";
-
-// A fake Locr: each script answers with its reply; the signature script numbers its
-// signatures unless given a reply of its own.
-class LocrFake {
-  public:
-    std::optional<std::string> signature;  // none: "sig-1", "sig-2", ...
-    std::string account = Status("ok");
-    std::string upload = Status("ok");
-    int signatures = 0;
-
-    FakeHttpServer::Replier Replier() {
-        return [this](const std::string& path) {
-            if (path.rfind("/api/get_api_signature.php", 0) == 0) {
-                ++signatures;
-                return signature ? *signature
-                                 : HttpReply("200 OK", "sig-" + std::to_string(signatures));
-            }
-            if (path.rfind("/api/get_account_xml.php?", 0) == 0) return account;
-            if (path.rfind("/api/post_photo_xml.php", 0) == 0) return upload;
-            return HttpReply("404 Not Found", "");
-        };
-    }
-};
 
 class LocrClientTest : public UploadHttpTest {
   protected:
@@ -75,15 +46,6 @@ class LocrClientTest : public UploadHttpTest {
         return "--sorvelBoundry\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" +
                value + "\r\n";
     }
-    // The value of a form field of an upload body; "(none)" when the body has no such part.
-    static std::string FieldOf(const std::string& body, const std::string& name) {
-        const std::string head = "form-data; name=\"" + name + "\"\r\n\r\n";
-        const size_t at = body.find(head);
-        if (at == std::string::npos) return "(none)";
-        const size_t start = at + head.size();
-        return body.substr(start, body.find("\r\n", start) - start);
-    }
-
     CLocrAuth_C account_{u"J\u00fcrgen", U(kPassword)};
     LocrFake fake_;
     std::string photo_;
@@ -184,25 +146,27 @@ TEST_F(LocrClientTest, FailuresGiveTheirCodes) {
         int check, post;
         size_t requests;  // of the upload
     } cases[] = {
-        {"empty signature", HttpReply("200 OK", ""), Status("ok"), Status("ok"), 1, 7, 1},
+        {"empty signature", HttpReply("200 OK", ""), LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
         // Too long to go back in the account check's query: that check is not sent.
-        {"signature of 1 MB", HttpReply("200 OK", std::string(1000000, 's')), Status("ok"),
-         Status("ok"), 2, 7, 1},
-        {"no signature reply", "", Status("ok"), Status("ok"), 1, 7, 1},
-        {"signature redirected", kRedirect, Status("ok"), Status("ok"), 1, 7, 1},
-        {"signature refused", HttpReply("500 Internal Server Error", "x"), Status("ok"),
-         Status("ok"), 1, 7, 1},
-        {"account refused", std::nullopt, Status("fail"), Status("ok"), 7, 7, 2},
-        {"account no status", std::nullopt, HttpReply("200 OK", "<locr/>"), Status("ok"), 7, 7, 2},
-        {"account not XML", std::nullopt, HttpReply("200 OK", "status=ok"), Status("ok"), 2, 7, 2},
+        {"signature of 1 MB", HttpReply("200 OK", std::string(1000000, 's')), LocrStatus("ok"),
+         LocrStatus("ok"), 2, 7, 1},
+        {"no signature reply", "", LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
+        {"signature redirected", kRedirect, LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
+        {"signature refused", HttpReply("500 Internal Server Error", "x"), LocrStatus("ok"),
+         LocrStatus("ok"), 1, 7, 1},
+        {"account refused", std::nullopt, LocrStatus("fail"), LocrStatus("ok"), 7, 7, 2},
+        {"account no status", std::nullopt, HttpReply("200 OK", "<locr/>"), LocrStatus("ok"), 7, 7,
+         2},
+        {"account not XML", std::nullopt, HttpReply("200 OK", "status=ok"), LocrStatus("ok"), 2, 7,
+         2},
         {"account cut", std::nullopt, HttpReply("200 OK", "<locr status=\"ok\"></locr>", 400),
-         Status("ok"), 2, 7, 2},
-        {"account entity bomb", std::nullopt, HttpReply("200 OK", bomb), Status("ok"), 2, 7, 2},
-        {"account redirected", std::nullopt, kRedirect, Status("ok"), 2, 7, 2},
-        {"upload refused", std::nullopt, Status("ok"), Status("fail"), 0, 1, 4},
-        {"upload not XML", std::nullopt, Status("ok"), HttpReply("200 OK", "<html>"), 0, 2, 4},
-        {"upload dropped", std::nullopt, Status("ok"), "", 0, 2, 4},
-        {"upload redirected", std::nullopt, Status("ok"), kRedirect, 0, 2, 4},
+         LocrStatus("ok"), 2, 7, 2},
+        {"account entity bomb", std::nullopt, HttpReply("200 OK", bomb), LocrStatus("ok"), 2, 7, 2},
+        {"account redirected", std::nullopt, kRedirect, LocrStatus("ok"), 2, 7, 2},
+        {"upload refused", std::nullopt, LocrStatus("ok"), LocrStatus("fail"), 0, 1, 4},
+        {"upload not XML", std::nullopt, LocrStatus("ok"), HttpReply("200 OK", "<html>"), 0, 2, 4},
+        {"upload dropped", std::nullopt, LocrStatus("ok"), "", 0, 2, 4},
+        {"upload redirected", std::nullopt, LocrStatus("ok"), kRedirect, 0, 2, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,24 +9,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstdlib>
 #include <filesystem>
 
-#include "app/localized_strings.h"
 #include "app/options_accounts.h"
-#include "app/options_store.h"
-#include "app/program_resources.h"
 #include "base/x_message_box_params.h"
 #include "photo/file_records.h"
-#include "platform/settings_files.h"
 #include "store/objects/property.h"
-#include "tests/app/fake_secret_store.h"
-#include "tests/app_ui/scripted_prompts.h"
-#include "tests/photo/library_fixture.h"
 #include "tests/support/fake_http_server.h"
-#include "tests/support/qt_app.h"
-#include "tests/support/test_certificates.h"
 #include "tests/support/utf_text.h"
+#include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/flickr_settings.h"
 #include "upload/ui/flickr_upload_wizard.h"
 
@@ -59,44 +50,18 @@ struct FakeFlickr {
     }
 };
 
-class FlickrWizardTest : public phototest::LibraryTest {
+class FlickrWizardTest : public PhotoWizardTest {
   protected:
-    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
-    static void TearDownTestSuite() { certs_.reset(); }
-
     void SetUp() override {
-        testsupport::QtApp();
-        LibraryTest::SetUp();
-        ASSERT_TRUE(certs_->ok());
-        platform::UseSettingsFiles(dir.File("settings.db"), "");
-        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/");
-        ReloadStringTables();
-        Opt_SetHttpCaFile(U(certs_->CaFile()));
-        Opt_SetHttpConnectTimeout(2);
-        Opt_SetHttpStallTimeout(1);
-        platform::SetSecretStore(&secrets_);
+        PhotoWizardTest::SetUp();
         Opt_SetFlickrApiKey(u"abc123");
         ASSERT_TRUE(Opt_SetFlickrSharedSecret(u"s3cr3t"));
         Opt_SetFlickrAccounts({{u"9@N01", u"bees", u"Cal", u"tok-1", u"write"},
                                {u"8@N01", u"wasps", u"", u"tok-2", u"write"}},
                               u"wasps");
-        for (int i = 0; i < 3; ++i) {
-            photos[i] = AddPhoto(PhotoFile("p" + std::to_string(i) + ".jpg", phototest::At(i)));
-            ASSERT_NE(photos[i], nullptr);
-        }
-    }
-    void TearDown() override {
-        CUploadPhotoWizard::SetProgressHook(nullptr);
-        platform::SetSecretStore(nullptr);
-        platform::UseSettingsFiles("", "");
-        SetProgramResourceFolder("");
-        LibraryTest::TearDown();
     }
     std::unique_ptr<FakeHttpServer> Serve() {
-        testsupport::FakeHttpOptions options;
-        options.certFile = certs_->Good().certFile;
-        options.keyFile = certs_->Good().keyFile;
-        auto server = std::make_unique<FakeHttpServer>(flickr_.Replier(), options);
+        auto server = ServeHttps(flickr_.Replier());
         Opt_SetFlickrApiAddress(U(server->Address()));
         return server;
     }
@@ -108,11 +73,7 @@ class FlickrWizardTest : public phototest::LibraryTest {
         return wizard;
     }
 
-    static inline std::unique_ptr<testsupport::TestCertificates> certs_;
-    FakeSecretStore secrets_;
-    ScriptedPrompts prompts_;
     FakeFlickr flickr_;
-    CPhoto* photos[3] = {};
 };
 
 TEST_F(FlickrWizardTest, SelectionTicksEveryPhotoAndBuildsTheQueue) {

@@ -14,6 +14,7 @@
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
+#include "tests/upload/locr_fake.h"
 #include "tests/upload/upload_test_server.h"
 #include "upload/locr_settings.h"
 #include "upload/ui/locr_auth_dlg.h"
@@ -23,10 +24,6 @@ namespace {
 using testsupport::FakeHttpServer;
 using testsupport::HttpReply;
 using testsupport::U;
-
-std::string Status(const std::string& status) {
-    return HttpReply("200 OK", "<locr status=\"" + status + "\"/>");
-}
 
 class LocrAuthDlgTest : public UploadHttpTest {
   protected:
@@ -43,11 +40,9 @@ class LocrAuthDlgTest : public UploadHttpTest {
     }
     // A Locr whose signature script and account check answer as given.
     std::unique_ptr<FakeHttpServer> Serve(std::string signature, std::string account) {
-        auto server = std::make_unique<FakeHttpServer>(
-            [=](const std::string& path) {
-                return path.rfind("/api/get_api_signature.php", 0) == 0 ? signature : account;
-            },
-            Https());
+        fake_.signature = std::move(signature);
+        fake_.account = std::move(account);
+        auto server = std::make_unique<FakeHttpServer>(fake_.Replier(), Https());
         Opt_SetLocrApiAddress(U(server->Address()));
         return server;
     }
@@ -64,6 +59,7 @@ class LocrAuthDlgTest : public UploadHttpTest {
 
     FakeSecretStore secrets_;
     ScriptedPrompts prompts_;
+    LocrFake fake_;
 };
 
 TEST_F(LocrAuthDlgTest, ShowsItsTexts) {
@@ -80,7 +76,7 @@ TEST_F(LocrAuthDlgTest, ShowsItsTexts) {
 }
 
 TEST_F(LocrAuthDlgTest, AnEmptyFieldSendsNothing) {
-    auto server = Serve(HttpReply("200 OK", "sig"), Status("ok"));
+    auto server = Serve(HttpReply("200 OK", "sig"), LocrStatus("ok"));
     for (const auto& [name, password] : {std::pair{"", "secret"}, std::pair{"ann", ""}}) {
         SCOPED_TRACE(name);
         prompts_.messages.clear();
@@ -102,8 +98,8 @@ TEST_F(LocrAuthDlgTest, AFailedCheckKeepsTheTypedTexts) {
         std::string signature, account;
         QString message;
     } cases[] = {
-        {"refused", HttpReply("200 OK", "sig"), Status("fail"), "Invalid Account"},
-        {"empty signature", HttpReply("200 OK", ""), Status("ok"), "ERROR"},
+        {"refused", HttpReply("200 OK", "sig"), LocrStatus("fail"), "Invalid Account"},
+        {"empty signature", HttpReply("200 OK", ""), LocrStatus("ok"), "ERROR"},
         {"not XML", HttpReply("200 OK", "sig"), HttpReply("200 OK", "ok"), "SERVER NO RESPONSE"},
         {"no reply", HttpReply("200 OK", "sig"), "", "SERVER NO RESPONSE"},
     };
@@ -131,7 +127,7 @@ TEST_F(LocrAuthDlgTest, AFailedCheckKeepsTheTypedTexts) {
 
 TEST_F(LocrAuthDlgTest, AnAcceptedAccountIsStoredWithoutItsPasswordInTheSettingsFile) {
     Opt_SetLocrAccounts({{u"bob", u"pw-bob"}}, u"bob");
-    auto server = Serve(HttpReply("200 OK", "sig"), Status("ok"));
+    auto server = Serve(HttpReply("200 OK", "sig"), LocrStatus("ok"));
     CLocrAuthDlg dialog;
     Type(dialog, "J\u00fcrgen", "p\u00e4sswort-9");
     dialog.OkButton()->click();
@@ -163,7 +159,7 @@ TEST_F(LocrAuthDlgTest, AnAcceptedAccountIsStoredWithoutItsPasswordInTheSettings
 // A name stored already keeps its place and gets the new password: one name, one password.
 TEST_F(LocrAuthDlgTest, AddingAStoredNameReplacesItsRecord) {
     Opt_SetLocrAccounts({{u"ann", u"old"}, {u"bob", u"pw-bob"}}, u"bob");
-    auto server = Serve(HttpReply("200 OK", "sig"), Status("ok"));
+    auto server = Serve(HttpReply("200 OK", "sig"), LocrStatus("ok"));
     CLocrAuthDlg dialog;
     Type(dialog, "ann", "new");
     dialog.OkButton()->click();

@@ -4,25 +4,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstdlib>
 #include <filesystem>
 
-#include "app/localized_strings.h"
 #include "app/options_accounts.h"
-#include "app/options_store.h"
-#include "app/program_resources.h"
 #include "base/x_message_box_params.h"
 #include "photo/file_records.h"
-#include "platform/settings_files.h"
 #include "store/objects/property.h"
-#include "tests/app/fake_secret_store.h"
-#include "tests/app_ui/scripted_prompts.h"
-#include "tests/photo/library_fixture.h"
-#include "tests/support/fake_http_server.h"
-#include "tests/support/qt_app.h"
-#include "tests/support/test_certificates.h"
-#include "tests/support/utf_text.h"
+#include "tests/upload/locr_fake.h"
 #include "tests/upload/upload_test_server.h"
+#include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/locr_client.h"
 #include "upload/locr_settings.h"
 #include "upload/ui/locr_upload_wizard.h"
@@ -33,64 +23,14 @@ using testsupport::FakeHttpServer;
 using testsupport::HttpReply;
 using testsupport::U;
 
-std::string Status(const std::string& status) {
-    return HttpReply("200 OK", "<locr status=\"" + status + "\"/>");
-}
-
-// A fake Locr that takes every upload unless told otherwise.
-struct FakeLocr {
-    std::string account = Status("ok");
-    std::string upload = Status("ok");
-    FakeHttpServer::Replier Replier() {
-        return [this](const std::string& path) {
-            if (path.rfind("/api/get_api_signature.php", 0) == 0) return HttpReply("200 OK", "sig");
-            if (path.rfind("/api/get_account_xml.php", 0) == 0) return account;
-            return upload;
-        };
-    }
-};
-
-// The value of a form field of an upload body.
-std::string FieldOf(const std::string& body, const std::string& name) {
-    const std::string head = "form-data; name=\"" + name + "\"\r\n\r\n";
-    const size_t start = body.find(head) + head.size();
-    return body.substr(start, body.find("\r\n", start) - start);
-}
-
-class LocrWizardTest : public phototest::LibraryTest {
+class LocrWizardTest : public PhotoWizardTest {
   protected:
-    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
-    static void TearDownTestSuite() { certs_.reset(); }
-
     void SetUp() override {
-        testsupport::QtApp();
-        LibraryTest::SetUp();
-        ASSERT_TRUE(certs_->ok());
-        platform::UseSettingsFiles(dir.File("settings.db"), "");
-        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/");
-        ReloadStringTables();
-        Opt_SetHttpCaFile(U(certs_->CaFile()));
-        Opt_SetHttpConnectTimeout(2);
-        Opt_SetHttpStallTimeout(1);
-        platform::SetSecretStore(&secrets_);
+        PhotoWizardTest::SetUp();
         Opt_SetLocrAccounts({{u"bees", u"pw-1"}, {u"wasps", u"pw-2"}}, u"wasps");
-        for (int i = 0; i < 3; ++i) {
-            photos[i] = AddPhoto(PhotoFile("p" + std::to_string(i) + ".jpg", phototest::At(i)));
-            ASSERT_NE(photos[i], nullptr);
-        }
-    }
-    void TearDown() override {
-        CUploadLocrWizard::SetProgressHook(nullptr);
-        platform::SetSecretStore(nullptr);
-        platform::UseSettingsFiles("", "");
-        SetProgramResourceFolder("");
-        LibraryTest::TearDown();
     }
     std::unique_ptr<FakeHttpServer> Serve() {
-        testsupport::FakeHttpOptions options;
-        options.certFile = certs_->Good().certFile;
-        options.keyFile = certs_->Good().keyFile;
-        auto server = std::make_unique<FakeHttpServer>(locr_.Replier(), options);
+        auto server = ServeHttps(locr_.Replier());
         Opt_SetLocrApiAddress(U(server->Address()));
         return server;
     }
@@ -112,11 +52,7 @@ class LocrWizardTest : public phototest::LibraryTest {
         return bodies;
     }
 
-    static inline std::unique_ptr<testsupport::TestCertificates> certs_;
-    FakeSecretStore secrets_;
-    ScriptedPrompts prompts_;
-    FakeLocr locr_;
-    CPhoto* photos[3] = {};
+    LocrFake locr_;
 };
 
 TEST_F(LocrWizardTest, TheAccountPageOffersFourPrivacyChoices) {
@@ -192,10 +128,10 @@ TEST_F(LocrWizardTest, FailedPhotosShowTheirMessages) {
         bool fileGone;
         QString message;
     } cases[] = {
-        {"refused", Status("ok"), Status("fail"), false, "ERROR"},
-        {"no reply", Status("ok"), HttpReply("200 OK", "<html"), false, "SERVER NO RESPONSE"},
-        {"file gone", Status("ok"), Status("ok"), true, "OPEN FILE FAILED"},
-        {"account refused", Status("fail"), Status("ok"), false, "Invalid Account"},
+        {"refused", LocrStatus("ok"), LocrStatus("fail"), false, "ERROR"},
+        {"no reply", LocrStatus("ok"), HttpReply("200 OK", "<html"), false, "SERVER NO RESPONSE"},
+        {"file gone", LocrStatus("ok"), LocrStatus("ok"), true, "OPEN FILE FAILED"},
+        {"account refused", LocrStatus("fail"), LocrStatus("ok"), false, "Invalid Account"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,7 +150,7 @@ TEST_F(LocrWizardTest, FailedPhotosShowTheirMessages) {
             EXPECT_EQ(prompts_.messages[i], c.message);
             EXPECT_EQ(prompts_.styles[i], kXmbOk | kXmbIconHand);
         }
-        EXPECT_EQ(server->Paths().size(), c.account == Status("ok") ? 11u + !c.fileGone : 6u);
+        EXPECT_EQ(server->Paths().size(), c.account == LocrStatus("ok") ? 11u + !c.fileGone : 6u);
     }
 }
 
