@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "app/options_accounts.h"
@@ -15,6 +18,7 @@
 #include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/locr_client.h"
 #include "upload/locr_settings.h"
+#include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/locr_upload_wizard.h"
 
 namespace {
@@ -193,6 +197,29 @@ TEST_F(LocrWizardTest, DeletingAnAccountAsksAndStoresTheRest) {
     page->DeleteButton()->click();
     EXPECT_FALSE(page->DeleteButton()->isEnabled());
     EXPECT_TRUE(Opt_GetLocrAccounts(active).empty());
+}
+
+// New Account checks the typed account with Locr; the list then shows it chosen.
+TEST_F(LocrWizardTest, NewAccountListsTheAcceptedAccount) {
+    auto server = Serve();
+    auto wizard = Wizard();
+    CLocrGlobalSettingDlg* page = wizard->AccountPage();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* dialog = dynamic_cast<CLocrAuthDlg*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll.stop();
+        dialog->NameEdit()->setText("carl");
+        dialog->PasswordEdit()->setText("pw-3");
+        dialog->OkButton()->click();
+    });
+    poll.start(10);
+    page->NewButton()->click();
+    EXPECT_EQ(server->Paths().size(), 2u);
+    ASSERT_EQ(page->Accounts()->count(), 3);
+    EXPECT_EQ(page->Accounts()->currentText(), "carl");
+    ASSERT_TRUE(page->ApplySettings());
+    EXPECT_EQ(wizard->Account().password, u"pw-3");
 }
 
 }  // namespace
