@@ -34,29 +34,12 @@ Service ReadService() {
             WideToUtf8(Opt_GetFlickrApiAddress()), WideToUtf8(Opt_GetFlickrWebAddress())};
 }
 
-// A query value with everything but the unreserved characters percent-encoded, so that a value
-// can never add a parameter; keys, tokens, ids and numbers go out unchanged.
-std::string Escape(const std::string& value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 // The query of the parameters in the order given, each value escaped.
 std::string Query(const Params& params) {
     std::string query;
     for (const auto& [name, value] : params) {
         if (!query.empty()) query += '&';
-        query += name + '=' + Escape(value);
+        query += name + '=' + PercentEncode(value);
     }
     return query;
 }
@@ -359,7 +342,7 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address) {
     if (session.account.nsid.empty()) return false;
     // The nsid's "@" is kept: it is allowed in a path.
-    std::string nsid = Escape(WideToUtf8(session.account.nsid));
+    std::string nsid = PercentEncode(WideToUtf8(session.account.nsid));
     for (size_t at = nsid.find("%40"); at != std::string::npos; at = nsid.find("%40", at))
         nsid.replace(at, 3, "@");
     address = Utf8ToWide(ReadService().web + "/" + nsid + "/map/");
