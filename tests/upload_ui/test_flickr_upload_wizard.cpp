@@ -22,11 +22,11 @@
 #include "store/objects/property.h"
 #include "tests/app/fake_secret_store.h"
 #include "tests/app_ui/scripted_prompts.h"
-#include "tests/photo/library_fixture.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_certificates.h"
 #include "tests/support/utf_text.h"
+#include "tests/upload_ui/upload_library_fixture.h"
 #include "upload/flickr_settings.h"
 #include "upload/ui/flickr_upload_wizard.h"
 
@@ -59,21 +59,10 @@ struct FakeFlickr {
     }
 };
 
-class FlickrWizardTest : public phototest::LibraryTest {
+class FlickrWizardTest : public UploadLibraryTest {
   protected:
-    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
-    static void TearDownTestSuite() { certs_.reset(); }
-
     void SetUp() override {
-        testsupport::QtApp();
-        LibraryTest::SetUp();
-        ASSERT_TRUE(certs_->ok());
-        platform::UseSettingsFiles(dir.File("settings.db"), "");
-        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/");
-        ReloadStringTables();
-        Opt_SetHttpCaFile(U(certs_->CaFile()));
-        Opt_SetHttpConnectTimeout(2);
-        Opt_SetHttpStallTimeout(1);
+        SetUpUpload(2, 1);
         platform::SetSecretStore(&secrets_);
         Opt_SetFlickrApiKey(u"abc123");
         ASSERT_TRUE(Opt_SetFlickrSharedSecret(u"s3cr3t"));
@@ -88,15 +77,10 @@ class FlickrWizardTest : public phototest::LibraryTest {
     void TearDown() override {
         CUploadPhotoWizard::SetProgressHook(nullptr);
         platform::SetSecretStore(nullptr);
-        platform::UseSettingsFiles("", "");
-        SetProgramResourceFolder("");
-        LibraryTest::TearDown();
+        UploadLibraryTest::TearDown();
     }
     std::unique_ptr<FakeHttpServer> Serve() {
-        testsupport::FakeHttpOptions options;
-        options.certFile = certs_->Good().certFile;
-        options.keyFile = certs_->Good().keyFile;
-        auto server = std::make_unique<FakeHttpServer>(flickr_.Replier(), options);
+        auto server = UploadLibraryTest::Serve(flickr_.Replier());
         Opt_SetFlickrApiAddress(U(server->Address()));
         return server;
     }
