@@ -181,6 +181,7 @@ TrackerParts ProgramParts() {
     parts.frameSetups.push_back(AddJogNoteCommand);
     parts.frameSetups.push_back(AddFlickrUploadCommand);
     parts.frameSetups.push_back(AddFacebookUploadCommand);
+    parts.frameSetups.push_back(AddManageFacebookProjectsCommand);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {
         CTabPageWnds* panels = app.MainFrame()->PanelTabs();

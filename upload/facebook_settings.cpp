@@ -19,6 +19,7 @@ FacebookService Opt_GetFacebookService() {
                                         u"https://www.facebook.com/connect/login_success.html");
     service.homePage = ReadText(key, u"FacebookHomePage", u"https://www.facebook.com");
     service.appId = ReadText(key, u"FacebookUploadAppId", u"640392718250376");
+    service.manageAppId = ReadText(key, u"FacebookManageAppId", u"271846093517204");
     service.makerAddress = ReadText(key, u"MakerWebAddress", u"");
     service.makerHomePage = ReadText(key, u"MakerHomePage", u"");
     return service;
@@ -30,6 +31,7 @@ void Opt_SetFacebookService(const FacebookService& service) {
     key.WriteText(u"FacebookLoginSuccessPage", service.loginSuccessPage);
     key.WriteText(u"FacebookHomePage", service.homePage);
     key.WriteText(u"FacebookUploadAppId", service.appId);
+    key.WriteText(u"FacebookManageAppId", service.manageAppId);
     key.WriteText(u"MakerWebAddress", service.makerAddress);
     key.WriteText(u"MakerHomePage", service.makerHomePage);
 }

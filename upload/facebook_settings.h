@@ -1,5 +1,5 @@
 // Where the program reaches Facebook and the maker's web services for the trip sharing, and the
-// application id it logs in with. All of it lives in the settings file: the Facebook addresses
+// application ids it logs in with. All of it lives in the settings file: the Facebook addresses
 // and the application id have the service's own values by default; the maker's web server has
 // none, and until it is set the sharing is not set up.
 #pragma once
@@ -15,17 +15,20 @@ struct FacebookService {
     std::u16string loginSuccessPage;
     // Opened in the desktop's browser after the post.
     std::u16string homePage;
-    // The application the user lets the program act for.
+    // The application the user lets the program act for: the upload's, and the manager's of
+    // the trips shared so far.
     std::u16string appId;
+    std::u16string manageAppId;
     // The maker's web server (https), without a trailing "/": map-page service, Facebook-app
     // service and the scripts of the published map page.
     std::u16string makerAddress;
     // The maker's home page, linked from the published page's banner; may be empty.
     std::u16string makerHomePage;
 
+    // The maker's server must be https: the manager's page runs its scripts.
     bool IsSetUp() const {
         return !graphAddress.empty() && !loginSuccessPage.empty() && !appId.empty() &&
-               !makerAddress.empty();
+               !manageAppId.empty() && makerAddress.rfind(u"https://", 0) == 0;
     }
 };
 

@@ -56,10 +56,16 @@ class FacebookClientTest : public UploadHttpTest {
 TEST_F(FacebookClientTest, TheSettingsHoldTheServicesOwnValuesAndNoMakerServer) {
     const FacebookService service = Opt_GetFacebookService();
     EXPECT_EQ(service.appId, u"640392718250376");
+    EXPECT_EQ(service.manageAppId, u"271846093517204");
     EXPECT_EQ(service.graphAddress, u"https://graph.facebook.com");
     EXPECT_EQ(service.loginSuccessPage, u"https://www.facebook.com/connect/login_success.html");
     EXPECT_TRUE(service.makerAddress.empty());
     EXPECT_FALSE(service.IsSetUp());
+    FacebookService maker = service;
+    maker.makerAddress = u"http://maker.test";
+    EXPECT_FALSE(maker.IsSetUp());
+    maker.makerAddress = u"https://maker.test";
+    EXPECT_TRUE(maker.IsSetUp());
 }
 
 TEST_F(FacebookClientTest, EveryRequestGoesWhereItShouldWithItsFieldsInOrder) {

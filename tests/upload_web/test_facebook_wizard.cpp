@@ -32,7 +32,7 @@
 #include "tests/support/test_certificates.h"
 #include "tests/support/utf_text.h"
 #include "tests/upload/jognote_test_server.h"
-#include "tests/upload_ui/upload_library_fixture.h"
+#include "tests/upload_web/fake_facebook.h"
 #include "tests/webmap/map_page_test_util.h"
 #include "upload/facebook_settings.h"
 #include "upload/ui/facebook_upload_wizard.h"
@@ -40,6 +40,9 @@
 
 namespace {
 
+using fbtest::FacebookWebTest;
+using fbtest::FakeFacebook;
+using fbtest::kWaitMs;
 using jognotetest::FieldsOf;
 using jognotetest::ValueOf;
 using testsupport::FakeHttpServer;
@@ -47,107 +50,18 @@ using testsupport::HttpReply;
 using testsupport::N;
 using testsupport::U;
 
-constexpr int kWaitMs = 60000;
-
-// A fake Facebook and maker's web server in one: each request is answered by the reply set for
-// the start of its path, the longest such start winning.
-class FakeFacebook {
-  public:
-    FakeFacebook() {
-        Set("/graph/oauth/authorize", "");  // the login redirect, see Login
-        Set("/connect/", HttpReply("200 OK", "<html><body>Success</body></html>"));
-        Set("/graph/me?", Json(R"({"id":"U1"})"));
-        Set("/maker/facebookApp/api_v3/requestHtmlLink.php",
-            Json(R"({"link":"https://m.test/t/1"})"));
-        Set("/graph/me/albums", Json(R"({"id":"A1"})"));
-        Set("/graph/A1/photos", "");  // numbered, see Reply
-        Set("/graph/PH", "");         // the photo's links, see Reply
-        Set("/maker/facebookApp/api_v3/uploadGMapFile.php",
-            Json(R"({"link":"https://m.test/p/1"})"));
-        Set("/maker/facebookApp/api_v3/uploadPictureLink.php",
-            Json(R"({"photoLink":"https://m.test/pic/1"})"));
-        Set("/graph/me/feed", Json(R"({"id":"POST1"})"));
-        Set("/maker/facebookApp/api_v3/updateProject.php", HttpReply("200 OK", "done"));
-        Set("/home", HttpReply("200 OK", "<html></html>"));
-    }
-    static std::string Json(const std::string& body) { return HttpReply("200 OK", body); }
-    static constexpr const char* kDrop = "(drop)";
-    void Set(const std::string& start, const std::string& reply) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        replies_[start] = reply;
-    }
-    // Where the login sends the browser once the user logged in.
-    std::string loginAnswer;
-
-    FakeHttpServer::Replier Replier() {
-        return [this](const std::string& path) { return Reply(path); };
-    }
-
-  private:
-    std::string Reply(const std::string& path) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        std::string best;
-        for (const auto& [start, reply] : replies_)
-            if (path.rfind(start, 0) == 0 && start.size() > best.size()) best = start;
-        if (best.empty()) return HttpReply("404 Not Found", "");
-        const std::string& reply = replies_[best];
-        // The connection is dropped without an answer.
-        if (reply == kDrop) return "";
-        if (!reply.empty()) return reply;
-        if (best == "/graph/oauth/authorize")
-            return "HTTP/1.1 302 Found\r\nLocation: " + loginAnswer +
-                   "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        if (best == "/graph/A1/photos")
-            return Json(R"({"id":"PH)" + std::to_string(++photos_) + R"("})");
-        const std::string n = path.substr(9, path.find('?') - 9);
-        return Json(R"({"source":"https://img.test/s)" + n +
-                    R"(.jpg","picture":"https://img.test/t)" + n + R"(.jpg"})");
-    }
-
-    std::mutex mutex_;
-    std::map<std::string, std::string> replies_;
-    int photos_ = 0;
-};
-
-// The name of the script or Graph path a recorded request went to, without its query.
-std::string Endpoint(const std::string& request) {
-    const size_t start = request.find(' ') + 1;
-    std::string path = request.substr(start, request.find(' ', start) - start);
-    path = path.substr(0, path.find('?'));
-    const size_t slash = path.rfind('/');
-    if (path.rfind("/maker/", 0) == 0) return path.substr(slash + 1);
-    return path;
-}
-
-class FacebookWizardTest : public UploadLibraryTest {
+class FacebookWizardTest : public FacebookWebTest {
   protected:
     void SetUp() override {
-        SetUpUpload(5, 5);
-        std::filesystem::create_directories(dir.File("sport"));
-        sportLog.folder = U(dir.File("sport/"));
-        SetSportLogLink(&sportLog);
-        server = Serve(fake.Replier());
-        const std::string base = server->Address();
-        successPage = base + "/connect/login_success.html";
-        fake.loginAnswer = successPage + "#access_token=T0K3N&expires_in=5";
-        FacebookService service;
-        service.graphAddress = U(base + "/graph");
-        service.loginSuccessPage = U(successPage);
-        service.homePage = U(base + "/home");
-        service.appId = u"123";
-        service.makerAddress = U(base + "/maker");
-        Opt_SetFacebookService(service);
+        FacebookWebTest::SetUp();
         CUpload2FacebookWeb::SetProgressObserver(
             [this](const QString& line) { progressLines << line; });
     }
     void TearDown() override {
         CUpload2FacebookWeb::SetProgressObserver(nullptr);
         wizard.reset();
-        server.reset();
-        SetSportLogLink(nullptr);
-        UploadLibraryTest::TearDown();
+        FacebookWebTest::TearDown();
     }
-
     // Two tracks, two photos placed on the first and one photo placed nowhere.
     void MakeTrip() {
         tracks[0] = TrackAt({0, 10, 20}, u"Morning");
@@ -175,33 +89,8 @@ class FacebookWizardTest : public UploadLibraryTest {
     }
     // Runs the upload as the login's answer does, without a browser.
     void LogIn() {
-        wizard->WebPage()->Web().OnNavigateComplete(QString::fromStdString(fake.loginAnswer));
+        wizard->WebPage()->Web().OnNavigateComplete(QString::fromStdString(fake.LoginAnswer()));
     }
-    QStringList Messages() const {
-        return QStringList(prompts.messages.begin(), prompts.messages.end());
-    }
-    std::vector<std::string> Endpoints() {
-        std::vector<std::string> names;
-        for (const std::string& request : server->Requests()) {
-            // The services' requests, not the pages the browser loads.
-            const std::string name = Endpoint(request);
-            if (name.rfind("/graph/oauth", 0) != 0 &&
-                (name.rfind("/graph/", 0) == 0 || name.find('/') == std::string::npos))
-                names.push_back(name);
-        }
-        return names;
-    }
-    std::string RequestTo(const std::string& endpoint, int nth = 0) {
-        for (const std::string& request : server->Requests())
-            if (Endpoint(request) == endpoint && nth-- == 0) return request;
-        return {};
-    }
-
-    FolderSportLog sportLog;
-    FakeFacebook fake;
-    std::unique_ptr<FakeHttpServer> server;
-    std::string successPage;
-    ScriptedPrompts prompts;
     std::unique_ptr<CUpload2FacebookWizard> wizard;
     wivLine_C* tracks[2] = {};
     CPhoto* photos[2] = {};
@@ -319,25 +208,19 @@ TEST_F(FacebookWizardTest, FinishOnAnyPageGoesToTheLoginPage) {
 
 TEST_F(FacebookWizardTest, TheLoginInTheBrowserGivesTheTokenOrEndsTheWizard) {
     // A page elsewhere that merely holds the success page's path is no answer.
-    fake.loginAnswer = server->Address() + "/other?next=/connect/login_success.html" +
-                       "#access_token=EVIL&expires_in=5";
+    fake.SetLoginAnswer(server->Address() + "/other?next=/connect/login_success.html" +
+                        "#access_token=EVIL&expires_in=5");
     fake.Set("/other", HttpReply("200 OK", "<html><body>elsewhere</body></html>"));
     Open();
     wizard->accept();
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-            for (const std::string& p : server->Paths())
-                if (p.rfind("/other", 0) == 0) return true;
-            return false;
-        },
-        kWaitMs));
+    ASSERT_TRUE(WaitForPath("/other"));
     testsupport::ServeEvents(1500);
     EXPECT_TRUE(Endpoints().empty());
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(wizard->isVisible());
 
     // The user refuses: the wizard ends with Cancel and nothing is sent.
-    fake.loginAnswer = successPage + "?error_reason=user_denied&error=access_denied";
+    fake.SetLoginAnswer(successPage + "?error_reason=user_denied&error=access_denied");
     Open();
     wizard->accept();
     ASSERT_TRUE(testsupport::WaitFor([&] { return !wizard->isVisible(); }, kWaitMs));
@@ -346,7 +229,7 @@ TEST_F(FacebookWizardTest, TheLoginInTheBrowserGivesTheTokenOrEndsTheWizard) {
     EXPECT_TRUE(prompts.messages.empty());
 
     // A token: the user's id is read with it, and the upload runs.
-    fake.loginAnswer = successPage + "#access_token=T0K3N&expires_in=5";
+    fake.SetLoginAnswer(successPage + "#access_token=T0K3N&expires_in=5");
     fake.Set("/maker/facebookApp/api_v3/requestHtmlLink.php", HttpReply("200 OK", "Closed today"));
     Open();
     wizard->accept();
@@ -537,17 +420,15 @@ TEST_F(FacebookWizardTest, EveryFailureOfTheServicesIsToldAndWhatFollowsIsSkippe
          all,
          finish},
     };
+    std::unique_ptr<FakeFacebook> fresh;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FakeFacebook fresh;
-        server.reset();
-        server = Serve(fresh.Replier());
-        fresh.Set(c.endpoint, c.reply);
-        FacebookService service = Opt_GetFacebookService();
-        service.graphAddress = U(server->Address() + "/graph");
-        service.makerAddress = U(server->Address() + "/maker");
-        service.homePage = U(server->Address() + "/home");
-        Opt_SetFacebookService(service);
+        // A fresh fake for each case; the one before goes after its server.
+        auto next = std::make_unique<FakeFacebook>();
+        next->Set(c.endpoint, c.reply);
+        Point(*next);
+        fresh = std::move(next);
+        fake.SetLoginAnswer(fresh->LoginAnswer());
         if (!tracks[0]) MakeTrip();
         testsupport::FakeOpener opener;
         prompts.messages.clear();

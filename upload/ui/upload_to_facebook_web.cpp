@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/program_resources.h"
-#include "app/sport_log_link.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
 #include "base/ui/progress_runner.h"
-#include "base/wide_string.h"
 #include "base/x_message_box_params.h"
 #include "photo/photo.h"
 #include "platform/desktop_open.h"
@@ -22,9 +19,8 @@
 #include "upload/fb_request.h"
 #include "upload/fbapp_client.h"
 #include "upload/fbgraph_client.h"
+#include "upload/ui/facebook_page.h"
 #include "upload/ui/facebook_upload_wizard.h"
-#include "webmap/file_url.h"
-#include "webmap/map_page_text.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {
@@ -50,19 +46,6 @@ struct WaitCursor {
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
-// The program folder with a trailing '/'.
-std::u16string ProgramFolderText() {
-    std::u16string folder = platform::FromUtf8(ProgramResourceFolder());
-    if (!folder.empty() && folder.back() != u'/') folder += u'/';
-    return folder;
-}
-
-std::u16string Escaped(const std::u16string& text) {
-    quvoWStr_C s(text.c_str());
-    s.EscapeJs();
-    return s.GetBuffer() ? std::u16string(s.GetBuffer()) : std::u16string();
-}
-
 }  // namespace
 
 int CUpload2FacebookWeb::NextPhotoNumber() {
@@ -73,26 +56,14 @@ void CUpload2FacebookWeb::SetProgressObserver(std::function<void(const QString&)
     ProgressObserver() = std::move(observer);
 }
 
-CUpload2FacebookWeb::CUpload2FacebookWeb(CUpload2FacebookDlg* owner) : m_owner(owner) {
-    InitService();
-    m_commands.AddJson(u"onInitWeb",
-                       [this](const quvoJsonValue_C& root) { return OnInitWebCmd(root); });
+CUpload2FacebookWeb::CUpload2FacebookWeb(CUpload2FacebookDlg* owner)
+    : FacebookLoginWeb(owner), m_owner(owner) {
     m_commands.AddJson(u"userPostMessage",
                        [this](const quvoJsonValue_C& root) { return OnUserPostMessageCmd(root); });
 }
 
 CUpload2FacebookWeb::~CUpload2FacebookWeb() {
     RemoveWorkFolder();
-}
-
-QWidget* CUpload2FacebookWeb::Create(int engineKind, QWidget* parent) {
-    InitService();
-    return ulvoWebBrowser::Create(engineKind, parent);
-}
-
-void CUpload2FacebookWeb::InitService() {
-    m_accessToken.clear();
-    FbApp_GetServiceBase();
 }
 
 void CUpload2FacebookWeb::Show(const QString& text) {
@@ -116,17 +87,10 @@ std::u16string CUpload2FacebookWeb::Member(int result, const std::u16string& rep
     return values[0];
 }
 
-bool CUpload2FacebookWeb::ReloadPage() {
-    WritePage();
-    return true;
-}
-
 QString CUpload2FacebookWeb::LoginAddress() {
-    const FacebookService service = Opt_GetFacebookService();
-    return QString::fromStdU16String(service.graphAddress + u"/oauth/authorize?client_id=" +
-                                     service.appId + u"&redirect_uri=" + service.loginSuccessPage +
-                                     u"&type=user_agent&display=popup&scope=user_photos,"
-                                     u"read_stream,email,rsvp_event,user_photos,publish_actions");
+    return FacebookLoginAddress(Opt_GetFacebookService().appId,
+                                u"user_photos,read_stream,email,rsvp_event,user_photos,"
+                                u"publish_actions");
 }
 
 void CUpload2FacebookWeb::BeginLogin() {
@@ -139,34 +103,17 @@ void CUpload2FacebookWeb::WritePage() {
         BeginLogin();
         return;
     }
-    const std::u16string program = ProgramFolderText();
-    const std::u16string programUrl = UrlPathText(program);
-    std::u16string page =
-        u"<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
-        u"'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\r\n"
-        u"<html xmlns='http://www.w3.org/1999/xhtml' xmlns:fb='http://www.facebook.com/2008/fbml'>"
-        u"\r\n<head>\r\n";
-    page += u"<link rel='stylesheet' type='text/css' href='" + programUrl +
-            u"web/js/facebook/ulvoFacebookUI.css' />\r\n";
-    page += u"<script type='text/javascript' src='" + programUrl +
-            u"web/js/facebook/ulvoFacebookUI.js'></script>\r\n";
-    page += u"<script type='text/javascript'>\r\n//<![CDATA[\r\nvar gvoProdPath = '" +
-            Escaped(programUrl) + u"'; \r\n";
-    if (GetEngineKind() == 0) page += u"gBrowserEngine = 'CHROME'; \r\n";
-    if (GetEngineKind() == 1) page += u"gBrowserEngine = 'IE'; \r\n";
-    page +=
-        u"//]]>\r\n</script>\r\n</head>\r\n<body>\r\n<div id='fi-form'></div>\r\n"
-        u"<div id='fb-root'></div>\r\n"
-        u"<script type='text/javascript'>document.oncontextmenu=showContextMenu;</script>\r\n"
-        u"<div style='display:none;width:0px;height:0px'>"
-        u"<form id='appCmdForm' name='appCmdForm' method='POST' enctype='text/plain' "
-        u"action='' accept-charset='UTF-8'><div id='appData'></div></form></div>\r\n"
-        u"</body>\r\n</html>\r\n";
-    std::u16string folder;
-    if (SportLogLink_A* sportLog = GetSportLogLink()) folder = sportLog->GetDBFolder();
-    if (folder.empty()) folder = program;
-    const std::u16string path = MapPage_NextFile(g_pageCounter, folder, u"Upload2FacebookTempFile");
-    ShowHtml(page.c_str(), path.c_str());
+    // Our own script and style only: the page commands the program, so nothing from elsewhere
+    // runs in it, and the token stays out of it.
+    const std::u16string program = FacebookProgramFolderText();
+    FacebookPageParts parts;
+    parts.styles = {program + u"web/js/facebook/ulvoFacebookUI.css"};
+    parts.scripts = {program + u"web/js/facebook/ulvoFacebookUI.js"};
+    parts.globals = {u"var gvoProdPath = '" + FacebookScriptText(program) + u"'; \r\n"};
+    parts.bodyStart = u"<div id='fi-form'></div>\r\n<div id='fb-root'></div>\r\n";
+    parts.formBlockStyle = u"display:none;width:0px;height:0px";
+    const std::u16string path = FacebookPageFile(g_pageCounter, u"Upload2FacebookTempFile");
+    ShowHtml(FacebookPageText(parts, GetEngineKind()).c_str(), path.c_str());
 }
 
 void CUpload2FacebookWeb::OnNavigateComplete(const QString& url) {
@@ -196,23 +143,7 @@ void CUpload2FacebookWeb::OnNavigateComplete(const QString& url) {
 }
 
 std::u16string CUpload2FacebookWeb::GetUserId() {
-    if (m_accessToken.empty()) {
-        Show(QStringLiteral("AccessToken is null!"));
-        return {};
-    }
-    std::u16string reply;
-    const int result = FbGraph_GetMe(m_accessToken, reply);
-    return Member(result, reply, u"id");
-}
-
-bool CUpload2FacebookWeb::OnPageCommand(const QString& text, bool* cancel) {
-    const std::u16string command = text.toStdU16String();
-    return m_commands.Dispatch(command.c_str(), static_cast<int>(command.size()), cancel);
-}
-
-bool CUpload2FacebookWeb::OnInitWebCmd(const quvoJsonValue_C&) {
-    if (m_accessToken.empty()) Show(QStringLiteral("AccessToken is null!"));
-    return true;
+    return FacebookUserId(m_owner, m_accessToken);
 }
 
 bool CUpload2FacebookWeb::OnUserPostMessageCmd(const quvoJsonValue_C& root) {
@@ -410,8 +341,8 @@ bool CUpload2FacebookWeb::PostToFeed(const std::u16string& message, const std::u
         return false;
     }
     std::u16string updateReply;
-    if (FbApp_UpdateProject(postId, pageLink, Escaped(name), Escaped(description), pictureLink,
-                            updateReply) != 0)
+    if (FbApp_UpdateProject(postId, pageLink, FacebookScriptText(name),
+                            FacebookScriptText(description), pictureLink, updateReply) != 0)
         return false;
     return FinishPosting();
 }

@@ -11,31 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "webmap/page_command_table.h"
-#include "webmap/ui/web_browser.h"
-#include "webmap/ui/web_browser_facade.h"
+#include "upload/ui/facebook_page.h"
 
 class CPhoto;
 class CUpload2FacebookDlg;
 class quvoJsonValue_C;
 struct wivLine_C;
 
-class CUpload2FacebookWeb : public ulvoWebBrowser {
+class CUpload2FacebookWeb : public FacebookLoginWeb {
   public:
     explicit CUpload2FacebookWeb(CUpload2FacebookDlg* owner);
     ~CUpload2FacebookWeb() override;
 
-    // Forgets the token, then makes the browser.
-    QWidget* Create(int engineKind, QWidget* parent) override;
-    bool OnPageCommand(const QString& text, bool* cancel) override;
-    bool ReloadPage() override;
     // Watches for the login's answer: a token starts the upload, a refusal ends the wizard.
     void OnNavigateComplete(const QString& url) override;
 
-    // Empties the token and takes the Facebook-app service's address from the settings.
-    void InitService();
     // The login without a token, the upload page with one.
-    void WritePage();
+    void WritePage() override;
     void BeginLogin();
     // The OAuth page the login starts at.
     static QString LoginAddress();
@@ -74,8 +66,6 @@ class CUpload2FacebookWeb : public ulvoWebBrowser {
     const std::u16string& WorkFolder();
     void RemoveWorkFolder();
 
-    bool HasToken() const { return !m_accessToken.empty(); }
-    const std::u16string& UserId() const { return m_userId; }
     const std::u16string& MapPageLink() const { return m_mapPageLink; }
 
     // The next number the reduced copies are named with ("P%03d.jpg").
@@ -84,7 +74,6 @@ class CUpload2FacebookWeb : public ulvoWebBrowser {
     static void SetProgressObserver(std::function<void(const QString& line)> observer);
 
   private:
-    bool OnInitWebCmd(const quvoJsonValue_C& root);
     bool OnUserPostMessageCmd(const quvoJsonValue_C& root);
     // A message box over the wizard.
     void Show(const QString& text);
@@ -95,11 +84,8 @@ class CUpload2FacebookWeb : public ulvoWebBrowser {
     std::u16string Member(int result, const std::u16string& reply, const char16_t* name,
                           bool* read = nullptr);
 
-    std::u16string m_accessToken;
-    std::u16string m_userId;
     std::u16string m_mapPageLink;
     std::u16string m_tripInfo;
     CUpload2FacebookDlg* m_owner;
     std::u16string m_workFolder;
-    PageCommandTable m_commands;
 };
