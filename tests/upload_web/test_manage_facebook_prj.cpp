@@ -138,6 +138,13 @@ TEST_F(ManageFacebookPrjTest, SixOpeningsUseFiveNamesAndADeletionTheNext) {
     EXPECT_TRUE(std::filesystem::exists(testsupport::N(dialog->Web().PagePath())));
 }
 
+TEST_F(ManageFacebookPrjTest, AUserIdCannotEndThePagesScript) {
+    fake.Set("/graph/me?", FakeFacebook::Json(R"({"id":"U</script>'7"})"));
+    Open();
+    LogIn(Token());
+    EXPECT_NE(Page().find(R"(var gUserID = 'U\x3C/script>\'7';)"), std::string::npos) << Page();
+}
+
 TEST_F(ManageFacebookPrjTest, ADeletionAsksFirstAndSaysWhenItFailed) {
     Open();
     LogIn(Token());

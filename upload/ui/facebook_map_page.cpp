@@ -18,6 +18,7 @@
 #include "store/values/geo_box.h"
 #include "store/values/unit_formatter.h"
 #include "upload/facebook_settings.h"
+#include "upload/ui/facebook_page.h"
 #include "upload/ui/facebook_upload_wizard.h"
 #include "webmap/map_page_language.h"
 #include "webmap/map_page_text.h"
@@ -189,14 +190,17 @@ bool CUpload2FacebookWeb::_PrepareGMapHtml(const std::u16string& path, const std
           webApp + u"/js/webPage/historyView.js", webApp + u"/js/webPage/webPage.js"})
         head.AddFile(script, false);
     const FacebookService service = Opt_GetFacebookService();
+    const std::u16string webAppText = FacebookPageScriptText(webApp);
     head.AddGlobal(u"gvoInitOption", &option);
-    head.AddGlobal(u"gvsProductPath = '" + webApp + u"/';");
-    head.AddGlobal(u"gvoIconImageURLPath = '" + webApp + u"/images/';");
+    head.AddGlobal(u"gvsProductPath = '" + webAppText + u"/';");
+    head.AddGlobal(u"gvoIconImageURLPath = '" + webAppText + u"/images/';");
     head.AddGlobal(u"gDefaultTripThumbLink = '';");
-    head.AddGlobal(u"var gvoExtJSPath = '" + ext + u"';");
-    head.AddGlobal(u"var gWebServerPath = '" + service.makerAddress + u"';");
-    head.AddGlobal(u"var gBannerLogoImg = '" + webApp + u"/logo/Fyndel.png';");
-    head.AddGlobal(u"var gBannerLogoLink = '" + service.makerHomePage + u"';");
+    head.AddGlobal(u"var gvoExtJSPath = '" + FacebookPageScriptText(ext) + u"';");
+    head.AddGlobal(u"var gWebServerPath = '" + FacebookPageScriptText(service.makerAddress) +
+                   u"';");
+    head.AddGlobal(u"var gBannerLogoImg = '" + webAppText + u"/logo/Fyndel.png';");
+    head.AddGlobal(u"var gBannerLogoLink = '" + FacebookPageScriptText(service.makerHomePage) +
+                   u"';");
     // The user's text, kept inside its string whatever it holds.
     const quvoJsonValue_C tripInfo(m_tripInfo);
     head.AddGlobal(u"var gTripInfo = " + MapPage_ScriptJson(tripInfo) + u";");

@@ -78,6 +78,17 @@ std::u16string FacebookScriptText(const std::u16string& text) {
     return s.GetBuffer() ? std::u16string(s.GetBuffer()) : std::u16string();
 }
 
+std::u16string FacebookPageScriptText(const std::u16string& text) {
+    std::u16string out;
+    for (char16_t c : FacebookScriptText(text)) {
+        if (c == u'<')
+            out += u"\\x3C";
+        else
+            out += c;
+    }
+    return out;
+}
+
 std::u16string FacebookProgramFolderText() {
     std::u16string folder = platform::FromUtf8(ProgramResourceFolder());
     if (!folder.empty() && folder.back() != u'/') folder += u'/';

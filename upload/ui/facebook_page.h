@@ -56,8 +56,11 @@ QString FacebookLoginAddress(const std::u16string& appId, const char16_t* scope)
 // told (may be null) says whether the user was shown a message.
 std::u16string FacebookUserId(QWidget* owner, const std::u16string& token, bool* told = nullptr);
 
-// The text for a quoted script string.
+// The text for a quoted script string, as the maker's service takes its texts.
 std::u16string FacebookScriptText(const std::u16string& text);
+// The same for a string in a page's script block, with '<' written as "\x3C" besides, so that
+// no value (a user id from a reply among them) can end the block.
+std::u16string FacebookPageScriptText(const std::u16string& text);
 
 // The program folder, ending in '/', as a page refers to it.
 std::u16string FacebookProgramFolderText();

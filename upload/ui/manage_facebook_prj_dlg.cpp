@@ -87,13 +87,13 @@ void CManageFacebookPrjWeb::WritePage() {
                      ext + u"/examples/ux/DataView-more.js",
                      webApp + u"/js/facebook/historyView.js",
                      webApp + u"/js/facebook/manageFacebookPrjUI.js"};
-    parts.globals = {u"var gvoProdPath = '" + FacebookScriptText(program) + u"'; \r\n",
-                     u"var gvoExtJSPath = '" + FacebookScriptText(ext) + u"';\r\n",
-                     u"var gWebServerPath = '" + FacebookScriptText(service.makerAddress) + u"';",
-                     u"var gUserID = '" + FacebookScriptText(m_userId) + u"';\r\n",
-                     u"var strCapDelete = '" +
-                         FacebookScriptText(LocalizedText(kStrDelete).toStdU16String()) +
-                         u"';\r\n"};
+    parts.globals = {
+        u"var gvoProdPath = '" + FacebookPageScriptText(program) + u"'; \r\n",
+        u"var gvoExtJSPath = '" + FacebookPageScriptText(ext) + u"';\r\n",
+        u"var gWebServerPath = '" + FacebookPageScriptText(service.makerAddress) + u"';",
+        u"var gUserID = '" + FacebookPageScriptText(m_userId) + u"';\r\n",
+        u"var strCapDelete = '" +
+            FacebookPageScriptText(LocalizedText(kStrDelete).toStdU16String()) + u"';\r\n"};
     parts.formBlockStyle = u"visibility: hidden; width: 0px; height: 0px";
     m_pagePath = FacebookPageFile(g_pageCounter, u"ManageFacebookPrjTempFile");
     ShowHtml(FacebookPageText(parts, GetEngineKind()).c_str(), m_pagePath.c_str());

@@ -109,7 +109,7 @@ void CUpload2FacebookWeb::WritePage() {
     FacebookPageParts parts;
     parts.styles = {program + u"web/js/facebook/ulvoFacebookUI.css"};
     parts.scripts = {program + u"web/js/facebook/ulvoFacebookUI.js"};
-    parts.globals = {u"var gvoProdPath = '" + FacebookScriptText(program) + u"'; \r\n"};
+    parts.globals = {u"var gvoProdPath = '" + FacebookPageScriptText(program) + u"'; \r\n"};
     parts.bodyStart = u"<div id='fi-form'></div>\r\n<div id='fb-root'></div>\r\n";
     parts.formBlockStyle = u"display:none;width:0px;height:0px";
     const std::u16string path = FacebookPageFile(g_pageCounter, u"Upload2FacebookTempFile");
