@@ -42,6 +42,7 @@
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
+#include "program/facebook_command.h"
 #include "program/flickr_upload_command.h"
 #include "program/frame_commands.h"
 #include "program/jognote_command.h"
@@ -181,6 +182,8 @@ TrackerParts ProgramParts() {
     parts.frameSetups.push_back(AddJogNoteCommand);
     parts.frameSetups.push_back(AddFlickrUploadCommand);
     parts.frameSetups.push_back(AddLocrUploadCommand);
+    parts.frameSetups.push_back(AddFacebookUploadCommand);
+    parts.frameSetups.push_back(AddManageFacebookProjectsCommand);
     // The info browser is the last of the panels, so the pages before it keep their numbers.
     parts.frameSetups.push_back([](CMorrowvaneApp& app) {
         CTabPageWnds* panels = app.MainFrame()->PanelTabs();

@@ -262,7 +262,7 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address) {
     if (session.account.nsid.empty()) return false;
     // The nsid's "@" is kept: it is allowed in a path.
-    std::string nsid = EscapeQueryValue(WideToUtf8(session.account.nsid));
+    std::string nsid = PercentEncode(WideToUtf8(session.account.nsid));
     for (size_t at = nsid.find("%40"); at != std::string::npos; at = nsid.find("%40", at))
         nsid.replace(at, 3, "@");
     address = Utf8ToWide(ReadService().web + "/" + nsid + "/map/");

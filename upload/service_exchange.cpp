@@ -10,26 +10,11 @@
 #include "upload/http_method.h"
 #include "upload/utf8_conversion.h"
 
-std::string EscapeQueryValue(const std::string& value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if (isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string QueryString(const QueryParams& params) {
     std::string query;
     for (const auto& [name, value] : params) {
         if (!query.empty()) query += '&';
-        query += name + '=' + EscapeQueryValue(value);
+        query += name + '=' + PercentEncode(value);
     }
     return query;
 }

@@ -14,10 +14,8 @@ class CHttpMethod;
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;
 
-// The value with everything but the unreserved characters percent-encoded; a plain value (letters,
-// digits, '-', '.', '_', '~') goes out unchanged.
-std::string EscapeQueryValue(const std::string& value);
-// "name=value" of the parameters in the order given, joined by '&', each value escaped.
+// "name=value" of the parameters in the order given, joined by '&', each value percent-encoded
+// (PercentEncode in upload/utf8_conversion.h).
 std::string QueryString(const QueryParams& params);
 
 struct XmlDocFree {

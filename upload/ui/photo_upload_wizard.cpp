@@ -25,43 +25,9 @@
 #include "platform/image/qt_image_kit.h"
 #include "platform/temp_folder.h"
 #include "store/objects/poi.h"
+#include "upload/ui/photo_thumbnails.h"
 
 namespace {
-
-QString CountText(int part, int all) {
-    return LocalizedText(183)
-        .replace(QStringLiteral("%d / %d"), QStringLiteral("%1 / %2"))
-        .arg(part)
-        .arg(all);
-}
-
-// The photo's thumbnail fitted into 120 x 90 on white.
-QIcon Thumbnail(CPhoto* photo) {
-    QImage tile(120, 90, QImage::Format_RGB32);
-    tile.fill(Qt::white);
-    const platform::RasterImage* thumb = photo->GetThumbnail(100);
-    if (thumb && !thumb->IsEmpty()) {
-        const double w = thumb->width, h = thumb->height;
-        const double scale = std::min(120 / w, 90 / h);
-        const int dw = static_cast<int>(w * scale), dh = static_cast<int>(h * scale);
-        const int x = 120 / w > 90 / h ? static_cast<int>((120 - w * scale) / 2) : 0;
-        const int y = 120 / w > 90 / h ? 0 : static_cast<int>((90 - h * scale) / 2);
-        QPainter painter(&tile);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRect(x, y, dw, dh), platform::RasterView(*thumb));
-    }
-    return QIcon(QPixmap::fromImage(tile));
-}
-
-QListWidget* ThumbnailList(QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setViewMode(QListView::IconMode);
-    list->setIconSize(QSize(120, 90));
-    list->setResizeMode(QListView::Adjust);
-    list->setMovement(QListView::Static);
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return list;
-}
 
 std::function<bool(int, int)>& ProgressHook() {
     static std::function<bool(int, int)> hook;
@@ -107,30 +73,23 @@ void CUploadSelPhotoDlg::initializePage() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->clear();
     for (CPhoto* photo = m_photos.GetFirstPhoto(); photo; photo = photo->GetNext()) {
-        auto* item = new QListWidgetItem(Thumbnail(photo),
-                                         QString::fromStdU16String(photo->GetFileName()), m_list);
-        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(photo)));
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
+        AddPhotoItem(m_list, photo);
     }
     QApplication::restoreOverrideCursor();
     UpdateCount();
 }
 
 void CUploadSelPhotoDlg::UpdateCount() {
-    int ticked = 0;
-    for (int i = 0; i < m_list->count(); ++i)
-        ticked += m_list->item(i)->checkState() == Qt::Checked;
-    m_count->setText(CountText(ticked, m_list->count()));
+    m_count->setText(CountText(TickedCount(m_list), m_list->count()));
 }
 
 void CUploadSelPhotoDlg::OnSelectAll() {
-    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(Qt::Checked);
+    SetAllTicked(m_list, true);
     UpdateCount();
 }
 
 void CUploadSelPhotoDlg::OnClearSelection() {
-    for (int i = 0; i < m_list->count(); ++i) m_list->item(i)->setCheckState(Qt::Unchecked);
+    SetAllTicked(m_list, false);
     for (QListWidgetItem* item : m_list->selectedItems()) item->setCheckState(Qt::Checked);
     UpdateCount();
 }
@@ -141,7 +100,7 @@ bool CUploadSelPhotoDlg::validatePage() {
         QListWidgetItem* item = m_list->item(i);
         if (item->checkState() != Qt::Checked) continue;
         CUploadPhotoItem queued;
-        queued.photo = static_cast<CPhoto*>(item->data(Qt::UserRole).value<void*>());
+        queued.photo = PhotoOfItem(item);
         m_wizard.m_queue.push_back(queued);
     }
     return true;

@@ -1,0 +1,54 @@
+// The fixture of the upload wizards' tests: an open project with a photo library of the test's
+// own, a settings file that trusts the test authority, the program's string tables, and fake
+// HTTPS servers on 127.0.0.1 with the authority's certificate.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/localized_strings.h"
+#include "app/options_store.h"
+#include "app/program_resources.h"
+#include "platform/settings_files.h"
+#include "tests/photo/library_fixture.h"
+#include "tests/support/fake_http_server.h"
+#include "tests/support/qt_app.h"
+#include "tests/support/test_certificates.h"
+#include "tests/support/utf_text.h"
+
+class UploadLibraryTest : public phototest::LibraryTest {
+  protected:
+    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
+    static void TearDownTestSuite() { certs_.reset(); }
+
+    // The time-outs are the request layer's, in seconds.
+    void SetUpUpload(int connectTimeout, int stallTimeout) {
+        testsupport::QtApp();
+        LibraryTest::SetUp();
+        ASSERT_TRUE(certs_->ok());
+        platform::UseSettingsFiles(dir.File("settings.db"), "");
+        SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/");
+        ReloadStringTables();
+        Opt_SetHttpCaFile(testsupport::U(certs_->CaFile()));
+        Opt_SetHttpConnectTimeout(connectTimeout);
+        Opt_SetHttpStallTimeout(stallTimeout);
+    }
+    void TearDown() override {
+        platform::UseSettingsFiles("", "");
+        SetProgramResourceFolder("");
+        LibraryTest::TearDown();
+    }
+    // A fake HTTPS server with the authority's certificate for 127.0.0.1.
+    static std::unique_ptr<testsupport::FakeHttpServer> Serve(
+        testsupport::FakeHttpServer::Replier replier) {
+        testsupport::FakeHttpOptions options;
+        options.certFile = certs_->Good().certFile;
+        options.keyFile = certs_->Good().keyFile;
+        return std::make_unique<testsupport::FakeHttpServer>(std::move(replier), options);
+    }
+
+    static inline std::unique_ptr<testsupport::TestCertificates> certs_;
+};
