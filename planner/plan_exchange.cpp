@@ -188,17 +188,22 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
     return done;
 }
 
-bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
-                         std::vector<CPlanRoute*>& routes) {
-    if (!plan || !PlannerReady()) return false;
-    LoggerSession session;
-    session.Init(1, 0, nullptr, plan);
+LogImportTarget PlanModel_ImportTarget() {
     LogImportTarget target;
     target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
     target.lineType = PlanModel_GetRouteType();
     target.poiType = PlanModel_GetPlaceMarkType();
     target.descriptionField = PlanModel_GetDescriptionDef();
     target.typeField = PlanModel_GetPlacemarkTypeDef();
+    return target;
+}
+
+bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
+                         std::vector<CPlanRoute*>& routes) {
+    if (!plan || !PlannerReady()) return false;
+    LoggerSession session;
+    session.Init(1, 0, nullptr, plan);
+    const LogImportTarget target = PlanModel_ImportTarget();
     wivObjList lines;
     wivObjList pois;
     int activity = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "logger/track_import.h"
 #include "store/records/store_db.h"
 
 class CPlanProject;
@@ -30,6 +31,10 @@ void SanitizeFileName(std::u16string& text);
 // file. True when every file was written; a plan without routes writes no file in folder mode.
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
                           bool singleFile, const PlanExportProgress& progress = nullptr);
+
+// Where GPX files of the planner become store objects: the active project, the route type,
+// the placemark type and the placemark's description and type fields.
+LogImportTarget PlanModel_ImportTarget();
 
 // Reads the GPX file into the plan: each track or route a new route, its named points the
 // placemarks on it, the waypoints placemarks without a route. False without an open project
