@@ -16,7 +16,6 @@
 #include "store/projects/event_trigger.h"
 #include "store/projects/program_events.h"
 #include "store/projects/project_manager.h"
-#include "store/projects/project_resources.h"
 #include "store/projects/project_result.h"
 
 namespace {
@@ -59,6 +58,7 @@ bool CKalvermontApp::InitInstance(int, char**) {
     m_frame = new CPlannerMainFrame(*this);
     m_frame->show();
     m_frame->UpdateTitle();
+    for (const auto& setup : m_parts.frameSetups) setup(*this);
 
     const int32_t opened = OpenPlannerProject(CProjectMgr::g_PrjMgr(), m_workspaceLock);
     if (opened != kPrjOK) {
@@ -90,7 +90,6 @@ void CKalvermontApp::InitCommandLog() {
 
 void CKalvermontApp::InitProjectManager() {
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    InstallProjectResources(manager);
     manager.InitWorkspace(cmdRegistry_C::Instance().GetStateFolder());
     // A workspace that cannot be made shows when the project does not open.
     manager.SetWorkspacePath(GetPlannerWorkspaceFolder());

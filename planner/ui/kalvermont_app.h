@@ -6,9 +6,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/folder_lock.h"
 
+class CKalvermontApp;
 class CPlannerMainFrame;
 class QWidget;
 
@@ -21,6 +23,8 @@ struct PlannerParts {
     std::function<QWidget*(QWidget* parent)> itinerary;
     std::function<void(QWidget* owner)> options;
     std::function<void(QWidget* owner)> about;
+    // Run in order once the main window shows, before the project opens.
+    std::vector<std::function<void(CKalvermontApp&)>> frameSetups;
 };
 
 class CKalvermontApp {

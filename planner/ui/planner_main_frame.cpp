@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QThread>
 
 #include "app/localized_strings.h"
 #include "app/ui/localized_text.h"
@@ -301,7 +302,9 @@ void CPlannerMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    QApplication::quit();
+    // The program ends with its window; a window closed before the event loop runs (as tests
+    // do) only closes.
+    if (QThread::currentThread()->loopLevel() > 0) QApplication::exit(0);
 }
 
 void CPlannerMainFrame::OnProjectChange(const EvtProjectChange&) {

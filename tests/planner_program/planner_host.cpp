@@ -1,0 +1,64 @@
+// The planner's start-up, run and exit as the program runs them, with the prompts answered by
+// printing them (each as "message: " and its text, answered OK) instead of showing boxes. With
+// GTS_HOST_CLOSE set the main window closes as soon as the program waits for the user, printing
+// its title and the number of plans first, as a user would close it.
+#include <QApplication>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/program_resources.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "planner/plan_model.h"
+#include "planner/ui/planner_main_frame.h"
+#include "planner/ui/planner_program.h"
+
+namespace {
+
+class PrintedPrompts : public UiPrompts {
+  public:
+    int Message(QWidget*, const QString& text, uint32_t, const QString&) override {
+        std::printf("message: %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+        return kXmbIdOk;
+    }
+    QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
+    QString OpenFile(QWidget*, const QString&, int*) override { return {}; }
+    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString ChooseFolder(QWidget*, const QString&) override { return {}; }
+    bool PrintDialog(QWidget*, QPrinter&) override { return false; }
+    bool PageSetup(QWidget*, QPrinter&) override { return false; }
+    void PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrintedPrompts prompts;
+    SetPrompts(&prompts);
+    if (const char* resources = std::getenv("GTS_HOST_RESOURCES"))
+        SetProgramResourceFolder(resources);
+    PlannerParts parts = PlannerProgramParts();
+    if (std::getenv("GTS_HOST_CLOSE")) {
+        parts.frameSetups.push_back([](CKalvermontApp& app) {
+            CPlannerMainFrame& frame = *app.MainFrame();
+            auto* waiting = new QTimer(&frame);
+            QObject::connect(waiting, &QTimer::timeout, &frame, [&frame, waiting] {
+                if (QThread::currentThread()->loopLevel() == 0) return;
+                waiting->stop();
+                std::printf("title: %s\nplans: %zu\n", frame.windowTitle().toUtf8().constData(),
+                            g_planList.size());
+                std::fflush(stdout);
+                frame.close();
+            });
+            waiting->start(10);
+        });
+    }
+    const int code = RunPlanner(argc, argv, std::move(parts));
+    SetPrompts(nullptr);
+    return code;
+}
