@@ -29,6 +29,13 @@ inline const char* const kDegreesMinutesSeconds = "Degrees, Minutes, Seconds";
 inline const char* const kDegrees = "Degrees";
 inline const char* const kDisplayLanguage = "Display Language";
 inline const char* const kPreferredLanguage = "Preferred Language:";
+inline const char* const kElevation = "Elevation";
+inline const char* const kZoomIn = "Zoom In ";
+inline const char* const kZoomOut = "Zoom Out";
+inline const char* const kEarthElevation = "Earth Elevation";
+inline const char* const kMetre = "m";
+inline const char* const kFoot = "ft";
+inline const char* const kBuildDate = "Build Date:";
 inline const char* const kNameTruncated =
     "(%s) will be trancated to %d characters when it is synchronized to device.";
 }  // namespace plannertext
