@@ -3,11 +3,16 @@
 // box.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
@@ -15,8 +20,10 @@
 #include "planner/ui/graph_dlg.h"
 #include "planner/ui/planner_graph_wnd.h"
 #include "platform/settings_files.h"
+#include "store/objects/waypoint.h"
 #include "store/values/unit_formatter.h"
 #include "tests/planner/planner_fixture.h"
+#include "tests/store/dted_test_util.h"
 #include "tests/support/qt_app.h"
 
 namespace plannertest {
@@ -116,6 +123,57 @@ TEST_F(GraphPane, EmptiesWhenTheRouteGoesOrSomethingElseIsSelected) {
         EXPECT_TRUE(Painted().empty()) << c.what;
         EXPECT_TRUE(pane->Chart()->TitleText().isEmpty()) << c.what;
     }
+}
+
+// What the map hears when a point of the profile is chosen.
+class CursorLog {
+  public:
+    std::vector<std::pair<int, int32_t>> events;  // code, sender
+    std::vector<wivWayPoint_C*> points;
+    std::vector<EvtPositionChange> positions;
+
+  private:
+    void OnPoint(const EvtTrackPointSelect& e, int32_t sender) {
+        events.emplace_back(e.kCode, sender);
+        points.push_back(e.wayPoint);
+    }
+    void OnPosition(const EvtPositionChange& e, int32_t sender) {
+        events.emplace_back(e.kCode, sender);
+        positions.push_back(e);
+    }
+    CEventListener<&CursorLog::OnPoint, &CursorLog::OnPosition> m_events{this};
+};
+
+TEST_F(GraphPane, PlotsTheGroundAndAClickTellsThePointAndItsPlace) {
+    // The ground at 250 m under the whole road.
+    testsupport::PutTileAt(tmp.File("grid"), 0, 0.02, testsupport::ConstantTile(250));
+    DtedTileCache::Instance().SetWorkspacePath(tmp.File("grid"));
+    CPlannerGraphWnd* chart = pane->Chart();
+    Fire(EvtTrackSelect{road->GetLine(), true});
+    const std::vector<GraphSample_S>& samples = Painted();
+    DtedTileCache::Instance().SetWorkspacePath("");
+    ASSERT_EQ(samples.size(), 7u);
+    for (const GraphSample_S& sample : samples) {
+        EXPECT_EQ(sample.groundElevation, 250);
+        EXPECT_FALSE(sample.missing[0]);
+    }
+    const auto& screen = chart->Model().ScreenPoints(0);
+    ASSERT_EQ(screen.size(), 7u);
+
+    const QPoint at(screen[2].x, screen[2].y);
+    CursorLog log;
+    QMouseEvent move(QEvent::MouseMove, at, chart->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(chart, &move);
+    QTest::mousePress(chart, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, at);
+    const int32_t key = chart->ListenerKey();
+    EXPECT_EQ(log.events, (std::vector<std::pair<int, int32_t>>{{10, key}, {14, key}}));
+    ASSERT_EQ(log.points.size(), 1u);
+    EXPECT_EQ(log.points[0], samples[2].waypoint);
+    ASSERT_EQ(log.positions.size(), 1u);
+    EXPECT_EQ(log.positions[0].wayPoint, samples[2].waypoint);
+    EXPECT_DOUBLE_EQ(log.positions[0].longitude, wivWayPoint_GetGeoPos(samples[2].waypoint).lon);
+    EXPECT_DOUBLE_EQ(log.positions[0].latitude, wivWayPoint_GetGeoPos(samples[2].waypoint).lat);
 }
 
 TEST(PlannerAbout, NamesTheVersionAndTheBuildDate) {
