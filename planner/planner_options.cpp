@@ -1,30 +1,44 @@
 #include "planner/planner_options.h"
 
+#include "app/option_key.h"
 #include "app/options_store.h"
-#include "base/registry.h"
-
-const char16_t* const kPlannerOptionsKey =
-    u"Software\\Vantoro-Ruve Applications\\Kalvermont\\OptionsSetting";
 
 namespace {
-constexpr const char16_t* kWorkspaceValue = u"Workspace_Location_Planner";
+
+constexpr const char16_t* kWorkspaceLocation = u"Workspace_Location_Planner";
+
 }  // namespace
 
+std::u16string PlannerOpt_GetKeyPath() {
+    return u"Software\\Vantoro-Ruve Applications\\Kalvermont\\OptionsSetting";
+}
+
 std::u16string PlannerOpt_GetWorkspaceLocation() {
-    CRegistry key;
-    if (!key.Open(kPlannerOptionsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE)) return {};
-    CRegEntry& entry = key[kWorkspaceValue];
-    return entry.Exists() ? std::u16string(entry.GetString()) : std::u16string();
+    return OptionKey(OptionKey::kRead, OptionKey::WholePath{PlannerOpt_GetKeyPath()})
+        .ReadText(kWorkspaceLocation, u"");
 }
 
 void PlannerOpt_SetWorkspaceLocation(const std::u16string& folder) {
-    CRegistry key(CRegistry::kCreate);
-    if (key.Open(kPlannerOptionsKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
-        key[kWorkspaceValue].SetString(folder.c_str());
+    OptionKey(OptionKey::kWrite, OptionKey::WholePath{PlannerOpt_GetKeyPath()})
+        .WriteText(kWorkspaceLocation, folder);
 }
 
-int PlannerOpt_GetDistanceUnit() {
+// The shared values are the tracker's own accessors: one reading rule and one format for both
+// programs.
+int32_t PlannerOpt_GetDistanceUnit() {
     return Opt_GetDistanceUnit();
+}
+
+void PlannerOpt_SetDistanceUnit(int32_t unit) {
+    Opt_SetDistanceUnit(unit);
+}
+
+int32_t PlannerOpt_GetLatLongUnit() {
+    return Opt_GetLatLongUnit();
+}
+
+void PlannerOpt_SetLatLongUnit(int32_t unit) {
+    Opt_SetLatLongUnit(unit);
 }
 
 uint16_t PlannerOpt_GetDisplayLanguage() {
@@ -39,6 +53,6 @@ bool PlannerOpt_GetGPSAutoScan() {
     return Opt_GetGPSAutoScan();
 }
 
-int PlannerOpt_GetGPSComPort() {
+int32_t PlannerOpt_GetGPSComPort() {
     return Opt_GetGPSComPort();
 }

@@ -21,8 +21,8 @@ struct PlannerParts {
     std::function<QWidget*(QWidget* parent)> projectTree;
     std::function<QWidget*(QWidget* parent)> graph;
     std::function<QWidget*(QWidget* parent)> itinerary;
-    std::function<void(QWidget* owner)> options;
-    std::function<void(QWidget* owner)> about;
+    std::function<void(CPlannerMainFrame& frame)> options;
+    std::function<void(CPlannerMainFrame& frame)> about;
     // Run in order once the main window shows, before the project opens.
     std::vector<std::function<void(CKalvermontApp&)>> frameSetups;
 };

@@ -514,9 +514,9 @@ void CPlannerMainFrame::TakeDeviceData(const wivObjList& lines, const wivObjList
 }
 
 void CPlannerMainFrame::OnOptions() {
-    if (m_app.Parts().options) m_app.Parts().options(this);
+    if (m_app.Parts().options) m_app.Parts().options(*this);
 }
 
 void CPlannerMainFrame::OnAbout() {
-    if (m_app.Parts().about) m_app.Parts().about(this);
+    if (m_app.Parts().about) m_app.Parts().about(*this);
 }

@@ -5,11 +5,21 @@
 #include <clocale>
 
 #include "app/program_resources.h"
+#include "planner/ui/about_dlg.h"
+#include "planner/ui/graph_dlg.h"
+#include "planner/ui/options_dlg.h"
+#include "planner/ui/planner_main_frame.h"
 #include "platform/helper_guard.h"
 #include "platform/image/qt_image_kit.h"
 
 PlannerParts PlannerProgramParts() {
-    return PlannerParts{};
+    PlannerParts parts;
+    parts.graph = [](QWidget* parent) -> QWidget* { return new CGraphDlg(parent); };
+    parts.options = [](CPlannerMainFrame& frame) {
+        planner::RunOptionsDialog(&frame, [&frame] { frame.ResetLocalizedResources(); });
+    };
+    parts.about = [](CPlannerMainFrame& frame) { planner::RunAboutDialog(&frame); };
+    return parts;
 }
 
 void SetUpPlannerPlatform() {

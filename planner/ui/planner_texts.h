@@ -19,6 +19,23 @@ inline const char* const kLineProperties = "Line Proerties";
 inline const char* const kColor = "Color:";
 inline const char* const kWidth = "Width:";
 inline const char* const kDistance = "Distance:";
+inline const char* const kOptions = "Options";
+inline const char* const kUnitAndCoordination = "Unit and Coordination";
+inline const char* const kDistanceUnit = "Distance unit:";
+inline const char* const kMetric = "Metric";
+inline const char* const kImperial = "Imperial";
+inline const char* const kLatLong = "Lat/Long:";
+inline const char* const kDegreesMinutesSeconds = "Degrees, Minutes, Seconds";
+inline const char* const kDegrees = "Degrees";
+inline const char* const kDisplayLanguage = "Display Language";
+inline const char* const kPreferredLanguage = "Preferred Language:";
+inline const char* const kElevation = "Elevation";
+inline const char* const kZoomIn = "Zoom In ";
+inline const char* const kZoomOut = "Zoom Out";
+inline const char* const kEarthElevation = "Earth Elevation";
+inline const char* const kMetre = "m";
+inline const char* const kFoot = "ft";
+inline const char* const kBuildDate = "Build Date:";
 inline const char* const kNameTruncated =
     "(%s) will be trancated to %d characters when it is synchronized to device.";
 }  // namespace plannertext
