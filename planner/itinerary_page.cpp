@@ -151,7 +151,10 @@ std::u16string ValueAndUnit(const std::u16string& value, const std::u16string& u
     return value + u" " + unit;
 }
 
-quvoJsonValue_C* RowObject(const CPlanSection& section, const CUnitFormatter& units) {
+}  // namespace
+
+std::unique_ptr<quvoJsonValue_C> ItineraryRow(const CPlanSection& section,
+                                              const CUnitFormatter& units) {
     auto row = std::make_unique<quvoJsonValue_C>(kJsonObject);
     AddText(*row, u"startName",
             section.startPlacemark ? section.startPlacemark->GetName() : u"Start");
@@ -182,10 +185,8 @@ quvoJsonValue_C* RowObject(const CPlanSection& section, const CUnitFormatter& un
     row->ObjectAdd(u"averageSpeed", new quvoJsonValue_C(shown));
     AddText(*row, u"averageSpeedUnit", unit);
     row->ObjectAdd(u"restTime", new quvoJsonValue_C(static_cast<int32_t>(section.rest)));
-    return row.release();
+    return row;
 }
-
-}  // namespace
 
 const char16_t* GetExtLocaleScriptName(int languageIndex) {
     switch (languageIndex) {
@@ -255,7 +256,7 @@ std::u16string ItineraryContents(CPlanRoute& route, const CPlaceMark* selected,
             Widen(FormatIntC(start.hour, 2) + ":" + FormatIntC(start.minute, 2)));
     auto* rows = new quvoJsonValue_C(kJsonArray);
     itinerary.ObjectAdd(u"planSectionAry", rows);
-    for (const auto& section : sections) rows->ArrayAppend(RowObject(*section, units));
+    for (const auto& section : sections) rows->ArrayAppend(ItineraryRow(*section, units).release());
     const int node = ItineraryNodeIndex(route, selected);
     if (node >= 0) itinerary.ObjectAdd(u"selNodeIdx", new quvoJsonValue_C(int32_t{node}));
     return itinerary.ToString(nullptr, true);

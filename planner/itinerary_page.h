@@ -13,11 +13,13 @@
 // time) and "averageSpeedUnit".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class CPlaceMark;
 class CPlanRoute;
+class CPlanSection;
 class CUnitFormatter;
 class quvoJsonValue_C;
 
@@ -51,6 +53,10 @@ std::u16string ItineraryPageText(const ItineraryPageInputs& in);
 // heights and speeds written in the formatter's units.
 std::u16string ItineraryContents(CPlanRoute& route, const CPlaceMark* selected,
                                  const CUnitFormatter& units);
+
+// The row object of one section.
+std::unique_ptr<quvoJsonValue_C> ItineraryRow(const CPlanSection& section,
+                                              const CUnitFormatter& units);
 
 // The position of the placemark in the route's placemark list; -1 when it is not on it.
 int ItineraryNodeIndex(CPlanRoute& route, const CPlaceMark* placeMark);
