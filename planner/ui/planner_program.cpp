@@ -7,6 +7,7 @@
 #include "app/program_resources.h"
 #include "planner/ui/about_dlg.h"
 #include "planner/ui/graph_dlg.h"
+#include "planner/ui/itinerary_dlg.h"
 #include "planner/ui/options_dlg.h"
 #include "planner/ui/planner_main_frame.h"
 #include "platform/helper_guard.h"
@@ -15,6 +16,7 @@
 PlannerParts PlannerProgramParts() {
     PlannerParts parts;
     parts.graph = [](QWidget* parent) -> QWidget* { return new CGraphDlg(parent); };
+    parts.itinerary = [](QWidget* parent) -> QWidget* { return new CItineraryDlg(parent); };
     parts.options = [](CPlannerMainFrame& frame) {
         planner::RunOptionsDialog(&frame, [&frame] { frame.ResetLocalizedResources(); });
     };

@@ -69,7 +69,7 @@ class PlannerInProcessTest : public testing::Test {
 
     // The planner's start-up; false when it ended at once.
     bool Start() {
-        app = std::make_unique<CKalvermontApp>(PlannerParts{});
+        app = std::make_unique<CKalvermontApp>(PlannerProgramParts());
         char arg0[] = "Kalvermont";
         char* argv[] = {arg0, nullptr};
         return app->InitInstance(1, argv);

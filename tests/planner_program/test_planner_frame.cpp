@@ -1,6 +1,7 @@
 // The planner's window in the test's process: start-up and exit with their prompts, the title's
 // "*", and the menu commands run through their actions, files chosen and boxes answered by the
 // scripted prompts; saved projects read back with sqlite3 and imports written by gpsbabel.
+#include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
 #include <map>
@@ -8,6 +9,10 @@
 #include "app/ui/tab_page_wnds.h"
 #include "planner/plan_route.h"
 #include "planner/planner_start.h"
+#include "planner/ui/about_dlg.h"
+#include "planner/ui/graph_dlg.h"
+#include "planner/ui/itinerary_dlg.h"
+#include "planner/ui/options_dlg.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
@@ -271,6 +276,36 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
         otherPlanner.Unlock();
         std::filesystem::remove_all(workspace);
     }
+}
+
+}  // namespace
+}  // namespace plannerprogtest
+
+namespace plannerprogtest {
+namespace {
+
+using namespace plannerid;
+
+TEST_F(PlannerInProcessTest, TheWindowHostsThePanesAndDialogsOfThePlanner) {
+    ASSERT_TRUE(Start());
+    EXPECT_NE(qobject_cast<CGraphDlg*>(Frame().GraphPane()), nullptr);
+    EXPECT_NE(qobject_cast<CItineraryDlg*>(Frame().ItineraryPane()), nullptr);
+    EXPECT_EQ(Frame().LowerTabs()->widget(0), Frame().GraphPane());
+    QString product;
+    WhenShown<planner::CAboutDlg>([&product](planner::CAboutDlg& about) {
+        product = about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kProductId))->text();
+        about.accept();
+    });
+    Run(kCmdAbout);
+    EXPECT_EQ(product, "Pellamoor Planner V1.4.1");
+    bool optionsShown = false;
+    WhenShown<planner::COptionsDlg>([&optionsShown](planner::COptionsDlg& options) {
+        optionsShown = true;
+        options.reject();
+    });
+    Run(kCmdOptions);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace
