@@ -2,6 +2,7 @@
 // pseudo-terminal, or without a logger against folders standing for removable drives; what the
 // user is told is read from the scripted prompts.
 #include <QPushButton>
+#include <QTimer>
 #include <cstdlib>
 
 #include "base/x_message_box_params.h"
@@ -144,6 +145,33 @@ TEST_F(PlannerDeviceTest, ReadFromDeviceTellsOfAnEmptyLoggerAndReadsDriveFilesWi
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(g_curPlan->GetRoutes().size(), 1u);
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+}
+
+TEST_F(PlannerDeviceTest, ALoggerThatFailsIsToldWithoutOfferingFiles) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    Drive();
+    FakeLoggerProcess fake(
+        loggertest::Concat(loggertest::FamilyIdentity(1),
+                           {"--memory-used", "4096", "--fault", "bad-checksum:PMTK182,7"}));
+    ASSERT_TRUE(fake.Started());
+    fake.MapToPort(loggertest::kFakePort);
+    Opt_SetGPSComPort(loggertest::kFakePort);
+    bool offered = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&offered] {
+        if (auto* files = qobject_cast<CDlgReadLogFromFile*>(QApplication::activeModalWidget())) {
+            offered = true;
+            files->reject();
+        }
+    });
+    watch.start(10);
+    Run(kCmdReadFromDevice);
+    watch.stop();
+    EXPECT_FALSE(offered);
+    // The logger answered badly (2): said at once, and no files are asked for.
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to write data into GPS module!"});
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
 }
 
 }  // namespace
