@@ -132,6 +132,15 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     // One line a save, as the tracker's recorder writes them, in the record of this run only.
     const std::u16string line = u"saveProject( {  } );\r\r\n";
     EXPECT_EQ(CommandRecord(workspace), "\xFF\xFE" + texttest::Utf16LE(line + line));
+    // A KML file that gpsbabel wrote of the same tracks.
+    const std::string kml = tmp.File("babel.kml");
+    ASSERT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "kml", "-F", kml}), 0);
+    prompts.openPaths.push_back({QString::fromStdString(kml), 0});
+    Run(kCmdImportKml);
+    EXPECT_EQ(prompts.lastFilter, "KML File|*.KML|All files|*.*||");
+    EXPECT_GT(g_curPlan->GetRoutes().size(), 4u);
+    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     Stop();
     ASSERT_TRUE(Start());
     EXPECT_EQ(CommandRecord(workspace), "");

@@ -36,10 +36,11 @@ class PlannerRunTest : public testing::Test {
                 "GTS_HOST_CLOSE=1"};
     }
     // The host's printed lines.
-    std::string RunHost() const {
+    std::string RunHost(const std::vector<std::string>& arguments = {}) const {
         std::vector<std::string> args = {"env"};
         for (const std::string& e : Environment()) args.push_back(e);
         args.push_back(PLANNER_HOST);
+        args.insert(args.end(), arguments.begin(), arguments.end());
         std::string out;
         EXPECT_EQ(RunTool(args, &out), 0) << out;
         return out;
@@ -75,6 +76,18 @@ TEST_F(PlannerRunTest, TheFirstStartMakesItsWorkspaceQuietlyAndEveryStartWipesOn
         Settings("SELECT v.name || '=' || v.data FROM settings_value v JOIN settings_key k "
                  "ON v.key_id = k.id ORDER BY v.name;"),
         "DisplayLanguage=1033\nDistanceUnit=1\nWorkspace_Location_Planner=" + Workspace() + "\n");
+}
+
+// A settings file that is no database and arguments of any kind change nothing of the start.
+TEST_F(PlannerRunTest, DamagedSettingsAndArgumentsStartAsUsual) {
+    std::filesystem::create_directories(tmp.File("home/.config/gps-trip-suite"));
+    std::string garbage(8192, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 131 + 7);
+    testsupport::WriteBytes(tmp.File("home/.config/gps-trip-suite/settings.db"), garbage);
+    EXPECT_EQ(RunHost({tmp.File("some.gpx"), "-play:" + tmp.File("x.cmd"), "/etc/passwd"}),
+              "title: Pellamoor Planner\nplans: 0\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(Workspace() + "/plannerPrj/ulvouser.poi"));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("some.gpx")));
 }
 
 TEST_F(PlannerRunTest, TheBuiltProgramComesUpInItsWorkspace) {
