@@ -529,11 +529,18 @@ TEST_F(ProjectTree, FollowsTheEventsOfOtherPanes) {
              EXPECT_EQ(ItemOf(route), nullptr);
              EXPECT_EQ(Labels(ItemOf(plan)), (QStringList{"Added", "Finder Point", "Placemark"}));
          }},
+        {"22 from elsewhere",
+         [&] {
+             // The tree fires it; from another pane it changes nothing.
+             Plan("Quiet");
+             fire(EvtActivePlanChange{});
+             EXPECT_EQ(Labels(Root()), (QStringList{"Trip", "Zed"}));
+         }},
         {"16",
          [&] {
              Plan("Late");
              fire(EvtLanguageChange{});
-             EXPECT_EQ(Labels(Root()), (QStringList{"Late", "Trip", "Zed"}));
+             EXPECT_EQ(Labels(Root()), (QStringList{"Late", "Quiet", "Trip", "Zed"}));
              EXPECT_EQ(Link("1273")->text(), "New Project");
          }},
         {"0 after a reload of the model",
