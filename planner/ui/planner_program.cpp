@@ -10,17 +10,27 @@
 #include "planner/ui/itinerary_dlg.h"
 #include "planner/ui/options_dlg.h"
 #include "planner/ui/planner_main_frame.h"
+#include "planner/ui/project_tree_ctrl.h"
+#include "planner/ui/project_tree_dlg.h"
 #include "platform/helper_guard.h"
 #include "platform/image/qt_image_kit.h"
 
 PlannerParts PlannerProgramParts() {
     PlannerParts parts;
+    parts.projectTree = [](QWidget* parent) -> QWidget* { return new CPrjTreeDlg(parent); };
     parts.graph = [](QWidget* parent) -> QWidget* { return new CGraphDlg(parent); };
     parts.itinerary = [](QWidget* parent) -> QWidget* { return new CItineraryDlg(parent); };
     parts.options = [](CPlannerMainFrame& frame) {
         planner::RunOptionsDialog(&frame, [&frame] { frame.ResetLocalizedResources(); });
     };
     parts.about = [](CPlannerMainFrame& frame) { planner::RunAboutDialog(&frame); };
+    // The tree's edits mark the planner modified; its menus work on the map.
+    parts.frameSetups.push_back([](CKalvermontApp& app) {
+        auto* tree = static_cast<CPrjTreeDlg*>(app.MainFrame()->ProjectTreePane());
+        ConnectPrjTreeToMapView(*tree, app.MainFrame()->MapView());
+        QObject::connect(tree->GetTree(), &CPrjTreeCtrl::planModified, app.MainFrame(),
+                         [&app] { app.SetModified(true); });
+    });
     return parts;
 }
 

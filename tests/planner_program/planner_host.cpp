@@ -1,7 +1,7 @@
 // The planner's start-up, run and exit as the program runs them, with the prompts answered by
 // printing them (each as "message: " and its text, answered OK) instead of showing boxes. With
 // GTS_HOST_CLOSE set the main window closes as soon as the program waits for the user, printing
-// its title and the number of plans first, as a user would close it.
+// its title and the names of the plans first, as a user would close it.
 #include <QApplication>
 #include <QThread>
 #include <QTimer>
@@ -50,8 +50,11 @@ int main(int argc, char** argv) {
             QObject::connect(waiting, &QTimer::timeout, &frame, [&frame, waiting] {
                 if (QThread::currentThread()->loopLevel() == 0) return;
                 waiting->stop();
-                std::printf("title: %s\nplans: %zu\n", frame.windowTitle().toUtf8().constData(),
-                            g_planList.size());
+                QStringList plans;
+                for (const auto& plan : g_planList)
+                    plans << QString::fromStdU16String(plan->GetName());
+                std::printf("title: %s\nplans: %s\n", frame.windowTitle().toUtf8().constData(),
+                            plans.join(", ").toUtf8().constData());
                 std::fflush(stdout);
                 frame.close();
             });

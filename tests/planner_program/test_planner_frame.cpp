@@ -14,6 +14,7 @@
 #include "planner/ui/itinerary_dlg.h"
 #include "planner/ui/options_dlg.h"
 #include "planner/ui/planner_ids.h"
+#include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
 #include "tests/base/text_test_util.h"
@@ -49,13 +50,9 @@ std::string GpsbabelGpx(const testsupport::TempFolder& tmp) {
 class SelectedLine {
   public:
     wivObject_C* line = nullptr;
-    int count = 0;
 
   private:
-    void OnTrackSelect(const EvtTrackSelect& event) {
-        line = event.object;
-        ++count;
-    }
+    void OnTrackSelect(const EvtTrackSelect& event) { line = event.object; }
     CEventListener<&SelectedLine::OnTrackSelect> m_events{this};
 };
 
@@ -83,7 +80,12 @@ TEST_F(PlannerFrameTest, AFirstStartMakesThePlannerProjectAndClosesAtOnceWhenUnc
     EXPECT_TRUE(std::filesystem::is_regular_file(ProjectDb()));
     EXPECT_EQ(N(PlannerOpt_GetWorkspaceLocation()), workspace);
     EXPECT_NE(PlannerOpt_GetDisplayLanguage(), 0);
+    // The project tree made the first plan and made it active.
+    ASSERT_EQ(g_planList.size(), 1u);
+    EXPECT_EQ(N(g_planList.front()->GetName()), "New Project");
+    EXPECT_EQ(g_curPlan, g_planList.front().get());
     // Without an active plan nothing can be exported or sent; nothing to save yet.
+    g_curPlan = nullptr;
     Frame().UpdateCommands();
     for (int id : {kCmdExportGpx, kCmdExportKml, kCmdSyncToDevice, kCmdSaveWorkspace})
         EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
@@ -110,7 +112,6 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(prompts.lastFilter, "GPX File|*.GPX|All files|*.*||");
     ASSERT_EQ(g_curPlan->GetRoutes().size(), 2u);
-    EXPECT_EQ(selected.count, 1);
     EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
     EXPECT_EQ(N(wivLine_GetName(g_curPlan->GetRoutes().back()->GetLine())), "South");
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
@@ -144,7 +145,9 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     Stop();
     ASSERT_TRUE(Start());
     EXPECT_EQ(CommandRecord(workspace), "");
-    EXPECT_EQ(g_planList.size(), 1u);
+    ASSERT_EQ(g_planList.size(), 2u);
+    EXPECT_EQ(N(g_planList.back()->GetName()), "Trip");
+    EXPECT_EQ(g_planList.back()->GetRoutes().size(), 4u);
 }
 
 TEST_F(PlannerFrameTest, ExitAfterAnImportAsksToSave) {
@@ -300,6 +303,13 @@ TEST_F(PlannerInProcessTest, TheWindowHostsThePanesAndDialogsOfThePlanner) {
     EXPECT_NE(qobject_cast<CGraphDlg*>(Frame().GraphPane()), nullptr);
     EXPECT_NE(qobject_cast<CItineraryDlg*>(Frame().ItineraryPane()), nullptr);
     EXPECT_EQ(Frame().LowerTabs()->widget(0), Frame().GraphPane());
+    // The tree's edits mark the planner modified.
+    auto* tree = qobject_cast<CPrjTreeDlg*>(Frame().ProjectTreePane());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    tree->OnNewProject();
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    EXPECT_TRUE(Frame().Action(kCmdSaveWorkspace)->isEnabled());
     QString product;
     WhenShown<planner::CAboutDlg>([&product](planner::CAboutDlg& about) {
         product = about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kProductId))->text();

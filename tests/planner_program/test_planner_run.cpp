@@ -55,7 +55,7 @@ class PlannerRunTest : public testing::Test {
 
 TEST_F(PlannerRunTest, TheFirstStartMakesItsWorkspaceQuietlyAndEveryStartWipesOnlyItsProfile) {
     // No map tiles are fetched from anywhere.
-    EXPECT_EQ(RunHost(), "title: Pellamoor Planner\nplans: 0\n");
+    EXPECT_EQ(RunHost(), "title: Pellamoor Planner\nplans: New Project\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(Workspace() + "/plannerPrj/ulvouser.poi"));
     EXPECT_EQ(Settings("SELECT v.name || '=' || v.data FROM settings_value v JOIN settings_key k "
                        "ON v.key_id = k.id ORDER BY v.name;"),
@@ -69,7 +69,7 @@ TEST_F(PlannerRunTest, TheFirstStartMakesItsWorkspaceQuietlyAndEveryStartWipesOn
         "WHERE folded = 'SOFTWARE\\VANTORO RUVE - KALVERMONT: 6.3';"
         "INSERT INTO settings_value SELECT id, 'DistanceUnit', 'DISTANCEUNIT', 1, '1' FROM "
         "settings_key WHERE folded LIKE '%GPSSORVEL\\OPTIONSSETTING';");
-    EXPECT_EQ(RunHost(), "title: Pellamoor Planner\nplans: 0\n");
+    EXPECT_EQ(RunHost(), "title: Pellamoor Planner\nplans: New Project\n");
     EXPECT_EQ(Settings("SELECT count(*) FROM settings_key WHERE folded LIKE '%KALVERMONT: 6.3%';"),
               "0\n");
     EXPECT_EQ(
@@ -85,7 +85,7 @@ TEST_F(PlannerRunTest, DamagedSettingsAndArgumentsStartAsUsual) {
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 131 + 7);
     testsupport::WriteBytes(tmp.File("home/.config/gps-trip-suite/settings.db"), garbage);
     EXPECT_EQ(RunHost({tmp.File("some.gpx"), "-play:" + tmp.File("x.cmd"), "/etc/passwd"}),
-              "title: Pellamoor Planner\nplans: 0\n");
+              "title: Pellamoor Planner\nplans: New Project\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(Workspace() + "/plannerPrj/ulvouser.poi"));
     EXPECT_FALSE(std::filesystem::exists(tmp.File("some.gpx")));
 }
