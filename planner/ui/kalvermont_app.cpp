@@ -49,6 +49,10 @@ CKalvermontApp* CKalvermontApp::Instance() {
 }
 
 bool CKalvermontApp::InitInstance(int, char**) {
+    // The caption of the planner's message boxes.
+    std::u16string name;
+    LoadLocalizedString(plannerid::kStrAppName, name);
+    QGuiApplication::setApplicationDisplayName(QString::fromStdU16String(name));
     // Whatever the windows kept of the last run is thrown away: every start has the default
     // layout.
     DeletePlannerProfile();

@@ -77,6 +77,7 @@ TEST_F(PlannerFrameTest, AFirstStartMakesThePlannerProjectAndClosesAtOnceWhenUnc
     ASSERT_TRUE(Start());
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Fyndel Planner");
     EXPECT_TRUE(std::filesystem::is_regular_file(ProjectDb()));
     EXPECT_EQ(N(PlannerOpt_GetWorkspaceLocation()), workspace);
     EXPECT_NE(PlannerOpt_GetDisplayLanguage(), 0);
