@@ -313,6 +313,9 @@ class GpxLogReader {
                         p.SetName(e->text);
                     } else if (e->name == m_names.desc) {
                         p.SetDesc(e->text);
+                    } else if (e->name == m_names.ele) {
+                        // A planned route keeps its heights as a track does.
+                        p.elevation = p.baroAltitude = ReadFloat(e->text);
                     } else if (e->name == m_names.extensions) {
                         KeepExtensions(e, p.extensions);
                     }

@@ -153,10 +153,12 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(start.kind, LogPoint_S::kNamedTrackPoint);
     EXPECT_EQ(start.activity, 1);
     EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
-    // Route points take neither height nor time.
-    EXPECT_EQ(start.elevation, kGeoNoValue);
+    // Route points keep their height, but take no time.
+    EXPECT_EQ(start.elevation, 99);
+    EXPECT_EQ(start.baroAltitude, 99);
     EXPECT_EQ(start.time, 0);
     EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
+    EXPECT_EQ(points.GetAt(7).elevation, kGeoNoValue);
     EXPECT_EQ(points.GetAt(7).activity, 0);
 }
 

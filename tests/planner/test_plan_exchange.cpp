@@ -258,11 +258,12 @@ TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
     EXPECT_EQ(byName["Hut"]->GetRoute(), nullptr);
     EXPECT_EQ(Field(byName["Hut"]->GetPOI(), "PMPlanProjectID"),
               std::to_string(wivObj_GetId(plan->GetPOI())));
-    int vertices = 0;
+    // Every vertex keeps its height.
+    std::vector<double> heights;
     for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
          wp = wivWayPoint_GetNext(wp, -1))
-        ++vertices;
-    EXPECT_EQ(vertices, 3);
+        heights.push_back(wivWayPoint_GetGeoPos(wp).alt);
+    EXPECT_EQ(heights, (std::vector<double>{400, 410, 420}));
 }
 
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
