@@ -473,6 +473,36 @@ TEST(KmlReaderCases, RecordsOfEachCase) {
     }
 }
 
+// Every number reads as the C library reads it, to the last bit: plain decimals, exponents,
+// long fractions, signs and what trails them.
+TEST(KmlReaderCases, NumbersReadExactly) {
+    const char* numbers[] = {"8.123456",
+                             "-47.000000000001",
+                             "0.1",
+                             "+12.5",
+                             "410.",
+                             ".5",
+                             "-0",
+                             "1e2",
+                             "2.5E-3",
+                             "123456789012345678",
+                             "8.12345678901234567",
+                             "0.0000000000000001",
+                             "47.3abc",
+                             "1.2.3"};
+    for (const char* number : numbers) {
+        const std::u16string text = U(std::string(number) + ",1,2");
+        KmlReader reader;
+        reader.SetText(text.data(), text.data() + text.size());
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 0, 0, 0);
+        ASSERT_TRUE(reader.ParseCoordinates(pos)) << number;
+        EXPECT_EQ(pos.lon, std::strtod(number, nullptr)) << number;
+        EXPECT_EQ(std::signbit(pos.lon), std::signbit(std::strtod(number, nullptr))) << number;
+        EXPECT_EQ(pos.lat, 1) << number;
+    }
+}
+
 TEST(KmlReaderCases, DeepAndLargeDocuments) {
     testsupport::TempFolder tmp;
     std::string deep;
