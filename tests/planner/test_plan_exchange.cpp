@@ -289,7 +289,7 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
 }
 
 TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
-    constexpr int kPoints = 200000;
+    constexpr int kPoints = 1000000;
     std::ostringstream gpx;
     gpx.precision(10);
     gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
