@@ -17,24 +17,21 @@
 #include "app/ui/ui_prompts.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
-#include "logger/logger_device_info.h"
-#include "logger/logger_session.h"
-#include "logger/points_to_project.h"
-#include "logger/track_index_entry.h"
-#include "logger/ui/dlg_read_log_from_file.h"
-#include "logger/ui/dlg_track_list.h"
+#include "logger/logger_result.h"
 #include "planner/plan_exchange.h"
 #include "planner/plan_model.h"
 #include "planner/plan_sync.h"
 #include "planner/planner_options.h"
 #include "planner/planner_prj_cmd.h"
 #include "planner/ui/kalvermont_app.h"
+#include "planner/ui/plan_device_read.h"
 #include "planner/ui/plan_map_view.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/ui_language.h"
 #include "platform/utf16.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_result.h"
+#include "store/records/object_records.h"
 #include "store/ui/text_bitmap.h"
 #include "store/values/unit_formatter.h"
 
@@ -44,8 +41,6 @@ namespace {
 
 constexpr int kTreeBarWidth = 250;
 constexpr int kTreeBarHeight = 400;
-// Splits and reads from the device go by minutes as the tracker's reads do.
-constexpr int32_t kSplitMinutes = 60;
 
 // The wait cursor for the life of the object, taken off while a box asks the user.
 class WaitCursor {
@@ -62,15 +57,6 @@ QString Text(uint32_t id) {
 
 int Message(QWidget* owner, uint32_t id, uint32_t style) {
     return Prompts().Message(owner, Text(id), style);
-}
-
-// The progress dialog of the device commands, as Read data from Device sets it up.
-void SetUpDeviceProgress(quvoProgress_C& progress) {
-    const std::u16string title = Text(kStrConnectingModule).toStdU16String();
-    progress.SetTitle(title.c_str());
-    progress.SetCancelText(Text(kStrCancel).toStdU16String().c_str());
-    progress.SetText(1, title.c_str());
-    progress.SetPos(0, 100);
 }
 
 // Sync To Device's progress: the position on the bar of the modeless dialog.
@@ -100,13 +86,6 @@ void ShowDeviceResultMessage(QWidget* owner, int code) {
     for (const Shown& shown : kShown) {
         if (shown.code == code) Message(owner, shown.text, kXmbOk | shown.icon);
     }
-}
-
-bool ReadDeviceProgress(int position, void* progress, int, int64_t, int64_t) {
-    auto* dialog = static_cast<quvoProgress_C*>(progress);
-    dialog->SetText(2, Text(kStrConnectingDevice).toStdU16String().c_str());
-    dialog->SetPos(position);
-    return !dialog->IsCancelled();
 }
 
 CPlannerMainFrame::CPlannerMainFrame(CKalvermontApp& app) : m_app(app) {
@@ -420,95 +399,18 @@ void CPlannerMainFrame::OnSyncToDevice() {
 }
 
 void CPlannerMainFrame::OnReadFromDevice() {
-    quvoProgress_C progress;
-    SetUpDeviceProgress(progress);
-    LoggerSession session;
-    session.Init(PlannerOpt_GetGPSAutoScan(), PlannerOpt_GetGPSComPort(), ReadDeviceProgress,
-                 &progress);
-    LoggerDeviceInfo info;
-    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    wivProjectDB* db = manager.GetActiveDB();
-    const wivType_C* routeType = db ? PlanModel_GetRouteType() : nullptr;
-    wivObjList lines;
-    wivObjList pois;
-
-    int count = 0;
-    TrackIndexEntry* entries = nullptr;
-    int result = session.ReadTrackIndex(count, entries);
-    if (result == kLoggerNoData) {
-        progress.Close();
+    std::vector<CPlanRoute*> routes;
+    int result = 0;
+    {
+        WaitCursor wait;
+        result = PlanReadFromDevice(this, g_curPlan, PlannerOpt_GetGPSAutoScan(),
+                                    PlannerOpt_GetGPSComPort(), routes);
+    }
+    if (result == kPlanReadDeclined) return;
+    if (result != kLoggerDone) {
         ShowDeviceResultMessage(this, result);
         return;
     }
-    if (result == kLoggerDone) {
-        std::vector<TrackIndexEntry> tracks(entries, entries + count);
-        progress.Close();
-        CDlgTrackList dialog(tracks, this);
-        if (dialog.exec() != QDialog::Accepted) return;
-        quvoProgress_C download;
-        SetUpDeviceProgress(download);
-        session.Init(PlannerOpt_GetGPSAutoScan(), PlannerOpt_GetGPSComPort(), ReadDeviceProgress,
-                     &download);
-        download.Start();
-        LogPointBuf_C points(false);
-        result = session.DownloadSelectedTracks(count, tracks.data(), points);
-        if (result == kLoggerDone && db && routeType)
-            result =
-                LoggerPointsToProjectDefault(db, routeType, points, lines, nullptr, nullptr, false);
-        download.Close();
-    } else {
-        progress.Start();
-        if (db && routeType) {
-            const std::u16string folder = manager.GetActiveProjectPath();
-            result =
-                session.DownloadToFile(db, routeType, lines, kSplitMinutes, &info, folder.c_str());
-        }
-        progress.Close();
-    }
-    if (result != kLoggerDone) {
-        // Without a logger the tracks may be GPX files on a drive; any other failure of the
-        // logger is told as it is.
-        if (result != kLoggerNoPort && result != kLoggerNoLogger) {
-            ShowDeviceResultMessage(this, result);
-            return;
-        }
-        if (!ReadDeviceGpxFiles(lines, pois)) return;
-    }
-    TakeDeviceData(lines, pois);
-}
-
-bool CPlannerMainFrame::ReadDeviceGpxFiles(wivObjList& lines, wivObjList& pois) {
-    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), this);
-    dialog.SetAskOverMany(false);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    const std::vector<std::u16string> files = dialog.CheckedFiles();
-    if (files.empty()) return false;
-    quvoProgress_C progress;
-    SetUpDeviceProgress(progress);
-    progress.Start();
-    LoggerSession session;
-    session.Init(PlannerOpt_GetGPSAutoScan(), PlannerOpt_GetGPSComPort(), nullptr, nullptr);
-    const int n = static_cast<int>(files.size());
-    for (int i = 0; i < n; ++i) {
-        ReadDeviceProgress(100 * i / n, &progress, 0, 0, 0);
-        if (!CProjectMgr::g_PrjMgr().GetActiveDB()) continue;
-        // A file that cannot be read is passed over.
-        wivObjList fileLines;
-        wivObjList filePois;
-        int activity = 1;
-        if (session.ImportGpx(files[i].c_str(), PlanModel_ImportTarget(), fileLines, filePois,
-                              activity, false) != kLoggerDone)
-            continue;
-        for (auto* pos = fileLines.GetHeadPosition(); pos;) lines.AddTail(fileLines.GetNext(pos));
-        for (auto* pos = filePois.GetHeadPosition(); pos;) pois.AddTail(filePois.GetNext(pos));
-    }
-    progress.Close();
-    return true;
-}
-
-void CPlannerMainFrame::TakeDeviceData(const wivObjList& lines, const wivObjList& pois) {
-    std::vector<CPlanRoute*> routes;
-    if (g_curPlan) PlanModel_AddDeviceData(g_curPlan, lines, pois, routes);
     CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
     m_app.SetModified(true);
 }

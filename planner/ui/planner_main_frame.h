@@ -12,7 +12,6 @@
 
 #include "app/bar_resources.h"
 #include "store/projects/program_events.h"
-#include "store/records/store_db.h"
 
 class CKalvermontApp;
 class CPlanMapView;
@@ -22,7 +21,6 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QSplitter;
-class quvoProgress_C;
 
 class CPlannerMainFrame : public QMainWindow {
     Q_OBJECT
@@ -83,11 +81,6 @@ class CPlannerMainFrame : public QMainWindow {
     void OnCommand(int id);
     void Import(bool kml);
     void Export(bool kml);
-    // Adds what the device read made to the active plan and tells the panes.
-    void TakeDeviceData(const wivObjList& lines, const wivObjList& pois);
-    // The GPX files of the removable drives the user ticks, read into the project; false when
-    // the user chose none or cancelled.
-    bool ReadDeviceGpxFiles(wivObjList& lines, wivObjList& pois);
 
     void OnProjectChange(const EvtProjectChange& event);
     void OnActivePlanChange(const EvtActivePlanChange& event);
@@ -113,6 +106,3 @@ class CPlannerMainFrame : public QMainWindow {
 // The message of a logger or sync result: 1, 2, 3, 10, 13, 14 and 19 have one; others show
 // nothing.
 void ShowDeviceResultMessage(QWidget* owner, int code);
-// The progress callback of Read data from Device: "Connecting Device..." as line 2 of the
-// progress dialog given as user data, and the position on its bar.
-bool ReadDeviceProgress(int position, void* progress, int code, int64_t value1, int64_t value2);

@@ -36,6 +36,13 @@ inline const char* const kEarthElevation = "Earth Elevation";
 inline const char* const kMetre = "m";
 inline const char* const kFoot = "ft";
 inline const char* const kBuildDate = "Build Date:";
+inline const char* const kReadLogFromFiles = "Read log from files";
+inline const char* const kDir = "Dir";
+inline const char* const kFileName = "File Name";
+inline const char* const kDistanceColumn = "Distance";
+inline const char* const kSelectFolder = "Select Folder:";
+inline const char* const kConnectingGps = "Connecting to GPS module...";
+inline const char* const kConnectingDevice = "Connecting Device...";
 inline const char* const kNameTruncated =
     "(%s) will be trancated to %d characters when it is synchronized to device.";
 }  // namespace plannertext

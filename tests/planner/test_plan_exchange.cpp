@@ -258,11 +258,12 @@ TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
     EXPECT_EQ(byName["Hut"]->GetRoute(), nullptr);
     EXPECT_EQ(Field(byName["Hut"]->GetPOI(), "PMPlanProjectID"),
               std::to_string(wivObj_GetId(plan->GetPOI())));
-    int vertices = 0;
+    // Every vertex keeps its height.
+    std::vector<double> heights;
     for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
          wp = wivWayPoint_GetNext(wp, -1))
-        ++vertices;
-    EXPECT_EQ(vertices, 3);
+        heights.push_back(wivWayPoint_GetGeoPos(wp).alt);
+    EXPECT_EQ(heights, (std::vector<double>{400, 410, 420}));
 }
 
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
@@ -288,7 +289,7 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
 }
 
 TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
-    constexpr int kPoints = 200000;
+    constexpr int kPoints = 1000000;
     std::ostringstream gpx;
     gpx.precision(10);
     gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
@@ -469,6 +470,36 @@ TEST(KmlReaderCases, RecordsOfEachCase) {
             EXPECT_EQ(p.name ? N(p.name.get()) : "-", name) << c.what << " " << i;
             EXPECT_GT(p.time, 0) << c.what;
         }
+    }
+}
+
+// Every number reads as the C library reads it, to the last bit: plain decimals, exponents,
+// long fractions, signs and what trails them.
+TEST(KmlReaderCases, NumbersReadExactly) {
+    const char* numbers[] = {"8.123456",
+                             "-47.000000000001",
+                             "0.1",
+                             "+12.5",
+                             "410.",
+                             ".5",
+                             "-0",
+                             "1e2",
+                             "2.5E-3",
+                             "123456789012345678",
+                             "8.12345678901234567",
+                             "0.0000000000000001",
+                             "47.3abc",
+                             "1.2.3"};
+    for (const char* number : numbers) {
+        const std::u16string text = U(std::string(number) + ",1,2");
+        KmlReader reader;
+        reader.SetText(text.data(), text.data() + text.size());
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 0, 0, 0);
+        ASSERT_TRUE(reader.ParseCoordinates(pos)) << number;
+        EXPECT_EQ(pos.lon, std::strtod(number, nullptr)) << number;
+        EXPECT_EQ(std::signbit(pos.lon), std::signbit(std::strtod(number, nullptr))) << number;
+        EXPECT_EQ(pos.lat, 1) << number;
     }
 }
 
