@@ -28,7 +28,6 @@
 #include "planner/ui/plan_map_view.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/ui_language.h"
-#include "platform/utf16.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_result.h"
 #include "store/records/object_records.h"
@@ -42,7 +41,7 @@ namespace {
 constexpr int kTreeBarWidth = 250;
 constexpr int kTreeBarHeight = 400;
 
-// The wait cursor for the life of the object, taken off while a box asks the user.
+// The wait cursor for the life of the object.
 class WaitCursor {
   public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -116,7 +115,7 @@ void CPlannerMainFrame::CreateClientArea() {
     m_clientTabs->setObjectName(QString::number(59648));
     m_splitter = new QSplitter(Qt::Vertical, m_clientTabs);
     m_splitter->setChildrenCollapsible(false);
-    // The map maker whose map the original showed is not the one shown here.
+    // The page draws the tiles of the map tile option, whoever makes them: the tab says "Map".
     m_clientTabs->addTab(m_splitter, QStringLiteral("Map"));
 
     m_upperTabs = CTabPageWnds::WithoutStrip(m_splitter);
@@ -348,12 +347,13 @@ void CPlannerMainFrame::Export(bool kml) {
         this, kml ? "KML File (*.kml)|*.kml||" : "GPX File (*.gpx)|*.gpx||", kml ? "kml" : "gpx");
     if (path.isEmpty() || !g_curPlan) return;
     quvoProgress_C progress;
+    progress.HideCancel();
+    progress.Start();
     const bool written = PlanModel_ExportPlan(
         g_curPlan, path.toStdU16String(), kml ? kPlanFormatKml : kPlanFormatGpx, true,
         [&progress](const std::u16string& caption, int position) {
             progress.SetText(1, caption.c_str());
             progress.SetPos(position);
-            progress.Start();
         });
     progress.Close();
     // The file is written beside its place and put there when complete: a failure leaves
@@ -399,13 +399,10 @@ void CPlannerMainFrame::OnSyncToDevice() {
 }
 
 void CPlannerMainFrame::OnReadFromDevice() {
+    // The read shows its own progress and dialogs.
     std::vector<CPlanRoute*> routes;
-    int result = 0;
-    {
-        WaitCursor wait;
-        result = PlanReadFromDevice(this, g_curPlan, PlannerOpt_GetGPSAutoScan(),
-                                    PlannerOpt_GetGPSComPort(), routes);
-    }
+    const int result = PlanReadFromDevice(this, g_curPlan, PlannerOpt_GetGPSAutoScan(),
+                                          PlannerOpt_GetGPSComPort(), routes);
     if (result == kPlanReadDeclined) return;
     if (result != kLoggerDone) {
         ShowDeviceResultMessage(this, result);
