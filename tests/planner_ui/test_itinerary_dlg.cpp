@@ -171,6 +171,25 @@ TEST_F(ItineraryPane, FivePageNamesTakenInTurn) {
     }
 }
 
+TEST_F(ItineraryPane, APageThatCannotBeWrittenIsToldAndNoOlderPageShown) {
+    ShowRoute();
+    const std::u16string shown = view()->GetPagePath();
+    // Folders in the place of every page name.
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = tmp.File("ws/ItineraryTemp" + std::to_string(i) + ".htm");
+        std::filesystem::remove(name);
+        std::filesystem::create_directory(name);
+    }
+    view()->WriteItineraryPage(nullptr, route);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(
+        prompts.messages[0].startsWith(QStringLiteral("Failed to write out the html file: ")))
+        << prompts.messages[0].toStdString();
+    EXPECT_TRUE(prompts.messages[0].contains(QStringLiteral("/ws/ItineraryTemp")));
+    EXPECT_EQ(view()->GetPagePath(), shown);
+    EXPECT_FALSE(view()->IsDirty());
+}
+
 TEST_F(ItineraryPane, AHiddenPaneWritesOnceWhenShown) {
     pane = new CItineraryDlg();
     auto& bus = CEventTrigger::Instance();
