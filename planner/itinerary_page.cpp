@@ -1,5 +1,6 @@
 #include "planner/itinerary_page.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -300,8 +301,12 @@ std::vector<CPlaceMark*> ItineraryApplyUpdate(CPlanRoute& route, const quvoJsonV
             section.rest = rest;
             if (section.endPlacemark) section.endPlacemark->SetRestTime(section.pass, rest);
         }
+        // The last section without an end shows its start's description a second time: the
+        // row the user edited comes first, so a later row does not undo its edit.
         CPlaceMark* stop = section.endPlacemark ? section.endPlacemark : section.startPlacemark;
-        if (stop && TextMember(row, u"placemarkDesc", text) && text != stop->GetDescription()) {
+        const bool edited = std::find(described.begin(), described.end(), stop) != described.end();
+        if (stop && !edited && TextMember(row, u"placemarkDesc", text) &&
+            text != stop->GetDescription()) {
             stop->SetDescription(text);
             described.push_back(stop);
         }

@@ -66,7 +66,8 @@ int ItineraryNodeIndex(CPlanRoute& route, const CPlaceMark* placeMark);
 // start and end times, travel and rest time and the description of its placemark. A number that
 // does not parse, or a clock or date value out of its range (hour 24, minute 60, month 13, the
 // day after the month's last), keeps the value it replaces; so do minutes below 0 or above a
-// year. The placemarks whose description changed, in row order.
+// year. A placemark's description is taken from the first row that changes it (the same stop
+// ends one row and starts the next). The placemarks whose description changed, in row order.
 std::vector<CPlaceMark*> ItineraryApplyUpdate(CPlanRoute& route, const quvoJsonValue_C& arg);
 
 // The stop of the row "nSelIdx" of a freshly built schedule: the section's end placemark, else

@@ -177,6 +177,12 @@ TEST_F(ItineraryTest, EditedRowsGoIntoTheSchedule) {
     EXPECT_EQ(N(hut->GetDescription()), "</script><b>Beds</b>");
     // The same description again is no change.
     EXPECT_TRUE(Update(R"({"planSectionAry":[{"placemarkDesc":"</script><b>Beds</b>"}]})").empty());
+    // The hut ends the first row and starts the last: an edit in either row holds.
+    Update(
+        R"({"planSectionAry":[{"placemarkDesc":"A"},{"placemarkDesc":"</script><b>Beds</b>"}]})");
+    EXPECT_EQ(N(hut->GetDescription()), "A");
+    Update(R"({"planSectionAry":[{"placemarkDesc":"A"},{"placemarkDesc":"B"}]})");
+    EXPECT_EQ(N(hut->GetDescription()), "B");
     // The next section starts after the rest.
     EXPECT_EQ(Str(Row(*Contents(), 1), u"startTime"), "08:20");
 }

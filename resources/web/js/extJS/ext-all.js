@@ -1,4 +1,4 @@
-// The page grid: a table with a header row and one row per record, cells given by column
+﻿// The page grid: a table with a header row and one row per record, cells given by column
 // definitions, editable cells as text fields, one selected row. Column: {id, header, cls,
 // render(record) -> text, editor ('text' makes the cell a text field)}. Options: columns,
 // onEdit(rowIndex, columnId, text) -> false to refuse the value, onSelect(rowIndex) when the

@@ -1,8 +1,10 @@
-// The itinerary page: the schedule of a route as a grid, one row a section. The program sends
+﻿// The itinerary page: the schedule of a route as a grid, one row a section. The program sends
 // the itinerary with appAddItineraryContents (JSON text) and selects a stop's row with
 // appSelectNode; the page asks for the itinerary once loaded and reports the user's edits and
 // row selections with jsCmd.Call command texts "cmd:<name>:<JSON argument>". Texts of the plan
-// reach the page only as text (textContent, field values).
+// reach the page only as text (textContent, field values). The page is written in UTF-16, which
+// scripts without a byte-order mark would be read in: this file and the grid's files carry the
+// UTF-8 one.
 (function () {
 'use strict';
 

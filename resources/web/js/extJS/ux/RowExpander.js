@@ -1,4 +1,4 @@
-// A second row under each grid row, opened and closed by a toggle in the row: it shows a
+﻿// A second row under each grid row, opened and closed by a toggle in the row: it shows a
 // record's title and an editable text (the grid's onEdit hears it as the column "detail").
 (function () {
 'use strict';

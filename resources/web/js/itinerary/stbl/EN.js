@@ -1,4 +1,4 @@
-// The itinerary page's texts in English.
+﻿// The itinerary page's texts in English.
 var gvoItineraryText = {
     route: 'Route:',
     startDate: 'Start date:',

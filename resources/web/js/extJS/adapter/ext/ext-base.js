@@ -1,4 +1,4 @@
-// The page grid's base: making elements whose texts are set as text, never as markup.
+﻿// The page grid's base: making elements whose texts are set as text, never as markup.
 var gvoGridBase = (function () {
 'use strict';
 
