@@ -125,7 +125,11 @@ TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
     EXPECT_EQ(writertest::XmlLintProblems(path), "");
     const auto track = Babel("kml", path, "-t");
     ASSERT_EQ(track.size(), 4u);
-    EXPECT_NEAR(track[3].lon, 3 * kDegPerKm, 1e-6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(track[i].lat, 0, 1e-6);
+        EXPECT_NEAR(track[i].lon, i * kDegPerKm, 1e-6);
+        EXPECT_FALSE(std::isnan(track[i].alt)) << "elevation filled";
+    }
     const auto waypoints = Babel("kml", path, "-w");
     bool free = false;
     for (const Row& w : waypoints) free |= w.name == "Free";
