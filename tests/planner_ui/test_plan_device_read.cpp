@@ -200,20 +200,33 @@ TEST_F(PlanDeviceRead, WithoutALoggerTheTickedDriveFilesAreReadWithoutAQuestion)
     EXPECT_EQ(plan->GetPlacemarks()[0]->GetRoute(), nullptr);
 }
 
-// A logger that answered and failed: the drive's files are still offered, but its failure is
-// the answer and nothing is read.
+// A logger that answered and failed: the drive's files are still offered (and another folder's
+// through "Dir"), but its failure is the answer and nothing is read.
 TEST_F(PlanDeviceRead, AFailingLoggerIsReportedAndTheFilesAreNotRead) {
     DriveLogs(2);
     const auto fake = TrackIndexLogger({"--fault", "bad-crc:PKWD702"});
+    // "Dir" lists another folder's logs instead.
+    std::filesystem::create_directories(tmp.File("other"));
+    for (const char* name : {"a.gpx", "b.gpx", "c.gpx"})
+        testsupport::WriteBytes(tmp.File("other/") + name, "x");
+    prompts.folder = QString::fromStdString(tmp.File("other"));
     CPlanProject* plan = NewPlan("Trip");
     int offered = 0;
+    int listed = 0;
+    QString folder;
     Answer<CDlgReadLogFromFile>([&](CDlgReadLogFromFile* dialog) {
         offered = dialog->Grid()->topLevelItemCount();
+        Press(dialog, "1273");
+        listed = dialog->Grid()->topLevelItemCount();
+        folder = dialog->findChild<QLabel*>("1371")->text();
         Press(dialog, "1");
     });
     std::vector<CPlanRoute*> routes;
     EXPECT_EQ(Read(plan, routes), 2);
     EXPECT_EQ(offered, 2);
+    EXPECT_EQ(prompts.lastFolderTitle, "Select Folder:");
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(folder, prompts.folder);
     EXPECT_TRUE(routes.empty());
     EXPECT_TRUE(plan->GetRoutes().empty());
     EXPECT_TRUE(plan->GetPlacemarks().empty());
