@@ -17,10 +17,10 @@ bool IsSeparator(char16_t c) {
 }
 
 // Reads a plain decimal ("-8.123456") exactly: its digits as one integer, then one division by
-// a power of ten, which rounds correctly while both numbers are exact in a double. False for
-// anything else (an exponent, too many digits, no digit at all), which the caller hands to the
-// full conversion.
-bool ToPlainDecimal(const char16_t* c, const char16_t* end, double& value) {
+// a power of ten, which rounds correctly while both numbers are exact in a double. Where the
+// number ends; null for anything else (an exponent, too many digits, no digit at all), which
+// the caller hands to the full conversion.
+const char16_t* ScanPlainDecimal(const char16_t* c, const char16_t* end, double& value) {
     constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -35,12 +35,12 @@ bool ToPlainDecimal(const char16_t* c, const char16_t* end, double& value) {
         for (++c; c < end && *c >= u'0' && *c <= u'9'; ++c, ++count, ++fraction)
             digits = digits * 10 + (*c - u'0');
     }
-    if (count == 0 || count > 15 || digits >= kExact || fraction > 22) return false;
+    if (count == 0 || count > 15 || digits >= kExact || fraction > 22) return nullptr;
     // What could continue the number goes the long way.
-    if (c < end && (*c == u'e' || *c == u'E' || *c == u'.')) return false;
+    if (c < end && (*c == u'e' || *c == u'E' || *c == u'.')) return nullptr;
     const double magnitude = static_cast<double>(digits) / kPowers[fraction];
     value = negative ? -magnitude : magnitude;
-    return true;
+    return c;
 }
 
 // The number at the start of the field (white space skipped); false when there is none.
@@ -48,7 +48,7 @@ bool ToNumber(const char16_t* begin, const char16_t* end, double& value) {
     while (begin < end && (*begin == u'\t' || *begin == u' ' || *begin == u'\v' || *begin == u'\f'))
         ++begin;
     if (begin < end && *begin == u'+') ++begin;
-    if (ToPlainDecimal(begin, end, value)) return true;
+    if (ScanPlainDecimal(begin, end, value)) return true;
     char ascii[64];
     size_t n = 0;
     while (begin < end && n < sizeof ascii && *begin < 0x80)
@@ -117,21 +117,24 @@ struct KmlReader::Names {
 bool KmlReader::ParseCoordinates(wivGeoPos& pos) {
     while (m_pos < m_end && IsSeparator(*m_pos)) ++m_pos;
     if (m_pos >= m_end) return false;
-    const char16_t* token = m_pos;
-    while (m_pos < m_end && !IsSeparator(*m_pos)) ++m_pos;
-    const char16_t* tokenEnd = m_pos;
     double* parts[3] = {&pos.lon, &pos.lat, &pos.alt};
-    int field = 0;
     bool comma = false;
-    const char16_t* start = token;
-    for (const char16_t* c = token;; ++c) {
-        if (c == tokenEnd || *c == u',') {
-            if (field < 3 && c > start) ToNumber(start, c, *parts[field]);
-            if (c == tokenEnd) break;
-            comma = true;
-            ++field;
-            start = c + 1;
+    for (int field = 0;; ++field) {
+        const char16_t* start = m_pos;
+        // A plain decimal that fills its field is read where it stands; anything else is
+        // measured to the field's end and converted whole.
+        double value = 0;
+        const char16_t* stop = field < 3 ? ScanPlainDecimal(start, m_end, value) : nullptr;
+        if (stop && (stop == m_end || *stop == u',' || IsSeparator(*stop))) {
+            *parts[field] = value;
+            m_pos = stop;
+        } else {
+            while (m_pos < m_end && *m_pos != u',' && !IsSeparator(*m_pos)) ++m_pos;
+            if (field < 3 && m_pos > start) ToNumber(start, m_pos, *parts[field]);
         }
+        if (m_pos == m_end || *m_pos != u',') break;
+        comma = true;
+        ++m_pos;
     }
     return comma;
 }

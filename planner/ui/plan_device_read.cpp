@@ -112,7 +112,9 @@ int PlanReadFromDevice(QWidget* owner, CPlanProject* plan, bool autoScan, int po
         reading.Start();
         const std::vector<std::u16string>& files = dialog.CheckedFiles();
         for (size_t i = 0; i < files.size(); ++i) {
-            ReadDeviceProgress(static_cast<int>(i * 100 / files.size()), &reading, 0, 0, 0);
+            // Cancel keeps what was read so far.
+            if (!ReadDeviceProgress(static_cast<int>(i * 100 / files.size()), &reading, 0, 0, 0))
+                break;
             wivObjList fileLines;
             wivObjList filePois;
             if (PlanModel_ReadGpxFile(files[i], fileLines, filePois) != kLoggerDone) continue;

@@ -125,7 +125,11 @@ TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
     EXPECT_EQ(writertest::XmlLintProblems(path), "");
     const auto track = Babel("kml", path, "-t");
     ASSERT_EQ(track.size(), 4u);
-    EXPECT_NEAR(track[3].lon, 3 * kDegPerKm, 1e-6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(track[i].lat, 0, 1e-6);
+        EXPECT_NEAR(track[i].lon, i * kDegPerKm, 1e-6);
+        EXPECT_FALSE(std::isnan(track[i].alt)) << "elevation filled";
+    }
     const auto waypoints = Babel("kml", path, "-w");
     bool free = false;
     for (const Row& w : waypoints) free |= w.name == "Free";
@@ -501,6 +505,21 @@ TEST(KmlReaderCases, NumbersReadExactly) {
         EXPECT_EQ(std::signbit(pos.lon), std::signbit(std::strtod(number, nullptr))) << number;
         EXPECT_EQ(pos.lat, 1) << number;
     }
+    // Fields: a TAB and a plus sign before a number, an empty field keeps its part, a fourth
+    // field is dropped, and the next tuple starts after the blank.
+    const std::u16string text = u"\t+7.5,,3,99 ,5";
+    KmlReader reader;
+    reader.SetText(text.data(), text.data() + text.size());
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, 0, 9, 0);
+    ASSERT_TRUE(reader.ParseCoordinates(pos));
+    EXPECT_EQ(pos.lon, 7.5);
+    EXPECT_EQ(pos.lat, 9);
+    EXPECT_EQ(pos.alt, 3);
+    ASSERT_TRUE(reader.ParseCoordinates(pos));
+    EXPECT_EQ(pos.lon, 7.5);
+    EXPECT_EQ(pos.lat, 5);
+    EXPECT_FALSE(reader.ParseCoordinates(pos));
 }
 
 TEST(KmlReaderCases, DeepAndLargeDocuments) {

@@ -200,6 +200,33 @@ TEST_F(PlanDeviceRead, WithoutALoggerTheTickedDriveFilesAreReadWithoutAQuestion)
     EXPECT_EQ(plan->GetPlacemarks()[0]->GetRoute(), nullptr);
 }
 
+// "Dir" lists another folder's logs instead, under the planner's own prompt.
+TEST_F(PlanDeviceRead, DirListsAnotherFoldersLogs) {
+    DriveLogs(2);
+    std::filesystem::create_directories(tmp.File("other"));
+    for (const char* name : {"a.gpx", "b.gpx", "c.gpx"})
+        testsupport::WriteBytes(tmp.File("other/") + name, "x");
+    prompts.folder = QString::fromStdString(tmp.File("other"));
+    CPlanProject* plan = NewPlan("Trip");
+    int offered = 0;
+    int listed = 0;
+    QString folder;
+    Answer<CDlgReadLogFromFile>([&](CDlgReadLogFromFile* dialog) {
+        offered = dialog->Grid()->topLevelItemCount();
+        Press(dialog, "1273");
+        listed = dialog->Grid()->topLevelItemCount();
+        folder = dialog->findChild<QLabel*>("1371")->text();
+        Press(dialog, "2");
+    });
+    std::vector<CPlanRoute*> routes;
+    EXPECT_EQ(Read(plan, routes), kPlanReadDeclined);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(prompts.lastFolderTitle, "Select Folder:");
+    EXPECT_EQ(listed, 3);
+    EXPECT_EQ(folder, prompts.folder);
+    EXPECT_TRUE(plan->GetRoutes().empty());
+}
+
 // A logger that answered and failed: its failure is the answer at once; the drive's files are
 // not offered, as they would not be read.
 TEST_F(PlanDeviceRead, AFailingLoggerIsReportedAndTheFilesAreNotRead) {
