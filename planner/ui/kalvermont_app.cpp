@@ -20,8 +20,6 @@
 
 namespace {
 
-CKalvermontApp* g_app = nullptr;
-
 // The planner's string ids of the project manager's codes 1 to 24.
 constexpr PrjMgrErrorStrings kPrjErrorStrings = {126, 108, 123, 118, 120, 119, 112, 117,
                                                  122, 129, 109, 130, 127, 124, 110, 121,
@@ -34,18 +32,10 @@ std::u16string WithSlash(std::u16string folder) {
 
 }  // namespace
 
-CKalvermontApp::CKalvermontApp(PlannerParts parts) : m_parts(std::move(parts)) {
-    g_app = this;
-}
+CKalvermontApp::CKalvermontApp(PlannerParts parts) : m_parts(std::move(parts)) {}
 
 CKalvermontApp::~CKalvermontApp() {
     delete m_frame;
-    m_frame = nullptr;
-    g_app = nullptr;
-}
-
-CKalvermontApp* CKalvermontApp::Instance() {
-    return g_app;
 }
 
 bool CKalvermontApp::InitInstance(int, char**) {

@@ -34,9 +34,6 @@ class CKalvermontApp {
     CKalvermontApp(const CKalvermontApp&) = delete;
     CKalvermontApp& operator=(const CKalvermontApp&) = delete;
 
-    // The running application; null when none is.
-    static CKalvermontApp* Instance();
-
     // The start-up; false when the program ends at once (a message said why). The arguments
     // are ignored.
     bool InitInstance(int argc, char** argv);
