@@ -262,7 +262,9 @@ void CItineraryDlg::showEvent(QShowEvent* event) {
 
 void CItineraryDlg::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
-    m_view->RefreshIfDirty();
+    // After the paint: writing may have to tell the user of a failure.
+    if (m_view->IsDirty())
+        QMetaObject::invokeMethod(m_view, &CItineraryWebWnd::RefreshIfDirty, Qt::QueuedConnection);
 }
 
 void CItineraryDlg::focusInEvent(QFocusEvent* event) {
