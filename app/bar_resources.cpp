@@ -30,7 +30,7 @@ bool ParseId(const std::string& text, uint32_t& id) {
 }
 
 std::string MenuPath(uint16_t language, uint32_t id) {
-    const std::string folder = ProgramResourceFolder();
+    const std::string folder = ProgramTableFolder();
     if (folder.empty()) return {};
     return folder + "menus/" + std::to_string(language) + "/" + std::to_string(id) + ".txt";
 }

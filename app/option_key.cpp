@@ -8,8 +8,11 @@
 #include "platform/utf16.h"
 
 OptionKey::OptionKey(Mode mode, const std::u16string& subKey)
-    : m_registry(mode == kWrite ? CRegistry::kCreate : 0), m_path(Opt_GetKeyPath()) {
-    if (!subKey.empty()) m_path += u"\\" + subKey;
+    : OptionKey(mode,
+                WholePath{subKey.empty() ? Opt_GetKeyPath() : Opt_GetKeyPath() + u"\\" + subKey}) {}
+
+OptionKey::OptionKey(Mode mode, const WholePath& key)
+    : m_registry(mode == kWrite ? CRegistry::kCreate : 0), m_path(key.path) {
     m_open = m_registry.Open(m_path.c_str(), HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE);
 }
 

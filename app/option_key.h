@@ -13,6 +13,11 @@ class OptionKey {
     // by backslashes). A reading key never creates what is missing; a writing key does.
     enum Mode { kRead, kWrite };
     explicit OptionKey(Mode mode, const std::u16string& subKey = u"");
+    // Another program's options key, by its whole path under the user's settings.
+    struct WholePath {
+        std::u16string path;
+    };
+    OptionKey(Mode mode, const WholePath& key);
     ~OptionKey();
     OptionKey(const OptionKey&) = delete;
     OptionKey& operator=(const OptionKey&) = delete;

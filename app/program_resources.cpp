@@ -8,6 +8,7 @@ namespace {
 
 std::mutex g_mutex;
 std::string g_folder;
+std::string g_tables;
 
 std::string InFolder(const std::string& relative) {
     const std::string folder = ProgramResourceFolder();
@@ -29,8 +30,23 @@ void SetProgramResourceFolder(const std::string& folder) {
     g_folder = folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+void SetProgramTableFolder(const std::string& subFolder) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_tables = subFolder.empty() || subFolder.back() == '/' ? subFolder : subFolder + "/";
+}
+
+std::string ProgramTableFolder() {
+    std::string tables;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        tables = g_tables;
+    }
+    return InFolder(tables);
+}
+
 std::string StringTablePath(uint16_t language) {
-    return InFolder("strings/" + std::to_string(language) + ".txt");
+    const std::string folder = ProgramTableFolder();
+    return folder.empty() ? std::string() : folder + "strings/" + std::to_string(language) + ".txt";
 }
 
 std::string IconResourcePath(uint32_t id) {

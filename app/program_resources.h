@@ -10,7 +10,13 @@ std::string ProgramResourceFolder();
 // Points the lookups at another folder, as tests do; empty goes back to the program's own.
 void SetProgramResourceFolder(const std::string& folder);
 
-// "strings/<language id in decimal>.txt"
+// The string tables and menus of another program of the suite, kept in a sub-folder of the
+// resources ("planner/"), where its ids mean other texts; empty: the tracker's own.
+void SetProgramTableFolder(const std::string& subFolder);
+// The folder of the string tables and menus in use, ending in '/'; empty without resources.
+std::string ProgramTableFolder();
+
+// "strings/<language id in decimal>.txt" of the table folder
 std::string StringTablePath(uint16_t language);
 // "icons/<resource id>.png"
 std::string IconResourcePath(uint32_t id);

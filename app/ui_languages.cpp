@@ -38,9 +38,5 @@ uint16_t DefaultOptionsLanguage(uint16_t userLanguage) {
         {4, 1028},  {5, 1029},  {7, 1031},  {9, 1033},  {10, 3082}, {12, 1036}, {16, 1040},
         {17, 1041}, {19, 1043}, {21, 1045}, {25, 1049}, {27, 1051}, {30, 1054},
     };
-    const uint16_t primary = userLanguage & 0x3FF;
-    for (const auto& row : kByPrimary) {
-        if (row[0] == primary) return row[1];
-    }
-    return 1033;
+    return LanguageOfPrimary(userLanguage, kByPrimary);
 }

@@ -1,6 +1,7 @@
 // The UI languages the user can choose, and the choice at start-up.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct UILanguage {
@@ -18,3 +19,14 @@ uint16_t InitUILanguage();
 // The language the options offer while none is chosen: the one of the table for the primary
 // language of the user's language (Chinese as Traditional Chinese), else English.
 uint16_t DefaultOptionsLanguage(uint16_t userLanguage);
+
+// The id of the row {primary language, id} for the primary language (the low 10 bits) of the
+// user's language; English (1033) when no row has it.
+template <size_t N>
+uint16_t LanguageOfPrimary(uint16_t userLanguage, const uint16_t (&rows)[N][2]) {
+    const uint16_t primary = userLanguage & 0x3FF;
+    for (const auto& row : rows) {
+        if (row[0] == primary) return row[1];
+    }
+    return 1033;
+}

@@ -10,12 +10,30 @@
 
 namespace {
 
-// The logs put the calorie element near the top; a long file is not read to its end.
-constexpr int kCalorieLines = 300;
+// The logs put their calorie and distance elements near the top; a long file is not read to
+// its end.
+constexpr int kSearchedLines = 300;
 
 std::filesystem::path SideFile(const std::u16string& gpxPath) {
     std::filesystem::path path(platform::ToUtf8(gpxPath));
     return path.replace_extension(".tki");
+}
+
+// The number after the tag on the first of the GPX file's first lines that holds the tag; 0
+// when that line holds anything before the tag, or no line does.
+float TagValueNearTop(const std::u16string& gpxPath, const std::string& tag) {
+    std::ifstream gpx{std::filesystem::path(platform::ToUtf8(gpxPath))};
+    std::string line;
+    for (int i = 0; i < kSearchedLines && std::getline(gpx, line); ++i) {
+        if (line.find(tag) == std::string::npos) continue;
+        // Only a line that begins with the tag counts; the number is read in the C locale.
+        if (line.compare(0, tag.size(), tag) != 0) return 0;
+        std::istringstream number(line.substr(tag.size()));
+        number.imbue(std::locale::classic());
+        float value = 0;
+        return number >> value ? value : 0;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -38,17 +56,17 @@ double GetGpxCalories(const std::u16string& gpxPath) {
         const std::optional<std::string> value = GpxSideFileValue(gpxPath, "calorie");
         return value ? std::atoi(value->c_str()) / 1000.0 : 0;
     }
-    std::ifstream gpx{std::filesystem::path(platform::ToUtf8(gpxPath))};
-    std::string line;
-    for (int i = 0; i < kCalorieLines && std::getline(gpx, line); ++i) {
-        if (line.find("<calorie>") == std::string::npos) continue;
-        // Only a line that begins with the tag counts; the number is read in the C locale.
-        const std::string tag = "<calorie>";
-        if (line.compare(0, tag.size(), tag) != 0) return 0;
-        std::istringstream number(line.substr(tag.size()));
-        number.imbue(std::locale::classic());
-        float calories = 0;
-        return number >> calories ? calories / 1000.0 : 0;
+    return TagValueNearTop(gpxPath, "<calorie>") / 1000.0;
+}
+
+double GetGpxTripDistance(const std::u16string& gpxPath) {
+    std::ifstream side(SideFile(gpxPath));
+    if (side) {
+        std::string line;
+        std::getline(side, line);
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos || line.compare(0, equals, "distance") != 0) return 0;
+        return std::atoi(line.c_str() + equals + 1) / 1000.0;
     }
-    return 0;
+    return TagValueNearTop(gpxPath, "<tripdist>") / 1000.0;
 }

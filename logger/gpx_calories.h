@@ -1,6 +1,6 @@
-// The calories of a GPX log the logger left on a drive: from its side file (same folder and
-// title, extension ".tki", lines of key=value) when there is one, else from a "<calorie>" line
-// near the start of the GPX text.
+// The calories and the trip distance of a GPX log the logger left on a drive: from its side
+// file (same folder and title, extension ".tki", lines of key=value) when there is one, else
+// from a "<calorie>" or "<tripdist>" line near the start of the GPX text.
 #pragma once
 
 #include <optional>
@@ -12,3 +12,7 @@ std::optional<std::string> GpxSideFileValue(const std::u16string& gpxPath, const
 
 // In kcal (the logs count calories); 0 when neither file names them.
 double GetGpxCalories(const std::u16string& gpxPath);
+
+// In km: the side file's first line when its key is exactly "distance" (whole metres), else a
+// "<tripdist>" line (metres) near the start of the GPX text; 0 when neither gives one.
+double GetGpxTripDistance(const std::u16string& gpxPath);

@@ -220,7 +220,7 @@ class GpxLogReader {
     // Returns false when the point is marked as unused.
     bool ReadPointExtensions(const quvoXmlNode* extensions, LogPoint_S& p) const {
         bool used = true;
-        KeepExtensions(extensions, p.extensions);
+        KeepExtensions(extensions, p.MutableExtensions());
         for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next) {
             const char16_t* src = Attribute(e, m_names.src);
             if (ReadSensorChild(e, p)) continue;
@@ -284,7 +284,7 @@ class GpxLogReader {
         for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
             if (ReadCommonChild(c, p) || ReadSensorChild(c, p)) continue;
             if (c->name == m_names.extensions) {
-                KeepExtensions(c, p.extensions);
+                KeepExtensions(c, p.MutableExtensions());
                 for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
                     if (e->name == m_names.extType || e->name == m_names.ownExtType) {
                         p.SetExtType(e->text);
@@ -313,8 +313,11 @@ class GpxLogReader {
                         p.SetName(e->text);
                     } else if (e->name == m_names.desc) {
                         p.SetDesc(e->text);
+                    } else if (e->name == m_names.ele) {
+                        // A planned route keeps its heights as a track does.
+                        p.elevation = p.baroAltitude = ReadFloat(e->text);
                     } else if (e->name == m_names.extensions) {
-                        KeepExtensions(e, p.extensions);
+                        KeepExtensions(e, p.MutableExtensions());
                     }
                 }
                 m_points.Add(p);
@@ -323,7 +326,8 @@ class GpxLogReader {
         if (m_points.GetCount() > first) {
             LogPoint_S& start = m_points.GetAt(first);
             start.SetActivity(name, 1);
-            start.routeExtensions = std::move(routeExtensions);
+            if (!routeExtensions.empty())
+                start.MutableRouteExtensions() = std::move(routeExtensions);
         }
     }
 

@@ -88,8 +88,28 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     trackName = CopyText(other.trackName.get());
     desc = CopyText(other.desc.get());
     extType = CopyText(other.extType.get());
-    extensions = other.extensions;
-    routeExtensions = other.routeExtensions;
+    extensionLists =
+        other.extensionLists ? std::make_unique<ExtensionLists>(*other.extensionLists) : nullptr;
+}
+
+const LogPoint_S::ExtensionPairs& LogPoint_S::Extensions() const {
+    static const ExtensionPairs kNone;
+    return extensionLists ? extensionLists->own : kNone;
+}
+
+const LogPoint_S::ExtensionPairs& LogPoint_S::RouteExtensions() const {
+    static const ExtensionPairs kNone;
+    return extensionLists ? extensionLists->route : kNone;
+}
+
+LogPoint_S::ExtensionPairs& LogPoint_S::MutableExtensions() {
+    if (!extensionLists) extensionLists = std::make_unique<ExtensionLists>();
+    return extensionLists->own;
+}
+
+LogPoint_S::ExtensionPairs& LogPoint_S::MutableRouteExtensions() {
+    if (!extensionLists) extensionLists = std::make_unique<ExtensionLists>();
+    return extensionLists->route;
 }
 
 bool LogPoint_S::IsInTimeWindow(int64_t start, int64_t end) const {
@@ -131,6 +151,26 @@ bool LogPointBuf_C::Add(const LogPoint_S& point) {
         return false;
     if (m_count == m_capacity && !Grow()) return false;
     m_points[m_count].CopyFrom(point);
+    ++m_count;
+    return true;
+}
+
+bool LogPointBuf_C::AddPosition(int32_t kind, int64_t time, double lat, double lon,
+                                float elevation) {
+    if (m_count == m_capacity && !Grow()) return false;
+    LogPoint_S& slot = m_points[m_count];
+    slot.kind = kind;
+    slot.time = time;
+    slot.lat = lat;
+    slot.lon = lon;
+    slot.elevation = elevation;
+    if (m_filter && !(slot.IsInTimeWindow(m_windowStart, m_windowEnd) && slot.HasValidPosition())) {
+        slot.kind = LogPoint_S::kTrackPoint;
+        slot.time = 0;
+        slot.lat = slot.lon = 0;
+        slot.elevation = 0;
+        return false;
+    }
     ++m_count;
     return true;
 }

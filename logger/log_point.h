@@ -38,10 +38,15 @@ struct LogPoint_S {
     std::unique_ptr<char16_t[]> extType;
     // Element name (as written in the file) and text of each child of an "extensions" element.
     using ExtensionPairs = std::vector<std::pair<std::u16string, std::u16string>>;
-    // The point's own, in file order.
-    ExtensionPairs extensions;
-    // On the first point of a route: those of the route element itself.
-    ExtensionPairs routeExtensions;
+    struct ExtensionLists {
+        // The point's own, in file order.
+        ExtensionPairs own;
+        // On the first point of a route: those of the route element itself.
+        ExtensionPairs route;
+    };
+    // Made when the first pair is kept: most points have none, and a million of them in a
+    // buffer stay small.
+    std::unique_ptr<ExtensionLists> extensionLists;
 
     LogPoint_S() = default;
     LogPoint_S(const LogPoint_S&) = delete;
@@ -65,6 +70,12 @@ struct LogPoint_S {
                         bool checkPoint, const char16_t* pointName, const char16_t* description);
     // The first point of a track: its activity (0 counts as 1) and, when given, its name.
     void SetActivity(const char16_t* track, int32_t activityType);
+    // The lists, empty when the point has none.
+    const ExtensionPairs& Extensions() const;
+    const ExtensionPairs& RouteExtensions() const;
+    // The lists to add to, made on first use.
+    ExtensionPairs& MutableExtensions();
+    ExtensionPairs& MutableRouteExtensions();
     // A deep copy; copying a point onto itself does nothing.
     void CopyFrom(const LogPoint_S& other);
     // start < time, time < end unless end is 0, and not erased flash (0xFFFFFFFF).
@@ -87,6 +98,10 @@ class LogPointBuf_C {
     // Appends a deep copy (the caller keeps its point). With the filter, a point outside the
     // window or off the globe is refused; refused too when the buffer cannot grow.
     bool Add(const LogPoint_S& point);
+    // Appends a point that carries only its kind, time, position and elevation (everything else
+    // zero, no texts), written straight into its slot: the cheap way for a reader of long lines.
+    // The filter and the growth apply as in Add.
+    bool AddPosition(int32_t kind, int64_t time, double lat, double lon, float elevation);
     // Makes room for `more` points past the count in one step, so a reader that knows how many
     // follow spares the buffer its repeated growth; false when that room cannot be had.
     bool Reserve(int32_t more);
@@ -106,6 +121,7 @@ class LogPointBuf_C {
     bool Resize(int32_t capacity);
 
     bool m_filter;
+    // The slots from the count on hold zero-filled points: made so, or freed by Clear.
     int32_t m_count = 0;
     int32_t m_capacity = 0;
     int64_t m_windowStart;

@@ -148,7 +148,7 @@ LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made) {
             wivPOI_Create(db, OrEmpty(point.name), type, wivPoint{}, PointPos(point), nullptr, 0);
         if (!poi) continue;
         made.AddTail(poi);
-        for (const auto& [element, value] : point.extensions) {
+        for (const auto& [element, value] : point.Extensions()) {
             if (const char16_t* field = FieldOf(kPoiElements, element))
                 wivPOI_SetFieldText(type, poi, field, value.c_str());
         }
@@ -167,7 +167,7 @@ LoggerResult ImportGpxRoute(const char16_t* path, wivLine_C** route) {
                             first.trackName ? first.trackName.get() : u"New Route");
     wivLine_C* line = builder.Line();
     if (!line) return kLoggerNoData;
-    for (const auto& [element, value] : first.routeExtensions) {
+    for (const auto& [element, value] : first.RouteExtensions()) {
         if (const char16_t* field = FieldOf(kRouteElements, element))
             wivLine_SetFieldText(builder.RouteType(), line, field, value.c_str());
     }

@@ -32,13 +32,15 @@ std::u16string MediaPlayerPageFiles::Write(MediaPageKind kind, const std::u16str
 }
 
 std::u16string MediaPlayerPageFiles::Write(const std::u16string& kindName,
-                                           const std::u16string& text,
-                                           const std::u16string& folder) {
+                                           const std::u16string& text, const std::u16string& folder,
+                                           std::u16string* attempted) {
     int& counter = m_counters[kindName];
     const std::u16string number = platform::FromUtf8(std::to_string(counter));
     if (++counter >= kNamesPerKind) counter = 0;
+    if (attempted) attempted->clear();
     if (folder.empty()) return {};
     const std::u16string path = folder + kindName + number + u".htm";
+    if (attempted) *attempted = path;
     CStdioFileEx file(path.c_str(), CStdioFile::modeCreate | CStdioFile::modeWrite |
                                         CStdioFileEx::modeWriteUnicode);
     if (!file.IsOpen()) return {};

@@ -21,9 +21,10 @@ class MediaPlayerPageFiles {
     // that no older page of that name is shown in its place. The number is used up either way.
     std::u16string Write(MediaPageKind kind, const std::u16string& text,
                          const std::u16string& folder);
-    // The same for the kind named by its file names' stem.
+    // The same for the kind named by its file names' stem; attempted (may be null) gets the
+    // path the page was meant for, written or not (empty without a folder).
     std::u16string Write(const std::u16string& kindName, const std::u16string& text,
-                         const std::u16string& folder);
+                         const std::u16string& folder, std::u16string* attempted = nullptr);
 
   private:
     std::map<std::u16string, int> m_counters;

@@ -1,6 +1,7 @@
 #include "planner/kml_reader.h"
 
 #include <charconv>
+#include <cstdint>
 #include <ctime>
 
 #include "base/xml_tree_reader.h"
@@ -15,13 +16,41 @@ bool IsSeparator(char16_t c) {
     return c == u' ' || c == u'\r' || c == u'\n';
 }
 
+// Reads a plain decimal ("-8.123456") exactly: its digits as one integer, then one division by
+// a power of ten, which rounds correctly while both numbers are exact in a double. Where the
+// number ends; null for anything else (an exponent, too many digits, no digit at all), which
+// the caller hands to the full conversion.
+const char16_t* ScanPlainDecimal(const char16_t* c, const char16_t* end, double& value) {
+    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr uint64_t kExact = uint64_t(1) << 53;
+    const bool negative = c < end && *c == u'-';
+    if (negative) ++c;
+    uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    for (; c < end && *c >= u'0' && *c <= u'9'; ++c, ++count) digits = digits * 10 + (*c - u'0');
+    if (c < end && *c == u'.') {
+        for (++c; c < end && *c >= u'0' && *c <= u'9'; ++c, ++count, ++fraction)
+            digits = digits * 10 + (*c - u'0');
+    }
+    if (count == 0 || count > 15 || digits >= kExact || fraction > 22) return nullptr;
+    // What could continue the number goes the long way.
+    if (c < end && (*c == u'e' || *c == u'E' || *c == u'.')) return nullptr;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+    value = negative ? -magnitude : magnitude;
+    return c;
+}
+
 // The number at the start of the field (white space skipped); false when there is none.
 bool ToNumber(const char16_t* begin, const char16_t* end, double& value) {
     while (begin < end && (*begin == u'\t' || *begin == u' ' || *begin == u'\v' || *begin == u'\f'))
         ++begin;
+    if (begin < end && *begin == u'+') ++begin;
+    if (ScanPlainDecimal(begin, end, value)) return true;
     char ascii[64];
     size_t n = 0;
-    if (begin < end && *begin == u'+') ++begin;
     while (begin < end && n < sizeof ascii && *begin < 0x80)
         ascii[n++] = static_cast<char>(*begin++);
     double parsed = 0;
@@ -31,15 +60,18 @@ bool ToNumber(const char16_t* begin, const char16_t* end, double& value) {
     return true;
 }
 
-// How many separator-delimited tuples the text holds: the most points it can give.
-int32_t CountTuples(const char16_t* begin, const char16_t* end) {
+// How many separator-delimited tuples the NUL-terminated text holds (the most points it can
+// give), and where it ends: one pass over a text that may be tens of megabytes.
+int32_t CountTuples(const char16_t* text, const char16_t*& end) {
     int32_t count = 0;
     bool inTuple = false;
-    for (const char16_t* c = begin; c < end; ++c) {
+    const char16_t* c = text;
+    for (; *c; ++c) {
         const bool separator = IsSeparator(*c);
-        if (!separator && !inTuple && count < INT32_MAX) ++count;
+        count += !separator && !inTuple && count < INT32_MAX;
         inTuple = !separator;
     }
+    end = c;
     return count;
 }
 
@@ -85,21 +117,24 @@ struct KmlReader::Names {
 bool KmlReader::ParseCoordinates(wivGeoPos& pos) {
     while (m_pos < m_end && IsSeparator(*m_pos)) ++m_pos;
     if (m_pos >= m_end) return false;
-    const char16_t* token = m_pos;
-    while (m_pos < m_end && !IsSeparator(*m_pos)) ++m_pos;
-    const char16_t* tokenEnd = m_pos;
     double* parts[3] = {&pos.lon, &pos.lat, &pos.alt};
-    int field = 0;
     bool comma = false;
-    const char16_t* start = token;
-    for (const char16_t* c = token;; ++c) {
-        if (c == tokenEnd || *c == u',') {
-            if (field < 3 && c > start) ToNumber(start, c, *parts[field]);
-            if (c == tokenEnd) break;
-            comma = true;
-            ++field;
-            start = c + 1;
+    for (int field = 0;; ++field) {
+        const char16_t* start = m_pos;
+        // A plain decimal that fills its field is read where it stands; anything else is
+        // measured to the field's end and converted whole.
+        double value = 0;
+        const char16_t* stop = field < 3 ? ScanPlainDecimal(start, m_end, value) : nullptr;
+        if (stop && (stop == m_end || *stop == u',' || IsSeparator(*stop))) {
+            *parts[field] = value;
+            m_pos = stop;
+        } else {
+            while (m_pos < m_end && *m_pos != u',' && !IsSeparator(*m_pos)) ++m_pos;
+            if (field < 3 && m_pos > start) ToNumber(start, m_pos, *parts[field]);
         }
+        if (m_pos == m_end || *m_pos != u',') break;
+        comma = true;
+        ++m_pos;
     }
     return comma;
 }
@@ -113,13 +148,7 @@ void KmlReader::ReadPoint(const quvoXmlNode* node, const Names& names, LogPointB
     wivGeoPos pos;
     wivGeoPos_Set(pos, kNoValue, kNoValue, kNoValue);
     if (!ParseCoordinates(pos) || !IsValid(pos)) return;
-    LogPoint_S record;
-    record.kind = LogPoint_S::kWayPoint;
-    record.lat = pos.lat;
-    record.lon = pos.lon;
-    record.elevation = static_cast<float>(pos.alt);
-    record.time = m_now;
-    points.Add(record);
+    points.AddPosition(LogPoint_S::kWayPoint, m_now, pos.lat, pos.lon, static_cast<float>(pos.alt));
 }
 
 void KmlReader::ReadLineString(const quvoXmlNode* node, const Names& names, LogPointBuf_C& points) {
@@ -127,22 +156,19 @@ void KmlReader::ReadLineString(const quvoXmlNode* node, const Names& names, LogP
     for (const quvoXmlNode* child = node->firstChild; child; child = child->next)
         if (child->name == names.coordinates) text = child->text;
     if (!text || !*text) return;
-    const char16_t* end = text + std::char_traits<char16_t>::length(text);
+    const char16_t* end = nullptr;
+    const int32_t tuples = CountTuples(text, end);
     SetText(text, end);
     // A long line grows the buffer once instead of by doubling; without the room the points
     // still go in one by one.
-    points.Reserve(CountTuples(text, end));
+    points.Reserve(tuples);
     wivGeoPos pos;
     wivGeoPos_Set(pos, kNoValue, kNoValue, kNoValue);
-    LogPoint_S record;
-    record.kind = LogPoint_S::kTrackPoint;
     while (ParseCoordinates(pos)) {
-        if (!IsValid(pos)) continue;
-        record.lat = pos.lat;
-        record.lon = pos.lon;
-        record.elevation = static_cast<float>(pos.alt);
-        record.time = m_now;
-        points.Add(record);
+        if (IsValid(pos)) {
+            points.AddPosition(LogPoint_S::kTrackPoint, m_now, pos.lat, pos.lon,
+                               static_cast<float>(pos.alt));
+        }
     }
 }
 

@@ -188,22 +188,26 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
     return done;
 }
 
-bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
-                         std::vector<CPlanRoute*>& routes) {
-    if (!plan || !PlannerReady()) return false;
+int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjList& pois) {
+    if (!PlannerReady()) return kLoggerNotOffered;
     LoggerSession session;
-    session.Init(1, 0, nullptr, plan);
+    session.Init(1, 0, nullptr, nullptr);
     LogImportTarget target;
     target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
     target.lineType = PlanModel_GetRouteType();
     target.poiType = PlanModel_GetPlaceMarkType();
     target.descriptionField = PlanModel_GetDescriptionDef();
     target.typeField = PlanModel_GetPlacemarkTypeDef();
+    int activity = 1;
+    return session.ImportGpx(path.c_str(), target, lines, pois, activity, false);
+}
+
+bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
+                         std::vector<CPlanRoute*>& routes) {
+    if (!plan || !PlannerReady()) return false;
     wivObjList lines;
     wivObjList pois;
-    int activity = 1;
-    const LoggerResult result =
-        session.ImportGpx(path.c_str(), target, lines, pois, activity, false);
+    const int result = PlanModel_ReadGpxFile(path, lines, pois);
     // A file that could not be read, or is no GPX file, adds nothing.
     if (result == kLoggerFileFailed ||
         (result == kLoggerNoData && lines.GetCount() == 0 && pois.GetCount() == 0))

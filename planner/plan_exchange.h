@@ -31,6 +31,11 @@ void SanitizeFileName(std::u16string& text);
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
                           bool singleFile, const PlanExportProgress& progress = nullptr);
 
+// Reads the GPX file into new objects of the active project, of the planner's types (lines of
+// routes, placemark points of interest with the planner's fields) but in no plan yet: the
+// lines, and the points of interest of its waypoints, are appended. The GPX reader's result
+// (0 read); kLoggerNotOffered without an open project or route type.
+int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjList& pois);
 // Reads the GPX file into the plan: each track or route a new route, its named points the
 // placemarks on it, the waypoints placemarks without a route. False without an open project
 // or route type, and when the file cannot be read or is no GPX file (nothing is added then).

@@ -97,6 +97,10 @@ int GetMapLanguageId() {
     return MapLanguageId(Opt_GetDisplayLanguage(), platform::UserDefaultUILanguage());
 }
 
+const char16_t* MapLanguageScriptName(int id) {
+    return ScriptIn(kTableCount, id);
+}
+
 std::u16string GetMapLanguageScript(int id) {
-    return std::u16string(u"web/js/gmap/stbl/") + ScriptIn(kTableCount, id);
+    return std::u16string(u"web/js/gmap/stbl/") + MapLanguageScriptName(id);
 }

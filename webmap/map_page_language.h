@@ -18,5 +18,8 @@ const char16_t* GetMapLanguageScriptName(int index);
 int GetMapLanguageId();
 // The same for the given languages: the map pane's index, and 11 for Korean (1042).
 int MapLanguageId(uint16_t displayLanguage, uint16_t userLanguage);
-// "web/js/gmap/stbl/" followed by the script of that index ("EN.js" outside 1 to 11).
+// The script file of that index ("EN.js" outside 1 to 11), as the string tables of the planner's
+// pages are named.
+const char16_t* MapLanguageScriptName(int id);
+// "web/js/gmap/stbl/" followed by the script of that index.
 std::u16string GetMapLanguageScript(int id);

@@ -8,11 +8,13 @@
 #include "app/ui/localized_text.h"
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
+    return OkCancelButtons(dialog, LocalizedText(kStrOk), LocalizedText(kStrCancel));
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, const QString& ok, const QString& cancel) {
     auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(LocalizedText(kStrOk), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("1"));
-    buttons->addButton(LocalizedText(kStrCancel), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("2"));
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }

@@ -4,5 +4,8 @@
 
 class QDialog;
 class QDialogButtonBox;
+class QString;
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog);
+// The same with the caller's texts.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, const QString& ok, const QString& cancel);

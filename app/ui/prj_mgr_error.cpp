@@ -42,12 +42,24 @@ constexpr ErrorText kErrors[] = {
     {kStrNoDataInDevice, false},
 };
 
+void ShowError(int code, uint32_t string, const std::u16string& name, QWidget* owner) {
+    const QString text = kErrors[code - 1].named
+                             ? LocalizedFormat(string, QString::fromStdU16String(name))
+                             : LocalizedMessage(string);
+    Prompts().Message(owner, text, kXmbOk | kXmbIconHand);
+}
+
+bool IsErrorCode(int code) {
+    return code >= 1 && code <= static_cast<int>(std::size(kErrors));
+}
+
 }  // namespace
 
 void ShowPrjMgrError(int code, const std::u16string& name, QWidget* owner) {
-    if (code < 1 || code > static_cast<int>(std::size(kErrors))) return;
-    const ErrorText& e = kErrors[code - 1];
-    const QString text = e.named ? LocalizedFormat(e.string, QString::fromStdU16String(name))
-                                 : LocalizedMessage(e.string);
-    Prompts().Message(owner, text, kXmbOk | kXmbIconHand);
+    if (IsErrorCode(code)) ShowError(code, kErrors[code - 1].string, name, owner);
+}
+
+void ShowPrjMgrError(int code, const std::u16string& name, QWidget* owner,
+                     const PrjMgrErrorStrings& strings) {
+    if (IsErrorCode(code)) ShowError(code, strings[code - 1], name, owner);
 }

@@ -15,6 +15,8 @@
 #include "photo/photo.h"
 #include "platform/image/qt_image_kit.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_kinds.h"
 
@@ -74,6 +76,13 @@ void ListProjectLines(wivObjList& lines) {
     kinds.Init(0);
     kinds.Set(kKindLine);
     wivProjectDB_QueryObjects(db, lines, nullptr, wivGeoBox(), kinds, nullptr, -1);
+}
+
+void AnnounceGraphCursor(int32_t sender, wivWayPoint_C* waypoint) {
+    CEventTrigger& bus = CEventTrigger::Instance();
+    bus.Fire(sender, EvtTrackPointSelect{waypoint});
+    const wivGeoPos pos = waypoint ? wivWayPoint_GetGeoPos(waypoint) : wivGeoPos();
+    bus.Fire(sender, EvtPositionChange{waypoint, pos.lon, pos.lat});
 }
 
 CGraphWnd::CGraphWnd(int64_t distanceUnit, QWidget* parent)

@@ -34,6 +34,10 @@ constexpr size_t kGraphCaptionCount = 26;
 // The texts of the string ids in the UI language, in the order GraphCaptionTexts holds them.
 GraphCaptionTexts LoadGraphCaptionTexts(const uint32_t (&ids)[kGraphCaptionCount]);
 
+// What a chart announces on the program bus when a sample became the cursor: the waypoint
+// (EvtTrackPointSelect), then its place (EvtPositionChange), both under the chart's key.
+void AnnounceGraphCursor(int32_t sender, wivWayPoint_C* waypoint);
+
 class CGraphWnd : public QWidget, public MapMarkerRange_A {
     Q_OBJECT
 

@@ -36,10 +36,7 @@ void CSorvelGraphWnd::DrawContent() {
 }
 
 void CSorvelGraphWnd::OnCursorSet(wivWayPoint_C* waypoint, int) {
-    CEventTrigger& bus = CEventTrigger::Instance();
-    bus.Fire(m_events.Get(), EvtTrackPointSelect{waypoint});
-    const wivGeoPos pos = waypoint ? wivWayPoint_GetGeoPos(waypoint) : wivGeoPos();
-    bus.Fire(m_events.Get(), EvtPositionChange{waypoint, pos.lon, pos.lat});
+    AnnounceGraphCursor(m_events.Get(), waypoint);
 }
 
 void CSorvelGraphWnd::ShowFirstLine() {

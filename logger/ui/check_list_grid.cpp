@@ -2,8 +2,7 @@
 
 #include <QHeaderView>
 
-#include "app/resource_ids.h"
-#include "app/ui/localized_text.h"
+#include "logger/ui/read_log_style.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -14,8 +13,8 @@ constexpr int kDistanceColumn = 2;
 
 }  // namespace
 
-CCheckListGridWnd::CCheckListGridWnd(QWidget* parent)
-    : CCheckListGridWnd(parent, {LocalizedText(kStrFileName), LocalizedText(kStrDistance)}) {
+CCheckListGridWnd::CCheckListGridWnd(QWidget* parent, const ReadLogDialogStyle& style)
+    : CCheckListGridWnd(parent, QStringList{style.fileName, style.distance}) {
     setObjectName(QStringLiteral("1372"));
     header()->resizeSection(kNameColumn, 400);
     header()->resizeSection(kDistanceColumn, 100);
@@ -74,6 +73,6 @@ QString DistanceText(double km) {
     if (!(km > 0)) return {};
     std::u16string value;
     std::u16string unit;
-    GetUnitFormatter().FormatDistance(km, value, unit, true);
+    GetUnitFormatter().FormatDistance(km, value, unit, false);
     return QString::fromStdU16String(value + unit);
 }

@@ -7,11 +7,14 @@
 #include <QTreeWidget>
 #include <vector>
 
+struct ReadLogDialogStyle;
+
 class CCheckListGridWnd : public QTreeWidget {
     Q_OBJECT
 
   public:
-    explicit CCheckListGridWnd(QWidget* parent);
+    // The name and distance columns under the headers of the style.
+    CCheckListGridWnd(QWidget* parent, const ReadLogDialogStyle& style);
     // The text columns' headers follow the check column.
     CCheckListGridWnd(QWidget* parent, const QStringList& headers);
 
@@ -32,5 +35,6 @@ class CCheckListGridWnd : public QTreeWidget {
     bool m_headerChecked = true;
 };
 
-// The distance column's text of a distance in km: value and unit, empty when not above 0.
+// The distance column's text of a distance in km: value and unit in the formatter's short form
+// ("12.3km"), empty when not above 0.
 QString DistanceText(double km);

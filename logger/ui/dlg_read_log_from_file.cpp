@@ -11,6 +11,7 @@
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "logger/gpx_calories.h"
 #include "logger/log_drive_files.h"
 #include "logger/ui/check_list_grid.h"
 #include "platform/removable_drives.h"
@@ -24,22 +25,24 @@ constexpr size_t kManyFiles = 20;
 
 }  // namespace
 
-CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent)
+CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent,
+                                         const ReadLogDialogStyle& style)
     : QDialog(parent),
       m_mode(mode),
+      m_style(style),
       m_note(new QLabel(this)),
       m_folder(new QLabel(this)),
-      m_grid(new CCheckListGridWnd(this)) {
-    setWindowTitle(caption.isEmpty() ? LocalizedText(kStrReadLogFromFiles) : caption);
+      m_grid(new CCheckListGridWnd(this, style)) {
+    setWindowTitle(caption.isEmpty() ? style.caption : caption);
     setSizeGripEnabled(true);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
     m_note->hide();
     m_folder->setObjectName(QStringLiteral("1371"));
-    auto* dir = new QPushButton(LocalizedText(kStrDir), this);
+    auto* dir = new QPushButton(style.dir, this);
     dir->setObjectName(QStringLiteral("1273"));
     connect(dir, &QPushButton::clicked, this, &CDlgReadLogFromFile::OnDir);
-    QDialogButtonBox* buttons = OkCancelButtons(this);
+    QDialogButtonBox* buttons = OkCancelButtons(this, style.ok, style.cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgReadLogFromFile::OnOk);
     auto* top = new QHBoxLayout;
     top->addWidget(m_folder, 1);
@@ -65,13 +68,14 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
     m_paths = paths;
     m_grid->ClearRows();
     for (size_t i = 0; i < m_paths.size(); ++i) {
-        m_grid->AddRow(QString::fromStdU16String(m_paths[i]), QString(),
+        m_grid->AddRow(QString::fromStdU16String(m_paths[i]),
+                       DistanceText(GetGpxTripDistance(m_paths[i])),
                        m_mode == kClear || i < kTickedRows);
     }
 }
 
 void CDlgReadLogFromFile::OnDir() {
-    const QString folder = Prompts().ChooseFolder(this, LocalizedText(kStrSelectFolder));
+    const QString folder = Prompts().ChooseFolder(this, m_style.selectFolder);
     if (folder.isEmpty()) return;
     SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
 }
@@ -79,7 +83,7 @@ void CDlgReadLogFromFile::OnDir() {
 void CDlgReadLogFromFile::OnOk() {
     std::vector<std::u16string> checked;
     for (int row : m_grid->CheckedRows()) checked.push_back(m_paths[static_cast<size_t>(row)]);
-    if (m_mode == kRead && m_askOverMany && checked.size() > kManyFiles &&
+    if (m_mode == kRead && m_style.askOverMany && checked.size() > kManyFiles &&
         Prompts().Message(this, LocalizedText(kStrAskReadManyFiles),
                           kXmbYesNo | kXmbIconQuestion) != kXmbIdYes) {
         return;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "logger/ui/read_log_style.h"
+
 class CCheckListGridWnd;
 class QLabel;
 
@@ -16,15 +18,15 @@ class CDlgReadLogFromFile : public QDialog {
   public:
     enum Mode { kRead = 0, kClear = 1 };
 
-    // In clear mode every file starts ticked and the caption is the caller's.
-    CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent);
+    // In clear mode every file starts ticked and the caption is the caller's; an empty caption
+    // is the style's.
+    CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent,
+                        const ReadLogDialogStyle& style = TrackerReadLogStyle());
 
-    // Whether OK asks before reading more than 20 ticked files (it does by default; the
-    // planner reads them without asking).
-    void SetAskOverMany(bool ask) { m_askOverMany = ask; }
     // A line above the list that says why the files are offered; empty hides it.
     void SetNote(const QString& note);
-    // Replaces the listed files; in read mode the first five start ticked.
+    // Replaces the listed files, each with its trip distance; in read mode the first five start
+    // ticked.
     void SetFiles(const QString& folder, const std::vector<std::u16string>& paths);
     // The ticked files after OK, in row order.
     const std::vector<std::u16string>& CheckedFiles() const { return m_checked; }
@@ -35,7 +37,7 @@ class CDlgReadLogFromFile : public QDialog {
     void OnOk();
 
     Mode m_mode;
-    bool m_askOverMany = true;
+    ReadLogDialogStyle m_style;
     QLabel* m_note;
     QLabel* m_folder;
     CCheckListGridWnd* m_grid;

@@ -4,8 +4,6 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "app/resource_ids.h"
-#include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "logger/ui/check_list_grid.h"
 
@@ -21,11 +19,12 @@ QString EntryName(const TrackIndexEntry& entry) {
 
 }  // namespace
 
-CDlgTrackList::CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* parent)
-    : QDialog(parent), m_entries(entries), m_grid(new CCheckListGridWnd(this)) {
-    setWindowTitle(LocalizedText(kStrReadLogFromFiles));
+CDlgTrackList::CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* parent,
+                             const ReadLogDialogStyle& style)
+    : QDialog(parent), m_entries(entries), m_grid(new CCheckListGridWnd(this, style)) {
+    setWindowTitle(style.caption);
     setSizeGripEnabled(true);
-    QDialogButtonBox* buttons = OkCancelButtons(this);
+    QDialogButtonBox* buttons = OkCancelButtons(this, style.ok, style.cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgTrackList::OnOk);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);

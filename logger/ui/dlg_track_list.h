@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "logger/track_index_entry.h"
+#include "logger/ui/read_log_style.h"
 
 class CCheckListGridWnd;
 
@@ -13,7 +14,8 @@ class CDlgTrackList : public QDialog {
 
   public:
     // The entries stay the caller's; OK sets the selected flag of each ticked one.
-    CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* parent);
+    CDlgTrackList(std::vector<TrackIndexEntry>& entries, QWidget* parent,
+                  const ReadLogDialogStyle& style = TrackerReadLogStyle());
 
     CCheckListGridWnd* Grid() const { return m_grid; }
 

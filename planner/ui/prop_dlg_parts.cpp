@@ -10,11 +10,7 @@
 
 #include "planner/ui/planner_texts.h"
 
-QPlainTextEdit* AddDescriptionAndButtons(QDialog& dialog, QVBoxLayout& top) {
-    top.addWidget(new QLabel(QString::fromUtf8(plannertext::kDescription), &dialog));
-    auto* description = new QPlainTextEdit(&dialog);
-    description->setObjectName(QStringLiteral("description"));
-    top.addWidget(description, 1);
+QFrame* AddSeparatorAndButtons(QDialog& dialog, QVBoxLayout& top) {
     auto* line = new QFrame(&dialog);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -31,5 +27,14 @@ QPlainTextEdit* AddDescriptionAndButtons(QDialog& dialog, QVBoxLayout& top) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     top.addWidget(buttons);
+    return line;
+}
+
+QPlainTextEdit* AddDescriptionAndButtons(QDialog& dialog, QVBoxLayout& top) {
+    top.addWidget(new QLabel(QString::fromUtf8(plannertext::kDescription), &dialog));
+    auto* description = new QPlainTextEdit(&dialog);
+    description->setObjectName(QStringLiteral("description"));
+    top.addWidget(description, 1);
+    AddSeparatorAndButtons(dialog, top);
     return description;
 }

@@ -1,17 +1,16 @@
 #include "sportviews/ui/activity_tree_ctrl.h"
 
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
 #include <algorithm>
 #include <utility>
 
 #include "app/sport_log_link.h"
+#include "app/ui/bitmap_image_list.h"
+#include "app/ui/label_edit_delegate.h"
 #include "sport/sport_obj.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 #include "sportviews/activity_days.h"
-#include "sportviews/ui/bitmap_image_list.h"
 #include "sportviews/ui/save_sport_log.h"
 #include "store/records/object_records.h"
 
@@ -63,22 +62,6 @@ bool LabelLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
     return order != 0 ? order < 0 : a->text(0) < b->text(0);
 }
 
-// Hands the end of a label edit to the tree, which decides whether the label takes the text.
-class LabelEditDelegate : public QStyledItemDelegate {
-  public:
-    explicit LabelEditDelegate(CActivityTreeCtrl* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model,
-                      const QModelIndex& index) const override {
-        auto* edit = qobject_cast<QLineEdit*>(editor);
-        if (edit && m_tree->OnEndLabelEdit(index, edit->text()))
-            QStyledItemDelegate::setModelData(editor, model, index);
-    }
-
-  private:
-    CActivityTreeCtrl* m_tree;
-};
-
 }  // namespace
 
 CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
@@ -89,7 +72,10 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(false);
     setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(new LabelEditDelegate(this));
+    setItemDelegate(
+        new LabelEditDelegate(this, [this](const QModelIndex& index, const QString& text) {
+            return OnEndLabelEdit(index, text);
+        }));
     LoadBitmapImageList(m_images, kImagesBitmapId, QColor(255, 0, 255), 16);
     m_renameTimer.setSingleShot(true);
     m_renameTimer.setInterval(kRenameDelayMs);

@@ -153,10 +153,12 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(start.kind, LogPoint_S::kNamedTrackPoint);
     EXPECT_EQ(start.activity, 1);
     EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
-    // Route points take neither height nor time.
-    EXPECT_EQ(start.elevation, kGeoNoValue);
+    // Route points keep their height, but take no time.
+    EXPECT_EQ(start.elevation, 99);
+    EXPECT_EQ(start.baroAltitude, 99);
     EXPECT_EQ(start.time, 0);
     EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
+    EXPECT_EQ(points.GetAt(7).elevation, kGeoNoValue);
     EXPECT_EQ(points.GetAt(7).activity, 0);
 }
 
@@ -207,16 +209,16 @@ TEST(GpxReader, ExtensionPairsOfPointsAndRoutes) {
             out.emplace_back(Narrow(name.c_str()), Narrow(value.c_str()));
         return out;
     };
-    EXPECT_EQ(narrow(points.GetAt(0).extensions),
+    EXPECT_EQ(narrow(points.GetAt(0).Extensions()),
               (Pairs{{"typeindex", "0x3000000"}, {"gpxx:Color", "Red"}, {"sat", ""}}));
-    EXPECT_TRUE(points.GetAt(0).routeExtensions.empty());
-    EXPECT_EQ(narrow(points.GetAt(1).extensions), (Pairs{{"epe", "3"}}));
-    EXPECT_EQ(narrow(points.GetAt(1).routeExtensions), (Pairs{{"bname", "A"}, {"dist", "1.5"}}));
-    EXPECT_TRUE(points.GetAt(2).routeExtensions.empty());
+    EXPECT_TRUE(points.GetAt(0).RouteExtensions().empty());
+    EXPECT_EQ(narrow(points.GetAt(1).Extensions()), (Pairs{{"epe", "3"}}));
+    EXPECT_EQ(narrow(points.GetAt(1).RouteExtensions()), (Pairs{{"bname", "A"}, {"dist", "1.5"}}));
+    EXPECT_TRUE(points.GetAt(2).RouteExtensions().empty());
     // A copy of a point carries its pairs.
     LogPoint_S copy;
     copy.CopyFrom(points.GetAt(1));
-    EXPECT_EQ(narrow(copy.routeExtensions), (Pairs{{"bname", "A"}, {"dist", "1.5"}}));
+    EXPECT_EQ(narrow(copy.RouteExtensions()), (Pairs{{"bname", "A"}, {"dist", "1.5"}}));
 }
 
 TEST(GpxReader, BrokenFilesAndOtherDocuments) {

@@ -161,6 +161,10 @@ TEST(LogPointBuf, FiltersOnlyWhenMadeToFilter) {
         const LogPoint_S p = Point(c.time, c.lat, c.lon);
         EXPECT_TRUE(all.Add(p)) << c.what;
         EXPECT_EQ(filtered.Add(p), c.filtered) << c.what;
+        LogPointBuf_C lean(true);
+        EXPECT_EQ(lean.AddPosition(LogPoint_S::kWayPoint, c.time, c.lat, c.lon, 5), c.filtered)
+            << c.what;
+        EXPECT_EQ(lean.GetCount(), c.filtered ? 1 : 0) << c.what;
     }
     // Without an end the window is open upwards, but erased flash stays out.
     EXPECT_TRUE(Point(INT64_MAX / 2, 0, 0).IsInTimeWindow(start, 0));
@@ -191,6 +195,16 @@ TEST(LogPointBuf, KeepsDeepCopiesThroughGrowthAndClear) {
     EXPECT_EQ(buf.GetCount(), 0);
     EXPECT_TRUE(buf.Add(Point(k2010, 1, 2)));
     EXPECT_EQ(buf.GetAt(0).lat, 1);
+    // A point given only its position takes nothing from the one its slot held before.
+    ASSERT_TRUE(buf.AddPosition(LogPoint_S::kWayPoint, k2010 + 5, 3, 4, 410));
+    const LogPoint_S& lean = buf.GetAt(1);
+    EXPECT_EQ(lean.kind, LogPoint_S::kWayPoint);
+    EXPECT_EQ(lean.time, k2010 + 5);
+    EXPECT_EQ(lean.lat, 3);
+    EXPECT_EQ(lean.lon, 4);
+    EXPECT_EQ(lean.elevation, 410);
+    EXPECT_EQ(lean.name, nullptr);
+    EXPECT_EQ(lean.activity, 0);
 }
 
 TEST(LogPointBuf, ReserveMakesRoomOnceAndKeepsThePoints) {

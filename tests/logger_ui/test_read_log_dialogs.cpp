@@ -55,9 +55,15 @@ class ReadLogDialogsTest : public testing::Test {
 
 TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
     Logs(6);
+    // A side file gives its log's distance.
+    testsupport::WriteBytes(dir.File("drive/track/2.tki"), "distance=12345\r\n");
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
     EXPECT_EQ(dialog.Grid()->CheckedRows(), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(dialog.windowTitle(), "Read log from files");
+    for (int row = 0; row < 6; ++row) {
+        const QTreeWidgetItem* item = dialog.Grid()->topLevelItem(row);
+        EXPECT_EQ(item->text(2), item->text(1).endsWith("/2.gpx") ? "12.3km" : "") << row;
+    }
     PressOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.CheckedFiles().size(), 5u);
@@ -82,8 +88,9 @@ TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {
 
 TEST_F(ReadLogDialogsTest, WithoutTheQuestionManyTickedFilesAreReadAtOnce) {
     Logs(25);
-    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
-    dialog.SetAskOverMany(false);
+    ReadLogDialogStyle style = TrackerReadLogStyle();
+    style.askOverMany = false;
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr, style);
     dialog.Grid()->SetAllChecked(true);
     PressOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

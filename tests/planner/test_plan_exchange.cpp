@@ -125,7 +125,11 @@ TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
     EXPECT_EQ(writertest::XmlLintProblems(path), "");
     const auto track = Babel("kml", path, "-t");
     ASSERT_EQ(track.size(), 4u);
-    EXPECT_NEAR(track[3].lon, 3 * kDegPerKm, 1e-6);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(track[i].lat, 0, 1e-6);
+        EXPECT_NEAR(track[i].lon, i * kDegPerKm, 1e-6);
+        EXPECT_FALSE(std::isnan(track[i].alt)) << "elevation filled";
+    }
     const auto waypoints = Babel("kml", path, "-w");
     bool free = false;
     for (const Row& w : waypoints) free |= w.name == "Free";
@@ -258,11 +262,12 @@ TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
     EXPECT_EQ(byName["Hut"]->GetRoute(), nullptr);
     EXPECT_EQ(Field(byName["Hut"]->GetPOI(), "PMPlanProjectID"),
               std::to_string(wivObj_GetId(plan->GetPOI())));
-    int vertices = 0;
+    // Every vertex keeps its height.
+    std::vector<double> heights;
     for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
          wp = wivWayPoint_GetNext(wp, -1))
-        ++vertices;
-    EXPECT_EQ(vertices, 3);
+        heights.push_back(wivWayPoint_GetGeoPos(wp).alt);
+    EXPECT_EQ(heights, (std::vector<double>{400, 410, 420}));
 }
 
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
@@ -288,7 +293,7 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
 }
 
 TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
-    constexpr int kPoints = 200000;
+    constexpr int kPoints = 1000000;
     std::ostringstream gpx;
     gpx.precision(10);
     gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
@@ -470,6 +475,51 @@ TEST(KmlReaderCases, RecordsOfEachCase) {
             EXPECT_GT(p.time, 0) << c.what;
         }
     }
+}
+
+// Every number reads as the C library reads it, to the last bit: plain decimals, exponents,
+// long fractions, signs and what trails them.
+TEST(KmlReaderCases, NumbersReadExactly) {
+    const char* numbers[] = {"8.123456",
+                             "-47.000000000001",
+                             "0.1",
+                             "+12.5",
+                             "410.",
+                             ".5",
+                             "-0",
+                             "1e2",
+                             "2.5E-3",
+                             "123456789012345678",
+                             "8.12345678901234567",
+                             "0.0000000000000001",
+                             "47.3abc",
+                             "1.2.3"};
+    for (const char* number : numbers) {
+        const std::u16string text = U(std::string(number) + ",1,2");
+        KmlReader reader;
+        reader.SetText(text.data(), text.data() + text.size());
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 0, 0, 0);
+        ASSERT_TRUE(reader.ParseCoordinates(pos)) << number;
+        EXPECT_EQ(pos.lon, std::strtod(number, nullptr)) << number;
+        EXPECT_EQ(std::signbit(pos.lon), std::signbit(std::strtod(number, nullptr))) << number;
+        EXPECT_EQ(pos.lat, 1) << number;
+    }
+    // Fields: a TAB and a plus sign before a number, an empty field keeps its part, a fourth
+    // field is dropped, and the next tuple starts after the blank.
+    const std::u16string text = u"\t+7.5,,3,99 ,5";
+    KmlReader reader;
+    reader.SetText(text.data(), text.data() + text.size());
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, 0, 9, 0);
+    ASSERT_TRUE(reader.ParseCoordinates(pos));
+    EXPECT_EQ(pos.lon, 7.5);
+    EXPECT_EQ(pos.lat, 9);
+    EXPECT_EQ(pos.alt, 3);
+    ASSERT_TRUE(reader.ParseCoordinates(pos));
+    EXPECT_EQ(pos.lon, 7.5);
+    EXPECT_EQ(pos.lat, 5);
+    EXPECT_FALSE(reader.ParseCoordinates(pos));
 }
 
 TEST(KmlReaderCases, DeepAndLargeDocuments) {

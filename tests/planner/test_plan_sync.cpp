@@ -120,6 +120,17 @@ TEST_F(PlanSyncTest, FakeLoggerReceivesOnlyTheFilledSlotsAndDrawnNames) {
     EXPECT_NE(glyphs.find_first_not_of('\0'), std::string::npos) << "blank glyph cells";
 }
 
+// A plan without free placemarks still sends one point record, "(0,0)".
+TEST_F(PlanSyncTest, WithoutFreePlacemarksOnePointAtZeroGoesOut) {
+    sessiontest::SessionFake f(loggertest::FamilyIdentity(6));
+    PlanSyncLists lists;
+    PlanModel_BuildSyncLists(NewPlan("Empty"), lists);
+    EXPECT_EQ(PlanModel_SendToDevice(f.session, lists), 0);
+    const std::string uploaded = f.Uploaded({256});
+    ASSERT_GE(uploaded.size(), 256u);
+    EXPECT_EQ(uploaded.substr(2, 6), std::string("(0,0)\0", 6));
+}
+
 TEST_F(PlanSyncTest, WholeSyncThroughItsOwnSessionAndACourseOverOneMebibyte) {
     FakeLoggerProcess fake(loggertest::FamilyIdentity(6));
     fake.MapToPort(loggertest::kFakePort);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QUrl>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -266,6 +268,42 @@ TEST_F(FrameCommandsTest, PlannerStartsWithNoArguments) {
     ASSERT_TRUE(
         testsupport::WaitFor([&] { return !testsupport::ReadBytes(record).empty(); }, 10000));
     EXPECT_EQ(testsupport::ReadBytes(record), "0:\n");
+}
+
+// The planner the tracker starts is the built program, which lands beside the tracker's folder,
+// and it comes up in its own workspace.
+TEST_F(FrameCommandsTest, TheBuiltPlannerComesUp) {
+    namespace fs = std::filesystem;
+    const fs::path tracker = TRACKER_PROGRAM;
+    EXPECT_EQ(fs::canonical(tracker.parent_path() / "../Kalvermont/Kalvermont"),
+              fs::canonical(PLANNER_PROGRAM));
+    Start();
+    Opt_SetMapTileUrl(u"");  // nothing leaves the machine
+    const std::string workspace = tmp_.File("planner workspace");
+    {
+        CRegistry key(CRegistry::kCreate);
+        ASSERT_TRUE(key.Open(u"Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle",
+                             HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
+        key[u"PannnerPath"].SetString(platform::FromUtf8(PLANNER_PROGRAM).c_str());
+        CRegistry planner(CRegistry::kCreate);
+        ASSERT_TRUE(planner.Open(u"Software\\Vantoro-Ruve Applications\\Kalvermont\\OptionsSetting",
+                                 HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
+        planner[u"Workspace_Location_Planner"].SetString(platform::FromUtf8(workspace).c_str());
+    }
+    Command(kCmdPlanner);
+    const bool up = testsupport::WaitFor(
+        [&] { return fs::exists(workspace + "/plannerPrj/ulvouser.poi"); }, 60000);
+    // The planner runs on its own: it is ended here by its process id.
+    const fs::path program = fs::canonical(PLANNER_PROGRAM);
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code error;
+        if (fs::read_symlink(entry.path() / "exe", error) == program)
+            kill(static_cast<pid_t>(std::stol(pid)), SIGTERM);
+    }
+    EXPECT_TRUE(up);
+    EXPECT_TRUE(prompts_.messages.empty());
 }
 
 // A planner that is not where it was looked for (the stored path, or the default beside the

@@ -13,31 +13,8 @@
 
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
-#include "app/ui/ui_prompts.h"
-#include "base/x_message_box_params.h"
 #include "program/tracker_program.h"
-
-namespace {
-
-class PrintedPrompts : public UiPrompts {
-  public:
-    int Message(QWidget*, const QString& text, uint32_t, const QString&) override {
-        std::printf("message: %s\n", text.toUtf8().constData());
-        std::fflush(stdout);
-        return kXmbIdOk;
-    }
-    QStringList OpenFiles(QWidget*, const QString&) override { return {}; }
-    QString OpenFile(QWidget*, const QString&, int*) override { return {}; }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString ChooseFolder(QWidget*, const QString&) override { return {}; }
-    bool PrintDialog(QWidget*, QPrinter&) override { return false; }
-    bool PageSetup(QWidget*, QPrinter&) override { return false; }
-    void PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
-};
-
-}  // namespace
+#include "tests/app_ui/printed_prompts.h"
 
 int main(int argc, char** argv) {
     PrintedPrompts prompts;

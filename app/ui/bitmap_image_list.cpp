@@ -1,4 +1,4 @@
-#include "sportviews/ui/bitmap_image_list.h"
+#include "app/ui/bitmap_image_list.h"
 
 #include <QImage>
 #include <QPixmap>

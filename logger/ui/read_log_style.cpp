@@ -1,0 +1,16 @@
+#include "logger/ui/read_log_style.h"
+
+#include "app/resource_ids.h"
+#include "app/ui/localized_text.h"
+
+ReadLogDialogStyle TrackerReadLogStyle() {
+    ReadLogDialogStyle style;
+    style.caption = LocalizedText(kStrReadLogFromFiles);
+    style.dir = LocalizedText(kStrDir);
+    style.fileName = LocalizedText(kStrFileName);
+    style.distance = LocalizedText(kStrDistance);
+    style.selectFolder = LocalizedText(kStrSelectFolder);
+    style.ok = LocalizedText(kStrOk);
+    style.cancel = LocalizedText(kStrCancel);
+    return style;
+}

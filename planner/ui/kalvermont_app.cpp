@@ -1,0 +1,115 @@
+#include "planner/ui/kalvermont_app.h"
+
+#include <QApplication>
+
+#include "app/cmd_registry.h"
+#include "app/localized_strings.h"
+#include "app/ui/prj_mgr_error.h"
+#include "app/ui/ui_prompts.h"
+#include "base/x_message_box_params.h"
+#include "planner/plan_model.h"
+#include "planner/planner_prj_cmd.h"
+#include "planner/planner_project.h"
+#include "planner/planner_start.h"
+#include "planner/ui/planner_ids.h"
+#include "planner/ui/planner_main_frame.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_result.h"
+
+namespace {
+
+// The planner's string ids of the project manager's codes 1 to 24.
+constexpr PrjMgrErrorStrings kPrjErrorStrings = {126, 108, 123, 118, 120, 119, 112, 117,
+                                                 122, 129, 109, 130, 127, 124, 110, 121,
+                                                 111, 113, 114, 125, 115, 116, 106, 107};
+
+std::u16string WithSlash(std::u16string folder) {
+    if (folder.empty() || folder.back() != u'/') folder += u'/';
+    return folder;
+}
+
+}  // namespace
+
+CKalvermontApp::CKalvermontApp(PlannerParts parts) : m_parts(std::move(parts)) {}
+
+CKalvermontApp::~CKalvermontApp() {
+    delete m_frame;
+}
+
+bool CKalvermontApp::InitInstance(int, char**) {
+    // The caption of the planner's message boxes.
+    std::u16string name;
+    LoadLocalizedString(plannerid::kStrAppName, name);
+    QGuiApplication::setApplicationDisplayName(QString::fromStdU16String(name));
+    // Whatever the windows kept of the last run is thrown away: every start has the default
+    // layout.
+    DeletePlannerProfile();
+    InitCommandLog();
+    InitProjectManager();
+
+    m_frame = new CPlannerMainFrame(*this);
+    m_frame->show();
+    m_frame->UpdateTitle();
+    for (const auto& setup : m_parts.frameSetups) setup(*this);
+
+    const int32_t opened = OpenPlannerProject(CProjectMgr::g_PrjMgr(), m_workspaceLock);
+    if (opened != kPrjOK) {
+        ShowPlannerPrjError(opened, m_frame);
+        return false;
+    }
+    PlanModel_LoadAll(g_planList);
+    CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    m_frame->UpdateCommands();
+    return true;
+}
+
+int CKalvermontApp::ExitInstance() {
+    delete m_frame;
+    m_frame = nullptr;
+    g_curPlan = nullptr;
+    g_planList.clear();
+    CProjectMgr::g_PrjMgr().CloseActiveProject();
+    m_workspaceLock.Unlock();
+    return 0;
+}
+
+void CKalvermontApp::InitCommandLog() {
+    // Emptied at every start: the record holds the project commands of this run.
+    const std::u16string workspace = WithSlash(GetPlannerWorkspaceFolder());
+    cmdRegistry_C::Instance().OpenLogFiles((workspace + u"cmdLog.cmd").c_str(),
+                                           (workspace + u"dump.log").c_str());
+}
+
+void CKalvermontApp::InitProjectManager() {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    manager.InitWorkspace(cmdRegistry_C::Instance().GetStateFolder());
+    // A workspace that cannot be made shows when the project does not open.
+    manager.SetWorkspacePath(GetPlannerWorkspaceFolder());
+}
+
+bool CKalvermontApp::SaveAllModified() {
+    std::u16string question;
+    LoadLocalizedString(plannerid::kStrSaveChanges, question);
+    if (!m_modified) return true;
+    const int answer = Prompts().Message(m_frame, QString::fromStdU16String(question),
+                                         kXmbYesNoCancel | kXmbIconQuestion);
+    if (answer == kXmbIdCancel) return false;
+    if (answer == kXmbIdNo) return true;
+    if (PlannerPrjCmdObj_C::Instance()->DoSaveProject()->status == kCmdSuccess) return true;
+    ShowPlannerPrjError(kPrjErrCommit, m_frame);
+    return false;
+}
+
+void CKalvermontApp::SetModified(bool modified) {
+    m_modified = modified;
+    if (m_frame) {
+        m_frame->UpdateTitle();
+        m_frame->UpdateCommands();
+    }
+}
+
+void ShowPlannerPrjError(int code, QWidget* owner) {
+    ShowPrjMgrError(code, kPlannerProjectName, owner, kPrjErrorStrings);
+}

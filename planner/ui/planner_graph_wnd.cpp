@@ -1,0 +1,111 @@
+#include "planner/ui/planner_graph_wnd.h"
+
+#include <QPainter>
+
+#include "app/main_wnd_link.h"
+#include "planner/plan_model.h"
+#include "planner/plan_route.h"
+#include "store/objects/line.h"
+#include "store/objects/object_list.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
+#include "store/records/object_kinds.h"
+#include "store/values/unit_formatter.h"
+
+CPlannerGraphWnd::CPlannerGraphWnd(int64_t distanceUnit, QWidget* parent)
+    : CGraphWnd(distanceUnit, parent) {
+    Model().SetShowInfoHeader(false);
+    SetAxisSeries(0, kSeriesGroundElevation);
+    SetAxisSeries(1, kSeriesNone);
+}
+
+QString CPlannerGraphWnd::TitleText() const {
+    wivLine_C* line = Model().Line();
+    if (!m_route || !line) return {};
+    CUnitFormatter units;
+    units.m_nDistanceUnit = static_cast<int>(Model().DistanceUnit());
+    std::u16string value, unit;
+    units.FormatDistance(wivLine_GetLength(line, true), value, unit, true);
+    return QStringLiteral("%1 (%2 %3)")
+        .arg(QString::fromStdU16String(m_route->GetName()), QString::fromStdU16String(value),
+             QString::fromStdU16String(unit));
+}
+
+void CPlannerGraphWnd::DrawTitle(QPainter& painter, const QRect& area) {
+    const QString title = TitleText();
+    if (title.isEmpty()) return;
+    painter.setPen(QColor(30, 30, 30));
+    painter.drawText(area.adjusted(0, 5, 0, 0),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                     title);
+}
+
+void CPlannerGraphWnd::DrawContent() {
+    GraphModel& model = Model();
+    if (!model.IsDirty()) return;
+    CWaitCursor wait;
+    std::vector<GraphSample_S>& samples = model.BeginRebuild();
+    wivLine_C* line = model.Line();
+    wivObjList waypoints;
+    if (line) wivLine_ListWayPoints(line, waypoints, false, -1);
+    CUnitFormatter units;
+    units.m_nDistanceUnit = static_cast<int>(model.DistanceUnit());
+    double km = 0;
+    const wivWayPoint_C* previous = nullptr;
+    for (auto* pos = waypoints.GetHeadPosition(); pos;) {
+        auto* waypoint = static_cast<wivWayPoint_C*>(waypoints.GetNext(pos));
+        const wivGeoPos at = wivWayPoint_GetGeoPos(waypoint);
+        if (previous) km += wivGeoPos_DistanceKm(wivWayPoint_GetGeoPos(previous), at);
+        previous = waypoint;
+        GraphSample_S sample;
+        // Thousandths of the display unit.
+        sample.distance = GraphTrunc(units.ConvertDistance(km * 1000));
+        sample.waypoint = waypoint;
+        sample.groundElevation = DtedGetElevation(at.lat, at.lon);
+        samples.push_back(sample);
+    }
+    model.FillAxisValues();
+    model.SetAxisRangesFromSamples();
+    model.ChooseAxisTicks();
+    model.FormatTickLabels();
+    model.LayoutSamples();
+}
+
+void CPlannerGraphWnd::OnCursorSet(wivWayPoint_C* waypoint, int) {
+    AnnounceGraphCursor(m_events.Get(), waypoint);
+}
+
+void CPlannerGraphWnd::ShowLine(wivLine_C* line) {
+    if (!line) m_route = nullptr;
+    SetTrack(line, false);
+    update();
+}
+
+void CPlannerGraphWnd::OnObjectSelect(const EvtObjectSelect&) {
+    ShowLine(nullptr);
+}
+
+void CPlannerGraphWnd::OnActivePlanChange(const EvtActivePlanChange&) {
+    ShowLine(nullptr);
+}
+
+void CPlannerGraphWnd::OnTrackSelect(const EvtTrackSelect& select) {
+    wivObject_C* object = select.object;
+    CPlanRoute* route = object && object->m_kind == kKindLine
+                            ? FindPlanRoute(static_cast<wivLine_C*>(object))
+                            : nullptr;
+    m_route = route;
+    ShowLine(route ? route->GetActiveLine() : nullptr);
+}
+
+void CPlannerGraphWnd::OnDBModified(const EvtDBModified& change) {
+    if (change.operation == kDBModLineRemoved) ShowLine(nullptr);
+    MarkDirty();
+    update();
+}
+
+void CPlannerGraphWnd::OnUnitChange(const EvtUnitChange& change) {
+    GetUnitFormatter().m_nDistanceUnit = change.distanceUnit;
+    SetDistanceUnit(change.distanceUnit);
+    update();
+}

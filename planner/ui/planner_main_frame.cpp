@@ -1,0 +1,421 @@
+#include "planner/ui/planner_main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QThread>
+
+#include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/tab_page_wnds.h"
+#include "app/ui/ui_prompts.h"
+#include "base/ui/progress_runner.h"
+#include "base/x_message_box_params.h"
+#include "logger/logger_result.h"
+#include "planner/plan_exchange.h"
+#include "planner/plan_model.h"
+#include "planner/plan_sync.h"
+#include "planner/planner_options.h"
+#include "planner/planner_prj_cmd.h"
+#include "planner/ui/kalvermont_app.h"
+#include "planner/ui/plan_device_read.h"
+#include "planner/ui/plan_map_view.h"
+#include "planner/ui/planner_ids.h"
+#include "platform/ui_language.h"
+#include "store/projects/project_manager.h"
+#include "store/projects/project_result.h"
+#include "store/records/object_records.h"
+#include "store/ui/text_bitmap.h"
+#include "store/values/unit_formatter.h"
+
+using namespace plannerid;
+
+namespace {
+
+constexpr int kTreeBarWidth = 250;
+constexpr int kTreeBarHeight = 400;
+
+// The wait cursor for the life of the object.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+QString Text(uint32_t id) {
+    return LocalizedText(id);
+}
+
+int Message(QWidget* owner, uint32_t id, uint32_t style) {
+    return Prompts().Message(owner, Text(id), style);
+}
+
+// Sync To Device's progress: the position on the bar of the modeless dialog.
+bool SyncProgress(int position, void* progress, int, int64_t, int64_t) {
+    static_cast<quvoModelessProgress_C*>(progress)->SetPos(position);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
+}
+
+}  // namespace
+
+void ShowDeviceResultMessage(QWidget* owner, int code) {
+    struct Shown {
+        int code;
+        uint32_t text;
+        uint32_t icon;
+    };
+    static constexpr Shown kShown[] = {
+        {1, kStrFailedConnect, kXmbIconHand},
+        {2, kStrFailedWriteModule, kXmbIconHand},
+        {3, kStrFailedReadModule, kXmbIconHand},
+        {10, kStrFailedWriteProject, kXmbIconHand},
+        {13, kStrNoDataInDevice, kXmbIconExclamation},
+        {14, kStrNotSwitchedOn, kXmbIconHand},
+        {19, kStrTooBig, kXmbIconHand},
+    };
+    for (const Shown& shown : kShown) {
+        if (shown.code == code) Message(owner, shown.text, kXmbOk | shown.icon);
+    }
+}
+
+CPlannerMainFrame::CPlannerMainFrame(CKalvermontApp& app) : m_app(app) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    GetUnitFormatter().m_nDistanceUnit = PlannerOpt_GetDistanceUnit();
+    ChooseLanguage();
+    CreateClientArea();
+    CreateMenuAndStatusBar();
+    CreateProjectTreeBar();
+    resize(1024, 768);
+    UpdateTitle();
+    UpdateCommands();
+}
+
+CPlannerMainFrame::~CPlannerMainFrame() = default;
+
+void CPlannerMainFrame::ChooseLanguage() {
+    uint16_t language = PlannerOpt_GetDisplayLanguage();
+    if (language == 0) {
+        language = platform::UserDefaultUILanguage();
+        PlannerOpt_SetDisplayLanguage(language);
+    }
+    SetDesiredUILanguage(language);
+}
+
+void CPlannerMainFrame::CreateClientArea() {
+    m_clientTabs = new CTabPageWnds(this);
+    m_clientTabs->setObjectName(QString::number(59648));
+    m_splitter = new QSplitter(Qt::Vertical, m_clientTabs);
+    m_splitter->setChildrenCollapsible(false);
+    // The page draws the tiles of the map tile option, whoever makes them: the tab says "Map".
+    m_clientTabs->addTab(m_splitter, QStringLiteral("Map"));
+
+    m_upperTabs = CTabPageWnds::WithoutStrip(m_splitter);
+    m_mapView = new CPlanMapView(m_upperTabs);
+    m_upperTabs->addTab(m_mapView, QString());
+    connect(m_mapView, &CPlanMapView::statusText, this,
+            [this](const QString& text) { m_locationPane->setText(text); });
+
+    m_lowerTabs = new CTabPageWnds(m_splitter);
+    const PlannerParts& parts = m_app.Parts();
+    m_graphPane = parts.graph ? parts.graph(m_lowerTabs) : new QWidget(m_lowerTabs);
+    m_itineraryPane = parts.itinerary ? parts.itinerary(m_lowerTabs) : new QWidget(m_lowerTabs);
+    m_lowerTabs->addTab(m_graphPane, Text(kStrElevation));
+    m_lowerTabs->addTab(m_itineraryPane, Text(kStrItinerary));
+    m_splitter->addWidget(m_upperTabs);
+    m_splitter->addWidget(m_lowerTabs);
+    m_upperTabs->setMinimumHeight(10);
+    m_lowerTabs->setMinimumHeight(10);
+    setCentralWidget(m_clientTabs);
+}
+
+void CPlannerMainFrame::CreateMenuAndStatusBar() {
+    CreateMenus(LoadMenuResource(kMenuMain), nullptr);
+    m_locationPane = new QLabel(Text(kStrLocationInfo), statusBar());
+    m_locationPane->setMinimumWidth(m_locationPane->sizeHint().width());
+    statusBar()->addPermanentWidget(m_locationPane);
+    statusBar()->setMinimumHeight(25);
+    statusBar()->showMessage(Text(kStrReady));
+}
+
+void CPlannerMainFrame::CreateProjectTreeBar() {
+    m_treeBar = new QDockWidget(QString(), this);
+    m_treeBar->setObjectName(QString::number(32783));
+    m_treeBar->setAllowedAreas(Qt::LeftDockWidgetArea);
+    m_treeBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    m_treeTabs = CTabPageWnds::WithoutStrip(m_treeBar);
+    const PlannerParts& parts = m_app.Parts();
+    m_treePane = parts.projectTree ? parts.projectTree(m_treeTabs) : new QWidget(m_treeTabs);
+    m_treeTabs->addTab(m_treePane, QString());
+    m_treeTabs->resize(kTreeBarWidth, kTreeBarHeight);
+    m_treeBar->setWidget(m_treeTabs);
+    addDockWidget(Qt::LeftDockWidgetArea, m_treeBar);
+    resizeDocks({m_treeBar}, {kTreeBarWidth}, Qt::Horizontal);
+}
+
+void CPlannerMainFrame::CreateMenus(const std::vector<MenuItemRes>& items, QMenu* menu) {
+    for (const MenuItemRes& item : items) {
+        const QString text = QString::fromStdU16String(item.text);
+        if (item.popup) {
+            QMenu* popup = menu ? menu->addMenu(text) : menuBar()->addMenu(text);
+            connect(popup, &QMenu::aboutToShow, this, &CPlannerMainFrame::UpdateCommands);
+            CreateMenus(item.items, popup);
+        } else if (item.IsSeparator()) {
+            if (menu) menu->addSeparator();
+        } else if (menu) {
+            const int id = static_cast<int>(item.id);
+            QAction* action = menu->addAction(text);
+            action->setObjectName(QString::number(id));
+            connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+            m_actions[id] = action;
+        }
+    }
+}
+
+void CPlannerMainFrame::RetextMenus(const std::vector<MenuItemRes>& items, QWidget* menu) {
+    QList<QMenu*> popups;
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) popups << action->menu();
+    }
+    qsizetype next = 0;
+    for (const MenuItemRes& item : items) {
+        const QString text = QString::fromStdU16String(item.text);
+        if (item.popup) {
+            if (next >= popups.size()) return;
+            QMenu* popup = popups[next++];
+            popup->setTitle(text);
+            RetextMenus(item.items, popup);
+        } else if (QAction* action = Action(static_cast<int>(item.id))) {
+            action->setText(text);
+        }
+    }
+}
+
+QAction* CPlannerMainFrame::Action(int id) const {
+    auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CPlannerMainFrame::OnCommand(int id) {
+    switch (id) {
+        case kCmdSaveWorkspace:
+            return OnSaveWorkspace();
+        case kCmdImportGpx:
+            return OnImportGpx();
+        case kCmdImportKml:
+            return OnImportKml();
+        case kCmdExportGpx:
+            return OnExportGpx();
+        case kCmdExportKml:
+            return OnExportKml();
+        case kCmdSyncToDevice:
+            return OnSyncToDevice();
+        case kCmdReadFromDevice:
+            return OnReadFromDevice();
+        case kCmdOptions:
+            return OnOptions();
+        case kCmdAbout:
+            return OnAbout();
+        case kCmdExit:
+            close();
+            return;
+        default:
+            return;
+    }
+}
+
+void CPlannerMainFrame::UpdateTitle() {
+    setWindowTitle(QString::fromLatin1(kPlannerTitle) + (m_app.IsModified() ? "*" : ""));
+}
+
+void CPlannerMainFrame::UpdateCommands() {
+    const bool planActive = g_curPlan != nullptr;
+    if (QAction* save = Action(kCmdSaveWorkspace)) save->setEnabled(m_app.IsModified());
+    for (int id : {kCmdExportGpx, kCmdExportKml, kCmdSyncToDevice}) {
+        if (QAction* action = Action(id)) action->setEnabled(planActive);
+    }
+}
+
+void CPlannerMainFrame::ResetLocalizedResources() {
+    ReloadTexts();
+    statusBar()->showMessage(Text(kStrReady));
+}
+
+void CPlannerMainFrame::ReloadTexts() {
+    RetextMenus(LoadMenuResource(kMenuMain), menuBar());
+    m_lowerTabs->setTabText(m_lowerTabs->indexOf(m_graphPane), Text(kStrElevation));
+    m_lowerTabs->setTabText(m_lowerTabs->indexOf(m_itineraryPane), Text(kStrItinerary));
+    m_locationPane->setText(Text(kStrLocationInfo));
+}
+
+std::pair<int, int> CPlannerMainFrame::RowHeights(int clientHeight) {
+    if (clientHeight < 601) return {450, 150};
+    const int upper = clientHeight * 5 / 6;
+    return {upper, clientHeight - upper};
+}
+
+void CPlannerMainFrame::ApplyRowHeights() {
+    const auto [upper, lower] = RowHeights(m_clientTabs->currentWidget()->height());
+    m_splitter->setSizes({upper, lower});
+}
+
+void CPlannerMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_rowsSet) return;
+    m_rowsSet = true;
+    ApplyRowHeights();
+}
+
+void CPlannerMainFrame::closeEvent(QCloseEvent* event) {
+    if (!m_app.SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // The program ends with its window; a window closed before the event loop runs (as tests
+    // do) only closes.
+    if (QThread::currentThread()->loopLevel() > 0) QApplication::exit(0);
+}
+
+void CPlannerMainFrame::OnProjectChange(const EvtProjectChange&) {
+    UpdateCommands();
+}
+
+void CPlannerMainFrame::OnActivePlanChange(const EvtActivePlanChange&) {
+    UpdateCommands();
+}
+
+// --- Commands ------------------------------------------------------------------------------------
+
+void CPlannerMainFrame::OnSaveWorkspace() {
+    if (PlannerPrjCmdObj_C::Instance()->DoSaveProject()->status == kCmdSuccess) {
+        m_app.SetModified(false);
+        return;
+    }
+    // A save that failed keeps the "*": the changes are still only in the working copy.
+    ShowPlannerPrjError(kPrjErrCommit, this);
+}
+
+void CPlannerMainFrame::OnImportGpx() {
+    Import(false);
+}
+
+void CPlannerMainFrame::OnImportKml() {
+    Import(true);
+}
+
+void CPlannerMainFrame::Import(bool kml) {
+    const QString path = Prompts().OpenFile(
+        this, kml ? "KML File|*.KML|All files|*.*||" : "GPX File|*.GPX|All files|*.*||", nullptr);
+    if (path.isEmpty()) return;
+    std::vector<CPlanRoute*> routes;
+    bool imported = false;
+    {
+        WaitCursor wait;
+        const std::u16string file = path.toStdU16String();
+        imported = kml ? PlanModel_ImportKml(g_curPlan, file, routes)
+                       : PlanModel_ImportGpx(g_curPlan, file, routes);
+    }
+    if (!imported) {
+        Message(this, kml ? kStrFailedLoadKml : kStrFailedLoadGpx, kXmbOk);
+        return;
+    }
+    CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    if (!routes.empty())
+        CEventTrigger::Instance().Fire(-1, EvtTrackSelect{routes.back()->GetLine(), true});
+    m_app.SetModified(true);
+}
+
+void CPlannerMainFrame::OnExportGpx() {
+    Export(false);
+}
+
+void CPlannerMainFrame::OnExportKml() {
+    Export(true);
+}
+
+void CPlannerMainFrame::Export(bool kml) {
+    const QString path = Prompts().SaveFile(
+        this, kml ? "KML File (*.kml)|*.kml||" : "GPX File (*.gpx)|*.gpx||", kml ? "kml" : "gpx");
+    if (path.isEmpty() || !g_curPlan) return;
+    quvoProgress_C progress;
+    progress.HideCancel();
+    progress.Start();
+    const bool written = PlanModel_ExportPlan(
+        g_curPlan, path.toStdU16String(), kml ? kPlanFormatKml : kPlanFormatGpx, true,
+        [&progress](const std::u16string& caption, int position) {
+            progress.SetText(1, caption.c_str());
+            progress.SetPos(position);
+        });
+    progress.Close();
+    // The file is written beside its place and put there when complete: a failure leaves
+    // what was there.
+    if (!written)
+        Prompts().Message(this, LocalizedFormat(kStrFailedCreateFile, path), kXmbOk | kXmbIconHand);
+}
+
+void CPlannerMainFrame::OnSyncToDevice() {
+    // Sends the active plan; without one there is nothing to send.
+    CPlanProject* plan = g_curPlan;
+    if (!plan) return;
+    int result = 0;
+    {
+        WaitCursor wait;
+        quvoModelessProgress_C progress;
+        const std::u16string title = Text(kStrConnectingModule).toStdU16String();
+        progress.SetTitle(title.c_str());
+        progress.SetText(1, title.c_str());
+        progress.SetPos(0, 100);
+        progress.Show();
+        result =
+            PlanModel_SyncToDevice(plan, PlannerOpt_GetGPSAutoScan(), PlannerOpt_GetGPSComPort(),
+                                   SyncProgress, &progress, RenderTextBitmap);
+        progress.Close();
+    }
+    switch (PlanModel_SyncOutcome(plan, result)) {
+        case PlanSyncOutcome::kSynchronized:
+            Message(this, kStrSynchronized, kXmbOk | kXmbIconAsterisk);
+            return;
+        case PlanSyncOutcome::kNoDevice:
+            Message(this, kStrNoDevice, kXmbOk);
+            return;
+        case PlanSyncOutcome::kNotSwitchedOn:
+            ShowDeviceResultMessage(this, 14);
+            return;
+        case PlanSyncOutcome::kNothing:
+            return;
+        default:
+            ShowDeviceResultMessage(this, result);
+            return;
+    }
+}
+
+void CPlannerMainFrame::OnReadFromDevice() {
+    // The read shows its own progress and dialogs.
+    std::vector<CPlanRoute*> routes;
+    const int result = PlanReadFromDevice(this, g_curPlan, PlannerOpt_GetGPSAutoScan(),
+                                          PlannerOpt_GetGPSComPort(), routes);
+    if (result == kPlanReadDeclined) return;
+    if (result != kLoggerDone) {
+        ShowDeviceResultMessage(this, result);
+        return;
+    }
+    CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    m_app.SetModified(true);
+}
+
+void CPlannerMainFrame::OnOptions() {
+    if (m_app.Parts().options) m_app.Parts().options(*this);
+}
+
+void CPlannerMainFrame::OnAbout() {
+    if (m_app.Parts().about) m_app.Parts().about(*this);
+}

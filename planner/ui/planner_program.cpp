@@ -1,0 +1,61 @@
+#include "planner/ui/planner_program.h"
+
+#include <unistd.h>
+#include <QApplication>
+#include <clocale>
+
+#include "app/program_resources.h"
+#include "planner/ui/about_dlg.h"
+#include "planner/ui/graph_dlg.h"
+#include "planner/ui/itinerary_dlg.h"
+#include "planner/ui/options_dlg.h"
+#include "planner/ui/planner_main_frame.h"
+#include "planner/ui/project_tree_ctrl.h"
+#include "planner/ui/project_tree_dlg.h"
+#include "platform/helper_guard.h"
+#include "platform/image/qt_image_kit.h"
+
+PlannerParts PlannerProgramParts() {
+    PlannerParts parts;
+    parts.projectTree = [](QWidget* parent) -> QWidget* { return new CPrjTreeDlg(parent); };
+    parts.graph = [](QWidget* parent) -> QWidget* { return new CGraphDlg(parent); };
+    parts.itinerary = [](QWidget* parent) -> QWidget* { return new CItineraryDlg(parent); };
+    parts.options = [](CPlannerMainFrame& frame) {
+        planner::RunOptionsDialog(&frame, [&frame] { frame.ResetLocalizedResources(); });
+    };
+    parts.about = [](CPlannerMainFrame& frame) { planner::RunAboutDialog(&frame); };
+    // The tree's edits mark the planner modified; its menus work on the map.
+    parts.frameSetups.push_back([](CKalvermontApp& app) {
+        auto* tree = static_cast<CPrjTreeDlg*>(app.MainFrame()->ProjectTreePane());
+        ConnectPrjTreeToMapView(*tree, app.MainFrame()->MapView());
+        QObject::connect(tree->GetTree(), &CPrjTreeCtrl::planModified, app.MainFrame(),
+                         [&app] { app.SetModified(true); });
+    });
+    return parts;
+}
+
+void SetUpPlannerPlatform() {
+    SetProgramTableFolder("planner/");
+    platform::InstallQtImageKit();
+}
+
+int RunPlanner(int argc, char** argv, PlannerParts parts) {
+    // The web engine's helpers go with the program, also when it is killed.
+    platform::GuardHelperProcesses("QtWebEngineProcess");
+    // The web engine's sandbox refuses to run as root; a user who starts the program as root
+    // gets the map without it.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication qt(argc, argv);
+    // Numbers are read and written in the C locale, whatever the user's.
+    std::setlocale(LC_NUMERIC, "C");
+    QApplication::setQuitOnLastWindowClosed(false);
+    SetUpPlannerPlatform();
+    int code = 0;
+    {
+        CKalvermontApp app(std::move(parts));
+        if (app.InitInstance(argc, argv)) qt.exec();
+        code = app.ExitInstance();
+    }
+    return code;
+}

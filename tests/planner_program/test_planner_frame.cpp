@@ -1,0 +1,332 @@
+// The planner's window in the test's process: start-up and exit with their prompts, the title's
+// "*", and the menu commands run through their actions, files chosen and boxes answered by the
+// scripted prompts; saved projects read back with sqlite3 and imports written by gpsbabel.
+#include <QLabel>
+#include <QMenuBar>
+#include <QSplitter>
+#include <map>
+
+#include "app/ui/tab_page_wnds.h"
+#include "planner/plan_route.h"
+#include "planner/planner_start.h"
+#include "planner/ui/about_dlg.h"
+#include "planner/ui/graph_dlg.h"
+#include "planner/ui/itinerary_dlg.h"
+#include "planner/ui/options_dlg.h"
+#include "planner/ui/planner_ids.h"
+#include "planner/ui/project_tree_dlg.h"
+#include "platform/folder_lock.h"
+#include "store/objects/line.h"
+#include "tests/base/text_test_util.h"
+#include "tests/planner_program/planner_in_process.h"
+#include "tests/support/run_tool.h"
+
+namespace plannerprogtest {
+namespace {
+
+using namespace plannerid;
+using testsupport::ReadBytes;
+using testsupport::RunTool;
+using testsupport::WriteBytes;
+
+// A GPX file as gpsbabel writes it, of two tracks ("North", "South") and a waypoint.
+std::string GpsbabelGpx(const testsupport::TempFolder& tmp) {
+    const std::string hand = tmp.File("hand.gpx");
+    WriteBytes(hand,
+               "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\">"
+               "<wpt lat=\"47.1\" lon=\"8.1\"><name>Hut</name></wpt>"
+               "<trk><name>North</name><trkseg><trkpt lat=\"47.0\" lon=\"8.0\"/>"
+               "<trkpt lat=\"47.01\" lon=\"8.01\"/></trkseg></trk>"
+               "<trk><name>South</name><trkseg><trkpt lat=\"46.0\" lon=\"8.0\"/>"
+               "<trkpt lat=\"46.01\" lon=\"8.01\"/><trkpt lat=\"46.02\" lon=\"8.02\"/>"
+               "</trkseg></trk></gpx>");
+    const std::string out = tmp.File("babel.gpx");
+    EXPECT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", hand, "-o", "gpx", "-F", out}), 0);
+    return out;
+}
+
+// The line of the last line-selected event since the object was made.
+class SelectedLine {
+  public:
+    wivObject_C* line = nullptr;
+
+  private:
+    void OnTrackSelect(const EvtTrackSelect& event) { line = event.object; }
+    CEventListener<&SelectedLine::OnTrackSelect> m_events{this};
+};
+
+// Every file and folder under the folder with its bytes ("<folder>" for folders).
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        files[it->path().string()] = it->is_directory() ? "<folder>" : ReadBytes(it->path());
+    }
+    return files;
+}
+
+std::string CommandRecord(const std::string& workspace) {
+    return ReadBytes(workspace + "/cmdLog.cmd");
+}
+
+using PlannerFrameTest = PlannerInProcessTest;
+
+TEST_F(PlannerFrameTest, AFirstStartMakesThePlannerProjectAndClosesAtOnceWhenUnchanged) {
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Fyndel Planner");
+    EXPECT_TRUE(std::filesystem::is_regular_file(ProjectDb()));
+    EXPECT_EQ(N(PlannerOpt_GetWorkspaceLocation()), workspace);
+    EXPECT_NE(PlannerOpt_GetDisplayLanguage(), 0);
+    // The project tree made the first plan and made it active.
+    ASSERT_EQ(g_planList.size(), 1u);
+    EXPECT_EQ(N(g_planList.front()->GetName()), "New Project");
+    EXPECT_EQ(g_curPlan, g_planList.front().get());
+    // Without an active plan nothing can be exported or sent; nothing to save yet.
+    g_curPlan = nullptr;
+    Frame().UpdateCommands();
+    for (int id : {kCmdExportGpx, kCmdExportKml, kCmdSyncToDevice, kCmdSaveWorkspace})
+        EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
+    for (int id : {kCmdImportGpx, kCmdImportKml, kCmdReadFromDevice, kCmdOptions, kCmdAbout})
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    ActivePlan();
+    for (int id : {kCmdExportGpx, kCmdExportKml, kCmdSyncToDevice})
+        EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
+    const std::string gpx = GpsbabelGpx(tmp);
+    // The first start makes the workspace after the record could have been opened in it.
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(std::filesystem::exists(workspace + "/cmdLog.cmd"));
+    Stop();
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    SelectedLine selected;
+    prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+    Run(kCmdImportGpx);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.lastFilter, "GPX File|*.GPX|All files|*.*||");
+    ASSERT_EQ(g_curPlan->GetRoutes().size(), 2u);
+    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    EXPECT_EQ(N(wivLine_GetName(g_curPlan->GetRoutes().back()->GetLine())), "South");
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    EXPECT_TRUE(Frame().Action(kCmdSaveWorkspace)->isEnabled());
+
+    // A file that is no GPX adds nothing and leaves the title as it was.
+    WriteBytes(tmp.File("not.gpx"), "just text");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("not.gpx")), 0});
+    Run(kCmdImportGpx);
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to load GPX file!"});
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), 2u);
+
+    Run(kCmdSaveWorkspace);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    EXPECT_EQ(SavedLines(), "North\nSouth\n");
+    prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+    Run(kCmdImportGpx);
+    Run(kCmdSaveWorkspace);
+    // One line a save, as the tracker's recorder writes them, in the record of this run only.
+    const std::u16string line = u"saveProject( {  } );\r\r\n";
+    EXPECT_EQ(CommandRecord(workspace), "\xFF\xFE" + texttest::Utf16LE(line + line));
+    // A KML file that gpsbabel wrote of the same tracks.
+    const std::string kml = tmp.File("babel.kml");
+    ASSERT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "kml", "-F", kml}), 0);
+    prompts.openPaths.push_back({QString::fromStdString(kml), 0});
+    Run(kCmdImportKml);
+    EXPECT_EQ(prompts.lastFilter, "KML File|*.KML|All files|*.*||");
+    EXPECT_GT(g_curPlan->GetRoutes().size(), 4u);
+    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CommandRecord(workspace), "");
+    ASSERT_EQ(g_planList.size(), 2u);
+    EXPECT_EQ(N(g_planList.back()->GetName()), "Trip");
+    EXPECT_EQ(g_planList.back()->GetRoutes().size(), 4u);
+}
+
+TEST_F(PlannerFrameTest, ExitAfterAnImportAsksToSave) {
+    const std::string gpx = GpsbabelGpx(tmp);
+    struct Case {
+        int answer;
+        bool closes;
+        std::string saved;
+    };
+    for (const Case& c : {Case{kXmbIdCancel, false, ""}, Case{kXmbIdNo, true, ""},
+                          Case{kXmbIdYes, true, "North\nSouth\n"}}) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(Start());
+        if (g_planList.empty()) ActivePlan();
+        g_curPlan = g_planList.front().get();
+        Run(kCmdSaveWorkspace);  // the plan itself is kept in every case
+        prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+        Run(kCmdImportGpx);
+        prompts.messages.clear();
+        prompts.answers = {c.answer};
+        EXPECT_EQ(Frame().close(), c.closes);
+        EXPECT_EQ(prompts.messages, std::vector<QString>{"Save changes?"});
+        EXPECT_EQ(Frame().isVisible(), !c.closes);
+        Stop();
+        EXPECT_EQ(SavedLines(), c.saved) << prompts.openDialogs;
+        // A reopen finds what was saved.
+        ASSERT_TRUE(Start());
+        size_t routes = 0;
+        for (const auto& plan : g_planList) routes += plan->GetRoutes().size();
+        EXPECT_EQ(routes, c.saved.empty() ? 0u : 2u);
+        Stop();
+        std::filesystem::remove_all(workspace);
+    }
+}
+
+TEST_F(PlannerFrameTest, ExportWritesTheActivePlanAndNamesAFileItCouldNotWrite) {
+    const std::string gpx = GpsbabelGpx(tmp);
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+    Run(kCmdImportGpx);
+    prompts.savePaths = {QString::fromStdString(tmp.File("out.gpx")),
+                         QString::fromStdString(tmp.File("missing/out.kml"))};
+    Run(kCmdExportGpx);
+    EXPECT_EQ(prompts.lastExtension, "gpx");
+    std::string csv;
+    EXPECT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", tmp.File("out.gpx"), "-o", "unicsv",
+                       "-F", "-"},
+                      &csv),
+              0);
+    EXPECT_NE(csv.find("47.010000"), std::string::npos) << csv;
+    EXPECT_TRUE(prompts.messages.empty());
+    Run(kCmdExportKml);
+    EXPECT_EQ(prompts.lastFilter, "KML File (*.kml)|*.kml||");
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{QString::fromStdString("Failed to create file - " +
+                                                          tmp.File("missing/out.kml") + "!")});
+}
+
+TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
+    const std::string gpx = GpsbabelGpx(tmp);
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+    Run(kCmdImportGpx);
+    // A file where the project's folder was: the save cannot put the project there, whoever
+    // runs it.
+    std::filesystem::remove_all(workspace + "/plannerPrj");
+    WriteBytes(workspace + "/plannerPrj", "a file");
+    Run(kCmdSaveWorkspace);
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to save project - plannerPrj."});
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    // Yes at the exit with a save that fails keeps the window.
+    prompts.messages.clear();
+    prompts.answers = {kXmbIdYes};
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(prompts.messages,
+              (std::vector<QString>{"Save changes?", "Failed to save project - plannerPrj."}));
+}
+
+TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(600), std::make_pair(450, 150));
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(1200), std::make_pair(1000, 200));
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(601), std::make_pair(500, 101));
+    ASSERT_TRUE(Start());
+    QWidget* page = Frame().ClientTabs()->currentWidget();
+    Frame().resize(1000, 1400);
+    testsupport::ServeEvents(50);
+    Frame().ApplyRowHeights();
+    const auto [upper, lower] = CPlannerMainFrame::RowHeights(page->height());
+    const QList<int> sizes = Frame().Splitter()->sizes();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_NEAR(sizes[0], upper, 8);
+    EXPECT_NEAR(sizes[1], lower, 8);
+    EXPECT_EQ(Frame().ClientTabs()->tabText(0), "Map");
+    EXPECT_EQ(Frame().LowerTabs()->tabText(0), "Elevation");
+    EXPECT_EQ(Frame().LowerTabs()->tabText(1), "Itinerary");
+}
+
+// Start-ups that cannot open the project say so and end, leaving the project folder as it was.
+TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& workspace)> arrange;
+        const char* message;
+    };
+    platform::FolderLock otherPlanner;
+    const Case cases[] = {
+        {"garbage database",
+         [](const std::string& ws) {
+             std::filesystem::create_directories(ws + "/plannerPrj");
+             WriteBytes(ws + "/plannerPrj/ulvouser.poi", std::string(4096, 'x'));
+         },
+         "Failed to open project - plannerPrj."},
+        {"folder without database",
+         [](const std::string& ws) {
+             std::filesystem::create_directories(ws + "/plannerPrj/icon");
+         },
+         "Failed to open project - plannerPrj."},
+        {"held by a running planner",
+         [&otherPlanner](const std::string& ws) {
+             std::filesystem::create_directories(ws);
+             ASSERT_TRUE(otherPlanner.TryLock(U(ws)));
+         },
+         "Failed to open project - plannerPrj."},
+        {"workspace is a file", [](const std::string& ws) { WriteBytes(ws, "a file"); },
+         "Failed to open project - plannerPrj."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange(workspace);
+        const auto before = Snapshot(workspace + "/plannerPrj");
+        prompts.messages.clear();
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(prompts.messages, std::vector<QString>{c.message});
+        Stop();
+        EXPECT_EQ(Snapshot(workspace + "/plannerPrj"), before);
+        otherPlanner.Unlock();
+        std::filesystem::remove_all(workspace);
+    }
+}
+
+}  // namespace
+}  // namespace plannerprogtest
+
+namespace plannerprogtest {
+namespace {
+
+using namespace plannerid;
+
+TEST_F(PlannerInProcessTest, TheWindowHostsThePanesAndDialogsOfThePlanner) {
+    ASSERT_TRUE(Start());
+    EXPECT_NE(qobject_cast<CGraphDlg*>(Frame().GraphPane()), nullptr);
+    EXPECT_NE(qobject_cast<CItineraryDlg*>(Frame().ItineraryPane()), nullptr);
+    EXPECT_EQ(Frame().LowerTabs()->widget(0), Frame().GraphPane());
+    // The tree's edits mark the planner modified.
+    auto* tree = qobject_cast<CPrjTreeDlg*>(Frame().ProjectTreePane());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    tree->OnNewProject();
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    EXPECT_TRUE(Frame().Action(kCmdSaveWorkspace)->isEnabled());
+    QString product;
+    WhenShown<planner::CAboutDlg>([&product](planner::CAboutDlg& about) {
+        product = about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kProductId))->text();
+        about.accept();
+    });
+    Run(kCmdAbout);
+    EXPECT_EQ(product, "Pellamoor Planner V1.4.1");
+    bool optionsShown = false;
+    WhenShown<planner::COptionsDlg>([&optionsShown](planner::COptionsDlg& options) {
+        optionsShown = true;
+        options.reject();
+    });
+    Run(kCmdOptions);
+    EXPECT_TRUE(optionsShown);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+}  // namespace
+}  // namespace plannerprogtest
