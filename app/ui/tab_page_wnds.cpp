@@ -1,36 +1,29 @@
 #include "app/ui/tab_page_wnds.h"
 
+#include <QProxyStyle>
 #include <QTabBar>
-#include <algorithm>
 
 namespace {
 
-// A tab row whose tabs are a little narrower than the style makes them: the title, its icon
-// and a small margin on each side. With every panel page beside the map, a 1024-pixel window
-// then still shows both tab rows whole.
-class CompactTabBar : public QTabBar {
+// Tab rows whose tabs are a little narrower than the style makes them: the style's own padding
+// around a title is halved, for the tab's width and for where its title is drawn alike, so a
+// title is never cut. With every panel page beside the map, a 1024-pixel window then still shows
+// both tab rows whole.
+class CompactTabStyle : public QProxyStyle {
   public:
-    using QTabBar::QTabBar;
-
-  protected:
-    QSize tabSizeHint(int index) const override {
-        QSize size = QTabBar::tabSizeHint(index);
-        if (shape() != QTabBar::RoundedNorth && shape() != QTabBar::TriangularNorth) return size;
-        int needed = fontMetrics().horizontalAdvance(tabText(index)) + 2 * kMargin;
-        if (!tabIcon(index).isNull()) needed += iconSize().width() + kMargin;
-        size.setWidth(std::min(size.width(), needed));
-        return size;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_TabBarTabHSpace ? value / 2 : value;
     }
-    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
-
-  private:
-    static constexpr int kMargin = 8;
 };
 
 }  // namespace
 
 CTabPageWnds::CTabPageWnds(QWidget* parent) : QTabWidget(parent) {
-    setTabBar(new CompactTabBar(this));
+    auto* style = new CompactTabStyle;
+    style->setParent(tabBar());
+    tabBar()->setStyle(style);
     // Every tab stays in view with its whole title: the container's smallest width is that of
     // all its tabs, never a row cut short behind scroll arrows.
     tabBar()->setUsesScrollButtons(false);

@@ -4,6 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyleFactory>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <cstdlib>
 #include <memory>
@@ -119,6 +123,42 @@ TEST_F(ShellWidgetsTest, APageChangeFocusesThePageThenItsListedWindowsInOrder) {
     log.order.clear();
     tabs->setCurrentIndex(2);
     EXPECT_EQ(log.order, (std::vector<QString>{"page2", "second"}));
+}
+
+// Reaches the tab bar's own description of a tab, which the style draws it from.
+struct TabOptions : QTabBar {
+    static QStyleOptionTab Of(QTabBar* bar, int index) {
+        QStyleOptionTab option;
+        (bar->*&TabOptions::initStyleOption)(&option, index);
+        return option;
+    }
+};
+
+TEST_F(ShellWidgetsTest, TabTitlesFitTheRoomTheStyleDrawsThemIn) {
+    // Under every style the program may run with, the narrower tabs still hold their whole
+    // titles where the style draws them, and stay narrower than the style's own.
+    for (const QString& styleName : QStyleFactory::keys()) {
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        QWidget window;
+        window.setStyle(style.get());
+        auto* tabs = new CTabPageWnds(&window);
+        QTabWidget plain(&window);
+        for (const char* title : {"Track List", "Speed/Altitude View", "W", "Destinations"}) {
+            tabs->addTab(new QWidget, title);
+            plain.addTab(new QWidget, title);
+        }
+        window.resize(900, 200);
+        window.show();
+        QTabBar* bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i) {
+            const QStyleOptionTab option = TabOptions::Of(bar, i);
+            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
+            EXPECT_GE(room.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+                << styleName.toStdString() << ": " << bar->tabText(i).toStdString();
+            EXPECT_LE(bar->tabRect(i).width(), plain.tabBar()->tabRect(i).width())
+                << styleName.toStdString() << ": " << bar->tabText(i).toStdString();
+        }
+    }
 }
 
 TEST_F(ShellWidgetsTest, StatusBarHasItsLocationPaneAndHeight) {
