@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QThread>
 
 #include "app/app_profile.h"
 #include "app/cmd_registry.h"
@@ -44,6 +45,14 @@ QRect DefaultFrameGeometry() {
     QRect frame(QPoint(), available.size() * 4 / 5);
     frame.moveCenter(available.center());
     return frame;
+}
+
+// Ends the event loops that run (the program's own and any dialog's over it) with the code.
+// Without one running there is nothing to end: the program is still starting or already past
+// its loop. Qt would keep such a request, and every dialog opened after it (the questions and
+// messages of the exit steps) would close at once, unseen.
+void EndEventLoops(int code) {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
 }
 
 }  // namespace
@@ -206,7 +215,7 @@ bool CMorrowvaneApp::ProcessShellCommand() {
     // the script): the program then ends without waiting in its event loop.
     QObject::connect(m_frame.get(), &CMainFrame::Closed, [this] {
         m_frameClosed = true;
-        QCoreApplication::quit();
+        EndEventLoops(0);
     });
     m_document->ConnectFrame(*m_frame);
     for (const auto& setup : m_parts.frameSetups) setup(*this);
@@ -245,6 +254,6 @@ int CMorrowvaneApp::ShutDown() {
     // A script's exitProg ends the program where it stands: the window closes now and the
     // event loop does not run.
     CloseMainFrame();
-    QCoreApplication::exit(m_exitCode);
+    EndEventLoops(m_exitCode);
     return m_exitCode;
 }

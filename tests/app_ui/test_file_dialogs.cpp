@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,16 +24,10 @@ QString Canonical(const QString& folder) {
 
 // Once the file dialog shows, notes the folder it opened in and lets the act close it.
 void WhenDialogShown(QString* openedIn, std::function<void(QFileDialog&)> act) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, openedIn, act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        poll->stop();
-        poll->deleteLater();
-        *openedIn = Canonical(dialog->directory().absolutePath());
-        act(*dialog);
+    testsupport::WhenModal<QFileDialog>([openedIn, act](QFileDialog& dialog) {
+        *openedIn = Canonical(dialog.directory().absolutePath());
+        act(dialog);
     });
-    poll->start(10);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <filesystem>
 
 #include "app/localized_strings.h"
@@ -113,13 +112,11 @@ TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
     GpsCmdUiQt ui(nullptr);
     QString note;
     int rows = -1;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<CDlgReadLogFromFile*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        auto* label = dialog->findChild<QLabel*>("note");
+    testsupport::WhenModal<CDlgReadLogFromFile>([&](CDlgReadLogFromFile& dialog) {
+        auto* label = dialog.findChild<QLabel*>("note");
         if (label && label->isVisible()) note = label->text();
-        rows = static_cast<int>(dialog->Grid()->topLevelItemCount());
-        dialog->reject();
+        rows = static_cast<int>(dialog.Grid()->topLevelItemCount());
+        dialog.reject();
     });
     std::vector<std::u16string> files;
     EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", files));

@@ -14,7 +14,6 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -382,13 +381,7 @@ TEST_F(SpeedAltitudePane, SavedPicturesTakeTheFormatOfTheirExtensionWhateverItsC
     prompts.savePaths = {QString::fromStdString(bad)};
     // The box comes with the capture, a second after the dialog: answered once it is there.
     QString message;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!QApplication::activeModalWidget()) return;
-        poll.stop();
-        testsupport::AnswerNextBox(1, &message);
-    });
-    poll.start(10);
+    testsupport::AnswerNextBox(1, &message);
     QTest::mouseClick(save, Qt::LeftButton);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !message.isEmpty(); }, kWaitMs));
     EXPECT_EQ(message, QString::fromStdString("Unable to write to file: \n" + bad));

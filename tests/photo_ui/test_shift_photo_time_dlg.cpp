@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +15,7 @@
 #include "app/photo_cmd_object.h"
 #include "photo/ui/shift_photo_time_dlg.h"
 #include "tests/photo_ui/three_photos_fixture.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
 
@@ -102,10 +102,7 @@ TEST_F(ShiftPhotoTimeDlgTest, OkShiftsThePhotosThroughTheCommand) {
     const std::string before = phototest::Tag(path, "DateTimeOriginal");
 
     auto run = [this](const std::function<void(CShiftPhotoTimeDlg&)>& fill) {
-        QTimer::singleShot(0, [fill] {
-            auto* dialog = qobject_cast<CShiftPhotoTimeDlg*>(QApplication::activeModalWidget());
-            if (dialog) fill(*dialog);
-        });
+        testsupport::WhenModal<CShiftPhotoTimeDlg>(fill);
         OnShiftPhotoTime(*library, nullptr);
     };
     run([](CShiftPhotoTimeDlg& dialog) {

@@ -7,7 +7,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -27,6 +26,7 @@
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/planner/planner_fixture.h"
+#include "tests/support/qt_app.h"
 #include "tests/webmap_ui/browser_test_util.h"
 
 namespace plannertest {
@@ -59,16 +59,10 @@ const char kCallLog[] = R"(
 // Presses OK (or Cancel) of the next modal dialog of type D once it is up.
 template <class D>
 void AnswerNextDialog(bool ok, int* shown) {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ok, shown] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
+    testsupport::WhenModal<D>([ok, shown](D& dialog) {
         ++*shown;
-        dialog->template findChild<QAbstractButton*>(ok ? "ok" : "cancel")->click();
+        dialog.template findChild<QAbstractButton*>(ok ? "ok" : "cancel")->click();
     });
-    timer->start(20);
 }
 
 // Hears the changes the view announces.
@@ -422,16 +416,10 @@ TEST_F(PlanMapView, EditCommandsOpenTheDialogsAndApplyWhatTheyReturn) {
 
     // A placemark put on a line proposes that line's route.
     CPlanRoute* proposed = nullptr;
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [&, timer] {
-        auto* dialog = qobject_cast<CPlacemarkPropDlg*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        dialog->findChild<QAbstractButton*>("ok")->click();
-        proposed = dialog->GetData().route;
+    testsupport::WhenModal<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
+        dialog.findChild<QAbstractButton*>("ok")->click();
+        proposed = dialog.GetData().route;
     });
-    timer->start(20);
     view->DispatchPageCommand(
         "cmd:userAddPlacemark:{\"Lat\":0.001,\"Lng\":0.002,\"OnLine\":" + lineId + "}");
     EXPECT_EQ(proposed, route);

@@ -45,20 +45,6 @@ using platform::FromUtf8;
 using platform::ToUtf8;
 using testsupport::TempFolder;
 
-// Runs act on the modal dialog of the type once the code under test shows it; the act closes it.
-template <class Dialog>
-void WhenShown(std::function<void(Dialog&)> act) {
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        poll->stop();
-        poll->deleteLater();
-        act(*dialog);
-    });
-    poll->start(10);
-}
-
 inline std::string Env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -184,6 +170,13 @@ inline std::string DumpOfProject(const std::string& workspace, const std::string
     return Dump(workspace + name + "/ulvouser.poi");
 }
 
+// After a tracker of the test's process ended: the process runs more trackers (the tests of one
+// program, each starting its own), whose dialogs must still wait for their answers.
+inline void ExpectDialogsWaitAfterExit() {
+    EXPECT_TRUE(testsupport::DialogsWait())
+        << "the tracker's exit left the application quitting: every later dialog closes at once";
+}
+
 class InProcessTrackerTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -193,6 +186,7 @@ class InProcessTrackerTest : public testing::Test {
     void TearDown() override {
         Stop();
         SetProgramResourceFolder("");
+        ExpectDialogsWaitAfterExit();
     }
 
     // Runs the start-up with the command-line words given after the program name.

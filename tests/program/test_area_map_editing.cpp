@@ -54,7 +54,7 @@ void Click(QWidget& w, const QPoint& at) {
 
 // Once a dialog is shown: the text into its field of that id, then OK.
 void AnswerWhenShown(int field, const QString& text) {
-    apptest::WhenShown<QDialog>([field, text](QDialog& dialog) {
+    testsupport::WhenModal<QDialog>([field, text](QDialog& dialog) {
         if (auto* edit = dialog.findChild<QLineEdit*>(QString::number(field))) edit->setText(text);
         if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("1"))) ok->click();
         if (dialog.isVisible()) dialog.reject();
@@ -313,7 +313,7 @@ TEST_F(AreaMapEditingTest, TheTrackMenuActsOnTheMapSelection) {
     EXPECT_TRUE(Frame().QueryCommand(kCmdRemoveSelectedObject).enabled);
     EXPECT_TRUE(Frame().QueryCommand(kCmdProperties).enabled);
     bool shown = false;
-    apptest::WhenShown<QDialog>([&shown](QDialog& dialog) {
+    testsupport::WhenModal<QDialog>([&shown](QDialog& dialog) {
         shown = true;
         dialog.reject();
     });

@@ -165,6 +165,8 @@ TEST_F(AreaMapWindowTest, ShowsTheObjectOfTheChosenOrTheCurrentPhoto) {
     photo.SetBoundObject(nullptr, false);
     bus.Fire(kUndoSender, EvtPhotoSelect{&photo});
     EXPECT_EQ(map->Head(), mill);
+    // The photo is this test's own: the library must not keep it as its current one.
+    CPhotoManager::Instance().SetCurPhoto(nullptr);
 }
 
 TEST_F(AreaMapWindowTest, CalibrationPointsShowAndArePickedOnlyWhenAskedFor) {

@@ -294,7 +294,7 @@ TEST_F(DestinationPagesTest, RoutesMadeOnThePageAreStoredAndRemovalsKeepThem) {
     OpenDestinations({u"Museum", u"Gallery", u"Bakery"});
     auto* pane = ShowPage<CDestListDlg>(FramePaneKind::kDestinationList);
     ASSERT_NE(pane, nullptr);
-    apptest::WhenShown<CDialogQuabRouteProp>([](CDialogQuabRouteProp& dialog) {
+    testsupport::WhenModal<CDialogQuabRouteProp>([](CDialogQuabRouteProp& dialog) {
         dialog.Available()->setCurrentRow(2);
         dialog.OnAdd();
         dialog.OnAdd();
@@ -353,7 +353,8 @@ TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) 
         FakeLoggerProcess fake(loggertest::FamilyIdentity(7));
         fake.MapToPort(loggertest::kFakePort);
         auto* pane = ShowPage<CDestListDlg>(FramePaneKind::kDestinationList);
-        apptest::WhenShown<CSelectDestItemDlg>([](CSelectDestItemDlg& dialog) { dialog.accept(); });
+        testsupport::WhenModal<CSelectDestItemDlg>(
+            [](CSelectDestItemDlg& dialog) { dialog.accept(); });
         Child<QPushButton>(pane, CDestListDlg::kWriteId)->click();
         EXPECT_TRUE(prompts_.messages.empty());
         EXPECT_EQ(finderPoints(fake), expected);

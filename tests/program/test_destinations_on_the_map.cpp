@@ -66,7 +66,7 @@ class DestinationsOnTheMapTest : public InProcessTrackerTest {
     // The user's add tool on the page, then a click on the map; answer closes the dialog.
     void AddThroughThePage(std::function<void(CDestinationProgDlg&)> answer) {
         bool answered = false;
-        apptest::WhenShown<CDestinationProgDlg>([&](CDestinationProgDlg& dialog) {
+        testsupport::WhenModal<CDestinationProgDlg>([&](CDestinationProgDlg& dialog) {
             answer(dialog);
             answered = true;
         });
@@ -159,7 +159,7 @@ TEST_F(DestinationsOnTheMapTest, APlacemarkOfThePageOpensItsPropertyDialog) {
     const int before = LivePlacemarks();
     const auto addWith = [&](bool ok) {
         bool answered = false;
-        apptest::WhenShown<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
+        testsupport::WhenModal<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
             dialog.findChild<QLineEdit*>(QString::number(CPlacemarkPropDlg::kNameId))
                 ->setText(QStringLiteral("Spring"));
             Click(dialog, ok ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
@@ -182,7 +182,7 @@ TEST_F(DestinationsOnTheMapTest, APlacemarkOfThePageOpensItsPropertyDialog) {
     ASSERT_TRUE(WaitFor([&] { return MarkerShown(id); }, kWaitMs));
 
     bool opened = false;
-    apptest::WhenShown<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
+    testsupport::WhenModal<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
         opened = true;
         dialog.reject();
     });

@@ -19,7 +19,7 @@
 namespace {
 
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 
 class FlickrUploadCommandTest : public InProcessTrackerTest {
   protected:
@@ -76,7 +76,7 @@ TEST_F(FlickrUploadCommandTest, WithoutAnAccountCancellingTheAuthorisationEndsTh
     SetUpFlickr();
     QString shown;
     bool wizard = false;
-    WhenShown<QDialog>([&](QDialog& dialog) {
+    WhenModal<QDialog>([&](QDialog& dialog) {
         shown = dialog.windowTitle();
         wizard = dynamic_cast<CUploadPhotoWizard*>(&dialog) != nullptr;
         if (auto* auth = dynamic_cast<CFlickrAuthDlg*>(&dialog))
@@ -95,7 +95,7 @@ TEST_F(FlickrUploadCommandTest, WithAnAccountTheWizardOpens) {
     SetUpFlickr();
     Opt_SetFlickrAccounts({{u"9@N01", u"bees", u"", u"tok-1", u"write"}}, u"bees");
     QString shown;
-    WhenShown<QDialog>([&](QDialog& dialog) {
+    WhenModal<QDialog>([&](QDialog& dialog) {
         shown = dialog.windowTitle();
         if (auto* wizard = dynamic_cast<CUploadPhotoWizard*>(&dialog))
             EXPECT_EQ(wizard->SelectionPage()->List()->count(), 1);

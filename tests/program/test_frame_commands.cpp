@@ -41,7 +41,7 @@ namespace {
 
 using apptest::AddTrack;
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 
 // A small JPEG photo in the folder.
 std::string WritePhoto(const testsupport::TempFolder& folder, const std::string& name) {
@@ -126,7 +126,7 @@ TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
     QString prompt;
     int rows = 0;
     bool okWithNone = true;
-    WhenShown<CSelectTrackDlg>([&](CSelectTrackDlg& dialog) {
+    WhenModal<CSelectTrackDlg>([&](CSelectTrackDlg& dialog) {
         prompt = dialog.Prompt()->text();
         rows = dialog.Grid()->RowCount();
         QPushButton* ok = dialog.findChild<QPushButton*>("1");
@@ -144,7 +144,7 @@ TEST_F(FrameCommandsTest, MergeWithFewerThanTwoTickedFails) {
     EXPECT_EQ(prompts_.messages[0], "Failed to merge tracks!");
     EXPECT_EQ(Lines(), 2u);
 
-    WhenShown<CSelectTrackDlg>([](CSelectTrackDlg& dialog) { dialog.reject(); });
+    WhenModal<CSelectTrackDlg>([](CSelectTrackDlg& dialog) { dialog.reject(); });
     Command(kCmdMergeTracks);
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(Lines(), 2u);
@@ -156,7 +156,7 @@ TEST_F(FrameCommandsTest, ExportTracksWritesTheTickedOnesByTheExtension) {
     Start();
     AddTrack(Db(), u"Kept", 8.5);
     AddTrack(Db(), u"Left", 9.5);
-    WhenShown<CSelectTrackDlg>([](CSelectTrackDlg& dialog) {
+    WhenModal<CSelectTrackDlg>([](CSelectTrackDlg& dialog) {
         dialog.Grid()->SetChecked(1, false);
         dialog.accept();
     });

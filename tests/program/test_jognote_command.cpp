@@ -22,7 +22,7 @@ namespace {
 
 using apptest::AddTrack;
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 
 class JogNoteCommandTest : public InProcessTrackerTest {
   protected:
@@ -77,7 +77,7 @@ TEST_F(JogNoteCommandTest, OpensTheWizardWhileTheProjectHasLines) {
     // Cancel: no request, no "Complete".
     QString title;
     int rows = 0;
-    WhenShown<CUploadJogNoteWizard>([&](CUploadJogNoteWizard& wizard) {
+    WhenModal<CUploadJogNoteWizard>([&](CUploadJogNoteWizard& wizard) {
         title = wizard.windowTitle();
         rows = wizard.TrackPage()->Grid()->topLevelItemCount();
         wizard.reject();
@@ -89,7 +89,7 @@ TEST_F(JogNoteCommandTest, OpensTheWizardWhileTheProjectHasLines) {
     EXPECT_TRUE(server.Requests().empty());
 
     // Every track accepted: "Complete".
-    WhenShown<CUploadJogNoteWizard>([&](CUploadJogNoteWizard& wizard) {
+    WhenModal<CUploadJogNoteWizard>([&](CUploadJogNoteWizard& wizard) {
         wizard.next();
         wizard.next();
         wizard.AccountPage()->Mail()->setText("me@example.org");

@@ -31,9 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
 using platform::FromUtf8;
 using platform::ToUtf8;
+using testsupport::WhenModal;
 
 // The list events on the program bus while it lives, as "code" or "code|detail".
 class ListEvents {
@@ -196,7 +196,7 @@ TEST_F(PoiRouteListsTest, CategoriesAndTheEditorsStores) {
     };
     for (const auto& c : cases) {
         wivPOI_C* poi = places[static_cast<size_t>(c.row)];
-        WhenShown<CPOIEditDlg>([&c](CPOIEditDlg& editor) {
+        WhenModal<CPOIEditDlg>([&c](CPOIEditDlg& editor) {
             if (c.category >= 0) editor.GetCategoryList()->setCurrentIndex(c.category);
             if (c.height) editor.GetEdit(CPOIEditDlg::kElevationId)->setText(c.height);
             EXPECT_FALSE(editor.GetEdit(CPOIEditDlg::kEpeId)->isEnabled());
@@ -299,7 +299,7 @@ TEST_F(PoiRouteListsTest, ARouteThroughChosenPlaces) {
     StartWithPlaces();
     auto* pane = ShowPage<CRouteListDlg>(FramePaneKind::kRouteList);
     ListEvents events;
-    WhenShown<CCreateRouteByPOI>([](CCreateRouteByPOI& dialog) {
+    WhenModal<CCreateRouteByPOI>([](CCreateRouteByPOI& dialog) {
         QListWidget* all = dialog.GetAllList();
         EXPECT_EQ(all->count(), 4);
         for (const char* name : {"Tower", "Mill", "Inn"}) {
@@ -324,7 +324,7 @@ TEST_F(PoiRouteListsTest, ARouteThroughChosenPlaces) {
 
     // The editor writes the names and the comment, and shows the figures it does not change.
     events.events.clear();
-    WhenShown<CRouteEditDlg>([](CRouteEditDlg& editor) {
+    WhenModal<CRouteEditDlg>([](CRouteEditDlg& editor) {
         EXPECT_FALSE(editor.GetEdit(CRouteEditDlg::kLengthId)->isEnabled());
         EXPECT_TRUE(editor.GetEdit(CRouteEditDlg::kAreaId)->text().endsWith(" m*m"));
         editor.GetEdit(CRouteEditDlg::kNameId)->setText("Evening walk");
@@ -347,7 +347,7 @@ TEST_F(PoiRouteListsTest, TheReportAsksForItsDatumThenWrites) {
     pane->GetGrid()->selectRow(0);
     const std::string path = tmp_.File("PoiReport.csv");
     prompts_.savePaths = {QString::fromStdString(path)};
-    WhenShown<CExportReportCheckDlg>([this](CExportReportCheckDlg& dialog) {
+    WhenModal<CExportReportCheckDlg>([this](CExportReportCheckDlg& dialog) {
         dialog.findChild<QPushButton*>("1")->click();
         EXPECT_TRUE(dialog.isVisible());
         ASSERT_EQ(prompts_.messages.size(), 1u);

@@ -15,7 +15,7 @@ namespace {
 
 using apptest::InProcessTrackerTest;
 using apptest::MakeProjectFile;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 
 QStringList Names(const QListWidget* list) {
     QStringList names;
@@ -47,7 +47,7 @@ TEST_F(PrjMgrDlgTest, ImportOfThreeArchivesSelectsTheThird) {
     prompts_.files = Archives({u"Alps", u"Coast", u"Forest"});
     QStringList listed;
     QString selected;
-    WhenShown<CPrjMgrDlg>([&](CPrjMgrDlg& dialog) {
+    WhenModal<CPrjMgrDlg>([&](CPrjMgrDlg& dialog) {
         listed = Names(dialog.List());
         selected = Selected(dialog.List());
         dialog.Button(CPrjMgrDlg::kCloseId)->click();
@@ -74,7 +74,7 @@ TEST_F(PrjMgrDlgTest, DeleteSelectsTheFirstAndOpenEndsTheDialog) {
     QStringList before;
     QStringList after;
     QString selected;
-    WhenShown<CPrjMgrDlg>([&](CPrjMgrDlg& shown) {
+    WhenModal<CPrjMgrDlg>([&](CPrjMgrDlg& shown) {
         before = Names(shown.List());
         shown.List()->setCurrentRow(static_cast<int>(before.indexOf("Coast")));
         prompts_.answers = {kXmbIdNo, kXmbIdYes};
@@ -107,7 +107,7 @@ TEST_F(PrjMgrDlgTest, EmptyWorkspaceLeavesImportAndClose) {
     CPrjMgrDlg dialog(Doc(), &Frame());
     std::map<int, bool> enabled;
     int rows = -1;
-    WhenShown<CPrjMgrDlg>([&](CPrjMgrDlg& shown) {
+    WhenModal<CPrjMgrDlg>([&](CPrjMgrDlg& shown) {
         rows = shown.List()->count();
         for (int id : {CPrjMgrDlg::kOpenId, CPrjMgrDlg::kRenameId, CPrjMgrDlg::kDeleteId,
                        CPrjMgrDlg::kImportId, CPrjMgrDlg::kExportId, CPrjMgrDlg::kCloseId})

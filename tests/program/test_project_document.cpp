@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -595,19 +594,14 @@ namespace {
 
 // Once the export dialog is the modal window, saves it as path through the save dialog's
 // answer; a dialog that stays open after Save is cancelled so that the command ends.
-void SaveExportWhenShown(ScriptedPrompts& prompts, const QString& path, int* shown, int tries) {
-    QTimer::singleShot(50, [&prompts, path, shown, tries] {
-        auto* dlg = qobject_cast<CExportHtmlDlg*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            if (tries > 0) SaveExportWhenShown(prompts, path, shown, tries - 1);
-            return;
-        }
+void SaveExportWhenShown(ScriptedPrompts& prompts, const QString& path, int* shown) {
+    testsupport::WhenModal<CExportHtmlDlg>([&prompts, path, shown](CExportHtmlDlg& dlg) {
         ++*shown;
         prompts.savePaths.push_back(path);
-        for (QPushButton* button : dlg->findChildren<QPushButton*>()) {
+        for (QPushButton* button : dlg.findChildren<QPushButton*>()) {
             if (button->isDefault()) button->click();
         }
-        if (dlg->isVisible()) dlg->reject();
+        if (dlg.isVisible()) dlg.reject();
     });
 }
 
@@ -635,7 +629,7 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
     const std::string out = tmp_.File("site");
     fs::create_directories(out);
     int shown = 0;
-    SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Trip.htm"), &shown, 1200);
+    SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Trip.htm"), &shown);
     Command(kCmdExportAsHtml);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(prompts_.messages.empty()) << prompts_.messages.front().toStdString();
@@ -655,7 +649,7 @@ TEST_F(ProjectDocumentTest, ExportAsHtmlSavesTheOpenProjectWithItsPhotos) {
     prompts_.answers = {kXmbIdOk};
     ASSERT_TRUE(Commands().DeleteProject(u"Trip"));
     EXPECT_FALSE(Frame().QueryCommand(kCmdExportAsHtml).enabled);
-    SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Other.htm"), &shown, 20);
+    SaveExportWhenShown(prompts_, QString::fromStdString(out + "/Other.htm"), &shown);
     Command(kCmdExportAsHtml);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(fs::exists(out + "/Other.htm"));
@@ -688,12 +682,10 @@ TEST_F(ProjectDocumentTest, OptionsChosenInTheMenuReplayToTheSameOptions) {
     Start({"-log:" + record});
     EXPECT_TRUE(Frame().QueryCommand(kCmdOptions).enabled);
     bool shown = false;
-    QTimer::singleShot(50, [&shown] {
-        auto* dlg = qobject_cast<COptionsDlg*>(QApplication::activeModalWidget());
-        if (!dlg) return;
+    testsupport::WhenModal<COptionsDlg>([&shown](COptionsDlg& dlg) {
         shown = true;
-        const auto control = [dlg](int id) {
-            return dlg->findChild<QWidget*>(QString::number(id));
+        const auto control = [&dlg](int id) {
+            return dlg.findChild<QWidget*>(QString::number(id));
         };
         qobject_cast<QComboBox*>(control(COptionsDlg::kUnitComboId))->setCurrentIndex(1);
         qobject_cast<QRadioButton*>(control(COptionsDlg::kDegreesRadioId))->click();

@@ -247,6 +247,7 @@ class ReadDeviceLogTest : public testing::Test {
         Stop();
         logChanges_.reset();
         SetProgramResourceFolder("");
+        apptest::ExpectDialogsWaitAfterExit();
     }
 
     // Runs the start-up with the command-line words given after the program name.

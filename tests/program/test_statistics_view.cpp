@@ -163,7 +163,7 @@ TEST_F(StatisticsViewTest, TheFilterDrivesBothViews) {
     EXPECT_FALSE(Control<QPushButton>("1266")->isEnabled());
     // The export asks for its fields; cancelled, nothing is written.
     bool asked = false;
-    WhenShown<CStatExportFiledDlg>([&](CStatExportFiledDlg& dialog) {
+    testsupport::WhenModal<CStatExportFiledDlg>([&](CStatExportFiledDlg& dialog) {
         asked = true;
         dialog.reject();
     });

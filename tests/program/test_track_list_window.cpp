@@ -30,7 +30,7 @@
 namespace {
 
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 using TrackListSessionTest = InProcessTrackerTest;
 
 // The track events on both buses while it lives, as "code|operation".
@@ -157,7 +157,7 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
     EXPECT_EQ(StoredStyle(alpha), "0|0|0|0|3");
     EXPECT_EQ(std::count(events.events.begin(), events.events.end(), "12|0"), 1);
 
-    WhenShown<QColorDialog>([](QColorDialog& dialog) {
+    WhenModal<QColorDialog>([](QColorDialog& dialog) {
         dialog.setCurrentColor(QColor(255, 0, 0));
         dialog.accept();
     });
@@ -165,7 +165,7 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
     EXPECT_EQ(StoredStyle(alpha), "255|0|0|255|3");
 
     events.events.clear();
-    WhenShown<CRenameDlg>([](CRenameDlg& dialog) {
+    WhenModal<CRenameDlg>([](CRenameDlg& dialog) {
         dialog.GetEdit()->setText("Alpha");
         dialog.findChild<QPushButton*>("1")->click();
     });
@@ -181,7 +181,7 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
 TEST_F(TrackListWindowTest, TheReportCellOpensTheTracksReport) {
     const std::string report = tmp_.File("alpha.rtf");
     QString shownName;
-    WhenShown<CExportTrackReportDlg>([&](CExportTrackReportDlg& dialog) {
+    WhenModal<CExportTrackReportDlg>([&](CExportTrackReportDlg& dialog) {
         shownName = dialog.Grid()->GetValue(CExportTrackPropGridWnd::kName);
         prompts_.savePaths.push_back(QString::fromStdString(report));
         dialog.WithMapBox()->click();

@@ -5,10 +5,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QWebEnginePage>
 #include <filesystem>
 #include <memory>
@@ -336,20 +337,19 @@ TEST_F(TrackReportDlgTest, TheRouteReportShowsTheRoute) {
     wivLine_C* route = tracktest::AddTrack(db, u"Pass road", kStart, 5, 60, 9.0, {}, true);
     SportReportDialogs reports;
     bool seen = false;
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [&] {
+    // Closed once its map page is loaded, or after the generous wait so that the test ends.
+    QElapsedTimer waited;
+    waited.start();
+    testsupport::PollDuringTest([&] {
         auto* shown = qobject_cast<CExportRouteReportDlg*>(QApplication::activeModalWidget());
-        if (!shown || !shown->WebMap()->GetDocument()->url().isLocalFile()) return;
-        timer->stop();
-        seen = shown->Route() == route && shown->windowTitle() == "Pass road";
+        if (!shown) return false;
+        const bool loaded = shown->WebMap()->GetDocument()->url().isLocalFile();
+        if (!loaded && waited.elapsed() < kWaitMs) return false;
+        seen = loaded && shown->Route() == route && shown->windowTitle() == "Pass road";
         shown->reject();
-    });
-    timer->start(50);
-    QTimer::singleShot(kWaitMs, [&] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        return true;
     });
     reports.OpenRouteReport(route);
-    delete timer;
     EXPECT_TRUE(seen);
 }
 

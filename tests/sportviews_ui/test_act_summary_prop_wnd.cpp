@@ -144,13 +144,12 @@ TEST_F(SummaryWindow, EachTabItemShowsItsPageAndTheShownOneRebuildsNothing) {
 TEST_F(SummaryWindow, EditOpensThePropertiesAndTheConfirmedChangeIsShown) {
     Show();
     bool done = false;
-    WhenShown<CActivityTrackPropDlg>(
-        [](CActivityTrackPropDlg* dialog) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("1066"))
-                ->setText(QStringLiteral("Sunny & <warm>"));
-            dialog->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
-        },
-        &done);
+    testsupport::WhenModal<CActivityTrackPropDlg>([&done](CActivityTrackPropDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("1066"))
+            ->setText(QStringLiteral("Sunny & <warm>"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+        done = true;
+    });
     ASSERT_TRUE(Click(QStringLiteral("a.squarebutton")));
     EXPECT_TRUE(done);
     EXPECT_EQ(N(activity->GetWeather()), "Sunny & <warm>");
@@ -165,25 +164,23 @@ TEST_F(SummaryWindow, TheBirthAndWeightCommandsRebuildTheirPages) {
     Show();
     EXPECT_TRUE(Dom(QStringLiteral("document.body.innerText")).contains(QStringLiteral("190 bpm")));
     bool done = false;
-    WhenShown<CEditUserBirthDlg>(
-        [](CEditUserBirthDlg* dialog) {
-            auto* date = dialog->findChild<QDateEdit*>(QStringLiteral("1379"));
-            date->setDate(date->date().addYears(-10));
-            dialog->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
-        },
-        &done);
+    testsupport::WhenModal<CEditUserBirthDlg>([&done](CEditUserBirthDlg& dialog) {
+        auto* date = dialog.findChild<QDateEdit*>(QStringLiteral("1379"));
+        date->setDate(date->date().addYears(-10));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+        done = true;
+    });
     ASSERT_TRUE(Click(QStringLiteral("a.squarebutton")));
     EXPECT_TRUE(done);
     EXPECT_EQ(Selected(), QStringLiteral("Heart Rate"));
     EXPECT_TRUE(Dom(QStringLiteral("document.body.innerText")).contains(QStringLiteral("180 bpm")));
 
     done = false;
-    WhenShown<CEditUserWeightDlg>(
-        [](CEditUserWeightDlg* dialog) {
-            dialog->findChild<QLineEdit*>(QStringLiteral("1454"))->setText(QStringLiteral("72.5"));
-            dialog->findChild<QAbstractButton*>(QStringLiteral("1"))->click();
-        },
-        &done);
+    testsupport::WhenModal<CEditUserWeightDlg>([&done](CEditUserWeightDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("1454"))->setText(QStringLiteral("72.5"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+        done = true;
+    });
     const std::u16string before = wnd->GetPagePath();
     Eval(*wnd, QStringLiteral("editWeight()"));
     ASSERT_TRUE(testsupport::WaitFor([&] { return wnd->GetPagePath() != before; }, kWaitMs));

@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 #include <clocale>
+
+#include <gtest/gtest.h>
 
 // The font library keeps caches for the life of the process on purpose, and so does the web
 // engine (see tests/webmap_ui/web_engine.lsan): tests that ctest finds one by one run without
@@ -37,6 +41,44 @@ QApplication* QtApp() {
     return app;
 }
 
+namespace {
+
+// The objects of the running test, deleted when it ends.
+class TestScope : public testing::EmptyTestEventListener {
+  public:
+    static QObject* Current() {
+        static TestScope* scope = [] {
+            auto* made = new TestScope;
+            testing::UnitTest::GetInstance()->listeners().Append(made);
+            return made;
+        }();
+        if (!scope->m_objects) scope->m_objects = new QObject;
+        return scope->m_objects;
+    }
+    void OnTestEnd(const testing::TestInfo&) override { delete m_objects.data(); }
+
+  private:
+    QPointer<QObject> m_objects;
+};
+
+}  // namespace
+
+void PollDuringTest(std::function<bool()> tryAct) {
+    auto* poll = new QTimer(TestScope::Current());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, tryAct = std::move(tryAct)] {
+        if (!tryAct()) return;
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(10);
+}
+
+bool DialogsWait() {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&loop] { loop.exit(1); });
+    return loop.exec() == 1;
+}
+
 void ServeEvents(int ms) {
     QElapsedTimer timer;
     timer.start();
@@ -47,11 +89,13 @@ void ServeEvents(int ms) {
 }
 
 void AnswerNextBox(int buttonId, QString* message) {
-    QTimer::singleShot(100, [buttonId, message] {
+    PollDuringTest([buttonId, message] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!box) return;
-        *message = box->findChild<QLabel*>(QStringLiteral("ctrl1001"))->text();
+        auto* text = box ? box->findChild<QLabel*>(QStringLiteral("ctrl1001")) : nullptr;
+        if (!text) return false;
+        *message = text->text();
         box->findChild<QAbstractButton*>(QStringLiteral("ctrl%1").arg(buttonId))->click();
+        return true;
     });
 }
 
