@@ -26,7 +26,7 @@ class QTableWidget;
 class CUpload2FacebookWizard;
 struct wivLine_C;
 
-// The tracks of the project, as the JogNote upload lists them, from the list the page hands it.
+// The tracks of the project, listed and ticked as the JogNote upload lists them.
 class CFBSelTrackGridListWnd : public CJogNoteSelTrackGridListWnd {
     Q_OBJECT
 
