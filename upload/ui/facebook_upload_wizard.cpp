@@ -296,8 +296,6 @@ void CUpload2FacebookDlg::initializePage() {
     m_web.WritePage();
 }
 
-void CUpload2FacebookDlg::cleanupPage() {}
-
 void CUpload2FacebookDlg::StartUpload() {
     m_wizard.Upload2Facebook();
 }

@@ -42,10 +42,6 @@ void CManageFacebookPrjWeb::BeginLogin() {
     Navigate(LoginAddress());
 }
 
-std::u16string CManageFacebookPrjWeb::GetUserId() {
-    return FacebookUserId(m_owner, m_accessToken);
-}
-
 void CManageFacebookPrjWeb::OnNavigateComplete(const QString& url) {
     const std::u16string address = url.toStdU16String();
     FbTrace(u">>OnNavigateComplete\nURL=> " + address + u"\n");

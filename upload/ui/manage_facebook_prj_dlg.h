@@ -27,7 +27,6 @@ class CManageFacebookPrjWeb : public FacebookLoginWeb {
     void WritePage() override;
     void BeginLogin();
     static QString LoginAddress();
-    std::u16string GetUserId();
 
     // The page file shown last; empty before the first.
     const std::u16string& PagePath() const { return m_pagePath; }

@@ -66,8 +66,6 @@ class CUpload2FacebookWeb : public FacebookLoginWeb {
     const std::u16string& WorkFolder();
     void RemoveWorkFolder();
 
-    const std::u16string& MapPageLink() const { return m_mapPageLink; }
-
     // The next number the reduced copies are named with ("P%03d.jpg").
     static int NextPhotoNumber();
     // Hears every second line the upload's progress window shows; none by default.
