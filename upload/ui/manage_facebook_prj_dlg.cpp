@@ -1,12 +1,12 @@
 #include "upload/ui/manage_facebook_prj_dlg.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <atomic>
 
+#include "app/main_wnd_link.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
@@ -64,10 +64,7 @@ void CManageFacebookPrjWeb::OnNavigateComplete(const QString& url) {
 }
 
 void CManageFacebookPrjWeb::WritePage() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    CWaitCursor wait;
     if (m_accessToken.empty() || m_userId.empty()) {
         BeginLogin();
         return;

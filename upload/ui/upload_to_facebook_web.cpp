@@ -1,10 +1,10 @@
 #include "upload/ui/upload_to_facebook_web.h"
 
-#include <QGuiApplication>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/main_wnd_link.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
@@ -40,11 +40,6 @@ std::function<void(const QString&)>& ProgressObserver() {
     static std::function<void(const QString&)> observer;
     return observer;
 }
-
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -98,7 +93,7 @@ void CUpload2FacebookWeb::BeginLogin() {
 }
 
 void CUpload2FacebookWeb::WritePage() {
-    WaitCursor wait;
+    CWaitCursor wait;
     if (m_accessToken.empty()) {
         BeginLogin();
         return;
@@ -219,7 +214,7 @@ bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int l
         Show(QStringLiteral("AccessToken is null!"));
         return false;
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     quvoProgress_C progress;
     const std::u16string title = LocalizedText(kStrUploadingPhotos).toStdU16String();
     progress.SetTitle(title.c_str());
