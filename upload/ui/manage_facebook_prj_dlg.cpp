@@ -27,20 +27,12 @@ std::atomic<int> g_pageCounter{0};
 }  // namespace
 
 CManageFacebookPrjWeb::CManageFacebookPrjWeb(CManageFacebookPrjDlg* owner)
-    : FacebookLoginWeb(owner), m_owner(owner) {
+    : FacebookLoginWeb(owner, &FacebookService::manageAppId, u"publish_stream"), m_owner(owner) {
     m_commands.AddJson(u"userDeletePrj",
                        [this](const quvoJsonValue_C& root) { return OnUserDeletePrjCmd(root); });
 }
 
 CManageFacebookPrjWeb::~CManageFacebookPrjWeb() = default;
-
-QString CManageFacebookPrjWeb::LoginAddress() {
-    return FacebookLoginAddress(Opt_GetFacebookService().manageAppId, u"publish_stream");
-}
-
-void CManageFacebookPrjWeb::BeginLogin() {
-    Navigate(LoginAddress());
-}
 
 void CManageFacebookPrjWeb::OnNavigateComplete(const QString& url) {
     const std::u16string address = url.toStdU16String();

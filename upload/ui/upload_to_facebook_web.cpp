@@ -52,7 +52,9 @@ void CUpload2FacebookWeb::SetProgressObserver(std::function<void(const QString&)
 }
 
 CUpload2FacebookWeb::CUpload2FacebookWeb(CUpload2FacebookDlg* owner)
-    : FacebookLoginWeb(owner), m_owner(owner) {
+    : FacebookLoginWeb(owner, &FacebookService::appId,
+                       u"user_photos,read_stream,email,rsvp_event,user_photos,publish_actions"),
+      m_owner(owner) {
     m_commands.AddJson(u"userPostMessage",
                        [this](const quvoJsonValue_C& root) { return OnUserPostMessageCmd(root); });
 }
@@ -80,16 +82,6 @@ std::u16string CUpload2FacebookWeb::Member(int result, const std::u16string& rep
     const bool ok = ReadReply(result, reply, {name}, values);
     if (read) *read = ok;
     return values[0];
-}
-
-QString CUpload2FacebookWeb::LoginAddress() {
-    return FacebookLoginAddress(Opt_GetFacebookService().appId,
-                                u"user_photos,read_stream,email,rsvp_event,user_photos,"
-                                u"publish_actions");
-}
-
-void CUpload2FacebookWeb::BeginLogin() {
-    Navigate(LoginAddress());
 }
 
 void CUpload2FacebookWeb::WritePage() {

@@ -28,9 +28,6 @@ class CUpload2FacebookWeb : public FacebookLoginWeb {
 
     // The login without a token, the upload page with one.
     void WritePage() override;
-    void BeginLogin();
-    // The OAuth page the login starts at.
-    static QString LoginAddress();
     std::u16string GetUserId();
 
     bool UploadPhotos(const std::vector<CPhoto*>& photos, int largestEdge);
