@@ -46,6 +46,11 @@ std::u16string OptionKey::ReadText(const char16_t* name, const std::u16string& b
     return entry ? std::u16string(entry->GetString()) : byDefault;
 }
 
+std::u16string OptionKey::ReadNonEmptyText(const char16_t* name, const std::u16string& byDefault) {
+    const std::u16string text = ReadText(name, byDefault);
+    return text.empty() ? byDefault : text;
+}
+
 void OptionKey::WriteText(const char16_t* name, const std::u16string& text) {
     if (m_open) m_registry[name].SetString(text.c_str());
 }

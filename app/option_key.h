@@ -30,6 +30,8 @@ class OptionKey {
     bool ReadFlag(const char16_t* name, bool byDefault);
     double ReadReal(const char16_t* name, double byDefault);
     std::u16string ReadText(const char16_t* name, const std::u16string& byDefault);
+    // The same, with an empty stored text read as none stored.
+    std::u16string ReadNonEmptyText(const char16_t* name, const std::u16string& byDefault);
 
     void WriteText(const char16_t* name, const std::u16string& text);
     // "%d"

@@ -2,26 +2,18 @@
 
 #include "app/option_key.h"
 
-namespace {
-
-std::u16string ReadText(OptionKey& key, const char16_t* name, const std::u16string& byDefault) {
-    const std::u16string text = key.ReadText(name, byDefault);
-    return text.empty() ? byDefault : text;
-}
-
-}  // namespace
-
 FacebookService Opt_GetFacebookService() {
     OptionKey key(OptionKey::kRead);
     FacebookService service;
-    service.graphAddress = ReadText(key, u"FacebookGraphAddress", u"https://graph.facebook.com");
-    service.loginSuccessPage = ReadText(key, u"FacebookLoginSuccessPage",
-                                        u"https://www.facebook.com/connect/login_success.html");
-    service.homePage = ReadText(key, u"FacebookHomePage", u"https://www.facebook.com");
-    service.appId = ReadText(key, u"FacebookUploadAppId", u"640392718250376");
-    service.manageAppId = ReadText(key, u"FacebookManageAppId", u"271846093517204");
-    service.makerAddress = ReadText(key, u"MakerWebAddress", u"");
-    service.makerHomePage = ReadText(key, u"MakerHomePage", u"");
+    service.graphAddress =
+        key.ReadNonEmptyText(u"FacebookGraphAddress", u"https://graph.facebook.com");
+    service.loginSuccessPage = key.ReadNonEmptyText(
+        u"FacebookLoginSuccessPage", u"https://www.facebook.com/connect/login_success.html");
+    service.homePage = key.ReadNonEmptyText(u"FacebookHomePage", u"https://www.facebook.com");
+    service.appId = key.ReadNonEmptyText(u"FacebookUploadAppId", u"640392718250376");
+    service.manageAppId = key.ReadNonEmptyText(u"FacebookManageAppId", u"271846093517204");
+    service.makerAddress = key.ReadNonEmptyText(u"MakerWebAddress", u"");
+    service.makerHomePage = key.ReadNonEmptyText(u"MakerHomePage", u"");
     return service;
 }
 

@@ -81,7 +81,8 @@ bool FbReply_ReadMembers(int result, const std::u16string& reply,
     quvoJsonReader_C reader;
     std::unique_ptr<quvoJsonValue_C> root(
         reader.ParseW(reply.c_str() + start, static_cast<int>(reply.size() - start)));
-    if (!root) return false;
+    // A reply cut short or otherwise broken is not read, whatever members it began with.
+    if (!root || reader.GetErrorCount() > 0) return false;
     size_t i = 0;
     for (const char16_t* name : names) {
         if (const quvoJsonValue_C* value = root->ObjectGet(name))

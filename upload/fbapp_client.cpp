@@ -29,10 +29,6 @@ void FbApp_GetServiceBase() {
     ServiceBase() = Opt_GetFacebookService().makerAddress + u"/facebookApp/api_v3/";
 }
 
-const std::u16string& FbApp_ServiceBase() {
-    return ServiceBase();
-}
-
 int FbApp_RequestHtmlLink(std::u16string& reply) {
     CGetMethod request(ServiceBase() + u"requestHtmlLink.php");
     return FbRequest_Run(request, reply);

@@ -19,7 +19,6 @@ int MapPage_UploadHtmlFile(const std::u16string& projectId, const std::u16string
 // Takes the Facebook-app service's base ("/facebookApp/api_v3/" on the maker's web server) from
 // the settings, for the requests below.
 void FbApp_GetServiceBase();
-const std::u16string& FbApp_ServiceBase();
 
 // GET "requestHtmlLink.php"; the reply's "link".
 int FbApp_RequestHtmlLink(std::u16string& reply);

@@ -12,9 +12,7 @@ constexpr char16_t kApiKey[] = u"FlickrApiKey";
 const platform::SecretName kSharedSecret{u"FlickrService", u"", u"FlickrSharedSecret"};
 
 std::u16string ReadText(const char16_t* name, const std::u16string& byDefault) {
-    OptionKey key(OptionKey::kRead);
-    const std::u16string text = key.ReadText(name, byDefault);
-    return text.empty() ? byDefault : text;
+    return OptionKey(OptionKey::kRead).ReadNonEmptyText(name, byDefault);
 }
 
 void WriteText(const char16_t* name, const std::u16string& text) {

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "upload/http_client.h"
 #include "upload/http_method.h"
 #include "upload/locr_settings.h"
 #include "upload/md5.h"
@@ -16,23 +15,6 @@ constexpr char kBoundary[] = "sorvelBoundry";
 
 std::string Endpoint(const char* script) {
     return WideToUtf8(Opt_GetLocrApiAddress()) + "/api/" + script;
-}
-
-// The reply's bytes; false when no complete reply came, or it was not a success (a redirect
-// is not followed, and its page is no answer of Locr's).
-bool Fetch(CHttpMethod& request, std::string& body) {
-    CHttpClient client;
-    if (client.Execute(request) != 0) return false;
-    const int32_t status = client.GetResponseCode();
-    if (status < 200 || status > 299) return false;
-    body = WideToUtf8(request.GetResponseBody());
-    return true;
-}
-
-XmlDoc FetchXml(CHttpMethod& request, const std::string& address) {
-    std::string body;
-    if (!Fetch(request, body)) return nullptr;
-    return ParseXmlReply(body, address);
 }
 
 // At most six significant digits, as "%g" prints them, whatever the locale.
@@ -60,7 +42,7 @@ int LocrClient::CheckStatus(xmlDoc* doc) {
 bool Locr_GetApiSignature(std::string& signature) {
     CGetMethod request(Utf8ToWide(Endpoint("get_api_signature.php")));
     std::string body;
-    if (!Fetch(request, body) || body.empty()) return false;
+    if (!FetchReply(request, body) || body.empty()) return false;
     signature = body;
     return true;
 }
@@ -81,7 +63,7 @@ int Locr_GetAccount(LocrClient& client) {
                    QueryString({{"auth_user_name", WideToUtf8(client.Account().username)},
                                 {"api_signature", signature},
                                 {"auth_token", token}})));
-    XmlDoc doc = FetchXml(request, endpoint);
+    XmlDoc doc = ExchangeXml(request, endpoint);
     if (!doc) return kLocrNoReply;
     return LocrClient::CheckStatus(doc.get()) == kLocrDone ? kLocrDone : kLocrInvalidAccount;
 }
@@ -121,7 +103,7 @@ int LocrClient::PostPhoto(const std::u16string& path, const CUploadLocrItem& ite
 
     const std::string endpoint = Endpoint("post_photo_xml.php");
     CRawPostMethod request(Utf8ToWide(endpoint), std::move(content), body.ContentType());
-    XmlDoc doc = FetchXml(request, endpoint);
+    XmlDoc doc = ExchangeXml(request, endpoint);
     if (!doc) return kLocrNoReply;
     return CheckStatus(doc.get());
 }

@@ -2,7 +2,6 @@
 
 #include <libxml/parser.h>
 
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -28,10 +27,19 @@ XmlDoc ParseXmlReply(const std::string& bytes, const std::string& address) {
     return doc;
 }
 
-XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address) {
+bool FetchReply(CHttpMethod& request, std::string& body) {
     CHttpClient client;
-    if (client.Execute(request) != 0) return nullptr;
-    return ParseXmlReply(WideToUtf8(request.GetResponseBody()), address);
+    if (client.Execute(request) != 0) return false;
+    const int32_t status = client.GetResponseCode();
+    if (status < 200 || status > 299) return false;
+    body = WideToUtf8(request.GetResponseBody());
+    return true;
+}
+
+XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address) {
+    std::string body;
+    if (!FetchReply(request, body)) return nullptr;
+    return ParseXmlReply(body, address);
 }
 
 xmlNode* FirstElement(xmlNode* parent) {

@@ -26,7 +26,10 @@ using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 // The reply's document; none when it is empty or not well-formed XML, or has no root. A reply
 // with a document type declaration is refused: entities are never expanded or loaded.
 XmlDoc ParseXmlReply(const std::string& bytes, const std::string& address);
-// Runs the request and parses the reply; none when no complete reply came.
+// Runs the request: the reply's bytes; false when no complete reply came, or its status is no
+// success (a redirect is not followed, and its page is no answer of the service's).
+bool FetchReply(CHttpMethod& request, std::string& body);
+// FetchReply, then the reply's document; none when either fails.
 XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address);
 
 // The first element child of the node, or the element after it; none at the end.

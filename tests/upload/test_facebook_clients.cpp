@@ -286,6 +286,9 @@ TEST(FacebookReply, ReadsMembersOrShowsTheServicesText) {
     EXPECT_FALSE(FbReply_ReadMembers(2, u"oops", {u"id"}, values, &shown));
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(FbReply_ReadMember(0, u"{\"id\":", u"id", &shown), u"");
+    // A reply cut short after a whole member is no answer either.
+    EXPECT_FALSE(FbReply_ReadMembers(0, u"{\"id\":\"7\",\"n\":", {u"id"}, values, &shown));
+    EXPECT_EQ(values[0], u"");
     EXPECT_EQ(FbReply_ReadMember(0, u"{}", u"id", &shown), u"");
     EXPECT_TRUE(shown.empty());
 }

@@ -264,6 +264,7 @@ TEST_F(FlickrClientTest, HostileRepliesCountAsNoReply) {
         {"empty", HttpReply("200 OK", ""), 2},
         {"cut", HttpReply("200 OK", "<rsp stat=\"ok\"><frob>1</frob></rsp>", 400), 2},
         {"dropped", "", 2},
+        {"redirect", HttpReply("302 Found", "<rsp stat=\"ok\"><frob>1</frob></rsp>"), 2},
         {"failure status", Fail("Invalid API Key"), 1},
     };
     for (const auto& c : cases) {

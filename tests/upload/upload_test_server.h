@@ -29,6 +29,28 @@ inline std::string HeaderOf(const std::string& request, const std::string& name)
     return request.substr(start, request.find("\r\n", start) - start);
 }
 
+// A settings file of the test's own that trusts the test authority, with the request layer's
+// time-outs given in seconds.
+inline void UseUploadTestSettings(const std::string& settingsFile,
+                                  const testsupport::TestCertificates& certs, int connectTimeout,
+                                  int stallTimeout) {
+    platform::UseSettingsFiles(settingsFile, "");
+    Opt_SetHttpCaFile(testsupport::U(certs.CaFile()));
+    Opt_SetHttpConnectTimeout(connectTimeout);
+    Opt_SetHttpStallTimeout(stallTimeout);
+}
+
+// A fake server's HTTPS with the given certificate.
+inline testsupport::FakeHttpOptions HttpsOptions(
+    const testsupport::TestCertificates::Server& server, int byteDelayMs = 0, bool stall = false) {
+    testsupport::FakeHttpOptions options;
+    options.certFile = server.certFile;
+    options.keyFile = server.keyFile;
+    options.byteDelayMs = byteDelayMs;
+    options.stall = stall;
+    return options;
+}
+
 class UploadHttpTest : public testing::Test {
   protected:
     static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
@@ -36,10 +58,7 @@ class UploadHttpTest : public testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(certs_->ok()) << "openssl could not make the test certificates";
-        platform::UseSettingsFiles(tmp_.File("settings.db"), "");
-        Opt_SetHttpCaFile(testsupport::U(certs_->CaFile()));
-        Opt_SetHttpConnectTimeout(2);
-        Opt_SetHttpStallTimeout(1);
+        UseUploadTestSettings(tmp_.File("settings.db"), *certs_, 2, 1);
     }
     void TearDown() override {
         CHttpClient::SetWaitHook(nullptr);
@@ -50,12 +69,7 @@ class UploadHttpTest : public testing::Test {
     // 127.0.0.1).
     static testsupport::FakeHttpOptions Https(const testsupport::TestCertificates::Server& server,
                                               int byteDelayMs = 0, bool stall = false) {
-        testsupport::FakeHttpOptions options;
-        options.certFile = server.certFile;
-        options.keyFile = server.keyFile;
-        options.byteDelayMs = byteDelayMs;
-        options.stall = stall;
-        return options;
+        return HttpsOptions(server, byteDelayMs, stall);
     }
     static testsupport::FakeHttpOptions Https() { return Https(certs_->Good()); }
 

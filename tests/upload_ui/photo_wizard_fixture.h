@@ -2,7 +2,6 @@
 // fake services, with three photos, a secret service in memory and scripted prompts.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "tests/app/fake_secret_store.h"
@@ -25,12 +24,6 @@ class PhotoWizardTest : public UploadLibraryTest {
         platform::SetSecretStore(nullptr);
         UploadLibraryTest::TearDown();
     }
-    // A fake service over HTTPS with the test authority's certificate.
-    static std::unique_ptr<testsupport::FakeHttpServer> ServeHttps(
-        testsupport::FakeHttpServer::Replier replier) {
-        return UploadLibraryTest::Serve(std::move(replier));
-    }
-
     FakeSecretStore secrets_;
     ScriptedPrompts prompts_;
     CPhoto* photos[3] = {};

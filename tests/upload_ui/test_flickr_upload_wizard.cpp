@@ -61,7 +61,7 @@ class FlickrWizardTest : public PhotoWizardTest {
                               u"wasps");
     }
     std::unique_ptr<FakeHttpServer> Serve() {
-        auto server = ServeHttps(flickr_.Replier());
+        auto server = UploadLibraryTest::Serve(flickr_.Replier());
         Opt_SetFlickrApiAddress(U(server->Address()));
         return server;
     }

@@ -34,7 +34,7 @@ class LocrWizardTest : public PhotoWizardTest {
         Opt_SetLocrAccounts({{u"bees", u"pw-1"}, {u"wasps", u"pw-2"}}, u"wasps");
     }
     std::unique_ptr<FakeHttpServer> Serve() {
-        auto server = ServeHttps(locr_.Replier());
+        auto server = UploadLibraryTest::Serve(locr_.Replier());
         Opt_SetLocrApiAddress(U(server->Address()));
         return server;
     }

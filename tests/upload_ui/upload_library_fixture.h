@@ -10,14 +10,11 @@
 #include <string>
 
 #include "app/localized_strings.h"
-#include "app/options_store.h"
 #include "app/program_resources.h"
 #include "platform/settings_files.h"
 #include "tests/photo/library_fixture.h"
-#include "tests/support/fake_http_server.h"
 #include "tests/support/qt_app.h"
-#include "tests/support/test_certificates.h"
-#include "tests/support/utf_text.h"
+#include "tests/upload/upload_test_server.h"
 
 class UploadLibraryTest : public phototest::LibraryTest {
   protected:
@@ -29,12 +26,9 @@ class UploadLibraryTest : public phototest::LibraryTest {
         testsupport::QtApp();
         LibraryTest::SetUp();
         ASSERT_TRUE(certs_->ok());
-        platform::UseSettingsFiles(dir.File("settings.db"), "");
+        UseUploadTestSettings(dir.File("settings.db"), *certs_, connectTimeout, stallTimeout);
         SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources/");
         ReloadStringTables();
-        Opt_SetHttpCaFile(testsupport::U(certs_->CaFile()));
-        Opt_SetHttpConnectTimeout(connectTimeout);
-        Opt_SetHttpStallTimeout(stallTimeout);
     }
     void TearDown() override {
         platform::UseSettingsFiles("", "");
@@ -44,10 +38,8 @@ class UploadLibraryTest : public phototest::LibraryTest {
     // A fake HTTPS server with the authority's certificate for 127.0.0.1.
     static std::unique_ptr<testsupport::FakeHttpServer> Serve(
         testsupport::FakeHttpServer::Replier replier) {
-        testsupport::FakeHttpOptions options;
-        options.certFile = certs_->Good().certFile;
-        options.keyFile = certs_->Good().keyFile;
-        return std::make_unique<testsupport::FakeHttpServer>(std::move(replier), options);
+        return std::make_unique<testsupport::FakeHttpServer>(std::move(replier),
+                                                             HttpsOptions(certs_->Good()));
     }
 
     static inline std::unique_ptr<testsupport::TestCertificates> certs_;

@@ -1,9 +1,9 @@
 // The trip's map page that the Facebook upload publishes: the HTML export's page of the chosen
 // tracks and of the objects the chosen photos are placed on, with the photos' Facebook links,
 // the scripts of the maker's web application and the tracks' statistics.
-#include <QGuiApplication>
 #include <memory>
 
+#include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/project_objects.h"
 #include "base/json_value.h"
@@ -145,10 +145,7 @@ std::u16string CUpload2FacebookWeb::BuildTrackSummaryJson(const std::vector<wivL
 bool CUpload2FacebookWeb::_PrepareGMapHtml(const std::u16string& path, const std::u16string& webApp,
                                            const std::vector<wivLine_C*>& tracks,
                                            const std::vector<CPhoto*>& photos) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    CWaitCursor wait;
     static const PhotoPageMedia media;
     HtmlExportTarget target;
     target.kind = 3;

@@ -13,7 +13,9 @@
 #include "webmap/file_url.h"
 #include "webmap/map_page_text.h"
 
-FacebookLoginWeb::FacebookLoginWeb(QWidget* owner) : m_ownerWindow(owner) {
+FacebookLoginWeb::FacebookLoginWeb(QWidget* owner, std::u16string FacebookService::*appId,
+                                   const char16_t* scope)
+    : m_ownerWindow(owner), m_appId(appId), m_scope(scope) {
     InitService();
     m_commands.AddJson(u"onInitWeb",
                        [this](const quvoJsonValue_C& root) { return OnInitWebCmd(root); });
@@ -47,11 +49,12 @@ bool FacebookLoginWeb::OnInitWebCmd(const quvoJsonValue_C&) {
     return true;
 }
 
-QString FacebookLoginAddress(const std::u16string& appId, const char16_t* scope) {
+void FacebookLoginWeb::BeginLogin() {
     const FacebookService service = Opt_GetFacebookService();
-    return QString::fromStdU16String(service.graphAddress + u"/oauth/authorize?client_id=" + appId +
-                                     u"&redirect_uri=" + service.loginSuccessPage +
-                                     u"&type=user_agent&display=popup&scope=" + scope);
+    Navigate(QString::fromStdU16String(service.graphAddress + u"/oauth/authorize?client_id=" +
+                                       service.*m_appId + u"&redirect_uri=" +
+                                       service.loginSuccessPage +
+                                       u"&type=user_agent&display=popup&scope=" + m_scope));
 }
 
 std::u16string FacebookUserId(QWidget* owner, const std::u16string& token, bool* told) {

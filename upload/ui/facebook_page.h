@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "upload/facebook_settings.h"
 #include "webmap/page_command_table.h"
 #include "webmap/ui/web_browser.h"
 #include "webmap/ui/web_browser_facade.h"
@@ -21,8 +22,9 @@ class quvoJsonValue_C;
 // time the browser is made.
 class FacebookLoginWeb : public ulvoWebBrowser {
   public:
-    // owner: the window the messages are shown over.
-    explicit FacebookLoginWeb(QWidget* owner);
+    // owner: the window the messages are shown over; appId: the setting of the application the
+    // login is for; scope: the permissions it asks for.
+    FacebookLoginWeb(QWidget* owner, std::u16string FacebookService::*appId, const char16_t* scope);
     ~FacebookLoginWeb() override;
 
     // Forgets the token, then makes the browser.
@@ -34,6 +36,8 @@ class FacebookLoginWeb : public ulvoWebBrowser {
     void InitService();
     // The login without a token (or user id), the page with it.
     virtual void WritePage() = 0;
+    // Navigates to Facebook's OAuth page for the application and the permissions.
+    void BeginLogin();
 
     bool HasToken() const { return !m_accessToken.empty(); }
     const std::u16string& UserId() const { return m_userId; }
@@ -46,10 +50,11 @@ class FacebookLoginWeb : public ulvoWebBrowser {
     std::u16string m_userId;
     QWidget* m_ownerWindow;
     PageCommandTable m_commands;
-};
 
-// The OAuth page the login starts at, with the application id and the permissions asked for.
-QString FacebookLoginAddress(const std::u16string& appId, const char16_t* scope);
+  private:
+    std::u16string FacebookService::*m_appId;
+    const char16_t* m_scope;
+};
 
 // The user's Facebook id read with the token; empty when there is no token ("AccessToken is
 // null!"), the exchange failed, or the reply is no JSON object (its text is shown) or has none.

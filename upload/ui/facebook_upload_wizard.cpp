@@ -21,7 +21,6 @@
 #include "app/ui/tab_page_wnds.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
-#include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "upload/fb_request.h"
 #include "upload/ui/photo_thumbnails.h"
@@ -50,12 +49,6 @@ QLabel* Label(uint32_t id, const char* name, QWidget* parent) {
     auto* label = new QLabel(LocalizedText(id), parent);
     label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-// All lines of the active project, refilled each time the selection page is shown.
-std::vector<wivLine_C*>& ProjectLines() {
-    static std::vector<wivLine_C*> lines;
-    return lines;
 }
 
 }  // namespace
@@ -117,15 +110,7 @@ CFacebookSelPhotoDlg::CFacebookSelPhotoDlg(CUpload2FacebookWizard& wizard)
 }
 
 void CFacebookSelPhotoDlg::Refresh() {
-    std::vector<wivLine_C*>& lines = ProjectLines();
-    lines.clear();
-    if (wivProjectDB* db = ActiveProjectDB()) {
-        wivObjList list;
-        wivProjectDB_ListLines(db, list, nullptr, true);
-        for (auto* pos = list.GetHeadPosition(); pos;)
-            if (auto* line = static_cast<wivLine_C*>(list.GetNext(pos))) lines.push_back(line);
-    }
-    m_grid->FillTracks(lines);
+    m_grid->FillTracks();
     FillPhotos();
     UpdateCount();
 }
@@ -310,8 +295,6 @@ CUpload2FacebookDlg::~CUpload2FacebookDlg() = default;
 void CUpload2FacebookDlg::initializePage() {
     m_web.WritePage();
 }
-
-void CUpload2FacebookDlg::cleanupPage() {}
 
 void CUpload2FacebookDlg::StartUpload() {
     m_wizard.Upload2Facebook();

@@ -26,7 +26,7 @@ class QTableWidget;
 class CUpload2FacebookWizard;
 struct wivLine_C;
 
-// The tracks of the project, as the JogNote upload lists them, from the list the page hands it.
+// The tracks of the project, listed and ticked as the JogNote upload lists them.
 class CFBSelTrackGridListWnd : public CJogNoteSelTrackGridListWnd {
     Q_OBJECT
 
@@ -131,7 +131,6 @@ class CUpload2FacebookDlg : public QWizardPage {
     explicit CUpload2FacebookDlg(CUpload2FacebookWizard& wizard);
     ~CUpload2FacebookDlg() override;
     void initializePage() override;
-    void cleanupPage() override;
     // Finish stays disabled here: the login starts the upload.
     bool isComplete() const override { return false; }
 
@@ -183,8 +182,6 @@ class CUpload2FacebookWizard : public QWizard {
     CFacebookEditPhotoCommentDlg* CommentPage() const { return m_commentPage; }
     CSendPrjMsg2FBDlg* MessagePage() const { return m_messagePage; }
     CUpload2FacebookDlg* WebPage() const { return m_webPage; }
-    const std::u16string& PublishedLink() const { return m_publishedLink; }
-    const std::u16string& PictureLink() const { return m_pictureLink; }
 
   public slots:
     // Finish on any page goes to the web page instead of ending the wizard.

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/localized_strings.h"
 #include "app/options_accounts.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -14,12 +14,6 @@
 #include "upload/flickr_client.h"
 
 namespace {
-
-QString Str(uint32_t id) {
-    std::u16string text;
-    LoadLocalizedString(id, text);
-    return QString::fromStdU16String(text);
-}
 
 // The frob of the first step, until the second reads it.
 std::u16string& KeptFrob() {
@@ -34,17 +28,18 @@ void OpenInBrowser(const std::u16string& address) {
 }  // namespace
 
 CFlickrAuthDlg::CFlickrAuthDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(Str(175));
-    m_text = new QLabel(Str(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
+    setWindowTitle(LocalizedText(175));
+    m_text =
+        new QLabel(LocalizedText(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
     QFont bold = m_text->font();
     bold.setBold(true);
     m_text->setFont(bold);
     m_text->setWordWrap(true);
     m_note = new QLabel(QStringLiteral(" "), this);
     m_note->setWordWrap(true);
-    m_ok = new QPushButton(Str(253), this);
+    m_ok = new QPushButton(LocalizedText(253), this);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(Str(61196), this);
+    m_cancel = new QPushButton(LocalizedText(61196), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -74,7 +69,8 @@ QString CFlickrAuthDlg::Note() const {
 
 void CFlickrAuthDlg::Fail(int code) {
     if (code == kFlickrFailed || code == kFlickrNoReply)
-        Prompts().Message(this, Str(code == kFlickrFailed ? 217 : 218), kXmbOk | kXmbIconHand);
+        Prompts().Message(this, LocalizedText(code == kFlickrFailed ? 217 : 218),
+                          kXmbOk | kXmbIconHand);
     done(kFailed);
 }
 
@@ -87,9 +83,9 @@ void CFlickrAuthDlg::OnOK() {
         Flickr_OpenAuthPage(KeptFrob(), address);
         OpenInBrowser(address);
         m_frobDone = true;
-        m_text->setText(Str(179));
-        m_note->setText(Str(180));
-        m_ok->setText(Str(174));
+        m_text->setText(LocalizedText(179));
+        m_note->setText(LocalizedText(180));
+        m_ok->setText(LocalizedText(174));
         return;
     }
     if (!m_tokenDone) {
@@ -108,9 +104,9 @@ void CFlickrAuthDlg::OnOK() {
         OpenInBrowser(map);
         FlickrSession_Destroy(session);
         m_tokenDone = true;
-        m_text->setText(Str(252));
+        m_text->setText(LocalizedText(252));
         m_note->setText(QString());
-        m_ok->setText(Str(253));
+        m_ok->setText(LocalizedText(253));
         return;
     }
     done(kIdOk);

@@ -126,25 +126,21 @@ CJogNoteSelTrackGridListWnd::CJogNoteSelTrackGridListWnd(QWidget* parent)
 }
 
 void CJogNoteSelTrackGridListWnd::FillTracks() {
-    std::vector<wivLine_C*> lines;
-    if (wivProjectDB* db = ActiveProjectDB()) {
-        wivObjList list;
-        wivProjectDB_ListLines(db, list, nullptr, true);
-        for (auto* pos = list.GetHeadPosition(); pos;)
-            if (auto* line = static_cast<wivLine_C*>(list.GetNext(pos))) lines.push_back(line);
-    }
-    FillTracks(lines);
-}
-
-void CJogNoteSelTrackGridListWnd::FillTracks(const std::vector<wivLine_C*>& lines) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     ClearGrid();
-    m_lines = lines;
-    for (wivLine_C* line : m_lines) {
-        const char16_t* name = wivLine_GetName(line);
-        AddRow(QStringList{QString::fromStdU16String(name ? name : u""), TrackStartText(line),
-                           TrackEndText(line), TrackLengthText(line)},
-               true);
+    m_lines.clear();
+    if (wivProjectDB* db = ActiveProjectDB()) {
+        wivObjList lines;
+        wivProjectDB_ListLines(db, lines, nullptr, true);
+        for (auto* pos = lines.GetHeadPosition(); pos;) {
+            auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+            if (!line) continue;
+            m_lines.push_back(line);
+            const char16_t* name = wivLine_GetName(line);
+            AddRow(QStringList{QString::fromStdU16String(name ? name : u""), TrackStartText(line),
+                               TrackEndText(line), TrackLengthText(line)},
+                   true);
+        }
     }
     QGuiApplication::restoreOverrideCursor();
 }

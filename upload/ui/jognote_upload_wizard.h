@@ -29,8 +29,6 @@ class CJogNoteSelTrackGridListWnd : public CCheckListGridWnd {
     explicit CJogNoteSelTrackGridListWnd(QWidget* parent);
     // Every line of the active project, ticked, in the store's order.
     void FillTracks();
-    // The given lines, each ticked, in their order.
-    void FillTracks(const std::vector<wivLine_C*>& lines);
     void ClearGrid() { ClearRows(); }
     // The lines of the rows, in row order.
     const std::vector<wivLine_C*>& Lines() const { return m_lines; }

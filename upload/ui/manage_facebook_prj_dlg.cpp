@@ -1,12 +1,12 @@
 #include "upload/ui/manage_facebook_prj_dlg.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <atomic>
 
+#include "app/main_wnd_link.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
@@ -27,24 +27,12 @@ std::atomic<int> g_pageCounter{0};
 }  // namespace
 
 CManageFacebookPrjWeb::CManageFacebookPrjWeb(CManageFacebookPrjDlg* owner)
-    : FacebookLoginWeb(owner), m_owner(owner) {
+    : FacebookLoginWeb(owner, &FacebookService::manageAppId, u"publish_stream"), m_owner(owner) {
     m_commands.AddJson(u"userDeletePrj",
                        [this](const quvoJsonValue_C& root) { return OnUserDeletePrjCmd(root); });
 }
 
 CManageFacebookPrjWeb::~CManageFacebookPrjWeb() = default;
-
-QString CManageFacebookPrjWeb::LoginAddress() {
-    return FacebookLoginAddress(Opt_GetFacebookService().manageAppId, u"publish_stream");
-}
-
-void CManageFacebookPrjWeb::BeginLogin() {
-    Navigate(LoginAddress());
-}
-
-std::u16string CManageFacebookPrjWeb::GetUserId() {
-    return FacebookUserId(m_owner, m_accessToken);
-}
 
 void CManageFacebookPrjWeb::OnNavigateComplete(const QString& url) {
     const std::u16string address = url.toStdU16String();
@@ -68,10 +56,7 @@ void CManageFacebookPrjWeb::OnNavigateComplete(const QString& url) {
 }
 
 void CManageFacebookPrjWeb::WritePage() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
+    CWaitCursor wait;
     if (m_accessToken.empty() || m_userId.empty()) {
         BeginLogin();
         return;

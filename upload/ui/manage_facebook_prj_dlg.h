@@ -25,9 +25,6 @@ class CManageFacebookPrjWeb : public FacebookLoginWeb {
 
     // The login without a token or user id, the manager page with both.
     void WritePage() override;
-    void BeginLogin();
-    static QString LoginAddress();
-    std::u16string GetUserId();
 
     // The page file shown last; empty before the first.
     const std::u16string& PagePath() const { return m_pagePath; }

@@ -5,11 +5,9 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,7 +20,6 @@
 #include "base/x_message_box_params.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
-#include "platform/image/qt_image_kit.h"
 #include "platform/temp_folder.h"
 #include "store/objects/poi.h"
 #include "upload/ui/photo_thumbnails.h"

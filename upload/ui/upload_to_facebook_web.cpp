@@ -1,10 +1,10 @@
 #include "upload/ui/upload_to_facebook_web.h"
 
-#include <QGuiApplication>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/main_wnd_link.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
@@ -41,11 +41,6 @@ std::function<void(const QString&)>& ProgressObserver() {
     return observer;
 }
 
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 int CUpload2FacebookWeb::NextPhotoNumber() {
@@ -57,7 +52,9 @@ void CUpload2FacebookWeb::SetProgressObserver(std::function<void(const QString&)
 }
 
 CUpload2FacebookWeb::CUpload2FacebookWeb(CUpload2FacebookDlg* owner)
-    : FacebookLoginWeb(owner), m_owner(owner) {
+    : FacebookLoginWeb(owner, &FacebookService::appId,
+                       u"user_photos,read_stream,email,rsvp_event,user_photos,publish_actions"),
+      m_owner(owner) {
     m_commands.AddJson(u"userPostMessage",
                        [this](const quvoJsonValue_C& root) { return OnUserPostMessageCmd(root); });
 }
@@ -87,18 +84,8 @@ std::u16string CUpload2FacebookWeb::Member(int result, const std::u16string& rep
     return values[0];
 }
 
-QString CUpload2FacebookWeb::LoginAddress() {
-    return FacebookLoginAddress(Opt_GetFacebookService().appId,
-                                u"user_photos,read_stream,email,rsvp_event,user_photos,"
-                                u"publish_actions");
-}
-
-void CUpload2FacebookWeb::BeginLogin() {
-    Navigate(LoginAddress());
-}
-
 void CUpload2FacebookWeb::WritePage() {
-    WaitCursor wait;
+    CWaitCursor wait;
     if (m_accessToken.empty()) {
         BeginLogin();
         return;
@@ -219,7 +206,7 @@ bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int l
         Show(QStringLiteral("AccessToken is null!"));
         return false;
     }
-    WaitCursor wait;
+    CWaitCursor wait;
     quvoProgress_C progress;
     const std::u16string title = LocalizedText(kStrUploadingPhotos).toStdU16String();
     progress.SetTitle(title.c_str());

@@ -28,9 +28,6 @@ class CUpload2FacebookWeb : public FacebookLoginWeb {
 
     // The login without a token, the upload page with one.
     void WritePage() override;
-    void BeginLogin();
-    // The OAuth page the login starts at.
-    static QString LoginAddress();
     std::u16string GetUserId();
 
     bool UploadPhotos(const std::vector<CPhoto*>& photos, int largestEdge);
@@ -65,8 +62,6 @@ class CUpload2FacebookWeb : public FacebookLoginWeb {
     // everything in it by RemoveWorkFolder.
     const std::u16string& WorkFolder();
     void RemoveWorkFolder();
-
-    const std::u16string& MapPageLink() const { return m_mapPageLink; }
 
     // The next number the reduced copies are named with ("P%03d.jpg").
     static int NextPhotoNumber();
