@@ -18,7 +18,7 @@
 namespace {
 
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 
 class FacebookUploadCommandTest : public InProcessTrackerTest {
   protected:
@@ -61,7 +61,7 @@ TEST_F(FacebookUploadCommandTest, ByItsIdItOpensTheWizard) {
     service.makerAddress = u"https://127.0.0.1:1";
     Opt_SetFacebookService(service);
     bool shown = false;
-    WhenShown<CUpload2FacebookWizard>([&](CUpload2FacebookWizard& wizard) {
+    WhenModal<CUpload2FacebookWizard>([&](CUpload2FacebookWizard& wizard) {
         shown = true;
         EXPECT_TRUE(wizard.windowTitle().isEmpty());
         EXPECT_EQ(wizard.currentId(), CUpload2FacebookWizard::kSelectionPage);
@@ -87,7 +87,7 @@ TEST_F(FacebookUploadCommandTest, ByItsIdItOpensTheManager) {
     service.graphAddress = u"https://127.0.0.1:1";
     Opt_SetFacebookService(service);
     bool shown = false;
-    WhenShown<CManageFacebookPrjDlg>([&](CManageFacebookPrjDlg& dialog) {
+    WhenModal<CManageFacebookPrjDlg>([&](CManageFacebookPrjDlg& dialog) {
         shown = true;
         EXPECT_EQ(dialog.windowTitle(), "Manage Uploaded Projects");
         EXPECT_EQ(dialog.parentWidget(), nullptr);

@@ -28,7 +28,7 @@
 namespace {
 
 using apptest::InProcessTrackerTest;
-using apptest::WhenShown;
+using testsupport::WhenModal;
 
 class LocrUploadCommandTest : public InProcessTrackerTest {
   protected:
@@ -108,7 +108,7 @@ TEST_F(LocrUploadCommandTest, WithoutAnAddressItSaysSoAndSendsNothing) {
     StartWithProject(true);
     Opt_SetLocrAccounts({{u"ann", u"pw"}}, u"ann");
     QString shown;
-    WhenShown<QDialog>([&](QDialog& dialog) {
+    WhenModal<QDialog>([&](QDialog& dialog) {
         shown = dialog.windowTitle();
         dialog.reject();
     });
@@ -126,7 +126,7 @@ TEST_F(LocrUploadCommandTest, WithoutAnAccountCancellingTheDialogEndsTheCommand)
     SetUpLocr();
     QString shown;
     bool wizard = false;
-    WhenShown<QDialog>([&](QDialog& dialog) {
+    WhenModal<QDialog>([&](QDialog& dialog) {
         shown = dialog.windowTitle();
         wizard = dynamic_cast<CUploadLocrWizard*>(&dialog) != nullptr;
         if (auto* account = dynamic_cast<CLocrAuthDlg*>(&dialog))
@@ -147,12 +147,12 @@ TEST_F(LocrUploadCommandTest, AnAcceptedAccountLeadsToTheWizardAndACompleteRun) 
     StartWithProject(true);
     SetUpLocr();
     const std::u16string password = u"Kennw\u00f6rter-" + std::u16string(40, u'x');
-    WhenShown<QDialog>([&](QDialog& dialog) {
+    WhenModal<QDialog>([&](QDialog& dialog) {
         auto* account = dynamic_cast<CLocrAuthDlg*>(&dialog);
         ASSERT_NE(account, nullptr);
         account->NameEdit()->setText("ann");
         account->PasswordEdit()->setText(QString::fromStdU16String(password));
-        WhenShown<QDialog>(Finish);
+        WhenModal<QDialog>(Finish);
         account->OkButton()->click();
     });
     Command(kCmdUploadPhotosToLocr);
@@ -178,7 +178,7 @@ TEST_F(LocrUploadCommandTest, AFailedRunSaysNoComplete) {
     // Locr no longer knows the stored account.
     Opt_SetLocrAccounts({{u"bob", u"pw"}}, u"bob");
     locr_.account = LocrStatus("fail");
-    WhenShown<QDialog>(Finish);
+    WhenModal<QDialog>(Finish);
     Command(kCmdUploadPhotosToLocr);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0], "Invalid Account");
