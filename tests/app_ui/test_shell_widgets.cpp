@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyleFactory>
-#include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
+#include "tests/support/tab_title_room.h"
 
 namespace {
 
@@ -125,15 +125,6 @@ TEST_F(ShellWidgetsTest, APageChangeFocusesThePageThenItsListedWindowsInOrder) {
     EXPECT_EQ(log.order, (std::vector<QString>{"page2", "second"}));
 }
 
-// Reaches the tab bar's own description of a tab, which the style draws it from.
-struct TabOptions : QTabBar {
-    static QStyleOptionTab Of(QTabBar* bar, int index) {
-        QStyleOptionTab option;
-        (bar->*&TabOptions::initStyleOption)(&option, index);
-        return option;
-    }
-};
-
 TEST_F(ShellWidgetsTest, TabTitlesFitTheRoomTheStyleDrawsThemIn) {
     // Under every style the program may run with, the narrower tabs still hold their whole
     // titles where the style draws them, and stay narrower than the style's own.
@@ -151,9 +142,7 @@ TEST_F(ShellWidgetsTest, TabTitlesFitTheRoomTheStyleDrawsThemIn) {
         window.show();
         QTabBar* bar = tabs->tabBar();
         for (int i = 0; i < bar->count(); ++i) {
-            const QStyleOptionTab option = TabOptions::Of(bar, i);
-            const QRect room = bar->style()->subElementRect(QStyle::SE_TabBarTabText, &option, bar);
-            EXPECT_GE(room.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i)))
+            EXPECT_TRUE(testsupport::TabTitleIsWhole(bar, i))
                 << styleName.toStdString() << ": " << bar->tabText(i).toStdString();
             EXPECT_LE(bar->tabRect(i).width(), plain.tabBar()->tabRect(i).width())
                 << styleName.toStdString() << ": " << bar->tabText(i).toStdString();

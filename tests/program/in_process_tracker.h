@@ -181,7 +181,9 @@ class InProcessTrackerTest : public testing::Test {
   protected:
     void SetUp() override {
         testsupport::QtApp();
-        SetProgramResourceFolder(Env("GTS_SOURCE_DIR") + "/resources/");
+        // The resources the tracker finds beside it in the build tree, whether or not the test
+        // runs under ctest.
+        SetProgramResourceFolder(BuildResources());
     }
     void TearDown() override {
         Stop();

@@ -8,22 +8,27 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <set>
 #include <string>
 
+#include "app/resource_ids.h"
 #include "app/ui/tab_page_wnds.h"
 #include "photo/ui/prop_grid_wnd.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/support/tab_title_room.h"
 
 namespace {
 
 using apptest::InProcessTrackerTest;
 
-// What is wrong with the shown tab rows of the window, one line each.
-std::string CutTabs(QWidget& window) {
+// What is wrong with the shown tab rows of the window, one line each; the first title of each
+// row looked at goes to *rows.
+std::string CutTabs(QWidget& window, std::set<std::string>* rows) {
     std::string wrong;
     for (CTabPageWnds* tabs : window.findChildren<CTabPageWnds*>()) {
         QTabBar* bar = tabs->tabBar();
         if (!tabs->isVisible() || !bar->isVisible()) continue;
+        rows->insert(bar->tabText(0).toStdString());
         for (QToolButton* arrow : bar->findChildren<QToolButton*>()) {
             if (arrow->isVisible())
                 wrong += "scroll arrows beside " + bar->tabText(0).toStdString() + "\n";
@@ -34,11 +39,13 @@ std::string CutTabs(QWidget& window) {
             const bool inView =
                 bar->rect().contains(tab) &&
                 tabs->rect().contains(QRect(bar->mapTo(tabs, tab.topLeft()), tab.size()));
-            const bool whole = tab.width() > bar->fontMetrics().horizontalAdvance(text);
-            if (!inView || !whole) {
+            // A row of empty titles would fit anywhere: every shown tab has its title.
+            if (!inView || text.isEmpty() || !testsupport::TabTitleIsWhole(bar, i)) {
                 wrong += "tab \"" + text.toStdString() + "\" at " + std::to_string(tab.left()) +
-                         "+" + std::to_string(tab.width()) + " in a row of " +
-                         std::to_string(bar->width()) + "\n";
+                         "+" + std::to_string(tab.width()) + " (title " +
+                         std::to_string(bar->fontMetrics().horizontalAdvance(text)) + " in " +
+                         std::to_string(testsupport::TabTitleRoom(bar, i).width()) +
+                         ") in a row of " + std::to_string(bar->width()) + "\n";
             }
         }
     }
@@ -72,13 +79,16 @@ TEST_F(InProcessTrackerTest, EveryTabAndCaptionIsWholeAtCommonWindowSizes) {
     Start();
     CMainFrame& frame = Frame();
     frame.show();
+    // The row of views too, which users may show.
+    Command(kCmdShowViewTabs);
     for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
         frame.showNormal();
         frame.resize(size);
+        std::set<std::string> rows;
         for (int view = 0; view < frame.ViewTabs()->count(); ++view) {
             frame.ViewTabs()->setCurrentIndex(view);
             QTest::qWait(50);
-            EXPECT_EQ(CutTabs(frame), "")
+            EXPECT_EQ(CutTabs(frame, &rows), "")
                 << size.width() << "x" << size.height() << " view " << view;
         }
         frame.ViewTabs()->setCurrentIndex(0);
@@ -92,6 +102,13 @@ TEST_F(InProcessTrackerTest, EveryTabAndCaptionIsWholeAtCommonWindowSizes) {
                 << frame.PanelTabs()->tabText(page).toStdString();
         }
         EXPECT_GE(grids, 2);
+        // The rows of the views, the map and the panels, and the analysis view's own, each
+        // known by its first title.
+        std::string seen;
+        for (const std::string& row : rows) seen += "[" + row + "]";
+        for (const char* row : {"Tour", "Google Map", "Track List", "Summary"})
+            EXPECT_EQ(rows.count(row), 1u) << size.width() << "x" << size.height() << ": " << seen;
         EXPECT_EQ(frame.size(), size);
     }
+    Command(kCmdShowViewTabs);
 }
