@@ -1,14 +1,19 @@
 // The itinerary pane in its real browser over a real plan: the page file it writes, the grid the
 // page shows, edits made in the page's fields going into the schedule (read back with sqlite3),
-// row selections announced once, and the pane's answers to the events of the other panes.
+// row selections announced once, and the pane's answers to the events of the other panes; then
+// the pane beside the project tree, as the planner's window holds them, the two answering the
+// events of a third pane and each other.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QTest>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
+#include <tuple>
 
 #include "app/options_store.h"
 #include "app/program_resources.h"
@@ -16,6 +21,8 @@
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
 #include "planner/ui/itinerary_dlg.h"
+#include "planner/ui/project_tree_ctrl.h"
+#include "planner/ui/project_tree_dlg.h"
 #include "platform/settings_files.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -94,6 +101,12 @@ class ItineraryPane : public PlannerTest {
                       .arg(row)
                       .arg(column))
             .toString();
+    }
+    // Clicks into the row, as the user selects it.
+    void ClickRow(int row) {
+        Js(QStringLiteral("document.querySelector('tr.grid-row[data-row=\"%1\"] "
+                          "td.grid-col-distance').click()")
+               .arg(row));
     }
     // Types the text into a field of the page and leaves it, as the user does.
     void Type(const QString& selector, const QString& text) {
@@ -320,9 +333,7 @@ TEST_F(ItineraryPane, SelectingARowAnnouncesItsStopOnce) {
     ShowRoute();
     Heard heard;
     const std::u16string page = view()->GetPagePath();
-    Js(
-        QStringLiteral("document.querySelector('tr.grid-row[data-row=\"0\"] "
-                       "td.grid-col-distance').click()"));
+    ClickRow(0);
     ASSERT_TRUE(testsupport::WaitFor([&] { return !heard.selected.empty(); }, kWaitMs));
     testsupport::ServeEvents(300);
     ASSERT_EQ(heard.selected.size(), 1u);
@@ -473,6 +484,209 @@ TEST_F(ItineraryPane, AnswersToTheEventsOfOtherPanes) {
         },
         kWaitMs));
     EXPECT_EQ(view()->GetPagePath(), page);
+}
+
+// Takes every free place of the program bus, so that the listeners made afterwards hear in the
+// reverse order of their making, as in a program just started. The bus hands out the places of
+// gone listeners first, newest first, so their keys fall one after the other; a new place gets a
+// key above all.
+class FreshBusPlaces {
+  public:
+    FreshBusPlaces() {
+        do {
+            m_keys.push_back(std::make_unique<CEventKey>());
+        } while (m_keys.size() < 2 || m_keys.back()->Get() < m_keys[m_keys.size() - 2]->Get());
+    }
+
+  private:
+    std::vector<std::unique_ptr<CEventKey>> m_keys;
+};
+
+// What the tree and the itinerary announce, in the order announced.
+struct PaneEvents {
+    using Fired = std::tuple<std::string, int, const void*>;  // pane, code, store object
+    void On0(const EvtProjectChange&, int32_t sender) { Add(sender, 0, nullptr); }
+    void On8(const EvtObjectSelect& e, int32_t sender) { Add(sender, 8, e.object); }
+    void On9(const EvtTrackSelect& e, int32_t sender) { Add(sender, 9, e.object); }
+    void On12(const EvtDBModified& e, int32_t sender) { Add(sender, 12, e.object); }
+    void On16(const EvtLanguageChange&, int32_t sender) { Add(sender, 16, nullptr); }
+    void On22(const EvtActivePlanChange&, int32_t sender) { Add(sender, 22, nullptr); }
+    void Add(int32_t sender, int code, const void* object) {
+        if (sender == tree) fired.emplace_back("tree", code, object);
+        if (sender == itinerary) fired.emplace_back("itinerary", code, object);
+    }
+    int32_t tree = 0;
+    int32_t itinerary = 0;
+    std::vector<Fired> fired;
+    CEventListener<&PaneEvents::On0, &PaneEvents::On8, &PaneEvents::On9, &PaneEvents::On12,
+                   &PaneEvents::On16, &PaneEvents::On22>
+        events{this};
+};
+
+// The itinerary beside the project tree over the program's plans, made in the order of the
+// planner's window (the itinerary first, so the tree hears first). The plan holds the routes
+// Coast (the hut at 10 km) and Ridge (the inn at 1 km) and the placemark Loose on no route.
+class TreeBesideItinerary : public ItineraryPane {
+  protected:
+    void SetUp() override {
+        ItineraryPane::SetUp();
+        g_planList = std::move(plans);
+        plans.clear();
+        ridge = plan->AddNewRoute(false);
+        ridge->SetName(u"Ridge");
+        AddEquatorVertices(ridge->GetLine(), 3);
+        inn = AddPlacemarkAt(plan, "Inn", ridge, {0, 1});
+        loose = AddPlacemarkAt(plan, "Loose", nullptr, {5, 5});
+        places = std::make_unique<FreshBusPlaces>();
+        window = new QWidget();
+        auto* layout = new QHBoxLayout(window);
+        pane = new CItineraryDlg();
+        treePane = new CPrjTreeDlg();
+        layout->addWidget(treePane);
+        layout->addWidget(pane, 1);
+        tree = treePane->GetTree();
+        ASSERT_GT(tree->GetListenerId(), view()->GetListenerId());
+        heard = std::make_unique<PaneEvents>();
+        heard->tree = tree->GetListenerId();
+        heard->itinerary = view()->GetListenerId();
+        window->resize(1200, 500);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    void TearDown() override {
+        heard.reset();
+        delete window;
+        pane = nullptr;
+        places.reset();
+        g_planList.clear();
+        ItineraryPane::TearDown();
+    }
+
+    std::unique_ptr<FreshBusPlaces> places;
+    QWidget* window = nullptr;
+    CPrjTreeDlg* treePane = nullptr;
+    CPrjTreeCtrl* tree = nullptr;
+    std::unique_ptr<PaneEvents> heard;
+    CPlanRoute* ridge = nullptr;
+    CPlaceMark* inn = nullptr;
+    CPlaceMark* loose = nullptr;
+};
+
+// The event fired by another pane (the map).
+template <class Event>
+std::function<void()> Fires(Event event) {
+    return [event] { CEventTrigger::Instance().Fire(kAnonymousSender, event); };
+}
+
+// Another pane announces; the tree follows and announces its new selection in turn, which the
+// itinerary hears inside the first announcement.
+TEST_F(TreeBesideItinerary, BothPanesAnswerTheEventsOfAThirdPane) {
+    CPlanRoute* added = plan->AddNewRoute(false);
+    added->SetName(u"Added");
+    AddEquatorVertices(added->GetLine(), 2);
+    CPlaceMark* spring = AddPlacemarkAt(plan, "Spring", route, {0, 20});
+    wivObject_C* hutPoi = Obj(hut->GetPOI());
+    wivObject_C* innPoi = Obj(inn->GetPOI());
+    wivObject_C* loosePoi = Obj(loose->GetPOI());
+    wivObject_C* springPoi = Obj(spring->GetPOI());
+    wivObject_C* coastLine = Obj(route->GetLine());
+    wivObject_C* ridgeLine = Obj(ridge->GetLine());
+    wivObject_C* addedLine = Obj(added->GetLine());
+    const uint32_t springId = wivObj_GetId(springPoi);
+    const uint32_t ridgeId = wivObj_GetId(ridgeLine);
+    using Fired = std::vector<PaneEvents::Fired>;
+    const Fired quiet;
+    auto Tree = [](int code, const void* object) { return Fired{{"tree", code, object}}; };
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // unheard
+        std::function<void()> fire;
+        const void* treeSelects;
+        Fired fired;
+        bool rewrites;
+        CPlanRoute* shows;
+        CPlaceMark* selects;
+    };
+    const Case cases[] = {
+        {"0 reload", nullptr, Fires(EvtProjectChange{}), plan, quiet, true, nullptr, nullptr},
+        {"8 stop of the shown route", nullptr, Fires(EvtObjectSelect{hutPoi, true}), hut,
+         Tree(8, hutPoi), false, route, hut},
+        {"8 stop of another route", nullptr, Fires(EvtObjectSelect{innPoi, true}), inn,
+         Tree(8, innPoi), true, ridge, inn},
+        {"8 placemark of no route", nullptr, Fires(EvtObjectSelect{loosePoi, true}), loose,
+         Tree(8, loosePoi), true, nullptr, loose},
+        {"9 the shown route", nullptr, Fires(EvtTrackSelect{coastLine, true}), route,
+         Tree(9, coastLine), false, route, nullptr},
+        {"9 another route", nullptr, Fires(EvtTrackSelect{ridgeLine, true}), ridge,
+         Tree(9, ridgeLine), true, ridge, nullptr},
+        // The tree's selection of the inn is heard first; the change then shows the route anew.
+        {"12/0 placemark", nullptr, Fires(EvtDBModified{kDBModEdited, innPoi}), inn,
+         Tree(8, innPoi), true, ridge, nullptr},
+        {"12/0 route line", nullptr, Fires(EvtDBModified{kDBModEdited, coastLine}), route,
+         Tree(9, coastLine), true, route, nullptr},
+        // Added or removed lines and placemarks empty the itinerary after the tree's selection.
+        {"12/1", nullptr, Fires(EvtDBModified{kDBModLineAdded, addedLine}), added,
+         Tree(9, addedLine), true, nullptr, nullptr},
+        {"12/3", nullptr, Fires(EvtDBModified{kDBModPOIAdded, springPoi}), spring,
+         Tree(8, springPoi), true, nullptr, nullptr},
+        {"12/4 of a stop selected in the tree",
+         [&] {
+             tree->setCurrentItem(tree->ItemOfObject(spring));
+             plan->RemovePlacemark(spring);
+         },
+         Fires(EvtDBModified{kDBModPOIRemoved, nullptr, springId}), route, Tree(9, coastLine), true,
+         nullptr, nullptr},
+        {"12/2", [&] { plan->RemoveRoute(ridge); },
+         Fires(EvtDBModified{kDBModLineRemoved, nullptr, ridgeId}), plan, quiet, true, nullptr,
+         nullptr},
+        {"16 language", nullptr, Fires(EvtLanguageChange{}), plan, quiet, true, route, nullptr},
+        {"22 from elsewhere", nullptr, Fires(EvtActivePlanChange{}), plan, quiet, true, nullptr,
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree->setCurrentItem(tree->ItemOfObject(plan));
+        view()->WriteItineraryPage(nullptr, route);
+        if (c.before) c.before();
+        heard->fired.clear();
+        const std::u16string before = view()->GetPagePath();
+        c.fire();
+        EXPECT_EQ(tree->SelectedObject(), c.treeSelects);
+        EXPECT_EQ(heard->fired, c.fired);
+        EXPECT_EQ(view()->GetPagePath() != before, c.rewrites);
+        EXPECT_EQ(view()->GetCurrentRoute(), c.shows);
+        EXPECT_EQ(view()->GetSelectedPlacemark(), c.selects);
+    }
+}
+
+TEST_F(TreeBesideItinerary, SelectingARowMovesTheTreeAndLeavesThePage) {
+    // The user picks the route in the tree; the itinerary shows it.
+    QTreeWidgetItem* coast = tree->ItemOfObject(route);
+    tree->scrollToItem(coast);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(coast).center());
+    wivObject_C* coastLine = Obj(route->GetLine());
+    ASSERT_EQ(heard->fired, (std::vector<PaneEvents::Fired>{{"tree", 9, coastLine}}));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Cell(0, "endName") == "Hut"; }, kWaitMs));
+    heard->fired.clear();
+    const std::u16string page = view()->GetPagePath();
+
+    ClickRow(0);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !heard->fired.empty(); }, kWaitMs));
+    testsupport::ServeEvents(300);
+    // Announced once by the itinerary; the tree selects the stop and announces it as its own
+    // selection, which the itinerary does not answer.
+    wivObject_C* hutPoi = Obj(hut->GetPOI());
+    EXPECT_EQ(heard->fired,
+              (std::vector<PaneEvents::Fired>{{"itinerary", 8, hutPoi}, {"tree", 8, hutPoi}}));
+    EXPECT_EQ(tree->SelectedObject(), hut);
+    EXPECT_EQ(view()->GetPagePath(), page);
+    EXPECT_EQ(view()->GetCurrentRoute(), route);
+    EXPECT_EQ(view()->GetSelectedPlacemark(), nullptr);
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Js(QStringLiteral("document.querySelector('tr.grid-row-selected')"
+                                ".getAttribute('data-row')"))
+                  .toString(),
+              QStringLiteral("0"));
 }
 
 }  // namespace
