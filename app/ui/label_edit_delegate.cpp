@@ -1,6 +1,8 @@
 #include "app/ui/label_edit_delegate.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <utility>
 
 LabelEditDelegate::LabelEditDelegate(QObject* parent, EndEdit handler)
@@ -11,4 +13,14 @@ void LabelEditDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     auto* edit = qobject_cast<QLineEdit*>(editor);
     if (edit && m_handler(index, edit->text()))
         QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+void SetUpLabelTree(QTreeWidget* tree, LabelEditDelegate::EndEdit handler) {
+    tree->setColumnCount(1);
+    tree->header()->hide();
+    tree->setRootIsDecorated(true);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setDragEnabled(false);
+    tree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    tree->setItemDelegate(new LabelEditDelegate(tree, std::move(handler)));
 }

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QTreeWidget;
+
 class LabelEditDelegate : public QStyledItemDelegate {
   public:
     // handler (the edited item's index, the typed text) -> true when the label takes the text.
@@ -18,3 +20,8 @@ class LabelEditDelegate : public QStyledItemDelegate {
   private:
     EndEdit m_handler;
 };
+
+// Makes the tree a single-column, headerless tree of one selected item at a time, without
+// dragging, whose labels are renamed in place (a click on the selected item or the edit key)
+// through the handler.
+void SetUpLabelTree(QTreeWidget* tree, LabelEditDelegate::EndEdit handler);

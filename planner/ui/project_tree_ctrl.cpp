@@ -65,16 +65,9 @@ void SetBold(QTreeWidgetItem* item, bool bold) {
 
 CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("1429"));
-    setColumnCount(1);
-    header()->hide();
-    setRootIsDecorated(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(false);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(
-        new LabelEditDelegate(this, [this](const QModelIndex& index, const QString& text) {
-            return OnEndLabelEdit(index, text);
-        }));
+    SetUpLabelTree(this, [this](const QModelIndex& index, const QString& text) {
+        return OnEndLabelEdit(index, text);
+    });
     LoadBitmapImageList(m_images, kImagesBitmapId, QColor(255, 0, 255), 16);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CPrjTreeCtrl::OnSelChanged);
 }

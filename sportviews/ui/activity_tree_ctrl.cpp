@@ -66,16 +66,9 @@ bool LabelLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
 
 CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setObjectName(QStringLiteral("ctrl1000"));
-    setColumnCount(1);
-    header()->hide();
-    setRootIsDecorated(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(false);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    setItemDelegate(
-        new LabelEditDelegate(this, [this](const QModelIndex& index, const QString& text) {
-            return OnEndLabelEdit(index, text);
-        }));
+    SetUpLabelTree(this, [this](const QModelIndex& index, const QString& text) {
+        return OnEndLabelEdit(index, text);
+    });
     LoadBitmapImageList(m_images, kImagesBitmapId, QColor(255, 0, 255), 16);
     m_renameTimer.setSingleShot(true);
     m_renameTimer.setInterval(kRenameDelayMs);
