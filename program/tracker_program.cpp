@@ -1,8 +1,5 @@
 #include "program/tracker_program.h"
 
-#include <unistd.h>
-#include <QApplication>
-#include <clocale>
 
 #include "app/cmd_object.h"
 #include "app/help_cmd_object.h"
@@ -10,6 +7,7 @@
 #include "app/prj_cmd_object.h"
 #include "app/tool_cmd_object.h"
 #include "app/track_cmd_object.h"
+#include "app/ui/desktop_program.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/secret_notice.h"
@@ -38,7 +36,6 @@
 #include "photo/ui/photo_list_dlg.h"
 #include "photo/ui/photo_mgr_dlg.h"
 #include "photo/work_copy.h"
-#include "platform/helper_guard.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/secret/libsecret_store.h"
 #include "platform/time_zone/qt_time_zones.h"
@@ -200,23 +197,14 @@ TrackerParts ProgramParts() {
 }
 
 int RunTracker(int argc, char** argv, TrackerParts parts) {
-    // The web engine's helpers go with the program, also when it is killed.
-    platform::GuardHelperProcesses("QtWebEngineProcess");
-    // The web engine's sandbox refuses to run as root; a user who starts the program as root
-    // gets the map without it.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication qt(argc, argv);
-    // Numbers are read and written in the C locale, whatever the user's.
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setQuitOnLastWindowClosed(false);
+    CDesktopProgram qt(argc, argv);
     PumpEventsWhileRequestsRun();
     const TrackerPlatform layers;
     int code = 0;
     {
         CMorrowvaneApp app(std::move(parts));
         if (app.InitInstance(argc, argv)) {
-            if (!app.IsEnding()) qt.exec();
+            if (!app.IsEnding()) qt.Exec();
         } else {
             app.CloseMainFrame();
         }

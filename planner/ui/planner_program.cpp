@@ -1,10 +1,8 @@
 #include "planner/ui/planner_program.h"
 
-#include <unistd.h>
-#include <QApplication>
-#include <clocale>
 
 #include "app/program_resources.h"
+#include "app/ui/desktop_program.h"
 #include "planner/ui/about_dlg.h"
 #include "planner/ui/graph_dlg.h"
 #include "planner/ui/itinerary_dlg.h"
@@ -12,7 +10,6 @@
 #include "planner/ui/planner_main_frame.h"
 #include "planner/ui/project_tree_ctrl.h"
 #include "planner/ui/project_tree_dlg.h"
-#include "platform/helper_guard.h"
 #include "platform/image/qt_image_kit.h"
 
 PlannerParts PlannerProgramParts() {
@@ -40,21 +37,12 @@ void SetUpPlannerPlatform() {
 }
 
 int RunPlanner(int argc, char** argv, PlannerParts parts) {
-    // The web engine's helpers go with the program, also when it is killed.
-    platform::GuardHelperProcesses("QtWebEngineProcess");
-    // The web engine's sandbox refuses to run as root; a user who starts the program as root
-    // gets the map without it.
-    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QApplication qt(argc, argv);
-    // Numbers are read and written in the C locale, whatever the user's.
-    std::setlocale(LC_NUMERIC, "C");
-    QApplication::setQuitOnLastWindowClosed(false);
+    CDesktopProgram qt(argc, argv);
     SetUpPlannerPlatform();
     int code = 0;
     {
         CKalvermontApp app(std::move(parts));
-        if (app.InitInstance(argc, argv)) qt.exec();
+        if (app.InitInstance(argc, argv)) qt.Exec();
         code = app.ExitInstance();
     }
     return code;
