@@ -1,6 +1,5 @@
 #include "program/tracker_program.h"
 
-
 #include "app/cmd_object.h"
 #include "app/help_cmd_object.h"
 #include "app/photo_cmd_object.h"

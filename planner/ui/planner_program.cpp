@@ -1,6 +1,5 @@
 #include "planner/ui/planner_program.h"
 
-
 #include "app/program_resources.h"
 #include "app/ui/desktop_program.h"
 #include "planner/ui/about_dlg.h"
