@@ -83,6 +83,10 @@ TEST_F(ObjPopupInfoWnd, ShowsTheReadOnlyPageInTurnsOfFiveFiles) {
     EXPECT_EQ(popup->Form()->size(), large ? QSize(404, 300) : QSize(204, 100));
     const std::u16string first = popup->Form()->PagePath();
     ASSERT_TRUE(WaitShown(first));
+    // A link can be clicked once the page is there: wait for its load to end, which a busy
+    // machine can take a while over after the address has changed.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return !popup->Form()->Browser()->GetDocument()->isLoading(); }, 30000));
 
     // Clicks on the page's links (its note links, a web address) lead nowhere.
     for (const char* link : {"addnote://12", "https://example.org/"}) {
