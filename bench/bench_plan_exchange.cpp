@@ -30,22 +30,10 @@
 
 namespace {
 
-using benchtiming::Stopwatch;
+using benchtiming::BestOf;
 using benchtiming::Timing;
 
 constexpr int kVertices = 1000000;
-
-template <class Work>
-Timing Best(int rounds, Work work) {
-    Timing best{1e30, 1e30};
-    for (int r = 0; r < rounds; ++r) {
-        const Stopwatch watch;
-        if (!work()) return {-1, -1};
-        const Timing t = watch.Stop();
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-    }
-    return best;
-}
 
 bool Report(const char* what, const char* baseline, Timing ours, Timing base) {
     const double ratio = ours.cpu / base.cpu;
@@ -88,8 +76,8 @@ int main(int argc, char** argv) {
     const std::u16string planFile = platform::FromUtf8(root + "/plan.gpx");
     const std::u16string lineFile = platform::FromUtf8(root + "/line.gpx");
     const Timing exportPlan =
-        Best(rounds, [&] { return PlanModel_ExportPlan(plan, planFile, kPlanFormatGpx, true); });
-    const Timing exportLine = Best(rounds, [&] {
+        BestOf(rounds, [&] { return PlanModel_ExportPlan(plan, planFile, kPlanFormatGpx, true); });
+    const Timing exportLine = BestOf(rounds, [&] {
         wivObjList lines;
         lines.AddTail(route->GetActiveLine());
         const wivObjList none;
@@ -110,12 +98,12 @@ int main(int argc, char** argv) {
         out << "</coordinates></LineString></Placemark></Document></kml>";
     }
     const std::u16string kmlPath = platform::FromUtf8(kml);
-    const Timing reader = Best(rounds, [&] {
+    const Timing reader = BestOf(rounds, [&] {
         LogPointBuf_C points(false);
         KmlReader kmlReader;
         return kmlReader.Read(kmlPath.c_str(), points) == 0 && points.GetCount() == kVertices;
     });
-    const Timing parser = Best(rounds, [&] {
+    const Timing parser = BestOf(rounds, [&] {
         quvoXmlParser xml;
         return xml.ParseFile(kmlPath.c_str(), nullptr);
     });

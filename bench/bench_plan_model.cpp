@@ -26,7 +26,7 @@
 
 namespace {
 
-using benchtiming::Stopwatch;
+using benchtiming::BestOf;
 using benchtiming::Timing;
 
 constexpr double kDegPerKm = 1.0 / (60.0 * 1.1515 * 1.609344);
@@ -58,18 +58,6 @@ void GrowRoutesTo(PlanList& plans, int routes) {
                                (north + p * 0.6) * kDegPerKm, (east + p * 0.6) * kDegPerKm, 0);
         }
     }
-}
-
-template <class Work>
-Timing Best(int rounds, Work work) {
-    Timing best{1e30, 1e30};
-    for (int r = 0; r < rounds; ++r) {
-        const Stopwatch watch;
-        if (!work()) return {-1, -1};
-        const Timing t = watch.Stop();
-        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
-    }
-    return best;
 }
 
 bool Report(const char* what, const char* unit, int small, int large, Timing few, Timing many) {
@@ -116,9 +104,9 @@ int main(int argc, char** argv) {
         };
     };
     GrowRoutesTo(plans, kFewRoutes);
-    const Timing fewRoutes = Best(rounds, load(kFewRoutes));
+    const Timing fewRoutes = BestOf(rounds, load(kFewRoutes));
     GrowRoutesTo(plans, kManyRoutes);
-    const Timing manyRoutes = Best(rounds, load(kManyRoutes));
+    const Timing manyRoutes = BestOf(rounds, load(kManyRoutes));
 
     // Sections of one long route.
     PlanList_CreatePlan(plans, u"Long");
@@ -144,10 +132,10 @@ int main(int argc, char** argv) {
     };
     addMarksTo(kFewMarks);
     route->BuildSections();  // the first run stores the arrivals
-    const Timing fewMarks = Best(rounds, build(kFewMarks + 1));
+    const Timing fewMarks = BestOf(rounds, build(kFewMarks + 1));
     addMarksTo(kManyMarks);
     route->BuildSections();
-    const Timing manyMarks = Best(rounds, build(kManyMarks + 1));
+    const Timing manyMarks = BestOf(rounds, build(kManyMarks + 1));
 
     plans.clear();
     manager.CloseActiveProject();

@@ -40,6 +40,20 @@ class Stopwatch {
     double m_cpu = CpuNow();
 };
 
+// Runs the work rounds times and keeps the best time of each clock; {-1, -1} as soon as the
+// work answers false.
+template <class Work>
+Timing BestOf(int rounds, Work work) {
+    Timing best{1e30, 1e30};
+    for (int r = 0; r < rounds; ++r) {
+        const Stopwatch watch;
+        if (!work()) return {-1, -1};
+        const Timing t = watch.Stop();
+        best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
+    }
+    return best;
+}
+
 // Runs both sides rounds times, one after the other, and keeps the best time of each; false
 // (with a message) as soon as a side fails.
 template <typename Ours, typename Baseline>
