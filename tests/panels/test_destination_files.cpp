@@ -195,6 +195,14 @@ TEST_F(DestinationFileTest, BadFilesAreRefusedWithTheProjectUnchanged) {
     };
     const std::string garbage = tmp.File("garbage.poi");
     ASSERT_TRUE(WriteBytes(garbage, std::string("SQLite format 3") + std::string(4000, '\x5a')));
+    // Its placemarks' table a view over an endless query, counted as twenty million rows.
+    const std::string endless = tmp.File("endless.poi");
+    fs::copy_file(parts + "/ulvouser.poi", endless);
+    ASSERT_TRUE(storetest::RawExec(
+        endless,
+        "DROP TABLE POI; CREATE VIEW POI AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+        "i + 1 FROM n) SELECT i, 0, 'x', 1, 1, 0, 0, 8.5, 47.0, 0 FROM n; UPDATE ULVO_WIVLib SET "
+        "fObjNo = 20000000 WHERE fUserType = 9;"));
     const std::string zeros = tmp.File("zeros.bin");
     ASSERT_TRUE(WriteBytes(zeros, std::string(64u << 20, '\0')));
 
@@ -208,12 +216,15 @@ TEST_F(DestinationFileTest, BadFilesAreRefusedWithTheProjectUnchanged) {
                                {u"filler.bin", zeros}});
     zip(tmp.File("corrupt.dst"),
         {{u"ulvouser.ulvox", parts + "/ulvouser.ulvox"}, {u"ulvouser.poi", garbage}});
+    zip(tmp.File("endless.dst"),
+        {{u"ulvouser.ulvox", parts + "/ulvouser.ulvox"}, {u"ulvouser.poi", endless}});
     fs::remove(zeros);
 
     const std::string values = DestValues();
     const std::string rows = ProjectRows();
     for (const char* name :
-         {"text.dst", "truncated.dst", "outside.dst", "huge.dst", "corrupt.dst", "none.dst"}) {
+         {"text.dst", "truncated.dst", "outside.dst", "huge.dst", "corrupt.dst", "endless.dst",
+          "none.dst"}) {
         EXPECT_FALSE(Import(tmp.File(name))) << name;
         EXPECT_EQ(DestValues(), values) << name;
         EXPECT_EQ(ProjectRows(), rows) << name;
