@@ -572,6 +572,17 @@ void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
 }
 
 void CSportTrack::Delete(bool deleteTrackLine) {
+    wivLine_C* record = m_record;
+    wivLine_C* line = m_line;
+    Detach();
+    if (record) {
+        wivLine_Delete(record, true);
+        m_db->MarkChanged();
+    }
+    if (line && deleteTrackLine) wivLine_Delete(line, true);
+}
+
+void CSportTrack::Detach() {
     m_db->ReleaseSportTrackName(GetName(), this);
     for (CSportEquipment* equipment : m_equipment) {
         auto& users = equipment->activities;
@@ -583,16 +594,11 @@ void CSportTrack::Delete(bool deleteTrackLine) {
         }
     }
     m_equipment.clear();
-    if (m_record) {
-        wivLine_Delete(m_record, true);
-        m_db->MarkChanged();
-    }
-    if (m_line) {
-        m_db->UnbindLine(m_line);
-        if (deleteTrackLine) wivLine_Delete(m_line, true);
-    }
+    if (m_line) m_db->UnbindLine(m_line, this);
     m_record = nullptr;
     m_line = nullptr;
+    m_samples.reset();
+    m_sampleCount = 0;
     m_fields.SetObject(nullptr);
     if (m_user) m_user->RemoveActivity(this);
     m_user = nullptr;

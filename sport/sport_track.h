@@ -182,6 +182,9 @@ class CSportTrack : public CSportObj {
     // Removes the record (and the track line when asked) and leaves the user's list; the object
     // stays, detached, for those that still hold it.
     void Delete(bool deleteTrackLine);
+    // Leaves the user's list, its line, its equipment and its name as Delete does, but leaves
+    // the record in the store.
+    void Detach();
 
   private:
     void BuildSamples();
