@@ -204,9 +204,14 @@ cmdResult_S* prjCmdObj_C::OpenProject(const std::u16string& path) {
     RecordWithText(u"openProject", u"projectFileName", path);
     prjDocument_A* document = GetPrjDocument();
     // A file that gave no project leaves the active one as it is: there is nothing to open. A
-    // different project of the file's name is replaced only when the user says so.
-    const std::u16string name = document ? document->ImportProjectArchive(path, 1) : u"";
-    return Report(result, !name.empty() && document->OpenProject(name));
+    // different project of the file's name is replaced only when the user says so. Either way
+    // the active project's unsaved changes are asked about first: replacing a project of the
+    // file's name closes it, and its changes with it.
+    const bool opened = document && document->AfterSaveQuestion([document, &path] {
+        const std::u16string name = document->ImportProjectArchive(path, 1);
+        return !name.empty() && document->OpenProject(name);
+    });
+    return Report(result, opened);
 }
 
 cmdResult_S* prjCmdObj_C::SaveProject() {
