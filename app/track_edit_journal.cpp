@@ -1,5 +1,7 @@
 #include "app/track_edit_journal.h"
 
+#include <utility>
+
 #include "app/project_objects.h"
 #include "app/sport_log_link.h"
 #include "store/objects/journal_restore.h"
@@ -14,13 +16,10 @@ void TrackEditJournal_C::Begin() {
     m_activities.clear();
     m_watched.clear();
     wivProjectDB* db = ActiveProjectDB();
-    if (db) m_project.Start(db->GetStore());
     SportLogLink_A* sportLog = GetSportLogLink();
-    wivStore* sportStore = sportLog ? sportLog->GetStore() : nullptr;
-    if (sportStore) {
-        m_sport.Start(sportStore);
-    } else {
-        m_sport.Clear();
+    for (auto [journal, store] : {std::pair{&m_project, db ? db->GetStore() : nullptr},
+                                  std::pair{&m_sport, sportLog ? sportLog->GetStore() : nullptr}}) {
+        if (!store || !journal->Start(store)) journal->Clear();
     }
 }
 
