@@ -496,6 +496,8 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     for (wivLine_C* line : lines) list.AddTail(line);
     wivLine_C* merged = wivLine_Merge(list);
     if (!merged) return nullptr;
+    // Named as a new line, so that the merged activity takes its name as a new activity does.
+    wivLine_SetName(merged, NewTrackLineName(db->Now()).c_str());
     wivVStyle_C* style = wivObj_EnsureOwnVStyle(wivObj_GetStore(merged), merged);
     if (!style) return nullptr;
     wivVStyle_SetColor(style, red, green, blue, alpha);
