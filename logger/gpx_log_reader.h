@@ -12,6 +12,8 @@ class LogPointBuf_C;
 // point that a track or route stored carries the activity and the track's or route's name. A
 // point keeps time 0 without a "time", and the height kGeoNoValue (barometric altitude 0)
 // without an "ele": nothing is made up for what the file does not say.
+// The file is read piece by piece, each point handed to the buffer as its element ends; a file
+// that fails part of the way leaves the buffer as it was.
 // kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end;
 // kLoggerNoData when it has no root element, or a root other than "gpx".
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);

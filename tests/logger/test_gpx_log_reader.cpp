@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "tests/logger/gpx_test_util.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
@@ -468,6 +471,74 @@ TEST(GpxReader, ReadsBackWhatGpsbabelWrote) {
             EXPECT_EQ(p.time, kWritten[i].time) << version << " #" << i;
         }
         EXPECT_EQ(Narrow(points.GetAt(1).trackName.get()), "Written");
+    }
+}
+
+// A file of many pieces: points cut at every place a piece may end, a name of characters of
+// two, three and four bytes, a comment and an attribute far longer than a piece, and the same
+// document as UTF-16.
+std::string LongTrack(int points, const std::string& tail = "") {
+    std::string body = "<!--" + std::string(700000, 'c') + "-->" + "<metadata><desc note=\"" +
+                       std::string(600000, 'a') +
+                       "\"/></metadata><trk>"
+                       "<name>Long</name><trkseg>";
+    for (int i = 0; i < points; ++i) {
+        body +=
+            Trkpt("lat=\"47." + std::to_string(100000 + i) + "\" lon=\"8.5\"",
+                  "<ele>" + std::to_string(i % 1000) +
+                      ".5</ele><time>2010-07-04T08:15:30Z"
+                      "</time><speed>2</speed><name>Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x9A\xB2 " +
+                      std::to_string(i) + "</name>");
+    }
+    return Gpx(body + "</trkseg></trk>" + tail);
+}
+
+std::string Utf16Le(const std::string& utf8) {
+    const std::u16string text = testsupport::U(utf8);
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+TEST(GpxReader, ReadsALongFilePieceByPiece) {
+    testsupport::TempFolder dir;
+    constexpr int kPoints = 20000;
+    const std::string utf8 = LongTrack(kPoints);
+    ASSERT_GT(utf8.size(), 3u << 20);
+    for (const std::string& text : {utf8, Utf16Le(utf8)}) {
+        LogPointBuf_C points(false);
+        ASSERT_EQ(ReadText(dir, text, points), 0);
+        ASSERT_EQ(points.GetCount(), kPoints);
+        EXPECT_EQ(Narrow(points.GetAt(0).trackName.get()), "Long");
+        for (int i = 0; i < kPoints; ++i) {
+            const LogPoint_S& p = points.GetAt(i);
+            ASSERT_EQ(p.lat, std::stod("47." + std::to_string(100000 + i))) << i;
+            ASSERT_EQ(p.elevation, i % 1000 + 0.5f) << i;
+            ASSERT_EQ(p.time, k2010) << i;
+            ASSERT_EQ(std::u16string(p.name.get()),
+                      u"Caf\u00e9 \u2615 \U0001F6B2 " + U16(std::to_string(i)))
+                << i;
+        }
+    }
+}
+
+// A file that breaks off or goes wrong after many points gives nothing of them.
+TEST(GpxReader, AFileThatFailsLateAddsNothing) {
+    testsupport::TempFolder dir;
+    const std::string whole = LongTrack(20000);
+    for (const std::string& text : {whole.substr(0, whole.size() * 3 / 4),
+                                    LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
+        LogPointBuf_C points(false);
+        LogPoint_S kept;
+        kept.InitTrackPoint(k2010, 1, 2, 3, 4, false, u"kept", nullptr);
+        points.Add(kept);
+        EXPECT_EQ(ReadText(dir, text, points), 11);
+        ASSERT_EQ(points.GetCount(), 1);
+        EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "kept");
+        EXPECT_EQ(points.GetAt(0).activity, 0);
     }
 }
 
