@@ -13,6 +13,7 @@
 #include "base/c_string.h"
 #include "base/uni_file.h"
 #include "base/xml_event_parser.h"
+#include "logger/derived_speeds.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/values/geo_pos.h"
@@ -290,6 +291,10 @@ class GpxStreamReader : public quvoXml_A {
                 m_trackName.reset();
                 m_mode.reset();
                 break;
+            case Place::kTrkSeg:
+                m_segmentFirst = m_points.GetCount();
+                m_ownSpeeds.clear();
+                break;
             case Place::kTrkPt:
             case Place::kWpt:
             case Place::kRtePt:
@@ -357,11 +362,18 @@ class GpxStreamReader : public quvoXml_A {
                 m_point.MutableExtensions().emplace_back(m_extensionName, text);
                 break;
             case Place::kTrkPt:
-                if (m_used) m_points.Add(std::move(m_point));
+                if (m_used) {
+                    const bool own = m_ownSpeed;
+                    if (m_points.Add(std::move(m_point))) m_ownSpeeds.push_back(own);
+                }
                 break;
             case Place::kWpt:
             case Place::kRtePt:
                 m_points.Add(std::move(m_point));
+                break;
+            case Place::kTrkSeg:
+                // Most GPX files carry times but no speeds.
+                LogPoints_DeriveSpeeds(m_points, m_segmentFirst, m_ownSpeeds);
                 break;
             case Place::kTrk:
                 if (m_points.GetCount() > m_first) {
@@ -491,6 +503,7 @@ class GpxStreamReader : public quvoXml_A {
     bool StartPoint(const char16_t** attributes) {
         m_point = LogPoint_S();
         m_used = true;
+        m_ownSpeed = false;
         m_point.elevation = static_cast<float>(kGeoNoValue);
         const char16_t* lat = Attribute(attributes, u"lat");
         const char16_t* lon = Attribute(attributes, u"lon");
@@ -511,6 +524,7 @@ class GpxStreamReader : public quvoXml_A {
                 return true;
             case Tag::kSpeed:
                 p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+                m_ownSpeed = true;
                 return true;
             case Tag::kName:
                 p.SetName(text);
@@ -550,12 +564,14 @@ class GpxStreamReader : public quvoXml_A {
         if (ReadSensorChild(e.tag, text)) return;
         if (e.tag == Tag::kOwnSpeed) {
             p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            m_ownSpeed = true;
         } else if (e.tag == Tag::kEle && e.source == Source::kGps) {
             p.elevation = ReadFloat(text);
         } else if (e.tag == Tag::kEle && e.source == Source::kBar) {
             p.baroAltitude = ReadFloat(text);
         } else if (e.tag == Tag::kSpeed && e.source == Source::kGps) {
             p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            m_ownSpeed = true;
         } else if (e.tag == Tag::kSpeed && e.source == Source::kSpd) {
             p.sensorSpeed = ReadFloat(text) * float(kMetresPerSecondToKmh);
         } else if (e.tag == Tag::kAction) {
@@ -582,15 +598,19 @@ class GpxStreamReader : public quvoXml_A {
     std::vector<Element> m_open;
     std::u16string m_text;
     bool m_gpxRoot = false;
-    // The point being read, and whether it is used.
+    // The point being read, whether it is used, and whether it came with a speed.
     LogPoint_S m_point;
     bool m_used = true;
+    bool m_ownSpeed = false;
     std::u16string m_extensionName;
     // The track or route being read: where its points begin, its name and its mode.
     int32_t m_first = 0;
     std::optional<std::u16string> m_trackName;
     std::optional<std::u16string> m_mode;
     LogPoint_S::ExtensionPairs m_routeExtensions;
+    // The segment being read: its first point and, a point each, whether it had its own speed.
+    int32_t m_segmentFirst = 0;
+    std::vector<bool> m_ownSpeeds;
 };
 
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when

@@ -12,6 +12,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/support/run_tool.h"
@@ -540,6 +541,82 @@ TEST(GpxReader, AFileThatFailsLateAddsNothing) {
         EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "kept");
         EXPECT_EQ(points.GetAt(0).activity, 0);
     }
+}
+
+// A point without a speed of its own moves at the pace of its steps to its neighbours in the
+// segment: the distance over the time of the steps that took time at a plausible speed.
+TEST(GpxReader, SpeedsFromTheStepsToTheNeighbours) {
+    testsupport::TempFolder dir;
+    struct Point {
+        int seconds;  // after k2010; -1: no time
+        double lat;
+        const char* speed;  // m/s as written, or none
+    };
+    const auto kmh = [](const Point& a, const Point& b) {
+        return GeoDistanceKm(8, a.lat, 8, b.lat) * 3600 / (b.seconds - a.seconds);
+    };
+    const auto both = [](const Point& a, const Point& b, const Point& c) {
+        return (GeoDistanceKm(8, a.lat, 8, b.lat) + GeoDistanceKm(8, b.lat, 8, c.lat)) * 3600 /
+               (c.seconds - a.seconds);
+    };
+    const Point ride[] = {{0, 47.0, nullptr}, {10, 47.001, nullptr}, {30, 47.0025, nullptr}};
+    const Point own[] = {{0, 47.0, nullptr}, {10, 47.001, "2"}, {20, 47.002, nullptr}};
+    const Point again[] = {{0, 47.0, nullptr}, {0, 47.001, nullptr}};
+    const Point jump[] = {
+        {0, 47.0, nullptr}, {10, 47.001, nullptr}, {20, 47.5, nullptr}, {30, 47.002, nullptr}};
+    const Point untimed[] = {{-1, 47.0, nullptr}, {10, 47.001, nullptr}, {-1, 47.002, nullptr}};
+    const struct {
+        const char* what;
+        std::vector<Point> points;
+        std::vector<double> speeds;  // km/h
+    } cases[] = {
+        {"times without speeds",
+         {std::begin(ride), std::end(ride)},
+         {kmh(ride[0], ride[1]), both(ride[0], ride[1], ride[2]), kmh(ride[1], ride[2])}},
+        {"a speed of its own is kept",
+         {std::begin(own), std::end(own)},
+         {kmh(own[0], own[1]), 7.2, kmh(own[1], own[2])}},
+        {"the same time twice", {std::begin(again), std::end(again)}, {0, 0}},
+        {"a jump between two times",
+         {std::begin(jump), std::end(jump)},
+         {kmh(jump[0], jump[1]), kmh(jump[0], jump[1]), 0, 0}},
+        {"points without time", {std::begin(untimed), std::end(untimed)}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string points;
+        for (const Point& p : c.points) {
+            std::string children;
+            if (p.seconds >= 0) {
+                char time[48];
+                std::snprintf(time, sizeof time, "<time>2010-07-04T08:%02d:%02dZ</time>",
+                              15 + (30 + p.seconds) / 60, (30 + p.seconds) % 60);
+                children += time;
+            }
+            if (p.speed) children += std::string("<speed>") + p.speed + "</speed>";
+            char at[64];
+            std::snprintf(at, sizeof at, "lat=\"%.6f\" lon=\"8\"", p.lat);
+            points += Trkpt(at, children);
+        }
+        LogPointBuf_C read(false);
+        ASSERT_EQ(ReadText(dir, Gpx(Track(points)), read), 0) << c.what;
+        ASSERT_EQ(read.GetCount(), static_cast<int32_t>(c.speeds.size())) << c.what;
+        for (size_t i = 0; i < c.speeds.size(); ++i) {
+            EXPECT_NEAR(read.GetAt(static_cast<int32_t>(i)).speed, c.speeds[i], 1e-3)
+                << c.what << " #" << i;
+        }
+    }
+    // Neighbours are points of one segment: the last of one and the first of the next are not.
+    LogPointBuf_C apart(false);
+    ASSERT_EQ(
+        ReadText(dir,
+                 Gpx("<trk><trkseg>" + Trkpt("lat=\"47\" lon=\"8\"", kTime) + "</trkseg><trkseg>" +
+                     Trkpt("lat=\"47.001\" lon=\"8\"", "<time>2010-07-04T08:15:40Z</time>") +
+                     "</trkseg></trk>"),
+                 apart),
+        0);
+    ASSERT_EQ(apart.GetCount(), 2);
+    EXPECT_EQ(apart.GetAt(0).speed, 0);
+    EXPECT_EQ(apart.GetAt(1).speed, 0);
 }
 
 }  // namespace
