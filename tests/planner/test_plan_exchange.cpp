@@ -270,6 +270,40 @@ TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
     EXPECT_EQ(heights, (std::vector<double>{400, 410, 420}));
 }
 
+// A logger's track with points it recorded twice (two points at one place and time), named
+// twice, named on one copy only, or named differently: every name read is a placemark on its
+// own point, and the plan's file names each point as the logger's file did.
+TEST_F(PlanExchangeTest, PointsRecordedTwiceKeepTheirNames) {
+    const char* points[][2] = {{"47.000", ""}, {"47.001", "A"}, {"47.001", "A"},
+                               {"47.002", ""}, {"47.002", "B"}, {"47.003", "C"},
+                               {"47.003", ""}, {"47.004", "D"}, {"47.004", "E"}};
+    std::string gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Log</name><trkseg>";
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(points); ++i) {
+        const std::string name = points[i][1];
+        const std::string second = std::to_string(i / 2 * 2 + 10);
+        gpx += std::string("<trkpt lat=\"") + points[i][0] +
+               "\" lon=\"8\"><time>2024-05-01T08:00:" + second + "Z</time>" +
+               (name.empty() ? "" : "<name>" + name + "</name>") + "</trkpt>";
+        expected.push_back(name);
+    }
+    WriteText(tmp.File("log.gpx"), gpx + "</trkseg></trk></gpx>");
+    CPlanProject* plan = NewPlan("Log");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("log.gpx")), routes));
+    EXPECT_EQ(plan->GetPlacemarks().size(), 6u);
+    const std::string path = tmp.File("plan.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true));
+    // gpsbabel gives a track point without a name of its own one it makes up: only the names
+    // of the logger's file count.
+    std::vector<std::string> names;
+    for (const Row& row : Babel("gpx", path, "-t"))
+        names.push_back(std::count(expected.begin(), expected.end(), row.name) ? row.name : "");
+    EXPECT_EQ(names, expected);
+}
+
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
     WriteText(tmp.File("neither.gpx"), "this is neither GPX nor KML");
     WriteText(tmp.File("bad.gpx"), "\xff\xfe\xfd<gpx>\xc3\x28</gpx>");
