@@ -420,40 +420,13 @@ class GpxStreamReader : public quvoXml_A {
                 return tag == Tag::kMode ? Place::kTrkMode : Place::kIgnored;
             case Place::kTrkSeg:
                 return tag == Tag::kTrkPt ? Place::kTrkPt : Place::kIgnored;
+            // A point's children are read by their names as they end.
             case Place::kTrkPt:
-                switch (tag) {
-                    case Tag::kEle:
-                    case Tag::kTime:
-                    case Tag::kSpeed:
-                    case Tag::kName:
-                    case Tag::kDesc:
-                        return Place::kTrkPtValue;
-                    case Tag::kExtensions:
-                        return Place::kTrkPtExt;
-                    default:
-                        return Place::kIgnored;
-                }
+                return tag == Tag::kExtensions ? Place::kTrkPtExt : Place::kTrkPtValue;
             case Place::kTrkPtExt:
                 return Place::kTrkPtExtChild;
             case Place::kWpt:
-                switch (tag) {
-                    case Tag::kEle:
-                    case Tag::kTime:
-                    case Tag::kSpeed:
-                    case Tag::kName:
-                    case Tag::kDesc:
-                    case Tag::kTemp:
-                    case Tag::kOwnTemp:
-                    case Tag::kBpm:
-                    case Tag::kOwnBpm:
-                    case Tag::kRpm:
-                    case Tag::kOwnRpm:
-                        return Place::kWptValue;
-                    case Tag::kExtensions:
-                        return Place::kWptExt;
-                    default:
-                        return Place::kIgnored;
-                }
+                return tag == Tag::kExtensions ? Place::kWptExt : Place::kWptValue;
             case Place::kWptExt:
                 return Place::kWptExtChild;
             case Place::kRte:
@@ -464,16 +437,7 @@ class GpxStreamReader : public quvoXml_A {
             case Place::kRteExt:
                 return Place::kRteExtChild;
             case Place::kRtePt:
-                switch (tag) {
-                    case Tag::kName:
-                    case Tag::kDesc:
-                    case Tag::kEle:
-                        return Place::kRtePtValue;
-                    case Tag::kExtensions:
-                        return Place::kRtePtExt;
-                    default:
-                        return Place::kIgnored;
-                }
+                return tag == Tag::kExtensions ? Place::kRtePtExt : Place::kRtePtValue;
             case Place::kRtePtExt:
                 return Place::kRtePtExtChild;
             default:

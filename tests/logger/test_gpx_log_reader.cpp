@@ -494,22 +494,12 @@ std::string LongTrack(int points, const std::string& tail = "") {
     return Gpx(body + "</trkseg></trk>" + tail);
 }
 
-std::string Utf16Le(const std::string& utf8) {
-    const std::u16string text = testsupport::U(utf8);
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 TEST(GpxReader, ReadsALongFilePieceByPiece) {
     testsupport::TempFolder dir;
     constexpr int kPoints = 20000;
     const std::string utf8 = LongTrack(kPoints);
     ASSERT_GT(utf8.size(), 3u << 20);
-    for (const std::string& text : {utf8, Utf16Le(utf8)}) {
+    for (const std::string& text : {utf8, testsupport::Utf16LeFile(testsupport::U(utf8))}) {
         LogPointBuf_C points(false);
         ASSERT_EQ(ReadText(dir, text, points), 0);
         ASSERT_EQ(points.GetCount(), kPoints);
