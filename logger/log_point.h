@@ -109,8 +109,8 @@ class LogPointBuf_C {
     // zero, no texts), written straight into its slot: the cheap way for a reader of long lines.
     // The filter and the growth apply as in Add.
     bool AddPosition(int32_t kind, int64_t time, double lat, double lon, float elevation);
-    // Makes room for `more` points past the count in one step, so a reader that knows how many
-    // follow spares the buffer its repeated growth; false when that room cannot be had.
+    // Makes room for `more` points past the count in one step (the capacity; the blocks come
+    // with the points); false when the count could not hold them.
     bool Reserve(int32_t more);
     // An index outside [0, count) gives point 0; a point freed by FreeBefore gives an empty
     // one.
