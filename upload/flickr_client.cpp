@@ -232,8 +232,8 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
     body.AddField("is_public", isPublic);
     body.AddField("is_friend", isFriend);
     body.AddField("is_family", isFamily);
-    body.AddFile("photo", WideToUtf8(BareFileName(fileName.empty() ? path : fileName)), "img/jpeg",
-                 std::move(bytes));
+    body.AddFile("photo", WideToUtf8(BareFileName(fileName.empty() ? path : fileName)),
+                 "image/jpeg", std::move(bytes));
     std::string content = body.Build();
 
     const std::string endpoint = service.api + "/services/upload/";

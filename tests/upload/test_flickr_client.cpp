@@ -155,7 +155,7 @@ TEST_F(FlickrClientTest, UploadSendsTheExactBodyThenSizesThenLocation) {
                              field("is_friend", "1") + field("is_family", "0") +
                              "--sorvelBoundry\r\nContent-Disposition: form-data; "
                              "name=\"photo\"; filename=\"IMG_1.jpg\"\r\nContent-Type: "
-                             "img/jpeg\r\n\r\n" +
+                             "image/jpeg\r\n\r\n" +
                              photo + "\r\n--sorvelBoundry--\r\n";
     EXPECT_EQ(BodyOf(requests[0]), body);
 
@@ -326,7 +326,7 @@ TEST_F(FlickrClientTest, TextsHoldingTheBoundaryOrQuotesCannotBreakTheForm) {
         ++parts;
     EXPECT_EQ(parts, 10u);
     EXPECT_NE(body.find("name=\"photo\"; filename=\"we%22ird%0D%0AContent-Type: "
-                        "text-html.jpg\"\r\nContent-Type: img/jpeg\r\n\r\n\r\n--" +
+                        "text-html.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n\r\n--" +
                         boundary + "--\r\n"),
               std::string::npos);
     EXPECT_EQ(body.find("X-Injected"), std::string::npos);

@@ -196,7 +196,7 @@ TEST_F(FlickrWizardTest, FinishUploadsReducedCopiesAndStoresTheFlickrReferences)
     const std::string upload = requests[0];
     EXPECT_NE(upload.find("filename=\"p0.jpg\""), std::string::npos);
     const std::string body = upload.substr(upload.find("\r\n\r\n") + 4);
-    const size_t start = body.find("Content-Type: img/jpeg\r\n\r\n") + 26;
+    const size_t start = body.find("Content-Type: image/jpeg\r\n\r\n") + 28;
     const size_t end = body.rfind("\r\n--sorvelBoundry--");
     QImage sent;
     ASSERT_TRUE(sent.loadFromData(reinterpret_cast<const uchar*>(body.data() + start),
@@ -227,7 +227,7 @@ TEST_F(FlickrWizardTest, FullSizeSendsTheFileUnchanged) {
     wizard->accept();
     const std::string upload = server->Requests().at(0);
     const std::string file = testsupport::ReadBytes(dir.File("p0.jpg"));
-    EXPECT_NE(upload.find("Content-Type: img/jpeg\r\n\r\n" + file + "\r\n--sorvelBoundry--\r\n"),
+    EXPECT_NE(upload.find("Content-Type: image/jpeg\r\n\r\n" + file + "\r\n--sorvelBoundry--\r\n"),
               std::string::npos);
 }
 
