@@ -293,6 +293,15 @@ TEST(FacebookReply, ReadsMembersOrShowsTheServicesText) {
     EXPECT_TRUE(shown.empty());
 }
 
+// A JSON null is no value; the word as a string is a value like any other.
+TEST(FacebookReply, ANullMemberIsNoValue) {
+    std::vector<std::u16string> values;
+    EXPECT_TRUE(FbReply_ReadMembers(0, u"{\"a\":null,\"b\":\"null\",\"c\":false,\"d\":0}",
+                                    {u"a", u"b", u"c", u"d"}, values, nullptr));
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"", u"null", u"false", u"0"}));
+    EXPECT_EQ(FbReply_ReadMember(0, u" {\"link\": null }", u"link", nullptr), u"");
+}
+
 TEST(FacebookLogin, TakesTheTokenOnlyFromTheSuccessPage) {
     const std::u16string page = u"https://www.example.com:8443/connect/login_success.html";
     struct Case {
