@@ -31,8 +31,11 @@ using testsupport::U;
 struct FakeFlickr {
     int uploads = 0;
     bool locationFails = false;
+    // The sizes request: "" for a "Medium" size, else the reply given.
+    std::string sizes;
     FakeHttpServer::Replier Replier() {
         return [this](const std::string& path) {
+            if (path.find("getSizes") != std::string::npos && !sizes.empty()) return sizes;
             if (path.find("setLocation") != std::string::npos)
                 return HttpReply("200 OK", locationFails
                                                ? "<rsp stat=\"fail\"><err msg=\"no\"/></rsp>"
@@ -70,6 +73,15 @@ class FlickrWizardTest : public PhotoWizardTest {
         auto wizard = std::make_unique<CUploadPhotoWizard>("Upload Photos to Flickr...", *library);
         wizard->AddPages();
         wizard->show();
+        return wizard;
+    }
+    // The wizard on its account page with the first photo alone ticked.
+    std::unique_ptr<CUploadPhotoWizard> FirstPhotoOnly() {
+        auto wizard = Wizard();
+        wizard->SelectionPage()->List()->item(1)->setCheckState(Qt::Unchecked);
+        wizard->SelectionPage()->List()->item(2)->setCheckState(Qt::Unchecked);
+        wizard->next();
+        wizard->next();
         return wizard;
     }
 
@@ -218,11 +230,7 @@ TEST_F(FlickrWizardTest, FinishUploadsReducedCopiesAndStoresTheFlickrReferences)
 
 TEST_F(FlickrWizardTest, FullSizeSendsTheFileUnchanged) {
     auto server = Serve();
-    auto wizard = Wizard();
-    wizard->SelectionPage()->List()->item(1)->setCheckState(Qt::Unchecked);
-    wizard->SelectionPage()->List()->item(2)->setCheckState(Qt::Unchecked);
-    wizard->next();
-    wizard->next();
+    auto wizard = FirstPhotoOnly();
     wizard->AccountPage()->Sizes()->setCurrentIndex(5);
     wizard->accept();
     const std::string upload = server->Requests().at(0);
@@ -253,6 +261,48 @@ TEST_F(FlickrWizardTest, FailedPhotosShowTheirBoxAndTheRunGoesOn) {
     EXPECT_EQ(std::u16string(wivObj_GetTextProperty(photos[0]->GetFileObject(), u"flickrID")),
               u"101");
     EXPECT_EQ(wivObj_GetTextProperty(photos[1]->GetFileObject(), u"flickrID"), nullptr);
+}
+
+// Once Flickr's reply names the new photo, its id stays with the project whatever follows, so
+// the photo is never lost track of.
+TEST_F(FlickrWizardTest, ThePhotoIdIsKeptAsSoonAsFlickrGivesIt) {
+    const struct {
+        const char* what;
+        std::string sizes;
+        std::vector<QString> messages;
+        bool result;
+    } cases[] = {
+        {"sizes refused",
+         HttpReply("200 OK", "<rsp stat=\"fail\"><err msg=\"no\"/></rsp>"),
+         {"Failed to get photo size from Flickr!"},
+         false},
+        {"sizes unanswered",
+         HttpReply("500 Internal Server Error", ""),
+         {"Failed to get photo size from Flickr!"},
+         false},
+        {"no Medium size",
+         HttpReply("200 OK",
+                   "<rsp stat=\"ok\"><sizes><size label=\"Small\" source=\"s\"/>"
+                   "</sizes></rsp>"),
+         {},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flickr_.sizes = c.sizes;
+        prompts_.messages.clear();
+        auto server = Serve();
+        auto wizard = FirstPhotoOnly();
+        wizard->accept();
+        EXPECT_EQ(wizard->Result(), c.result);
+        EXPECT_EQ(prompts_.messages, c.messages);
+        const wivTagDef_C* record = photos[0]->GetFileObject();
+        ASSERT_NE(wivObj_GetTextProperty(record, u"flickrID"), nullptr);
+        EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrID")),
+                  U(std::to_string(100 + flickr_.uploads)));
+        EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrSrc")), u"");
+    }
+    EXPECT_NE(Sql(".dump").find("flickrID"), std::string::npos);
 }
 
 TEST_F(FlickrWizardTest, DeletingAnAccountStoresTheOneNowChosen) {
