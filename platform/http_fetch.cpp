@@ -111,6 +111,8 @@ HttpReply HttpFetch(const HttpRequest& request) {
             return reply;
         }
     }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
@@ -132,8 +134,12 @@ HttpReply HttpFetch(const HttpRequest& request) {
 
     reply.complete = result == CURLE_OK;
     if (!reply.complete) {
-        reply.error =
-            sink.tooLarge ? "the reply is larger than allowed" : curl_easy_strerror(result);
+        // libcurl's own words say most (which certificate check, which time-out); its code's
+        // text where it gave none.
+        if (sink.tooLarge)
+            reply.error = "the reply is larger than allowed";
+        else
+            reply.error = errorText[0] ? errorText : curl_easy_strerror(result);
         reply.body.clear();
     }
     return reply;

@@ -7,6 +7,7 @@
 #include "app/options_store.h"
 #include "platform/http_fetch.h"
 #include "upload/http_method.h"
+#include "upload/service_trace.h"
 #include "upload/utf8_conversion.h"
 
 namespace {
@@ -33,9 +34,15 @@ void CHttpClient::SetWaitHook(std::function<void()> hook) {
 
 int CHttpClient::Execute(CHttpMethod& request) {
     platform::HttpRequest exchange;
-    if (!request.Prepare(exchange)) return 1;
+    if (!request.Prepare(exchange)) {
+        ServiceTrace(exchange.url, "not sent: the request could not be made");
+        return 1;
+    }
     // Passwords, tokens and signatures never leave in clear.
-    if (exchange.url.rfind("https://", 0) != 0) return 1;
+    if (exchange.url.rfind("https://", 0) != 0) {
+        ServiceTrace(exchange.url, "not sent: the address is not https");
+        return 1;
+    }
     exchange.maxBytes = kMaxReplyBytes;
     exchange.followRedirects = false;
     // Uploads of large files may take long: a transfer is bounded by its progress, not its
@@ -47,5 +54,6 @@ int CHttpClient::Execute(CHttpMethod& request) {
     const platform::HttpReply reply = Run(exchange);
     m_responseCode = static_cast<int32_t>(reply.status);
     request.m_responseBody = reply.body;
+    if (!reply.complete) ServiceTrace(exchange.url, "failed: " + reply.error);
     return reply.complete ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Runs the web-service requests: over HTTPS only, with the server's certificate checked against
 // the system's authorities and the one CA file the options may add, with the connect and stall
-// time-outs of the options, a cap on the reply, and no redirect followed. Nothing of a request
-// or its reply is written to the trace.
+// time-outs of the options, a cap on the reply, and no redirect followed. A request that fails
+// leaves one line in the trace that says how (service_trace.h); nothing else of a request or its
+// reply is written there.
 #pragma once
 
 #include <cstddef>
