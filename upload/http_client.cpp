@@ -1,5 +1,6 @@
 #include "upload/http_client.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -12,24 +13,43 @@
 
 namespace {
 
-std::function<void()>& WaitHook() {
-    static std::function<void()> hook;
+// Returns true when the running request is to be cancelled.
+std::function<bool()>& WaitHook() {
+    static std::function<bool()> hook;
     return hook;
 }
 
-platform::HttpReply Run(const platform::HttpRequest& request) {
-    const std::function<void()>& hook = WaitHook();
+platform::HttpReply Run(platform::HttpRequest& request) {
+    const std::function<bool()> hook = WaitHook();
     if (!hook) return platform::HttpFetch(request);
+    std::atomic<bool> cancel{false};
+    request.cancel = &cancel;
     std::future<platform::HttpReply> job =
         std::async(std::launch::async, &platform::HttpFetch, std::cref(request));
-    while (job.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) hook();
+    while (job.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (!cancel && hook()) cancel = true;
+    }
     return job.get();
 }
 
 }  // namespace
 
 void CHttpClient::SetWaitHook(std::function<void()> hook) {
-    WaitHook() = std::move(hook);
+    if (!hook) {
+        WaitHook() = nullptr;
+        return;
+    }
+    WaitHook() = [hook = std::move(hook)] {
+        hook();
+        return false;
+    };
+}
+
+CHttpClient::ScopedWaitHook::ScopedWaitHook(std::function<bool()> hook)
+    : m_before(std::exchange(WaitHook(), std::move(hook))) {}
+
+CHttpClient::ScopedWaitHook::~ScopedWaitHook() {
+    WaitHook() = std::move(m_before);
 }
 
 int CHttpClient::Execute(CHttpMethod& request) {

@@ -9,13 +9,17 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
 #include <filesystem>
 
 #include "app/options_accounts.h"
+#include "app/options_store.h"
+#include "base/ui/progress_dialog.h"
 #include "base/x_message_box_params.h"
 #include "photo/file_records.h"
 #include "store/objects/property.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/utf_text.h"
 #include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/flickr_settings.h"
@@ -343,6 +347,34 @@ TEST_F(FlickrWizardTest, CancelStopsBeforeTheNextPhoto) {
     wizard->accept();
     EXPECT_FALSE(wizard->Result());
     EXPECT_EQ(flickr_.uploads, 2);
+}
+
+// A server that takes the photo and never answers: the progress dialog comes up while the
+// request waits, and its Cancel ends the run at once, long before the stall time-out, without a
+// message and without sending the next photo.
+TEST_F(FlickrWizardTest, AStalledServerShowsProgressAndCancelEndsTheRunAtOnce) {
+    Opt_SetHttpStallTimeout(120);
+    FakeHttpServer server(flickr_.Replier(), HttpsOptions(certs_->Good(), 0, true));
+    Opt_SetFlickrApiAddress(U(server.Address()));
+    auto wizard = Wizard();
+    wizard->next();
+    wizard->next();
+    QString line;
+    std::chrono::steady_clock::time_point clicked;
+    testsupport::WhenModal<CPDlg>([&](CPDlg& dialog) {
+        line = dialog.m_line1->text();
+        clicked = std::chrono::steady_clock::now();
+        dialog.m_cancelButton->click();
+    });
+    wizard->accept();
+    const auto took = std::chrono::steady_clock::now() - clicked;
+    EXPECT_EQ(line, "Uploading photos to Flickr... (1/3)");
+    // Within a second on an idle machine; the bound leaves room for a loaded one.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_FALSE(wizard->Result());
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/services/upload/"});
+    EXPECT_EQ(wivObj_GetTextProperty(photos[0]->GetFileObject(), u"flickrID"), nullptr);
 }
 
 TEST_F(FlickrWizardTest, AnEmptyQueueSendsNothing) {
