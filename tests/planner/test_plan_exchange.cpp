@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -339,6 +340,44 @@ TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
         EXPECT_NEAR(got[i].lat, 47.0 + 0.01 * i, 1e-6);
         EXPECT_NEAR(got[i].lon, 8.0 + 0.01 * i, 1e-6);
     }
+}
+
+// A KML file of a plan holds the styles of what it holds, not the thousands of a project.
+TEST_F(PlanExchangeTest, KmlFilesHoldOnlyTheStylesTheirObjectsUse) {
+    CPlanProject* other = NewPlan("Other");
+    for (int i = 0; i < 40; ++i) AddPlacemarkAt(other, "P" + std::to_string(i), nullptr, {1, 1});
+    for (int i = 0; i < 5; ++i) AddEquatorVertices(other->AddNewRoute(false)->GetLine(), 1);
+    CPlanProject* plan = MakeTrip();
+    const std::string file = tmp.File("trip.kml");
+    const std::string folder = tmp.File("routes");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(file), kPlanFormatKml, true));
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(folder), kPlanFormatKml, false));
+    // The ids of the styles a file defines and of those its placemarks refer to, but the
+    // waypoints' own.
+    auto styles = [](const std::string& path) {
+        const std::string text = ReadText(path);
+        std::set<std::string> defined, used;
+        for (size_t at = 0; (at = text.find("<Style id=\"", at)) != std::string::npos;) {
+            at += 11;
+            defined.insert(text.substr(at, text.find('"', at) - at));
+        }
+        for (size_t at = 0; (at = text.find("<styleUrl>#", at)) != std::string::npos;) {
+            at += 11;
+            used.insert(text.substr(at, text.find('<', at) - at));
+        }
+        defined.erase("wpIcon");
+        used.erase("wpIcon");
+        return std::make_pair(defined, used);
+    };
+    for (const std::string& path : {file, folder + "/Trip_1_A_B.kml"}) {
+        const auto [defined, used] = styles(path);
+        EXPECT_EQ(defined, used) << path;
+        EXPECT_EQ(defined.size(), 1u) << path << ": the route's own, of the project's "
+                                      << Sql("SELECT count(*) FROM VStyle WHERE fZero = 0;");
+    }
+    EXPECT_EQ(writertest::XmlLintProblems(file), "");
+    EXPECT_EQ(Babel("kml", file, "-t").size(), 4u);
 }
 
 TEST_F(PlanExchangeTest, DeviceTracksBecomeRoutesWithTheirNamedPointsAsPlacemarks) {
