@@ -15,6 +15,7 @@
 #include "platform/utf16.h"
 #include "store/exchange/gpx_export.h"
 #include "store/exchange/kml_export.h"
+#include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
@@ -96,6 +97,48 @@ CPlaceMark* AdoptPoi(CPlanProject* plan, wivPOI_C* poi) {
 wivPOI_C* LinkedPoi(const wivWayPoint_C* vertex) {
     const wivViewPoint_C* vp = wivWayPoint_GetFirstLinked(vertex);
     return vp ? wivVP_GetPOI(vp) : nullptr;
+}
+
+// Where a file's objects go: the planner's route lines, and placemark points of interest with
+// the planner's fields.
+LogImportTarget PlannerTarget() {
+    LogImportTarget target;
+    target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    target.lineType = PlanModel_GetRouteType();
+    target.poiType = PlanModel_GetPlaceMarkType();
+    target.descriptionField = PlanModel_GetDescriptionDef();
+    target.typeField = PlanModel_GetPlacemarkTypeDef();
+    return target;
+}
+
+// Each line becomes a route of the plan, and each point of interest linked to one of its
+// vertices a placemark made by place, on that route; should the route not be made, the
+// placemark still joins the plan, without a route. Then each free point of interest becomes a
+// placemark without a route.
+template <class Place>
+void AddLinesAndPois(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
+                     std::vector<CPlanRoute*>& routes, const Place& place) {
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        CPlanRoute* route = plan->AddRoute(false, line);
+        if (route) routes.push_back(route);
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+             wp = wivWayPoint_GetNext(wp, -1)) {
+            wivPOI_C* poi = LinkedPoi(wp);
+            if (!poi) continue;
+            CPlaceMark* placeMark = place(poi);
+            if (placeMark && route) placeMark->SetRoute(route);
+        }
+    }
+    for (auto* pos = pois.GetHeadPosition(); pos;)
+        AdoptPoi(plan, static_cast<wivPOI_C*>(pois.GetNext(pos)));
+}
+
+// What a file gave joins the plan, its points of interest as they are.
+void AddImported(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
+                 std::vector<CPlanRoute*>& routes) {
+    AddLinesAndPois(plan, lines, pois, routes,
+                    [plan](wivPOI_C* poi) { return AdoptPoi(plan, poi); });
 }
 
 }  // namespace
@@ -192,14 +235,8 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
     if (!PlannerReady()) return kLoggerNotOffered;
     LoggerSession session;
     session.Init(1, 0, nullptr, nullptr);
-    LogImportTarget target;
-    target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
-    target.lineType = PlanModel_GetRouteType();
-    target.poiType = PlanModel_GetPlaceMarkType();
-    target.descriptionField = PlanModel_GetDescriptionDef();
-    target.typeField = PlanModel_GetPlacemarkTypeDef();
     int activity = 1;
-    return session.ImportGpx(path.c_str(), target, lines, pois, activity, false);
+    return session.ImportGpx(path.c_str(), PlannerTarget(), lines, pois, activity, false);
 }
 
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
@@ -212,18 +249,7 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
     if (result == kLoggerFileFailed ||
         (result == kLoggerNoData && lines.GetCount() == 0 && pois.GetCount() == 0))
         return false;
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        CPlanRoute* route = plan->AddRoute(false, line);
-        if (!route) continue;
-        routes.push_back(route);
-        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
-             wp = wivWayPoint_GetNext(wp, -1)) {
-            if (wivPOI_C* poi = LinkedPoi(wp)) AdoptPoi(plan, poi)->SetRoute(route);
-        }
-    }
-    for (auto* pos = pois.GetHeadPosition(); pos;)
-        AdoptPoi(plan, static_cast<wivPOI_C*>(pois.GetNext(pos)));
+    AddImported(plan, lines, pois, routes);
     return true;
 }
 
@@ -232,36 +258,34 @@ bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
     if (!plan || !PlannerReady()) return false;
     LogPointBuf_C points(false);
     KmlReader reader;
-    if (reader.Read(path.c_str(), points) != 0) return false;
+    if (reader.Read(path.c_str(), points) != KmlReader::kRead) return false;
+    LogPointsOptions options;
+    options.target = PlannerTarget();
+    // KML gives its positions no time.
+    options.keepUntimed = true;
     wivObjList lines;
-    LoggerPointsToProjectDefault(CProjectMgr::g_PrjMgr().GetActiveDB(), PlanModel_GetRouteType(),
-                                 points, lines, nullptr, nullptr, false);
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        if (CPlanRoute* route = plan->AddRoute(false, static_cast<wivLine_C*>(lines.GetNext(pos))))
-            routes.push_back(route);
+    wivObjList pois;
+    if (LoggerPointsToProject(options, points, lines, pois) != kLogImportDone) {
+        // The conversion took its lines back; what it made of the file's points goes too, so
+        // that a failed import leaves the project as it was.
+        for (auto* pos = pois.GetHeadPosition(); pos;)
+            wivPOI_Delete(static_cast<wivPOI_C*>(pois.GetNext(pos)));
+        return false;
     }
+    AddImported(plan, lines, pois, routes);
     return true;
 }
 
 bool PlanModel_AddDeviceData(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
                              std::vector<CPlanRoute*>& routes) {
     if (!plan) return true;
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        CPlanRoute* route = plan->AddRoute(false, line);
-        if (route) routes.push_back(route);
-        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
-             wp = wivWayPoint_GetNext(wp, -1)) {
-            const wivPOI_C* poi = LinkedPoi(wp);
-            if (!poi) continue;
-            const wivGeoPos pos = wivPOI_GetGeoPos(poi);
-            const char16_t* name = wivObj_GetName(poi);
-            CPlaceMark* placeMark = plan->AddPlacemark(
-                name ? name : u"", nullptr, wivGeoPos_GetLat(pos), wivGeoPos_GetLon(pos), -5000);
-            if (placeMark && route) placeMark->SetRoute(route);
-        }
-    }
-    for (auto* pos = pois.GetHeadPosition(); pos;)
-        AdoptPoi(plan, static_cast<wivPOI_C*>(pois.GetNext(pos)));
+    // The named points of a download become new placemarks; their points of interest stay in
+    // the store as they were.
+    AddLinesAndPois(plan, lines, pois, routes, [plan](const wivPOI_C* poi) {
+        const wivGeoPos pos = wivPOI_GetGeoPos(poi);
+        const char16_t* name = wivObj_GetName(poi);
+        return plan->AddPlacemark(name ? name : u"", nullptr, wivGeoPos_GetLat(pos),
+                                  wivGeoPos_GetLon(pos), -5000);
+    });
     return true;
 }

@@ -37,12 +37,15 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
 // (0 read); kLoggerNotOffered without an open project or route type.
 int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjList& pois);
 // Reads the GPX file into the plan: each track or route a new route, its named points the
-// placemarks on it, the waypoints placemarks without a route. False without an open project
-// or route type, and when the file cannot be read or is no GPX file (nothing is added then).
+// placemarks on it (without a route should the route not be made), the waypoints placemarks
+// without a route. False without an open project or route type, and when the file cannot be
+// read or is no GPX file (nothing is added then).
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
                          std::vector<CPlanRoute*>& routes);
-// Reads the KML file's line strings and points into routes of the plan. False without an open
-// project or route type, or when the file cannot be read as KML.
+// Reads the KML file into the plan: each line string a new route named after its placemark, each
+// point a placemark without a route, as GPX waypoints; nothing gets a time the file does not
+// give. False without an open project or route type, when the file cannot be read as KML, and
+// when it gives nothing the plan can take or its objects cannot be made (nothing is added then).
 bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
                          std::vector<CPlanRoute*>& routes);
 // Takes the lines of a logger download as routes (their named points become new placemarks on

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "logger/log_point.h"
+#include "logger/log_record.h"
 #include "logger/points_to_project.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
@@ -39,6 +40,7 @@ bool Exists(const std::string& path) {
 struct Row {
     std::string name;
     double lat = 0, lon = 0, alt = std::nan("");
+    std::string time;  // date and time, empty without
 };
 
 // gpsbabel's unicsv of the file: "-w" waypoints, "-t" tracks, "-r" routes.
@@ -76,6 +78,7 @@ std::vector<Row> Babel(const std::string& format, const std::string& path, const
             if (columns[i] == "Latitude") row.lat = std::stod(cells[i]);
             if (columns[i] == "Longitude") row.lon = std::stod(cells[i]);
             if (columns[i] == "Altitude" && !cells[i].empty()) row.alt = std::stod(cells[i]);
+            if (columns[i] == "Date" || columns[i] == "Time") row.time += cells[i];
         }
         rows.push_back(row);
     }
@@ -342,6 +345,80 @@ TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
     }
 }
 
+// A KML file of a named point, a line, a placemark of two lines and an unnamed line.
+constexpr const char* kKmlPlaces = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+ <Placemark><name>Zurich</name><Point><coordinates>8.5,47.3,410</coordinates></Point></Placemark>
+ <Folder>
+  <Placemark><name>Ride</name><LineString><coordinates>8,47,400 8.01,47.01,410 8.02,47.02,420
+  </coordinates></LineString></Placemark>
+  <Placemark><name>Two</name><MultiGeometry>
+   <LineString><coordinates>9,46 9.01,46.01</coordinates></LineString>
+   <LineString><coordinates>10,45 10.01,45.01</coordinates></LineString>
+  </MultiGeometry></Placemark>
+  <Placemark><LineString><coordinates>11,44 11.01,44.01</coordinates></LineString></Placemark>
+ </Folder>
+</Document></kml>
+)";
+
+// Points become placemarks of the plan as GPX waypoints do, each line a route of its own named
+// after its placemark, and nothing takes a time the file never gave.
+TEST_F(PlanExchangeTest, KmlPointsBecomePlacemarksAndEachLineARouteWithoutTimes) {
+    const std::string path = tmp.File("places.kml");
+    WriteText(path, kKmlPlaces);
+    ASSERT_EQ(Babel("kml", path, "-w").size(), 1u);
+    CPlanProject* plan = NewPlan("Import");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportKml(plan, U(path), routes));
+    ASSERT_EQ(routes.size(), 4u);
+    std::vector<std::pair<std::string, int>> got;
+    for (CPlanRoute* route : routes) {
+        int vertices = 0;
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
+             wp = wivWayPoint_GetNext(wp, -1))
+            ++vertices;
+        got.emplace_back(N(route->GetName()), vertices);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                       {"Ride", 3}, {"Two", 2}, {"Two", 2}, {"Track", 2}}));
+    ASSERT_EQ(plan->GetPlacemarks().size(), 1u);
+    const CPlaceMark* zurich = plan->GetPlacemarks().front().get();
+    EXPECT_EQ(N(zurich->GetName()), "Zurich");
+    EXPECT_EQ(zurich->GetRoute(), nullptr);
+    EXPECT_EQ(wivObj_GetType(zurich->GetPOI()), PlanModel_GetPlaceMarkType());
+    EXPECT_EQ(Field(zurich->GetPOI(), "PMPlanProjectID"),
+              std::to_string(wivObj_GetId(plan->GetPOI())));
+    EXPECT_NEAR(wivPOI_GetGeoPos(zurich->GetPOI()).lat, 47.3, 1e-9);
+    EXPECT_NEAR(wivPOI_GetGeoPos(zurich->GetPOI()).alt, 410, 1e-9);
+
+    // The plan written again holds no time, neither on the vertices nor on the placemark.
+    const std::string out = tmp.File("again.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(out), kPlanFormatGpx, true));
+    const auto track = Babel("gpx", out, "-t");
+    ASSERT_EQ(track.size(), 9u);
+    for (const Row& row : track) EXPECT_EQ(row.time, "") << row.lat;
+    const auto waypoints = Babel("gpx", out, "-w");
+    ASSERT_EQ(waypoints.size(), 1u);
+    EXPECT_EQ(waypoints[0].name, "Zurich");
+    EXPECT_EQ(waypoints[0].time, "");
+}
+
+// A KML file that gives nothing the plan can take is a failed import that adds nothing.
+TEST_F(PlanExchangeTest, KmlWithNothingToTakeIsAFailedImport) {
+    WriteText(tmp.File("polygon.kml"),
+              "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+              "<Placemark><name>Area</name><Polygon><outerBoundaryIs><LinearRing><coordinates>"
+              "1,1 2,1 2,2 1,1</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>"
+              "<Placemark><LineString><coordinates>999,1 1,95</coordinates></LineString>"
+              "</Placemark></Document></kml>");
+    CPlanProject* plan = NewPlan("Import");
+    std::vector<CPlanRoute*> routes;
+    EXPECT_FALSE(PlanModel_ImportKml(plan, U(tmp.File("polygon.kml")), routes));
+    EXPECT_TRUE(routes.empty());
+    EXPECT_TRUE(plan->GetRoutes().empty());
+    EXPECT_TRUE(plan->GetPlacemarks().empty());
+}
+
 // A KML file of a plan holds the styles of what it holds, not the thousands of a project.
 TEST_F(PlanExchangeTest, KmlFilesHoldOnlyTheStylesTheirObjectsUse) {
     CPlanProject* other = NewPlan("Other");
@@ -511,7 +588,7 @@ TEST(KmlReaderCases, RecordsOfEachCase) {
             EXPECT_DOUBLE_EQ(p.lon, lon) << c.what << " " << i;
             EXPECT_FLOAT_EQ(p.elevation, static_cast<float>(ele)) << c.what << " " << i;
             EXPECT_EQ(p.name ? N(p.name.get()) : "-", name) << c.what << " " << i;
-            EXPECT_GT(p.time, 0) << c.what;
+            EXPECT_EQ(p.time, 0) << c.what << ": KML gives no time";
         }
     }
 }
@@ -559,6 +636,84 @@ TEST(KmlReaderCases, NumbersReadExactly) {
     EXPECT_EQ(pos.lon, 7.5);
     EXPECT_EQ(pos.lat, 5);
     EXPECT_FALSE(reader.ParseCoordinates(pos));
+}
+
+// Tuples parted by any white space of XML, as gpsbabel reads them.
+TEST(KmlReaderCases, AnyWhiteSpacePartsTuplesAsGpsbabelReadsThem) {
+    testsupport::TempFolder tmp;
+    for (const std::string separator : {"\t", "\r\n", "\r", "   ", "\n\t\t", " \t "}) {
+        SCOPED_TRACE(testing::PrintToString(separator));
+        const std::string path = tmp.File("tabs.kml");
+        WriteText(path, Kml("<Document><Placemark><name>Line</name><LineString><coordinates>" +
+                            separator + "8.1,47.1,400" + separator + "8.2,47.2,410" + separator +
+                            "8.3,47.3,420" + separator +
+                            "</coordinates></LineString></Placemark></Document>"));
+        const auto babel = Babel("kml", path, "-t");
+        ASSERT_EQ(babel.size(), 3u);
+        LogPointBuf_C points(false);
+        KmlReader reader;
+        ASSERT_EQ(reader.Read(U(path).c_str(), points), KmlReader::kRead);
+        ASSERT_EQ(points.GetCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(points.GetAt(i).lat, babel[i].lat) << i;
+            EXPECT_DOUBLE_EQ(points.GetAt(i).lon, babel[i].lon) << i;
+            EXPECT_FLOAT_EQ(points.GetAt(i).elevation, static_cast<float>(babel[i].alt)) << i;
+        }
+    }
+}
+
+// Each line string starts a track of its own (activity 1) named after its placemark, however
+// many a placemark or a file holds; the other records start nothing.
+TEST(KmlReaderCases, EachLineStringStartsATrackOfItsPlacemarksName) {
+    testsupport::TempFolder tmp;
+    WriteText(tmp.File("lines.kml"),
+              Kml("<Document><Placemark><name>Ride</name><LineString><coordinates>1,2 3,4"
+                  "</coordinates></LineString></Placemark>"
+                  "<Placemark><MultiGeometry><LineString><coordinates>200,1 5,6 7,8</coordinates>"
+                  "</LineString><Point><coordinates>9,10</coordinates></Point><LineString>"
+                  "<coordinates>11,12</coordinates></LineString></MultiGeometry><name>Two</name>"
+                  "</Placemark><Folder><Placemark><LineString><coordinates>13,14</coordinates>"
+                  "</LineString></Placemark></Folder></Document>"));
+    LogPointBuf_C points(false);
+    KmlReader reader;
+    ASSERT_EQ(reader.Read(U(tmp.File("lines.kml")).c_str(), points), KmlReader::kRead);
+    // lat, activity, track name ("-" none) of every record.
+    const std::vector<std::tuple<double, int, std::string>> expected = {
+        {2, 1, "Ride"}, {4, 0, "-"},    {6, 1, "Two"}, {8, 0, "-"},
+        {10, 0, "-"},   {12, 1, "Two"}, {14, 1, "-"},
+    };
+    ASSERT_EQ(points.GetCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const LogPoint_S& p = points.GetAt(static_cast<int>(i));
+        const auto& [lat, activity, track] = expected[i];
+        EXPECT_EQ(p.lat, lat) << i;
+        EXPECT_EQ(p.activity, activity) << i;
+        EXPECT_EQ(p.trackName ? N(p.trackName.get()) : "-", track) << i;
+        EXPECT_EQ(p.time, 0) << i;
+    }
+}
+
+// The point buffer grows with the points a line string gives, not with the tokens of its text:
+// millions of tokens that give no point leave it as small as the points it holds.
+TEST(KmlReaderCases, RoomGrowsWithThePointsReadNotWithTheTokens) {
+    testsupport::TempFolder tmp;
+    const struct {
+        const char* what;
+        std::string token;
+    } cases[] = {{"tokens that end the line", "x "}, {"tuples off the globe", "999,1 "}};
+    for (const auto& c : cases) {
+        std::string coordinates = "8,47 ";
+        coordinates.reserve(10u << 20);
+        while (coordinates.size() < (10u << 20)) coordinates += c.token;
+        WriteText(tmp.File("tokens.kml"),
+                  Kml("<Document><Placemark><LineString><coordinates>" + coordinates +
+                      "</coordinates></LineString></Placemark></Document>"));
+        LogPointBuf_C points(false);
+        KmlReader reader;
+        ASSERT_EQ(reader.Read(U(tmp.File("tokens.kml")).c_str(), points), KmlReader::kRead);
+        EXPECT_EQ(points.GetCount(), 1) << c.what;
+        EXPECT_LE(points.GetCapacity(), LogRecordBuf_C::kFirstBlock) << c.what;
+    }
 }
 
 TEST(KmlReaderCases, DeepAndLargeDocuments) {

@@ -138,10 +138,19 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     const std::string kml = tmp.File("babel.kml");
     ASSERT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "kml", "-F", kml}), 0);
     prompts.openPaths.push_back({QString::fromStdString(kml), 0});
+    const size_t before = g_curPlan->GetRoutes().size();
     Run(kCmdImportKml);
     EXPECT_EQ(prompts.lastFilter, "KML File|*.KML|All files|*.*||");
-    EXPECT_GT(g_curPlan->GetRoutes().size(), 4u);
-    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    // Each of the file's two paths a route of its own; the one made last is selected.
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), before + 2);
+    const wivLine_C* last = nullptr;
+    for (const auto& route : g_curPlan->GetRoutes()) {
+        if (N(route->GetName()) == "Path" &&
+            (!last || wivObj_GetId(route->GetLine()) > wivObj_GetId(last)))
+            last = route->GetLine();
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(selected.line, last);
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     Stop();
     ASSERT_TRUE(Start());
