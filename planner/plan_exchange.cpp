@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/file_wrappers.h"
 #include "logger/log_point.h"
 #include "logger/logger_session.h"
 #include "logger/points_to_project.h"
@@ -35,17 +36,25 @@ void Report(const PlanExportProgress& progress, const std::u16string& caption, i
     if (progress) progress(caption, position);
 }
 
+// Claiming a name, writing the file and taking it back all go through the writers' own
+// conversion of the path, so that the file claimed is the file written.
+std::string NativePath(const std::u16string& path) {
+    return quvoNativePath(path.c_str());
+}
+
 // Takes the name for us alone: false when a file of that name exists (or cannot be made).
 bool CreateExclusive(const std::u16string& path) {
-    const int fd =
-        ::open(platform::ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string native = NativePath(path);
+    if (native.empty()) return false;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     ::close(fd);
     return true;
 }
 
-bool ExistsOrUnusable(const std::u16string& path) {
-    return ::access(platform::ToUtf8(path).c_str(), F_OK) == 0;
+bool Exists(const std::u16string& path) {
+    const std::string native = NativePath(path);
+    return !native.empty() && ::access(native.c_str(), F_OK) == 0;
 }
 
 // "<folder>/<plan>_<route>.<ext>", or the first free "(n)" variant, made empty and exclusively
@@ -59,7 +68,7 @@ std::u16string ClaimRouteFile(const std::u16string& folder, const std::u16string
     for (int n = 2; n < 100000; ++n) {
         if (CreateExclusive(path)) return path;
         // Another cause than an existing name (a read-only folder) ends the search.
-        if (!ExistsOrUnusable(path)) return u"";
+        if (!Exists(path)) return u"";
         path = base + u"(" + platform::FromUtf8(std::to_string(n)) + u")." + ext;
     }
     return u"";
@@ -144,7 +153,8 @@ void AddImported(CPlanProject* plan, const wivObjList& lines, const wivObjList& 
 }  // namespace
 
 void SanitizeFileName(std::u16string& text) {
-    for (char16_t& c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t& c = text[i];
         switch (c) {
             case u'\\':
             case u'/':
@@ -158,15 +168,24 @@ void SanitizeFileName(std::u16string& text) {
                 c = u'_';
                 break;
             default:
-                if (c < 0x20 || c == 0x7f) c = u'_';
+                if (c < 0x20 || c == 0x7f) {
+                    c = u'_';
+                } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+                           text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                    ++i;
+                } else if (c >= 0xD800 && c <= 0xDFFF) {
+                    // Half a pair names no file the system can hold.
+                    c = u'_';
+                }
         }
     }
-    if (text.find_first_not_of(u'.') == std::u16string::npos && !text.empty()) text.insert(0, u"_");
+    // A leading dot would hide the file.
+    if (!text.empty() && text[0] == u'.') text.insert(0, u"_");
     // Cut where the name's UTF-8 form would pass the limit, never inside a surrogate pair.
     size_t bytes = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+        const bool pair = c >= 0xD800 && c <= 0xDBFF;
         const size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
         if (bytes + size > kMaxFileNameBytes) {
             text.resize(i);
@@ -178,7 +197,9 @@ void SanitizeFileName(std::u16string& text) {
 }
 
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
-                          bool singleFile, const PlanExportProgress& progress) {
+                          bool singleFile, const PlanExportProgress& progress, int* written) {
+    int files = 0;
+    if (written) *written = 0;
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     if (!plan || !db) return false;
     const auto& routes = plan->GetRoutes();
@@ -201,7 +222,12 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             pois.AddTail(placeMark->GetPOI());
         }
         Report(progress, u"Save to file", 100);
-        done = WriteFile(db, target, format, lines, pois, true);
+        // A plan with nothing to write gives no file in either format, as a folder export of a
+        // plan without routes does.
+        if (lines.GetCount() > 0 || pois.GetCount() > 0) {
+            done = WriteFile(db, target, format, lines, pois, true);
+            files += done;
+        }
     } else {
         std::u16string planName = plan->GetName();
         SanitizeFileName(planName);
@@ -222,12 +248,15 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             if (wivLine_C* line = route->GetActiveLine()) lines.AddTail(line);
             if (!WriteFile(db, path, format, lines, noPois, false)) {
                 // The empty file that held the name goes again.
-                ::unlink(platform::ToUtf8(path).c_str());
+                ::unlink(NativePath(path).c_str());
                 done = false;
+            } else {
+                ++files;
             }
         }
     }
     Report(progress, u"", 100);
+    if (written) *written = files;
     return done;
 }
 

@@ -155,10 +155,29 @@ TEST_F(PlanExchangeTest, SingleKmlFileOfPlacemarksAloneIsReadByGpsbabel) {
     EXPECT_NEAR(seen["North"].second, 1 * kDegPerKm, 1e-6);
     EXPECT_NEAR(seen["East"].first, 0, 1e-6);
     EXPECT_NEAR(seen["East"].second, 7 * kDegPerKm, 1e-6);
-    // A plan with nothing at all still writes no file.
-    EXPECT_FALSE(
-        PlanModel_ExportPlan(NewPlan("Empty"), U(tmp.File("empty.kml")), kPlanFormatKml, true));
-    EXPECT_FALSE(Exists(tmp.File("empty.kml")));
+}
+
+// GPX and KML alike: a plan with nothing to write gives no file and no failure, and says that it
+// wrote none; one with something says how many files it wrote.
+TEST_F(PlanExchangeTest, AnEmptyPlanWritesNoFileInEitherFormat) {
+    const std::string folder = tmp.File("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    CPlanProject* empty = NewPlan("Empty");
+    CPlanProject* trip = MakeTrip();
+    for (const PlanFileFormat format : {kPlanFormatGpx, kPlanFormatKml}) {
+        for (const bool single : {true, false}) {
+            SCOPED_TRACE(std::to_string(format) + (single ? " file" : " folder"));
+            const std::string target = single ? folder + "/plan.x" : folder;
+            int written = -1;
+            EXPECT_TRUE(PlanModel_ExportPlan(empty, U(target), format, single, nullptr, &written));
+            EXPECT_EQ(written, 0);
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+            EXPECT_TRUE(PlanModel_ExportPlan(trip, U(target), format, single, nullptr, &written));
+            EXPECT_EQ(written, 1);
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directory(folder);
+        }
+    }
 }
 
 TEST_F(PlanExchangeTest, FolderExportNamesFilesByPlanAndRouteAndNeverOverwrites) {
@@ -202,9 +221,17 @@ TEST(PlanFileNames, SanitizeMakesSafeNames) {
     struct Case {
         std::u16string in, out;
     } cases[] = {
-        {u"Trip/1", u"Trip_1"}, {u"a\\b/c:d*e?f\"g<h>i|j", u"a_b_c_d_e_f_g_h_i_j"},
-        {u"..", u"_.."},        {u"tab\there\n", u"tab_here_"},
+        {u"Trip/1", u"Trip_1"},
+        {u"a\\b/c:d*e?f\"g<h>i|j", u"a_b_c_d_e_f_g_h_i_j"},
+        {u"..", u"_.."},
+        {u"tab\there\n", u"tab_here_"},
         {u"Zürich", u"Zürich"},
+        {u".hidden", u"_.hidden"},
+        {u"a\xD800"
+         u"b\xDC00",
+         u"a_b_"},
+        {u"\xDC00\xD800", u"__"},
+        {u"\U0001F600.\xD83D", u"\U0001F600._"},
     };
     for (const Case& c : cases) {
         std::u16string text = c.in;
@@ -218,6 +245,46 @@ TEST(PlanFileNames, SanitizeMakesSafeNames) {
     for (int i = 0; i < 500; ++i) wide += u"\U0001F600";
     SanitizeFileName(wide);
     EXPECT_EQ(wide.size(), 50u) << "25 whole pairs of four bytes each";
+}
+
+// Names of plans and routes that no file could carry as they are, or that would hide the
+// file: each export writes the one file it claimed, visible, and readable.
+TEST_F(PlanExchangeTest, FolderExportOfOddNamesWritesTheFileItClaims) {
+    const struct {
+        std::u16string plan, route;
+    } cases[] = {
+        {u"Trip\xD800",
+         u"A\xDC00"
+         u"B"},
+        {u"\xDBFF", u"\xDBFF\xDBFF"},
+        {u".hidden", u"Route"},
+        {u"..", u".r"},
+        {u"", u".r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(N(c.plan) + "_" + N(c.route));
+        const std::string folder = tmp.File("names");
+        std::filesystem::remove_all(folder);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        CPlanProject* plan = PlanList_CreatePlan(plans, c.plan);
+        CPlanRoute* route = plan->AddNewRoute(false);
+        route->SetName(c.route);
+        AddEquatorVertices(route->GetLine(), 3);
+        for (const PlanFileFormat format : {kPlanFormatGpx, kPlanFormatKml}) {
+            int written = 0;
+            EXPECT_TRUE(PlanModel_ExportPlan(plan, U(folder), format, false, nullptr, &written));
+            EXPECT_EQ(written, 1);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 2u);
+        for (const std::string& name : names) {
+            EXPECT_NE(name[0], '.') << name;
+            const std::string format = name.substr(name.size() - 3);
+            EXPECT_EQ(Babel(format, folder + "/" + name, "-t").size(), 4u) << name;
+        }
+    }
 }
 
 TEST_F(PlanExchangeTest, LongNamesStillGiveAFile) {

@@ -217,6 +217,20 @@ TEST_F(PlannerFrameTest, ExportWritesTheActivePlanAndNamesAFileItCouldNotWrite) 
                                                           tmp.File("missing/out.kml") + "!")});
 }
 
+// GPX or KML alike: a plan without routes or placemarks gives no file, and the user is told.
+TEST_F(PlannerFrameTest, ExportOfAnEmptyPlanWritesNoFileAndSaysSo) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.savePaths = {QString::fromStdString(tmp.File("empty.gpx")),
+                         QString::fromStdString(tmp.File("empty.kml"))};
+    Run(kCmdExportGpx);
+    Run(kCmdExportKml);
+    const QString told = "The plan has no routes or placemarks: no file was written.";
+    EXPECT_EQ(prompts.messages, (std::vector<QString>{told, told}));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.gpx")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.kml")));
+}
+
 TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
     const std::string gpx = GpsbabelGpx(tmp);
     ASSERT_TRUE(Start());
