@@ -1,6 +1,7 @@
 #include "logger/gpx_log_reader.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,6 +26,28 @@ bool IsXmlSpace(char16_t c) {
 double ReadNumber(const char16_t* text) {
     const double v = quvoWtof(text);
     return std::isfinite(v) ? v : 0.0;
+}
+
+// A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
+// around it. Any other text (empty, "nan", "inf", "0x10", a number with more after it) or a
+// number no double holds is no coordinate: kMissingCoordinate, which puts the point off the
+// globe, so that it is skipped rather than placed where the text never said.
+double ReadCoordinate(const char16_t* text) {
+    if (!text) return kMissingCoordinate;
+    while (IsXmlSpace(*text)) ++text;
+    if (*text == u'+' && text[1] != u'-') ++text;
+    char ascii[128];
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        if (text[n] >= 0x80 || n == sizeof ascii) return kMissingCoordinate;
+        ascii[n] = static_cast<char>(text[n]);
+    }
+    while (n > 0 && IsXmlSpace(char16_t(ascii[n - 1]))) --n;
+    double value = 0;
+    const auto [rest, error] = std::from_chars(ascii, ascii + n, value);
+    if (error != std::errc() || rest != ascii + n || !std::isfinite(value))
+        return kMissingCoordinate;
+    return value;
 }
 
 float ReadFloat(const char16_t* text) {
@@ -173,8 +196,8 @@ class GpxLogReader {
         p.elevation = static_cast<float>(kGeoNoValue);
         const char16_t* lat = Attribute(node, m_names.lat);
         const char16_t* lon = Attribute(node, m_names.lon);
-        p.lat = lat ? ReadNumber(lat) : kMissingCoordinate;
-        p.lon = lon ? ReadNumber(lon) : kMissingCoordinate;
+        p.lat = ReadCoordinate(lat);
+        p.lon = ReadCoordinate(lon);
         return p.HasValidPosition();
     }
 

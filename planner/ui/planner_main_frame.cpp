@@ -349,17 +349,21 @@ void CPlannerMainFrame::Export(bool kml) {
     quvoProgress_C progress;
     progress.HideCancel();
     progress.Start();
+    int files = 0;
     const bool written = PlanModel_ExportPlan(
         g_curPlan, path.toStdU16String(), kml ? kPlanFormatKml : kPlanFormatGpx, true,
         [&progress](const std::u16string& caption, int position) {
             progress.SetText(1, caption.c_str());
             progress.SetPos(position);
-        });
+        },
+        &files);
     progress.Close();
     // The file is written beside its place and put there when complete: a failure leaves
     // what was there.
     if (!written)
         Prompts().Message(this, LocalizedFormat(kStrFailedCreateFile, path), kXmbOk | kXmbIconHand);
+    else if (files == 0)
+        Message(this, kStrNothingToExport, kXmbOk | kXmbIconAsterisk);
 }
 
 void CPlannerMainFrame::OnSyncToDevice() {

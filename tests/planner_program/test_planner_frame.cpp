@@ -138,10 +138,19 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     const std::string kml = tmp.File("babel.kml");
     ASSERT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "kml", "-F", kml}), 0);
     prompts.openPaths.push_back({QString::fromStdString(kml), 0});
+    const size_t before = g_curPlan->GetRoutes().size();
     Run(kCmdImportKml);
     EXPECT_EQ(prompts.lastFilter, "KML File|*.KML|All files|*.*||");
-    EXPECT_GT(g_curPlan->GetRoutes().size(), 4u);
-    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    // Each of the file's two paths a route of its own; the one made last is selected.
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), before + 2);
+    const wivLine_C* last = nullptr;
+    for (const auto& route : g_curPlan->GetRoutes()) {
+        if (N(route->GetName()) == "Path" &&
+            (!last || wivObj_GetId(route->GetLine()) > wivObj_GetId(last)))
+            last = route->GetLine();
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(selected.line, last);
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     Stop();
     ASSERT_TRUE(Start());
@@ -206,6 +215,20 @@ TEST_F(PlannerFrameTest, ExportWritesTheActivePlanAndNamesAFileItCouldNotWrite) 
     EXPECT_EQ(prompts.messages,
               std::vector<QString>{QString::fromStdString("Failed to create file - " +
                                                           tmp.File("missing/out.kml") + "!")});
+}
+
+// GPX or KML alike: a plan without routes or placemarks gives no file, and the user is told.
+TEST_F(PlannerFrameTest, ExportOfAnEmptyPlanWritesNoFileAndSaysSo) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.savePaths = {QString::fromStdString(tmp.File("empty.gpx")),
+                         QString::fromStdString(tmp.File("empty.kml"))};
+    Run(kCmdExportGpx);
+    Run(kCmdExportKml);
+    const QString told = "The plan has no routes or placemarks: no file was written.";
+    EXPECT_EQ(prompts.messages, (std::vector<QString>{told, told}));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.gpx")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.kml")));
 }
 
 TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
