@@ -85,7 +85,7 @@ void CTrackEditorPages::LoadImage(AreaMapWnd_A* wnd) {
         if (!wnd->HasImage()) wnd->FitToData();
         wnd->CreateBlankImage();
     } else {
-        wnd->LoadMapImage(GetMapImagePath(map));
+        wnd->LoadMapImage(GetMapImagePath(map), true);
     }
 }
 

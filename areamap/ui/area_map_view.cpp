@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/main_wnd_link.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
 #include "areamap/ui/map_draw_list.h"
+#include "base/x_message_box_params.h"
 #include "store/objects/map_record.h"
 #include "webmap/map_viewport.h"
 
@@ -16,6 +20,9 @@ namespace {
 // The canvas of a global map that has no pixel size yet.
 constexpr int kDefaultCanvasSide = 1000;
 constexpr QRgb kBlankCanvas = 0xFFCCCCCC;
+// "Can't open image - %s!", "Open Image Error": one text in every language.
+constexpr uint32_t kStrCantOpenImage = 2000;
+constexpr uint32_t kStrOpenImageError = 2001;
 
 QRect Normalised(const QPoint& a, const QPoint& b) {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
@@ -53,9 +60,26 @@ void AreaMapWnd_V::SetMapObject(wivMap_C* map) {
     Invalidate();
 }
 
-bool AreaMapWnd_V::LoadMapImage(const std::u16string& path) {
-    m_canvas = QImage(QString::fromStdU16String(path));
-    if (m_canvas.isNull()) return false;
+bool AreaMapWnd_V::LoadMapImage(const std::u16string& path, bool keepFailed) {
+    // Program-wide, as every map page shares them: the last picture that could not be opened,
+    // and the one whose failure the user was told.
+    static std::u16string s_failedPath;
+    static std::u16string s_warnedPath;
+    if (keepFailed && !s_failedPath.empty() && path == s_failedPath) return false;
+    {
+        CWaitCursor wait;
+        m_canvas = QImage(QString::fromStdU16String(path));
+    }
+    if (m_canvas.isNull()) {
+        s_failedPath = path;
+        // Once a path: a picture that fails again each time the page shows asks nothing more.
+        if (path == s_warnedPath) return false;
+        s_warnedPath = path;
+        Prompts().Message(this, LocalizedFormat(kStrCantOpenImage, QString::fromStdU16String(path)),
+                          kXmbOk | kXmbIconExclamation, LocalizedText(kStrOpenImageError));
+        return false;
+    }
+    s_warnedPath.clear();
     m_viewChanged = true;
     m_dragOffset = QPoint();
     if (m_map) {

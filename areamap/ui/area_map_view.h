@@ -50,7 +50,7 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     void Reset() override;
     void SetMapObject(wivMap_C* map) override;
     wivMap_C* GetMapObject() const override { return m_map; }
-    bool LoadMapImage(const std::u16string& path) override;
+    bool LoadMapImage(const std::u16string& path, bool keepFailed) override;
     void CreateBlankImage() override;
     void FitToData() override { FitToDataResult(); }
     void SetViewRect(const QRect* rect) override;

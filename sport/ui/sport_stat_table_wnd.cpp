@@ -73,7 +73,10 @@ class CSportStatTableWnd::Model : public QAbstractTableModel {
 };
 
 CSportStatTableWnd::CSportStatTableWnd(QWidget* parent, CSportDB* db)
-    : QTableView(parent), m_db(db ? db : &CSportDB::Instance()), m_model(new Model(m_db)) {
+    : QTableView(parent),
+      m_db(db ? db : &CSportDB::Instance()),
+      m_model(new Model(m_db)),
+      m_events(this, GetSportEventTrigger()) {
     setModel(m_model.get());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -102,7 +105,17 @@ void CSportStatTableWnd::SetData(int32_t fromYear, int32_t fromMonth, int32_t fr
     m_to = {toYear, toMonth, toDay};
     m_grouping = grouping;
     m_sportType = sportType;
+    m_hasData = true;
     Fill();
+}
+
+void CSportStatTableWnd::OnActivityChange(const SportEvtActivityChange&) {
+    // Rows of a removed activity must not outlive it either.
+    if (m_hasData) Fill();
+}
+
+void CSportStatTableWnd::OnUnitChange(const SportEvtUnitChange&) {
+    if (m_hasData) Fill();
 }
 
 void CSportStatTableWnd::Fill() {

@@ -1,7 +1,8 @@
 // The "Table View" of the statistics: for a date span, a grouping and a sport type, the active
 // user's activities as rows of totals (one row per day, week or month that holds activities, or
 // one per activity). It removes the activities of the selected rows and exports its rows with
-// the chosen columns as a spreadsheet file.
+// the chosen columns as a spreadsheet file. It follows the sport bus as the chart beside it
+// does: a changed or removed activity, or another distance unit, fills it again.
 #pragma once
 
 #include <QTableView>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/sport_events.h"
 #include "sport/sport_stat_table.h"
+#include "store/projects/event_trigger.h"
 
 class CSportDB;
 class CSportTrack;
@@ -45,11 +48,18 @@ class CSportStatTableWnd : public QTableView {
   private:
     class Model;
 
+    void OnActivityChange(const SportEvtActivityChange&);
+    void OnUnitChange(const SportEvtUnitChange&);
+
     CSportDB* m_db;
     std::unique_ptr<Model> m_model;
     CSportDate m_from;
     CSportDate m_to;
     int32_t m_grouping = kSportGroupDay;
     int32_t m_sportType = 8;
+    // Whether a span was given: before that there is nothing to fill again.
+    bool m_hasData = false;
     SportStatExportCaptions m_captions;
+    CEventListener<&CSportStatTableWnd::OnActivityChange, &CSportStatTableWnd::OnUnitChange>
+        m_events;
 };

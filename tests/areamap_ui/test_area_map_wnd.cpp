@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/localized_strings.h"
+#include "app/program_resources.h"
 #include "app/track_cmd_object.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
@@ -23,6 +25,7 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
+#include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/trip_project.h"
@@ -442,3 +445,43 @@ TEST_F(AreaMapWnd, BadInputIsDrawnOrSkipped) {
 }
 
 }  // namespace
+
+// A map picture that cannot be opened says so, once a path: the page does not stay empty
+// without a word, and a page shown again does not ask again.
+TEST_F(AreaMapWnd, AMapPictureThatCannotBeOpenedIsToldOnceAPath) {
+    SetProgramResourceFolder(std::string(std::getenv("GTS_BINARY_DIR")) + "/resources");
+    ReloadStringTables();
+    ScriptedPrompts prompts;
+    CMainAreaMapWnd& view = Open();
+    const std::string broken = tmp.File("broken.png");
+    ASSERT_TRUE(testsupport::WriteBytes(broken, "not a picture"));
+    const std::string other = tmp.File("missing.jpg");
+    const std::string good = tmp.File("good.png");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(good)));
+    const struct {
+        const std::string* path;
+        bool keepFailed;
+        bool loaded;
+        int messages;  // told so far
+    } steps[] = {
+        {&broken, true, false, 1},  {&broken, true, false, 1},  // kept as failed: not tried
+        {&broken, false, false, 1},                             // tried again, told once
+        {&other, true, false, 2},   {&good, true, true, 2},
+        {&broken, false, false, 3},  // after a picture: told again
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(*step.path);
+        EXPECT_EQ(
+            view.LoadMapImage(QString::fromStdString(*step.path).toStdU16String(), step.keepFailed),
+            step.loaded);
+        ASSERT_EQ(prompts.messages.size(), size_t(step.messages));
+    }
+    EXPECT_EQ(prompts.messages[0], "Can't open image - " + QString::fromStdString(broken) + "!");
+    EXPECT_EQ(prompts.captions[0], "Open Image Error");
+    EXPECT_EQ(prompts.styles[0], uint32_t(kXmbOk | kXmbIconExclamation));
+    EXPECT_EQ(prompts.messages[1], "Can't open image - " + QString::fromStdString(other) + "!");
+    SetProgramResourceFolder("");
+    ReloadStringTables();
+}

@@ -399,9 +399,11 @@ void WriteTrackFile(int variant, const std::string& path) {
         wivTime t;
         t.TimeToFileTime(p.time, 0);
         wivTrackPoint point = wivTrackPoint_At(p.lat, p.lon, p.ele, p.kmh, t.high, t.low);
+        point.logged = true;
         point.temperature = p.temperature;
         point.heartRate = p.heartRate;
         point.cadence = p.cadence;
+        point.hasTemperature = point.hasHeartRate = point.hasCadence = true;
         w.WriteTrackPoint(point, p.name, nullptr);
     }
     w.EndSegment();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -120,6 +121,36 @@ TEST_F(PlanExchangeTest, SingleGpxFileHoldsEveryVertexAndTheFreePlacemarks) {
     EXPECT_NEAR(waypoints[0].lat, 5 * kDegPerKm, 1e-6);
     EXPECT_NEAR(waypoints[0].lon, 1 * kDegPerKm, 1e-6);
     EXPECT_NE(std::find(captions.begin(), captions.end(), U("Save to file")), captions.end());
+}
+
+// Names no user should type, in the plan, its route and its placemarks: every GPX the planner
+// writes still passes the GPX 1.1 schema and carries no markup of a name; a height without a
+// number form is left out.
+TEST_F(PlanExchangeTest, HostileNamesAndHeightsKeepTheGpxValid) {
+    const std::u16string names[] = {
+        u"x]]\u0001><evil/>y",
+        u"\uFFFE]]\uFFFF><evil/>",
+        std::u16string(u"a]]") + char16_t(0xD800) + u"><evil/>",
+        std::u16string(u"b") + char16_t(0xDC00) + u"]]]]>>",
+    };
+    int n = 0;
+    for (const std::u16string& name : names) {
+        SCOPED_TRACE(n);
+        CPlanProject* plan = NewPlan("Hostile " + std::to_string(++n));
+        CPlanRoute* route = plan->AddNewRoute(false);
+        route->SetName(name);
+        AddEquatorVertices(route->GetLine(), 2);
+        plan->AddPlacemark(name, route, 0, kDegPerKm, 10);
+        plan->AddPlacemark(name, nullptr, 3 * kDegPerKm, kDegPerKm,
+                           std::numeric_limits<double>::infinity());
+        const std::string path = tmp.File("hostile" + std::to_string(n) + ".gpx");
+        ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true, nullptr));
+        EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+        const auto evil = writertest::RunTool(
+            {"xmllint", "--xpath", "count(//*[local-name()='evil'])", path});
+        EXPECT_EQ(evil.out, "0\n");
+        EXPECT_EQ(ReadText(path).find("inf"), std::string::npos);
+    }
 }
 
 TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {

@@ -7,6 +7,7 @@
 
 #include <QItemSelectionModel>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 
 #include "store/projects/project_db.h"
@@ -42,6 +43,26 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Distanz");
     EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Anzahl");
     EXPECT_EQ(Cell(0, 15), "# 7");
+}
+
+// The table follows the sport bus as the chart does: an activity removed elsewhere leaves its
+// row at once, not when the time unit is switched.
+TEST_F(StatTableWndTest, AChangedActivityIsShownAtOnce) {
+    table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
+    ASSERT_EQ(Cell(0, 15), " 7");
+    CSportTrack* ride = nullptr;
+    for (CSportTrack* activity : store->GetActiveUser()->GetActivities()) {
+        if (activity->GetName() == u"Ride 3") ride = activity;
+    }
+    ASSERT_NE(ride, nullptr);
+    ride->Delete(false);
+    GetSportEventTrigger().Fire(kAnonymousSender,
+                                SportEvtActivityChange{kSportActivityRemoved, nullptr, ride});
+    EXPECT_EQ(Cell(0, 15), " 6");
+    std::vector<std::vector<CSportTrack*>> lists;
+    SelectRows({0});
+    ASSERT_EQ(table->GetSelectedRowLists(lists), 1);
+    EXPECT_EQ(std::count(lists[0].begin(), lists[0].end(), ride), 0);
 }
 
 TEST_F(StatTableWndTest, MoreThan5000PeriodsKeepWhatTheTableShows) {

@@ -58,7 +58,7 @@ class GlobeViewer : public PhotoLibraryStandIn {
   public:
     GlobeViewer() { SetPhotoLibraryLink(this); }
     ~GlobeViewer() override { SetPhotoLibraryLink(nullptr); }
-    bool ViewInGoogleEarth(int32_t) override {
+    bool ViewInGoogleEarth(int32_t, std::u16string*) override {
         ++started;
         return true;
     }
