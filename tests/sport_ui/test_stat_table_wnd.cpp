@@ -34,9 +34,10 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Total Distance");
     EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Number of Activity");
+    // The columns' widths are floors: a caption that needs more gets it.
     EXPECT_EQ(table->columnWidth(0), 120);
-    EXPECT_EQ(table->columnWidth(4), 120);
-    EXPECT_EQ(table->columnWidth(15), 140);
+    EXPECT_GE(table->columnWidth(4), 120);
+    EXPECT_GE(table->columnWidth(15), 140);
     // The first week: 1 to 7 March, 28 km, 2 h 48 min, fastest 27 km/h, seven rides.
     EXPECT_EQ(Cell(0, 0), "2009/3/1 ~ 2009/3/7");
     EXPECT_EQ(Cell(0, 1), "28.0 km");
@@ -222,7 +223,8 @@ TEST_F(StatTableWndTest, CaptionsShowWholeAndThePreviewPrintsTheRowsAsShown) {
     EXPECT_EQ(prompts.previews, 1);
     std::string text;
     ASSERT_EQ(testsupport::RunTool({"pdftotext", "-layout", pdf, "-"}, &text), 0);
-    for (const char* caption : {"Date", "Average Moving Speed", "Maximum Heart Rate"})
+    for (const char* caption :
+         {"Date", "Average Moving Speed", "Average Heart Rate(%)", "Number of Activity"})
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
     const size_t twelfth = text.find("2009/3/12");
     const size_t eleventh = text.find("2009/3/11");

@@ -498,6 +498,74 @@ TEST_F(TrackPlayPageTest, AMarkerDraggedOnTheGraphReachesTheMarkersPage) {
     EXPECT_EQ(cell("TimeData1"), "15:00:00");
 }
 
+// The markers pane beside the map grows until the figures' tables show whole (their captions
+// were cut off at the pane's first width), and marker 2's time there is the one the map's box
+// shows, after the graph's rebuild and after a drag.
+TEST_F(TrackPlayPageTest, TheMarkersPaneShowsItsTablesWholeAndAgreesWithTheMapsBox) {
+    const testsupport::ZoneScope zone("XST-8");
+    // The map page needs the map library, which the build's resources hold.
+    SetProgramResourceFolder(std::string(std::getenv("GTS_BINARY_DIR")) + "/resources/");
+    CActivityMapDlg map;
+    map.resize(900, 400);
+    map.show();
+    dlg->show();
+    Select(activity);
+    CMarkersInfoWeb* page = map.MarkersPage();
+    const auto cell = [&](const char* id) {
+        return browsertest::Eval(*page, QStringLiteral("document.getElementById('%1').textContent")
+                                            .arg(QLatin1String(id)))
+            .toString();
+    };
+    const auto boxTime2 = [&] {
+        // The box's last row: the label, then marker 1's and marker 2's times.
+        return browsertest::Eval(*map.MapCtrl(),
+                                 QStringLiteral("(function () {"
+                                                "  var rows = document.querySelectorAll("
+                                                "    '.gmv-range tr');"
+                                                "  if (!rows.length) return '';"
+                                                "  var cells = rows[rows.length - 1].cells;"
+                                                "  return cells[cells.length - 1].textContent;"
+                                                "})()"))
+            .toString();
+    };
+    CSportGraphWnd* graph = dlg->GraphWnd();
+    graph->grab();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "0hr 08min 19sec"; },
+                                     browsertest::kWaitMs));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !boxTime2().isEmpty(); }, browsertest::kWaitMs));
+    EXPECT_EQ(boxTime2(), cell("TimeData2"));
+
+    // Every cell of the tables lies inside the page's view, none cut off at its right.
+    const auto hidden = [&] {
+        return browsertest::Eval(
+                   *page,
+                   QStringLiteral("(function () {"
+                                  "  var width = document.documentElement.clientWidth, n = 0;"
+                                  "  var cells = document.querySelectorAll('.data_table td');"
+                                  "  for (var i = 0; i < cells.length; ++i)"
+                                  "    if (cells[i].getBoundingClientRect().right > width) ++n;"
+                                  "  return n;"
+                                  "})()"))
+            .toInt();
+    };
+    EXPECT_TRUE(testsupport::WaitFor([&] { return hidden() == 0; }, browsertest::kWaitMs))
+        << hidden() << " cells cut off";
+
+    const GraphModel& model = graph->Model();
+    const GraphRect plot = model.PlotRect();
+    int64_t px = 0;
+    ASSERT_TRUE(model.XRange().PixelOf(model.Marker(1), plot.Width(), &px));
+    const QPoint handle(plot.left + static_cast<int>(px), plot.bottom + 8);
+    const QPoint third(plot.left + plot.Width() / 3, handle.y());
+    QTest::mousePress(graph, Qt::LeftButton, {}, handle);
+    QTest::mouseMove(graph, third);
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, third);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return cell("TimeData2").startsWith("15:02:") && boxTime2() == cell("TimeData2"); },
+        browsertest::kWaitMs))
+        << cell("TimeData2").toStdString() << " / " << boxTime2().toStdString();
+}
+
 TEST_F(TrackPlayPageTest, SixResetsCycleFiveFilesOfEachPage) {
     CTrackPlayPropWeb play;
     CMarkersInfoWeb markers;
