@@ -318,9 +318,8 @@ void CMainAreaMapWnd::RenderFrame(QPainter& dc, const QRect& rect) {
 void CMainAreaMapWnd::SetHover(const Ref& hover) {
     if (hover == m_hover) return;
     // The kept frame left the previous hover object out, or must leave this one out.
-    const bool framed = m_hover.kind != 0 || hover.kind != 0;
     m_hover = hover;
-    if (framed) Invalidate();
+    Invalidate();
 }
 
 void CMainAreaMapWnd::DrawHover(QPainter& dc) {
