@@ -458,50 +458,10 @@ TEST_F(TrackPlayPageTest, TheMarkersTimesOfDayAreInTheLocalZone) {
     }
 }
 
+// A marker dragged on the graph reaches the markers pane beside the map, which grows until the
+// figures' tables show whole (their captions were cut off at the pane's first width); marker
+// 2's time there is the one the map's box shows.
 TEST_F(TrackPlayPageTest, AMarkerDraggedOnTheGraphReachesTheMarkersPage) {
-    const testsupport::ZoneScope zone("XST-8");
-    CActivityMapDlg map;
-    map.resize(900, 400);
-    map.show();
-    dlg->show();
-    Select(activity);
-    CMarkersInfoWeb* page = map.MarkersPage();
-    const auto cell = [&](const char* id) {
-        return browsertest::Eval(*page, QStringLiteral("document.getElementById('%1').textContent")
-                                            .arg(QLatin1String(id)))
-            .toString();
-    };
-    CSportGraphWnd* graph = dlg->GraphWnd();
-    graph->grab();  // the rebuild puts the markers at both ends and places their handles
-    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "0hr 08min 19sec"; },
-                                     browsertest::kWaitMs));
-    EXPECT_EQ(cell("TimeData1"), "15:00:00");
-    EXPECT_EQ(cell("TimeData2"), "15:08:19");
-
-    // Marker 2's handle dragged with the mouse from the right end to the middle of the plot.
-    const GraphModel& model = graph->Model();
-    const GraphRect plot = model.PlotRect();
-    const int64_t end = model.Marker(1);
-    int64_t px = 0;
-    ASSERT_TRUE(model.XRange().PixelOf(end, plot.Width(), &px));
-    const QPoint handle(plot.left + static_cast<int>(px), plot.bottom + 8);
-    const QPoint middle((plot.left + plot.right) / 2, handle.y());
-    QTest::mousePress(graph, Qt::LeftButton, {}, handle);
-    QTest::mouseMove(graph, middle);
-    QTest::mouseRelease(graph, Qt::LeftButton, {}, middle);
-    ASSERT_LT(model.Marker(1), end);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeData2").startsWith("15:04:"); },
-                                     browsertest::kWaitMs))
-        << cell("TimeData2").toStdString();
-    EXPECT_TRUE(cell("TimeDataDiff").startsWith("0hr 04min "))
-        << cell("TimeDataDiff").toStdString();
-    EXPECT_EQ(cell("TimeData1"), "15:00:00");
-}
-
-// The markers pane beside the map grows until the figures' tables show whole (their captions
-// were cut off at the pane's first width), and marker 2's time there is the one the map's box
-// shows, after the graph's rebuild and after a drag.
-TEST_F(TrackPlayPageTest, TheMarkersPaneShowsItsTablesWholeAndAgreesWithTheMapsBox) {
     const testsupport::ZoneScope zone("XST-8");
     // The map page needs the map library, which the build's resources hold.
     SetProgramResourceFolder(std::string(std::getenv("GTS_BINARY_DIR")) + "/resources/");
@@ -529,11 +489,14 @@ TEST_F(TrackPlayPageTest, TheMarkersPaneShowsItsTablesWholeAndAgreesWithTheMapsB
             .toString();
     };
     CSportGraphWnd* graph = dlg->GraphWnd();
-    graph->grab();
+    graph->grab();  // the rebuild puts the markers at both ends and places their handles
     ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "0hr 08min 19sec"; },
                                      browsertest::kWaitMs));
-    ASSERT_TRUE(testsupport::WaitFor([&] { return !boxTime2().isEmpty(); }, browsertest::kWaitMs));
-    EXPECT_EQ(boxTime2(), cell("TimeData2"));
+    EXPECT_EQ(cell("TimeData1"), "15:00:00");
+    EXPECT_EQ(cell("TimeData2"), "15:08:19");
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return boxTime2() == "15:08:19"; }, browsertest::kWaitMs))
+        << boxTime2().toStdString();
 
     // Every cell of the tables lies inside the page's view, none cut off at its right.
     const auto hidden = [&] {
@@ -551,19 +514,27 @@ TEST_F(TrackPlayPageTest, TheMarkersPaneShowsItsTablesWholeAndAgreesWithTheMapsB
     EXPECT_TRUE(testsupport::WaitFor([&] { return hidden() == 0; }, browsertest::kWaitMs))
         << hidden() << " cells cut off";
 
+    // Marker 2's handle dragged with the mouse from the right end to the middle of the plot.
     const GraphModel& model = graph->Model();
     const GraphRect plot = model.PlotRect();
+    const int64_t end = model.Marker(1);
     int64_t px = 0;
-    ASSERT_TRUE(model.XRange().PixelOf(model.Marker(1), plot.Width(), &px));
+    ASSERT_TRUE(model.XRange().PixelOf(end, plot.Width(), &px));
     const QPoint handle(plot.left + static_cast<int>(px), plot.bottom + 8);
-    const QPoint third(plot.left + plot.Width() / 3, handle.y());
+    const QPoint middle((plot.left + plot.right) / 2, handle.y());
     QTest::mousePress(graph, Qt::LeftButton, {}, handle);
-    QTest::mouseMove(graph, third);
-    QTest::mouseRelease(graph, Qt::LeftButton, {}, third);
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] { return cell("TimeData2").startsWith("15:02:") && boxTime2() == cell("TimeData2"); },
-        browsertest::kWaitMs))
-        << cell("TimeData2").toStdString() << " / " << boxTime2().toStdString();
+    QTest::mouseMove(graph, middle);
+    QTest::mouseRelease(graph, Qt::LeftButton, {}, middle);
+    ASSERT_LT(model.Marker(1), end);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeData2").startsWith("15:04:"); },
+                                     browsertest::kWaitMs))
+        << cell("TimeData2").toStdString();
+    EXPECT_TRUE(cell("TimeDataDiff").startsWith("0hr 04min "))
+        << cell("TimeDataDiff").toStdString();
+    EXPECT_EQ(cell("TimeData1"), "15:00:00");
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return boxTime2() == cell("TimeData2"); }, browsertest::kWaitMs))
+        << boxTime2().toStdString() << " / " << cell("TimeData2").toStdString();
 }
 
 TEST_F(TrackPlayPageTest, SixResetsCycleFiveFilesOfEachPage) {
