@@ -56,4 +56,6 @@ class AreaMapWnd_A : public FramePane_A {
     virtual void OnProperties() = 0;
     // Hides the window's info popup and tip window.
     virtual void HidePopups() {}
+    // Draws the view anew at the next paint.
+    virtual void Redraw() = 0;
 };

@@ -126,7 +126,7 @@ void CTrackEditorPages::RemoveMapPages() {
 }
 
 bool CTrackEditorPages::InsertMap() {
-    if (AreaMapWnd_A* wnd = GetActiveMapWnd()) wnd->Widget()->update();
+    RefreshActiveMapWnd();
     const QString path = Prompts().OpenFile(m_frame, kImageFilter, &m_filterIndex);
     if (path.isEmpty()) return false;
     CWaitCursor wait;

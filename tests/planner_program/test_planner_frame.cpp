@@ -335,12 +335,17 @@ TEST_F(PlannerInProcessTest, TheWindowHostsThePanesAndDialogsOfThePlanner) {
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     EXPECT_TRUE(Frame().Action(kCmdSaveWorkspace)->isEnabled());
     QString product;
-    WhenShown<planner::CAboutDlg>([&product](planner::CAboutDlg& about) {
+    QSize picture;
+    WhenShown<planner::CAboutDlg>([&product, &picture](planner::CAboutDlg& about) {
         product = about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kProductId))->text();
+        const auto* label =
+            about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kPictureId));
+        if (label && label->isVisible()) picture = label->pixmap().size();
         about.accept();
     });
     Run(kCmdAbout);
     EXPECT_EQ(product, "Pellamoor Planner V1.4.1");
+    EXPECT_EQ(picture, QSize(64, 64));
     bool optionsShown = false;
     WhenShown<planner::COptionsDlg>([&optionsShown](planner::COptionsDlg& options) {
         optionsShown = true;

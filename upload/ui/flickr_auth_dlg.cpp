@@ -28,6 +28,7 @@ void OpenInBrowser(const std::u16string& address) {
 }  // namespace
 
 CFlickrAuthDlg::CFlickrAuthDlg(QWidget* parent) : QDialog(parent) {
+    RefreshActiveMapWnd();
     setWindowTitle(LocalizedText(175));
     m_text =
         new QLabel(LocalizedText(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
