@@ -243,11 +243,13 @@ TEST_F(ItineraryPane, TheGridShowsTheSections) {
     EXPECT_EQ(Js(QStringLiteral("document.getElementById('startDate').value")).toString(),
               QStringLiteral("2024/03/05"));
 
-    // A start late in the evening ends after midnight: hours of 24 and more.
+    // A start late in the evening ends after midnight: the times of the next day with it.
     route->SetStartDateTime({2024, 3, 5, 23, 30, 0});
     view()->WriteItineraryPage(nullptr, route);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Cell(1, "endTime") == "25:30"; }, kWaitMs));
-    EXPECT_EQ(Cell(0, "endTime"), QStringLiteral("24:10"));
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return Cell(1, "endTime") == "01:30 +1 day"; }, kWaitMs));
+    EXPECT_EQ(Cell(0, "endTime"), QStringLiteral("00:10 +1 day"));
+    EXPECT_EQ(Cell(1, "startTime"), QStringLiteral("00:10 +1 day"));
 
     // A section without travel time shows speed 0.
     Js(QStringLiteral(
@@ -304,6 +306,45 @@ TEST_F(ItineraryPane, EditsInThePageGoIntoTheSchedule) {
                        .toString() == "Beds <b>and</b> food";
         },
         kWaitMs));
+}
+
+// The user moves the start in the page's field: every time of the grid moves with it, into the
+// next day and back, and an end typed with its day is set so.
+TEST_F(ItineraryPane, TheScheduleFollowsTheStartTypedInThePage) {
+    ShowRoute();
+    // Nothing but the grid and its head shows: the command field is no text for the user.
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('appData')).display"))
+                  .toString(),
+              QStringLiteral("none"));
+    EXPECT_FALSE(Js(QStringLiteral("document.body.innerText")).toString().contains("{}"));
+    const struct {
+        const char* start;
+        QStringList times;  // depart and arrive of both rows
+    } steps[] = {
+        {"23:30", {"23:30", "00:10 +1 day", "00:10 +1 day", "01:30 +1 day"}},
+        {"7:05", {"07:05", "07:45", "07:45", "09:05"}},
+        {"6:00", {"06:00", "06:40", "06:40", "08:00"}},
+        {"07:05", {"07:05", "07:45", "07:45", "09:05"}},
+    };
+    auto times = [&] {
+        return QStringList{Cell(0, "startTime"), Cell(0, "endTime"), Cell(1, "startTime"),
+                           Cell(1, "endTime")};
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.start);
+        Type(QStringLiteral("#startTime"), QString::fromLatin1(step.start));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return times() == step.times; }, kWaitMs))
+            << times().join(' ').toStdString();
+    }
+    EXPECT_EQ(Field(Obj(hut->GetPOI()), "ArriveTimeField_0"), "40");
+    EXPECT_EQ(Field(Obj(route->GetLine()), "ArriveTimeField"), "120");
+
+    // An end on the next day, typed as the grid shows such times.
+    Type(FieldOf(1, "endTime"), QStringLiteral("06:00 +1 day"));
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return Cell(1, "endTime") == "06:00 +1 day"; }, kWaitMs));
+    EXPECT_EQ(Field(Obj(route->GetLine()), "ArriveTimeField"), "1375");
+    EXPECT_EQ(Cell(0, "endTime"), QStringLiteral("07:45"));
 }
 
 TEST_F(ItineraryPane, BadValuesFromThePageKeepTheSchedule) {
