@@ -135,9 +135,13 @@ void SanitizeFileName(std::u16string& text) {
 }
 
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
-                          bool singleFile, const PlanExportProgress& progress) {
+                          bool singleFile, const PlanExportProgress& progress,
+                          std::u16string* failedFile) {
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     if (!plan || !db) return false;
+    auto failed = [failedFile](const std::u16string& path) {
+        if (failedFile && failedFile->empty()) *failedFile = path;
+    };
     const auto& routes = plan->GetRoutes();
     const int count = static_cast<int>(routes.size());
     Report(progress, plan->GetName(), 0);
@@ -159,6 +163,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
         }
         Report(progress, u"Save to file", 100);
         done = WriteFile(db, target, format, lines, pois, true);
+        if (!done) failed(target);
     } else {
         std::u16string planName = plan->GetName();
         SanitizeFileName(planName);
@@ -172,6 +177,8 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
                 ClaimRouteFile(target, planName, routeName, Extension(format));
             Report(progress, u"File " + path, i * 100 / count);
             if (path.empty()) {
+                // No name in the folder could be taken.
+                failed(target);
                 done = false;
                 continue;
             }
@@ -180,6 +187,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             if (!WriteFile(db, path, format, lines, noPois, false)) {
                 // The empty file that held the name goes again.
                 ::unlink(platform::ToUtf8(path).c_str());
+                failed(path);
                 done = false;
             }
         }

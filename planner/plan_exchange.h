@@ -28,8 +28,11 @@ void SanitizeFileName(std::u16string& text);
 // before; otherwise target is a folder and each route's active line goes alone into
 // "<plan>_<route>.<ext>", numbered "(2)", "(3)" ... past names in use, never over an existing
 // file. True when every file was written; a plan without routes writes no file in folder mode.
+// failedFile, when given, receives the first file that could not be written (in folder mode the
+// folder, when no file could be made in it).
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
-                          bool singleFile, const PlanExportProgress& progress = nullptr);
+                          bool singleFile, const PlanExportProgress& progress = nullptr,
+                          std::u16string* failedFile = nullptr);
 
 // Reads the GPX file into new objects of the active project, of the planner's types (lines of
 // routes, placemark points of interest with the planner's fields) but in no plan yet: the

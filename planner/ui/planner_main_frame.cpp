@@ -380,9 +380,17 @@ void CPlannerMainFrame::OnSyncToDevice() {
                                    SyncProgress, &progress, RenderTextBitmap);
         progress.Close();
     }
-    switch (PlanModel_SyncOutcome(plan, result)) {
+    std::u16string failedFile;
+    switch (PlanModel_SyncOutcome(plan, result, &failedFile)) {
         case PlanSyncOutcome::kSynchronized:
             Message(this, kStrSynchronized, kXmbOk | kXmbIconAsterisk);
+            return;
+        case PlanSyncOutcome::kExportFailed:
+            // No logger answered and the device's drive took not all of the plan: the user
+            // learns where, instead of finding the routes missing on the device.
+            Prompts().Message(
+                this, LocalizedFormat(kStrFailedCreateFile, QString::fromStdU16String(failedFile)),
+                kXmbOk | kXmbIconHand);
             return;
         case PlanSyncOutcome::kNoDevice:
             Message(this, kStrNoDevice, kXmbOk);
