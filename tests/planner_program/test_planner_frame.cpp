@@ -291,6 +291,26 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
     }
 }
 
+// A second planner started beside a running one (which holds the workspace and writes its
+// record and dump there) says so and ends, leaving every file of the workspace as it was.
+TEST_F(PlannerFrameTest, ASecondPlannerTouchesNothingOfTheRunningOnesWorkspace) {
+    ASSERT_TRUE(Start());
+    Stop();
+    platform::FolderLock running;
+    ASSERT_TRUE(running.TryLock(U(workspace)));
+    WriteBytes(workspace + "/cmdLog.cmd", "the running planner's record");
+    WriteBytes(workspace + "/dump.log", "the running planner's dump");
+    const auto before = Snapshot(workspace);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to open project - plannerPrj."});
+    Stop();
+    EXPECT_EQ(Snapshot(workspace), before);
+    // Once the other has ended, the next start records anew.
+    running.Unlock();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CommandRecord(workspace), "");
+}
+
 }  // namespace
 }  // namespace plannerprogtest
 
