@@ -70,7 +70,13 @@ bool CKalvermontApp::InitInstance(int, char**) {
         return false;
     }
     PlanModel_LoadAll(g_planList);
+    const bool hadPlans = !g_planList.empty();
     CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    // A workspace without plans gets its first plan from the project tree. It is kept at once,
+    // so that the next start finds this very plan with what the user adds to it; one that
+    // cannot be kept is a change the exit asks about, as any other.
+    if (!hadPlans && !g_planList.empty() && CProjectMgr::g_PrjMgr().SaveActiveProject() != kPrjOK)
+        SetModified(true);
     m_frame->UpdateCommands();
     return true;
 }
