@@ -34,8 +34,7 @@ function send(name, argument) {
 // after the start day (as the grid shows them; words after the number are the day's name);
 // null for any other text.
 function clockMinutes(value) {
-    var match = /^\s*(\d{1,4})\s*:\s*(\d{1,2})\s*(?:\+\s*(\d{1,3})(?:\s+[^\d\s]+)?)?\s*$/
-        .exec(String(value));
+    var match = /^\s*(\d{1,4})\s*:\s*(\d{1,2})\s*(?:\+\s*(\d{1,3})\D*)?$/.exec(String(value));
     if (!match || Number(match[2]) > 59) return null;
     return (Number(match[3]) || 0) * 1440 + Number(match[1]) * 60 + Number(match[2]);
 }
