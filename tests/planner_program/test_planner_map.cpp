@@ -55,6 +55,11 @@ TEST_F(PlannerInProcessTest, AClickOnTheMapOfTheBuiltProgramAddsAPlacemark) {
     EXPECT_TRUE(map.GetDocument()->url().path().endsWith(
         QStringLiteral("/resources/web/plannerMain_Pellamoor.htm")));
     EXPECT_FALSE(map.GetDocument()->url().path().contains(QStringLiteral("..")));
+    // The page's first command was answered: its texts come from the string table the program
+    // names.
+    EXPECT_TRUE(testsupport::WaitFor(
+        [&] { return Eval(map, QStringLiteral("typeof window.gvoLangTable")) == "object"; },
+        kWaitMs));
 
     int dialogs = 0;
     WhenShown<CPlacemarkPropDlg>([&dialogs](CPlacemarkPropDlg& dialog) {
