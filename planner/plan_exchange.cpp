@@ -197,11 +197,15 @@ void SanitizeFileName(std::u16string& text) {
 }
 
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
-                          bool singleFile, const PlanExportProgress& progress, int* written) {
+                          bool singleFile, const PlanExportProgress& progress,
+                          PlanExportOutcome* outcome) {
     int files = 0;
-    if (written) *written = 0;
+    if (outcome) *outcome = {};
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     if (!plan || !db) return false;
+    auto failed = [outcome](const std::u16string& path) {
+        if (outcome && outcome->failedFile.empty()) outcome->failedFile = path;
+    };
     const auto& routes = plan->GetRoutes();
     const int count = static_cast<int>(routes.size());
     Report(progress, plan->GetName(), 0);
@@ -227,6 +231,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
         if (lines.GetCount() > 0 || pois.GetCount() > 0) {
             done = WriteFile(db, target, format, lines, pois, true);
             files += done;
+            if (!done) failed(target);
         }
     } else {
         std::u16string planName = plan->GetName();
@@ -241,6 +246,8 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
                 ClaimRouteFile(target, planName, routeName, Extension(format));
             Report(progress, u"File " + path, i * 100 / count);
             if (path.empty()) {
+                // No name in the folder could be taken.
+                failed(target);
                 done = false;
                 continue;
             }
@@ -249,6 +256,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             if (!WriteFile(db, path, format, lines, noPois, false)) {
                 // The empty file that held the name goes again.
                 ::unlink(NativePath(path).c_str());
+                failed(path);
                 done = false;
             } else {
                 ++files;
@@ -256,7 +264,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
         }
     }
     Report(progress, u"", 100);
-    if (written) *written = files;
+    if (outcome) outcome->written = files;
     return done;
 }
 

@@ -29,11 +29,16 @@ void SanitizeFileName(std::u16string& text);
 // before; otherwise target is a folder and each route's active line goes alone into
 // "<plan>_<route>.<ext>", numbered "(2)", "(3)" ... past names in use, never over an existing
 // file. True when every file was written. A plan with nothing to write (no route, and for one
-// file no placemark without a route either) writes no file, in either format, and is true;
-// written, when given, receives the number of files written.
+// file no placemark without a route either) writes no file, in either format, and is true.
+// outcome, when given, receives the number of files written and the first file that could not
+// be written (in folder mode the folder, when no file could be made in it).
+struct PlanExportOutcome {
+    int written = 0;
+    std::u16string failedFile;
+};
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
                           bool singleFile, const PlanExportProgress& progress = nullptr,
-                          int* written = nullptr);
+                          PlanExportOutcome* outcome = nullptr);
 
 // Reads the GPX file into new objects of the active project, of the planner's types (lines of
 // routes, placemark points of interest with the planner's fields) but in no plan yet: the

@@ -199,12 +199,13 @@ TEST_F(PlanExchangeTest, AnEmptyPlanWritesNoFileInEitherFormat) {
         for (const bool single : {true, false}) {
             SCOPED_TRACE(std::to_string(format) + (single ? " file" : " folder"));
             const std::string target = single ? folder + "/plan.x" : folder;
-            int written = -1;
-            EXPECT_TRUE(PlanModel_ExportPlan(empty, U(target), format, single, nullptr, &written));
-            EXPECT_EQ(written, 0);
+            PlanExportOutcome outcome;
+            outcome.written = -1;
+            EXPECT_TRUE(PlanModel_ExportPlan(empty, U(target), format, single, nullptr, &outcome));
+            EXPECT_EQ(outcome.written, 0);
             EXPECT_TRUE(std::filesystem::is_empty(folder));
-            EXPECT_TRUE(PlanModel_ExportPlan(trip, U(target), format, single, nullptr, &written));
-            EXPECT_EQ(written, 1);
+            EXPECT_TRUE(PlanModel_ExportPlan(trip, U(target), format, single, nullptr, &outcome));
+            EXPECT_EQ(outcome.written, 1);
             std::filesystem::remove_all(folder);
             std::filesystem::create_directory(folder);
         }
@@ -302,9 +303,9 @@ TEST_F(PlanExchangeTest, FolderExportOfOddNamesWritesTheFileItClaims) {
         route->SetName(c.route);
         AddEquatorVertices(route->GetLine(), 3);
         for (const PlanFileFormat format : {kPlanFormatGpx, kPlanFormatKml}) {
-            int written = 0;
-            EXPECT_TRUE(PlanModel_ExportPlan(plan, U(folder), format, false, nullptr, &written));
-            EXPECT_EQ(written, 1);
+            PlanExportOutcome outcome;
+            EXPECT_TRUE(PlanModel_ExportPlan(plan, U(folder), format, false, nullptr, &outcome));
+            EXPECT_EQ(outcome.written, 1);
         }
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder))

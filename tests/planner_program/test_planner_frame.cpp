@@ -17,6 +17,7 @@
 #include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
+#include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/run_tool.h"
@@ -97,6 +98,45 @@ TEST_F(PlannerFrameTest, AFirstStartMakesThePlannerProjectAndClosesAtOnceWhenUnc
         EXPECT_TRUE(Frame().Action(id)->isEnabled()) << id;
     EXPECT_TRUE(Frame().close());
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// The plan that the first start makes is the one the next start finds, not only one of its
+// name; when it cannot be kept at once, the exit asks as for any unsaved plan.
+TEST_F(PlannerFrameTest, TheFirstStartsPlanIsKept) {
+    const std::string plans =
+        "SELECT p.fID || ' ' || p.fName FROM POI p JOIN TypeD t ON t.fID = p.fTypeID "
+        "WHERE p.fZero = 0 AND t.fName = 'PlanProjectType';";
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(g_planList.size(), 1u);
+    const std::string made =
+        std::to_string(wivObj_GetId(g_planList.front()->GetPOI())) + " New Project\n";
+    EXPECT_EQ(storetest::Sqlite3Tool(ProjectDb(), plans), made);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(prompts.messages.empty());
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(storetest::Sqlite3Tool(ProjectDb(), plans), made);
+    ASSERT_EQ(g_planList.size(), 1u);
+    EXPECT_EQ(std::to_string(wivObj_GetId(g_planList.front()->GetPOI())) + " New Project\n", made);
+    Stop();
+
+    // A project folder that cannot take the plan (a file where the folder goes once the
+    // project is open).
+    std::filesystem::remove_all(workspace);
+    struct BreakTheFolder {
+        std::string workspace;
+        void OnProjectChange(const EvtProjectChange&) {
+            std::filesystem::remove_all(workspace + "/plannerPrj");
+            testsupport::WriteBytes(workspace + "/plannerPrj", "a file");
+        }
+        CEventListener<&BreakTheFolder::OnProjectChange> events{this};
+    } breaking{workspace};
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    prompts.answers = {kXmbIdNo};
+    EXPECT_TRUE(Frame().close());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Save changes?"});
 }
 
 TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
@@ -312,6 +352,26 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
         otherPlanner.Unlock();
         std::filesystem::remove_all(workspace);
     }
+}
+
+// A second planner started beside a running one (which holds the workspace and writes its
+// record and dump there) says so and ends, leaving every file of the workspace as it was.
+TEST_F(PlannerFrameTest, ASecondPlannerTouchesNothingOfTheRunningOnesWorkspace) {
+    ASSERT_TRUE(Start());
+    Stop();
+    platform::FolderLock running;
+    ASSERT_TRUE(running.TryLock(U(workspace)));
+    WriteBytes(workspace + "/cmdLog.cmd", "the running planner's record");
+    WriteBytes(workspace + "/dump.log", "the running planner's dump");
+    const auto before = Snapshot(workspace);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to open project - plannerPrj."});
+    Stop();
+    EXPECT_EQ(Snapshot(workspace), before);
+    // Once the other has ended, the next start records anew.
+    running.Unlock();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CommandRecord(workspace), "");
 }
 
 }  // namespace
