@@ -63,6 +63,28 @@ double ReadNumber(const char16_t* text) {
     return std::isfinite(v) ? v : 0.0;
 }
 
+// A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
+// around it. Any other text (empty, "nan", "inf", "0x10", a number with more after it) or a
+// number no double holds is no coordinate: kMissingCoordinate, which puts the point off the
+// globe, so that it is skipped rather than placed where the text never said.
+double ReadCoordinate(const char16_t* text) {
+    if (!text) return kMissingCoordinate;
+    while (IsXmlSpace(*text)) ++text;
+    if (*text == u'+' && text[1] != u'-') ++text;
+    char ascii[128];
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        if (text[n] >= 0x80 || n == sizeof ascii) return kMissingCoordinate;
+        ascii[n] = static_cast<char>(text[n]);
+    }
+    while (n > 0 && IsXmlSpace(char16_t(ascii[n - 1]))) --n;
+    double value = 0;
+    const auto [rest, error] = std::from_chars(ascii, ascii + n, value);
+    if (error != std::errc() || rest != ascii + n || !std::isfinite(value))
+        return kMissingCoordinate;
+    return value;
+}
+
 float ReadFloat(const char16_t* text) {
     const double v = ReadNumber(text);
     return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
@@ -471,8 +493,8 @@ class GpxStreamReader : public quvoXml_A {
         m_point.elevation = static_cast<float>(kGeoNoValue);
         const char16_t* lat = Attribute(attributes, u"lat");
         const char16_t* lon = Attribute(attributes, u"lon");
-        m_point.lat = lat ? ReadNumber(lat) : kMissingCoordinate;
-        m_point.lon = lon ? ReadNumber(lon) : kMissingCoordinate;
+        m_point.lat = ReadCoordinate(lat);
+        m_point.lon = ReadCoordinate(lon);
         return m_point.HasValidPosition();
     }
 

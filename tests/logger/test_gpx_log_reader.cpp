@@ -245,7 +245,7 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
          13},
         {"root of another case", "<GPX>" + Track(Trkpt(kAt, kTime)) + "</GPX>", 13},
         {"absurd numbers",
-         Gpx(Track(Trkpt("lat=\"1e999\" lon=\"abc\"",
+         Gpx(Track(Trkpt(kAt,
                          "<ele>-1e999</ele><speed>nan</speed><time>"
                          "9999-99-99T99:99:99Z</time>"))),
          0},
@@ -263,14 +263,49 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     LogPointBuf_C points(false);
     EXPECT_EQ(GpxReader_Read(U16(dir.File("missing.gpx")).c_str(), points), 11);
     EXPECT_EQ(GpxReader_Read(nullptr, points), 11);
-    // Bad numbers read as 0 and stay numbers.
+    // Bad numbers beside the position read as 0 and stay numbers.
     ASSERT_EQ(ReadText(dir, cases[7].text, points), 0);
     ASSERT_EQ(points.GetCount(), 1);
-    EXPECT_EQ(points.GetAt(0).lat, 0);
-    EXPECT_EQ(points.GetAt(0).lon, 0);
+    EXPECT_EQ(points.GetAt(0).lat, 47.5);
+    EXPECT_EQ(points.GetAt(0).lon, 8.25);
     EXPECT_EQ(points.GetAt(0).elevation, 0);
     EXPECT_EQ(points.GetAt(0).speed, 0);
     EXPECT_EQ(points.GetAt(0).time, 0);
+}
+
+// A position is a decimal number: a latitude or longitude that is no such number makes no point
+// anywhere (not one at 0 or at 16), whatever element it stands on.
+TEST(GpxReader, PointsWithoutANumberForTheirPositionAreSkipped) {
+    testsupport::TempFolder dir;
+    const struct {
+        const char* text;
+        double value;  // NaN: the point is skipped
+    } coordinates[] = {
+        {"", NAN},          {" ", NAN},          {"nan", NAN},      {"NaN", NAN},
+        {"inf", NAN},       {"-Infinity", NAN},  {"0x10", NAN},     {"1e999", NAN},
+        {"abc", NAN},       {"47.3abc", NAN},    {"4 7", NAN},      {"+-4", NAN},
+        {"47.25", 47.25},   {" 47.25\t", 47.25}, {"+47.25", 47.25}, {"-0.5", -0.5},
+        {"4.725e1", 47.25}, {".5", 0.5},         {"16", 16},
+    };
+    for (const auto& c : coordinates) {
+        const std::string value = c.text;
+        for (const bool latitude : {true, false}) {
+            const std::string at =
+                latitude ? "lat=\"" + value + "\" lon=\"8\"" : "lat=\"8\" lon=\"" + value + "\"";
+            const std::string body =
+                Track(Trkpt(at, kTime)) + "<wpt " + at + "/><rte><rtept " + at + "/></rte>";
+            LogPointBuf_C points(false);
+            ASSERT_EQ(ReadText(dir, Gpx(body), points), 0) << value;
+            if (std::isnan(c.value)) {
+                EXPECT_EQ(points.GetCount(), 0) << "'" << value << "' " << latitude;
+                continue;
+            }
+            ASSERT_EQ(points.GetCount(), 3) << "'" << value << "' " << latitude;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(latitude ? points.GetAt(i).lat : points.GetAt(i).lon, c.value) << value;
+            }
+        }
+    }
 }
 
 // GPX as other programs commonly write it: each reads without error into the points shown.
@@ -368,9 +403,11 @@ void WriteTrackFile(int variant, const std::string& path) {
         wivTime t;
         t.TimeToFileTime(p.time, 0);
         wivTrackPoint point = wivTrackPoint_At(p.lat, p.lon, p.ele, p.kmh, t.high, t.low);
+        point.logged = true;
         point.temperature = p.temperature;
         point.heartRate = p.heartRate;
         point.cadence = p.cadence;
+        point.hasTemperature = point.hasHeartRate = point.hasCadence = true;
         w.WriteTrackPoint(point, p.name, nullptr);
     }
     w.EndSegment();
