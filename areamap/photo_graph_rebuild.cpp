@@ -15,14 +15,13 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/values/track_profile.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
 
-constexpr double kMaxPlausibleSpeed = 3000;          // km/h
-constexpr int64_t kStopGap = 120 * kTicksPerSecond;  // a longer gap is a stop
-constexpr double kStoppedSpeed = 1.0;                // km/h
-constexpr double kBaroNoise = 0.1;                   // barometric heights within are none
+constexpr double kMaxPlausibleSpeed = 3000;  // km/h
+constexpr double kBaroNoise = 0.1;           // barometric heights within are none
 constexpr int64_t kLowestHeight = 30000, kHighestHeight = -30000;
 
 int64_t FileTime(uint32_t high, uint32_t low) {
@@ -104,6 +103,8 @@ double WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
     GraphTrackStats& stats = model.Stats();
     const CUnitFormatter& units = GetUnitFormatter();
     double km = 0;
+    TrackMotion motion;
+    const TrackSample* lastLogged = nullptr;
     for (size_t i = 0; i < points.size(); ++i) {
         const TrackSample& point = points[i];
         if (point.baroAltitude < -kBaroNoise || point.baroAltitude > kBaroNoise)
@@ -120,11 +121,10 @@ double WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
         if (!point.hasLog) continue;
         const double speed = point.speed < 0 || point.speed > kMaxPlausibleSpeed ? 0 : point.speed;
         stats.maxSpeed = std::max(stats.maxSpeed, speed);
-        if (i > 0 && points[i - 1].hasLog) {
-            // Signed: a point logged before the one before it adds no stop.
-            const int64_t gap = point.time - points[i - 1].time;
-            if (gap > kStopGap || (gap > 0 && speed <= kStoppedSpeed)) stats.stoppedTime += gap;
-        }
+        // From the logged point before, across points without a record, as the activity
+        // statistics count it.
+        if (lastLogged) motion.AddStep(point.time - lastLogged->time, point.speed);
+        lastLogged = &point;
         GraphSample_S sample;
         for (int axis = 0; axis < kGraphAxes; ++axis) {
             const int series = model.AxisSeries(axis);
@@ -144,6 +144,7 @@ double WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
         }
         samples.push_back(sample);
     }
+    stats.stoppedTime = motion.stopped;
     if (!samples.empty()) samples.back().label = 1;
     return km;
 }

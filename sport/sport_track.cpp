@@ -15,14 +15,12 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 
-// A steady step needs no longer than this between two points; a longer one is a stop.
-constexpr int64_t kGapLimit = 120 * kTicksPerSecond;
 // The zones count only steps shorter than this.
 constexpr int64_t kZoneGapLimit = 90 * kTicksPerSecond;
-constexpr double kMovingSpeed = 1.0;
 constexpr double kSpeedCeiling = 3000;
 constexpr double kElevationFloor = -200;
 constexpr double kBarometerThreshold = 0.1;
@@ -373,8 +371,8 @@ void CSportTrack::ComputeStatistics() {
     const int64_t total = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
     SetDuration(u"FieldTotalTime", static_cast<uint64_t>(total));
 
-    // Elevations, with the barometer's heights when the track has any; heights at or below the
-    // floor are missing ones.
+    // Elevations, with the barometer's heights when the track has any; the start, the end and
+    // the minimum leave out heights at or below the floor.
     auto elevation = [noBarometer](const TrackSample& point) {
         return Finite(noBarometer ? point.pos.alt : point.baroAltitude);
     };
@@ -384,13 +382,18 @@ void CSportTrack::ComputeStatistics() {
     const double endElevation = last < kElevationFloor ? 0 : last;
     double maxElevation = -100000;
     double minElevation = 100000;
-    bool anyElevation = false;
+    bool anyHeight = false, anyAboveFloor = false;
     double maxSpeed = 0;
     for (const TrackSample& point : points) {
         const double e = elevation(point);
-        if (e > kElevationFloor) {
-            anyElevation = true;
+        // Only the store's no-value marker is a missing height for the maximum: a shore of the
+        // Dead Sea lies far below the floor and is the top of a walk along it.
+        if (e != kGeoNoValue) {
+            anyHeight = true;
             if (e > maxElevation) maxElevation = e;
+        }
+        if (e > kElevationFloor) {
+            anyAboveFloor = true;
             if (e < minElevation) minElevation = e;
         }
         if (point.hasLog) {
@@ -398,7 +401,8 @@ void CSportTrack::ComputeStatistics() {
             if (speed >= 0 && speed <= kSpeedCeiling && speed > maxSpeed) maxSpeed = speed;
         }
     }
-    if (!anyElevation) maxElevation = minElevation = 0;
+    if (!anyHeight) maxElevation = 0;
+    if (!anyAboveFloor) minElevation = 0;
 
     const double totalAscent = Finite(p[n - 1].ascent);
     const double totalDescent = Finite(p[n - 1].descent);
@@ -416,22 +420,13 @@ void CSportTrack::ComputeStatistics() {
         if (!p[k].key) continue;
         const double dAlt = Finite(p[k].heldAltitude - p[from].heldAltitude);
         const double dDist = Finite(p[k].distance - p[from].distance);
-        int64_t moving = 0;
-        int64_t stopped = 0;
-        for (size_t m = from + 1; m <= k; ++m) {
-            const int64_t dt = p[m].elapsed - p[m - 1].elapsed;
-            // A step back in time is a fault of the log, neither moving nor stopped.
-            if (dt < 0) continue;
-            if (dt > kGapLimit) {
-                stopped += dt;
-                continue;
-            }
-            const double speed = points[m].hasLog ? Finite(points[m].speed) : 0.0;
-            if (speed > kMovingSpeed)
-                moving += dt;
-            else
-                stopped += dt;
-        }
+        // A point without a logger record holds the time of the one before it: its step is
+        // none, and the next logged point's step spans both.
+        TrackMotion motion;
+        for (size_t m = from + 1; m <= k; ++m)
+            motion.AddStep(p[m].elapsed - p[m - 1].elapsed, points[m].speed);
+        const int64_t moving = motion.moving;
+        const int64_t stopped = motion.stopped;
         // A climb in place is all ascent, a drop all descent.
         const double grade = dDist != 0 ? 100 * dAlt / (1000 * dDist) : 0;
         const bool ascent = dDist != 0 ? grade > threshold : dAlt > 0;
@@ -468,7 +463,7 @@ void CSportTrack::ComputeStatistics() {
         if (grade < kMaxGradeForMaxima && grade > maxAscentGrade) maxAscentGrade = grade;
         if (grade > -kMaxGradeForMaxima && grade < maxDescentGrade) maxDescentGrade = grade;
     }
-    if (totalStopped > total) totalStopped = 0;
+    totalStopped = TrackStoppedWithin(totalStopped, total);
     const int64_t moving = total - totalStopped;
 
     SetDouble(u"FieldAverageSpeed", Ratio(length * 3600, Seconds(total)));

@@ -64,6 +64,13 @@ int FbRequest_Run(CHttpMethod& request, std::u16string& reply) {
     return result == 0 ? 0 : 2;
 }
 
+std::u16string FbJson_Text(const quvoJsonValue_C* value) {
+    if (!value) return u"";
+    std::u16string text = value->ToString(u"", false);
+    if (value->GetType() == kJsonLiteral && text == u"null") text.clear();
+    return text;
+}
+
 bool FbReply_ReadMembers(int result, const std::u16string& reply,
                          std::initializer_list<const char16_t*> names,
                          std::vector<std::u16string>& values, std::u16string* shown) {
@@ -85,9 +92,7 @@ bool FbReply_ReadMembers(int result, const std::u16string& reply,
     if (!root || reader.GetErrorCount() > 0) return false;
     size_t i = 0;
     for (const char16_t* name : names) {
-        if (const quvoJsonValue_C* value = root->ObjectGet(name))
-            values[i] = value->ToString(u"", false);
-        ++i;
+        values[i++] = FbJson_Text(root->ObjectGet(name));
     }
     return true;
 }

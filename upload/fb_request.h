@@ -9,6 +9,7 @@
 
 class CHttpMethod;
 class CPostMethod;
+class quvoJsonValue_C;
 
 struct FbField {
     const char16_t* name;
@@ -24,9 +25,12 @@ int FbRequest_Run(CHttpMethod& request, std::u16string& reply);
 // A reply the user is shown instead of read is cut to this many characters.
 constexpr size_t kFbShownReplyLength = 400;
 
-// Reads members of a JSON object reply: each as plain text, empty when missing or when the
-// reply cannot be read. A failed exchange (result not 0) reads nothing. A reply that does not
-// begin with "{" after leading white space is an error text of the service: it goes to shown
+// A JSON value as plain text: empty for none and for null (a null is no value, not the word).
+std::u16string FbJson_Text(const quvoJsonValue_C* value);
+
+// Reads members of a JSON object reply: each as plain text (FbJson_Text), empty when missing or
+// when the reply cannot be read. A failed exchange (result not 0) reads nothing. A reply that does
+// not begin with "{" after leading white space is an error text of the service: it goes to shown
 // (cut to a readable length), for the caller to show. False unless the reply was read.
 bool FbReply_ReadMembers(int result, const std::u16string& reply,
                          std::initializer_list<const char16_t*> names,

@@ -34,7 +34,7 @@ int FbGraph_UploadPhoto(const std::u16string& albumId, const std::u16string& tok
                         std::u16string& reply) {
     CPostMethod request(Address(u"/" + PercentEncode(albumId) + u"/photos", token));
     FbRequest_AddGiven(request, {{u"message", &caption}});
-    request.AddFile(u"file", path, u"img/jpeg");
+    request.AddFile(u"file", path, u"image/jpeg");
     return FbRequest_Run(request, reply);
 }
 

@@ -14,7 +14,7 @@ int FbGraph_GetMe(const std::u16string& token, std::u16string& reply);
 int FbGraph_CreateAlbum(const std::u16string& token, const std::u16string& name,
                         const std::u16string& message, std::u16string& reply);
 // POST "/<album>/photos?access_token=T": "message" when not empty, then the photo as "file"
-// ("img/jpeg"); the reply's "id".
+// ("image/jpeg"); the reply's "id".
 int FbGraph_UploadPhoto(const std::u16string& albumId, const std::u16string& token,
                         const std::u16string& path, const std::u16string& caption,
                         std::u16string& reply);

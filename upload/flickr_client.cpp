@@ -9,6 +9,7 @@
 #include "upload/md5.h"
 #include "upload/multipart_body.h"
 #include "upload/service_exchange.h"
+#include "upload/service_trace.h"
 #include "upload/utf8_conversion.h"
 
 namespace {
@@ -33,6 +34,13 @@ std::string Degrees(double value) {
     char text[64];
     snprintf(text, sizeof text, "%f", value);
     return text;
+}
+
+// Addresses handed to the browser go over https only, as every request does.
+bool IsHttps(const std::string& address, const char* what) {
+    if (address.rfind("https://", 0) == 0) return true;
+    ServiceTrace(address, std::string(what) + ": the web site's address is not https");
+    return false;
 }
 
 XmlDoc GetReply(const Service& service, const Params& params) {
@@ -104,8 +112,10 @@ int Flickr_GetFrob(std::u16string& frob) {
     return kFlickrDone;
 }
 
-void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
+bool Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
+    address.clear();
     const Service service = ReadService();
+    if (!IsHttps(service.web, "authorisation page not opened")) return false;
     const std::string frob8 = WideToUtf8(frob);
     const std::string sig = Flickr_Sign(
         service.secret, {{"api_key", service.key}, {"frob", frob8}, {"perms", "write"}});
@@ -113,6 +123,7 @@ void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
         service.web + "/services/auth/?" +
         QueryString(
             {{"api_key", service.key}, {"perms", "write"}, {"frob", frob8}, {"api_sig", sig}}));
+    return true;
 }
 
 int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
@@ -232,8 +243,8 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
     body.AddField("is_public", isPublic);
     body.AddField("is_friend", isFriend);
     body.AddField("is_family", isFamily);
-    body.AddFile("photo", WideToUtf8(BareFileName(fileName.empty() ? path : fileName)), "img/jpeg",
-                 std::move(bytes));
+    body.AddFile("photo", WideToUtf8(BareFileName(fileName.empty() ? path : fileName)),
+                 "image/jpeg", std::move(bytes));
     std::string content = body.Build();
 
     const std::string endpoint = service.api + "/services/upload/";
@@ -261,10 +272,12 @@ int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
 
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address) {
     if (session.account.nsid.empty()) return false;
+    const std::string web = ReadService().web;
+    if (!IsHttps(web, "map page not opened")) return false;
     // The nsid's "@" is kept: it is allowed in a path.
     std::string nsid = PercentEncode(WideToUtf8(session.account.nsid));
     for (size_t at = nsid.find("%40"); at != std::string::npos; at = nsid.find("%40", at))
         nsid.replace(at, 3, "@");
-    address = Utf8ToWide(ReadService().web + "/" + nsid + "/map/");
+    address = Utf8ToWide(web + "/" + nsid + "/map/");
     return true;
 }

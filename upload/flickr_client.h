@@ -57,10 +57,13 @@ int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, d
 // 0, 1 or 2.
 int Flickr_GetFrob(std::u16string& frob);
 // The address of the page where the user grants write access for the frob; nothing is sent.
-void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address);
+// False, with no address, when the web site's address is not https: the page's address carries
+// the key, the frob and a signature.
+bool Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address);
 // 0, 1 or 2; on 0 the account's nsid, user name, full name, token and permissions are filled.
 int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account);
-// The user's map page; false, with nothing written, when the account has no nsid.
+// The user's map page; false, with nothing written, when the account has no nsid or the web
+// site's address is not https.
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address);
 
 // The request signature: the MD5 hex digest of the secret followed by each name and value in

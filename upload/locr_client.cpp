@@ -98,7 +98,7 @@ int LocrClient::PostPhoto(const std::u16string& path, const CUploadLocrItem& ite
     body.AddField("privacy", std::to_string(Locr_PrivacyValue(item)));
     body.AddField("latitude", Degrees(item.latitude));
     body.AddField("longitude", Degrees(item.longitude));
-    body.AddFile("file", name, "img/jpeg", std::move(bytes));
+    body.AddFile("file", name, "image/jpeg", std::move(bytes));
     std::string content = body.Build();
 
     const std::string endpoint = Endpoint("post_photo_xml.php");

@@ -7,6 +7,7 @@
 
 #include "upload/http_client.h"
 #include "upload/http_method.h"
+#include "upload/service_trace.h"
 #include "upload/utf8_conversion.h"
 
 std::string QueryString(const QueryParams& params) {
@@ -31,7 +32,11 @@ bool FetchReply(CHttpMethod& request, std::string& body) {
     CHttpClient client;
     if (client.Execute(request) != 0) return false;
     const int32_t status = client.GetResponseCode();
-    if (status < 200 || status > 299) return false;
+    if (status < 200 || status > 299) {
+        ServiceTrace(WideToUtf8(request.GetUrl()),
+                     "answered with HTTP status " + std::to_string(status));
+        return false;
+    }
     body = WideToUtf8(request.GetResponseBody());
     return true;
 }
@@ -39,7 +44,9 @@ bool FetchReply(CHttpMethod& request, std::string& body) {
 XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address) {
     std::string body;
     if (!FetchReply(request, body)) return nullptr;
-    return ParseXmlReply(body, address);
+    XmlDoc doc = ParseXmlReply(body, address);
+    if (!doc) ServiceTrace(address, "the reply is no XML document the service would send");
+    return doc;
 }
 
 xmlNode* FirstElement(xmlNode* parent) {

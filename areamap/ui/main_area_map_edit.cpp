@@ -444,11 +444,12 @@ void CMainAreaMapWnd::RefreshInfoPopup() {
 void CMainAreaMapWnd::TrackSketchMouse(int x, int y) {
     const QPoint at(x, y);
     if (m_rubberShown && at == m_rubberCursor) return;
-    m_hover = RefOf(HitTest(x, y));
+    SetHover(RefOf(HitTest(x, y)));
     m_rubberCursor = at;
     m_rubberShown = true;
     ShowModeHint();
-    // Only the overlay changes: the kept frame is not rendered again.
+    // The rubber lines are painted over the kept frame, which is rendered again only when the
+    // placemark under the cursor changed.
     update();
 }
 

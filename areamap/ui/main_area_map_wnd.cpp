@@ -149,7 +149,7 @@ void CMainAreaMapWnd::Forget(uint8_t kind, uint32_t id) {
     };
     m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(), gone),
                       m_selection.end());
-    if (gone(m_hover)) m_hover = Ref();
+    if (gone(m_hover)) SetHover(Ref());
     if (gone(m_grabbed)) m_grabbed = Ref();
     if (m_popup && m_popup->Object() && gone(RefOf(m_popup->Object()))) m_popup->Hide();
 }
@@ -158,7 +158,7 @@ void CMainAreaMapWnd::PruneDeleted() {
     m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),
                                      [this](const Ref& ref) { return !Resolve(ref); }),
                       m_selection.end());
-    if (!Resolve(m_hover)) m_hover = Ref();
+    if (!Resolve(m_hover)) SetHover(Ref());
     if (!Resolve(m_grabbed)) m_grabbed = Ref();
 }
 
@@ -295,6 +295,31 @@ void CMainAreaMapWnd::DrawObjects(QPainter& dc, const QRect& rect) {
                 hdl->DrawLabel(*this, dc, offset, 3, label);
         }
     }
+    // The hover feedback, the last of the passes, is drawn over the kept frame (DrawOverlay):
+    // the frame leaves the hovered object out, so the feedback stands in for its drawing.
+}
+
+void CMainAreaMapWnd::DrawSketchLine(QPainter& dc, const QRect&) {
+    if (!m_map || m_sketch.IsEmpty()) return;
+    wivLine_C* line = m_sketch.GetLine();
+    if (!line) return;
+    if (auto hdl = wivObjHdlPtr(line)) hdl->DrawShape(*this, dc, QPoint(), false, true);
+}
+
+void CMainAreaMapWnd::RenderFrame(QPainter& dc, const QRect& rect) {
+    // Rendered for the hover feedback while an object is under the mouse: the passes leave it
+    // out. Drawing the feedback over this frame then gives what rendering the view with it
+    // would, and moves over the same object render nothing again.
+    m_hoverDrawing = HoverObject() != nullptr;
+    AreaMapWnd_V::RenderFrame(dc, rect);
+    m_hoverDrawing = false;
+}
+
+void CMainAreaMapWnd::SetHover(const Ref& hover) {
+    if (hover == m_hover) return;
+    // The kept frame left the previous hover object out, or must leave this one out.
+    m_hover = hover;
+    Invalidate();
 }
 
 void CMainAreaMapWnd::DrawHover(QPainter& dc) {
@@ -313,8 +338,6 @@ void CMainAreaMapWnd::DrawHover(QPainter& dc) {
 }
 
 void CMainAreaMapWnd::DrawOverlay(QPainter& dc) {
-    // The hover feedback over the kept frame: what the frame shows of the hover object stays
-    // under it.
     m_hoverDrawing = true;
     DrawHover(dc);
     m_hoverDrawing = false;
@@ -584,13 +607,11 @@ void CMainAreaMapWnd::OnHover(int x, int y) {
     const bool busy = m_areaSelect || m_areaZoom || m_panStarted || m_addPoint || m_routeSketch ||
                       m_objectDragging;
     if (ActiveDB() && !Captured() && !busy) {
-        const Ref before = m_hover;
         wivObject_C* hover = PickAt(x, y);
-        m_hover = RefOf(hover);
         m_mouseMode = hover ? kOverObject : kIdle;
-        // The frame is kept; only a change of the hover object repaints the feedback over it
-        // (a track point's label follows the point, a line's the cursor).
-        if (!(before == m_hover) || (hover && hover->m_kind == kKindLine)) update();
+        SetHover(RefOf(hover));
+        // A line's label follows the cursor: only the feedback over the frame is painted again.
+        if (hover && hover->m_kind == kKindLine) update();
         StatusText(x, y);
     } else if (m_addPoint || m_routeSketch || m_objectDragging) {
         StatusText(x, y);
@@ -599,10 +620,7 @@ void CMainAreaMapWnd::OnHover(int x, int y) {
 
 void CMainAreaMapWnd::leaveEvent(QEvent* event) {
     AreaMapWnd_V::leaveEvent(event);
-    if (m_hover.kind != 0) {
-        m_hover = Ref();
-        update();
-    }
+    SetHover(Ref());
 }
 
 void CMainAreaMapWnd::StatusText(int x, int y) {
@@ -687,7 +705,7 @@ void CMainAreaMapWnd::Repaint() {
 void CMainAreaMapWnd::OnProjectClose(const EvtProjectClose&) {
     HidePopups();
     ClearSelection();
-    m_hover = Ref();
+    SetHover(Ref());
     m_grabbed = Ref();
     Invalidate();
 }
@@ -743,7 +761,7 @@ void CMainAreaMapWnd::OnPositionChange(const EvtPositionChange& position) {
         SetViewAt(position.longitude, position.latitude, ZoomLevel());
     if (position.wayPoint) {
         m_grabbed = RefOf(position.wayPoint);
-        m_hover = RefOf(wivWayPoint_GetLine(position.wayPoint));
+        SetHover(RefOf(wivWayPoint_GetLine(position.wayPoint)));
         m_mouseMode = kOverObject;
     }
     Invalidate();

@@ -151,6 +151,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     void SelectAt(const QPoint& point, bool control, bool shift) override;
     int SelectInRect(const QRect& rect) override;
     void DrawObjects(QPainter& painter, const QRect& rect) override;
+    void DrawSketchLine(QPainter& painter, const QRect& rect) override;
+    void RenderFrame(QPainter& painter, const QRect& rect) override;
     void DrawOverlay(QPainter& painter) override;
     void OnViewPainted() override;
     void AfterAreaZoom() override { update(); }
@@ -186,6 +188,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     // Forgets what belongs to the deleted object (a line's track points with it).
     void Forget(uint8_t kind, uint32_t id);
     void PruneDeleted();
+    // The object under the mouse; a change renders the kept frame again.
+    void SetHover(const Ref& hover);
     bool PassesShapeFilter(wivObject_C* object) const;
     bool PassesLabelFilter(wivObject_C* object) const;
     void DrawHover(QPainter& painter);

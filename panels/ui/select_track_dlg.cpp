@@ -10,6 +10,7 @@
 #include "app/main_wnd_link.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_texts.h"
@@ -103,6 +104,8 @@ CSelectTrackDlg::CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget*
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);
     resize(600, 300);
+    // The map's balloon would stand over the dialog.
+    HideActiveMapPopups();
     m_grid->Fill(m_tracks);
     setWindowTitle(LocalizedText(kStrSelectTrack));
     m_prompt->setText(LocalizedText(m_nPromptID));

@@ -19,6 +19,7 @@
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "panels/track_strings.h"
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_texts.h"
@@ -396,6 +397,7 @@ QRect CTrackObjGridListWnd::RenameButtonRect(int row) const {
 void CTrackObjGridListWnd::OnRenameButton(int row) {
     wivLine_C* line = m_model->GetTrack(row);
     if (!line) return;
+    HideActiveMapPopups();
     CRenameDlg dialog(LineName(line).toStdU16String(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     std::u16string name = dialog.GetNewName();

@@ -17,6 +17,7 @@
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_map_tables.h"
+#include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
@@ -324,10 +325,10 @@ bool CPlanMapView::OnUserSelectObj(const quvoJsonValue_C& arg) {
 bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
     const std::u16string tiles = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
     Call("appSetTileLayer", {tiles, MapPane_TileAttribution(tiles)});
-    // The string tables lie beside the page.
-    const QString folder = QString::fromStdString(ProgramResourceFolder()) + "web/";
-    Call("includeJavascriptFile",
-         {FileUrl(folder.toStdU16String() + GetMapLanguageScript(GetMapLanguageId()))});
+    // The string tables lie beside the page, in the program's "web" folder that the script's
+    // path names.
+    Call("includeJavascriptFile", {FileUrl(platform::FromUtf8(ProgramResourceFolder()) +
+                                           GetMapLanguageScript(GetMapLanguageId()))});
     if (g_curPlan) {
         for (const auto& mark : g_curPlan->GetPlacemarks()) AppAddPlacemark(mark.get());
         for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());

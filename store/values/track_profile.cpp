@@ -120,6 +120,16 @@ double PerpendicularDistance(const GradeProfilePoint& a, const GradeProfilePoint
 
 }  // namespace
 
+void TrackMotion::AddStep(int64_t dt, double speed) {
+    if (dt < 0) return;
+    const bool plausible = speed >= 0 && speed <= kMaxPlausibleSpeed;
+    if (dt > kStopStep || !plausible || speed <= kStopSpeed) {
+        stopped += dt;
+    } else {
+        moving += dt;
+    }
+}
+
 void FormatDuration(int64_t duration, std::u16string* text) {
     if (!text) return;
     const int64_t hours = duration / kTicksPerHour;

@@ -17,6 +17,7 @@
 #include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
+#include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/run_tool.h"
@@ -99,6 +100,45 @@ TEST_F(PlannerFrameTest, AFirstStartMakesThePlannerProjectAndClosesAtOnceWhenUnc
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The plan that the first start makes is the one the next start finds, not only one of its
+// name; when it cannot be kept at once, the exit asks as for any unsaved plan.
+TEST_F(PlannerFrameTest, TheFirstStartsPlanIsKept) {
+    const std::string plans =
+        "SELECT p.fID || ' ' || p.fName FROM POI p JOIN TypeD t ON t.fID = p.fTypeID "
+        "WHERE p.fZero = 0 AND t.fName = 'PlanProjectType';";
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(g_planList.size(), 1u);
+    const std::string made =
+        std::to_string(wivObj_GetId(g_planList.front()->GetPOI())) + " New Project\n";
+    EXPECT_EQ(storetest::Sqlite3Tool(ProjectDb(), plans), made);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(prompts.messages.empty());
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(storetest::Sqlite3Tool(ProjectDb(), plans), made);
+    ASSERT_EQ(g_planList.size(), 1u);
+    EXPECT_EQ(std::to_string(wivObj_GetId(g_planList.front()->GetPOI())) + " New Project\n", made);
+    Stop();
+
+    // A project folder that cannot take the plan (a file where the folder goes once the
+    // project is open).
+    std::filesystem::remove_all(workspace);
+    struct BreakTheFolder {
+        std::string workspace;
+        void OnProjectChange(const EvtProjectChange&) {
+            std::filesystem::remove_all(workspace + "/plannerPrj");
+            testsupport::WriteBytes(workspace + "/plannerPrj", "a file");
+        }
+        CEventListener<&BreakTheFolder::OnProjectChange> events{this};
+    } breaking{workspace};
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    prompts.answers = {kXmbIdNo};
+    EXPECT_TRUE(Frame().close());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Save changes?"});
+}
+
 TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     const std::string gpx = GpsbabelGpx(tmp);
     // The first start makes the workspace after the record could have been opened in it.
@@ -138,10 +178,19 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     const std::string kml = tmp.File("babel.kml");
     ASSERT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "kml", "-F", kml}), 0);
     prompts.openPaths.push_back({QString::fromStdString(kml), 0});
+    const size_t before = g_curPlan->GetRoutes().size();
     Run(kCmdImportKml);
     EXPECT_EQ(prompts.lastFilter, "KML File|*.KML|All files|*.*||");
-    EXPECT_GT(g_curPlan->GetRoutes().size(), 4u);
-    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    // Each of the file's two paths a route of its own; the one made last is selected.
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), before + 2);
+    const wivLine_C* last = nullptr;
+    for (const auto& route : g_curPlan->GetRoutes()) {
+        if (N(route->GetName()) == "Path" &&
+            (!last || wivObj_GetId(route->GetLine()) > wivObj_GetId(last)))
+            last = route->GetLine();
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(selected.line, last);
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     Stop();
     ASSERT_TRUE(Start());
@@ -206,6 +255,20 @@ TEST_F(PlannerFrameTest, ExportWritesTheActivePlanAndNamesAFileItCouldNotWrite) 
     EXPECT_EQ(prompts.messages,
               std::vector<QString>{QString::fromStdString("Failed to create file - " +
                                                           tmp.File("missing/out.kml") + "!")});
+}
+
+// GPX or KML alike: a plan without routes or placemarks gives no file, and the user is told.
+TEST_F(PlannerFrameTest, ExportOfAnEmptyPlanWritesNoFileAndSaysSo) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.savePaths = {QString::fromStdString(tmp.File("empty.gpx")),
+                         QString::fromStdString(tmp.File("empty.kml"))};
+    Run(kCmdExportGpx);
+    Run(kCmdExportKml);
+    const QString told = "The plan has no routes or placemarks: no file was written.";
+    EXPECT_EQ(prompts.messages, (std::vector<QString>{told, told}));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.gpx")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.kml")));
 }
 
 TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
@@ -291,6 +354,26 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
     }
 }
 
+// A second planner started beside a running one (which holds the workspace and writes its
+// record and dump there) says so and ends, leaving every file of the workspace as it was.
+TEST_F(PlannerFrameTest, ASecondPlannerTouchesNothingOfTheRunningOnesWorkspace) {
+    ASSERT_TRUE(Start());
+    Stop();
+    platform::FolderLock running;
+    ASSERT_TRUE(running.TryLock(U(workspace)));
+    WriteBytes(workspace + "/cmdLog.cmd", "the running planner's record");
+    WriteBytes(workspace + "/dump.log", "the running planner's dump");
+    const auto before = Snapshot(workspace);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to open project - plannerPrj."});
+    Stop();
+    EXPECT_EQ(Snapshot(workspace), before);
+    // Once the other has ended, the next start records anew.
+    running.Unlock();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CommandRecord(workspace), "");
+}
+
 }  // namespace
 }  // namespace plannerprogtest
 
@@ -312,12 +395,17 @@ TEST_F(PlannerInProcessTest, TheWindowHostsThePanesAndDialogsOfThePlanner) {
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     EXPECT_TRUE(Frame().Action(kCmdSaveWorkspace)->isEnabled());
     QString product;
-    WhenShown<planner::CAboutDlg>([&product](planner::CAboutDlg& about) {
+    QSize picture;
+    WhenShown<planner::CAboutDlg>([&product, &picture](planner::CAboutDlg& about) {
         product = about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kProductId))->text();
+        const auto* label =
+            about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kPictureId));
+        if (label && label->isVisible()) picture = label->pixmap().size();
         about.accept();
     });
     Run(kCmdAbout);
     EXPECT_EQ(product, "Pellamoor Planner V1.4.1");
+    EXPECT_EQ(picture, QSize(64, 64));
     bool optionsShown = false;
     WhenShown<planner::COptionsDlg>([&optionsShown](planner::COptionsDlg& options) {
         optionsShown = true;

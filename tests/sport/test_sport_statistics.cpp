@@ -98,6 +98,10 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
         {"start -250",
          {{0, 0, -250}, {60, 1, 100}, {120, 2, 120}},
          "MaxElevation=120.000000\nMinElevation=100.000000\nStartElevation=0.000000\n"},
+        // Below the floor is no missing height for the maximum: a walk by the Dead Sea.
+        {"dead sea",
+         {{0, 0, -430}, {60, 1, -5000}, {120, 2, -420}, {180, 3, -425}},
+         "MaxElevation=-420.000000\n"},
         // No altitudes at all: no elevation either.
         {"no altitude",
          {{0, 0, -5000}, {60, 1, -5000}, {120, 2, -5000}},

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <filesystem>
 #include <memory>
@@ -330,6 +330,32 @@ TEST_F(TrackReportDlgTest, ReportsShareThePictureAndFailuresAreSaid) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_TRUE(fs::is_directory(tmp.File("out/taken.rtf/inside")));
+}
+
+// A map capture that fails is said so and makes a report without a picture: the older
+// "MapCapture.bmp" of the folder, another map's, is neither embedded nor touched.
+TEST_F(TrackReportDlgTest, AFailedCaptureMakesAReportWithoutAnOldPicture) {
+    QImage old(20, 10, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    const std::string oldPath = tmp.File("out/MapCapture.bmp");
+    ASSERT_TRUE(old.save(QString::fromStdString(oldPath), "BMP"));
+    const std::string oldBytes = testsupport::ReadBytes(oldPath);
+
+    CExportTrackReportDlg& dlg = Open(Ride());
+    dlg.WithMapBox()->click();
+    // A map with no pixels to capture.
+    dlg.MapPages()->setFixedSize(0, 0);
+    QString told;
+    testsupport::AnswerNextBox(1, &told);
+    Export(tmp.File("out/ride.rtf"));
+    EXPECT_EQ(told, QString::fromStdString("Unable to write to file: \n" + oldPath));
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Successfully export track report."});
+    const rtftest::Document doc = ReadReport(tmp.File("out/ride.rtf"));
+    ASSERT_EQ(doc.error, "");
+    EXPECT_EQ(doc.pictures.size(), 0u);
+    ASSERT_EQ(doc.rows.size(), 7u);
+    EXPECT_EQ(doc.rows[0].cells[0].pictures, 0);
+    EXPECT_EQ(testsupport::ReadBytes(oldPath), oldBytes);
 }
 
 // The sport log's opener runs the route report modally with the route on its web map.

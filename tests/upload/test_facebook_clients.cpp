@@ -101,12 +101,12 @@ TEST_F(FacebookClientTest, EveryRequestGoesWhereItShouldWithItsFieldsInOrder) {
          [&](auto& r) { return FbGraph_UploadPhoto(u"77", u"T0k", photo, none, r); },
          "POST /graph/77/photos?access_token=T0k",
          {"file"},
-         "img/jpeg"},
+         "image/jpeg"},
         {"photo with caption",
          [&](auto& r) { return FbGraph_UploadPhoto(u"77", u"T0k", photo, u"cap", r); },
          "POST /graph/77/photos?access_token=T0k",
          {"message", "file"},
-         "img/jpeg"},
+         "image/jpeg"},
         {"object",
          [](auto& r) { return FbGraph_GetObject(u"88", u"T0k", r); },
          "GET /graph/88?access_token=T0k",
@@ -291,6 +291,15 @@ TEST(FacebookReply, ReadsMembersOrShowsTheServicesText) {
     EXPECT_EQ(values[0], u"");
     EXPECT_EQ(FbReply_ReadMember(0, u"{}", u"id", &shown), u"");
     EXPECT_TRUE(shown.empty());
+}
+
+// A JSON null is no value; the word as a string is a value like any other.
+TEST(FacebookReply, ANullMemberIsNoValue) {
+    std::vector<std::u16string> values;
+    EXPECT_TRUE(FbReply_ReadMembers(0, u"{\"a\":null,\"b\":\"null\",\"c\":false,\"d\":0}",
+                                    {u"a", u"b", u"c", u"d"}, values, nullptr));
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"", u"null", u"false", u"0"}));
+    EXPECT_EQ(FbReply_ReadMember(0, u" {\"link\": null }", u"link", nullptr), u"");
 }
 
 TEST(FacebookLogin, TakesTheTokenOnlyFromTheSuccessPage) {

@@ -99,7 +99,7 @@ TEST_F(FlickrClientTest, AuthorisationCallsGoOutSignedInTheirOrder) {
     EXPECT_EQ(frob, u"746563215463214621");
 
     std::u16string page;
-    Flickr_OpenAuthPage(frob, page);
+    ASSERT_TRUE(Flickr_OpenAuthPage(frob, page));
     const std::string pageSig =
         Md5Hex(std::string(kSecret) + "api_key" + kKey + "frob746563215463214621permswrite");
     EXPECT_EQ(page, U("https://web.example/services/auth/?api_key=" + std::string(kKey) +
@@ -155,7 +155,7 @@ TEST_F(FlickrClientTest, UploadSendsTheExactBodyThenSizesThenLocation) {
                              field("is_friend", "1") + field("is_family", "0") +
                              "--sorvelBoundry\r\nContent-Disposition: form-data; "
                              "name=\"photo\"; filename=\"IMG_1.jpg\"\r\nContent-Type: "
-                             "img/jpeg\r\n\r\n" +
+                             "image/jpeg\r\n\r\n" +
                              photo + "\r\n--sorvelBoundry--\r\n";
     EXPECT_EQ(BodyOf(requests[0]), body);
 
@@ -326,7 +326,7 @@ TEST_F(FlickrClientTest, TextsHoldingTheBoundaryOrQuotesCannotBreakTheForm) {
         ++parts;
     EXPECT_EQ(parts, 10u);
     EXPECT_NE(body.find("name=\"photo\"; filename=\"we%22ird%0D%0AContent-Type: "
-                        "text-html.jpg\"\r\nContent-Type: img/jpeg\r\n\r\n\r\n--" +
+                        "text-html.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n\r\n--" +
                         boundary + "--\r\n"),
               std::string::npos);
     EXPECT_EQ(body.find("X-Injected"), std::string::npos);
@@ -352,6 +352,21 @@ TEST_F(FlickrClientTest, MapLinkNeedsTheUsersId) {
     address = u"unchanged";
     EXPECT_FALSE(Flickr_MapLink(*session, address));
     EXPECT_EQ(address, u"unchanged");
+}
+
+// The pages handed to the browser carry the key, the frob and a signature, or the user's id:
+// they go over https only, as every request does.
+TEST_F(FlickrClientTest, BrowserPagesAreOnlyMadeForAnHttpsWebSite) {
+    auto session = FlickrSession_Create(Account());
+    for (const char16_t* web : {u"http://web.example", u"web.example", u"ftp://web.example"}) {
+        Opt_SetFlickrWebAddress(web);
+        std::u16string page = u"unchanged";
+        EXPECT_FALSE(Flickr_OpenAuthPage(u"746563215463214621", page));
+        EXPECT_EQ(page, u"");
+        std::u16string map = u"unchanged";
+        EXPECT_FALSE(Flickr_MapLink(*session, map));
+        EXPECT_EQ(map, u"unchanged");
+    }
 }
 
 TEST_F(FlickrClientTest, WithoutKeyOrSecretFlickrIsNotSetUp) {

@@ -91,7 +91,7 @@ TEST_F(LocrClientTest, AnUploadMakesItsFourRequestsInOrderWithTheExactBody) {
         Field("description", "Am See") + Field("tags", "lake hill") + Field("privacy", "500") +
         Field("latitude", "25.0339") + Field("longitude", "121.565") +
         "--sorvelBoundry\r\nContent-Disposition: form-data; name=\"file\"; "
-        "filename=\"IMG_7.jpg\"\r\nContent-Type: img/jpeg\r\n\r\n" +
+        "filename=\"IMG_7.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n" +
         testsupport::ReadBytes(photo_) + "\r\n--sorvelBoundry--\r\n";
     EXPECT_EQ(BodyOf(upload), body);
     for (const std::string& request : server->Requests())
@@ -244,7 +244,7 @@ TEST_F(LocrClientTest, AFileNameCannotBreakTheForm) {
     EXPECT_EQ(body.find("X-Injected"), std::string::npos);
     EXPECT_EQ(HeaderOf(request, "X-Injected"), "");
     EXPECT_NE(body.find("name=\"file\"; filename=\"we%22ird%0D%0AContent-Type: "
-                        "text-html.jpg\"\r\nContent-Type: img/jpeg\r\n\r\njpeg\r\n"
+                        "text-html.jpg\"\r\nContent-Type: image/jpeg\r\n\r\njpeg\r\n"
                         "--sorvelBoundry--\r\n"),
               std::string::npos);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -207,6 +208,10 @@ TEST_F(JogNoteWizardTest, TheAccountPageReadsTheRememberedAccountOnce) {
     EXPECT_EQ(account->Password()->text(), "pw");
     EXPECT_TRUE(account->Remember()->isChecked());
     EXPECT_EQ(account->Password()->echoMode(), QLineEdit::Password);
+    // The page's picture heads it.
+    auto* picture = account->findChild<QLabel*>(QStringLiteral("1011"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(200, 48));
     account->Mail()->setText("bob@example.org");
     wizard->back();
     wizard->next();

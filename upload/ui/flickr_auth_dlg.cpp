@@ -28,6 +28,7 @@ void OpenInBrowser(const std::u16string& address) {
 }  // namespace
 
 CFlickrAuthDlg::CFlickrAuthDlg(QWidget* parent) : QDialog(parent) {
+    RefreshActiveMapWnd();
     setWindowTitle(LocalizedText(175));
     m_text =
         new QLabel(LocalizedText(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
@@ -80,7 +81,9 @@ void CFlickrAuthDlg::OnOK() {
         const int code = Flickr_GetFrob(KeptFrob());
         if (code != kFlickrDone) return Fail(code);
         std::u16string address;
-        Flickr_OpenAuthPage(KeptFrob(), address);
+        // An address that is not https is no place to send the key and frob to: told as a
+        // request that got no answer (the trace says which).
+        if (!Flickr_OpenAuthPage(KeptFrob(), address)) return Fail(kFlickrNoReply);
         OpenInBrowser(address);
         m_frobDone = true;
         m_text->setText(LocalizedText(179));

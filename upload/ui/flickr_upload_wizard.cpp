@@ -96,8 +96,8 @@ int CUploadPhotoWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string
     std::u16string id, medium;
     const int code =
         Flickr_UploadPhoto(*m_session, copy, item, id, medium, item.photo->GetFileName());
-    // A photo Flickr took keeps its references, even when a later step failed.
-    if (!id.empty() && !medium.empty())
-        FileObj_SetFlickrInfo(item.photo->GetFileObject(), id.c_str(), medium.c_str());
+    // The photo is on Flickr once the upload's reply names it: its id is kept even when a later
+    // step failed or no "Medium" size came, so the project knows what it has put there.
+    if (!id.empty()) FileObj_SetFlickrInfo(item.photo->GetFileObject(), id.c_str(), medium.c_str());
     return code;
 }

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QThread>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include "app/options_accounts.h"
 #include "app/options_jognote.h"
 #include "app/options_store.h"
+#include "app/program_resources.h"
 #include "app/project_objects.h"
 #include "app/sport_log_link.h"
 #include "app/ui/localized_text.h"
@@ -58,6 +60,8 @@ constexpr uint32_t kStrTrackName = 232;
 constexpr uint32_t kStrStartTime = 233;
 constexpr uint32_t kStrEndTime = 234;
 constexpr uint32_t kStrTotalDistance = 235;
+// The account page's picture.
+constexpr uint32_t kAccountPicture = 719;
 
 void ErrorBox(QWidget* owner, const QString& text) {
     Prompts().Message(owner, text, kXmbOk | kXmbIconHand);
@@ -263,6 +267,14 @@ CJogNoteAccountSettingDlg::CJogNoteAccountSettingDlg(CUploadJogNoteWizard& wizar
     m_site->setObjectName(QStringLiteral("1452"));
     m_site->setOpenExternalLinks(true);
     auto* form = new QFormLayout(this);
+    // The page's picture heads the form when the program's resources have it.
+    const QPixmap picture(QString::fromStdString(BitmapResourcePath(kAccountPicture)));
+    if (!picture.isNull()) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("1011"));
+        label->setPixmap(picture);
+        form->addRow(label);
+    }
     form->addRow(LocalizedText(kStrMail), m_mail);
     form->addRow(LocalizedText(kStrPassword), m_password);
     form->addRow(m_remember);

@@ -81,5 +81,6 @@ void CLocrAuthDlg::OnOK() {
     // Adding a stored name again replaces its record: one name, one password.
     PutAccount(accounts, account);
     Opt_SetLocrAccounts(accounts, account.username);
+    m_account = account;
     done(kIdOk);
 }

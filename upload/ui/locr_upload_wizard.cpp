@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "app/ui/localized_text.h"
@@ -41,7 +42,16 @@ bool CLocrGlobalSettingDlg::RunAccountDialog() {
 }
 
 bool CLocrGlobalSettingDlg::TakeAccount(const std::u16string& name) {
-    return LastStored(name, m_locr.Account());
+    if (!LastStored(name, m_locr.Account())) return false;
+    if (!m_locr.Account().password.empty()) return true;
+    // The secret service did not give the password (it is not running, or could not keep it):
+    // nothing can be signed without it, so the user gives it again before anything is sent.
+    CLocrAuthDlg dialog(this);
+    dialog.NameEdit()->setText(QString::fromStdU16String(name));
+    dialog.PasswordEdit()->setFocus();
+    if (dialog.DoModal() != CLocrAuthDlg::kIdOk) return false;
+    m_locr.Account() = dialog.Account();
+    return true;
 }
 
 void CLocrGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {

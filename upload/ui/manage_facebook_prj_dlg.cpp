@@ -85,8 +85,8 @@ void CManageFacebookPrjWeb::WritePage() {
 }
 
 bool CManageFacebookPrjWeb::OnUserDeletePrjCmd(const quvoJsonValue_C& root) {
-    const quvoJsonValue_C* member = const_cast<quvoJsonValue_C&>(root).ObjectGet(u"prjID");
-    const std::u16string projectId = member ? member->ToString(u"", false) : std::u16string();
+    const std::u16string projectId =
+        FbJson_Text(const_cast<quvoJsonValue_C&>(root).ObjectGet(u"prjID"));
     if (projectId.empty()) {
         Prompts().Message(m_owner, QStringLiteral("Empty project ID!"), kXmbOk);
         return true;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
@@ -22,6 +23,7 @@
 #include "photo/photo_manager.h"
 #include "platform/temp_folder.h"
 #include "store/objects/poi.h"
+#include "upload/http_client.h"
 #include "upload/ui/photo_thumbnails.h"
 
 namespace {
@@ -336,19 +338,33 @@ bool CPhotoUploadWizard::UploadAll() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int total = static_cast<int>(m_queue.size());
     const QString text = LocalizedText(ProgressTextId());
-    quvoProgress_C progress;
-    progress.SetTitle(text.toStdU16String().c_str());
-    progress.SetCancelText(LocalizedText(61196).toStdU16String().c_str());
-    progress.SetText(1, text.toStdU16String().c_str());
-    progress.Start();
-    progress.SetPos(0, total);
+    // A message box closes the progress dialog; the photos after it get a new one.
+    std::unique_ptr<quvoProgress_C> progress;
+    auto openProgress = [&](int pos) {
+        progress = std::make_unique<quvoProgress_C>();
+        progress->SetTitle(text.toStdU16String().c_str());
+        progress->SetCancelText(LocalizedText(61196).toStdU16String().c_str());
+        progress->SetText(1, text.toStdU16String().c_str());
+        progress->Start();
+        progress->SetPos(pos, total);
+    };
+    openProgress(0);
+    // While a photo goes up, the windows keep painting, the progress dialog comes up in time and
+    // its Cancel ends the request at once rather than after a silent server's time-out.
+    bool cancelled = false;
+    const CHttpClient::ScopedWaitHook watch([&] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        cancelled = cancelled || progress->IsCancelled();
+        return cancelled;
+    });
     // The copies go into a folder of this run alone, removed afterwards.
     const std::u16string folder = total > 0 ? platform::MakeUniqueTempFolder() : u"";
     StartRun();
     bool outcome = true;
     int counter = 0;
     for (CUploadPhotoItem& item : m_queue) {
-        if (progress.IsCancelled() || (ProgressHook() && ProgressHook()(counter, total))) {
+        cancelled = cancelled || progress->IsCancelled();
+        if (cancelled || (ProgressHook() && ProgressHook()(counter, total))) {
             outcome = false;
             break;
         }
@@ -358,19 +374,25 @@ bool CPhotoUploadWizard::UploadAll() {
         if (!copy.empty()) item.photo->SaveReducedCopy(copy, m_largestEdge > 0 ? m_largestEdge : 0);
         const std::u16string line =
             (text + QStringLiteral(" (%1/%2)").arg(counter).arg(total)).toStdU16String();
-        progress.SetText(1, line.c_str());
-        progress.SetText(2, copy.c_str());
-        progress.SetPos(counter);
+        progress->SetText(1, line.c_str());
+        progress->SetText(2, copy.c_str());
+        progress->SetPos(counter);
         // Without a private folder there is no copy to send.
         const int code = copy.empty() ? kUploadNoFile : UploadPhoto(item, copy);
-        if (code != 0) {
-            progress.Close();
-            ShowUploadError(code);
-            outcome = false;
-        }
         if (!copy.empty()) {
             std::error_code ignored;
             std::filesystem::remove(std::filesystem::path(copy), ignored);
+        }
+        // A photo cut off by Cancel is no failure to tell: the run just ends.
+        if (cancelled) {
+            outcome = false;
+            break;
+        }
+        if (code != 0) {
+            progress->Close();
+            ShowUploadError(code);
+            outcome = false;
+            openProgress(counter);
         }
     }
     EndRun();

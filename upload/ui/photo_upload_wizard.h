@@ -116,7 +116,8 @@ class CPhotoAccountPage : public QWizardPage {
     virtual std::vector<std::u16string> StoredNames(std::u16string& active) = 0;
     // Removes the first stored account of the name and stores the rest with the active name.
     virtual void RemoveStored(const std::u16string& name, const std::u16string& active) = 0;
-    // Gives the wizard the last stored account of the name; false when none has it.
+    // Gives the wizard the last stored account of the name; false when none has it, or when the
+    // service cannot go on without a secret that is missing.
     virtual bool TakeAccount(const std::u16string& name) = 0;
     virtual void ApplyPrivacy(CUploadPhotoItem& item) = 0;
     virtual QString DeleteQuestion(const QString& name) = 0;
