@@ -15,7 +15,6 @@ constexpr double kMaxGradeForMaxima = 20;
 constexpr double kGradeThreshold = 3.5;
 constexpr double kBarometerGradeThreshold = 1.5;
 constexpr int64_t kFallbackTotalTime = kTicksPerHour;
-constexpr double kElevationFloor = -200;
 
 double Seconds(int64_t ticks) {
     return static_cast<double>(ticks / kTicksPerSecond);
@@ -55,34 +54,27 @@ void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStati
     st.averageCadence = cadenceCount ? cadenceSum / cadenceCount : 0;
 }
 
-// Elevations, with the barometer's heights when the track has any; the start, the end and the
-// minimum leave out heights at or below the floor.
+// Elevations, with the barometer's heights when the track has any. Only the store's no-value
+// marker is a missing height: a walk along the Dead Sea lies far below sea level all the way.
 void AddElevations(const std::vector<TrackSample>& points, bool barometric,
                    SportActivityStatistics& st) {
     auto elevation = [barometric](const TrackSample& point) {
         return SportFinite(barometric ? point.baroAltitude : point.pos.alt);
     };
-    const double first = elevation(points.front());
-    const double last = elevation(points.back());
-    st.startElevation = first < kElevationFloor ? 0 : first;
-    st.endElevation = last < kElevationFloor ? 0 : last;
+    auto known = [](double e) { return e == kGeoNoValue ? 0.0 : e; };
+    st.startElevation = known(elevation(points.front()));
+    st.endElevation = known(elevation(points.back()));
     double highest = -100000, lowest = 100000;
-    bool anyHeight = false, anyAboveFloor = false;
+    bool any = false;
     for (const TrackSample& point : points) {
         const double e = elevation(point);
-        // Only the store's no-value marker is a missing height for the maximum: a shore of the
-        // Dead Sea lies far below the floor and is the top of a walk along it.
-        if (e != kGeoNoValue) {
-            anyHeight = true;
-            highest = std::max(highest, e);
-        }
-        if (e > kElevationFloor) {
-            anyAboveFloor = true;
-            lowest = std::min(lowest, e);
-        }
+        if (e == kGeoNoValue) continue;
+        any = true;
+        highest = std::max(highest, e);
+        lowest = std::min(lowest, e);
     }
-    st.maxElevation = anyHeight ? highest : 0;
-    st.minElevation = anyAboveFloor ? lowest : 0;
+    st.maxElevation = any ? highest : 0;
+    st.minElevation = any ? lowest : 0;
 }
 
 // The stretches between key points of the smoothed profile, each an ascent, a descent or flat
