@@ -7,7 +7,7 @@
 #include "areamap/graph_series_value.h"
 #include "store/objects/line.h"
 #include "store/values/c_locale_number.h"
-#include "store/values/track_profile.h"
+#include "store/values/track_figures.h"
 #include "store/values/unit_formatter.h"
 
 namespace {

@@ -72,24 +72,6 @@ struct LineStatistics {
     double totalDescent = 0;    // metres
 };
 
-// The moving and stopped time of a track, which the profile chart's header and the activity
-// statistics show alike: summed over the steps from each logged point to the next logged one
-// (points without a logger record are passed over), each step by the later point's speed.
-struct TrackMotion {
-    int64_t moving = 0;   // 100 ns units
-    int64_t stopped = 0;  // 100 ns units
-    // Counts a step of dt (100 ns units) into a point logged at speed (km/h): stopped when it
-    // is longer than 120 s or the speed is 1.0 km/h or less (a speed below 0, above 3000 km/h
-    // or not a number is none), else moving. A step back in time is a fault of the log and
-    // counts as neither.
-    void AddStep(int64_t dt, double speed);
-};
-
-// The stopped time shown against a track's total time: none when it is more than the total.
-inline int64_t TrackStoppedWithin(int64_t stopped, int64_t total) {
-    return stopped > total ? 0 : stopped;
-}
-
 // "%dhr %.2dmin %.2dsec" of a duration.
 void FormatDuration(int64_t duration, std::u16string* text);
 
@@ -104,7 +86,7 @@ struct TrackClimb {
 };
 TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count);
 // The same where the caller has walked the samples already: lengthKm the sum of their steps
-// in order, barometric whether any barometric altitude is more than 0.1 m away from 0.
+// in order, barometric whether any barometric altitude is one (track_figures.h).
 TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double lengthKm,
                              bool barometric);
 

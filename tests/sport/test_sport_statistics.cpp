@@ -97,7 +97,7 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
          "MaxAscentGrade=0.000000\nMaxDescentGrade=0.000000\n"},
         {"start -250",
          {{0, 0, -250}, {60, 1, 100}, {120, 2, 120}},
-         "MaxElevation=120.000000\nMinElevation=100.000000\nStartElevation=0.000000\n"},
+         "MaxElevation=120.000000\nMinElevation=-250.000000\nStartElevation=-250.000000\n"},
         // Below the floor is no missing height for the maximum: a walk by the Dead Sea.
         {"dead sea",
          {{0, 0, -430}, {60, 1, -5000}, {120, 2, -420}, {180, 3, -425}},
@@ -133,6 +133,35 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
         std::string sorted;
         for (const std::string& row : rows) sorted += row;
         EXPECT_EQ(Fields(cases[i].name, Keys(expected)), sorted) << cases[i].name;
+    }
+}
+
+// Only the store's no-value marker is a missing height, for the start, the end, the highest and
+// the lowest alike: a walk along the Dead Sea lies far below sea level all the way.
+TEST_F(SportStoreTest, ElevationsMissOnlyHeightsTheStoreDoesNotHave) {
+    const struct {
+        const char* name;
+        std::vector<double> heights;  // a point a minute
+        double start, end, highest, lowest;
+    } cases[] = {
+        {"dead sea", {-430, -428, -420, -430}, -430, -430, -420, -430},
+        {"some missing", {-5000, 100, -5000, 120, -5000}, 0, 0, 120, 100},
+        {"none missing", {350, 340, 360}, 350, 360, 360, 340},
+    };
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<P> points;
+        for (size_t i = 0; i < c.heights.size(); ++i)
+            points.push_back({static_cast<int64_t>(60 * i), static_cast<double>(i), c.heights[i]});
+        CSportTrack* activity =
+            user->AddActivity(Track(U(c.name), Noon({2010, 6, 1}), points), u"Trips", 0, false);
+        activity->ComputeStatistics();
+        EXPECT_EQ(activity->GetStartElevation(), c.start);
+        EXPECT_EQ(activity->GetEndElevation(), c.end);
+        EXPECT_EQ(activity->GetMaxElevation(), c.highest);
+        EXPECT_EQ(activity->GetMinElevation(), c.lowest);
     }
 }
 
