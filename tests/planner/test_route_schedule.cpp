@@ -200,18 +200,6 @@ TEST_F(RouteScheduleTest, SectionsLeavingDaysAfterTheStartLeaveOnTheirDay) {
                   {540, 1980, 1440, "Day"}, {1980, 2340, 360, "Later"}, {2340, 2940, 600, ""}}));
 }
 
-// A tile of the elevation grid at one height everywhere.
-void PutTile(const std::string& workspace, const std::string& relative, int16_t height) {
-    std::string bytes;
-    for (int i = 0; i < kDtedTileSamples; ++i) {
-        bytes.push_back(static_cast<char>(height & 0xFF));
-        bytes.push_back(static_cast<char>(height >> 8));
-    }
-    const std::filesystem::path path = std::filesystem::path(workspace) / "DTED" / relative;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(testsupport::WriteBytes(path.string(), bytes));
-}
-
 TEST_F(RouteScheduleTest, ElevationsComeFromTheGrid) {
     // West of 7.1 degrees east the ground lies at 300 m, east of it at 420 m.
     PutTile(tmp.File("grid"), "e007/n45/000_000.dt", 300);
