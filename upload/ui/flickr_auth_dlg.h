@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
+
+#include "upload/service_result.h"
 
 class QLabel;
 class QPushButton;
@@ -27,13 +30,17 @@ class CFlickrAuthDlg : public QDialog {
     QString Note() const;
 
   private:
-    // Shows the message of a failed request's code and ends the dialog.
-    void Fail(int code);
+    // Shows the message of a failed request and ends the dialog.
+    void Fail(ServiceStatus status);
+    void AskForAccess();
+    void FetchToken();
 
     QLabel* m_text;
     QLabel* m_note;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    // The frob of the first step, which the second asks the token for.
+    std::u16string m_frob;
     bool m_frobDone = false;
     bool m_tokenDone = false;
 };

@@ -45,7 +45,7 @@ class CUploadPhotoWizard : public CPhotoUploadWizard {
     CUploadPhotoWizard(const QString& caption, CPhotoManager& photos, QWidget* parent = nullptr);
     ~CUploadPhotoWizard() override;
 
-    void ShowUploadError(int code) override;
+    void ShowUploadError(ServiceStatus status) override;
 
     CFlickrAuth_C& Account() { return m_account; }
     CUploadGlobalSettingDlg* AccountPage() const { return m_global; }
@@ -54,7 +54,7 @@ class CUploadPhotoWizard : public CPhotoUploadWizard {
     uint32_t ProgressTextId() const override { return 186; }
     void StartRun() override;
     void EndRun() override;
-    int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
+    ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
 
   private:
     CFlickrAuth_C m_account;

@@ -362,13 +362,13 @@ bool CUploadJogNoteWizard::UploadAll() {
     m_progress->Start();
 
     JogNoteClient client(m_account);
-    const int32_t tokenStatus = client.RequestAppToken();
-    if (tokenStatus != 200) {
+    const ServiceResult token = client.RequestAppToken();
+    if (!token.Done()) {
         m_progress->Close();
-        if (tokenStatus == 404)
+        if (token.httpStatus == 404)
             ErrorBox(this, LocalizedText(kStrBadAccount));
         else
-            HttpStatusText(tokenStatus);
+            HttpStatusText(token.httpStatus);
         return false;
     }
     m_progress->SetPos(0, 100);
@@ -389,21 +389,21 @@ bool CUploadJogNoteWizard::UploadAll() {
         m_progress->SetText(1, line1.c_str());
         m_progress->SetText(2, wivLine_GetName(item.track));
         m_progress->SetPos(index);
-        int32_t status = client.UploadWorkout(item);
+        ServiceResult sent = client.UploadWorkout(item);
         if (m_progress->IsCancelled()) return false;
-        if (status == 100 || status == 502) {
+        if (sent.httpStatus == 100 || sent.httpStatus == 502) {
             Pause(RetryDelayMs);
-            status = client.UploadWorkout(item);
+            sent = client.UploadWorkout(item);
             if (m_progress->IsCancelled()) return false;
-            if (status == 502) {
+            if (sent.httpStatus == 502) {
                 ++failures;
                 ok = false;
                 continue;
             }
         }
-        if (status != 200) {
+        if (!sent.Done()) {
             m_progress->Close();
-            HttpStatusText(status);
+            HttpStatusText(sent.httpStatus);
             return false;
         }
     }

@@ -114,7 +114,7 @@ class CUploadJogNoteWizard : public QWizard {
     bool UploadAll();
     // Date, metres, seconds and route of every item.
     void BuildWorkout();
-    // Shows the message of a status that ended the run.
+    // Shows the message of an HTTP status that ended the run (0: no reply).
     void HttpStatusText(int32_t status);
     bool Result() const { return m_result; }
 

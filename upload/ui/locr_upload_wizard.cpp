@@ -11,8 +11,6 @@
 #include "upload/locr_client.h"
 #include "upload/ui/locr_auth_dlg.h"
 
-static_assert(kLocrNoFile == kUploadNoFile);
-
 // --- Account page -----------------------------------------------------------------------------
 
 CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
@@ -70,8 +68,8 @@ CUploadLocrWizard::CUploadLocrWizard(const QString& caption, CPhotoManager& phot
 
 CUploadLocrWizard::~CUploadLocrWizard() = default;
 
-void CUploadLocrWizard::ErrorText(int code) {
-    const QString text = LocrErrorText(code);
+void CUploadLocrWizard::ErrorText(ServiceStatus status) {
+    const QString text = LocrErrorText(status);
     if (!text.isEmpty()) Prompts().Message(this, text, kXmbOk | kXmbIconHand);
 }
 
@@ -83,6 +81,6 @@ void CUploadLocrWizard::EndRun() {
     m_client.reset();
 }
 
-int CUploadLocrWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
+ServiceResult CUploadLocrWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
     return m_client->PostPhoto(copy, item);
 }

@@ -46,8 +46,8 @@ class CUploadLocrWizard : public CPhotoUploadWizard {
     CUploadLocrWizard(const QString& caption, CPhotoManager& photos, QWidget* parent = nullptr);
     ~CUploadLocrWizard() override;
 
-    // The message box of a failed photo's code; other codes show none.
-    void ErrorText(int code);
+    // The message box of a failed photo's outcome; other outcomes show none.
+    void ErrorText(ServiceStatus status);
 
     CLocrAuth_C& Account() { return m_account; }
     CLocrGlobalSettingDlg* AccountPage() const { return m_global; }
@@ -56,8 +56,8 @@ class CUploadLocrWizard : public CPhotoUploadWizard {
     uint32_t ProgressTextId() const override { return 374; }
     void StartRun() override;
     void EndRun() override;
-    int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
-    void ShowUploadError(int code) override { ErrorText(code); }
+    ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
+    void ShowUploadError(ServiceStatus status) override { ErrorText(status); }
 
   private:
     CLocrAuth_C m_account;

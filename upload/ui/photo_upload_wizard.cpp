@@ -378,7 +378,8 @@ bool CPhotoUploadWizard::UploadAll() {
         progress->SetText(2, copy.c_str());
         progress->SetPos(counter);
         // Without a private folder there is no copy to send.
-        const int code = copy.empty() ? kUploadNoFile : UploadPhoto(item, copy);
+        const ServiceStatus status =
+            copy.empty() ? ServiceStatus::kNoFile : UploadPhoto(item, copy).status;
         if (!copy.empty()) {
             std::error_code ignored;
             std::filesystem::remove(std::filesystem::path(copy), ignored);
@@ -388,9 +389,9 @@ bool CPhotoUploadWizard::UploadAll() {
             outcome = false;
             break;
         }
-        if (code != 0) {
+        if (status != ServiceStatus::kDone) {
             progress->Close();
-            ShowUploadError(code);
+            ShowUploadError(status);
             outcome = false;
             openProgress(counter);
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "upload/flickr_upload_item.h"
+#include "upload/service_result.h"
 
 class CPhotoManager;
 class QCheckBox;
@@ -22,9 +23,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class CPhotoUploadWizard;
-
-// The code every service gives a photo whose file cannot be read.
-constexpr int kUploadNoFile = 3;
 
 // Page 1: every photo of the project, ticked.
 class CUploadSelPhotoDlg : public QWizardPage {
@@ -60,10 +58,8 @@ class CUploadPhotoSettingDlg : public QWizardPage {
     void ShowSelectedTexts();
     QListWidget* List() const { return m_list; }
     QLineEdit* TitleEdit() const { return m_title; }
-    QPlainTextEdit* DescriptionEdit() const { return m_description; }
     QPlainTextEdit* TagsEdit() const { return m_tags; }
     QCheckBox* TitleBox() const { return m_titleBox; }
-    QCheckBox* DescriptionBox() const { return m_descriptionBox; }
     QCheckBox* TagsBox() const { return m_tagsBox; }
     // Writes the edit's text into the field of every highlighted item (what leaving the edit
     // does).
@@ -204,11 +200,10 @@ class CPhotoUploadWizard : public QWizard {
     // Before the first photo and after the last of a run.
     virtual void StartRun() = 0;
     virtual void EndRun() = 0;
-    // Uploads the item's reduced copy (which lies under the photo's file name): the service's
-    // code, 0 when done.
-    virtual int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) = 0;
-    // The message of a failed photo's code.
-    virtual void ShowUploadError(int code) = 0;
+    // Uploads the item's reduced copy (which lies under the photo's file name).
+    virtual ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) = 0;
+    // The message of a failed photo's outcome.
+    virtual void ShowUploadError(ServiceStatus status) = 0;
 
   private:
     std::vector<CUploadPhotoItem> m_queue;
