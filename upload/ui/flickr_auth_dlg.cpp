@@ -99,6 +99,7 @@ void CFlickrAuthDlg::FetchToken() {
     // renewed.
     PutAccount(accounts, account);
     Opt_SetFlickrAccounts(accounts, account.username);
+    m_account = account;
     std::unique_ptr<CFlickrSession> session = FlickrSession_Create(account);
     std::u16string map;
     Flickr_MapLink(*session, map);

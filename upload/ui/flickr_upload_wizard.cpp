@@ -11,12 +11,11 @@
 #include "photo/file_records.h"
 #include "photo/photo.h"
 #include "upload/flickr_client.h"
-#include "upload/ui/flickr_auth_dlg.h"
 
 // --- Account page -----------------------------------------------------------------------------
 
 CUploadGlobalSettingDlg::CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard)
-    : CServiceAccountPage(wizard), m_flickr(wizard) {
+    : CServiceAccountPage(wizard, wizard.Account()) {
     m_public = new QRadioButton(LocalizedText(204), this);
     m_private = new QRadioButton(LocalizedText(205), this);
     m_friends = new QCheckBox(LocalizedText(206), this);
@@ -44,15 +43,6 @@ QString CUploadGlobalSettingDlg::DeleteQuestion(const QString& name) {
     return LocalizedText(185).replace(
         QStringLiteral("%s Flickr account - %s"),
         CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
-}
-
-bool CUploadGlobalSettingDlg::RunAccountDialog() {
-    CFlickrAuthDlg dialog(this);
-    return dialog.DoModal() == CFlickrAuthDlg::kIdOk;
-}
-
-bool CUploadGlobalSettingDlg::TakeAccount(const std::u16string& name) {
-    return LastStored(name, m_flickr.Account());
 }
 
 void CUploadGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {

@@ -6,6 +6,7 @@
 
 #include "app/options_accounts.h"
 #include "app/web_accounts.h"
+#include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/photo_upload_wizard.h"
 
 class QRadioButton;
@@ -18,7 +19,8 @@ using CUploadLocrSettingDlg = CUploadPhotoSettingDlg;
 
 // Page 3: Locr account, one of four privacy choices, largest edge.
 class CLocrGlobalSettingDlg
-    : public CServiceAccountPage<CLocrAuth_C, Opt_GetLocrAccounts, Opt_SetLocrAccounts> {
+    : public CServiceAccountPage<CLocrAuth_C, Opt_GetLocrAccounts, Opt_SetLocrAccounts,
+                                 &CLocrAuth_C::password, CLocrAuthDlg> {
   public:
     explicit CLocrGlobalSettingDlg(CUploadLocrWizard& wizard);
 
@@ -28,13 +30,12 @@ class CLocrGlobalSettingDlg
     QRadioButton* FamilyButton() const { return m_family; }
 
   protected:
-    bool TakeAccount(const std::u16string& name) override;
+    // The dialog shows the name, and the password is to be typed.
+    void PrepareAgain(CLocrAuthDlg& dialog, const std::u16string& name) override;
     void ApplyPrivacy(CUploadPhotoItem& item) override;
     QString DeleteQuestion(const QString& name) override;
-    bool RunAccountDialog() override;
 
   private:
-    CUploadLocrWizard& m_locr;
     QRadioButton* m_public;
     QRadioButton* m_private;
     QRadioButton* m_friends;

@@ -112,8 +112,7 @@ class CPhotoAccountPage : public QWizardPage {
     virtual std::vector<std::u16string> StoredNames(std::u16string& active) = 0;
     // Removes the first stored account of the name and stores the rest with the active name.
     virtual void RemoveStored(const std::u16string& name, const std::u16string& active) = 0;
-    // Gives the wizard the last stored account of the name; false when none has it, or when the
-    // service cannot go on without a secret that is missing.
+    // Gives the wizard the account of the name; false when it has none.
     virtual bool TakeAccount(const std::u16string& name) = 0;
     virtual void ApplyPrivacy(CUploadPhotoItem& item) = 0;
     virtual QString DeleteQuestion(const QString& name) = 0;
@@ -131,14 +130,39 @@ class CPhotoAccountPage : public QWizardPage {
 };
 
 // The account page over the stored account list of one service (records of type Auth, each
-// with a user name), read and written through the service's pair of option accessors.
+// with a user name and a secret the requests are signed with), read and written through the
+// service's pair of option accessors; Dialog is the service's account dialog, which gives the
+// account it stored once it ends with kIdOk.
 template <typename Auth, std::vector<Auth>& (*Get)(std::u16string&),
-          void (*Set)(const std::vector<Auth>&, const std::u16string&)>
+          void (*Set)(const std::vector<Auth>&, const std::u16string&),
+          std::u16string Auth::*Secret, typename Dialog>
 class CServiceAccountPage : public CPhotoAccountPage {
   public:
-    using CPhotoAccountPage::CPhotoAccountPage;
+    // account: the wizard's, which the chosen account is copied into.
+    CServiceAccountPage(CPhotoUploadWizard& wizard, Auth& account)
+        : CPhotoAccountPage(wizard), m_account(account) {}
 
   protected:
+    // Before the dialog asks again for the stored account of the name.
+    virtual void PrepareAgain(Dialog& /*dialog*/, const std::u16string& /*name*/) {}
+
+    bool RunAccountDialog() override {
+        Dialog dialog(this);
+        return dialog.DoModal() == Dialog::kIdOk;
+    }
+    // The last stored account of the name. When the secret service did not give its secret (it
+    // is not running, or could not keep it), nothing could be signed: the user gives the account
+    // again in the service's dialog before anything is sent.
+    bool TakeAccount(const std::u16string& name) override {
+        if (!LastStored(name, m_account)) return false;
+        if (!(m_account.*Secret).empty()) return true;
+        Dialog dialog(this);
+        PrepareAgain(dialog, name);
+        if (dialog.DoModal() != Dialog::kIdOk) return false;
+        m_account = dialog.Account();
+        return true;
+    }
+
     std::vector<std::u16string> StoredNames(std::u16string& active) override {
         std::vector<std::u16string> names;
         for (const Auth& account : Get(active)) names.push_back(account.username);
@@ -163,6 +187,9 @@ class CServiceAccountPage : public CPhotoAccountPage {
         if (match) account = *match;
         return match != nullptr;
     }
+
+  private:
+    Auth& m_account;
 };
 
 class CPhotoUploadWizard : public QWizard {
