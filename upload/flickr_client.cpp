@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "upload/flickr_settings.h"
-#include "upload/http_client.h"
 #include "upload/http_method.h"
 #include "upload/md5.h"
 #include "upload/multipart_body.h"
