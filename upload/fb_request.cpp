@@ -57,11 +57,11 @@ void FbRequest_AddGiven(CPostMethod& request, std::initializer_list<FbField> fie
         if (!field.value->empty()) request.AddParameter(field.name, *field.value);
 }
 
-int FbRequest_Run(CHttpMethod& request, std::u16string& reply) {
+ServiceResult FbRequest_Run(CHttpMethod& request, std::u16string& reply) {
     CHttpClient client;
-    const int result = client.Execute(request);
+    const ServiceResult result = client.Execute(request);
     reply = request.GetResponseBody();
-    return result == 0 ? 0 : 2;
+    return result;
 }
 
 std::u16string FbJson_Text(const quvoJsonValue_C* value) {
@@ -71,11 +71,11 @@ std::u16string FbJson_Text(const quvoJsonValue_C* value) {
     return text;
 }
 
-bool FbReply_ReadMembers(int result, const std::u16string& reply,
+bool FbReply_ReadMembers(const ServiceResult& result, const std::u16string& reply,
                          std::initializer_list<const char16_t*> names,
                          std::vector<std::u16string>& values, std::u16string* shown) {
     values.assign(names.size(), std::u16string());
-    if (result != 0) return false;
+    if (!result.Done()) return false;
     size_t start = 0;
     while (start < reply.size() && IsSpace(reply[start])) ++start;
     if (start >= reply.size() || reply[start] != u'{') {
@@ -97,8 +97,8 @@ bool FbReply_ReadMembers(int result, const std::u16string& reply,
     return true;
 }
 
-std::u16string FbReply_ReadMember(int result, const std::u16string& reply, const char16_t* name,
-                                  std::u16string* shown) {
+std::u16string FbReply_ReadMember(const ServiceResult& result, const std::u16string& reply,
+                                  const char16_t* name, std::u16string* shown) {
     std::vector<std::u16string> values;
     FbReply_ReadMembers(result, reply, {name}, values, shown);
     return values[0];

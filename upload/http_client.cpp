@@ -52,16 +52,16 @@ CHttpClient::ScopedWaitHook::~ScopedWaitHook() {
     WaitHook() = std::move(m_before);
 }
 
-int CHttpClient::Execute(CHttpMethod& request) {
+ServiceResult CHttpClient::Execute(CHttpMethod& request) {
     platform::HttpRequest exchange;
     if (!request.Prepare(exchange)) {
         ServiceTrace(exchange.url, "not sent: the request could not be made");
-        return 1;
+        return ServiceStatus::kNoReply;
     }
     // Passwords, tokens and signatures never leave in clear.
     if (exchange.url.rfind("https://", 0) != 0) {
         ServiceTrace(exchange.url, "not sent: the address is not https");
-        return 1;
+        return ServiceStatus::kNoReply;
     }
     exchange.maxBytes = kMaxReplyBytes;
     exchange.followRedirects = false;
@@ -74,6 +74,9 @@ int CHttpClient::Execute(CHttpMethod& request) {
     const platform::HttpReply reply = Run(exchange);
     m_responseCode = static_cast<int32_t>(reply.status);
     request.m_responseBody = reply.body;
-    if (!reply.complete) ServiceTrace(exchange.url, "failed: " + reply.error);
-    return reply.complete ? 0 : 1;
+    if (!reply.complete) {
+        ServiceTrace(exchange.url, "failed: " + reply.error);
+        return ServiceStatus::kNoReply;
+    }
+    return {ServiceStatus::kDone, m_responseCode};
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "upload/service_result.h"
+
 class CHttpMethod;
 
 class CHttpClient {
@@ -16,12 +18,13 @@ class CHttpClient {
     // A longer reply fails the request.
     static constexpr size_t kMaxReplyBytes = 1024 * 1024;
 
-    // Runs the request once: 0 when the exchange completed, whatever the status the server
-    // sent; 1 when it did not (no connection, a refused certificate, a cut, silent or too long
-    // reply, a cancel). The response code is kept either way. A request that cannot be made, or
-    // whose address is not https, is not sent: 1, and the response code stays as it was.
-    int Execute(CHttpMethod& request);
-    // The last reply's HTTP status; 0 when none came.
+    // Runs the request once: done, with the reply's status, when the exchange completed
+    // whatever the status the server sent (the clients judge it); no reply when it did not (no
+    // connection, a refused certificate, a cut, silent or too long reply, a cancel). A request
+    // that cannot be made, or whose address is not https, is not sent: no reply, and the
+    // response code stays as it was.
+    ServiceResult Execute(CHttpMethod& request);
+    // The last reply's HTTP status, also of one cut short; 0 when none came.
     int32_t GetResponseCode() const { return m_responseCode; }
 
     // Called over and over on the calling thread while a request runs elsewhere, so that the

@@ -135,10 +135,10 @@ TEST_F(UploadHttpTest, PlainHttpAddressesAreNotSent) {
                           Https());
     CHttpClient client;
     CGetMethod first(U(secure.Address() + "/a"));
-    ASSERT_EQ(client.Execute(first), 0);
+    ASSERT_TRUE(client.Execute(first).Done());
     CPostMethod request(U(plain.Address() + "/login?password=secret"));
     request.AddParameter(u"password", u"secret");
-    EXPECT_EQ(client.Execute(request), 1);
+    EXPECT_EQ(client.Execute(request).status, ServiceStatus::kNoReply);
     EXPECT_EQ(client.GetResponseCode(), 201);
     EXPECT_EQ(request.GetResponseBody(), u"");
     EXPECT_TRUE(plain.Paths().empty());

@@ -19,10 +19,12 @@
 #include "photo/file_records.h"
 #include "store/objects/property.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_opener.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/utf_text.h"
 #include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/flickr_settings.h"
+#include "upload/ui/flickr_auth_dlg.h"
 #include "upload/ui/flickr_upload_wizard.h"
 
 namespace {
@@ -307,6 +309,61 @@ TEST_F(FlickrWizardTest, ThePhotoIdIsKeptAsSoonAsFlickrGivesIt) {
         EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrSrc")), u"");
     }
     EXPECT_NE(Sql(".dump").find("flickrID"), std::string::npos);
+}
+
+// Without the secret service's token the stored account cannot sign anything: nothing goes out
+// signed with an empty token; the user is asked to authorise the program again at Finish, and the
+// photos go signed with the token Flickr then gives.
+TEST_F(FlickrWizardTest, WithoutItsTokenTheAccountIsAuthorisedAgainBeforeAnythingIsSent) {
+    for (auto it = secrets_.secrets.begin(); it != secrets_.secrets.end();)
+        it = std::get<2>(it->first) == u"FlickrAccount_token" ? secrets_.secrets.erase(it)
+                                                              : std::next(it);
+    testsupport::FakeOpener opener;
+    FakeHttpServer server(
+        [this](const std::string& path) {
+            if (path.find("getFrob") != std::string::npos)
+                return HttpReply("200 OK", "<rsp stat=\"ok\"><frob>f-1</frob></rsp>");
+            if (path.find("getToken") != std::string::npos)
+                return HttpReply("200 OK",
+                                 "<rsp stat=\"ok\"><auth><token>tok-new</token><perms>write"
+                                 "</perms><user nsid=\"8@N01\" username=\"wasps\" /></auth></rsp>");
+            return flickr_.Replier()(path);
+        },
+        HttpsOptions(certs_->Good()));
+    Opt_SetFlickrApiAddress(U(server.Address()));
+    auto wizard = Wizard();
+    wizard->next();
+    wizard->next();
+    bool asked = false;
+    testsupport::WhenModal<QDialog>([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<CFlickrAuthDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        dialog->CancelButton()->click();
+    });
+    wizard->accept();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(server.Requests().empty());
+
+    testsupport::WhenModal<QDialog>([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<CFlickrAuthDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        // Continue, Complete, then the closing press.
+        for (int press = 0; press < 3; ++press) dialog->OkButton()->click();
+    });
+    wizard->accept();
+    EXPECT_TRUE(wizard->Result());
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(flickr_.uploads, 3);
+    for (const std::string& request : server.Requests()) {
+        if (request.rfind("POST /services/upload/", 0) == 0) {
+            EXPECT_NE(BodyOf(request).find("name=\"auth_token\"\r\n\r\ntok-new\r\n"),
+                      std::string::npos);
+        } else if (request.find("getSizes") != std::string::npos) {
+            EXPECT_NE(request.find("&auth_token=tok-new&"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(FlickrWizardTest, DeletingAnAccountStoresTheOneNowChosen) {

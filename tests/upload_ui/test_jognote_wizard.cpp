@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -246,6 +247,38 @@ TEST_F(JogNoteWizardTest, CancelStopsTheRunBetweenTracks) {
     EXPECT_FALSE(look.isActive());
     EXPECT_LT(server.Paths().size(), 7u);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A server that never answers: the progress dialog comes up while the sign-in waits, and its
+// Cancel ends the run at once, long before the stall time-out, without a message and without a
+// workout sent.
+TEST_F(JogNoteWizardTest, AStalledServerShowsProgressAndCancelEndsTheRunAtOnce) {
+    AddLine(u"Morning");
+    Opt_SetHttpStallTimeout(120);
+    FakeHttpServer server([](const std::string&) { return std::string(); },
+                          Https(certs_->Good(), 0, true));
+    Opt_SetJogNoteService(jognotetest::Service(server));
+    auto wizard = Open();
+    wizard->next();
+    wizard->Account() = {u"me@example.org", u"s3cret"};
+    QString line;
+    std::chrono::steady_clock::time_point clicked;
+    // Cancel is pressed once the sign-in has reached the server and waits there.
+    testsupport::PollDuringTest([&] {
+        auto* dialog = qobject_cast<CPDlg*>(QApplication::activeModalWidget());
+        if (!dialog || server.Paths().empty()) return false;
+        line = dialog->m_line1->text();
+        clicked = std::chrono::steady_clock::now();
+        dialog->m_cancelButton->click();
+        return true;
+    });
+    EXPECT_FALSE(wizard->UploadAll());
+    const auto took = std::chrono::steady_clock::now() - clicked;
+    EXPECT_EQ(line, "Preparing to upload, please wait...");
+    // Within a second on an idle machine; the bound leaves room for a loaded one.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/app_tokens.json"});
 }
 
 TEST_F(JogNoteWizardTest, TheRunTellsEachOutcome) {

@@ -5,12 +5,13 @@
 #include <QDialog>
 
 #include "app/web_accounts.h"
+#include "upload/service_result.h"
 
 class QLineEdit;
 class QPushButton;
 
-// The message of a failed Locr request's code; empty for codes that have none.
-QString LocrErrorText(int code);
+// The message of a failed Locr request's outcome; empty for outcomes that have none.
+QString LocrErrorText(ServiceStatus status);
 
 class CLocrAuthDlg : public QDialog {
   public:

@@ -95,7 +95,7 @@ bool CManageFacebookPrjWeb::OnUserDeletePrjCmd(const quvoJsonValue_C& root) {
         kXmbIdYes)
         return true;
     std::u16string reply;
-    if (FbApp_DeleteProject(projectId, m_userId, reply) != 0) {
+    if (!FbApp_DeleteProject(projectId, m_userId, reply).Done()) {
         Prompts().Message(m_owner, QStringLiteral("Failed to delete project!"), kXmbOk);
         return true;
     }
