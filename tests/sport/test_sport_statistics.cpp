@@ -144,6 +144,15 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
 TEST_F(SportStoreTest, SegmentFiguresFollowTheStretchesOfTheSmoothedProfile) {
     const double D = 0.0009 * 60 * 1.1515 * 1.609344;
     using Figures = std::map<std::string, double>;
+    // Barometric heights, half steps: key points at 2, 4 and 5.
+    const std::vector<P> climbs = {{0, 0, 400, 200, 8},   {30, 0.5, 400, 201, 8},
+                                   {60, 1, 400, 202, 8},  {90, 1.5, 400, 205, 8},
+                                   {150, 2, 400, 208, 8}, {210, 3, 400, 208, 8}};
+    std::vector<P> climbsByGps = climbs;
+    for (P& point : climbsByGps) {
+        point.alt = point.baro;
+        point.baro = 0;
+    }
     const struct {
         const char* name;
         std::vector<P> points;
@@ -173,15 +182,10 @@ TEST_F(SportStoreTest, SegmentFiguresFollowTheStretchesOfTheSmoothedProfile) {
           {"OverallGrade", 100 * (10 + 6) / (1000 * 3 * D)},
           {"MaxAscentGrade", 100 * 10 / (1000 * D)},
           {"MaxDescentGrade", 100 * -6 / (1000 * 2 * D)}}},
-        // Barometric heights, half steps: key points at 2, 4 and 5. 2 m over D (2 %) is an
-        // ascent with the barometer; 6 m over D in 90 s the faster climb; then flat.
+        // 2 m over D (2 %) is an ascent with the barometer; 6 m over D in 90 s the faster
+        // climb; then flat.
         {"barometer climbs",
-         {{0, 0, 400, 200, 8},
-          {30, 0.5, 400, 201, 8},
-          {60, 1, 400, 202, 8},
-          {90, 1.5, 400, 205, 8},
-          {150, 2, 400, 208, 8},
-          {210, 3, 400, 208, 8}},
+         climbs,
          {{"TotalAscent", 8},
           {"TotalDescent", 0},
           {"AscentDist", 2 * D},
@@ -205,12 +209,7 @@ TEST_F(SportStoreTest, SegmentFiguresFollowTheStretchesOfTheSmoothedProfile) {
         // The same heights by GPS: the 2 % stretch is flat now; the climbs' vertical figures
         // do not depend on the grade classes.
         {"gps climbs",
-         {{0, 0, 200, 0, 8},
-          {30, 0.5, 201, 0, 8},
-          {60, 1, 202, 0, 8},
-          {90, 1.5, 205, 0, 8},
-          {150, 2, 208, 0, 8},
-          {210, 3, 208, 0, 8}},
+         climbsByGps,
          {{"TotalAscent", 8},
           {"AscentDist", D},
           {"FlatDist", 2 * D},
