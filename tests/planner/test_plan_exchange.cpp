@@ -20,6 +20,7 @@
 #include "store/objects/poi.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/ordinary_permissions.h"
 
 namespace {
 
@@ -239,12 +240,15 @@ TEST_F(PlanExchangeTest, FailedExportsLeaveExistingFilesAlone) {
     // A folder that is missing: nothing is written and the route's name stays free.
     EXPECT_FALSE(PlanModel_ExportPlan(plan, U(tmp.File("missing")), kPlanFormatGpx, false));
     EXPECT_FALSE(Exists(tmp.File("missing")));
-    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     const std::string folder = tmp.File("ro");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     WriteText(folder + "/old.gpx", "old");
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    EXPECT_FALSE(PlanModel_ExportPlan(plan, U(folder + "/old.gpx"), kPlanFormatGpx, true));
+    {
+        testsupport::OrdinaryPermissions asAUser;
+        ASSERT_TRUE(asAUser.ok());
+        EXPECT_FALSE(PlanModel_ExportPlan(plan, U(folder + "/old.gpx"), kPlanFormatGpx, true));
+    }
     EXPECT_EQ(ReadText(folder + "/old.gpx"), "old");
     chmod(folder.c_str(), 0755);
 }

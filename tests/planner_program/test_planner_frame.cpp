@@ -20,6 +20,7 @@
 #include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
+#include "tests/support/ordinary_permissions.h"
 #include "tests/support/run_tool.h"
 
 namespace plannerprogtest {
@@ -309,6 +310,80 @@ TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
     EXPECT_EQ(Frame().ClientTabs()->tabText(0), "Map");
     EXPECT_EQ(Frame().LowerTabs()->tabText(0), "Elevation");
     EXPECT_EQ(Frame().LowerTabs()->tabText(1), "Itinerary");
+}
+
+// The folder and every folder in it made read-only (or writable again): no file can be added,
+// removed or renamed there, as in a folder of another user.
+void SetWritable(const std::string& folder, bool writable) {
+    namespace fs = std::filesystem;
+    const auto set = [writable](const fs::path& path) {
+        fs::permissions(path, fs::perms::owner_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    set(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_directory()) set(entry.path());
+}
+
+// The paths whose contents differ between two snapshots.
+std::string Changed(const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after) {
+    std::string changed;
+    for (const auto& [path, bytes] : before) {
+        const auto found = after.find(path);
+        if (found == after.end() || found->second != bytes) changed += path + "\n";
+    }
+    for (const auto& [path, bytes] : after)
+        if (!before.count(path)) changed += path + "\n";
+    return changed;
+}
+
+// A workspace the user cannot write: a first start cannot make the project there and says so;
+// the project of an earlier start opens, and a save says it failed and keeps the "*"; nothing in
+// the workspace changes.
+TEST_F(PlannerFrameTest, AWorkspaceThatCannotBeWrittenSaysSoAndStaysAsItWas) {
+    std::filesystem::create_directories(workspace);
+    SetWritable(workspace, false);
+    {
+        testsupport::OrdinaryPermissions asAUser;
+        ASSERT_TRUE(asAUser.ok());
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{"Fail to create directory - plannerPrj !"});
+        Stop();
+    }
+    SetWritable(workspace, true);
+    EXPECT_TRUE(std::filesystem::is_empty(workspace));
+
+    // A project with a plan of two routes, saved by an earlier start.
+    const std::string gpx = GpsbabelGpx(tmp);
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+    Run(kCmdImportGpx);
+    Run(kCmdSaveWorkspace);
+    Stop();
+    ASSERT_EQ(SavedLines(), "North\nSouth\n");
+    const auto before = Snapshot(workspace);
+    SetWritable(workspace, false);
+    {
+        testsupport::OrdinaryPermissions asAUser;
+        prompts.messages.clear();
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(prompts.messages.empty());
+        size_t routes = 0;
+        for (const auto& plan : g_planList) routes += plan->GetRoutes().size();
+        EXPECT_EQ(routes, 2u);
+        ActivePlan("More");
+        prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+        Run(kCmdImportGpx);
+        Run(kCmdSaveWorkspace);
+        EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to save project - plannerPrj."});
+        EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+        Stop();
+    }
+    SetWritable(workspace, true);
+    EXPECT_EQ(Changed(before, Snapshot(workspace)), "");
 }
 
 // Start-ups that cannot open the project say so and end, leaving the project folder as it was.

@@ -34,6 +34,7 @@
 #include "tests/panels/track_fixture.h"
 #include "tests/sport/rtf_reader.h"
 #include "tests/support/qt_app.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "tests/webmap_ui/trip_project.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
@@ -99,11 +100,18 @@ class TrackReportDlgTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Timer()->isActive(); }, kWaitMs));
     }
 
-    // The map page of the track is shown.
+    // The map page of the track is loaded and its scripts are ready for the program's calls.
     void WaitForWebMap() {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return dialog->WebMap()->GetDocument()->url().isLocalFile(); }, kWaitMs));
-        QTest::qWait(500);
+            [&] {
+                QWebEnginePage* page = dialog->WebMap()->GetDocument();
+                return page->url().isLocalFile() && !page->isLoading() &&
+                       browsertest::Eval(*dialog->WebMap(),
+                                         QStringLiteral("document.readyState == 'complete' && "
+                                                        "typeof appReloadData == 'function'"))
+                           .toBool();
+            },
+            kWaitMs));
     }
 
     // The report's picture decoded.
@@ -206,7 +214,8 @@ TEST_F(TrackReportDlgTest, TheBoxChoosesTheMapOfThePicture) {
                     dlg.AreaMap()->GeoToScreen(wivWayPoint_GetGeoPos(wp))));
             }
         }
-        QTest::qWait(200);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dlg.MapPages()->currentWidget()->isVisible(); }, kWaitMs));
         const std::string report = tmp.File(withMap ? "out/web.rtf" : "out/area.rtf");
         prompts.messages.clear();
         Export(report);
@@ -230,10 +239,13 @@ TEST_F(TrackReportDlgTest, CancelWithinTheSecondWritesNothing) {
     prompts.savePaths.push_back(QString::fromStdString(tmp.File("out/never.rtf")));
     dlg.ExportButton()->click();
     ASSERT_TRUE(dlg.Timer()->isActive());
+    // Due after the dialog's timer would have been: once it went off, so would that one have.
+    bool past = false;
+    QTimer::singleShot(dlg.Timer()->interval() + 100, Qt::PreciseTimer, [&] { past = true; });
     dlg.CancelButton()->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.Timer()->isActive());
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, kWaitMs));
     EXPECT_TRUE(fs::is_empty(tmp.File("out")));
     EXPECT_TRUE(prompts.messages.empty());
     // A cancelled file choice arms nothing.
