@@ -49,8 +49,9 @@ class AreaMapSelection {
     // Selection, hover object and grabbed point all emptied.
     void Reset();
     // The object is selected by a click: shift selects the track points of its line between
-    // the head and it at the zoom level, control adds it as the head or takes it out, no
-    // modifier selects it alone.
+    // the head and it at the zoom level; control adds it as the head or takes it out, unless
+    // the selection is of another sort (track points against placemarks and lines, or points
+    // of another line); otherwise it is selected alone.
     void Select(wivObject_C* object, bool control, bool shift, int zoomLevel);
     // Every object of the list, in its order.
     void SelectAll(const std::vector<wivObject_C*>& objects);

@@ -1,6 +1,6 @@
 // CMainAreaMapWnd: the project's area map window. It wires the parts that do the work to the
 // view's mouse handling, its commands and the program bus:
-//   the selection, hover object and grabbed point   AreaMapSelection (areamap/)
+//   the selection, hover object and grabbed point     AreaMapSelection (areamap/)
 //   which objects are shown                           AreaMapVisibility (areamap/)
 //   drawing the objects through their presenters      AreaMapObjectPainter
 //   the object under a point                          AreaMapObjectPicker
