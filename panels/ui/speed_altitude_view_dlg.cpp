@@ -15,8 +15,7 @@
 #include "areamap/graph_series.h"
 #include "areamap/ui/sorvel_graph_wnd.h"
 #include "store/objects/line.h"
-#include "store/objects/object_list.h"
-#include "store/objects/waypoint.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/ui/window_bitmap.h"
@@ -174,14 +173,8 @@ void CSpeedAltitudeViewDlg::OnSeriesChange() {
 
 void CSpeedAltitudeViewDlg::UpdateSeriesChoices(wivLine_C* line) {
     const bool had = m_hasBaroAltitude;
-    m_hasBaroAltitude = false;
+    m_hasBaroAltitude = HasTrackBaroHeight(line);
     if (!line) return;
-    wivObjList points;
-    wivLine_ListWayPoints(line, points, false, kLevelNone);
-    for (auto* pos = points.GetHeadPosition(); pos && !m_hasBaroAltitude;) {
-        const auto* wp = static_cast<const wivWayPoint_C*>(points.GetNext(pos));
-        if (wivWayPoint_GetSensor(wp, kSensorMBarAlti) > 0) m_hasBaroAltitude = true;
-    }
     if (m_hasBaroAltitude == had) return;
     FillSeriesCombo();
     OnSeriesChange();

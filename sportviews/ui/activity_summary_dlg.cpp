@@ -13,7 +13,7 @@
 #include "sport/ui/sport_graph_wnd.h"
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/objects/line.h"
-#include "store/objects/object_list.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "webmap/ui/google_map_html_ctrl.h"
@@ -96,14 +96,7 @@ void CActivitySummaryDlg::SyncAxisRadios() {
 }
 
 bool CActivitySummaryDlg::HasBarometricAltitude(wivLine_C* line) {
-    if (!line) return false;
-    wivObjList points;
-    wivLine_ListWayPoints(line, points, false, -1);
-    for (auto* pos = points.GetHeadPosition(); pos;) {
-        auto* wp = static_cast<wivWayPoint_C*>(points.GetNext(pos));
-        if (wivWayPoint_GetSensor(wp, kSensorMBarAlti) > 0) return true;
-    }
-    return false;
+    return HasTrackBaroHeight(line);
 }
 
 void CActivitySummaryDlg::OnXAxisDistance() {

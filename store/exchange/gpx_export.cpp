@@ -8,6 +8,7 @@
 #include "store/objects/poi.h"
 #include "store/records/object_records.h"
 #include "store/values/china_grid.h"
+#include "store/values/track_figures.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool AnyBarometric(const std::vector<wivLine_C*>& lines) {
     for (const wivLine_C* line : lines) {
         if (any) break;
         wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
-            any = any || wivWayPoint_GetSensor(wp, kSensorMBarAlti) > 0;
+            any = any || IsTrackBaroHeight(wivWayPoint_GetSensor(wp, kSensorMBarAlti));
         });
     }
     return any;

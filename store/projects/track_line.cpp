@@ -9,6 +9,7 @@
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "store/values/track_drift.h"
+#include "store/values/track_figures.h"
 
 namespace {
 
@@ -85,6 +86,16 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
         s.level = wivWayPoint_GetLevel(wp);
         samples.push_back(s);
     });
+}
+
+bool HasTrackBaroHeight(const wivLine_C* line) {
+    const wivWayPoint_C* first = line ? wivLine_GetFirstWayPoint(line) : nullptr;
+    if (!first || !wivObj_HasSideColumn(first, kSensorMBarAlti)) return false;
+    bool any = false;
+    wivLine_ForEachWayPoint(line, false, kLevelNone, [&](wivWayPoint_C* wp) {
+        any = any || IsTrackBaroHeight(wivWayPoint_GetSensor(wp, kSensorMBarAlti));
+    });
+    return any;
 }
 
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, size_t* count) {

@@ -18,6 +18,10 @@ std::vector<TrackSample> ListTrackSamples(const wivLine_C* line);
 // The same into samples, whose room a caller that lists again and again keeps.
 void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples);
 
+// Whether a waypoint of the line has a barometric height (IsTrackBaroHeight): the track's
+// heights are then the barometric ones.
+bool HasTrackBaroHeight(const wivLine_C* line);
+
 // Null with count 0 for a line without waypoints.
 std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, size_t* count);
 

@@ -188,25 +188,17 @@ LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double len
     st.startTime = startTime;
     st.endTime = endTime;
     st.totalTime = endTime >= startTime ? endTime - startTime : kTicksPerHour;
-    const std::unique_ptr<TrackProfilePoint[]> p = BuildTrackProfile(s, n);
-    for (size_t i = 0; i < n; ++i) {
-        const double v = s[i].hasLog ? s[i].speed : 0.0;
-        if (IsPlausibleTrackSpeed(v) && v > st.maxSpeed) st.maxSpeed = v;
-    }
-    // The step into the last point is left out and so counts as moving.
-    for (size_t j = 1; j + 1 < n; ++j) {
-        const int64_t step = p[j].elapsed - p[j - 1].elapsed;
-        const double v = s[j].hasLog ? s[j].speed : 0.0;
-        if (step > kTrackStopGap || v <= kTrackMovingSpeed) st.stoppedTime += step;
-    }
-    if (st.stoppedTime > st.totalTime) st.stoppedTime = 0;
+    // The moving and stopped time by the rule the chart and the activity count them by, so
+    // that a track shows one stopped time wherever it is shown.
+    const TrackFigures figures = ComputeTrackFigures(s, n);
+    st.maxSpeed = figures.maxSpeed;
+    st.stoppedTime = TrackStoppedWithin(figures.motion.stopped, st.totalTime);
     st.movingTime = st.totalTime - st.stoppedTime;
     const int64_t movingSeconds = st.movingTime / kTicksPerSecond;
     st.avgMovingSpeed = movingSeconds ? length * 3600.0 / static_cast<double>(movingSeconds) : 0;
-    if (n > 0) {
-        st.totalAscent = p[n - 1].ascent;
-        st.totalDescent = p[n - 1].descent;
-    }
+    const TrackClimb climb = ComputeTrackClimb(s, n);
+    st.totalAscent = climb.ascent;
+    st.totalDescent = climb.descent;
     return st;
 }
 

@@ -91,7 +91,9 @@ TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double le
                              bool barometric);
 
 // The summary of a track from its samples, its length, its start time and the time of its last
-// logger record. A missing or damaged profile does not stop the rest.
+// logger record; its moving and stopped time follow the track rule the charts and the activity
+// statistics count by (TrackMotion, track_figures.h). A missing or damaged profile does not stop
+// the rest.
 LineStatistics ComputeTrackStatistics(const TrackSample* samples, size_t count, double length,
                                       int64_t startTime, int64_t endTime);
 

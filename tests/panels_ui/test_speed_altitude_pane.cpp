@@ -197,7 +197,9 @@ TEST_F(SpeedAltitudePane, TheChartFollowsTheBusAndItsOwnChoiceDoesNotComeBack) {
 }
 
 TEST_F(SpeedAltitudePane, SeriesEntriesFollowTheBarometerAndSetTheAxes) {
-    wivLine_C* gps = AddLine(u"Gps", 4, -3);
+    // Heights within the barometer's noise of 0 are none, as the chart and the statistics read
+    // them.
+    wivLine_C* gps = AddLine(u"Gps", 4, 0.05);
     wivLine_C* baro = AddLine(u"Baro", 4, 612);
     ShowPane();
     Fire(EvtProjectChange{});

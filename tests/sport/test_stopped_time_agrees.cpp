@@ -1,11 +1,13 @@
-// One track's stopped time as the activity statistics store it and as the profile chart's header
-// shows it: both count by one rule, so a track shows one stopped time.
+// One track's stopped time as the activity statistics store it, as the profile chart's header
+// shows it and as the track's own summary gives it: all count by one rule, so a track shows one
+// stopped time.
 #include <gtest/gtest.h>
 
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
 #include "areamap/photo_graph_rebuild.h"
 #include "sport/sport_track.h"
+#include "store/projects/track_line.h"
 #include "tests/sport/sport_store_fixture.h"
 
 namespace sporttest {
@@ -26,7 +28,7 @@ int64_t ChartStoppedTime(wivLine_C* line, std::u16string* headerText) {
     return model.Stats().stoppedTime;
 }
 
-TEST_F(SportStoreTest, ActivityStatisticsAndProfileChartShowOneStoppedTime) {
+TEST_F(SportStoreTest, ActivityStatisticsProfileChartAndTrackSummaryShowOneStoppedTime) {
     // {second, step north, GPS altitude, barometric altitude, speed, bpm, rpm, logged}
     const struct {
         const char* name;
@@ -55,6 +57,10 @@ TEST_F(SportStoreTest, ActivityStatisticsAndProfileChartShowOneStoppedTime) {
         std::u16string header;
         EXPECT_EQ(ChartStoppedTime(line, &header), c.stopped * kTicksPerSecond);
         EXPECT_EQ(header, u"Stopped Time: " + FormatSpanHrMin(c.stopped * kTicksPerSecond));
+        LineStatistics summary;
+        ASSERT_TRUE(ComputeLineStatistics(line, &summary));
+        EXPECT_EQ(summary.stoppedTime, c.stopped * kTicksPerSecond);
+        EXPECT_EQ(summary.movingTime, summary.totalTime - summary.stoppedTime);
     }
 }
 

@@ -305,6 +305,24 @@ TEST(Exports, BarometricAltitudeWinsForEveryPointWithAHeightOnceAnyHasOne) {
     EXPECT_EQ(Count(text, "<ele>"), 6);
 }
 
+// A barometric height within 0.1 m of 0 is a logger without a barometer: the file keeps the GPS
+// heights it has without one. A height below the sea is a barometric one.
+TEST(Exports, BarometricHeightsWithinTheNoiseLeaveTheGpsHeights) {
+    Fixture f;
+    wivObjList lines, none;
+    Fill(lines, {f.ridge, f.evening});
+    GpxExportOptions options;
+    options.headerTime = &kHeaderTime;
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("plain.gpx").c_str(), lines, none, options));
+    const std::string plain = testsupport::ReadBytes(f.File("plain.gpx"));
+    wivWayPoint_SetSensor(f.ridgePoints[1], kSensorMBarAlti, 0.05, false);
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("noise.gpx").c_str(), lines, none, options));
+    EXPECT_EQ(testsupport::ReadBytes(f.File("noise.gpx")), plain);
+    wivWayPoint_SetSensor(f.ridgePoints[1], kSensorMBarAlti, -430, false);
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("sea.gpx").c_str(), lines, none, options));
+    EXPECT_EQ(Count(testsupport::ReadBytes(f.File("sea.gpx")), "<ele>-430.000000</ele>"), 1);
+}
+
 TEST(Exports, ChinaOffsetIsTakenOffOnRequest) {
     Fixture f;
     wivGeoPos beijing = exporttest::Pos(116.4, 39.9, 50);

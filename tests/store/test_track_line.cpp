@@ -57,17 +57,17 @@ struct TrackLine {
 
 TEST(TrackLine, StatisticsOfALine) {
     Track t;
-    t.At(0, 0, 0, 20, 100).At(1, 0, 180, 20, 130).At(2, 0, 360, 0.5, 120).At(3, 0, 540, 20, 125);
+    t.At(0, 0, 0, 20, 100).At(1, 0, 180, 20, 130).At(2, 0, 360, 0.5, 120).At(3, 0, 480, 20, 125);
     TrackLine tl(t);
     LineStatistics st;
     ASSERT_TRUE(ComputeLineStatistics(tl.line, &st));
     EXPECT_NEAR(st.length, 3.0, 1e-6);
     EXPECT_EQ(st.startTime, t.samples[0].time);  // the first logged time, no start properties
     EXPECT_EQ(st.endTime, t.samples[3].time);
-    EXPECT_EQ(st.totalTime, 540 * kTicksPerSecond);
-    // Two steps of 180 s: stops, whatever the speed; the last step moves.
+    EXPECT_EQ(st.totalTime, 480 * kTicksPerSecond);
+    // Two steps of 180 s: stops, whatever the speed; the last step, 120 s at 20 km/h, moves.
     EXPECT_EQ(st.stoppedTime, 360 * kTicksPerSecond);
-    EXPECT_NEAR(st.avgMovingSpeed, 3.0 * 3600 / 180, 1e-5);
+    EXPECT_NEAR(st.avgMovingSpeed, 3.0 * 3600 / 120, 1e-5);
     EXPECT_EQ(st.maxSpeed, 20);
     EXPECT_DOUBLE_EQ(st.totalAscent, 35);
     EXPECT_DOUBLE_EQ(st.totalDescent, 10);
@@ -80,6 +80,23 @@ TEST(TrackLine, StatisticsOfALine) {
     EXPECT_FALSE(ComputeLineStatistics(nullptr, &st));
     EXPECT_EQ(BuildTrackProfile(empty, &count), nullptr);
     EXPECT_EQ(count, 0u);
+}
+
+// A logger without a barometer writes 0: a height within 0.1 m of it is none, one below the sea
+// is one.
+TEST(TrackLine, BarometricHeightsOutsideTheNoiseMakeABarometricTrack) {
+    const struct {
+        double baro;
+        bool barometric;
+    } cases[] = {{0, false}, {0.05, false}, {-0.1, false}, {0.11, true}, {-430, true}};
+    for (const auto& c : cases) {
+        Track t;
+        t.At(0, 0, 0, 20).At(1, 0, 60, 20).At(2, 0, 120, 20);
+        t.samples[1].baroAltitude = c.baro;
+        TrackLine tl(t);
+        EXPECT_EQ(HasTrackBaroHeight(tl.line), c.barometric) << c.baro;
+    }
+    EXPECT_FALSE(HasTrackBaroHeight(nullptr));
 }
 
 TEST(TrackLine, ALastPointBeforeTheStartMakesAnHour) {

@@ -148,11 +148,13 @@ struct StatsCase {
 TEST(TrackStatistics, StoppedAndMovingTime) {
     const StatsCase cases[] = {
         // A step of 121 s is a stop whatever the speed; one of 60 s at 1.0 km/h too.
-        {"121 s and 1.0 km/h", {0, 60, 181, 241}, {10, 1.0, 50, 0}, 181, 60},
-        {"60 s at 1.01 km/h moves", {0, 60, 181, 241}, {10, 1.01, 50, 0}, 121, 120},
+        {"121 s and 1.0 km/h", {0, 60, 181, 241}, {10, 1.0, 50, 20}, 181, 60},
+        {"60 s at 1.01 km/h moves", {0, 60, 181, 241}, {10, 1.01, 50, 20}, 121, 120},
         {"120 s exactly moves", {0, 120, 180, 240}, {10, 20, 20, 20}, 0, 240},
-        // The step into the last point is never looked at.
-        {"last step", {0, 60, 120, 1000}, {10, 20, 20, 0}, 0, 1000},
+        // The step into the last point counts as every other step does.
+        {"last step", {0, 60, 120, 1000}, {10, 20, 20, 0}, 880, 120},
+        // A speed no one travels at is a fault of the log: the point stands.
+        {"implausible speed", {0, 60, 120, 180}, {10, 3500, 20, 20}, 60, 120},
     };
     for (const auto& c : cases) {
         Track t;
@@ -190,7 +192,7 @@ TEST(TrackStatistics, TotalsSpeedsAndOddTimes) {
     EXPECT_EQ(st.stoppedTime, 0);
     for (auto& sample : s) sample.speed = 0.5;
     st = ComputeTrackStatistics(s.data(), s.size(), 3.0, s[0].time,
-                                s[0].time + 120 * kTicksPerSecond);
+                                s[0].time + 180 * kTicksPerSecond);
     EXPECT_EQ(st.movingTime, 0);
     EXPECT_EQ(st.avgMovingSpeed, 0);
 }
