@@ -160,9 +160,7 @@ void CSportDB::OpenRouteReport(wivLine_C* route) {
 
 void CSportDB::Close() {
     m_activeUser = nullptr;
-    m_lines.clear();
-    m_names.clear();
-    m_nameHints.clear();
+    m_index.Clear();
     m_users.clear();
     m_activities.clear();
     m_equipment.clear();
@@ -385,54 +383,28 @@ CSportTrack* CSportDB::AdoptActivity(wivLine_C* record) {
 
 std::u16string CSportDB::MakeUniqueSportTrackName(const std::u16string& name,
                                                   CSportTrack* activity) {
-    std::u16string candidate = name;
-    if (m_names.count(candidate)) {
-        // Every "(n)" form below the hint is taken: many activities of one name need not try
-        // them all again.
-        int& hint = m_nameHints[name];
-        int n = hint > 1 ? hint : 1;
-        do {
-            candidate = name + u"(" + platform::FromUtf8(std::to_string(n)) + u")";
-            ++n;
-        } while (m_names.count(candidate));
-        hint = n;
-    }
-    m_names[candidate] = activity;
-    return candidate;
+    return m_index.TakeUniqueName(name, activity);
 }
 
 void CSportDB::ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity) {
-    const auto found = m_names.find(name);
-    if (found != m_names.end() && found->second == activity) {
-        m_names.erase(found);
-        // The name is free again, and it may be a form below a hint.
-        m_nameHints.clear();
-    }
-}
-
-CSportDB::LineKey CSportDB::KeyOf(const wivLine_C* line) {
-    return {line->m_storeIndex, line->m_ownId};
+    m_index.ReleaseName(name, activity);
 }
 
 void CSportDB::BindLine(wivLine_C* line, CSportTrack* activity) {
-    if (line) m_lines[KeyOf(line)] = activity;
+    m_index.BindLine(line, activity);
 }
 
 void CSportDB::UnbindLine(const wivLine_C* line, const CSportTrack* activity) {
-    if (!line) return;
-    const auto found = m_lines.find(KeyOf(line));
-    if (found != m_lines.end() && found->second == activity) m_lines.erase(found);
+    m_index.UnbindLine(line, activity);
 }
 
 CSportTrack* CSportDB::GetSportTrackOfLine(const wivLine_C* line) {
-    if (!line) return nullptr;
-    const auto found = m_lines.find(KeyOf(line));
-    return found == m_lines.end() ? nullptr : found->second;
+    return m_index.ActivityOfLine(line);
 }
 
 void CSportDB::OnProjectClose(const EvtProjectClose&) {
     for (const auto& activity : m_activities) activity->SetLine(nullptr);
-    m_lines.clear();
+    m_index.ForgetLines();
 }
 
 wivLine_C* CSportDB::GetLine(CSportTrack* activity) {

@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/sport_log_link.h"
 #include "platform/folder_lock.h"
+#include "sport/sport_activity_index.h"
 #include "sport/sport_fields.h"
 #include "sport/sport_totals.h"
 #include "sport/sport_track.h"
@@ -175,8 +175,6 @@ class CSportDB : public SportLogLink_A {
         wivType_C* type = nullptr;
         std::map<std::u16string, wivFieldDef_C*> defs;
     };
-    using LineKey = std::pair<uint8_t, uint32_t>;
-    static LineKey KeyOf(const wivLine_C* line);
 
     std::unique_ptr<wivProjectDoc_C> m_doc;
     wivProjectDB* m_db = nullptr;
@@ -196,10 +194,7 @@ class CSportDB : public SportLogLink_A {
     std::vector<std::unique_ptr<CSportEquipment>> m_equipment;
     std::vector<std::unique_ptr<CSportMaintainRecord>> m_maintainRecords;
     std::map<std::u16string, RecordTypeCache> m_types;
-    std::map<LineKey, CSportTrack*> m_lines;
-    std::map<std::u16string, CSportTrack*> m_names;
-    // Per name, the n from which its "(n)" forms may be free.
-    std::map<std::u16string, int> m_nameHints;
+    SportActivityIndex m_index;
     int32_t m_newBias = 0;
     bool m_newDaylight = false;
     std::u16string m_newZoneText;

@@ -114,10 +114,6 @@ double SportTotals::Value(int32_t code) const {
     return code >= 1 && code <= kSportTotalCodeCount ? m_values[code] : 0.0;
 }
 
-double ComputeSportTotal(int32_t code, const std::vector<CSportTrack*>& activities) {
-    return SportTotals(activities).Value(code);
-}
-
 void FormatSportTotal(std::u16string& text, int32_t code, double value,
                       const std::u16string& countLabel) {
     const CUnitFormatter& units = GetUnitFormatter();

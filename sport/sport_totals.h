@@ -59,8 +59,6 @@ class SportTotals {
     double m_values[kSportTotalCodeCount + 1] = {};
 };
 
-double ComputeSportTotal(int32_t code, const std::vector<CSportTrack*>& activities);
-
 // The text of a total's value in the unit options of GetUnitFormatter(); countLabel is the
 // first part of the count's text ("%s %d").
 void FormatSportTotal(std::u16string& text, int32_t code, double value,

@@ -234,12 +234,6 @@ void CSportTrack::BuildSamples() {
     m_sampleCount = m_samples ? static_cast<int32_t>(count) : 0;
 }
 
-void CSportTrack::RebuildSamples() {
-    m_samples.reset();
-    m_sampleCount = 0;
-    if (m_line) BuildSamples();
-}
-
 int32_t CSportTrack::GetSampleCount() {
     if (m_sampleCount > 0) return m_sampleCount;
     if (!m_line) return 0;

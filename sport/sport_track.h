@@ -172,14 +172,13 @@ class CSportTrack : public CSportObj {
     void GetCadenceRanges(int64_t (&times)[kSportZoneCount]);
 
     // --- Samples: one per point of the linked track, built on first use and kept until the
-    // statistics are computed again or RebuildSamples.
+    // statistics are computed again.
     // Builds the samples when there are none; 0 when not linked.
     int32_t GetSampleCount();
     // Only the point (null) for an index outside the samples counted so far.
     void GetSample(CSportSample& sample, int32_t index);
     // The samples and their count, built when missing; null when not linked.
     const TrackProfilePoint* GetProfile(int32_t& count);
-    void RebuildSamples();
     // Removes the record (and the track line when asked) and leaves the user's list; the object
     // stays, detached, for those that still hold it.
     void Delete(bool deleteTrackLine);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
@@ -17,119 +18,6 @@
 #include "store/values/geo_pixel.h"
 #include "store/values/geo_pos.h"
 
-namespace {
-
-constexpr int32_t kGoalTotalTime[3] = {280, 20, 5};
-constexpr double kGoalDistance[3] = {3000, 300, 60};
-constexpr int32_t kGoalCalories[3] = {120000, 10000, 2800};
-constexpr double kGoalAscent[3] = {0, 0, 0};
-constexpr int32_t kGoalTimes[3] = {0, 0, 3};
-constexpr int kMaxScheduleWeeks = 1000;
-
-std::u16string SlotKey(const char16_t* base, int slot) {
-    return std::u16string(base) + SportFormatInt(slot);
-}
-
-std::u16string FoodKey(int index) {
-    return u"RecordFieldIntakeFoods_" + SportFormatInt(index);
-}
-
-int64_t DayOf(const CSportDate& date) {
-    uint64_t fileTime = 0;
-    SportDateToFileTime(date, fileTime);
-    return static_cast<int64_t>(fileTime / kTicksPerDay);
-}
-
-// The logged time of a point; 0 without a log.
-uint64_t LoggedTime(const wivWayPoint_C* point) {
-    uint32_t high = 0;
-    uint32_t low = 0;
-    if (!wivWayPoint_GetLogData(point, &high, &low, nullptr)) return 0;
-    return (uint64_t{high} << 32) | low;
-}
-
-CSportDate AddDays(const CSportDate& date, int64_t days) {
-    uint64_t fileTime = 0;
-    SportDateToFileTime(date, fileTime);
-    CSportDate out;
-    const uint64_t moved = fileTime + static_cast<uint64_t>(days * kTicksPerDay);
-    FileTimeToSportDate(out, static_cast<uint32_t>(moved), static_cast<uint32_t>(moved >> 32));
-    return out;
-}
-
-}  // namespace
-
-// --- Goal ------------------------------------------------------------------------------------
-
-void CSportGoal::ResolveSchedule() {
-    const double difference = startWeight - weightGoal;
-    switch (scheduleType) {
-        case 0:
-            if (difference <= 0 || lossPerWeek <= 0) {
-                numOfWeeks = 0;
-                goalDate = startDate;
-                return;
-            }
-            numOfWeeks = 1;
-            while (numOfWeeks * lossPerWeek < difference && numOfWeeks <= kMaxScheduleWeeks)
-                ++numOfWeeks;
-            goalDate = AddDays(startDate, int64_t{7} * numOfWeeks);
-            return;
-        case 1:
-            if (difference <= 0 || numOfWeeks <= 0) {
-                lossPerWeek = 0;
-                goalDate = startDate;
-                return;
-            }
-            lossPerWeek = difference / numOfWeeks;
-            goalDate = AddDays(startDate, int64_t{7} * numOfWeeks);
-            return;
-        case 2: {
-            if (difference <= 0 || !(startDate < goalDate)) {
-                lossPerWeek = 0;
-                numOfWeeks = 0;
-                return;
-            }
-            const int64_t days = DayOf(goalDate) - DayOf(startDate);
-            numOfWeeks = 1;
-            while (int64_t{numOfWeeks} * 7 < days && numOfWeeks <= kMaxScheduleWeeks) ++numOfWeeks;
-            lossPerWeek = difference / numOfWeeks;
-            return;
-        }
-        default:
-            return;
-    }
-}
-
-// --- Foods -----------------------------------------------------------------------------------
-
-std::u16string FormatFoodRecord(const CFoodRecord& food) {
-    return SportFormatInt(food.number) + u"," + SportFormatReal(food.value) + u"," + food.second +
-           u"," + food.first;
-}
-
-CFoodRecord ParseFoodRecord(const std::u16string& text) {
-    std::u16string parts[4];
-    size_t start = 0;
-    for (int i = 0; i < 3; ++i) {
-        const size_t comma = text.find(u',', start);
-        if (comma == std::u16string::npos) {
-            parts[i] = text.substr(start);
-            start = text.size() + 1;
-            break;
-        }
-        parts[i] = text.substr(start, comma - start);
-        start = comma + 1;
-    }
-    if (start <= text.size()) parts[3] = text.substr(start);
-    CFoodRecord food;
-    food.number = SportParseInt(parts[0]);
-    food.value = SportParseReal(parts[1]);
-    food.second = parts[2];
-    food.first = parts[3];
-    return food;
-}
-
 // --- User ------------------------------------------------------------------------------------
 
 CSportUser::CSportUser(CSportDB* db, wivObject_C* object) : m_fields(db, kSportUserKind, object) {
@@ -143,74 +31,10 @@ CSportUser::CSportUser(CSportDB* db, wivObject_C* object) : m_fields(db, kSportU
     m_height = m_fields.GetReal(u"FieldHeight");
     m_birth = SportParseDate(m_fields.GetText(u"FieldBirth"));
     m_active = m_fields.GetText(u"ActiveUser") == u"1";
-    LoadGoal();
+    LoadSportGoal(m_fields, m_goal);
 }
 
 CSportUser::~CSportUser() = default;
-
-void CSportUser::LoadGoal() {
-    CSportGoal& g = m_goal;
-    g.startDate = SportParseDate(m_fields.GetText(u"FieldGoalStartDate"));
-    g.startWeight = m_fields.GetReal(u"FieldGoalStartWeight");
-    g.startFat = m_fields.GetReal(u"FieldGoalStartFat");
-    g.weightGoal = m_fields.GetReal(u"FieldGoalWeightGoal");
-    if (m_fields.GetInt(u"FieldGoalHasFitnessGoal") != 0) {
-        const int32_t type = m_fields.GetInt(u"FieldGoalSetScheduleType");
-        g.scheduleType = type;
-        if (type == 0) g.lossPerWeek = m_fields.GetReal(u"FieldGoalLossEveryWeek");
-        if (type == 1) g.numOfWeeks = m_fields.GetInt(u"FieldGoalNumOfWeeks");
-        if (type == 2) g.goalDate = SportParseDate(m_fields.GetText(u"FieldGoalGoalDate"));
-        g.hasFitnessGoal = type >= 0 && type <= 2;
-    }
-    for (int slot = 0; slot < 3; ++slot) {
-        const auto slotText = [&](const char16_t* base) {
-            return m_fields.GetText(SlotKey(base, slot).c_str());
-        };
-        std::u16string text = slotText(u"FieldGoalTotalTime");
-        g.totalTime[slot] = text.empty() ? kGoalTotalTime[slot] : SportParseInt(text);
-        text = slotText(u"FieldGoalYearDistance");
-        g.distance[slot] = text.empty() ? kGoalDistance[slot] : SportParseReal(text);
-        text = slotText(u"FieldGoalYearCalories");
-        g.calories[slot] = text.empty() ? kGoalCalories[slot] : SportParseInt(text);
-        text = slotText(u"FieldGoalYearAscent");
-        g.ascent[slot] = text.empty() ? kGoalAscent[slot] : SportParseReal(text);
-        text = slotText(u"FieldGoalYearTimes");
-        g.times[slot] = text.empty() ? kGoalTimes[slot] : SportParseInt(text);
-    }
-    for (int type = 0; type < 8; ++type) {
-        const std::u16string text = m_fields.GetText(SlotKey(u"FieldGoalSportType", type).c_str());
-        g.sportTypes[type] =
-            text.empty() ? type != CSportObj::MotorCycling : SportParseInt(text) != 0;
-    }
-}
-
-void CSportUser::SaveGoal() {
-    CSportGoal& g = m_goal;
-    if (g.weightGoal != 0) {
-        m_fields.SetDate(u"FieldGoalStartDate", g.startDate);
-        m_fields.SetReal(u"FieldGoalStartFat", g.startFat);
-        m_fields.SetReal(u"FieldGoalStartWeight", g.startWeight);
-        m_fields.SetReal(u"FieldGoalWeightGoal", g.weightGoal);
-    }
-    if (g.hasFitnessGoal) g.ResolveSchedule();
-    m_fields.SetFlag(u"FieldGoalHasFitnessGoal", g.hasFitnessGoal);
-    if (g.hasFitnessGoal) {
-        m_fields.SetInt(u"FieldGoalSetScheduleType", g.scheduleType);
-        m_fields.SetReal(u"FieldGoalLossEveryWeek", g.lossPerWeek);
-        m_fields.SetInt(u"FieldGoalNumOfWeeks", g.numOfWeeks);
-        m_fields.SetDate(u"FieldGoalGoalDate", g.goalDate);
-    }
-    for (int slot = 0; slot < 3; ++slot) {
-        const auto key = [&](const char16_t* base) { return SlotKey(base, slot); };
-        m_fields.SetInt(key(u"FieldGoalTotalTime").c_str(), std::max(g.totalTime[slot], 0));
-        m_fields.SetReal(key(u"FieldGoalYearDistance").c_str(), g.distance[slot]);
-        m_fields.SetInt(key(u"FieldGoalYearCalories").c_str(), std::max(g.calories[slot], 0));
-        m_fields.SetReal(key(u"FieldGoalYearAscent").c_str(), g.ascent[slot]);
-        m_fields.SetInt(key(u"FieldGoalYearTimes").c_str(), std::max(g.times[slot], 0));
-    }
-    for (int type = 0; type < 8; ++type)
-        m_fields.SetFlag(SlotKey(u"FieldGoalSportType", type).c_str(), g.sportTypes[type]);
-}
 
 void CSportUser::SetWeight(double kg) {
     m_weight = kg;
@@ -233,7 +57,7 @@ void CSportUser::SetActive(bool active) {
 }
 
 void CSportUser::Save() {
-    SaveGoal();
+    SaveSportGoal(m_fields, m_goal);
     for (auto& [day, record] : m_dailyRecords) SaveDailyRecord(*record);
     for (auto& [id, equipment] : m_equipment) equipment->Save();
 }
@@ -378,65 +202,30 @@ int CSportUser::CollectSportTypes(std::vector<int32_t>& out) {
 }
 
 int CSportUser::CollectActivityDates(const CSportDate& from, const CSportDate& to, bool lineOnly,
-                                     std::vector<CSportDate>& out, int32_t sportType, bool local) {
+                                     std::vector<CSportDate>& out, int32_t sportType,
+                                     bool local) const {
+    // Sorted once at the end: ten years of daily activities are not inserted one by one.
+    std::vector<CSportDate> dates;
+    dates.reserve(m_activities.size());
     for (CSportTrack* activity : m_activities) {
         if (lineOnly && !activity->IsLinked()) continue;
         if (sportType != CSportObj::AllTypes && sportType != activity->GetSportType()) continue;
         const CSportDate date = activity->GetStartDate(local);
         if (date < from || to < date) continue;
-        const auto at = std::lower_bound(out.begin(), out.end(), date);
-        if (at != out.end() && *at == date) continue;
-        out.insert(at, date);
+        dates.push_back(date);
     }
+    std::sort(dates.begin(), dates.end());
+    std::vector<CSportDate> merged;
+    merged.reserve(out.size() + dates.size());
+    std::set_union(out.begin(), out.end(), dates.begin(), dates.end(), std::back_inserter(merged));
+    merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
+    out = std::move(merged);
     return static_cast<int>(out.size());
-}
-
-namespace {
-
-template <class SpanOf>
-int CollectSpans(CSportUser& user, std::vector<CSportDateSpan>& out, bool lineOnly,
-                 int32_t sportType, bool local, SpanOf spanOf) {
-    std::vector<CSportDate> dates;
-    user.CollectActivityDates({0, 1, 1}, {3000, 1, 1}, lineOnly, dates, sportType, local);
-    bool any = false;
-    CSportDateSpan last;
-    for (const CSportDate& date : dates) {
-        CSportDateSpan span;
-        spanOf(date, span);
-        if (any && span == last) continue;
-        out.push_back(span);
-        last = span;
-        any = true;
-    }
-    return static_cast<int>(out.size());
-}
-
-}  // namespace
-
-int CSportUser::CollectActivityMonths(std::vector<CSportDateSpan>& out, bool lineOnly,
-                                      int32_t sportType, bool local) {
-    return CollectSpans(
-        *this, out, lineOnly, sportType, local,
-        [](const CSportDate& date, CSportDateSpan& span) { SportMonthSpan(date, span); });
-}
-
-int CSportUser::CollectActivityWeeks(std::vector<CSportDateSpan>& out, bool lineOnly,
-                                     int32_t sportType, bool local) {
-    return CollectSpans(*this, out, lineOnly, sportType, local,
-                        [](const CSportDate& date, CSportDateSpan& span) {
-                            SportWeekSpan(span, date.year, date.month, date.day);
-                        });
 }
 
 std::u16string NewTrackLineName(uint64_t fileTime) {
     return u"Track_" + SportFormatInt(static_cast<int32_t>(static_cast<uint32_t>(fileTime >> 32))) +
            u"_" + SportFormatInt(static_cast<int32_t>(static_cast<uint32_t>(fileTime)));
-}
-
-int CompareWayPointTimes(const wivWayPoint_C* a, const wivWayPoint_C* b) {
-    const uint64_t ta = LoggedTime(a);
-    const uint64_t tb = LoggedTime(b);
-    return ta < tb ? -1 : ta > tb ? 1 : 0;
 }
 
 CSportTrack* CSportUser::SplitActivity(CSportTrack* activity, wivWayPoint_C* wp) {
@@ -522,23 +311,7 @@ CDateRecord* CSportUser::LoadDailyRecord(CSportDB* db, wivObject_C* object) {
     const char16_t* name = wivObj_GetName(object);
     record->date = SportParseDate(name ? name : u"");
     record->object = object;
-    record->weight = fields.GetReal(u"RecordFieldWeight");
-    record->bodyFat = fields.GetReal(u"RecordFieldBodyFat");
-    record->waist = fields.GetReal(u"RecordFieldWaist");
-    record->heartRate = fields.GetInt(u"RecordFieldHeartRate");
-    record->highBloodPressure = fields.GetInt(u"RecordFieldHighBloodPressure");
-    record->lowBloodPressure = fields.GetInt(u"RecordFieldLowBloodPressure");
-    record->enoughWater = fields.GetInt(u"RecordFieldEnoughWater");
-    record->diary = fields.GetText(u"RecordFieldDiary");
-    record->intakeCalories = fields.GetReal(u"RecordFieldIntakeCalories");
-    const int32_t foods = fields.GetInt(u"RecordFieldIntakeFoodNum");
-    for (int32_t i = 1; i <= foods; ++i) {
-        const std::u16string text = fields.GetText(FoodKey(i).c_str());
-        // A count beyond the foods stored is not believed.
-        if (text.empty()) break;
-        record->foods.push_back(ParseFoodRecord(text));
-    }
-    CSportUser* user = db->FindUserById(fields.GetInt(u"RecordFieldUserID"));
+    CSportUser* user = db->FindUserById(ReadDailyRecord(fields, *record));
     if (!user) return nullptr;
     record->user = user;
     return user->PutDailyRecord(std::move(record));
@@ -556,36 +329,22 @@ CDateRecord* CSportUser::FindDailyRecord(const CSportDate& date) {
     return found == m_dailyRecords.end() ? nullptr : found->second.get();
 }
 
-void CSportUser::SaveDailyRecord(CDateRecord& r) {
-    const bool empty = r.weight <= 0 && r.bodyFat <= 0 && r.waist <= 0 && r.intakeCalories <= 0 &&
-                       r.heartRate <= 0 && r.highBloodPressure <= 0 && r.lowBloodPressure <= 0 &&
-                       r.diary.empty() && r.foods.empty();
-    if (empty && !r.object) return;
+void CSportUser::SaveDailyRecord(CDateRecord& record) {
+    if (IsEmptyDailyRecord(record) && !record.object) return;
     CSportDB* db = m_fields.GetDB();
-    if (!r.object) {
+    if (!record.object) {
         wivType_C* type = db ? db->RecordType(kSportDateRecordKind) : nullptr;
-        wivPOI_C* poi = type ? wivPOI_Create(db->GetDatabase(), SportFormatDate(r.date).c_str(),
-                                             type, wivPoint(), wivGeoPos(), nullptr, 0)
-                             : nullptr;
+        wivPOI_C* poi = type
+                            ? wivPOI_Create(db->GetDatabase(), SportFormatDate(record.date).c_str(),
+                                            type, wivPoint(), wivGeoPos(), nullptr, 0)
+                            : nullptr;
         if (!poi) {
             if (db) db->NoteWriteFailed();
             return;
         }
-        r.object = poi;
+        record.object = poi;
         db->MarkChanged();
     }
-    SportFields fields(db, kSportDateRecordKind, r.object);
-    fields.SetInt(u"RecordFieldUserID", GetObjectId());
-    fields.SetReal(u"RecordFieldWeight", r.weight);
-    fields.SetReal(u"RecordFieldBodyFat", r.bodyFat);
-    fields.SetReal(u"RecordFieldWaist", r.waist);
-    fields.SetInt(u"RecordFieldHeartRate", r.heartRate);
-    fields.SetInt(u"RecordFieldHighBloodPressure", r.highBloodPressure);
-    fields.SetInt(u"RecordFieldLowBloodPressure", r.lowBloodPressure);
-    fields.SetInt(u"RecordFieldEnoughWater", r.enoughWater);
-    fields.SetText(u"RecordFieldDiary", r.diary);
-    fields.SetReal(u"RecordFieldIntakeCalories", r.intakeCalories);
-    fields.SetInt(u"RecordFieldIntakeFoodNum", static_cast<int64_t>(r.foods.size()));
-    for (size_t i = 0; i < r.foods.size(); ++i)
-        fields.SetText(FoodKey(static_cast<int>(i) + 1).c_str(), FormatFoodRecord(r.foods[i]));
+    SportFields fields(db, kSportDateRecordKind, record.object);
+    WriteDailyRecord(fields, record, GetObjectId());
 }

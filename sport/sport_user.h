@@ -1,7 +1,7 @@
 // One person of the sport log: a profile, a fitness goal, daily body records, equipment and
 // activities, over a "TypeUser" point of the sport project. Also the query point of the period
-// views: activities by day, date range and sport type, and the dates, weeks, months and sport
-// types that hold activities.
+// views: activities by day, date range and sport type, and the dates and sport types that hold
+// activities.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "sport/sport_calendar.h"
+#include "sport/sport_daily_record.h"
 #include "sport/sport_fields.h"
+#include "sport/sport_goal.h"
 
 class CSportEquipment;
 class CSportTrack;
@@ -19,66 +21,12 @@ class CSportUser;
 struct wivLine_C;
 struct wivWayPoint_C;
 
-struct CSportGoal {
-    bool hasFitnessGoal = false;
-    // 0 by loss per week, 1 by number of weeks, 2 by goal date.
-    int32_t scheduleType = 0;
-    CSportDate startDate;
-    double startWeight = 0;
-    double startFat = 0;
-    double weightGoal = 0;
-    double lossPerWeek = 0;
-    int32_t numOfWeeks = 0;
-    CSportDate goalDate;
-    int32_t totalTime[3] = {};
-    double distance[3] = {};
-    int32_t calories[3] = {};
-    double ascent[3] = {};
-    int32_t times[3] = {};
-    bool sportTypes[8] = {true, true, true, true, true, true, true, true};
-
-    // Works out the two values the schedule type does not give (at most 1001 weeks).
-    void ResolveSchedule();
-};
-
-struct CFoodRecord {
-    int32_t number = 0;
-    std::u16string first;
-    std::u16string second;
-    double value = 0;
-};
-
-class CDateRecord {
-  public:
-    CSportUser* user = nullptr;
-    CSportDate date;
-    wivObject_C* object = nullptr;
-    double weight = 0;
-    double bodyFat = 0;
-    double waist = 0;
-    int32_t heartRate = 0;
-    int32_t highBloodPressure = 0;
-    int32_t lowBloodPressure = 0;
-    int32_t enoughWater = 0;
-    std::u16string diary;
-    double intakeCalories = 0;
-    std::vector<CFoodRecord> foods;
-};
-
 // The steps of a long piece of work in percent; false asks it to stop.
 using SportProgressFn = bool (*)(int32_t percent, void* data);
 
 // "Track_%d_%d" of the instant (a file time), its high and low halves as signed numbers: the
 // name a line made by a merge or a split has until its activity names it.
 std::u16string NewTrackLineName(uint64_t fileTime);
-// -1, 0 or 1 as a's logged time is before, at or after b's; a point without a log counts as
-// time 0.
-int CompareWayPointTimes(const wivWayPoint_C* a, const wivWayPoint_C* b);
-
-// A food as stored: "%d,%f,%s,%s" of number, value, second text and first text. Read at the
-// first three commas, so the first text may hold commas and empty parts stay.
-std::u16string FormatFoodRecord(const CFoodRecord& food);
-CFoodRecord ParseFoodRecord(const std::u16string& text);
 
 class CSportUser : public CSportObj {
   public:
@@ -116,19 +64,16 @@ class CSportUser : public CSportObj {
                              bool replace);
     void AppendActivity(CSportTrack* activity);
     void RemoveActivity(CSportTrack* activity);
-    void MarkUnsorted() { m_sorted = false; }
     CSportTrack* FindActivityByTimes(uint64_t start, uint64_t end);
     void SortActivities();
     // Appends the activities the filter keeps in start order; the list's count.
     int QueryActivities(const CSportFilter& filter, std::vector<CSportTrack*>& out, bool local,
                         bool lineOnly);
     int CollectSportTypes(std::vector<int32_t>& out);
+    // Adds the distinct start dates of the activities from..to (both included) of the sport
+    // type (AllTypes for all) to out, which stays ascending; the count of out.
     int CollectActivityDates(const CSportDate& from, const CSportDate& to, bool lineOnly,
-                             std::vector<CSportDate>& out, int32_t sportType, bool local);
-    int CollectActivityMonths(std::vector<CSportDateSpan>& out, bool lineOnly, int32_t sportType,
-                              bool local);
-    int CollectActivityWeeks(std::vector<CSportDateSpan>& out, bool lineOnly, int32_t sportType,
-                             bool local);
+                             std::vector<CSportDate>& out, int32_t sportType, bool local) const;
     // Cuts the activity's track after the point: the rest becomes a new activity named
     // "<name>_split", and both get their statistics again. Null when the track cannot be cut
     // there.
@@ -152,9 +97,6 @@ class CSportUser : public CSportObj {
     std::map<int32_t, CSportEquipment*>& Equipment() { return m_equipment; }
 
   private:
-    void LoadGoal();
-    void SaveGoal();
-
     SportFields m_fields;
     std::u16string m_name;
     int32_t m_gender = 0;

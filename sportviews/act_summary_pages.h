@@ -55,15 +55,9 @@ class CActSummaryPages {
     void WriteTabBar(std::u16string& page, int32_t tab) const;
 
   private:
+    // The Summary page: the activity's information with its edit button and its summary data.
+    // The other pages' tables are written by act_summary_tables.h.
     void WriteSummaryPage(std::u16string& page) const;
-    void WriteTimePage(std::u16string& page) const;
-    void WriteDistancePage(std::u16string& page) const;
-    void WriteSpeedPage(std::u16string& page) const;
-    void WriteElevationPage(std::u16string& page) const;
-    void WriteHeartRatePage(std::u16string& page) const;
-    void WriteCadencePage(std::u16string& page) const;
-    // The start and end texts in the activity's zone and the zone's text, or their placeholders.
-    void StartEndTexts(std::u16string& start, std::u16string& end, std::u16string& zone) const;
 
     CSportTrack* m_activity = nullptr;
     int32_t m_tab = -1;

@@ -19,14 +19,3 @@ std::vector<ActivityDay_S> CollectActivityDays(CSportUser& user) {
     });
     return days;
 }
-
-std::vector<CSportDate> CollectActivityDates(const CSportUser& user) {
-    std::vector<CSportDate> dates;
-    dates.reserve(user.GetActivities().size());
-    for (CSportTrack* activity : user.GetActivities()) {
-        if (activity->IsLinked()) dates.push_back(activity->GetStartDate(true));
-    }
-    std::sort(dates.begin(), dates.end());
-    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
-    return dates;
-}

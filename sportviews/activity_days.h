@@ -1,6 +1,6 @@
 // The active user's activities that have a track line, each with its local start date, collected
-// in one pass over the user's activities. The activity tree and the calendar group these by
-// sport type, month and day instead of walking every activity for each week and each day.
+// in one pass over the user's activities. The activity tree groups these by sport type, month and
+// day instead of walking every activity for each month and each day.
 #pragma once
 
 #include <cstdint>
@@ -19,5 +19,3 @@ struct ActivityDay_S {
 
 // The user's activities with a track line, by local start date and, within a day, in start order.
 std::vector<ActivityDay_S> CollectActivityDays(CSportUser& user);
-// The distinct local start dates of the user's activities with a track line, ascending.
-std::vector<CSportDate> CollectActivityDates(const CSportUser& user);

@@ -126,8 +126,7 @@ void CChartWnd::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect client = rect();
     painter.fillRect(client, palette().color(QPalette::Window));
-    const int64_t count = m_data.GetCount();
-    if (count <= 0) return;
+    if (m_data.GetCount() <= 0) return;
 
     if (m_framesLeft > 0) {
         if (!m_timer.isActive()) m_timer.start();
@@ -139,20 +138,33 @@ void CChartWnd::paintEvent(QPaintEvent*) {
 
     const QColor background = palette().color(QPalette::Light);
     painter.fillRect(client, background);
+    PaintGrid(painter);
+    PaintValueAxes(painter, client);
+    PaintCaptions(painter, client);
+    const QFontMetrics metrics(font());
+    // Bars of five pixels or more keep a pixel apart.
+    const int pad = m_slotWidth >= 5 ? 1 : 0;
+    PaintBars(painter, grown, pad);
+    if (m_framesLeft == 0) PaintAverageAndValues(painter, metrics, pad);
+    PaintPeriodLabels(painter, metrics);
+    PaintHover(painter, metrics, background, pad);
+}
+
+void CChartWnd::PaintGrid(QPainter& painter) const {
     painter.setPen(QPen(kGridColor, 1));
     for (int k = 1; k <= 10; ++k) {
         const int y = m_plotBottom - k * m_stepHeight;
         painter.drawLine(m_plotLeft, y, m_plotRight, y);
     }
-    const std::vector<double>& values = m_data.GetValues();
-    if (!values.empty()) {
-        painter.setPen(QPen(Qt::black, 2));
-        painter.drawLine(m_plotLeft, m_plotBottom, m_plotLeft, m_plotTop);
-        painter.drawLine(m_plotRight, m_plotBottom, m_plotRight, m_plotTop);
-        painter.drawLine(m_plotLeft, m_plotBottom, m_plotRight, m_plotBottom);
-    }
+    if (m_data.GetValues().empty()) return;
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(m_plotLeft, m_plotBottom, m_plotLeft, m_plotTop);
+    painter.drawLine(m_plotRight, m_plotBottom, m_plotRight, m_plotTop);
+    painter.drawLine(m_plotLeft, m_plotBottom, m_plotRight, m_plotBottom);
+}
 
-    // The value axis on both sides.
+// The value axis on both sides.
+void CChartWnd::PaintValueAxes(QPainter& painter, const QRect& client) const {
     painter.setPen(Qt::black);
     for (int k = 0; k <= 10; ++k) {
         const int y = m_plotBottom - k * m_stepHeight;
@@ -164,8 +176,10 @@ void CChartWnd::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
                          label);
     }
+}
 
-    // The unit on both sides, the average in the middle.
+// The unit on both sides, the average in the middle.
+void CChartWnd::PaintCaptions(QPainter& painter, const QRect& client) const {
     const QRect captions(QPoint(client.left() + 20, client.top() + 5),
                          QPoint(client.right() - 20, client.bottom()));
     const QString unit = Q(m_data.GetUnit());
@@ -178,9 +192,11 @@ void CChartWnd::paintEvent(QPaintEvent*) {
             Q(SportChartAverageCaption()) + ": " + Q(m_data.GetValueText(m_data.GetAverage())));
         painter.setPen(Qt::black);
     }
+}
 
-    // The bars, then (once grown) the average line and the values above the bars.
-    const int pad = m_slotWidth >= 5 ? 1 : 0;
+// The bars, grown to their share of their full height.
+void CChartWnd::PaintBars(QPainter& painter, double grown, int pad) {
+    const std::vector<double>& values = m_data.GetValues();
     const QImage* picture = BarPicture();
     for (size_t i = 0; i < values.size(); ++i) {
         const int x = PeriodX(static_cast<int64_t>(i), pad);
@@ -193,30 +209,35 @@ void CChartWnd::paintEvent(QPaintEvent*) {
             painter.fillRect(bar, kPlainBarColor);
         }
     }
-    const QFontMetrics metrics(font());
-    if (m_framesLeft == 0) {
-        if (m_data.GetAverage() > 0) {
-            painter.setPen(QPen(kAverageColor, 2));
-            const int y = ValueY(m_data.GetAverage());
-            painter.drawLine(m_plotLeft, y, m_plotRight, y);
-        }
-        painter.setPen(kValueColor);
-        for (size_t i = 0; i < values.size() && m_slotWidth > 16; ++i) {
-            if (!(values[i] > 0)) continue;
-            const QString text = Q(m_data.GetValueText(values[i]));
-            if (metrics.horizontalAdvance(text) >= m_slotWidth) continue;
-            const int x = PeriodX(static_cast<int64_t>(i), pad);
-            const int top = ValueY(values[i]);
-            painter.drawText(
-                QRect(x, top - 25, m_slotWidth, 25),
-                Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip, text);
-        }
-        painter.setPen(Qt::black);
-    }
+}
 
-    // The short period labels under the base line, each right of the one before.
+// Once the bars are grown: the average line and the values above the bars they fit over.
+void CChartWnd::PaintAverageAndValues(QPainter& painter, const QFontMetrics& metrics,
+                                      int pad) const {
+    if (m_data.GetAverage() > 0) {
+        painter.setPen(QPen(kAverageColor, 2));
+        const int y = ValueY(m_data.GetAverage());
+        painter.drawLine(m_plotLeft, y, m_plotRight, y);
+    }
+    const std::vector<double>& values = m_data.GetValues();
+    painter.setPen(kValueColor);
+    for (size_t i = 0; i < values.size() && m_slotWidth > 16; ++i) {
+        if (!(values[i] > 0)) continue;
+        const QString text = Q(m_data.GetValueText(values[i]));
+        if (metrics.horizontalAdvance(text) >= m_slotWidth) continue;
+        const int x = PeriodX(static_cast<int64_t>(i), pad);
+        const int top = ValueY(values[i]);
+        painter.drawText(QRect(x, top - 25, m_slotWidth, 25),
+                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip,
+                         text);
+    }
+    painter.setPen(Qt::black);
+}
+
+// The short period labels under the base line, each right of the one before.
+void CChartWnd::PaintPeriodLabels(QPainter& painter, const QFontMetrics& metrics) const {
     int labelEnd = INT32_MIN;
-    for (int64_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < m_data.GetCount(); ++i) {
         const int x = PeriodX(i, m_slotWidth / 4);
         if (x <= labelEnd) continue;
         const QString label = Q(m_data.GetPeriodLabel(i, true));
@@ -230,34 +251,38 @@ void CChartWnd::paintEvent(QPaintEvent*) {
         }
         labelEnd = x + width + 2;
     }
+}
 
-    // The period under the mouse: its value above its full-grown bar, its long label above.
-    if (m_hoverIndex >= 0 && static_cast<size_t>(m_hoverIndex) < values.size() &&
-        values[static_cast<size_t>(m_hoverIndex)] > 0) {
-        const double value = values[static_cast<size_t>(m_hoverIndex)];
-        const int x = PeriodX(m_hoverIndex, pad);
-        const int top = ValueY(value);
-        painter.setBackgroundMode(Qt::OpaqueMode);
-        painter.setBackground(background);
-        painter.setPen(kHoverColor);
-        const int flags = Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip;
-        const QString text = Q(m_data.GetValueText(value));
-        const bool textFits = m_slotWidth > metrics.horizontalAdvance(text);
-        painter.drawText(QRect(x, top - 25, textFits ? m_slotWidth : 500, 25),
-                         flags | (textFits ? Qt::AlignHCenter : Qt::AlignLeft), text);
-        const QString label = Q(m_data.GetPeriodLabel(m_hoverIndex, false));
-        const QRect labelRect(x, top - 50, m_slotWidth, 25);
-        if (m_slotWidth > metrics.horizontalAdvance(label)) {
-            painter.drawText(labelRect, flags | Qt::AlignHCenter, label);
-        } else if (x > (m_plotLeft + m_plotRight) / 2) {
-            painter.drawText(QRect(x + m_slotWidth - 500, top - 50, 500, 25),
-                             flags | Qt::AlignRight, label);
-        } else {
-            painter.drawText(QRect(x, top - 50, 500, 25), flags | Qt::AlignLeft, label);
-        }
-        painter.setBackgroundMode(Qt::TransparentMode);
-        painter.setPen(Qt::black);
+// The period under the mouse: its value above its full-grown bar, its long label above.
+void CChartWnd::PaintHover(QPainter& painter, const QFontMetrics& metrics, const QColor& background,
+                           int pad) const {
+    const std::vector<double>& values = m_data.GetValues();
+    if (m_hoverIndex < 0 || static_cast<size_t>(m_hoverIndex) >= values.size() ||
+        !(values[static_cast<size_t>(m_hoverIndex)] > 0))
+        return;
+    const double value = values[static_cast<size_t>(m_hoverIndex)];
+    const int x = PeriodX(m_hoverIndex, pad);
+    const int top = ValueY(value);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(background);
+    painter.setPen(kHoverColor);
+    const int flags = Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip;
+    const QString text = Q(m_data.GetValueText(value));
+    const bool textFits = m_slotWidth > metrics.horizontalAdvance(text);
+    painter.drawText(QRect(x, top - 25, textFits ? m_slotWidth : 500, 25),
+                     flags | (textFits ? Qt::AlignHCenter : Qt::AlignLeft), text);
+    const QString label = Q(m_data.GetPeriodLabel(m_hoverIndex, false));
+    const QRect labelRect(x, top - 50, m_slotWidth, 25);
+    if (m_slotWidth > metrics.horizontalAdvance(label)) {
+        painter.drawText(labelRect, flags | Qt::AlignHCenter, label);
+    } else if (x > (m_plotLeft + m_plotRight) / 2) {
+        painter.drawText(QRect(x + m_slotWidth - 500, top - 50, 500, 25), flags | Qt::AlignRight,
+                         label);
+    } else {
+        painter.drawText(QRect(x, top - 50, 500, 25), flags | Qt::AlignLeft, label);
     }
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(Qt::black);
 }
 
 void CChartWnd::mouseMoveEvent(QMouseEvent* event) {

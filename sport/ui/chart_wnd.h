@@ -15,6 +15,8 @@
 #include "store/projects/event_trigger.h"
 
 class CSportDB;
+class QFontMetrics;
+class QPainter;
 
 class CChartWnd : public QWidget {
     Q_OBJECT
@@ -60,6 +62,15 @@ class CChartWnd : public QWidget {
     int PeriodX(int64_t i, int offset) const;
     int ValueY(double value) const;
     const QImage* BarPicture();
+    // The steps of a paint, in their order.
+    void PaintGrid(QPainter& painter) const;
+    void PaintValueAxes(QPainter& painter, const QRect& client) const;
+    void PaintCaptions(QPainter& painter, const QRect& client) const;
+    void PaintBars(QPainter& painter, double grown, int pad);
+    void PaintAverageAndValues(QPainter& painter, const QFontMetrics& metrics, int pad) const;
+    void PaintPeriodLabels(QPainter& painter, const QFontMetrics& metrics) const;
+    void PaintHover(QPainter& painter, const QFontMetrics& metrics, const QColor& background,
+                    int pad) const;
 
     CSportDB* m_db;
     std::function<bool()> m_hasProject;

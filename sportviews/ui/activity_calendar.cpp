@@ -6,7 +6,7 @@
 
 #include "app/sport_log_link.h"
 #include "sport/sport_track.h"
-#include "sportviews/activity_days.h"
+#include "sport/sport_user.h"
 
 CActivityCalendar::CActivityCalendar(QWidget* parent) : QCalendarWidget(parent) {
     setObjectName(QStringLiteral("ctrl1375"));
@@ -22,8 +22,10 @@ CActivityCalendar::CActivityCalendar(QWidget* parent) : QCalendarWidget(parent) 
 void CActivityCalendar::Refresh() {
     m_days.clear();
     SportLogLink_A* sportLog = GetSportLogLink();
+    // Every local start date of the activities that have a track line.
     if (CSportUser* user = sportLog ? sportLog->GetActiveUser() : nullptr)
-        m_days = CollectActivityDates(*user);
+        user->CollectActivityDates({0, 1, 1}, {9999, 12, 31}, true, m_days, CSportObj::AllTypes,
+                                   true);
     updateCells();
 }
 

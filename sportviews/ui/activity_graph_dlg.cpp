@@ -76,6 +76,32 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
       m_playTimer(new QTimer(this)),
       m_playContainer(CTabPageWnds::WithoutStrip(this)),
       m_playPage(new CTrackPlayPropWeb(m_playContainer)) {
+    NameChildren();
+    m_playTimer->setInterval(kPlayPeriodMs);
+    m_distanceRadio->setAutoExclusive(false);
+    m_timeRadio->setAutoExclusive(false);
+    m_zoomIn->setFixedWidth(24);
+    m_zoomOut->setFixedWidth(24);
+    LayOut();
+
+    m_graph->SetScrollBar(m_scrollBar);
+    m_graph->SetZoomButtons(m_zoomIn, m_zoomOut);
+    m_graph->EnableMarkers(true);
+    m_timeRadio->setChecked(m_graph->Model().TimeMode());
+    m_distanceRadio->setChecked(!m_graph->Model().TimeMode());
+    ReloadTexts();
+    m_leftList->setCurrentIndex(kFirstLeftEntry);
+    m_rightList->setCurrentIndex(kFirstRightEntry);
+    m_graph->SetAxisSeries(0, kSeriesSpeed);
+    m_graph->SetAxisSeries(1, kSeriesBaroAltitude);
+    Connect();
+
+    LoadActivity(nullptr, false);
+    UpdatePlayControls();
+    SetSportMapGlobeView(this);
+}
+
+void CActivityGraphDlg::NameChildren() {
     setObjectName(QStringLiteral("dlg145"));
     m_graph->setObjectName(QStringLiteral("1003"));
     m_scrollBar->setObjectName(QStringLiteral("1341"));
@@ -89,12 +115,12 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
     m_play->setObjectName(QStringLiteral("1274"));
     m_slider->setObjectName(QStringLiteral("6042"));
     m_playTimer->setObjectName(QStringLiteral("20"));
-    m_playTimer->setInterval(kPlayPeriodMs);
-    m_distanceRadio->setAutoExclusive(false);
-    m_timeRadio->setAutoExclusive(false);
-    m_zoomIn->setFixedWidth(24);
-    m_zoomOut->setFixedWidth(24);
+    m_playContainer->setObjectName(QStringLiteral("1082"));
+}
 
+// The lists, zoom buttons and x-axis radios over the graph and its scroll bar, the play group
+// under them, the play properties on the right.
+void CActivityGraphDlg::LayOut() {
     auto* top = new QHBoxLayout;
     top->addWidget(m_leftList);
     top->addWidget(m_rightList);
@@ -111,25 +137,15 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
     left->addWidget(m_graph, 1);
     left->addWidget(m_scrollBar);
     left->addWidget(m_playGroup);
-    m_playContainer->setObjectName(QStringLiteral("1082"));
     m_playContainer->addTab(m_playPage, QStringLiteral("Track Play Properties"));
     m_playContainer->setFixedWidth(kPlayPageWidth);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(left, 1);
     layout->addWidget(m_playContainer);
+}
 
-    m_graph->SetScrollBar(m_scrollBar);
-    m_graph->SetZoomButtons(m_zoomIn, m_zoomOut);
-    m_graph->EnableMarkers(true);
-    m_timeRadio->setChecked(m_graph->Model().TimeMode());
-    m_distanceRadio->setChecked(!m_graph->Model().TimeMode());
-    ReloadTexts();
-    m_leftList->setCurrentIndex(kFirstLeftEntry);
-    m_rightList->setCurrentIndex(kFirstRightEntry);
-    m_graph->SetAxisSeries(0, kSeriesSpeed);
-    m_graph->SetAxisSeries(1, kSeriesBaroAltitude);
-
+void CActivityGraphDlg::Connect() {
     connect(m_zoomIn, &QPushButton::clicked, m_graph, &CGraphWnd::ZoomIn);
     connect(m_zoomOut, &QPushButton::clicked, m_graph, &CGraphWnd::ZoomOut);
     connect(m_distanceRadio, &QAbstractButton::clicked, this, &CActivityGraphDlg::OnXAxisDistance);
@@ -141,10 +157,6 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
     connect(m_play, &QPushButton::clicked, this, &CActivityGraphDlg::OnPlay);
     connect(m_slider, &QSlider::valueChanged, this, &CActivityGraphDlg::OnSliderMoved);
     connect(m_playTimer, &QTimer::timeout, this, &CActivityGraphDlg::OnPlayTick);
-
-    LoadActivity(nullptr, false);
-    UpdatePlayControls();
-    SetSportMapGlobeView(this);
 }
 
 CActivityGraphDlg::~CActivityGraphDlg() {

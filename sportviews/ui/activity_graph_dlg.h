@@ -75,6 +75,10 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The parts of the construction.
+    void NameChildren();
+    void LayOut();
+    void Connect();
     void OnPlay();
     void OnQuantityChanged();
     void OnXAxisDistance();

@@ -137,7 +137,7 @@ TEST_F(SportStoreTest, ActivitiesLoadBackWithTheirUser) {
     EXPECT_EQ(bob->GetActivities()[0]->GetSportType(), CSportObj::Running);
 }
 
-TEST_F(SportStoreTest, QueriesByDayRangeSportWeekAndMonth) {
+TEST_F(SportStoreTest, QueriesByDayRangeAndSportType) {
     auto store = OpenStore();
     CSportUser* user = store->CreateUser(u"Ann", true);
     const struct {
@@ -179,16 +179,6 @@ TEST_F(SportStoreTest, QueriesByDayRangeSportWeekAndMonth) {
     }
     std::vector<CSportDate> dates;
     EXPECT_EQ(user->CollectActivityDates({2009, 1, 1}, {2009, 12, 31}, false, dates, 8, false), 3);
-    std::vector<CSportDateSpan> weeks, months;
-    user->CollectActivityWeeks(weeks, false, 0, false);
-    user->CollectActivityMonths(months, false, 8, false);
-    std::vector<std::string> weekText, monthText;
-    for (const auto& w : weeks)
-        weekText.push_back(std::to_string(w.from.month) + "/" + std::to_string(w.from.day));
-    for (const auto& m : months)
-        monthText.push_back(std::to_string(m.from.year) + "/" + std::to_string(m.from.month));
-    EXPECT_EQ(weekText, (std::vector<std::string>{"12/26", "3/1", "3/8"}));
-    EXPECT_EQ(monthText, (std::vector<std::string>{"1999/12", "2009/2", "2009/3"}));
     std::vector<int32_t> types;
     EXPECT_EQ(user->CollectSportTypes(types), 3);
 }

@@ -140,13 +140,13 @@ TEST_F(StatStoreTest, TotalsSumAverageAndTakeMaximaOfTheStoredValues) {
         {kSportTotalMaxHeartRatePercent, 176 * 100 / maximum},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(ComputeSportTotal(c.code, both), c.value) << c.code;
+        EXPECT_DOUBLE_EQ(SportTotals(both).Value(c.code), c.value) << c.code;
     }
-    EXPECT_EQ(Text(kSportTotalTime, ComputeSportTotal(kSportTotalTime, both)), "02hr:15min");
-    EXPECT_EQ(Text(kSportTotalDescent, ComputeSportTotal(kSportTotalDescent, both)), "200 m");
+    EXPECT_EQ(Text(kSportTotalTime, SportTotals(both).Value(kSportTotalTime)), "02hr:15min");
+    EXPECT_EQ(Text(kSportTotalDescent, SportTotals(both).Value(kSportTotalDescent)), "200 m");
     // Over no activities every total is 0, means included.
     for (int code = 1; code <= kSportTotalCodeCount; ++code) {
-        EXPECT_EQ(ComputeSportTotal(code, {}), 0.0) << code;
+        EXPECT_EQ(SportTotals(std::vector<CSportTrack*>{}).Value(code), 0.0) << code;
     }
 }
 
@@ -163,9 +163,9 @@ TEST_F(StatStoreTest, HugeAndNegativeValuesGiveTextsNotGarbage) {
     store = Reload(std::move(store));
     const std::vector<CSportTrack*> both = store->GetActiveUser()->GetActivities();
     // The sum of two such distances is beyond every number: it says so.
-    EXPECT_EQ(Text(kSportTotalDistance, ComputeSportTotal(kSportTotalDistance, both)), "inf km");
-    EXPECT_EQ(ComputeSportTotal(kSportTotalTime, both), 0.0);
-    EXPECT_EQ(ComputeSportTotal(kSportTotalMaxSpeed, both), 0.0);
+    EXPECT_EQ(Text(kSportTotalDistance, SportTotals(both).Value(kSportTotalDistance)), "inf km");
+    EXPECT_EQ(SportTotals(both).Value(kSportTotalTime), 0.0);
+    EXPECT_EQ(SportTotals(both).Value(kSportTotalMaxSpeed), 0.0);
     EXPECT_EQ(Text(kSportTotalCalories, 1e308).size(), 309u + 5u);
 }
 

@@ -135,7 +135,7 @@ TEST_F(SportGraphTest, HeightsShareOneRangeAndSpeedsReachDownTo100) {
         auto* wp = static_cast<wivWayPoint_C*>(points.GetNext(pos));
         if (k < 2) wivWayPoint_SetSensor(wp, kSensorMBarAlti, 100 + k * 10, false);
     }
-    activity->RebuildSamples();
+    activity->ComputeStatistics();
     graph->SetAxisSeries(0, kSeriesAltitude);
     graph->SetAxisSeries(1, kSeriesBaroAltitude);
     Select(activity);
