@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "app/view_events.h"
 #include "store/projects/program_events.h"
 
 class CSportTrack;

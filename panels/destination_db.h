@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/destination_link.h"
+#include "app/view_events.h"
 #include "panels/dest_entry.h"
 #include "panels/dest_glyphs.h"
 #include "panels/dest_route.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/photo_events.h"
+#include "app/view_events.h"
 #include "areamap/area_map_selection.h"
 #include "areamap/area_map_visibility.h"
 #include "areamap/ui/area_map_balloon.h"

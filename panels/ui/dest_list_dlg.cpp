@@ -17,6 +17,7 @@
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
+#include "app/view_events.h"
 #include "base/x_message_box_params.h"
 #include "panels/destination_db.h"
 #include "panels/destination_texts.h"

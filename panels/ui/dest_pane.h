@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "app/ui/frame_panes.h"
+#include "app/view_events.h"
 #include "photo/ui/page_deferral.h"
 #include "store/projects/program_events.h"
 

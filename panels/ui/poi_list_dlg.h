@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/ui/frame_panes.h"
+#include "app/view_events.h"
 #include "panels/ui/object_grid.h"
 #include "photo/ui/page_deferral.h"
 #include "photo/ui/prop_grid_wnd.h"

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/view_events.h"
 #include "panels/track_timeline.h"
 #include "photo/ui/prop_grid_wnd.h"
 #include "store/projects/program_events.h"

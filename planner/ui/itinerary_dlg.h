@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "planner/planner_events.h"
 #include "store/projects/program_events.h"
 #include "webmap/page_command_table.h"
 #include "webmap/ui/web_browser.h"

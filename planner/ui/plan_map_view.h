@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "planner/planner_events.h"
 #include "store/projects/program_events.h"
 #include "webmap/page_command_table.h"
 

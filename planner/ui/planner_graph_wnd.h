@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "areamap/ui/graph_wnd.h"
+#include "planner/planner_events.h"
 #include "store/projects/program_events.h"
 
 class CPlanRoute;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/bar_resources.h"
+#include "planner/planner_events.h"
 #include "store/projects/program_events.h"
 
 class CKalvermontApp;

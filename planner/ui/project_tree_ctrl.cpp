@@ -15,6 +15,7 @@
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
+#include "planner/planner_events.h"
 #include "store/objects/poi.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"

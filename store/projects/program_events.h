@@ -1,5 +1,6 @@
 // The program bus's event codes, and the events that carry the store's own records and values.
-// The photo library's events are declared with the shell's link to it (app/photo_events.h).
+// The photo library's events are declared with the shell's link to it (app/photo_events.h), the
+// lists' and the maps' in app/view_events.h, the planner's in planner/planner_events.h.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +28,15 @@ enum EventCode : int32_t {
     kEvtPositionChange = 14,
     kEvtLanguageChange = 16,
     kEvtDisplayTimeChange = 17,
-    kEvtPhotoShow = 18,  // app/photo_events.h
-    kEvtDestinationFileImport = 19,
-    kEvtDestinationReload = 20,
-    kEvtZoomTo = 21,
-    kEvtActivePlanChange = 22,
-    kEvtTrackDisplayToggle = 23,
-    kEvtPOIChoose = 25,
-    kEvtPOIChange = 26,
-    kEvtRouteChange = 27,
+    kEvtPhotoShow = 18,              // app/photo_events.h
+    kEvtDestinationFileImport = 19,  // app/view_events.h
+    kEvtDestinationReload = 20,      // app/view_events.h
+    kEvtZoomTo = 21,                 // app/view_events.h
+    kEvtActivePlanChange = 22,       // planner/planner_events.h
+    kEvtTrackDisplayToggle = 23,     // app/view_events.h
+    kEvtPOIChoose = 25,              // app/view_events.h
+    kEvtPOIChange = 26,              // app/view_events.h
+    kEvtRouteChange = 27,            // app/view_events.h
 };
 
 // A project was created, opened, deleted, renamed, saved under a new name or exported; listeners
@@ -116,59 +117,4 @@ struct EvtLanguageChange {
 struct EvtDisplayTimeChange {
     static constexpr int32_t kCode = kEvtDisplayTimeChange;
     int32_t offset = 0;
-};
-
-// Destinations were imported from a destination file; listeners redraw as for EvtProjectChange.
-struct EvtDestinationFileImport {
-    static constexpr int32_t kCode = kEvtDestinationFileImport;
-};
-
-// The destination list was rebuilt.
-struct EvtDestinationReload {
-    static constexpr int32_t kCode = kEvtDestinationReload;
-};
-
-// The area map centres on the position at that zoom level.
-struct EvtZoomTo {
-    static constexpr int32_t kCode = kEvtZoomTo;
-    int32_t zoomLevel;
-    double latitude;
-    double longitude;
-};
-
-// The planner's current plan changed, or a plan was added or removed.
-struct EvtActivePlanChange {
-    static constexpr int32_t kCode = kEvtActivePlanChange;
-};
-
-// One row of the track grid: its line and whether its check box is ticked.
-struct EvtTrackDisplayCell {
-    wivObject_C* line;
-    uint8_t checked;
-};
-
-// Tracks were shown or hidden through the grid's check boxes: the rows in the grid's order.
-struct EvtTrackDisplayToggle {
-    static constexpr int32_t kCode = kEvtTrackDisplayToggle;
-    const EvtTrackDisplayCell* cells;
-    int32_t count;
-};
-
-// A placemark was chosen in a list (may be null).
-struct EvtPOIChoose {
-    static constexpr int32_t kCode = kEvtPOIChoose;
-    wivObject_C* poi;
-};
-
-// A placemark's properties were edited (its editor fires it anonymously, so that the list that
-// opened the editor hears it too).
-struct EvtPOIChange {
-    static constexpr int32_t kCode = kEvtPOIChange;
-    wivObject_C* poi;
-};
-
-// A route's properties were edited, or the unit its area is shown in changed.
-struct EvtRouteChange {
-    static constexpr int32_t kCode = kEvtRouteChange;
-    wivObject_C* line;
 };

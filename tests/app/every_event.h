@@ -4,6 +4,7 @@
 
 #include "app/photo_events.h"
 #include "app/sport_events.h"
+#include "app/view_events.h"
 
 template <class Owner>
 using EveryProgramEvent = CEventListener<

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/destination_link.h"
+#include "app/view_events.h"
 #include "panels/destination_db.h"
 #include "platform/utf16.h"
 #include "store/objects/poi.h"

@@ -16,6 +16,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "planner/plan_model.h"
+#include "planner/planner_events.h"
 #include "planner/planner_options.h"
 #include "planner/ui/kalvermont_app.h"
 #include "planner/ui/planner_main_frame.h"

@@ -16,6 +16,7 @@
 
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
+#include "planner/planner_events.h"
 #include "planner/ui/about_dlg.h"
 #include "planner/ui/graph_dlg.h"
 #include "planner/ui/planner_graph_wnd.h"

@@ -20,6 +20,7 @@
 #include "base/json_value.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
+#include "planner/planner_events.h"
 #include "planner/ui/itinerary_dlg.h"
 #include "planner/ui/project_tree_ctrl.h"
 #include "planner/ui/project_tree_dlg.h"

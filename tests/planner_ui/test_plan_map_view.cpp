@@ -17,6 +17,7 @@
 #include "base/x_message_box_params.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
+#include "planner/planner_events.h"
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_map_view.h"

@@ -22,6 +22,7 @@
 #include "base/x_message_box_params.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
+#include "planner/planner_events.h"
 #include "planner/ui/project_tree_ctrl.h"
 #include "planner/ui/project_tree_dlg.h"
 #include "store/objects/poi.h"

@@ -16,6 +16,7 @@
 #include "app/track_cmd_object.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/track_editor_pages.h"
+#include "app/view_events.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
 #include "panels/ui/rename_dlg.h"

@@ -18,6 +18,7 @@
 
 #include "app/options_store.h"
 #include "app/ui/tab_page_wnds.h"
+#include "app/view_events.h"
 #include "base/ui/progress_dialog.h"
 #include "panels/destination_db.h"
 #include "panels/ui/dest_grid_list_wnd.h"

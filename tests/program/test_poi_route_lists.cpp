@@ -15,6 +15,7 @@
 #include "app/ui/export_report_check_dlg.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/undo_manager.h"
+#include "app/view_events.h"
 #include "panels/gpx_poi_fields.h"
 #include "panels/gpx_routes.h"
 #include "panels/ui/create_route_by_poi.h"

@@ -17,6 +17,7 @@
 #include "app/sport_log_link.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
+#include "app/view_events.h"
 #include "base/x_message_box_params.h"
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_grids.h"

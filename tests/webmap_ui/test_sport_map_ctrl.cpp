@@ -21,6 +21,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/view_events.h"
 #include "platform/settings_files.h"
 #include "store/projects/project_manager.h"
 #include "store/values/china_grid.h"

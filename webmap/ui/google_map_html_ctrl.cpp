@@ -8,6 +8,7 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/view_events.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
 #include "platform/utf16.h"

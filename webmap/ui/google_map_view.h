@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/photo_events.h"
+#include "app/view_events.h"
 #include "webmap/map_pane_commands.h"
 #include "webmap/page_command_table.h"
 #include "webmap/ui/web_browser.h"

@@ -1,0 +1,11 @@
+// The planner's events on the program bus.
+#pragma once
+
+#include <cstdint>
+
+#include "store/projects/program_events.h"
+
+// The planner's current plan changed, or a plan was added or removed.
+struct EvtActivePlanChange {
+    static constexpr int32_t kCode = kEvtActivePlanChange;
+};
