@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/option_key.h"
 #include "app/options_store.h"
 #include "app/photo_cmd_object.h"
 #include "app/photo_library_link.h"
@@ -24,11 +25,10 @@
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/prj_mgr_dlg.h"
-#include "panels/ui/select_track_dlg.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
-#include "base/registry.h"
 #include "base/x_message_box_params.h"
+#include "panels/ui/select_track_dlg.h"
 #include "photo/html_export_photos.h"
 #include "photo/photo_manager.h"
 #include "photo/ui/export_html_dlg.h"
@@ -354,11 +354,9 @@ bool ProjectHasPhotos() {
 QString PlannerProgramPath(int commandId) {
     for (const Planner& planner : kPlanners) {
         if (planner.id != commandId) continue;
-        CRegistry key;
-        QString path;
-        if (key.Open(kPlannerKey, HKEY_CURRENT_USER, KEY_QUERY_VALUE | KEY_SET_VALUE))
-            path = QString::fromUtf16(key[planner.valueName].GetString());
-        key.Close();
+        QString path =
+            QString::fromStdU16String(OptionKey(OptionKey::kRead, OptionKey::WholePath{kPlannerKey})
+                                          .ReadText(planner.valueName, u""));
         if (path.isEmpty())
             path = QCoreApplication::applicationDirPath() + u'/' +
                    QString::fromLatin1(planner.sibling);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/debug_dump_file.h"
+#include "app/installation_values.h"
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/program_resources.h"
@@ -20,7 +21,6 @@
 #include "app/ui/status_bar.h"
 #include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
-#include "base/registry.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
 #include "platform/utf16.h"
@@ -51,7 +51,6 @@ namespace {
 constexpr uint8_t kPOIKind = 9;
 constexpr uint8_t kLineKind = 11;
 
-constexpr char16_t kInstallationKey[] = u"Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle";
 constexpr char16_t kStartPage[] = u"googleMap_init_en.htm";
 constexpr char16_t kRewriteTrace[] =
     u">>CEventTrigger::ProjectChange/LogChange/DestinationFileImport => CGoogleMapView\n";
@@ -137,11 +136,7 @@ bool CGoogleMapView::OnInitDialog() {
 }
 
 void CGoogleMapView::ShowStartPage() {
-    CRegistry key;
-    key.Open(kInstallationKey, HKEY_LOCAL_MACHINE, KEY_QUERY_VALUE | KEY_SET_VALUE);
-    CRegEntry& logo = key[u"LogoFileName"];
-    const bool withLogo = logo.Exists() && logo.GetString()[0] != 0;
-    key.Close();
+    const bool withLogo = !Install_GetText(u"LogoFileName").empty();
     m_bPageShown = false;
     if (withLogo) {
         Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
