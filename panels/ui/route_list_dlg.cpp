@@ -2,9 +2,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -26,7 +24,6 @@
 #include "panels/ui/gpx_list_texts.h"
 #include "panels/ui/pane_button.h"
 #include "panels/ui/route_edit_dlg.h"
-#include "panels/ui/track_grids.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/projects/project_db.h"
@@ -75,46 +72,17 @@ void RouteGridModel::Fill() {
     std::vector<wivObject_C*> rows;
     wivObjList routes;
     ListProjectRoutes(ActiveProjectDB(), routes);
-    std::map<const wivObject_C*, bool> checked;
-    for (auto* pos = routes.GetHeadPosition(); pos;) {
-        wivObject_C* route = routes.GetNext(pos);
-        const auto known = m_checked.find(route);
-        checked[route] = known == m_checked.end() || known->second;
-        rows.push_back(route);
-    }
-    m_checked = std::move(checked);
-    SetObjects(std::move(rows));
-}
-
-bool RouteGridModel::IsChecked(int row) const {
-    const auto found = m_checked.find(GetObject(row));
-    return found != m_checked.end() && found->second;
-}
-
-void RouteGridModel::SetAllChecked(bool checked) {
-    for (auto& state : m_checked) state.second = checked;
-    if (rowCount() > 0) emit dataChanged(index(0, kCheck), index(rowCount() - 1, kCheck));
-}
-
-std::vector<EvtTrackDisplayCell> RouteGridModel::DisplayCells() const {
-    std::vector<EvtTrackDisplayCell> cells;
-    for (int row = 0; row < rowCount(); ++row)
-        cells.push_back({GetObject(row), static_cast<uint8_t>(IsChecked(row) ? 1 : 0)});
-    return cells;
+    for (auto* pos = routes.GetHeadPosition(); pos;) rows.push_back(routes.GetNext(pos));
+    SetCheckedObjects(std::move(rows));
 }
 
 int RouteGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant RouteGridModel::data(const QModelIndex& index, int role) const {
-    auto* line = static_cast<wivLine_C*>(GetObject(index.row()));
-    if (!line) return {};
-    if (index.column() == kCheck) {
-        if (role == Qt::CheckStateRole) return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
+QVariant RouteGridModel::CellData(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    auto* line = static_cast<wivLine_C*>(GetObject(index.row()));
     switch (index.column()) {
         case kName:
             return Name(line);
@@ -127,20 +95,6 @@ QVariant RouteGridModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
-}
-
-bool RouteGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    wivObject_C* line = GetObject(index.row());
-    if (!line || index.column() != kCheck || role != Qt::CheckStateRole) return false;
-    m_checked[line] = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
-    emit dataChanged(index, index);
-    return true;
-}
-
-Qt::ItemFlags RouteGridModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == kCheck) flags |= Qt::ItemIsUserCheckable;
-    return flags;
 }
 
 QVariant RouteGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -159,28 +113,21 @@ QVariant RouteGridModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 CRouteListGridWnd::CRouteListGridWnd(QWidget* parent)
-    : ObjectGridView(new RouteGridModel(), parent),
-      m_model(static_cast<RouteGridModel*>(RowsModel())),
-      m_header(new TrackGridHeader(this)) {
+    : CheckedGridView(new RouteGridModel(), parent),
+      m_model(static_cast<RouteGridModel*>(CheckedModel())) {
     m_model->setParent(this);
     setObjectName(QStringLiteral("1422"));
-    setHorizontalHeader(m_header);
     setItemDelegateForColumn(RouteGridModel::kName, new ButtonCellDelegate(true, nullptr, this));
     setItemDelegateForColumn(RouteGridModel::kReport,
                              new ButtonCellDelegate(false, HasRouteReport, this));
     for (int column = 0; column < RouteGridModel::kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
-    m_header->setSectionResizeMode(RouteGridModel::kCheck, QHeaderView::Fixed);
-    connect(m_header, &TrackGridHeader::CheckBoxEvent, this, [this](bool checked) {
-        m_model->SetAllChecked(checked);
-        FireDisplayToggle();
-    });
 }
 
 void CRouteListGridWnd::Fill() {
     CWaitCursor wait;
     m_model->Fill();
-    m_header->SetChecked(true);
+    GetHeader()->SetChecked(true);
 }
 
 void CRouteListGridWnd::Clear() {
@@ -196,43 +143,12 @@ wivLine_C* CRouteListGridWnd::GetFocusedRoute() const {
 }
 
 int CRouteListGridWnd::GetSelectedRoutes(std::vector<wivLine_C*>& list) const {
-    std::vector<wivObject_C*> objects;
-    GetSelected(objects);
-    list.clear();
-    for (wivObject_C* object : objects) list.push_back(static_cast<wivLine_C*>(object));
-    return static_cast<int>(list.size());
+    return GetSelectedAs(list);
 }
 
 QRect CRouteListGridWnd::EditButtonRect(int row) const {
     return ButtonCellDelegate::ButtonRect(visualRect(m_model->index(row, RouteGridModel::kName)),
                                           true);
-}
-
-void CRouteListGridWnd::FireDisplayToggle() {
-    const std::vector<EvtTrackDisplayCell> cells = m_model->DisplayCells();
-    CEventTrigger::Instance().Fire(
-        GetKey(), EvtTrackDisplayToggle{cells.data(), static_cast<int32_t>(cells.size())});
-}
-
-bool CRouteListGridWnd::OnCheckCell(QMouseEvent* event) const {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    return index.isValid() && index.column() == RouteGridModel::kCheck;
-}
-
-void CRouteListGridWnd::mousePressEvent(QMouseEvent* event) {
-    ObjectGridView::mousePressEvent(event);
-    if (OnCheckCell(event)) FireDisplayToggle();
-}
-
-void CRouteListGridWnd::mouseReleaseEvent(QMouseEvent* event) {
-    // The check box has toggled by now: the maps hear the new state before the selection.
-    if (OnCheckCell(event)) {
-        QTableView::mouseReleaseEvent(event);
-        FireDisplayToggle();
-        if (wivObject_C* route = GetFocused()) OnFocusedRelease(route);
-        return;
-    }
-    ObjectGridView::mouseReleaseEvent(event);
 }
 
 void CRouteListGridWnd::OnFocusedRelease(wivObject_C* object) {

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "app/ui/frame_panes.h"
@@ -21,39 +20,40 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TrackGridHeader;
 
-class RouteGridModel : public ObjectRowsModel {
+class RouteGridModel : public CheckedRowsModel {
     Q_OBJECT
 
   public:
-    enum Column { kCheck = 0, kName, kArea, kPerimeter, kReport, kColumnCount };
-    using ObjectRowsModel::ObjectRowsModel;
+    enum Column {
+        kCheck = CheckedRowsModel::kCheck,
+        kName,
+        kArea,
+        kPerimeter,
+        kReport,
+        kColumnCount
+    };
+    using CheckedRowsModel::CheckedRowsModel;
 
     // The active project's routes in store order; a route listed before keeps its check
     // state, a new one is checked.
     void Fill();
-    bool IsChecked(int row) const;
-    void SetAllChecked(bool checked);
-    std::vector<EvtTrackDisplayCell> DisplayCells() const;
 
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  private:
-    std::map<const wivObject_C*, bool> m_checked;
+  protected:
+    QVariant CellData(const QModelIndex& index, int role) const override;
 };
 
-class CRouteListGridWnd : public ObjectGridView {
+class CRouteListGridWnd : public CheckedGridView {
     Q_OBJECT
 
   public:
     explicit CRouteListGridWnd(QWidget* parent = nullptr);
 
     void Fill();
+    // The rows go; their check states stay for the next fill.
     void Clear();
     void SetColumnTexts();
     void SelectRoute(const wivLine_C* line) { Focus(line); }
@@ -61,20 +61,14 @@ class CRouteListGridWnd : public ObjectGridView {
     int GetSelectedRoutes(std::vector<wivLine_C*>& list) const;
     QRect EditButtonRect(int row) const;
     RouteGridModel* GetModel() const { return m_model; }
-    TrackGridHeader* GetHeader() const { return m_header; }
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void OnCheckClick() override { FireDisplayToggle(); }
     void OnFocusedRelease(wivObject_C* object) override;
     bool OnCellButton(const QModelIndex& index, const QPoint& at) override;
 
   private:
-    void FireDisplayToggle();
-    bool OnCheckCell(QMouseEvent* event) const;
-
     RouteGridModel* m_model;
-    TrackGridHeader* m_header;
 };
 
 class CRoutePropGridWnd : public PropGridWnd {
