@@ -7,13 +7,11 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
-#include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
@@ -203,8 +201,10 @@ void CRoutePropGridWnd::ShowRoute(wivLine_C* line) {
 
 // --- Page ------------------------------------------------------------------------------------
 
+// The trace names the track list for this page too: traces are compared line by line.
 CRouteListDlg::CRouteListDlg(QWidget* parent)
-    : QWidget(parent),
+    : CObjectListPage(kKindLine, u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n",
+                      parent),
       m_grid(new CRouteListGridWnd(this)),
       m_propLabel(new QLabel(this)),
       m_propGrid(new CRoutePropGridWnd(this)),
@@ -212,9 +212,7 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
       m_delete(PaneButton(kDeleteId, kDeleteIconId, this)),
       m_create(new QPushButton(this)),
       m_saveGpx(new QPushButton(this)),
-      m_import(new QPushButton(this)),
-      m_deferral(this) {
-    setFocusPolicy(Qt::StrongFocus);
+      m_import(new QPushButton(this)) {
     m_propLabel->setObjectName(QStringLiteral("1407"));
     m_areaUnit->setObjectName(QString::number(kAreaUnitId));
     m_create->setObjectName(QString::number(kCreateId));
@@ -227,11 +225,7 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
     buttons->addWidget(m_delete);
     buttons->addWidget(m_saveGpx);
     buttons->addWidget(m_create);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_propLabel);
-    layout->addWidget(m_propGrid);
-    layout->addLayout(buttons);
+    LayOut(m_grid, m_propLabel, m_propGrid, buttons);
     connect(m_delete, &QPushButton::clicked, this, &CRouteListDlg::OnDelete);
     connect(m_create, &QPushButton::clicked, this, &CRouteListDlg::OnCreateRouteByPOI);
     // Saving as GPX has no effect in this list: the button stays for its place.
@@ -245,20 +239,6 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
 }
 
 CRouteListDlg::~CRouteListDlg() = default;
-
-FramePaneFactory CRouteListDlg::Factory() {
-    return [](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CRouteListDlg(parent);
-        pane->SetContainer(container);
-        return pane;
-    };
-}
-
-void CRouteListDlg::SetContainer(CTabPageWnds* container) {
-    m_deferral.SetContainer(container, [this] {
-        if (m_pendingRefresh) Refresh(true);
-    });
-}
 
 void CRouteListDlg::FillAreaUnits() {
     const QSignalBlocker quiet(m_areaUnit);
@@ -306,42 +286,30 @@ void CRouteListDlg::ShowRoute(wivLine_C* line) {
     UpdateButtons();
 }
 
-void CRouteListDlg::Refresh(bool force) {
-    if (m_deferral.Defers(force)) {
-        m_pendingRefresh = true;
-        return;
-    }
-    m_pendingRefresh = false;
+void CRouteListDlg::ShowObject(wivObject_C* object) {
+    ShowRoute(static_cast<wivLine_C*>(object));
+}
+
+void CRouteListDlg::Fill() {
     m_grid->Fill();
     m_grid->SelectRoute(FirstLine());
     m_propGrid->ShowRoute(m_grid->GetFocusedRoute());
     UpdateButtons();
 }
 
-void CRouteListDlg::RefreshAndShowFirst() {
-    Refresh();
-    if (wivLine_C* first = FirstLine()) ShowRoute(first);
-}
-
-void CRouteListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    if (m_pendingRefresh) Refresh(true);
+void CRouteListDlg::LetGo() {
+    m_grid->Clear();
+    m_propGrid->ShowRoute(nullptr);
+    UpdateButtons();
 }
 
 void CRouteListDlg::OnDelete() {
-    std::vector<wivLine_C*> selected;
-    if (m_grid->GetSelectedRoutes(selected) == 0) return;
-    if (Prompts().Message(this, LocalizedMessage(kStrAskDeleteSelection),
-                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
-        return;
-    CEventTrigger::Instance().Fire(GetKey(), EvtTrackSelect{nullptr, true});
+    std::vector<wivObject_C*> selected;
+    m_grid->GetSelected(selected);
     // The removal keeps the places the routes pass, records itself and can be undone.
-    std::vector<wivObject_C*> objects(selected.begin(), selected.end());
-    m_propGrid->ShowRoute(nullptr);
-    m_deleting = true;
-    trackCmdObj_C::Instance()->RemoveObjects(objects);
-    m_deleting = false;
-    Refresh(true);
+    if (RemoveAfterAsking(selected, LocalizedMessage(kStrAskDeleteSelection),
+                          [this] { m_propGrid->ShowRoute(nullptr); }))
+        Refresh(true);
 }
 
 void CRouteListDlg::OnCreateRouteByPOI() {
@@ -372,68 +340,4 @@ void CRouteListDlg::ImportGpxFile(const QString& path) {
     Refresh(true);
     ShowRoute(route);
     CEventTrigger::Instance().Fire(GetKey(), EvtLogChange{});
-}
-
-// --- Events ----------------------------------------------------------------------------------
-
-void CRouteListDlg::LetGo() {
-    m_grid->Clear();
-    m_propGrid->ShowRoute(nullptr);
-}
-
-void CRouteListDlg::OnProjectChange(const EvtProjectChange&) {
-    LetGo();
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n");
-    RefreshAndShowFirst();
-}
-
-void CRouteListDlg::OnProjectClose(const EvtProjectClose&) {
-    LetGo();
-    UpdateButtons();
-    m_pendingRefresh = true;
-}
-
-void CRouteListDlg::OnLogChange(const EvtLogChange&) {
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n");
-    RefreshAndShowFirst();
-}
-
-void CRouteListDlg::OnTrackSelect(const EvtTrackSelect& event) {
-    if (event.object && wivObj_GetKindSafe(event.object) == kKindLine)
-        ShowRoute(static_cast<wivLine_C*>(event.object));
-}
-
-void CRouteListDlg::OnDBModified(const EvtDBModified& event) {
-    if (m_deleting) return;
-    switch (event.operation) {
-        case kDBModLineRemoved:
-            // The rows and the property grid may show the line that went.
-            LetGo();
-            Refresh();
-            break;
-        case kDBModLineAdded:
-            Refresh();
-            break;
-        case kDBModEdited:
-            if (event.object && wivObj_GetKindSafe(event.object) == kKindLine) Refresh();
-            break;
-        default:
-            break;
-    }
-}
-
-void CRouteListDlg::OnUnitChange(const EvtUnitChange&) {
-    Refresh();
-}
-
-void CRouteListDlg::OnDisplayTimeChange(const EvtDisplayTimeChange&) {
-    Refresh();
-}
-
-void CRouteListDlg::OnRouteChange(const EvtRouteChange& event) {
-    Refresh();
-    if (event.line && wivObj_GetKindSafe(event.line) == kKindLine)
-        ShowRoute(static_cast<wivLine_C*>(event.line));
 }
