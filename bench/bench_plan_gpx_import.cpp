@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/cpu_timing.h"
+#include "bench/workspace_bench.h"
 #include "planner/place_mark.h"
 #include "planner/plan_exchange.h"
 #include "planner/plan_model.h"
@@ -56,13 +57,8 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/bench-plan-gpx-import-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     const std::string root = folder;
-    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
-    manager.InitWorkspace(platform::FromUtf8(root + "/program"));
-    std::u16string name = u"plannerPrj";
-    int32_t code = 0;
-    if (manager.SetWorkspacePath(platform::FromUtf8(root + "/ws")) != 0 ||
-        !manager.CreateNewProject(name, code) || !WriteTrack(root + "/small.gpx", small) ||
-        !WriteTrack(root + "/large.gpx", large)) {
+    if (!benchworkspace::Open(root) || !benchworkspace::NewProject(u"plannerPrj") ||
+        !WriteTrack(root + "/small.gpx", small) || !WriteTrack(root + "/large.gpx", large)) {
         std::fprintf(stderr, "no project or no file\n");
         std::filesystem::remove_all(folder);
         return 1;
@@ -83,7 +79,7 @@ int main(int argc, char** argv) {
     const Timing few = BestOf(rounds, import("small.gpx", small));
     const Timing many = BestOf(rounds, import("large.gpx", large));
     plans.clear();
-    manager.CloseActiveProject();
+    CProjectMgr::g_PrjMgr().CloseActiveProject();
     std::filesystem::remove_all(folder);
     if (few.cpu < 0 || many.cpu < 0) {
         std::fprintf(stderr, "an import went wrong\n");
