@@ -76,8 +76,6 @@ std::u16string CSportTrack::GetName() const {
 
 void CSportTrack::SetName(const std::u16string& name) {
     if (!m_record || name == GetName()) return;
-    // The old name is free again: a new activity may take it, and so may this one later.
-    m_db->ReleaseSportTrackName(GetName(), this);
     const std::u16string unique = m_db->MakeUniqueSportTrackName(name, this);
     wivLine_SetName(m_record, unique.c_str());
     m_db->MarkChanged();
