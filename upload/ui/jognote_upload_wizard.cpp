@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -56,10 +55,6 @@ constexpr uint32_t kStrSomeFailed = 744;
 constexpr uint32_t kStrEmptyAccount = 745;
 constexpr uint32_t kStrNoTrack = 746;
 constexpr uint32_t kStrConnectFailed = 749;
-constexpr uint32_t kStrTrackName = 232;
-constexpr uint32_t kStrStartTime = 233;
-constexpr uint32_t kStrEndTime = 234;
-constexpr uint32_t kStrTotalDistance = 235;
 // The account page's picture.
 constexpr uint32_t kAccountPicture = 719;
 
@@ -117,40 +112,10 @@ QString JogNoteStatusText(int32_t status) {
     }
 }
 
-// --- Track grid and page ---------------------------------------------------------------------
-
-CJogNoteSelTrackGridListWnd::CJogNoteSelTrackGridListWnd(QWidget* parent)
-    : CCheckListGridWnd(parent, {LocalizedText(kStrTrackName), LocalizedText(kStrStartTime),
-                                 LocalizedText(kStrEndTime), LocalizedText(kStrTotalDistance)}) {
-    setObjectName(QStringLiteral("1233"));
-    header()->resizeSection(1, 150);
-    header()->resizeSection(2, 140);
-    header()->resizeSection(3, 140);
-    header()->resizeSection(4, 100);
-}
-
-void CJogNoteSelTrackGridListWnd::FillTracks() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ClearGrid();
-    m_lines.clear();
-    if (wivProjectDB* db = ActiveProjectDB()) {
-        wivObjList lines;
-        wivProjectDB_ListLines(db, lines, nullptr, true);
-        for (auto* pos = lines.GetHeadPosition(); pos;) {
-            auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-            if (!line) continue;
-            m_lines.push_back(line);
-            const char16_t* name = wivLine_GetName(line);
-            AddRow(QStringList{QString::fromStdU16String(name ? name : u""), TrackStartText(line),
-                               TrackEndText(line), TrackLengthText(line)},
-                   true);
-        }
-    }
-    QGuiApplication::restoreOverrideCursor();
-}
+// --- Track page ------------------------------------------------------------------------------
 
 CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
-    : m_wizard(wizard), m_grid(new CJogNoteSelTrackGridListWnd(this)) {
+    : m_wizard(wizard), m_grid(new CSelTrackGridListWnd(this)) {
     setTitle(LocalizedText(kStrSelectTrack));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(LocalizedText(kStrSelectTrack) + ':', this);
@@ -163,9 +128,9 @@ CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
 bool CJogNoteSelTrackDlg::validatePage() {
     auto& list = m_wizard.UploadList();
     list.clear();
-    for (int row : m_grid->CheckedRows()) {
+    for (wivLine_C* track : m_grid->CheckedTracks()) {
         CUploadJogNoteItem item;
-        item.track = m_grid->Lines()[static_cast<size_t>(row)];
+        item.track = track;
         list.push_back(std::move(item));
     }
     if (!list.empty()) return true;
