@@ -218,7 +218,6 @@ class GraphModel {
     GraphPoint CurrentPoint() const { return m_current; }
     int HoverIndex(int axis) const { return m_hover[axis]; }
     int HoveredPhoto() const { return m_hoveredPhoto; }
-    int DraggedMarker() const { return m_draggedMarker; }
     // The first axis whose hovered point has a sample with a waypoint: that sample, and the
     // point's window column in screenX; -1 when there is none.
     int HoveredSample(int* screenX) const;

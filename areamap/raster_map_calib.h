@@ -33,7 +33,6 @@ class RasterMapCalib {
     bool GetPoint(int index, int* x, int* y, double* lon, double* lat) const;
     int GetCount() const { return static_cast<int>(m_points.size()); }
     int GetCapacity() const { return m_capacity; }
-    bool HasEnoughPoints() const { return GetCount() >= 2; }
 
     // Computes the coefficients when the points changed since the last solve; true when the
     // coefficients in use come from a solve that succeeded. A failed solve (fewer than 2

@@ -55,10 +55,6 @@ int RasterMapCatalog::LoadGmiFiles(const std::u16string& folder) {
     return LoadFiles(folder, ListFiles(folder, u"*.gmi"), u"*.gmi", ReadGmiFile);
 }
 
-int RasterMapCatalog::LoadOziExplorerMapFiles(const std::u16string& folder) {
-    return LoadFiles(folder, ListFiles(folder, u"*.map"), u"*.map", ReadOziMapFile);
-}
-
 bool RasterMapCatalog::LoadGmi(const std::u16string& folder, const std::u16string& path) {
     return Load(folder, path, ReadGmiFile);
 }

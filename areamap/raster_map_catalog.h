@@ -24,10 +24,8 @@ class RasterMapCatalog {
 
     // Both loaders over the folder, then the drawing order of all entries so far.
     void ScanFolder(const std::u16string& folder);
-    // The folder's "*.gmi" or "*.map" files in the order of their paths; the number that became
-    // entries.
+    // The folder's "*.gmi" files in the order of their paths; the number that became entries.
     int LoadGmiFiles(const std::u16string& folder);
-    int LoadOziExplorerMapFiles(const std::u16string& folder);
     // One file of the folder; true when it became an entry (LastRefusal says why not).
     bool LoadGmi(const std::u16string& folder, const std::u16string& path);
     bool LoadOziExplorerMap(const std::u16string& folder, const std::u16string& path);

@@ -133,11 +133,3 @@ bool RouteSketch::CommitToLine() {
     return true;
 }
 
-void RouteSketch::RemoveWaypoint(const wivWayPoint_C* wp) {
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->waypoint != wp) continue;
-        if (it == m_current) m_current = m_entries.end();
-        m_entries.erase(it);
-        return;
-    }
-}

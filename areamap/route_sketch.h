@@ -67,8 +67,6 @@ class RouteSketch {
     // Writes the entries into the continued line: new points become its waypoints at their
     // places, linked placemarks its view points. False without a line or entries.
     bool CommitToLine();
-    // Forgets the entry of the waypoint (the first one).
-    void RemoveWaypoint(const wivWayPoint_C* wp);
 
     // The window position of an entry: its waypoint's, else the point it was added at.
     SketchPoint ScreenPos(const WayPoint_S& entry) const;
@@ -76,7 +74,6 @@ class RouteSketch {
     bool IsEmpty() const { return m_entries.empty(); }
     int GetMode() const { return m_mode; }
     wivLine_C* GetLine() const { return m_line; }
-    wivWayPoint_C* GetAnchor() const { return m_anchor; }
     // The anchor's entry; null when none.
     const WayPoint_S* Current() const;
 

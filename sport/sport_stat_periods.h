@@ -41,8 +41,6 @@ class SportStatPeriods {
 
     // The number of periods; 0 when the span ends before it starts.
     int64_t GetCount() const { return m_count; }
-    // The day, week or month number of the first period, or 1 for the activity grouping.
-    int32_t GetFirst() const { return static_cast<int32_t>(m_first); }
     int32_t GetGrouping() const { return m_grouping; }
     // The activities of the span, for the activity grouping.
     const std::vector<CSportTrack*>& GetSpanActivities() const { return m_spanActivities; }

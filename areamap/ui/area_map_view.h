@@ -110,7 +110,6 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     int MouseModeNow() const { return m_mouseMode; }
     // Where an object dragged is drawn, relative to its place; (0, 0) while none is dragged.
     QPoint ObjectDragOffset() const { return m_objectDragging ? m_dragOffset : QPoint(); }
-    QRect ViewRect() const { return m_viewRect; }
     bool IsViewChanged() const { return m_viewChanged; }
 
   protected:

@@ -62,7 +62,6 @@ class CObjPopupInfoWnd : public QWidget {
     bool IsShown() const { return m_shown; }
     const BalloonLayout& Layout() const { return m_layout; }
     CObjInfoForm* Form() const { return m_form; }
-    QRect Anchor() const { return m_anchor; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -71,8 +71,6 @@ class CExportTrackReportDlg : public QDialog {
     QPushButton* ExportButton() const { return m_export; }
     QPushButton* CancelButton() const { return m_cancel; }
     QTimer* Timer() const { return m_timer; }
-    const std::u16string& PicturePath() const { return m_picturePath; }
-    const std::u16string& ReportPath() const { return m_reportPath; }
 
     // The name of the map picture written beside the report.
     static constexpr char16_t kPictureName[] = u"MapCapture.bmp";

@@ -32,7 +32,6 @@ class CActivitySummaryDlg : public QWidget, public ActSummaryHost_A {
     // it: on the map too when mapReload is set.
     void ShowActivity(CSportTrack* activity, bool force, bool mapReload);
     void SelectSummaryTab(int32_t tab) override;
-    int32_t GetSummaryTab() const { return m_summaryTab; }
     bool IsTabActive() const;
     void ReloadTexts();
     // The radio buttons from the graph's axis.
