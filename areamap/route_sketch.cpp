@@ -132,4 +132,3 @@ bool RouteSketch::CommitToLine() {
     wivLine_ComputeLevels(m_line);
     return true;
 }
-
