@@ -1,7 +1,9 @@
 // The ids of the tracker's resources by name: its menus and tool bars, the commands their items
-// and buttons run, the frame's bars, and the texts of its string tables. The resource files hold
-// the numbers (menus/<language>/<menu>.txt, toolbars/<tool bar>.txt, strings/<language>.txt);
-// every file that names an id uses its name here.
+// and buttons run, the frame's bars, the texts of its string tables, its icons and bitmaps, and the
+// controls of its dialogs. The resource files hold the numbers (menus/<language>/<menu>.txt,
+// toolbars/<tool bar>.txt, strings/<language>.txt, icons/<id>.png, bitmaps/<id>.png); every file
+// that names an id uses its name here, and scripts/check_ids.py fails on an id named or numbered
+// anywhere else. An id has one name, which says what the text, command or control is.
 //
 // The quoted text after an id is the start of its English text in the main menu, or else in the
 // string table, so a search for what the screen shows finds the id's name, and a search for the
@@ -55,6 +57,7 @@ constexpr int kCmdRemoveSelectedObject = 32981;  // "Remove Selected Object"
 constexpr int kCmdProperties = 32982;            // "Properties"
 // Upload
 constexpr int kCmdUploadPhotosToFlickr = 33008;    // "Upload Photos to Flickr..."
+constexpr int kCmdUploadPhotosToFlickrToo = 33010;  // the same command under a second id
 constexpr int kCmdUploadPhotosToLocr = 33033;      // "Upload Photos to Locr..."
 constexpr int kCmdUploadToFacebook = 33049;        // "Upload to Facebook..."
 constexpr int kCmdUploadToJogNote = 33056;         // "Upload to JogNote..."
@@ -357,7 +360,6 @@ constexpr uint32_t kStrVideoSize = 272;            // "Video Size"
 constexpr uint32_t kStrDuration = 273;             // "Duration"
 constexpr uint32_t kStrFullScreen = 274;           // "Full Screen"
 constexpr uint32_t kStrCannotPlayMedia = 276;      // "This media file cannot be played here."
-constexpr uint32_t kStrAskDeleteMedia = 308;       // "Are you sure you want to delete selection"
 constexpr uint32_t kStrRemoveSelectedItems = 334;  // "Remove selected item(s)"
 constexpr uint32_t kStrHtmlFiles = 361;            // "Html, Full files"
 constexpr uint32_t kStrExportHtml = 363;           // "Export Html..."
@@ -463,3 +465,137 @@ constexpr uint32_t kStrStatisticsFileNotWritten = 895;  // "The statistics canno
 constexpr uint32_t kStrStatisticsFileNotOpened = 896;   // "No program opened the statistics file"
 constexpr uint32_t kStrKmlFileNotOpened = 904;          // "No program opened the KML file"
 constexpr uint32_t kStrKmlFileNotWritten = 905;         // "The KML file for the globe viewer"
+
+// Uploads: the photo upload wizards and the accounts of Flickr and Locr
+constexpr uint32_t kStrComplete = 174;                  // "Complete"
+constexpr uint32_t kStrFlickrAuthorization = 175;       // "Flickr Authorization"
+constexpr uint32_t kStrFlickrNeedsAuthorization = 176;  // "'%s' requires your authorization"
+constexpr uint32_t kStrFlickrReturnHere = 179;          // "Return to this window after you have"
+constexpr uint32_t kStrFlickrClickComplete = 180;       // "Once you're done. click the 'Complete'"
+constexpr uint32_t kStrUploadPhotosToFlickr = 181;      // "Upload Photos to Flickr..."
+constexpr uint32_t kStrSelectedCount = 183;             // "%d / %d selected"
+constexpr uint32_t kStrAskRemoveFlickrAccount = 185;  // "Are you sure you want to remove %s Flickr"
+constexpr uint32_t kStrUploadingToFlickr = 186;       // "Uploading photos to Flickr..."
+constexpr uint32_t kStrDeleteAccount = 190;           // "Delete Account"
+constexpr uint32_t kStrNewAccount = 191;              // "New Account..."
+constexpr uint32_t kStrSelectPhotos = 192;            // "Select Photos"
+constexpr uint32_t kStrSelectPhotosToUpload = 193;    // "Please select photos to upload them:"
+constexpr uint32_t kStrSelectAll = 194;               // "Select All"
+constexpr uint32_t kStrClearSelection = 195;          // "Clear Selection"
+constexpr uint32_t kStrUploadPhotoSetting = 196;      // "Upload Photo Setting"
+constexpr uint32_t kStrSelectPhotosToEdit = 197;      // "Please select photos to edit photo"
+constexpr uint32_t kStrTitleLabel = 198;              // "Title:"
+constexpr uint32_t kStrPhotoTagsLabel = 200;          // "Tags:"
+constexpr uint32_t kStrUploadAccountSetting = 201;    // "Upload Account Setting"
+constexpr uint32_t kStrAccountNameLabel = 202;        // "Account Name:"
+constexpr uint32_t kStrPrivacySetting = 203;          // "Privacy Setting:"
+constexpr uint32_t kStrPublic = 204;                  // "Public"
+constexpr uint32_t kStrPrivate = 205;                 // "Private"
+constexpr uint32_t kStrOpenForFriends = 206;          // "Open for friends"
+constexpr uint32_t kStrOpenForFamily = 207;           // "Open for family"
+constexpr uint32_t kStrUploadedPhotoSizes = 208;      // "Adjust Uploaded Photo Sizes: (Max Photo"
+constexpr uint32_t kStrSize500Pixels = 209;           // "500 pixels"
+constexpr uint32_t kStrSize800Pixels = 210;           // "800 pixels"
+constexpr uint32_t kStrSize1280Pixels = 211;          // "1280 pixels"
+constexpr uint32_t kStrSize1600Pixels = 212;          // "1600 pixels"
+constexpr uint32_t kStrSize2048Pixels = 213;          // "2048 pixels"
+constexpr uint32_t kStrFullSize = 216;                // "Full Size"
+constexpr uint32_t kStrFlickrAuthorizationFailed = 217;  // "Failed to do Flickr authorization!"
+constexpr uint32_t kStrServerNoResponse = 218;           // "Server no response! The connection"
+constexpr uint32_t kStrFailedOpenImage = 219;            // "Failed to open image file!"
+constexpr uint32_t kStrFailedUploadToFlickr = 220;       // "Failed to upload photos to Flickr!"
+constexpr uint32_t kStrFailedFlickrPhotoSize = 221;      // "Failed to get photo size from Flickr!"
+constexpr uint32_t kStrFailedFlickrLocation = 222;  // "Failed to set the map location of photos"
+constexpr uint32_t kStrFlickrMapSettings = 252;     // "Please go to your Flick map view in your"
+constexpr uint32_t kStrContinue = 253;              // "Continue"
+constexpr uint32_t kStrUploadPhotosToLocr = 374;    // "Upload photos to Locr..."
+constexpr uint32_t kStrAskRemoveLocrAccount = 375;  // "Are you sure you want to remove Locr"
+constexpr uint32_t kStrEnterLocrAccount = 376;      // "Please input Locr account name and"
+constexpr uint32_t kStrLocrAccountEmpty = 377;      // "Account name or password can not be"
+constexpr uint32_t kStrPassword = 379;              // "Password"
+constexpr uint32_t kStrInvalidAccount = 422;        // "Invalid Account"
+constexpr uint32_t kStrLocrNotSetUp = 890;          // "Uploading to Locr is not set up"
+constexpr uint32_t kStrFlickrNotSetUp = 897;        // "Uploading to Flickr is not set up"
+// Facebook
+constexpr uint32_t kStrUploadingToFacebook = 585;    // "Uploading photos to Facebook..."
+constexpr uint32_t kStrFacebookAuthorization = 586;  // "Facebook Authorization"
+constexpr uint32_t kStrPostMessageToFacebook = 587;  // "Post message to Facebook"
+constexpr uint32_t kStrSelectTracksLabel = 589;      // "Select tracks:"
+constexpr uint32_t kStrSelectPhotosLabel = 590;      // "Select photos:"
+constexpr uint32_t kStrPostOnWall = 591;             // "Post message on my Facebook wall to share"
+constexpr uint32_t kStrMessageLabel = 592;           // "Message:"
+constexpr uint32_t kStrUploadingPhotoOf = 593;       // "Uploading %d of %d photos"
+constexpr uint32_t kStrPhotoSizesLabel = 594;        // "Photo Sizes (Max Photo Edge):"
+constexpr uint32_t kStrEditPhotoComments = 610;      // "Edit Comment of Photos"
+constexpr uint32_t kStrPhotoColumn = 611;            // "Photo"
+constexpr uint32_t kStrCommentColumn = 612;          // "Comment (Click on field to edit your"
+constexpr uint32_t kStrShowPhotoOnMap = 613;         // "Show photo on map:"
+constexpr uint32_t kStrDelete = 635;                 // "Delete"
+constexpr uint32_t kStrAskDeleteTrip = 636;          // "Are you sure you want to delete this trip?"
+constexpr uint32_t kStrFacebookNotSetUp = 891;       // "Sharing on Facebook is not set up"
+// JogNote
+constexpr uint32_t kStrSportType = 458;             // "Sport Type"
+constexpr uint32_t kStrUploadToJogNote = 731;       // "Upload tracks to JogNote..."
+constexpr uint32_t kStrJogNoteAccount = 732;        // "JogNote Account"
+constexpr uint32_t kStrDiary = 733;                 // "Diary"
+constexpr uint32_t kStrUploadSetting = 734;         // "Upload Setting"
+constexpr uint32_t kStrJog = 735;                   // "Jog"
+constexpr uint32_t kStrWalk = 736;                  // "Walk"
+constexpr uint32_t kStrBike = 737;                  // "Bike"
+constexpr uint32_t kStrJogNoteSelectTrack = 738;    // "Select Track"
+constexpr uint32_t kStrEmail = 739;                 // "E-mail"
+constexpr uint32_t kStrJogNotePassword = 740;       // "Password"
+constexpr uint32_t kStrRememberMe = 741;            // "Remember me"
+constexpr uint32_t kStrPreparingUpload = 742;       // "Preparing to upload, please wait..."
+constexpr uint32_t kStrBadEmailOrPassword = 743;    // "Invalid email or password."
+constexpr uint32_t kStrSomeUploadsFailed = 744;     // "%d track uploads failed, the others"
+constexpr uint32_t kStrJogNoteAccountEmpty = 745;   // "Account email or password can not be"
+constexpr uint32_t kStrPleaseSelectTrack = 746;     // "Please select track"
+constexpr uint32_t kStrJogNoteConnectFailed = 749;  // "Connect to JogNote failed."
+
+// --- Icons (icons/<id>.png) and bitmaps (bitmaps/<id>.png) -----------------------------------
+
+constexpr uint32_t kBitmapJogNoteAccount = 719;  // the picture atop the JogNote account page
+
+// --- Controls of the dialogs ---------------------------------------------------------------------
+// A control carries its id as its object name (app/ui/control_id.h). Each dialog numbers its own
+// controls, so one number may name controls of several dialogs; the ones every dialog shares
+// come first.
+
+constexpr int kCtlOk = 1;      // the OK button
+constexpr int kCtlCancel = 2;  // the Cancel button
+constexpr int kCtlClose = 8;   // the Close button
+
+// The Facebook upload wizard and the manager of the shared trips
+constexpr int kCtlFbTracksLabel = 1260;       // "Select tracks:"
+constexpr int kCtlFbPhotosLabel = 1463;       // "Select photos:"
+constexpr int kCtlFbPhotoList = 1203;         // the photos to tick
+constexpr int kCtlFbPhotoCount = 1250;        // how many photos are ticked
+constexpr int kCtlFbSelectAll = 1253;         // "Select All"
+constexpr int kCtlFbClearSelection = 1254;    // "Clear Selection"
+constexpr int kCtlFbPhotoSizesLabel = 1348;   // "Photo Sizes (Max Photo Edge):"
+constexpr int kCtlFbPhotoSizes = 1232;        // the largest edge of an uploaded photo
+constexpr int kCtlFbPixelsLabel = 1171;       // "pixels"
+constexpr int kCtlFbCommentGrid = 1472;       // the photos and their comments
+constexpr int kCtlFbPostOnWallLabel = 1466;   // "Post message on my Facebook wall"
+constexpr int kCtlFbMessageLabel = 1467;      // "Message:"
+constexpr int kCtlFbMessage = 1226;           // the message
+constexpr int kCtlFbNameLabel = 1193;         // "Name:"
+constexpr int kCtlFbName = 1194;              // the trip's name
+constexpr int kCtlFbDescriptionLabel = 1204;  // "Description:"
+constexpr int kCtlFbDescription = 1205;       // the trip's description
+constexpr int kCtlFbWebTabs = 1462;           // the tabs that hold the web page
+constexpr int kCtlFbTripsNote = 1079;         // the note under the shared trips
+// The JogNote upload wizard
+constexpr int kCtlJogNoteTrackGrid = 1233;    // the tracks to tick
+constexpr int kCtlJogNoteTracksLabel = 1260;  // "Select Track:"
+constexpr int kCtlJogNoteTrack = 1232;        // the track whose settings are shown
+constexpr int kCtlJogNoteDiary = 1226;        // the track's diary
+constexpr int kCtlJogNoteJog = 1337;          // "Jog"
+constexpr int kCtlJogNoteWalk = 1267;         // "Walk"
+constexpr int kCtlJogNoteBike = 1268;         // "Bike"
+constexpr int kCtlJogNotePicture = 1011;      // the account page's picture
+constexpr int kCtlJogNoteMail = 1226;         // the account's e-mail
+constexpr int kCtlJogNotePassword = 1227;     // the account's password
+constexpr int kCtlJogNoteRemember = 1274;     // "Remember me"
+constexpr int kCtlJogNoteSite = 1452;         // the link to the JogNote site

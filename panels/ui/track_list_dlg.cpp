@@ -362,8 +362,8 @@ void CTrackListDlg::NotifyPlayPosition() {
 void CTrackListDlg::OnDeleteTracks() {
     std::vector<wivLine_C*> tracks;
     if (m_grid->GetSelectedTracks(tracks) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
-        kXmbIdYes)
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteSelection),
+                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return;
     CEventTrigger::Instance().Fire(GetKey(), EvtTrackSelect{nullptr, true});
     // The store's removal records the command and can be undone; it removes the activities too.

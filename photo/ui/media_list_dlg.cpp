@@ -116,8 +116,8 @@ void CMediaListDlg::OnBnClickedFullScreen() {
 void CMediaListDlg::OnBnClickedRemove() {
     std::vector<CMediaFile*> selected;
     if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
-        kXmbIdYes)
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteSelection),
+                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return;
     // The list lets go of the files before they are deleted.
     m_grid->Clear();
