@@ -109,6 +109,10 @@ constexpr int kCmdZoomIn = 32811;       // one step closer
 constexpr int kCmdZoom100 = 32839;      // does nothing
 constexpr int kCmdFitToWindow = 32840;  // the whole picture in the window
 constexpr int kCmdAreaZoom = 32841;     // the area-zoom mode on or off
+// The object info page's tool bar
+constexpr int kCmdBackward = 32912;  // "Backward"
+constexpr int kCmdForward = 32913;   // "Forward"
+constexpr int kCmdHome = 32914;      // "Home"
 
 // --- The main window's bars ----------------------------------------------------------------------
 
@@ -553,9 +557,146 @@ constexpr uint32_t kStrJogNoteAccountEmpty = 745;   // "Account email or passwor
 constexpr uint32_t kStrPleaseSelectTrack = 746;     // "Please select track"
 constexpr uint32_t kStrJogNoteConnectFailed = 749;  // "Connect to JogNote failed."
 
+// Tracks: the track list, its grids, the rename and select-track dialogs, the user's coordinates
+constexpr uint32_t kStrMustGiveName = 21;         // "You must give a name."
+constexpr uint32_t kStrEnterName = 27;            // "<Enter Name>"
+constexpr uint32_t kStrColor = 246;               // "Color"
+constexpr uint32_t kStrRename = 248;              // "Rename"
+constexpr uint32_t kStrOldName = 249;             // "Old Name:"
+constexpr uint32_t kStrNewName = 250;             // "New Name:"
+constexpr uint32_t kStrLineWidth = 251;           // "Line Width"
+constexpr uint32_t kStrSelectTracksToRead = 254;  // "Please select the tracks read from the"
+constexpr uint32_t kStrTrackProperties = 270;     // "Track properties:"
+constexpr uint32_t kStrPlay = 349;                // "Play"
+constexpr uint32_t kStrStop = 350;                // "Stop"
+constexpr uint32_t kStrPhotoSlideShow = 352;      // "Photo Slide Show"
+// The five play speeds run from "Very fast" (353) to "Very slow" (357).
+constexpr uint32_t kStrSpeedVeryFast = 353;      // "Very fast"
+constexpr uint32_t kStrUserDefinedFormat = 605;  // "User define coordinate format"
+constexpr uint32_t kStrUserDefinedDatum = 606;   // "User define coordinate datum"
+constexpr uint32_t kStrUserDefined = 646;        // "User Defined..."
+// The five fields of a grid run from "Central Meridian" (647) to "Scaling factor" (651).
+constexpr uint32_t kStrCentralMeridian = 647;  // "Central Meridian"
+constexpr uint32_t kStrTripDist = 669;         // "Trip Dist."
+constexpr uint32_t kStrTripTime = 670;         // "Trip Time"
+// Points of interest and their list, report and dialogs
+constexpr uint32_t kStrPointLatitude = 512;        // "Latitude"
+constexpr uint32_t kStrPointLongitude = 513;       // "Longitude"
+constexpr uint32_t kStrListExportReport = 598;     // "Export Report..."
+constexpr uint32_t kStrIndex = 602;                // "Index"
+constexpr uint32_t kStrPoiName = 603;              // "POI Name"
+constexpr uint32_t kStrCreateTime = 604;           // "Create Time"
+constexpr uint32_t kStrComment = 614;              // "Comment"
+constexpr uint32_t kStrCoordination = 615;         // "Coordination"
+constexpr uint32_t kStrModifiedTime = 616;         // "Modified Time"
+constexpr uint32_t kStrSamplingTime = 617;         // "Sampling Time"
+constexpr uint32_t kStrSamplingNumber = 618;       // "Sampling Number"
+constexpr uint32_t kStrEstimationDeviation = 619;  // "Estimation Deviation"
+constexpr uint32_t kStrSatelliteCount = 620;       // "Satellite Count"
+constexpr uint32_t kStrPoiProperty = 621;          // "POI Property"
+constexpr uint32_t kStrSaveAsGpx = 638;            // "Save as GPX..."
+constexpr uint32_t kStrPoiType = 23368;            // "POI Type"
+constexpr uint32_t kStrImportGpx = 23460;          // "Import GPX..."
+constexpr uint32_t kStrNoPoisToReport = 23461;     // "The project has no points of interest to"
+constexpr uint32_t kStrFailedReadGpx = 23462;      // "Failed to read the GPX file - %s!"
+// The POI categories, in the order of their table
+constexpr uint32_t kStrPoiWaypoint = 622;           // "Waypoint"
+constexpr uint32_t kStrPoiFoodAndDrink = 623;       // "Food & Drink"
+constexpr uint32_t kStrPoiShopping = 624;           // "Shopping"
+constexpr uint32_t kStrPoiTransportation = 625;     // "Transportation"
+constexpr uint32_t kStrPoiEntertainment = 626;      // "Entertainment"
+constexpr uint32_t kStrPoiMedicalCare = 627;        // "Medical Care"
+constexpr uint32_t kStrPoiGovernment = 628;         // "Government"
+constexpr uint32_t kStrPoiPublicService = 629;      // "Public Service"
+constexpr uint32_t kStrPoiFinancialServices = 630;  // "Financial Services"
+constexpr uint32_t kStrPoiCultureAndArt = 631;      // "Culture & Art"
+constexpr uint32_t kStrPoiHouseAndLiving = 632;     // "House & Living"
+constexpr uint32_t kStrPoiCompanyAndStore = 633;    // "Company & Store"
+constexpr uint32_t kStrPoiSocialService = 634;      // "Social Service"
+// Routes of points of interest: their list, edit dialog and the route made of points
+constexpr uint32_t kStrRemove = 339;            // "Remove"
+constexpr uint32_t kStrStartPlace = 463;        // "Start Place:"
+constexpr uint32_t kStrEndPlace = 464;          // "End Place:"
+constexpr uint32_t kStrArea = 579;              // "Area"
+constexpr uint32_t kStrSquareMetre = 581;       // "Square Metre (m*m)"
+constexpr uint32_t kStrSquareKilometre = 582;   // "Square Kilometre (km*km)"
+constexpr uint32_t kStrAre = 583;               // "Are (a)"
+constexpr uint32_t kStrHectare = 584;           // "Hectare (ha)"
+constexpr uint32_t kStrLineProperty = 639;      // "POI Line Property"
+constexpr uint32_t kStrLineName = 640;          // "Line Name"
+constexpr uint32_t kStrTotalLength = 641;       // "Total length"
+constexpr uint32_t kStrPerimeter = 642;         // "Perimeter"
+constexpr uint32_t kStrCreateRouteByPoi = 656;  // "Create Route by POI"
+constexpr uint32_t kStrAllPoi = 657;            // "All POI"
+constexpr uint32_t kStrSelectedPoi = 658;       // "Selected POI"
+constexpr uint32_t kStrAdd = 661;               // "Add"
+constexpr uint32_t kStrUp = 662;                // "Up"
+constexpr uint32_t kStrDown = 663;              // "Down"
+constexpr uint32_t kStrRouteEdit = 688;         // "Route Edit..."
+// Placemarks and the object info page
+constexpr uint32_t kStrPlaceMarkProperty = 237;     // "Place Mark Property"
+constexpr uint32_t kStrDateTimeLabel = 240;         // "Date/Time:"
+constexpr uint32_t kStrAltitudeLabel = 243;         // "Altitude:"
+constexpr uint32_t kStrPhotosLabel = 244;           // "Photos:"
+constexpr uint32_t kStrAttachPhotos = 329;          // "Attach Photo(s)"
+constexpr uint32_t kStrDetachPhotos = 330;          // "Detach Photo(s)"
+constexpr uint32_t kStrInfo = 509;                  // "Info"
+constexpr uint32_t kStrNoTypeForDescription = 882;  // "The placemark's type is missing, so it"
+// The chart of a track's speed and heights, in the order of its captions
+constexpr uint32_t kStrGraphSpeed = 358;               // "Speed"
+constexpr uint32_t kStrSensorSpeed = 609;              // "Sensor speed"
+constexpr uint32_t kStrTime = 12;                      // "Time"
+constexpr uint32_t kStrGraphMovingTime = 59394;        // "Moving Time"
+constexpr uint32_t kStrStoppedTime = 382;              // "Stopped Time"
+constexpr uint32_t kStrMaxSpeed = 383;                 // "Max Speed"
+constexpr uint32_t kStrMovingSpeed = 468;              // "Moving Speed"
+constexpr uint32_t kStrGraphTotalAscent = 689;         // "Total Ascent"
+constexpr uint32_t kStrTotalDescent = 690;             // "Total Descent"
+constexpr uint32_t kStrKm = 387;                       // "km"
+constexpr uint32_t kStrMi = 388;                       // "mi"
+constexpr uint32_t kStrGraphEarthSurfaceHeight = 567;  // "Earth Surface Height"
+constexpr uint32_t kStrSetCursor = 564;                // "Set Cursor"
+constexpr uint32_t kStrSetMarker1 = 565;               // "Set Marker1"
+constexpr uint32_t kStrSetMarker2 = 566;               // "Set Marker2"
+constexpr uint32_t kStrGrade = 499;                    // "Grade"
+constexpr uint32_t kStrGraphHeartRate = 694;           // "Heart Rate"
+constexpr uint32_t kStrCadence = 608;                  // "Cadence"
+constexpr uint32_t kStrTemperature = 700;              // "Temperature"
+constexpr uint32_t kStrScreenCaptureButton = 578;      // "Screen Capture..."
+
 // --- Icons (icons/<id>.png) and bitmaps (bitmaps/<id>.png) -----------------------------------
 
 constexpr uint32_t kBitmapJogNoteAccount = 719;  // the picture atop the JogNote account page
+
+constexpr uint32_t kIconDelete =
+    138;  // the delete button of the track, POI and route lists and the photo dialogs
+constexpr uint32_t kIconClear = 314;          // clears a search or a filter
+constexpr uint32_t kIconProperties = 315;     // the properties of the selection
+constexpr uint32_t kIconImport = 316;         // imports a file
+constexpr uint32_t kIconExport = 317;         // exports a file
+constexpr uint32_t kIconEditCategory = 318;   // edits the destination categories
+constexpr uint32_t kIconWriteToDevice = 319;  // writes the list into the device
+constexpr uint32_t kIconRemove = 334;         // removes the selection
+constexpr uint32_t kIconReadWaypoints = 338;  // reads the waypoints from the device
+// The route's places: moved across and up or down
+constexpr uint32_t kIconMoveRight = 136;  // adds the place to the route
+constexpr uint32_t kIconMoveLeft = 135;   // removes the place from the route
+constexpr uint32_t kIconMoveUp = 140;     // moves the place up
+constexpr uint32_t kIconMoveDown = 134;   // moves the place down
+// The POI categories, in the order of their table
+constexpr uint32_t kIconPoiWaypoint = 383;           // "Waypoint"
+constexpr uint32_t kIconPoiFoodAndDrink = 384;       // "Food & Drink"
+constexpr uint32_t kIconPoiShopping = 385;           // "Shopping"
+constexpr uint32_t kIconPoiTransportation = 387;     // "Transportation"
+constexpr uint32_t kIconPoiEntertainment = 388;      // "Entertainment"
+constexpr uint32_t kIconPoiMedicalCare = 389;        // "Medical Care"
+constexpr uint32_t kIconPoiGovernment = 390;         // "Government"
+constexpr uint32_t kIconPoiPublicService = 391;      // "Public Service"
+constexpr uint32_t kIconPoiFinancialServices = 392;  // "Financial Services"
+constexpr uint32_t kIconPoiCultureAndArt = 393;      // "Culture & Art"
+constexpr uint32_t kIconPoiHouseAndLiving = 394;     // "House & Living"
+constexpr uint32_t kIconPoiCompanyAndStore = 395;    // "Company & Store"
+constexpr uint32_t kIconPoiSocialService = 396;      // "Social Service"
 
 // --- Controls of the dialogs ---------------------------------------------------------------------
 // A control carries its id as its object name (app/ui/control_id.h). Each dialog numbers its own
@@ -599,3 +740,161 @@ constexpr int kCtlJogNoteMail = 1226;         // the account's e-mail
 constexpr int kCtlJogNotePassword = 1227;     // the account's password
 constexpr int kCtlJogNoteRemember = 1274;     // "Remember me"
 constexpr int kCtlJogNoteSite = 1452;         // the link to the JogNote site
+
+// The Track List page, its grids and slider
+constexpr int kCtlTrackListViewer = 1155;       // the picture of the slide show
+constexpr int kCtlTrackListDelete = 1333;       // deletes the selected tracks
+constexpr int kCtlTrackListDrift = 1365;        // "Drift Correction"
+constexpr int kCtlTrackListPlay = 1273;         // "Play" or "Stop"
+constexpr int kCtlTrackListSpeed = 1232;        // the play speed
+constexpr int kCtlTrackListSlideShow = 1274;    // "Photo Slide Show"
+constexpr int kCtlTrackListTime = 1294;         // the time at the slider
+constexpr int kCtlTrackListPropCaption = 1286;  // "Track properties:"
+constexpr int kCtlTrackGrid = 1233;             // the project's tracks
+constexpr int kCtlTrackPropGrid = 1287;         // the focused track's properties
+constexpr int kCtlTrackSlider = 6042;           // the play position
+// The rename dialog
+constexpr int kCtlRenameOldLabel = 1263;  // "Old Name:"
+constexpr int kCtlRenameNewLabel = 1264;  // "New Name:"
+constexpr int kCtlRenameEdit = 1226;      // the new name
+constexpr int kCtlRenameOldName = 1265;   // the old name
+// The select-track dialog
+constexpr int kCtlSelectTrackPrompt = 1260;  // what to select the tracks for
+constexpr int kCtlSelectTrackGrid = 1233;    // the tracks to tick
+// The user-defined datum and grid dialogs
+constexpr int kCtlCoorDatumName = 1401;               // the datum's name
+constexpr int kCtlCoorDatumA = 1226;                  // "a"
+constexpr int kCtlCoorDatumInverseFlattening = 1227;  // "1/f"
+constexpr int kCtlCoorDatumDx = 1385;                 // "dx"
+constexpr int kCtlCoorDatumDy = 1229;                 // "dy"
+constexpr int kCtlCoorDatumDz = 1230;                 // "dz"
+constexpr int kCtlCoorFormatHeading = 1402;           // "User define coordinate format"
+constexpr int kCtlCoorFormatMeridianSide = 1232;      // "E" or "W"
+constexpr int kCtlCoorFormatLatitudeSide = 1233;      // "N" or "S"
+// The captions of the five fields run from 1386 to 1390, their edits from 1391 to 1395.
+constexpr int kCtlCoorFormatFirstLabel = 1386;     // "Central Meridian"
+constexpr int kCtlCoorFormatMeridian = 1391;       // the central meridian
+constexpr int kCtlCoorFormatStartLatitude = 1392;  // the start latitude
+constexpr int kCtlCoorFormatEast = 1393;           // the false easting
+constexpr int kCtlCoorFormatNorth = 1394;          // the false northing
+constexpr int kCtlCoorFormatScale = 1395;          // the scaling factor
+// The Speed/Altitude View
+constexpr int kCtlSpeedAltChart = 157;       // the chart
+constexpr int kCtlSpeedAltTrack = 1318;      // the track shown
+constexpr int kCtlSpeedAltSeries = 1232;     // the series shown
+constexpr int kCtlSpeedAltZoomIn = 1273;     // "+"
+constexpr int kCtlSpeedAltZoomOut = 1340;    // "-"
+constexpr int kCtlSpeedAltSave = 1365;       // "Screen Capture..."
+constexpr int kCtlSpeedAltTime = 1267;       // time along the axis
+constexpr int kCtlSpeedAltDistance = 1337;   // distance along the axis
+constexpr int kCtlSpeedAltScrollBar = 1341;  // scrolls the zoomed chart
+// The placemark's properties
+constexpr int kCtlPlacemarkName = 1194;         // the name
+constexpr int kCtlPlacemarkDateTime = 1197;     // the date and time
+constexpr int kCtlPlacemarkLatitude = 1198;     // the latitude
+constexpr int kCtlPlacemarkLongitude = 1199;    // the longitude
+constexpr int kCtlPlacemarkAltitude = 1201;     // the altitude
+constexpr int kCtlPlacemarkAttach = 1326;       // "Attach Photo(s)"
+constexpr int kCtlPlacemarkDetach = 1329;       // "Detach Photo(s)"
+constexpr int kCtlPlacemarkPhotoList = 1203;    // the attached photos
+constexpr int kCtlPlacemarkDescription = 1205;  // the description
+// The POI's edit dialog
+constexpr int kCtlPoiEditGroup = 1420;           // "POI Property"
+constexpr int kCtlPoiEditName = 1226;            // "POI Name"
+constexpr int kCtlPoiEditCategory = 1318;        // "POI Type"
+constexpr int kCtlPoiEditCoordination = 1228;    // "Coordination"
+constexpr int kCtlPoiEditElevation = 1229;       // "Elevation"
+constexpr int kCtlPoiEditComment = 1227;         // "Comment"
+constexpr int kCtlPoiEditCreateTime = 1230;      // "Create Time"
+constexpr int kCtlPoiEditModifiedTime = 1231;    // "Modified Time"
+constexpr int kCtlPoiEditSamplingTime = 1232;    // "Sampling Time"
+constexpr int kCtlPoiEditSamplingNumber = 1233;  // "Sampling Number"
+constexpr int kCtlPoiEditDeviation = 1234;       // "Estimation Deviation"
+constexpr int kCtlPoiEditSatellites = 1235;      // "Satellite Count"
+// The POI List and Route List pages
+constexpr int kCtlGpxListPropCaption = 1407;  // "POI Property" or "POI Line Property"
+constexpr int kCtlGpxListSaveGpx = 1274;      // "Save as GPX..."
+constexpr int kCtlGpxListImportGpx = 1275;    // "Import GPX..."
+constexpr int kCtlPoiListGrid = 1405;         // the project's points of interest
+constexpr int kCtlPoiListPropGrid = 1408;     // the focused point's properties
+constexpr int kCtlPoiListDelete = 1406;       // deletes the selected points
+constexpr int kCtlPoiListExport = 1273;       // "Export Report..."
+constexpr int kCtlRouteListGrid = 1422;       // the project's routes
+constexpr int kCtlRouteListPropGrid = 1423;   // the focused route's properties
+constexpr int kCtlRouteListDelete = 1424;     // deletes the selected routes
+constexpr int kCtlRouteListCreate = 1273;     // "Create Route by POI"
+constexpr int kCtlRouteListAreaUnit = 1382;   // the unit of the areas
+// The route's edit dialog
+constexpr int kCtlRouteEditGroup = 1429;         // "POI Line Property"
+constexpr int kCtlRouteEditName = 1425;          // "Line Name"
+constexpr int kCtlRouteEditComment = 1227;       // "Comment"
+constexpr int kCtlRouteEditStart = 1078;         // "Start Place:"
+constexpr int kCtlRouteEditEnd = 1080;           // "End Place:"
+constexpr int kCtlRouteEditCreateTime = 1230;    // "Create Time"
+constexpr int kCtlRouteEditModifiedTime = 1231;  // "Modified Time"
+constexpr int kCtlRouteEditLength = 1426;        // "Total length"
+constexpr int kCtlRouteEditPerimeter = 1427;     // "Perimeter"
+constexpr int kCtlRouteEditArea = 1428;          // "Area"
+// The dialog that makes a route of points of interest
+constexpr int kCtlRouteByPoiAll = 1435;            // every point of interest
+constexpr int kCtlRouteByPoiSelected = 1436;       // the points of the route
+constexpr int kCtlRouteByPoiAdd = 1273;            // "Add >>"
+constexpr int kCtlRouteByPoiRemove = 1365;         // "<< Remove"
+constexpr int kCtlRouteByPoiUp = 1437;             // "Up"
+constexpr int kCtlRouteByPoiDown = 1438;           // "Down"
+constexpr int kCtlRouteByPoiAllLabel = 1439;       // "All POI"
+constexpr int kCtlRouteByPoiSelectedLabel = 1440;  // "Selected POI"
+// The Destinations and Finder List pages
+constexpr int kCtlDestGrid = 1305;           // the destinations
+constexpr int kCtlDestWrite = 1273;          // writes the list into the device
+constexpr int kCtlDestProperties = 1307;     // the selected destination's properties
+constexpr int kCtlDestRemove = 1306;         // removes the selected destinations
+constexpr int kCtlDestSearch = 1226;         // "Search/Filter:"
+constexpr int kCtlDestClearSearch = 1323;    // clears the search
+constexpr int kCtlDestTagGroup = 1311;       // "Filter by Tag"
+constexpr int kCtlDestTagList = 1312;        // the tags to filter by
+constexpr int kCtlDestClearTag = 1324;       // clears the tag filter
+constexpr int kCtlDestImport = 1325;         // imports a finder list file
+constexpr int kCtlDestExport = 1327;         // exports the finder list
+constexpr int kCtlDestReadWaypoints = 1274;  // reads the waypoints from the device
+constexpr int kCtlDestEditCategory = 1308;   // edits the categories
+constexpr int kCtlDestRoutes = 1340;         // "Routes"
+constexpr int kCtlDestInfoGroup = 1313;      // "Finder Item Info"
+constexpr int kCtlDestBrief = 1227;          // the brief
+constexpr int kCtlDestDescription = 1205;    // the description
+constexpr int kCtlDestTags = 1228;           // the tags
+constexpr int kCtlDestTagSelector = 1310;    // "..."
+// The destination's properties, in all its forms
+constexpr int kCtlDestPropNameLabel = 1193;         // "Name:"
+constexpr int kCtlDestPropName = 1194;              // the name
+constexpr int kCtlDestPropGpsInfo = 1220;           // "GPS Info"
+constexpr int kCtlDestPropLatitudeLabel = 1098;     // "Latitude:"
+constexpr int kCtlDestPropLatitude = 1198;          // the latitude
+constexpr int kCtlDestPropLongitudeLabel = 1097;    // "Longitude:"
+constexpr int kCtlDestPropLongitude = 1199;         // the longitude
+constexpr int kCtlDestPropLine = 1079;              // the line under the fields
+constexpr int kCtlDestPropCategoryLabel = 1307;     // "Category:"
+constexpr int kCtlDestPropCategory = 1232;          // the category
+constexpr int kCtlDestPropRatingLabel = 1319;       // "Rating:"
+constexpr int kCtlDestPropRating = 1233;            // the rating
+constexpr int kCtlDestPropBriefLabel = 1314;        // "Brief: (will be saved to device)"
+constexpr int kCtlDestPropBrief = 1227;             // the brief
+constexpr int kCtlDestPropDescriptionLabel = 1204;  // "Description:"
+constexpr int kCtlDestPropDescription = 1205;       // the description
+constexpr int kCtlDestPropTagsLabel = 1241;         // "Tag(s):"
+constexpr int kCtlDestPropTags = 1228;              // the tags
+constexpr int kCtlDestPropScheduleCheck = 1274;     // "Schedule:"
+constexpr int kCtlDestPropSchedule = 1364;          // the scheduled time
+// The category names, the routes of destinations, the finder items and the tags
+constexpr int kCtlCategoryFirstEdit = 1226;       // the first of the five names, the others follow
+constexpr int kCtlCategorySetAsDefault = 1273;    // "Set As Default"
+constexpr int kCtlQuabRouteAvailable = 1344;      // the destinations not in the route
+constexpr int kCtlQuabRouteList = 1345;           // the route's destinations
+constexpr int kCtlQuabRouteAdd = 1346;            // adds to the route
+constexpr int kCtlQuabRouteRemove = 1306;         // removes from the route
+constexpr int kCtlQuabRouteUp = 1327;             // moves up
+constexpr int kCtlQuabRouteDown = 1328;           // moves down
+constexpr int kCtlQuabRouteName = 1226;           // the route's name
+constexpr int kCtlSelectFinderItemsLabel = 1321;  // "Please select finder items:"
+constexpr int kCtlTagSelectorList = 1327;         // the tags
+constexpr int kCtlTagSelectorClose = 1273;        // "Close"

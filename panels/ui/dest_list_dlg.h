@@ -32,21 +32,6 @@ class CDestListDlg : public DestinationPane {
     // The commit timers of the info edits.
     enum { kBriefTimer = 20, kDescriptionTimer = 21, kTagsTimer = 22 };
     static constexpr int kCommitDelayMs = 2000;
-    static constexpr int kSearchId = 1226;
-    static constexpr int kClearSearchId = 1323;
-    static constexpr int kTagListId = 1312;
-    static constexpr int kClearTagId = 1324;
-    static constexpr int kImportId = 1325;
-    static constexpr int kExportId = 1327;
-    static constexpr int kReadWaypointsId = 1274;
-    static constexpr int kEditCategoryId = 1308;
-    static constexpr int kInfoGroupId = 1313;
-    static constexpr int kBriefId = 1227;
-    static constexpr int kDescriptionId = 1205;
-    static constexpr int kTagsId = 1228;
-    static constexpr int kTagSelectorId = 1310;
-    // Opens the route dialog on a new route or on one of the store's.
-    static constexpr int kRoutesId = 1340;
 
     explicit CDestListDlg(QWidget* parent = nullptr);
     ~CDestListDlg() override;

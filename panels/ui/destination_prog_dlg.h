@@ -20,13 +20,6 @@ class CDestinationProgDlg : public CDestPropDlg_V {
 
   public:
     static constexpr int kMaxNameLength = 15;
-    static constexpr int kCategoryId = 1232;
-    static constexpr int kRatingId = 1233;
-    static constexpr int kBriefId = 1227;
-    static constexpr int kDescriptionId = 1205;
-    static constexpr int kTagsId = 1228;
-    static constexpr int kScheduleCheckId = 1274;
-    static constexpr int kScheduleId = 1364;
 
     CDestinationProgDlg(wivPOI_C* poi, int mode, QWidget* parent);
 

@@ -14,8 +14,6 @@ class CEditCategoryDlg : public QDialog {
 
   public:
     static constexpr int kEditCount = 5;
-    static constexpr int kFirstEditId = 1226;
-    static constexpr int kSetAsDefaultId = 1273;
     static constexpr size_t kMaxNameLength = 15;
 
     explicit CEditCategoryDlg(QWidget* parent);

@@ -23,15 +23,6 @@ class CPlacemarkPropDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kNameId = 1194;
-    static constexpr int kDateTimeId = 1197;
-    static constexpr int kLatitudeId = 1198;
-    static constexpr int kLongitudeId = 1199;
-    static constexpr int kAltitudeId = 1201;
-    static constexpr int kAttachId = 1326;
-    static constexpr int kDetachId = 1329;
-    static constexpr int kPhotoListId = 1203;
-    static constexpr int kDescriptionId = 1205;
     static constexpr int kThumbWidth = 120;
     static constexpr int kThumbHeight = 90;
     // The item data of a photo: the path the library knows it by.

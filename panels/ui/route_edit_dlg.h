@@ -12,10 +12,6 @@ class CRouteEditDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kNameId = 1425, kCommentId = 1227, kStartId = 1078, kEndId = 1080,
-                         kCreateId = 1230, kModifiedId = 1231, kLengthId = 1426,
-                         kPerimeterId = 1427, kAreaId = 1428;
-
     CRouteEditDlg(wivLine_C* route, QWidget* parent);
     QLineEdit* GetEdit(int id) const;
 

@@ -18,13 +18,6 @@ class CDialogQuabRouteProp : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kAvailableId = 1344;
-    static constexpr int kRouteListId = 1345;
-    static constexpr int kAddId = 1346;
-    static constexpr int kRemoveId = 1306;
-    static constexpr int kUpId = 1327;
-    static constexpr int kDownId = 1328;
-    static constexpr int kNameId = 1226;
     static constexpr int kMaxNameLength = 14;
 
     // route: one of the store's, or null for a new one.

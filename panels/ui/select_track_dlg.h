@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/resource_ids.h"
+
 struct wivLine_C;
 class QLabel;
 class QPushButton;
@@ -43,13 +45,12 @@ class CSelectTrackDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kGridId = 1233;
-
     // The list stays the caller's and must outlive the dialog.
     CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget* parent);
 
-    // The string of the prompt line; 236 unless the caller sets another before exec.
-    uint32_t m_nPromptID = 236;
+    // The string of the prompt line; kStrSelectTracksToAdd unless the caller sets another
+    // before exec.
+    uint32_t m_nPromptID = kStrSelectTracksToAdd;
     int exec() override;
 
     // Per input track in its order: the track and whether its row is checked.

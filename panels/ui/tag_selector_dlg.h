@@ -12,9 +12,6 @@ class CTagSelectorDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kListId = 1327;
-    static constexpr int kCloseId = 1273;
-
     // The target is the caller's and must outlive the selector. The list is filled now.
     CTagSelectorDlg(QLineEdit* target, QWidget* parent);
 

@@ -122,11 +122,9 @@ TEST_F(DestinationListTest, EveryButtonOfThePagesAndEveryCategoryHasItsPicture) 
         std::vector<int> buttons;
     } pages[] = {
         {&destinations,
-         {CDestListDlg::kClearSearchId, CDestListDlg::kClearTagId, CDestListDlg::kImportId,
-          CDestListDlg::kExportId, CDestListDlg::kWriteId, CDestListDlg::kReadWaypointsId,
-          CDestListDlg::kEditCategoryId, CDestListDlg::kPropertiesId, CDestListDlg::kRemoveId}},
-        {&finder,
-         {CFinderListDlg::kWriteId, CFinderListDlg::kPropertiesId, CFinderListDlg::kRemoveId}},
+         {kCtlDestClearSearch, kCtlDestClearTag, kCtlDestImport, kCtlDestExport, kCtlDestWrite,
+          kCtlDestReadWaypoints, kCtlDestEditCategory, kCtlDestProperties, kCtlDestRemove}},
+        {&finder, {kCtlDestWrite, kCtlDestProperties, kCtlDestRemove}},
     };
     for (const auto& page : pages) {
         for (int id : page.buttons) {
@@ -309,7 +307,7 @@ TEST_F(DestinationListTest, SetAsDefaultKeepsTheNamesForNewProjects) {
     CEditCategoryDlg dialog(nullptr);
     dialog.show();
     dialog.Edit(4)->setText("Trains");
-    dialog.findChild<QPushButton*>(QString::number(CEditCategoryDlg::kSetAsDefaultId))->click();
+    dialog.findChild<QPushButton*>(QString::number(kCtlCategorySetAsDefault))->click();
     EXPECT_FALSE(dialog.CancelButton()->isEnabled());
     // New projects take the first five.
     EXPECT_EQ(
@@ -337,7 +335,7 @@ TEST_F(DestinationListTest, TheDestinationsPageSearchesTenThousandDestinations) 
     CDestListDlg page;
     page.resize(700, 600);
     page.show();
-    auto* search = page.findChild<QLineEdit*>(QString::number(CDestListDlg::kSearchId));
+    auto* search = page.findChild<QLineEdit*>(QString::number(kCtlDestSearch));
     ASSERT_EQ(page.Grid()->RowCount(), 10000);
     const struct {
         QString text;
@@ -351,7 +349,7 @@ TEST_F(DestinationListTest, TheDestinationsPageSearchesTenThousandDestinations) 
         search->setText(c.text);
         EXPECT_EQ(page.Grid()->RowCount(), c.rows) << c.text.left(20).toStdString();
     }
-    auto* tags = page.findChild<QListWidget*>(QString::number(CDestListDlg::kTagListId));
+    auto* tags = page.findChild<QListWidget*>(QString::number(kCtlDestTagList));
     const QList<QListWidgetItem*> harbour = tags->findItems("harbour view", Qt::MatchExactly);
     ASSERT_EQ(harbour.size(), 1);
     QTest::mouseClick(tags->viewport(), Qt::LeftButton, {},
@@ -404,7 +402,7 @@ TEST_F(RouteDialogTest, ANewRouteTakesTheFirstFreeNameAndAtMostFourteenCharacter
     Click(dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(prompts.messages.empty());
-    Click(dialog, CDialogQuabRouteProp::kAddId);
+    Click(dialog, kCtlQuabRouteAdd);
     const struct {
         QString name;
         QString message;
@@ -435,7 +433,7 @@ TEST_F(RouteDialogTest, MovesKeepTheChosenDestinationSelected) {
     dialog.show();
     QListWidget* left = dialog.Available();
     QListWidget* right = dialog.RouteList();
-    for (int i = 0; i < 3; ++i) Click(dialog, CDialogQuabRouteProp::kAddId);
+    for (int i = 0; i < 3; ++i) Click(dialog, kCtlQuabRouteAdd);
     EXPECT_EQ(left->count(), 0);
     EXPECT_EQ(Items(right), (QStringList{"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(right->currentItem()->text(), "Charlie");
@@ -445,10 +443,10 @@ TEST_F(RouteDialogTest, MovesKeepTheChosenDestinationSelected) {
         QStringList order;
         QString after;
     } moves[] = {
-        {0, CDialogQuabRouteProp::kUpId, {"Alpha", "Bravo", "Charlie"}, "Alpha"},
-        {2, CDialogQuabRouteProp::kDownId, {"Alpha", "Bravo", "Charlie"}, "Charlie"},
-        {1, CDialogQuabRouteProp::kDownId, {"Alpha", "Charlie", "Bravo"}, "Bravo"},
-        {2, CDialogQuabRouteProp::kUpId, {"Alpha", "Bravo", "Charlie"}, "Bravo"},
+        {0, kCtlQuabRouteUp, {"Alpha", "Bravo", "Charlie"}, "Alpha"},
+        {2, kCtlQuabRouteDown, {"Alpha", "Bravo", "Charlie"}, "Charlie"},
+        {1, kCtlQuabRouteDown, {"Alpha", "Charlie", "Bravo"}, "Bravo"},
+        {2, kCtlQuabRouteUp, {"Alpha", "Bravo", "Charlie"}, "Bravo"},
     };
     for (const auto& m : moves) {
         right->setCurrentRow(m.selected);
@@ -457,7 +455,7 @@ TEST_F(RouteDialogTest, MovesKeepTheChosenDestinationSelected) {
         EXPECT_EQ(right->currentItem()->text(), m.after) << m.selected;
     }
     right->setCurrentRow(0);
-    Click(dialog, CDialogQuabRouteProp::kRemoveId);
+    Click(dialog, kCtlQuabRouteRemove);
     EXPECT_EQ(Items(left), QStringList{"Alpha"});
     EXPECT_EQ(left->currentItem()->text(), "Alpha");
     // Cancel leaves the store without the route.
@@ -472,8 +470,8 @@ TEST_F(RouteDialogTest, ASelectionByTextTakesTheFirstItemThatBeginsWithIt) {
     dialog.RefreshLists(QStringLiteral("park"), {});
     EXPECT_EQ(dialog.Available()->currentItem()->text(), "Parking");
     dialog.Available()->setCurrentRow(1);
-    Click(dialog, CDialogQuabRouteProp::kAddId);
-    Click(dialog, CDialogQuabRouteProp::kRemoveId);
+    Click(dialog, kCtlQuabRouteAdd);
+    Click(dialog, kCtlQuabRouteRemove);
     // The removed "Park" is selected again by its text: the first item that begins with it.
     EXPECT_EQ(dialog.Available()->currentItem()->text(), "Parking");
 }
@@ -484,8 +482,8 @@ TEST_F(RouteDialogTest, StoredRoutesComeBackWithTheNextRebuild) {
     CDialogQuabRouteProp dialog(nullptr, nullptr);
     dialog.show();
     dialog.Available()->setCurrentRow(1);
-    Click(dialog, CDialogQuabRouteProp::kAddId);
-    Click(dialog, CDialogQuabRouteProp::kAddId);
+    Click(dialog, kCtlQuabRouteAdd);
+    Click(dialog, kCtlQuabRouteAdd);
     dialog.NameEdit()->setText("Day 1");
     Click(dialog, 1);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
