@@ -8,6 +8,7 @@
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/time_zone_list.h"
 #include "base/markup_escapes.h"
 #include "platform/time_zones.h"
@@ -20,90 +21,6 @@
 
 namespace {
 
-// String ids of the pages' labels.
-enum : uint32_t {
-    kStrTime = 12,
-    kStrTimeZoneColon = 98,
-    kStrTrackName = 232,
-    kStrStartTime = 233,
-    kStrEndTime = 234,
-    kStrTabDistance = 381,
-    kStrTabSpeed = 434,
-    kStrTabElevation = 435,
-    kStrTabSummary = 456,
-    kStrSummaryInformation = 457,
-    kStrSportType = 458,
-    kStrTimeZone = 459,
-    kStrTotalTimeColon = 460,
-    kStrWeather = 461,
-    kStrAttendees = 462,
-    kStrStartPlace = 463,
-    kStrEndPlace = 464,
-    kStrNote = 465,
-    kStrSummaryData = 466,
-    kStrMovingTime = 467,
-    kStrMovingSpeed = 468,
-    kStrAverageHr = 470,
-    kStrMaxHr = 471,
-    kStrTimeData = 474,
-    kStrTotal = 475,
-    kStrPercentOfTotal = 476,
-    kStrTotalTime = 477,
-    kStrMovingTimeRow = 478,
-    kStrAscent = 479,
-    kStrDescent = 480,
-    kStrFlat = 481,
-    kStrStoppedTime = 482,
-    kStrStartTimeColon = 483,
-    kStrFinishTimeColon = 484,
-    kStrDistanceData = 485,
-    kStrSpeedData = 486,
-    kStrAverage = 487,
-    kStrMaximumSpeed = 488,
-    kStrPaceData = 490,
-    kStrOverallPace = 491,
-    kStrMovingPace = 492,
-    kStrNetElevationChange = 496,
-    kStrVerticalSpeed = 497,
-    kStrMaximum = 498,
-    kStrGrade = 499,
-    kStrAveragePercent = 500,
-    kStrMaximumPercent = 501,
-    kStrOverallGrade = 502,
-    kStrAscentGrade = 503,
-    kStrDescentGrade = 504,
-    kStrStartElevation = 505,
-    kStrFinishElevation = 506,
-    kStrMinElevation = 507,
-    kStrMaxElevation = 508,
-    kStrTabTime = 555,
-    kStrEdit = 558,
-    kStrTabHeartRate = 607,
-    kStrTabCadence = 608,
-    kStrHeartRateData = 659,
-    kStrMaxHeartRateAge = 660,
-    kStrHeartRateZone = 664,
-    kStrCadenceData = 665,
-    kStrMaxCadence = 666,
-    kStrAverageCadence = 667,
-    kStrCadenceRange = 668,
-    kStrCalorie = 671,
-    kStrRisingHeight = 672,
-    kStrDropHeight = 673,
-    kStrMovingAvg = 674,
-    kStrMaxSpeedWord = 675,
-    kStrTripDist = 691,
-    kStrHeartRatePercent = 693,
-    kStrHeartRateBpm = 694,
-    kStrElevationChangeRow = 695,
-    kStrVerticalAscent = 696,
-    kStrVerticalDescent = 697,
-    kStrAverageSpeed = 709,
-    kStrSpeed = 715,
-    kStrElevationChange = 717,
-    kStrEditBirth = 719,
-};
-
 struct TabInfo {
     int32_t tab;
     const char16_t* key;
@@ -113,13 +30,13 @@ struct TabInfo {
 
 // In the order of the tab bar.
 constexpr TabInfo kTabs[] = {
-    {kActSummaryTab, u"SummaryTab", kStrTabSummary, u"SummaryTableTemp"},
-    {kActHeartRateTab, u"HeartrateTab", kStrTabHeartRate, u"HeartRateTableTemp"},
-    {kActCadenceTab, u"CadenceTab", kStrTabCadence, u"CadenceTableTemp"},
-    {kActTimeTab, u"TimeTab", kStrTabTime, u"TimeTableTemp"},
-    {kActDistanceTab, u"DistanceTab", kStrTabDistance, u"DistanceTableTemp"},
-    {kActSpeedTab, u"SpeedTab", kStrTabSpeed, u"SpeedTableTemp"},
-    {kActElevationTab, u"ElevationTab", kStrTabElevation, u"ElevationTableTemp"},
+    {kActSummaryTab, u"SummaryTab", kStrSummaryTab, u"SummaryTableTemp"},
+    {kActHeartRateTab, u"HeartrateTab", kStrHeartRate, u"HeartRateTableTemp"},
+    {kActCadenceTab, u"CadenceTab", kStrCadence, u"CadenceTableTemp"},
+    {kActTimeTab, u"TimeTab", kStrTimeHeading, u"TimeTableTemp"},
+    {kActDistanceTab, u"DistanceTab", kStrDistance, u"DistanceTableTemp"},
+    {kActSpeedTab, u"SpeedTab", kStrSpeed, u"SpeedTableTemp"},
+    {kActElevationTab, u"ElevationTab", kStrElevation, u"ElevationTableTemp"},
 };
 
 const TabInfo& InfoOf(int32_t tab) {
@@ -502,10 +419,10 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
         {kStrStartTime, start},
         {kStrEndTime, end},
         {kStrTimeZone, Html(zone)},
-        {kStrWeather, text(&CSportTrack::GetWeather, kNoNumber)},
-        {kStrAttendees, text(&CSportTrack::GetAttendee, kNoNumber)},
-        {kStrStartPlace, text(&CSportTrack::GetStartPlace, kNoNumber)},
-        {kStrEndPlace, text(&CSportTrack::GetEndPlace, kNoNumber)},
+        {kStrWeatherLabel, text(&CSportTrack::GetWeather, kNoNumber)},
+        {kStrAttendeesLabel, text(&CSportTrack::GetAttendee, kNoNumber)},
+        {kStrStartPlaceLabel, text(&CSportTrack::GetStartPlace, kNoNumber)},
+        {kStrEndPlaceLabel, text(&CSportTrack::GetEndPlace, kNoNumber)},
         {kStrNote, text(&CSportTrack::GetNote, u"")},
     };
     for (const auto& [label, value] : info) {
@@ -525,16 +442,16 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
     Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=3>");
     page += Html(Label(kStrSummaryData));
     Ascii(page, "</TD></TR>\n");
-    Row(page, {{"data_var1", Html(Label(kStrTotalTimeColon))},
+    Row(page, {{"data_var1", Html(Label(kStrTotalTimeLabel))},
                {"data", a ? Duration(a->GetTotalTime()) : kNoDuration},
                {"data", (a ? ShortPace(a->GetAveragePace()) : kNoPace) + paceUnit}});
     Row(page, {{"data_var1", Html(Label(kStrMovingTime))},
                {"data", a ? Duration(a->GetTotalMovingTime()) : kNoDuration},
                {"data", (a ? ShortPace(a->GetAverageMovingPace()) : kNoPace) + paceUnit}});
-    Row(page, {{"data_var1", Html(Label(kStrTripDist))}, {"data colSpan=2", distance.Text()}});
-    Row(page, {{"data_var1", Html(Label(kStrSpeed))},
+    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))}, {"data colSpan=2", distance.Text()}});
+    Row(page, {{"data_var1", Html(Label(kStrSpeedRow))},
                {"data", moving.Text() + u' ' + Html(Label(kStrMovingSpeed))},
-               {"data", max.Text() + u' ' + Html(Label(kStrMaxSpeedWord))}});
+               {"data", max.Text() + u' ' + Html(Label(kStrMaxSpeedSuffix))}});
     Row(page, {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", elevation}});
     Row(page, {{"data_var1", Html(Label(kStrCalorie))},
                {"data colSpan=2", Number(a, "%.1f", a ? a->GetCalories() : 0) + u" kcal"}});
@@ -558,10 +475,10 @@ void CActSummaryPages::WriteTimePage(std::u16string& page) const {
     Ascii(page, "</TD>\n\t<TD class=data_header align=middle>");
     page += Html(Label(kStrPercentOfTotal));
     Ascii(page, "</TD></TR>\n");
-    Row(page, {{"data_var1", Html(Label(kStrTotalTime))},
+    Row(page, {{"data_var1", Html(Label(kStrStatTotalTime))},
                {"data1", time(&CSportTrack::GetTotalTime)},
                {"data1", a ? u"100.0" : kNoNumber}});
-    Row(page, {{"data_var1", Html(Label(kStrMovingTimeRow))},
+    Row(page, {{"data_var1", Html(Label(kStrStatMovingTime))},
                {"data1", time(&CSportTrack::GetTotalMovingTime)},
                {"data1", share(&CSportTrack::GetTotalMovingTime)}});
     Row(page, {{"data_var2", Html(Label(kStrAscent))},
@@ -573,16 +490,16 @@ void CActSummaryPages::WriteTimePage(std::u16string& page) const {
     Row(page, {{"data_var2", Html(Label(kStrFlat))},
                {"data2", time(&CSportTrack::GetFlatTime)},
                {"data2", share(&CSportTrack::GetFlatTime)}});
-    Row(page, {{"data_var1", Html(Label(kStrStoppedTime))},
+    Row(page, {{"data_var1", Html(Label(kStrStoppedTimeRow))},
                {"data1", time(&CSportTrack::GetTotalStoppedTime)},
                {"data1", share(&CSportTrack::GetTotalStoppedTime)}});
     Ascii(page, "</TBODY></TABLE>\n");
     std::u16string start, end, zone;
     StartEndTexts(start, end, zone);
     ListTable(page);
-    ListRow(page, kStrStartTimeColon, start);
-    ListRow(page, kStrFinishTimeColon, end);
-    ListRow(page, kStrTimeZoneColon, Html(zone));
+    ListRow(page, kStrStartTimeLabel, start);
+    ListRow(page, kStrFinishTimeLabel, end);
+    ListRow(page, kStrTimeZoneLabel, Html(zone));
     Ascii(page, "</TBODY></TABLE>\n");
 }
 
@@ -598,7 +515,7 @@ void CActSummaryPages::WriteDistancePage(std::u16string& page) const {
           "\t<TBODY>\n\t<TR vAlign=top>\n\t<TD>");
     OpenDataTable(page, false);
     HeaderRow(page, {kStrDistanceData, kStrTotal, kStrPercentOfTotal});
-    Row(page, {{"data_var1", Html(Label(kStrTripDist))},
+    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))},
                {"data1", Distance(a, trip).Text()},
                {"data1", a ? u"100.0" : kNoNumber}});
     Row(page, {{"data_var2", Html(Label(kStrAscent))},
@@ -623,7 +540,7 @@ void CActSummaryPages::WriteSpeedPage(std::u16string& page) const {
     };
     OpenDataTable(page, false);
     HeaderRow(page, {kStrSpeedData}, true);
-    Row(page, {{"data_var1", Html(Label(kStrAverageSpeed))},
+    Row(page, {{"data_var1", Html(Label(kStrStatAverageSpeed))},
                {"data1", speed(&CSportTrack::GetAverageSpeed)}});
     Row(page, {{"data_var1", Html(Label(kStrMaximumSpeed))},
                {"data1", speed(&CSportTrack::GetMaxSpeed)}});
@@ -703,7 +620,7 @@ void CActSummaryPages::WriteHeartRatePage(std::u16string& page) const {
     if (a) a->GetHeartRateZones(times, distances);
     Ascii(page, "\t<TABLE cellSpacing=3 cellPadding=0 border=0>\n<TR vAlign=top>\n<TD>");
     OpenDataTable(page, false);
-    HeaderRow(page, {kStrHeartRateData, kStrAverageHr, kStrMaxHr});
+    HeaderRow(page, {kStrHeartRateData, kStrHeartRateAverage, kStrHeartRateMax});
     Row(page, {{"data_var1", Html(Label(kStrHeartRatePercent) + u" (%)")},
                {"data1", Number(a, "%.2f %%", a ? a->GetAverageHeartRatePercent() : 0)},
                {"data1", Number(a, "%.2f %%", a ? a->GetMaxHeartRatePercent() : 0)}});
@@ -730,7 +647,7 @@ void CActSummaryPages::WriteHeartRatePage(std::u16string& page) const {
     Ascii(page, "</TD>\n\t<TD class=data_header align=middle>");
     page += Html(Label(kStrTime));
     Ascii(page, "</TD>\n\t<TD class=data_header align=middle>");
-    page += Html(Label(kStrTabDistance));
+    page += Html(Label(kStrDistance));
     Ascii(page, "</TD></TR>\n");
     static const char16_t* const kZones[6] = {u"0 - 50",  u"50 - 60", u"60 - 70",
                                               u"70 - 80", u"80 - 90", u"90 - 100"};

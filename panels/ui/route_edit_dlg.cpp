@@ -30,8 +30,8 @@ struct EditRow {
 constexpr EditRow kRows[] = {
     {kCtlRouteEditName, kStrLineName, nullptr, Shown::kName, true},
     {kCtlRouteEditComment, kStrComment, kRouteComment, Shown::kText, true},
-    {kCtlRouteEditStart, kStrStartPlace, kRouteBName, Shown::kText, true},
-    {kCtlRouteEditEnd, kStrEndPlace, kRouteEName, Shown::kText, true},
+    {kCtlRouteEditStart, kStrStartPlaceLabel, kRouteBName, Shown::kText, true},
+    {kCtlRouteEditEnd, kStrEndPlaceLabel, kRouteEName, Shown::kText, true},
     {kCtlRouteEditCreateTime, kStrCreateTime, kRouteCreate, Shown::kText, false},
     {kCtlRouteEditModifiedTime, kStrModifiedTime, kRouteModified, Shown::kText, true},
     {kCtlRouteEditLength, kStrTotalLength, kRouteDist, Shown::kDistance, false},

@@ -37,9 +37,9 @@ namespace {
 
 constexpr uint32_t kAreaUnitNames[] = {kStrSquareMetre, kStrSquareKilometre, kStrAre, kStrHectare};
 constexpr int kColumnWidths[] = {22, 200, 130, 130, 100};
-constexpr uint32_t kPropCaptions[] = {kStrLineName, kStrComment,     kStrStartPlace,
-                                      kStrEndPlace, kStrTotalLength, kStrPerimeter,
-                                      kStrArea,     kStrCreateTime,  kStrModifiedTime};
+constexpr uint32_t kPropCaptions[] = {kStrLineName,      kStrComment,     kStrStartPlaceLabel,
+                                      kStrEndPlaceLabel, kStrTotalLength, kStrPerimeter,
+                                      kStrArea,          kStrCreateTime,  kStrModifiedTime};
 
 wivType_C* RouteType() {
     return FindGpxType(kTypeGpxRoute);

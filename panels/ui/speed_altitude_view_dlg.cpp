@@ -56,7 +56,7 @@ constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
     kStrSetMarker1,
     kStrSetMarker2,
     kStrGrade,
-    kStrGraphHeartRate,
+    kStrHeartRateBpm,
     kStrCadence,
     kStrTemperature,
 };
