@@ -865,7 +865,6 @@ constexpr int kCtlFbDescription = 1205;       // the trip's description
 constexpr int kCtlFbWebTabs = 1462;           // the tabs that hold the web page
 constexpr int kCtlFbTripsNote = 1079;         // the note under the shared trips
 // The JogNote upload wizard
-constexpr int kCtlJogNoteTrackGrid = 1233;    // the tracks to tick
 constexpr int kCtlJogNoteTracksLabel = 1260;  // shows "Select Track:"
 constexpr int kCtlJogNoteTrack = 1232;        // the track whose settings are shown
 constexpr int kCtlJogNoteDiary = 1226;        // the track's diary

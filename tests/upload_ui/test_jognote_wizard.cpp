@@ -98,22 +98,24 @@ TEST_F(JogNoteWizardTest, TheTrackPageTicksEveryTrackAndNeedsOne) {
     AddLine(u"Morning");
     AddLine(u"Evening");
     auto wizard = Open();
-    CJogNoteSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
-    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    CSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
+    ASSERT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->CheckedRows(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(grid->topLevelItem(0)->text(1), "Morning");
+    EXPECT_EQ(grid->Text(0, 1), "Morning");
     // End time and length; this track has no start time of its own.
-    EXPECT_FALSE(grid->topLevelItem(0)->text(3).isEmpty());
-    EXPECT_FALSE(grid->topLevelItem(0)->text(4).isEmpty());
+    EXPECT_FALSE(grid->Text(0, 3).isEmpty());
+    EXPECT_FALSE(grid->Text(0, 4).isEmpty());
 
-    emit grid->header()->sectionClicked(0);
+    TrackGridHeader* header = grid->GetHeader();
+    const QPoint box(header->sectionSize(0) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
     EXPECT_TRUE(grid->CheckedRows().empty());
     wizard->next();
     EXPECT_EQ(wizard->currentId(), 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], "Please select track");
 
-    emit grid->header()->sectionClicked(0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(grid->CheckedRows().size(), 2u);
     wizard->next();
     EXPECT_EQ(wizard->currentId(), 1);

@@ -110,7 +110,7 @@ TEST_F(FacebookWizardTest, TheSelectionPageListsPlacedPhotosAndAllTracks) {
     ASSERT_NE(square->GetBoundObject(), nullptr);
     Open();
     CFacebookSelPhotoDlg* page = wizard->SelectionPage();
-    EXPECT_EQ(page->Grid()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->Grid()->RowCount(), 2);
     EXPECT_EQ(page->Grid()->CheckedRows(), (std::vector<int>{0, 1}));
     ASSERT_EQ(page->Photos()->count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_NE(page->Photos()->item(i)->text(), "c.jpg");

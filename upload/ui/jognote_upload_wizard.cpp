@@ -7,7 +7,6 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -92,40 +91,10 @@ QString JogNoteStatusText(int32_t status) {
     }
 }
 
-// --- Track grid and page ---------------------------------------------------------------------
-
-CJogNoteSelTrackGridListWnd::CJogNoteSelTrackGridListWnd(QWidget* parent)
-    : CCheckListGridWnd(parent, {LocalizedText(kStrTrackName), LocalizedText(kStrStartTime),
-                                 LocalizedText(kStrEndTime), LocalizedText(kStrTotalDistance)}) {
-    setObjectName(IdName(kCtlJogNoteTrackGrid));
-    header()->resizeSection(1, 150);
-    header()->resizeSection(2, 140);
-    header()->resizeSection(3, 140);
-    header()->resizeSection(4, 100);
-}
-
-void CJogNoteSelTrackGridListWnd::FillTracks() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ClearGrid();
-    m_lines.clear();
-    if (wivProjectDB* db = ActiveProjectDB()) {
-        wivObjList lines;
-        wivProjectDB_ListLines(db, lines, nullptr, true);
-        for (auto* pos = lines.GetHeadPosition(); pos;) {
-            auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-            if (!line) continue;
-            m_lines.push_back(line);
-            const char16_t* name = wivLine_GetName(line);
-            AddRow(QStringList{QString::fromStdU16String(name ? name : u""), TrackStartText(line),
-                               TrackEndText(line), TrackLengthText(line)},
-                   true);
-        }
-    }
-    QGuiApplication::restoreOverrideCursor();
-}
+// --- Track page ------------------------------------------------------------------------------
 
 CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
-    : m_wizard(wizard), m_grid(new CJogNoteSelTrackGridListWnd(this)) {
+    : m_wizard(wizard), m_grid(new CSelTrackGridListWnd(this)) {
     setTitle(LocalizedText(kStrJogNoteSelectTrack));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(LocalizedText(kStrJogNoteSelectTrack) + ':', this);
@@ -138,9 +107,9 @@ CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
 bool CJogNoteSelTrackDlg::validatePage() {
     auto& list = m_wizard.UploadList();
     list.clear();
-    for (int row : m_grid->CheckedRows()) {
+    for (wivLine_C* track : m_grid->CheckedTracks()) {
         CUploadJogNoteItem item;
-        item.track = m_grid->Lines()[static_cast<size_t>(row)];
+        item.track = track;
         list.push_back(std::move(item));
     }
     if (!list.empty()) return true;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logger/ui/check_list_grid.h"
+#include "panels/ui/select_track_dlg.h"
 #include "upload/jognote_client.h"
 #include "upload/jognote_upload_item.h"
 
@@ -21,34 +21,18 @@ class quvoProgress_C;
 class CUploadJogNoteWizard;
 class CUploadProgress;
 
-// The tracks of the project, each with its tick, name, start, end and length.
-class CJogNoteSelTrackGridListWnd : public CCheckListGridWnd {
-    Q_OBJECT
-
-  public:
-    explicit CJogNoteSelTrackGridListWnd(QWidget* parent);
-    // Every line of the active project, ticked, in the store's order.
-    void FillTracks();
-    void ClearGrid() { ClearRows(); }
-    // The lines of the rows, in row order.
-    const std::vector<wivLine_C*>& Lines() const { return m_lines; }
-
-  private:
-    std::vector<wivLine_C*> m_lines;
-};
-
 class CJogNoteSelTrackDlg : public QWizardPage {
     Q_OBJECT
 
   public:
     explicit CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard);
-    CJogNoteSelTrackGridListWnd* Grid() const { return m_grid; }
+    CSelTrackGridListWnd* Grid() const { return m_grid; }
     // Rebuilds the wizard's upload list from the ticked rows; refuses to leave without one.
     bool validatePage() override;
 
   private:
     CUploadJogNoteWizard& m_wizard;
-    CJogNoteSelTrackGridListWnd* m_grid;
+    CSelTrackGridListWnd* m_grid;
 };
 
 class CJogNoteUploadSettingDlg : public QWizardPage {
