@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/resource_ids.h"
 #include "bench/cpu_timing.h"
 #include "bench/destination_bench.h"
 #include "panels/ui/dest_grid_list_wnd.h"
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
         const int size = side == 0 ? small : large;
         destbench::GrowTo(size);
         CDestListDlg page;
-        auto* search = page.findChild<QLineEdit*>(QString::number(kCtlDestSearch));
+        auto* search = page.findChild<QLineEdit*>(QString::number(CDestListDlg::kSearchId));
         times[side] = destbench::BestOfRounds(
             rounds, size, [search](int repeats) { return Type(search, repeats); }, 20000);
         search->setText(QStringLiteral("museum"));

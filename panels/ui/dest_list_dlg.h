@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "panels/ui/dest_pane.h"
 
 class DestEntry;
@@ -29,6 +30,22 @@ class CDestListDlg : public DestinationPane {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kBriefId = kCtlDestBrief;
+    static constexpr int kClearSearchId = kCtlDestClearSearch;
+    static constexpr int kClearTagId = kCtlDestClearTag;
+    static constexpr int kEditCategoryId = kCtlDestEditCategory;
+    static constexpr int kExportId = kCtlDestExport;
+    static constexpr int kImportId = kCtlDestImport;
+    static constexpr int kPropertiesId = kCtlDestProperties;
+    static constexpr int kReadWaypointsId = kCtlDestReadWaypoints;
+    static constexpr int kRemoveId = kCtlDestRemove;
+    static constexpr int kRoutesId = kCtlDestRoutes;
+    static constexpr int kSearchId = kCtlDestSearch;
+    static constexpr int kTagListId = kCtlDestTagList;
+    static constexpr int kTagsId = kCtlDestTags;
+    static constexpr int kWriteId = kCtlDestWrite;
     // The commit timers of the info edits.
     enum { kBriefTimer = 20, kDescriptionTimer = 21, kTagsTimer = 22 };
     static constexpr int kCommitDelayMs = 2000;

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <string>
 
+#include "app/resource_ids.h"
 #include "store/projects/event_trigger.h"
 
 class QGridLayout;
@@ -19,6 +20,11 @@ class CDestPropDlg_V : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kLatitudeId = kCtlDestPropLatitude;
+    static constexpr int kLatitudeLabelId = kCtlDestPropLatitudeLabel;
+    static constexpr int kLongitudeId = kCtlDestPropLongitude;
     // Modes: edit announces only a change, new announces the placemark whatever happened.
     enum { kEditMode = 0, kNewMode = 1 };
 

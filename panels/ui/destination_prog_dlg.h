@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "app/resource_ids.h"
 #include "panels/ui/dest_prop_dlg.h"
 
 class CTagSelectorDlg;
@@ -19,6 +20,15 @@ class CDestinationProgDlg : public CDestPropDlg_V {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kBriefId = kCtlDestPropBrief;
+    static constexpr int kCategoryId = kCtlDestPropCategory;
+    static constexpr int kDescriptionId = kCtlDestPropDescription;
+    static constexpr int kRatingId = kCtlDestPropRating;
+    static constexpr int kScheduleCheckId = kCtlDestPropScheduleCheck;
+    static constexpr int kScheduleId = kCtlDestPropSchedule;
+    static constexpr int kTagsId = kCtlDestPropTags;
     static constexpr int kMaxNameLength = 15;
 
     CDestinationProgDlg(wivPOI_C* poi, int mode, QWidget* parent);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/cmd_listener_key.h"
+#include "app/resource_ids.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,16 @@ class CPlacemarkPropDlg : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kAltitudeId = kCtlPlacemarkAltitude;
+    static constexpr int kAttachId = kCtlPlacemarkAttach;
+    static constexpr int kDateTimeId = kCtlPlacemarkDateTime;
+    static constexpr int kDescriptionId = kCtlPlacemarkDescription;
+    static constexpr int kDetachId = kCtlPlacemarkDetach;
+    static constexpr int kLatitudeId = kCtlPlacemarkLatitude;
+    static constexpr int kLongitudeId = kCtlPlacemarkLongitude;
+    static constexpr int kNameId = kCtlPlacemarkName;
     static constexpr int kThumbWidth = 120;
     static constexpr int kThumbHeight = 90;
     // The item data of a photo: the path the library knows it by.

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <map>
 
+#include "app/resource_ids.h"
+
 class QComboBox;
 class QLineEdit;
 struct wivPOI_C;
@@ -13,6 +15,10 @@ class CPOIEditDlg : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kElevationId = kCtlPoiEditElevation;
+    static constexpr int kEpeId = kCtlPoiEditDeviation;
     CPOIEditDlg(wivPOI_C* poi, QWidget* parent);
 
     QLineEdit* GetEdit(int id) const;

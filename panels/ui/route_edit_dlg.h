@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <map>
 
+#include "app/resource_ids.h"
+
 class QLineEdit;
 struct wivLine_C;
 
@@ -12,6 +14,13 @@ class CRouteEditDlg : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kAreaId = kCtlRouteEditArea;
+    static constexpr int kCommentId = kCtlRouteEditComment;
+    static constexpr int kLengthId = kCtlRouteEditLength;
+    static constexpr int kNameId = kCtlRouteEditName;
+    static constexpr int kStartId = kCtlRouteEditStart;
     CRouteEditDlg(wivLine_C* route, QWidget* parent);
     QLineEdit* GetEdit(int id) const;
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+#include "app/resource_ids.h"
+
 class DestEntry;
 class DestRoute;
 class QLineEdit;
@@ -18,6 +20,12 @@ class CDialogQuabRouteProp : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kAddId = kCtlQuabRouteAdd;
+    static constexpr int kDownId = kCtlQuabRouteDown;
+    static constexpr int kRemoveId = kCtlQuabRouteRemove;
+    static constexpr int kUpId = kCtlQuabRouteUp;
     static constexpr int kMaxNameLength = 14;
 
     // route: one of the store's, or null for a new one.

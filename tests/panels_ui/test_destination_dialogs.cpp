@@ -130,13 +130,14 @@ TEST_F(DestinationDialogTest, AnUnchangedDestinationIsAnnouncedOnlyInNewMode) {
         CDestinationProgDlg dialog(poi, CDestPropDlg_V::kEditMode, nullptr);
         // What the dialog shows of the destination.
         EXPECT_EQ(dialog.NameEdit()->text(), "Museum");
-        EXPECT_EQ(Child<QComboBox>(dialog, kCtlDestPropCategory)->currentText(), "Venues");
-        EXPECT_EQ(Child<QComboBox>(dialog, kCtlDestPropRating)->currentText(), "4");
-        EXPECT_EQ(Child(dialog, kCtlDestPropBrief)->text(), "Open 9-5");
-        EXPECT_EQ(Child<QPlainTextEdit>(dialog, kCtlDestPropDescription)->toPlainText(),
+        EXPECT_EQ(Child<QComboBox>(dialog, CDestinationProgDlg::kCategoryId)->currentText(),
+                  "Venues");
+        EXPECT_EQ(Child<QComboBox>(dialog, CDestinationProgDlg::kRatingId)->currentText(), "4");
+        EXPECT_EQ(Child(dialog, CDestinationProgDlg::kBriefId)->text(), "Open 9-5");
+        EXPECT_EQ(Child<QPlainTextEdit>(dialog, CDestinationProgDlg::kDescriptionId)->toPlainText(),
                   "Old\nart");
-        EXPECT_EQ(Child(dialog, kCtlDestPropTags)->text(), "art");
-        EXPECT_FALSE(Child<QDateTimeEdit>(dialog, kCtlDestPropSchedule)->isEnabled());
+        EXPECT_EQ(Child(dialog, CDestinationProgDlg::kTagsId)->text(), "art");
+        EXPECT_FALSE(Child<QDateTimeEdit>(dialog, CDestinationProgDlg::kScheduleId)->isEnabled());
         EXPECT_EQ(dialog.windowTitle(), "Finder Properties");
         const int changes = Changes();
         EXPECT_TRUE(PressOk(dialog));
@@ -153,9 +154,9 @@ TEST_F(DestinationDialogTest, ABriefADeviceCannotShowWritesNothing) {
     EditLog log;
     CDestinationProgDlg dialog(poi, CDestPropDlg_V::kEditMode, nullptr);
     dialog.NameEdit()->setText("Gallery");
-    Child<QComboBox>(dialog, kCtlDestPropCategory)->setCurrentIndex(3);
-    Child<QComboBox>(dialog, kCtlDestPropRating)->setCurrentIndex(1);
-    QLineEdit* brief = Child(dialog, kCtlDestPropBrief);
+    Child<QComboBox>(dialog, CDestinationProgDlg::kCategoryId)->setCurrentIndex(3);
+    Child<QComboBox>(dialog, CDestinationProgDlg::kRatingId)->setCurrentIndex(1);
+    QLineEdit* brief = Child(dialog, CDestinationProgDlg::kBriefId);
     brief->setText(QString::fromUtf16(u"\u0141\u00f3d\u017a"));
     const int changes = Changes();
     EXPECT_FALSE(PressOk(dialog));
@@ -172,12 +173,12 @@ TEST_F(DestinationDialogTest, ABriefADeviceCannotShowWritesNothing) {
 TEST_F(DestinationDialogTest, OkWritesWhatChanged) {
     EditLog log;
     CDestinationProgDlg dialog(poi, CDestPropDlg_V::kEditMode, nullptr);
-    Child<QComboBox>(dialog, kCtlDestPropCategory)->setCurrentIndex(3);
-    Child(dialog, kCtlDestPropBrief)->clear();
-    Child<QPlainTextEdit>(dialog, kCtlDestPropDescription)->setPlainText("New\ntext");
-    Child(dialog, kCtlDestPropTags)->setText("art \"Old Town\"");
-    auto* scheduled = Child<QCheckBox>(dialog, kCtlDestPropScheduleCheck);
-    auto* schedule = Child<QDateTimeEdit>(dialog, kCtlDestPropSchedule);
+    Child<QComboBox>(dialog, CDestinationProgDlg::kCategoryId)->setCurrentIndex(3);
+    Child(dialog, CDestinationProgDlg::kBriefId)->clear();
+    Child<QPlainTextEdit>(dialog, CDestinationProgDlg::kDescriptionId)->setPlainText("New\ntext");
+    Child(dialog, CDestinationProgDlg::kTagsId)->setText("art \"Old Town\"");
+    auto* scheduled = Child<QCheckBox>(dialog, CDestinationProgDlg::kScheduleCheckId);
+    auto* schedule = Child<QDateTimeEdit>(dialog, CDestinationProgDlg::kScheduleId);
     scheduled->click();
     EXPECT_TRUE(schedule->isEnabled());
     const QDateTime when(QDate(2011, 1, 11), QTime(9, 30, 5));
@@ -194,8 +195,8 @@ TEST_F(DestinationDialogTest, OkWritesWhatChanged) {
     ASSERT_TRUE(museum->GetSchedule(time));
     // The schedule comes back as it was set.
     CDestinationProgDlg again(poi, CDestPropDlg_V::kEditMode, nullptr);
-    EXPECT_TRUE(Child<QCheckBox>(again, kCtlDestPropScheduleCheck)->isChecked());
-    EXPECT_EQ(Child<QDateTimeEdit>(again, kCtlDestPropSchedule)->dateTime(), when);
+    EXPECT_TRUE(Child<QCheckBox>(again, CDestinationProgDlg::kScheduleCheckId)->isChecked());
+    EXPECT_EQ(Child<QDateTimeEdit>(again, CDestinationProgDlg::kScheduleId)->dateTime(), when);
     EXPECT_EQ(Sql("SELECT Val.fValue FROM Val JOIN ValD ON ValD.fID = Val.fEndID WHERE "
                   "ValD.fName = 'brief' AND Val.fZero = 0;"),
               "\n");
@@ -209,7 +210,7 @@ TEST_F(DestinationDialogTest, TheTagSelectorAddsATagOnce) {
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     EXPECT_EQ(dialog.TagSelector(), nullptr);
-    QLineEdit* tags = Child(dialog, kCtlDestPropTags);
+    QLineEdit* tags = Child(dialog, CDestinationProgDlg::kTagsId);
     tags->setFocus();
     ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.TagSelector(); }, kWaitMs));
     CTagSelectorDlg* selector = dialog.TagSelector();
@@ -229,7 +230,7 @@ TEST_F(DestinationDialogTest, TheTagSelectorAddsATagOnce) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
         EXPECT_EQ(tags->text(), "Harbour Museum");
     }
-    Child<QPushButton>(*selector, kCtlTagSelectorClose)->click();
+    Child<QPushButton>(*selector, CTagSelectorDlg::kCloseId)->click();
     EXPECT_FALSE(selector->isVisible());
 }
 
@@ -245,10 +246,10 @@ TEST_F(DestinationDialogTest, WithoutTagsNoSelectorWithoutCategoriesNoCategory) 
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    Child(dialog, kCtlDestPropTags)->setFocus();
+    Child(dialog, CDestinationProgDlg::kTagsId)->setFocus();
     testsupport::ServeEvents(50);
     EXPECT_EQ(dialog.TagSelector(), nullptr);
-    EXPECT_EQ(Child<QComboBox>(dialog, kCtlDestPropCategory)->count(), 0);
+    EXPECT_EQ(Child<QComboBox>(dialog, CDestinationProgDlg::kCategoryId)->count(), 0);
     EXPECT_TRUE(PressOk(dialog));
     EXPECT_EQ(museum->GetCategoryId(), category);
 }
@@ -283,12 +284,12 @@ TEST_F(DestinationDialogTest, ThePositionFollowsTheCoordinateOption) {
         g_LatLongUnit = unit;
         CFinderProgDlg dialog(poi, CDestPropDlg_V::kEditMode, nullptr);
         EXPECT_EQ(
-            Child<QLabel>(dialog, kCtlDestPropLatitude)->text(),
+            Child<QLabel>(dialog, CDestPropDlg_V::kLatitudeId)->text(),
             unit ? QString::fromUtf16(u"47.250000\u00b0") : QString::fromUtf16(u"47\u00b015'0\"N"));
         EXPECT_EQ(
-            Child<QLabel>(dialog, kCtlDestPropLongitude)->text(),
+            Child<QLabel>(dialog, CDestPropDlg_V::kLongitudeId)->text(),
             unit ? QString::fromUtf16(u"8.500000\u00b0") : QString::fromUtf16(u"8\u00b030'0\"E"));
-        EXPECT_EQ(Child<QLabel>(dialog, kCtlDestPropLatitudeLabel)->text(), "Latitude:");
+        EXPECT_EQ(Child<QLabel>(dialog, CDestPropDlg_V::kLatitudeLabelId)->text(), "Latitude:");
     }
 }
 
@@ -314,8 +315,8 @@ TEST_F(DestinationDialogTest, TheShortFormTakesSevenCharacters) {
     }
     CQuabDestinationProgDlg empty(nullptr, 1, nullptr);
     EXPECT_TRUE(empty.NameEdit()->text().isEmpty());
-    EXPECT_TRUE(Child<QLabel>(empty, kCtlDestPropLatitude)->text().isEmpty());
-    EXPECT_TRUE(Child<QLabel>(empty, kCtlDestPropLongitude)->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(empty, CDestPropDlg_V::kLatitudeId)->text().isEmpty());
+    EXPECT_TRUE(Child<QLabel>(empty, CDestPropDlg_V::kLongitudeId)->text().isEmpty());
 }
 
 TEST_F(DestinationDialogTest, TheMapPanelsMakeAndTakeDestinations) {

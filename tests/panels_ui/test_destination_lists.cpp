@@ -122,9 +122,11 @@ TEST_F(DestinationListTest, EveryButtonOfThePagesAndEveryCategoryHasItsPicture) 
         std::vector<int> buttons;
     } pages[] = {
         {&destinations,
-         {kCtlDestClearSearch, kCtlDestClearTag, kCtlDestImport, kCtlDestExport, kCtlDestWrite,
-          kCtlDestReadWaypoints, kCtlDestEditCategory, kCtlDestProperties, kCtlDestRemove}},
-        {&finder, {kCtlDestWrite, kCtlDestProperties, kCtlDestRemove}},
+         {CDestListDlg::kClearSearchId, CDestListDlg::kClearTagId, CDestListDlg::kImportId,
+          CDestListDlg::kExportId, CDestListDlg::kWriteId, CDestListDlg::kReadWaypointsId,
+          CDestListDlg::kEditCategoryId, CDestListDlg::kPropertiesId, CDestListDlg::kRemoveId}},
+        {&finder,
+         {CFinderListDlg::kWriteId, CFinderListDlg::kPropertiesId, CFinderListDlg::kRemoveId}},
     };
     for (const auto& page : pages) {
         for (int id : page.buttons) {
@@ -307,7 +309,7 @@ TEST_F(DestinationListTest, SetAsDefaultKeepsTheNamesForNewProjects) {
     CEditCategoryDlg dialog(nullptr);
     dialog.show();
     dialog.Edit(4)->setText("Trains");
-    dialog.findChild<QPushButton*>(QString::number(kCtlCategorySetAsDefault))->click();
+    dialog.findChild<QPushButton*>(QString::number(CEditCategoryDlg::kSetAsDefaultId))->click();
     EXPECT_FALSE(dialog.CancelButton()->isEnabled());
     // New projects take the first five.
     EXPECT_EQ(
@@ -335,7 +337,7 @@ TEST_F(DestinationListTest, TheDestinationsPageSearchesTenThousandDestinations) 
     CDestListDlg page;
     page.resize(700, 600);
     page.show();
-    auto* search = page.findChild<QLineEdit*>(QString::number(kCtlDestSearch));
+    auto* search = page.findChild<QLineEdit*>(QString::number(CDestListDlg::kSearchId));
     ASSERT_EQ(page.Grid()->RowCount(), 10000);
     const struct {
         QString text;
@@ -349,7 +351,7 @@ TEST_F(DestinationListTest, TheDestinationsPageSearchesTenThousandDestinations) 
         search->setText(c.text);
         EXPECT_EQ(page.Grid()->RowCount(), c.rows) << c.text.left(20).toStdString();
     }
-    auto* tags = page.findChild<QListWidget*>(QString::number(kCtlDestTagList));
+    auto* tags = page.findChild<QListWidget*>(QString::number(CDestListDlg::kTagListId));
     const QList<QListWidgetItem*> harbour = tags->findItems("harbour view", Qt::MatchExactly);
     ASSERT_EQ(harbour.size(), 1);
     QTest::mouseClick(tags->viewport(), Qt::LeftButton, {},
@@ -402,7 +404,7 @@ TEST_F(RouteDialogTest, ANewRouteTakesTheFirstFreeNameAndAtMostFourteenCharacter
     Click(dialog, 1);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(prompts.messages.empty());
-    Click(dialog, kCtlQuabRouteAdd);
+    Click(dialog, CDialogQuabRouteProp::kAddId);
     const struct {
         QString name;
         QString message;
@@ -433,7 +435,7 @@ TEST_F(RouteDialogTest, MovesKeepTheChosenDestinationSelected) {
     dialog.show();
     QListWidget* left = dialog.Available();
     QListWidget* right = dialog.RouteList();
-    for (int i = 0; i < 3; ++i) Click(dialog, kCtlQuabRouteAdd);
+    for (int i = 0; i < 3; ++i) Click(dialog, CDialogQuabRouteProp::kAddId);
     EXPECT_EQ(left->count(), 0);
     EXPECT_EQ(Items(right), (QStringList{"Alpha", "Bravo", "Charlie"}));
     EXPECT_EQ(right->currentItem()->text(), "Charlie");
@@ -443,10 +445,10 @@ TEST_F(RouteDialogTest, MovesKeepTheChosenDestinationSelected) {
         QStringList order;
         QString after;
     } moves[] = {
-        {0, kCtlQuabRouteUp, {"Alpha", "Bravo", "Charlie"}, "Alpha"},
-        {2, kCtlQuabRouteDown, {"Alpha", "Bravo", "Charlie"}, "Charlie"},
-        {1, kCtlQuabRouteDown, {"Alpha", "Charlie", "Bravo"}, "Bravo"},
-        {2, kCtlQuabRouteUp, {"Alpha", "Bravo", "Charlie"}, "Bravo"},
+        {0, CDialogQuabRouteProp::kUpId, {"Alpha", "Bravo", "Charlie"}, "Alpha"},
+        {2, CDialogQuabRouteProp::kDownId, {"Alpha", "Bravo", "Charlie"}, "Charlie"},
+        {1, CDialogQuabRouteProp::kDownId, {"Alpha", "Charlie", "Bravo"}, "Bravo"},
+        {2, CDialogQuabRouteProp::kUpId, {"Alpha", "Bravo", "Charlie"}, "Bravo"},
     };
     for (const auto& m : moves) {
         right->setCurrentRow(m.selected);
@@ -455,7 +457,7 @@ TEST_F(RouteDialogTest, MovesKeepTheChosenDestinationSelected) {
         EXPECT_EQ(right->currentItem()->text(), m.after) << m.selected;
     }
     right->setCurrentRow(0);
-    Click(dialog, kCtlQuabRouteRemove);
+    Click(dialog, CDialogQuabRouteProp::kRemoveId);
     EXPECT_EQ(Items(left), QStringList{"Alpha"});
     EXPECT_EQ(left->currentItem()->text(), "Alpha");
     // Cancel leaves the store without the route.
@@ -470,8 +472,8 @@ TEST_F(RouteDialogTest, ASelectionByTextTakesTheFirstItemThatBeginsWithIt) {
     dialog.RefreshLists(QStringLiteral("park"), {});
     EXPECT_EQ(dialog.Available()->currentItem()->text(), "Parking");
     dialog.Available()->setCurrentRow(1);
-    Click(dialog, kCtlQuabRouteAdd);
-    Click(dialog, kCtlQuabRouteRemove);
+    Click(dialog, CDialogQuabRouteProp::kAddId);
+    Click(dialog, CDialogQuabRouteProp::kRemoveId);
     // The removed "Park" is selected again by its text: the first item that begins with it.
     EXPECT_EQ(dialog.Available()->currentItem()->text(), "Parking");
 }
@@ -482,8 +484,8 @@ TEST_F(RouteDialogTest, StoredRoutesComeBackWithTheNextRebuild) {
     CDialogQuabRouteProp dialog(nullptr, nullptr);
     dialog.show();
     dialog.Available()->setCurrentRow(1);
-    Click(dialog, kCtlQuabRouteAdd);
-    Click(dialog, kCtlQuabRouteAdd);
+    Click(dialog, CDialogQuabRouteProp::kAddId);
+    Click(dialog, CDialogQuabRouteProp::kAddId);
     dialog.NameEdit()->setText("Day 1");
     Click(dialog, 1);
     ASSERT_EQ(dialog.result(), QDialog::Accepted);

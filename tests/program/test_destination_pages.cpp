@@ -17,7 +17,6 @@
 #include <algorithm>
 
 #include "app/options_store.h"
-#include "app/resource_ids.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/ui/progress_dialog.h"
 #include "panels/destination_db.h"
@@ -163,31 +162,32 @@ TEST_F(DestinationPagesTest, TheDestinationsPageFiltersAndStoresTheInfoOfOneDest
     ASSERT_NE(pane, nullptr);
     CDestGridListWnd* grid = pane->Grid();
     // The empty project's page.
-    for (int id : {kCtlDestExport, kCtlDestWrite, kCtlDestRemove, kCtlDestProperties})
+    for (int id : {CDestListDlg::kExportId, CDestListDlg::kWriteId, CDestListDlg::kRemoveId,
+                   CDestListDlg::kPropertiesId})
         EXPECT_FALSE(Child<QPushButton>(pane, id)->isEnabled()) << id;
-    auto* brief = Child<QLineEdit>(pane, kCtlDestBrief);
-    auto* tags = Child<QLineEdit>(pane, kCtlDestTags);
+    auto* brief = Child<QLineEdit>(pane, CDestListDlg::kBriefId);
+    auto* tags = Child<QLineEdit>(pane, CDestListDlg::kTagsId);
     EXPECT_FALSE(brief->isEnabled());
 
     OpenDestinations({u"Museum", u"Gallery", u"Bakery", u"Market", u"Harbour"});
     ShowPage<CDestListDlg>(FramePaneKind::kDestinationList);
     ASSERT_EQ(grid->RowCount(), 5);
-    EXPECT_TRUE(Child<QPushButton>(pane, kCtlDestExport)->isEnabled());
-    EXPECT_TRUE(Child<QPushButton>(pane, kCtlDestWrite)->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(pane, CDestListDlg::kExportId)->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(pane, CDestListDlg::kWriteId)->isEnabled());
     ClickRow(grid, 1);
     EXPECT_TRUE(brief->isEnabled());
     EXPECT_EQ(tags->text(), "art");
     SelectRows(grid, {0, 1});
     EXPECT_FALSE(brief->isEnabled());
     EXPECT_TRUE(tags->text().isEmpty());
-    EXPECT_TRUE(Child<QPushButton>(pane, kCtlDestRemove)->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(pane, CDestListDlg::kRemoveId)->isEnabled());
     ClickRow(grid, 1);
     EXPECT_EQ(tags->text(), "art");
 
     // A tag click filters and empties the search text; typing lets go of the tag; the current
     // destination stays selected.
-    auto* search = Child<QLineEdit>(pane, kCtlDestSearch);
-    auto* tagList = Child<QListWidget>(pane, kCtlDestTagList);
+    auto* search = Child<QLineEdit>(pane, CDestListDlg::kSearchId);
+    auto* tagList = Child<QListWidget>(pane, CDestListDlg::kTagListId);
     search->setText("zzz");
     EXPECT_EQ(grid->RowCount(), 0);
     ASSERT_EQ(tagList->count(), 2);
@@ -244,10 +244,10 @@ TEST_F(DestinationPagesTest, ARemovalOnThePageReplaysToTheSameProject) {
     SelectRows(grid, {0, 2, 3});
     RemovalLog log;
     prompts_.answers = {kXmbIdYes};
-    Child<QPushButton>(pane, kCtlDestRemove)->click();
+    Child<QPushButton>(pane, CDestListDlg::kRemoveId)->click();
     EXPECT_EQ(log.removed, ids);
     EXPECT_EQ(Names(grid), (std::vector<std::u16string>{u"Gallery", u"Harbour"}));
-    EXPECT_FALSE(Child<QPushButton>(pane, kCtlDestRemove)->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(pane, CDestListDlg::kRemoveId)->isEnabled());
     ASSERT_EQ(Commands().SaveProject()->status, kCmdSuccess);
     Stop();
     const std::string saved = Dump(apptest::Workspace() + "Dests/ulvouser.poi");
@@ -283,7 +283,7 @@ TEST_F(DestinationPagesTest, ImportingTwoFilesRefreshesOnceAndAnnouncesOnce) {
     ASSERT_TRUE(DestinationDB::Instance().ExportFile(second.toStdU16String(), entries));
     RemovalLog log;
     prompts_.files = {first, second};
-    Child<QPushButton>(pane, kCtlDestImport)->click();
+    Child<QPushButton>(pane, CDestListDlg::kImportId)->click();
     EXPECT_EQ(log.imports, 1);
     EXPECT_EQ(log.rebuilds, 1);
     EXPECT_EQ(pane->Grid()->RowCount(), 5);
@@ -300,7 +300,7 @@ TEST_F(DestinationPagesTest, RoutesMadeOnThePageAreStoredAndRemovalsKeepThem) {
         dialog.OnAdd();
         dialog.OnOK();
     });
-    Child<QToolButton>(pane, kCtlDestRoutes)->click();
+    Child<QToolButton>(pane, CDestListDlg::kRoutesId)->click();
     DestinationDB& store = DestinationDB::Instance();
     ASSERT_EQ(store.GetRouteCount(), 1);
     EXPECT_EQ(store.BuildRouteText(), u"((Route001)(Bakery)(Gallery))");
@@ -309,7 +309,7 @@ TEST_F(DestinationPagesTest, RoutesMadeOnThePageAreStoredAndRemovalsKeepThem) {
     for (const char16_t* routes : {u"((Route001)(Bakery)(Gallery))", u"((Route001)(Bakery))"}) {
         SelectRows(pane->Grid(), {0});
         prompts_.answers = {kXmbIdYes};
-        Child<QPushButton>(pane, kCtlDestRemove)->click();
+        Child<QPushButton>(pane, CDestListDlg::kRemoveId)->click();
         store.Init(Opt_GetDefaultCategories(), false);
         EXPECT_EQ(store.BuildRouteText(), routes);
     }
@@ -325,7 +325,7 @@ TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) 
     ASSERT_NE(finder, nullptr);
     // No destinations: nothing at all.
     prompts_.messages.clear();
-    Child<QPushButton>(finder, kCtlDestWrite)->click();
+    Child<QPushButton>(finder, CFinderListDlg::kWriteId)->click();
     EXPECT_TRUE(prompts_.messages.empty());
 
     OpenDestinations({u"Alpha", u"Bravo", u"Charlie", u"Delta", u"Echo", u"Foxtrot", u"Golf"});
@@ -345,7 +345,7 @@ TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) 
         FakeLoggerProcess fake(loggertest::FamilyIdentity(7));
         ASSERT_TRUE(fake.Started());
         fake.MapToPort(loggertest::kFakePort);
-        Child<QPushButton>(finder, kCtlDestWrite)->click();
+        Child<QPushButton>(finder, CFinderListDlg::kWriteId)->click();
         EXPECT_TRUE(prompts_.messages.empty());
         EXPECT_EQ(finderPoints(fake), expected);
     }
@@ -355,7 +355,7 @@ TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) 
         auto* pane = ShowPage<CDestListDlg>(FramePaneKind::kDestinationList);
         testsupport::WhenModal<CSelectDestItemDlg>(
             [](CSelectDestItemDlg& dialog) { dialog.accept(); });
-        Child<QPushButton>(pane, kCtlDestWrite)->click();
+        Child<QPushButton>(pane, CDestListDlg::kWriteId)->click();
         EXPECT_TRUE(prompts_.messages.empty());
         EXPECT_EQ(finderPoints(fake), expected);
     }
@@ -363,7 +363,7 @@ TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) 
         FakeLoggerProcess fake(loggertest::FamilyIdentity(5));
         fake.MapToPort(loggertest::kFakePort);
         ShowPage<CFinderListDlg>(FramePaneKind::kFinderList);
-        Child<QPushButton>(finder, kCtlDestWrite)->click();
+        Child<QPushButton>(finder, CFinderListDlg::kWriteId)->click();
         EXPECT_EQ(prompts_.messages, std::vector<QString>{"Do not support this device"});
         EXPECT_TRUE(finderPoints(fake).empty());
     }
@@ -427,7 +427,7 @@ TEST_F(DestinationPagesTest, CancelEndsAWriteTheDeviceStoppedAnswering) {
     });
     look.start(20);
     prompts_.messages.clear();
-    Child<QPushButton>(finder, kCtlDestWrite)->click();
+    Child<QPushButton>(finder, CFinderListDlg::kWriteId)->click();
     ASSERT_TRUE(sinceCancel.isValid());
     // Unanswered, the device would hold the write for ten seconds and more; a cancel that works
     // ends it far sooner even on a loaded machine.

@@ -11,7 +11,6 @@
 
 #include "app/cmd_registry.h"
 #include "app/options_store.h"
-#include "app/resource_ids.h"
 #include "base/json_reader.h"
 #include "panels/destination_db.h"
 #include "panels/ui/destination_prog_dlg.h"
@@ -190,7 +189,7 @@ TEST_F(DestinationsOnTheMapTest, APlacemarkOfThePageOpensItsPropertyDialog) {
     const auto addWith = [&](bool ok) {
         bool answered = false;
         testsupport::WhenModal<CPlacemarkPropDlg>([&](CPlacemarkPropDlg& dialog) {
-            dialog.findChild<QLineEdit*>(QString::number(kCtlPlacemarkName))
+            dialog.findChild<QLineEdit*>(QString::number(CPlacemarkPropDlg::kNameId))
                 ->setText(QStringLiteral("Spring"));
             Click(dialog, ok ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole);
             answered = true;

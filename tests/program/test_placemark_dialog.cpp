@@ -17,7 +17,6 @@
 
 #include "app/options_store.h"
 #include "app/photo_events.h"
-#include "app/resource_ids.h"
 #include "panels/ui/placemark_prop_dlg.h"
 #include "store/objects/view_point.h"
 #include "store/values/coord_value.h"
@@ -81,11 +80,12 @@ TEST_F(PlacemarkDialogTest, OkKeepsANameAndTheDescriptionAsTyped) {
         text += u"line\x01\x07\t" + std::u16string(1, u'a' + i % 26) + u"\n";
     {
         CPlacemarkPropDlg dialog(mill, nullptr);
-        EXPECT_EQ(Child<QLineEdit>(dialog, kCtlPlacemarkName)->text(), "Mill");
-        EXPECT_TRUE(
-            Child<QPlainTextEdit>(dialog, kCtlPlacemarkDescription)->toPlainText().isEmpty());
-        Child<QLineEdit>(dialog, kCtlPlacemarkName)->clear();
-        Child<QPlainTextEdit>(dialog, kCtlPlacemarkDescription)
+        EXPECT_EQ(Child<QLineEdit>(dialog, CPlacemarkPropDlg::kNameId)->text(), "Mill");
+        EXPECT_TRUE(Child<QPlainTextEdit>(dialog, CPlacemarkPropDlg::kDescriptionId)
+                        ->toPlainText()
+                        .isEmpty());
+        Child<QLineEdit>(dialog, CPlacemarkPropDlg::kNameId)->clear();
+        Child<QPlainTextEdit>(dialog, CPlacemarkPropDlg::kDescriptionId)
             ->setPlainText(QString::fromStdU16String(text));
         Ok(dialog);
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -94,7 +94,7 @@ TEST_F(PlacemarkDialogTest, OkKeepsANameAndTheDescriptionAsTyped) {
     EXPECT_TRUE(Recorded(u"objectProperty"));
     EXPECT_EQ(Description(), text);
     CPlacemarkPropDlg again(mill, nullptr);
-    EXPECT_EQ(Child<QPlainTextEdit>(again, kCtlPlacemarkDescription)->toPlainText(),
+    EXPECT_EQ(Child<QPlainTextEdit>(again, CPlacemarkPropDlg::kDescriptionId)->toPlainText(),
               QString::fromStdU16String(text));
 }
 
@@ -103,19 +103,19 @@ TEST_F(PlacemarkDialogTest, AViewPointShowsTheFixOfItsTrackPoint) {
     StartWithPlacemark();
     {
         CPlacemarkPropDlg dialog(mill, nullptr);
-        EXPECT_EQ(Child<QLabel>(dialog, kCtlPlacemarkDateTime)->text(), "-");
+        EXPECT_EQ(Child<QLabel>(dialog, CPlacemarkPropDlg::kDateTimeId)->text(), "-");
     }
     wivLine_C* line = apptest::AddTrack(db, u"Ridge", 8.6);
     wivWayPoint_C* wp = wivWayPoint_GetNext(wivLine_GetFirstWayPoint(line), kLevelNone);
     ASSERT_NE(wivVP_CreateAtWayPoint(db->GetStore(), u"Mill", type, line, mill, wp), nullptr);
     CPlacemarkPropDlg dialog(mill, nullptr);
     const wivGeoPos pos = wivWayPoint_GetGeoPos(wp);
-    EXPECT_EQ(Child<QLabel>(dialog, kCtlPlacemarkLatitude)->text().toStdU16String(),
+    EXPECT_EQ(Child<QLabel>(dialog, CPlacemarkPropDlg::kLatitudeId)->text().toStdU16String(),
               LatLongText(pos.lat, CCoordValue::kLatitude, g_LatLongUnit));
-    EXPECT_EQ(Child<QLabel>(dialog, kCtlPlacemarkLongitude)->text().toStdU16String(),
+    EXPECT_EQ(Child<QLabel>(dialog, CPlacemarkPropDlg::kLongitudeId)->text().toStdU16String(),
               LatLongText(pos.lon, CCoordValue::kLongitude, g_LatLongUnit));
-    EXPECT_NE(Child<QLabel>(dialog, kCtlPlacemarkDateTime)->text(), "-");
-    EXPECT_TRUE(Child<QLabel>(dialog, kCtlPlacemarkAltitude)->text().startsWith("401"));
+    EXPECT_NE(Child<QLabel>(dialog, CPlacemarkPropDlg::kDateTimeId)->text(), "-");
+    EXPECT_TRUE(Child<QLabel>(dialog, CPlacemarkPropDlg::kAltitudeId)->text().startsWith("401"));
 }
 
 // Photos chosen in the file dialog are attached and recorded at once; the panes hear of it once,
@@ -130,12 +130,12 @@ TEST_F(PlacemarkDialogTest, AttachedPhotosShowAsCentredThumbnails) {
     PhotoChanges changes;
     {
         CPlacemarkPropDlg dialog(mill, nullptr);
-        Child<QToolButton>(dialog, kCtlPlacemarkAttach)->click();
+        Child<QToolButton>(dialog, CPlacemarkPropDlg::kAttachId)->click();
         EXPECT_TRUE(Recorded(u"attachPhoto"));
         EXPECT_EQ(changes.count, 0);
         ASSERT_EQ(dialog.PhotoModel()->rowCount(), 1);
         EXPECT_EQ(dialog.PhotoModel()->item(0)->text(), "portrait.jpg");
-        EXPECT_FALSE(Child<QToolButton>(dialog, kCtlPlacemarkDetach)->isEnabled());
+        EXPECT_FALSE(Child<QToolButton>(dialog, CPlacemarkPropDlg::kDetachId)->isEnabled());
         ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.PendingThumbnails() == 0; }, 20000));
         const QImage thumb = dialog.PhotoModel()->item(0)->icon().pixmap(120, 90).toImage();
         ASSERT_EQ(thumb.size(), QSize(120, 90));
@@ -171,7 +171,7 @@ TEST_F(PlacemarkDialogTest, FiveHundredPhotosAttachWhileTheDialogAnswers) {
     {
         CPlacemarkPropDlg dialog(mill, nullptr);
         dialog.show();
-        Child<QToolButton>(dialog, kCtlPlacemarkAttach)->click();
+        Child<QToolButton>(dialog, CPlacemarkPropDlg::kAttachId)->click();
         EXPECT_TRUE(Recorded(u"attachPhoto"));
         ASSERT_EQ(dialog.PhotoModel()->rowCount(), 500);
         EXPECT_EQ(dialog.PendingThumbnails(), 500);
@@ -226,7 +226,7 @@ TEST_F(PlacemarkDialogTest, APlacemarkWithoutItsTypeRefusesADescription) {
     ASSERT_EQ(wivObj_GetType(mill), nullptr);
     CPlacemarkPropDlg dialog(mill, nullptr);
     dialog.show();
-    Child<QPlainTextEdit>(dialog, kCtlPlacemarkDescription)->setPlainText("Old wheel");
+    Child<QPlainTextEdit>(dialog, CPlacemarkPropDlg::kDescriptionId)->setPlainText("Old wheel");
     Ok(dialog);
     EXPECT_EQ(prompts_.messages.size(), 1u);
     EXPECT_TRUE(dialog.isVisible());

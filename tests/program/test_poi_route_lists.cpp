@@ -12,7 +12,6 @@
 #include <fstream>
 
 #include "app/options_store.h"
-#include "app/resource_ids.h"
 #include "app/ui/export_report_check_dlg.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/undo_manager.h"
@@ -202,8 +201,8 @@ TEST_F(PoiRouteListsTest, CategoriesAndTheEditorsStores) {
         wivPOI_C* poi = places[static_cast<size_t>(c.row)];
         WhenModal<CPOIEditDlg>([&c](CPOIEditDlg& editor) {
             if (c.category >= 0) editor.GetCategoryList()->setCurrentIndex(c.category);
-            if (c.height) editor.GetEdit(kCtlPoiEditElevation)->setText(c.height);
-            EXPECT_FALSE(editor.GetEdit(kCtlPoiEditDeviation)->isEnabled());
+            if (c.height) editor.GetEdit(CPOIEditDlg::kElevationId)->setText(c.height);
+            EXPECT_FALSE(editor.GetEdit(CPOIEditDlg::kEpeId)->isEnabled());
             editor.findChild<QPushButton*>("1")->click();
         });
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
@@ -375,11 +374,11 @@ TEST_F(PoiRouteListsTest, ARouteThroughChosenPlaces) {
     // The editor writes the names and the comment, and shows the figures it does not change.
     events.events.clear();
     WhenModal<CRouteEditDlg>([](CRouteEditDlg& editor) {
-        EXPECT_FALSE(editor.GetEdit(kCtlRouteEditLength)->isEnabled());
-        EXPECT_TRUE(editor.GetEdit(kCtlRouteEditArea)->text().endsWith(" m*m"));
-        editor.GetEdit(kCtlRouteEditName)->setText("Evening walk");
-        editor.GetEdit(kCtlRouteEditStart)->setText("Inn yard");
-        editor.GetEdit(kCtlRouteEditComment)->setText("short, flat");
+        EXPECT_FALSE(editor.GetEdit(CRouteEditDlg::kLengthId)->isEnabled());
+        EXPECT_TRUE(editor.GetEdit(CRouteEditDlg::kAreaId)->text().endsWith(" m*m"));
+        editor.GetEdit(CRouteEditDlg::kNameId)->setText("Evening walk");
+        editor.GetEdit(CRouteEditDlg::kStartId)->setText("Inn yard");
+        editor.GetEdit(CRouteEditDlg::kCommentId)->setText("short, flat");
         editor.findChild<QPushButton*>("1")->click();
     });
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->EditButtonRect(0).center());
