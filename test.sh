@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, checks the include layers, builds the test configuration (AddressSanitizer and UBSan) and runs every test.
+# Sets up, checks the include layers and the resource ids, builds the test configuration (AddressSanitizer and UBSan) and runs every test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/check_layers.py"
+"$root/scripts/check_ids.py"
 "$root/scripts/build.sh" test
 export QT_QPA_PLATFORM=offscreen
 export QTWEBENGINE_DISABLE_SANDBOX=1

@@ -22,8 +22,8 @@ IconPool::IconPool(IconMgr& manager, int width, int height)
 void IconPool::UpdateListFromIconMgr() {
     m_indexOf.clear();
     m_images.clear();
-    m_defaultIcon = Add(LoadImage(platform::FromUtf8(IconResourcePath(kDefaultIconId))));
-    m_routeIcon = Add(LoadImage(platform::FromUtf8(IconResourcePath(kRouteIconId))));
+    m_defaultIcon = Add(LoadImage(platform::FromUtf8(IconResourcePath(kIconDefaultUserIcon))));
+    m_routeIcon = Add(LoadImage(platform::FromUtf8(IconResourcePath(kIconRouteUserIcon))));
     m_indexOf[u"DefaultRouteIcon"] = m_routeIcon;
 
     ProjectList names;

@@ -7,14 +7,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "platform/image_kit.h"
 #include "store/projects/icon_pool.h"
 
 class IconPool {
   public:
     // Resources of the two built-in icons.
-    static constexpr uint32_t kDefaultIconId = 186;
-    static constexpr uint32_t kRouteIconId = 240;
+    static constexpr uint32_t kDefaultIconId = kIconDefaultUserIcon;
+    static constexpr uint32_t kRouteIconId = kIconRouteUserIcon;
 
     IconPool(IconMgr& manager, int width, int height);
 

@@ -1,7 +1,9 @@
 // The ids of the tracker's resources by name: its menus and tool bars, the commands their items
-// and buttons run, the frame's bars, and the texts of its string tables. The resource files hold
-// the numbers (menus/<language>/<menu>.txt, toolbars/<tool bar>.txt, strings/<language>.txt);
-// every file that names an id uses its name here.
+// and buttons run, the frame's bars, the texts of its string tables, its icons and bitmaps, and the
+// controls of its dialogs. The resource files hold the numbers (menus/<language>/<menu>.txt,
+// toolbars/<tool bar>.txt, strings/<language>.txt, icons/<id>.png, bitmaps/<id>.png); every file
+// that names an id uses its name here, and scripts/check_ids.py fails on an id named or numbered
+// anywhere else. An id has one name, which says what the text, command or control is.
 //
 // The quoted text after an id is the start of its English text in the main menu, or else in the
 // string table, so a search for what the screen shows finds the id's name, and a search for the
@@ -13,8 +15,9 @@
 
 // --- Menus and tool bars ------------------------------------------------------------------------
 
-constexpr uint32_t kMenuMain = 259;     // the main window's menu bar
-constexpr uint32_t kToolBarMain = 259;  // the main window's tool bar
+constexpr uint32_t kMenuMain = 259;            // the main window's menu bar
+constexpr uint32_t kToolBarMain = 259;         // the main window's tool bar
+constexpr uint32_t kMenuAreaMapContext = 167;  // the area map's right-click menu
 
 // --- Commands of the main menu, menu by menu -----------------------------------------------------
 
@@ -54,11 +57,12 @@ constexpr int kCmdMergeTracks = 33018;           // "Merge Tracks..."
 constexpr int kCmdRemoveSelectedObject = 32981;  // "Remove Selected Object"
 constexpr int kCmdProperties = 32982;            // "Properties"
 // Upload
-constexpr int kCmdUploadPhotosToFlickr = 33008;    // "Upload Photos to Flickr..."
-constexpr int kCmdUploadPhotosToLocr = 33033;      // "Upload Photos to Locr..."
-constexpr int kCmdUploadToFacebook = 33049;        // "Upload to Facebook..."
-constexpr int kCmdUploadToJogNote = 33056;         // "Upload to JogNote..."
-constexpr int kCmdManageUploadedProjects = 33052;  // "Manage uploaded projects..."
+constexpr int kCmdUploadPhotosToFlickr = 33008;     // "Upload Photos to Flickr..."
+constexpr int kCmdUploadPhotosToFlickrToo = 33010;  // the same command under a second id
+constexpr int kCmdUploadPhotosToLocr = 33033;       // "Upload Photos to Locr..."
+constexpr int kCmdUploadToFacebook = 33049;         // "Upload to Facebook..."
+constexpr int kCmdUploadToJogNote = 33056;          // "Upload to JogNote..."
+constexpr int kCmdManageUploadedProjects = 33052;   // "Manage uploaded projects..."
 // Tools
 constexpr int kCmdOptions = 32804;           // "Options..."
 constexpr int kCmdPlanner = 33043;           // "Planner..."
@@ -106,6 +110,17 @@ constexpr int kCmdZoomIn = 32811;       // one step closer
 constexpr int kCmdZoom100 = 32839;      // does nothing
 constexpr int kCmdFitToWindow = 32840;  // the whole picture in the window
 constexpr int kCmdAreaZoom = 32841;     // the area-zoom mode on or off
+// The area map's right-click menu and its sketch commands
+constexpr int kCmdObjectProperties = 32849;  // the properties of the object under the cursor
+constexpr int kCmdAddRoute = 32955;          // the route sketch on or off
+constexpr int kCmdDeleteSelected = 32956;    // deletes the selected objects
+constexpr int kCmdStartRouteHere = 32958;    // a route sketch starting at the cursor
+constexpr int kCmdContinueLine = 32960;      // the selected line goes on
+constexpr int kCmdDeletePoint = 32961;       // deletes the point under the cursor
+// The object info page's tool bar
+constexpr int kCmdBackward = 32912;  // "Backward"
+constexpr int kCmdForward = 32913;   // "Forward"
+constexpr int kCmdHome = 32914;      // "Home"
 
 // --- The main window's bars ----------------------------------------------------------------------
 
@@ -116,7 +131,9 @@ constexpr int kBarTheme = 32775;  // the theme bar (made hidden)
 // disabled.
 constexpr int kBarToggleIds[] = {kBarMenu, kBarTheme, 32779, 32780, 32782,
                                  32808,    32928,     32929, 32933, 32945};
-constexpr int kBarMainTool = 59392;  // the main tool bar's window
+constexpr int kBarStatus = 59393;          // the status bar
+constexpr int kBarStatusAnimation = 5005;  // the animation on the status bar
+constexpr int kBarMainTool = 59392;        // the main tool bar's window
 // The controls at the end of the main tool bar.
 constexpr int kBarTimeZoneLabel = 1127;
 constexpr int kBarTimeZoneCombo = 1128;
@@ -357,7 +374,6 @@ constexpr uint32_t kStrVideoSize = 272;            // "Video Size"
 constexpr uint32_t kStrDuration = 273;             // "Duration"
 constexpr uint32_t kStrFullScreen = 274;           // "Full Screen"
 constexpr uint32_t kStrCannotPlayMedia = 276;      // "This media file cannot be played here."
-constexpr uint32_t kStrAskDeleteMedia = 308;       // "Are you sure you want to delete selection"
 constexpr uint32_t kStrRemoveSelectedItems = 334;  // "Remove selected item(s)"
 constexpr uint32_t kStrHtmlFiles = 361;            // "Html, Full files"
 constexpr uint32_t kStrExportHtml = 363;           // "Export Html..."
@@ -463,3 +479,796 @@ constexpr uint32_t kStrStatisticsFileNotWritten = 895;  // "The statistics canno
 constexpr uint32_t kStrStatisticsFileNotOpened = 896;   // "No program opened the statistics file"
 constexpr uint32_t kStrKmlFileNotOpened = 904;          // "No program opened the KML file"
 constexpr uint32_t kStrKmlFileNotWritten = 905;         // "The KML file for the globe viewer"
+
+// Uploads: the photo upload wizards and the accounts of Flickr and Locr
+constexpr uint32_t kStrComplete = 174;                  // "Complete"
+constexpr uint32_t kStrFlickrAuthorization = 175;       // "Flickr Authorization"
+constexpr uint32_t kStrFlickrNeedsAuthorization = 176;  // "'%s' requires your authorization"
+constexpr uint32_t kStrFlickrReturnHere = 179;          // "Return to this window after you have"
+constexpr uint32_t kStrFlickrClickComplete = 180;       // "Once you're done. click the 'Complete'"
+constexpr uint32_t kStrUploadPhotosToFlickr = 181;      // "Upload Photos to Flickr..."
+constexpr uint32_t kStrSelectedCount = 183;             // "%d / %d selected"
+constexpr uint32_t kStrAskRemoveFlickrAccount = 185;  // "Are you sure you want to remove %s Flickr"
+constexpr uint32_t kStrUploadingToFlickr = 186;       // "Uploading photos to Flickr..."
+constexpr uint32_t kStrDeleteAccount = 190;           // "Delete Account"
+constexpr uint32_t kStrNewAccount = 191;              // "New Account..."
+constexpr uint32_t kStrSelectPhotos = 192;            // "Select Photos"
+constexpr uint32_t kStrSelectPhotosToUpload = 193;    // "Please select photos to upload them:"
+constexpr uint32_t kStrSelectAll = 194;               // "Select All"
+constexpr uint32_t kStrClearSelection = 195;          // "Clear Selection"
+constexpr uint32_t kStrUploadPhotoSetting = 196;      // "Upload Photo Setting"
+constexpr uint32_t kStrSelectPhotosToEdit = 197;      // "Please select photos to edit photo"
+constexpr uint32_t kStrTitleLabel = 198;              // "Title:"
+constexpr uint32_t kStrPhotoTagsLabel = 200;          // "Tags:"
+constexpr uint32_t kStrUploadAccountSetting = 201;    // "Upload Account Setting"
+constexpr uint32_t kStrAccountNameLabel = 202;        // "Account Name:"
+constexpr uint32_t kStrPrivacySetting = 203;          // "Privacy Setting:"
+constexpr uint32_t kStrPublic = 204;                  // "Public"
+constexpr uint32_t kStrPrivate = 205;                 // "Private"
+constexpr uint32_t kStrOpenForFriends = 206;          // "Open for friends"
+constexpr uint32_t kStrOpenForFamily = 207;           // "Open for family"
+constexpr uint32_t kStrUploadedPhotoSizes = 208;      // "Adjust Uploaded Photo Sizes: (Max Photo"
+constexpr uint32_t kStrSize500Pixels = 209;           // "500 pixels"
+constexpr uint32_t kStrSize800Pixels = 210;           // "800 pixels"
+constexpr uint32_t kStrSize1280Pixels = 211;          // "1280 pixels"
+constexpr uint32_t kStrSize1600Pixels = 212;          // "1600 pixels"
+constexpr uint32_t kStrSize2048Pixels = 213;          // "2048 pixels"
+constexpr uint32_t kStrFullSize = 216;                // "Full Size"
+constexpr uint32_t kStrFlickrAuthorizationFailed = 217;  // "Failed to do Flickr authorization!"
+constexpr uint32_t kStrServerNoResponse = 218;           // "Server no response! The connection"
+constexpr uint32_t kStrFailedOpenImage = 219;            // "Failed to open image file!"
+constexpr uint32_t kStrFailedUploadToFlickr = 220;       // "Failed to upload photos to Flickr!"
+constexpr uint32_t kStrFailedFlickrPhotoSize = 221;      // "Failed to get photo size from Flickr!"
+constexpr uint32_t kStrFailedFlickrLocation = 222;  // "Failed to set the map location of photos"
+constexpr uint32_t kStrFlickrMapSettings = 252;     // "Please go to your Flick map view in your"
+constexpr uint32_t kStrContinue = 253;              // "Continue"
+constexpr uint32_t kStrUploadPhotosToLocr = 374;    // "Upload photos to Locr..."
+constexpr uint32_t kStrAskRemoveLocrAccount = 375;  // "Are you sure you want to remove Locr"
+constexpr uint32_t kStrEnterLocrAccount = 376;      // "Please input Locr account name and"
+constexpr uint32_t kStrLocrAccountEmpty = 377;      // "Account name or password can not be"
+constexpr uint32_t kStrPassword = 379;              // "Password"
+constexpr uint32_t kStrInvalidAccount = 422;        // "Invalid Account"
+constexpr uint32_t kStrLocrNotSetUp = 890;          // "Uploading to Locr is not set up"
+constexpr uint32_t kStrFlickrNotSetUp = 897;        // "Uploading to Flickr is not set up"
+// Facebook
+constexpr uint32_t kStrUploadingToFacebook = 585;    // "Uploading photos to Facebook..."
+constexpr uint32_t kStrFacebookAuthorization = 586;  // "Facebook Authorization"
+constexpr uint32_t kStrPostMessageToFacebook = 587;  // "Post message to Facebook"
+constexpr uint32_t kStrSelectTracksLabel = 589;      // "Select tracks:"
+constexpr uint32_t kStrSelectPhotosLabel = 590;      // "Select photos:"
+constexpr uint32_t kStrPostOnWall = 591;             // "Post message on my Facebook wall to share"
+constexpr uint32_t kStrMessageLabel = 592;           // "Message:"
+constexpr uint32_t kStrUploadingPhotoOf = 593;       // "Uploading %d of %d photos"
+constexpr uint32_t kStrPhotoSizesLabel = 594;        // "Photo Sizes (Max Photo Edge):"
+constexpr uint32_t kStrEditPhotoComments = 610;      // "Edit Comment of Photos"
+constexpr uint32_t kStrPhotoColumn = 611;            // "Photo"
+constexpr uint32_t kStrCommentColumn = 612;          // "Comment (Click on field to edit your"
+constexpr uint32_t kStrShowPhotoOnMap = 613;         // "Show photo on map:"
+constexpr uint32_t kStrDelete = 635;                 // "Delete"
+constexpr uint32_t kStrAskDeleteTrip = 636;          // "Are you sure you want to delete this trip?"
+constexpr uint32_t kStrFacebookNotSetUp = 891;       // "Sharing on Facebook is not set up"
+// JogNote
+constexpr uint32_t kStrSportType = 458;             // "Sport Type"
+constexpr uint32_t kStrUploadToJogNote = 731;       // "Upload tracks to JogNote..."
+constexpr uint32_t kStrJogNoteAccount = 732;        // "JogNote Account"
+constexpr uint32_t kStrDiary = 733;                 // "Diary"
+constexpr uint32_t kStrUploadSetting = 734;         // "Upload Setting"
+constexpr uint32_t kStrJog = 735;                   // "Jog"
+constexpr uint32_t kStrWalk = 736;                  // "Walk"
+constexpr uint32_t kStrBike = 737;                  // "Bike"
+constexpr uint32_t kStrJogNoteSelectTrack = 738;    // "Select Track"
+constexpr uint32_t kStrEmail = 739;                 // "E-mail"
+constexpr uint32_t kStrJogNotePassword = 740;       // "Password"
+constexpr uint32_t kStrRememberMe = 741;            // "Remember me"
+constexpr uint32_t kStrPreparingUpload = 742;       // "Preparing to upload, please wait..."
+constexpr uint32_t kStrBadEmailOrPassword = 743;    // "Invalid email or password."
+constexpr uint32_t kStrSomeUploadsFailed = 744;     // "%d track uploads failed, the others"
+constexpr uint32_t kStrJogNoteAccountEmpty = 745;   // "Account email or password can not be"
+constexpr uint32_t kStrPleaseSelectTrack = 746;     // "Please select track"
+constexpr uint32_t kStrJogNoteConnectFailed = 749;  // "Connect to JogNote failed."
+
+// Tracks: the track list, its grids, the rename and select-track dialogs, the user's coordinates
+constexpr uint32_t kStrMustGiveName = 21;         // "You must give a name."
+constexpr uint32_t kStrEnterName = 27;            // "<Enter Name>"
+constexpr uint32_t kStrColor = 246;               // "Color"
+constexpr uint32_t kStrRename = 248;              // "Rename"
+constexpr uint32_t kStrOldName = 249;             // "Old Name:"
+constexpr uint32_t kStrNewName = 250;             // "New Name:"
+constexpr uint32_t kStrLineWidth = 251;           // "Line Width"
+constexpr uint32_t kStrSelectTracksToRead = 254;  // "Please select the tracks read from the"
+constexpr uint32_t kStrTrackProperties = 270;     // "Track properties:"
+constexpr uint32_t kStrPlay = 349;                // "Play"
+constexpr uint32_t kStrStop = 350;                // "Stop"
+constexpr uint32_t kStrPhotoSlideShow = 352;      // "Photo Slide Show"
+// The five play speeds run from "Very fast" (353) to "Very slow" (357).
+constexpr uint32_t kStrSpeedVeryFast = 353;      // "Very fast"
+constexpr uint32_t kStrUserDefinedFormat = 605;  // "User define coordinate format"
+constexpr uint32_t kStrUserDefinedDatum = 606;   // "User define coordinate datum"
+constexpr uint32_t kStrUserDefined = 646;        // "User Defined..."
+// The five fields of a grid run from "Central Meridian" (647) to "Scaling factor" (651).
+constexpr uint32_t kStrCentralMeridian = 647;  // "Central Meridian"
+constexpr uint32_t kStrTripDist = 669;         // "Trip Dist."
+constexpr uint32_t kStrTripTime = 670;         // "Trip Time"
+// Points of interest and their list, report and dialogs
+constexpr uint32_t kStrPointLatitude = 512;        // "Latitude"
+constexpr uint32_t kStrPointLongitude = 513;       // "Longitude"
+constexpr uint32_t kStrListExportReport = 598;     // "Export Report..."
+constexpr uint32_t kStrIndex = 602;                // "Index"
+constexpr uint32_t kStrPoiName = 603;              // "POI Name"
+constexpr uint32_t kStrCreateTime = 604;           // "Create Time"
+constexpr uint32_t kStrComment = 614;              // "Comment"
+constexpr uint32_t kStrCoordination = 615;         // "Coordination"
+constexpr uint32_t kStrModifiedTime = 616;         // "Modified Time"
+constexpr uint32_t kStrSamplingTime = 617;         // "Sampling Time"
+constexpr uint32_t kStrSamplingNumber = 618;       // "Sampling Number"
+constexpr uint32_t kStrEstimationDeviation = 619;  // "Estimation Deviation"
+constexpr uint32_t kStrSatelliteCount = 620;       // "Satellite Count"
+constexpr uint32_t kStrPoiProperty = 621;          // "POI Property"
+constexpr uint32_t kStrSaveAsGpx = 638;            // "Save as GPX..."
+constexpr uint32_t kStrPoiType = 23368;            // "POI Type"
+constexpr uint32_t kStrImportGpx = 23460;          // "Import GPX..."
+constexpr uint32_t kStrNoPoisToReport = 23461;     // "The project has no points of interest to"
+constexpr uint32_t kStrFailedReadGpx = 23462;      // "Failed to read the GPX file - %s!"
+// The POI categories, in the order of their table
+constexpr uint32_t kStrPoiWaypoint = 622;           // "Waypoint"
+constexpr uint32_t kStrPoiFoodAndDrink = 623;       // "Food & Drink"
+constexpr uint32_t kStrPoiShopping = 624;           // "Shopping"
+constexpr uint32_t kStrPoiTransportation = 625;     // "Transportation"
+constexpr uint32_t kStrPoiEntertainment = 626;      // "Entertainment"
+constexpr uint32_t kStrPoiMedicalCare = 627;        // "Medical Care"
+constexpr uint32_t kStrPoiGovernment = 628;         // "Government"
+constexpr uint32_t kStrPoiPublicService = 629;      // "Public Service"
+constexpr uint32_t kStrPoiFinancialServices = 630;  // "Financial Services"
+constexpr uint32_t kStrPoiCultureAndArt = 631;      // "Culture & Art"
+constexpr uint32_t kStrPoiHouseAndLiving = 632;     // "House & Living"
+constexpr uint32_t kStrPoiCompanyAndStore = 633;    // "Company & Store"
+constexpr uint32_t kStrPoiSocialService = 634;      // "Social Service"
+// Routes of points of interest: their list, edit dialog and the route made of points
+constexpr uint32_t kStrRemove = 339;            // "Remove"
+constexpr uint32_t kStrStartPlaceLabel = 463;   // "Start Place:"
+constexpr uint32_t kStrEndPlaceLabel = 464;     // "End Place:"
+constexpr uint32_t kStrArea = 579;              // "Area"
+constexpr uint32_t kStrSquareMetre = 581;       // "Square Metre (m*m)"
+constexpr uint32_t kStrSquareKilometre = 582;   // "Square Kilometre (km*km)"
+constexpr uint32_t kStrAre = 583;               // "Are (a)"
+constexpr uint32_t kStrHectare = 584;           // "Hectare (ha)"
+constexpr uint32_t kStrLineProperty = 639;      // "POI Line Property"
+constexpr uint32_t kStrLineName = 640;          // "Line Name"
+constexpr uint32_t kStrTotalLength = 641;       // "Total length"
+constexpr uint32_t kStrPerimeter = 642;         // "Perimeter"
+constexpr uint32_t kStrCreateRouteByPoi = 656;  // "Create Route by POI"
+constexpr uint32_t kStrAllPoi = 657;            // "All POI"
+constexpr uint32_t kStrSelectedPoi = 658;       // "Selected POI"
+constexpr uint32_t kStrAdd = 661;               // "Add"
+constexpr uint32_t kStrUp = 662;                // "Up"
+constexpr uint32_t kStrDown = 663;              // "Down"
+constexpr uint32_t kStrRouteEdit = 688;         // "Route Edit..."
+// Placemarks and the object info page
+constexpr uint32_t kStrPlaceMarkProperty = 237;     // "Place Mark Property"
+constexpr uint32_t kStrDateTimeLabel = 240;         // "Date/Time:"
+constexpr uint32_t kStrAltitudeLabel = 243;         // "Altitude:"
+constexpr uint32_t kStrPhotosLabel = 244;           // "Photos:"
+constexpr uint32_t kStrAttachPhotos = 329;          // "Attach Photo(s)"
+constexpr uint32_t kStrDetachPhotos = 330;          // "Detach Photo(s)"
+constexpr uint32_t kStrInfo = 509;                  // "Info"
+constexpr uint32_t kStrNoTypeForDescription = 882;  // "The placemark's type is missing, so it"
+// The chart of a track's speed and heights, in the order of its captions
+constexpr uint32_t kStrGraphSpeed = 358;               // "Speed"
+constexpr uint32_t kStrSensorSpeed = 609;              // "Sensor speed"
+constexpr uint32_t kStrTime = 12;                      // "Time"
+constexpr uint32_t kStrGraphMovingTime = 59394;        // "Moving Time"
+constexpr uint32_t kStrStoppedTime = 382;              // "Stopped Time"
+constexpr uint32_t kStrMaxSpeed = 383;                 // "Max Speed"
+constexpr uint32_t kStrMovingSpeed = 468;              // "Moving Speed"
+constexpr uint32_t kStrGraphTotalAscent = 689;         // "Total Ascent"
+constexpr uint32_t kStrTotalDescent = 690;             // "Total Descent"
+constexpr uint32_t kStrKm = 387;                       // "km"
+constexpr uint32_t kStrMi = 388;                       // "mi"
+constexpr uint32_t kStrGraphEarthSurfaceHeight = 567;  // "Earth Surface Height"
+constexpr uint32_t kStrSetCursor = 564;                // "Set Cursor"
+constexpr uint32_t kStrSetMarker1 = 565;               // "Set Marker1"
+constexpr uint32_t kStrSetMarker2 = 566;               // "Set Marker2"
+constexpr uint32_t kStrGrade = 499;                    // "Grade"
+constexpr uint32_t kStrHeartRateBpm = 694;             // "Heart Rate"
+constexpr uint32_t kStrCadence = 608;                  // "Cadence"
+constexpr uint32_t kStrTemperature = 700;              // "Temperature"
+constexpr uint32_t kStrScreenCaptureButton = 578;      // "Screen Capture..."
+
+// The sport log: an activity's properties, its summary pages, its chart and playback
+constexpr uint32_t kStrTimeZoneLabel = 98;             // "Time Zone:"
+constexpr uint32_t kStrTotalAscent = 385;              // "Total Ascent"
+constexpr uint32_t kStrTrackInformation = 436;         // "Track Information"
+constexpr uint32_t kStrTrackNameLabel = 437;           // "Track Name:"
+constexpr uint32_t kStrActivityDaylightSaving = 440;   // "Daylight Saving Time"
+constexpr uint32_t kStrActivityWeatherLabel = 441;     // "Weather:"
+constexpr uint32_t kStrActivityAttendeesLabel = 442;   // "Attendees:"
+constexpr uint32_t kStrActivityStartPlaceLabel = 443;  // "Start Place:"
+constexpr uint32_t kStrActivityEndPlaceLabel = 444;    // "End Place:"
+constexpr uint32_t kStrNoteLabel = 445;                // "Note:"
+constexpr uint32_t kStrSummaryInformation = 457;       // "Summary Information"
+constexpr uint32_t kStrTimeZone = 459;                 // "Time Zone"
+constexpr uint32_t kStrTotalTimeLabel = 460;           // "Total Time:"
+constexpr uint32_t kStrWeatherLabel = 461;             // "Weather:"
+constexpr uint32_t kStrAttendeesLabel = 462;           // "Attendees:"
+constexpr uint32_t kStrNote = 465;                     // "Note"
+constexpr uint32_t kStrSummaryData = 466;              // "Summary Data"
+constexpr uint32_t kStrMovingTime = 467;               // "Moving Time"
+constexpr uint32_t kStrHeartRateAverage = 470;         // "Average"
+constexpr uint32_t kStrHeartRateMax = 471;             // "max."
+constexpr uint32_t kStrTimeData = 474;                 // "Time Data"
+constexpr uint32_t kStrTotal = 475;                    // "Total"
+constexpr uint32_t kStrPercentOfTotal = 476;           // "% of Total"
+constexpr uint32_t kStrAscent = 479;                   // "Ascent"
+constexpr uint32_t kStrDescent = 480;                  // "Descent"
+constexpr uint32_t kStrFlat = 481;                     // "Flat"
+constexpr uint32_t kStrStoppedTimeRow = 482;           // "Stopped Time"
+constexpr uint32_t kStrStartTimeLabel = 483;           // "Start Time:"
+constexpr uint32_t kStrFinishTimeLabel = 484;          // "Finish Time:"
+constexpr uint32_t kStrDistanceData = 485;             // "Distance Data"
+constexpr uint32_t kStrSpeedData = 486;                // "Speed Data"
+constexpr uint32_t kStrAverage = 487;                  // "Average"
+constexpr uint32_t kStrMaximumSpeed = 488;             // "Maximum Speed"
+constexpr uint32_t kStrPaceData = 490;                 // "Pace Data"
+constexpr uint32_t kStrOverallPace = 491;              // "Overall Pace"
+constexpr uint32_t kStrMovingPace = 492;               // "Moving Pace"
+constexpr uint32_t kStrNetElevationChange = 496;       // "Net Elevation Change"
+constexpr uint32_t kStrVerticalSpeed = 497;            // "Vertical Speed"
+constexpr uint32_t kStrMaximum = 498;                  // "Maximum"
+constexpr uint32_t kStrAveragePercent = 500;           // "Average (%)"
+constexpr uint32_t kStrMaximumPercent = 501;           // "Maximum (%)"
+constexpr uint32_t kStrOverallGrade = 502;             // "Overall Grade"
+constexpr uint32_t kStrAscentGrade = 503;              // "Ascent Grade"
+constexpr uint32_t kStrDescentGrade = 504;             // "Descent Grade"
+constexpr uint32_t kStrStartElevation = 505;           // "Start Elevation"
+constexpr uint32_t kStrFinishElevation = 506;          // "Finish Elevation"
+constexpr uint32_t kStrMinElevation = 507;             // "Min. Elevation"
+constexpr uint32_t kStrMaxElevation = 508;             // "Max. Elevation"
+constexpr uint32_t kStrPace = 510;                     // "Pace"
+constexpr uint32_t kStrTimeOfDay = 511;                // "Time Of Day (h:m:s)"
+constexpr uint32_t kStrPlayControl = 514;              // "Play Control"
+constexpr uint32_t kStrAcceleration = 516;             // "Acceleration"
+constexpr uint32_t kStrEarthSurfaceHeight = 518;       // "Earth Surface Height"
+constexpr uint32_t kStrInfoAverageSpeed = 522;         // "Average Speed"
+constexpr uint32_t kStrTimeHeading = 555;              // "Time"
+constexpr uint32_t kStrEdit = 558;                     // "Edit"
+constexpr uint32_t kStrTrackPropertiesTitle = 572;     // "Track Properties"
+constexpr uint32_t kStrInfoDistance = 574;             // "Distance"
+constexpr uint32_t kStrMarker1ToMarker2 = 576;         // "Marker1~Marker2"
+constexpr uint32_t kStrHeartRate = 607;                // "Heart Rate"
+constexpr uint32_t kStrHeartRateData = 659;            // "Heart Rate Data"
+constexpr uint32_t kStrMaxHeartRateAge = 660;          // "Max Heart Rate(220 - age):"
+constexpr uint32_t kStrHeartRateZone = 664;            // "Heart Rate Zone"
+constexpr uint32_t kStrCadenceData = 665;              // "Cadence Data"
+constexpr uint32_t kStrMaxCadence = 666;               // "Max Candence"
+constexpr uint32_t kStrAverageCadence = 667;           // "Average Cadence"
+constexpr uint32_t kStrCadenceRange = 668;             // "Cadence Range"
+constexpr uint32_t kStrCalorie = 671;                  // "Calorie"
+constexpr uint32_t kStrRisingHeight = 672;             // "Rising Height"
+constexpr uint32_t kStrDropHeight = 673;               // "Drop Height"
+constexpr uint32_t kStrMovingAvg = 674;                // "Moving AVG"
+constexpr uint32_t kStrMaxSpeedSuffix = 675;           // "MAX Speed"
+constexpr uint32_t kStrTripDistRow = 691;              // "Trip Dist."
+constexpr uint32_t kStrHeartRatePercent = 693;         // "Heart Rate"
+constexpr uint32_t kStrElevationChangeRow = 695;       // "Elevation Change"
+constexpr uint32_t kStrVerticalAscent = 696;           // "Ascent"
+constexpr uint32_t kStrVerticalDescent = 697;          // "Descent"
+constexpr uint32_t kStrInfoSpeed = 704;                // "Speed"
+constexpr uint32_t kStrInfoElevation = 705;            // "Elevation"
+constexpr uint32_t kStrInfoElevationChange = 706;      // "Elevation Change"
+constexpr uint32_t kStrInfoGrade = 708;                // "Grade"
+constexpr uint32_t kStrSpeedRow = 715;                 // "Speed"
+constexpr uint32_t kStrElevationChange = 717;          // "Elevation Change"
+constexpr uint32_t kStrEditBirth = 719;                // "Edit Birth"
+constexpr uint32_t kStrBirthLabel = 720;               // "Birth:"
+constexpr uint32_t kStrEditWeight = 747;               // "Edit Weight"
+constexpr uint32_t kStrWeight = 748;                   // "Weight"
+constexpr uint32_t kStrZoomIn = 335;                   // "Zoom In"
+constexpr uint32_t kStrZoomOut = 336;                  // "Zoom Out"
+// The sport chart's captions of the moving speed and the total descent; no table has their texts.
+constexpr uint32_t kStrSportGraphMovingSpeed = 384;   // (no text)
+constexpr uint32_t kStrSportGraphTotalDescent = 386;  // (no text)
+// The area map
+constexpr uint32_t kStrEndLineHint = 79;       // "Double-click to end this line"
+constexpr uint32_t kStrCantOpenImage = 2000;   // "Can't open image - %s!"
+constexpr uint32_t kStrOpenImageError = 2001;  // "Open Image Error"
+
+// --- Icons (icons/<id>.png) and bitmaps (bitmaps/<id>.png) -----------------------------------
+
+constexpr uint32_t kBitmapJogNoteAccount = 719;  // the picture atop the JogNote account page
+
+constexpr uint32_t kIconDelete =
+    138;  // the delete button of the track, POI and route lists and the photo dialogs
+constexpr uint32_t kIconClear = 314;          // clears a search or a filter
+constexpr uint32_t kIconProperties = 315;     // the properties of the selection
+constexpr uint32_t kIconImport = 316;         // imports a file
+constexpr uint32_t kIconExport = 317;         // exports a file
+constexpr uint32_t kIconEditCategory = 318;   // edits the destination categories
+constexpr uint32_t kIconWriteToDevice = 319;  // writes the list into the device
+constexpr uint32_t kIconRemove = 334;         // removes the selection
+constexpr uint32_t kIconPreviousPhoto = 126;  // the photo dialog's previous photo
+constexpr uint32_t kIconNextPhoto = 127;      // the photo dialog's next photo
+constexpr uint32_t kIconRotateLeft = 262;     // turns the photo to the left
+constexpr uint32_t kIconRotateRight = 263;    // turns the photo to the right
+constexpr uint32_t kIconFullScreen = 303;     // the medium on the whole screen
+constexpr uint32_t kIconAreaSelectOn = 337;   // the area map's area selection, while armed
+constexpr uint32_t kIconReadWaypoints = 338;  // reads the waypoints from the device
+// The route's places: moved across and up or down
+constexpr uint32_t kIconMoveRight = 136;  // adds the place to the route
+constexpr uint32_t kIconMoveLeft = 135;   // removes the place from the route
+constexpr uint32_t kIconMoveUp = 140;     // moves the place up
+constexpr uint32_t kIconMoveDown = 134;   // moves the place down
+// The POI categories, in the order of their table
+constexpr uint32_t kIconPoiWaypoint = 383;           // the category "Waypoint"
+constexpr uint32_t kIconPoiFoodAndDrink = 384;       // the category "Food & Drink"
+constexpr uint32_t kIconPoiShopping = 385;           // the category "Shopping"
+constexpr uint32_t kIconPoiTransportation = 387;     // the category "Transportation"
+constexpr uint32_t kIconPoiEntertainment = 388;      // the category "Entertainment"
+constexpr uint32_t kIconPoiMedicalCare = 389;        // the category "Medical Care"
+constexpr uint32_t kIconPoiGovernment = 390;         // the category "Government"
+constexpr uint32_t kIconPoiPublicService = 391;      // the category "Public Service"
+constexpr uint32_t kIconPoiFinancialServices = 392;  // the category "Financial Services"
+constexpr uint32_t kIconPoiCultureAndArt = 393;      // the category "Culture & Art"
+constexpr uint32_t kIconPoiHouseAndLiving = 394;     // the category "House & Living"
+constexpr uint32_t kIconPoiCompanyAndStore = 395;    // the category "Company & Store"
+constexpr uint32_t kIconPoiSocialService = 396;      // the category "Social Service"
+
+constexpr uint32_t kBitmapProfileCar = 297;          // the logger's Car profile
+constexpr uint32_t kBitmapProfileCycling = 298;      // the logger's Cycling profile
+constexpr uint32_t kBitmapProfileHiking = 299;       // the logger's Hiking profile
+constexpr uint32_t kBitmapProfileGeneral = 349;      // the logger's General profile
+constexpr uint32_t kBitmapSplash = 309;              // the splash screen
+constexpr uint32_t kIconDefaultUserIcon = 186;       // the built-in icon of an object without one
+constexpr uint32_t kIconRouteUserIcon = 240;         // the built-in icon of routes
+constexpr uint32_t kIconDeleteUserIcon = 251;        // the icon list's delete button
+constexpr uint32_t kBitmapActivityTreeImages = 350;  // the images of the activity tree's items
+
+// --- Dialogs -----------------------------------------------------------------------------------
+
+// A dialog that the tracker shows as a pane carries its id as its object name ("dlg<id>" for the
+// pages of the activity view).
+
+constexpr int kDlgAbout = 100;              // the about dialog
+constexpr int kDlgActivityPage = 138;       // the activity page of the Analysis view
+constexpr int kDlgActivitySummary = 144;    // its summary tab
+constexpr int kDlgActivityGraph = 145;      // its graph tab
+constexpr int kDlgStatisticsPage = 298;     // the Statistics view
+constexpr int kDlgActivityMap = 358;        // the activity's map
+constexpr int kDlgExportTrackReport = 381;  // the track report dialog
+
+// --- Controls of the dialogs ---------------------------------------------------------------------
+// A control carries its id as its object name (app/ui/control_id.h). Each dialog numbers its own
+// controls, so one number may name controls of several dialogs; the ones every dialog shares
+// come first.
+
+constexpr int kCtlOk = 1;      // the OK button
+constexpr int kCtlCancel = 2;  // the Cancel button
+constexpr int kCtlClose = 8;   // the Close button
+
+// The Facebook upload wizard and the manager of the shared trips
+constexpr int kCtlFbTracksLabel = 1260;       // shows "Select tracks:"
+constexpr int kCtlFbPhotosLabel = 1463;       // shows "Select photos:"
+constexpr int kCtlFbPhotoList = 1203;         // the photos to tick
+constexpr int kCtlFbPhotoCount = 1250;        // how many photos are ticked
+constexpr int kCtlFbSelectAll = 1253;         // shows "Select All"
+constexpr int kCtlFbClearSelection = 1254;    // shows "Clear Selection"
+constexpr int kCtlFbPhotoSizesLabel = 1348;   // shows "Photo Sizes (Max Photo Edge):"
+constexpr int kCtlFbPhotoSizes = 1232;        // the largest edge of an uploaded photo
+constexpr int kCtlFbPixelsLabel = 1171;       // shows "pixels"
+constexpr int kCtlFbCommentGrid = 1472;       // the photos and their comments
+constexpr int kCtlFbPostOnWallLabel = 1466;   // shows "Post message on my Facebook wall"
+constexpr int kCtlFbMessageLabel = 1467;      // shows "Message:"
+constexpr int kCtlFbMessage = 1226;           // the message
+constexpr int kCtlFbNameLabel = 1193;         // shows "Name:"
+constexpr int kCtlFbName = 1194;              // the trip's name
+constexpr int kCtlFbDescriptionLabel = 1204;  // shows "Description:"
+constexpr int kCtlFbDescription = 1205;       // the trip's description
+constexpr int kCtlFbWebTabs = 1462;           // the tabs that hold the web page
+constexpr int kCtlFbTripsNote = 1079;         // the note under the shared trips
+// The JogNote upload wizard
+constexpr int kCtlJogNoteTracksLabel = 1260;  // shows "Select Track:"
+constexpr int kCtlJogNoteTrack = 1232;        // the track whose settings are shown
+constexpr int kCtlJogNoteDiary = 1226;        // the track's diary
+constexpr int kCtlJogNoteJog = 1337;          // shows "Jog"
+constexpr int kCtlJogNoteWalk = 1267;         // shows "Walk"
+constexpr int kCtlJogNoteBike = 1268;         // shows "Bike"
+constexpr int kCtlJogNotePicture = 1011;      // the account page's picture
+constexpr int kCtlJogNoteMail = 1226;         // the account's e-mail
+constexpr int kCtlJogNotePassword = 1227;     // the account's password
+constexpr int kCtlJogNoteRemember = 1274;     // shows "Remember me"
+constexpr int kCtlJogNoteSite = 1452;         // the link to the JogNote site
+
+// The Track List page, its grids and slider
+constexpr int kCtlTrackListViewer = 1155;       // the picture of the slide show
+constexpr int kCtlTrackListDelete = 1333;       // deletes the selected tracks
+constexpr int kCtlTrackListDrift = 1365;        // shows "Drift Correction"
+constexpr int kCtlTrackListPlay = 1273;         // shows "Play" or "Stop"
+constexpr int kCtlTrackListSpeed = 1232;        // the play speed
+constexpr int kCtlTrackListSlideShow = 1274;    // shows "Photo Slide Show"
+constexpr int kCtlTrackListTime = 1294;         // the time at the slider
+constexpr int kCtlTrackListPropCaption = 1286;  // shows "Track properties:"
+constexpr int kCtlTrackGrid = 1233;             // the project's tracks
+constexpr int kCtlTrackPropGrid = 1287;         // the focused track's properties
+constexpr int kCtlTrackSlider = 6042;           // the play position
+// The rename dialog
+constexpr int kCtlRenameOldLabel = 1263;  // shows "Old Name:"
+constexpr int kCtlRenameNewLabel = 1264;  // shows "New Name:"
+constexpr int kCtlRenameEdit = 1226;      // the new name
+constexpr int kCtlRenameOldName = 1265;   // the old name
+// The select-track dialog
+constexpr int kCtlSelectTrackPrompt = 1260;  // what to select the tracks for
+constexpr int kCtlSelectTrackGrid = 1233;    // the tracks to tick
+// The user-defined datum and grid dialogs
+constexpr int kCtlCoorDatumName = 1401;               // the datum's name
+constexpr int kCtlCoorDatumA = 1226;                  // shows "a"
+constexpr int kCtlCoorDatumInverseFlattening = 1227;  // shows "1/f"
+constexpr int kCtlCoorDatumDx = 1385;                 // shows "dx"
+constexpr int kCtlCoorDatumDy = 1229;                 // shows "dy"
+constexpr int kCtlCoorDatumDz = 1230;                 // shows "dz"
+constexpr int kCtlCoorFormatHeading = 1402;           // shows "User define coordinate format"
+constexpr int kCtlCoorFormatMeridianSide = 1232;      // shows "E" or "W"
+constexpr int kCtlCoorFormatLatitudeSide = 1233;      // shows "N" or "S"
+// The captions of the five fields run from 1386 to 1390, their edits from 1391 to 1395.
+constexpr int kCtlCoorFormatFirstLabel = 1386;     // shows "Central Meridian"
+constexpr int kCtlCoorFormatMeridian = 1391;       // the central meridian
+constexpr int kCtlCoorFormatStartLatitude = 1392;  // the start latitude
+constexpr int kCtlCoorFormatEast = 1393;           // the false easting
+constexpr int kCtlCoorFormatNorth = 1394;          // the false northing
+constexpr int kCtlCoorFormatScale = 1395;          // the scaling factor
+// The Speed/Altitude View
+constexpr int kCtlSpeedAltChart = 157;       // the chart
+constexpr int kCtlSpeedAltTrack = 1318;      // the track shown
+constexpr int kCtlSpeedAltSeries = 1232;     // the series shown
+constexpr int kCtlSpeedAltZoomIn = 1273;     // shows "+"
+constexpr int kCtlSpeedAltZoomOut = 1340;    // shows "-"
+constexpr int kCtlSpeedAltSave = 1365;       // shows "Screen Capture..."
+constexpr int kCtlSpeedAltTime = 1267;       // time along the axis
+constexpr int kCtlSpeedAltDistance = 1337;   // distance along the axis
+constexpr int kCtlSpeedAltScrollBar = 1341;  // scrolls the zoomed chart
+// The placemark's properties
+constexpr int kCtlPlacemarkName = 1194;         // the name
+constexpr int kCtlPlacemarkDateTime = 1197;     // the date and time
+constexpr int kCtlPlacemarkLatitude = 1198;     // the latitude
+constexpr int kCtlPlacemarkLongitude = 1199;    // the longitude
+constexpr int kCtlPlacemarkAltitude = 1201;     // the altitude
+constexpr int kCtlPlacemarkAttach = 1326;       // shows "Attach Photo(s)"
+constexpr int kCtlPlacemarkDetach = 1329;       // shows "Detach Photo(s)"
+constexpr int kCtlPlacemarkPhotoList = 1203;    // the attached photos
+constexpr int kCtlPlacemarkDescription = 1205;  // the description
+// The POI's edit dialog
+constexpr int kCtlPoiEditGroup = 1420;           // shows "POI Property"
+constexpr int kCtlPoiEditName = 1226;            // shows "POI Name"
+constexpr int kCtlPoiEditCategory = 1318;        // shows "POI Type"
+constexpr int kCtlPoiEditCoordination = 1228;    // shows "Coordination"
+constexpr int kCtlPoiEditElevation = 1229;       // shows "Elevation"
+constexpr int kCtlPoiEditComment = 1227;         // shows "Comment"
+constexpr int kCtlPoiEditCreateTime = 1230;      // shows "Create Time"
+constexpr int kCtlPoiEditModifiedTime = 1231;    // shows "Modified Time"
+constexpr int kCtlPoiEditSamplingTime = 1232;    // shows "Sampling Time"
+constexpr int kCtlPoiEditSamplingNumber = 1233;  // shows "Sampling Number"
+constexpr int kCtlPoiEditDeviation = 1234;       // shows "Estimation Deviation"
+constexpr int kCtlPoiEditSatellites = 1235;      // shows "Satellite Count"
+// The POI List and Route List pages
+constexpr int kCtlGpxListPropCaption = 1407;  // shows "POI Property" or "POI Line Property"
+constexpr int kCtlGpxListSaveGpx = 1274;      // shows "Save as GPX..."
+constexpr int kCtlGpxListImportGpx = 1275;    // shows "Import GPX..."
+constexpr int kCtlPoiListGrid = 1405;         // the project's points of interest
+constexpr int kCtlPoiListPropGrid = 1408;     // the focused point's properties
+constexpr int kCtlPoiListDelete = 1406;       // deletes the selected points
+constexpr int kCtlPoiListExport = 1273;       // shows "Export Report..."
+constexpr int kCtlRouteListGrid = 1422;       // the project's routes
+constexpr int kCtlRouteListPropGrid = 1423;   // the focused route's properties
+constexpr int kCtlRouteListDelete = 1424;     // deletes the selected routes
+constexpr int kCtlRouteListCreate = 1273;     // shows "Create Route by POI"
+constexpr int kCtlRouteListAreaUnit = 1382;   // the unit of the areas
+// The route's edit dialog
+constexpr int kCtlRouteEditGroup = 1429;         // shows "POI Line Property"
+constexpr int kCtlRouteEditName = 1425;          // shows "Line Name"
+constexpr int kCtlRouteEditComment = 1227;       // shows "Comment"
+constexpr int kCtlRouteEditStart = 1078;         // shows "Start Place:"
+constexpr int kCtlRouteEditEnd = 1080;           // shows "End Place:"
+constexpr int kCtlRouteEditCreateTime = 1230;    // shows "Create Time"
+constexpr int kCtlRouteEditModifiedTime = 1231;  // shows "Modified Time"
+constexpr int kCtlRouteEditLength = 1426;        // shows "Total length"
+constexpr int kCtlRouteEditPerimeter = 1427;     // shows "Perimeter"
+constexpr int kCtlRouteEditArea = 1428;          // shows "Area"
+// The dialog that makes a route of points of interest
+constexpr int kCtlRouteByPoiAll = 1435;            // every point of interest
+constexpr int kCtlRouteByPoiSelected = 1436;       // the points of the route
+constexpr int kCtlRouteByPoiAdd = 1273;            // shows "Add >>"
+constexpr int kCtlRouteByPoiRemove = 1365;         // shows "<< Remove"
+constexpr int kCtlRouteByPoiUp = 1437;             // shows "Up"
+constexpr int kCtlRouteByPoiDown = 1438;           // shows "Down"
+constexpr int kCtlRouteByPoiAllLabel = 1439;       // shows "All POI"
+constexpr int kCtlRouteByPoiSelectedLabel = 1440;  // shows "Selected POI"
+// The Destinations and Finder List pages
+constexpr int kCtlDestGrid = 1305;           // the destinations
+constexpr int kCtlDestWrite = 1273;          // writes the list into the device
+constexpr int kCtlDestProperties = 1307;     // the selected destination's properties
+constexpr int kCtlDestRemove = 1306;         // removes the selected destinations
+constexpr int kCtlDestSearch = 1226;         // shows "Search/Filter:"
+constexpr int kCtlDestClearSearch = 1323;    // clears the search
+constexpr int kCtlDestTagGroup = 1311;       // shows "Filter by Tag"
+constexpr int kCtlDestTagList = 1312;        // the tags to filter by
+constexpr int kCtlDestClearTag = 1324;       // clears the tag filter
+constexpr int kCtlDestImport = 1325;         // imports a finder list file
+constexpr int kCtlDestExport = 1327;         // exports the finder list
+constexpr int kCtlDestReadWaypoints = 1274;  // reads the waypoints from the device
+constexpr int kCtlDestEditCategory = 1308;   // edits the categories
+constexpr int kCtlDestRoutes = 1340;         // shows "Routes"
+constexpr int kCtlDestInfoGroup = 1313;      // shows "Finder Item Info"
+constexpr int kCtlDestBrief = 1227;          // the brief
+constexpr int kCtlDestDescription = 1205;    // the description
+constexpr int kCtlDestTags = 1228;           // the tags
+constexpr int kCtlDestTagSelector = 1310;    // shows "..."
+// The destination's properties, in all its forms
+constexpr int kCtlDestPropNameLabel = 1193;         // shows "Name:"
+constexpr int kCtlDestPropName = 1194;              // the name
+constexpr int kCtlDestPropGpsInfo = 1220;           // shows "GPS Info"
+constexpr int kCtlDestPropLatitudeLabel = 1098;     // shows "Latitude:"
+constexpr int kCtlDestPropLatitude = 1198;          // the latitude
+constexpr int kCtlDestPropLongitudeLabel = 1097;    // shows "Longitude:"
+constexpr int kCtlDestPropLongitude = 1199;         // the longitude
+constexpr int kCtlDestPropLine = 1079;              // the line under the fields
+constexpr int kCtlDestPropCategoryLabel = 1307;     // shows "Category:"
+constexpr int kCtlDestPropCategory = 1232;          // the category
+constexpr int kCtlDestPropRatingLabel = 1319;       // shows "Rating:"
+constexpr int kCtlDestPropRating = 1233;            // the rating
+constexpr int kCtlDestPropBriefLabel = 1314;        // shows "Brief: (will be saved to device)"
+constexpr int kCtlDestPropBrief = 1227;             // the brief
+constexpr int kCtlDestPropDescriptionLabel = 1204;  // shows "Description:"
+constexpr int kCtlDestPropDescription = 1205;       // the description
+constexpr int kCtlDestPropTagsLabel = 1241;         // shows "Tag(s):"
+constexpr int kCtlDestPropTags = 1228;              // the tags
+constexpr int kCtlDestPropScheduleCheck = 1274;     // shows "Schedule:"
+constexpr int kCtlDestPropSchedule = 1364;          // the scheduled time
+// The category names, the routes of destinations, the finder items and the tags
+constexpr int kCtlCategoryFirstEdit = 1226;       // the first of the five names, the others follow
+constexpr int kCtlCategorySetAsDefault = 1273;    // shows "Set As Default"
+constexpr int kCtlQuabRouteAvailable = 1344;      // the destinations not in the route
+constexpr int kCtlQuabRouteList = 1345;           // the route's destinations
+constexpr int kCtlQuabRouteAdd = 1346;            // adds to the route
+constexpr int kCtlQuabRouteRemove = 1306;         // removes from the route
+constexpr int kCtlQuabRouteUp = 1327;             // moves up
+constexpr int kCtlQuabRouteDown = 1328;           // moves down
+constexpr int kCtlQuabRouteName = 1226;           // the route's name
+constexpr int kCtlSelectFinderItemsLabel = 1321;  // shows "Please select finder items:"
+constexpr int kCtlTagSelectorList = 1327;         // the tags
+constexpr int kCtlTagSelectorClose = 1273;        // shows "Close"
+
+// The track and route report dialogs
+constexpr int kCtlReportMapPages = 1403;  // the web map and the area map
+constexpr int kCtlReportWithMap = 1274;   // shows "Export track with map"
+constexpr int kCtlReportTitle = 1404;     // the track's name
+constexpr int kCtlReportExport = 1273;    // shows "Export..."
+constexpr int kCtlReportAreaMap = 5006;   // the area map
+constexpr int kCtlReportRule = 1079;      // the line above the buttons
+constexpr int kCtlReportPropGrid = 1287;  // the track's figures
+// The activity's properties
+constexpr int kCtlActivityPropGroup = 1097;           // shows "Track Information"
+constexpr int kCtlActivityPropNameLabel = 1062;       // shows "Track Name:"
+constexpr int kCtlActivityPropName = 1063;            // the name
+constexpr int kCtlActivityPropZoneLabel = 1074;       // shows "Time Zone:"
+constexpr int kCtlActivityPropZone = 1068;            // the time zone
+constexpr int kCtlActivityPropDaylight = 1079;        // shows "Daylight Saving Time"
+constexpr int kCtlActivityPropTypeLabel = 1076;       // shows "Sport Type:"
+constexpr int kCtlActivityPropType = 1075;            // the sport type
+constexpr int kCtlActivityPropWeatherLabel = 1099;    // shows "Weather:"
+constexpr int kCtlActivityPropWeather = 1066;         // the weather
+constexpr int kCtlActivityPropAttendeesLabel = 1100;  // shows "Attendees:"
+constexpr int kCtlActivityPropAttendees = 1077;       // the attendees
+constexpr int kCtlActivityPropStartLabel = 1101;      // shows "Start Place:"
+constexpr int kCtlActivityPropStart = 1078;           // the start place
+constexpr int kCtlActivityPropEndLabel = 1102;        // shows "End Place:"
+constexpr int kCtlActivityPropEnd = 1080;             // the end place
+constexpr int kCtlActivityPropNoteLabel = 1072;       // shows "Note:"
+constexpr int kCtlActivityPropNote = 1069;            // the note
+// The activity view: its tree and calendar, summary, graph and map
+constexpr int kCtlActivityTree = 1000;              // the users and their activities ("ctrl<id>")
+constexpr int kCtlActivityCalendar = 1375;          // the calendar ("ctrl<id>")
+constexpr int kCtlSummaryPages = 1085;              // the tabs of the summary pages
+constexpr int kCtlSummaryPropWnd = 1377;            // the summary pages
+constexpr int kCtlSummaryMapPages = 1086;           // the tabs of the summary's map
+constexpr int kCtlActivityChart = 1003;             // the chart of the summary and graph tabs
+constexpr int kCtlActivityDistance = 1337;          // distance along the chart's axis
+constexpr int kCtlActivityTime = 1267;              // time along the chart's axis
+constexpr int kCtlActivityGraphScrollBar = 1341;    // scrolls the zoomed chart
+constexpr int kCtlActivityGraphZoomIn = 1273;       // shows "+"
+constexpr int kCtlActivityGraphZoomOut = 1340;      // shows "-"
+constexpr int kCtlActivityGraphLeftSeries = 1048;   // the series on the left axis
+constexpr int kCtlActivityGraphRightSeries = 1049;  // the series on the right axis
+constexpr int kCtlActivityGraphPlayGroup = 1074;    // shows "Play Control"
+constexpr int kCtlActivityGraphPlay = 1274;         // shows "Play" or "Stop"
+constexpr int kCtlActivityGraphSlider = 6042;       // the play position
+constexpr int kCtlActivityGraphPlayPages = 1082;    // the tab of the play properties
+constexpr int kCtlInfoWebPage = 1378;  // the page of the play properties or the markers' figures
+constexpr int kCtlActivityMapPages = 1084;    // the tabs of the map
+constexpr int kCtlActivityMapMarkers = 1210;  // the tab of the markers' figures
+// The user's birth and weight
+constexpr int kCtlEditBirthDate = 1379;    // the date of birth
+constexpr int kCtlEditBirthLabel = 1448;   // shows "Birth:"
+constexpr int kCtlEditWeightLabel = 1453;  // shows "Weight:"
+constexpr int kCtlEditWeightValue = 1454;  // the weight
+constexpr int kCtlEditWeightUnit = 1455;   // the weight's unit
+// The Statistics view: its period buttons, its work area and the export fields
+constexpr int kCtlPeriodThisWeek = 1006;                 // shows "This Week"
+constexpr int kCtlPeriodLastWeek = 1007;                 // shows "Last Week"
+constexpr int kCtlPeriodThisMonth = 1008;                // shows "This Month"
+constexpr int kCtlPeriodLastMonth = 1009;                // shows "Last Month"
+constexpr int kCtlPeriodThisYear = 1010;                 // shows "This Year"
+constexpr int kCtlPeriodLastYear = 1011;                 // shows "Last Year"
+constexpr int kCtlPeriodPastMonth = 1012;                // shows "Past Month"
+constexpr int kCtlPeriodPast3Months = 1013;              // shows "Past 3 Months"
+constexpr int kCtlPeriodPast6Months = 1014;              // shows "Past 6 Months"
+constexpr int kCtlPeriodPastYear = 1015;                 // shows "Past Year"
+constexpr int kCtlPeriodPast60Days = 1016;               // shows "Past 60 Days"
+constexpr int kCtlPeriodPast30Days = 1017;               // shows "Past 30 Days"
+constexpr int kCtlPeriodPast90Days = 1018;               // shows "Past 90 Days"
+constexpr int kCtlStatViewTabs = 1011;                   // the chart and the table
+constexpr int kCtlStatOptionsGroup = 1012;               // shows "Select Options for Graph"
+constexpr int kCtlStatFrom = 1014;                       // the first day
+constexpr int kCtlStatFromLabel = 1016;                  // shows "From:"
+constexpr int kCtlStatToLabel = 1017;                    // shows "To:"
+constexpr int kCtlStatTo = 1018;                         // the last day
+constexpr int kCtlStatShow = 1020;                       // the quantity shown
+constexpr int kCtlStatShowLabel = 1022;                  // shows "Show:"
+constexpr int kCtlStatMonth = 1055;                      // shows "Month"
+constexpr int kCtlStatWeek = 1056;                       // shows "Week"
+constexpr int kCtlStatDay = 1057;                        // shows "Day"
+constexpr int kCtlStatTimeUnitGroup = 1058;              // shows "Time Unit"
+constexpr int kCtlStatSportType = 1075;                  // the sport type
+constexpr int kCtlStatSportTypeLabel = 1076;             // shows "Sport Type:"
+constexpr int kCtlStatActivity = 1091;                   // shows "Activity"
+constexpr int kCtlStatExport = 1265;                     // shows "Export Report..."
+constexpr int kCtlStatRemove = 1266;                     // removes the selected activities
+constexpr int kCtlExportFieldsGroup = 1343;              // shows "Select fields to export"
+constexpr int kCtlExportFieldDistance = 1320;            // shows "Distance"
+constexpr int kCtlExportFieldTotalTime = 1321;           // shows "Total Time"
+constexpr int kCtlExportFieldMovingTime = 1322;          // shows "Moving Time"
+constexpr int kCtlExportFieldAverageSpeed = 1323;        // shows "Average Speed"
+constexpr int kCtlExportFieldAverageMovingSpeed = 1324;  // shows "Average Moving Speed"
+constexpr int kCtlExportFieldMaxSpeed = 1325;            // shows "Max Speed"
+constexpr int kCtlExportFieldTotalCalories = 1326;       // shows "Total Calories"
+constexpr int kCtlExportFieldTotalAscent = 1327;         // shows "Total Ascent"
+constexpr int kCtlExportFieldMaximumHeartRate = 1328;    // shows "Maximum Heart Rate"
+constexpr int kCtlExportFieldAverageHeartRate = 1329;    // shows "Average Heart Rate"
+constexpr int kCtlExportFieldAverageIntensity = 1330;    // shows "Average Intensity"
+constexpr int kCtlExportFieldMaximumIntensity = 1331;    // shows "Maximum Intensity"
+constexpr int kCtlExportFieldAverageCadence = 1332;      // shows "Average Cadence"
+constexpr int kCtlExportFieldMaximumCadence = 1333;      // shows "Maximun Cadence"
+
+// The tracker's own dialogs
+// The about dialog
+constexpr int kCtlAboutProduct = 1008;      // the program and its version
+constexpr int kCtlAboutBuild = 1073;        // the build date
+constexpr int kCtlAboutLogo = 1222;         // the logo
+constexpr int kCtlAboutCompanyName = 1225;  // the maker's name
+constexpr int kCtlAboutCompanyUrl = 1224;   // the maker's web address
+// The options dialog
+constexpr int kCtlOptionsUnitCombo = 1138;            // the units
+constexpr int kCtlOptionsDmsRadio = 1139;             // coordinates in degrees, minutes and seconds
+constexpr int kCtlOptionsDegreesRadio = 1140;         // coordinates in degrees
+constexpr int kCtlOptionsCoorFormatLabel = 1383;      // the coordinate format's caption
+constexpr int kCtlOptionsCoorFormatCombo = 1233;      // the coordinate format
+constexpr int kCtlOptionsCoorDatumLabel = 1384;       // the datum's caption
+constexpr int kCtlOptionsCoorDatumCombo = 1234;       // the datum
+constexpr int kCtlOptionsSeparateTrackEdit = 1175;    // the gap that separates tracks
+constexpr int kCtlOptionsPhotoTimeZoneCombo = 1145;   // the photos' time zone
+constexpr int kCtlOptionsPhotoDaylightSaving = 1373;  // the photos' daylight saving
+constexpr int kCtlOptionsMaxDiffTimeEdit = 1172;      // the largest time difference
+constexpr int kCtlOptionsGroupDistanceEdit = 1179;    // the distance that groups photos
+constexpr int kCtlOptionsGroupNote = 1447;            // the note on grouping
+constexpr int kCtlOptionsKmzPhotoSizeEdit = 1169;     // the size of photos in KMZ files
+constexpr int kCtlOptionsLanguageCombo = 1232;        // the language
+constexpr int kCtlOptionsChinaMapCheck = 1259;        // the China map's check box
+constexpr int kCtlOptionsMapServerCombo = 1318;       // the map server
+constexpr int kCtlOptionsPreloadCheck = 1274;         // preloads the destination file
+constexpr int kCtlOptionsUnitGroup = 1141;            // the units' group
+constexpr int kCtlOptionsTrackGroup = 1147;           // the tracks' group
+constexpr int kCtlOptionsPhotoGroup = 1144;           // the photos' group
+constexpr int kCtlOptionsKmzGroup = 1146;             // the KMZ group
+constexpr int kCtlOptionsLanguageGroup = 1230;        // the language's group
+constexpr int kCtlOptionsLine = 1002;                 // the line above the buttons
+constexpr int kCtlOptionsDistanceUnitLabel = 1142;    // shows "Distance Unit"
+constexpr int kCtlOptionsLatLongLabel = 1143;         // shows "Lat/Long"
+constexpr int kCtlOptionsSeparateTracksLabel = 1176;  // shows "Separate tracks"
+constexpr int kCtlOptionsSeparateMinutesLabel = 1177;  // its "Minutes"
+constexpr int kCtlOptionsPhotoTimeZoneLabel = 1168;    // shows "Photo Time Zone"
+constexpr int kCtlOptionsMaxDiffTimeLabel = 1174;      // the largest time difference's caption
+constexpr int kCtlOptionsMaxDiffMinutesLabel = 1173;   // its "Minutes"
+constexpr int kCtlOptionsGroupPhotosLabel = 1178;      // shows "Group photos"
+constexpr int kCtlOptionsGroupMetersLabel = 1180;      // its "Meters"
+constexpr int kCtlOptionsKmzPhotoSizeLabel = 1170;     // shows "Photo size in KMZ"
+constexpr int kCtlOptionsKmzPixelsLabel = 1171;        // its "Pixels"
+constexpr int kCtlOptionsMapServerLabel = 1374;        // the map server's caption
+constexpr int kCtlOptionsLanguageLabel = 1231;         // shows "Preferred Language"
+// The project manager
+constexpr int kCtlPrjMgrList = 1033;    // the projects
+constexpr int kCtlPrjMgrOpen = 1035;    // shows "&Open"
+constexpr int kCtlPrjMgrRename = 1036;  // shows "&Rename"
+constexpr int kCtlPrjMgrDelete = 1037;  // shows "&Delete"
+constexpr int kCtlPrjMgrImport = 1038;  // shows "&Import..."
+constexpr int kCtlPrjMgrExport = 1039;  // shows "&Export..."
+// The icon list
+constexpr int kCtlIconList = 1046;        // the icons
+constexpr int kCtlIconListLabel = 1047;   // shows "Icon Pool"
+constexpr int kCtlIconListImport = 1053;  // shows "Import"
+constexpr int kCtlIconListDelete = 1054;  // deletes the selected icons
+constexpr int kCtlIconListNote = 1002;    // the note below the list
+// The report's datum choice
+constexpr int kCtlReportDatumWgs84 = 1337;  // shows "WGS1984"
+constexpr int kCtlReportDatumUser = 1267;   // shows "User defined datum"
+constexpr int kCtlReportDatumBoth = 1268;   // shows "Both of all"
+// The main window
+constexpr int kCtlViewTabs = 59648;          // the view tabs
+constexpr int kCtlFirstAreaMapView = 59649;  // the first area-map window; each next one counts on
+// The shift photo time dialog
+constexpr int kCtlShiftPhotoPlus = 1157;          // shows "+"
+constexpr int kCtlShiftPhotoMinus = 1158;         // shows "-"
+constexpr int kCtlShiftPhotoDays = 1159;          // the days
+constexpr int kCtlShiftPhotoHours = 1160;         // the hours
+constexpr int kCtlShiftPhotoMinutes = 1161;       // the minutes
+constexpr int kCtlShiftPhotoSeconds = 1162;       // the seconds
+constexpr int kCtlShiftPhotoDaysLabel = 1164;     // shows "Days"
+constexpr int kCtlShiftPhotoHoursLabel = 1165;    // shows "Hours"
+constexpr int kCtlShiftPhotoMinutesLabel = 1166;  // shows "Minutes"
+constexpr int kCtlShiftPhotoSecondsLabel = 1167;  // shows "Seconds"
+constexpr int kCtlShiftPhotoRule = 1336;          // the photos to shift
+constexpr int kCtlShiftPhotoAll = 1337;           // all photos
+constexpr int kCtlShiftPhotoSelected = 1267;      // the selected photos
+constexpr int kCtlShiftPhotoByCamera = 1268;      // the photos of a camera
+constexpr int kCtlShiftPhotoCamera = 1232;        // the camera
+// The web maps
+constexpr int kCtlMapBrowser = 1069;  // the map's browser, in its pane or in the sport view
+// The logger's settings dialog
+constexpr int kCtlGpsConfigConnectionGroup = 1175;     // shows "Connection Setting"
+constexpr int kCtlGpsConfigAutoScan = 1176;            // scans for the device
+constexpr int kCtlGpsConfigManualPort = 1177;          // the port chosen by hand
+constexpr int kCtlGpsConfigPortLabel = 1182;           // shows "COM Port"
+constexpr int kCtlGpsConfigPorts = 1178;               // the ports
+constexpr int kCtlGpsConfigConnect = 1221;             // shows "Connect"
+constexpr int kCtlGpsConfigReset = 1223;               // shows "Reset Device"
+constexpr int kCtlGpsConfigUserNameLabel = 1207;       // shows "User Name"
+constexpr int kCtlGpsConfigUserName = 1206;            // the device's user name
+constexpr int kCtlGpsConfigLogGroup = 1184;            // shows "GPS Log Setting"
+constexpr int kCtlGpsConfigTime = 1180;                // the logging period
+constexpr int kCtlGpsConfigDistance = 1181;            // the logging distance
+constexpr int kCtlGpsConfigTimePresets = 1232;         // the preset periods
+constexpr int kCtlGpsConfigDistancePresets = 1233;     // the preset distances
+constexpr int kCtlGpsConfigDistanceUnit = 1188;        // the distance unit
+constexpr int kCtlGpsConfigDeviceTime = 1302;          // the device's period
+constexpr int kCtlGpsConfigDeviceDistance = 1303;      // the device's distance
+constexpr int kCtlGpsConfigDeviceDistanceUnit = 1189;  // its unit
+constexpr int kCtlGpsConfigDeviceAuto = 1304;          // the device logs by itself
+constexpr int kCtlGpsConfigCriteriaLabel = 1285;       // shows "Log Criteria"
+constexpr int kCtlGpsConfigDeviceStatusLabel = 1301;   // shows "Device Status"
+constexpr int kCtlGpsConfigSecondsLabel = 1186;        // the period's "Seconds"
+constexpr int kCtlGpsConfigDeviceSecondsLabel = 1187;  // the device period's "Seconds"
+constexpr int kCtlGpsConfigMemoryGroup = 1281;         // shows "Data Log Memory"
+constexpr int kCtlGpsConfigWhenFullLabel = 1296;       // shows "When memory full"
+constexpr int kCtlGpsConfigOverwrite = 1295;           // shows "Overwrite"
+constexpr int kCtlGpsConfigStopLog = 1298;             // shows "Stop Log"
+constexpr int kCtlGpsConfigMemory = 1283;              // the memory used
+constexpr int kCtlGpsConfigMemoryBar = 1282;           // the memory used, as a bar
+constexpr int kCtlGpsConfigApply = 1299;               // applies the settings
+constexpr int kCtlGpsConfigProfileGeneral = 1269;      // the General profile
+constexpr int kCtlGpsConfigProfileCar = 1266;          // the Car profile
+constexpr int kCtlGpsConfigProfileCycling = 1267;      // the Cycling profile
+constexpr int kCtlGpsConfigProfileHiking = 1268;       // the Hiking profile
+constexpr int kCtlGpsConfigPictureGeneral = 1352;      // the General profile's picture
+constexpr int kCtlGpsConfigPictureCar = 1270;          // the Car profile's picture
+constexpr int kCtlGpsConfigPictureCycling = 1271;      // the Cycling profile's picture
+constexpr int kCtlGpsConfigPictureHiking = 1272;       // the Hiking profile's picture
+constexpr int kCtlGpsConfigCriterionAuto = 1338;       // logs automatically
+constexpr int kCtlGpsConfigCriterionTime = 1337;       // logs by time
+constexpr int kCtlGpsConfigCriterionDistance = 1342;   // logs by distance
+// The logger's read dialogs
+constexpr int kCtlReadLogOnly = 1383;              // shows "Read log only"
+constexpr int kCtlReadLogWithPhotos = 1384;        // shows "Read log and photos"
+constexpr int kCtlReadLogPhotoFolderLabel = 1385;  // shows "Photo folder"
+constexpr int kCtlReadLogPhotoFolder = 1226;       // the photo folder
+constexpr int kCtlReadLogBrowse = 1273;            // shows "Browse"
+constexpr int kCtlReadLogFileFolder = 1371;        // the folder of the log files
+constexpr int kCtlReadLogFileBrowse = 1273;        // chooses the folder
+constexpr int kCtlReadLogFileList = 1372;          // the log files to tick
+constexpr int kCtlNpzTrackGrid = 1233;             // the tracks of the file
+constexpr int kCtlNpzTrackPrompt = 1260;           // shows "Select tracks to add"

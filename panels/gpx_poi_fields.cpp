@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/localized_strings.h"
+#include "app/resource_ids.h"
 #include "base/c_string.h"
 #include "store/objects/line.h"
 #include "store/projects/project_db.h"
@@ -11,11 +12,19 @@
 #include "store/values/geo_box.h"
 
 const POICategory POICategoryTable[kPOICategoryCount] = {
-    {u"0x1060000", 622, 383}, {u"0x3000000", 623, 384}, {u"0x7000000", 624, 385},
-    {u"0x8000000", 625, 387}, {u"0xA000000", 626, 388}, {u"0xC000000", 627, 389},
-    {u"0xD000000", 628, 390}, {u"0xE000000", 629, 391}, {u"0xF000000", 630, 392},
-    {u"0xB000000", 631, 393}, {u"0x7000000", 632, 394}, {u"0x10000000", 633, 395},
-    {u"0xE000000", 634, 396},
+    {u"0x1060000", kStrPoiWaypoint, kIconPoiWaypoint},
+    {u"0x3000000", kStrPoiFoodAndDrink, kIconPoiFoodAndDrink},
+    {u"0x7000000", kStrPoiShopping, kIconPoiShopping},
+    {u"0x8000000", kStrPoiTransportation, kIconPoiTransportation},
+    {u"0xA000000", kStrPoiEntertainment, kIconPoiEntertainment},
+    {u"0xC000000", kStrPoiMedicalCare, kIconPoiMedicalCare},
+    {u"0xD000000", kStrPoiGovernment, kIconPoiGovernment},
+    {u"0xE000000", kStrPoiPublicService, kIconPoiPublicService},
+    {u"0xF000000", kStrPoiFinancialServices, kIconPoiFinancialServices},
+    {u"0xB000000", kStrPoiCultureAndArt, kIconPoiCultureAndArt},
+    {u"0x7000000", kStrPoiHouseAndLiving, kIconPoiHouseAndLiving},
+    {u"0x10000000", kStrPoiCompanyAndStore, kIconPoiCompanyAndStore},
+    {u"0xE000000", kStrPoiSocialService, kIconPoiSocialService},
 };
 
 int FindPOICategory(const std::u16string& key) {

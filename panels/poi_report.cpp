@@ -8,6 +8,7 @@
 #include "app/localized_strings.h"
 #include "app/options_store.h"
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/exchange/export_file.h"
 #include "store/objects/field_value.h"
@@ -17,11 +18,11 @@
 
 namespace {
 
-constexpr uint32_t kStrIndex = 602, kStrPoiName = 603, kStrPoiType = 23368, kStrLatitude = 512,
-                   kStrLongitude = 513, kStrElevation = 435;
 // Elevation, then the field columns: create, modified, sampling time, sampling number,
 // deviation, satellites, comment.
-constexpr uint32_t kTailHeaderIds[] = {kStrElevation, 604, 616, 617, 618, 619, 620, 614};
+constexpr uint32_t kTailHeaderIds[] = {
+    kStrElevation,      kStrCreateTime,          kStrModifiedTime,   kStrSamplingTime,
+    kStrSamplingNumber, kStrEstimationDeviation, kStrSatelliteCount, kStrComment};
 constexpr const char16_t* kFieldColumns[] = {kPoiCreateTime,  kPoiModifiedTime, kPoiSamplingTime,
                                              kPoiSamplingNum, kPoiEpe,          kPoiSatCount,
                                              kPoiComment};
@@ -108,12 +109,12 @@ PoiReportResult WritePoiReport(const char16_t* path, int choice) {
     line.Cell(Localized(kStrPoiName));
     line.Cell(Localized(kStrPoiType));
     if (wgs84) {
-        line.Cell(Localized(kStrLatitude) + u"(WGS1984)");
-        line.Cell(Localized(kStrLongitude) + u"(WGS1984)");
+        line.Cell(Localized(kStrPointLatitude) + u"(WGS1984)");
+        line.Cell(Localized(kStrPointLongitude) + u"(WGS1984)");
     }
     if (user) {
-        line.Cell(Localized(kStrLatitude) + u"(" + datum + u")");
-        line.Cell(Localized(kStrLongitude) + u"(" + datum + u")");
+        line.Cell(Localized(kStrPointLatitude) + u"(" + datum + u")");
+        line.Cell(Localized(kStrPointLongitude) + u"(" + datum + u")");
     }
     for (uint32_t id : kTailHeaderIds) line.Cell(Localized(id));
     line.Put(file);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kStrFacebookNotSetUp = 891;
-
 // False, with a message, while the settings lack the maker's web server.
 bool SetUp(QWidget* owner) {
     if (Opt_GetFacebookService().IsSetUp()) return true;

@@ -10,20 +10,12 @@
 #include "upload/ui/flickr_auth_dlg.h"
 #include "upload/ui/flickr_upload_wizard.h"
 
-namespace {
-
-// The menu's second id of the command.
-constexpr int kCmdUploadPhotosToFlickrToo = 33010;
-constexpr uint32_t kStrFlickrNotSetUp = 897;
-constexpr uint32_t kStrFlickrCaption = 181;
-
-}  // namespace
-
 void OnUploadPhotosToFlickr(QWidget* owner) {
     // Without the application's key and secret nothing could be signed: nothing is sent. A
     // finished run says nothing.
     RunPhotoUpload<CFlickrAuthDlg, CUploadPhotoWizard>(owner, Flickr_IsSetUp(), kStrFlickrNotSetUp,
-                                                       Opt_GetFlickrAccounts, kStrFlickrCaption);
+                                                       Opt_GetFlickrAccounts,
+                                                       kStrUploadPhotosToFlickr);
 }
 
 void AddFlickrUploadCommand(CMorrowvaneApp& app) {

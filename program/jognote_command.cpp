@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kStrUploadTracks = 731;  // "Upload tracks to JogNote..."
-constexpr uint32_t kStrComplete = 174;      // "Complete"
-
 bool ProjectHasLines() {
     wivProjectDB* db = ActiveProjectDB();
     if (!db) return false;
@@ -38,7 +35,7 @@ void AddJogNoteCommand(CMorrowvaneApp& app) {
                                   kXmbOk | kXmbIconHand);
                 return;
             }
-            CUploadJogNoteWizard wizard(LocalizedText(kStrUploadTracks) + QStringLiteral("..."),
+            CUploadJogNoteWizard wizard(LocalizedText(kStrUploadToJogNote) + QStringLiteral("..."),
                                         nullptr, 0);
             wizard.AddPages();
             wizard.exec();

@@ -11,13 +11,6 @@
 #include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/locr_upload_wizard.h"
 
-namespace {
-
-constexpr uint32_t kStrLocrNotSetUp = 890;
-constexpr uint32_t kStrComplete = 174;
-
-}  // namespace
-
 void OnUploadPhotosToLocr(QWidget* owner) {
     // Without Locr's address there is nowhere to check an account or send a photo.
     if (RunPhotoUpload<CLocrAuthDlg, CUploadLocrWizard>(

@@ -1,6 +1,7 @@
 #include "sport/sport_obj.h"
 
 #include "app/localized_strings.h"
+#include "app/resource_ids.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr SportTypeEntry kSportTypes[] = {
     {CSportObj::Rowing, u"Rowing"},         {CSportObj::Skiing, u"Skiing"},
     {CSportObj::MultiSport, u"MultiSport"}, {CSportObj::Others, u"Others"},
 };
-
-constexpr uint32_t kStrFirstSportType = 447;  // "Biking"; 454 "Other" ends them
 
 }  // namespace
 
@@ -35,6 +34,7 @@ const char16_t* SportTypeName(int32_t type) {
 std::u16string SportTypeDisplayName(int32_t type) {
     const int32_t shown = type >= 0 && type < CSportObj::Others ? type : CSportObj::Others;
     std::u16string text;
-    LoadLocalizedString(kStrFirstSportType + static_cast<uint32_t>(shown), text);
+    // The names run from "Biking" to "Other" in the order of the sport types.
+    LoadLocalizedString(kStrSportBiking + static_cast<uint32_t>(shown), text);
     return text;
 }

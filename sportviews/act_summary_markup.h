@@ -1,99 +1,17 @@
-// The markup the pages of an activity's summary window are written with: the string ids of their
-// labels, the texts of values in the display units (or their placeholders without an activity)
-// and the rows and tables of the data tables.
+// The markup the pages of an activity's summary window are written with: the texts of values in
+// the display units (or their placeholders without an activity) and the rows and tables of the
+// data tables.
 #pragma once
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
+#include "app/resource_ids.h"
+
 class CSportTrack;
 
 namespace act_summary {
-
-// String ids of the pages' labels.
-enum : uint32_t {
-    kStrTime = 12,
-    kStrTimeZoneColon = 98,
-    kStrTrackName = 232,
-    kStrStartTime = 233,
-    kStrEndTime = 234,
-    kStrTabDistance = 381,
-    kStrTabSpeed = 434,
-    kStrTabElevation = 435,
-    kStrTabSummary = 456,
-    kStrSummaryInformation = 457,
-    kStrSportType = 458,
-    kStrTimeZone = 459,
-    kStrTotalTimeColon = 460,
-    kStrWeather = 461,
-    kStrAttendees = 462,
-    kStrStartPlace = 463,
-    kStrEndPlace = 464,
-    kStrNote = 465,
-    kStrSummaryData = 466,
-    kStrMovingTime = 467,
-    kStrMovingSpeed = 468,
-    kStrAverageHr = 470,
-    kStrMaxHr = 471,
-    kStrTimeData = 474,
-    kStrTotal = 475,
-    kStrPercentOfTotal = 476,
-    kStrTotalTime = 477,
-    kStrMovingTimeRow = 478,
-    kStrAscent = 479,
-    kStrDescent = 480,
-    kStrFlat = 481,
-    kStrStoppedTime = 482,
-    kStrStartTimeColon = 483,
-    kStrFinishTimeColon = 484,
-    kStrDistanceData = 485,
-    kStrSpeedData = 486,
-    kStrAverage = 487,
-    kStrMaximumSpeed = 488,
-    kStrPaceData = 490,
-    kStrOverallPace = 491,
-    kStrMovingPace = 492,
-    kStrNetElevationChange = 496,
-    kStrVerticalSpeed = 497,
-    kStrMaximum = 498,
-    kStrGrade = 499,
-    kStrAveragePercent = 500,
-    kStrMaximumPercent = 501,
-    kStrOverallGrade = 502,
-    kStrAscentGrade = 503,
-    kStrDescentGrade = 504,
-    kStrStartElevation = 505,
-    kStrFinishElevation = 506,
-    kStrMinElevation = 507,
-    kStrMaxElevation = 508,
-    kStrTabTime = 555,
-    kStrEdit = 558,
-    kStrTabHeartRate = 607,
-    kStrTabCadence = 608,
-    kStrHeartRateData = 659,
-    kStrMaxHeartRateAge = 660,
-    kStrHeartRateZone = 664,
-    kStrCadenceData = 665,
-    kStrMaxCadence = 666,
-    kStrAverageCadence = 667,
-    kStrCadenceRange = 668,
-    kStrCalorie = 671,
-    kStrRisingHeight = 672,
-    kStrDropHeight = 673,
-    kStrMovingAvg = 674,
-    kStrMaxSpeedWord = 675,
-    kStrTripDist = 691,
-    kStrHeartRatePercent = 693,
-    kStrHeartRateBpm = 694,
-    kStrElevationChangeRow = 695,
-    kStrVerticalAscent = 696,
-    kStrVerticalDescent = 697,
-    kStrAverageSpeed = 709,
-    kStrSpeed = 715,
-    kStrElevationChange = 717,
-    kStrEditBirth = 719,
-};
 
 constexpr const char16_t* kNoNumber = u"--";
 constexpr const char16_t* kNoPace = u"--:--";

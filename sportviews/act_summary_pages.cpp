@@ -21,13 +21,13 @@ struct TabInfo {
 
 // In the order of the tab bar.
 constexpr TabInfo kTabs[] = {
-    {kActSummaryTab, u"SummaryTab", kStrTabSummary, u"SummaryTableTemp"},
-    {kActHeartRateTab, u"HeartrateTab", kStrTabHeartRate, u"HeartRateTableTemp"},
-    {kActCadenceTab, u"CadenceTab", kStrTabCadence, u"CadenceTableTemp"},
-    {kActTimeTab, u"TimeTab", kStrTabTime, u"TimeTableTemp"},
-    {kActDistanceTab, u"DistanceTab", kStrTabDistance, u"DistanceTableTemp"},
-    {kActSpeedTab, u"SpeedTab", kStrTabSpeed, u"SpeedTableTemp"},
-    {kActElevationTab, u"ElevationTab", kStrTabElevation, u"ElevationTableTemp"},
+    {kActSummaryTab, u"SummaryTab", kStrSummaryTab, u"SummaryTableTemp"},
+    {kActHeartRateTab, u"HeartrateTab", kStrHeartRate, u"HeartRateTableTemp"},
+    {kActCadenceTab, u"CadenceTab", kStrCadence, u"CadenceTableTemp"},
+    {kActTimeTab, u"TimeTab", kStrTimeHeading, u"TimeTableTemp"},
+    {kActDistanceTab, u"DistanceTab", kStrDistance, u"DistanceTableTemp"},
+    {kActSpeedTab, u"SpeedTab", kStrSpeed, u"SpeedTableTemp"},
+    {kActElevationTab, u"ElevationTab", kStrElevation, u"ElevationTableTemp"},
 };
 
 const TabInfo& InfoOf(int32_t tab) {
@@ -210,10 +210,10 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
         {kStrStartTime, start},
         {kStrEndTime, end},
         {kStrTimeZone, Html(zone)},
-        {kStrWeather, text(&CSportTrack::GetWeather, kNoNumber)},
-        {kStrAttendees, text(&CSportTrack::GetAttendee, kNoNumber)},
-        {kStrStartPlace, text(&CSportTrack::GetStartPlace, kNoNumber)},
-        {kStrEndPlace, text(&CSportTrack::GetEndPlace, kNoNumber)},
+        {kStrWeatherLabel, text(&CSportTrack::GetWeather, kNoNumber)},
+        {kStrAttendeesLabel, text(&CSportTrack::GetAttendee, kNoNumber)},
+        {kStrStartPlaceLabel, text(&CSportTrack::GetStartPlace, kNoNumber)},
+        {kStrEndPlaceLabel, text(&CSportTrack::GetEndPlace, kNoNumber)},
         {kStrNote, text(&CSportTrack::GetNote, u"")},
     };
     for (const auto& [label, value] : info) {
@@ -233,16 +233,16 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
     Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=3>");
     page += Html(Label(kStrSummaryData));
     Ascii(page, "</TD></TR>\n");
-    Row(page, {{"data_var1", Html(Label(kStrTotalTimeColon))},
+    Row(page, {{"data_var1", Html(Label(kStrTotalTimeLabel))},
                {"data", a ? Duration(a->GetTotalTime()) : kNoDuration},
                {"data", (a ? ShortPace(a->GetAveragePace()) : kNoPace) + paceUnit}});
     Row(page, {{"data_var1", Html(Label(kStrMovingTime))},
                {"data", a ? Duration(a->GetTotalMovingTime()) : kNoDuration},
                {"data", (a ? ShortPace(a->GetAverageMovingPace()) : kNoPace) + paceUnit}});
-    Row(page, {{"data_var1", Html(Label(kStrTripDist))}, {"data colSpan=2", distance.Text()}});
-    Row(page, {{"data_var1", Html(Label(kStrSpeed))},
+    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))}, {"data colSpan=2", distance.Text()}});
+    Row(page, {{"data_var1", Html(Label(kStrSpeedRow))},
                {"data", moving.Text() + u' ' + Html(Label(kStrMovingSpeed))},
-               {"data", max.Text() + u' ' + Html(Label(kStrMaxSpeedWord))}});
+               {"data", max.Text() + u' ' + Html(Label(kStrMaxSpeedSuffix))}});
     Row(page, {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", elevation}});
     Row(page, {{"data_var1", Html(Label(kStrCalorie))},
                {"data colSpan=2", Number(a, "%.1f", a ? a->GetCalories() : 0) + u" kcal"}});

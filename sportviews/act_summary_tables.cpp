@@ -60,10 +60,10 @@ void WriteTimeTables(std::u16string& page, CSportTrack* a) {
     Ascii(page, "</TD>\n\t<TD class=data_header align=middle>");
     page += Html(Label(kStrPercentOfTotal));
     Ascii(page, "</TD></TR>\n");
-    Row(page, {{"data_var1", Html(Label(kStrTotalTime))},
+    Row(page, {{"data_var1", Html(Label(kStrStatTotalTime))},
                {"data1", time(&CSportTrack::GetTotalTime)},
                {"data1", a ? u"100.0" : kNoNumber}});
-    Row(page, {{"data_var1", Html(Label(kStrMovingTimeRow))},
+    Row(page, {{"data_var1", Html(Label(kStrStatMovingTime))},
                {"data1", time(&CSportTrack::GetTotalMovingTime)},
                {"data1", share(&CSportTrack::GetTotalMovingTime)}});
     Row(page, {{"data_var2", Html(Label(kStrAscent))},
@@ -75,16 +75,16 @@ void WriteTimeTables(std::u16string& page, CSportTrack* a) {
     Row(page, {{"data_var2", Html(Label(kStrFlat))},
                {"data2", time(&CSportTrack::GetFlatTime)},
                {"data2", share(&CSportTrack::GetFlatTime)}});
-    Row(page, {{"data_var1", Html(Label(kStrStoppedTime))},
+    Row(page, {{"data_var1", Html(Label(kStrStoppedTimeRow))},
                {"data1", time(&CSportTrack::GetTotalStoppedTime)},
                {"data1", share(&CSportTrack::GetTotalStoppedTime)}});
     Ascii(page, "</TBODY></TABLE>\n");
     std::u16string start, end, zone;
     StartEndTexts(a, start, end, zone);
     ListTable(page);
-    ListRow(page, kStrStartTimeColon, start);
-    ListRow(page, kStrFinishTimeColon, end);
-    ListRow(page, kStrTimeZoneColon, Html(zone));
+    ListRow(page, kStrStartTimeLabel, start);
+    ListRow(page, kStrFinishTimeLabel, end);
+    ListRow(page, kStrTimeZoneLabel, Html(zone));
     Ascii(page, "</TBODY></TABLE>\n");
 }
 
@@ -99,7 +99,7 @@ void WriteDistanceTables(std::u16string& page, CSportTrack* a) {
           "\t<TBODY>\n\t<TR vAlign=top>\n\t<TD>");
     OpenDataTable(page, false);
     HeaderRow(page, {kStrDistanceData, kStrTotal, kStrPercentOfTotal});
-    Row(page, {{"data_var1", Html(Label(kStrTripDist))},
+    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))},
                {"data1", Distance(a, trip).Text()},
                {"data1", a ? u"100.0" : kNoNumber}});
     Row(page, {{"data_var2", Html(Label(kStrAscent))},
@@ -123,7 +123,7 @@ void WriteSpeedTables(std::u16string& page, CSportTrack* a) {
     };
     OpenDataTable(page, false);
     HeaderRow(page, {kStrSpeedData}, true);
-    Row(page, {{"data_var1", Html(Label(kStrAverageSpeed))},
+    Row(page, {{"data_var1", Html(Label(kStrStatAverageSpeed))},
                {"data1", speed(&CSportTrack::GetAverageSpeed)}});
     Row(page, {{"data_var1", Html(Label(kStrMaximumSpeed))},
                {"data1", speed(&CSportTrack::GetMaxSpeed)}});
@@ -201,7 +201,7 @@ void WriteHeartRateTables(std::u16string& page, CSportTrack* a) {
     if (a) a->GetHeartRateZones(times, distances);
     Ascii(page, "\t<TABLE cellSpacing=3 cellPadding=0 border=0>\n<TR vAlign=top>\n<TD>");
     OpenDataTable(page, false);
-    HeaderRow(page, {kStrHeartRateData, kStrAverageHr, kStrMaxHr});
+    HeaderRow(page, {kStrHeartRateData, kStrHeartRateAverage, kStrHeartRateMax});
     Row(page, {{"data_var1", Html(Label(kStrHeartRatePercent) + u" (%)")},
                {"data1", Number(a, "%.2f %%", a ? a->GetAverageHeartRatePercent() : 0)},
                {"data1", Number(a, "%.2f %%", a ? a->GetMaxHeartRatePercent() : 0)}});
@@ -228,7 +228,7 @@ void WriteHeartRateTables(std::u16string& page, CSportTrack* a) {
     Ascii(page, "</TD>\n\t<TD class=data_header align=middle>");
     page += Html(Label(kStrTime));
     Ascii(page, "</TD>\n\t<TD class=data_header align=middle>");
-    page += Html(Label(kStrTabDistance));
+    page += Html(Label(kStrDistance));
     Ascii(page, "</TD></TR>\n");
     static const char16_t* const kZones[6] = {u"0 - 50",  u"50 - 60", u"60 - 70",
                                               u"70 - 80", u"80 - 90", u"90 - 100"};

@@ -11,6 +11,7 @@
 #include "app/installation_values.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 
@@ -37,11 +38,11 @@ QString LogoPath(const QString& name) {
 const char CAboutDlg::kVersion[] = "3.3";
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("100"));
+    setObjectName(IdName(kDlgAbout));
     setWindowTitle(LocalizedText(kStrAbout));
     setSizeGripEnabled(true);
 
-    auto* logo = Control(new QLabel(this), kLogoId);
+    auto* logo = Control(new QLabel(this), kCtlAboutLogo);
     const QString logoFile = Installation(u"LogoFileName");
     if (logoFile.isEmpty()) {
         logo->hide();
@@ -50,15 +51,18 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
         if (!picture.isNull()) logo->setPixmap(picture);
     }
 
-    auto* product = Control(
-        new QLabel(CMainFrame::AppName() + " v" + QString::fromLatin1(kVersion), this), kProductId);
-    auto* build = Control(
-        new QLabel(LocalizedText(kStrBuildDate) + QString::fromLatin1(__DATE__), this), kBuildId);
+    auto* product =
+        Control(new QLabel(CMainFrame::AppName() + " v" + QString::fromLatin1(kVersion), this),
+                kCtlAboutProduct);
+    auto* build =
+        Control(new QLabel(LocalizedText(kStrBuildDate) + QString::fromLatin1(__DATE__), this),
+                kCtlAboutBuild);
 
-    auto* company = Control(new QLabel(Installation(u"CompanyName"), this), kCompanyNameId);
+    auto* company = Control(new QLabel(Installation(u"CompanyName"), this), kCtlAboutCompanyName);
     company->setVisible(!company->text().isEmpty());
 
-    auto* address = Control(new QPushButton(Installation(u"CompanyURL"), this), kCompanyUrlId);
+    auto* address =
+        Control(new QPushButton(Installation(u"CompanyURL"), this), kCtlAboutCompanyUrl);
     address->setFlat(true);
     address->setCursor(Qt::PointingHandCursor);
     address->setStyleSheet(QStringLiteral("color: palette(link); text-decoration: underline;"));
@@ -66,7 +70,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     connect(address, &QPushButton::clicked, this,
             [address] { QDesktopServices::openUrl(QUrl::fromUserInput(address->text())); });
 
-    auto* ok = Control(new QPushButton(LocalizedText(kStrOk), this), kOkId);
+    auto* ok = Control(new QPushButton(LocalizedText(kStrOk), this), kCtlOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

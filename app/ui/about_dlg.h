@@ -4,17 +4,19 @@
 
 #include <QDialog>
 
+#include "app/resource_ids.h"
+
 class CAboutDlg : public QDialog {
     Q_OBJECT
 
   public:
     // Control ids (the children's object names).
-    static constexpr int kProductId = 1008;
-    static constexpr int kBuildId = 1073;
-    static constexpr int kLogoId = 1222;
-    static constexpr int kCompanyNameId = 1225;
-    static constexpr int kCompanyUrlId = 1224;
-    static constexpr int kOkId = 1;
+    static constexpr int kProductId = kCtlAboutProduct;
+    static constexpr int kBuildId = kCtlAboutBuild;
+    static constexpr int kLogoId = kCtlAboutLogo;
+    static constexpr int kCompanyNameId = kCtlAboutCompanyName;
+    static constexpr int kCompanyUrlId = kCtlAboutCompanyUrl;
+    static constexpr int kOkId = kCtlOk;
     // The version the product line shows.
     static const char kVersion[];
 

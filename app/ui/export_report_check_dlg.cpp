@@ -6,13 +6,14 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 
 namespace {
 
-constexpr int kChoiceIds[3] = {1337, 1267, 1268};
+constexpr int kChoiceIds[3] = {kCtlReportDatumWgs84, kCtlReportDatumUser, kCtlReportDatumBoth};
 constexpr const char* kChoiceTexts[3] = {"WGS1984", "User defined datum", "Both of all"};
 
 }  // namespace
@@ -27,9 +28,9 @@ CExportReportCheckDlg::CExportReportCheckDlg(QWidget* parent) : QDialog(parent) 
     }
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Export..."), QDialogButtonBox::AcceptRole)
-        ->setObjectName(QStringLiteral("1"));
+        ->setObjectName(IdName(kCtlOk));
     buttons->addButton(LocalizedText(kStrCancel), QDialogButtonBox::RejectRole)
-        ->setObjectName(QStringLiteral("2"));
+        ->setObjectName(IdName(kCtlCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, &CExportReportCheckDlg::OnExport);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -16,6 +16,7 @@
 #include "app/icon_image_pool.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/prj_mgr_error.h"
@@ -31,8 +32,6 @@ const QString kImportFilter = QStringLiteral(
     "*.TIF;*.TIFF;*.PNG;*.ICO|BMP (*.BMP;*.DIB;*.RLE)|*.BMP;*.DIB;*.RLE|JPEG "
     "(*.JPG;*.JPEG;*.JPE;*.JFIF)|*.JPG;*.JPEG;*.JPE;*.JFIF|GIF (*.GIF)|*.GIF|TIFF "
     "(*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG (*.PNG)|*.PNG|ICO (*.ICO)|*.ICO||");
-
-constexpr int kDeleteIconId = 251;
 
 SystemPoolIconMgr& ProgramIcons() {
     return SystemPoolIconMgr::Instance();
@@ -84,18 +83,18 @@ IconListDialog::IconListDialog(IconPool& pool, QWidget* parent)
     setSizeGripEnabled(true);
     RefreshActiveMapWnd();
     auto* label = new QLabel(LocalizedText(kStrIconPool), this);
-    label->setObjectName("1047");
+    label->setObjectName(IdName(kCtlIconListLabel));
     auto* import = new QPushButton(LocalizedText(kStrImport), this);
-    import->setObjectName("1053");
-    m_delete->setObjectName("1054");
-    m_delete->setIcon(QIcon(QString::fromStdString(IconResourcePath(kDeleteIconId))));
-    m_list->setObjectName("1046");
+    import->setObjectName(IdName(kCtlIconListImport));
+    m_delete->setObjectName(IdName(kCtlIconListDelete));
+    m_delete->setIcon(QIcon(QString::fromStdString(IconResourcePath(kIconDeleteUserIcon))));
+    m_list->setObjectName(IdName(kCtlIconList));
     m_list->setIconSize(QSize(m_pool.Width(), m_pool.Height()));
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_list->setItemDelegate(new IconRenameDelegate(this));
     auto* note = new QLabel(this);
-    note->setObjectName("1002");
+    note->setObjectName(IdName(kCtlIconListNote));
 
     // The label stays top left, the buttons top right and bottom right, the list takes what
     // the dialog grows by.

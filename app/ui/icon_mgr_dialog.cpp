@@ -5,15 +5,11 @@
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 
-namespace {
-
-constexpr int kCloseId = 8;
-
-}  // namespace
+namespace {}  // namespace
 
 CIconMgrDlg::CIconMgrDlg(IconPool& pool, QWidget* parent) : IconListDialog(pool, parent) {
-    QPushButton* close = AddButton(kCloseId, LocalizedText(kStrClose));
-    connect(close, &QPushButton::clicked, this, [this] { done(kCloseId); });
+    QPushButton* close = AddButton(kCtlClose, LocalizedText(kStrClose));
+    connect(close, &QPushButton::clicked, this, [this] { done(kCtlClose); });
 }
 
 int CIconMgrDlg::DoModal() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/time_zone_list.h"
 #include "app/ui/frame_panes.h"
 #include "store/projects/event_trigger.h"
@@ -64,7 +65,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
   public:
     // The view tabs' control id; the menu, the tool bar and the bars are named in
     // app/resource_ids.h.
-    static constexpr int kViewTabsId = 59648;
+    static constexpr int kViewTabsId = kCtlViewTabs;
     // The application's name, the second part of every title.
     static const QString& AppName();
 

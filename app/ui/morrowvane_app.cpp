@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr uint32_t kSplashBitmapId = 309;
-
 void Trace(const char16_t* text) {
     CDebugDumpFile::Instance().WriteLine(text);
 }
@@ -111,7 +109,7 @@ bool CMorrowvaneApp::InitInstance(int argc, char** argv) {
         return false;
     }
 
-    m_splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get(), kSplashBitmapId);
+    m_splash = std::make_unique<CInitSplashScreenWnd>(m_frame.get(), kBitmapSplash);
     m_splash->SetText(u"");
     Trace(u">>CMainFrame::ActivateFrame\n");
     m_frame->ActivateFrame();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
@@ -13,8 +14,8 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
 
 QDialogButtonBox* OkCancelButtons(QDialog* dialog, const QString& ok, const QString& cancel) {
     auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(ok, QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole)->setObjectName(IdName(kCtlOk));
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole)->setObjectName(IdName(kCtlCancel));
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
 }

@@ -32,41 +32,35 @@ namespace {
 
 constexpr uint32_t kUnitTexts[] = {kStrMetric, kStrImperial, kStrNautical};
 // The group boxes, labels, buttons and check boxes with the strings that name them.
-constexpr int kUnitGroupId = 1141;
-constexpr int kTrackGroupId = 1147;
-constexpr int kPhotoGroupId = 1144;
-constexpr int kKmzGroupId = 1146;
-constexpr int kLanguageGroupId = 1230;
-constexpr int kLineId = 1002;
 constexpr struct {
     int control;
     uint32_t text;
 } kControlTexts[] = {
-    {kUnitGroupId, kStrUnitAndCoordination},
-    {1142, kStrDistanceUnit},
-    {1143, kStrLatLong},
-    {COptionsDlg::kDmsRadioId, kStrDegreesMinutesSeconds},
-    {COptionsDlg::kDegreesRadioId, kStrDegrees},
-    {kTrackGroupId, kStrTrack},
-    {1176, kStrSeparateTracks},
-    {1177, kStrMinutes},
-    {kPhotoGroupId, kStrPhoto},
-    {1168, kStrPhotoTimeZone},
-    {COptionsDlg::kPhotoDaylightSavingId, kStrDaylightSavingTime},
-    {1174, kStrMaxPhotoTrackDiffTime},
-    {1173, kStrMinutes},
-    {1178, kStrGroupPhotos},
-    {1180, kStrMeters},
-    {COptionsDlg::kGroupNoteId, kStrGroupPhotosNote},
-    {kKmzGroupId, kStrGoogleEarthGoogleMap},
-    {1170, kStrPhotoSizeInKmz},
-    {1171, kStrPixels},
-    {kLanguageGroupId, kStrDisplayLanguage},
-    {1231, kStrPreferredLanguage},
-    {COptionsDlg::kChinaMapCheckId, kStrDisplayChinaGoogleMap},
-    {1374, kStrMapServer},
-    {COptionsDlg::kOkId, kStrOk},
-    {COptionsDlg::kCancelId, kStrCancel},
+    {kCtlOptionsUnitGroup, kStrUnitAndCoordination},
+    {kCtlOptionsDistanceUnitLabel, kStrDistanceUnit},
+    {kCtlOptionsLatLongLabel, kStrLatLong},
+    {kCtlOptionsDmsRadio, kStrDegreesMinutesSeconds},
+    {kCtlOptionsDegreesRadio, kStrDegrees},
+    {kCtlOptionsTrackGroup, kStrTrack},
+    {kCtlOptionsSeparateTracksLabel, kStrSeparateTracks},
+    {kCtlOptionsSeparateMinutesLabel, kStrMinutes},
+    {kCtlOptionsPhotoGroup, kStrPhoto},
+    {kCtlOptionsPhotoTimeZoneLabel, kStrPhotoTimeZone},
+    {kCtlOptionsPhotoDaylightSaving, kStrDaylightSavingTime},
+    {kCtlOptionsMaxDiffTimeLabel, kStrMaxPhotoTrackDiffTime},
+    {kCtlOptionsMaxDiffMinutesLabel, kStrMinutes},
+    {kCtlOptionsGroupPhotosLabel, kStrGroupPhotos},
+    {kCtlOptionsGroupMetersLabel, kStrMeters},
+    {kCtlOptionsGroupNote, kStrGroupPhotosNote},
+    {kCtlOptionsKmzGroup, kStrGoogleEarthGoogleMap},
+    {kCtlOptionsKmzPhotoSizeLabel, kStrPhotoSizeInKmz},
+    {kCtlOptionsKmzPixelsLabel, kStrPixels},
+    {kCtlOptionsLanguageGroup, kStrDisplayLanguage},
+    {kCtlOptionsLanguageLabel, kStrPreferredLanguage},
+    {kCtlOptionsChinaMapCheck, kStrDisplayChinaGoogleMap},
+    {kCtlOptionsMapServerLabel, kStrMapServer},
+    {kCtlOk, kStrOk},
+    {kCtlCancel, kStrCancel},
 };
 // The map servers of the default, the China and the Russia region.
 const char* const kMapServers[] = {"maps.vantoro-ruve.example", "cn.maps.vantoro-ruve.example",
@@ -132,84 +126,84 @@ void COptionsDlg::BuildControls() {
     };
     const auto label = [this](int id) { return Named(new QLabel(this), id); };
 
-    QGridLayout* units = group(kUnitGroupId);
-    units->addWidget(label(1142), 0, 0);
-    auto* unitCombo = Named(new QComboBox(this), kUnitComboId);
+    QGridLayout* units = group(kCtlOptionsUnitGroup);
+    units->addWidget(label(kCtlOptionsDistanceUnitLabel), 0, 0);
+    auto* unitCombo = Named(new QComboBox(this), kCtlOptionsUnitCombo);
     units->addWidget(unitCombo, 0, 1);
-    units->addWidget(label(1143), 0, 2);
-    units->addWidget(Named(new QRadioButton(this), kDmsRadioId), 0, 3);
-    units->addWidget(Named(new QRadioButton(this), kDegreesRadioId), 0, 4);
+    units->addWidget(label(kCtlOptionsLatLongLabel), 0, 2);
+    units->addWidget(Named(new QRadioButton(this), kCtlOptionsDmsRadio), 0, 3);
+    units->addWidget(Named(new QRadioButton(this), kCtlOptionsDegreesRadio), 0, 4);
     // Coordinate formats and datums are chosen in the track list: here they never show.
-    units->addWidget(label(kCoorFormatLabelId), 1, 0);
-    units->addWidget(Named(new QComboBox(this), kCoorFormatComboId), 1, 1);
-    units->addWidget(label(kCoorDatumLabelId), 1, 2);
-    units->addWidget(Named(new QComboBox(this), kCoorDatumComboId), 1, 3);
+    units->addWidget(label(kCtlOptionsCoorFormatLabel), 1, 0);
+    units->addWidget(Named(new QComboBox(this), kCtlOptionsCoorFormatCombo), 1, 1);
+    units->addWidget(label(kCtlOptionsCoorDatumLabel), 1, 2);
+    units->addWidget(Named(new QComboBox(this), kCtlOptionsCoorDatumCombo), 1, 3);
     units->setColumnStretch(5, 1);
 
-    QGridLayout* track = group(kTrackGroupId);
-    track->addWidget(label(1176), 0, 0);
-    track->addWidget(CountEdit(kSeparateTrackEditId, this), 0, 1);
-    track->addWidget(label(1177), 0, 2);
+    QGridLayout* track = group(kCtlOptionsTrackGroup);
+    track->addWidget(label(kCtlOptionsSeparateTracksLabel), 0, 0);
+    track->addWidget(CountEdit(kCtlOptionsSeparateTrackEdit, this), 0, 1);
+    track->addWidget(label(kCtlOptionsSeparateMinutesLabel), 0, 2);
     track->setColumnStretch(3, 1);
 
-    QGridLayout* photo = group(kPhotoGroupId);
-    photo->addWidget(label(1168), 0, 0);
-    photo->addWidget(Named(new QComboBox(this), kPhotoTimeZoneComboId), 0, 1, 1, 2);
-    photo->addWidget(Named(new QCheckBox(this), kPhotoDaylightSavingId), 0, 3);
-    photo->addWidget(label(1174), 1, 0);
-    photo->addWidget(CountEdit(kMaxDiffTimeEditId, this), 1, 1);
-    photo->addWidget(label(1173), 1, 2);
-    photo->addWidget(label(kGroupNoteId), 2, 0, 1, 4);
-    photo->addWidget(label(1178), 3, 0);
-    photo->addWidget(CountEdit(kGroupDistanceEditId, this), 3, 1);
-    photo->addWidget(label(1180), 3, 2);
+    QGridLayout* photo = group(kCtlOptionsPhotoGroup);
+    photo->addWidget(label(kCtlOptionsPhotoTimeZoneLabel), 0, 0);
+    photo->addWidget(Named(new QComboBox(this), kCtlOptionsPhotoTimeZoneCombo), 0, 1, 1, 2);
+    photo->addWidget(Named(new QCheckBox(this), kCtlOptionsPhotoDaylightSaving), 0, 3);
+    photo->addWidget(label(kCtlOptionsMaxDiffTimeLabel), 1, 0);
+    photo->addWidget(CountEdit(kCtlOptionsMaxDiffTimeEdit, this), 1, 1);
+    photo->addWidget(label(kCtlOptionsMaxDiffMinutesLabel), 1, 2);
+    photo->addWidget(label(kCtlOptionsGroupNote), 2, 0, 1, 4);
+    photo->addWidget(label(kCtlOptionsGroupPhotosLabel), 3, 0);
+    photo->addWidget(CountEdit(kCtlOptionsGroupDistanceEdit, this), 3, 1);
+    photo->addWidget(label(kCtlOptionsGroupMetersLabel), 3, 2);
     photo->setColumnStretch(2, 1);
 
-    QGridLayout* kmz = group(kKmzGroupId);
-    kmz->addWidget(label(1170), 0, 0);
-    kmz->addWidget(CountEdit(kKmzPhotoSizeEditId, this), 0, 1);
-    kmz->addWidget(label(1171), 0, 2);
-    kmz->addWidget(label(1374), 1, 0);
-    kmz->addWidget(Named(new QComboBox(this), kMapServerComboId), 1, 1);
-    kmz->addWidget(Named(new QCheckBox(this), kChinaMapCheckId), 1, 2);
+    QGridLayout* kmz = group(kCtlOptionsKmzGroup);
+    kmz->addWidget(label(kCtlOptionsKmzPhotoSizeLabel), 0, 0);
+    kmz->addWidget(CountEdit(kCtlOptionsKmzPhotoSizeEdit, this), 0, 1);
+    kmz->addWidget(label(kCtlOptionsKmzPixelsLabel), 0, 2);
+    kmz->addWidget(label(kCtlOptionsMapServerLabel), 1, 0);
+    kmz->addWidget(Named(new QComboBox(this), kCtlOptionsMapServerCombo), 1, 1);
+    kmz->addWidget(Named(new QCheckBox(this), kCtlOptionsChinaMapCheck), 1, 2);
     kmz->setColumnStretch(3, 1);
 
-    QGridLayout* language = group(kLanguageGroupId);
-    language->addWidget(label(1231), 0, 0);
-    language->addWidget(Named(new QComboBox(this), kLanguageComboId), 0, 1);
+    QGridLayout* language = group(kCtlOptionsLanguageGroup);
+    language->addWidget(label(kCtlOptionsLanguageLabel), 0, 0);
+    language->addWidget(Named(new QComboBox(this), kCtlOptionsLanguageCombo), 0, 1);
     language->setColumnStretch(1, 1);
 
     // The destination file is preloaded by its own setting: the box is never shown.
     auto* preload =
         Named(new QCheckBox("Preload destination file(preload.dst) for new project", this),
-              kPreloadCheckId);
+              kCtlOptionsPreloadCheck);
     preload->setFixedSize(0, 0);
     preload->hide();
-    auto* line = Named(new QFrame(this), kLineId);
+    auto* line = Named(new QFrame(this), kCtlOptionsLine);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     layout->addWidget(line);
     layout->addStretch(1);
 
     auto* buttons = new QDialogButtonBox(this);
-    Named(buttons->addButton(QDialogButtonBox::Ok), kOkId)->setDefault(true);
-    Named(buttons->addButton(QDialogButtonBox::Cancel), kCancelId);
+    Named(buttons->addButton(QDialogButtonBox::Ok), kCtlOk)->setDefault(true);
+    Named(buttons->addButton(QDialogButtonBox::Cancel), kCtlCancel);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &COptionsDlg::OnOK);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    for (int id : {kCoorFormatLabelId, kCoorFormatComboId, kCoorDatumLabelId, kCoorDatumComboId,
-                   kGroupNoteId}) {
+    for (int id : {kCtlOptionsCoorFormatLabel, kCtlOptionsCoorFormatCombo,
+                   kCtlOptionsCoorDatumLabel, kCtlOptionsCoorDatumCombo, kCtlOptionsGroupNote}) {
         findChild<QWidget*>(IdName(id))->hide();
     }
     for (size_t i = 0; i < std::size(kUnitTexts); ++i) unitCombo->addItem(QString());
     connect(unitCombo, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) m_unit = index;
     });
-    for (int id : {kDmsRadioId, kDegreesRadioId}) {
+    for (int id : {kCtlOptionsDmsRadio, kCtlOptionsDegreesRadio}) {
         auto* radio = findChild<QRadioButton*>(IdName(id));
         connect(radio, &QRadioButton::clicked, this, [this, id, radio] {
-            if (radio->isChecked()) m_latlng = id == kDmsRadioId ? 0 : 1;
+            if (radio->isChecked()) m_latlng = id == kCtlOptionsDmsRadio ? 0 : 1;
             ShowLatLng();
         });
     }
@@ -217,12 +211,13 @@ void COptionsDlg::BuildControls() {
 
 void COptionsDlg::LoadOptions() {
     m_unit = Opt_GetDistanceUnit();
-    Combo(kUnitComboId)->setCurrentIndex(m_unit);
+    Combo(kCtlOptionsUnitCombo)->setCurrentIndex(m_unit);
     m_latlng = Opt_GetLatLongUnit();
     ShowLatLng();
-    SetCount(findChild<QLineEdit*>(IdName(kSeparateTrackEditId)), Opt_GetSeparateTrackMinute());
+    SetCount(findChild<QLineEdit*>(IdName(kCtlOptionsSeparateTrackEdit)),
+             Opt_GetSeparateTrackMinute());
 
-    QComboBox* zones = Combo(kPhotoTimeZoneComboId);
+    QComboBox* zones = Combo(kCtlOptionsPhotoTimeZoneCombo);
     for (const TimeZoneRecord& zone : m_zones.Records()) {
         zones->addItem(QString::fromStdU16String(zone.displayName),
                        QString::fromStdU16String(zone.standardName));
@@ -234,23 +229,25 @@ void COptionsDlg::LoadOptions() {
     if (zone < 0 && source)
         zone = zones->findData(QString::fromStdU16String(source->SystemZoneId()));
     zones->setCurrentIndex(zone);
-    findChild<QCheckBox*>(IdName(kPhotoDaylightSavingId))->setChecked(Opt_GetPhotoDaylightSaving());
+    findChild<QCheckBox*>(IdName(kCtlOptionsPhotoDaylightSaving))
+        ->setChecked(Opt_GetPhotoDaylightSaving());
 
-    SetCount(findChild<QLineEdit*>(IdName(kMaxDiffTimeEditId)), Opt_GetMaxDiffPhotoTime());
-    SetCount(findChild<QLineEdit*>(IdName(kGroupDistanceEditId)), Opt_GetGroupPhotoDistance());
-    SetCount(findChild<QLineEdit*>(IdName(kKmzPhotoSizeEditId)), Opt_GetMaxKMZPhotoSize());
+    SetCount(findChild<QLineEdit*>(IdName(kCtlOptionsMaxDiffTimeEdit)), Opt_GetMaxDiffPhotoTime());
+    SetCount(findChild<QLineEdit*>(IdName(kCtlOptionsGroupDistanceEdit)),
+             Opt_GetGroupPhotoDistance());
+    SetCount(findChild<QLineEdit*>(IdName(kCtlOptionsKmzPhotoSizeEdit)), Opt_GetMaxKMZPhotoSize());
 
     uint16_t language = Opt_GetDisplayLanguage();
     if (language == 0) language = DefaultOptionsLanguage(platform::UserDefaultUILanguage());
-    QComboBox* languages = Combo(kLanguageComboId);
+    QComboBox* languages = Combo(kCtlOptionsLanguageCombo);
     for (const UILanguage& row : g_UILanguages) {
         languages->addItem(QString::fromStdU16String(row.displayName), int(row.id));
     }
     SelectData(languages, int(language));
     connect(languages, &QComboBox::currentIndexChanged, this, &COptionsDlg::OnLanguageChanged);
 
-    findChild<QCheckBox*>(IdName(kChinaMapCheckId))->setChecked(Opt_GetUseChinaGoogleMap());
-    QComboBox* servers = Combo(kMapServerComboId);
+    findChild<QCheckBox*>(IdName(kCtlOptionsChinaMapCheck))->setChecked(Opt_GetUseChinaGoogleMap());
+    QComboBox* servers = Combo(kCtlOptionsMapServerCombo);
     for (int server = 0; server < int(std::size(kMapServers)); ++server) {
         servers->addItem(kMapServers[server], server);
     }
@@ -266,16 +263,16 @@ void COptionsDlg::SetTexts() {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
         if (auto* label = qobject_cast<QLabel*>(control)) label->setText(text);
     }
-    QComboBox* units = Combo(kUnitComboId);
+    QComboBox* units = Combo(kCtlOptionsUnitCombo);
     for (int i = 0; i < int(std::size(kUnitTexts)); ++i) {
         units->setItemText(i, LocalizedText(kUnitTexts[i]));
     }
-    findChild<QWidget*>(IdName(kGroupNoteId))->hide();
+    findChild<QWidget*>(IdName(kCtlOptionsGroupNote))->hide();
 }
 
 void COptionsDlg::ShowLatLng() {
-    auto* dms = findChild<QRadioButton*>(IdName(kDmsRadioId));
-    auto* degrees = findChild<QRadioButton*>(IdName(kDegreesRadioId));
+    auto* dms = findChild<QRadioButton*>(IdName(kCtlOptionsDmsRadio));
+    auto* degrees = findChild<QRadioButton*>(IdName(kCtlOptionsDegreesRadio));
     if (m_latlng == 0) dms->setChecked(true);
     if (m_latlng == 1) degrees->setChecked(true);
 }
@@ -283,14 +280,15 @@ void COptionsDlg::ShowLatLng() {
 void COptionsDlg::OnLanguageChanged(int index) {
     if (index < 0) return;
     const uint16_t stored = Opt_GetDisplayLanguage();
-    const auto language = static_cast<uint16_t>(Combo(kLanguageComboId)->itemData(index).toInt());
+    const auto language =
+        static_cast<uint16_t>(Combo(kCtlOptionsLanguageCombo)->itemData(index).toInt());
     SetDesiredUILanguage(language);
     Opt_SetDisplayLanguage(language);
     // Each Chinese script has the map of its own region.
     if (language == kTraditionalChinese || language == kSimplifiedChinese) {
         const int server = language == kTraditionalChinese ? 0 : 1;
         Opt_SetMapServerId(server);
-        Combo(kMapServerComboId)->setCurrentIndex(server);
+        Combo(kCtlOptionsMapServerCombo)->setCurrentIndex(server);
     }
     MainWndLink_A* wnd = GetMainWndIfCreated();
     if (wnd) wnd->ResetLocalizedResources();
@@ -305,17 +303,18 @@ void COptionsDlg::OnOK() {
     ToolOptions_S o;
     o.unit = m_unit;
     o.latlng = m_latlng;
-    o.separateTrackInterval = CountOf(findChild<QLineEdit*>(IdName(kSeparateTrackEditId)));
-    o.maxPhotoDiffTime = CountOf(findChild<QLineEdit*>(IdName(kMaxDiffTimeEditId)));
-    o.groupPhotoDistance = CountOf(findChild<QLineEdit*>(IdName(kGroupDistanceEditId)));
-    o.kmzMaxPhotoEdgeSize = CountOf(findChild<QLineEdit*>(IdName(kKmzPhotoSizeEditId)));
-    QComboBox* zones = Combo(kPhotoTimeZoneComboId);
+    o.separateTrackInterval = CountOf(findChild<QLineEdit*>(IdName(kCtlOptionsSeparateTrackEdit)));
+    o.maxPhotoDiffTime = CountOf(findChild<QLineEdit*>(IdName(kCtlOptionsMaxDiffTimeEdit)));
+    o.groupPhotoDistance = CountOf(findChild<QLineEdit*>(IdName(kCtlOptionsGroupDistanceEdit)));
+    o.kmzMaxPhotoEdgeSize = CountOf(findChild<QLineEdit*>(IdName(kCtlOptionsKmzPhotoSizeEdit)));
+    QComboBox* zones = Combo(kCtlOptionsPhotoTimeZoneCombo);
     // With no zone to choose, the stored one stays.
     o.photoTimeZone = zones->currentIndex() >= 0 ? zones->currentData().toString().toStdU16String()
                                                  : Opt_GetPhotoTimeZone();
-    o.photoDaylightSaving = findChild<QCheckBox*>(IdName(kPhotoDaylightSavingId))->isChecked();
-    o.chinaGoogleMap = findChild<QCheckBox*>(IdName(kChinaMapCheckId))->isChecked();
-    QComboBox* servers = Combo(kMapServerComboId);
+    o.photoDaylightSaving =
+        findChild<QCheckBox*>(IdName(kCtlOptionsPhotoDaylightSaving))->isChecked();
+    o.chinaGoogleMap = findChild<QCheckBox*>(IdName(kCtlOptionsChinaMapCheck))->isChecked();
+    QComboBox* servers = Combo(kCtlOptionsMapServerCombo);
     o.mapServer = servers->currentIndex() >= 0 ? servers->currentData().toInt() : 0;
     o.displayLanguage = Opt_GetDisplayLanguage();
     o.preloadDestFile = Opt_GetPreloadDestFile();

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "app/cmd_listener_key.h"
+#include "app/resource_ids.h"
 #include "app/time_zone_list.h"
 
 class QComboBox;
@@ -16,26 +17,26 @@ class COptionsDlg : public QDialog {
 
   public:
     // Control ids (the children's object names).
-    static constexpr int kUnitComboId = 1138;
-    static constexpr int kDmsRadioId = 1139;
-    static constexpr int kDegreesRadioId = 1140;
-    static constexpr int kCoorFormatLabelId = 1383;
-    static constexpr int kCoorFormatComboId = 1233;
-    static constexpr int kCoorDatumLabelId = 1384;
-    static constexpr int kCoorDatumComboId = 1234;
-    static constexpr int kSeparateTrackEditId = 1175;
-    static constexpr int kPhotoTimeZoneComboId = 1145;
-    static constexpr int kPhotoDaylightSavingId = 1373;
-    static constexpr int kMaxDiffTimeEditId = 1172;
-    static constexpr int kGroupDistanceEditId = 1179;
-    static constexpr int kGroupNoteId = 1447;
-    static constexpr int kKmzPhotoSizeEditId = 1169;
-    static constexpr int kLanguageComboId = 1232;
-    static constexpr int kChinaMapCheckId = 1259;
-    static constexpr int kMapServerComboId = 1318;
-    static constexpr int kPreloadCheckId = 1274;
-    static constexpr int kOkId = 1;
-    static constexpr int kCancelId = 2;
+    static constexpr int kUnitComboId = kCtlOptionsUnitCombo;
+    static constexpr int kDmsRadioId = kCtlOptionsDmsRadio;
+    static constexpr int kDegreesRadioId = kCtlOptionsDegreesRadio;
+    static constexpr int kCoorFormatLabelId = kCtlOptionsCoorFormatLabel;
+    static constexpr int kCoorFormatComboId = kCtlOptionsCoorFormatCombo;
+    static constexpr int kCoorDatumLabelId = kCtlOptionsCoorDatumLabel;
+    static constexpr int kCoorDatumComboId = kCtlOptionsCoorDatumCombo;
+    static constexpr int kSeparateTrackEditId = kCtlOptionsSeparateTrackEdit;
+    static constexpr int kPhotoTimeZoneComboId = kCtlOptionsPhotoTimeZoneCombo;
+    static constexpr int kPhotoDaylightSavingId = kCtlOptionsPhotoDaylightSaving;
+    static constexpr int kMaxDiffTimeEditId = kCtlOptionsMaxDiffTimeEdit;
+    static constexpr int kGroupDistanceEditId = kCtlOptionsGroupDistanceEdit;
+    static constexpr int kGroupNoteId = kCtlOptionsGroupNote;
+    static constexpr int kKmzPhotoSizeEditId = kCtlOptionsKmzPhotoSizeEdit;
+    static constexpr int kLanguageComboId = kCtlOptionsLanguageCombo;
+    static constexpr int kChinaMapCheckId = kCtlOptionsChinaMapCheck;
+    static constexpr int kMapServerComboId = kCtlOptionsMapServerCombo;
+    static constexpr int kPreloadCheckId = kCtlOptionsPreloadCheck;
+    static constexpr int kOkId = kCtlOk;
+    static constexpr int kCancelId = kCtlCancel;
 
     // Shows the stored options.
     explicit COptionsDlg(QWidget* parent = nullptr);

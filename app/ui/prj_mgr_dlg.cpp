@@ -26,7 +26,7 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc& document, QWidget* parent)
     : QDialog(parent), m_document(document), m_list(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("Project Manager"));
     setSizeGripEnabled(true);
-    m_list->setObjectName(QString::number(kListId));
+    m_list->setObjectName(QString::number(kCtlPrjMgrList));
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Project List:"), this), 0, 0);
     layout->addWidget(m_list, 1, 0, 7, 1);
@@ -35,12 +35,12 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc& document, QWidget* parent)
         const char* text;
         void (CPrjMgrDlg::*handler)();
     } buttons[] = {
-        {kOpenId, "&Open", &CPrjMgrDlg::OnOpen},
+        {kCtlPrjMgrOpen, "&Open", &CPrjMgrDlg::OnOpen},
         // Renaming is offered by no command: the button stays without effect.
-        {kRenameId, "&Rename", nullptr},
-        {kDeleteId, "&Delete", &CPrjMgrDlg::OnDelete},
-        {kImportId, "&Import...", &CPrjMgrDlg::OnImport},
-        {kExportId, "&Export...", &CPrjMgrDlg::OnExport},
+        {kCtlPrjMgrRename, "&Rename", nullptr},
+        {kCtlPrjMgrDelete, "&Delete", &CPrjMgrDlg::OnDelete},
+        {kCtlPrjMgrImport, "&Import...", &CPrjMgrDlg::OnImport},
+        {kCtlPrjMgrExport, "&Export...", &CPrjMgrDlg::OnExport},
     };
     int row = 1;
     for (const auto& button : buttons) {
@@ -52,10 +52,10 @@ CPrjMgrDlg::CPrjMgrDlg(CmyPOIDoc& document, QWidget* parent)
         m_buttons[button.id] = push;
     }
     auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QString::number(kCloseId));
-    connect(close, &QPushButton::clicked, this, [this] { done(kCloseId); });
+    close->setObjectName(QString::number(kCtlClose));
+    connect(close, &QPushButton::clicked, this, [this] { done(kCtlClose); });
     layout->addWidget(close, 7, 1, Qt::AlignBottom);
-    m_buttons[kCloseId] = close;
+    m_buttons[kCtlClose] = close;
     layout->setRowStretch(6, 1);
     layout->setColumnStretch(0, 1);
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
@@ -100,7 +100,8 @@ void CPrjMgrDlg::FillList(const QString& select) {
 
 void CPrjMgrDlg::UpdateButtons() {
     const bool selected = m_list->currentItem() != nullptr;
-    for (int id : {kOpenId, kRenameId, kDeleteId, kExportId}) m_buttons[id]->setEnabled(selected);
+    for (int id : {kCtlPrjMgrOpen, kCtlPrjMgrRename, kCtlPrjMgrDelete, kCtlPrjMgrExport})
+        m_buttons[id]->setEnabled(selected);
 }
 
 QString CPrjMgrDlg::SelectedName() const {
@@ -125,7 +126,7 @@ void CPrjMgrDlg::OnOpen() {
     const QString name = SelectedName();
     if (name.isEmpty()) return;
     m_document.OpenProject(name.toStdU16String());
-    done(kCloseId);
+    done(kCtlClose);
 }
 
 void CPrjMgrDlg::OnDelete() {

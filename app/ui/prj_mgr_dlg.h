@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "app/resource_ids.h"
+
 class CmyPOIDoc;
 class QListWidget;
 class QPushButton;
@@ -17,13 +19,13 @@ class CPrjMgrDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kListId = 1033;
-    static constexpr int kOpenId = 1035;
-    static constexpr int kRenameId = 1036;
-    static constexpr int kDeleteId = 1037;
-    static constexpr int kImportId = 1038;
-    static constexpr int kExportId = 1039;
-    static constexpr int kCloseId = 8;
+    static constexpr int kListId = kCtlPrjMgrList;
+    static constexpr int kOpenId = kCtlPrjMgrOpen;
+    static constexpr int kRenameId = kCtlPrjMgrRename;
+    static constexpr int kDeleteId = kCtlPrjMgrDelete;
+    static constexpr int kImportId = kCtlPrjMgrImport;
+    static constexpr int kExportId = kCtlPrjMgrExport;
+    static constexpr int kCloseId = kCtlClose;
     static constexpr int kCancel = 2;
 
     // Export goes through the document's save dialog.

@@ -4,7 +4,7 @@
 
 CMyStatusBar::CMyStatusBar(QWidget* parent)
     : QStatusBar(parent), m_location(new QLabel(LocalizedText(kPaneLocationInfo), this)) {
-    setObjectName(QString::number(kId));
+    setObjectName(QString::number(kBarStatus));
     m_location->setObjectName(QString::number(kPaneLocationInfo));
     addPermanentWidget(m_location);
     setMinimumHeight(25);
@@ -20,7 +20,7 @@ QString CMyStatusBar::PaneText(int pane) const {
 }
 
 CExtStatusBarAnimateCtrl::CExtStatusBarAnimateCtrl(QStatusBar* statusBar) : QLabel(statusBar) {
-    setObjectName(QString::number(kId));
+    setObjectName(QString::number(kBarStatusAnimation));
     setAlignment(Qt::AlignCenter);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::TabFocus);

@@ -12,7 +12,7 @@ class CMyStatusBar : public QStatusBar {
     Q_OBJECT
 
   public:
-    static constexpr int kId = 59393;
+    static constexpr int kId = kBarStatus;
 
     explicit CMyStatusBar(QWidget* parent = nullptr);
 
@@ -31,7 +31,7 @@ class CExtStatusBarAnimateCtrl : public QLabel {
     Q_OBJECT
 
   public:
-    static constexpr int kId = 5005;
+    static constexpr int kId = kBarStatusAnimation;
 
     explicit CExtStatusBarAnimateCtrl(QStatusBar* statusBar);
 };

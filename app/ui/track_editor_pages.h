@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+#include "app/resource_ids.h"
+
 class AreaMapWnd_A;
 class CMainFrame;
 struct wivMap_C;
@@ -16,7 +18,7 @@ struct wivMap_C;
 class CTrackEditorPages {
   public:
     // The id of the first area-map window the document adds; each next one counts on.
-    static constexpr int kFirstViewId = 59649;
+    static constexpr int kFirstViewId = kCtlFirstAreaMapView;
     // The map tabs' page of the track editor.
     static constexpr int kTrackEditorPage = 1;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "app/program_resources.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "areamap/ui/area_map_cursors.h"
 

@@ -19,8 +19,6 @@ class AreaMapButtons {
     static constexpr int kAreaSelect = 336;
     static constexpr int kRemove = 334;
     static constexpr int kProperty = 315;
-    // The area selection button's icon while the mode is armed.
-    static constexpr int kIconAreaSelectOn = 337;
     // The timer that brings the buttons up to date, and its period.
     static constexpr int kTimerId = 556;
     static constexpr int kTimerMs = 500;

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "areamap/route_sketch.h"
 #include "areamap/ui/area_map_frame_link.h"
@@ -12,11 +13,7 @@
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 
-namespace {
-
-constexpr uint32_t kStrEndLineHint = 79;  // "Double-click to end this line"
-
-}  // namespace
+namespace {}  // namespace
 
 void AreaMapSketchTool::Restart(const QPoint* start) {
     m_sketch.Clear();

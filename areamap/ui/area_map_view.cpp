@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "areamap/ui/map_draw_list.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kDefaultCanvasSide = 1000;
 constexpr QRgb kBlankCanvas = 0xFFCCCCCC;
 // "Can't open image - %s!", "Open Image Error": one text in every language.
-constexpr uint32_t kStrCantOpenImage = 2000;
-constexpr uint32_t kStrOpenImageError = 2001;
 
 QRect Normalised(const QPoint& a, const QPoint& b) {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),

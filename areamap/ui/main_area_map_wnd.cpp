@@ -418,13 +418,13 @@ void CMainAreaMapWnd::FinishSketch() {
 }
 
 void CMainAreaMapWnd::contextMenuEvent(QContextMenuEvent* event) {
-    std::vector<MenuItemRes> items = LoadMenuResource(kMenuContext);
+    std::vector<MenuItemRes> items = LoadMenuResource(kMenuAreaMapContext);
     if (items.size() == 1 && items.front().popup) items = items.front().items;
     if (items.empty()) return;
     m_contextPoint = event->pos();
     SelectAt(m_contextPoint, false, false);
     QMenu menu(this);
-    menu.setObjectName(QString::number(kMenuContext));
+    menu.setObjectName(QString::number(kMenuAreaMapContext));
     for (const MenuItemRes& item : items) {
         if (item.IsSeparator()) {
             menu.addSeparator();

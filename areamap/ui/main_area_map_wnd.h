@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/photo_events.h"
+#include "app/resource_ids.h"
 #include "app/view_events.h"
 #include "areamap/area_map_selection.h"
 #include "areamap/area_map_visibility.h"
@@ -47,16 +48,12 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     static constexpr QRgb kHoverColour = 0xFF800000;
     static constexpr QRgb kHaloColour = 0xFFFFFFFF;
 
-    // The right-click menu and the commands of the window (the menu's, the sketch commands the
-    // program offers on no menu, and the on-map buttons').
-    static constexpr int kMenuContext = 167;
-    static constexpr int kCmdSplitTrackHere = 33021;
-    static constexpr int kCmdDeletePoint = 32961;
-    static constexpr int kCmdDeleteSelected = 32956;
-    static constexpr int kCmdObjectProperties = 32849;
-    static constexpr int kCmdAddRoute = 32955;
-    static constexpr int kCmdStartRouteHere = 32958;
-    static constexpr int kCmdContinueLine = 32960;
+    // The commands of the right-click menu, by the window's names for those callers use
+    // (app/resource_ids.h numbers them).
+    static constexpr int kCmdSplitTrackHere = ::kCmdSplitTrackAtPoint;
+    static constexpr int kCmdDeletePoint = ::kCmdDeletePoint;
+    static constexpr int kCmdDeleteSelected = ::kCmdDeleteSelected;
+    static constexpr int kCmdObjectProperties = ::kCmdObjectProperties;
     static constexpr int kButtonZoomIn = AreaMapButtons::kZoomIn;
     static constexpr int kButtonZoomOut = AreaMapButtons::kZoomOut;
     static constexpr int kButtonUndo = AreaMapButtons::kUndo;

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "logger/ui/read_log_style.h"
 #include "store/values/unit_formatter.h"
 
@@ -15,7 +17,7 @@ constexpr int kDistanceColumn = 2;
 
 CCheckListGridWnd::CCheckListGridWnd(QWidget* parent, const ReadLogDialogStyle& style)
     : CCheckListGridWnd(parent, QStringList{style.fileName, style.distance}) {
-    setObjectName(QStringLiteral("1372"));
+    setObjectName(IdName(kCtlReadLogFileList));
     header()->resizeSection(kNameColumn, 400);
     header()->resizeSection(kDistanceColumn, 100);
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -23,11 +24,11 @@ CDlgReadLogAndPhoto::CDlgReadLogAndPhoto(QWidget* parent)
       m_browse(new QPushButton(LocalizedText(kStrBrowse), this)) {
     setWindowTitle(LocalizedText(kStrReadLog));
     setSizeGripEnabled(true);
-    m_logOnly->setObjectName(QStringLiteral("1383"));
-    m_withPhotos->setObjectName(QStringLiteral("1384"));
-    m_folderLabel->setObjectName(QStringLiteral("1385"));
-    m_folder->setObjectName(QStringLiteral("1226"));
-    m_browse->setObjectName(QStringLiteral("1273"));
+    m_logOnly->setObjectName(IdName(kCtlReadLogOnly));
+    m_withPhotos->setObjectName(IdName(kCtlReadLogWithPhotos));
+    m_folderLabel->setObjectName(IdName(kCtlReadLogPhotoFolderLabel));
+    m_folder->setObjectName(IdName(kCtlReadLogPhotoFolder));
+    m_browse->setObjectName(IdName(kCtlReadLogBrowse));
     m_logOnly->setChecked(true);
     connect(m_logOnly, &QRadioButton::toggled, this, &CDlgReadLogAndPhoto::EnableFolder);
     connect(m_browse, &QPushButton::clicked, this, &CDlgReadLogAndPhoto::OnBrowse);

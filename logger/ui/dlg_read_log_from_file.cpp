@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -38,9 +39,9 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
     m_note->hide();
-    m_folder->setObjectName(QStringLiteral("1371"));
+    m_folder->setObjectName(IdName(kCtlReadLogFileFolder));
     auto* dir = new QPushButton(style.dir, this);
-    dir->setObjectName(QStringLiteral("1273"));
+    dir->setObjectName(IdName(kCtlReadLogFileBrowse));
     connect(dir, &QPushButton::clicked, this, &CDlgReadLogFromFile::OnDir);
     QDialogButtonBox* buttons = OkCancelButtons(this, style.ok, style.cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgReadLogFromFile::OnOk);

@@ -10,6 +10,7 @@
 
 #include "app/photo_library_link.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "logger/ui/check_list_grid.h"
@@ -39,9 +40,9 @@ CDlgTrackListNPZ::CDlgTrackListNPZ(LogRecordBuf_C& records, int32_t modelType,
                  LocalizedText(kStrEndTime), LocalizedText(kStrTotalDistance)})) {
     setWindowTitle(LocalizedText(kStrSelectTrack));
     setSizeGripEnabled(true);
-    m_grid->setObjectName(QStringLiteral("1233"));
+    m_grid->setObjectName(IdName(kCtlNpzTrackGrid));
     auto* prompt = new QLabel(LocalizedText(kStrSelectTracksToAdd), this);
-    prompt->setObjectName(QStringLiteral("1260"));
+    prompt->setObjectName(IdName(kCtlNpzTrackPrompt));
     QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgTrackListNPZ::OnOk);
     auto* layout = new QVBoxLayout(this);

@@ -19,6 +19,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -44,23 +45,21 @@ constexpr int kLv83DazeSubModel = 13;
 constexpr int kTimePresets[] = {1, 5, 10, 15, 30, 60, 120};
 constexpr int kDistancePresets[] = {50, 100, 150, 300, 500, 1000};
 // Beside the four profile radios.
-constexpr uint32_t kProfileBitmaps[] = {349, 297, 298, 299};
+constexpr uint32_t kProfileBitmaps[] = {kBitmapProfileGeneral, kBitmapProfileCar,
+                                        kBitmapProfileCycling, kBitmapProfileHiking};
 const char* const kProfileNames[] = {"General", "Car", "Cycling", "Hiking"};
-const char* const kProfileRadioIds[] = {"1269", "1266", "1267", "1268"};
-const char* const kProfilePictureIds[] = {"1352", "1270", "1271", "1272"};
-const char* const kCriterionIds[] = {"1338", "1337", "1342"};
+constexpr int kProfileRadioIds[] = {kCtlGpsConfigProfileGeneral, kCtlGpsConfigProfileCar,
+                                    kCtlGpsConfigProfileCycling, kCtlGpsConfigProfileHiking};
+constexpr int kProfilePictureIds[] = {kCtlGpsConfigPictureGeneral, kCtlGpsConfigPictureCar,
+                                      kCtlGpsConfigPictureCycling, kCtlGpsConfigPictureHiking};
+constexpr int kCriterionIds[] = {kCtlGpsConfigCriterionAuto, kCtlGpsConfigCriterionTime,
+                                 kCtlGpsConfigCriterionDistance};
 constexpr int kAuto = 0;
 constexpr int kTime = 1;
 constexpr int kDistance = 2;
 const char kNoSettingsModel[] = "TQ580";
 
-template <class W>
-W* Named(W* widget, const char* id) {
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
-
-QLabel* Label(uint32_t textId, const char* id, QWidget* parent) {
+QLabel* Label(uint32_t textId, int id, QWidget* parent) {
     return Named(new QLabel(LocalizedText(textId), parent), id);
 }
 
@@ -105,17 +104,22 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     setWindowTitle(LocalizedText(kStrConfigureGps));
     setSizeGripEnabled(true);
 
-    auto* connection = Named(new QGroupBox(LocalizedText(kStrConnectionSetting), this), "1175");
-    m_autoRadio = Named(new QRadioButton(LocalizedText(kStrAutoScanGps), connection), "1176");
-    m_manualRadio = Named(new QRadioButton(LocalizedText(kStrManualSetting), connection), "1177");
-    m_portLabel = Label(kStrComPort, "1182", connection);
-    m_ports = Named(new QComboBox(connection), "1178");
+    auto* connection = Named(new QGroupBox(LocalizedText(kStrConnectionSetting), this),
+                             kCtlGpsConfigConnectionGroup);
+    m_autoRadio =
+        Named(new QRadioButton(LocalizedText(kStrAutoScanGps), connection), kCtlGpsConfigAutoScan);
+    m_manualRadio = Named(new QRadioButton(LocalizedText(kStrManualSetting), connection),
+                          kCtlGpsConfigManualPort);
+    m_portLabel = Label(kStrComPort, kCtlGpsConfigPortLabel, connection);
+    m_ports = Named(new QComboBox(connection), kCtlGpsConfigPorts);
     for (int port = 1; port <= kMaxPort; ++port)
         m_ports->addItem(QStringLiteral("COM%1").arg(port));
-    auto* connect = Named(new QPushButton(LocalizedText(kStrConnect), connection), "1221");
-    m_reset = Named(new QPushButton(LocalizedText(kStrResetDevice), connection), "1223");
-    m_nameLabel = Label(kStrUserName, "1207", connection);
-    m_name = Named(new QLineEdit(connection), "1206");
+    auto* connect =
+        Named(new QPushButton(LocalizedText(kStrConnect), connection), kCtlGpsConfigConnect);
+    m_reset =
+        Named(new QPushButton(LocalizedText(kStrResetDevice), connection), kCtlGpsConfigReset);
+    m_nameLabel = Label(kStrUserName, kCtlGpsConfigUserNameLabel, connection);
+    m_name = Named(new QLineEdit(connection), kCtlGpsConfigUserName);
     auto* connectionLayout = new QGridLayout(connection);
     connectionLayout->addWidget(m_autoRadio, 0, 0, 1, 2);
     connectionLayout->addWidget(m_manualRadio, 1, 0);
@@ -126,7 +130,8 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     connectionLayout->addWidget(m_nameLabel, 2, 0);
     connectionLayout->addWidget(m_name, 2, 1, 1, 3);
 
-    auto* logging = Named(new QGroupBox(LocalizedText(kStrGpsLogSetting), this), "1184");
+    auto* logging =
+        Named(new QGroupBox(LocalizedText(kStrGpsLogSetting), this), kCtlGpsConfigLogGroup);
     auto* profiles = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         m_profileRadios[static_cast<size_t>(i)] =
@@ -142,27 +147,28 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
         radio->setAutoExclusive(false);
         m_criteria[static_cast<size_t>(i)] = radio;
     }
-    m_time = Named(new QLineEdit(logging), "1180");
-    m_distance = Named(new QLineEdit(logging), "1181");
-    m_timePresets = Named(new QComboBox(logging), "1232");
-    m_distancePresets = Named(new QComboBox(logging), "1233");
-    m_distanceUnit = Label(kStrMeters, "1188", logging);
-    m_deviceTime = Named(new QLabel(logging), "1302");
-    m_deviceDistance = Named(new QLabel(logging), "1303");
-    m_deviceDistanceUnit = Label(kStrMeters, "1189", logging);
-    m_deviceAuto = Label(kStrAuto, "1304", logging);
+    m_time = Named(new QLineEdit(logging), kCtlGpsConfigTime);
+    m_distance = Named(new QLineEdit(logging), kCtlGpsConfigDistance);
+    m_timePresets = Named(new QComboBox(logging), kCtlGpsConfigTimePresets);
+    m_distancePresets = Named(new QComboBox(logging), kCtlGpsConfigDistancePresets);
+    m_distanceUnit = Label(kStrMeters, kCtlGpsConfigDistanceUnit, logging);
+    m_deviceTime = Named(new QLabel(logging), kCtlGpsConfigDeviceTime);
+    m_deviceDistance = Named(new QLabel(logging), kCtlGpsConfigDeviceDistance);
+    m_deviceDistanceUnit = Label(kStrMeters, kCtlGpsConfigDeviceDistanceUnit, logging);
+    m_deviceAuto = Label(kStrAuto, kCtlGpsConfigDeviceAuto, logging);
     auto* loggingLayout = new QGridLayout(logging);
     loggingLayout->addLayout(profiles, 0, 0, 1, 5);
-    loggingLayout->addWidget(Label(kStrLogCriteria, "1285", logging), 1, 0);
-    loggingLayout->addWidget(Label(kStrDeviceStatus, "1301", logging), 1, 3);
+    loggingLayout->addWidget(Label(kStrLogCriteria, kCtlGpsConfigCriteriaLabel, logging), 1, 0);
+    loggingLayout->addWidget(Label(kStrDeviceStatus, kCtlGpsConfigDeviceStatusLabel, logging), 1,
+                             3);
     loggingLayout->addWidget(m_criteria[kAuto], 2, 0);
     loggingLayout->addWidget(m_deviceAuto, 2, 3);
     loggingLayout->addWidget(m_criteria[kTime], 3, 0);
     loggingLayout->addWidget(m_time, 3, 1);
     loggingLayout->addWidget(m_timePresets, 3, 1);
-    loggingLayout->addWidget(Label(kStrSeconds, "1186", logging), 3, 2);
+    loggingLayout->addWidget(Label(kStrSeconds, kCtlGpsConfigSecondsLabel, logging), 3, 2);
     loggingLayout->addWidget(m_deviceTime, 3, 3);
-    loggingLayout->addWidget(Label(kStrSeconds, "1187", logging), 3, 4);
+    loggingLayout->addWidget(Label(kStrSeconds, kCtlGpsConfigDeviceSecondsLabel, logging), 3, 4);
     loggingLayout->addWidget(m_criteria[kDistance], 4, 0);
     loggingLayout->addWidget(m_distance, 4, 1);
     loggingLayout->addWidget(m_distancePresets, 4, 1);
@@ -170,12 +176,14 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
     loggingLayout->addWidget(m_deviceDistance, 4, 3);
     loggingLayout->addWidget(m_deviceDistanceUnit, 4, 4);
 
-    auto* memory = Named(new QGroupBox(LocalizedText(kStrDataLogMemory), this), "1281");
-    m_fullLabel = Label(kStrWhenMemoryFull, "1296", memory);
-    m_overwrite = Named(new QRadioButton(LocalizedText(kStrOverwrite), memory), "1295");
-    m_stop = Named(new QRadioButton(LocalizedText(kStrStopLog), memory), "1298");
-    m_memory = Named(new QLabel(memory), "1283");
-    m_memoryBar = Named(new QProgressBar(memory), "1282");
+    auto* memory =
+        Named(new QGroupBox(LocalizedText(kStrDataLogMemory), this), kCtlGpsConfigMemoryGroup);
+    m_fullLabel = Label(kStrWhenMemoryFull, kCtlGpsConfigWhenFullLabel, memory);
+    m_overwrite =
+        Named(new QRadioButton(LocalizedText(kStrOverwrite), memory), kCtlGpsConfigOverwrite);
+    m_stop = Named(new QRadioButton(LocalizedText(kStrStopLog), memory), kCtlGpsConfigStopLog);
+    m_memory = Named(new QLabel(memory), kCtlGpsConfigMemory);
+    m_memoryBar = Named(new QProgressBar(memory), kCtlGpsConfigMemoryBar);
     m_memoryBar->setRange(0, 100);
     m_memoryBar->setTextVisible(false);
     auto* memoryLayout = new QGridLayout(memory);
@@ -187,7 +195,7 @@ CGPSConfigDlg::CGPSConfigDlg(QWidget* parent)
 
     QDialogButtonBox* buttons = OkCancelButtons(this);
     QPushButton* apply = buttons->addButton(LocalizedText(kStrApply), QDialogButtonBox::ApplyRole);
-    apply->setObjectName(QStringLiteral("1299"));
+    apply->setObjectName(IdName(kCtlGpsConfigApply));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(connection);
     layout->addWidget(logging);

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "app/options_store.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "panels/track_strings.h"
 
 namespace {
 
@@ -26,15 +27,11 @@ struct Ellipsoid {
 // The ellipsoids of modes 1 and 2.
 constexpr Ellipsoid kFixed[] = {{"Beijing 1954", 6378245, 298.3}, {"xi an 80", 6378140, 298.257}};
 
-constexpr int kDatumEditIds[] = {1226, 1227, 1385, 1229, 1230};
+constexpr int kDatumEditIds[] = {kCtlCoorDatumA, kCtlCoorDatumInverseFlattening, kCtlCoorDatumDx,
+                                 kCtlCoorDatumDy, kCtlCoorDatumDz};
 constexpr const char* kDatumCaptions[] = {"a", "1/f", "dx", "dy", "dz"};
-constexpr int kFormatEditIds[] = {1391, 1392, 1393, 1394, 1395};
-
-QLineEdit* Edit(QWidget* parent, int id) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::number(id));
-    return edit;
-}
+constexpr int kFormatEditIds[] = {kCtlCoorFormatMeridian, kCtlCoorFormatStartLatitude,
+                                  kCtlCoorFormatEast, kCtlCoorFormatNorth, kCtlCoorFormatScale};
 
 }  // namespace
 
@@ -54,11 +51,11 @@ double LeadingNumber(const QString& text) {
 
 CCoorDatumUserDefinedDlg::CCoorDatumUserDefinedDlg(int mode, QWidget* parent)
     : QDialog(parent), m_mode(mode >= 0 && mode <= 2 ? mode : 0), m_name(new QLabel(this)) {
-    m_name->setObjectName(QStringLiteral("1401"));
+    Named(m_name, kCtlCoorDatumName);
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_name, 0, 0, 1, 2);
     for (int field = 0; field < 5; ++field) {
-        m_edits[field] = Edit(this, kDatumEditIds[field]);
+        m_edits[field] = Named(new QLineEdit(this), kDatumEditIds[field]);
         layout->addWidget(new QLabel(kDatumCaptions[field], this), field + 1, 0);
         layout->addWidget(m_edits[field], field + 1, 1);
     }
@@ -106,19 +103,19 @@ void CCoorDatumUserDefinedDlg::OnBnClickedOk() {
 
 CCoorFormatUserDefinedDlg::CCoorFormatUserDefinedDlg(QWidget* parent)
     : QDialog(parent), m_meridianSide(new QComboBox(this)), m_latitudeSide(new QComboBox(this)) {
-    m_meridianSide->setObjectName(QStringLiteral("1232"));
-    m_latitudeSide->setObjectName(QStringLiteral("1233"));
+    Named(m_meridianSide, kCtlCoorFormatMeridianSide);
+    Named(m_latitudeSide, kCtlCoorFormatLatitudeSide);
     m_meridianSide->addItems({QStringLiteral("E"), QStringLiteral("W")});
     m_latitudeSide->addItems({QStringLiteral("N"), QStringLiteral("S")});
     auto* layout = new QGridLayout(this);
     auto* heading = new QLabel(LocalizedText(kStrUserDefinedFormat), this);
-    heading->setObjectName(QStringLiteral("1402"));
+    Named(heading, kCtlCoorFormatHeading);
     layout->addWidget(heading, 0, 0, 1, 3);
     for (int field = 0; field < kFieldCount; ++field) {
-        m_edits[field] = Edit(this, kFormatEditIds[field]);
+        m_edits[field] = Named(new QLineEdit(this), kFormatEditIds[field]);
         auto* caption =
             new QLabel(LocalizedText(kStrCentralMeridian + static_cast<uint32_t>(field)), this);
-        caption->setObjectName(QString::number(1386 + field));
+        Named(caption, kCtlCoorFormatFirstLabel + field);
         layout->addWidget(caption, field + 1, 0);
         layout->addWidget(m_edits[field], field + 1, 1);
     }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "panels/gpx_poi_fields.h"
@@ -15,9 +17,6 @@
 #include "store/objects/poi.h"
 
 namespace {
-
-constexpr uint32_t kStrTitle = 656, kStrAll = 657, kStrSelected = 658, kStrUp = 662, kStrDown = 663,
-                   kStrAdd = 661, kStrRemove = 339;
 
 std::tm SystemTime() {
     const std::time_t now = std::time(nullptr);
@@ -45,30 +44,22 @@ void MoveCurrent(QListWidget* from, QListWidget* to) {
     to->setCurrentItem(item);
 }
 
-QPushButton* Button(int id, QWidget* parent) {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::number(id));
-    return button;
-}
-
 }  // namespace
 
 CCreateRouteByPOI::CCreateRouteByPOI(QWidget* parent)
     : QDialog(parent), m_all(new QListWidget(this)), m_selected(new QListWidget(this)) {
     setSizeGripEnabled(false);
-    m_all->setObjectName(QString::number(kAllId));
-    m_selected->setObjectName(QString::number(kSelectedId));
+    Named(m_all, kCtlRouteByPoiAll);
+    Named(m_selected, kCtlRouteByPoiSelected);
     auto* grid = new QGridLayout(this);
-    auto* allLabel = new QLabel(this);
-    allLabel->setObjectName(QStringLiteral("1439"));
-    auto* selectedLabel = new QLabel(this);
-    selectedLabel->setObjectName(QStringLiteral("1440"));
+    auto* allLabel = Named(new QLabel(this), kCtlRouteByPoiAllLabel);
+    auto* selectedLabel = Named(new QLabel(this), kCtlRouteByPoiSelectedLabel);
     auto* middle = new QVBoxLayout();
     auto* side = new QVBoxLayout();
-    QPushButton* add = Button(kAddId, this);
-    QPushButton* remove = Button(kRemoveId, this);
-    QPushButton* up = Button(kUpId, this);
-    QPushButton* down = Button(kDownId, this);
+    QPushButton* add = Named(new QPushButton(this), kCtlRouteByPoiAdd);
+    QPushButton* remove = Named(new QPushButton(this), kCtlRouteByPoiRemove);
+    QPushButton* up = Named(new QPushButton(this), kCtlRouteByPoiUp);
+    QPushButton* down = Named(new QPushButton(this), kCtlRouteByPoiDown);
     middle->addStretch(1);
     middle->addWidget(add);
     middle->addWidget(remove);
@@ -99,13 +90,15 @@ void CCreateRouteByPOI::SetClock(std::function<std::tm()> clock) {
 }
 
 void CCreateRouteByPOI::SetTexts() {
-    setWindowTitle(LocalizedText(kStrTitle));
-    findChild<QLabel*>(QStringLiteral("1439"))->setText(LocalizedText(kStrAll));
-    findChild<QLabel*>(QStringLiteral("1440"))->setText(LocalizedText(kStrSelected));
-    findChild<QPushButton*>(QString::number(kUpId))->setText(LocalizedText(kStrUp));
-    findChild<QPushButton*>(QString::number(kDownId))->setText(LocalizedText(kStrDown));
-    findChild<QPushButton*>(QString::number(kAddId))->setText(LocalizedText(kStrAdd) + " >>");
-    findChild<QPushButton*>(QString::number(kRemoveId))->setText("<< " + LocalizedText(kStrRemove));
+    setWindowTitle(LocalizedText(kStrCreateRouteByPoi));
+    findChild<QLabel*>(IdName(kCtlRouteByPoiAllLabel))->setText(LocalizedText(kStrAllPoi));
+    findChild<QLabel*>(IdName(kCtlRouteByPoiSelectedLabel))
+        ->setText(LocalizedText(kStrSelectedPoi));
+    findChild<QPushButton*>(IdName(kCtlRouteByPoiUp))->setText(LocalizedText(kStrUp));
+    findChild<QPushButton*>(IdName(kCtlRouteByPoiDown))->setText(LocalizedText(kStrDown));
+    findChild<QPushButton*>(IdName(kCtlRouteByPoiAdd))->setText(LocalizedText(kStrAdd) + " >>");
+    findChild<QPushButton*>(IdName(kCtlRouteByPoiRemove))
+        ->setText("<< " + LocalizedText(kStrRemove));
 }
 
 void CCreateRouteByPOI::FillAllList() {

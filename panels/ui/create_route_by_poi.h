@@ -13,9 +13,6 @@ class CCreateRouteByPOI : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kAllId = 1435, kSelectedId = 1436, kAddId = 1273, kRemoveId = 1365,
-                         kUpId = 1437, kDownId = 1438;
-
     explicit CCreateRouteByPOI(QWidget* parent);
 
     void FillAllList();

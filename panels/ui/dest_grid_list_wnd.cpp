@@ -15,6 +15,7 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "panels/dest_entry.h"
 #include "store/objects/poi.h"
@@ -136,7 +137,7 @@ CDestGridListWnd::CDestGridListWnd(bool checkColumn, bool ratingColumn, bool cat
     : QTableView(parent),
       m_show{checkColumn, categoryColumn, true, ratingColumn, positionColumns, positionColumns},
       m_model(nullptr) {
-    setObjectName(QString::number(kId));
+    setObjectName(IdName(kCtlDestGrid));
     std::fill(std::begin(m_columns), std::end(m_columns), -1);
     setHorizontalHeader(new CheckHeader(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);

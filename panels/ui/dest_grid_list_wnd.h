@@ -21,7 +21,6 @@ class CDestGridListWnd : public QTableView {
     Q_OBJECT
 
   public:
-    static constexpr int kId = 1305;
     // The background of the cells that stand out: the first ten rows' coordinates, and a
     // preloaded destination's other cells.
     static constexpr uint32_t kHighlight = 0xFFF1F5FA;  // RGB 241, 245, 250

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "app/view_events.h"
@@ -36,12 +37,6 @@ namespace {
 
 const QString kDestinationFilter = QStringLiteral("Destination File (*.dst)|*.dst|All Files|*.*||");
 
-template <class Widget>
-Widget* WithId(Widget* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
-
 // The edit field shows line feeds where the stored text has carriage return and line feed.
 QString ShownText(const std::u16string& stored) {
     return QString::fromStdU16String(stored).replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -56,27 +51,27 @@ std::u16string StoredText(const QString& shown) {
 CDestListDlg::CDestListDlg(QWidget* parent)
     : DestinationPane(u">>CEventTrigger::ProjectChange => CDestListDlg\n", parent) {
     // Made in the order of the page's focus chain.
-    m_search = WithId(new QLineEdit(this), kSearchId);
-    m_tags = WithId(new QListWidget(this), kTagListId);
-    m_clearSearch = PaneButton(kClearSearchId, 314, this);
-    m_clearTag = PaneButton(kClearTagId, 314, this);
-    m_import = PaneButton(kImportId, 316, this);
-    m_export = PaneButton(kExportId, 317, this);
-    QPushButton* write = PaneButton(kWriteId, 319, this);
-    m_readWaypoints = PaneButton(kReadWaypointsId, 338, this);
-    m_editCategory = PaneButton(kEditCategoryId, 318, this);
-    m_routes = WithId(new QToolButton(this), kRoutesId);
-    QPushButton* properties = PaneButton(kPropertiesId, 315, this);
-    QPushButton* remove = PaneButton(kRemoveId, 334, this);
+    m_search = Named(new QLineEdit(this), kCtlDestSearch);
+    m_tags = Named(new QListWidget(this), kCtlDestTagList);
+    m_clearSearch = PaneButton(kCtlDestClearSearch, kIconClear, this);
+    m_clearTag = PaneButton(kCtlDestClearTag, kIconClear, this);
+    m_import = PaneButton(kCtlDestImport, kIconImport, this);
+    m_export = PaneButton(kCtlDestExport, kIconExport, this);
+    QPushButton* write = PaneButton(kCtlDestWrite, kIconWriteToDevice, this);
+    m_readWaypoints = PaneButton(kCtlDestReadWaypoints, kIconReadWaypoints, this);
+    m_editCategory = PaneButton(kCtlDestEditCategory, kIconEditCategory, this);
+    m_routes = Named(new QToolButton(this), kCtlDestRoutes);
+    QPushButton* properties = PaneButton(kCtlDestProperties, kIconProperties, this);
+    QPushButton* remove = PaneButton(kCtlDestRemove, kIconRemove, this);
     auto* grid = new CDestGridListWnd(false, true, true, false, this);
-    m_info = WithId(new QGroupBox(this), kInfoGroupId);
+    m_info = Named(new QGroupBox(this), kCtlDestInfoGroup);
     m_briefLabel = new QLabel(m_info);
     m_descriptionLabel = new QLabel(m_info);
     m_tagsLabel = new QLabel(m_info);
-    m_brief = WithId(new QLineEdit(m_info), kBriefId);
-    m_description = WithId(new QPlainTextEdit(m_info), kDescriptionId);
-    m_tagEdit = WithId(new QLineEdit(m_info), kTagsId);
-    m_tagSelector = WithId(new QPushButton(QStringLiteral("..."), m_info), kTagSelectorId);
+    m_brief = Named(new QLineEdit(m_info), kCtlDestBrief);
+    m_description = Named(new QPlainTextEdit(m_info), kCtlDestDescription);
+    m_tagEdit = Named(new QLineEdit(m_info), kCtlDestTags);
+    m_tagSelector = Named(new QPushButton(QStringLiteral("..."), m_info), kCtlDestTagSelector);
     m_searchLabel = new QLabel(this);
 
     m_tags->setViewMode(QListView::ListMode);
@@ -101,7 +96,7 @@ void CDestListDlg::LayOutControls(QPushButton* write, QPushButton* properties, Q
     searchRow->addWidget(m_searchLabel);
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(m_clearSearch);
-    auto* tagGroup = WithId(new QGroupBox(this), 1311);
+    auto* tagGroup = Named(new QGroupBox(this), kCtlDestTagGroup);
     auto* tagRow = new QHBoxLayout(tagGroup);
     tagRow->addWidget(m_tags, 1);
     tagRow->addWidget(m_clearTag, 0, Qt::AlignTop);
@@ -157,7 +152,7 @@ CDestListDlg::~CDestListDlg() = default;
 
 void CDestListDlg::SetTexts() {
     m_searchLabel->setText(LocalizedText(kStrSearchFilter));
-    if (auto* group = findChild<QGroupBox*>(QStringLiteral("1311")))
+    if (auto* group = findChild<QGroupBox*>(IdName(kCtlDestTagGroup)))
         group->setTitle(LocalizedText(kStrFilterByTag));
     m_info->setTitle(LocalizedText(kStrFinderItemInfo));
     m_briefLabel->setText(LocalizedText(kStrBriefLabel));

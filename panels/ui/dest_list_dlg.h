@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "panels/ui/dest_pane.h"
 
 class DestEntry;
@@ -29,24 +30,25 @@ class CDestListDlg : public DestinationPane {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kBriefId = kCtlDestBrief;
+    static constexpr int kClearSearchId = kCtlDestClearSearch;
+    static constexpr int kClearTagId = kCtlDestClearTag;
+    static constexpr int kEditCategoryId = kCtlDestEditCategory;
+    static constexpr int kExportId = kCtlDestExport;
+    static constexpr int kImportId = kCtlDestImport;
+    static constexpr int kPropertiesId = kCtlDestProperties;
+    static constexpr int kReadWaypointsId = kCtlDestReadWaypoints;
+    static constexpr int kRemoveId = kCtlDestRemove;
+    static constexpr int kRoutesId = kCtlDestRoutes;
+    static constexpr int kSearchId = kCtlDestSearch;
+    static constexpr int kTagListId = kCtlDestTagList;
+    static constexpr int kTagsId = kCtlDestTags;
+    static constexpr int kWriteId = kCtlDestWrite;
     // The commit timers of the info edits.
     enum { kBriefTimer = 20, kDescriptionTimer = 21, kTagsTimer = 22 };
     static constexpr int kCommitDelayMs = 2000;
-    static constexpr int kSearchId = 1226;
-    static constexpr int kClearSearchId = 1323;
-    static constexpr int kTagListId = 1312;
-    static constexpr int kClearTagId = 1324;
-    static constexpr int kImportId = 1325;
-    static constexpr int kExportId = 1327;
-    static constexpr int kReadWaypointsId = 1274;
-    static constexpr int kEditCategoryId = 1308;
-    static constexpr int kInfoGroupId = 1313;
-    static constexpr int kBriefId = 1227;
-    static constexpr int kDescriptionId = 1205;
-    static constexpr int kTagsId = 1228;
-    static constexpr int kTagSelectorId = 1310;
-    // Opens the route dialog on a new route or on one of the store's.
-    static constexpr int kRoutesId = 1340;
 
     explicit CDestListDlg(QWidget* parent = nullptr);
     ~CDestListDlg() override;

@@ -21,10 +21,6 @@ class DestinationPane : public QWidget, public FramePane_A {
     Q_OBJECT
 
   public:
-    static constexpr int kWriteId = 1273;
-    static constexpr int kPropertiesId = 1307;
-    static constexpr int kRemoveId = 1306;
-
     ~DestinationPane() override;
 
     QWidget* Widget() override { return this; }

@@ -10,6 +10,7 @@
 
 #include "app/options_store.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -21,26 +22,17 @@
 #include "store/values/coord_value.h"
 #include "store/values/lat_long_text.h"
 
-namespace {
-
-QLabel* IdLabel(int id, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::number(id));
-    return label;
-}
-
-}  // namespace
-
 CDestPropDlg_V::CDestPropDlg_V(wivPOI_C* poi, int mode, QWidget* parent)
     : QDialog(parent),
       m_poi(poi),
       m_mode(mode),
       m_fields(new QGridLayout()),
       m_name(new QLineEdit(this)),
-      m_latitude(IdLabel(kLatitudeId, {}, this)),
-      m_longitude(IdLabel(kLongitudeId, {}, this)) {
-    m_name->setObjectName(QString::number(kNameId));
-    m_fields->addWidget(IdLabel(kNameLabelId, LocalizedText(kStrNameLabel), this), 0, 0);
+      m_latitude(Named(new QLabel(this), kCtlDestPropLatitude)),
+      m_longitude(Named(new QLabel(this), kCtlDestPropLongitude)) {
+    Named(m_name, kCtlDestPropName);
+    m_fields->addWidget(
+        Named(new QLabel(LocalizedText(kStrNameLabel), this), kCtlDestPropNameLabel), 0, 0);
     m_fields->addWidget(m_name, 0, 1);
     m_fields->setColumnStretch(1, 1);
 }
@@ -48,15 +40,18 @@ CDestPropDlg_V::CDestPropDlg_V(wivPOI_C* poi, int mode, QWidget* parent)
 void CDestPropDlg_V::Finish() {
     setWindowTitle(LocalizedText(kStrFinderProperties));
     auto* gps = new QGroupBox(LocalizedText(kStrGpsInfo), this);
-    gps->setObjectName(QString::number(kGpsInfoId));
+    Named(gps, kCtlDestPropGpsInfo);
     auto* position = new QGridLayout(gps);
-    position->addWidget(IdLabel(kLatitudeLabelId, LocalizedText(kStrLatitudeLabel), gps), 0, 0);
+    position->addWidget(
+        Named(new QLabel(LocalizedText(kStrLatitudeLabel), gps), kCtlDestPropLatitudeLabel), 0, 0);
     position->addWidget(m_latitude, 0, 1);
-    position->addWidget(IdLabel(kLongitudeLabelId, LocalizedText(kStrLongitudeLabel), gps), 1, 0);
+    position->addWidget(
+        Named(new QLabel(LocalizedText(kStrLongitudeLabel), gps), kCtlDestPropLongitudeLabel), 1,
+        0);
     position->addWidget(m_longitude, 1, 1);
     position->setColumnStretch(1, 1);
     auto* line = new QFrame(this);
-    line->setObjectName(QString::number(kLineId));
+    Named(line, kCtlDestPropLine);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     QDialogButtonBox* buttons = OkCancelButtons(this);

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <string>
 
+#include "app/resource_ids.h"
 #include "store/projects/event_trigger.h"
 
 class QGridLayout;
@@ -19,16 +20,13 @@ class CDestPropDlg_V : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kLatitudeId = kCtlDestPropLatitude;
+    static constexpr int kLatitudeLabelId = kCtlDestPropLatitudeLabel;
+    static constexpr int kLongitudeId = kCtlDestPropLongitude;
     // Modes: edit announces only a change, new announces the placemark whatever happened.
     enum { kEditMode = 0, kNewMode = 1 };
-    static constexpr int kNameLabelId = 1193;
-    static constexpr int kNameId = 1194;
-    static constexpr int kGpsInfoId = 1220;
-    static constexpr int kLatitudeLabelId = 1098;
-    static constexpr int kLatitudeId = 1198;
-    static constexpr int kLongitudeLabelId = 1097;
-    static constexpr int kLongitudeId = 1199;
-    static constexpr int kLineId = 1079;
 
     QLineEdit* NameEdit() const { return m_name; }
     int32_t SenderKey() const { return m_events.Get(); }
@@ -50,7 +48,7 @@ class CDestPropDlg_V : public QDialog {
     std::u16string CurrentName() const;
     // Writes the name when it differs from the placemark's; whether it wrote it.
     bool WriteName(const std::u16string& name);
-    // Message 301, then the field's whole text selected and focused.
+    // Message kStrInvalidDeviceName, then the field's whole text selected and focused.
     void Refuse(QLineEdit* field);
     // DBModified for the placemark when something was written or the dialog is in new mode.
     void Announce(bool modified);

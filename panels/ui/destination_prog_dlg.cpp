@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "panels/destination_db.h"
 #include "panels/destination_texts.h"
@@ -21,18 +22,7 @@
 
 namespace {
 
-constexpr int kCategoryLabelId = 1307;
-constexpr int kRatingLabelId = 1319;
-constexpr int kBriefLabelId = 1314;
-constexpr int kDescriptionLabelId = 1204;
-constexpr int kTagsLabelId = 1241;
 constexpr int kMaxRating = 5;
-
-template <class Widget>
-Widget* WithId(Widget* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 uint64_t FileTimeOf(const QDateTime& time) {
     const qint64 ms = time.toMSecsSinceEpoch();
@@ -65,27 +55,29 @@ std::u16string StoredText(const QString& shown) {
 
 CDestinationProgDlg::CDestinationProgDlg(wivPOI_C* poi, int mode, QWidget* parent)
     : CDestPropDlg_V(poi, mode, parent),
-      m_category(WithId(new QComboBox(this), kCategoryId)),
-      m_rating(WithId(new QComboBox(this), kRatingId)),
-      m_brief(WithId(new QLineEdit(this), kBriefId)),
-      m_description(WithId(new QPlainTextEdit(this), kDescriptionId)),
-      m_tags(WithId(new QLineEdit(this), kTagsId)),
-      m_scheduled(WithId(new QCheckBox(LocalizedText(kStrScheduleLabel), this), kScheduleCheckId)),
-      m_schedule(WithId(new QDateTimeEdit(QDateTime::currentDateTime(), this), kScheduleId)) {
+      m_category(Named(new QComboBox(this), kCtlDestPropCategory)),
+      m_rating(Named(new QComboBox(this), kCtlDestPropRating)),
+      m_brief(Named(new QLineEdit(this), kCtlDestPropBrief)),
+      m_description(Named(new QPlainTextEdit(this), kCtlDestPropDescription)),
+      m_tags(Named(new QLineEdit(this), kCtlDestPropTags)),
+      m_scheduled(
+          Named(new QCheckBox(LocalizedText(kStrScheduleLabel), this), kCtlDestPropScheduleCheck)),
+      m_schedule(
+          Named(new QDateTimeEdit(QDateTime::currentDateTime(), this), kCtlDestPropSchedule)) {
     setSizeGripEnabled(true);
     QGridLayout* fields = Fields();
     const struct {
         int id;
         uint32_t text;
         QWidget* field;
-    } rows[] = {{kCategoryLabelId, kStrCategoryLabel, m_category},
-                {kRatingLabelId, kStrRatingLabel, m_rating},
-                {kBriefLabelId, kStrBriefLabel, m_brief},
-                {kDescriptionLabelId, kStrDescriptionLabel, m_description},
-                {kTagsLabelId, kStrTagsLabel, m_tags}};
+    } rows[] = {{kCtlDestPropCategoryLabel, kStrCategoryLabel, m_category},
+                {kCtlDestPropRatingLabel, kStrRatingLabel, m_rating},
+                {kCtlDestPropBriefLabel, kStrBriefLabel, m_brief},
+                {kCtlDestPropDescriptionLabel, kStrDescriptionLabel, m_description},
+                {kCtlDestPropTagsLabel, kStrTagsLabel, m_tags}};
     int row = 1;
     for (const auto& r : rows) {
-        fields->addWidget(WithId(new QLabel(LocalizedText(r.text), this), r.id), row, 0,
+        fields->addWidget(Named(new QLabel(LocalizedText(r.text), this), r.id), row, 0,
                           Qt::AlignTop);
         fields->addWidget(r.field, row++, 1);
     }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "app/resource_ids.h"
 #include "panels/ui/dest_prop_dlg.h"
 
 class CTagSelectorDlg;
@@ -19,14 +20,16 @@ class CDestinationProgDlg : public CDestPropDlg_V {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kBriefId = kCtlDestPropBrief;
+    static constexpr int kCategoryId = kCtlDestPropCategory;
+    static constexpr int kDescriptionId = kCtlDestPropDescription;
+    static constexpr int kRatingId = kCtlDestPropRating;
+    static constexpr int kScheduleCheckId = kCtlDestPropScheduleCheck;
+    static constexpr int kScheduleId = kCtlDestPropSchedule;
+    static constexpr int kTagsId = kCtlDestPropTags;
     static constexpr int kMaxNameLength = 15;
-    static constexpr int kCategoryId = 1232;
-    static constexpr int kRatingId = 1233;
-    static constexpr int kBriefId = 1227;
-    static constexpr int kDescriptionId = 1205;
-    static constexpr int kTagsId = 1228;
-    static constexpr int kScheduleCheckId = 1274;
-    static constexpr int kScheduleId = 1364;
 
     CDestinationProgDlg(wivPOI_C* poi, int mode, QWidget* parent);
 

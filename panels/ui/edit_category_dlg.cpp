@@ -11,6 +11,7 @@
 
 #include "app/options_store.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/dialog_position.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
@@ -26,17 +27,17 @@ CEditCategoryDlg::CEditCategoryDlg(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < kEditCount; ++i) {
         fields->addWidget(new QLabel(QStringLiteral("%1.").arg(i + 1), this), i, 0);
         m_edits[i] = new QLineEdit(QString::fromStdU16String(store.GetCategoryName(i)), this);
-        m_edits[i]->setObjectName(QString::number(kFirstEditId + i));
+        m_edits[i]->setObjectName(IdName(kCtlCategoryFirstEdit + i));
         fields->addWidget(m_edits[i], i, 1);
     }
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     auto* setAsDefault = new QPushButton(QStringLiteral("Set As Default"), this);
-    setAsDefault->setObjectName(QString::number(kSetAsDefaultId));
+    setAsDefault->setObjectName(IdName(kCtlCategorySetAsDefault));
     setAsDefault->setAutoDefault(false);
     QDialogButtonBox* buttons = OkCancelButtons(this);
-    m_cancel = buttons->findChild<QPushButton*>(QStringLiteral("2"));
+    m_cancel = buttons->findChild<QPushButton*>(IdName(kCtlCancel));
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(setAsDefault, &QPushButton::clicked, this, [this] { OnSetAsDefault(); });
     auto* row = new QHBoxLayout();

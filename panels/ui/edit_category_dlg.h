@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <string>
 
+#include "app/resource_ids.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -13,9 +15,10 @@ class CEditCategoryDlg : public QDialog {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kSetAsDefaultId = kCtlCategorySetAsDefault;
     static constexpr int kEditCount = 5;
-    static constexpr int kFirstEditId = 1226;
-    static constexpr int kSetAsDefaultId = 1273;
     static constexpr size_t kMaxNameLength = 15;
 
     explicit CEditCategoryDlg(QWidget* parent);

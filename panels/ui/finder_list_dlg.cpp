@@ -15,9 +15,9 @@
 
 CFinderListDlg::CFinderListDlg(QWidget* parent)
     : DestinationPane(u">>CEventTrigger::ProjectChange => CFinderListDlg\n", parent) {
-    QPushButton* write = PaneButton(kWriteId, 319, this);
-    QPushButton* properties = PaneButton(kPropertiesId, 315, this);
-    QPushButton* remove = PaneButton(kRemoveId, 334, this);
+    QPushButton* write = PaneButton(kCtlDestWrite, kIconWriteToDevice, this);
+    QPushButton* properties = PaneButton(kCtlDestProperties, kIconProperties, this);
+    QPushButton* remove = PaneButton(kCtlDestRemove, kIconRemove, this);
     auto* grid = new CDestGridListWnd(false, false, false, true, this);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(write);

@@ -4,12 +4,18 @@
 // command). While its page is hidden it only notes that it owes a refresh.
 #pragma once
 
+#include "app/resource_ids.h"
 #include "panels/ui/dest_pane.h"
 
 class CFinderListDlg : public DestinationPane {
     Q_OBJECT
 
   public:
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kPropertiesId = kCtlDestProperties;
+    static constexpr int kRemoveId = kCtlDestRemove;
+    static constexpr int kWriteId = kCtlDestWrite;
     explicit CFinderListDlg(QWidget* parent = nullptr);
     ~CFinderListDlg() override;
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kStrLatitudeColon = 241, kStrLongitudeColon = 242, kStrFailedReadGpx = 23462;
 constexpr double kFeetPerMetre = 3.2808399;
 
 CUnitFormatter CurrentUnits() {
@@ -62,8 +61,8 @@ double AltitudeFromText(const QString& text) {
 
 QString CoordinationText(const wivPOI_C* poi) {
     const wivGeoPos pos = wivPOI_GetGeoPos(poi);
-    return QString::asprintf("%s%f, %s%f", LocalizedText(kStrLatitudeColon).toUtf8().constData(),
-                             pos.lat, LocalizedText(kStrLongitudeColon).toUtf8().constData(),
+    return QString::asprintf("%s%f, %s%f", LocalizedText(kStrLatitudeLabel).toUtf8().constData(),
+                             pos.lat, LocalizedText(kStrLongitudeLabel).toUtf8().constData(),
                              pos.lon);
 }
 

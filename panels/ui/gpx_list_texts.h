@@ -4,18 +4,11 @@
 
 #include <QIcon>
 #include <QString>
-#include <cstdint>
 
 class QWidget;
 struct wivPOI_C;
 struct wivLine_C;
 struct wivType_C;
-
-// String ids the POI and route pages share.
-constexpr uint32_t kStrListExportReport = 598;  // "Export Report..."
-constexpr uint32_t kStrSaveAsGpx = 638;     // "Save as GPX..."
-constexpr uint32_t kStrDeleteTip = 635;     // "Delete"
-constexpr uint32_t kStrImportGpx = 23460;   // "Import GPX..."
 
 // The GPX file the user chooses to read in; empty when cancelled.
 QString ChooseGpxFile(QWidget* owner);

@@ -10,20 +10,11 @@
 
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/status_bar.h"
 #include "webmap/ui/html_edit_ctrl.h"
-
-namespace {
-
-// The tool bar's commands and the title of the page.
-constexpr uint32_t kCmdBackward = 32912;  // "Backward"
-constexpr uint32_t kCmdForward = 32913;   // "Forward"
-constexpr uint32_t kCmdHome = 32914;      // "Home"
-constexpr uint32_t kStrInfo = 509;        // "Info"
-
-}  // namespace
 
 CObjInfoWebDlg::CObjInfoWebDlg(QWidget* parent)
     : QWidget(parent),

@@ -2,12 +2,11 @@
 
 #include <QPushButton>
 
+#include "app/ui/control_id.h"
 #include "photo/ui/icon_button.h"
 
 QPushButton* PaneButton(int id, uint32_t iconId, QWidget* parent) {
-    QPushButton* button = IconButton(iconId, parent);
-    button->setObjectName(QString::number(id));
-    return button;
+    return Named(IconButton(iconId, parent), id);
 }
 
 void SetPaneButtonTip(QAbstractButton* button, const QString& tip) {

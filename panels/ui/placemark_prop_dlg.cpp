@@ -26,6 +26,7 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -47,13 +48,6 @@
 
 namespace {
 
-constexpr uint32_t kStrCaption = 237;        // "Place Mark Property"
-constexpr uint32_t kStrDateTimeLabel = 240;  // "Date/Time:"
-constexpr uint32_t kStrAltitudeLabel = 243;  // "Altitude:"
-constexpr uint32_t kStrPhotosLabel = 244;    // "Photos:"
-constexpr uint32_t kStrAttachPhotos = 329;   // "Attach Photo(s)"
-constexpr uint32_t kStrDetachPhotos = 330;   // "Detach Photo(s)"
-constexpr uint32_t kStrNoTypeForText = 882;  // the placemark's type is missing
 // Thumbnails decoded between two turns of the event loop: the dialog answers meanwhile.
 constexpr int kThumbsPerTurn = 4;
 // 100-nanosecond units from 1601-01-01 to 1970-01-01.
@@ -64,12 +58,6 @@ const QString kPhotoFilter = QStringLiteral(
     "*.PNG|BMP (*.BMP;*.DIB;*.RLE)|*.BMP;*.DIB;*.RLE|JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|*.JPG;"
     "*.JPEG;*.JPE;*.JFIF|GIF (*.GIF)|*.GIF|TIFF (*.TIF;*.TIFF)|*.TIF;*.TIFF|PNG (*.PNG)|*.PNG|"
     "All files|*.*||");
-
-template <class Widget>
-Widget* Named(Widget* widget, int id) {
-    widget->setObjectName(QString::number(id));
-    return widget;
-}
 
 QString Text(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -118,18 +106,18 @@ QImage FromRaster(const platform::RasterImage& raster) {
 CPlacemarkPropDlg::CPlacemarkPropDlg(wivPOI_C* poi, QWidget* parent)
     : QDialog(parent),
       m_poi(poi),
-      m_name(Named(new QLineEdit(this), kNameId)),
-      m_dateTime(Named(new QLabel(this), kDateTimeId)),
-      m_latitude(Named(new QLabel(this), kLatitudeId)),
-      m_longitude(Named(new QLabel(this), kLongitudeId)),
-      m_altitude(Named(new QLabel(this), kAltitudeId)),
-      m_attach(Named(new QToolButton(this), kAttachId)),
-      m_detach(Named(new QToolButton(this), kDetachId)),
-      m_list(Named(new QListView(this), kPhotoListId)),
+      m_name(Named(new QLineEdit(this), kCtlPlacemarkName)),
+      m_dateTime(Named(new QLabel(this), kCtlPlacemarkDateTime)),
+      m_latitude(Named(new QLabel(this), kCtlPlacemarkLatitude)),
+      m_longitude(Named(new QLabel(this), kCtlPlacemarkLongitude)),
+      m_altitude(Named(new QLabel(this), kCtlPlacemarkAltitude)),
+      m_attach(Named(new QToolButton(this), kCtlPlacemarkAttach)),
+      m_detach(Named(new QToolButton(this), kCtlPlacemarkDetach)),
+      m_list(Named(new QListView(this), kCtlPlacemarkPhotoList)),
       m_photos(new QStandardItemModel(this)),
-      m_description(Named(new QPlainTextEdit(this), kDescriptionId)),
+      m_description(Named(new QPlainTextEdit(this), kCtlPlacemarkDescription)),
       m_thumbTimer(new QTimer(this)) {
-    setWindowTitle(LocalizedText(kStrCaption));
+    setWindowTitle(LocalizedText(kStrPlaceMarkProperty));
     setSizeGripEnabled(true);
     auto* top = new QGridLayout();
     top->addWidget(new QLabel(LocalizedText(kStrNameLabel), this), 0, 0);
@@ -339,7 +327,8 @@ void CPlacemarkPropDlg::OnOK() {
     if (style && style->fVSIconName) props.iconName = style->fVSIconName;
     // Without its type a placemark has no field to keep a description in.
     if (!wivObj_GetType(m_poi) && !props.description.empty()) {
-        Prompts().Message(this, LocalizedMessage(kStrNoTypeForText), kXmbOk | kXmbIconExclamation);
+        Prompts().Message(this, LocalizedMessage(kStrNoTypeForDescription),
+                          kXmbOk | kXmbIconExclamation);
         m_description->setFocus();
         return;
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/cmd_listener_key.h"
+#include "app/resource_ids.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,15 +24,16 @@ class CPlacemarkPropDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kNameId = 1194;
-    static constexpr int kDateTimeId = 1197;
-    static constexpr int kLatitudeId = 1198;
-    static constexpr int kLongitudeId = 1199;
-    static constexpr int kAltitudeId = 1201;
-    static constexpr int kAttachId = 1326;
-    static constexpr int kDetachId = 1329;
-    static constexpr int kPhotoListId = 1203;
-    static constexpr int kDescriptionId = 1205;
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kAltitudeId = kCtlPlacemarkAltitude;
+    static constexpr int kAttachId = kCtlPlacemarkAttach;
+    static constexpr int kDateTimeId = kCtlPlacemarkDateTime;
+    static constexpr int kDescriptionId = kCtlPlacemarkDescription;
+    static constexpr int kDetachId = kCtlPlacemarkDetach;
+    static constexpr int kLatitudeId = kCtlPlacemarkLatitude;
+    static constexpr int kLongitudeId = kCtlPlacemarkLongitude;
+    static constexpr int kNameId = kCtlPlacemarkName;
     static constexpr int kThumbWidth = 120;
     static constexpr int kThumbHeight = 90;
     // The item data of a photo: the path the library knows it by.

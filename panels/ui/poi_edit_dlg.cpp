@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "panels/gpx_poi_fields.h"
@@ -18,8 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kStrPoiProperty = 621;
-
 // The edits in the dialog's order: control id, caption string, field (null: not a field),
 // whether the user may change it.
 struct EditRow {
@@ -29,16 +29,16 @@ struct EditRow {
     bool enabled;
 };
 constexpr EditRow kRows[] = {
-    {CPOIEditDlg::kNameId, 603, nullptr, true},
-    {CPOIEditDlg::kCoordinationId, 615, nullptr, false},
-    {CPOIEditDlg::kElevationId, 435, nullptr, true},
-    {CPOIEditDlg::kCommentId, 614, kPoiComment, true},
-    {CPOIEditDlg::kCreateId, 604, kPoiCreateTime, false},
-    {CPOIEditDlg::kModifiedId, 616, kPoiModifiedTime, true},
-    {CPOIEditDlg::kSamplingTimeId, 617, kPoiSamplingTime, false},
-    {CPOIEditDlg::kSamplingNumId, 618, kPoiSamplingNum, false},
-    {CPOIEditDlg::kEpeId, 619, kPoiEpe, false},
-    {CPOIEditDlg::kSatCountId, 620, kPoiSatCount, false},
+    {kCtlPoiEditName, kStrPoiName, nullptr, true},
+    {kCtlPoiEditCoordination, kStrCoordination, nullptr, false},
+    {kCtlPoiEditElevation, kStrElevation, nullptr, true},
+    {kCtlPoiEditComment, kStrComment, kPoiComment, true},
+    {kCtlPoiEditCreateTime, kStrCreateTime, kPoiCreateTime, false},
+    {kCtlPoiEditModifiedTime, kStrModifiedTime, kPoiModifiedTime, true},
+    {kCtlPoiEditSamplingTime, kStrSamplingTime, kPoiSamplingTime, false},
+    {kCtlPoiEditSamplingNumber, kStrSamplingNumber, kPoiSamplingNum, false},
+    {kCtlPoiEditDeviation, kStrEstimationDeviation, kPoiEpe, false},
+    {kCtlPoiEditSatellites, kStrSatelliteCount, kPoiSatCount, false},
 };
 
 }  // namespace
@@ -48,9 +48,9 @@ CPOIEditDlg::CPOIEditDlg(wivPOI_C* poi, QWidget* parent)
     setWindowTitle(QStringLiteral("POI Edit..."));
     setSizeGripEnabled(false);
     auto* group = new QGroupBox(LocalizedText(kStrPoiProperty), this);
-    group->setObjectName(QStringLiteral("1420"));
+    Named(group, kCtlPoiEditGroup);
     auto* form = new QFormLayout(group);
-    m_category->setObjectName(QString::number(kCategoryId));
+    Named(m_category, kCtlPoiEditCategory);
     for (const POICategory& category : POICategoryTable) {
         const QString key = QString::fromStdU16String(category.key);
         m_category->addItem(CategoryIcon(key), LocalizedText(category.nameId));
@@ -58,19 +58,19 @@ CPOIEditDlg::CPOIEditDlg(wivPOI_C* poi, QWidget* parent)
     wivType_C* type = FindGpxType(kTypeGpxPOI);
     for (const EditRow& row : kRows) {
         auto* edit = new QLineEdit(group);
-        edit->setObjectName(QString::number(row.id));
+        Named(edit, row.id);
         edit->setEnabled(row.enabled);
         m_edits[row.id] = edit;
         if (row.field)
             edit->setText(QString::fromStdU16String(wivPOI_GetFieldText(type, poi, row.field)));
         form->addRow(LocalizedText(row.captionId), edit);
-        if (row.id == kNameId) form->addRow(LocalizedText(23368), m_category);
+        if (row.id == kCtlPoiEditName) form->addRow(LocalizedText(kStrPoiType), m_category);
     }
     const char16_t* name = wivObj_GetName(poi);
-    GetEdit(kNameId)->setText(QString::fromStdU16String(name ? name : u""));
-    GetEdit(kCoordinationId)->setText(CoordinationText(poi));
+    GetEdit(kCtlPoiEditName)->setText(QString::fromStdU16String(name ? name : u""));
+    GetEdit(kCtlPoiEditCoordination)->setText(CoordinationText(poi));
     m_shownElevation = AltitudeText(wivPOI_GetAltitude(poi), false);
-    GetEdit(kElevationId)->setText(m_shownElevation);
+    GetEdit(kCtlPoiEditElevation)->setText(m_shownElevation);
     m_category->setCurrentIndex(FindPOICategory(wivPOI_GetFieldText(type, poi, kPoiTypeIndex)));
 
     auto* layout = new QVBoxLayout(this);
@@ -87,7 +87,7 @@ QLineEdit* CPOIEditDlg::GetEdit(int id) const {
 
 void CPOIEditDlg::OnOK() {
     wivType_C* type = FindGpxType(kTypeGpxPOI);
-    const std::u16string name = GetEdit(kNameId)->text().toStdU16String();
+    const std::u16string name = GetEdit(kCtlPoiEditName)->text().toStdU16String();
     const char16_t* current = wivObj_GetName(m_poi);
     if (name != (current ? current : u"")) wivObj_SetName(m_poi, name.c_str());
     // Without a chosen category the stored key stays as it was.
@@ -95,7 +95,7 @@ void CPOIEditDlg::OnOK() {
     if (category >= 0 && category < kPOICategoryCount)
         wivPOI_SetFieldText(type, m_poi, kPoiTypeIndex, POICategoryTable[category].key);
     // The elevation shown is rounded: only a changed text is a new altitude.
-    const QString elevation = GetEdit(kElevationId)->text();
+    const QString elevation = GetEdit(kCtlPoiEditElevation)->text();
     if (elevation != m_shownElevation) {
         const double metres = AltitudeFromText(elevation);
         if (metres != wivPOI_GetAltitude(m_poi))

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <map>
 
+#include "app/resource_ids.h"
+
 class QComboBox;
 class QLineEdit;
 struct wivPOI_C;
@@ -13,12 +15,10 @@ class CPOIEditDlg : public QDialog {
     Q_OBJECT
 
   public:
-    // Edit ids: name, coordination, elevation, comment, and the six field edits.
-    static constexpr int kNameId = 1226, kCategoryId = 1318, kCoordinationId = 1228,
-                         kElevationId = 1229, kCommentId = 1227, kCreateId = 1230,
-                         kModifiedId = 1231, kSamplingTimeId = 1232, kSamplingNumId = 1233,
-                         kEpeId = 1234, kSatCountId = 1235;
-
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kElevationId = kCtlPoiEditElevation;
+    static constexpr int kEpeId = kCtlPoiEditDeviation;
     CPOIEditDlg(wivPOI_C* poi, QWidget* parent);
 
     QLineEdit* GetEdit(int id) const;

@@ -11,6 +11,7 @@
 #include "app/main_wnd_link.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/export_report_check_dlg.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
@@ -29,11 +30,15 @@
 
 namespace {
 
-constexpr uint32_t kColumnCaptions[] = {602, 603, 23368, 604, 435};
+constexpr uint32_t kColumnCaptions[] = {kStrIndex, kStrPoiName, kStrPoiType, kStrCreateTime,
+                                        kStrElevation};
 constexpr int kColumnWidths[] = {40, 200, 80, 130, 80};
-constexpr uint32_t kPropCaptions[] = {603, 614, 23368, 615, 435, 604, 616, 617, 618, 619, 620};
-constexpr uint32_t kStrPoiProperty = 621, kStrNoPOIsToReport = 23461;
-constexpr int kDeleteIconId = 138;
+constexpr uint32_t kPropCaptions[] = {kStrPoiName,        kStrComment,
+                                      kStrPoiType,        kStrCoordination,
+                                      kStrElevation,      kStrCreateTime,
+                                      kStrModifiedTime,   kStrSamplingTime,
+                                      kStrSamplingNumber, kStrEstimationDeviation,
+                                      kStrSatelliteCount};
 
 QString Field(const wivPOI_C* poi, const char16_t* field) {
     return QString::fromStdU16String(wivPOI_GetFieldText(FindGpxType(kTypeGpxPOI), poi, field));
@@ -98,7 +103,7 @@ QVariant POIGridModel::headerData(int section, Qt::Orientation orientation, int 
 CPOIListGridWnd::CPOIListGridWnd(QWidget* parent)
     : ObjectGridView(new POIGridModel(), parent), m_model(static_cast<POIGridModel*>(RowsModel())) {
     m_model->setParent(this);
-    setObjectName(QStringLiteral("1405"));
+    setObjectName(IdName(kCtlPoiListGrid));
     setItemDelegateForColumn(POIGridModel::kName, new ButtonCellDelegate(true, nullptr, this));
     for (int column = 0; column < POIGridModel::kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
@@ -150,7 +155,7 @@ bool CPOIListGridWnd::OnCellButton(const QModelIndex& index, const QPoint& at) {
 
 CPOIPropGridWnd::CPOIPropGridWnd(QWidget* parent)
     : PropGridWnd({std::begin(kPropCaptions), std::end(kPropCaptions)}, parent) {
-    setObjectName(QStringLiteral("1408"));
+    setObjectName(IdName(kCtlPoiListPropGrid));
 }
 
 void CPOIPropGridWnd::ShowPOI(wivPOI_C* poi) {
@@ -184,14 +189,14 @@ CPOIListDlg::CPOIListDlg(QWidget* parent)
       m_grid(new CPOIListGridWnd(this)),
       m_propLabel(new QLabel(this)),
       m_propGrid(new CPOIPropGridWnd(this)),
-      m_delete(PaneButton(kDeleteId, kDeleteIconId, this)),
+      m_delete(PaneButton(kCtlPoiListDelete, kIconDelete, this)),
       m_export(new QPushButton(this)),
       m_saveGpx(new QPushButton(this)),
       m_import(new QPushButton(this)) {
-    m_propLabel->setObjectName(QStringLiteral("1407"));
-    m_export->setObjectName(QString::number(kExportId));
-    m_saveGpx->setObjectName(QString::number(kSaveGpxId));
-    m_import->setObjectName(QString::number(kImportGpxId));
+    Named(m_propLabel, kCtlGpxListPropCaption);
+    Named(m_export, kCtlPoiListExport);
+    Named(m_saveGpx, kCtlGpxListSaveGpx);
+    Named(m_import, kCtlGpxListImportGpx);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_import);
     buttons->addStretch(1);
@@ -217,7 +222,7 @@ void CPOIListDlg::SetTexts() {
     m_propLabel->setText(LocalizedText(kStrPoiProperty));
     m_saveGpx->setText(LocalizedText(kStrSaveAsGpx));
     m_import->setText(LocalizedText(kStrImportGpx));
-    SetPaneButtonTip(m_delete, LocalizedText(kStrDeleteTip));
+    SetPaneButtonTip(m_delete, LocalizedText(kStrDelete));
     m_grid->SetColumnTexts();
     m_propGrid->ReloadCaptions();
 }
@@ -287,7 +292,7 @@ bool CPOIListDlg::WriteReport(int choice) {
                               kXmbOk | kXmbIconExclamation);
             break;
         case PoiReportResult::kNoPOIs:
-            Prompts().Message(this, LocalizedMessage(kStrNoPOIsToReport),
+            Prompts().Message(this, LocalizedMessage(kStrNoPoisToReport),
                               kXmbOk | kXmbIconExclamation);
             break;
         case PoiReportResult::kWriteFailed:

@@ -82,11 +82,6 @@ class CPOIListDlg : public CObjectListPage {
     Q_OBJECT
 
   public:
-    static constexpr int kDeleteId = 1406;
-    static constexpr int kExportId = 1273;
-    static constexpr int kSaveGpxId = 1274;
-    static constexpr int kImportGpxId = 1275;
-
     explicit CPOIListDlg(QWidget* parent = nullptr);
     ~CPOIListDlg() override;
 

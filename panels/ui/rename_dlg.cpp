@@ -5,12 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "panels/track_strings.h"
 
 CRenameDlg::CRenameDlg(std::u16string oldName, QWidget* parent)
     : QDialog(parent),
@@ -18,13 +19,12 @@ CRenameDlg::CRenameDlg(std::u16string oldName, QWidget* parent)
       m_oldCaption(new QLabel(this)),
       m_newCaption(new QLabel(this)),
       m_edit(new QLineEdit(this)) {
-    m_oldCaption->setObjectName(QStringLiteral("1263"));
-    m_newCaption->setObjectName(QStringLiteral("1264"));
-    m_edit->setObjectName(QStringLiteral("1226"));
+    Named(m_oldCaption, kCtlRenameOldLabel);
+    Named(m_newCaption, kCtlRenameNewLabel);
+    Named(m_edit, kCtlRenameEdit);
     // The map's balloon would stand over the dialog.
     HideActiveMapPopups();
-    auto* old = new QLabel(QString::fromStdU16String(m_oldName), this);
-    old->setObjectName(QStringLiteral("1265"));
+    auto* old = Named(new QLabel(QString::fromStdU16String(m_oldName), this), kCtlRenameOldName);
     old->setTextFormat(Qt::PlainText);
     QDialogButtonBox* buttons = OkCancelButtons(this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CRenameDlg::OnBnClickedOk);

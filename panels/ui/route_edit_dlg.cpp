@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "panels/gpx_poi_fields.h"
@@ -14,8 +16,6 @@
 #include "store/objects/line.h"
 
 namespace {
-
-constexpr uint32_t kStrRouteEdit = 688, kStrLineProperty = 639;
 
 // The edits in the dialog's order: id, caption, the field shown as text (or the distance and
 // area fields shown in units), whether the user may change it.
@@ -28,19 +28,19 @@ struct EditRow {
     bool enabled;
 };
 constexpr EditRow kRows[] = {
-    {CRouteEditDlg::kNameId, 640, nullptr, Shown::kName, true},
-    {CRouteEditDlg::kCommentId, 614, kRouteComment, Shown::kText, true},
-    {CRouteEditDlg::kStartId, 463, kRouteBName, Shown::kText, true},
-    {CRouteEditDlg::kEndId, 464, kRouteEName, Shown::kText, true},
-    {CRouteEditDlg::kCreateId, 604, kRouteCreate, Shown::kText, false},
-    {CRouteEditDlg::kModifiedId, 616, kRouteModified, Shown::kText, true},
-    {CRouteEditDlg::kLengthId, 641, kRouteDist, Shown::kDistance, false},
-    {CRouteEditDlg::kPerimeterId, 642, kRouteCircum, Shown::kDistance, false},
-    {CRouteEditDlg::kAreaId, 579, kRouteArea, Shown::kArea, false},
+    {kCtlRouteEditName, kStrLineName, nullptr, Shown::kName, true},
+    {kCtlRouteEditComment, kStrComment, kRouteComment, Shown::kText, true},
+    {kCtlRouteEditStart, kStrStartPlaceLabel, kRouteBName, Shown::kText, true},
+    {kCtlRouteEditEnd, kStrEndPlaceLabel, kRouteEName, Shown::kText, true},
+    {kCtlRouteEditCreateTime, kStrCreateTime, kRouteCreate, Shown::kText, false},
+    {kCtlRouteEditModifiedTime, kStrModifiedTime, kRouteModified, Shown::kText, true},
+    {kCtlRouteEditLength, kStrTotalLength, kRouteDist, Shown::kDistance, false},
+    {kCtlRouteEditPerimeter, kStrPerimeter, kRouteCircum, Shown::kDistance, false},
+    {kCtlRouteEditArea, kStrArea, kRouteArea, Shown::kArea, false},
 };
 // Written back on OK, in this order, after the name.
-constexpr int kWrittenIds[] = {CRouteEditDlg::kStartId, CRouteEditDlg::kEndId,
-                               CRouteEditDlg::kModifiedId, CRouteEditDlg::kCommentId};
+constexpr int kWrittenIds[] = {kCtlRouteEditStart, kCtlRouteEditEnd, kCtlRouteEditModifiedTime,
+                               kCtlRouteEditComment};
 
 }  // namespace
 
@@ -48,12 +48,12 @@ CRouteEditDlg::CRouteEditDlg(wivLine_C* route, QWidget* parent) : QDialog(parent
     setWindowTitle(LocalizedText(kStrRouteEdit));
     setSizeGripEnabled(false);
     auto* group = new QGroupBox(LocalizedText(kStrLineProperty), this);
-    group->setObjectName(QStringLiteral("1429"));
+    Named(group, kCtlRouteEditGroup);
     auto* form = new QFormLayout(group);
     wivType_C* type = FindGpxType(kTypeGpxRoute);
     for (const EditRow& row : kRows) {
         auto* edit = new QLineEdit(group);
-        edit->setObjectName(QString::number(row.id));
+        Named(edit, row.id);
         edit->setEnabled(row.enabled);
         switch (row.shown) {
             case Shown::kName: {
@@ -89,7 +89,7 @@ QLineEdit* CRouteEditDlg::GetEdit(int id) const {
 
 void CRouteEditDlg::OnOK() {
     wivType_C* type = FindGpxType(kTypeGpxRoute);
-    wivLine_SetName(m_route, GetEdit(kNameId)->text().toStdU16String().c_str());
+    wivLine_SetName(m_route, GetEdit(kCtlRouteEditName)->text().toStdU16String().c_str());
     for (int id : kWrittenIds) {
         for (const EditRow& row : kRows) {
             if (row.id == id)

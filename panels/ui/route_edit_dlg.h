@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <map>
 
+#include "app/resource_ids.h"
+
 class QLineEdit;
 struct wivLine_C;
 
@@ -12,10 +14,13 @@ class CRouteEditDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kNameId = 1425, kCommentId = 1227, kStartId = 1078, kEndId = 1080,
-                         kCreateId = 1230, kModifiedId = 1231, kLengthId = 1426,
-                         kPerimeterId = 1427, kAreaId = 1428;
-
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kAreaId = kCtlRouteEditArea;
+    static constexpr int kCommentId = kCtlRouteEditComment;
+    static constexpr int kLengthId = kCtlRouteEditLength;
+    static constexpr int kNameId = kCtlRouteEditName;
+    static constexpr int kStartId = kCtlRouteEditStart;
     CRouteEditDlg(wivLine_C* route, QWidget* parent);
     QLineEdit* GetEdit(int id) const;
 

@@ -12,6 +12,7 @@
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
@@ -29,12 +30,11 @@
 
 namespace {
 
-constexpr uint32_t kStrLineName = 640, kStrArea = 579, kStrPerimeter = 642, kStrLineProperty = 639,
-                   kStrCreateRoute = 656;
-constexpr uint32_t kAreaUnitNames[] = {581, 582, 583, 584};
+constexpr uint32_t kAreaUnitNames[] = {kStrSquareMetre, kStrSquareKilometre, kStrAre, kStrHectare};
 constexpr int kColumnWidths[] = {22, 200, 130, 130, 100};
-constexpr uint32_t kPropCaptions[] = {640, 614, 463, 464, 641, 642, 579, 604, 616};
-constexpr int kDeleteIconId = 138;
+constexpr uint32_t kPropCaptions[] = {kStrLineName,      kStrComment,     kStrStartPlaceLabel,
+                                      kStrEndPlaceLabel, kStrTotalLength, kStrPerimeter,
+                                      kStrArea,          kStrCreateTime,  kStrModifiedTime};
 
 wivType_C* RouteType() {
     return FindGpxType(kTypeGpxRoute);
@@ -114,7 +114,7 @@ CRouteListGridWnd::CRouteListGridWnd(QWidget* parent)
     : CheckedGridView(new RouteGridModel(), parent),
       m_model(static_cast<RouteGridModel*>(CheckedModel())) {
     m_model->setParent(this);
-    setObjectName(QStringLiteral("1422"));
+    setObjectName(IdName(kCtlRouteListGrid));
     setItemDelegateForColumn(RouteGridModel::kName, new ButtonCellDelegate(true, nullptr, this));
     setItemDelegateForColumn(RouteGridModel::kReport,
                              new ButtonCellDelegate(false, HasRouteReport, this));
@@ -174,7 +174,7 @@ bool CRouteListGridWnd::OnCellButton(const QModelIndex& index, const QPoint& at)
 
 CRoutePropGridWnd::CRoutePropGridWnd(QWidget* parent)
     : PropGridWnd({std::begin(kPropCaptions), std::end(kPropCaptions)}, parent) {
-    setObjectName(QStringLiteral("1423"));
+    setObjectName(IdName(kCtlRouteListPropGrid));
 }
 
 void CRoutePropGridWnd::ShowRoute(wivLine_C* line) {
@@ -209,15 +209,15 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
       m_propLabel(new QLabel(this)),
       m_propGrid(new CRoutePropGridWnd(this)),
       m_areaUnit(new QComboBox(this)),
-      m_delete(PaneButton(kDeleteId, kDeleteIconId, this)),
+      m_delete(PaneButton(kCtlRouteListDelete, kIconDelete, this)),
       m_create(new QPushButton(this)),
       m_saveGpx(new QPushButton(this)),
       m_import(new QPushButton(this)) {
-    m_propLabel->setObjectName(QStringLiteral("1407"));
-    m_areaUnit->setObjectName(QString::number(kAreaUnitId));
-    m_create->setObjectName(QString::number(kCreateId));
-    m_saveGpx->setObjectName(QString::number(kSaveGpxId));
-    m_import->setObjectName(QString::number(kImportGpxId));
+    Named(m_propLabel, kCtlGpxListPropCaption);
+    Named(m_areaUnit, kCtlRouteListAreaUnit);
+    Named(m_create, kCtlRouteListCreate);
+    Named(m_saveGpx, kCtlGpxListSaveGpx);
+    Named(m_import, kCtlGpxListImportGpx);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(m_areaUnit);
     buttons->addWidget(m_import);
@@ -251,9 +251,9 @@ void CRouteListDlg::FillAreaUnits() {
 void CRouteListDlg::SetTexts() {
     m_propLabel->setText(LocalizedText(kStrLineProperty));
     m_saveGpx->setText(LocalizedText(kStrSaveAsGpx));
-    m_create->setText(LocalizedText(kStrCreateRoute));
+    m_create->setText(LocalizedText(kStrCreateRouteByPoi));
     m_import->setText(LocalizedText(kStrImportGpx));
-    SetPaneButtonTip(m_delete, LocalizedText(kStrDeleteTip));
+    SetPaneButtonTip(m_delete, LocalizedText(kStrDelete));
     FillAreaUnits();
     m_grid->SetColumnTexts();
     m_propGrid->ReloadCaptions();

@@ -94,12 +94,6 @@ class CRouteListDlg : public CObjectListPage {
     Q_OBJECT
 
   public:
-    static constexpr int kDeleteId = 1424;
-    static constexpr int kCreateId = 1273;
-    static constexpr int kSaveGpxId = 1274;
-    static constexpr int kImportGpxId = 1275;
-    static constexpr int kAreaUnitId = 1382;
-
     explicit CRouteListDlg(QWidget* parent = nullptr);
     ~CRouteListDlg() override;
 

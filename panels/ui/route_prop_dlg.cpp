@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -45,15 +46,17 @@ CDialogQuabRouteProp::CDialogQuabRouteProp(DestRoute* route, QWidget* parent)
       m_routeList(new QListWidget(this)),
       m_name(new QLineEdit(this)) {
     setWindowTitle(QStringLiteral("Dialog"));
-    m_available->setObjectName(QString::number(kAvailableId));
-    m_routeList->setObjectName(QString::number(kRouteListId));
-    m_name->setObjectName(QString::number(kNameId));
+    m_available->setObjectName(IdName(kCtlQuabRouteAvailable));
+    m_routeList->setObjectName(IdName(kCtlQuabRouteList));
+    m_name->setObjectName(IdName(kCtlQuabRouteName));
     if (route) route->ListEntries(m_working);
 
-    QPushButton* add = MoveButton(kAddId, 136, QStringLiteral("\u2192"), this);
-    QPushButton* remove = MoveButton(kRemoveId, 135, QStringLiteral("\u2190"), this);
-    QPushButton* up = MoveButton(kUpId, 140, QStringLiteral("\u2191"), this);
-    QPushButton* down = MoveButton(kDownId, 134, QStringLiteral("\u2193"), this);
+    QPushButton* add = MoveButton(kCtlQuabRouteAdd, kIconMoveRight, QStringLiteral("\u2192"), this);
+    QPushButton* remove =
+        MoveButton(kCtlQuabRouteRemove, kIconMoveLeft, QStringLiteral("\u2190"), this);
+    QPushButton* up = MoveButton(kCtlQuabRouteUp, kIconMoveUp, QStringLiteral("\u2191"), this);
+    QPushButton* down =
+        MoveButton(kCtlQuabRouteDown, kIconMoveDown, QStringLiteral("\u2193"), this);
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(up, &QPushButton::clicked, this, [this] { OnMoveUp(); });

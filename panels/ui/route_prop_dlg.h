@@ -9,6 +9,8 @@
 #include <QString>
 #include <vector>
 
+#include "app/resource_ids.h"
+
 class DestEntry;
 class DestRoute;
 class QLineEdit;
@@ -18,13 +20,12 @@ class CDialogQuabRouteProp : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kAvailableId = 1344;
-    static constexpr int kRouteListId = 1345;
-    static constexpr int kAddId = 1346;
-    static constexpr int kRemoveId = 1306;
-    static constexpr int kUpId = 1327;
-    static constexpr int kDownId = 1328;
-    static constexpr int kNameId = 1226;
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kAddId = kCtlQuabRouteAdd;
+    static constexpr int kDownId = kCtlQuabRouteDown;
+    static constexpr int kRemoveId = kCtlQuabRouteRemove;
+    static constexpr int kUpId = kCtlQuabRouteUp;
     static constexpr int kMaxNameLength = 14;
 
     // route: one of the store's, or null for a new one.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "panels/ui/dest_grid_list_wnd.h"
@@ -16,12 +17,12 @@ CSelectDestItemDlg::CSelectDestItemDlg(const std::vector<DestEntry*>& entries, Q
     setWindowTitle(LocalizedText(kStrSelectFinderItems));
     setSizeGripEnabled(true);
     auto* label = new QLabel(LocalizedText(kStrSelectFinderItemsLabel), this);
-    label->setObjectName(QString::number(kLabelId));
+    label->setObjectName(IdName(kCtlSelectFinderItemsLabel));
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     QDialogButtonBox* buttons = OkCancelButtons(this);
-    m_ok = buttons->findChild<QPushButton*>(QStringLiteral("1"));
+    m_ok = buttons->findChild<QPushButton*>(IdName(kCtlOk));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);

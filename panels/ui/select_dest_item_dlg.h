@@ -13,8 +13,6 @@ class CSelectDestItemDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kLabelId = 1321;
-
     // The list is the caller's and stays valid while the dialog runs.
     CSelectDestItemDlg(const std::vector<DestEntry*>& entries, QWidget* parent);
 

@@ -9,6 +9,7 @@
 #include "app/main_wnd_link.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ok_cancel_buttons.h"
@@ -64,7 +65,7 @@ CSelTrackGridListWnd::CSelTrackGridListWnd(QWidget* parent)
     : CheckedGridView(new SelTrackGridModel(), parent),
       m_model(static_cast<SelTrackGridModel*>(CheckedModel())) {
     m_model->setParent(this);
-    setObjectName(QString::number(kGridId));
+    setObjectName(IdName(kCtlSelectTrackGrid));
     for (int column = 0; column < kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
 }
@@ -120,9 +121,9 @@ CSelectTrackDlg::CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget*
       m_prompt(new QLabel(this)),
       m_grid(new CSelTrackGridListWnd(this)) {
     setSizeGripEnabled(true);
-    m_prompt->setObjectName(QStringLiteral("1260"));
+    Named(m_prompt, kCtlSelectTrackPrompt);
     QDialogButtonBox* buttons = OkCancelButtons(this);
-    m_ok = buttons->findChild<QPushButton*>(QStringLiteral("1"));
+    m_ok = buttons->findChild<QPushButton*>(IdName(kCtlOk));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_grid, &CSelTrackGridListWnd::ChecksChanged, this, [this] { UpdateOkButton(); });
     auto* layout = new QVBoxLayout(this);

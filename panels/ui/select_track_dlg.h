@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "panels/ui/object_grid.h"
 
 struct wivLine_C;
@@ -27,7 +28,6 @@ class CSelTrackGridListWnd : public CheckedGridView {
 
   public:
     enum Column { kCheck = CheckedRowsModel::kCheck, kName, kStart, kEnd, kLength, kColumnCount };
-    static constexpr int kGridId = 1233;
 
     explicit CSelTrackGridListWnd(QWidget* parent);
 
@@ -55,13 +55,12 @@ class CSelectTrackDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kGridId = CSelTrackGridListWnd::kGridId;
-
     // The list stays the caller's and must outlive the dialog.
     CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget* parent);
 
-    // The string of the prompt line; 236 unless the caller sets another before exec.
-    uint32_t m_nPromptID = 236;
+    // The string of the prompt line; kStrSelectTracksToAdd unless the caller sets another
+    // before exec.
+    uint32_t m_nPromptID = kStrSelectTracksToAdd;
     int exec() override;
 
     // Per input track in its order: the track and whether its row is checked.

@@ -10,6 +10,7 @@
 #include "app/options_store.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "areamap/graph_series.h"
@@ -31,36 +32,33 @@ constexpr int kScrollBarHeight = 18;
 
 // The chart's texts in the order GraphCaptionTexts holds them.
 constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
-    358,    // "Speed"
-    609,    // "Sensor speed"
-    515,    // "GPS Altitude"
-    12,     // "Time"
-    381,    // "Distance"
-    59394,  // "Moving Time"
-    382,    // "Stopped Time"
-    383,    // "Max Speed"
-    468,    // "Moving Speed"
-    689,    // "Total Ascent", shown with "(+)"
-    690,    // "Total Descent", shown with "(-)"
-    387,    // "km"
-    388,    // "mi"
-    266,    // "km/h"
-    304,    // "mi/h"
-    305,    // "m"
-    306,    // "ft"
-    567,    // "Earth Surface Height"
-    568,    // "BAR Altitude"
-    564,    // "Set Cursor"
-    565,    // "Set Marker1"
-    566,    // "Set Marker2"
-    499,    // "Grade"
-    694,    // "Heart Rate"
-    608,    // "Cadence"
-    700,    // "Temperature"
+    kStrGraphSpeed,
+    kStrSensorSpeed,
+    kStrGpsAltitude,
+    kStrTime,
+    kStrDistance,
+    kStrGraphMovingTime,
+    kStrStoppedTime,
+    kStrMaxSpeed,
+    kStrMovingSpeed,
+    kStrGraphTotalAscent,  // shown with "(+)"
+    kStrTotalDescent,      // shown with "(-)"
+    kStrKm,
+    kStrMi,
+    kStrKmPerHour,
+    kStrMilesPerHour,
+    kStrMetreUnit,
+    kStrFootUnit,
+    kStrGraphEarthSurfaceHeight,
+    kStrBarAltitude,
+    kStrSetCursor,
+    kStrSetMarker1,
+    kStrSetMarker2,
+    kStrGrade,
+    kStrHeartRateBpm,
+    kStrCadence,
+    kStrTemperature,
 };
-constexpr uint32_t kStrSpeedName = 358;
-constexpr uint32_t kStrTimeAxis = 12;
-constexpr uint32_t kStrSaveChart = 578;  // "Screen Capture..."
 
 GraphCaptionTexts CaptionTexts() {
     GraphCaptionTexts texts = LoadGraphCaptionTexts(kCaptionIds);
@@ -87,16 +85,16 @@ CSpeedAltitudeViewDlg::CSpeedAltitudeViewDlg(QWidget* parent)
       m_distance(new QRadioButton(this)),
       m_scrollBar(new QScrollBar(Qt::Horizontal, this)),
       m_captureTimer(new QTimer(this)) {
-    m_chart->setObjectName(QStringLiteral("157"));
-    m_trackCombo->setObjectName(QStringLiteral("1318"));
-    m_seriesCombo->setObjectName(QStringLiteral("1232"));
-    m_zoomIn->setObjectName(QStringLiteral("1273"));
-    m_zoomOut->setObjectName(QStringLiteral("1340"));
-    m_save->setObjectName(QStringLiteral("1365"));
-    m_time->setObjectName(QStringLiteral("1267"));
-    m_distance->setObjectName(QStringLiteral("1337"));
-    m_scrollBar->setObjectName(QStringLiteral("1341"));
-    m_captureTimer->setObjectName(QString::number(kCaptureTimer));
+    Named(m_chart, kCtlSpeedAltChart);
+    Named(m_trackCombo, kCtlSpeedAltTrack);
+    Named(m_seriesCombo, kCtlSpeedAltSeries);
+    Named(m_zoomIn, kCtlSpeedAltZoomIn);
+    Named(m_zoomOut, kCtlSpeedAltZoomOut);
+    Named(m_save, kCtlSpeedAltSave);
+    Named(m_time, kCtlSpeedAltTime);
+    Named(m_distance, kCtlSpeedAltDistance);
+    Named(m_scrollBar, kCtlSpeedAltScrollBar);
+    m_captureTimer->setObjectName(IdName(kCaptureTimer));
     m_captureTimer->setSingleShot(true);
     m_zoomIn->setToolTip(QStringLiteral("Zoom In"));
     m_zoomOut->setToolTip(QStringLiteral("Zoom Out"));
@@ -133,15 +131,15 @@ FramePaneFactory CSpeedAltitudeViewDlg::Factory() {
 void CSpeedAltitudeViewDlg::ResetCaptions() {
     m_chart->SetCaptionTexts(CaptionTexts());
     m_distance->setText(LocalizedText(kStrDistance));
-    m_time->setText(LocalizedText(kStrTimeAxis));
+    m_time->setText(LocalizedText(kStrTime));
     FillSeriesCombo();
-    m_save->setText(LocalizedText(kStrSaveChart));
+    m_save->setText(LocalizedText(kStrScreenCaptureButton));
     m_chart->update();
 }
 
 void CSpeedAltitudeViewDlg::FillSeriesCombo() {
     const int selected = std::max(0, m_seriesCombo->currentIndex());
-    const QString speed = LocalizedText(kStrSpeedName);
+    const QString speed = LocalizedText(kStrGraphSpeed);
     const QString altitude = LocalizedText(m_hasBaroAltitude ? kStrBarAltitude : kStrGpsAltitude);
     m_seriesCombo->clear();
     m_seriesCombo->addItem(QStringLiteral("%1/%2").arg(speed, altitude));

@@ -22,9 +22,8 @@ class CSpeedAltitudeViewDlg : public QWidget, public FramePane_A {
     Q_OBJECT
 
   public:
-    // Controls are named by their ids ("157" the chart, "1318" the track combo, "1232" the
-    // series combo, "1273" and "1340" zoom in and out, "1365" save, "1267" time, "1337"
-    // distance, "1341" the scroll bar); "100" is the capture's timer.
+    // Controls are named by their ids (kCtlSpeedAlt... in app/resource_ids.h); "100" is the
+    // capture's timer.
     explicit CSpeedAltitudeViewDlg(QWidget* parent = nullptr);
     ~CSpeedAltitudeViewDlg() override;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "panels/destination_db.h"
 #include "panels/destination_texts.h"
@@ -20,7 +21,7 @@ CTagSelectorDlg::CTagSelectorDlg(QLineEdit* target, QWidget* parent)
       m_list(new QListWidget(this)) {
     setWindowTitle(LocalizedText(kStrTagSelector));
     setSizeGripEnabled(true);
-    m_list->setObjectName(QString::number(kListId));
+    m_list->setObjectName(IdName(kCtlTagSelectorList));
     m_list->setFlow(QListView::LeftToRight);
     m_list->setWrapping(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -31,7 +32,7 @@ CTagSelectorDlg::CTagSelectorDlg(QLineEdit* target, QWidget* parent)
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(LocalizedText(kStrClose), QDialogButtonBox::AcceptRole);
-    close->setObjectName(QString::number(kCloseId));
+    close->setObjectName(IdName(kCtlTagSelectorClose));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "app/resource_ids.h"
+
 class QLineEdit;
 class QListWidget;
 
@@ -12,9 +14,9 @@ class CTagSelectorDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kListId = 1327;
-    static constexpr int kCloseId = 1273;
-
+    // The controls tests and callers find, by the names they use (app/resource_ids.h numbers
+    // them).
+    static constexpr int kCloseId = kCtlTagSelectorClose;
     // The target is the caller's and must outlive the selector. The list is filled now.
     CTagSelectorDlg(QLineEdit* target, QWidget* parent);
 

@@ -18,9 +18,9 @@
 #include "app/resource_ids.h"
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
-#include "panels/track_strings.h"
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_texts.h"
 #include "store/objects/line.h"
@@ -217,7 +217,7 @@ CTrackObjGridListWnd::CTrackObjGridListWnd(QWidget* parent)
     : CheckedGridView(new TrackGridModel(), parent),
       m_model(static_cast<TrackGridModel*>(CheckedModel())) {
     m_model->setParent(this);
-    setObjectName(QStringLiteral("1233"));
+    setObjectName(IdName(kCtlTrackGrid));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
     setItemDelegateForColumn(TrackGridModel::kName, new ButtonCellDelegate(true, nullptr, this));
@@ -328,7 +328,7 @@ void CTrackObjGridListWnd::mouseDoubleClickEvent(QMouseEvent* event) {
 
 CTrackPropGridWnd::CTrackPropGridWnd(QWidget* parent)
     : PropGridWnd({std::begin(kPropCaptions), std::end(kPropCaptions)}, parent) {
-    setObjectName(QStringLiteral("1287"));
+    setObjectName(IdName(kCtlTrackPropGrid));
 }
 
 void CTrackPropGridWnd::ShowTrack(wivLine_C* line) {
@@ -349,7 +349,7 @@ void CTrackPropGridWnd::ShowTrack(wivLine_C* line) {
 // --- Slider ----------------------------------------------------------------------------------
 
 CTrackSlider::CTrackSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
-    setObjectName(QStringLiteral("6042"));
+    setObjectName(IdName(kCtlTrackSlider));
     setRange(0, TrackTimeline::kRange);
     setTickInterval(250);
     setTickPosition(QSlider::TicksBelow);

@@ -12,10 +12,10 @@
 #include "app/map_edit_events.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
-#include "panels/track_strings.h"
 #include "panels/ui/track_grids.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kDeleteIconId = 138;
 constexpr int kNoSpeedStep = 10;
 constexpr int64_t kMinute = 600000000;  // file-time units
 constexpr int kSpeedCount = 5;
@@ -42,7 +41,7 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
       m_library(library),
       m_grid(new CTrackObjGridListWnd(this)),
       m_viewer(new CImgViewer(library, this)),
-      m_delete(IconButton(kDeleteIconId, this)),
+      m_delete(IconButton(kIconDelete, this)),
       m_drift(new QPushButton(this)),
       m_play(new QPushButton(this)),
       m_speed(new QComboBox(this)),
@@ -51,14 +50,14 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
       m_timeLabel(new QLabel(this)),
       m_propCaption(new QLabel(this)),
       m_propGrid(new CTrackPropGridWnd(this)) {
-    m_viewer->setObjectName(QStringLiteral("1155"));
-    m_delete->setObjectName(QStringLiteral("1333"));
-    m_drift->setObjectName(QStringLiteral("1365"));
-    m_play->setObjectName(QStringLiteral("1273"));
-    m_speed->setObjectName(QStringLiteral("1232"));
-    m_slideShow->setObjectName(QStringLiteral("1274"));
-    m_timeLabel->setObjectName(QStringLiteral("1294"));
-    m_propCaption->setObjectName(QStringLiteral("1286"));
+    Named(m_viewer, kCtlTrackListViewer);
+    Named(m_delete, kCtlTrackListDelete);
+    Named(m_drift, kCtlTrackListDrift);
+    Named(m_play, kCtlTrackListPlay);
+    Named(m_speed, kCtlTrackListSpeed);
+    Named(m_slideShow, kCtlTrackListSlideShow);
+    Named(m_timeLabel, kCtlTrackListTime);
+    Named(m_propCaption, kCtlTrackListPropCaption);
     // The drift correction is offered beside the delete button.
     m_drift->setText(QStringLiteral("Drift Correction"));
     m_slider->SetTimeLabel(m_timeLabel);
@@ -131,7 +130,7 @@ void CTrackListDlg::ResetCaptions() {
     m_propCaption->setText(LocalizedText(kStrTrackProperties));
     m_delete->setToolTip(LocalizedText(kStrRemoveSelectedItems));
     m_play->setText(LocalizedText(m_playing ? kStrStop : kStrPlay));
-    m_timeLabel->setText(LocalizedText(kStrTimeLabel));
+    m_timeLabel->setText(LocalizedText(kStrTimeColon));
     m_slideShow->setText(LocalizedText(kStrPhotoSlideShow));
     FillSpeedList();
     m_grid->GetModel()->headerDataChanged(Qt::Horizontal, 0, TrackGridModel::kColumnCount - 1);
@@ -304,7 +303,7 @@ void CTrackListDlg::OnDeleteTracks() {
     std::vector<wivObject_C*> tracks;
     m_grid->GetSelected(tracks);
     // The store's removal records the command and can be undone; it removes the activities too.
-    if (RemoveAfterAsking(tracks, LocalizedText(kStrAskDeleteMedia))) Refresh();
+    if (RemoveAfterAsking(tracks, LocalizedText(kStrAskDeleteSelection))) Refresh();
 }
 
 void CTrackListDlg::OnCorrectDrift() {

@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kFullScreenIconId = 303;
-constexpr uint32_t kRemoveIconId = 138;
-
 // The player's height and the width of the buttons and property grid beside it.
 constexpr int kPlayerHeight = 262;
 constexpr int kSideWidth = 215;
@@ -37,8 +34,8 @@ CMediaListDlg::CMediaListDlg(MediaLibrary_A& library, QWidget* parent)
       m_grid(new CMediaGridListWnd(this)),
       m_player(new CMediaPlayerHtmlCtrl(this, this)),
       m_propGrid(new CMediaPropGridWnd(this)),
-      m_fullScreen(IconButton(kFullScreenIconId, this)),
-      m_remove(IconButton(kRemoveIconId, this)),
+      m_fullScreen(IconButton(kIconFullScreen, this)),
+      m_remove(IconButton(kIconDelete, this)),
       m_events(this) {
     m_player->setFixedHeight(kPlayerHeight);
     m_propGrid->setFixedWidth(kSideWidth);
@@ -116,8 +113,8 @@ void CMediaListDlg::OnBnClickedFullScreen() {
 void CMediaListDlg::OnBnClickedRemove() {
     std::vector<CMediaFile*> selected;
     if (MediaGrid_GetSelectedItems(*m_grid, selected) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
-        kXmbIdYes)
+    if (Prompts().Message(this, LocalizedText(kStrAskDeleteSelection),
+                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return;
     // The list lets go of the files before they are deleted.
     m_grid->Clear();

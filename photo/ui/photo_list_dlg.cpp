@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kRemoveIconId = 138;
-
 constexpr int kPreviewHeight = 240;
 constexpr int kSideWidth = 240;
 
@@ -36,7 +34,7 @@ CPhotoListDlg::CPhotoListDlg(CPhotoManager& library, QWidget* parent)
                            kReloadOnUnitChange | kReloadOnDisplayTimeChange,
                        u">>CEventTrigger::ProjectChange/PhotoChange/DBModified/UnitChange/"
                        u"DisplayTimeChange => CPhotoListDlg\n"}),
-      m_remove(IconButton(kRemoveIconId, this)),
+      m_remove(IconButton(kIconDelete, this)),
       m_grid(new CPhotoGridListWnd(this)),
       m_propGrid(new CPhotoPropGridWnd(this)),
       m_viewer(new CImgViewer(library, this)),

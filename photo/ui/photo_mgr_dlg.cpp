@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kPrevIconId = 126;
-constexpr uint32_t kNextIconId = 127;
-constexpr uint32_t kRotateLeftIconId = 262;
-constexpr uint32_t kRotateRightIconId = 263;
-constexpr uint32_t kRemoveIconId = 138;
-
 // A comment is stored this long after the last key or the edit's loss of the focus.
 constexpr int kCommentDelayMs = 2000;
 constexpr int kStripHeight = 83;
@@ -53,11 +47,11 @@ CPhotoMgrDlg::CPhotoMgrDlg(CPhotoManager& library, QWidget* parent)
                        u">>CEventTrigger::ProjectChange => CPhotoMgrDlg\n"}),
       m_strip(new CPhotoListWnd(library, this)),
       m_viewer(new CImgViewer(library, this)),
-      m_prev(IconButton(kPrevIconId, this)),
-      m_next(IconButton(kNextIconId, this)),
-      m_rotateLeft(IconButton(kRotateLeftIconId, this)),
-      m_rotateRight(IconButton(kRotateRightIconId, this)),
-      m_remove(IconButton(kRemoveIconId, this)),
+      m_prev(IconButton(kIconPreviousPhoto, this)),
+      m_next(IconButton(kIconNextPhoto, this)),
+      m_rotateLeft(IconButton(kIconRotateLeft, this)),
+      m_rotateRight(IconButton(kIconRotateRight, this)),
+      m_remove(IconButton(kIconDelete, this)),
       m_name(new QLabel(this)),
       m_date(new QLabel(this)),
       m_commentCaption(new QLabel(this)),

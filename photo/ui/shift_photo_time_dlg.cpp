@@ -13,6 +13,7 @@
 
 #include "app/photo_cmd_object.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "base/c_string.h"
@@ -23,13 +24,7 @@ namespace {
 // Nine characters always fit the 32-bit values; a longer number would wrap to another shift.
 constexpr int kNumberLength = 9;
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* id) {
-    widget->setObjectName(id);
-    return widget;
-}
-
-QLineEdit* NumberEdit(int32_t value, const char* id, QWidget* parent) {
+QLineEdit* NumberEdit(int32_t value, int id, QWidget* parent) {
     auto* edit = Named(new QLineEdit(QString::number(value), parent), id);
     edit->setMaxLength(kNumberLength);
     return edit;
@@ -45,16 +40,16 @@ int32_t EditValue(const QLineEdit* edit) {
 
 CShiftPhotoTimeDlg::CShiftPhotoTimeDlg(CPhotoManager& library, QWidget* parent)
     : QDialog(parent),
-      m_plus(Named(new QRadioButton(QStringLiteral("+"), this), "1157")),
-      m_minus(Named(new QRadioButton(QStringLiteral("-"), this), "1158")),
-      m_days(NumberEdit(m_nDays, "1159", this)),
-      m_hours(NumberEdit(m_nHours, "1160", this)),
-      m_minutes(NumberEdit(m_nMinutes, "1161", this)),
-      m_seconds(NumberEdit(m_nSeconds, "1162", this)),
-      m_allPhotos(Named(new QRadioButton(this), "1337")),
-      m_selectedPhotos(Named(new QRadioButton(this), "1267")),
-      m_byCamera(Named(new QRadioButton(this), "1268")),
-      m_camera(Named(new QComboBox(this), "1232")) {
+      m_plus(Named(new QRadioButton(QStringLiteral("+"), this), kCtlShiftPhotoPlus)),
+      m_minus(Named(new QRadioButton(QStringLiteral("-"), this), kCtlShiftPhotoMinus)),
+      m_days(NumberEdit(m_nDays, kCtlShiftPhotoDays, this)),
+      m_hours(NumberEdit(m_nHours, kCtlShiftPhotoHours, this)),
+      m_minutes(NumberEdit(m_nMinutes, kCtlShiftPhotoMinutes, this)),
+      m_seconds(NumberEdit(m_nSeconds, kCtlShiftPhotoSeconds, this)),
+      m_allPhotos(Named(new QRadioButton(this), kCtlShiftPhotoAll)),
+      m_selectedPhotos(Named(new QRadioButton(this), kCtlShiftPhotoSelected)),
+      m_byCamera(Named(new QRadioButton(this), kCtlShiftPhotoByCamera)),
+      m_camera(Named(new QComboBox(this), kCtlShiftPhotoCamera)) {
     // The sign and the rule are two groups of their own, kept by the handlers below.
     for (QRadioButton* button : {m_plus, m_minus, m_allPhotos, m_selectedPhotos, m_byCamera})
         button->setAutoExclusive(false);
@@ -65,11 +60,11 @@ CShiftPhotoTimeDlg::CShiftPhotoTimeDlg(CPhotoManager& library, QWidget* parent)
     const struct {
         QLineEdit* edit;
         uint32_t labelId;
-        const char* labelName;
-    } fields[] = {{m_days, kStrDays, "1164"},
-                  {m_hours, kStrHours, "1165"},
-                  {m_minutes, kStrMinutes, "1166"},
-                  {m_seconds, kStrSeconds, "1167"}};
+        int labelName;
+    } fields[] = {{m_days, kStrDays, kCtlShiftPhotoDaysLabel},
+                  {m_hours, kStrHours, kCtlShiftPhotoHoursLabel},
+                  {m_minutes, kStrMinutes, kCtlShiftPhotoMinutesLabel},
+                  {m_seconds, kStrSeconds, kCtlShiftPhotoSecondsLabel}};
     int column = 1;
     for (const auto& field : fields) {
         period->addWidget(field.edit, 0, column);
@@ -78,15 +73,15 @@ CShiftPhotoTimeDlg::CShiftPhotoTimeDlg(CPhotoManager& library, QWidget* parent)
         ++column;
     }
 
-    auto* rules = Named(new QGroupBox(this), "1336");
+    auto* rules = Named(new QGroupBox(this), kCtlShiftPhotoRule);
     auto* ruleLayout = new QGridLayout(rules);
     ruleLayout->addWidget(m_allPhotos, 0, 0);
     ruleLayout->addWidget(m_selectedPhotos, 0, 1);
     ruleLayout->addWidget(m_byCamera, 1, 0);
     ruleLayout->addWidget(m_camera, 1, 1);
 
-    auto* ok = Named(new QPushButton(this), "1");
-    auto* cancel = Named(new QPushButton(this), "2");
+    auto* ok = Named(new QPushButton(this), kCtlOk);
+    auto* cancel = Named(new QPushButton(this), kCtlCancel);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -136,12 +131,12 @@ PhotoTimeShift_S CShiftPhotoTimeDlg::GetShift() const {
 
 void CShiftPhotoTimeDlg::LocalizeTexts() {
     setWindowTitle(LocalizedText(kStrShiftingPhotoTime));
-    findChild<QGroupBox*>("1336")->setTitle(LocalizedText(kStrApplyPhotos));
+    findChild<QGroupBox*>(IdName(kCtlShiftPhotoRule))->setTitle(LocalizedText(kStrApplyPhotos));
     m_allPhotos->setText(LocalizedText(kStrAllPhotos));
     m_selectedPhotos->setText(LocalizedText(kStrSelectedPhotos));
     m_byCamera->setText(LocalizedText(kStrByCamera));
-    findChild<QPushButton*>("1")->setText(LocalizedText(kStrOk));
-    findChild<QPushButton*>("2")->setText(LocalizedText(kStrCancel));
+    findChild<QPushButton*>(IdName(kCtlOk))->setText(LocalizedText(kStrOk));
+    findChild<QPushButton*>(IdName(kCtlCancel))->setText(LocalizedText(kStrCancel));
 }
 
 void CShiftPhotoTimeDlg::UpdateSignButtons() {

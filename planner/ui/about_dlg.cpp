@@ -13,8 +13,6 @@ namespace planner {
 
 namespace {
 
-constexpr uint32_t kPictureBitmap = 136;
-
 template <typename W>
 W* Named(W* widget, int id) {
     widget->setObjectName(QString::number(id));
@@ -27,24 +25,25 @@ const char CAboutDlg::kCaption[] = "Pellamoor Planner";
 const char CAboutDlg::kProduct[] = "Pellamoor Planner V1.4.1";
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("100"));
+    setObjectName(QString::number(plannerid::kDlgAbout));
     setWindowTitle(QString::fromUtf8(kCaption));
     setSizeGripEnabled(true);
 
     // The picture shows when the program's resources have it.
-    auto* picture = Named(new QLabel(this), kPictureId);
-    const QPixmap bitmap(QString::fromStdString(BitmapResourcePath(kPictureBitmap)));
+    auto* picture = Named(new QLabel(this), plannerid::kCtlAboutPicture);
+    const QPixmap bitmap(QString::fromStdString(BitmapResourcePath(plannerid::kBitmapAbout)));
     if (bitmap.isNull()) {
         picture->hide();
     } else {
         picture->setPixmap(bitmap);
     }
-    auto* product = Named(new QLabel(QString::fromUtf8(kProduct), this), kProductId);
+    auto* product =
+        Named(new QLabel(QString::fromUtf8(kProduct), this), plannerid::kCtlAboutProduct);
     auto* build =
         Named(new QLabel(QString::fromUtf8(plannertext::kBuildDate) + QString::fromLatin1(__DATE__),
                          this),
-              kBuildDateId);
-    auto* ok = Named(new QPushButton(QString::fromUtf8(plannertext::kOk), this), kOkId);
+              plannerid::kCtlAboutBuildDate);
+    auto* ok = Named(new QPushButton(QString::fromUtf8(plannertext::kOk), this), plannerid::kCtlOk);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

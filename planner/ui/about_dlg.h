@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include "planner/ui/planner_ids.h"
+
 namespace planner {
 
 class CAboutDlg : public QDialog {
@@ -16,10 +18,10 @@ class CAboutDlg : public QDialog {
 
   public:
     // Control ids (the children's object names).
-    static constexpr int kPictureId = 1006;
-    static constexpr int kProductId = 1007;
-    static constexpr int kBuildDateId = 1010;
-    static constexpr int kOkId = 1;
+    static constexpr int kPictureId = plannerid::kCtlAboutPicture;
+    static constexpr int kProductId = plannerid::kCtlAboutProduct;
+    static constexpr int kBuildDateId = plannerid::kCtlAboutBuildDate;
+    static constexpr int kOkId = plannerid::kCtlOk;
     // The program's name and the product line.
     static const char kCaption[];
     static const char kProduct[];

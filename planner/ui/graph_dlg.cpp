@@ -25,10 +25,11 @@ W* Named(W* widget, int id) {
 
 CGraphDlg::CGraphDlg(QWidget* parent)
     : QWidget(parent),
-      m_chart(Named(new CPlannerGraphWnd(PlannerOpt_GetDistanceUnit(), this), kChartId)),
-      m_scrollBar(Named(new QScrollBar(Qt::Horizontal, this), kScrollBarId)),
-      m_zoomIn(Named(new QPushButton(this), kZoomInId)),
-      m_zoomOut(Named(new QPushButton(this), kZoomOutId)) {
+      m_chart(Named(new CPlannerGraphWnd(PlannerOpt_GetDistanceUnit(), this),
+                    plannerid::kCtlGraphChart)),
+      m_scrollBar(Named(new QScrollBar(Qt::Horizontal, this), plannerid::kCtlGraphScrollBar)),
+      m_zoomIn(Named(new QPushButton(this), plannerid::kCtlGraphZoomIn)),
+      m_zoomOut(Named(new QPushButton(this), plannerid::kCtlGraphZoomOut)) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_zoomIn);
     buttons->addWidget(m_zoomOut);

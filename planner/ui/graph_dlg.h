@@ -13,6 +13,7 @@
 
 #include <QWidget>
 
+#include "planner/ui/planner_ids.h"
 #include "store/projects/program_events.h"
 
 class CPlannerGraphWnd;
@@ -24,10 +25,10 @@ class CGraphDlg : public QWidget {
 
   public:
     // Control ids (the children's object names).
-    static constexpr int kChartId = 1000;
-    static constexpr int kScrollBarId = 1350;
-    static constexpr int kZoomInId = 1273;
-    static constexpr int kZoomOutId = 1351;
+    static constexpr int kChartId = plannerid::kCtlGraphChart;
+    static constexpr int kScrollBarId = plannerid::kCtlGraphScrollBar;
+    static constexpr int kZoomInId = plannerid::kCtlGraphZoomIn;
+    static constexpr int kZoomOutId = plannerid::kCtlGraphZoomOut;
 
     explicit CGraphDlg(QWidget* parent = nullptr);
 

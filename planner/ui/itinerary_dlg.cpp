@@ -12,6 +12,7 @@
 #include "planner/place_mark.h"
 #include "planner/plan_model.h"
 #include "planner/plan_route.h"
+#include "planner/ui/planner_ids.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -58,7 +59,7 @@ std::u16string WithSlash(std::u16string folder) {
 }  // namespace
 
 CItineraryWebWnd::CItineraryWebWnd(QWidget* parent) : CWebBrowser2(parent) {
-    setObjectName(QStringLiteral("10001"));
+    setObjectName(QString::number(plannerid::kCtlItineraryPage));
     connect(this, &CWebBrowser2::pageCommand, this,
             [this](const QString& text) { DispatchPageCommand(text); });
     connect(this, &CWebBrowser2::navigateComplete, this,
@@ -262,7 +263,7 @@ void CItineraryWebWnd::OnLanguageChange(const EvtLanguageChange&) {
 // --- The pane ----------------------------------------------------------------------------------
 
 CItineraryDlg::CItineraryDlg(QWidget* parent) : QWidget(parent), m_view(new CItineraryWebWnd) {
-    setObjectName(QStringLiteral("138"));
+    setObjectName(QString::number(plannerid::kDlgItinerary));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);

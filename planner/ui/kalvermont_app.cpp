@@ -21,9 +21,20 @@
 namespace {
 
 // The planner's string ids of the project manager's codes 1 to 24.
-constexpr PrjMgrErrorStrings kPrjErrorStrings = {126, 108, 123, 118, 120, 119, 112, 117,
-                                                 122, 129, 109, 130, 127, 124, 110, 121,
-                                                 111, 113, 114, 125, 115, 116, 106, 107};
+constexpr PrjMgrErrorStrings kPrjErrorStrings = {
+    plannerid::kStrFailedCopyFile,        plannerid::kStrFailedCreateDirectory,
+    plannerid::kStrFailedCreateFile,      plannerid::kStrFailedCreateMap,
+    plannerid::kStrFailedDeleteFile,      plannerid::kStrFailedDeleteMap,
+    plannerid::kStrFailedDeleteProject,   plannerid::kStrFailedDeleteTemplate,
+    plannerid::kStrNameExistsOrInvalid,   plannerid::kStrIconExists,
+    plannerid::kStrNotADirectory,         plannerid::kStrFailedLoadRapi,
+    plannerid::kStrFailedMoveFile,        plannerid::kStrNoActiveProject,
+    plannerid::kStrFailedOpenProject,     plannerid::kStrProjectExists,
+    plannerid::kStrProjectNotExist,       plannerid::kStrFailedRenameProject,
+    plannerid::kStrFailedRenameDirectory, plannerid::kStrFailedSaveProject,
+    plannerid::kStrTemplateNotExist,      plannerid::kStrTemplateExists,
+    plannerid::kStrFailedConnectMobile,   plannerid::kStrNoDataInDevice,
+};
 
 std::u16string WithSlash(std::u16string folder) {
     if (folder.empty() || folder.back() != u'/') folder += u'/';

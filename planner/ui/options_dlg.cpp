@@ -44,13 +44,13 @@ constexpr struct {
     int control;
     const char* text;
 } kControlTexts[] = {
-    {COptionsDlg::kUnitGroupId, plannertext::kUnitAndCoordination},
-    {1142, plannertext::kDistanceUnit},
-    {1143, plannertext::kLatLong},
-    {COptionsDlg::kDmsRadioId, plannertext::kDegreesMinutesSeconds},
-    {COptionsDlg::kDegreesRadioId, plannertext::kDegrees},
-    {COptionsDlg::kLanguageGroupId, plannertext::kDisplayLanguage},
-    {1231, plannertext::kPreferredLanguage},
+    {plannerid::kCtlOptionsUnitGroup, plannertext::kUnitAndCoordination},
+    {plannerid::kCtlOptionsDistanceUnitLabel, plannertext::kDistanceUnit},
+    {plannerid::kCtlOptionsLatLongLabel, plannertext::kLatLong},
+    {plannerid::kCtlOptionsDmsRadio, plannertext::kDegreesMinutesSeconds},
+    {plannerid::kCtlOptionsDegreesRadio, plannertext::kDegrees},
+    {plannerid::kCtlOptionsLanguageGroup, plannertext::kDisplayLanguage},
+    {plannerid::kCtlOptionsLanguageLabel, plannertext::kPreferredLanguage},
 };
 const char* const kUnitTexts[] = {plannertext::kMetric, plannertext::kImperial};
 
@@ -68,7 +68,7 @@ QString T(const char* text) {
 
 COptionsDlg::COptionsDlg(QWidget* parent, std::function<void()> resetLocalizedResources)
     : QDialog(parent), m_resetLocalizedResources(std::move(resetLocalizedResources)) {
-    setObjectName(QStringLiteral("170"));
+    setObjectName(QString::number(plannerid::kDlgOptions));
     setSizeGripEnabled(true);
     BuildControls();
     LoadOptions();
@@ -79,31 +79,31 @@ void COptionsDlg::BuildControls() {
     auto* layout = new QVBoxLayout(this);
     const auto label = [this](int id) { return Named(new QLabel(this), id); };
 
-    auto* units = Named(new QGroupBox(this), kUnitGroupId);
+    auto* units = Named(new QGroupBox(this), plannerid::kCtlOptionsUnitGroup);
     auto* unitGrid = new QGridLayout(units);
-    unitGrid->addWidget(label(1142), 0, 0);
-    m_unitCombo = Named(new QComboBox(this), kUnitComboId);
+    unitGrid->addWidget(label(plannerid::kCtlOptionsDistanceUnitLabel), 0, 0);
+    m_unitCombo = Named(new QComboBox(this), plannerid::kCtlOptionsUnitCombo);
     unitGrid->addWidget(m_unitCombo, 0, 1);
-    unitGrid->addWidget(label(1143), 1, 0);
-    m_dms = Named(new QRadioButton(this), kDmsRadioId);
-    m_degrees = Named(new QRadioButton(this), kDegreesRadioId);
+    unitGrid->addWidget(label(plannerid::kCtlOptionsLatLongLabel), 1, 0);
+    m_dms = Named(new QRadioButton(this), plannerid::kCtlOptionsDmsRadio);
+    m_degrees = Named(new QRadioButton(this), plannerid::kCtlOptionsDegreesRadio);
     unitGrid->addWidget(m_dms, 1, 1);
     unitGrid->addWidget(m_degrees, 1, 2);
     unitGrid->setColumnStretch(3, 1);
     layout->addWidget(units);
 
-    auto* language = Named(new QGroupBox(this), kLanguageGroupId);
+    auto* language = Named(new QGroupBox(this), plannerid::kCtlOptionsLanguageGroup);
     auto* languageGrid = new QGridLayout(language);
-    languageGrid->addWidget(label(1231), 0, 0);
-    m_languageCombo = Named(new QComboBox(this), kLanguageComboId);
+    languageGrid->addWidget(label(plannerid::kCtlOptionsLanguageLabel), 0, 0);
+    m_languageCombo = Named(new QComboBox(this), plannerid::kCtlOptionsLanguageCombo);
     languageGrid->addWidget(m_languageCombo, 0, 1);
     languageGrid->setColumnStretch(1, 1);
     layout->addWidget(language);
     layout->addStretch(1);
 
-    Named(AddSeparatorAndButtons(*this, *layout), kLineId);
-    Named(findChild<QPushButton*>(QStringLiteral("ok")), kOkId);
-    Named(findChild<QPushButton*>(QStringLiteral("cancel")), kCancelId);
+    Named(AddSeparatorAndButtons(*this, *layout), plannerid::kCtlOptionsLine);
+    Named(findChild<QPushButton*>(QStringLiteral("ok")), plannerid::kCtlOk);
+    Named(findChild<QPushButton*>(QStringLiteral("cancel")), plannerid::kCtlCancel);
 
     for (size_t i = 0; i < std::size(kUnitTexts); ++i) m_unitCombo->addItem(QString());
     // The format is kept by the dialog, which sets the buttons from it: a stored format of the
@@ -149,8 +149,9 @@ void COptionsDlg::SetTexts() {
         if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(T(entry.text));
         if (auto* text = qobject_cast<QLabel*>(control)) text->setText(T(entry.text));
     }
-    findChild<QPushButton*>(QString::number(kOkId))->setText(T(plannertext::kOk));
-    findChild<QPushButton*>(QString::number(kCancelId))->setText(T(plannertext::kCancel));
+    findChild<QPushButton*>(QString::number(plannerid::kCtlOk))->setText(T(plannertext::kOk));
+    findChild<QPushButton*>(QString::number(plannerid::kCtlCancel))
+        ->setText(T(plannertext::kCancel));
     for (int i = 0; i < int(std::size(kUnitTexts)); ++i)
         m_unitCombo->setItemText(i, T(kUnitTexts[i]));
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "planner/ui/planner_ids.h"
 #include "store/projects/event_trigger.h"
 
 class QComboBox;
@@ -31,15 +32,15 @@ class COptionsDlg : public QDialog {
 
   public:
     // Control ids (the children's object names).
-    static constexpr int kUnitGroupId = 1141;
-    static constexpr int kUnitComboId = 1138;
-    static constexpr int kDmsRadioId = 1139;
-    static constexpr int kDegreesRadioId = 1140;
-    static constexpr int kLanguageGroupId = 1230;
-    static constexpr int kLanguageComboId = 1232;
-    static constexpr int kLineId = 1002;
-    static constexpr int kOkId = 1;
-    static constexpr int kCancelId = 2;
+    static constexpr int kUnitGroupId = plannerid::kCtlOptionsUnitGroup;
+    static constexpr int kUnitComboId = plannerid::kCtlOptionsUnitCombo;
+    static constexpr int kDmsRadioId = plannerid::kCtlOptionsDmsRadio;
+    static constexpr int kDegreesRadioId = plannerid::kCtlOptionsDegreesRadio;
+    static constexpr int kLanguageGroupId = plannerid::kCtlOptionsLanguageGroup;
+    static constexpr int kLanguageComboId = plannerid::kCtlOptionsLanguageCombo;
+    static constexpr int kLineId = plannerid::kCtlOptionsLine;
+    static constexpr int kOkId = plannerid::kCtlOk;
+    static constexpr int kCancelId = plannerid::kCtlCancel;
 
     explicit COptionsDlg(QWidget* parent = nullptr,
                          std::function<void()> resetLocalizedResources = {});

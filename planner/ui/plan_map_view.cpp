@@ -19,6 +19,7 @@
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_map_tables.h"
+#include "planner/ui/planner_ids.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -46,7 +47,7 @@ wivProjectDB* StoreDB() {
 }  // namespace
 
 CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWebBrowser2(this)) {
-    m_browser->setObjectName(QStringLiteral("1069"));
+    m_browser->setObjectName(QString::number(plannerid::kCtlMapBrowser));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);

@@ -19,6 +19,17 @@ constexpr int kCmdOptions = 32818;
 constexpr int kCmdAbout = 57664;
 constexpr int kCmdExit = 57665;
 
+// The project tree's right-click menu.
+constexpr int kCmdPlacemarkProperties = 32802;  // "Properties..." of a placemark
+constexpr int kCmdRemovePlacemark = 32803;      // "Remove" of a placemark
+constexpr int kCmdEditLine = 32807;             // "Edit" of a line
+constexpr int kCmdRemoveLine = 32808;           // "Remove" of a line
+constexpr int kCmdLineProperties = 32809;       // "Properties..." of a line
+constexpr int kCmdAddNewProject = 32811;        // "Add New Project"
+constexpr int kCmdAddPlacemark = 32812;         // "Add Placemark"
+constexpr int kCmdAddLine = 32813;              // "Add Line"
+constexpr int kCmdRemoveProject = 32815;        // "Remove Current Project"
+
 // Texts.
 constexpr uint32_t kStrLocationInfo = 101;        // "    Location Info     "
 constexpr uint32_t kStrNoDataInDevice = 107;      // "No data in device."
@@ -37,12 +48,77 @@ constexpr uint32_t kStrFailedWriteProject = 171;  // "Failed to write data into 
 constexpr uint32_t kStrNotSwitchedOn =
     173;                                    // "Switch is not turned on or incompatible GPS device!"
 constexpr uint32_t kStrSynchronized = 181;  // "Successfully synchronize project to device"
-constexpr uint32_t kStrNoDevice = 183;          // "Can not find device!"
-constexpr uint32_t kStrTooBig = 187;            // "Project is too big to synchronize."
-constexpr uint32_t kStrReady = 57345;           // "Ready"
+constexpr uint32_t kStrNoDevice = 183;      // "Can not find device!"
+constexpr uint32_t kStrTooBig = 187;        // "Project is too big to synchronize."
+constexpr uint32_t kStrReady = 57345;       // "Ready"
+
+// The project manager's failures, by their codes.
+constexpr uint32_t kStrFailedConnectMobile = 106;  // "Failed to connect to Windows Mobile device!"
+constexpr uint32_t kStrFailedCreateDirectory = 108;  // "Fail to create directory - %s !"
+constexpr uint32_t kStrNotADirectory = 109;          // "'%s' is not a directory!"
+constexpr uint32_t kStrFailedOpenProject = 110;      // "Failed to open project - %s."
+constexpr uint32_t kStrProjectNotExist = 111;        // "Project - '%s' is not exist."
+constexpr uint32_t kStrFailedDeleteProject = 112;    // "Failed to delete project - %s!"
+constexpr uint32_t kStrFailedRenameProject = 113;    // "Failed to rename project - %s!"
+constexpr uint32_t kStrFailedRenameDirectory = 114;  // "Failed to rename directory - %s!"
+constexpr uint32_t kStrTemplateNotExist = 115;       // "Template project '%s' is not exist."
+constexpr uint32_t kStrTemplateExists = 116;  // "Template project %s exists. Replace it wit..."
+constexpr uint32_t kStrFailedDeleteTemplate = 117;  // "Failed to delete template project - %s!"
+constexpr uint32_t kStrFailedCreateMap = 118;       // "Failed to create map - %s!"
+constexpr uint32_t kStrFailedDeleteMap = 119;       // "Failed to delete map - %s!"
+constexpr uint32_t kStrFailedDeleteFile = 120;      // "Failed to delete file - %s!"
+constexpr uint32_t kStrProjectExists = 121;         // "Project exists!"
+constexpr uint32_t kStrNameExistsOrInvalid =
+    122;                                         // "Name exists or is invalid. Please give ano..."
+constexpr uint32_t kStrNoActiveProject = 124;    // "There is no active project!"
+constexpr uint32_t kStrFailedSaveProject = 125;  // "Failed to save project - %s."
+constexpr uint32_t kStrFailedCopyFile = 126;     // "Failed to copy file - %s!"
+constexpr uint32_t kStrFailedMoveFile = 127;     // "Failed to move file - %s!"
+constexpr uint32_t kStrIconExists = 129;         // "Icon '%s' exists."
+constexpr uint32_t kStrFailedLoadRapi = 130;     // "Failed to load rapi.dll!"
 
 // "The plan has no routes or placemarks: no file was written."
 constexpr uint32_t kStrNothingToExport = 195;
+
+// Bitmaps (bitmaps/<id>.png).
+constexpr uint32_t kBitmapAbout = 136;              // the about dialog's picture
+constexpr uint32_t kBitmapProjectTreeImages = 360;  // the images of the project tree's items
+
+// Bars: each carries its id as its name.
+constexpr int kBarProjectTree = 32783;  // the project tree's bar
+
+// Dialogs and windows, named by their ids.
+constexpr int kDlgAbout = 100;      // the about dialog
+constexpr int kDlgItinerary = 138;  // the itinerary's pane
+constexpr int kDlgOptions = 170;    // the options dialog
+
+// Controls: each carries its id as its object name; each dialog numbers its own.
+constexpr int kCtlOk = 1;                           // the OK button
+constexpr int kCtlCancel = 2;                       // the Cancel button
+constexpr int kCtlAboutPicture = 1006;              // the about dialog's picture
+constexpr int kCtlAboutProduct = 1007;              // the program and its version
+constexpr int kCtlAboutBuildDate = 1010;            // the build date
+constexpr int kCtlGraphChart = 1000;                // the chart of the route's heights
+constexpr int kCtlGraphScrollBar = 1350;            // scrolls the chart
+constexpr int kCtlGraphZoomIn = 1273;               // "Zoom In"
+constexpr int kCtlGraphZoomOut = 1351;              // "Zoom Out"
+constexpr int kCtlOptionsLine = 1002;               // the line above the buttons
+constexpr int kCtlOptionsUnitCombo = 1138;          // the distance unit
+constexpr int kCtlOptionsDmsRadio = 1139;           // coordinates in degrees, minutes and seconds
+constexpr int kCtlOptionsDegreesRadio = 1140;       // coordinates in degrees
+constexpr int kCtlOptionsUnitGroup = 1141;          // "Unit and Coordination"
+constexpr int kCtlOptionsDistanceUnitLabel = 1142;  // "Distance Unit"
+constexpr int kCtlOptionsLatLongLabel = 1143;       // "Lat/Long"
+constexpr int kCtlOptionsLanguageGroup = 1230;      // "Display Language"
+constexpr int kCtlOptionsLanguageLabel = 1231;      // "Preferred Language"
+constexpr int kCtlOptionsLanguageCombo = 1232;      // the language
+constexpr int kCtlMapBrowser = 1069;                // the map's browser
+constexpr int kCtlProjectTree = 1429;               // the project tree
+constexpr int kCtlProjectTreeNewProject = 1273;     // the new project's link
+constexpr int kCtlProjectTreeRemoveProject = 1276;  // the link that removes the project
+constexpr int kCtlProjectTreeMappingList = 1277;    // the mapping list's link
+constexpr int kCtlItineraryPage = 10001;            // the itinerary's web page
+constexpr int kCtlClientTabs = 59648;               // the tabs of the client area
 
 }  // namespace plannerid
 

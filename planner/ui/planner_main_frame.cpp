@@ -112,7 +112,7 @@ void CPlannerMainFrame::ChooseLanguage() {
 
 void CPlannerMainFrame::CreateClientArea() {
     m_clientTabs = new CTabPageWnds(this);
-    m_clientTabs->setObjectName(QString::number(59648));
+    m_clientTabs->setObjectName(QString::number(plannerid::kCtlClientTabs));
     m_splitter = new QSplitter(Qt::Vertical, m_clientTabs);
     m_splitter->setChildrenCollapsible(false);
     // The page draws the tiles of the map tile option, whoever makes them: the tab says "Map".
@@ -148,7 +148,7 @@ void CPlannerMainFrame::CreateMenuAndStatusBar() {
 
 void CPlannerMainFrame::CreateProjectTreeBar() {
     m_treeBar = new QDockWidget(QString(), this);
-    m_treeBar->setObjectName(QString::number(32783));
+    m_treeBar->setObjectName(QString::number(plannerid::kBarProjectTree));
     m_treeBar->setAllowedAreas(Qt::LeftDockWidgetArea);
     m_treeBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_treeTabs = CTabPageWnds::WithoutStrip(m_treeBar);

@@ -16,13 +16,13 @@
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
 #include "planner/planner_events.h"
+#include "planner/ui/planner_ids.h"
 #include "store/objects/poi.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
 
 namespace {
 
-constexpr uint32_t kImagesBitmapId = 360;
 constexpr int kObjectRole = Qt::UserRole;
 constexpr int kPoiKind = 9;
 constexpr int kLineKind = 11;
@@ -65,11 +65,11 @@ void SetBold(QTreeWidgetItem* item, bool bold) {
 }  // namespace
 
 CPrjTreeCtrl::CPrjTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
-    setObjectName(QStringLiteral("1429"));
+    setObjectName(QString::number(plannerid::kCtlProjectTree));
     SetUpLabelTree(this, [this](const QModelIndex& index, const QString& text) {
         return OnEndLabelEdit(index, text);
     });
-    LoadBitmapImageList(m_images, kImagesBitmapId, QColor(255, 0, 255), 16);
+    LoadBitmapImageList(m_images, plannerid::kBitmapProjectTreeImages, QColor(255, 0, 255), 16);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CPrjTreeCtrl::OnSelChanged);
 }
 
@@ -360,35 +360,39 @@ void CPrjTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CPrjTreeCtrl::AddMenuCommands(QMenu& menu, PrjTreeItemKind kind, void* object) {
-    auto add = [&menu](const char* text, const char* id, auto&& run) {
+    auto add = [&menu](const char* text, int id, auto&& run) {
         QAction* action = menu.addAction(QString::fromLatin1(text));
-        action->setObjectName(QString::fromLatin1(id));
+        action->setObjectName(QString::number(id));
         QObject::connect(action, &QAction::triggered, &menu, run);
     };
     switch (kind) {
         case TreeRoot:
-            add("Add New Project", "32811", [this] { AddNewPlan(); });
+            add("Add New Project", plannerid::kCmdAddNewProject, [this] { AddNewPlan(); });
             break;
         case TreePlan:
-            add("Add Placemark", "32812", [this] { emit startPlaceMarker(); });
-            add("Add Line", "32813", [this] { emit startLine(); });
+            add("Add Placemark", plannerid::kCmdAddPlacemark, [this] { emit startPlaceMarker(); });
+            add("Add Line", plannerid::kCmdAddLine, [this] { emit startLine(); });
             menu.addSeparator();
-            add("Remove Current Project", "32815", [this] { ConfirmRemoveActivePlan(); });
+            add("Remove Current Project", plannerid::kCmdRemoveProject,
+                [this] { ConfirmRemoveActivePlan(); });
             break;
         case TreePlacemark:
         case TreeFinderPlacemark: {
             auto* mark = static_cast<CPlaceMark*>(object);
-            add("Remove", "32803", [this, mark] { emit removePlacemark(mark); });
+            add("Remove", plannerid::kCmdRemovePlacemark,
+                [this, mark] { emit removePlacemark(mark); });
             menu.addSeparator();
-            add("Properties...", "32802", [this, mark] { emit editPlacemarkProperties(mark); });
+            add("Properties...", plannerid::kCmdPlacemarkProperties,
+                [this, mark] { emit editPlacemarkProperties(mark); });
             break;
         }
         case TreeRoute: {
             auto* route = static_cast<CPlanRoute*>(object);
-            add("Edit", "32807", [this, route] { emit editLine(route); });
-            add("Remove", "32808", [this, route] { emit removeLine(route); });
+            add("Edit", plannerid::kCmdEditLine, [this, route] { emit editLine(route); });
+            add("Remove", plannerid::kCmdRemoveLine, [this, route] { emit removeLine(route); });
             menu.addSeparator();
-            add("Properties...", "32809", [this, route] { emit editLineProperties(route); });
+            add("Properties...", plannerid::kCmdLineProperties,
+                [this, route] { emit editLineProperties(route); });
             break;
         }
         default:  // folders have no menu

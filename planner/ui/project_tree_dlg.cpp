@@ -7,13 +7,14 @@
 #include "planner/plan_sync.h"
 #include "planner/ui/hyperlink_button.h"
 #include "planner/ui/plan_map_view.h"
+#include "planner/ui/planner_ids.h"
 #include "planner/ui/project_tree_ctrl.h"
 
 namespace {
 
-CXWHyperLinkButton* NewLink(QWidget* parent, const char* id, QVBoxLayout* layout) {
+CXWHyperLinkButton* NewLink(QWidget* parent, int id, QVBoxLayout* layout) {
     auto* button = new CXWHyperLinkButton(parent);
-    button->setObjectName(QString::fromLatin1(id));
+    button->setObjectName(QString::number(id));
     layout->addWidget(button, 0, Qt::AlignLeft);
     return button;
 }
@@ -29,9 +30,9 @@ CPrjTreeDlg::CPrjTreeDlg(QWidget* parent) : QWidget(parent), m_tree(new CPrjTree
     links->setContentsMargins(18, 4, 0, 0);
     links->setSpacing(0);
     layout->addLayout(links);
-    m_newProject = NewLink(this, "1273", links);
-    m_removeProject = NewLink(this, "1276", links);
-    m_mappingList = NewLink(this, "1277", links);
+    m_newProject = NewLink(this, plannerid::kCtlProjectTreeNewProject, links);
+    m_removeProject = NewLink(this, plannerid::kCtlProjectTreeRemoveProject, links);
+    m_mappingList = NewLink(this, plannerid::kCtlProjectTreeMappingList, links);
     m_mappingList->hide();
     connect(m_newProject, &QPushButton::clicked, this, &CPrjTreeDlg::OnNewProject);
     connect(m_removeProject, &QPushButton::clicked, this, &CPrjTreeDlg::OnRemoveProject);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "store/objects/line.h"
@@ -18,8 +19,8 @@ CExportRouteReportDlg::CExportRouteReportDlg(wivLine_C* route, QWidget* parent)
       m_close(new QPushButton(this)),
       m_route(route) {
     setSizeGripEnabled(true);
-    m_mapPages->setObjectName(QStringLiteral("1403"));
-    m_close->setObjectName(QStringLiteral("2"));
+    Named(m_mapPages, kCtlReportMapPages);
+    Named(m_close, kCtlCancel);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
     buttons->addWidget(m_close);

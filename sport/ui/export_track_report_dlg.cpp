@@ -15,6 +15,7 @@
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
@@ -109,7 +110,7 @@ std::u16string FolderOf(const QString& path) {
 
 CExportTrackPropGridWnd::CExportTrackPropGridWnd(QWidget* parent)
     : PropGridWnd({std::begin(kCaptions), std::end(kCaptions)}, parent) {
-    setObjectName(QStringLiteral("1287"));
+    setObjectName(IdName(kCtlReportPropGrid));
 }
 
 void CExportTrackPropGridWnd::Fill(wivLine_C* line) {
@@ -186,19 +187,19 @@ CExportTrackReportDlg::CExportTrackReportDlg(wivLine_C* line, QWidget* parent)
       m_cancel(new QPushButton(this)),
       m_timer(new QTimer(this)),
       m_line(line) {
-    setObjectName(QStringLiteral("381"));
+    setObjectName(IdName(kDlgExportTrackReport));
     setSizeGripEnabled(true);
-    m_mapPages->setObjectName(QStringLiteral("1403"));
-    m_withMap->setObjectName(QStringLiteral("1274"));
-    m_title->setObjectName(QStringLiteral("1404"));
-    m_export->setObjectName(QStringLiteral("1273"));
-    m_cancel->setObjectName(QStringLiteral("2"));
-    m_areaMap->setObjectName(QStringLiteral("5006"));
+    Named(m_mapPages, kCtlReportMapPages);
+    Named(m_withMap, kCtlReportWithMap);
+    Named(m_title, kCtlReportTitle);
+    Named(m_export, kCtlReportExport);
+    Named(m_cancel, kCtlCancel);
+    Named(m_areaMap, kCtlReportAreaMap);
     m_timer->setSingleShot(true);
     m_timer->setInterval(kTimerMs);
 
     auto* rule = new QFrame(this);
-    rule->setObjectName(QStringLiteral("1079"));
+    Named(rule, kCtlReportRule);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     auto* buttons = new QHBoxLayout();

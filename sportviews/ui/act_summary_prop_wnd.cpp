@@ -1,6 +1,8 @@
 #include "sportviews/ui/act_summary_prop_wnd.h"
 
 #include "app/options_store.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "sport/sport_track.h"
 #include "sportviews/ui/activity_track_prop_dlg.h"
 #include "sportviews/ui/edit_user_birth_dlg.h"
@@ -8,7 +10,7 @@
 
 CActSummaryPropWnd::CActSummaryPropWnd(ActSummaryHost_A* host, QWidget* parent)
     : CWebBrowser2(parent), m_host(host) {
-    setObjectName(QStringLiteral("1377"));
+    setObjectName(IdName(kCtlSummaryPropWnd));
     // The commands come once the engine's call has returned, so dialogs open outside it.
     connect(this, &CWebBrowser2::pageCommand, this, &CActSummaryPropWnd::OnPageCommand);
 }

@@ -4,12 +4,13 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 
 CActivityCalendar::CActivityCalendar(QWidget* parent) : QCalendarWidget(parent) {
-    setObjectName(QStringLiteral("ctrl1375"));
+    setObjectName(QStringLiteral("ctrl%1").arg(kCtlActivityCalendar));
     // Weeks run from Sunday to Saturday, as the sport log counts them.
     setFirstDayOfWeek(Qt::Sunday);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);

@@ -12,6 +12,8 @@
 
 #include "app/options_store.h"
 #include "app/prj_cmd_object.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_series.h"
@@ -32,31 +34,55 @@ struct SeriesEntry {
     int series;
 };
 constexpr SeriesEntry kSeriesEntries[] = {
-    {0, u" ", kSeriesNone},          {434, u"(GPS)", kSeriesSpeed},
-    {609, u"", kSeriesSensorSpeed},  {515, u"", kSeriesAltitude},
-    {568, u"", kSeriesBaroAltitude}, {518, u"", kSeriesGroundElevation},
-    {499, u"", kSeriesGrade},        {381, u"", kSeriesDistance},
-    {12, u"", kSeriesTime},          {516, u"", kSeriesAcceleration},
-    {385, u"", kSeriesAscent},       {608, u"", kSeriesCadence},
-    {607, u"", kSeriesHeartRate},
+    {0, u" ", kSeriesNone},
+    {kStrSpeed, u"(GPS)", kSeriesSpeed},
+    {kStrSensorSpeed, u"", kSeriesSensorSpeed},
+    {kStrGpsAltitude, u"", kSeriesAltitude},
+    {kStrBarAltitude, u"", kSeriesBaroAltitude},
+    {kStrEarthSurfaceHeight, u"", kSeriesGroundElevation},
+    {kStrGrade, u"", kSeriesGrade},
+    {kStrDistance, u"", kSeriesDistance},
+    {kStrTime, u"", kSeriesTime},
+    {kStrAcceleration, u"", kSeriesAcceleration},
+    {kStrTotalAscent, u"", kSeriesAscent},
+    {kStrCadence, u"", kSeriesCadence},
+    {kStrHeartRate, u"", kSeriesHeartRate},
 };
 constexpr int kFirstLeftEntry = 1;   // speed
 constexpr int kFirstRightEntry = 4;  // barometric altitude
 
 // The chart's texts in the order GraphCaptionTexts holds them.
 constexpr uint32_t kCaptionIds[kGraphCaptionCount] = {
-    358, 609, 515, 12,  381, 59394, 382, 383, 384, 385, 386, 387, 388,
-    266, 304, 305, 306, 567, 568,   564, 565, 566, 499, 694, 608, 700,
+    kStrGraphSpeed,
+    kStrSensorSpeed,
+    kStrGpsAltitude,
+    kStrTime,
+    kStrDistance,
+    kStrGraphMovingTime,
+    kStrStoppedTime,
+    kStrMaxSpeed,
+    kStrSportGraphMovingSpeed,
+    kStrTotalAscent,
+    kStrSportGraphTotalDescent,
+    kStrKm,
+    kStrMi,
+    kStrKmPerHour,
+    kStrMilesPerHour,
+    kStrMetreUnit,
+    kStrFootUnit,
+    kStrGraphEarthSurfaceHeight,
+    kStrBarAltitude,
+    kStrSetCursor,
+    kStrSetMarker1,
+    kStrSetMarker2,
+    kStrGrade,
+    kStrHeartRateBpm,
+    kStrCadence,
+    kStrTemperature,
 };
-constexpr uint32_t kStrSpeedName = 358;
-constexpr uint32_t kStrZoomIn = 335;
-constexpr uint32_t kStrZoomOut = 336;
-constexpr uint32_t kStrDistanceRadio = 381;
-constexpr uint32_t kStrTimeRadio = 351;
-constexpr uint32_t kStrPlayControl = 514;
-constexpr uint32_t kStrStop = 350;
-constexpr uint32_t kStrPlay = 349;
 constexpr int kPlayPageWidth = 270;
+// The play timer's id, its object name.
+constexpr int kPlayTimer = 20;
 
 }  // namespace
 
@@ -102,20 +128,20 @@ CActivityGraphDlg::CActivityGraphDlg(QWidget* parent)
 }
 
 void CActivityGraphDlg::NameChildren() {
-    setObjectName(QStringLiteral("dlg145"));
-    m_graph->setObjectName(QStringLiteral("1003"));
-    m_scrollBar->setObjectName(QStringLiteral("1341"));
-    m_zoomIn->setObjectName(QStringLiteral("1273"));
-    m_zoomOut->setObjectName(QStringLiteral("1340"));
-    m_distanceRadio->setObjectName(QStringLiteral("1337"));
-    m_timeRadio->setObjectName(QStringLiteral("1267"));
-    m_leftList->setObjectName(QStringLiteral("1048"));
-    m_rightList->setObjectName(QStringLiteral("1049"));
-    m_playGroup->setObjectName(QStringLiteral("1074"));
-    m_play->setObjectName(QStringLiteral("1274"));
-    m_slider->setObjectName(QStringLiteral("6042"));
-    m_playTimer->setObjectName(QStringLiteral("20"));
-    m_playContainer->setObjectName(QStringLiteral("1082"));
+    setObjectName(QStringLiteral("dlg%1").arg(kDlgActivityGraph));
+    Named(m_graph, kCtlActivityChart);
+    Named(m_scrollBar, kCtlActivityGraphScrollBar);
+    Named(m_zoomIn, kCtlActivityGraphZoomIn);
+    Named(m_zoomOut, kCtlActivityGraphZoomOut);
+    Named(m_distanceRadio, kCtlActivityDistance);
+    Named(m_timeRadio, kCtlActivityTime);
+    Named(m_leftList, kCtlActivityGraphLeftSeries);
+    Named(m_rightList, kCtlActivityGraphRightSeries);
+    Named(m_playGroup, kCtlActivityGraphPlayGroup);
+    Named(m_play, kCtlActivityGraphPlay);
+    Named(m_slider, kCtlActivityGraphSlider);
+    m_playTimer->setObjectName(IdName(kPlayTimer));
+    Named(m_playContainer, kCtlActivityGraphPlayPages);
 }
 
 // The lists, zoom buttons and x-axis radios over the graph and its scroll bar, the play group
@@ -191,12 +217,12 @@ void CActivityGraphDlg::ReloadTexts() {
     FillSeriesList(m_rightList);
     m_zoomIn->setToolTip(LocalizedText(kStrZoomIn));
     m_zoomOut->setToolTip(LocalizedText(kStrZoomOut));
-    m_distanceRadio->setText(LocalizedText(kStrDistanceRadio));
-    m_timeRadio->setText(LocalizedText(kStrTimeRadio));
+    m_distanceRadio->setText(LocalizedText(kStrDistance));
+    m_timeRadio->setText(LocalizedText(kStrTimeColon));
     m_playGroup->setTitle(LocalizedText(kStrPlayControl));
     m_play->setText(LocalizedText(IsPlaying() ? kStrStop : kStrPlay));
     GraphCaptionTexts captions = LoadGraphCaptionTexts(kCaptionIds);
-    captions.speed = LocalizedText(kStrSpeedName).toStdU16String() + u"(GPS)";
+    captions.speed = LocalizedText(kStrGraphSpeed).toStdU16String() + u"(GPS)";
     m_graph->SetCaptionTexts(captions);
     m_graph->update();
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/tab_page_wnds.h"
 #include "sportviews/ui/markers_info_web.h"
 #include "webmap/ui/google_map_html_ctrl.h"
@@ -20,8 +22,8 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
       m_map(new CGoogleMapHtmlCtrl),
       m_markersContainer(CTabPageWnds::WithoutStrip(this)),
       m_markers(new CMarkersInfoWeb(m_markersContainer)) {
-    setObjectName(QStringLiteral("dlg358"));
-    m_mapContainer->setObjectName(QStringLiteral("1084"));
+    setObjectName(QStringLiteral("dlg%1").arg(kDlgActivityMap));
+    Named(m_mapContainer, kCtlActivityMapPages);
     m_map->Create(m_mapContainer);
     m_mapContainer->addTab(m_map, QStringLiteral("Google Map"));
     m_map->m_bEnableEarthView = false;
@@ -29,7 +31,7 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_mapContainer, 1);
-    m_markersContainer->setObjectName(QStringLiteral("1210"));
+    Named(m_markersContainer, kCtlActivityMapMarkers);
     m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
     m_markersContainer->setFixedWidth(kMarkersWidth);
     layout->addWidget(m_markersContainer);

@@ -35,7 +35,7 @@ CActivityPageDlg::CActivityPageDlg(QWidget* parent)
     : QWidget(parent),
       m_calendar(new CActivityCalendar(this)),
       m_tree(new CActivityTreeCtrl(this)) {
-    setObjectName(QStringLiteral("dlg138"));
+    setObjectName(QStringLiteral("dlg%1").arg(kDlgActivityPage));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 0);
     layout->setSpacing(4);

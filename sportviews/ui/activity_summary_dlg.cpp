@@ -7,6 +7,7 @@
 #include "app/options_store.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_series.h"
@@ -34,16 +35,16 @@ CActivitySummaryDlg::CActivitySummaryDlg(QWidget* parent)
       m_graph(new CSportGraphWnd(Opt_GetDistanceUnit(), this)),
       m_distanceRadio(new CXWRadioButton(this)),
       m_timeRadio(new CXWRadioButton(this)) {
-    setObjectName(QStringLiteral("dlg144"));
-    m_summaryContainer->setObjectName(QStringLiteral("1085"));
-    m_summaryWnd->setObjectName(QStringLiteral("1377"));
+    setObjectName(QStringLiteral("dlg%1").arg(kDlgActivitySummary));
+    Named(m_summaryContainer, kCtlSummaryPages);
+    Named(m_summaryWnd, kCtlSummaryPropWnd);
     m_summaryContainer->addTab(m_summaryWnd, QStringLiteral("Prop Wnd"));
-    m_mapContainer->setObjectName(QStringLiteral("1086"));
+    Named(m_mapContainer, kCtlSummaryMapPages);
     m_map->Create(m_mapContainer);
     m_mapContainer->addTab(m_map, QStringLiteral("Google Map"));
-    m_graph->setObjectName(QStringLiteral("1003"));
-    m_distanceRadio->setObjectName(QStringLiteral("1337"));
-    m_timeRadio->setObjectName(QStringLiteral("1267"));
+    Named(m_graph, kCtlActivityChart);
+    Named(m_distanceRadio, kCtlActivityDistance);
+    Named(m_timeRadio, kCtlActivityTime);
     // Each radio is its own group: the clicks set the pair.
     m_distanceRadio->setAutoExclusive(false);
     m_timeRadio->setAutoExclusive(false);

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/resource_ids.h"
 #include "app/sport_events.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -26,28 +28,7 @@
 
 namespace {
 
-enum : uint32_t {
-    kStrYouMustGiveName = 21,
-    kStrTimeZoneColon = 98,
-    kStrTrackInformation = 436,
-    kStrTrackNameColon = 437,
-    kStrSportTypeColon = 439,
-    kStrDaylightSaving = 440,
-    kStrWeatherColon = 441,
-    kStrAttendeesColon = 442,
-    kStrStartPlaceColon = 443,
-    kStrEndPlaceColon = 444,
-    kStrNoteColon = 445,
-    kStrTrackProperties = 572,
-};
-
 constexpr int kSportTypes = 8;
-
-template <typename Widget>
-Widget* Named(Widget* widget, const char* id) {
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
 
 QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -63,24 +44,24 @@ std::u16string SystemZoneName() {
 CActivityTrackPropDlg::CActivityTrackPropDlg(CSportTrack* activity, QWidget* parent)
     : QDialog(parent),
       m_activity(activity),
-      m_group(Named(new QGroupBox(this), "1097")),
-      m_nameLabel(Named(new QLabel(this), "1062")),
-      m_nameEdit(Named(new QLineEdit(this), "1063")),
-      m_zoneLabel(Named(new QLabel(this), "1074")),
-      m_zoneList(Named(new QComboBox(this), "1068")),
-      m_daylight(Named(new QCheckBox(this), "1079")),
-      m_typeLabel(Named(new QLabel(this), "1076")),
-      m_typeList(Named(new QComboBox(this), "1075")),
-      m_weatherLabel(Named(new QLabel(this), "1099")),
-      m_weather(Named(new QLineEdit(this), "1066")),
-      m_attendeeLabel(Named(new QLabel(this), "1100")),
-      m_attendee(Named(new QLineEdit(this), "1077")),
-      m_startLabel(Named(new QLabel(this), "1101")),
-      m_startPlace(Named(new QLineEdit(this), "1078")),
-      m_endLabel(Named(new QLabel(this), "1102")),
-      m_endPlace(Named(new QLineEdit(this), "1080")),
-      m_noteLabel(Named(new QLabel(this), "1072")),
-      m_note(Named(new QPlainTextEdit(this), "1069")) {
+      m_group(Named(new QGroupBox(this), kCtlActivityPropGroup)),
+      m_nameLabel(Named(new QLabel(this), kCtlActivityPropNameLabel)),
+      m_nameEdit(Named(new QLineEdit(this), kCtlActivityPropName)),
+      m_zoneLabel(Named(new QLabel(this), kCtlActivityPropZoneLabel)),
+      m_zoneList(Named(new QComboBox(this), kCtlActivityPropZone)),
+      m_daylight(Named(new QCheckBox(this), kCtlActivityPropDaylight)),
+      m_typeLabel(Named(new QLabel(this), kCtlActivityPropTypeLabel)),
+      m_typeList(Named(new QComboBox(this), kCtlActivityPropType)),
+      m_weatherLabel(Named(new QLabel(this), kCtlActivityPropWeatherLabel)),
+      m_weather(Named(new QLineEdit(this), kCtlActivityPropWeather)),
+      m_attendeeLabel(Named(new QLabel(this), kCtlActivityPropAttendeesLabel)),
+      m_attendee(Named(new QLineEdit(this), kCtlActivityPropAttendees)),
+      m_startLabel(Named(new QLabel(this), kCtlActivityPropStartLabel)),
+      m_startPlace(Named(new QLineEdit(this), kCtlActivityPropStart)),
+      m_endLabel(Named(new QLabel(this), kCtlActivityPropEndLabel)),
+      m_endPlace(Named(new QLineEdit(this), kCtlActivityPropEnd)),
+      m_noteLabel(Named(new QLabel(this), kCtlActivityPropNoteLabel)),
+      m_note(Named(new QPlainTextEdit(this), kCtlActivityPropNote)) {
     m_zones.Load();
     auto* grid = new QGridLayout(m_group);
     const std::pair<QLabel*, QWidget*> rows[] = {
@@ -110,17 +91,17 @@ CActivityTrackPropDlg::CActivityTrackPropDlg(CSportTrack* activity, QWidget* par
 }
 
 void CActivityTrackPropDlg::ReloadTexts() {
-    setWindowTitle(LocalizedText(kStrTrackProperties));
+    setWindowTitle(LocalizedText(kStrTrackPropertiesTitle));
     m_group->setTitle(LocalizedText(kStrTrackInformation));
-    m_nameLabel->setText(LocalizedText(kStrTrackNameColon));
-    m_typeLabel->setText(LocalizedText(kStrSportTypeColon));
-    m_zoneLabel->setText(LocalizedText(kStrTimeZoneColon));
-    m_daylight->setText(LocalizedText(kStrDaylightSaving));
-    m_weatherLabel->setText(LocalizedText(kStrWeatherColon));
-    m_attendeeLabel->setText(LocalizedText(kStrAttendeesColon));
-    m_startLabel->setText(LocalizedText(kStrStartPlaceColon));
-    m_endLabel->setText(LocalizedText(kStrEndPlaceColon));
-    m_noteLabel->setText(LocalizedText(kStrNoteColon));
+    m_nameLabel->setText(LocalizedText(kStrTrackNameLabel));
+    m_typeLabel->setText(LocalizedText(kStrSportTypeLabel));
+    m_zoneLabel->setText(LocalizedText(kStrTimeZoneLabel));
+    m_daylight->setText(LocalizedText(kStrActivityDaylightSaving));
+    m_weatherLabel->setText(LocalizedText(kStrActivityWeatherLabel));
+    m_attendeeLabel->setText(LocalizedText(kStrActivityAttendeesLabel));
+    m_startLabel->setText(LocalizedText(kStrActivityStartPlaceLabel));
+    m_endLabel->setText(LocalizedText(kStrActivityEndPlaceLabel));
+    m_noteLabel->setText(LocalizedText(kStrNoteLabel));
     const int selected = m_typeList->currentIndex();
     m_typeList->clear();
     for (int type = 0; type < kSportTypes; ++type)
@@ -187,7 +168,7 @@ int CActivityTrackPropDlg::ZoneIndexFor(const std::u16string& standardName, int3
 bool CActivityTrackPropDlg::ValidateName() {
     m_name = m_nameEdit->text();
     if (!m_name.isEmpty()) return true;
-    Prompts().Message(this, LocalizedText(kStrYouMustGiveName), kXmbOk);
+    Prompts().Message(this, LocalizedText(kStrMustGiveName), kXmbOk);
     return false;
 }
 

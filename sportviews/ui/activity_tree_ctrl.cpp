@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
 #include "app/ui/bitmap_image_list.h"
 #include "app/ui/label_edit_delegate.h"
@@ -65,11 +66,11 @@ bool LabelLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
 }  // namespace
 
 CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
-    setObjectName(QStringLiteral("ctrl1000"));
+    setObjectName(QStringLiteral("ctrl%1").arg(kCtlActivityTree));
     SetUpLabelTree(this, [this](const QModelIndex& index, const QString& text) {
         return OnEndLabelEdit(index, text);
     });
-    LoadBitmapImageList(m_images, kImagesBitmapId, QColor(255, 0, 255), 16);
+    LoadBitmapImageList(m_images, kBitmapActivityTreeImages, QColor(255, 0, 255), 16);
     m_renameTimer.setSingleShot(true);
     m_renameTimer.setInterval(kRenameDelayMs);
     connect(&m_renameTimer, &QTimer::timeout, this, &CActivityTreeCtrl::OnRenameTimer);

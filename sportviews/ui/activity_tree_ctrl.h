@@ -26,8 +26,7 @@ class CActivityTreeCtrl : public QTreeWidget {
     Q_OBJECT
 
   public:
-    // The bitmap of the item images and the images the items show.
-    static constexpr uint32_t kImagesBitmapId = 350;
+    // The images the items show, in kBitmapActivityTreeImages.
     static constexpr int kUserImage = 0;
     static constexpr int kFolderImage = 2;
     static constexpr int kActivityImage = 9;

@@ -7,24 +7,17 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "sport/sport_user.h"
 #include "sportviews/ui/save_sport_log.h"
 
-namespace {
-
-enum : uint32_t {
-    kStrEditBirth = 719,
-    kStrBirthColon = 720,
-};
-
-}  // namespace
-
 CEditUserBirthDlg::CEditUserBirthDlg(CSportUser* user, QWidget* parent)
     : QDialog(parent), m_user(user), m_date(new QDateEdit(this)), m_label(new QLabel(this)) {
-    m_date->setObjectName(QStringLiteral("1379"));
-    m_label->setObjectName(QStringLiteral("1448"));
+    Named(m_date, kCtlEditBirthDate);
+    Named(m_label, kCtlEditBirthLabel);
     auto* row = new QHBoxLayout;
     row->addWidget(m_label);
     row->addWidget(m_date, 1);
@@ -39,7 +32,7 @@ CEditUserBirthDlg::CEditUserBirthDlg(CSportUser* user, QWidget* parent)
 
 void CEditUserBirthDlg::ReloadTexts() {
     setWindowTitle(LocalizedText(kStrEditBirth) + QStringLiteral("..."));
-    m_label->setText(LocalizedText(kStrBirthColon));
+    m_label->setText(LocalizedText(kStrBirthLabel));
 }
 
 void CEditUserBirthDlg::FillDate() {

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
@@ -19,11 +21,6 @@
 #include "sportviews/ui/save_sport_log.h"
 
 namespace {
-
-enum : uint32_t {
-    kStrEditWeight = 747,
-    kStrWeight = 748,
-};
 
 // The decimal separators a weight may be typed with.
 QString Separators() {
@@ -41,9 +38,9 @@ CEditUserWeightDlg::CEditUserWeightDlg(CSportUser* user, QWidget* parent)
       m_weight(new QLineEdit(this)),
       m_label(new QLabel(this)),
       m_unit(new QLabel(QStringLiteral("kg"), this)) {
-    m_weight->setObjectName(QStringLiteral("1454"));
-    m_label->setObjectName(QStringLiteral("1453"));
-    m_unit->setObjectName(QStringLiteral("1455"));
+    Named(m_weight, kCtlEditWeightValue);
+    Named(m_label, kCtlEditWeightLabel);
+    Named(m_unit, kCtlEditWeightUnit);
     // Typing offers digits and separators only; what is pasted is checked on OK.
     m_weight->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9") + QRegularExpression::escape(Separators()) +

@@ -5,6 +5,8 @@
 #include <QWebEnginePage>
 
 #include "app/options_store.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "platform/utf16.h"
 #include "sportviews/ui/track_play_prop_web.h"
@@ -49,9 +51,16 @@ const struct {
     const char* id;
     uint32_t text;
 } kLabels[] = {
-    {"MarkerInfo", 430},    {"Marker1", 431}, {"Marker2", 432},   {"Time", 511},
-    {"Distance", 381},      {"Speed", 704},   {"Elevation", 705}, {"AverageSpeed", 522},
-    {"VerticalSpeed", 497}, {"Grade", 708},
+    {"MarkerInfo", kStrMarkerInfo},
+    {"Marker1", kStrMarker1},
+    {"Marker2", kStrMarker2},
+    {"Time", kStrTimeOfDay},
+    {"Distance", kStrDistance},
+    {"Speed", kStrInfoSpeed},
+    {"Elevation", kStrInfoElevation},
+    {"AverageSpeed", kStrInfoAverageSpeed},
+    {"VerticalSpeed", kStrVerticalSpeed},
+    {"Grade", kStrInfoGrade},
 };
 
 constexpr char16_t kNoTime[] = u"--:--:--";
@@ -86,26 +95,31 @@ std::u16string BlockStart() {
 std::u16string PageText() {
     std::u16string page = InfoTablePageHead(kScriptIds, std::size(kScriptIds));
     page += BlockStart();
-    page += u"\t<TD class=data_header noWrap id=MarkerInfo>" + Text(430) + u"</TD>\n";
-    page += u"\t<TD class=data_header noWrap id=Marker1>" + Text(431) + u"</TD>\n";
-    page += u"\t<TD class=data_header noWrap id=Marker2>" + Text(432) + u"</TD></TR>\n";
-    page +=
-        LabelCell(u"Time", 511) + Cell(u"TimeData1", kNoTime) + EndRow(Cell(u"TimeData2", kNoTime));
-    page += LabelCell(u"Distance", 381) + Cell(u"DistanceData1", kNoFigure) +
+    page += u"\t<TD class=data_header noWrap id=MarkerInfo>" + Text(kStrMarkerInfo) + u"</TD>\n";
+    page += u"\t<TD class=data_header noWrap id=Marker1>" + Text(kStrMarker1) + u"</TD>\n";
+    page += u"\t<TD class=data_header noWrap id=Marker2>" + Text(kStrMarker2) + u"</TD></TR>\n";
+    page += LabelCell(u"Time", kStrTimeOfDay) + Cell(u"TimeData1", kNoTime) +
+            EndRow(Cell(u"TimeData2", kNoTime));
+    page += LabelCell(u"Distance", kStrDistance) + Cell(u"DistanceData1", kNoFigure) +
             EndRow(Cell(u"DistanceData2", kNoFigure));
-    page += LabelCell(u"Speed", 704) + Cell(u"SpeedData1", kNoFigure) +
+    page += LabelCell(u"Speed", kStrInfoSpeed) + Cell(u"SpeedData1", kNoFigure) +
             EndRow(Cell(u"SpeedData2", kNoFigure));
-    page += LabelCell(u"Elevation", 705) + Cell(u"ElevationData1", kNoFigure) +
+    page += LabelCell(u"Elevation", kStrInfoElevation) + Cell(u"ElevationData1", kNoFigure) +
             EndRow(Cell(u"ElevationData2", kNoFigure));
     page += u"\t</TBODY></TABLE>\n<BR />\n";
     page += BlockStart();
-    page += u"\t<TD class=data_header noWrap id=Marker1Marker2 colspan=2>" + Text(576) + u"</TD>\n";
-    page += LabelCell(u"Grade", 708) + EndRow(Cell(u"GradeData", u"--" + std::u16string(kPercent)));
-    page += LabelCell(u"AverageSpeed", 522) + EndRow(Cell(u"AverageSpeedData", kNoFigure));
-    page += LabelCell(u"VerticalSpeed", 497) + EndRow(Cell(u"VerticalSpeedData", kNoFigure));
-    page += LabelCell(u"Distance", 381) + EndRow(Cell(u"DistanceDataDiff", kNoFigure));
-    page += LabelCell(u"Time", 555) + EndRow(Cell(u"TimeDataDiff", kNoTime));
-    page += LabelCell(u"ElevationGain", 706) + EndRow(Cell(u"ElevationDataDiff", kNoFigure));
+    page += u"\t<TD class=data_header noWrap id=Marker1Marker2 colspan=2>" +
+            Text(kStrMarker1ToMarker2) + u"</TD>\n";
+    page += LabelCell(u"Grade", kStrInfoGrade) +
+            EndRow(Cell(u"GradeData", u"--" + std::u16string(kPercent)));
+    page += LabelCell(u"AverageSpeed", kStrInfoAverageSpeed) +
+            EndRow(Cell(u"AverageSpeedData", kNoFigure));
+    page += LabelCell(u"VerticalSpeed", kStrVerticalSpeed) +
+            EndRow(Cell(u"VerticalSpeedData", kNoFigure));
+    page += LabelCell(u"Distance", kStrDistance) + EndRow(Cell(u"DistanceDataDiff", kNoFigure));
+    page += LabelCell(u"Time", kStrTimeHeading) + EndRow(Cell(u"TimeDataDiff", kNoTime));
+    page += LabelCell(u"ElevationGain", kStrInfoElevationChange) +
+            EndRow(Cell(u"ElevationDataDiff", kNoFigure));
     page += u"\t</TBODY></TABLE>\n</body>\n</html>\n";
     return page;
 }
@@ -113,7 +127,7 @@ std::u16string PageText() {
 }  // namespace
 
 CMarkersInfoWeb::CMarkersInfoWeb(QWidget* parent) : CWebBrowser2(parent) {
-    setObjectName(QStringLiteral("1378"));
+    setObjectName(IdName(kCtlInfoWebPage));
     connect(this, &CWebBrowser2::navigateComplete, this, &CMarkersInfoWeb::MeasureWidth);
 }
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "sport/ui/sport_stat_table_wnd.h"
@@ -19,30 +20,37 @@ struct ExportField {
     uint32_t caption;
 };
 const ExportField kExportFields[kSportExportFieldCount] = {
-    {1320, kStrStatDistance},           {1321, kStrStatTotalTime},
-    {1322, kStrStatMovingTime},         {1323, kStrStatAverageSpeed},
-    {1324, kStrStatAverageMovingSpeed}, {1325, kStrStatMaxSpeed},
-    {1326, kStrStatTotalCalories},      {1327, kStrStatTotalAscent},
-    {1329, kStrStatAverageHeartRate},   {1328, kStrStatMaximumHeartRate},
-    {1330, kStrStatAverageIntensity},   {1331, kStrStatMaximumIntensity},
-    {1332, kStrStatAverageCadence},     {1333, kStrStatMaximumCadence},
+    {kCtlExportFieldDistance, kStrStatDistance},
+    {kCtlExportFieldTotalTime, kStrStatTotalTime},
+    {kCtlExportFieldMovingTime, kStrStatMovingTime},
+    {kCtlExportFieldAverageSpeed, kStrStatAverageSpeed},
+    {kCtlExportFieldAverageMovingSpeed, kStrStatAverageMovingSpeed},
+    {kCtlExportFieldMaxSpeed, kStrStatMaxSpeed},
+    {kCtlExportFieldTotalCalories, kStrStatTotalCalories},
+    {kCtlExportFieldTotalAscent, kStrStatTotalAscent},
+    {kCtlExportFieldAverageHeartRate, kStrStatAverageHeartRate},
+    {kCtlExportFieldMaximumHeartRate, kStrStatMaximumHeartRate},
+    {kCtlExportFieldAverageIntensity, kStrStatAverageIntensity},
+    {kCtlExportFieldMaximumIntensity, kStrStatMaximumIntensity},
+    {kCtlExportFieldAverageCadence, kStrStatAverageCadence},
+    {kCtlExportFieldMaximumCadence, kStrStatMaximumCadence},
 };
 
 }  // namespace
 
 CStatExportFiledDlg::CStatExportFiledDlg(CSportStatTableWnd* table, QWidget* parent)
     : QDialog(parent), m_group(new QGroupBox(this)), m_table(table) {
-    m_group->setObjectName(QStringLiteral("1343"));
+    Named(m_group, kCtlExportFieldsGroup);
     auto* boxes = new QVBoxLayout(m_group);
     for (int k = 0; k < kSportExportFieldCount; ++k) {
         m_fields[k] = new QCheckBox(m_group);
-        m_fields[k]->setObjectName(QString::number(kExportFields[k].id));
+        Named(m_fields[k], kExportFields[k].id);
         m_fields[k]->setChecked(true);
         boxes->addWidget(m_fields[k]);
     }
     QDialogButtonBox* buttons = OkCancelButtons(this);
-    m_ok = buttons->findChild<QPushButton*>(QStringLiteral("1"));
-    m_cancel = buttons->findChild<QPushButton*>(QStringLiteral("2"));
+    m_ok = buttons->findChild<QPushButton*>(IdName(kCtlOk));
+    m_cancel = buttons->findChild<QPushButton*>(IdName(kCtlCancel));
     m_ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CStatExportFiledDlg::OnOK);
     auto* layout = new QVBoxLayout(this);

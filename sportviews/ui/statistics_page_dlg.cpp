@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "sport/sport_db.h"
 #include "sport/sport_stat_periods.h"
@@ -23,19 +24,19 @@ struct PeriodButton {
     int32_t grouping;
 };
 const PeriodButton kButtons[kSportPeriodCount] = {
-    {1006, 0, kSportPeriodThisWeek, kSportGroupActivity},
-    {1007, 1, kSportPeriodLastWeek, kSportGroupActivity},
-    {1008, 2, kSportPeriodThisMonth, kSportGroupActivity},
-    {1009, 3, kSportPeriodLastMonth, kSportGroupActivity},
-    {1010, 7, kSportPeriodThisYear, kSportGroupMonth},
-    {1011, 8, kSportPeriodLastYear, kSportGroupMonth},
-    {1012, 4, kSportPeriodPastMonth, kSportGroupActivity},
-    {1013, 5, kSportPeriodPast3Months, kSportGroupWeek},
-    {1014, 6, kSportPeriodPast6Months, kSportGroupWeek},
-    {1015, 9, kSportPeriodPastYear, kSportGroupMonth},
-    {1017, 10, kSportPeriodPast30Days, kSportGroupDay},
-    {1016, 11, kSportPeriodPast60Days, kSportGroupWeek},
-    {1018, 12, kSportPeriodPast90Days, kSportGroupWeek},
+    {kCtlPeriodThisWeek, 0, kSportPeriodThisWeek, kSportGroupActivity},
+    {kCtlPeriodLastWeek, 1, kSportPeriodLastWeek, kSportGroupActivity},
+    {kCtlPeriodThisMonth, 2, kSportPeriodThisMonth, kSportGroupActivity},
+    {kCtlPeriodLastMonth, 3, kSportPeriodLastMonth, kSportGroupActivity},
+    {kCtlPeriodThisYear, 7, kSportPeriodThisYear, kSportGroupMonth},
+    {kCtlPeriodLastYear, 8, kSportPeriodLastYear, kSportGroupMonth},
+    {kCtlPeriodPastMonth, 4, kSportPeriodPastMonth, kSportGroupActivity},
+    {kCtlPeriodPast3Months, 5, kSportPeriodPast3Months, kSportGroupWeek},
+    {kCtlPeriodPast6Months, 6, kSportPeriodPast6Months, kSportGroupWeek},
+    {kCtlPeriodPastYear, 9, kSportPeriodPastYear, kSportGroupMonth},
+    {kCtlPeriodPast30Days, 10, kSportPeriodPast30Days, kSportGroupDay},
+    {kCtlPeriodPast60Days, 11, kSportPeriodPast60Days, kSportGroupWeek},
+    {kCtlPeriodPast90Days, 12, kSportPeriodPast90Days, kSportGroupWeek},
 };
 // The member of "Past 3 Months", the period of the first focus.
 constexpr int kDefaultMember = 7;
@@ -53,7 +54,7 @@ CStatisticsPageDlg::CStatisticsPageDlg(QWidget* parent, CSportDB* db,
       m_db(db ? db : &CSportDB::Instance()),
       m_today(today ? std::move(today) : GetToday),
       m_events(this, GetSportEventTrigger()) {
-    setObjectName("298");
+    setObjectName(IdName(kDlgStatisticsPage));
     setFocusPolicy(Qt::StrongFocus);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, Qt::white);
@@ -62,7 +63,7 @@ CStatisticsPageDlg::CStatisticsPageDlg(QWidget* parent, CSportDB* db,
     CXWRadioButton* byRow[kSportPeriodCount] = {};
     for (int member = 0; member < kSportPeriodCount; ++member) {
         m_buttons[member] = new CXWRadioButton(this);
-        m_buttons[member]->setObjectName(QString::number(kButtons[member].id));
+        Named(m_buttons[member], kButtons[member].id);
         byRow[kButtons[member].row] = m_buttons[member];
         connect(m_buttons[member], &CXWRadioButton::clicked, this,
                 [this, member] { OnPeriodButton(member); });

@@ -16,6 +16,7 @@
 #include "app/main_wnd_link.h"
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "sport/sport_chart_data.h"
 #include "sport/sport_db.h"
@@ -77,15 +78,8 @@ void FillList(QComboBox* list, const ListEntry* entries, size_t count) {
 }
 
 // A control of the work area, named by its id.
-template <class Control_T>
-Control_T* Control(QWidget* parent, const char* id) {
-    auto* control = new Control_T(parent);
-    control->setObjectName(id);
-    return control;
-}
-
-QDateEdit* DatePicker(QWidget* parent, const char* id) {
-    auto* picker = Control<QDateEdit>(parent, id);
+QDateEdit* DatePicker(QWidget* parent, int id) {
+    auto* picker = Named(new QDateEdit(parent), id);
     picker->setDate(QDate::currentDate());
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setCalendarPopup(true);
@@ -100,24 +94,24 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent, CSportDB* db)
     : QWidget(parent),
       m_db(db ? db : &CSportDB::Instance()),
       m_events(this, GetSportEventTrigger()) {
-    m_optionsGroup = Control<QGroupBox>(this, "1012");
-    m_showLabel = Control<QLabel>(m_optionsGroup, "1022");
-    m_showList = Control<QComboBox>(m_optionsGroup, "1020");
-    m_sportTypeLabel = Control<QLabel>(m_optionsGroup, "1076");
-    m_sportTypeList = Control<QComboBox>(m_optionsGroup, "1075");
-    m_fromLabel = Control<QLabel>(m_optionsGroup, "1016");
-    m_fromPicker = DatePicker(m_optionsGroup, "1014");
-    m_toLabel = Control<QLabel>(m_optionsGroup, "1017");
-    m_toPicker = DatePicker(m_optionsGroup, "1018");
-    m_timeUnitGroup = Control<QGroupBox>(m_optionsGroup, "1058");
-    m_monthRadio = Control<QRadioButton>(m_timeUnitGroup, "1055");
-    m_weekRadio = Control<QRadioButton>(m_timeUnitGroup, "1056");
-    m_dayRadio = Control<QRadioButton>(m_timeUnitGroup, "1057");
-    m_activityRadio = Control<QRadioButton>(m_timeUnitGroup, "1091");
-    m_exportButton = Control<QPushButton>(this, "1265");
+    m_optionsGroup = Named(new QGroupBox(this), kCtlStatOptionsGroup);
+    m_showLabel = Named(new QLabel(m_optionsGroup), kCtlStatShowLabel);
+    m_showList = Named(new QComboBox(m_optionsGroup), kCtlStatShow);
+    m_sportTypeLabel = Named(new QLabel(m_optionsGroup), kCtlStatSportTypeLabel);
+    m_sportTypeList = Named(new QComboBox(m_optionsGroup), kCtlStatSportType);
+    m_fromLabel = Named(new QLabel(m_optionsGroup), kCtlStatFromLabel);
+    m_fromPicker = DatePicker(m_optionsGroup, kCtlStatFrom);
+    m_toLabel = Named(new QLabel(m_optionsGroup), kCtlStatToLabel);
+    m_toPicker = DatePicker(m_optionsGroup, kCtlStatTo);
+    m_timeUnitGroup = Named(new QGroupBox(m_optionsGroup), kCtlStatTimeUnitGroup);
+    m_monthRadio = Named(new QRadioButton(m_timeUnitGroup), kCtlStatMonth);
+    m_weekRadio = Named(new QRadioButton(m_timeUnitGroup), kCtlStatWeek);
+    m_dayRadio = Named(new QRadioButton(m_timeUnitGroup), kCtlStatDay);
+    m_activityRadio = Named(new QRadioButton(m_timeUnitGroup), kCtlStatActivity);
+    m_exportButton = Named(new QPushButton(this), kCtlStatExport);
     m_exportButton->setIcon(QIcon(QString::fromStdString(IconResourcePath(kIconExportReport))));
-    m_removeButton = Control<QPushButton>(this, "1266");
-    m_viewTabs = Control<QTabWidget>(this, "1011");
+    m_removeButton = Named(new QPushButton(this), kCtlStatRemove);
+    m_viewTabs = Named(new QTabWidget(this), kCtlStatViewTabs);
     m_chart = new CChartWnd(m_viewTabs, m_db);
     m_table = new CSportStatTableWnd(m_viewTabs, m_db);
     m_viewTabs->addTab(m_chart, QString());

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "app/options_store.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "sport/sport_calendar.h"
 #include "sport/sport_track.h"
@@ -36,20 +38,16 @@ struct Row {
     bool wide;
     const char16_t* placeholder;
 };
-constexpr uint32_t kStrInfo = 509;
-constexpr uint32_t kStrPace = 510;
-constexpr uint32_t kStrPageDistance = 574;
-constexpr uint32_t kStrUpdateDistance = 381;
 constexpr Row kRows[] = {
-    {u"Speed", 704, u"SpeedData", false, u"-- "},
+    {u"Speed", kStrInfoSpeed, u"SpeedData", false, u"-- "},
     {u"Pace", kStrPace, u"PaceData", true, u"--:--"},
-    {u"Elevation", 515, u"ElevationData", true, u"-- "},
-    {u"BarElevation", 568, u"BarElevationData", true, u"-- "},
-    {u"Distance", kStrPageDistance, u"DistanceData", true, u"-- "},
-    {u"Time", 555, u"TimePeriodData", false, u"--:--:--"},
-    {u"TimeOfDay", 511, u"TimeOfDayData", false, u"--:--:--"},
-    {u"Latitude", 512, u"LatitudeData", true, u"--"},
-    {u"Longitude", 513, u"LongitudeData", true, u"--"},
+    {u"Elevation", kStrGpsAltitude, u"ElevationData", true, u"-- "},
+    {u"BarElevation", kStrBarAltitude, u"BarElevationData", true, u"-- "},
+    {u"Distance", kStrInfoDistance, u"DistanceData", true, u"-- "},
+    {u"Time", kStrTimeHeading, u"TimePeriodData", false, u"--:--:--"},
+    {u"TimeOfDay", kStrTimeOfDay, u"TimeOfDayData", false, u"--:--:--"},
+    {u"Latitude", kStrPointLatitude, u"LatitudeData", true, u"--"},
+    {u"Longitude", kStrPointLongitude, u"LongitudeData", true, u"--"},
 };
 
 std::u16string Text(uint32_t id) {
@@ -118,7 +116,7 @@ std::u16string InfoTablePageHead(const char16_t* const* ids, size_t count) {
 }
 
 CTrackPlayPropWeb::CTrackPlayPropWeb(QWidget* parent) : CWebBrowser2(parent) {
-    setObjectName(QStringLiteral("1378"));
+    setObjectName(IdName(kCtlInfoWebPage));
 }
 
 void CTrackPlayPropWeb::Reset() {
@@ -182,8 +180,7 @@ QString CTrackPlayPropWeb::ValuesJson(const CSportSample* sample) {
     const int unit = GetUnitFormatter().m_nDistanceUnit;
     values[QStringLiteral("Info")] = LocalizedText(kStrInfo);
     for (const Row& row : kRows) {
-        QString label =
-            LocalizedText(row.label == kStrPageDistance ? kStrUpdateDistance : row.label);
+        QString label = LocalizedText(row.label == kStrInfoDistance ? kStrDistance : row.label);
         if (row.label == kStrPace) label += QString::fromStdU16String(PaceSuffix(unit));
         values[QString::fromStdU16String(row.labelId)] = label;
     }

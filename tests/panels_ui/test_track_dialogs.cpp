@@ -16,7 +16,6 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
-#include "panels/track_strings.h"
 #include "panels/ui/coor_user_defined_dlgs.h"
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/select_track_dlg.h"

@@ -17,6 +17,8 @@
 
 #include "app/options_store.h"
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "photo/photo.h"
@@ -28,27 +30,8 @@
 
 namespace {
 
-constexpr uint32_t kStrSelectPhotos = 192;
-constexpr uint32_t kStrSelectAll = 194;
-constexpr uint32_t kStrClearSelection = 195;
-constexpr uint32_t kStrDescription = 199;
-constexpr uint32_t kStrName = 238;
-constexpr uint32_t kStrAuthorization = 586;
-constexpr uint32_t kStrPostMessage = 587;
-constexpr uint32_t kStrSelectTracks = 589;
-constexpr uint32_t kStrSelectPhotosLabel = 590;
-constexpr uint32_t kStrPostOnWall = 591;
-constexpr uint32_t kStrMessage = 592;
-constexpr uint32_t kStrPhotoSizes = 594;
-constexpr uint32_t kStrEditComments = 610;
-constexpr uint32_t kStrPhoto = 611;
-constexpr uint32_t kStrComment = 612;
-constexpr uint32_t kStrPixels = 61191;
-
-QLabel* Label(uint32_t id, const char* name, QWidget* parent) {
-    auto* label = new QLabel(LocalizedText(id), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+QLabel* Label(uint32_t textId, int id, QWidget* parent) {
+    return Named(new QLabel(LocalizedText(textId), parent), id);
 }
 
 }  // namespace
@@ -62,16 +45,15 @@ CFacebookSelPhotoDlg::CFacebookSelPhotoDlg(CUpload2FacebookWizard& wizard)
       m_count(new QLabel(this)),
       m_sizes(new QComboBox(this)) {
     setTitle(LocalizedText(kStrSelectPhotos));
-    m_photos->setObjectName(QStringLiteral("1203"));
-    m_count->setObjectName(QStringLiteral("1250"));
+    Named(m_photos, kCtlFbPhotoList);
+    Named(m_count, kCtlFbPhotoCount);
     m_count->setAlignment(Qt::AlignRight);
-    m_sizes->setObjectName(QStringLiteral("1232"));
-    auto* selectAll = new QPushButton(LocalizedText(kStrSelectAll), this);
-    selectAll->setObjectName(QStringLiteral("1253"));
-    auto* clear = new QPushButton(LocalizedText(kStrClearSelection), this);
-    clear->setObjectName(QStringLiteral("1254"));
-    QLabel* sizeLabel = Label(kStrPhotoSizes, "1348", this);
-    QLabel* pixels = Label(kStrPixels, "1171", this);
+    Named(m_sizes, kCtlFbPhotoSizes);
+    auto* selectAll = Named(new QPushButton(LocalizedText(kStrSelectAll), this), kCtlFbSelectAll);
+    auto* clear =
+        Named(new QPushButton(LocalizedText(kStrClearSelection), this), kCtlFbClearSelection);
+    QLabel* sizeLabel = Label(kStrPhotoSizesLabel, kCtlFbPhotoSizesLabel, this);
+    QLabel* pixels = Label(kStrPixels, kCtlFbPixelsLabel, this);
 
     for (int size : {480, 640, 720, 800, 1024}) m_sizes->addItem(QString::number(size), size);
     m_sizes->setCurrentIndex(m_sizes->findData(720));
@@ -91,9 +73,9 @@ CFacebookSelPhotoDlg::CFacebookSelPhotoDlg(CUpload2FacebookWizard& wizard)
     buttons->addStretch();
     buttons->addWidget(m_count);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label(kStrSelectTracks, "1260", this));
+    layout->addWidget(Label(kStrSelectTracksLabel, kCtlFbTracksLabel, this));
     layout->addWidget(m_grid);
-    layout->addWidget(Label(kStrSelectPhotosLabel, "1463", this));
+    layout->addWidget(Label(kStrSelectPhotosLabel, kCtlFbPhotosLabel, this));
     layout->addWidget(m_photos, 1);
     layout->addLayout(buttons);
 
@@ -168,7 +150,7 @@ int CFacebookSelPhotoDlg::GetMaxPhotoSize() const {
 
 CPhotoCommentGridListWnd::CPhotoCommentGridListWnd(QWidget* parent)
     : QWidget(parent), m_table(new QTableWidget(this)) {
-    setObjectName(QStringLiteral("1472"));
+    setObjectName(IdName(kCtlFbCommentGrid));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
@@ -188,7 +170,8 @@ void CPhotoCommentGridListWnd::FillComments() {
     if (m_photos) {
         m_table->setColumnCount(2);
         m_table->setRowCount(static_cast<int>(m_photos->size()));
-        m_table->setHorizontalHeaderLabels({LocalizedText(kStrPhoto), LocalizedText(kStrComment)});
+        m_table->setHorizontalHeaderLabels(
+            {LocalizedText(kStrPhotoColumn), LocalizedText(kStrCommentColumn)});
         m_table->setColumnWidth(0, 200);
         m_table->setColumnWidth(1, 470);
         m_table->setIconSize(QSize(120, 90));
@@ -224,7 +207,7 @@ void CPhotoCommentGridListWnd::StoreComments() {
 
 CFacebookEditPhotoCommentDlg::CFacebookEditPhotoCommentDlg(CUpload2FacebookWizard& wizard)
     : m_wizard(wizard), m_grid(new CPhotoCommentGridListWnd(this)) {
-    setTitle(LocalizedText(kStrEditComments));
+    setTitle(LocalizedText(kStrEditPhotoComments));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
 }
@@ -249,17 +232,17 @@ CSendPrjMsg2FBDlg::CSendPrjMsg2FBDlg()
     : m_message(new QLineEdit(this)),
       m_name(new QLineEdit(this)),
       m_description(new QPlainTextEdit(this)) {
-    setTitle(LocalizedText(kStrPostMessage));
-    m_message->setObjectName(QStringLiteral("1226"));
-    m_name->setObjectName(QStringLiteral("1194"));
-    m_description->setObjectName(QStringLiteral("1205"));
+    setTitle(LocalizedText(kStrPostMessageToFacebook));
+    Named(m_message, kCtlFbMessage);
+    Named(m_name, kCtlFbName);
+    Named(m_description, kCtlFbDescription);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label(kStrPostOnWall, "1466", this));
-    layout->addWidget(Label(kStrMessage, "1467", this));
+    layout->addWidget(Label(kStrPostOnWall, kCtlFbPostOnWallLabel, this));
+    layout->addWidget(Label(kStrMessageLabel, kCtlFbMessageLabel, this));
     layout->addWidget(m_message);
-    layout->addWidget(Label(kStrName, "1193", this));
+    layout->addWidget(Label(kStrNameLabel, kCtlFbNameLabel, this));
     layout->addWidget(m_name);
-    layout->addWidget(Label(kStrDescription, "1204", this));
+    layout->addWidget(Label(kStrDescriptionLabel, kCtlFbDescriptionLabel, this));
     layout->addWidget(m_description, 1);
 }
 
@@ -279,8 +262,8 @@ void CSendPrjMsg2FBDlg::GetTexts(std::u16string& message, std::u16string& name,
 
 CUpload2FacebookDlg::CUpload2FacebookDlg(CUpload2FacebookWizard& wizard)
     : m_wizard(wizard), m_tabs(new CTabPageWnds(this)), m_web(this) {
-    setTitle(LocalizedText(kStrAuthorization));
-    m_tabs->setObjectName(QStringLiteral("1462"));
+    setTitle(LocalizedText(kStrFacebookAuthorization));
+    Named(m_tabs, kCtlFbWebTabs);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/options_accounts.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
@@ -23,18 +24,19 @@ void OpenInBrowser(const std::u16string& address) {
 
 CFlickrAuthDlg::CFlickrAuthDlg(QWidget* parent) : QDialog(parent) {
     RefreshActiveMapWnd();
-    setWindowTitle(LocalizedText(175));
-    m_text =
-        new QLabel(LocalizedText(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
+    setWindowTitle(LocalizedText(kStrFlickrAuthorization));
+    m_text = new QLabel(LocalizedText(kStrFlickrNeedsAuthorization)
+                            .replace(QStringLiteral("%s"), CMainFrame::AppName()),
+                        this);
     QFont bold = m_text->font();
     bold.setBold(true);
     m_text->setFont(bold);
     m_text->setWordWrap(true);
     m_note = new QLabel(QStringLiteral(" "), this);
     m_note->setWordWrap(true);
-    m_ok = new QPushButton(LocalizedText(253), this);
+    m_ok = new QPushButton(LocalizedText(kStrContinue), this);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(LocalizedText(61196), this);
+    m_cancel = new QPushButton(LocalizedText(kStrCancel), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);
@@ -64,8 +66,11 @@ QString CFlickrAuthDlg::Note() const {
 
 void CFlickrAuthDlg::Fail(ServiceStatus status) {
     if (status == ServiceStatus::kRefused || status == ServiceStatus::kNoReply)
-        Prompts().Message(this, LocalizedText(status == ServiceStatus::kRefused ? 217 : 218),
-                          kXmbOk | kXmbIconHand);
+        Prompts().Message(
+            this,
+            LocalizedText(status == ServiceStatus::kRefused ? kStrFlickrAuthorizationFailed
+                                                            : kStrServerNoResponse),
+            kXmbOk | kXmbIconHand);
     done(kFailed);
 }
 
@@ -85,9 +90,9 @@ void CFlickrAuthDlg::AskForAccess() {
     if (!Flickr_OpenAuthPage(m_frob, address)) return Fail(ServiceStatus::kNoReply);
     OpenInBrowser(address);
     m_frobDone = true;
-    m_text->setText(LocalizedText(179));
-    m_note->setText(LocalizedText(180));
-    m_ok->setText(LocalizedText(174));
+    m_text->setText(LocalizedText(kStrFlickrReturnHere));
+    m_note->setText(LocalizedText(kStrFlickrClickComplete));
+    m_ok->setText(LocalizedText(kStrComplete));
 }
 
 void CFlickrAuthDlg::FetchToken() {
@@ -107,7 +112,7 @@ void CFlickrAuthDlg::FetchToken() {
     OpenInBrowser(map);
     FlickrSession_Destroy(session);
     m_tokenDone = true;
-    m_text->setText(LocalizedText(252));
+    m_text->setText(LocalizedText(kStrFlickrMapSettings));
     m_note->setText(QString());
-    m_ok->setText(LocalizedText(253));
+    m_ok->setText(LocalizedText(kStrContinue));
 }

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
@@ -16,10 +17,10 @@
 
 CUploadGlobalSettingDlg::CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard)
     : CServiceAccountPage(wizard, wizard.Account()) {
-    m_public = new QRadioButton(LocalizedText(204), this);
-    m_private = new QRadioButton(LocalizedText(205), this);
-    m_friends = new QCheckBox(LocalizedText(206), this);
-    m_family = new QCheckBox(LocalizedText(207), this);
+    m_public = new QRadioButton(LocalizedText(kStrPublic), this);
+    m_private = new QRadioButton(LocalizedText(kStrPrivate), this);
+    m_friends = new QCheckBox(LocalizedText(kStrOpenForFriends), this);
+    m_family = new QCheckBox(LocalizedText(kStrOpenForFamily), this);
     PrivacyLayout()->addWidget(m_public, 0, 0);
     PrivacyLayout()->addWidget(m_private, 1, 0);
     PrivacyLayout()->addWidget(m_friends, 1, 1);
@@ -40,9 +41,9 @@ void CUploadGlobalSettingDlg::SetPublic(bool on) {
 }
 
 QString CUploadGlobalSettingDlg::DeleteQuestion(const QString& name) {
-    return LocalizedText(185).replace(
-        QStringLiteral("%s Flickr account - %s"),
-        CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
+    return LocalizedText(kStrAskRemoveFlickrAccount)
+        .replace(QStringLiteral("%s Flickr account - %s"),
+                 CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
 }
 
 void CUploadGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {
@@ -63,11 +64,12 @@ CUploadPhotoWizard::CUploadPhotoWizard(const QString& caption, CPhotoManager& ph
 CUploadPhotoWizard::~CUploadPhotoWizard() = default;
 
 void CUploadPhotoWizard::ShowUploadError(ServiceStatus status) {
-    static const std::pair<ServiceStatus, int> kMessages[] = {{ServiceStatus::kRefused, 220},
-                                                              {ServiceStatus::kNoReply, 218},
-                                                              {ServiceStatus::kNoFile, 219},
-                                                              {ServiceStatus::kNoSizes, 221},
-                                                              {ServiceStatus::kNoLocation, 222}};
+    static const std::pair<ServiceStatus, uint32_t> kMessages[] = {
+        {ServiceStatus::kRefused, kStrFailedUploadToFlickr},
+        {ServiceStatus::kNoReply, kStrServerNoResponse},
+        {ServiceStatus::kNoFile, kStrFailedOpenImage},
+        {ServiceStatus::kNoSizes, kStrFailedFlickrPhotoSize},
+        {ServiceStatus::kNoLocation, kStrFailedFlickrLocation}};
     for (const auto& [which, text] : kMessages)
         if (which == status) Prompts().Message(this, LocalizedText(text), kXmbOk | kXmbIconHand);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options_accounts.h"
+#include "app/resource_ids.h"
 #include "app/web_accounts.h"
 #include "upload/ui/flickr_auth_dlg.h"
 #include "upload/ui/photo_upload_wizard.h"
@@ -50,7 +51,7 @@ class CUploadPhotoWizard : public CPhotoUploadWizard {
     CUploadGlobalSettingDlg* AccountPage() const { return m_global; }
 
   protected:
-    uint32_t ProgressTextId() const override { return 186; }
+    uint32_t ProgressTextId() const override { return kStrUploadingToFlickr; }
     void StartRun() override;
     void EndRun() override;
     ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;

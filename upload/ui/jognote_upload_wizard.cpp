@@ -20,7 +20,9 @@
 #include "app/options_store.h"
 #include "app/program_resources.h"
 #include "app/project_objects.h"
+#include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/ui/progress_runner.h"
@@ -34,29 +36,6 @@
 #include "upload/ui/upload_progress.h"
 
 namespace {
-
-// Texts of the messages that have no number of their own.
-constexpr uint32_t kStrComplete = 174;
-constexpr uint32_t kStrSportType = 458;
-constexpr uint32_t kStrUploadTracks = 731;
-constexpr uint32_t kStrAccountPage = 732;
-constexpr uint32_t kStrDiary = 733;
-constexpr uint32_t kStrSettingPage = 734;
-constexpr uint32_t kStrJog = 735;
-constexpr uint32_t kStrWalk = 736;
-constexpr uint32_t kStrBike = 737;
-constexpr uint32_t kStrSelectTrack = 738;
-constexpr uint32_t kStrMail = 739;
-constexpr uint32_t kStrPassword = 740;
-constexpr uint32_t kStrRemember = 741;
-constexpr uint32_t kStrPreparing = 742;
-constexpr uint32_t kStrBadAccount = 743;
-constexpr uint32_t kStrSomeFailed = 744;
-constexpr uint32_t kStrEmptyAccount = 745;
-constexpr uint32_t kStrNoTrack = 746;
-constexpr uint32_t kStrConnectFailed = 749;
-// The account page's picture.
-constexpr uint32_t kAccountPicture = 719;
 
 void ErrorBox(QWidget* owner, const QString& text) {
     Prompts().Message(owner, text, kXmbOk | kXmbIconHand);
@@ -94,7 +73,7 @@ QString JogNoteStatusText(int32_t status) {
     switch (status) {
         case 0:
         case 100:
-            return LocalizedText(kStrConnectFailed);
+            return LocalizedText(kStrJogNoteConnectFailed);
         case 400:
             return QStringLiteral("400 Bad Request");
         case 401:
@@ -116,10 +95,10 @@ QString JogNoteStatusText(int32_t status) {
 
 CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
     : m_wizard(wizard), m_grid(new CSelTrackGridListWnd(this)) {
-    setTitle(LocalizedText(kStrSelectTrack));
+    setTitle(LocalizedText(kStrJogNoteSelectTrack));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(LocalizedText(kStrSelectTrack) + ':', this);
-    label->setObjectName(QStringLiteral("1260"));
+    auto* label = new QLabel(LocalizedText(kStrJogNoteSelectTrack) + ':', this);
+    Named(label, kCtlJogNoteTracksLabel);
     layout->addWidget(label);
     layout->addWidget(m_grid);
     m_grid->FillTracks();
@@ -134,7 +113,7 @@ bool CJogNoteSelTrackDlg::validatePage() {
         list.push_back(std::move(item));
     }
     if (!list.empty()) return true;
-    ErrorBox(this, LocalizedText(kStrNoTrack));
+    ErrorBox(this, LocalizedText(kStrPleaseSelectTrack));
     return false;
 }
 
@@ -147,14 +126,14 @@ CJogNoteUploadSettingDlg::CJogNoteUploadSettingDlg(CUploadJogNoteWizard& wizard)
       m_jog(new QRadioButton(LocalizedText(kStrJog), this)),
       m_walk(new QRadioButton(LocalizedText(kStrWalk), this)),
       m_bike(new QRadioButton(LocalizedText(kStrBike), this)) {
-    setTitle(LocalizedText(kStrSettingPage));
-    m_tracks->setObjectName(QStringLiteral("1232"));
-    m_diary->setObjectName(QStringLiteral("1226"));
-    m_jog->setObjectName(QStringLiteral("1337"));
-    m_walk->setObjectName(QStringLiteral("1267"));
-    m_bike->setObjectName(QStringLiteral("1268"));
+    setTitle(LocalizedText(kStrUploadSetting));
+    Named(m_tracks, kCtlJogNoteTrack);
+    Named(m_diary, kCtlJogNoteDiary);
+    Named(m_jog, kCtlJogNoteJog);
+    Named(m_walk, kCtlJogNoteWalk);
+    Named(m_bike, kCtlJogNoteBike);
     auto* form = new QFormLayout(this);
-    form->addRow(LocalizedText(kStrSelectTrack) + ':', m_tracks);
+    form->addRow(LocalizedText(kStrJogNoteSelectTrack) + ':', m_tracks);
     form->addRow(LocalizedText(kStrDiary) + ':', m_diary);
     auto* sports = new QHBoxLayout;
     sports->addWidget(m_jog);
@@ -222,26 +201,26 @@ CJogNoteAccountSettingDlg::CJogNoteAccountSettingDlg(CUploadJogNoteWizard& wizar
     : m_wizard(wizard),
       m_mail(new QLineEdit(this)),
       m_password(new QLineEdit(this)),
-      m_remember(new QCheckBox(LocalizedText(kStrRemember), this)),
+      m_remember(new QCheckBox(LocalizedText(kStrRememberMe), this)),
       m_site(new QLabel(this)) {
-    setTitle(LocalizedText(kStrAccountPage));
-    m_mail->setObjectName(QStringLiteral("1226"));
-    m_password->setObjectName(QStringLiteral("1227"));
+    setTitle(LocalizedText(kStrJogNoteAccount));
+    Named(m_mail, kCtlJogNoteMail);
+    Named(m_password, kCtlJogNotePassword);
     m_password->setEchoMode(QLineEdit::Password);
-    m_remember->setObjectName(QStringLiteral("1274"));
-    m_site->setObjectName(QStringLiteral("1452"));
+    Named(m_remember, kCtlJogNoteRemember);
+    Named(m_site, kCtlJogNoteSite);
     m_site->setOpenExternalLinks(true);
     auto* form = new QFormLayout(this);
     // The page's picture heads the form when the program's resources have it.
-    const QPixmap picture(QString::fromStdString(BitmapResourcePath(kAccountPicture)));
+    const QPixmap picture(QString::fromStdString(BitmapResourcePath(kBitmapJogNoteAccount)));
     if (!picture.isNull()) {
         auto* label = new QLabel(this);
-        label->setObjectName(QStringLiteral("1011"));
+        Named(label, kCtlJogNotePicture);
         label->setPixmap(picture);
         form->addRow(label);
     }
-    form->addRow(LocalizedText(kStrMail), m_mail);
-    form->addRow(LocalizedText(kStrPassword), m_password);
+    form->addRow(LocalizedText(kStrEmail), m_mail);
+    form->addRow(LocalizedText(kStrJogNotePassword), m_password);
     form->addRow(m_remember);
     form->addRow(m_site);
 }
@@ -269,7 +248,7 @@ bool CJogNoteAccountSettingDlg::ApplySettings() {
     const std::u16string mail = m_mail->text().toStdU16String();
     const std::u16string password = m_password->text().toStdU16String();
     if (mail.empty() || password.empty()) {
-        ErrorBox(this, LocalizedText(kStrEmptyAccount));
+        ErrorBox(this, LocalizedText(kStrJogNoteAccountEmpty));
         return false;
     }
     m_wizard.Account() = {mail, password};
@@ -333,7 +312,7 @@ bool CUploadJogNoteWizard::UploadAll() {
     struct RestoreCursor {
         ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
     } restore;
-    CUploadProgress progress(LocalizedText(kStrPreparing), 100);
+    CUploadProgress progress(LocalizedText(kStrPreparingUpload), 100);
     JogNoteClient client(m_account);
     const ServiceResult token = client.RequestAppToken();
     // A sign-in cut off by Cancel is no failure to tell: the run just ends.
@@ -341,7 +320,7 @@ bool CUploadJogNoteWizard::UploadAll() {
     if (!token.Done()) {
         progress.Dialog().Close();
         if (token.httpStatus == 404)
-            ErrorBox(this, LocalizedText(kStrBadAccount));
+            ErrorBox(this, LocalizedText(kStrBadEmailOrPassword));
         else
             HttpStatusText(token.httpStatus);
         return false;
@@ -357,7 +336,7 @@ bool CUploadJogNoteWizard::UploadWorkouts(JogNoteClient& client, CUploadProgress
     bool ok = true;
     int failures = 0;
     int index = 0;
-    const QString upload = LocalizedText(kStrUploadTracks);
+    const QString upload = LocalizedText(kStrUploadToJogNote);
     for (const CUploadJogNoteItem& item : m_uploadList) {
         if (progress.IsCancelled()) return false;
         ++index;
@@ -388,9 +367,8 @@ bool CUploadJogNoteWizard::UploadWorkouts(JogNoteClient& client, CUploadProgress
     }
     dialog.Close();
     if (failures > 0) {
-        ErrorBox(
-            this,
-            LocalizedText(kStrSomeFailed).replace(QStringLiteral("%d"), QString::number(failures)));
+        ErrorBox(this, LocalizedText(kStrSomeUploadsFailed)
+                           .replace(QStringLiteral("%d"), QString::number(failures)));
     }
     return ok;
 }

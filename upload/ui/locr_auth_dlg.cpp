@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/options_accounts.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -22,24 +23,24 @@ QString LocrErrorText(ServiceStatus status) {
         case ServiceStatus::kNoFile:
             return QStringLiteral("OPEN FILE FAILED");
         case ServiceStatus::kInvalidAccount:
-            return LocalizedText(422);
+            return LocalizedText(kStrInvalidAccount);
         default:
             return QString();
     }
 }
 
 CLocrAuthDlg::CLocrAuthDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(LocalizedText(376));
+    setWindowTitle(LocalizedText(kStrEnterLocrAccount));
     m_name = new QLineEdit(this);
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
-    m_ok = new QPushButton(LocalizedText(61195), this);
+    m_ok = new QPushButton(LocalizedText(kStrOk), this);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(LocalizedText(61196), this);
+    m_cancel = new QPushButton(LocalizedText(kStrCancel), this);
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel(LocalizedText(57), this), 0, 0);
+    fields->addWidget(new QLabel(LocalizedText(kStrNameColumn), this), 0, 0);
     fields->addWidget(m_name, 0, 1);
-    fields->addWidget(new QLabel(LocalizedText(379), this), 1, 0);
+    fields->addWidget(new QLabel(LocalizedText(kStrPassword), this), 1, 0);
     fields->addWidget(m_password, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -64,7 +65,7 @@ void CLocrAuthDlg::OnOK() {
     account.username = m_name->text().toStdU16String();
     account.password = m_password->text().toStdU16String();
     if (account.username.empty() || account.password.empty()) {
-        Prompts().Message(this, LocalizedText(377), kXmbOk);
+        Prompts().Message(this, LocalizedText(kStrLocrAccountEmpty), kXmbOk);
         return;
     }
     ServiceResult checked;

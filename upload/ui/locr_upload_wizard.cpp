@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -14,10 +15,10 @@
 
 CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
     : CServiceAccountPage(wizard, wizard.Account()) {
-    m_public = new QRadioButton(LocalizedText(204), this);
-    m_private = new QRadioButton(LocalizedText(205), this);
-    m_friends = new QRadioButton(LocalizedText(206), this);
-    m_family = new QRadioButton(LocalizedText(207), this);
+    m_public = new QRadioButton(LocalizedText(kStrPublic), this);
+    m_private = new QRadioButton(LocalizedText(kStrPrivate), this);
+    m_friends = new QRadioButton(LocalizedText(kStrOpenForFriends), this);
+    m_family = new QRadioButton(LocalizedText(kStrOpenForFamily), this);
     // Exactly one of the four is ticked.
     auto* group = new QButtonGroup(this);
     int row = 0;
@@ -30,7 +31,7 @@ CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
 }
 
 QString CLocrGlobalSettingDlg::DeleteQuestion(const QString& name) {
-    return LocalizedFormat(375, name);
+    return LocalizedFormat(kStrAskRemoveLocrAccount, name);
 }
 
 void CLocrGlobalSettingDlg::PrepareAgain(CLocrAuthDlg& dialog, const std::u16string& name) {

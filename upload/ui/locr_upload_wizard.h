@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options_accounts.h"
+#include "app/resource_ids.h"
 #include "app/web_accounts.h"
 #include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/photo_upload_wizard.h"
@@ -54,7 +55,7 @@ class CUploadLocrWizard : public CPhotoUploadWizard {
     CLocrGlobalSettingDlg* AccountPage() const { return m_global; }
 
   protected:
-    uint32_t ProgressTextId() const override { return 374; }
+    uint32_t ProgressTextId() const override { return kStrUploadPhotosToLocr; }
     void StartRun() override;
     void EndRun() override;
     ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;

@@ -7,6 +7,8 @@
 #include <atomic>
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
@@ -18,9 +20,6 @@
 #include "upload/ui/facebook_page.h"
 
 namespace {
-
-constexpr uint32_t kStrDelete = 635;     // "Delete"
-constexpr uint32_t kStrAskDelete = 636;  // "Are you sure you want to delete this trip?"
 
 std::atomic<int> g_pageCounter{0};
 
@@ -91,8 +90,8 @@ bool CManageFacebookPrjWeb::OnUserDeletePrjCmd(const quvoJsonValue_C& root) {
         Prompts().Message(m_owner, QStringLiteral("Empty project ID!"), kXmbOk);
         return true;
     }
-    if (Prompts().Message(m_owner, LocalizedText(kStrAskDelete), kXmbYesNo | kXmbIconQuestion) !=
-        kXmbIdYes)
+    if (Prompts().Message(m_owner, LocalizedText(kStrAskDeleteTrip),
+                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
         return true;
     std::u16string reply;
     if (!FbApp_DeleteProject(projectId, m_userId, reply).Done()) {
@@ -109,11 +108,11 @@ CManageFacebookPrjDlg::CManageFacebookPrjDlg()
       m_close(new QPushButton(this)),
       m_web(this) {
     setWindowTitle(QStringLiteral("Manage Uploaded Projects"));
-    m_tabs->setObjectName(QStringLiteral("1462"));
-    m_close->setObjectName(QStringLiteral("1"));
+    Named(m_tabs, kCtlFbWebTabs);
+    Named(m_close, kCtlOk);
     m_close->setText(QStringLiteral("Close"));
     auto* note = new QLabel(this);
-    note->setObjectName(QStringLiteral("1079"));
+    Named(note, kCtlFbTripsNote);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(note, 1);
     bottom->addWidget(m_close);

@@ -5,12 +5,13 @@
 #include <QPixmap>
 #include <algorithm>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "photo/photo.h"
 #include "platform/image/qt_image_kit.h"
 
 QString CountText(int part, int all) {
-    return LocalizedText(183)
+    return LocalizedText(kStrSelectedCount)
         .replace(QStringLiteral("%d / %d"), QStringLiteral("%1 / %2"))
         .arg(part)
         .arg(all);

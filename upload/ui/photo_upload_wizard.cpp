@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -31,8 +32,12 @@ std::function<bool(int, int)>& ProgressHook() {
     return hook;
 }
 
-constexpr int kSizes[][2] = {{209, 500},  {210, 800},  {211, 1280},
-                             {212, 1600}, {213, 2048}, {216, -1}};
+// The texts of the largest edges offered, and the edges; -1 uploads the photo as it is.
+constexpr struct {
+    uint32_t text;
+    int edge;
+} kSizes[] = {{kStrSize500Pixels, 500},   {kStrSize800Pixels, 800},   {kStrSize1280Pixels, 1280},
+              {kStrSize1600Pixels, 1600}, {kStrSize2048Pixels, 2048}, {kStrFullSize, -1}};
 
 }  // namespace
 
@@ -40,13 +45,13 @@ constexpr int kSizes[][2] = {{209, 500},  {210, 800},  {211, 1280},
 
 CUploadSelPhotoDlg::CUploadSelPhotoDlg(CPhotoUploadWizard& wizard, CPhotoManager& photos)
     : m_wizard(wizard), m_photos(photos) {
-    setTitle(LocalizedText(192));
-    auto* label = new QLabel(LocalizedText(193), this);
+    setTitle(LocalizedText(kStrSelectPhotos));
+    auto* label = new QLabel(LocalizedText(kStrSelectPhotosToUpload), this);
     m_list = ThumbnailList(this);
     m_count = new QLabel(this);
     m_count->setAlignment(Qt::AlignRight);
-    m_selectAll = new QPushButton(LocalizedText(194), this);
-    m_clear = new QPushButton(LocalizedText(195), this);
+    m_selectAll = new QPushButton(LocalizedText(kStrSelectAll), this);
+    m_clear = new QPushButton(LocalizedText(kStrClearSelection), this);
     auto* row = new QHBoxLayout;
     row->addWidget(m_selectAll);
     row->addWidget(m_clear);
@@ -106,8 +111,8 @@ bool CUploadSelPhotoDlg::validatePage() {
 // --- Photo settings page ----------------------------------------------------------------------
 
 CUploadPhotoSettingDlg::CUploadPhotoSettingDlg(CPhotoUploadWizard& wizard) : m_wizard(wizard) {
-    setTitle(LocalizedText(196));
-    auto* label = new QLabel(LocalizedText(197), this);
+    setTitle(LocalizedText(kStrUploadPhotoSetting));
+    auto* label = new QLabel(LocalizedText(kStrSelectPhotosToEdit), this);
     m_list = ThumbnailList(this);
     m_count = new QLabel(this);
     m_count->setAlignment(Qt::AlignRight);
@@ -119,13 +124,13 @@ CUploadPhotoSettingDlg::CUploadPhotoSettingDlg(CPhotoUploadWizard& wizard) : m_w
     m_tags = new QPlainTextEdit(this);
     auto* fields = new QGridLayout;
     fields->addWidget(m_titleBox, 0, 0);
-    fields->addWidget(new QLabel(LocalizedText(198), this), 0, 1);
+    fields->addWidget(new QLabel(LocalizedText(kStrTitleLabel), this), 0, 1);
     fields->addWidget(m_title, 1, 0, 1, 2);
     fields->addWidget(m_descriptionBox, 2, 0);
-    fields->addWidget(new QLabel(LocalizedText(199), this), 2, 1);
+    fields->addWidget(new QLabel(LocalizedText(kStrDescriptionLabel), this), 2, 1);
     fields->addWidget(m_description, 3, 0, 1, 2);
     fields->addWidget(m_tagsBox, 4, 0);
-    fields->addWidget(new QLabel(LocalizedText(200), this), 4, 1);
+    fields->addWidget(new QLabel(LocalizedText(kStrPhotoTagsLabel), this), 4, 1);
     fields->addWidget(m_tags, 5, 0, 1, 2);
     auto* left = new QVBoxLayout;
     left->addWidget(m_list, 1);
@@ -240,22 +245,22 @@ void CUploadPhotoSettingDlg::WriteTags() {
 // --- Account page -----------------------------------------------------------------------------
 
 CPhotoAccountPage::CPhotoAccountPage(CPhotoUploadWizard& wizard) : m_wizard(wizard) {
-    setTitle(LocalizedText(201));
+    setTitle(LocalizedText(kStrUploadAccountSetting));
     m_accounts = new QComboBox(this);
-    m_delete = new QPushButton(LocalizedText(190), this);
-    m_new = new QPushButton(LocalizedText(191), this);
+    m_delete = new QPushButton(LocalizedText(kStrDeleteAccount), this);
+    m_new = new QPushButton(LocalizedText(kStrNewAccount), this);
     m_privacy = new QGridLayout;
     m_sizes = new QComboBox(this);
     auto* account = new QHBoxLayout;
-    account->addWidget(new QLabel(LocalizedText(202), this));
+    account->addWidget(new QLabel(LocalizedText(kStrAccountNameLabel), this));
     account->addWidget(m_accounts, 1);
     account->addWidget(m_delete);
     account->addWidget(m_new);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(account);
-    layout->addWidget(new QLabel(LocalizedText(203), this));
+    layout->addWidget(new QLabel(LocalizedText(kStrPrivacySetting), this));
     layout->addLayout(m_privacy);
-    layout->addWidget(new QLabel(LocalizedText(208), this));
+    layout->addWidget(new QLabel(LocalizedText(kStrUploadedPhotoSizes), this));
     layout->addWidget(m_sizes);
     layout->addStretch(1);
     for (const auto& [text, edge] : kSizes) m_sizes->addItem(LocalizedText(text), edge);

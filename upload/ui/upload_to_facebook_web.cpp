@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/main_wnd_link.h"
+#include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/json_value.h"
@@ -24,10 +25,6 @@
 #include "webmap/ui/web_browser.h"
 
 namespace {
-
-constexpr uint32_t kStrUploadingPhotos = 585;  // "Uploading photos to Facebook..."
-constexpr uint32_t kStrUploadingOf = 593;      // "Uploading %d of %d photos"
-constexpr uint32_t kStrShowOnMap = 613;        // "Show photo on map:"
 
 // What the map page tells the service it was made by.
 constexpr char16_t kProductName[] = u"Dravensor_daze 1.0";
@@ -178,7 +175,7 @@ std::u16string CUpload2FacebookWeb::_UploadPhoto(const std::u16string& albumId, 
     std::snprintf(name, sizeof name, "P%03d.jpg", g_photoCounter++);
     const std::u16string path = folder + u"/" + platform::FromUtf8(name);
     if (folder.empty() || !photo->SaveReducedCopy(path, largestEdge)) return {};
-    const std::u16string caption = LocalizedText(kStrShowOnMap).toStdU16String() + u" " +
+    const std::u16string caption = LocalizedText(kStrShowPhotoOnMap).toStdU16String() + u" " +
                                    m_mapPageLink + u" \r\n \r\n " + photo->GetComment();
     std::u16string reply;
     const ServiceResult result = FbGraph_UploadPhoto(albumId, m_accessToken, path, caption, reply);
@@ -208,7 +205,7 @@ bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int l
     }
     CWaitCursor wait;
     quvoProgress_C progress;
-    const std::u16string title = LocalizedText(kStrUploadingPhotos).toStdU16String();
+    const std::u16string title = LocalizedText(kStrUploadingToFacebook).toStdU16String();
     progress.SetTitle(title.c_str());
     progress.SetText(1, title.c_str());
     progress.HideCancel();
@@ -229,7 +226,7 @@ bool CUpload2FacebookWeb::UploadPhotos(const std::vector<CPhoto*>& photos, int l
             return false;
         }
         CPhoto* photo = photos[static_cast<size_t>(i - 1)];
-        const QString line = LocalizedText(kStrUploadingOf)
+        const QString line = LocalizedText(kStrUploadingPhotoOf)
                                  .replace(QStringLiteral("%d of %d"), QStringLiteral("%1 of %2"))
                                  .arg(i)
                                  .arg(count);

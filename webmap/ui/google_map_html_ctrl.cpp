@@ -8,6 +8,7 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
+#include "app/ui/control_id.h"
 #include "app/view_events.h"
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
@@ -56,7 +57,7 @@ CGoogleMapHtmlCtrl::~CGoogleMapHtmlCtrl() = default;
 
 void CGoogleMapHtmlCtrl::Create(QWidget* parent) {
     setParent(parent);
-    setObjectName(QString::fromLatin1(kControlId));
+    setObjectName(IdName(kCtlMapBrowser));
     show();
     m_bWindow = true;
 }

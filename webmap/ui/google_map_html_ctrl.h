@@ -34,8 +34,6 @@ class CGoogleMapHtmlCtrl : public CWebBrowser2, private SportMapCommandHost_A {
     Q_OBJECT
 
   public:
-    static constexpr const char* kControlId = "1069";
-
     // Registers on the sport bus (until it goes). The window comes with Create.
     CGoogleMapHtmlCtrl();
     ~CGoogleMapHtmlCtrl() override;

@@ -16,6 +16,7 @@
 #include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/area_map_wnd.h"
+#include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/status_bar.h"
@@ -57,8 +58,6 @@ constexpr char16_t kRewriteTrace[] =
 
 // The status bar pane that shows the cursor's position.
 constexpr int kCursorPaneId = kPaneLocationInfo;
-// The default name of the screen capture file.
-constexpr uint32_t kCaptureNameId = kStrScreenCapture;
 constexpr int kCaptureDelayMs = 1000;
 constexpr char16_t kGlobeMapType[] = u"Earth";
 
@@ -93,7 +92,7 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
       m_wndBrowser(new CGoogleMapBrowser(this)),
       m_events(this),
       m_captureTimer(new QTimer(this)) {
-    m_wndBrowser->setObjectName(QString::fromLatin1(kBrowserId));
+    m_wndBrowser->setObjectName(IdName(kCtlMapBrowser));
     MapPane_AddCommands(m_commandTable, *this);
     m_captureTimer->setSingleShot(true);
     connect(m_captureTimer, &QTimer::timeout, this, &CGoogleMapView::OnTimer);
@@ -719,7 +718,7 @@ bool CGoogleMapView::OnCmdScreenCapture(const PageCommand&) {
     if (!m_bScreenCapture) return true;
     const QString path =
         Prompts().SaveFile(this, QStringLiteral("BMP (*.bmp)|*.bmp|JPEG (*.jpg)|*.jpg||"),
-                           QStringLiteral("bmp"), LocalizedText(kCaptureNameId));
+                           QStringLiteral("bmp"), LocalizedText(kStrScreenCapture));
     if (path.isEmpty()) return false;
     m_strCapturePath = path;
     m_captureTimer->start(kCaptureDelayMs);

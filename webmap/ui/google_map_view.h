@@ -52,9 +52,6 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     Q_OBJECT
 
   public:
-    // The browser's place in the pane (held by the thin frame around it).
-    static constexpr const char* kBrowserId = "1069";
-
     // Registers on the program bus (until it goes).
     explicit CGoogleMapView(QWidget* parent = nullptr);
     ~CGoogleMapView() override;

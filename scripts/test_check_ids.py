@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""The id check on small trees made here: each case is a set of files and the faults expected."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_ids.py")
+
+TABLE = ("constexpr uint32_t kStrName = 238;  // \"Name\"\n"
+         "constexpr int kCmdOpen = 32771;\n"
+         "constexpr int kCtlOk = 1;\n"
+         "constexpr int kCtlListName = 1;\n")
+PLANNER_TABLE = "namespace plannerid {\nconstexpr uint32_t kStrReady = 57345;\n}\n"
+
+CASES = [
+    # (what, {path: text}, expected fault fragments; none means the tree passes)
+    ("names from the tables, values worked out at run time and ids below app pass",
+     {"app/resource_ids.h": TABLE, "planner/ui/planner_ids.h": PLANNER_TABLE,
+      "panels/ui/a.cpp": "void F(QWidget* w, int row) {\n"
+                         "    w->setWindowTitle(LocalizedText(kStrName));\n"
+                         "    Named(w, kCtlOk);\n"
+                         "    w->setObjectName(QString::number(kFirstRow + row));\n"
+                         "    SetCommandHandler(kCmdOpen, [] {});\n"
+                         "    // LocalizedText(723) in a comment is no call\n"
+                         "    Log(\"LocalizedText(12)\");\n"
+                         "}\n",
+      "planner/ui/p.cpp": "auto t = LocalizedText(plannerid::kStrReady);\n",
+      "store/values/v.h": "constexpr int kStrNothing = 5;\n",
+      "program/timer.cpp": "constexpr int kRefreshTimerId = 7;\nconstexpr int kBufferSize = 64;\n"},
+     []),
+    ("an id constant defined outside its table fails, as constant, macro, member or list",
+     {"app/resource_ids.h": TABLE, "planner/ui/planner_ids.h": PLANNER_TABLE,
+      "sport/a.cpp": "constexpr uint32_t kStrName = 723;\n#define kCmdSave 32772\n",
+      "photo/ui/d.h": "class D {\n    static constexpr int kOkButtonId = 1;\n};\n",
+      "logger/ui/g.cpp": 'const char* const kRadioIds[] = {"1269", "1266"};\n',
+      "planner/ui/q.h": "constexpr uint32_t kStrElevation = 154;\n"},
+     ["sport/a.cpp:1: defines the id kStrName = 723 outside its table (name it in "
+      "app/resource_ids.h)",
+      "sport/a.cpp:2: defines the id kCmdSave = 32772",
+      "photo/ui/d.h:2: defines the id kOkButtonId = 1",
+      'logger/ui/g.cpp:1: defines the id kRadioIds = {"1269", "1266"}',
+      "planner/ui/q.h:1: defines the id kStrElevation = 154 outside its table (name it in "
+      "planner/ui/planner_ids.h)"]),
+    ("a bare number or a constant of no table passed as an id fails",
+     {"app/resource_ids.h": TABLE, "planner/ui/planner_ids.h": PLANNER_TABLE,
+      "webmap/ui/v.cpp": "void F(QWidget* w, bool c) {\n"
+                         "    w->setToolTip(LocalizedText(12));\n"
+                         "    w->setObjectName(QStringLiteral(\"1069\"));\n"
+                         "    w->setWindowTitle(LocalizedText(c ? 217 : kStrName));\n"
+                         "    auto* b = w->findChild<QPushButton*>(QString::number(2));\n"
+                         "    w->setStatusTip(LocalizedText(kStrPrivate));\n"
+                         "}\n"},
+     ["webmap/ui/v.cpp:2: LocalizedText is given the bare number 12 as an id",
+      'webmap/ui/v.cpp:3: setObjectName is given the bare number QStringLiteral("1069")',
+      "webmap/ui/v.cpp:4: LocalizedText is given the bare number c ? 217 : kStrName",
+      "webmap/ui/v.cpp:5: findChild is given the bare number QString::number(2)",
+      "webmap/ui/v.cpp:6: LocalizedText is given kStrPrivate, an id its table "
+      "(app/resource_ids.h) does not define"]),
+    ("two names of one id of a kind fail; controls and other kinds may share numbers",
+     {"app/resource_ids.h": TABLE + "constexpr uint32_t kStrTitle = 238;\n"
+                                    "constexpr uint32_t kIconName = 238;\n",
+      "planner/ui/planner_ids.h": PLANNER_TABLE},
+     ["app/resource_ids.h:5: kStrTitle = 238 is a second name of kStrName"]),
+]
+
+
+class CheckIds(unittest.TestCase):
+    def test_cases(self):
+        for what, files, expected in CASES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as root:
+                for rel, text in files.items():
+                    os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
+                    with open(os.path.join(root, rel), "w") as f:
+                        f.write(text)
+                run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
+                self.assertEqual(run.returncode, 1 if expected else 0, run.stderr)
+                for fragment in expected:
+                    self.assertIn(fragment, run.stderr)
+                if expected:
+                    faults = [line for line in run.stderr.splitlines()
+                              if not line.startswith("check_ids:")]
+                    self.assertEqual(len(faults), len(expected), run.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
