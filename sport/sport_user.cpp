@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
@@ -60,6 +61,19 @@ CSportDate AddDays(const CSportDate& date, int64_t days) {
 }  // namespace
 
 // --- Goal ------------------------------------------------------------------------------------
+
+bool CSportGoal::operator==(const CSportGoal& o) const {
+    return hasFitnessGoal == o.hasFitnessGoal && scheduleType == o.scheduleType &&
+           startDate == o.startDate && startWeight == o.startWeight && startFat == o.startFat &&
+           weightGoal == o.weightGoal && lossPerWeek == o.lossPerWeek &&
+           numOfWeeks == o.numOfWeeks && goalDate == o.goalDate &&
+           std::equal(std::begin(totalTime), std::end(totalTime), std::begin(o.totalTime)) &&
+           std::equal(std::begin(distance), std::end(distance), std::begin(o.distance)) &&
+           std::equal(std::begin(calories), std::end(calories), std::begin(o.calories)) &&
+           std::equal(std::begin(ascent), std::end(ascent), std::begin(o.ascent)) &&
+           std::equal(std::begin(times), std::end(times), std::begin(o.times)) &&
+           std::equal(std::begin(sportTypes), std::end(sportTypes), std::begin(o.sportTypes));
+}
 
 void CSportGoal::ResolveSchedule() {
     const double difference = startWeight - weightGoal;
@@ -233,9 +247,19 @@ void CSportUser::SetActive(bool active) {
 }
 
 void CSportUser::Save() {
-    SaveGoal();
-    for (auto& [day, record] : m_dailyRecords) SaveDailyRecord(*record);
+    // Ten years of daily records are not written again for one changed note.
+    if (!m_goalSaved || m_goal != m_savedGoal) SaveGoal();
+    for (int32_t day : m_unsavedDays) {
+        const auto found = m_dailyRecords.find(day);
+        if (found != m_dailyRecords.end()) SaveDailyRecord(*found->second);
+    }
     for (auto& [id, equipment] : m_equipment) equipment->Save();
+}
+
+void CSportUser::NoteSaved() {
+    m_unsavedDays.clear();
+    m_savedGoal = m_goal;
+    m_goalSaved = true;
 }
 
 // --- Activities ------------------------------------------------------------------------------
@@ -579,17 +603,26 @@ CDateRecord* CSportUser::LoadDailyRecord(CSportDB* db, wivObject_C* object) {
     CSportUser* user = db->FindUserById(fields.GetInt(u"RecordFieldUserID"));
     if (!user) return nullptr;
     record->user = user;
-    return user->PutDailyRecord(std::move(record));
+    return user->FileDailyRecord(std::move(record), false);
 }
 
 CDateRecord* CSportUser::PutDailyRecord(std::unique_ptr<CDateRecord> record) {
-    auto& slot = m_dailyRecords[SportDayIndex(record->date)];
+    return FileDailyRecord(std::move(record), true);
+}
+
+CDateRecord* CSportUser::FileDailyRecord(std::unique_ptr<CDateRecord> record, bool unsaved) {
+    const int32_t day = SportDayIndex(record->date);
+    auto& slot = m_dailyRecords[day];
+    // A new record of a day that has one takes over its stored object: a second object of the
+    // same day would stay in the store beside it.
+    if (slot && !record->object) record->object = slot->object;
     slot = std::move(record);
     slot->user = this;
+    if (unsaved) m_unsavedDays.insert(day);
     return slot.get();
 }
 
-CDateRecord* CSportUser::FindDailyRecord(const CSportDate& date) {
+const CDateRecord* CSportUser::FindDailyRecord(const CSportDate& date) const {
     const auto found = m_dailyRecords.find(SportDayIndex(date));
     return found == m_dailyRecords.end() ? nullptr : found->second.get();
 }
