@@ -231,6 +231,17 @@ void CMainAreaMapWnd::DrawOutlinedText(QPainter& dc, const QPointF& pos, const s
     dc.restore();
 }
 
+QRectF CMainAreaMapWnd::OutlinedTextRect(const QPointF& pos, const std::u16string& text,
+                                         int fontIndex) const {
+    if (text.empty()) return {};
+    const int index = std::clamp(fontIndex, 0, 3);
+    const QFontMetrics metrics(m_fonts[size_t(index)]);
+    const QRectF box(
+        pos + QPointF(index, index),
+        QSizeF(metrics.horizontalAdvance(QString::fromStdU16String(text)), metrics.height()));
+    return box.adjusted(-1, -1, 1, 1);
+}
+
 void CMainAreaMapWnd::DrawLinkedObject(QPainter& dc, wivObject_C* object, bool withLabel,
                                        bool emphasised) {
     std::unique_ptr<wivObjHdl_V> hdl = wivObjHdlPtr(object);

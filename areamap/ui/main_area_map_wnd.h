@@ -123,6 +123,8 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     // font index.
     void DrawOutlinedText(QPainter& dc, const QPointF& pos, const std::u16string& text,
                           int fontIndex, const QColor& colour, const QColor& halo);
+    // Where DrawOutlinedText draws the text, its halo included.
+    QRectF OutlinedTextRect(const QPointF& pos, const std::u16string& text, int fontIndex) const;
     // A placemark a line refers to, drawn by the line.
     void DrawLinkedObject(QPainter& dc, wivObject_C* object, bool withLabel, bool emphasised);
     const QFont& LabelFont(int index) const { return m_fonts[std::clamp(index, 0, 3)]; }

@@ -21,6 +21,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "tests/support/qt_app.h"
@@ -181,6 +182,32 @@ TEST_F(AreaMapWnd, LabelsHaveAWhiteHaloAndASingleLineWindowShowsNoPlacemark) {
     w.SetSingleLine(line);
     EXPECT_EQ(Count(w.Frame(), kLabel, labelArea), 0);
     EXPECT_GT(Count(w.Frame(), kRed), 20);
+}
+
+// The placemarks of a track's points are drawn by the track, those whose icon or label the
+// window shows: also one whose point lies left of the window while its label reaches in.
+TEST_F(AreaMapWnd, ATracksPlacemarksAreDrawnWhereTheWindowShowsThem) {
+    wivLine_C* line = AddLine(u"Ride", {{8.50, 47.00}, {8.54, 47.00}, {8.58, 47.00}});
+    CMainAreaMapWnd& w = Open();
+    MapViewport::Instance().SetView(8.56, 47.00, 14, kWidth, kHeight);
+    ASSERT_LT(At(8.54, 47.00).x(), 0);
+    wivWayPoint_C* middle = wivWayPoint_GetNext(wivLine_GetFirstWayPoint(line), -1);
+    struct Place {
+        const char16_t* name;
+        QPoint at;
+    } places[] = {{u"Mill", QPoint(300, 100)}, {u"WWWWWWWWWWWWWWWW", QPoint(-30, 180)}};
+    for (const Place& place : places) {
+        const wivGeoPos pos = w.ScreenToGeo(place.at);
+        wivNewWayPoint wp(line, NoPixel(), pos);
+        wivWayPoint_C* made = wivWayPoint_Create(trip.db, wp, middle);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(CreateLogPOI(trip.db, place.name, made, pos, nullptr), nullptr);
+    }
+    w.Invalidate();
+    const QImage frame = w.Frame();
+    // Each label starts beside its icon, below the point.
+    EXPECT_GT(Count(frame, kLabel, QRect(QPoint(290, 104), QSize(80, 30))), 10);
+    EXPECT_GT(Count(frame, kLabel, QRect(QPoint(0, 184), QSize(80, 30))), 10);
 }
 
 // Hovering draws its feedback over the kept frame: neither a new hover object nor a move that
