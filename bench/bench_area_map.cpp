@@ -128,9 +128,10 @@ std::vector<View> PlacemarkViews(const Path& path) {
     return {{path.lon, path.lat, path.level - 4}, {path.lon, path.lat, path.level}};
 }
 
-// Frames of the path in each view, the placemarks it refers to drawn by the line.
-benchtiming::Timing PlacemarkFrames(CMainAreaMapWnd& wnd, Path& path,
-                                    const std::vector<View>& views, int& drawn) {
+// Draws the frames of each view: the line, then extra(painter) over it.
+template <class Extra>
+benchtiming::Timing Frames(CMainAreaMapWnd& wnd, Path& path, const std::vector<View>& views,
+                           int& drawn, Extra extra) {
     QImage frame(kWidth, kHeight, QImage::Format_RGB32);
     MapViewport& view = MapViewport::Instance();
     drawn = 0;
@@ -141,9 +142,16 @@ benchtiming::Timing PlacemarkFrames(CMainAreaMapWnd& wnd, Path& path,
             QPainter painter(&frame);
             wivLineHdl_C line(path.line);
             drawn += line.DrawPolyline(wnd, painter, Qt::red, 3, 0, false);
+            extra(painter);
         }
     }
     return watch.Stop();
+}
+
+// Frames of the path in each view, the placemarks it refers to drawn by the line.
+benchtiming::Timing PlacemarkFrames(CMainAreaMapWnd& wnd, Path& path,
+                                    const std::vector<View>& views, int& drawn) {
+    return Frames(wnd, path, views, drawn, [](QPainter&) {});
 }
 
 // The same frames of the path without placemarks, and the icons and labels of the placemarks in
@@ -151,39 +159,30 @@ benchtiming::Timing PlacemarkFrames(CMainAreaMapWnd& wnd, Path& path,
 benchtiming::Timing BareFrames(CMainAreaMapWnd& wnd, Path& plain, const std::vector<View>& views,
                                const std::vector<wivPOI_C*>& placemarks, const QImage& icon,
                                int& shown) {
-    QImage frame(kWidth, kHeight, QImage::Format_RGB32);
-    MapViewport& view = MapViewport::Instance();
     const QRectF area = QRectF(0, 0, kWidth, kHeight).adjusted(-24, -24, 24, 24);
     const QFont font = wnd.LabelFont(2);
+    const QFontMetrics metrics(font);
     shown = 0;
-    const benchtiming::Stopwatch watch;
-    for (const View& v : views) {
-        view.SetView(v.lon, v.lat, v.level, kWidth, kHeight);
-        for (int i = 0; i < kPlacemarkFrames; ++i) {
-            QPainter painter(&frame);
-            wivLineHdl_C line(plain.line);
-            line.DrawPolyline(wnd, painter, Qt::red, 3, 0, false);
-            painter.setFont(font);
-            const QFontMetrics metrics(font);
-            for (const wivPOI_C* poi : placemarks) {
-                const AreaMapPointF p = wnd.GeoToScreenF(poi->fRealLong, poi->fRealLati);
-                if (!area.contains(p.x, p.y)) continue;
-                ++shown;
-                const QString name = QString::fromStdU16String(poi->fName);
-                const QPointF at(p.x - 6, p.y + 8 + 2 + metrics.ascent());
-                painter.setPen(Qt::white);
-                for (int dx = -1; dx <= 1; ++dx) {
-                    for (int dy = -1; dy <= 1; ++dy) {
-                        if (dx || dy) painter.drawText(at + QPointF(dx, dy), name);
-                    }
+    int drawn = 0;
+    return Frames(wnd, plain, views, drawn, [&](QPainter& painter) {
+        painter.setFont(font);
+        for (const wivPOI_C* poi : placemarks) {
+            const AreaMapPointF p = wnd.GeoToScreenF(poi->fRealLong, poi->fRealLati);
+            if (!area.contains(p.x, p.y)) continue;
+            ++shown;
+            const QString name = QString::fromStdU16String(poi->fName);
+            const QPointF at(p.x - 6, p.y + 8 + 2 + metrics.ascent());
+            painter.setPen(Qt::white);
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (dx || dy) painter.drawText(at + QPointF(dx, dy), name);
                 }
-                painter.setPen(QColor(0, 0, 128));
-                painter.drawText(at, name);
-                painter.drawImage(QRectF(p.x - 7, p.y - 8, 16, 16), icon);
             }
+            painter.setPen(QColor(0, 0, 128));
+            painter.drawText(at, name);
+            painter.drawImage(QRectF(p.x - 7, p.y - 8, 16, 16), icon);
         }
-    }
-    return watch.Stop();
+    });
 }
 
 // The program's icons, as the area map draws placemarks with them.

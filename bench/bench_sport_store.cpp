@@ -23,11 +23,10 @@
 #include <string>
 
 #include "bench/cpu_timing.h"
+#include "bench/daily_activities.h"
 #include "bench/long_track_project.h"
 #include "bench/workspace_bench.h"
 #include "sport/sport_db.h"
-#include "store/objects/line.h"
-#include "store/objects/type_record.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 
@@ -41,27 +40,8 @@ constexpr int kDays = 3650;
 
 // The store of the workspace with its user, activities and daily records, saved and closed.
 bool MakeStore(const std::string& folder) {
-    CSportDB store;
-    wivProjectDoc_C tracks;
-    if (store.OpenWorkspace(U16(folder + "/ws")) != kSportOpenOk) return false;
-    CSportUser* user = store.CreateUser(u"Ann", true);
-    std::filesystem::create_directories(folder + "/tracks");
-    wivProjectDB* db = tracks.Create(U16(folder + "/tracks/").c_str(), 0);
-    if (!user || !db) return false;
-    wivType_C* type =
-        wivStore_CreateType(db->GetStore(), u"Track", u"Track", nullptr, nullptr, 11, true);
-    uint64_t day = 0;
-    SportDateToFileTime({2010, 1, 1}, day);
-    for (int i = 0; i < kDays; ++i) {
-        const std::u16string name = u"Day " + U16(std::to_string(i));
-        wivLine_C* line = wivLine_Create(db, name.c_str(), type, nullptr, nullptr);
-        const uint64_t start = day + static_cast<uint64_t>(i) * kTicksPerDay;
-        if (!line || !wivLine_SetStartTime(line, static_cast<uint32_t>(start >> 32),
-                                           static_cast<uint32_t>(start)))
-            return false;
-        CSportTrack* activity = user->AddActivity(line, u"Trips", i % 3, false);
-        if (!activity) return false;
-        activity->ComputeStatistics();
+    dailyactivities::DailyActivities made;
+    return made.Make(folder, kDays, [&made](int i, CSportTrack* activity, uint64_t start) {
         activity->SetNote(u"Along the river, " + U16(std::to_string(i % 17)) + u" km of it");
         auto record = std::make_unique<CDateRecord>();
         FileTimeToSportDate(record->date, static_cast<uint32_t>(start),
@@ -69,9 +49,8 @@ bool MakeStore(const std::string& folder) {
         record->weight = 70 + (i % 40) * 0.25;
         record->heartRate = 52 + i % 9;
         record->diary = u"slept well";
-        user->PutDailyRecord(std::move(record));
-    }
-    return store.Save();
+        return made.user->PutDailyRecord(std::move(record)) != nullptr;
+    }) && made.store.Save();
 }
 
 // The store opened as the program opens it at start-up.
