@@ -2,7 +2,7 @@
 // against a minimal writer in the same run that formats the same numbers, taken from a plain
 // array, with std::to_chars into a 64 KiB buffer that it writes to the file whenever it fills.
 // The two files are compared, so the baseline does exactly the work of the export but for
-// walking the project.
+// walking the project; that walk may add at most 30 % (a ratio of 1.3).
 //
 // Both sides are timed by the wall clock and by the process's CPU time (user and system, which
 // includes writing the file into the page cache); the verdict takes the CPU times, which other

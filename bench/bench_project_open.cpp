@@ -5,15 +5,20 @@
 //
 // The open reads the rows of a large project on several connections: its verdict against the
 // file read takes the wall clock, and the thread count and the machine's load are printed with
-// it (other programs on a busy machine slow it). The open on the project's own connection alone
-// is measured beside it; its verdicts take the CPU time, which a busy machine does not inflate.
+// it (other programs on a busy machine slow it): on 8 cores at most 12 times the read, the rows
+// read on eight connections and the tree, the levels and the bounds after them. The open on the
+// project's own connection alone is measured beside it; its verdicts take the CPU time, which a
+// busy machine does not inflate: at most 25 times the file read, and at most 1.2 times the bare
+// SQLite read of the same rows (the segment tree, the zoom levels and the bounds on top of the
+// rows).
 //
 // Usage: bench_project_open [points [rounds]]       (default 1000000 points, 3 rounds)
 //        bench_project_open --scale small large [rounds]
-//            per-point cost of the open at both sizes, and at the large one the peak memory of
-//            the open project and its parts (default 1000000 and 10000000, 1 round): at most 150
-//            bytes a point, which the records of a point and its logger record (112 bytes) and
-//            its six sensor values (24) leave little room above
+//            per-point cost of the open at both sizes (at most 1.05 times as much a point on the
+//            large one: nothing done per point grows with the track), and at the large one the
+//            peak memory of the open project and its parts (default 1000000 and 10000000, 1
+//            round): at most 150 bytes a point, which the records of a point and its logger
+//            record (112 bytes) and its six sensor values (24) leave little room above
 //        bench_project_open --threads [points]
 //            the rows alone on 1, 2, 4 and 8 connections
 //        bench_project_open --threshold
