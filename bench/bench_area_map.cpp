@@ -155,7 +155,7 @@ benchtiming::Timing PlacemarkFrames(CMainAreaMapWnd& wnd, Path& path,
 }
 
 // The same frames of the path without placemarks, and the icons and labels of the placemarks in
-// each view drawn straight: what drawing them must cost at least.
+// each view drawn straight, each label by its nine draws of the text.
 benchtiming::Timing BareFrames(CMainAreaMapWnd& wnd, Path& plain, const std::vector<View>& views,
                                const std::vector<wivPOI_C*>& placemarks, const QImage& icon,
                                int& shown) {

@@ -175,8 +175,11 @@ std::u16string wivPOIHdl_C::GetIconName() const {
 }
 
 bool wivPOIHdl_C::IsShown(const CMainAreaMapWnd& wnd) const {
-    const wivMap_C* map = GetMap();
-    return !(map && map == wnd.GetMapObject() && !wivMap_IsGlobal(map));
+    // On the global map's page every placemark shows: its own map is not looked for (for one
+    // without a map that asks the store for its first map, each time it is drawn).
+    const wivMap_C* shown = wnd.GetMapObject();
+    if (!shown || wivMap_IsGlobal(shown)) return true;
+    return GetMap() != shown;
 }
 
 bool wivPOIHdl_C::DrawShape(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& offset, bool selected,
