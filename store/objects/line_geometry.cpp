@@ -22,24 +22,18 @@ namespace {
 bool g_movingLengthMode = false;
 
 // The split distances of the chain's points, each stored where its level will be. The search
-// reads the coordinates over and over: copied side by side (in huge pages) they take a cache
-// line per four points instead of one per point.
+// reads the coordinates in the records through the chain: a track's records lie mostly in chain
+// order, so the reads run along memory as they do over a copy, which would take sixteen bytes a
+// point more.
 void SplitDistances(const WayPointChain& chain) {
-    const size_t n = chain.size();
-    std::vector<double, platform::ZeroedAllocator<double>> coords(2 * n);
-    for (size_t i = 0; i < n; ++i) {
-        coords[2 * i] = chain[i]->fLongitude;
-        coords[2 * i + 1] = chain[i]->fLatitude;
-        chain[i]->m_level = 0.0;
-    }
     struct Records {
-        const double* coords;
         wivWayPoint_C* const* wp;
-        double X(size_t i) const { return coords[2 * i]; }
-        double Y(size_t i) const { return coords[2 * i + 1]; }
+        double X(size_t i) const { return wp[i]->fLongitude; }
+        double Y(size_t i) const { return wp[i]->fLatitude; }
         double& Dist(size_t i) const { return wp[i]->m_level; }
     };
-    wivLevel_SplitDistancesOf(Records{coords.data(), chain.data()}, n, true);
+    for (wivWayPoint_C* wp : chain) wp->m_level = 0.0;
+    wivLevel_SplitDistancesOf(Records{chain.data()}, chain.size(), true);
 }
 
 // The same for points that lie side by side already: read in place, so that a long track's
