@@ -8,7 +8,9 @@
 #include <string>
 
 #include "app/options_store.h"
+#include "store/values/coord_value.h"
 #include "store/values/datum_table.h"
+#include "store/values/lat_long_text.h"
 
 namespace {
 
@@ -42,8 +44,8 @@ struct PjDeleter {
 };
 
 // The PROJ definition of the position's target: geographic or the grid, on the datum's
-// ellipsoid with its shift, or on WGS 84 without a datum. Empty when the numbers describe none.
-std::string TargetDefinition(const double* grid, const double* datum) {
+// ellipsoid with its shift. Empty when the numbers describe none.
+std::string TargetDefinition(const double* grid, const wivDatumParams& datum) {
     std::string definition;
     if (grid) {
         if (!Finite(grid, 5) || grid[kGridScale] <= 0 || std::fabs(grid[kGridStartLat]) > 90)
@@ -55,16 +57,30 @@ std::string TargetDefinition(const double* grid, const double* datum) {
     } else {
         definition = "+proj=longlat";
     }
-    if (!datum) return definition + " +datum=WGS84 +no_defs +type=crs";
     // An inverse flattening of 0 is a sphere.
-    if (!Finite(datum, 5) || datum[kDatumA] <= 0 || datum[kDatumF] < 0 ||
-        (datum[kDatumF] > 0 && datum[kDatumF] < 1))
+    if (!std::isfinite(datum.a) || !std::isfinite(datum.rf) || !Finite(datum.towgs84, 7) ||
+        datum.a <= 0 || datum.rf < 0 || (datum.rf > 0 && datum.rf < 1))
         return {};
-    definition += " +a=" + Number(datum[kDatumA]);
-    definition +=
-        datum[kDatumF] > 0 ? " +rf=" + Number(datum[kDatumF]) : " +b=" + Number(datum[kDatumA]);
-    return definition + " +towgs84=" + Number(datum[kDatumDx]) + "," + Number(datum[kDatumDy]) +
-           "," + Number(datum[kDatumDz]) + " +no_defs +type=crs";
+    definition += " +a=" + Number(datum.a);
+    definition += datum.rf > 0 ? " +rf=" + Number(datum.rf) : " +b=" + Number(datum.a);
+    definition += " +towgs84=" + Number(datum.towgs84[0]);
+    for (int i = 1; i < 7; ++i) definition += "," + Number(datum.towgs84[i]);
+    return definition + " +no_defs +type=crs";
+}
+
+// The datum of a code: a stored one of the user's for its slot, else the table's.
+bool DatumOfCode(int code, wivDatumParams* params) {
+    const int slot = DefinedDatumSlot(code);
+    if (slot < 0) return GetDatumParams(code, params);
+    double grid[5] = {};
+    double datum[5] = {};
+    GetDefinedCoordParams(grid, datum, slot);
+    params->a = datum[kDatumA];
+    params->rf = datum[kDatumF];
+    params->towgs84[0] = datum[kDatumDx];
+    params->towgs84[1] = datum[kDatumDy];
+    params->towgs84[2] = datum[kDatumDz];
+    return true;
 }
 
 }  // namespace
@@ -94,6 +110,7 @@ struct CoordinateTextFormatter::Impl {
     enum class Mode { kWgs84Degrees, kFailed, kConverted };
     Mode mode = Mode::kFailed;
     bool grid = false;
+    int latLongUnit = 0;
     std::unique_ptr<PJ_CONTEXT, ContextDeleter> context;
     std::unique_ptr<PJ, PjDeleter> transform;
 
@@ -111,6 +128,18 @@ struct CoordinateTextFormatter::Impl {
         transform.reset(proj_normalize_for_visualization(context.get(), raw.get()));
         return transform != nullptr;
     }
+
+    // Degrees in the Lat/Long option's form: degrees, minutes and seconds, or decimal degrees.
+    void Degrees(double latitude, double longitude, std::u16string& latText,
+                 std::u16string& lonText) const {
+        if (latLongUnit == 0) {
+            latText = LatLongText(latitude, CCoordValue::kLatitude, latLongUnit);
+            lonText = LatLongText(longitude, CCoordValue::kLongitude, latLongUnit);
+        } else {
+            latText = Text("%f", latitude);
+            lonText = Text("%f", longitude);
+        }
+    }
 };
 
 CoordinateTextFormatter::CoordinateTextFormatter(const std::u16string& datumName)
@@ -118,20 +147,19 @@ CoordinateTextFormatter::CoordinateTextFormatter(const std::u16string& datumName
     int32_t format = 0;
     std::u16string unusedDatum;
     Opt_GetCoorFormat(format, unusedDatum);
-    const int code = FindDatumIndex(datumName);
-    const int slot = DefinedDatumSlot(code);
-    const bool wgs84 = code == kDatumWgs1984;
-    if (slot < 0 && !wgs84) return;
-    double grid[5] = {};
-    double datum[5] = {};
-    GetDefinedCoordParams(grid, datum, slot);
     m_impl->grid = format == kCoorFormatUserGrid;
-    if (wgs84 && !m_impl->grid) {
+    m_impl->latLongUnit = Opt_GetLatLongUnit();
+    const int code = FindDatumIndex(datumName);
+    wivDatumParams datum;
+    if (code < 0 || !DatumOfCode(code, &datum)) return;
+    if (code == kDatumWgs1984 && !m_impl->grid) {
         m_impl->mode = Impl::Mode::kWgs84Degrees;
         return;
     }
-    const std::string target =
-        TargetDefinition(m_impl->grid ? grid : nullptr, slot >= 0 ? datum : nullptr);
+    double grid[5] = {};
+    double unused[5] = {};
+    GetDefinedCoordParams(grid, unused, -1);
+    const std::string target = TargetDefinition(m_impl->grid ? grid : nullptr, datum);
     if (!target.empty() && m_impl->Build(target)) m_impl->mode = Impl::Mode::kConverted;
 }
 
@@ -139,18 +167,24 @@ CoordinateTextFormatter::~CoordinateTextFormatter() = default;
 
 bool CoordinateTextFormatter::Format(double latitude, double longitude, std::u16string& latText,
                                      std::u16string& lonText) const {
-    latText = Text("%f", latitude);
-    lonText = Text("%f", longitude);
+    latText.clear();
+    lonText.clear();
     if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90 ||
-        std::fabs(longitude) > 180)
+        std::fabs(longitude) > 180 || m_impl->mode == Impl::Mode::kFailed)
         return false;
-    if (m_impl->mode != Impl::Mode::kConverted) return m_impl->mode == Impl::Mode::kWgs84Degrees;
+    if (m_impl->mode == Impl::Mode::kWgs84Degrees) {
+        m_impl->Degrees(latitude, longitude, latText, lonText);
+        return true;
+    }
     const PJ_COORD out =
         proj_trans(m_impl->transform.get(), PJ_FWD, proj_coord(longitude, latitude, 0, 0));
     if (!std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) || out.xy.x == HUGE_VAL) return false;
-    const char* format = m_impl->grid ? "%.2f" : "%f";
-    latText = Text(format, out.xy.y);
-    lonText = Text(format, out.xy.x);
+    if (m_impl->grid) {
+        latText = Text("%.2f", out.xy.y);
+        lonText = Text("%.2f", out.xy.x);
+    } else {
+        m_impl->Degrees(out.xy.y, out.xy.x, latText, lonText);
+    }
     return true;
 }
 

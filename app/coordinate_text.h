@@ -40,10 +40,13 @@ class CoordinateTextFormatter {
     std::unique_ptr<Impl> m_impl;
 };
 
-// Writes the WGS 84 position's latitude and longitude texts in the datum named and in the stored
-// coordinate format (Opt_GetCoorFormat): the three user-defined datums shift the position onto
-// their ellipsoid; the user-defined grid gives northing and easting in metres ("%.2f"); other
-// formats give decimal degrees ("%f"). Any other datum, a stored datum or grid whose numbers
-// describe none, or a position off the globe gives the WGS 84 degrees and false.
+// Writes the WGS 84 position's latitude and longitude texts in the datum named and the stored
+// coordinate format (Opt_GetCoorFormat): every datum of the datum table is converted through
+// PROJ with its ellipsoid and shift, the three user-defined ones (slots of DefinedDatumSlot)
+// with the stored numbers; the user-defined grid gives northing and easting in metres ("%.2f"),
+// any other format degrees in the form of the Lat/Long option (LatLongText for degrees, minutes
+// and seconds; "%f" for decimal degrees). A datum the table does not know, a stored datum or grid
+// whose numbers describe none, or a position off the globe gives empty texts and false: never
+// the WGS 84 values under another datum's name.
 bool FormatCoordinateText(double latitude, double longitude, std::u16string& latText,
                           std::u16string& lonText, const std::u16string& datumName);

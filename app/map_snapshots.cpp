@@ -77,7 +77,7 @@ void FieldValuesSnapshot_S::RestoreTo(const wivObject_C* obj) const {
 
 // --- Track points ----------------------------------------------------------------------------
 
-WayPointSnapshot_S WayPointSnapshot_S::Of(const wivWayPoint_C* wp, bool keepRef) {
+WayPointSnapshot_S WayPointSnapshot_S::Of(const wivWayPoint_C* wp) {
     WayPointSnapshot_S s;
     if (!wp) return s;
     s.oldPos = wivWayPoint_GetGeoPos(wp);
@@ -98,7 +98,7 @@ WayPointSnapshot_S WayPointSnapshot_S::Of(const wivWayPoint_C* wp, bool keepRef)
     s.mapPos = wivWayPoint_GetMapPos(wp);
     s.mapId = wp->fMapID;
     s.order = wp->fOrder;
-    s.ref = keepRef ? g_UndoWayPoints.Record(wp) : g_UndoWayPoints.Existing(wp);
+    s.ref = g_UndoWayPoints.Record(wp);
     return s;
 }
 

@@ -36,12 +36,10 @@ struct WayPointSnapshot_S {
     wivPoint mapPos;
     uint32_t mapId = 0;
     int32_t order = 0;
-    // Null when no step refers to the point.
     UndoRef ref;
 
-    // With keepRef the snapshot holds the point's reference, made when no step holds one yet;
-    // without, only a reference that an earlier step holds.
-    static WayPointSnapshot_S Of(const wivWayPoint_C* wp, bool keepRef);
+    // The snapshot holds the point's reference, made when no step holds one yet.
+    static WayPointSnapshot_S Of(const wivWayPoint_C* wp);
     // The point while it exists on the line; null when either is gone.
     wivWayPoint_C* Current(const wivLine_C* line) const;
     // Moves the point back to the old position, keeping where it was as the new one; the point,

@@ -40,8 +40,10 @@ class PhotoLibraryLink_A {
     // Rebuilds the photo and media lists from the active project.
     virtual void LoadFromProject() = 0;
     // Packs the active project with its photos (none larger than largestSide pixels on its
-    // longer side) as a KMZ file and opens that with the desktop's viewer of KML files.
-    virtual bool ViewInGoogleEarth(int32_t largestSide) = 0;
+    // longer side) as a KMZ file and opens that with the desktop's viewer of KML files; false
+    // when it was not shown. notOpened (when given) receives the path of a KML file that was
+    // written but that no program opened.
+    virtual bool ViewInGoogleEarth(int32_t largestSide, std::u16string* notOpened) = 0;
     // Packs the active project as the KMZ file of the path, reporting as it goes; false when the
     // package was not written, or the report answered false.
     virtual bool ExportKmz(const std::u16string& path, int32_t largestSide, ProgressFn progress,
@@ -101,7 +103,7 @@ class PhotoLibraryStandIn : public PhotoLibraryLink_A {
     void SetGroupDistance(int32_t metres) override { groupDistance = metres; }
     int32_t GetSecondOffset() override { return secondOffset; }
     void LoadFromProject() override { ++loads; }
-    bool ViewInGoogleEarth(int32_t) override { return false; }
+    bool ViewInGoogleEarth(int32_t, std::u16string*) override { return false; }
     bool ExportKmz(const std::u16string&, int32_t, ProgressFn, void*) override { return false; }
 
     int32_t GetPhotoCount() override { return 0; }

@@ -38,6 +38,13 @@ std::u16string Text(uint32_t id) {
     return text;
 }
 
+// The message with its "%s" replaced by the argument, taken as it is.
+std::u16string Format(uint32_t id, const std::u16string& argument) {
+    std::u16string text = Text(id);
+    const size_t at = text.find(u"%s");
+    return at == std::u16string::npos ? text : text.replace(at, 2, argument);
+}
+
 quvoJsonValue_C* JsonText(const std::u16string& text) {
     return new quvoJsonValue_C(text);
 }
@@ -204,9 +211,14 @@ cmdResult_S* prjCmdObj_C::OpenProject(const std::u16string& path) {
     RecordWithText(u"openProject", u"projectFileName", path);
     prjDocument_A* document = GetPrjDocument();
     // A file that gave no project leaves the active one as it is: there is nothing to open. A
-    // different project of the file's name is replaced only when the user says so.
-    const std::u16string name = document ? document->ImportProjectArchive(path, 1) : u"";
-    return Report(result, !name.empty() && document->OpenProject(name));
+    // different project of the file's name is replaced only when the user says so. Either way
+    // the active project's unsaved changes are asked about first: replacing a project of the
+    // file's name closes it, and its changes with it.
+    const bool opened = document && document->AfterSaveQuestion([document, &path] {
+        const std::u16string name = document->ImportProjectArchive(path, 1);
+        return !name.empty() && document->OpenProject(name);
+    });
+    return Report(result, opened);
 }
 
 cmdResult_S* prjCmdObj_C::SaveProject() {
@@ -269,7 +281,15 @@ cmdResult_S* prjCmdObj_C::ViewInGoogleEarth() {
     result.Clear();
     cmdRegistry_C::Instance().LogCommand(u"viewInGoogleEarth", quvoJsonValue_C());
     PhotoLibraryLink_A* photos = GetPhotoLibraryLink();
-    return Report(result, photos && photos->ViewInGoogleEarth(Opt_GetMaxKMZPhotoSize()));
+    std::u16string notOpened;
+    const bool shown = photos && photos->ViewInGoogleEarth(Opt_GetMaxKMZPhotoSize(), &notOpened);
+    // Said, as the statistics export says it for spreadsheets: the user can still open the file.
+    if (!shown && !notOpened.empty()) {
+        PrjMessageBox(Format(kStrKmlFileNotOpened, notOpened), kPrjMessageError);
+    } else if (!shown && photos) {
+        PrjMessageBox(Text(kStrKmlFileNotWritten), kPrjMessageError);
+    }
+    return Report(result, shown);
 }
 
 cmdResult_S* prjCmdObj_C::ExportKMZ(const std::u16string& path) {

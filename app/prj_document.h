@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "store/projects/project_doc_listener.h"
@@ -37,6 +38,11 @@ class prjDocument_A : public prjDocListener_A {
     // Imports a project file into the workspace; the imported project's name, empty when
     // nothing was imported.
     virtual std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) = 0;
+    // Runs replace, which may replace the active project, once the user was asked whether to
+    // save its unsaved changes, as the menu commands ask before they replace it; not asked
+    // again while replace runs. False, without running it, when the user cancels or the save
+    // fails.
+    virtual bool AfterSaveQuestion(const std::function<bool()>& replace) { return replace(); }
 };
 
 // Null withdraws the document.

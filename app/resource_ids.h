@@ -461,3 +461,5 @@ constexpr uint32_t kBitmapPeriodGlyphs = 138;           // the eight glyphs of t
 constexpr uint32_t kStrSelectFieldsToExport = 561;      // "Select fields to export"
 constexpr uint32_t kStrStatisticsFileNotWritten = 895;  // "The statistics cannot be written to"
 constexpr uint32_t kStrStatisticsFileNotOpened = 896;   // "No program opened the statistics file"
+constexpr uint32_t kStrKmlFileNotOpened = 904;          // "No program opened the KML file"
+constexpr uint32_t kStrKmlFileNotWritten = 905;         // "The KML file for the globe viewer"

@@ -14,8 +14,15 @@
 
 class CSportTrack;
 class CSportUser;
+class wivStore;
 struct wivLine_C;
 struct wivWayPoint_C;
+
+// An activity's record in the sport log's store (its id there, 0 for none) and its line.
+struct SportActivityRecord_S {
+    uint32_t recordId = 0;
+    wivLine_C* line = nullptr;
+};
 
 // What a user tells of themselves: the birth date, the weight in kg and the height in m.
 struct SportUserProfile_S {
@@ -80,6 +87,23 @@ class SportLogLink_A {
     // Appends the placemarks of the view points of the activity's track, in their order, at
     // most kMaxLinkedObjects; returns how many it appended (0 without a track).
     virtual int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) = 0;
+    // The store the sport log keeps its records in, so that an edit of them can be taken back
+    // (store_journal.h); null when it keeps none.
+    virtual wivStore* GetStore() const { return nullptr; }
+    // The id of the activity's record in that store; 0 without one.
+    virtual uint32_t GetActivityRecordId(CSportTrack* activity) {
+        (void)activity;
+        return 0;
+    }
+    // The records of these ids are about to be put back as they were before an edit: the
+    // activities that stand for them now let go of them, their lines and their users, leaving
+    // the store as it is.
+    virtual void LetGoActivities(const std::vector<uint32_t>& recordIds) { (void)recordIds; }
+    // The records were put back: each live one is an activity again, of its user and linked to
+    // its line, and the sport bus hears of them.
+    virtual void ReloadActivities(const std::vector<SportActivityRecord_S>& activities) {
+        (void)activities;
+    }
     // Shows the report of a track line of the project, with or without an activity, modally;
     // nothing while HasTrackReport is false.
     virtual void OpenLineReport(wivLine_C* line) { (void)line; }

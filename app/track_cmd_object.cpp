@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #include "app/cmd_arg_reader.h"
@@ -18,7 +19,6 @@
 #include "app/track_undo.h"
 #include "app/undo_manager.h"
 #include "app/waypoint_undo.h"
-#include "store/objects/delete_cascade.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
@@ -253,39 +253,17 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
     // The command's status text names the work.
     LoadLocalizedString(kCmdMergeTracks, text);
     cmdProgress_C progress(text + u"...", u"");
-    SportLogLink_A* sportLog = GetSportLogLink();
-    std::vector<CSportTrack*> activities;
-    std::vector<uint32_t> mergedIds;
-    std::u16string name;
-    for (wivLine_C* line : lines) {
-        CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
-        if (!activity ||
-            std::find(activities.begin(), activities.end(), activity) != activities.end())
-            continue;
-        activities.push_back(activity);
-        mergedIds.push_back(wivObj_GetId(line));
-        if (name.empty()) name = sportLog->GetName(activity);
-    }
-    CSportTrack* joined =
-        activities.empty()
-            ? nullptr
-            : sportLog->MergeActivities(activities, name, cmdProgress_C::ReportPercent, &progress);
+    auto step = std::make_unique<MergeTracksUndo_C>(lines);
+    wivLine_C* merged = step->Merge(cmdProgress_C::ReportPercent, &progress);
     progress.Close();
-    wivLine_C* merged = joined ? sportLog->GetLine(joined) : nullptr;
     if (!merged) {
         result.Finish(false);
         result.status = kCmdNothingDone;
         return Report(result);
     }
-    // Only the tracks whose activities went into the merged one are left over; a track
-    // without an activity was not merged and stays.
-    for (uint32_t id : mergedIds) {
-        auto* line = static_cast<wivLine_C*>(FindActiveObject(kKindLine, id));
-        if (line && line != merged) wivLine_Delete(line, false);
-    }
     FireDBModified(m_listener.Get(), kDBModEdited, nullptr);
     FireTrackSelect(m_listener.Get(), merged);
-    UndoMgr_ClearAll();
+    UndoMgr_Push(step.release());
     result.Finish(true);
     return Report(result);
 }

@@ -1,6 +1,6 @@
 // The commands on tracks and map objects: split and merge tracks, move a placemark or a track
 // point, remove placemarks, track points and tracks, change a placemark's name, description
-// and icon, and undo and redo. Moves and removals are undoable; split and merge discard the
+// and icon, and undo and redo. Moves, removals and merges are undoable; a split discards the
 // history. Every command records itself, announces its change on the program bus and reports
 // its result.
 #pragma once
@@ -35,8 +35,8 @@ class trackCmdObj_C : public cmdObj_V {
     // Cuts the track after the point; the part after it becomes a new track with its own
     // activity. Status 2 when there is no point or the track could not be cut.
     cmdResult_S* SplitTrack(wivWayPoint_C* wp);
-    // Merges the activities of the tracks into one; the tracks merged into it go. Status 0 when
-    // the sport log merged nothing.
+    // Merges the activities of the tracks into one over the earliest of their tracks, which takes
+    // the others' points; the others go. Status 0 when the sport log merged nothing.
     cmdResult_S* MergeTrack(const std::vector<wivLine_C*>& lines);
     // Moves a placemark or a track point to the position (an altitude of 0 or below keeps the
     // old one). A dragged track point takes with it the points hidden between it and its

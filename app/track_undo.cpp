@@ -1,77 +1,81 @@
 #include "app/track_undo.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/map_edit_events.h"
-#include "app/project_objects.h"
-#include "app/sport_log_link.h"
 #include "store/objects/delete_cascade.h"
-#include "store/objects/line.h"
-#include "store/objects/poi.h"
-#include "store/objects/visual_style.h"
-#include "store/projects/project_db.h"
-#include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
-RemoveTrackUndo_C::RemoveTrackUndo_C(wivLine_C* line) : m_line(g_UndoLines.Record(line)) {
-    if (!line) return;
-    const char16_t* name = wivLine_GetName(line);
-    m_name = name ? name : u"";
-    m_typeId = line->fTypeID;
-    m_mapId = line->fMapID;
-    m_hasTimeRange = wivObj_GetStartTimeProps(line, &m_t1, &m_t2);
-    if (const wivVStyle_C* style = wivObj_GetVStyle(line)) {
-        m_hasStyle = true;
-        wivVStyle_GetColor(style, &m_red, &m_green, &m_blue, nullptr);
-        m_pattern = style->fVSPattern;
-        m_width = style->fVSWidth;
-    }
-    m_fields = FieldValuesSnapshot_S::Of(line);
-    // Points that no other step refers to need no reference: no later step can name a point of
-    // a removed line.
-    wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line);
-    uint32_t limit = wp ? wivWayPoint_ChainLimit(wp) : 0;
-    for (; wp && limit-- > 0; wp = wivWayPoint_GetNext(wp, kLevelNone)) {
-        m_points.push_back(WayPointSnapshot_S::Of(wp, false));
-        if (wivObj_GetId(wp) == line->fLstWPID) break;
-    }
-}
+RemoveTrackUndo_C::RemoveTrackUndo_C(wivLine_C* line) : m_line(g_UndoLines.Record(line)) {}
 
 void RemoveTrackUndo_C::Undo() {
-    wivProjectDB* db = ActiveProjectDB();
-    if (!db) return;
-    auto* type = static_cast<wivType_C*>(FindActiveObject(kKindTypeD, m_typeId));
-    if (!type) type = FindOrCreateRouteType(db);
-    auto* map = static_cast<wivMap_C*>(FindActiveObject(kKindMap, m_mapId));
-    wivLine_C* line = wivLine_Create(db, m_name.c_str(), type, map, nullptr);
-    if (!line) return;
-    g_UndoLines.Recreated(m_line, line);
-    if (m_hasTimeRange) wivLine_SetStartTime(line, m_t1, m_t2);
-    if (m_hasStyle) {
-        wivVStyle_C* style = wivObj_EnsureOwnVStyle(db->GetStore(), line);
-        wivVStyle_SetColor(style, m_red, m_green, m_blue, 255);
-        wivVStyle_SetWidth(style, m_width);
-        wivObj_SetField(style, &wivVStyle_C::fVSPattern, m_pattern, true);
-    }
-    m_fields.RestoreTo(line);
-    wivWayPoint_C* last = nullptr;
-    for (const WayPointSnapshot_S& s : m_points) {
-        last = s.Recreate(line, last);
-        if (!last) break;
-    }
-    FireDBModified(kUndoSender, kDBModLineAdded, line);
+    if (!m_edit.Undo()) return;
+    FireDBModified(kUndoSender, kDBModLineAdded, g_UndoLines.Find(m_line.get()));
 }
 
 void RemoveTrackUndo_C::Remove(int32_t sender) {
     auto* line = static_cast<wivLine_C*>(g_UndoLines.Find(m_line.get()));
     if (!line) return;
-    // The line goes whether or not the sport log made an activity of it: the step that was
-    // recorded says it is removed.
     SportLogLink_A* sportLog = GetSportLogLink();
     CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
+    m_edit.Begin();
+    m_edit.KeepPoints(line, true);
+    m_edit.NoteActivity(activity, line);
+    m_edit.WatchLine(line);
+    // The line goes whether or not the sport log made an activity of it: the step that was
+    // recorded says it is removed.
     if (activity) sportLog->DeleteActivity(activity);
     wivLine_Delete(line, false);
-    g_UndoLines.Deleted(m_line.get());
-    for (const WayPointSnapshot_S& s : m_points) g_UndoWayPoints.Deleted(s.ref.get());
+    m_edit.End();
     if (activity) FireActivityRemoved(activity);
     FireDBModified(sender, kDBModLineRemoved, line);
+}
+
+MergeTracksUndo_C::MergeTracksUndo_C(const std::vector<wivLine_C*>& lines) {
+    for (wivLine_C* line : lines)
+        if (line) m_lines.push_back(g_UndoLines.Record(line));
+}
+
+wivLine_C* MergeTracksUndo_C::Merge(SportLogLink_A::ProgressFn progress, void* user) {
+    SportLogLink_A* sportLog = GetSportLogLink();
+    if (!sportLog) return nullptr;
+    std::vector<CSportTrack*> activities;
+    std::vector<wivLine_C*> lines;
+    std::u16string name;
+    for (const UndoRef& ref : m_lines) {
+        auto* line = static_cast<wivLine_C*>(g_UndoLines.Find(ref.get()));
+        CSportTrack* activity = line ? sportLog->GetSportTrackOfLine(line) : nullptr;
+        // A track without an activity is not merged and stays.
+        if (!activity ||
+            std::find(activities.begin(), activities.end(), activity) != activities.end())
+            continue;
+        activities.push_back(activity);
+        lines.push_back(line);
+        if (name.empty()) name = sportLog->GetName(activity);
+    }
+    if (activities.empty()) return nullptr;
+    m_edit.Begin();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        m_edit.KeepPoints(lines[i], false);
+        m_edit.NoteActivity(activities[i], lines[i]);
+        m_edit.WatchLine(lines[i]);
+    }
+    CSportTrack* joined = sportLog->MergeActivities(activities, name, progress, user);
+    wivLine_C* merged = joined ? sportLog->GetLine(joined) : nullptr;
+    m_edit.End();
+    // A merge that stopped halfway leaves nothing of itself behind.
+    if (!merged && !m_edit.IsEmpty()) m_edit.Undo();
+    return merged;
+}
+
+void MergeTracksUndo_C::Undo() {
+    if (m_edit.Undo()) FireDBModified(kUndoSender, kDBModEdited, nullptr);
+}
+
+void MergeTracksUndo_C::Redo() {
+    wivLine_C* merged = Merge(nullptr, nullptr);
+    FireDBModified(kUndoSender, kDBModEdited, nullptr);
+    FireTrackSelect(kUndoSender, merged);
 }

@@ -1,18 +1,22 @@
-// The undo step of a removed track: the line with its look, its time range, its field values
-// and every point, to make it again as it was.
+// The undo steps of edits of whole tracks: a removed track, and tracks merged into one. Each
+// keeps what its edit did to the project and to the sport log, so that undo gives back the
+// lines with every point, view point and link to a placemark, and the activities with every
+// value the user gave them, exactly as they were; redo runs the edit again.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "app/map_snapshots.h"
+#include "app/sport_log_link.h"
+#include "app/track_edit_journal.h"
 #include "app/undo_object.h"
+#include "app/undo_object_ref.h"
 #include "store/projects/event_trigger.h"
+
+struct wivLine_C;
 
 class RemoveTrackUndo_C : public UndoObj_V {
   public:
-    // Records the line, which is still there, and all its points in their order.
     explicit RemoveTrackUndo_C(wivLine_C* line);
     void Undo() override;
     void Redo() override { Remove(kUndoSender); }
@@ -22,19 +26,20 @@ class RemoveTrackUndo_C : public UndoObj_V {
 
   private:
     UndoRef m_line;
-    std::u16string m_name;
-    uint32_t m_typeId = 0;
-    uint32_t m_mapId = 0;
-    bool m_hasTimeRange = false;
-    uint32_t m_t1 = 0;
-    uint32_t m_t2 = 0;
-    // Only a line that had a style gets one back.
-    bool m_hasStyle = false;
-    uint8_t m_red = 0;
-    uint8_t m_green = 0;
-    uint8_t m_blue = 0;
-    int32_t m_pattern = 0;
-    int32_t m_width = 0;
-    FieldValuesSnapshot_S m_fields;
-    std::vector<WayPointSnapshot_S> m_points;
+    TrackEditJournal_C m_edit;
+};
+
+class MergeTracksUndo_C : public UndoObj_V {
+  public:
+    explicit MergeTracksUndo_C(const std::vector<wivLine_C*>& lines);
+    // Merges the activities of the lines that have one into one over the earliest of those
+    // lines, which takes the others' points; the merged line, null when nothing was merged (the
+    // project and the sport log are then as they were).
+    wivLine_C* Merge(SportLogLink_A::ProgressFn progress, void* user);
+    void Undo() override;
+    void Redo() override;
+
+  private:
+    std::vector<UndoRef> m_lines;
+    TrackEditJournal_C m_edit;
 };

@@ -83,6 +83,17 @@ void UndoObjIndex_C::Clear() {
     m_byId.clear();
 }
 
+std::vector<UndoRef> UndoObjIndex_C::Select(
+    const std::function<bool(const wivObject_C*)>& pick) const {
+    std::vector<UndoRef> picked;
+    for (const auto& entry : m_byId) {
+        UndoRef ref = entry.second.lock();
+        const wivObject_C* obj = ref ? Find(ref.get()) : nullptr;
+        if (obj && pick(obj)) picked.push_back(std::move(ref));
+    }
+    return picked;
+}
+
 void UndoObjIndex_C::Forget(UndoObjRef_C* ref) {
     if (!ref->m_id) return;
     const auto found = m_byId.find(ref->m_id);

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct wivObject_C;
 class UndoObjIndex_C;
@@ -53,6 +55,8 @@ class UndoObjIndex_C {
     void Deleted(UndoObjRef_C* ref);
     // Every reference loses its object.
     void Clear();
+    // The references whose live objects pick chooses.
+    std::vector<UndoRef> Select(const std::function<bool(const wivObject_C*)>& pick) const;
     size_t GetCount() const { return m_byId.size(); }
 
   private:

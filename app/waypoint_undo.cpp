@@ -22,7 +22,7 @@ std::vector<wivWayPoint_C*> RunUpTo(wivWayPoint_C* from, const wivWayPoint_C* to
 std::vector<WayPointSnapshot_S> TakeAway(const std::vector<wivWayPoint_C*>& points) {
     std::vector<WayPointSnapshot_S> taken;
     taken.reserve(points.size());
-    for (wivWayPoint_C* wp : points) taken.push_back(WayPointSnapshot_S::Of(wp, true));
+    for (wivWayPoint_C* wp : points) taken.push_back(WayPointSnapshot_S::Of(wp));
     for (size_t i = 0; i < points.size(); ++i) {
         wivWayPoint_Delete(points[i]);
         g_UndoWayPoints.Deleted(taken[i].ref.get());
@@ -33,8 +33,7 @@ std::vector<WayPointSnapshot_S> TakeAway(const std::vector<wivWayPoint_C*>& poin
 }  // namespace
 
 WayPointUndo_V::WayPointUndo_V(wivWayPoint_C* wp)
-    : m_line(g_UndoLines.Record(wivWayPoint_GetLine(wp))),
-      m_point(WayPointSnapshot_S::Of(wp, true)) {}
+    : m_line(g_UndoLines.Record(wivWayPoint_GetLine(wp))), m_point(WayPointSnapshot_S::Of(wp)) {}
 
 void WayPointUndo_V::TakeHiddenNeighbours(wivWayPoint_C* wp, int32_t level) {
     wivLine_C* line = wivWayPoint_GetLine(wp);

@@ -119,61 +119,114 @@ void GraphAxisIndex::MinMax(size_t a, size_t b, MinMaxPoints* found) const {
     *found = {low, high, lowValue, highValue};
 }
 
-void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
-                                  std::vector<GraphLayoutPoint_S>* out) const {
-    out->clear();
-    const size_t n = m_points.size();
-    if (n == 0 || window.width <= 0 || window.span <= 0) return;
-    const int64_t width = window.width, span = window.span;
-    const int64_t scale = 5 * std::max<int64_t>(window.tickStep, 1);
-    auto column = [&](int64_t x) { return GraphMulDiv(x, width, span); };
-    auto keyColumn = [&](size_t k) { return column(KeyOf(k)); };
-    auto heightOfValue = [&](int64_t value) {
-        return GraphMulDiv(window.height, value - window.firstTick, scale);
-    };
-    auto heightOf = [&](size_t k) { return heightOfValue(ValueOf(k)); };
-    auto point = [&](size_t k) {
-        return GraphLayoutPoint_S{column(XOf(k)), heightOf(k), SampleAt(k)};
-    };
+// The layout of one window: the points seen through the window's scale, one pixel column after
+// the other.
+class GraphAxisIndex::WindowLayout {
+  public:
+    WindowLayout(const GraphAxisIndex& index, const GraphAxisWindow& window)
+        : m_index(index),
+          m_window(window),
+          m_n(index.m_points.size()),
+          m_scale(5 * std::max<int64_t>(window.tickStep, 1)),
+          m_thin(m_n >= kThinFrom) {}
+
+    void Run(std::vector<GraphLayoutPoint_S>* out) const {
+        const int64_t p0 = GraphMulDiv(m_window.width, m_window.start, m_window.span);
+        const int64_t p1 =
+            GraphMulDiv(m_window.width, m_window.start + m_window.span, m_window.span);
+        size_t k = FirstWhere(0, [p0](int64_t col) { return col >= p0; });
+        if ((k == m_n || KeyColumn(k) != p0) && k > 0) {
+            // No point on the left edge: the curve comes in from the last point before it.
+            const int64_t c = KeyColumn(k - 1);
+            const size_t a = FirstWhere(0, [c](int64_t col) { return col >= c; });
+            std::vector<GraphLayoutPoint_S> before;
+            Keep(a, k, c, before);
+            out->push_back(before.back());
+        }
+        std::vector<GraphLayoutPoint_S> run;
+        size_t length = kBlock;
+        while (k < m_n) {
+            const int64_t c = KeyColumn(k);
+            if (c > p1) {
+                // Beyond the right edge: the curve runs on to the first point there (the first
+                // its column keeps), unless it already ends on the edge.
+                if (out->empty() || out->back().x != p1) out->push_back(Point(k));
+                break;
+            }
+            const size_t end = RunEnd(k, c, length);
+            length = end - k;
+            // The next column most likely ends as far on: ask for its lines of the long arrays
+            // while this one is laid out. (Here, not in a function of their own: GCC takes a
+            // function that only prefetches for one without effect and drops its calls.)
+            if (const size_t ahead = end + 2 * length; ahead < m_n) {
+                __builtin_prefetch(&m_index.m_x[ahead]);
+                __builtin_prefetch(&m_index.m_values[ahead]);
+                // and the tree's nodes its right end climbs through, which lie far apart below.
+                for (size_t node = m_index.m_blocks + ahead / kBlock, level = 0;
+                     node > 1 && level < 6; node /= 2, ++level)
+                    __builtin_prefetch(&m_index.m_tree[node]);
+            }
+            run.clear();
+            Keep(k, end, c, run);
+            out->insert(out->end(), run.begin(), run.end());
+            k = end;
+        }
+    }
+
+  private:
+    int64_t Column(int64_t x) const { return GraphMulDiv(x, m_window.width, m_window.span); }
+    int64_t KeyColumn(size_t k) const { return Column(m_index.KeyOf(k)); }
+    int64_t HeightOfValue(int64_t value) const {
+        return GraphMulDiv(m_window.height, value - m_window.firstTick, m_scale);
+    }
+    GraphLayoutPoint_S Point(size_t k) const {
+        return GraphLayoutPoint_S{Column(m_index.XOf(k)), HeightOfValue(m_index.ValueOf(k)),
+                                  m_index.SampleAt(k)};
+    }
     // Point k of the run of column c with its value: where x never runs backwards the point's
     // own column is c, so neither its x nor its value need be read again.
-    auto pointIn = [&](size_t k, int64_t c, int64_t value) {
-        return GraphLayoutPoint_S{m_monotone ? c : column(XOf(k)), heightOfValue(value),
-                                  SampleAt(k)};
-    };
+    GraphLayoutPoint_S PointIn(size_t k, int64_t c, int64_t value) const {
+        return GraphLayoutPoint_S{m_index.m_monotone ? c : Column(m_index.XOf(k)),
+                                  HeightOfValue(value), m_index.SampleAt(k)};
+    }
+
     // The first point at or after `from` whose key column passes the test; the test must turn
     // true once and stay true.
-    auto firstWhere = [&](size_t from, auto test) {
-        size_t lo = from, hi = n;
+    template <class Test>
+    size_t FirstWhere(size_t from, Test test) const {
+        size_t lo = from, hi = m_n;
         while (lo < hi) {
             const size_t mid = lo + (hi - lo) / 2;
-            if (test(keyColumn(mid)))
+            if (test(KeyColumn(mid)))
                 hi = mid;
             else
                 lo = mid + 1;
         }
         return lo;
-    };
+    }
+
     // Whether point k lies in a column after c, by multiplying rather than dividing where the
     // signs allow: the floor of x * width / span passes c just when x * width reaches
     // (c + 1) * span.
-    auto pastColumn = [&](size_t k, int64_t c) {
-        const __int128 xw = static_cast<__int128>(KeyOf(k)) * width;
-        if (xw >= 0 && c >= 0 && c < INT64_MAX) return xw >= static_cast<__int128>(c + 1) * span;
-        return keyColumn(k) > c;
-    };
+    bool PastColumn(size_t k, int64_t c) const {
+        const __int128 xw = static_cast<__int128>(m_index.KeyOf(k)) * m_window.width;
+        if (xw >= 0 && c >= 0 && c < INT64_MAX)
+            return xw >= static_cast<__int128>(c + 1) * m_window.span;
+        return KeyColumn(k) > c;
+    }
+
     // The end of the run (one column) that starts at k: the first point past its column. A
     // track is mostly sampled at an even pace, so the run is about as long as the one before
     // (guess): the search looks there first and gallops away from it only as far as needed,
     // touching a line or two of the long arrays instead of a binary search's many.
-    auto runEnd = [&](size_t k, int64_t c, size_t guess) {
-        size_t lo = k, hi = n;  // lo in the column, hi past it (or the end)
-        const size_t probe = std::min(n - 1, k + std::max<size_t>(guess, 1));
-        if (pastColumn(probe, c)) {
+    size_t RunEnd(size_t k, int64_t c, size_t guess) const {
+        size_t lo = k, hi = m_n;  // lo in the column, hi past it (or the end)
+        const size_t probe = std::min(m_n - 1, k + std::max<size_t>(guess, 1));
+        if (PastColumn(probe, c)) {
             hi = probe;
             for (size_t step = 1; hi - lo > 1; step *= 2) {
                 const size_t back = hi - std::min(step, hi - lo - 1);
-                if (!pastColumn(back, c)) {
+                if (!PastColumn(back, c)) {
                     lo = back;
                     break;
                 }
@@ -181,9 +234,9 @@ void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
             }
         } else {
             lo = probe;
-            for (size_t step = 1; lo + 1 < n; step *= 2) {
-                const size_t next = std::min(n - 1, lo + step);
-                if (pastColumn(next, c)) {
+            for (size_t step = 1; lo + 1 < m_n; step *= 2) {
+                const size_t next = std::min(m_n - 1, lo + step);
+                if (PastColumn(next, c)) {
                     hi = next;
                     break;
                 }
@@ -192,71 +245,45 @@ void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
         }
         for (size_t first = lo + 1; first < hi;) {
             const size_t mid = first + (hi - first) / 2;
-            if (pastColumn(mid, c))
+            if (PastColumn(mid, c))
                 hi = mid;
             else
                 first = mid + 1;
         }
         return hi;
-    };
-    const bool thin = n >= kThinFrom;
+    }
+
     // The points a run (one column, a..b - 1) keeps, appended to kept.
-    auto keep = [&](size_t a, size_t b, int64_t c, std::vector<GraphLayoutPoint_S>& kept) {
-        if (!thin) {
-            for (size_t k = a; k < b; ++k) kept.push_back(point(k));
+    void Keep(size_t a, size_t b, int64_t c, std::vector<GraphLayoutPoint_S>& kept) const {
+        if (!m_thin) {
+            for (size_t k = a; k < b; ++k) kept.push_back(Point(k));
             return;
         }
         const size_t last = b - 1;
-        const GraphLayoutPoint_S first = pointIn(a, c, ValueOf(a));
-        const GraphLayoutPoint_S end = pointIn(last, c, ValueOf(last));
+        const GraphLayoutPoint_S first = PointIn(a, c, m_index.ValueOf(a));
+        const GraphLayoutPoint_S end = PointIn(last, c, m_index.ValueOf(last));
         kept.push_back(first);
         if (b - a >= 3) {
             MinMaxPoints found;
-            MinMax(a, b, &found);
-            const GraphLayoutPoint_S low = pointIn(found.low, c, found.lowValue);
-            const GraphLayoutPoint_S high = pointIn(found.high, c, found.highValue);
+            m_index.MinMax(a, b, &found);
+            const GraphLayoutPoint_S low = PointIn(found.low, c, found.lowValue);
+            const GraphLayoutPoint_S high = PointIn(found.high, c, found.highValue);
             if (low.height < first.height && low.height < end.height) kept.push_back(low);
             if (high.height > first.height && high.height > end.height) kept.push_back(high);
         }
-        if (last != a && (end.height != kept.back().height || b == n)) kept.push_back(end);
-    };
+        if (last != a && (end.height != kept.back().height || b == m_n)) kept.push_back(end);
+    }
 
-    const int64_t p0 = GraphMulDiv(width, window.start, span);
-    const int64_t p1 = GraphMulDiv(width, window.start + span, span);
-    size_t k = firstWhere(0, [p0](int64_t col) { return col >= p0; });
-    if ((k == n || keyColumn(k) != p0) && k > 0) {
-        // No point on the left edge: the curve comes in from the last point before it.
-        const int64_t c = keyColumn(k - 1);
-        const size_t a = firstWhere(0, [c](int64_t col) { return col >= c; });
-        std::vector<GraphLayoutPoint_S> before;
-        keep(a, k, c, before);
-        out->push_back(before.back());
-    }
-    std::vector<GraphLayoutPoint_S> run;
-    size_t length = kBlock;
-    while (k < n) {
-        const int64_t c = keyColumn(k);
-        if (c > p1) {
-            // Beyond the right edge: the curve runs on to the first point there (the first
-            // its column keeps), unless it already ends on the edge.
-            if (out->empty() || out->back().x != p1) out->push_back(point(k));
-            break;
-        }
-        const size_t end = runEnd(k, c, length);
-        length = end - k;
-        // The next column most likely ends as far on: ask for its lines of the long arrays
-        // while this one is laid out.
-        if (const size_t ahead = end + 2 * length; ahead < n) {
-            __builtin_prefetch(&m_x[ahead]);
-            __builtin_prefetch(&m_values[ahead]);
-            // and the tree's nodes its right end climbs through, which lie far apart below.
-            for (size_t node = m_blocks + ahead / kBlock, level = 0; node > 1 && level < 6;
-                 node /= 2, ++level)
-                __builtin_prefetch(&m_tree[node]);
-        }
-        run.clear();
-        keep(k, end, c, run);
-        out->insert(out->end(), run.begin(), run.end());
-        k = end;
-    }
+    const GraphAxisIndex& m_index;
+    const GraphAxisWindow& m_window;
+    const size_t m_n;
+    const int64_t m_scale;
+    const bool m_thin;
+};
+
+void GraphAxisIndex::LayoutWindow(const GraphAxisWindow& window,
+                                  std::vector<GraphLayoutPoint_S>* out) const {
+    out->clear();
+    if (m_points.empty() || window.width <= 0 || window.span <= 0) return;
+    WindowLayout(*this, window).Run(out);
 }

@@ -58,6 +58,8 @@ class GraphAxisIndex {
     void MinMax(size_t a, size_t b, MinMaxPoints* found) const;
 
   private:
+    class WindowLayout;
+
     int64_t XOf(size_t k) const { return m_x[k]; }
     int64_t ValueOf(size_t k) const { return m_values[k]; }
     // x of point k, or the largest x up to it where x runs backwards somewhere: the key the

@@ -7,7 +7,7 @@
 #include "areamap/graph_series_value.h"
 #include "store/objects/line.h"
 #include "store/values/c_locale_number.h"
-#include "store/values/track_profile.h"
+#include "store/values/track_figures.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -533,9 +533,10 @@ GraphHeaderTexts GraphModel::HeaderTexts() const {
     header.rows[0][0] = t.time + u": " + FormatSpanHrMin(elapsed);
     header.rows[0][1] = t.distance + u": " + value + unit;
 
-    const int64_t moving = elapsed - m_stats.stoppedTime;
+    const int64_t stopped = TrackStoppedWithin(m_stats.stoppedTime, elapsed);
+    const int64_t moving = elapsed - stopped;
     header.rows[1][0] = m_captions.movingTime + u": " + FormatSpanHrMin(moving);
-    header.rows[1][1] = m_captions.stoppedTime + u": " + FormatSpanHrMin(m_stats.stoppedTime);
+    header.rows[1][1] = m_captions.stoppedTime + u": " + FormatSpanHrMin(stopped);
 
     value.clear();
     unit.clear();

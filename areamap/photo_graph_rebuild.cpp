@@ -1,45 +1,20 @@
 #include "areamap/photo_graph_rebuild.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "areamap/graph_model.h"
-#include "areamap/graph_series_value.h"
-#include "photo/photo.h"
+#include "areamap/graph_track_samples.h"
 #include "platform/vector_state.h"
 #include "store/objects/line.h"
-#include "store/objects/view_point.h"
-#include "store/objects/waypoint.h"
 #include "store/projects/track_line.h"
-#include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
 
-constexpr double kMaxPlausibleSpeed = 3000;          // km/h
-constexpr int64_t kStopGap = 120 * kTicksPerSecond;  // a longer gap is a stop
-constexpr double kStoppedSpeed = 1.0;                // km/h
-constexpr double kBaroNoise = 0.1;                   // barometric heights within are none
-constexpr int64_t kLowestHeight = 30000, kHighestHeight = -30000;
-
 int64_t FileTime(uint32_t high, uint32_t low) {
     return static_cast<int64_t>((static_cast<uint64_t>(high) << 32) | low);
 }
-
-bool IsHeightSeries(int series) {
-    return series == kSeriesAltitude || series == kSeriesGroundElevation ||
-           series == kSeriesBaroAltitude;
-}
-
-// Where a photo's waypoint lies: its distance along the line and its first sample.
-struct MarkPlace {
-    int64_t distance = 0;
-    int sampleIndex = -1;
-    bool walked = false;
-};
 
 // The labels of the turns between climbs and descents of more than the threshold, over the
 // values of an axis: a turn is measured from the highest (lowest) value of the climb (descent)
@@ -78,119 +53,17 @@ int64_t StartTime(const wivLine_C* line, const std::vector<TrackSample>& points)
     return 0;
 }
 
-using MarkPlaces = std::unordered_map<const wivWayPoint_C*, MarkPlace>;
-
-// The view points' waypoints, each to be found on the walk.
-MarkPlaces PhotoPlaces(const wivObjList& vps) {
-    MarkPlaces places;
-    for (auto* pos = vps.GetHeadPosition(); pos;) {
-        auto* vp = static_cast<wivViewPoint_C*>(vps.GetNext(pos));
-        if (wivWayPoint_C* wp = wivVP_GetWayPoint(vp)) places.emplace(wp, MarkPlace());
-    }
-    return places;
-}
-
-// Whether the walk gives the axis' values from the listed points themselves: the speed and the
-// GPS altitude, which a sample would otherwise read from its records again.
-bool WalkFills(int series) {
-    return series == kSeriesSpeed || series == kSeriesAltitude;
-}
-
-// The samples of the points and the header's figures; notes where the photos' waypoints lie.
-// Returns the track's length in kilometres, as the walk summed it.
-double WalkLine(GraphModel& model, std::vector<GraphSample_S>& samples,
-                const std::vector<TrackSample>& points, int64_t start, MarkPlaces& places) {
-    samples.reserve(points.size());
-    GraphTrackStats& stats = model.Stats();
-    const CUnitFormatter& units = GetUnitFormatter();
-    double km = 0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const TrackSample& point = points[i];
-        if (point.baroAltitude < -kBaroNoise || point.baroAltitude > kBaroNoise)
-            stats.noBaroAltitude = false;
-        if (i > 0) km += wivGeoPos_DistanceKm(points[i - 1].pos, point.pos);
-        const int64_t distance = GraphTrunc(units.ConvertDistance(km * 1000));
-        if (!places.empty()) {
-            const auto found = places.find(point.waypoint);
-            if (found != places.end() && !found->second.walked) {
-                found->second.walked = true;
-                found->second.distance = distance;
-            }
-        }
-        if (!point.hasLog) continue;
-        const double speed = point.speed < 0 || point.speed > kMaxPlausibleSpeed ? 0 : point.speed;
-        stats.maxSpeed = std::max(stats.maxSpeed, speed);
-        if (i > 0 && points[i - 1].hasLog) {
-            // Signed: a point logged before the one before it adds no stop.
-            const int64_t gap = point.time - points[i - 1].time;
-            if (gap > kStopGap || (gap > 0 && speed <= kStoppedSpeed)) stats.stoppedTime += gap;
-        }
-        GraphSample_S sample;
-        for (int axis = 0; axis < kGraphAxes; ++axis) {
-            const int series = model.AxisSeries(axis);
-            if (series == kSeriesSpeed) sample.value[axis] = GraphSpeedValue(point.speed);
-            if (series == kSeriesAltitude) sample.value[axis] = GraphAltitudeValue(point.pos.alt);
-        }
-        sample.time = (point.time - start) / kTicksPerSecond;
-        sample.distance = distance;
-        sample.label = samples.empty() ? 1 : 0;
-        sample.waypoint = point.waypoint;
-        if (!places.empty()) {
-            const auto found = places.find(point.waypoint);
-            if (found != places.end() && found->second.sampleIndex < 0) {
-                found->second.sampleIndex = static_cast<int>(samples.size());
-                found->second.distance = distance;
-            }
-        }
-        samples.push_back(sample);
-    }
-    if (!samples.empty()) samples.back().label = 1;
-    return km;
-}
-
-// Axes that show heights share the lowest and highest of their ranges.
-void ShareHeightRange(GraphModel& model) {
-    int64_t lo = kLowestHeight, hi = kHighestHeight;
-    for (int axis = 0; axis < kGraphAxes; ++axis) {
-        if (!IsHeightSeries(model.AxisSeries(axis))) continue;
-        lo = std::min(lo, model.AxisMinimum(axis));
-        hi = std::max(hi, model.AxisMaximum(axis));
-    }
-    for (int axis = 0; axis < kGraphAxes; ++axis) {
-        if (IsHeightSeries(model.AxisSeries(axis))) model.SetAxisRange(axis, lo, hi);
-    }
-}
-
-void MarkPhotos(GraphModel& model, wivLine_C* line, const wivObjList& vps, int64_t start,
-                const MarkPlaces& places) {
-    for (auto* pos = vps.GetHeadPosition(); pos;) {
-        auto* vp = static_cast<wivViewPoint_C*>(vps.GetNext(pos));
-        wivPOI_C* poi = wivVP_GetPOI(vp);
-        wivWayPoint_C* wp = wivVP_GetWayPoint(vp);
-        uint32_t high = 0, low = 0;
-        double speed = 0;
-        if (!poi || !wp || !wivWayPoint_GetLogData(wp, &high, &low, &speed)) continue;
-        GraphPhotoMark_S mark;
-        mark.poi = poi;
-        mark.waypoint = wp;
-        mark.photo = FindPhotoOfObject(poi);
-        mark.time = (FileTime(high, low) - start) / kTicksPerSecond;
-        const auto found = places.find(wp);
-        if (found != places.end() && found->second.walked) {
-            mark.distance = found->second.distance;
-            mark.sampleIndex = found->second.sampleIndex;
-        } else {
-            // A waypoint that the walk did not meet (not in the line's chain).
-            mark.distance = GraphTrunc(
-                GetUnitFormatter().ConvertDistance(wivLine_GetDistanceTo(line, wp) * 1000));
-        }
-        for (int axis = 0; axis < kGraphAxes; ++axis) {
-            bool missing = false;
-            mark.value[axis] =
-                model.GetSeriesValue(model.AxisSeries(axis), mark.sampleIndex, 0, 0, missing);
-        }
-        model.PhotoMarks().push_back(mark);
-    }
+// The header's figures: those the walk gathered, and the climb over its length.
+void SetStats(GraphTrackStats& stats, const std::vector<TrackSample>& points,
+              const GraphTrackWalk& walk) {
+    const TrackFigures& figures = walk.figures;
+    stats.noBaroAltitude = !figures.barometric;
+    stats.maxSpeed = figures.maxSpeed;
+    stats.stoppedTime = figures.motion.stopped;
+    const TrackClimb climb =
+        ComputeTrackClimb(points.data(), points.size(), walk.lengthKm, figures.barometric);
+    stats.ascent = climb.ascent;
+    stats.descent = climb.descent;
 }
 
 }  // namespace
@@ -204,13 +77,18 @@ void RebuildPhotoGraph(GraphModel& model) {
     if (line) {
         std::vector<TrackSample>& points = model.TrackPoints();
         ListTrackSamples(line, points);
-        const int64_t start = StartTime(line, points);
+        GraphSampleRules rules;
+        rules.distanceUnit = GetUnitFormatter().m_nDistanceUnit;
+        rules.startTime = StartTime(line, points);
+        for (int axis = 0; axis < kGraphAxes; ++axis) rules.series[axis] = model.AxisSeries(axis);
         wivObjList vps;
         wivLine_ListVPs(line, vps);
-        MarkPlaces places = PhotoPlaces(vps);
-        const double km = WalkLine(model, samples, points, start, places);
+        GraphTrackWalk walk;
+        walk.places = GraphPhotoPlaces(vps);
+        GraphSamplesOf(points, rules, samples, &walk);
+        if (!samples.empty()) samples.front().label = samples.back().label = 1;
         for (int axis = 0; axis < kGraphAxes; ++axis) {
-            if (!WalkFills(model.AxisSeries(axis))) model.FillAxisValues(axis);
+            if (!GraphWalkGives(model.AxisSeries(axis))) model.FillAxisValues(axis);
         }
         model.SetAxisRangesFromSamples();
         for (int axis = 0; axis < kGraphAxes; ++axis) {
@@ -219,12 +97,9 @@ void RebuildPhotoGraph(GraphModel& model) {
                 break;
             }
         }
-        const TrackClimb climb =
-            ComputeTrackClimb(points.data(), points.size(), km, !model.Stats().noBaroAltitude);
-        model.Stats().ascent = climb.ascent;
-        model.Stats().descent = climb.descent;
-        ShareHeightRange(model);
-        MarkPhotos(model, line, vps, start, places);
+        SetStats(model.Stats(), points, walk);
+        ShareGraphAxisRange(model, GraphAxisKind::kHeight);
+        AddGraphPhotoMarks(model, vps, rules.startTime, walk.places, line);
     }
     model.ChooseAxisTicks();
     model.FormatTickLabels();

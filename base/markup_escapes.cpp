@@ -6,6 +6,14 @@ namespace {
 
 enum Kind { kXmlText, kXmlAttr, kHtmlAttr, kHtmlText };
 
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // Whether HTML reads an '&' followed by the unit as itself: a letter, digit or '#' would start a
 // character reference. At the end of the text it cannot be known what the page puts next.
 bool PlainAmpersandBefore(char16_t next) {
@@ -61,13 +69,24 @@ void quvoEscapeHtmlText(std::u16string& out, const char16_t* text) {
 }
 
 void quvoEscapeXmlCData(std::u16string& out, const char16_t* text) {
-    for (; text && *text; ++text) {
-        if (text[0] == u']' && text[1] == u']' && text[2] == u'>') {
+    // What XML cannot hold goes before the split looks for "]]>": dropped later, a character
+    // between "]]" and ">" would join them into an end of the section the split never saw.
+    std::u16string kept;
+    for (const char16_t* p = text; p && *p; ++p) {
+        if (IsHighSurrogate(p[0]) && IsLowSurrogate(p[1])) {
+            kept += p[0];
+            kept += *++p;
+        } else if (!IsHighSurrogate(*p) && !IsLowSurrogate(*p) && !quvoXmlCannotHold(*p)) {
+            kept += *p;
+        }
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept.compare(i, 3, u"]]>") == 0) {
             // "]]" ends this section, ">" opens the next one.
             out += u"]]]]><![CDATA[>";
-            text += 2;
-        } else if (!quvoXmlCannotHold(*text)) {
-            out += *text;
+            i += 2;
+        } else {
+            out += kept[i];
         }
     }
 }

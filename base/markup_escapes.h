@@ -13,8 +13,9 @@ bool quvoXmlCannotHold(char16_t c);
 void quvoEscapeXmlText(std::u16string& out, const char16_t* text);
 // A double-quoted attribute value: as element text, and '"' as an entity.
 void quvoEscapeXmlAttr(std::u16string& out, const char16_t* text);
-// The inside of a CDATA section: a "]]>" in the text is split across two sections, so that it
-// cannot end the section early.
+// The inside of a CDATA section: what XML cannot hold and unpaired surrogates are left out
+// first, then a "]]>" in the rest is split across two sections, so that it cannot end the
+// section early.
 void quvoEscapeXmlCData(std::u16string& out, const char16_t* text);
 // An HTML attribute value in single or double quotes: as an XML attribute, and '\'' as well.
 void quvoEscapeHtmlAttr(std::u16string& out, const char16_t* text);

@@ -36,14 +36,20 @@ uint32_t EntryHash(const void* entry) {
     return StoredHash(entry);
 }
 
+// What a look-up searches for: the text with its hash, taken once. Hashed again for every entry
+// of a chain, a pool of millions of texts spent much of a file's parse on it.
+struct Key {
+    const char16_t* text;
+    uint32_t hash;
+};
+
 uint32_t KeyHash(const void* key) {
-    return quvoStringPool_C::Hash(static_cast<const char16_t*>(key));
+    return static_cast<const Key*>(key)->hash;
 }
 
 uint8_t Compare(const void* entry, const void* key) {
-    const auto* text = static_cast<const char16_t*>(key);
-    return StoredHash(entry) == quvoStringPool_C::Hash(text) &&
-           quvoWcsEqual(TextOf(entry), text, false);
+    const auto* k = static_cast<const Key*>(key);
+    return StoredHash(entry) == k->hash && quvoWcsEqual(TextOf(entry), k->text, false);
 }
 
 void* Next(const void* entry) {
@@ -110,14 +116,15 @@ const char16_t* quvoStringPool_C::Intern(const char16_t* text) {
     // one keeps its single copy once smaller blocks have been added.
     if (Contains(text)) return text;
     if (!m_table) return kEmptyText;
-    if (void* entry = m_table->Find(text)) return TextOf(entry);
+    const uint32_t hash = Hash(text);
+    const Key key{text, hash};
+    if (void* entry = m_table->Find(&key)) return TextOf(entry);
 
     const int64_t size = EntrySize(length);
     if (!m_blocks || size > m_blocks->GetSize()) return AddOversized(text, length);
     void* entry = PlaceEntry(static_cast<int32_t>(size));
     if (!entry) return size > kBlockSize ? AddOversized(text, length) : kEmptyText;
 
-    const uint32_t hash = Hash(text);
     std::memcpy(entry, &hash, sizeof hash);
     SetNext(entry, nullptr);
     auto* copy = const_cast<char16_t*>(TextOf(entry));

@@ -57,16 +57,12 @@ bool uniFile_C::OpenRead(const char16_t* path) {
     std::rewind(stream);
     m_size = size < 0 ? 0 : size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 
-    int found = kUtf8;
     const int b0 = std::fgetc(stream);
     const int b1 = std::fgetc(stream);
-    if (b0 == 0xFF && b1 == 0xFE) {
-        found = kUtf16LE;
-    } else if (b0 == 0xEF && b1 == 0xBB) {
-        if (std::fgetc(stream) != 0xBF) std::rewind(stream);  // not a mark: the bytes are text
-    } else {
-        std::rewind(stream);
-    }
+    const bool utf16 = b0 == 0xFF && b1 == 0xFE;
+    m_marked = utf16 || (b0 == 0xEF && b1 == 0xBB && std::fgetc(stream) == 0xBF);
+    const int found = utf16 ? kUtf16LE : kUtf8;
+    if (!m_marked) std::rewind(stream);  // the bytes are text
     if (m_encoding != kAutomatic && m_encoding != found) {
         std::fclose(stream);
         return false;

@@ -64,6 +64,8 @@ class uniFile_C {
     bool IsOpen() const { return m_open != 0; }
     int GetAccess() const { return m_access; }
     int GetEncoding() const { return m_encoding; }
+    // Whether the file read began with a byte-order mark (which Open skipped).
+    bool HasMark() const { return m_marked; }
     int32_t GetSize() const { return m_size; }
     int GetIndent() const { return m_indent; }
     void SetIndent(int indent) { m_indent = indent < 0 ? 0 : indent; }
@@ -87,6 +89,7 @@ class uniFile_C {
     int32_t m_encoding;
     int32_t m_indent;
     int32_t m_size;
+    bool m_marked = false;
     FILE* m_stream;
 
     // Units decoded but not yet handed out, last out on top.

@@ -1,5 +1,6 @@
 #include "base/xml_event_parser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -15,12 +16,16 @@ const char kUnitName[] = "base\\quvoxml\\xml\\quvoXML";
 // expat takes an int length: larger inputs go over in pieces of this many bytes.
 constexpr long long kMaxPiece = 1 << 30;
 
-// expat hands out valid UTF-8 (it checked the document), so n bytes give at most n units.
+// expat hands out valid UTF-8 (it checked the document), so n bytes give at most n units. The
+// names and numbers of most documents are ASCII: those units are copied as they are, and only
+// the rest goes through the decoder.
 void ToUtf16(const XML_Char* text, size_t n, std::u16string& out) {
     out.resize(n);
     const auto* source = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* end = source + n;
     char16_t* target = &out[0];
-    quvoUtf8ToUtf16(&source, source + n, &target, target + n, quvoUtfLenient);
+    while (source != end && *source < 0x80) *target++ = *source++;
+    if (source != end) quvoUtf8ToUtf16(&source, end, &target, &out[0] + n, quvoUtfLenient);
     out.resize(static_cast<size_t>(target - out.data()));
 }
 
@@ -70,6 +75,28 @@ bool quvoXml_T<Handler>::Parse(const void* buffer, long long count, bool isFinal
 template <class Handler>
 bool quvoXml_T<Handler>::ParseDocument(const char* bytes, long long count) {
     return Parse(bytes, count, false, 1) && Parse(nullptr, 0, true, 1);
+}
+
+template <class Handler>
+bool quvoXml_T<Handler>::ParseStream(const std::function<int(char* buffer, int size)>& read,
+                                     int pieceBytes) {
+    if (!HasParser(__LINE__)) return false;
+    long long fed = 0;
+    for (;;) {
+        // Outside a handler expat gives the position of the token it could not finish.
+        const XML_Index at = XML_GetCurrentByteIndex(fParser);
+        const long long held = at >= 0 ? fed - at : 0;
+        const int size =
+            static_cast<int>(std::min(std::max<long long>(pieceBytes, held), kMaxPiece));
+        void* buffer = XML_GetBuffer(fParser, size);
+        if (!buffer) return false;
+        const int n = read(static_cast<char*>(buffer), size);
+        if (n < 0) return false;
+        if (XML_ParseBuffer(fParser, n, n == 0 ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+            return false;
+        if (n == 0) return true;
+        fed += n;
+    }
 }
 
 template <class Handler>

@@ -10,6 +10,7 @@
 
 #include <expat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class quvoXml_T {
     // unfinished token again with every piece, so one long text, attribute or name would cost
     // time growing with the square of its length.
     bool ParseDocument(const char* bytes, long long count);
+    // Reads a document piece by piece through read (into buffer, at most size bytes; gives the
+    // count, 0 at the end, below 0 when reading failed) and finishes it, holding no more of it
+    // than a piece at a time. A piece is never shorter than what expat holds of a token it has
+    // not finished, so a long token is scanned a bounded number of times, not once a piece.
+    bool ParseStream(const std::function<int(char* buffer, int size)>& read, int pieceBytes);
     // From a handler: expat reads no further, and the Parse call in hand gives false.
     void Stop();
     void EnableStartElementHandler(bool enable);

@@ -31,27 +31,34 @@ function(gts_test_suite name)
     endif()
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
-  elseif(NOT ARG_TIMING)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+    return()
+  endif()
+  # The discovery's PROPERTIES lose every list item past the first, so the environment and the
+  # labels are set by a script of our own that ctest runs after the discovery's.
+  if(NOT ARG_TIMING)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_untimed)
   else()
     set(filter "${ARG_TIMING}")
     if(ARG_TIMING STREQUAL "ALL")
       set(filter "*")
     else()
       gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${filter}"
-        TEST_LIST ${name}_untimed PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
+        TEST_LIST ${name}_untimed)
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
-      TEST_LIST ${name}_timed PROPERTIES LABELS ${name} ENVIRONMENT "${environment}")
-    # The discovery's properties lose a list's second item, so the second label is added by a
-    # script of our own that ctest runs after the discovery's.
-    set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_timing_labels.cmake)
-    file(WRITE ${script} "foreach(test IN LISTS ${name}_timed)\n"
-      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name};timing\")\n"
-      "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+      TEST_LIST ${name}_timed)
   endif()
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_test_properties.cmake)
+  file(WRITE ${script}
+    "foreach(test IN LISTS ${name}_untimed)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name}\"\n"
+    "    ENVIRONMENT \"${environment}\")\n"
+    "endforeach()\n"
+    "foreach(test IN LISTS ${name}_timed)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name};timing\"\n"
+    "    ENVIRONMENT \"${environment}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # gts_ui_library(NAME [DEPS ...]): the Qt widgets code of a subsystem, from the .cpp files of the

@@ -1,12 +1,19 @@
 #include "logger/gpx_log_reader.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/c_string.h"
-#include "base/xml_tree_reader.h"
+#include "base/uni_file.h"
+#include "base/xml_event_parser.h"
+#include "logger/derived_speeds.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/values/geo_pos.h"
@@ -15,16 +22,67 @@ namespace {
 
 constexpr double kMissingCoordinate = -5000.0;
 constexpr double kMetresPerSecondToKmh = 3600.0 / 1000.0;
+// How much of the file expat is given at a time.
+constexpr int kReadPiece = 256 * 1024;
 
 bool IsXmlSpace(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+// "[white space][sign]digits[.digits]" up to the end or a character that cannot continue a
+// number, read with from_chars (which rounds as strtod does); false for any other text. Every
+// writer of coordinates writes such numbers, and a million points have several each.
+bool ReadPlainDecimal(const char16_t* text, double* value) {
+    const char16_t* p = text;
+    while (IsXmlSpace(*p)) ++p;
+    const bool negative = *p == u'-';
+    if (*p == u'-' || *p == u'+') ++p;
+    char digits[64];
+    size_t n = 0;
+    for (bool dot = false; (*p >= u'0' && *p <= u'9') || (*p == u'.' && !dot); ++p) {
+        if (n == sizeof digits) return false;
+        dot = dot || *p == u'.';
+        digits[n++] = static_cast<char>(*p);
+    }
+    // A letter may go on with the number (an exponent, a hexadecimal one, an accented letter
+    // that the base library folds to one): those take the long way.
+    const char16_t next = *p;
+    if (next >= 0x80 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'))
+        return false;
+    const auto read = std::from_chars(digits, digits + n, *value, std::chars_format::fixed);
+    if (n == 0 || read.ec != std::errc() || read.ptr != digits + n) return false;
+    if (negative) *value = -*value;
+    return true;
+}
+
 // A number of an element's text or an attribute value: leading white space skipped, the
 // longest decimal prefix taken; no number, or one no float can hold, reads as 0.
 double ReadNumber(const char16_t* text) {
-    const double v = quvoWtof(text);
+    double v = 0;
+    if (!ReadPlainDecimal(text, &v)) v = quvoWtof(text);
     return std::isfinite(v) ? v : 0.0;
+}
+
+// A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
+// around it. Any other text (empty, "nan", "inf", "0x10", a number with more after it) or a
+// number no double holds is no coordinate: kMissingCoordinate, which puts the point off the
+// globe, so that it is skipped rather than placed where the text never said.
+double ReadCoordinate(const char16_t* text) {
+    if (!text) return kMissingCoordinate;
+    while (IsXmlSpace(*text)) ++text;
+    if (*text == u'+' && text[1] != u'-') ++text;
+    char ascii[128];
+    size_t n = 0;
+    for (; text[n]; ++n) {
+        if (text[n] >= 0x80 || n == sizeof ascii) return kMissingCoordinate;
+        ascii[n] = static_cast<char>(text[n]);
+    }
+    while (n > 0 && IsXmlSpace(char16_t(ascii[n - 1]))) --n;
+    double value = 0;
+    const auto [rest, error] = std::from_chars(ascii, ascii + n, value);
+    if (error != std::errc() || rest != ascii + n || !std::isfinite(value))
+        return kMissingCoordinate;
+    return value;
 }
 
 float ReadFloat(const char16_t* text) {
@@ -32,7 +90,7 @@ float ReadFloat(const char16_t* text) {
     return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
 }
 
-bool ReadDigits(const std::u16string& text, int* value) {
+bool ReadDigits(std::u16string_view text, int* value) {
     if (text.empty() || text.size() > 9) return false;
     int v = 0;
     for (char16_t c : text) {
@@ -43,16 +101,17 @@ bool ReadDigits(const std::u16string& text, int* value) {
     return true;
 }
 
-std::vector<std::u16string> Split(const std::u16string& text, char16_t separator) {
-    std::vector<std::u16string> parts(1);
-    for (char16_t c : text) {
-        if (c == separator) {
-            parts.emplace_back();
-        } else {
-            parts.back() += c;
-        }
-    }
-    return parts;
+// The three parts of the text between two separators; false when there are not exactly three.
+bool SplitThree(std::u16string_view text, char16_t separator, std::u16string_view parts[3]) {
+    const size_t a = text.find(separator);
+    if (a == std::u16string_view::npos) return false;
+    const size_t b = text.find(separator, a + 1);
+    if (b == std::u16string_view::npos || text.find(separator, b + 1) != std::u16string_view::npos)
+        return false;
+    parts[0] = text.substr(0, a);
+    parts[1] = text.substr(a + 1, b - a - 1);
+    parts[2] = text.substr(b + 1);
+    return true;
 }
 
 // Days from 1970-01-01 to the date of the proleptic Gregorian calendar.
@@ -69,6 +128,17 @@ int DaysInMonth(int year, int month) {
     static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// Seconds since 1970 of the UTC calendar time, less the offset; 0 when the numbers are no
+// calendar time. A leap second (60) counts as the next minute's first.
+int64_t CalendarSeconds(int year, int month, int day, int hour, int minute, int second,
+                        int64_t offset) {
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+        minute > 59 || second > 60) {
+        return 0;
+    }
+    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
 }
 
 int ActivityOf(const char16_t* mode) {
@@ -98,255 +168,452 @@ std::u16string OwnExtension(const char* name) {
     return text;
 }
 
-// Element and attribute names, pooled in the parser's pool so that a node's name is compared
-// by its pointer.
-struct Names {
-    explicit Names(quvoStringPool_C* pool)
-        : gpx(pool->Intern(u"gpx")),
-          trk(pool->Intern(u"trk")),
-          wpt(pool->Intern(u"wpt")),
-          rte(pool->Intern(u"rte")),
-          rtept(pool->Intern(u"rtept")),
-          trkseg(pool->Intern(u"trkseg")),
-          trkpt(pool->Intern(u"trkpt")),
-          name(pool->Intern(u"name")),
-          desc(pool->Intern(u"desc")),
-          extensions(pool->Intern(u"extensions")),
-          mode(pool->Intern(u"mode")),
-          lat(pool->Intern(u"lat")),
-          lon(pool->Intern(u"lon")),
-          ele(pool->Intern(u"ele")),
-          time(pool->Intern(u"time")),
-          speed(pool->Intern(u"speed")),
-          temp(pool->Intern(u"temp")),
-          bpm(pool->Intern(u"bpm")),
-          rpm(pool->Intern(u"rpm")),
-          src(pool->Intern(u"src")),
-          gps(pool->Intern(u"gps")),
-          bar(pool->Intern(u"bar")),
-          spd(pool->Intern(u"spd")),
-          action(pool->Intern(u"action")),
-          unused(pool->Intern(u"unused")),
-          extType(pool->Intern(u"extType")),
-          ownSpeed(pool->Intern(OwnExtension("speed").c_str())),
-          ownTemp(pool->Intern(OwnExtension("temp").c_str())),
-          ownBpm(pool->Intern(OwnExtension("bpm").c_str())),
-          ownRpm(pool->Intern(OwnExtension("rpm").c_str())),
-          ownExtType(pool->Intern(OwnExtension("extType").c_str())) {}
-
-    const char16_t *gpx, *trk, *wpt, *rte, *rtept, *trkseg, *trkpt, *name, *desc, *extensions,
-        *mode, *lat, *lon, *ele, *time, *speed, *temp, *bpm, *rpm, *src, *gps, *bar, *spd, *action,
-        *unused, *extType, *ownSpeed, *ownTemp, *ownBpm, *ownRpm, *ownExtType;
+// The element names the reader knows.
+enum class Tag : uint8_t {
+    kOther,
+    kGpx,
+    kTrk,
+    kWpt,
+    kRte,
+    kRtePt,
+    kTrkSeg,
+    kTrkPt,
+    kName,
+    kDesc,
+    kExtensions,
+    kMode,
+    kEle,
+    kTime,
+    kSpeed,
+    kTemp,
+    kBpm,
+    kRpm,
+    kAction,
+    kUnused,
+    kExtType,
+    kOwnSpeed,
+    kOwnTemp,
+    kOwnBpm,
+    kOwnRpm,
+    kOwnExtType,
 };
 
-class GpxLogReader {
-  public:
-    GpxLogReader(quvoXmlParser& parser, LogPointBuf_C& points)
-        : m_names(parser.GetPool()), m_points(points) {}
+Tag TagOf(std::u16string_view name) {
+    // The names of our own extension elements, kept for the views of the table.
+    static const std::u16string kOwn[] = {OwnExtension("speed"), OwnExtension("temp"),
+                                          OwnExtension("bpm"), OwnExtension("rpm"),
+                                          OwnExtension("extType")};
+    static const std::unordered_map<std::u16string_view, Tag> kTags = [] {
+        std::unordered_map<std::u16string_view, Tag> tags = {
+            {u"gpx", Tag::kGpx},       {u"trk", Tag::kTrk},
+            {u"wpt", Tag::kWpt},       {u"rte", Tag::kRte},
+            {u"rtept", Tag::kRtePt},   {u"trkseg", Tag::kTrkSeg},
+            {u"trkpt", Tag::kTrkPt},   {u"name", Tag::kName},
+            {u"desc", Tag::kDesc},     {u"extensions", Tag::kExtensions},
+            {u"mode", Tag::kMode},     {u"ele", Tag::kEle},
+            {u"time", Tag::kTime},     {u"speed", Tag::kSpeed},
+            {u"temp", Tag::kTemp},     {u"bpm", Tag::kBpm},
+            {u"rpm", Tag::kRpm},       {u"action", Tag::kAction},
+            {u"unused", Tag::kUnused}, {u"extType", Tag::kExtType},
+        };
+        const Tag own[] = {Tag::kOwnSpeed, Tag::kOwnTemp, Tag::kOwnBpm, Tag::kOwnRpm,
+                           Tag::kOwnExtType};
+        for (size_t i = 0; i < std::size(own); ++i) tags[kOwn[i]] = own[i];
+        return tags;
+    }();
+    const auto found = kTags.find(name);
+    return found == kTags.end() ? Tag::kOther : found->second;
+}
 
-    // False (nothing read) without a "gpx" root.
-    bool ReadDocument(const quvoXmlNode* root) {
-        if (!root || root->name != m_names.gpx) return false;
-        for (const quvoXmlNode* n = root->firstChild; n; n = n->next) {
-            if (n->name == m_names.trk) {
-                ReadTrack(n);
-            } else if (n->name == m_names.wpt) {
-                ReadWaypoint(n);
-            } else if (n->name == m_names.rte) {
-                ReadRoute(n);
-            }
+// Where an element stands in the document, which says what its text and children mean.
+enum class Place : uint8_t {
+    kIgnored,    // nothing in it is read
+    kOtherRoot,  // a root other than "gpx"
+    kGpx,
+    kTrk,
+    kTrkValue,  // "name" of a track
+    kTrkExt,    // "extensions" of a track
+    kTrkMode,   // its "mode"
+    kTrkSeg,
+    kTrkPt,
+    kTrkPtValue,  // a child of a track point
+    kTrkPtExt,
+    kTrkPtExtChild,
+    kWpt,
+    kWptValue,
+    kWptExt,
+    kWptExtChild,
+    kRte,
+    kRteValue,  // "name" of a route
+    kRteExt,
+    kRteExtChild,
+    kRtePt,
+    kRtePtValue,
+    kRtePtExt,
+    kRtePtExtChild,
+};
+
+// The "src" attribute of an extension "ele" or "speed".
+enum class Source : uint8_t { kNone, kGps, kBar, kSpd, kOther };
+
+struct Element {
+    Place place;
+    Tag tag;
+    Source source;
+};
+
+// Whether an element's text is read: only then are its characters kept.
+bool ReadsText(Place place) {
+    switch (place) {
+        case Place::kTrkValue:
+        case Place::kTrkMode:
+        case Place::kTrkPtValue:
+        case Place::kTrkPtExtChild:
+        case Place::kWptValue:
+        case Place::kWptExtChild:
+        case Place::kRteValue:
+        case Place::kRteExtChild:
+        case Place::kRtePtValue:
+        case Place::kRtePtExtChild:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Reads the document as expat goes through it: each point goes to the buffer when its element
+// ends, so no more of the file than a piece and one point is held at a time. An element's text
+// is what it holds after its last child element (all of it when it has none).
+class GpxStreamReader : public quvoXml_A {
+  public:
+    explicit GpxStreamReader(LogPointBuf_C& points) : m_points(points) {}
+
+    void OnPostCreate() override {
+        EnableStartElementHandler(true);
+        EnableEndElementHandler(true);
+        EnableCharacterDataHandler(true);
+    }
+
+    bool SawGpxRoot() const { return m_gpxRoot; }
+
+    void OnStartElement(const char16_t* name, const char16_t** attributes) override {
+        m_text.clear();
+        const Tag tag = TagOf(name);
+        const Place parent = m_open.empty() ? Place::kIgnored : m_open.back().place;
+        Element e{Place::kIgnored, tag, Source::kNone};
+        if (m_open.empty()) {
+            m_gpxRoot = tag == Tag::kGpx;
+            e.place = m_gpxRoot ? Place::kGpx : Place::kOtherRoot;
+        } else {
+            e.place = PlaceIn(parent, tag);
         }
-        return true;
+        switch (e.place) {
+            case Place::kTrk:
+                m_first = m_points.GetCount();
+                m_trackName.reset();
+                m_mode.reset();
+                break;
+            case Place::kTrkSeg:
+                m_segmentFirst = m_points.GetCount();
+                m_ownSpeeds.clear();
+                break;
+            case Place::kTrkPt:
+            case Place::kWpt:
+            case Place::kRtePt:
+                if (!StartPoint(attributes)) e.place = Place::kIgnored;
+                if (e.place == Place::kWpt) m_point.kind = LogPoint_S::kWayPoint;
+                break;
+            case Place::kRte:
+                m_first = m_points.GetCount();
+                m_trackName.reset();
+                m_routeExtensions.clear();
+                break;
+            case Place::kTrkPtExt:
+            case Place::kWptExt:
+            case Place::kRtePtExt:
+                m_point.MutableExtensions();
+                break;
+            case Place::kTrkPtExtChild:
+            case Place::kWptExtChild:
+            case Place::kRtePtExtChild:
+            case Place::kRteExtChild:
+                m_extensionName = name;
+                e.source = SourceOf(attributes);
+                break;
+            default:
+                break;
+        }
+        m_open.push_back(e);
+    }
+
+    void OnEndElement(const char16_t*) override {
+        if (m_open.empty()) return;
+        const Element e = m_open.back();
+        m_open.pop_back();
+        const char16_t* text = m_text.c_str();
+        switch (e.place) {
+            case Place::kTrkValue:
+            case Place::kRteValue:
+                m_trackName = text;
+                break;
+            case Place::kTrkMode:
+                m_mode = text;
+                break;
+            case Place::kTrkPtValue:
+                if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName)
+                    m_point.kind = LogPoint_S::kNamedTrackPoint;
+                break;
+            case Place::kTrkPtExtChild:
+                m_point.MutableExtensions().emplace_back(m_extensionName, text);
+                ReadPointExtension(e, text);
+                break;
+            case Place::kWptValue:
+                if (!ReadCommonChild(e.tag, text)) ReadSensorChild(e.tag, text);
+                break;
+            case Place::kWptExtChild:
+                m_point.MutableExtensions().emplace_back(m_extensionName, text);
+                if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType) m_point.SetExtType(text);
+                break;
+            case Place::kRteExtChild:
+                m_routeExtensions.emplace_back(m_extensionName, text);
+                break;
+            case Place::kRtePtValue:
+                ReadRoutePointChild(e.tag, text);
+                break;
+            case Place::kRtePtExtChild:
+                m_point.MutableExtensions().emplace_back(m_extensionName, text);
+                break;
+            case Place::kTrkPt:
+                if (m_used) {
+                    const bool own = m_ownSpeed;
+                    if (m_points.Add(std::move(m_point))) m_ownSpeeds.push_back(own);
+                }
+                break;
+            case Place::kWpt:
+            case Place::kRtePt:
+                m_points.Add(std::move(m_point));
+                break;
+            case Place::kTrkSeg:
+                // Most GPX files carry times but no speeds.
+                LogPoints_DeriveSpeeds(m_points, m_segmentFirst, m_ownSpeeds);
+                break;
+            case Place::kTrk:
+                if (m_points.GetCount() > m_first) {
+                    m_points.GetAt(m_first).SetActivity(
+                        m_trackName ? m_trackName->c_str() : nullptr,
+                        ActivityOf(m_mode ? m_mode->c_str() : nullptr));
+                }
+                break;
+            case Place::kRte:
+                if (m_points.GetCount() > m_first) {
+                    LogPoint_S& start = m_points.GetAt(m_first);
+                    start.SetActivity(m_trackName ? m_trackName->c_str() : nullptr, 1);
+                    if (!m_routeExtensions.empty())
+                        start.MutableRouteExtensions() = std::move(m_routeExtensions);
+                }
+                m_routeExtensions.clear();
+                break;
+            default:
+                break;
+        }
+        // What follows belongs to the parent, after this child.
+        m_text.clear();
+    }
+
+    void OnCharacterData(const char16_t* text, int length) override {
+        if (length > 0 && !m_open.empty() && ReadsText(m_open.back().place))
+            m_text.append(text, static_cast<size_t>(length));
     }
 
   private:
-    const char16_t* Attribute(const quvoXmlNode* node, const char16_t* name) const {
-        for (const quvoXmlAttr* a = node->firstAttribute; a; a = a->next) {
-            if (a->name == name) return a->value;
+    static Place PlaceIn(Place parent, Tag tag) {
+        switch (parent) {
+            case Place::kGpx:
+                return tag == Tag::kTrk   ? Place::kTrk
+                       : tag == Tag::kWpt ? Place::kWpt
+                       : tag == Tag::kRte ? Place::kRte
+                                          : Place::kIgnored;
+            case Place::kTrk:
+                return tag == Tag::kName         ? Place::kTrkValue
+                       : tag == Tag::kTrkSeg     ? Place::kTrkSeg
+                       : tag == Tag::kExtensions ? Place::kTrkExt
+                                                 : Place::kIgnored;
+            case Place::kTrkExt:
+                return tag == Tag::kMode ? Place::kTrkMode : Place::kIgnored;
+            case Place::kTrkSeg:
+                return tag == Tag::kTrkPt ? Place::kTrkPt : Place::kIgnored;
+            // A point's children are read by their names as they end.
+            case Place::kTrkPt:
+                return tag == Tag::kExtensions ? Place::kTrkPtExt : Place::kTrkPtValue;
+            case Place::kTrkPtExt:
+                return Place::kTrkPtExtChild;
+            case Place::kWpt:
+                return tag == Tag::kExtensions ? Place::kWptExt : Place::kWptValue;
+            case Place::kWptExt:
+                return Place::kWptExtChild;
+            case Place::kRte:
+                return tag == Tag::kName         ? Place::kRteValue
+                       : tag == Tag::kExtensions ? Place::kRteExt
+                       : tag == Tag::kRtePt      ? Place::kRtePt
+                                                 : Place::kIgnored;
+            case Place::kRteExt:
+                return Place::kRteExtChild;
+            case Place::kRtePt:
+                return tag == Tag::kExtensions ? Place::kRtePtExt : Place::kRtePtValue;
+            case Place::kRtePtExt:
+                return Place::kRtePtExtChild;
+            default:
+                return Place::kIgnored;
+        }
+    }
+
+    static const char16_t* Attribute(const char16_t** attributes, std::u16string_view name) {
+        for (const char16_t** a = attributes; a && *a; a += 2) {
+            if (name == a[0]) return a[1];
         }
         return nullptr;
     }
 
-    // Starts a point at the node's position, without a height until an "ele" gives one (and
+    static Source SourceOf(const char16_t** attributes) {
+        const char16_t* src = Attribute(attributes, u"src");
+        if (!src) return Source::kNone;
+        const std::u16string_view v(src);
+        return v == u"gps"   ? Source::kGps
+               : v == u"bar" ? Source::kBar
+               : v == u"spd" ? Source::kSpd
+                             : Source::kOther;
+    }
+
+    // Starts a point at the element's position, without a height until an "ele" gives one (and
     // without a time until a "time" does); false when the position is not on the globe.
-    bool StartPoint(const quvoXmlNode* node, LogPoint_S& p) const {
-        p.elevation = static_cast<float>(kGeoNoValue);
-        const char16_t* lat = Attribute(node, m_names.lat);
-        const char16_t* lon = Attribute(node, m_names.lon);
-        p.lat = lat ? ReadNumber(lat) : kMissingCoordinate;
-        p.lon = lon ? ReadNumber(lon) : kMissingCoordinate;
-        return p.HasValidPosition();
+    bool StartPoint(const char16_t** attributes) {
+        m_point = LogPoint_S();
+        m_used = true;
+        m_ownSpeed = false;
+        m_point.elevation = static_cast<float>(kGeoNoValue);
+        const char16_t* lat = Attribute(attributes, u"lat");
+        const char16_t* lon = Attribute(attributes, u"lon");
+        m_point.lat = ReadCoordinate(lat);
+        m_point.lon = ReadCoordinate(lon);
+        return m_point.HasValidPosition();
     }
 
     // The children that track points and waypoints share.
-    bool ReadCommonChild(const quvoXmlNode* c, LogPoint_S& p) const {
-        if (c->name == m_names.ele) {
-            p.elevation = p.baroAltitude = ReadFloat(c->text);
-        } else if (c->name == m_names.time) {
-            p.time = GpxReader_ParseTime(c->text);
-        } else if (c->name == m_names.speed) {
-            p.speed = ReadFloat(c->text) * float(kMetresPerSecondToKmh);
-        } else if (c->name == m_names.name) {
-            p.SetName(c->text);
-        } else if (c->name == m_names.desc) {
-            p.SetDesc(c->text);
-        } else {
-            return false;
+    bool ReadCommonChild(Tag tag, const char16_t* text) {
+        LogPoint_S& p = m_point;
+        switch (tag) {
+            case Tag::kEle:
+                p.elevation = p.baroAltitude = ReadFloat(text);
+                return true;
+            case Tag::kTime:
+                p.time = GpxReader_ParseTime(text);
+                return true;
+            case Tag::kSpeed:
+                p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+                m_ownSpeed = true;
+                return true;
+            case Tag::kName:
+                p.SetName(text);
+                return true;
+            case Tag::kDesc:
+                p.SetDesc(text);
+                return true;
+            default:
+                return false;
         }
-        return true;
     }
 
     // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
     // (in files we wrote before they carried our namespace, and since).
-    bool ReadSensorChild(const quvoXmlNode* c, LogPoint_S& p) const {
-        if (c->name == m_names.temp || c->name == m_names.ownTemp) {
-            p.temperature = ReadFloat(c->text);
-        } else if (c->name == m_names.bpm || c->name == m_names.ownBpm) {
-            p.heartRate = ReadFloat(c->text);
-        } else if (c->name == m_names.rpm || c->name == m_names.ownRpm) {
-            p.cadence = ReadFloat(c->text);
-        } else {
-            return false;
-        }
-        return true;
-    }
-
-    // Every child element of an "extensions" element, by its name and text.
-    static void KeepExtensions(const quvoXmlNode* extensions, LogPoint_S::ExtensionPairs& pairs) {
-        for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next)
-            pairs.emplace_back(e->name, e->text ? e->text : u"");
-    }
-
-    // Returns false when the point is marked as unused.
-    bool ReadPointExtensions(const quvoXmlNode* extensions, LogPoint_S& p) const {
-        bool used = true;
-        KeepExtensions(extensions, p.MutableExtensions());
-        for (const quvoXmlNode* e = extensions->firstChild; e; e = e->next) {
-            const char16_t* src = Attribute(e, m_names.src);
-            if (ReadSensorChild(e, p)) continue;
-            if (e->name == m_names.ownSpeed) {
-                p.speed = ReadFloat(e->text) * float(kMetresPerSecondToKmh);
-            } else if (e->name == m_names.ele && src == m_names.gps) {
-                p.elevation = ReadFloat(e->text);
-            } else if (e->name == m_names.ele && src == m_names.bar) {
-                p.baroAltitude = ReadFloat(e->text);
-            } else if (e->name == m_names.speed && src == m_names.gps) {
-                p.speed = ReadFloat(e->text) * float(kMetresPerSecondToKmh);
-            } else if (e->name == m_names.speed && src == m_names.spd) {
-                p.sensorSpeed = ReadFloat(e->text) * float(kMetresPerSecondToKmh);
-            } else if (e->name == m_names.action) {
-                if (std::u16string(e->text) == u"pause") p.pause = 1;
-            } else if (e->name == m_names.unused) {
-                if (quvoWtoi(e->text) == 1) used = false;
-            }
-        }
-        return used;
-    }
-
-    void ReadTrackPoint(const quvoXmlNode* node) {
-        LogPoint_S p;
-        if (!StartPoint(node, p)) return;
-        bool used = true;
-        for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
-            if (ReadCommonChild(c, p)) {
-                if (c->name == m_names.name) p.kind = LogPoint_S::kNamedTrackPoint;
-            } else if (c->name == m_names.extensions) {
-                used = ReadPointExtensions(c, p) && used;
-            }
-        }
-        if (used) m_points.Add(p);
-    }
-
-    void ReadTrack(const quvoXmlNode* node) {
-        const int32_t first = m_points.GetCount();
-        const char16_t* name = nullptr;
-        const char16_t* mode = nullptr;
-        for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
-            if (c->name == m_names.name) {
-                name = c->text;
-            } else if (c->name == m_names.trkseg) {
-                for (const quvoXmlNode* pt = c->firstChild; pt; pt = pt->next) {
-                    if (pt->name == m_names.trkpt) ReadTrackPoint(pt);
-                }
-            } else if (c->name == m_names.extensions) {
-                for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
-                    if (e->name == m_names.mode) mode = e->text;
-                }
-            }
-        }
-        if (m_points.GetCount() > first) m_points.GetAt(first).SetActivity(name, ActivityOf(mode));
-    }
-
-    void ReadWaypoint(const quvoXmlNode* node) {
-        LogPoint_S p;
-        if (!StartPoint(node, p)) return;
-        p.kind = LogPoint_S::kWayPoint;
-        for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
-            if (ReadCommonChild(c, p) || ReadSensorChild(c, p)) continue;
-            if (c->name == m_names.extensions) {
-                KeepExtensions(c, p.MutableExtensions());
-                for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
-                    if (e->name == m_names.extType || e->name == m_names.ownExtType) {
-                        p.SetExtType(e->text);
-                    }
-                }
-            }
-        }
-        m_points.Add(p);
-    }
-
-    void ReadRoute(const quvoXmlNode* node) {
-        const int32_t first = m_points.GetCount();
-        const char16_t* name = nullptr;
-        LogPoint_S::ExtensionPairs routeExtensions;
-        for (const quvoXmlNode* c = node->firstChild; c; c = c->next) {
-            if (c->name == m_names.name) {
-                name = c->text;
-            } else if (c->name == m_names.extensions) {
-                KeepExtensions(c, routeExtensions);
-            } else if (c->name == m_names.rtept) {
-                LogPoint_S p;
-                if (!StartPoint(c, p)) continue;
-                for (const quvoXmlNode* e = c->firstChild; e; e = e->next) {
-                    if (e->name == m_names.name) {
-                        p.kind = LogPoint_S::kNamedTrackPoint;
-                        p.SetName(e->text);
-                    } else if (e->name == m_names.desc) {
-                        p.SetDesc(e->text);
-                    } else if (e->name == m_names.ele) {
-                        // A planned route keeps its heights as a track does.
-                        p.elevation = p.baroAltitude = ReadFloat(e->text);
-                    } else if (e->name == m_names.extensions) {
-                        KeepExtensions(e, p.MutableExtensions());
-                    }
-                }
-                m_points.Add(p);
-            }
-        }
-        if (m_points.GetCount() > first) {
-            LogPoint_S& start = m_points.GetAt(first);
-            start.SetActivity(name, 1);
-            if (!routeExtensions.empty())
-                start.MutableRouteExtensions() = std::move(routeExtensions);
+    bool ReadSensorChild(Tag tag, const char16_t* text) {
+        switch (tag) {
+            case Tag::kTemp:
+            case Tag::kOwnTemp:
+                m_point.temperature = ReadFloat(text);
+                return true;
+            case Tag::kBpm:
+            case Tag::kOwnBpm:
+                m_point.heartRate = ReadFloat(text);
+                return true;
+            case Tag::kRpm:
+            case Tag::kOwnRpm:
+                m_point.cadence = ReadFloat(text);
+                return true;
+            default:
+                return false;
         }
     }
 
-    Names m_names;
+    // A child of a track point's "extensions"; one marked unused drops the point.
+    void ReadPointExtension(const Element& e, const char16_t* text) {
+        LogPoint_S& p = m_point;
+        if (ReadSensorChild(e.tag, text)) return;
+        if (e.tag == Tag::kOwnSpeed) {
+            p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            m_ownSpeed = true;
+        } else if (e.tag == Tag::kEle && e.source == Source::kGps) {
+            p.elevation = ReadFloat(text);
+        } else if (e.tag == Tag::kEle && e.source == Source::kBar) {
+            p.baroAltitude = ReadFloat(text);
+        } else if (e.tag == Tag::kSpeed && e.source == Source::kGps) {
+            p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            m_ownSpeed = true;
+        } else if (e.tag == Tag::kSpeed && e.source == Source::kSpd) {
+            p.sensorSpeed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+        } else if (e.tag == Tag::kAction) {
+            if (std::u16string_view(text) == u"pause") p.pause = 1;
+        } else if (e.tag == Tag::kUnused) {
+            if (quvoWtoi(text) == 1) m_used = false;
+        }
+    }
+
+    void ReadRoutePointChild(Tag tag, const char16_t* text) {
+        LogPoint_S& p = m_point;
+        if (tag == Tag::kName) {
+            p.kind = LogPoint_S::kNamedTrackPoint;
+            p.SetName(text);
+        } else if (tag == Tag::kDesc) {
+            p.SetDesc(text);
+        } else if (tag == Tag::kEle) {
+            // A planned route keeps its heights as a track does.
+            p.elevation = p.baroAltitude = ReadFloat(text);
+        }
+    }
+
     LogPointBuf_C& m_points;
+    std::vector<Element> m_open;
+    std::u16string m_text;
+    bool m_gpxRoot = false;
+    // The point being read, whether it is used, and whether it came with a speed.
+    LogPoint_S m_point;
+    bool m_used = true;
+    bool m_ownSpeed = false;
+    std::u16string m_extensionName;
+    // The track or route being read: where its points begin, its name and its mode.
+    int32_t m_first = 0;
+    std::optional<std::u16string> m_trackName;
+    std::optional<std::u16string> m_mode;
+    LogPoint_S::ExtensionPairs m_routeExtensions;
+    // The segment being read: its first point and, a point each, whether it had its own speed.
+    int32_t m_segmentFirst = 0;
+    std::vector<bool> m_ownSpeeds;
 };
 
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when
 // it is no offset.
-bool ReadOffset(const std::u16string& text, int64_t* seconds) {
+bool ReadOffset(std::u16string_view text, int64_t* seconds) {
     const bool negative = text[0] == u'-';
-    std::u16string digits;
+    char16_t digits[4];
+    size_t n = 0;
     for (size_t i = 1; i < text.size(); ++i) {
-        if (text[i] != u':' || i != 3) digits += text[i];
+        if (text[i] == u':' && i == 3) continue;
+        if (n == 4) return false;
+        digits[n++] = text[i];
     }
     int hh = 0, mm = 0;
-    if (digits.size() != 2 && digits.size() != 4) return false;
-    if (!ReadDigits(digits.substr(0, 2), &hh)) return false;
-    if (digits.size() == 4 && !ReadDigits(digits.substr(2, 2), &mm)) return false;
+    if (n != 2 && n != 4) return false;
+    if (!ReadDigits(std::u16string_view(digits, 2), &hh)) return false;
+    if (n == 4 && !ReadDigits(std::u16string_view(digits + 2, 2), &mm)) return false;
     if (hh > 14 || mm > 59) return false;
     *seconds = (negative ? -1 : 1) * (hh * 3600 + mm * 60);
     return true;
@@ -356,60 +623,79 @@ bool ReadOffset(const std::u16string& text, int64_t* seconds) {
 
 int64_t GpxReader_ParseTime(const char16_t* text) {
     if (!text) return 0;
-    std::u16string s(text);
-    while (!s.empty() && IsXmlSpace(s.back())) s.pop_back();
-    size_t lead = 0;
-    while (lead < s.size() && IsXmlSpace(s[lead])) ++lead;
-    s.erase(0, lead);
+    std::u16string_view s(text);
+    while (!s.empty() && IsXmlSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsXmlSpace(s.front())) s.remove_prefix(1);
+    // The form nearly every file writes, "2010-07-04T08:15:30Z", read in place.
+    if (s.size() == 20 && s[4] == u'-' && s[7] == u'-' && s[10] == u'T' && s[13] == u':' &&
+        s[16] == u':' && s[19] == u'Z') {
+        int year, month, day, hour, minute, second;
+        if (ReadDigits(s.substr(0, 4), &year) && ReadDigits(s.substr(5, 2), &month) &&
+            ReadDigits(s.substr(8, 2), &day) && ReadDigits(s.substr(11, 2), &hour) &&
+            ReadDigits(s.substr(14, 2), &minute) && ReadDigits(s.substr(17, 2), &second))
+            return CalendarSeconds(year, month, day, hour, minute, second, 0);
+    }
 
     // Date and clock, split at runs of 'T' and 'Z'.
-    std::vector<std::u16string> parts;
-    std::u16string part;
-    for (char16_t c : s) {
-        if (c == u'T' || c == u'Z') {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
+    std::u16string_view parts[2];
+    int count = 0;
+    for (size_t i = 0; i < s.size();) {
+        if (s[i] == u'T' || s[i] == u'Z') {
+            ++i;
+            continue;
         }
+        const size_t end = std::min(s.find_first_of(u"TZ", i), s.size());
+        if (count == 2) return 0;
+        parts[count++] = s.substr(i, end - i);
+        i = end;
     }
-    if (!part.empty()) parts.push_back(part);
-    if (parts.size() != 2) return 0;
+    if (count != 2) return 0;
 
-    std::u16string clock = parts[1];
+    std::u16string_view clock = parts[1];
     int64_t offset = 0;
     const size_t sign = clock.find_first_of(u"+-");
-    if (sign != std::u16string::npos) {
+    if (sign != std::u16string_view::npos) {
         if (!ReadOffset(clock.substr(sign), &offset)) return 0;
-        clock.erase(sign);
+        clock = clock.substr(0, sign);
     }
     const size_t fraction = clock.find(u'.');
-    if (fraction != std::u16string::npos) {
+    if (fraction != std::u16string_view::npos) {
         for (size_t i = fraction + 1; i < clock.size(); ++i) {
             if (clock[i] < u'0' || clock[i] > u'9') return 0;
         }
-        clock.erase(fraction);
+        clock = clock.substr(0, fraction);
     }
 
-    const std::vector<std::u16string> date = Split(parts[0], u'-');
-    const std::vector<std::u16string> hms = Split(clock, u':');
+    std::u16string_view date[3], hms[3];
     int year, month, day, hour, minute, second;
-    if (date.size() != 3 || hms.size() != 3 || !ReadDigits(date[0], &year) ||
-        !ReadDigits(date[1], &month) || !ReadDigits(date[2], &day) || !ReadDigits(hms[0], &hour) ||
-        !ReadDigits(hms[1], &minute) || !ReadDigits(hms[2], &second)) {
+    if (!SplitThree(parts[0], u'-', date) || !SplitThree(clock, u':', hms) ||
+        !ReadDigits(date[0], &year) || !ReadDigits(date[1], &month) || !ReadDigits(date[2], &day) ||
+        !ReadDigits(hms[0], &hour) || !ReadDigits(hms[1], &minute) ||
+        !ReadDigits(hms[2], &second)) {
         return 0;
     }
-    // A leap second (60) counts as the next minute's first.
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
-        minute > 59 || second > 60) {
-        return 0;
-    }
-    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return CalendarSeconds(year, month, day, hour, minute, second, offset);
 }
 
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points) {
-    quvoXmlParser parser;
-    if (!parser.ParseFile(path, nullptr)) return kLoggerFileFailed;
-    GpxLogReader reader(parser, points);
-    return reader.ReadDocument(parser.GetRoot()) ? kLoggerDone : kLoggerNoData;
+    uniFile_C file;
+    if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
+        return kLoggerFileFailed;
+    // A mark decides the encoding. Without one, expat goes by the document's first bytes and
+    // its declaration, so the ISO-8859-1 files of older devices are read too.
+    const char* encoding = file.GetEncoding() == uniFile_C::kUtf16LE ? "UTF-16"
+                           : file.HasMark()                          ? "UTF-8"
+                                                                     : nullptr;
+    GpxStreamReader reader(points);
+    if (!reader.Create(encoding, nullptr)) return kLoggerFileFailed;
+    const int32_t before = points.GetCount();
+    // Every byte goes to expat, so that a cut last character is an error and not dropped.
+    const bool parsed = reader.ParseStream(
+        [&file](char* buffer, int size) { return file.ReadBytes(buffer, size); }, kReadPiece);
+    if (!parsed) {
+        // A file that is not read to its end gives nothing, as if none of it had been read.
+        points.Truncate(before);
+        return kLoggerFileFailed;
+    }
+    return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }

@@ -11,7 +11,11 @@ class LogPointBuf_C;
 // Appends (the buffer is not cleared first; its filter applies to every point). The first
 // point that a track or route stored carries the activity and the track's or route's name. A
 // point keeps time 0 without a "time", and the height kGeoNoValue (barometric altitude 0)
-// without an "ele": nothing is made up for what the file does not say.
+// without an "ele": nothing is made up for what the file does not say. A point whose "lat" or
+// "lon" is missing, no decimal number, or off the globe is skipped. A track point without a
+// speed takes that of its steps to its neighbours in the segment (LogPoints_DeriveSpeeds).
+// The file is read piece by piece, each point handed to the buffer as its element ends; a file
+// that fails part of the way leaves the buffer as it was.
 // kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end;
 // kLoggerNoData when it has no root element, or a root other than "gpx".
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);

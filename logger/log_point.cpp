@@ -1,9 +1,12 @@
 #include "logger/log_point.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <ctime>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "logger/log_record.h"
 
@@ -124,68 +127,117 @@ LogPointBuf_C::LogPointBuf_C(bool filter) : m_filter(filter), m_windowStart(LogW
     if (filter) m_windowEnd = static_cast<int64_t>(std::time(nullptr)) + kWindowSpan;
 }
 
-bool LogPointBuf_C::Grow() {
-    const int32_t capacity = LogBuffer_NextCapacity(m_capacity);
-    if (capacity <= m_capacity) return false;
-    return Resize(capacity);
+LogPointBuf_C::~LogPointBuf_C() {
+    Clear();
+}
+
+void LogPointBuf_C::FreeBlock::operator()(LogPoint_S* block) const {
+    std::free(block);
 }
 
 bool LogPointBuf_C::Reserve(int32_t more) {
     if (more <= 0 || more <= m_capacity - m_count) return more >= 0;
     if (more > INT32_MAX - m_count) return false;
     // Never less than the usual growth, so many small reservations stay linear overall.
-    return Resize(std::max(m_count + more, LogBuffer_NextCapacity(m_capacity)));
+    m_capacity = std::max(m_count + more, LogBuffer_NextCapacity(m_capacity));
+    return true;
 }
 
-bool LogPointBuf_C::Resize(int32_t capacity) {
-    std::unique_ptr<LogPoint_S[]> block(new (std::nothrow) LogPoint_S[size_t(capacity)]);
-    if (!block) return false;
-    std::move(m_points.get(), m_points.get() + m_count, block.get());
-    m_points = std::move(block);
-    m_capacity = capacity;
-    return true;
+LogPoint_S* LogPointBuf_C::Slot(int32_t index) const {
+    return m_blocks[size_t(index / kBlockPoints)].get() + index % kBlockPoints;
+}
+
+LogPoint_S* LogPointBuf_C::NextSlot() {
+    if (m_count == m_capacity) {
+        const int32_t capacity = LogBuffer_NextCapacity(m_capacity);
+        if (capacity <= m_capacity) return nullptr;
+        m_capacity = capacity;
+    }
+    // Raw memory: nothing is made in a slot before its point comes, and points never move, so
+    // a million of them cost no copies and no filling of slots that stay unused.
+    const size_t block = size_t(m_count / kBlockPoints);
+    if (block == m_blocks.size()) {
+        std::unique_ptr<LogPoint_S, FreeBlock> raw(
+            static_cast<LogPoint_S*>(std::malloc(sizeof(LogPoint_S) * kBlockPoints)));
+        if (!raw) return nullptr;
+        m_blocks.push_back(std::move(raw));
+    }
+    return Slot(m_count);
 }
 
 bool LogPointBuf_C::Add(const LogPoint_S& point) {
     if (m_filter && !(point.IsInTimeWindow(m_windowStart, m_windowEnd) && point.HasValidPosition()))
         return false;
-    if (m_count == m_capacity && !Grow()) return false;
-    m_points[m_count].CopyFrom(point);
+    LogPoint_S* slot = NextSlot();
+    if (!slot) return false;
+    new (slot) LogPoint_S;
+    slot->CopyFrom(point);
+    ++m_count;
+    return true;
+}
+
+bool LogPointBuf_C::Add(LogPoint_S&& point) {
+    if (m_filter && !(point.IsInTimeWindow(m_windowStart, m_windowEnd) && point.HasValidPosition()))
+        return false;
+    LogPoint_S* slot = NextSlot();
+    if (!slot) return false;
+    new (slot) LogPoint_S(std::move(point));
     ++m_count;
     return true;
 }
 
 bool LogPointBuf_C::AddPosition(int32_t kind, int64_t time, double lat, double lon,
                                 float elevation) {
-    if (m_count == m_capacity && !Grow()) return false;
-    LogPoint_S& slot = m_points[m_count];
-    slot.kind = kind;
-    slot.time = time;
-    slot.lat = lat;
-    slot.lon = lon;
-    slot.elevation = elevation;
-    if (m_filter && !(slot.IsInTimeWindow(m_windowStart, m_windowEnd) && slot.HasValidPosition())) {
-        slot.kind = LogPoint_S::kTrackPoint;
-        slot.time = 0;
-        slot.lat = slot.lon = 0;
-        slot.elevation = 0;
+    LogPoint_S* slot = NextSlot();
+    if (!slot) return false;
+    LogPoint_S* p = new (slot) LogPoint_S;
+    p->kind = kind;
+    p->time = time;
+    p->lat = lat;
+    p->lon = lon;
+    p->elevation = elevation;
+    if (m_filter && !(p->IsInTimeWindow(m_windowStart, m_windowEnd) && p->HasValidPosition())) {
+        p->~LogPoint_S();
         return false;
     }
     ++m_count;
     return true;
 }
 
+LogPoint_S* LogPointBuf_C::Live(int32_t index) const {
+    if (m_count == 0) return nullptr;
+    if (index < 0 || index >= m_count) index = 0;
+    return index / kBlockPoints < m_freedBlocks ? nullptr : Slot(index);
+}
+
 const LogPoint_S& LogPointBuf_C::GetAt(int32_t index) const {
-    if (!m_points) return m_none;
-    return m_points[index >= 0 && index < m_count ? index : 0];
+    const LogPoint_S* p = Live(index);
+    return p ? *p : m_none;
 }
 
 LogPoint_S& LogPointBuf_C::GetAt(int32_t index) {
-    if (!m_points) return m_none;
-    return m_points[index >= 0 && index < m_count ? index : 0];
+    LogPoint_S* p = Live(index);
+    return p ? *p : m_none;
 }
 
 void LogPointBuf_C::Clear() {
-    for (int32_t i = 0; i < m_count; ++i) m_points[i].Free();
-    m_count = 0;
+    Truncate(0);
+    m_blocks.clear();
+    m_freedBlocks = 0;
+}
+
+void LogPointBuf_C::Truncate(int32_t count) {
+    if (count < 0 || count >= m_count) return;
+    for (int32_t i = std::max(count, m_freedBlocks * kBlockPoints); i < m_count; ++i)
+        Slot(i)->~LogPoint_S();
+    m_count = count;
+}
+
+void LogPointBuf_C::FreeBefore(int32_t index) {
+    const int32_t end = std::min(index, m_count) / kBlockPoints;
+    for (; m_freedBlocks < end; ++m_freedBlocks) {
+        LogPoint_S* block = m_blocks[size_t(m_freedBlocks)].get();
+        for (int32_t i = 0; i < kBlockPoints; ++i) block[i].~LogPoint_S();
+        m_blocks[size_t(m_freedBlocks)].reset();
+    }
 }

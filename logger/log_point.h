@@ -88,24 +88,32 @@ class LogPointBuf_C {
   public:
     // How far past now a point of a filtering buffer may lie.
     static constexpr int64_t kWindowSpan = 8640000;  // 100 days
+    // Points are kept in blocks of this many: a block is made when its first point comes, and
+    // the points made never move.
+    static constexpr int32_t kBlockPoints = 8192;
 
     // The window starts at 2000-01-01 00:00:00 local time; it ends kWindowSpan past now when
     // filtering, else it has no end (0).
     explicit LogPointBuf_C(bool filter);
+    ~LogPointBuf_C();
     LogPointBuf_C(const LogPointBuf_C&) = delete;
     LogPointBuf_C& operator=(const LogPointBuf_C&) = delete;
 
     // Appends a deep copy (the caller keeps its point). With the filter, a point outside the
     // window or off the globe is refused; refused too when the buffer cannot grow.
     bool Add(const LogPoint_S& point);
+    // The same taking the point itself, its texts included: a reader that made the point for
+    // the buffer spares their copies. A refused point stays with the caller.
+    bool Add(LogPoint_S&& point);
     // Appends a point that carries only its kind, time, position and elevation (everything else
     // zero, no texts), written straight into its slot: the cheap way for a reader of long lines.
     // The filter and the growth apply as in Add.
     bool AddPosition(int32_t kind, int64_t time, double lat, double lon, float elevation);
-    // Makes room for `more` points past the count in one step, so a reader that knows how many
-    // follow spares the buffer its repeated growth; false when that room cannot be had.
+    // Makes room for `more` points past the count in one step (the capacity; the blocks come
+    // with the points); false when the count could not hold them.
     bool Reserve(int32_t more);
-    // An index outside [0, count) gives point 0.
+    // An index outside [0, count) gives point 0; a point freed by FreeBefore gives an empty
+    // one.
     const LogPoint_S& GetAt(int32_t index) const;
     LogPoint_S& GetAt(int32_t index);
     int32_t GetCount() const { return m_count; }
@@ -115,17 +123,35 @@ class LogPointBuf_C {
     int64_t GetWindowEnd() const { return m_windowEnd; }
     // Frees every point; the count is 0 afterwards.
     void Clear();
+    // Frees the points from index count on, so that a reader that fails halfway leaves the
+    // buffer as it found it.
+    void Truncate(int32_t count);
+    // For a reader of the buffer that is done with the points before index: frees the blocks
+    // that hold only such points (the count stays), so that what is made of the points can
+    // take their memory.
+    void FreeBefore(int32_t index);
 
   private:
-    bool Grow();
-    bool Resize(int32_t capacity);
+    struct FreeBlock {
+        void operator()(LogPoint_S* block) const;
+    };
+    // The slot of the next point, its block made when it is the first; null when there is no
+    // room to be had.
+    LogPoint_S* NextSlot();
+    LogPoint_S* Slot(int32_t index) const;
+    // The point at the index as GetAt finds it; null when the buffer is empty or the point was
+    // freed.
+    LogPoint_S* Live(int32_t index) const;
 
     bool m_filter;
-    // The slots from the count on hold zero-filled points: made so, or freed by Clear.
+    // Slots from the count on are raw memory: a point is made in its slot when it is added.
     int32_t m_count = 0;
+    // The points the buffer has promised room for; blocks are made as points come.
     int32_t m_capacity = 0;
     int64_t m_windowStart;
     int64_t m_windowEnd = 0;
-    std::unique_ptr<LogPoint_S[]> m_points;
+    std::vector<std::unique_ptr<LogPoint_S, FreeBlock>> m_blocks;
+    // Blocks before this one were freed by FreeBefore.
+    int32_t m_freedBlocks = 0;
     LogPoint_S m_none;
 };

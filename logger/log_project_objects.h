@@ -65,6 +65,9 @@ struct LogPoiValues {
     const char16_t* placemarkType = nullptr;
     // The waypoint it is linked to on its line, if any.
     wivWayPoint_C* wp = nullptr;
+    // The waypoint is the newest of its line and the line's view points all lie before it (see
+    // CreateLogPOIOfType).
+    bool atLineEnd = false;
     wivGeoPos pos;
     // Its start time in seconds since 1970, if any.
     const int64_t* seconds = nullptr;

@@ -1,5 +1,6 @@
 #include "logger/logger_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -19,4 +20,20 @@ class RealClock : public LoggerClock {
 LoggerClock& LoggerClock::Real() {
     static RealClock clock;
     return clock;
+}
+
+int64_t RunOutClock::NowMs() {
+    if (OnOwnThread() && Cancelled(false))
+        m_skippedMs.fetch_add(kRunOutMs, std::memory_order_relaxed);
+    return Real().NowMs() + m_skippedMs.load(std::memory_order_relaxed);
+}
+
+void RunOutClock::SleepMs(int ms) {
+    if (!OnOwnThread()) {
+        Real().SleepMs(ms);
+        return;
+    }
+    const int64_t end = Real().NowMs() + ms;
+    for (int64_t left = ms; left > 0 && !Cancelled(true); left = end - Real().NowMs())
+        Real().SleepMs(static_cast<int>(std::min<int64_t>(left, kSleepSliceMs)));
 }

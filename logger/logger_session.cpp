@@ -3,6 +3,7 @@
 #include "logger/logger_session.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "logger/gpx_log_reader.h"
 #include "logger/log_bin_reader.h"
@@ -208,7 +209,7 @@ LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarge
     options.target = target;
     options.dropStationary = dropStationary;
     options.keepUntimed = true;
-    return LoggerPointsToProject(options, points, lines, pois);
+    return LoggerPointsToProject(options, std::move(points), lines, pois);
 }
 
 LoggerResult LoggerSession::ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType) {

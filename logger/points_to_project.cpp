@@ -45,10 +45,9 @@ LogPoiValues PoiOf(const LogPoint_S& p, const std::u16string& name, const wivGeo
     return poi;
 }
 
-}  // namespace
-
-LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPointBuf_C& points,
-                                   wivObjList& lines, wivObjList& pois) {
+// The conversion; with consumed (the buffer itself), the points it is done with are freed.
+LoggerResult Convert(const LogPointsOptions& options, const LogPointBuf_C& points,
+                     LogPointBuf_C* consumed, wivObjList& lines, wivObjList& pois) {
     const int32_t n = points.GetCount();
     LogTrackImport import(options.target, options.callback, options.userData);
     std::vector<int32_t> starts;
@@ -56,6 +55,8 @@ LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPoi
     int32_t taken = 0;
     LoggerResult result = kLogImportDone;
     for (int32_t i = 0; i < n; ++i) {
+        // The point before this one is looked at still (a stationary run).
+        if (consumed) consumed->FreeBefore(i - 1);
         const LogPoint_S& p = points.GetAt(i);
         wivGeoPos pos;
         wivGeoPos_Set(pos, p.lon, p.lat, p.elevation);
@@ -103,6 +104,7 @@ LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPoi
             import.AddPoi(PoiOf(p, PoiName(p), pos, wp, p.time > 0 ? &p.time : nullptr));
     }
     import.Report(100);
+    if (consumed) consumed->Clear();
 
     if (result != kLogImportDone) {
         import.Abandon();
@@ -112,6 +114,18 @@ LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPoi
     if (options.lineStarts)
         options.lineStarts->insert(options.lineStarts->end(), starts.begin(), starts.end());
     return taken == 0 ? kLogImportNothing : kLogImportDone;
+}
+
+}  // namespace
+
+LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPointBuf_C& points,
+                                   wivObjList& lines, wivObjList& pois) {
+    return Convert(options, points, nullptr, lines, pois);
+}
+
+LoggerResult LoggerPointsToProject(const LogPointsOptions& options, LogPointBuf_C&& points,
+                                   wivObjList& lines, wivObjList& pois) {
+    return Convert(options, points, &points, lines, pois);
 }
 
 LoggerResult LoggerPointsToProjectDefault(wivProjectDB* db, const wivType_C* lineType,

@@ -38,6 +38,11 @@ struct LogPointsOptions {
 // (the points of interest of waypoints stay).
 LoggerResult LoggerPointsToProject(const LogPointsOptions& options, const LogPointBuf_C& points,
                                    wivObjList& lines, wivObjList& pois);
+// The same for a buffer that is not needed afterwards: its points are freed as they are
+// converted (it is empty at the end), so that a long log and the tracks made of it are not
+// both held whole at once.
+LoggerResult LoggerPointsToProject(const LogPointsOptions& options, LogPointBuf_C&& points,
+                                   wivObjList& lines, wivObjList& pois);
 
 // The same with the project's "Place Mark" type for the points of interest and no field
 // definitions; the points of interest are not listed.

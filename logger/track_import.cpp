@@ -22,6 +22,7 @@ bool LogTrackImport::BeginLine(const char16_t* name, int64_t startSeconds) {
     if (!m_line) return false;
     m_made.AddTail(m_line);
     m_order = 0;
+    m_lastPoint = m_lastLinked = nullptr;
     m_lineTimed = startSeconds != 0;
     return true;
 }
@@ -34,15 +35,21 @@ wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointVa
         wivLine_SetStartTime(m_line, time[0], time[1]);
         m_lineTimed = true;
     }
-    return CreateTrackPoint(m_batch, m_line, pos, values, m_order++);
+    m_lastPoint = CreateTrackPoint(m_batch, m_line, pos, values, m_order++);
+    return m_lastPoint;
 }
 
 wivPOI_C* LogTrackImport::AddPoi(const LogPoiValues& poi) {
     if (!poi.name || !*poi.name) return nullptr;
     // Looked up only now: an import without points of interest adds no type to the project.
     if (!m_target.poiType) m_target.poiType = FindOrCreatePlaceMarkTypeIn(m_target.db);
+    LogPoiValues values = poi;
+    // A second point of interest at the same point has a view point there already: its place
+    // is looked for.
+    values.atLineEnd = poi.wp && poi.wp == m_lastPoint && poi.wp != m_lastLinked;
+    if (values.atLineEnd) m_lastLinked = poi.wp;
     return CreatePoiWithValues(m_target.db, m_target.poiType, m_target.descriptionField,
-                               m_target.typeField, poi);
+                               m_target.typeField, values);
 }
 
 bool LogTrackImport::Report(int32_t position) const {

@@ -55,7 +55,9 @@ class LogTrackImport {
     // store refused it.
     wivWayPoint_C* AddPoint(const wivGeoPos& pos, const TrackPointValues& values);
     // A point of interest of the target's type with the logger's icon (see
-    // CreatePoiWithValues); null when the store refused it.
+    // CreatePoiWithValues); null when the store refused it. One linked to the point the import
+    // added last goes to the end of its track's chain of view points: the import links its
+    // points of interest in the order of their points, so no search for the place is needed.
     wivPOI_C* AddPoi(const LogPoiValues& poi);
     // Reports the position with code kProgressCreatingLine and the colour counter; false when
     // the callback asks to cancel.
@@ -76,6 +78,9 @@ class LogTrackImport {
     wivObjList m_made;
     wivLine_C* m_line = nullptr;
     int32_t m_order = 0;
+    // The track point added last, and the last one a point of interest was linked to.
+    wivWayPoint_C* m_lastPoint = nullptr;
+    wivWayPoint_C* m_lastLinked = nullptr;
     // Whether the current track has its start time.
     bool m_lineTimed = false;
     bool m_ended = false;

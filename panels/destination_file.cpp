@@ -17,6 +17,7 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/field_value.h"
+#include "store/objects/journal_restore.h"
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
 #include "store/projects/project_db.h"
@@ -27,6 +28,7 @@
 #include "store/projects/project_paths.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/records/store_journal.h"
 
 namespace {
 
@@ -117,19 +119,20 @@ bool DestinationDB::ImportFile(const std::u16string& path) {
     wivObjList pois;
     wivProjectDB_ListPOIs(source, pois, nullptr, wivGeoBox());
     const RouteTextHolder before = RouteHolder();
-    // All or nothing: a destination that cannot be copied whole takes the copies made before it
-    // with it, so that a failed import leaves the project without any of the file's copies.
-    std::vector<wivPOI_C*> copies;
+    // All or nothing: a destination that cannot be copied whole takes with it all the import
+    // made before it, the copies and the type and field definitions they needed, so that a
+    // failed import leaves the project as it was.
+    wivStoreJournal made;
+    made.Start(db->GetStore());
     for (auto* pos = pois.GetHeadPosition(); pos;) {
         const auto* poi = static_cast<const wivPOI_C*>(pois.GetNext(pos));
         if (poi->fTypeID != wivObj_GetId(type)) continue;
-        wivPOI_C* copy = CopyDestination(poi, db);
-        if (!copy) {
-            for (wivPOI_C* made : copies) wivPOI_Delete(made);
+        if (!CopyDestination(poi, db)) {
+            wivJournal_Restore(made);
             return false;
         }
-        copies.push_back(copy);
     }
+    made.Stop();
     MarkStale();
     CarryRouteText(before);
     return true;

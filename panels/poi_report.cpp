@@ -1,6 +1,8 @@
 #include "panels/poi_report.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "app/coordinate_text.h"
 #include "app/localized_strings.h"
@@ -10,6 +12,7 @@
 #include "store/exchange/export_file.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"
+#include "store/values/geo_pos.h"
 #include "store/values/unit_formatter.h"
 
 namespace {
@@ -42,6 +45,8 @@ class ReportLine {
         m_text += PoiReportCell(text);
         m_text += u',';
     }
+    // A text of the user's: one that a spreadsheet would take for a formula stays text.
+    void UserCell(const std::u16string& text) { Cell(PoiReportPlainText(text)); }
     // Ends the line into the file.
     void Put(wivExportFile_C& file) {
         m_text += u"\r\n";
@@ -54,6 +59,25 @@ class ReportLine {
 };
 
 }  // namespace
+
+std::u16string PoiReportPlainText(const std::u16string& text) {
+    if (text.empty() || std::u16string_view(u"=+-@").find(text[0]) == std::u16string::npos)
+        return text;
+    // A signed number is a number, not a formula: "-12.5" stays as it is.
+    size_t at = 1;
+    bool digits = false, point = false;
+    for (; at < text.size(); ++at) {
+        if (text[at] >= u'0' && text[at] <= u'9') {
+            digits = true;
+        } else if (text[at] == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool number = (text[0] == u'-' || text[0] == u'+') && digits && at == text.size();
+    return number ? text : u"'" + text;
+}
 
 std::u16string PoiReportCell(const std::u16string& text) {
     if (text.find_first_of(u",\"\r\n") == std::u16string::npos) return text;
@@ -103,23 +127,27 @@ PoiReportResult WritePoiReport(const char16_t* path, int choice) {
         const wivGeoPos at = wivPOI_GetGeoPos(poi);
         const char16_t* name = wivObj_GetName(poi);
         line.Cell(Printed("%d", ++index));
-        line.Cell(name ? name : u"");
-        line.Cell(POICategoryName(wivPOI_GetFieldText(type, poi, kPoiTypeIndex)));
+        line.UserCell(name ? name : u"");
+        line.UserCell(POICategoryName(wivPOI_GetFieldText(type, poi, kPoiTypeIndex)));
         if (wgs84) {
             line.Cell(Printed("%f", at.lat));
             line.Cell(Printed("%f", at.lon));
         }
         if (user) {
+            // Empty when the position has no form in the user's datum.
             std::u16string latText, lonText;
             coordinates.Format(at.lat, at.lon, latText, lonText);
             line.Cell(latText);
             line.Cell(lonText);
         }
+        // A waypoint without a height has an empty cell, not one 5 km below the sea.
+        const double altitude = wivPOI_GetAltitude(poi);
         std::u16string value, unit;
-        formatter.FormatAltitude(wivPOI_GetAltitude(poi), value, unit);
-        line.Cell(value + u" " + unit);
+        if (altitude != kGeoNoValue && std::isfinite(altitude))
+            formatter.FormatAltitude(altitude, value, unit);
+        line.Cell(value.empty() ? value : value + u" " + unit);
         for (const char16_t* field : kFieldColumns)
-            line.Cell(wivPOI_GetFieldText(type, poi, field));
+            line.UserCell(wivPOI_GetFieldText(type, poi, field));
         line.Put(file);
     }
     return file.Commit() ? PoiReportResult::kWritten : PoiReportResult::kWriteFailed;

@@ -157,16 +157,19 @@ void CPhotoManager::StartPhotoWorker(const std::u16string& photoFolder, int32_t 
 }
 
 bool CPhotoManager::ExportKmz(const std::u16string& path, int32_t largestSide, ProgressFn progress,
-                              void* data, bool view) {
+                              void* data, bool view, std::u16string* notOpened) {
     const std::u16string work = view ? NewViewFolder() : platform::MakeUniqueTempFolder();
     if (work.empty()) return false;
     const std::u16string photoFolder = work + u"/photo";
     bool ok = WritePackageContent(work, progress, data);
     if (view) {
         // The work folder stays in the viewer folder, which goes when the library goes.
-        if (!ok || !platform::OpenWithDesktop(work + u"/track.kml")) return false;
+        if (!ok) return false;
+        const std::u16string kml = work + u"/track.kml";
+        const bool opened = platform::OpenWithDesktop(kml);
         StartPhotoWorker(photoFolder, largestSide);
-        return true;
+        if (!opened && notOpened) *notOpened = kml;
+        return opened;
     }
     ok = ok && WritePackagePhotos(photoFolder, largestSide, progress, data) &&
          ZipPackage(work, path);
@@ -176,8 +179,8 @@ bool CPhotoManager::ExportKmz(const std::u16string& path, int32_t largestSide, P
     return ok;
 }
 
-bool CPhotoManager::ViewInGoogleEarth(int32_t largestSide) {
-    return ExportKmz(u"", largestSide, nullptr, nullptr, true);
+bool CPhotoManager::ViewInGoogleEarth(int32_t largestSide, std::u16string* notOpened) {
+    return ExportKmz(u"", largestSide, nullptr, nullptr, true, notOpened);
 }
 
 bool CPhotoManager::ExportPhotos(const std::u16string& folder, int32_t largestSide,

@@ -39,8 +39,8 @@ void PhotoLibraryLinkAdapter::LoadFromProject() {
     m_library.LoadFromProject();
 }
 
-bool PhotoLibraryLinkAdapter::ViewInGoogleEarth(int32_t largestSide) {
-    return m_library.ViewInGoogleEarth(largestSide);
+bool PhotoLibraryLinkAdapter::ViewInGoogleEarth(int32_t largestSide, std::u16string* notOpened) {
+    return m_library.ViewInGoogleEarth(largestSide, notOpened);
 }
 
 bool PhotoLibraryLinkAdapter::ExportKmz(const std::u16string& path, int32_t largestSide,

@@ -28,7 +28,7 @@ class PhotoLibraryLinkAdapter : public PhotoLibraryLink_A {
     void SetGroupDistance(int32_t metres) override;
     int32_t GetSecondOffset() override;
     void LoadFromProject() override;
-    bool ViewInGoogleEarth(int32_t largestSide) override;
+    bool ViewInGoogleEarth(int32_t largestSide, std::u16string* notOpened) override;
     bool ExportKmz(const std::u16string& path, int32_t largestSide, ProgressFn progress,
                    void* user) override;
 

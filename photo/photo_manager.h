@@ -180,11 +180,12 @@ class CPhotoManager {
     // stays as it was). With view the package is not written: the same content goes into a
     // folder of the library's private viewer folder, the desktop's opener gets its
     // "track.kml", and the photo copies are written after that on a thread of their own; false
-    // when the opener failed.
+    // when the opener failed, the "track.kml" no program opened then going to notOpened (when
+    // given) and its photo copies written all the same, for the user to open it.
     bool ExportKmz(const std::u16string& path, int32_t largestSide, ProgressFn progress, void* data,
-                   bool view);
+                   bool view, std::u16string* notOpened = nullptr);
     // ExportKmz in view mode without reports.
-    bool ViewInGoogleEarth(int32_t largestSide);
+    bool ViewInGoogleEarth(int32_t largestSide, std::u16string* notOpened = nullptr);
     // Writes "p<id>.jpg" of each listed photo into the folder (and with thumbnails
     // "t<id>.jpg" of thumbnailSide); false when the report asked to stop.
     bool ExportPhotos(const std::u16string& folder, int32_t largestSide,

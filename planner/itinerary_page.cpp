@@ -20,6 +20,7 @@ constexpr int kMinYear = 1601;
 constexpr int kMaxYear = 9999;
 // Travel and rest times beyond a year are no schedule anyone keeps.
 constexpr int64_t kMaxMinutes = 366 * 1440;
+constexpr int kMaxClockHours = kMaxMinutes / 60;
 
 std::u16string Widen(const std::string& text) {
     return platform::FromUtf8(text);
@@ -109,15 +110,19 @@ bool WholeMember(const quvoJsonValue_C& object, const char16_t* name, int64_t lo
     return true;
 }
 
-// The clock text "h:m" over minutes since midnight: each part that parses and lies within
-// 0..23 (hours) or 0..59 (minutes) replaces that part of current.
+// The clock text "h:m" over minutes since midnight of the start day, whose hours go on past 23
+// into the following days ("29:14" is 05:14 of the next day): each part that parses replaces
+// that part of current; a part out of its range (hours below 0 or beyond a year, minutes beyond
+// 59) leaves all of current.
 int EditClock(const std::u16string& text, int current) {
     int hour = current / 60, minute = current % 60;
     int values[2] = {0, 0};
     bool parsed[2];
     ScanInts(text, u':', 2, values, parsed);
-    if (parsed[0] && values[0] >= 0 && values[0] <= 23) hour = values[0];
-    if (parsed[1] && values[1] >= 0 && values[1] <= 59) minute = values[1];
+    if (parsed[0] && (values[0] < 0 || values[0] > kMaxClockHours)) return current;
+    if (parsed[1] && (values[1] < 0 || values[1] > 59)) return current;
+    if (parsed[0]) hour = values[0];
+    if (parsed[1]) minute = values[1];
     return hour * 60 + minute;
 }
 
@@ -274,6 +279,16 @@ int ItineraryNodeIndex(CPlanRoute& route, const CPlaceMark* placeMark) {
 
 std::vector<CPlaceMark*> ItineraryApplyUpdate(CPlanRoute& route, const quvoJsonValue_C& arg) {
     std::vector<CPlaceMark*> described;
+    // The page sends every row's times, also those the user left as they were shown. Those keep
+    // their place after the start, so that the schedule moves with an edited start and comes
+    // back with it; only a time the user changed is set.
+    struct Shown {
+        int departure;
+        int arrival;
+    };
+    std::vector<Shown> shown;
+    for (const auto& section : route.BuildSections())
+        shown.push_back({section->departure, section->arrival});
     EditStart(route, arg);
     const auto& sections = route.BuildSections();
     const quvoJsonValue_C* ary = Member(arg, u"planSectionAry");
@@ -285,11 +300,14 @@ std::vector<CPlaceMark*> ItineraryApplyUpdate(CPlanRoute& route, const quvoJsonV
         CPlanSection& section = *sections[i];
         if (!row.GetObjectMap()) continue;
         std::u16string text;
-        if (TextMember(row, u"startTime", text))
-            section.departure = EditClock(text, section.departure);
+        const Shown was = i < shown.size() ? shown[i] : Shown{section.departure, section.arrival};
+        if (TextMember(row, u"startTime", text)) {
+            const int departure = EditClock(text, was.departure);
+            if (departure != was.departure) section.departure = departure;
+        }
         if (TextMember(row, u"endTime", text)) {
-            const int end = EditClock(text, section.arrival);
-            section.SetArrivalClock(end / 60, end % 60);
+            const int end = EditClock(text, was.arrival);
+            if (end != was.arrival) section.SetArrivalClock(end / 60, end % 60);
         }
         int travel = 0;
         if (WholeMember(row, u"totalTime", 0, kMaxMinutes, travel)) {

@@ -63,11 +63,14 @@ int ItineraryNodeIndex(CPlanRoute& route, const CPlaceMark* placeMark);
 
 // Writes an edited itinerary into the route's schedule: the start date ("y/m/d") and time
 // ("h:m"), and for each row paired with a section (rows beyond the last section ignored) its
-// start and end times, travel and rest time and the description of its placemark. A number that
-// does not parse, or a clock or date value out of its range (hour 24, minute 60, month 13, the
-// day after the month's last), keeps the value it replaces; so do minutes below 0 or above a
-// year. A placemark's description is taken from the first row that changes it (the same stop
-// ends one row and starts the next). The placemarks whose description changed, in row order.
+// start and end times ("h:m", hours of the following days not wrapped), travel and rest time and
+// the description of its placemark. A row's time equal to the one the schedule showed before
+// the edit is no edit: it keeps its distance from the start, so every arrival follows an edited
+// start. A number that does not parse, or a clock or date value out of its range (a start hour
+// of 24, minute 60, month 13, the day after the month's last), keeps the value it replaces; so
+// do minutes below 0 or above a year. A placemark's description is taken from the first row
+// that changes it (the same stop ends one row and starts the next). The placemarks whose
+// description changed, in row order.
 std::vector<CPlaceMark*> ItineraryApplyUpdate(CPlanRoute& route, const quvoJsonValue_C& arg);
 
 // The stop of the row "nSelIdx" of a freshly built schedule: the section's end placemark, else

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
-#include <ctime>
+#include <string>
 
 #include "base/xml_tree_reader.h"
 #include "logger/log_point.h"
@@ -12,8 +12,9 @@ namespace {
 
 constexpr double kNoValue = -5000;
 
+// Any white space of XML parts tuples: writers put tabs and runs of blanks between them too.
 bool IsSeparator(char16_t c) {
-    return c == u' ' || c == u'\r' || c == u'\n';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 // Reads a plain decimal ("-8.123456") exactly: its digits as one integer, then one division by
@@ -58,21 +59,6 @@ bool ToNumber(const char16_t* begin, const char16_t* end, double& value) {
     if (error != std::errc() || rest == ascii) return false;
     value = parsed;
     return true;
-}
-
-// How many separator-delimited tuples the NUL-terminated text holds (the most points it can
-// give), and where it ends: one pass over a text that may be tens of megabytes.
-int32_t CountTuples(const char16_t* text, const char16_t*& end) {
-    int32_t count = 0;
-    bool inTuple = false;
-    const char16_t* c = text;
-    for (; *c; ++c) {
-        const bool separator = IsSeparator(*c);
-        count += !separator && !inTuple && count < INT32_MAX;
-        inTuple = !separator;
-    }
-    end = c;
-    return count;
 }
 
 bool IsValid(const wivGeoPos& pos) {
@@ -139,36 +125,41 @@ bool KmlReader::ParseCoordinates(wivGeoPos& pos) {
     return comma;
 }
 
-void KmlReader::ReadPoint(const quvoXmlNode* node, const Names& names, LogPointBuf_C& points) {
+bool KmlReader::SetCoordinatesText(const quvoXmlNode* node, const Names& names) {
     const char16_t* text = nullptr;
     for (const quvoXmlNode* child = node->firstChild; child; child = child->next)
         if (child->name == names.coordinates) text = child->text;
-    if (!text || !*text) return;
+    if (!text || !*text) return false;
     SetText(text, text + std::char_traits<char16_t>::length(text));
+    return true;
+}
+
+void KmlReader::ReadPoint(const quvoXmlNode* node, const Names& names, LogPointBuf_C& points) {
+    if (!SetCoordinatesText(node, names)) return;
     wivGeoPos pos;
     wivGeoPos_Set(pos, kNoValue, kNoValue, kNoValue);
     if (!ParseCoordinates(pos) || !IsValid(pos)) return;
-    points.AddPosition(LogPoint_S::kWayPoint, m_now, pos.lat, pos.lon, static_cast<float>(pos.alt));
+    points.AddPosition(LogPoint_S::kWayPoint, 0, pos.lat, pos.lon, static_cast<float>(pos.alt));
 }
 
 void KmlReader::ReadLineString(const quvoXmlNode* node, const Names& names, LogPointBuf_C& points) {
-    const char16_t* text = nullptr;
-    for (const quvoXmlNode* child = node->firstChild; child; child = child->next)
-        if (child->name == names.coordinates) text = child->text;
-    if (!text || !*text) return;
-    const char16_t* end = nullptr;
-    const int32_t tuples = CountTuples(text, end);
-    SetText(text, end);
-    // A long line grows the buffer once instead of by doubling; without the room the points
-    // still go in one by one.
-    points.Reserve(tuples);
+    if (!SetCoordinatesText(node, names)) return;
+    // The buffer grows with the points taken, never with the tokens of the text: a text of
+    // millions of tokens that give no point costs no room.
+    const int32_t first = points.GetCount();
     wivGeoPos pos;
     wivGeoPos_Set(pos, kNoValue, kNoValue, kNoValue);
     while (ParseCoordinates(pos)) {
         if (IsValid(pos)) {
-            points.AddPosition(LogPoint_S::kTrackPoint, m_now, pos.lat, pos.lon,
+            points.AddPosition(LogPoint_S::kTrackPoint, 0, pos.lat, pos.lon,
                                static_cast<float>(pos.alt));
         }
+    }
+    // Its first point starts a line of its own, so that every line string becomes its own
+    // route.
+    if (points.GetCount() > first) {
+        points.GetAt(first).SetActivity(nullptr, 1);
+        m_lineStarts.push_back(first);
     }
 }
 
@@ -194,8 +185,13 @@ void KmlReader::ReadContainer(const quvoXmlNode* node, const Names& names, LogPo
         } else if (child->name == names.placemark) {
             const int32_t first = points.GetCount();
             const char16_t* name = nullptr;
+            m_lineStarts.clear();
             ReadPlacemark(child, names, points, name);
-            if (points.GetCount() > first && name) points.GetAt(first).SetName(name);
+            if (points.GetCount() > first && name) {
+                points.GetAt(first).SetName(name);
+                // The lines of a named placemark carry its name as theirs.
+                for (const int32_t start : m_lineStarts) points.GetAt(start).SetTrackName(name);
+            }
         }
     }
 }
@@ -213,9 +209,9 @@ int KmlReader::Read(const char16_t* path, LogPointBuf_C& points) {
     // The walk recurses through containers and geometries; a document nested past any real
     // use is refused rather than walked.
     if (TreeDepth(root) > kMaxDepth) return kParseFailed;
-    m_now = static_cast<int64_t>(std::time(nullptr));
     // Placemarks and folders may stand directly under the root, as well as in a Document.
     ReadContainer(root, names, points);
     m_pos = m_end = nullptr;
+    m_lineStarts.clear();
     return kRead;
 }

@@ -1,9 +1,12 @@
 // Reads the placemarks of a KML file (their names, points and line strings, nothing else) into
 // point records, as the logger's readers do for their files: a Point gives a waypoint, each
 // position of a LineString a track point, and the first record of a named Placemark its name.
+// The first point of each LineString starts a track (activity 1) named after its Placemark.
+// KML positions carry no time, and the records get none (time 0).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class LogPointBuf_C;
 struct quvoXmlNode;
@@ -26,8 +29,8 @@ class KmlReader {
     int Read(const char16_t* path, LogPointBuf_C& points);
 
     // Reads the next tuple "lon,lat[,alt]" of the text into the position: non-empty fields
-    // replace their part, empty ones keep it. False at the end of the text or at a token
-    // without a comma.
+    // replace their part, empty ones keep it. Tuples are parted by any XML white space. False
+    // at the end of the text or at a token without a comma.
     bool ParseCoordinates(wivGeoPos& pos);
     // The coordinates text to read tuples from.
     void SetText(const char16_t* begin, const char16_t* end) {
@@ -37,6 +40,9 @@ class KmlReader {
 
   private:
     struct Names;
+    // Reads tuples from the text of the geometry's last "coordinates"; false when it has none
+    // or an empty one.
+    bool SetCoordinatesText(const quvoXmlNode* node, const Names& names);
     void ReadContainer(const quvoXmlNode* node, const Names& names, LogPointBuf_C& points);
     void ReadPlacemark(const quvoXmlNode* node, const Names& names, LogPointBuf_C& points,
                        const char16_t*& name);
@@ -45,5 +51,6 @@ class KmlReader {
 
     const char16_t* m_pos = nullptr;
     const char16_t* m_end = nullptr;
-    int64_t m_now = 0;
+    // Where each line of the Placemark being read begins in the buffer.
+    std::vector<int32_t> m_lineStarts;
 };

@@ -1,5 +1,6 @@
 #include "planner/place_mark.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "planner/plan_fields.h"
@@ -67,10 +68,10 @@ void CPlaceMark::ReadFields() {
     m_plan = nullptr;
 }
 
-void CPlaceMark::SetRoute(CPlanRoute* route) {
+void CPlaceMark::SetRoute(CPlanRoute* route, const wivWayPoint_C* onVertex) {
     if (route != m_route) {
         m_route = route;
-        wivWayPoint_C* nearest = SnapToRoute();
+        wivWayPoint_C* nearest = SnapToRoute(onVertex);
         if (route && nearest) {
             wivLine_C* line = route->GetActiveLine();
             bool onNearest = false;
@@ -98,7 +99,7 @@ void CPlaceMark::SetRoute(CPlanRoute* route) {
                routeLine ? static_cast<int>(wivObj_GetId(routeLine)) : 0);
 }
 
-wivWayPoint_C* CPlaceMark::SnapToRoute() {
+wivWayPoint_C* CPlaceMark::SnapToRoute(const wivWayPoint_C* onVertex) {
     m_nearest = nullptr;
     m_distanceAlong = 0;
     wivLine_C* line = m_route ? m_route->GetActiveLine() : nullptr;
@@ -106,13 +107,28 @@ wivWayPoint_C* CPlaceMark::SnapToRoute() {
     const double lon = m_poi->fRealLong, lat = m_poi->fRealLati;
     wivObjList vertices;
     wivLine_ListWayPoints(line, vertices, false, kLevelNone);
+    // The vertices of the line the placemark lies on already. One of them keeps it when no
+    // vertex is nearer: a point a logger recorded twice is two vertices at one place, and the
+    // name of the second moved onto the first (which shows and writes one name) would be lost.
+    std::vector<const wivWayPoint_C*> own;
+    if (onVertex) own.push_back(onVertex);
+    wivObjList shownBy;
+    wivPOI_CollectVPs(m_poi, shownBy);
+    for (auto* pos = shownBy.GetHeadPosition(); pos;) {
+        const auto* vp = static_cast<const wivViewPoint_C*>(shownBy.GetNext(pos));
+        if (wivVP_GetLine(vp) == line) own.push_back(wivVP_GetWayPoint(vp));
+    }
+    const auto isOwn = [&own](const wivWayPoint_C* wp) {
+        return std::find(own.begin(), own.end(), wp) != own.end();
+    };
     double best = 1000000.0;
     wivWayPoint_C* nearest = nullptr;
     for (auto* pos = vertices.GetHeadPosition(); pos;) {
         auto* wp = static_cast<wivWayPoint_C*>(vertices.GetNext(pos));
         if (nearest && SurelyFartherThan(lat, wp->fLatitude, best)) continue;
         const double d = GeoDistanceKm(lon, lat, wp->fLongitude, wp->fLatitude);
-        if (d < best) {  // the first of equal distances stays
+        // Else the first of equal distances stays.
+        if (d < best || (d == best && isOwn(wp) && !isOwn(nearest))) {
             best = d;
             nearest = wp;
         }

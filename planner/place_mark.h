@@ -36,11 +36,12 @@ class CPlaceMark {
 
     // Associates the placemark with the route (or none): snaps it, keeps its view point on the
     // active line at the nearest vertex (deleting others there) or, with no route, deletes its
-    // view points; writes the route's line id in every case.
-    void SetRoute(CPlanRoute* route);
-    // Moves the point of interest onto the nearest vertex of the route's active line (the first
-    // of equal distances) and returns it; null (distance 0) without a route or vertices.
-    wivWayPoint_C* SnapToRoute();
+    // view points; writes the route's line id in every case. onVertex as for SnapToRoute.
+    void SetRoute(CPlanRoute* route, const wivWayPoint_C* onVertex = nullptr);
+    // Moves the point of interest onto the nearest vertex of the route's active line and returns
+    // it; null (distance 0) without a route or vertices. Of equal distances, a vertex the
+    // placemark lies on (onVertex, or one its view points show it at) wins, else the first.
+    wivWayPoint_C* SnapToRoute(const wivWayPoint_C* onVertex = nullptr);
 
     CPlanProject* GetPlan() const { return m_plan; }
     void SetPlan(CPlanProject* plan) { m_plan = plan; }

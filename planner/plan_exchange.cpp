@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/file_wrappers.h"
 #include "logger/log_point.h"
 #include "logger/logger_session.h"
 #include "logger/points_to_project.h"
@@ -15,6 +16,7 @@
 #include "platform/utf16.h"
 #include "store/exchange/gpx_export.h"
 #include "store/exchange/kml_export.h"
+#include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
@@ -34,17 +36,25 @@ void Report(const PlanExportProgress& progress, const std::u16string& caption, i
     if (progress) progress(caption, position);
 }
 
+// Claiming a name, writing the file and taking it back all go through the writers' own
+// conversion of the path, so that the file claimed is the file written.
+std::string NativePath(const std::u16string& path) {
+    return quvoNativePath(path.c_str());
+}
+
 // Takes the name for us alone: false when a file of that name exists (or cannot be made).
 bool CreateExclusive(const std::u16string& path) {
-    const int fd =
-        ::open(platform::ToUtf8(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const std::string native = NativePath(path);
+    if (native.empty()) return false;
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     ::close(fd);
     return true;
 }
 
-bool ExistsOrUnusable(const std::u16string& path) {
-    return ::access(platform::ToUtf8(path).c_str(), F_OK) == 0;
+bool Exists(const std::u16string& path) {
+    const std::string native = NativePath(path);
+    return !native.empty() && ::access(native.c_str(), F_OK) == 0;
 }
 
 // "<folder>/<plan>_<route>.<ext>", or the first free "(n)" variant, made empty and exclusively
@@ -58,7 +68,7 @@ std::u16string ClaimRouteFile(const std::u16string& folder, const std::u16string
     for (int n = 2; n < 100000; ++n) {
         if (CreateExclusive(path)) return path;
         // Another cause than an existing name (a read-only folder) ends the search.
-        if (!ExistsOrUnusable(path)) return u"";
+        if (!Exists(path)) return u"";
         path = base + u"(" + platform::FromUtf8(std::to_string(n)) + u")." + ext;
     }
     return u"";
@@ -98,10 +108,53 @@ wivPOI_C* LinkedPoi(const wivWayPoint_C* vertex) {
     return vp ? wivVP_GetPOI(vp) : nullptr;
 }
 
+// Where a file's objects go: the planner's route lines, and placemark points of interest with
+// the planner's fields.
+LogImportTarget PlannerTarget() {
+    LogImportTarget target;
+    target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    target.lineType = PlanModel_GetRouteType();
+    target.poiType = PlanModel_GetPlaceMarkType();
+    target.descriptionField = PlanModel_GetDescriptionDef();
+    target.typeField = PlanModel_GetPlacemarkTypeDef();
+    return target;
+}
+
+// Each line becomes a route of the plan, and each point of interest linked to one of its
+// vertices a placemark made by place, on that route; should the route not be made, the
+// placemark still joins the plan, without a route. Then each free point of interest becomes a
+// placemark without a route.
+template <class Place>
+void AddLinesAndPois(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
+                     std::vector<CPlanRoute*>& routes, const Place& place) {
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        CPlanRoute* route = plan->AddRoute(false, line);
+        if (route) routes.push_back(route);
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+             wp = wivWayPoint_GetNext(wp, -1)) {
+            wivPOI_C* poi = LinkedPoi(wp);
+            if (!poi) continue;
+            CPlaceMark* placeMark = place(poi);
+            if (placeMark && route) placeMark->SetRoute(route);
+        }
+    }
+    for (auto* pos = pois.GetHeadPosition(); pos;)
+        AdoptPoi(plan, static_cast<wivPOI_C*>(pois.GetNext(pos)));
+}
+
+// What a file gave joins the plan, its points of interest as they are.
+void AddImported(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
+                 std::vector<CPlanRoute*>& routes) {
+    AddLinesAndPois(plan, lines, pois, routes,
+                    [plan](wivPOI_C* poi) { return AdoptPoi(plan, poi); });
+}
+
 }  // namespace
 
 void SanitizeFileName(std::u16string& text) {
-    for (char16_t& c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t& c = text[i];
         switch (c) {
             case u'\\':
             case u'/':
@@ -115,15 +168,24 @@ void SanitizeFileName(std::u16string& text) {
                 c = u'_';
                 break;
             default:
-                if (c < 0x20 || c == 0x7f) c = u'_';
+                if (c < 0x20 || c == 0x7f) {
+                    c = u'_';
+                } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
+                           text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                    ++i;
+                } else if (c >= 0xD800 && c <= 0xDFFF) {
+                    // Half a pair names no file the system can hold.
+                    c = u'_';
+                }
         }
     }
-    if (text.find_first_not_of(u'.') == std::u16string::npos && !text.empty()) text.insert(0, u"_");
+    // A leading dot would hide the file.
+    if (!text.empty() && text[0] == u'.') text.insert(0, u"_");
     // Cut where the name's UTF-8 form would pass the limit, never inside a surrogate pair.
     size_t bytes = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size();
+        const bool pair = c >= 0xD800 && c <= 0xDBFF;
         const size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
         if (bytes + size > kMaxFileNameBytes) {
             text.resize(i);
@@ -135,9 +197,15 @@ void SanitizeFileName(std::u16string& text) {
 }
 
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
-                          bool singleFile, const PlanExportProgress& progress) {
+                          bool singleFile, const PlanExportProgress& progress,
+                          PlanExportOutcome* outcome) {
+    int files = 0;
+    if (outcome) *outcome = {};
     wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
     if (!plan || !db) return false;
+    auto failed = [outcome](const std::u16string& path) {
+        if (outcome && outcome->failedFile.empty()) outcome->failedFile = path;
+    };
     const auto& routes = plan->GetRoutes();
     const int count = static_cast<int>(routes.size());
     Report(progress, plan->GetName(), 0);
@@ -158,7 +226,13 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             pois.AddTail(placeMark->GetPOI());
         }
         Report(progress, u"Save to file", 100);
-        done = WriteFile(db, target, format, lines, pois, true);
+        // A plan with nothing to write gives no file in either format, as a folder export of a
+        // plan without routes does.
+        if (lines.GetCount() > 0 || pois.GetCount() > 0) {
+            done = WriteFile(db, target, format, lines, pois, true);
+            files += done;
+            if (!done) failed(target);
+        }
     } else {
         std::u16string planName = plan->GetName();
         SanitizeFileName(planName);
@@ -172,6 +246,8 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
                 ClaimRouteFile(target, planName, routeName, Extension(format));
             Report(progress, u"File " + path, i * 100 / count);
             if (path.empty()) {
+                // No name in the folder could be taken.
+                failed(target);
                 done = false;
                 continue;
             }
@@ -179,12 +255,16 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             if (wivLine_C* line = route->GetActiveLine()) lines.AddTail(line);
             if (!WriteFile(db, path, format, lines, noPois, false)) {
                 // The empty file that held the name goes again.
-                ::unlink(platform::ToUtf8(path).c_str());
+                ::unlink(NativePath(path).c_str());
+                failed(path);
                 done = false;
+            } else {
+                ++files;
             }
         }
     }
     Report(progress, u"", 100);
+    if (outcome) outcome->written = files;
     return done;
 }
 
@@ -192,14 +272,8 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
     if (!PlannerReady()) return kLoggerNotOffered;
     LoggerSession session;
     session.Init(1, 0, nullptr, nullptr);
-    LogImportTarget target;
-    target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
-    target.lineType = PlanModel_GetRouteType();
-    target.poiType = PlanModel_GetPlaceMarkType();
-    target.descriptionField = PlanModel_GetDescriptionDef();
-    target.typeField = PlanModel_GetPlacemarkTypeDef();
     int activity = 1;
-    return session.ImportGpx(path.c_str(), target, lines, pois, activity, false);
+    return session.ImportGpx(path.c_str(), PlannerTarget(), lines, pois, activity, false);
 }
 
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
@@ -212,18 +286,7 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
     if (result == kLoggerFileFailed ||
         (result == kLoggerNoData && lines.GetCount() == 0 && pois.GetCount() == 0))
         return false;
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        CPlanRoute* route = plan->AddRoute(false, line);
-        if (!route) continue;
-        routes.push_back(route);
-        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
-             wp = wivWayPoint_GetNext(wp, -1)) {
-            if (wivPOI_C* poi = LinkedPoi(wp)) AdoptPoi(plan, poi)->SetRoute(route);
-        }
-    }
-    for (auto* pos = pois.GetHeadPosition(); pos;)
-        AdoptPoi(plan, static_cast<wivPOI_C*>(pois.GetNext(pos)));
+    AddImported(plan, lines, pois, routes);
     return true;
 }
 
@@ -232,36 +295,34 @@ bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
     if (!plan || !PlannerReady()) return false;
     LogPointBuf_C points(false);
     KmlReader reader;
-    if (reader.Read(path.c_str(), points) != 0) return false;
+    if (reader.Read(path.c_str(), points) != KmlReader::kRead) return false;
+    LogPointsOptions options;
+    options.target = PlannerTarget();
+    // KML gives its positions no time.
+    options.keepUntimed = true;
     wivObjList lines;
-    LoggerPointsToProjectDefault(CProjectMgr::g_PrjMgr().GetActiveDB(), PlanModel_GetRouteType(),
-                                 points, lines, nullptr, nullptr, false);
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        if (CPlanRoute* route = plan->AddRoute(false, static_cast<wivLine_C*>(lines.GetNext(pos))))
-            routes.push_back(route);
+    wivObjList pois;
+    if (LoggerPointsToProject(options, points, lines, pois) != kLogImportDone) {
+        // The conversion took its lines back; what it made of the file's points goes too, so
+        // that a failed import leaves the project as it was.
+        for (auto* pos = pois.GetHeadPosition(); pos;)
+            wivPOI_Delete(static_cast<wivPOI_C*>(pois.GetNext(pos)));
+        return false;
     }
+    AddImported(plan, lines, pois, routes);
     return true;
 }
 
 bool PlanModel_AddDeviceData(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,
                              std::vector<CPlanRoute*>& routes) {
     if (!plan) return true;
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        CPlanRoute* route = plan->AddRoute(false, line);
-        if (route) routes.push_back(route);
-        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
-             wp = wivWayPoint_GetNext(wp, -1)) {
-            const wivPOI_C* poi = LinkedPoi(wp);
-            if (!poi) continue;
-            const wivGeoPos pos = wivPOI_GetGeoPos(poi);
-            const char16_t* name = wivObj_GetName(poi);
-            CPlaceMark* placeMark = plan->AddPlacemark(
-                name ? name : u"", nullptr, wivGeoPos_GetLat(pos), wivGeoPos_GetLon(pos), -5000);
-            if (placeMark && route) placeMark->SetRoute(route);
-        }
-    }
-    for (auto* pos = pois.GetHeadPosition(); pos;)
-        AdoptPoi(plan, static_cast<wivPOI_C*>(pois.GetNext(pos)));
+    // The named points of a download become new placemarks; their points of interest stay in
+    // the store as they were.
+    AddLinesAndPois(plan, lines, pois, routes, [plan](const wivPOI_C* poi) {
+        const wivGeoPos pos = wivPOI_GetGeoPos(poi);
+        const char16_t* name = wivObj_GetName(poi);
+        return plan->AddPlacemark(name ? name : u"", nullptr, wivGeoPos_GetLat(pos),
+                                  wivGeoPos_GetLon(pos), -5000);
+    });
     return true;
 }

@@ -19,17 +19,26 @@ using PlanExportProgress = std::function<void(const std::u16string& caption, int
 
 // Every backslash, slash, colon, asterisk, question mark, double quote, less-than sign,
 // greater-than sign and vertical bar becomes "_". The file name made of the text is safe
-// besides: control characters become "_", a name of only dots gets a leading "_", and it is cut
-// to at most 100 bytes of UTF-8 (never inside a character).
+// besides: control characters and halves of surrogate pairs become "_", a name that starts with
+// a dot gets a leading "_" (no hidden file), and it is cut to at most 100 bytes of UTF-8 (never
+// inside a character).
 void SanitizeFileName(std::u16string& text);
 
 // With singleFile, target is the one file that receives every route's active line (elevations
 // filled first) and the placemarks without a route as waypoints, the placemarks snapped again
 // before; otherwise target is a folder and each route's active line goes alone into
 // "<plan>_<route>.<ext>", numbered "(2)", "(3)" ... past names in use, never over an existing
-// file. True when every file was written; a plan without routes writes no file in folder mode.
+// file. True when every file was written. A plan with nothing to write (no route, and for one
+// file no placemark without a route either) writes no file, in either format, and is true.
+// outcome, when given, receives the number of files written and the first file that could not
+// be written (in folder mode the folder, when no file could be made in it).
+struct PlanExportOutcome {
+    int written = 0;
+    std::u16string failedFile;
+};
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
-                          bool singleFile, const PlanExportProgress& progress = nullptr);
+                          bool singleFile, const PlanExportProgress& progress = nullptr,
+                          PlanExportOutcome* outcome = nullptr);
 
 // Reads the GPX file into new objects of the active project, of the planner's types (lines of
 // routes, placemark points of interest with the planner's fields) but in no plan yet: the
@@ -37,12 +46,15 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
 // (0 read); kLoggerNotOffered without an open project or route type.
 int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjList& pois);
 // Reads the GPX file into the plan: each track or route a new route, its named points the
-// placemarks on it, the waypoints placemarks without a route. False without an open project
-// or route type, and when the file cannot be read or is no GPX file (nothing is added then).
+// placemarks on it (without a route should the route not be made), the waypoints placemarks
+// without a route. False without an open project or route type, and when the file cannot be
+// read or is no GPX file (nothing is added then).
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
                          std::vector<CPlanRoute*>& routes);
-// Reads the KML file's line strings and points into routes of the plan. False without an open
-// project or route type, or when the file cannot be read as KML.
+// Reads the KML file into the plan: each line string a new route named after its placemark, each
+// point a placemark without a route, as GPX waypoints; nothing gets a time the file does not
+// give. False without an open project or route type, when the file cannot be read as KML, and
+// when it gives nothing the plan can take or its objects cannot be made (nothing is added then).
 bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
                          std::vector<CPlanRoute*>& routes);
 // Takes the lines of a logger download as routes (their named points become new placemarks on

@@ -132,11 +132,16 @@ void CPlanProject::DeleteContents() {
 
 void CPlanProject::ResnapPlacemarks() {
     std::vector<CPlanRoute*> routes;
+    // Each placemark stays on its vertex unless another is nearer: of two vertices at one place
+    // (a point recorded twice) each keeps its own placemark.
+    std::vector<const wivWayPoint_C*> vertices;
     for (auto& placeMark : m_placemarks) {
         routes.push_back(placeMark->GetRoute());
+        vertices.push_back(placeMark->GetNearestVertex());
         if (placeMark->GetRoute()) placeMark->SetRoute(nullptr);
     }
-    for (size_t i = 0; i < m_placemarks.size(); ++i) m_placemarks[i]->SetRoute(routes[i]);
+    for (size_t i = 0; i < m_placemarks.size(); ++i)
+        m_placemarks[i]->SetRoute(routes[i], vertices[i]);
 }
 
 int CPlanProject::GetFreeFinderSlots(std::vector<int>& slots) const {

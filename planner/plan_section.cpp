@@ -94,7 +94,8 @@ int CPlanSection::PropagateArrival(int elapsed, double from) {
 
 void CPlanSection::SetArrivalClock(int hour, int minute) {
     int64_t clock = int64_t{hour} * 60 + minute;
-    if (clock < departure) clock += 1440;
+    // A clock before the departure is on the first day after it that leaves the arrival later.
+    if (clock < departure) clock += (int64_t{departure} - clock + 1439) / 1440 * 1440;
     arrival = ClampToInt(clock);
     StoreArrival(ClampToInt(int64_t{arrival} - StartMinute(route)));
 }

@@ -110,7 +110,7 @@ int PlanModel_SyncToDevice(CPlanProject* plan, bool autoScan, int port,
     return PlanModel_SendToDevice(session, lists);
 }
 
-PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result) {
+PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result, std::u16string* failedFile) {
     switch (result) {
         case 0:
             return PlanSyncOutcome::kSynchronized;
@@ -133,9 +133,11 @@ PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result) {
     const std::u16string folder = FindDeviceTrackFolder();
     if (folder.empty())
         return result == 14 ? PlanSyncOutcome::kNotSwitchedOn : PlanSyncOutcome::kNoDevice;
-    return PlanModel_ExportPlan(plan, folder, kPlanFormatGpx, false)
-               ? PlanSyncOutcome::kSynchronized
-               : PlanSyncOutcome::kNothing;
+    PlanExportOutcome outcome;
+    if (PlanModel_ExportPlan(plan, folder, kPlanFormatGpx, false, nullptr, &outcome))
+        return PlanSyncOutcome::kSynchronized;
+    if (failedFile) *failedFile = outcome.failedFile.empty() ? folder : outcome.failedFile;
+    return PlanSyncOutcome::kExportFailed;
 }
 
 std::u16string FindDeviceTrackFolder() {

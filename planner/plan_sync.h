@@ -50,11 +50,15 @@ enum class PlanSyncOutcome {
     kNotSwitchedOn,  // 14 without a track folder: "Switch is not turned on or incompatible GPS
                      // device!"
     kNoDevice,       // 1 without a track folder: "Can not find device!"
-    kNothing,        // any other result, or a failed export into the track folder
+    kExportFailed,   // 1 or 14, and a file of the track folder could not be written: "Failed
+                     // to create file - %s!" with that file
+    kNothing,        // any other result
 };
 // The outcome of a sync's result; when no logger was reached (1, 14), the plan's routes go as
-// GPX files, one a route, into the device's track folder instead.
-PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result);
+// GPX files, one a route, into the device's track folder instead. failedFile, when given,
+// receives the file (or the track folder) that could not be written.
+PlanSyncOutcome PlanModel_SyncOutcome(CPlanProject* plan, int result,
+                                      std::u16string* failedFile = nullptr);
 
 // "<drive>/track" of the last removable drive that has such a folder; "" when none has.
 std::u16string FindDeviceTrackFolder();

@@ -32,9 +32,18 @@ std::u16string GetPlannerWorkspaceFolder() {
     return folder;
 }
 
-int32_t OpenPlannerProject(CProjectMgr& manager, platform::FolderLock& lock) {
+bool PlannerWorkspaceExists() {
+    std::error_code error;
+    return std::filesystem::is_directory(platform::ToUtf8(GetPlannerWorkspaceFolder()), error);
+}
+
+bool LockPlannerWorkspace(CProjectMgr& manager, platform::FolderLock& lock) {
     const std::u16string workspace = manager.GetWorkspacePath();
-    if (workspace.empty() || !lock.TryLock(workspace)) return kPrjErrOpen;
+    return !workspace.empty() && lock.TryLock(workspace);
+}
+
+int32_t OpenPlannerProject(CProjectMgr& manager, platform::FolderLock& lock) {
+    if (!lock.IsLocked() && !LockPlannerWorkspace(manager, lock)) return kPrjErrOpen;
     std::u16string name = kPlannerProjectName;
     int32_t result = kPrjOK;
     if (manager.OpenProject(name, result)) return kPrjOK;

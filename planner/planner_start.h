@@ -21,9 +21,15 @@ extern const char16_t* const kPlannerWorkspaceName;
 // in the user's documents folder (the home folder when there is none), which is then stored.
 std::u16string GetPlannerWorkspaceFolder();
 
-// Opens "plannerPrj" of the manager's workspace after taking the workspace's lock, so that a
-// second planner never works on the same project. The project is created only when the
-// workspace has no project of that name: a damaged or unreadable one is never replaced. 0, or
-// the project manager's code of what failed (kPrjErrOpen also when another planner holds the
-// workspace).
+// Whether the workspace folder of GetPlannerWorkspaceFolder is there.
+bool PlannerWorkspaceExists();
+
+// Takes the lock of the manager's workspace, so that a second planner never works on the same
+// project or its files; false when another planner holds it or there is no workspace.
+bool LockPlannerWorkspace(CProjectMgr& manager, platform::FolderLock& lock);
+
+// Opens "plannerPrj" of the manager's workspace, taking the workspace's lock first when the lock
+// is not held yet. The project is created only when the workspace has no project of that name:
+// a damaged or unreadable one is never replaced. 0, or the project manager's code of what failed
+// (kPrjErrOpen also when another planner holds the workspace).
 int32_t OpenPlannerProject(CProjectMgr& manager, platform::FolderLock& lock);

@@ -129,15 +129,14 @@ void CPlanRoute::ComputeSchedule() {
     }
     start = GetStartDateTime();
     const int64_t startMinute = int64_t{start.hour} * 60 + start.minute;
+    int64_t departure = hour * 60 + minute;
+    if (departure < startMinute) departure += 1440;
     for (auto& section : m_sections) {
-        int64_t departure = hour * 60 + minute;
-        if (departure < startMinute) departure += 1440;
         section->departure = ClampToInt(departure);
         section->PropagateArrival(ClampToInt(departure - startMinute), section->startDistance);
-        const int64_t next = int64_t{section->arrival} + section->rest;
-        hour = next / 60;
-        minute = next % 60;
-        if (hour >= 24) hour -= 24;
+        // Counted on from the start day, not as a time of day: a section that leaves a day or
+        // more after the start leaves that many days later.
+        departure = int64_t{section->arrival} + section->rest;
     }
 }
 

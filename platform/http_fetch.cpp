@@ -62,6 +62,32 @@ curl_mime* MakeForm(CURL* curl, const std::vector<HttpFormPart>& form) {
     return mime;
 }
 
+// Runs the transfer as curl_easy_perform does, looking at the cancel flag between short waits.
+CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel, bool& cancelled) {
+    if (!cancel) return curl_easy_perform(curl);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
+                                                                &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), curl) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+    CURLcode result = CURLE_OK;
+    for (int running = 1; running;) {
+        if (cancel->load()) {
+            cancelled = true;
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK ||
+            (running && curl_multi_poll(multi.get(), nullptr, 0, 50, nullptr) != CURLM_OK)) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+            if (message->msg == CURLMSG_DONE) result = message->data.result;
+    }
+    curl_multi_remove_handle(multi.get(), curl);
+    return result;
+}
+
 // libcurl's global set-up is not thread-safe; done once before the first handle.
 void InitOnce() {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -111,6 +137,8 @@ HttpReply HttpFetch(const HttpRequest& request) {
             return reply;
         }
     }
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
@@ -127,13 +155,19 @@ HttpReply HttpFetch(const HttpRequest& request) {
                          static_cast<curl_off_t>(request.body.size()));
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
     }
-    const CURLcode result = curl_easy_perform(curl);
+    const CURLcode result = Perform(curl, request.cancel, reply.cancelled);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
 
     reply.complete = result == CURLE_OK;
     if (!reply.complete) {
-        reply.error =
-            sink.tooLarge ? "the reply is larger than allowed" : curl_easy_strerror(result);
+        // libcurl's own words say most (which certificate check, which time-out); its code's
+        // text where it gave none.
+        if (reply.cancelled)
+            reply.error = "cancelled";
+        else if (sink.tooLarge)
+            reply.error = "the reply is larger than allowed";
+        else
+            reply.error = errorText[0] ? errorText : curl_easy_strerror(result);
         reply.body.clear();
     }
     return reply;

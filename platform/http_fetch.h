@@ -3,6 +3,7 @@
 // scheme but http and https.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ struct HttpRequest {
     // A longer reply body fails the exchange instead of being cut.
     size_t maxBytes = 16 * 1024 * 1024;
     bool followRedirects = false;
+    // When given, another thread may set it to end the exchange: it stops within a tenth of a
+    // second, incomplete and cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 struct HttpReply {
@@ -54,6 +58,8 @@ struct HttpReply {
     std::string body;
     // What went wrong when not complete.
     std::string error;
+    // Ended by the request's cancel flag.
+    bool cancelled = false;
 
     bool IsOk() const { return complete && status == 200; }
 };

@@ -1,6 +1,7 @@
 #include "program/facebook_command.h"
 
 #include "app/resource_ids.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/ui_prompts.h"
@@ -12,13 +13,12 @@
 
 namespace {
 
+constexpr uint32_t kStrFacebookNotSetUp = 891;
+
 // False, with a message, while the settings lack the maker's web server.
 bool SetUp(QWidget* owner) {
     if (Opt_GetFacebookService().IsSetUp()) return true;
-    Prompts().Message(owner,
-                      QStringLiteral("Sharing on Facebook is not set up: the settings lack the "
-                                     "https address of the maker's web server."),
-                      kXmbOk | kXmbIconHand);
+    Prompts().Message(owner, LocalizedText(kStrFacebookNotSetUp), kXmbOk | kXmbIconHand);
     return false;
 }
 

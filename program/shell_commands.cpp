@@ -16,11 +16,11 @@
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/options_dlg.h"
+#include "app/ui/printout.h"
 #include "app/ui/splitter_wnd.h"
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/track_editor_pages.h"
 #include "app/ui/ui_prompts.h"
-#include "base/x_message_box_params.h"
 #include "program/frame_commands.h"
 #include "store/projects/project_manager.h"
 
@@ -167,14 +167,7 @@ void AddPrintCommands(CMainFrame& frame, CmyPOIDoc& document) {
         AreaMapWnd_A* wnd = pages.GetActiveMapWnd();
         if (!wnd) return;
         QPainter painter;
-        if (!painter.begin(&device)) {
-            Prompts().Message(&frame,
-                              QApplication::translate("CMainFrame",
-                                                      "The printout could not be "
-                                                      "started on this printer."),
-                              kXmbOk | kXmbIconExclamation);
-            return;
-        }
+        if (!BeginPrintout(painter, device, &frame)) return;
         const QSize page = device.pageRect(QPrinter::DevicePixel).toRect().size();
         wnd->PrintPage(painter, QRect(QPoint(0, 0), page));
         painter.end();

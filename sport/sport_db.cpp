@@ -234,13 +234,8 @@ void CSportDB::Load() {
     }
     wivObjList lines;
     wivProjectDB_ListLines(m_db, lines, nullptr, true);
-    for (wivLine_C* line : ListOfType<wivLine_C>(lines, RecordType(kSportActivityKind))) {
-        CSportTrack* activity = NewActivity(line, nullptr);
-        if (CSportUser* user = FindUserById(activity->GetUserID())) {
-            user->AppendActivity(activity);
-            activity->SetUser(user);
-        }
-    }
+    for (wivLine_C* line : ListOfType<wivLine_C>(lines, RecordType(kSportActivityKind)))
+        AdoptActivity(line);
     for (wivPOI_C* poi : ListOfType<wivPOI_C>(pois, RecordType(kSportDateRecordKind)))
         CSportUser::LoadDailyRecord(this, poi);
     LoadEquipment();
@@ -379,6 +374,15 @@ CSportTrack* CSportDB::NewActivity(wivLine_C* record, CSportUser* user) {
     return m_activities.back().get();
 }
 
+CSportTrack* CSportDB::AdoptActivity(wivLine_C* record) {
+    CSportTrack* activity = NewActivity(record, nullptr);
+    if (CSportUser* user = FindUserById(activity->GetUserID())) {
+        user->AppendActivity(activity);
+        activity->SetUser(user);
+    }
+    return activity;
+}
+
 std::u16string CSportDB::MakeUniqueSportTrackName(const std::u16string& name,
                                                   CSportTrack* activity) {
     std::u16string candidate = name;
@@ -414,8 +418,10 @@ void CSportDB::BindLine(wivLine_C* line, CSportTrack* activity) {
     if (line) m_lines[KeyOf(line)] = activity;
 }
 
-void CSportDB::UnbindLine(const wivLine_C* line) {
-    if (line) m_lines.erase(KeyOf(line));
+void CSportDB::UnbindLine(const wivLine_C* line, const CSportTrack* activity) {
+    if (!line) return;
+    const auto found = m_lines.find(KeyOf(line));
+    if (found != m_lines.end() && found->second == activity) m_lines.erase(found);
 }
 
 CSportTrack* CSportDB::GetSportTrackOfLine(const wivLine_C* line) {
@@ -524,6 +530,49 @@ CSportTrack* CSportDB::MergeActivities(const std::vector<CSportTrack*>& activiti
 
 int32_t CSportDB::GetSportType(CSportTrack* activity) {
     return activity ? activity->GetSportType() : CSportObj::Others;
+}
+
+uint32_t CSportDB::GetActivityRecordId(CSportTrack* activity) {
+    const wivLine_C* record = activity ? activity->GetRecord() : nullptr;
+    return record ? record->m_ownId : 0;
+}
+
+void CSportDB::LetGoActivities(const std::vector<uint32_t>& recordIds) {
+    // Records are told apart by where they are: the record of an id may be on its way out.
+    std::set<const wivObject_C*> records;
+    for (uint32_t id : recordIds)
+        if (const wivObject_C* record = wivStore_FindObject(GetStore(), kKindLine, id))
+            records.insert(record);
+    for (const auto& activity : m_activities)
+        if (activity->GetRecord() && records.count(activity->GetRecord())) activity->Detach();
+}
+
+void CSportDB::ReloadActivities(const std::vector<SportActivityRecord_S>& activities) {
+    if (!m_db) return;
+    // The records put back may have taken definitions made since with them.
+    m_types.clear();
+    std::vector<uint32_t> ids;
+    for (const SportActivityRecord_S& a : activities) ids.push_back(a.recordId);
+    LetGoActivities(ids);
+    const wivType_C* type = RecordType(kSportActivityKind);
+    std::vector<CSportTrack*> back;
+    for (const SportActivityRecord_S& a : activities) {
+        auto* record =
+            static_cast<wivLine_C*>(wivStore_FindObject(GetStore(), kKindLine, a.recordId));
+        if (!record || record->m_deleted || !type || wivLine_GetType(record) != type) continue;
+        CSportTrack* activity = AdoptActivity(record);
+        activity->SetEquipmentList();
+        if (a.line) {
+            activity->SetLine(a.line);
+            BindLine(a.line, activity);
+        }
+        back.push_back(activity);
+    }
+    MarkChanged();
+    if (back.empty()) return;
+    CEventTrigger& bus = GetSportEventTrigger();
+    bus.Fire(kAnonymousSender, SportEvtActivitiesAdded{});
+    bus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
 }
 
 int CSportDB::CollectLinkedObjects(CSportTrack* activity, wivObjList& list) {

@@ -94,6 +94,10 @@ class CSportDB : public SportLogLink_A {
                                  void* user) override;
     int32_t GetSportType(CSportTrack* activity) override;
     int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
+    wivStore* GetStore() const override;
+    uint32_t GetActivityRecordId(CSportTrack* activity) override;
+    void LetGoActivities(const std::vector<uint32_t>& recordIds) override;
+    void ReloadActivities(const std::vector<SportActivityRecord_S>& activities) override;
     std::u16string GetDBFolder() override { return m_dbFolder; }
     // Writes every user's records and commits the sport database; false (nothing lost: the
     // changes stay and the next save tries again) when the database is not open or the commit
@@ -115,7 +119,6 @@ class CSportDB : public SportLogLink_A {
     int32_t OpenWorkspace(const std::u16string& workspace);
     bool IsOpen() const { return m_db != nullptr; }
     wivProjectDB* GetDatabase() const { return m_db; }
-    wivStore* GetStore() const;
     // The message of the last failed open or save; empty otherwise.
     const std::u16string& GetLastMessage() const { return m_message; }
     void SetProgress(SportProgress_A* progress) { m_progress = progress; }
@@ -147,7 +150,10 @@ class CSportDB : public SportLogLink_A {
     std::u16string MakeUniqueSportTrackName(const std::u16string& name, CSportTrack* activity);
     void ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity);
     void BindLine(wivLine_C* line, CSportTrack* activity);
-    void UnbindLine(const wivLine_C* line);
+    // The line no longer stands for the activity; a line that stands for another stays bound.
+    void UnbindLine(const wivLine_C* line, const CSportTrack* activity);
+    // An activity of the record as it is stored, in its user's list (the one its record names).
+    CSportTrack* AdoptActivity(wivLine_C* record);
 
     // --- Labels of the activity totals, which the statistics views set in the user's language
     std::u16string GetTotalLabel(int32_t code) const { return m_totalsLabels.GetTotalLabel(code); }

@@ -1,9 +1,8 @@
 #include "sport/sport_track.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
+#include "sport/activity_statistics.h"
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_user.h"
@@ -18,38 +17,13 @@
 
 namespace {
 
-// A steady step needs no longer than this between two points; a longer one is a stop.
-constexpr int64_t kGapLimit = 120 * kTicksPerSecond;
 // The zones count only steps shorter than this.
 constexpr int64_t kZoneGapLimit = 90 * kTicksPerSecond;
-constexpr double kMovingSpeed = 1.0;
-constexpr double kSpeedCeiling = 3000;
-constexpr double kElevationFloor = -200;
-constexpr double kBarometerThreshold = 0.1;
-constexpr double kMaxGradeForMaxima = 20;
-constexpr double kGradeThreshold = 3.5;
-constexpr double kBarometerGradeThreshold = 1.5;
-constexpr int64_t kFallbackTotalTime = kTicksPerHour;
 constexpr double kZoneBounds[kSportZoneCount - 1] = {50, 60, 70, 80, 90};
 constexpr double kCadenceBounds[kSportZoneCount - 1] = {60, 70, 80, 90, 100};
 
 uint64_t FileTimeOf(uint32_t high, uint32_t low) {
     return (uint64_t{high} << 32) | low;
-}
-
-// A value of a point that can be summed: the garbage of a broken file (NaN, infinity) counts
-// as nothing.
-double Finite(double value) {
-    return std::isfinite(value) ? value : 0.0;
-}
-
-double Seconds(int64_t ticks) {
-    return static_cast<double>(ticks / kTicksPerSecond);
-}
-
-// The quotient, 0 when the divisor is 0.
-double Ratio(double numerator, double divisor) {
-    return divisor != 0 ? numerator / divisor : 0.0;
 }
 
 int ZoneOf(double value, const double (&bounds)[kSportZoneCount - 1]) {
@@ -292,7 +266,7 @@ void CSportTrack::GetSample(CSportSample& sample, int32_t index) {
     uint32_t low = 0;
     double speed = 0;
     if (wivWayPoint_GetLogData(point, &high, &low, &speed)) {
-        sample.speed = Finite(speed);
+        sample.speed = SportFinite(speed);
         sample.time = FileTimeOf(high, low);
         const double pace = sample.speed > 0 ? 36000000000.0 / sample.speed : 0.0;
         sample.pace = pace < 9.0e18 ? static_cast<int64_t>(pace) : 0;
@@ -325,183 +299,59 @@ const TrackProfilePoint* CSportTrack::GetProfile(int32_t& count) {
 void CSportTrack::ComputeStatistics() {
     wivLine_C* line = GetLine();
     if (!line) return;
-    // One walk over the points gives both the barometer test and the samples.
+    // One walk over the points gives both the statistics and the samples.
     const std::vector<TrackSample> points = ListTrackSamples(line);
     const size_t n = points.size();
     if (n == 0) return;
-    bool noBarometer = true;
-    for (const TrackSample& point : points)
-        if (point.baroAltitude > kBarometerThreshold || point.baroAltitude < -kBarometerThreshold)
-            noBarometer = false;
     m_samples = BuildTrackProfile(points.data(), n);
     m_sampleCount = static_cast<int32_t>(n);
-    const TrackProfilePoint* p = m_samples.get();
-
-    // Heart rate and cadence from the second point on; a point without a value (0) does not
-    // count, nor does a value that is not one.
-    double heartSum = 0, heartMax = 0, cadenceSum = 0, cadenceMax = 0;
-    int heartCount = 0, cadenceCount = 0;
-    for (size_t i = 1; i < n; ++i) {
-        const wivWayPoint_C* point = points[i].waypoint;
-        const double heart = Finite(wivWayPoint_GetSensor(point, kSensorBPM));
-        const double cadence = Finite(wivWayPoint_GetSensor(point, kSensorRPM));
-        if (heart > 0) {
-            heartSum += heart;
-            ++heartCount;
-            if (heart > heartMax) heartMax = heart;
-        }
-        if (cadence > 0) {
-            cadenceSum += cadence;
-            ++cadenceCount;
-            if (cadence > cadenceMax) cadenceMax = cadence;
-        }
-    }
-    SetDouble(u"FieldAverageHeartrRate", heartCount ? heartSum / heartCount : 0);
-    SetDouble(u"FieldHighHeartRate", heartMax);
-    SetDouble(u"FieldAverageCadence", cadenceCount ? cadenceSum / cadenceCount : 0);
-    SetDouble(u"FieldMaxCadence", cadenceMax);
-
-    const double length = Finite(wivLine_GetLength(line, true));
-    SetDouble(u"FieldTotalDistance", length);
     uint64_t start = 0;
     uint64_t end = 0;
     SportLineTimes(line, start, end);
     m_start = start;
     m_end = end;
-    SetFileTime(u"FieldStartTime", start);
-    SetFileTime(u"FieldEndTime", end);
-    const int64_t total = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
-    SetDuration(u"FieldTotalTime", static_cast<uint64_t>(total));
+    const double length = SportFinite(wivLine_GetLength(line, true));
+    WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end));
+}
 
-    // Elevations, with the barometer's heights when the track has any; heights at or below the
-    // floor are missing ones.
-    auto elevation = [noBarometer](const TrackSample& point) {
-        return Finite(noBarometer ? point.pos.alt : point.baroAltitude);
-    };
-    const double first = elevation(points.front());
-    const double last = elevation(points.back());
-    const double startElevation = first < kElevationFloor ? 0 : first;
-    const double endElevation = last < kElevationFloor ? 0 : last;
-    double maxElevation = -100000;
-    double minElevation = 100000;
-    bool anyElevation = false;
-    double maxSpeed = 0;
-    for (const TrackSample& point : points) {
-        const double e = elevation(point);
-        if (e > kElevationFloor) {
-            anyElevation = true;
-            if (e > maxElevation) maxElevation = e;
-            if (e < minElevation) minElevation = e;
-        }
-        if (point.hasLog) {
-            const double speed = Finite(point.speed);
-            if (speed >= 0 && speed <= kSpeedCeiling && speed > maxSpeed) maxSpeed = speed;
-        }
-    }
-    if (!anyElevation) maxElevation = minElevation = 0;
-
-    const double totalAscent = Finite(p[n - 1].ascent);
-    const double totalDescent = Finite(p[n - 1].descent);
-    const double threshold = noBarometer ? kGradeThreshold : kBarometerGradeThreshold;
-
-    // The stretches between key points of the smoothed profile, each an ascent, a descent or
-    // flat by its grade, its time split into moving and stopped.
-    double ascentDist = 0, descentDist = 0, flatDist = 0;
-    int64_t ascentTime = 0, descentTime = 0, flatTime = 0, totalStopped = 0;
-    int64_t ascentVerticalTime = 0, descentVerticalTime = 0;
-    double ascentSegmentDist = 0, descentSegmentDist = 0;
-    double maxAscentVertical = 0, maxDescentVertical = 0;
-    size_t from = 0;
-    for (size_t k = 1; k < n; ++k) {
-        if (!p[k].key) continue;
-        const double dAlt = Finite(p[k].heldAltitude - p[from].heldAltitude);
-        const double dDist = Finite(p[k].distance - p[from].distance);
-        int64_t moving = 0;
-        int64_t stopped = 0;
-        for (size_t m = from + 1; m <= k; ++m) {
-            const int64_t dt = p[m].elapsed - p[m - 1].elapsed;
-            // A step back in time is a fault of the log, neither moving nor stopped.
-            if (dt < 0) continue;
-            if (dt > kGapLimit) {
-                stopped += dt;
-                continue;
-            }
-            const double speed = points[m].hasLog ? Finite(points[m].speed) : 0.0;
-            if (speed > kMovingSpeed)
-                moving += dt;
-            else
-                stopped += dt;
-        }
-        // A climb in place is all ascent, a drop all descent.
-        const double grade = dDist != 0 ? 100 * dAlt / (1000 * dDist) : 0;
-        const bool ascent = dDist != 0 ? grade > threshold : dAlt > 0;
-        const bool descent = dDist != 0 ? grade < -threshold : dAlt < 0;
-        if (ascent) {
-            ascentDist += dDist;
-            ascentTime += moving;
-        } else if (descent) {
-            descentDist += dDist;
-            descentTime += moving;
-        } else {
-            flatDist += dDist;
-            flatTime += moving;
-        }
-        totalStopped += stopped;
-        const double seconds = Seconds(moving);
-        if (seconds > 0) {
-            if (dAlt > 0) {
-                ascentVerticalTime += moving;
-                ascentSegmentDist += dDist;
-                maxAscentVertical = std::max(maxAscentVertical, 60 * dAlt / seconds);
-            } else if (dAlt < 0) {
-                descentVerticalTime += moving;
-                descentSegmentDist += dDist;
-                maxDescentVertical = std::max(maxDescentVertical, 60 * -dAlt / seconds);
-            }
-        }
-        from = k;
-    }
-    double maxAscentGrade = 0;
-    double maxDescentGrade = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const double grade = Finite(p[i].grade);
-        if (grade < kMaxGradeForMaxima && grade > maxAscentGrade) maxAscentGrade = grade;
-        if (grade > -kMaxGradeForMaxima && grade < maxDescentGrade) maxDescentGrade = grade;
-    }
-    if (totalStopped > total) totalStopped = 0;
-    const int64_t moving = total - totalStopped;
-
-    SetDouble(u"FieldAverageSpeed", Ratio(length * 3600, Seconds(total)));
-    SetDouble(u"FieldAverageMovingSpeed", Ratio(length * 3600, Seconds(moving)));
-    SetDouble(u"FieldMaxSpeed", maxSpeed);
-    SetDouble(u"TotalAscent", totalAscent);
-    SetDouble(u"TotalDescent", totalDescent);
-    SetDuration(u"TotalMovingTime", static_cast<uint64_t>(moving));
-    SetDuration(u"TotalStoppedTime", static_cast<uint64_t>(totalStopped));
-    SetDouble(u"AscentDist", ascentDist);
-    SetDouble(u"DescentDist", descentDist);
-    SetDouble(u"FlatDist", flatDist);
-    SetDuration(u"AscentTime", static_cast<uint64_t>(ascentTime));
-    SetDuration(u"DescentTime", static_cast<uint64_t>(descentTime));
-    SetDuration(u"FlatTime", static_cast<uint64_t>(flatTime));
-    SetDouble(u"AscentSpeed", Ratio(ascentDist * 3600, Seconds(ascentTime)));
-    SetDouble(u"DescentSpeed", Ratio(descentDist * 3600, Seconds(descentTime)));
-    SetDouble(u"FlatSpeed", Ratio(flatDist * 3600, Seconds(flatTime)));
-    SetDouble(u"AverageAscentVerticalSpeed", Ratio(totalAscent * 60, Seconds(ascentVerticalTime)));
-    SetDouble(u"AverageDescentVerticalSpeed",
-              Ratio(totalDescent * 60, Seconds(descentVerticalTime)));
-    SetDouble(u"MaxAscentVerticalSpeed", maxAscentVertical);
-    SetDouble(u"MaxDescentVerticalSpeed", maxDescentVertical);
-    const auto grade = [](double rise, double km) { return km > 0 ? rise / (1000 * km) : 0.0; };
-    SetDouble(u"OverallGrade", 100 * grade(totalAscent + totalDescent, length));
-    SetDouble(u"AverageAscentGrade", 100 * grade(totalAscent, ascentSegmentDist));
-    SetDouble(u"AverageDescentGrade", -100 * grade(totalDescent, descentSegmentDist));
-    SetDouble(u"StartElevation", startElevation);
-    SetDouble(u"EndElevation", endElevation);
-    SetDouble(u"MaxElevation", maxElevation);
-    SetDouble(u"MinElevation", minElevation);
-    SetDouble(u"MaxAscentGrade", maxAscentGrade);
-    SetDouble(u"MaxDescentGrade", maxDescentGrade);
+void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {
+    SetDouble(u"FieldAverageHeartrRate", st.averageHeartRate);
+    SetDouble(u"FieldHighHeartRate", st.highHeartRate);
+    SetDouble(u"FieldAverageCadence", st.averageCadence);
+    SetDouble(u"FieldMaxCadence", st.maxCadence);
+    SetDouble(u"FieldTotalDistance", st.totalDistance);
+    SetFileTime(u"FieldStartTime", m_start);
+    SetFileTime(u"FieldEndTime", m_end);
+    SetDuration(u"FieldTotalTime", static_cast<uint64_t>(st.totalTime));
+    SetDouble(u"FieldAverageSpeed", st.averageSpeed);
+    SetDouble(u"FieldAverageMovingSpeed", st.averageMovingSpeed);
+    SetDouble(u"FieldMaxSpeed", st.maxSpeed);
+    SetDouble(u"TotalAscent", st.totalAscent);
+    SetDouble(u"TotalDescent", st.totalDescent);
+    SetDuration(u"TotalMovingTime", static_cast<uint64_t>(st.movingTime));
+    SetDuration(u"TotalStoppedTime", static_cast<uint64_t>(st.stoppedTime));
+    SetDouble(u"AscentDist", st.ascentDist);
+    SetDouble(u"DescentDist", st.descentDist);
+    SetDouble(u"FlatDist", st.flatDist);
+    SetDuration(u"AscentTime", static_cast<uint64_t>(st.ascentTime));
+    SetDuration(u"DescentTime", static_cast<uint64_t>(st.descentTime));
+    SetDuration(u"FlatTime", static_cast<uint64_t>(st.flatTime));
+    SetDouble(u"AscentSpeed", st.ascentSpeed);
+    SetDouble(u"DescentSpeed", st.descentSpeed);
+    SetDouble(u"FlatSpeed", st.flatSpeed);
+    SetDouble(u"AverageAscentVerticalSpeed", st.averageAscentVerticalSpeed);
+    SetDouble(u"AverageDescentVerticalSpeed", st.averageDescentVerticalSpeed);
+    SetDouble(u"MaxAscentVerticalSpeed", st.maxAscentVerticalSpeed);
+    SetDouble(u"MaxDescentVerticalSpeed", st.maxDescentVerticalSpeed);
+    SetDouble(u"OverallGrade", st.overallGrade);
+    SetDouble(u"AverageAscentGrade", st.averageAscentGrade);
+    SetDouble(u"AverageDescentGrade", st.averageDescentGrade);
+    SetDouble(u"StartElevation", st.startElevation);
+    SetDouble(u"EndElevation", st.endElevation);
+    SetDouble(u"MaxElevation", st.maxElevation);
+    SetDouble(u"MinElevation", st.minElevation);
+    SetDouble(u"MaxAscentGrade", st.maxAscentGrade);
+    SetDouble(u"MaxDescentGrade", st.maxDescentGrade);
     SetDouble(u"DBVersion", kSportStatisticsVersion);
 }
 
@@ -550,8 +400,9 @@ void CSportTrack::GetHeartRateZones(int64_t (&times)[kSportZoneCount],
         const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
         if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
             continue;
-        const int zone = ZoneOf(
-            Finite(wivWayPoint_GetSensor(p[k].waypoint, kSensorBPM)) * 100 / divisor, kZoneBounds);
+        const int zone =
+            ZoneOf(SportFinite(wivWayPoint_GetSensor(p[k].waypoint, kSensorBPM)) * 100 / divisor,
+                   kZoneBounds);
         times[zone] += dt;
         distances[zone] += p[k].distance - p[k - 1].distance;
     }
@@ -566,12 +417,23 @@ void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
         const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
         if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
             continue;
-        times[ZoneOf(Finite(wivWayPoint_GetSensor(p[k].waypoint, kSensorRPM)), kCadenceBounds)] +=
-            dt;
+        times[ZoneOf(SportFinite(wivWayPoint_GetSensor(p[k].waypoint, kSensorRPM)),
+                     kCadenceBounds)] += dt;
     }
 }
 
 void CSportTrack::Delete(bool deleteTrackLine) {
+    wivLine_C* record = m_record;
+    wivLine_C* line = m_line;
+    Detach();
+    if (record) {
+        wivLine_Delete(record, true);
+        m_db->MarkChanged();
+    }
+    if (line && deleteTrackLine) wivLine_Delete(line, true);
+}
+
+void CSportTrack::Detach() {
     m_db->ReleaseSportTrackName(GetName(), this);
     for (CSportEquipment* equipment : m_equipment) {
         auto& users = equipment->activities;
@@ -583,16 +445,11 @@ void CSportTrack::Delete(bool deleteTrackLine) {
         }
     }
     m_equipment.clear();
-    if (m_record) {
-        wivLine_Delete(m_record, true);
-        m_db->MarkChanged();
-    }
-    if (m_line) {
-        m_db->UnbindLine(m_line);
-        if (deleteTrackLine) wivLine_Delete(m_line, true);
-    }
+    if (m_line) m_db->UnbindLine(m_line, this);
     m_record = nullptr;
     m_line = nullptr;
+    m_samples.reset();
+    m_sampleCount = 0;
     m_fields.SetObject(nullptr);
     if (m_user) m_user->RemoveActivity(this);
     m_user = nullptr;

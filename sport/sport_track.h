@@ -15,6 +15,7 @@
 
 class CSportEquipment;
 class CSportUser;
+struct SportActivityStatistics;
 struct wivLine_C;
 struct wivWayPoint_C;
 
@@ -156,7 +157,7 @@ class CSportTrack : public CSportObj {
     // The placemarks of the track's view points, at most 256; how many were appended.
     int CollectLinkedObjects(wivObjList& list);
     // Computes the totals, averages, maxima, grade classes and elevations of the linked track
-    // and stores them; nothing without a track or without points.
+    // (activity_statistics.h) and stores them; nothing without a track or without points.
     void ComputeStatistics();
     // 220 less the user's age in years (the age from the user's birth date, else from 1980);
     // 220 without a user.
@@ -182,9 +183,14 @@ class CSportTrack : public CSportObj {
     // Removes the record (and the track line when asked) and leaves the user's list; the object
     // stays, detached, for those that still hold it.
     void Delete(bool deleteTrackLine);
+    // Leaves the user's list, its line, its equipment and its name as Delete does, but leaves
+    // the record in the store.
+    void Detach();
 
   private:
     void BuildSamples();
+    // Into the activity's fields, with the start and end it holds.
+    void WriteStatistics(const SportActivityStatistics& st);
     int32_t PercentDivisor() const;
 
     CSportDB* m_db;

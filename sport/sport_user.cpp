@@ -488,10 +488,12 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     // All is checked before the project changes, so that a merge that cannot be done leaves it
     // as it was.
     std::vector<wivLine_C*> lines;
+    bool anyPoint = false;
     for (CSportTrack* activity : activities) {
         wivLine_C* line = activity ? activity->GetLine() : nullptr;
         if (!line || std::find(lines.begin(), lines.end(), line) != lines.end()) return nullptr;
         lines.push_back(line);
+        anyPoint = anyPoint || wivLine_GetFirstWayPoint(line);
     }
     CSportTrack* first = activities.front();
     auto report = [progress, data](int32_t percent) {
@@ -500,73 +502,33 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     if (!report(1)) return nullptr;
     std::u16string note;
     double calories = 0;
-    std::vector<wivWayPoint_C*> points;
-    for (size_t i = 0; i < activities.size(); ++i) {
-        note += activities[i]->GetNote();
-        const double kcal = activities[i]->GetCalories();
+    for (CSportTrack* activity : activities) {
+        note += activity->GetNote();
+        const double kcal = activity->GetCalories();
         if (std::isfinite(kcal)) calories += kcal;
-        wivObjList list;
-        wivLine_ListWayPointsAll(lines[i], list, kLevelNone);
-        for (auto* pos = list.GetHeadPosition(); pos;)
-            points.push_back(static_cast<wivWayPoint_C*>(list.GetNext(pos)));
     }
-    if (points.empty() || !report(5)) return nullptr;
-    // Points of the same time keep their order, so that the same tracks always merge alike.
-    std::stable_sort(points.begin(), points.end(),
-                     [](const wivWayPoint_C* a, const wivWayPoint_C* b) {
-                         return CompareWayPointTimes(a, b) < 0;
-                     });
-
-    wivLine_C* firstLine = lines.front();
-    wivStoreOwner* owner = wivObj_GetOwner(firstLine);
-    wivLine_C* merged =
-        wivLine_Create(owner, NewTrackLineName(db->Now()).c_str(), wivLine_GetType(firstLine),
-                       wivLine_GetMap(firstLine), nullptr);
-    if (!merged) return nullptr;
-    auto fail = [merged]() -> CSportTrack* {
-        wivLine_Delete(merged, true);
-        return nullptr;
-    };
+    if (!anyPoint || !report(5)) return nullptr;
     uint8_t red = 0, green = 255, blue = 0, alpha = 0;
     int32_t width = 5;
-    if (const wivVStyle_C* style = wivLine_GetVStyle(firstLine)) {
+    if (const wivVStyle_C* style = wivLine_GetVStyle(lines.front())) {
         wivVStyle_GetColor(style, &red, &green, &blue, &alpha);
         width = style->fVSWidth;
     }
+    // The points stay the records they are, and so do the placemarks' links to them: the
+    // earliest line takes the others' points and view points.
+    wivObjList list;
+    for (wivLine_C* line : lines) list.AddTail(line);
+    wivLine_C* merged = wivLine_Merge(list);
+    if (!merged) return nullptr;
+    // Named as a new line, so that the merged activity takes its name as a new activity does.
+    wivLine_SetName(merged, NewTrackLineName(db->Now()).c_str());
     wivVStyle_C* style = wivObj_EnsureOwnVStyle(wivObj_GetStore(merged), merged);
-    if (!style) return fail();
+    if (!style) return nullptr;
     wivVStyle_SetColor(style, red, green, blue, alpha);
     if (style->fVSWidth != width) wivVStyle_SetWidth(style, width, true);
     if (style->fVSPattern != 0) wivObj_SetField(style, &wivVStyle_C::fVSPattern, 0, true);
-    const uint64_t start = LoggedTime(points.front());
-    wivLine_SetStartTime(merged, static_cast<uint32_t>(start >> 32), static_cast<uint32_t>(start));
-
-    const size_t count = points.size();
-    int32_t reported = 5;
-    wivWayPoint_C* last = nullptr;
-    for (size_t j = 0; j < count; ++j) {
-        const wivWayPoint_C* from = points[j];
-        wivNewWayPoint copy(merged, wivWayPoint_GetMapPos(from), wivWayPoint_GetGeoPos(from));
-        copy.map = wivWayPoint_GetMap(from);
-        copy.order = static_cast<int32_t>(j);
-        copy.values.bpm = wivWayPoint_GetSensor(from, kSensorBPM);
-        copy.values.rpm = wivWayPoint_GetSensor(from, kSensorRPM);
-        copy.values.mbarAlti = wivWayPoint_GetSensor(from, kSensorMBarAlti);
-        copy.values.rpmSpeed = wivWayPoint_GetSensor(from, kSensorRPMSpeed);
-        wivLogValues log;
-        last = wivWayPoint_GetLogData(from, &log.timeHigh, &log.timeLow, &log.speed)
-                   ? wivWayPoint_CreateWithLog(owner, copy, last, log)
-                   : wivWayPoint_Create(owner, copy, last);
-        if (!last) return fail();
-        const int32_t percent = static_cast<int32_t>(5 + 90 * j / count);
-        if (percent > reported) {
-            reported = percent;
-            if (!report(percent)) return fail();
-        }
-    }
-    wivLine_ComputeLevels(merged);
     CSportTrack* result = AddActivity(merged, first->GetTrackFile(), first->GetSportType(), false);
-    if (!result) return fail();
+    if (!result) return nullptr;
     result->SetCalories(calories);
     result->SetName(name.empty() ? first->GetName() : name);
     result->ComputeStatistics();

@@ -57,18 +57,25 @@ void FbRequest_AddGiven(CPostMethod& request, std::initializer_list<FbField> fie
         if (!field.value->empty()) request.AddParameter(field.name, *field.value);
 }
 
-int FbRequest_Run(CHttpMethod& request, std::u16string& reply) {
+ServiceResult FbRequest_Run(CHttpMethod& request, std::u16string& reply) {
     CHttpClient client;
-    const int result = client.Execute(request);
+    const ServiceResult result = client.Execute(request);
     reply = request.GetResponseBody();
-    return result == 0 ? 0 : 2;
+    return result;
 }
 
-bool FbReply_ReadMembers(int result, const std::u16string& reply,
+std::u16string FbJson_Text(const quvoJsonValue_C* value) {
+    if (!value) return u"";
+    std::u16string text = value->ToString(u"", false);
+    if (value->GetType() == kJsonLiteral && text == u"null") text.clear();
+    return text;
+}
+
+bool FbReply_ReadMembers(const ServiceResult& result, const std::u16string& reply,
                          std::initializer_list<const char16_t*> names,
                          std::vector<std::u16string>& values, std::u16string* shown) {
     values.assign(names.size(), std::u16string());
-    if (result != 0) return false;
+    if (!result.Done()) return false;
     size_t start = 0;
     while (start < reply.size() && IsSpace(reply[start])) ++start;
     if (start >= reply.size() || reply[start] != u'{') {
@@ -85,15 +92,13 @@ bool FbReply_ReadMembers(int result, const std::u16string& reply,
     if (!root || reader.GetErrorCount() > 0) return false;
     size_t i = 0;
     for (const char16_t* name : names) {
-        if (const quvoJsonValue_C* value = root->ObjectGet(name))
-            values[i] = value->ToString(u"", false);
-        ++i;
+        values[i++] = FbJson_Text(root->ObjectGet(name));
     }
     return true;
 }
 
-std::u16string FbReply_ReadMember(int result, const std::u16string& reply, const char16_t* name,
-                                  std::u16string* shown) {
+std::u16string FbReply_ReadMember(const ServiceResult& result, const std::u16string& reply,
+                                  const char16_t* name, std::u16string* shown) {
     std::vector<std::u16string> values;
     FbReply_ReadMembers(result, reply, {name}, values, shown);
     return values[0];

@@ -7,17 +7,8 @@
 #include "upload/fb_request.h"
 #include "upload/http_method.h"
 
-namespace {
-
-std::u16string& ServiceBase() {
-    static std::u16string base;
-    return base;
-}
-
-}  // namespace
-
-int MapPage_UploadHtmlFile(const std::u16string& projectId, const std::u16string& path,
-                           std::u16string& reply) {
+ServiceResult MapPage_UploadHtmlFile(const std::u16string& projectId, const std::u16string& path,
+                                     std::u16string& reply) {
     CPostMethod request(Opt_GetFacebookService().makerAddress + u"/uploadhtmlfile.php");
     request.AddParameter(u"proj_id", projectId);
     request.AddParameter(u"proj_type", u"Fyndel");
@@ -25,20 +16,20 @@ int MapPage_UploadHtmlFile(const std::u16string& projectId, const std::u16string
     return FbRequest_Run(request, reply);
 }
 
-void FbApp_GetServiceBase() {
-    ServiceBase() = Opt_GetFacebookService().makerAddress + u"/facebookApp/api_v3/";
+std::u16string FbApp_GetServiceBase() {
+    return Opt_GetFacebookService().makerAddress + u"/facebookApp/api_v3/";
 }
 
-int FbApp_RequestHtmlLink(std::u16string& reply) {
-    CGetMethod request(ServiceBase() + u"requestHtmlLink.php");
+ServiceResult FbApp_RequestHtmlLink(std::u16string& reply) {
+    CGetMethod request(FbApp_GetServiceBase() + u"requestHtmlLink.php");
     return FbRequest_Run(request, reply);
 }
 
-int FbApp_UploadGMapFile(const std::u16string& userId, const std::u16string& mapPageLink,
-                         const std::u16string& productName, const std::u16string& productId,
-                         const std::u16string& path, const std::u16string& pageVersion,
-                         std::u16string& reply) {
-    CPostMethod request(ServiceBase() + u"uploadGMapFile.php");
+ServiceResult FbApp_UploadGMapFile(const std::u16string& userId, const std::u16string& mapPageLink,
+                                   const std::u16string& productName,
+                                   const std::u16string& productId, const std::u16string& path,
+                                   const std::u16string& pageVersion, std::u16string& reply) {
+    CPostMethod request(FbApp_GetServiceBase() + u"uploadGMapFile.php");
     FbRequest_AddGiven(request, {{u"fbUserId", &userId},
                                  {u"gmapFileLink", &mapPageLink},
                                  {u"prodName", &productName},
@@ -48,17 +39,18 @@ int FbApp_UploadGMapFile(const std::u16string& userId, const std::u16string& map
     return FbRequest_Run(request, reply);
 }
 
-int FbApp_UploadPictureLink(const std::u16string& mapPageLink, const std::u16string& pictureLink,
-                            std::u16string& reply) {
-    CPostMethod request(ServiceBase() + u"uploadPictureLink.php");
+ServiceResult FbApp_UploadPictureLink(const std::u16string& mapPageLink,
+                                      const std::u16string& pictureLink, std::u16string& reply) {
+    CPostMethod request(FbApp_GetServiceBase() + u"uploadPictureLink.php");
     FbRequest_AddGiven(request, {{u"gmapFileLink", &mapPageLink}, {u"pictureLink", &pictureLink}});
     return FbRequest_Run(request, reply);
 }
 
-int FbApp_UpdateProject(const std::u16string& postId, const std::u16string& mapPageLink,
-                        const std::u16string& projectName, const std::u16string& description,
-                        const std::u16string& pictureLink, std::u16string& reply) {
-    CPostMethod request(ServiceBase() + u"updateProject.php");
+ServiceResult FbApp_UpdateProject(const std::u16string& postId, const std::u16string& mapPageLink,
+                                  const std::u16string& projectName,
+                                  const std::u16string& description,
+                                  const std::u16string& pictureLink, std::u16string& reply) {
+    CPostMethod request(FbApp_GetServiceBase() + u"updateProject.php");
     FbRequest_AddGiven(request, {{u"fbPostId", &postId},
                                  {u"gmapFileLink", &mapPageLink},
                                  {u"projectName", &projectName},
@@ -67,9 +59,9 @@ int FbApp_UpdateProject(const std::u16string& postId, const std::u16string& mapP
     return FbRequest_Run(request, reply);
 }
 
-int FbApp_DeleteProject(const std::u16string& projectId, const std::u16string& userId,
-                        std::u16string& reply) {
-    CPostMethod request(ServiceBase() + u"deleteProject.php");
+ServiceResult FbApp_DeleteProject(const std::u16string& projectId, const std::u16string& userId,
+                                  std::u16string& reply) {
+    CPostMethod request(FbApp_GetServiceBase() + u"deleteProject.php");
     FbRequest_AddGiven(request, {{u"projectID", &projectId}, {u"userID", &userId}});
     return FbRequest_Run(request, reply);
 }

@@ -14,32 +14,32 @@ std::u16string Address(const std::u16string& path, const std::u16string& token) 
 
 }  // namespace
 
-int FbGraph_GetMe(const std::u16string& token, std::u16string& reply) {
+ServiceResult FbGraph_GetMe(const std::u16string& token, std::u16string& reply) {
     CGetMethod request(Address(u"/me", token));
     return FbRequest_Run(request, reply);
 }
 
-int FbGraph_CreateAlbum(const std::u16string& token, const std::u16string& name,
-                        const std::u16string& message, std::u16string& reply) {
+ServiceResult FbGraph_CreateAlbum(const std::u16string& token, const std::u16string& name,
+                                  const std::u16string& message, std::u16string& reply) {
     CPostMethod request(Address(u"/me/albums", token));
     FbRequest_AddGiven(request, {{u"name", &name}, {u"message", &message}});
     std::u16string body;
-    const int result = FbRequest_Run(request, body);
-    if (result == 0) reply = body;
+    const ServiceResult result = FbRequest_Run(request, body);
+    if (result.Done()) reply = body;
     return result;
 }
 
-int FbGraph_UploadPhoto(const std::u16string& albumId, const std::u16string& token,
-                        const std::u16string& path, const std::u16string& caption,
-                        std::u16string& reply) {
+ServiceResult FbGraph_UploadPhoto(const std::u16string& albumId, const std::u16string& token,
+                                  const std::u16string& path, const std::u16string& caption,
+                                  std::u16string& reply) {
     CPostMethod request(Address(u"/" + PercentEncode(albumId) + u"/photos", token));
     FbRequest_AddGiven(request, {{u"message", &caption}});
-    request.AddFile(u"file", path, u"img/jpeg");
+    request.AddFile(u"file", path, u"image/jpeg");
     return FbRequest_Run(request, reply);
 }
 
-int FbGraph_GetObject(const std::u16string& objectId, const std::u16string& token,
-                      std::u16string& reply) {
+ServiceResult FbGraph_GetObject(const std::u16string& objectId, const std::u16string& token,
+                                std::u16string& reply) {
     CGetMethod request(Address(u"/" + PercentEncode(objectId), token));
     return FbRequest_Run(request, reply);
 }
@@ -54,9 +54,9 @@ std::u16string FbGraph_PostText(const std::u16string& message, const std::u16str
     return text;
 }
 
-int FbGraph_PostFeed(const std::u16string& token, const std::u16string& message,
-                     const std::u16string& link, const std::u16string& name,
-                     const std::u16string& description, std::u16string& reply) {
+ServiceResult FbGraph_PostFeed(const std::u16string& token, const std::u16string& message,
+                               const std::u16string& link, const std::u16string& name,
+                               const std::u16string& description, std::u16string& reply) {
     CPostMethod request(Opt_GetFacebookService().graphAddress + u"/me/feed");
     request.AddParameter(u"access_token", token);
     request.AddParameter(u"message", FbGraph_PostText(message, link, name, description));

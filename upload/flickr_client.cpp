@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "upload/flickr_settings.h"
-#include "upload/http_client.h"
 #include "upload/http_method.h"
 #include "upload/md5.h"
 #include "upload/multipart_body.h"
 #include "upload/service_exchange.h"
+#include "upload/service_trace.h"
 #include "upload/utf8_conversion.h"
 
 namespace {
@@ -35,21 +35,31 @@ std::string Degrees(double value) {
     return text;
 }
 
-XmlDoc GetReply(const Service& service, const Params& params) {
-    const std::string endpoint = service.api + "/services/rest/";
-    CGetMethod request(Utf8ToWide(endpoint + "?" + QueryString(params)));
-    return ExchangeXml(request, endpoint);
+// Addresses handed to the browser go over https only, as every request does.
+bool IsHttps(const std::string& address, const char* what) {
+    if (address.rfind("https://", 0) == 0) return true;
+    ServiceTrace(address, std::string(what) + ": the web site's address is not https");
+    return false;
 }
 
-// 0 when the root's status is "ok", else 1 with the message of the root's first element.
-int CheckStat(xmlDoc* doc, std::u16string& message) {
-    xmlNode* root = xmlDocGetRootElement(doc);
-    if (AttributeText(root, "stat") == u"ok") {
-        message = u"ok";
-        return 0;
-    }
-    message = AttributeText(FirstElement(root), "msg");
-    return 1;
+// The reply as Flickr judged it: the failure given unless the root's status is "ok".
+ServiceResult CheckStat(const ServiceResult& reply, xmlDoc* doc, ServiceStatus failure) {
+    return AttributeText(xmlDocGetRootElement(doc), "stat") == u"ok" ? reply : reply.As(failure);
+}
+
+// The REST call's reply: done when Flickr answered with its "ok" status, else the failure
+// given (no reply when no document came).
+ServiceResult GetReply(const Service& service, const Params& params, ServiceStatus failure,
+                       XmlDoc& doc) {
+    const std::string endpoint = service.api + "/services/rest/";
+    CGetMethod request(Utf8ToWide(endpoint + "?" + QueryString(params)));
+    const ServiceResult result = ExchangeXml(request, endpoint, doc);
+    return result.Done() ? CheckStat(result, doc.get(), failure) : result;
+}
+
+// The root's first element: what the call answered.
+xmlNode* Answer(xmlDoc* doc) {
+    return FirstElement(xmlDocGetRootElement(doc));
 }
 
 int32_t Number(const std::u16string& text) {
@@ -69,6 +79,47 @@ bool EqualsNoCase(const std::u16string& a, const char16_t* b) {
         if (lower(a[i]) != lower(other[i])) return false;
     }
     return true;
+}
+
+// The upload's form: the signed fields, the photo's texts and flags, then the photo's bytes
+// under its bare name.
+CMultipartBody UploadForm(const Service& service, const std::string& token,
+                          const CUploadPhotoItem& item, const std::string& name,
+                          std::string bytes) {
+    const std::string title = WideToUtf8(item.title);
+    const std::string description = WideToUtf8(item.description);
+    const std::string tags = WideToUtf8(item.tags);
+    const std::string isPublic = item.isPublic ? "1" : "0";
+    const std::string isFriend = item.isFriend ? "1" : "0";
+    const std::string isFamily = item.isFamily ? "1" : "0";
+
+    Params signed_{{"api_key", service.key}, {"auth_token", token}};
+    if (!description.empty()) signed_.push_back({"description", description});
+    signed_.push_back({"is_family", isFamily});
+    signed_.push_back({"is_friend", isFriend});
+    signed_.push_back({"is_public", isPublic});
+    if (!tags.empty()) signed_.push_back({"tags", tags});
+    if (!title.empty()) signed_.push_back({"title", title});
+
+    CMultipartBody body(kBoundary);
+    body.AddField("api_key", service.key);
+    body.AddField("auth_token", token);
+    body.AddField("api_sig", Flickr_Sign(service.secret, signed_));
+    if (!title.empty()) body.AddField("title", title);
+    if (!description.empty()) body.AddField("description", description);
+    if (!tags.empty()) body.AddField("tags", tags);
+    body.AddField("is_public", isPublic);
+    body.AddField("is_friend", isFriend);
+    body.AddField("is_family", isFamily);
+    body.AddFile("photo", name, "image/jpeg", std::move(bytes));
+    return body;
+}
+
+// The source of the first size labelled "Medium" (in any case); empty when there is none.
+std::u16string MediumSource(const std::vector<CFlickrSize>& sizes) {
+    for (const CFlickrSize& size : sizes)
+        if (EqualsNoCase(size.label, u"Medium")) return size.source;
+    return u"";
 }
 
 }  // namespace
@@ -91,21 +142,22 @@ void FlickrSession_Destroy(std::unique_ptr<CFlickrSession>& session) {
     session.reset();
 }
 
-int Flickr_GetFrob(std::u16string& frob) {
+ServiceResult Flickr_GetFrob(std::u16string& frob) {
     const Service service = ReadService();
     const std::string sig =
         Flickr_Sign(service.secret, {{"api_key", service.key}, {"method", "flickr.auth.getFrob"}});
-    XmlDoc doc = GetReply(
-        service, {{"method", "flickr.auth.getFrob"}, {"api_key", service.key}, {"api_sig", sig}});
-    if (!doc) return kFlickrNoReply;
-    std::u16string message;
-    if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
-    frob = ElementText(FirstElement(xmlDocGetRootElement(doc.get())));
-    return kFlickrDone;
+    XmlDoc doc;
+    const ServiceResult result = GetReply(
+        service, {{"method", "flickr.auth.getFrob"}, {"api_key", service.key}, {"api_sig", sig}},
+        ServiceStatus::kRefused, doc);
+    if (result.Done()) frob = ElementText(Answer(doc.get()));
+    return result;
 }
 
-void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
+bool Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
+    address.clear();
     const Service service = ReadService();
+    if (!IsHttps(service.web, "authorisation page not opened")) return false;
     const std::string frob8 = WideToUtf8(frob);
     const std::string sig = Flickr_Sign(
         service.secret, {{"api_key", service.key}, {"frob", frob8}, {"perms", "write"}});
@@ -113,23 +165,24 @@ void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address) {
         service.web + "/services/auth/?" +
         QueryString(
             {{"api_key", service.key}, {"perms", "write"}, {"frob", frob8}, {"api_sig", sig}}));
+    return true;
 }
 
-int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
+ServiceResult Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
     const Service service = ReadService();
     const std::string frob8 = WideToUtf8(frob);
     const std::string sig = Flickr_Sign(
         service.secret,
         {{"api_key", service.key}, {"frob", frob8}, {"method", "flickr.auth.getToken"}});
-    XmlDoc doc = GetReply(service, {{"method", "flickr.auth.getToken"},
-                                    {"api_key", service.key},
-                                    {"frob", frob8},
-                                    {"api_sig", sig}});
-    if (!doc) return kFlickrNoReply;
-    std::u16string message;
-    if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
-    xmlNode* auth = FirstElement(xmlDocGetRootElement(doc.get()));
-    xmlNode* token = FirstElement(auth);
+    XmlDoc doc;
+    const ServiceResult result = GetReply(service,
+                                          {{"method", "flickr.auth.getToken"},
+                                           {"api_key", service.key},
+                                           {"frob", frob8},
+                                           {"api_sig", sig}},
+                                          ServiceStatus::kRefused, doc);
+    if (!result.Done()) return result;
+    xmlNode* token = FirstElement(Answer(doc.get()));
     xmlNode* perms = NextElement(token);
     xmlNode* user = NextElement(perms);
     account.token = ElementText(token);
@@ -137,14 +190,12 @@ int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account) {
     account.nsid = AttributeText(user, "nsid");
     account.username = AttributeText(user, "username");
     account.fullname = AttributeText(user, "fullname");
-    return kFlickrDone;
+    return result;
 }
 
-int Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId, int& count,
-                    const CFlickrSize*& table) {
-    static CFlickrSize sizes[kFlickrMaxSizes];
-    table = sizes;
-    count = 0;
+ServiceResult Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId,
+                              std::vector<CFlickrSize>& sizes) {
+    sizes.clear();
     const Service service = ReadService();
     const std::string token = WideToUtf8(session.account.token);
     const std::string id = WideToUtf8(photoId);
@@ -152,26 +203,26 @@ int Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId, int&
                                                          {"auth_token", token},
                                                          {"method", "flickr.photos.getSizes"},
                                                          {"photo_id", id}});
-    XmlDoc doc = GetReply(service, {{"method", "flickr.photos.getSizes"},
-                                    {"api_key", service.key},
-                                    {"photo_id", id},
-                                    {"auth_token", token},
-                                    {"api_sig", sig}});
-    if (!doc) return kFlickrNoReply;
-    std::u16string message;
-    if (CheckStat(doc.get(), message) != 0) return kFlickrNoSizes;
-    xmlNode* list = FirstElement(xmlDocGetRootElement(doc.get()));
-    for (xmlNode* size = FirstElement(list); size && count < kFlickrMaxSizes;
-         size = NextElement(size)) {
-        sizes[count++] = {AttributeText(size, "label"), Number(AttributeText(size, "width")),
-                          Number(AttributeText(size, "height")), AttributeText(size, "source"),
-                          AttributeText(size, "url")};
+    XmlDoc doc;
+    const ServiceResult result = GetReply(service,
+                                          {{"method", "flickr.photos.getSizes"},
+                                           {"api_key", service.key},
+                                           {"photo_id", id},
+                                           {"auth_token", token},
+                                           {"api_sig", sig}},
+                                          ServiceStatus::kNoSizes, doc);
+    if (!result.Done()) return result;
+    for (xmlNode* size = FirstElement(Answer(doc.get()));
+         size && sizes.size() < static_cast<size_t>(kFlickrMaxSizes); size = NextElement(size)) {
+        sizes.push_back({AttributeText(size, "label"), Number(AttributeText(size, "width")),
+                         Number(AttributeText(size, "height")), AttributeText(size, "source"),
+                         AttributeText(size, "url")});
     }
-    return kFlickrDone;
+    return result;
 }
 
-int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, double latitude,
-                       double longitude) {
+ServiceResult Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId,
+                                 double latitude, double longitude) {
     const Service service = ReadService();
     const std::string token = WideToUtf8(session.account.token);
     const std::string id = WideToUtf8(photoId);
@@ -184,87 +235,58 @@ int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, d
                                      {"lon", lon},
                                      {"method", "flickr.photos.geo.setLocation"},
                                      {"photo_id", id}});
-    XmlDoc doc = GetReply(service, {{"method", "flickr.photos.geo.setLocation"},
-                                    {"api_key", service.key},
-                                    {"photo_id", id},
-                                    {"lat", lat},
-                                    {"lon", lon},
-                                    {"auth_token", token},
-                                    {"api_sig", sig}});
-    if (!doc) return kFlickrNoReply;
-    std::u16string message;
-    return CheckStat(doc.get(), message) == 0 ? kFlickrDone : kFlickrNoLocation;
+    XmlDoc doc;
+    return GetReply(service,
+                    {{"method", "flickr.photos.geo.setLocation"},
+                     {"api_key", service.key},
+                     {"photo_id", id},
+                     {"lat", lat},
+                     {"lon", lon},
+                     {"auth_token", token},
+                     {"api_sig", sig}},
+                    ServiceStatus::kNoLocation, doc);
 }
 
-int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
-                       const CUploadPhotoItem& item, std::u16string& photoId,
-                       std::u16string& mediumSource, const std::u16string& fileName) {
+ServiceResult Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
+                                 const CUploadPhotoItem& item, std::u16string& photoId,
+                                 std::u16string& mediumSource, const std::u16string& fileName) {
     photoId.clear();
     mediumSource.clear();
-    const Service service = ReadService();
-    const std::string token = WideToUtf8(session.account.token);
-    const std::string title = WideToUtf8(item.title);
-    const std::string description = WideToUtf8(item.description);
-    const std::string tags = WideToUtf8(item.tags);
-    const std::string isPublic = item.isPublic ? "1" : "0";
-    const std::string isFriend = item.isFriend ? "1" : "0";
-    const std::string isFamily = item.isFamily ? "1" : "0";
-
-    Params signed_{{"api_key", service.key}, {"auth_token", token}};
-    if (!description.empty()) signed_.push_back({"description", description});
-    signed_.push_back({"is_family", isFamily});
-    signed_.push_back({"is_friend", isFriend});
-    signed_.push_back({"is_public", isPublic});
-    if (!tags.empty()) signed_.push_back({"tags", tags});
-    if (!title.empty()) signed_.push_back({"title", title});
-    const std::string sig = Flickr_Sign(service.secret, signed_);
-
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return kFlickrNoFile;
-
-    CMultipartBody body(kBoundary);
-    body.AddField("api_key", service.key);
-    body.AddField("auth_token", token);
-    body.AddField("api_sig", sig);
-    if (!title.empty()) body.AddField("title", title);
-    if (!description.empty()) body.AddField("description", description);
-    if (!tags.empty()) body.AddField("tags", tags);
-    body.AddField("is_public", isPublic);
-    body.AddField("is_friend", isFriend);
-    body.AddField("is_family", isFamily);
-    body.AddFile("photo", WideToUtf8(BareFileName(fileName.empty() ? path : fileName)), "img/jpeg",
-                 std::move(bytes));
+    if (!ReadWholeFile(path, bytes)) return ServiceStatus::kNoFile;
+    const Service service = ReadService();
+    CMultipartBody body =
+        UploadForm(service, WideToUtf8(session.account.token), item,
+                   WideToUtf8(BareFileName(fileName.empty() ? path : fileName)), std::move(bytes));
     std::string content = body.Build();
 
     const std::string endpoint = service.api + "/services/upload/";
     CRawPostMethod request(Utf8ToWide(endpoint), std::move(content), body.ContentType());
-    XmlDoc doc = ExchangeXml(request, endpoint);
-    if (!doc) return kFlickrNoReply;
-    std::u16string message;
-    if (CheckStat(doc.get(), message) != 0) return kFlickrFailed;
-    photoId = ElementText(FirstElement(xmlDocGetRootElement(doc.get())));
+    XmlDoc doc;
+    ServiceResult result = ExchangeXml(request, endpoint, doc);
+    if (result.Done()) result = CheckStat(result, doc.get(), ServiceStatus::kRefused);
+    if (!result.Done()) return result;
+    photoId = ElementText(Answer(doc.get()));
 
-    int count = 0;
-    const CFlickrSize* sizes = nullptr;
-    if (Flickr_GetSizes(session, photoId, count, sizes) != kFlickrDone) return kFlickrNoSizes;
-    for (int i = 0; i < count; ++i) {
-        if (EqualsNoCase(sizes[i].label, u"Medium")) {
-            mediumSource = sizes[i].source;
-            break;
-        }
+    std::vector<CFlickrSize> sizes;
+    result = Flickr_GetSizes(session, photoId, sizes);
+    if (!result.Done()) return result.As(ServiceStatus::kNoSizes);
+    mediumSource = MediumSource(sizes);
+    if (item.latitude != 0 && item.longitude != 0) {
+        result = Flickr_SetLocation(session, photoId, item.latitude, item.longitude);
+        if (!result.Done()) return result.As(ServiceStatus::kNoLocation);
     }
-    if (item.latitude != 0 && item.longitude != 0 &&
-        Flickr_SetLocation(session, photoId, item.latitude, item.longitude) != kFlickrDone)
-        return kFlickrNoLocation;
-    return kFlickrDone;
+    return result;
 }
 
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address) {
     if (session.account.nsid.empty()) return false;
+    const std::string web = ReadService().web;
+    if (!IsHttps(web, "map page not opened")) return false;
     // The nsid's "@" is kept: it is allowed in a path.
     std::string nsid = PercentEncode(WideToUtf8(session.account.nsid));
     for (size_t at = nsid.find("%40"); at != std::string::npos; at = nsid.find("%40", at))
         nsid.replace(at, 3, "@");
-    address = Utf8ToWide(ReadService().web + "/" + nsid + "/map/");
+    address = Utf8ToWide(web + "/" + nsid + "/map/");
     return true;
 }

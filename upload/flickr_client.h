@@ -1,6 +1,6 @@
 // The calls the program makes to Flickr: the desktop authorisation (frob, browser page, token),
 // the photo upload, the sizes of an uploaded photo and its map location. Every call blocks, is
-// signed with the shared secret, and answers with a small code; no call shows a message.
+// signed with the shared secret, and answers with its outcome; no call shows a message.
 #pragma once
 
 #include <cstdint>
@@ -10,15 +10,7 @@
 
 #include "app/web_accounts.h"
 #include "upload/flickr_upload_item.h"
-
-enum FlickrResult : int {
-    kFlickrDone = 0,
-    kFlickrFailed = 1,      // Flickr answered with a failure status
-    kFlickrNoReply = 2,     // no reply, or one that is not XML
-    kFlickrNoFile = 3,      // the photo file cannot be read
-    kFlickrNoSizes = 5,     // reading the sizes of the new photo failed
-    kFlickrNoLocation = 6,  // setting the map location failed
-};
+#include "upload/service_result.h"
 
 struct CFlickrSize {
     std::u16string label;
@@ -42,25 +34,32 @@ std::unique_ptr<CFlickrSession> FlickrSession_Create(const CFlickrAuth_C& accoun
 void FlickrSession_Destroy(std::unique_ptr<CFlickrSession>& session);
 
 // Uploads the file with the item's texts and flags, reads the new photo's sizes and, when the
-// item has a position, places it on the map: 0, 1, 2, 3, 5 or 6. photoId is set once Flickr has
-// taken the photo (also when a later step fails); mediumSource is the address of its "Medium"
-// size, empty when it has none. fileName is the name the photo goes under (no folder).
-int Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
-                       const CUploadPhotoItem& item, std::u16string& photoId,
-                       std::u16string& mediumSource, const std::u16string& fileName = u"");
-// 0, 2 or 5; count is the number of records filled (0 after a failure). The table is the
-// process's one, overwritten by each call.
-int Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId, int& count,
-                    const CFlickrSize*& table);
-int Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId, double latitude,
-                       double longitude);
-// 0, 1 or 2.
-int Flickr_GetFrob(std::u16string& frob);
+// item has a position, places it on the map: done, refused (Flickr's failure status for the
+// upload), no reply, no file, no sizes or no location. photoId is set once Flickr has taken the
+// photo (also when a later step fails); mediumSource is the address of its "Medium" size, empty
+// when it has none. fileName is the name the photo goes under (no folder).
+ServiceResult Flickr_UploadPhoto(CFlickrSession& session, const std::u16string& path,
+                                 const CUploadPhotoItem& item, std::u16string& photoId,
+                                 std::u16string& mediumSource,
+                                 const std::u16string& fileName = u"");
+// Done, no reply or no sizes (Flickr's failure status); sizes holds the records read, the first
+// kFlickrMaxSizes at most, none after a failure.
+ServiceResult Flickr_GetSizes(CFlickrSession& session, const std::u16string& photoId,
+                              std::vector<CFlickrSize>& sizes);
+// Done, no reply or no location (Flickr's failure status).
+ServiceResult Flickr_SetLocation(CFlickrSession& session, const std::u16string& photoId,
+                                 double latitude, double longitude);
+// Done, refused (Flickr's failure status) or no reply.
+ServiceResult Flickr_GetFrob(std::u16string& frob);
 // The address of the page where the user grants write access for the frob; nothing is sent.
-void Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address);
-// 0, 1 or 2; on 0 the account's nsid, user name, full name, token and permissions are filled.
-int Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account);
-// The user's map page; false, with nothing written, when the account has no nsid.
+// False, with no address, when the web site's address is not https: the page's address carries
+// the key, the frob and a signature.
+bool Flickr_OpenAuthPage(const std::u16string& frob, std::u16string& address);
+// As Flickr_GetFrob; once done, the account's nsid, user name, full name, token and
+// permissions are filled.
+ServiceResult Flickr_GetToken(const std::u16string& frob, CFlickrAuth_C& account);
+// The user's map page; false, with nothing written, when the account has no nsid or the web
+// site's address is not https.
 bool Flickr_MapLink(const CFlickrSession& session, std::u16string& address);
 
 // The request signature: the MD5 hex digest of the secret followed by each name and value in

@@ -1,5 +1,6 @@
 #include "upload/http_client.h"
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -7,35 +8,61 @@
 #include "app/options_store.h"
 #include "platform/http_fetch.h"
 #include "upload/http_method.h"
+#include "upload/service_trace.h"
 #include "upload/utf8_conversion.h"
 
 namespace {
 
-std::function<void()>& WaitHook() {
-    static std::function<void()> hook;
+// Returns true when the running request is to be cancelled.
+std::function<bool()>& WaitHook() {
+    static std::function<bool()> hook;
     return hook;
 }
 
-platform::HttpReply Run(const platform::HttpRequest& request) {
-    const std::function<void()>& hook = WaitHook();
+platform::HttpReply Run(platform::HttpRequest& request) {
+    const std::function<bool()> hook = WaitHook();
     if (!hook) return platform::HttpFetch(request);
+    std::atomic<bool> cancel{false};
+    request.cancel = &cancel;
     std::future<platform::HttpReply> job =
         std::async(std::launch::async, &platform::HttpFetch, std::cref(request));
-    while (job.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) hook();
+    while (job.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (!cancel && hook()) cancel = true;
+    }
     return job.get();
 }
 
 }  // namespace
 
 void CHttpClient::SetWaitHook(std::function<void()> hook) {
-    WaitHook() = std::move(hook);
+    if (!hook) {
+        WaitHook() = nullptr;
+        return;
+    }
+    WaitHook() = [hook = std::move(hook)] {
+        hook();
+        return false;
+    };
 }
 
-int CHttpClient::Execute(CHttpMethod& request) {
+CHttpClient::ScopedWaitHook::ScopedWaitHook(std::function<bool()> hook)
+    : m_before(std::exchange(WaitHook(), std::move(hook))) {}
+
+CHttpClient::ScopedWaitHook::~ScopedWaitHook() {
+    WaitHook() = std::move(m_before);
+}
+
+ServiceResult CHttpClient::Execute(CHttpMethod& request) {
     platform::HttpRequest exchange;
-    if (!request.Prepare(exchange)) return 1;
+    if (!request.Prepare(exchange)) {
+        ServiceTrace(exchange.url, "not sent: the request could not be made");
+        return ServiceStatus::kNoReply;
+    }
     // Passwords, tokens and signatures never leave in clear.
-    if (exchange.url.rfind("https://", 0) != 0) return 1;
+    if (exchange.url.rfind("https://", 0) != 0) {
+        ServiceTrace(exchange.url, "not sent: the address is not https");
+        return ServiceStatus::kNoReply;
+    }
     exchange.maxBytes = kMaxReplyBytes;
     exchange.followRedirects = false;
     // Uploads of large files may take long: a transfer is bounded by its progress, not its
@@ -47,5 +74,9 @@ int CHttpClient::Execute(CHttpMethod& request) {
     const platform::HttpReply reply = Run(exchange);
     m_responseCode = static_cast<int32_t>(reply.status);
     request.m_responseBody = reply.body;
-    return reply.complete ? 0 : 1;
+    if (!reply.complete) {
+        ServiceTrace(exchange.url, "failed: " + reply.error);
+        return ServiceStatus::kNoReply;
+    }
+    return {ServiceStatus::kDone, m_responseCode};
 }

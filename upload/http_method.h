@@ -23,6 +23,7 @@ class CHttpMethod {
 
     // The reply's body as text (from UTF-8, up to its first zero byte); empty when no byte came.
     std::u16string GetResponseBody() const;
+    const std::u16string& GetUrl() const { return m_url; }
 
   protected:
     ~CHttpMethod();

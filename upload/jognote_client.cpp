@@ -19,12 +19,14 @@ std::u16string Ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
 }
 
-// Runs the form and gives the reply's status (0 when none came) and body.
-int32_t Send(CPostMethod& request, std::u16string* body = nullptr) {
+// Runs the form: the service accepts with status 200 alone. body: the reply's, once done.
+ServiceResult Send(CPostMethod& request, std::u16string* body = nullptr) {
     CHttpClient client;
-    if (client.Execute(request) != 0) return 0;
+    const ServiceResult result = client.Execute(request);
+    if (!result.Done()) return result;
+    if (result.httpStatus != 200) return result.As(ServiceStatus::kRefused);
     if (body) *body = request.GetResponseBody();
-    return client.GetResponseCode();
+    return result;
 }
 
 // The text of member "token" of member "app_token", or nothing when either is missing.
@@ -74,7 +76,7 @@ std::u16string JogNoteClient::MakeSignature(const std::u16string& timestamp,
     return Ascii(std::string(hex, 40));
 }
 
-int32_t JogNoteClient::RequestAppToken() {
+ServiceResult JogNoteClient::RequestAppToken() {
     const std::u16string ts = Timestamp();
     CPostMethod request(m_service.apiAddress + u"/app_tokens.json");
     request.AddParameter(u"app_code", m_service.appCode);
@@ -83,12 +85,12 @@ int32_t JogNoteClient::RequestAppToken() {
     if (!m_account.mail.empty()) request.AddParameter(u"mail", m_account.mail);
     if (!m_account.password.empty()) request.AddParameter(u"pass", m_account.password);
     std::u16string reply;
-    const int32_t status = Send(request, &reply);
-    if (status == 200 && !reply.empty()) TokenOfReply(reply, &m_token);
-    return status;
+    const ServiceResult result = Send(request, &reply);
+    if (result.Done() && !reply.empty()) TokenOfReply(reply, &m_token);
+    return result;
 }
 
-int32_t JogNoteClient::UploadWorkout(const CUploadJogNoteItem& item) {
+ServiceResult JogNoteClient::UploadWorkout(const CUploadJogNoteItem& item) {
     const std::u16string ts = Timestamp();
     CPostMethod request(m_service.apiAddress + u"/aerobics.json");
     request.AddParameter(u"app_code", m_service.appCode);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/options_jognote.h"
+#include "upload/service_result.h"
 
 struct CUploadJogNoteItem;
 
@@ -24,11 +25,11 @@ class JogNoteClient {
     JogNoteClient(const JogNoteClient&) = delete;
     JogNoteClient& operator=(const JogNoteClient&) = delete;
 
-    // Signs in. The reply's HTTP status: 200 when the service accepted (the token is then taken
-    // from the reply, when it holds one), another status when it refused, 0 when no reply came.
-    int32_t RequestAppToken();
-    // Posts the item's workout; the HTTP status as above.
-    int32_t UploadWorkout(const CUploadJogNoteItem& item);
+    // Signs in: done when the service accepted with status 200 (the token is then taken from
+    // the reply, when it holds one), refused with another status, or no reply (status 0).
+    ServiceResult RequestAppToken();
+    // Posts the item's workout; the outcome as above.
+    ServiceResult UploadWorkout(const CUploadJogNoteItem& item);
 
     const std::u16string& Token() const { return m_token; }
 

@@ -35,16 +35,19 @@ LocrClient::LocrClient(const CLocrAuth_C& account) : m_account(account) {}
 
 LocrClient::~LocrClient() = default;
 
-int LocrClient::CheckStatus(xmlDoc* doc) {
-    return AttributeText(xmlDocGetRootElement(doc), "status") == u"ok" ? kLocrDone : kLocrFailed;
+ServiceStatus LocrClient::CheckStatus(xmlDoc* doc) {
+    return AttributeText(xmlDocGetRootElement(doc), "status") == u"ok" ? ServiceStatus::kDone
+                                                                       : ServiceStatus::kRefused;
 }
 
-bool Locr_GetApiSignature(std::string& signature) {
+ServiceResult Locr_GetApiSignature(std::string& signature) {
     CGetMethod request(Utf8ToWide(Endpoint("get_api_signature.php")));
     std::string body;
-    if (!FetchReply(request, body) || body.empty()) return false;
+    const ServiceResult result = FetchReply(request, body);
+    if (!result.Done()) return result;
+    if (body.empty()) return result.As(ServiceStatus::kNoReply);
     signature = body;
-    return true;
+    return result;
 }
 
 void Locr_MakeAuthToken(const CLocrAuth_C& account, const std::string& signature,
@@ -52,9 +55,10 @@ void Locr_MakeAuthToken(const CLocrAuth_C& account, const std::string& signature
     token = Md5Hex(Md5Hex(WideToUtf8(account.password)) + signature);
 }
 
-int Locr_GetAccount(LocrClient& client) {
+ServiceResult Locr_GetAccount(LocrClient& client) {
     std::string signature;
-    if (!Locr_GetApiSignature(signature)) return kLocrFailed;
+    const ServiceResult signed_ = Locr_GetApiSignature(signature);
+    if (!signed_.Done()) return signed_.As(ServiceStatus::kRefused);
     std::string token;
     Locr_MakeAuthToken(client.Account(), signature, token);
     const std::string endpoint = Endpoint("get_account_xml.php");
@@ -63,9 +67,12 @@ int Locr_GetAccount(LocrClient& client) {
                    QueryString({{"auth_user_name", WideToUtf8(client.Account().username)},
                                 {"api_signature", signature},
                                 {"auth_token", token}})));
-    XmlDoc doc = ExchangeXml(request, endpoint);
-    if (!doc) return kLocrNoReply;
-    return LocrClient::CheckStatus(doc.get()) == kLocrDone ? kLocrDone : kLocrInvalidAccount;
+    XmlDoc doc;
+    const ServiceResult result = ExchangeXml(request, endpoint, doc);
+    if (!result.Done()) return result;
+    return LocrClient::CheckStatus(doc.get()) == ServiceStatus::kDone
+               ? result
+               : result.As(ServiceStatus::kInvalidAccount);
 }
 
 int Locr_PrivacyValue(const CUploadLocrItem& item) {
@@ -75,15 +82,17 @@ int Locr_PrivacyValue(const CUploadLocrItem& item) {
     return 1000;
 }
 
-int LocrClient::PostPhoto(const std::u16string& path, const CUploadLocrItem& item) {
-    if (Locr_GetAccount(*this) != kLocrDone) return kLocrInvalidAccount;
+ServiceResult LocrClient::PostPhoto(const std::u16string& path, const CUploadLocrItem& item) {
+    const ServiceResult check = Locr_GetAccount(*this);
+    if (!check.Done()) return check.As(ServiceStatus::kInvalidAccount);
     std::string signature;
-    if (!Locr_GetApiSignature(signature)) return kLocrNoReply;
+    const ServiceResult signed_ = Locr_GetApiSignature(signature);
+    if (!signed_.Done()) return signed_.As(ServiceStatus::kNoReply);
     std::string token;
     Locr_MakeAuthToken(m_account, signature, token);
 
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return kLocrNoFile;
+    if (!ReadWholeFile(path, bytes)) return ServiceStatus::kNoFile;
     // The photo goes under its own name: the folders it lies in stay here.
     const std::string name = WideToUtf8(BareFileName(path));
     CMultipartBody body(kBoundary);
@@ -98,12 +107,12 @@ int LocrClient::PostPhoto(const std::u16string& path, const CUploadLocrItem& ite
     body.AddField("privacy", std::to_string(Locr_PrivacyValue(item)));
     body.AddField("latitude", Degrees(item.latitude));
     body.AddField("longitude", Degrees(item.longitude));
-    body.AddFile("file", name, "img/jpeg", std::move(bytes));
+    body.AddFile("file", name, "image/jpeg", std::move(bytes));
     std::string content = body.Build();
 
     const std::string endpoint = Endpoint("post_photo_xml.php");
     CRawPostMethod request(Utf8ToWide(endpoint), std::move(content), body.ContentType());
-    XmlDoc doc = ExchangeXml(request, endpoint);
-    if (!doc) return kLocrNoReply;
-    return CheckStatus(doc.get());
+    XmlDoc doc;
+    const ServiceResult result = ExchangeXml(request, endpoint, doc);
+    return result.Done() ? result.As(CheckStatus(doc.get())) : result;
 }

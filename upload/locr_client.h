@@ -1,6 +1,6 @@
 // The calls the program makes to Locr: the request signature the service hands out, the check of
 // an account's user name and password, and the photo upload with its texts, privacy and
-// position. Every call blocks and answers with a small code; none shows a message. The password
+// position. Every call blocks and answers with its outcome; none shows a message. The password
 // itself never goes over the wire: only a token made from it and the signature.
 #pragma once
 
@@ -10,14 +10,7 @@
 
 #include "app/web_accounts.h"
 #include "upload/flickr_upload_item.h"
-
-enum LocrResult : int {
-    kLocrDone = 0,
-    kLocrFailed = 1,          // Locr refused the upload, or gave no signature for a check
-    kLocrNoReply = 2,         // no reply, one that is not XML, or no signature for an upload
-    kLocrNoFile = 3,          // the photo file cannot be opened
-    kLocrInvalidAccount = 7,  // Locr did not accept the user name and password
-};
+#include "upload/service_result.h"
 
 // One photo queued for Locr: the fields of a Flickr queue item.
 using CUploadLocrItem = CUploadPhotoItem;
@@ -33,11 +26,13 @@ class LocrClient {
     LocrClient(const LocrClient&) = delete;
     LocrClient& operator=(const LocrClient&) = delete;
 
-    // Checks the account, then uploads the file under its bare name: 0, 1, 2, 3 or 7. Four
-    // requests: a signature, the account check, a fresh signature and the upload.
-    int PostPhoto(const std::u16string& path, const CUploadLocrItem& item);
-    // 0 when the root element's "status" is "ok", else 1.
-    static int CheckStatus(xmlDoc* doc);
+    // Checks the account, then uploads the file under its bare name: done, refused (Locr's
+    // status for the upload), no reply (also without a fresh signature), no file, or invalid
+    // account (the check failed in any way). Four requests: a signature, the account check, a
+    // fresh signature and the upload.
+    ServiceResult PostPhoto(const std::u16string& path, const CUploadLocrItem& item);
+    // Done when the root element's "status" is "ok", else refused.
+    static ServiceStatus CheckStatus(xmlDoc* doc);
 
     const CLocrAuth_C& Account() const { return m_account; }
 
@@ -45,13 +40,14 @@ class LocrClient {
     const CLocrAuth_C& m_account;
 };
 
-// The body of the service's signature reply as received; false when it is empty or no reply
+// The body of the service's signature reply as received; no reply when it is empty or none
 // came.
-bool Locr_GetApiSignature(std::string& signature);
+ServiceResult Locr_GetApiSignature(std::string& signature);
 // The MD5 hex digest of the MD5 hex digest of the password (UTF-8) followed by the signature.
 void Locr_MakeAuthToken(const CLocrAuth_C& account, const std::string& signature,
                         std::string& token);
-// Checks the client's account with Locr: 0, 1 (no signature), 2 or 7.
-int Locr_GetAccount(LocrClient& client);
+// Checks the client's account with Locr: done, refused (no signature to check with), no reply,
+// or invalid account (Locr's status).
+ServiceResult Locr_GetAccount(LocrClient& client);
 // What a photo's flags send: 0 public, else 500 friends, else 800 family, else 1000.
 int Locr_PrivacyValue(const CUploadLocrItem& item);

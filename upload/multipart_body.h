@@ -26,7 +26,6 @@ class CMultipartBody {
     // "multipart/form-data; boundary=" and the boundary in double quotation marks; valid after
     // Build.
     std::string ContentType() const;
-    const std::string& Boundary() const { return m_boundary; }
 
   private:
     struct Part {

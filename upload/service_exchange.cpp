@@ -7,6 +7,7 @@
 
 #include "upload/http_client.h"
 #include "upload/http_method.h"
+#include "upload/service_trace.h"
 #include "upload/utf8_conversion.h"
 
 std::string QueryString(const QueryParams& params) {
@@ -27,19 +28,28 @@ XmlDoc ParseXmlReply(const std::string& bytes, const std::string& address) {
     return doc;
 }
 
-bool FetchReply(CHttpMethod& request, std::string& body) {
+ServiceResult FetchReply(CHttpMethod& request, std::string& body) {
     CHttpClient client;
-    if (client.Execute(request) != 0) return false;
-    const int32_t status = client.GetResponseCode();
-    if (status < 200 || status > 299) return false;
+    const ServiceResult result = client.Execute(request);
+    if (!result.Done()) return result;
+    if (result.httpStatus < 200 || result.httpStatus > 299) {
+        ServiceTrace(WideToUtf8(request.GetUrl()),
+                     "answered with HTTP status " + std::to_string(result.httpStatus));
+        return result.As(ServiceStatus::kNoReply);
+    }
     body = WideToUtf8(request.GetResponseBody());
-    return true;
+    return result;
 }
 
-XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address) {
+ServiceResult ExchangeXml(CHttpMethod& request, const std::string& address, XmlDoc& doc) {
+    doc.reset();
     std::string body;
-    if (!FetchReply(request, body)) return nullptr;
-    return ParseXmlReply(body, address);
+    const ServiceResult result = FetchReply(request, body);
+    if (!result.Done()) return result;
+    doc = ParseXmlReply(body, address);
+    if (doc) return result;
+    ServiceTrace(address, "the reply is no XML document the service would send");
+    return result.As(ServiceStatus::kNoReply);
 }
 
 xmlNode* FirstElement(xmlNode* parent) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "upload/service_result.h"
+
 class CHttpMethod;
 
 using QueryParams = std::vector<std::pair<std::string, std::string>>;
@@ -26,11 +28,12 @@ using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 // The reply's document; none when it is empty or not well-formed XML, or has no root. A reply
 // with a document type declaration is refused: entities are never expanded or loaded.
 XmlDoc ParseXmlReply(const std::string& bytes, const std::string& address);
-// Runs the request: the reply's bytes; false when no complete reply came, or its status is no
-// success (a redirect is not followed, and its page is no answer of the service's).
-bool FetchReply(CHttpMethod& request, std::string& body);
-// FetchReply, then the reply's document; none when either fails.
-XmlDoc ExchangeXml(CHttpMethod& request, const std::string& address);
+// Runs the request: done with the reply's bytes; no reply when no complete reply came, or its
+// status is no success (a redirect is not followed, and its page is no answer of the
+// service's).
+ServiceResult FetchReply(CHttpMethod& request, std::string& body);
+// FetchReply, then the reply's document; no reply, and no document, when either fails.
+ServiceResult ExchangeXml(CHttpMethod& request, const std::string& address, XmlDoc& doc);
 
 // The first element child of the node, or the element after it; none at the end.
 xmlNode* FirstElement(xmlNode* parent);

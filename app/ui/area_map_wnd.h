@@ -17,8 +17,10 @@ class AreaMapWnd_A : public FramePane_A {
     // Null shows no map.
     virtual void SetMapObject(wivMap_C* map) = 0;
     virtual wivMap_C* GetMapObject() const = 0;
-    // False, and no picture, for a file that cannot be read as one.
-    virtual bool LoadMapImage(const std::u16string& path) = 0;
+    // False, and no picture, for a file that cannot be read as one; the user is told once a
+    // path ("Can't open image - %s!"). With keepFailed, the path that failed last is not tried
+    // again (false at once).
+    virtual bool LoadMapImage(const std::u16string& path, bool keepFailed) = 0;
     // A blank picture over the map's extent: the ground under the global map's objects.
     virtual void CreateBlankImage() = 0;
     // Takes the extent of the objects on the map.
@@ -54,4 +56,6 @@ class AreaMapWnd_A : public FramePane_A {
     virtual void OnProperties() = 0;
     // Hides the window's info popup and tip window.
     virtual void HidePopups() {}
+    // Draws the view anew at the next paint.
+    virtual void Redraw() = 0;
 };

@@ -17,6 +17,7 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -81,6 +82,7 @@ IconListDialog::IconListDialog(IconPool& pool, QWidget* parent)
       m_buttons(new QHBoxLayout) {
     setWindowTitle(LocalizedText(kStrIconManager));
     setSizeGripEnabled(true);
+    RefreshActiveMapWnd();
     auto* label = new QLabel(LocalizedText(kStrIconPool), this);
     label->setObjectName("1047");
     auto* import = new QPushButton(LocalizedText(kStrImport), this);

@@ -470,9 +470,21 @@ FramePane_A* CMainFrame::Pane(FramePaneKind kind) const {
     return found == m_panes.end() ? nullptr : found->second;
 }
 
-void HideActiveMapPopups() {
+namespace {
+
+AreaMapWnd_A* ActiveMapWnd() {
     auto* frame = dynamic_cast<CMainFrame*>(GetMainWndIfCreated());
-    if (AreaMapWnd_A* view = frame ? frame->GetActiveView() : nullptr) view->HidePopups();
+    return frame ? frame->GetActiveView() : nullptr;
+}
+
+}  // namespace
+
+void HideActiveMapPopups() {
+    if (AreaMapWnd_A* view = ActiveMapWnd()) view->HidePopups();
+}
+
+void RefreshActiveMapWnd() {
+    if (AreaMapWnd_A* view = ActiveMapWnd()) view->Redraw();
 }
 
 void CMainFrame::ShowCursorPosition(double longitude, double latitude) {

@@ -229,3 +229,6 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
 // When the main window's active view is an area-map window, hides its popups (before a dialog
 // opens over the map).
 void HideActiveMapPopups();
+// Redraws the main window's active area-map window, when there is one: a dialog opening over the
+// map leaves no stale hover feedback or rubber line on it.
+void RefreshActiveMapWnd();

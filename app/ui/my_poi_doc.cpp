@@ -63,13 +63,14 @@ bool HasLinesOrPlacemarks(wivProjectDB* db) {
 // While the object lives the save question counts as answered.
 class SaveAnswered {
   public:
-    explicit SaveAnswered(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~SaveAnswered() { m_flag = false; }
+    explicit SaveAnswered(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~SaveAnswered() { m_flag = m_was; }
     SaveAnswered(const SaveAnswered&) = delete;
     SaveAnswered& operator=(const SaveAnswered&) = delete;
 
   private:
     bool& m_flag;
+    bool m_was;
 };
 
 }  // namespace
@@ -274,6 +275,12 @@ std::u16string CmyPOIDoc::ImportProjectArchive(const std::u16string& path, int32
     // A file that gave no project is no file to save into.
     if (!name.empty()) m_lastProjectFile = path;
     return name;
+}
+
+bool CmyPOIDoc::AfterSaveQuestion(const std::function<bool()>& replace) {
+    if (!SaveModified()) return false;
+    const SaveAnswered answered(m_saveAnswered);
+    return replace();
 }
 
 void CmyPOIDoc::UpdateContents(bool preloadDestinations) {

@@ -41,6 +41,7 @@ class CmyPOIDoc : public prjDocument_A {
     prjOutcome ExportProject(const std::u16string& name, const std::u16string& path) override;
     bool DeleteProject(const std::u16string& name) override;
     std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) override;
+    bool AfterSaveQuestion(const std::function<bool()>& replace) override;
 
     // Rebuilds the photo lists, the destinations, the map pages and the panes from the active
     // project. preloadDestinations: a new project, which takes the preloaded destinations when

@@ -22,6 +22,7 @@
 #include "app/sport_log_link.h"
 #include "app/tool_cmd_object.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui_languages.h"
 #include "platform/time_zones.h"
 #include "platform/ui_language.h"
@@ -110,6 +111,7 @@ void SelectData(QComboBox* combo, const QVariant& data) {
 
 COptionsDlg::COptionsDlg(QWidget* parent) : QDialog(parent) {
     setSizeGripEnabled(true);
+    RefreshActiveMapWnd();
     m_zones.Load();
     BuildControls();
     LoadOptions();

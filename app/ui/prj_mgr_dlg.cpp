@@ -9,6 +9,7 @@
 #include "app/prj_cmd_object.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/my_poi_doc.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -78,6 +79,7 @@ int CPrjMgrDlg::DoModal() {
 }
 
 void CPrjMgrDlg::OnInitDialog() {
+    RefreshActiveMapWnd();
     FillList(m_selectName.isEmpty()
                  ? QString::fromStdU16String(CProjectMgr::g_PrjMgr().GetActiveProjectName())
                  : m_selectName);

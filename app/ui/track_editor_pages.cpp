@@ -85,7 +85,7 @@ void CTrackEditorPages::LoadImage(AreaMapWnd_A* wnd) {
         if (!wnd->HasImage()) wnd->FitToData();
         wnd->CreateBlankImage();
     } else {
-        wnd->LoadMapImage(GetMapImagePath(map));
+        wnd->LoadMapImage(GetMapImagePath(map), true);
     }
 }
 
@@ -126,7 +126,7 @@ void CTrackEditorPages::RemoveMapPages() {
 }
 
 bool CTrackEditorPages::InsertMap() {
-    if (AreaMapWnd_A* wnd = GetActiveMapWnd()) wnd->Widget()->update();
+    RefreshActiveMapWnd();
     const QString path = Prompts().OpenFile(m_frame, kImageFilter, &m_filterIndex);
     if (path.isEmpty()) return false;
     CWaitCursor wait;

@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/main_wnd_link.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ui_prompts.h"
 #include "areamap/ui/map_draw_list.h"
+#include "base/x_message_box_params.h"
 #include "store/objects/map_record.h"
 #include "webmap/map_viewport.h"
 
@@ -16,6 +20,9 @@ namespace {
 // The canvas of a global map that has no pixel size yet.
 constexpr int kDefaultCanvasSide = 1000;
 constexpr QRgb kBlankCanvas = 0xFFCCCCCC;
+// "Can't open image - %s!", "Open Image Error": one text in every language.
+constexpr uint32_t kStrCantOpenImage = 2000;
+constexpr uint32_t kStrOpenImageError = 2001;
 
 QRect Normalised(const QPoint& a, const QPoint& b) {
     return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
@@ -53,9 +60,26 @@ void AreaMapWnd_V::SetMapObject(wivMap_C* map) {
     Invalidate();
 }
 
-bool AreaMapWnd_V::LoadMapImage(const std::u16string& path) {
-    m_canvas = QImage(QString::fromStdU16String(path));
-    if (m_canvas.isNull()) return false;
+bool AreaMapWnd_V::LoadMapImage(const std::u16string& path, bool keepFailed) {
+    // Program-wide, as every map page shares them: the last picture that could not be opened,
+    // and the one whose failure the user was told.
+    static std::u16string s_failedPath;
+    static std::u16string s_warnedPath;
+    if (keepFailed && !s_failedPath.empty() && path == s_failedPath) return false;
+    {
+        CWaitCursor wait;
+        m_canvas = QImage(QString::fromStdU16String(path));
+    }
+    if (m_canvas.isNull()) {
+        s_failedPath = path;
+        // Once a path: a picture that fails again each time the page shows asks nothing more.
+        if (path == s_warnedPath) return false;
+        s_warnedPath = path;
+        Prompts().Message(this, LocalizedFormat(kStrCantOpenImage, QString::fromStdU16String(path)),
+                          kXmbOk | kXmbIconExclamation, LocalizedText(kStrOpenImageError));
+        return false;
+    }
+    s_warnedPath.clear();
     m_viewChanged = true;
     m_dragOffset = QPoint();
     if (m_map) {
@@ -164,11 +188,15 @@ void AreaMapWnd_V::ToggleAreaSelectMode() {
 void AreaMapWnd_V::PanBy(int dx, int dy) {
     if (dx == 0 && dy == 0) return;
     HidePopups();
-    if (!m_map) return;
+    PanView(QPoint(dx, dy));
+}
+
+void AreaMapWnd_V::PanView(const QPoint& offset) {
+    if (!m_map || offset.isNull()) return;
     // The centre's own pixel, not a truncated one: a pan along one axis leaves the other alone.
     const int level = ZoomLevel();
-    m_viewport->Recentre(m_viewport->GetCenterLon() + dx * m_viewport->GetXScale(level),
-                         m_viewport->GetCenterLat() - dy * m_viewport->GetYScale(level));
+    m_viewport->Recentre(m_viewport->GetCenterLon() + offset.x() * m_viewport->GetXScale(level),
+                         m_viewport->GetCenterLat() - offset.y() * m_viewport->GetYScale(level));
     m_viewChanged = true;
     Invalidate();
 }
@@ -248,7 +276,12 @@ void AreaMapWnd_V::DrawView(QPainter& painter, const QRect& r) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     DrawLayers(painter, r);
     DrawObjects(painter, r);
+    DrawSketchLine(painter, r);
     painter.restore();
+}
+
+void AreaMapWnd_V::RenderFrame(QPainter& painter, const QRect& rect) {
+    DrawView(painter, rect);
 }
 
 bool AreaMapWnd_V::PrintPage(QPainter& painter, const QRect& page) {
@@ -277,7 +310,7 @@ const QImage& AreaMapWnd_V::Frame() {
         m_frame = QImage(size, QImage::Format_RGB32);
         m_frame.fill(QColor::fromRgb(kBackground));
         QPainter painter(&m_frame);
-        DrawView(painter, QRect(QPoint(0, 0), size));
+        RenderFrame(painter, QRect(QPoint(0, 0), size));
         m_frameValid = true;
         ++m_framesRendered;
     }
@@ -343,15 +376,13 @@ void AreaMapWnd_V::mouseMoveEvent(QMouseEvent* event) {
         }
         if (m_objectDragging) Redraw();
     } else if (m_mouseMode == kPanning) {
-        const QPoint offset = m_lastPoint - at;
+        // Movement closer than the threshold to where the button went down is dropped, not
+        // saved up: the map follows the cursor from the move that first reaches it, and a move
+        // back inside it stops the map until the cursor leaves it again.
         if (std::abs(at.x() - m_buttonDown.x()) >= kDragThreshold ||
             std::abs(at.y() - m_buttonDown.y()) >= kDragThreshold) {
             m_panStarted = true;
-            PanBy(offset.x(), offset.y());
-        } else {
-            // Moves closer than the threshold are not applied: the map follows from the move
-            // that first reaches it.
-            return;
+            PanView(m_lastPoint - at);
         }
     }
     m_lastPoint = at;
@@ -380,8 +411,7 @@ void AreaMapWnd_V::mouseReleaseEvent(QMouseEvent* event) {
         DropObject(at);
     } else if (m_panStarted) {
         m_panStarted = false;
-        const QPoint offset = m_lastPoint - at;
-        PanBy(offset.x(), offset.y());
+        PanView(m_lastPoint - at);
         m_lastPoint = at;
         if (m_addPoint) m_mouseMode = kAddPoint;
         if (m_routeSketch) m_mouseMode = kRouteSketch;

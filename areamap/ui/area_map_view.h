@@ -1,9 +1,10 @@
 // AreaMapWnd_V: the area map's base window. It shows one map of the project (the global map or
 // a raster map) through the program's shared MapViewport, turns mouse, keys and zoom commands
-// into changes of that viewport, and draws into an off-screen frame kept between paints: the
-// background, the raster map layers and the project's objects (which the concrete window draws).
-// Hover feedback is painted over the kept frame, so a mouse move that changes nothing repaints
-// nothing.
+// into changes of that viewport, and draws into an off-screen frame kept between paints, in a
+// fixed order: the background, the raster map layers, the project's objects and the line a route
+// sketch continues (the concrete window draws the last two). What follows the mouse (hover
+// feedback, rubber lines) is painted over the kept frame, so a mouse move that changes nothing
+// renders nothing again.
 #pragma once
 
 #include <QImage>
@@ -50,7 +51,7 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     void Reset() override;
     void SetMapObject(wivMap_C* map) override;
     wivMap_C* GetMapObject() const override { return m_map; }
-    bool LoadMapImage(const std::u16string& path) override;
+    bool LoadMapImage(const std::u16string& path, bool keepFailed) override;
     void CreateBlankImage() override;
     void FitToData() override { FitToDataResult(); }
     void SetViewRect(const QRect* rect) override;
@@ -63,6 +64,8 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     bool IsAddPoiMode() const override { return m_addPoint; }
     bool IsAreaZoomMode() const override { return m_areaZoom; }
     bool PrintPage(QPainter& painter, const QRect& page) override;
+    // A repaint request: the frame is rendered anew.
+    void Redraw() override { Invalidate(); }
 
     // False when the map has no data to fit.
     bool FitToDataResult();
@@ -80,7 +83,8 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     int ZoomLevel() const;
     MapViewport& Viewport() const { return *m_viewport; }
 
-    // Renders the whole view (background, layers, objects) into the painter over the rect.
+    // Renders the whole view into the painter over the rect: background, layers, objects, then
+    // the sketch line.
     void DrawView(QPainter& painter, const QRect& rect);
     // The kept frame, rendered anew when due: what the window shows under the hover feedback.
     const QImage& Frame();
@@ -104,6 +108,8 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     void OnProperties() override {}
 
     int MouseModeNow() const { return m_mouseMode; }
+    // Where an object dragged is drawn, relative to its place; (0, 0) while none is dragged.
+    QPoint ObjectDragOffset() const { return m_objectDragging ? m_dragOffset : QPoint(); }
     QRect ViewRect() const { return m_viewRect; }
     bool IsViewChanged() const { return m_viewChanged; }
 
@@ -121,6 +127,11 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     }
     virtual void DrawObjects(QPainter& painter, const QRect& rect) { (void)painter, (void)rect; }
     virtual void DrawLayers(QPainter& painter, const QRect& rect);
+    // The line a route sketch continues, drawn after the objects.
+    virtual void DrawSketchLine(QPainter& painter, const QRect& rect) { (void)painter, (void)rect; }
+    // The kept frame: the view as DrawView renders it.
+    virtual void RenderFrame(QPainter& painter, const QRect& rect);
+    // What is painted over the kept frame at each paint.
     virtual void DrawOverlay(QPainter& painter) { (void)painter; }
     virtual void BeforeZoomOut() {}
     virtual void OnDeleteKey() {}
@@ -141,8 +152,6 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     }
     // The double click that ends a route sketch: the sketch goes into the line it continues.
     virtual void FinishSketch() {}
-    // The pressed object is dragged: it is drawn where the mouse takes it.
-    virtual void Redraw() { Invalidate(); }
     // The view moved: the web map follows at the next paint.
     virtual void OnViewPainted() {}
 
@@ -157,6 +166,8 @@ class AreaMapWnd_V : public QWidget, public AreaMapWnd_A, public RouteSketchView
     // The shared viewport at the view's size, centre and level kept.
     void SetViewSize();
     void SetViewAt(double longitude, double latitude, int level);
+    // The pan step of a drag: the view moves by the pixel offset (nothing without a map).
+    void PanView(const QPoint& offset);
     void AreaZoom(const QRect& rect);
     bool Captured() const { return m_captured; }
 

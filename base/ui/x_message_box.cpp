@@ -208,12 +208,20 @@ int SystemMessageBox(QWidget* owner, const QString& message, const QString& capt
     return it == ids.end() ? 0 : it->second;
 }
 
+// The clock of the boxes made from now on; none for their own timers.
+XMessageBoxClock* g_clock = nullptr;
+
 }  // namespace
+
+void XMessageBox_SetClock(XMessageBoxClock* clock) {
+    g_clock = clock;
+}
 
 // The running box: what the dialog procedure of a template-built box does.
 class XMessageBoxDialog : public QDialog {
   public:
     explicit XMessageBoxDialog(CXDialogTemplate& t);
+    ~XMessageBoxDialog() override;
 
   protected:
     // Escape and the close box send the Cancel command.
@@ -226,12 +234,21 @@ class XMessageBoxDialog : public QDialog {
     void Command(uint32_t id);
     void StopCountdown();
     void SetButtonsEnabled(bool enabled);
+    // The countdown and the disabled time go by the seconds of one clock: the installed one, or
+    // a timer of the box's own.
+    void StartSeconds();
+    void StopSeconds();
+    void OnSecond();
+    void CountDown();
 
     CXDialogTemplate& m_t;
     std::map<int, QAbstractButton*> m_buttons;
     QCheckBox* m_checkBox = nullptr;
-    QBasicTimer m_countdownTimer;
-    QBasicTimer m_disabledTimer;
+    XMessageBoxClock* m_clock = g_clock;
+    QBasicTimer m_secondTimer;
+    bool m_secondsRunning = false;
+    int m_seconds = 0;
+    bool m_counting = false;
     int m_remaining;
     bool m_captionSaved = false;
     QString m_savedCaption;
@@ -294,12 +311,44 @@ XMessageBoxDialog::XMessageBoxDialog(CXDialogTemplate& t)
     if (t.m_disabledTime > 0) {
         m_buttonsLocked = true;
         SetButtonsEnabled(false);
-        m_disabledTimer.start(t.m_disabledTime * 1000, this);
     }
     auto def = m_buttons.find(t.m_defaultButtonId);
     if (def != m_buttons.end()) def->second->setFocus();
-    if (t.m_countdown > 0) m_countdownTimer.start(1000, this);
+    m_counting = t.m_countdown > 0;
+    if (m_buttonsLocked || m_counting) StartSeconds();
     if (t.m_x != 0 || t.m_y != 0) move(t.m_x, t.m_y);
+}
+
+XMessageBoxDialog::~XMessageBoxDialog() {
+    StopSeconds();
+}
+
+void XMessageBoxDialog::StartSeconds() {
+    m_secondsRunning = true;
+    if (m_clock)
+        m_clock->Start(this, [this] { OnSecond(); });
+    else
+        m_secondTimer.start(1000, this);
+}
+
+void XMessageBoxDialog::StopSeconds() {
+    if (!m_secondsRunning) return;
+    m_secondsRunning = false;
+    if (m_clock)
+        m_clock->Stop(this);
+    else
+        m_secondTimer.stop();
+}
+
+void XMessageBoxDialog::OnSecond() {
+    ++m_seconds;
+    if (m_buttonsLocked && m_seconds >= m_t.m_disabledTime) {
+        m_buttonsLocked = false;
+        SetButtonsEnabled(true);
+        update();
+    }
+    if (m_counting) CountDown();
+    if (!m_buttonsLocked && !m_counting) StopSeconds();
 }
 
 void XMessageBoxDialog::SetButtonsEnabled(bool enabled) {
@@ -317,28 +366,25 @@ void XMessageBoxDialog::showEvent(QShowEvent* event) {
 }
 
 void XMessageBoxDialog::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_disabledTimer.timerId()) {
-        m_disabledTimer.stop();
-        m_buttonsLocked = false;
-        SetButtonsEnabled(true);
-        update();
-    } else if (event->timerId() == m_countdownTimer.timerId()) {
-        auto def = m_buttons.find(m_t.m_defaultButtonId);
-        if (m_remaining <= 0) {
-            m_countdownTimer.stop();
-            Command(static_cast<uint32_t>(m_t.m_defaultButtonId) | kXmbTimedOut);
-            return;
-        }
-        if (def == m_buttons.end()) return;
-        if (!m_captionSaved) {
-            m_savedCaption = def->second->text().left(99);
-            m_captionSaved = true;
-        }
-        def->second->setText(QStringLiteral("%1 = %2").arg(m_savedCaption).arg(m_remaining));
-        --m_remaining;
-    } else {
+    if (event->timerId() == m_secondTimer.timerId())
+        OnSecond();
+    else
         QDialog::timerEvent(event);
+}
+
+void XMessageBoxDialog::CountDown() {
+    auto def = m_buttons.find(m_t.m_defaultButtonId);
+    if (m_remaining <= 0) {
+        Command(static_cast<uint32_t>(m_t.m_defaultButtonId) | kXmbTimedOut);
+        return;
     }
+    if (def == m_buttons.end()) return;
+    if (!m_captionSaved) {
+        m_savedCaption = def->second->text().left(99);
+        m_captionSaved = true;
+    }
+    def->second->setText(QStringLiteral("%1 = %2").arg(m_savedCaption).arg(m_remaining));
+    --m_remaining;
 }
 
 bool XMessageBoxDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -349,7 +395,8 @@ bool XMessageBoxDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void XMessageBoxDialog::StopCountdown() {
-    m_countdownTimer.stop();
+    m_counting = false;
+    if (!m_buttonsLocked) StopSeconds();
     if (!m_captionSaved) return;
     auto def = m_buttons.find(m_t.m_defaultButtonId);
     if (def != m_buttons.end()) def->second->setText(m_savedCaption);

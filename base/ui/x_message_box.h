@@ -8,11 +8,13 @@
 #include <QPixmap>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "base/x_message_box_params.h"
 
+class QObject;
 class QWidget;
 class XMessageBoxDialog;
 
@@ -28,6 +30,20 @@ inline const char16_t* XMessageBoxResource(unsigned id) {
 // anything. Without owner the active window owns the box. params may be null.
 int XMessageBox(QWidget* owner, const char16_t* message, const char16_t* caption, uint32_t style,
                 const XMessageBoxParams* params);
+
+// The seconds by which a box counts its countdown and its disabled time. Without one installed
+// each box times them itself; a test installs its own to give a box its seconds when it chooses.
+class XMessageBoxClock {
+  public:
+    virtual ~XMessageBoxClock() = default;
+    // From now on, second is to be called once for each second that passes, until Stop is called
+    // with the same box.
+    virtual void Start(const QObject* box, std::function<void()> second) = 0;
+    virtual void Stop(const QObject* box) = 0;
+};
+
+// The clock of the boxes made from now on; null for the real seconds.
+void XMessageBox_SetClock(XMessageBoxClock* clock);
 
 // One control of the box, placed in pixels of the box's client area.
 class CXDialogItem {

@@ -39,11 +39,6 @@ constexpr int32_t kRetryPauseMs = 3000;
 // The sport log reads the tracks once the map has drawn them.
 constexpr int32_t kSportLogPauseMs = 3000;
 constexpr int32_t kFullMemoryPercent = 80;
-// Longer than any time-out of the link: a cancelled session's clock moves on by this much at
-// every reading.
-constexpr int64_t kRunOutMs = 3600 * 1000;
-// A pause serves the progress dialog at least this often.
-constexpr int64_t kSleepSliceMs = 20;
 
 struct CodeText {
     int code;  // a progress code, or a LoggerResult
@@ -312,25 +307,33 @@ bool GpsProgress::Cancelled() {
     return m_cancelled;
 }
 
-GpsProgressClock::GpsProgressClock(GpsProgress& progress)
-    : m_progress(progress), m_owner(std::this_thread::get_id()) {}
-
-int64_t GpsProgressClock::NowMs() {
-    if (OnOwnThread() && m_progress.WasCancelled())
-        m_skippedMs.fetch_add(kRunOutMs, std::memory_order_relaxed);
-    return LoggerClock::Real().NowMs() + m_skippedMs.load(std::memory_order_relaxed);
+bool GpsProgressRelay::Report(int position, void* data, int code, int64_t value1, int64_t value2) {
+    auto* relay = static_cast<GpsProgressRelay*>(data);
+    // The string tables are safe to read from any thread.
+    std::u16string text = GpsProgressText(code, value1, value2);
+    if (text.empty()) return false;
+    {
+        std::lock_guard<std::mutex> lock(relay->m_mutex);
+        relay->m_position = position;
+        relay->m_text = std::move(text);
+        relay->m_fresh = true;
+    }
+    return !relay->m_cancelled.load();
 }
 
-void GpsProgressClock::SleepMs(int ms) {
-    if (!OnOwnThread()) {
-        LoggerClock::Real().SleepMs(ms);
-        return;
+bool GpsProgressRelay::Serve(GpsProgress& progress) {
+    bool fresh = false;
+    int position = 0;
+    std::u16string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::swap(fresh, m_fresh);
+        position = m_position;
+        text = m_text;
     }
-    const int64_t end = LoggerClock::Real().NowMs() + ms;
-    for (int64_t left = ms; left > 0 && !m_progress.Cancelled();
-         left = end - LoggerClock::Real().NowMs()) {
-        LoggerClock::Real().SleepMs(static_cast<int>(std::min<int64_t>(left, kSleepSliceMs)));
-    }
+    const bool cancelled = fresh ? !progress.Report(position, text) : progress.Cancelled();
+    if (cancelled) m_cancelled = true;
+    return cancelled;
 }
 
 std::u16string GpsProgressText(int code, int64_t value1, int64_t value2) {

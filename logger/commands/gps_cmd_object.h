@@ -8,8 +8,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <thread>
 
 #include "app/cmd_listener_key.h"
 #include "app/cmd_object.h"
@@ -76,24 +76,42 @@ class GpsProgress {
     bool m_cancelled = false;
 };
 
-// The time of a command's logger session. The session's waits on the thread that made the clock
-// serve the progress dialog, so the window keeps painting and Cancel stays live however long
-// the device keeps the session waiting. Once Cancel was pressed the clock runs out: every wait
-// on that thread has timed out by its next reading and pauses end at once, so the link gives up
-// at its next look at the clock and the session's steps end within moments, whatever the device
-// does. Other threads (the link's reader) get the same time and real pauses.
-class GpsProgressClock : public LoggerClock {
+// The time of a command's logger session that runs on the thread of its progress dialog. The
+// session's waits serve the dialog, so the window keeps painting and Cancel stays live however
+// long the device keeps the session waiting; once Cancel was pressed the clock runs out.
+class GpsProgressClock : public RunOutClock {
   public:
-    explicit GpsProgressClock(GpsProgress& progress);
-    int64_t NowMs() override;
-    void SleepMs(int ms) override;
+    explicit GpsProgressClock(GpsProgress& progress) : m_progress(progress) {}
+
+  protected:
+    bool Cancelled(bool serve) override {
+        return serve ? m_progress.Cancelled() : m_progress.WasCancelled();
+    }
 
   private:
-    bool OnOwnThread() const { return std::this_thread::get_id() == m_owner; }
-
     GpsProgress& m_progress;
-    const std::thread::id m_owner;
-    std::atomic<int64_t> m_skippedMs{0};
+};
+
+// The progress of a logger session that runs on a thread of its own while the dialog's thread
+// stays free: the session's callback (Report, given this relay as its user data) leaves its
+// latest report here and learns of a cancel; the dialog's thread hands the report on (Serve).
+// The session's clock is a FlagRunOutClock over CancelFlag(), made on the session's thread.
+class GpsProgressRelay {
+  public:
+    // On the session's thread: as GpsProgressCallback, false (stop) once Cancel was pressed or
+    // for a code without a text.
+    static bool Report(int position, void* relay, int code, int64_t value1, int64_t value2);
+    // On the dialog's thread: the latest report to the dialog, whose events are served; true
+    // once Cancel was pressed.
+    bool Serve(GpsProgress& progress);
+    const std::atomic<bool>& CancelFlag() const { return m_cancelled; }
+
+  private:
+    std::mutex m_mutex;
+    bool m_fresh = false;
+    int m_position = 0;
+    std::u16string m_text;
+    std::atomic<bool> m_cancelled{false};
 };
 
 // The port the logger answered on (after a scan, the one found) becomes the one to use.

@@ -89,6 +89,13 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     // Nothing reads waypoints from the device here.
     m_readWaypoints->hide();
 
+    LayOutControls(write, properties, remove, grid);
+    ConnectControls();
+    Start(write, properties, remove, grid);
+}
+
+void CDestListDlg::LayOutControls(QPushButton* write, QPushButton* properties, QPushButton* remove,
+                                  CDestGridListWnd* grid) {
     auto* searchRow = new QHBoxLayout();
     searchRow->addWidget(m_searchLabel);
     searchRow->addWidget(m_search, 1);
@@ -119,7 +126,9 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(grid, 1);
     layout->addWidget(m_info);
+}
 
+void CDestListDlg::ConnectControls() {
     for (int i = 0; i < 3; ++i) {
         m_timers[i] = new QTimer(this);
         m_timers[i]->setSingleShot(true);
@@ -141,7 +150,6 @@ CDestListDlg::CDestListDlg(QWidget* parent)
     connect(m_description, &QPlainTextEdit::textChanged, this,
             [this] { OnInfoEdited(kDescriptionTimer); });
     connect(m_tagEdit, &QLineEdit::textChanged, this, [this] { OnInfoEdited(kTagsTimer); });
-    Start(write, properties, remove, grid);
 }
 
 CDestListDlg::~CDestListDlg() = default;

@@ -78,6 +78,11 @@ class CDestListDlg : public DestinationPane {
     void RunPropertyDialog(wivPOI_C* poi) override;
 
   private:
+    // The controls in their rows, the list and the info group below them.
+    void LayOutControls(QPushButton* write, QPushButton* properties, QPushButton* remove,
+                        CDestGridListWnd* grid);
+    // The commit timers of the info edits, and what each control does.
+    void ConnectControls();
     // Sets the info edits without taking it for the user's typing.
     void SetInfoTexts(const QString& brief, const QString& description, const QString& tags);
     void ReloadTags();

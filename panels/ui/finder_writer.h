@@ -1,7 +1,7 @@
 // The device write of the destination pages: the destinations' names and positions go to the
-// logger as its finder points (at most the first five; see LoggerSession::WriteFinderPoints),
-// behind the progress dialog of the logger commands, whose waits keep the window painting and
-// Cancel live however long the device keeps silent.
+// logger as its finder points (at most the first five; see LoggerSession::WriteFinderPoints).
+// The session runs on a thread of its own behind the progress dialog of the logger commands, so
+// the window keeps painting and Cancel stays live however long the device keeps silent.
 #pragma once
 
 #include <vector>

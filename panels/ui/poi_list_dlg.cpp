@@ -8,11 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
-#include "app/track_cmd_object.h"
 #include "app/ui/export_report_check_dlg.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
@@ -124,11 +122,7 @@ wivPOI_C* CPOIListGridWnd::GetFocusedPOI() const {
 }
 
 int CPOIListGridWnd::GetSelectedPOIs(std::vector<wivPOI_C*>& list) const {
-    std::vector<wivObject_C*> objects;
-    GetSelected(objects);
-    list.clear();
-    for (wivObject_C* object : objects) list.push_back(static_cast<wivPOI_C*>(object));
-    return static_cast<int>(list.size());
+    return GetSelectedAs(list);
 }
 
 QRect CPOIListGridWnd::EditButtonRect(int row) const {
@@ -185,16 +179,15 @@ void CPOIPropGridWnd::ShowPOI(wivPOI_C* poi) {
 // --- Page ------------------------------------------------------------------------------------
 
 CPOIListDlg::CPOIListDlg(QWidget* parent)
-    : QWidget(parent),
+    : CObjectListPage(kKindPOI, u">>CEventTrigger::ProjectChange/LogChange => CPOIListDlg\n",
+                      parent),
       m_grid(new CPOIListGridWnd(this)),
       m_propLabel(new QLabel(this)),
       m_propGrid(new CPOIPropGridWnd(this)),
       m_delete(PaneButton(kDeleteId, kDeleteIconId, this)),
       m_export(new QPushButton(this)),
       m_saveGpx(new QPushButton(this)),
-      m_import(new QPushButton(this)),
-      m_deferral(this) {
-    setFocusPolicy(Qt::StrongFocus);
+      m_import(new QPushButton(this)) {
     m_propLabel->setObjectName(QStringLiteral("1407"));
     m_export->setObjectName(QString::number(kExportId));
     m_saveGpx->setObjectName(QString::number(kSaveGpxId));
@@ -205,11 +198,7 @@ CPOIListDlg::CPOIListDlg(QWidget* parent)
     buttons->addWidget(m_delete);
     buttons->addWidget(m_export);
     buttons->addWidget(m_saveGpx);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_propLabel);
-    layout->addWidget(m_propGrid);
-    layout->addLayout(buttons);
+    LayOut(m_grid, m_propLabel, m_propGrid, buttons);
     connect(m_delete, &QPushButton::clicked, this, &CPOIListDlg::OnDelete);
     connect(m_export, &QPushButton::clicked, this, &CPOIListDlg::OnExportReport);
     // Saving as GPX has no effect in this list: the button stays for its place.
@@ -222,20 +211,6 @@ CPOIListDlg::CPOIListDlg(QWidget* parent)
 }
 
 CPOIListDlg::~CPOIListDlg() = default;
-
-FramePaneFactory CPOIListDlg::Factory() {
-    return [](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CPOIListDlg(parent);
-        pane->SetContainer(container);
-        return pane;
-    };
-}
-
-void CPOIListDlg::SetContainer(CTabPageWnds* container) {
-    m_deferral.SetContainer(container, [this] {
-        if (m_pendingRefresh) Refresh(true);
-    });
-}
 
 void CPOIListDlg::SetTexts() {
     m_export->setText(LocalizedText(kStrListExportReport));
@@ -259,12 +234,11 @@ void CPOIListDlg::ShowPOI(wivPOI_C* poi) {
     UpdateButtons();
 }
 
-void CPOIListDlg::Refresh(bool force) {
-    if (m_deferral.Defers(force)) {
-        m_pendingRefresh = true;
-        return;
-    }
-    m_pendingRefresh = false;
+void CPOIListDlg::ShowObject(wivObject_C* object) {
+    ShowPOI(static_cast<wivPOI_C*>(object));
+}
+
+void CPOIListDlg::Fill() {
     wivObjList pois;
     ListProjectPOIs(ActiveProjectDB(), pois);
     m_grid->Fill();
@@ -274,24 +248,17 @@ void CPOIListDlg::Refresh(bool force) {
     UpdateButtons();
 }
 
-void CPOIListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    if (m_pendingRefresh) Refresh(true);
+void CPOIListDlg::LetGo() {
+    m_grid->Clear();
+    m_propGrid->ShowPOI(nullptr);
+    UpdateButtons();
 }
 
 void CPOIListDlg::OnDelete() {
-    std::vector<wivPOI_C*> selected;
-    if (m_grid->GetSelectedPOIs(selected) == 0) return;
-    if (Prompts().Message(this, LocalizedMessage(kStrAskDeleteSelection),
-                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
-        return;
-    CEventTrigger::Instance().Fire(GetKey(), EvtTrackSelect{nullptr, true});
+    std::vector<wivObject_C*> selected;
+    m_grid->GetSelected(selected);
     // The removal announces each placemark, records itself and can be undone.
-    std::vector<wivObject_C*> objects(selected.begin(), selected.end());
-    m_deleting = true;
-    trackCmdObj_C::Instance()->RemoveObjects(objects);
-    m_deleting = false;
-    Refresh(true);
+    if (RemoveAfterAsking(selected, LocalizedMessage(kStrAskDeleteSelection))) Refresh(true);
 }
 
 void CPOIListDlg::OnExportReport() {
@@ -351,66 +318,4 @@ void CPOIListDlg::ImportGpxFile(const QString& path) {
     }
     Refresh(true);
     CEventTrigger::Instance().Fire(GetKey(), EvtLogChange{});
-}
-
-// --- Events ----------------------------------------------------------------------------------
-
-void CPOIListDlg::TraceAndRefresh() {
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/LogChange => CPOIListDlg\n");
-    Refresh();
-}
-
-void CPOIListDlg::OnProjectChange(const EvtProjectChange&) {
-    // The rows hold the last project's records: they go at once, also while the page waits.
-    m_grid->Clear();
-    m_propGrid->ShowPOI(nullptr);
-    TraceAndRefresh();
-}
-
-void CPOIListDlg::OnProjectClose(const EvtProjectClose&) {
-    m_grid->Clear();
-    m_propGrid->ShowPOI(nullptr);
-    UpdateButtons();
-    m_pendingRefresh = true;
-}
-
-void CPOIListDlg::OnLogChange(const EvtLogChange&) {
-    TraceAndRefresh();
-}
-
-void CPOIListDlg::OnDBModified(const EvtDBModified& event) {
-    if (m_deleting) return;
-    // A placemark removed elsewhere must not stay in the rows.
-    if (event.operation == kDBModPOIRemoved) {
-        m_grid->Clear();
-        Refresh();
-    } else if (event.operation == kDBModPOIAdded ||
-               (event.operation == kDBModEdited && event.object &&
-                wivObj_GetKindSafe(event.object) == kKindPOI)) {
-        Refresh();
-    }
-}
-
-void CPOIListDlg::OnUnitChange(const EvtUnitChange&) {
-    Refresh();
-}
-
-void CPOIListDlg::OnDisplayTimeChange(const EvtDisplayTimeChange&) {
-    Refresh();
-}
-
-void CPOIListDlg::OnLanguageChange(const EvtLanguageChange&) {
-    SetTexts();
-}
-
-void CPOIListDlg::OnPOIChoose(const EvtPOIChoose& event) {
-    if (event.poi && wivObj_GetKindSafe(event.poi) == kKindPOI)
-        ShowPOI(static_cast<wivPOI_C*>(event.poi));
-}
-
-void CPOIListDlg::OnPOIChange(const EvtPOIChange& event) {
-    Refresh();
-    if (event.poi && wivObj_GetKindSafe(event.poi) == kKindPOI)
-        ShowPOI(static_cast<wivPOI_C*>(event.poi));
 }

@@ -9,11 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ui/frame_panes.h"
 #include "panels/ui/object_grid.h"
-#include "photo/ui/page_deferral.h"
+#include "panels/ui/object_list_page.h"
 #include "photo/ui/prop_grid_wnd.h"
-#include "store/projects/program_events.h"
 #include "store/records/object_records.h"
 
 class QLabel;
@@ -80,7 +78,7 @@ class CPOIPropGridWnd : public PropGridWnd {
     void ShowPOI(wivPOI_C* poi);
 };
 
-class CPOIListDlg : public QWidget, public FramePane_A {
+class CPOIListDlg : public CObjectListPage {
     Q_OBJECT
 
   public:
@@ -93,17 +91,11 @@ class CPOIListDlg : public QWidget, public FramePane_A {
     ~CPOIListDlg() override;
 
     // What the main window makes its "POI List" page with.
-    static FramePaneFactory Factory();
+    static FramePaneFactory Factory() { return FactoryOf<CPOIListDlg>(); }
 
-    QWidget* Widget() override { return this; }
-    void ReloadTexts() override { SetTexts(); }
-    void Reload() override { Refresh(false); }
-
-    void SetContainer(CTabPageWnds* container);
-    void SetTexts();
+    void SetTexts() override;
     void UpdateButtons();
     void ShowPOI(wivPOI_C* poi);
-    void Refresh(bool force = false);
     void OnDelete();
     void OnExportReport();
     // Asks for the file and writes the report with the datum choice; true when it was written.
@@ -118,23 +110,17 @@ class CPOIListDlg : public QWidget, public FramePane_A {
     QPushButton* GetExportButton() const { return m_export; }
     QPushButton* GetSaveGpxButton() const { return m_saveGpx; }
     QPushButton* GetImportButton() const { return m_import; }
-    int32_t GetKey() const { return m_events.Get(); }
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
+    // The first POI is focused after each fill.
+    void Fill() override;
+    void ShowObject(wivObject_C* object) override;
+    void LetGo() override;
+    void OnLanguageChange(const EvtLanguageChange&) override { SetTexts(); }
+    void OnPOIChoose(const EvtPOIChoose& event) override { ShowIfKind(event.poi); }
+    void OnPOIChange(const EvtPOIChange& event) override { RefreshAndShow(event.poi); }
 
   private:
-    void OnProjectChange(const EvtProjectChange& event);
-    void OnProjectClose(const EvtProjectClose& event);
-    void OnLogChange(const EvtLogChange& event);
-    void OnDBModified(const EvtDBModified& event);
-    void OnUnitChange(const EvtUnitChange& event);
-    void OnDisplayTimeChange(const EvtDisplayTimeChange& event);
-    void OnLanguageChange(const EvtLanguageChange& event);
-    void OnPOIChoose(const EvtPOIChoose& event);
-    void OnPOIChange(const EvtPOIChange& event);
-    void TraceAndRefresh();
-
     CPOIListGridWnd* m_grid;
     QLabel* m_propLabel;
     CPOIPropGridWnd* m_propGrid;
@@ -142,12 +128,4 @@ class CPOIListDlg : public QWidget, public FramePane_A {
     QPushButton* m_export;
     QPushButton* m_saveGpx;
     QPushButton* m_import;
-    PageDeferral m_deferral;
-    bool m_pendingRefresh = true;
-    bool m_deleting = false;
-    CEventListener<
-        &CPOIListDlg::OnProjectChange, &CPOIListDlg::OnProjectClose, &CPOIListDlg::OnLogChange,
-        &CPOIListDlg::OnDBModified, &CPOIListDlg::OnUnitChange, &CPOIListDlg::OnDisplayTimeChange,
-        &CPOIListDlg::OnLanguageChange, &CPOIListDlg::OnPOIChoose, &CPOIListDlg::OnPOIChange>
-        m_events{this};
 };

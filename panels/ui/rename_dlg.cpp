@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/ok_cancel_buttons.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -20,6 +21,8 @@ CRenameDlg::CRenameDlg(std::u16string oldName, QWidget* parent)
     m_oldCaption->setObjectName(QStringLiteral("1263"));
     m_newCaption->setObjectName(QStringLiteral("1264"));
     m_edit->setObjectName(QStringLiteral("1226"));
+    // The map's balloon would stand over the dialog.
+    HideActiveMapPopups();
     auto* old = new QLabel(QString::fromStdU16String(m_oldName), this);
     old->setObjectName(QStringLiteral("1265"));
     old->setTextFormat(Qt::PlainText);

@@ -2,20 +2,16 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/options_store.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
-#include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/ui_prompts.h"
@@ -26,7 +22,6 @@
 #include "panels/ui/gpx_list_texts.h"
 #include "panels/ui/pane_button.h"
 #include "panels/ui/route_edit_dlg.h"
-#include "panels/ui/track_grids.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/projects/project_db.h"
@@ -75,46 +70,17 @@ void RouteGridModel::Fill() {
     std::vector<wivObject_C*> rows;
     wivObjList routes;
     ListProjectRoutes(ActiveProjectDB(), routes);
-    std::map<const wivObject_C*, bool> checked;
-    for (auto* pos = routes.GetHeadPosition(); pos;) {
-        wivObject_C* route = routes.GetNext(pos);
-        const auto known = m_checked.find(route);
-        checked[route] = known == m_checked.end() || known->second;
-        rows.push_back(route);
-    }
-    m_checked = std::move(checked);
-    SetObjects(std::move(rows));
-}
-
-bool RouteGridModel::IsChecked(int row) const {
-    const auto found = m_checked.find(GetObject(row));
-    return found != m_checked.end() && found->second;
-}
-
-void RouteGridModel::SetAllChecked(bool checked) {
-    for (auto& state : m_checked) state.second = checked;
-    if (rowCount() > 0) emit dataChanged(index(0, kCheck), index(rowCount() - 1, kCheck));
-}
-
-std::vector<EvtTrackDisplayCell> RouteGridModel::DisplayCells() const {
-    std::vector<EvtTrackDisplayCell> cells;
-    for (int row = 0; row < rowCount(); ++row)
-        cells.push_back({GetObject(row), static_cast<uint8_t>(IsChecked(row) ? 1 : 0)});
-    return cells;
+    for (auto* pos = routes.GetHeadPosition(); pos;) rows.push_back(routes.GetNext(pos));
+    SetCheckedObjects(std::move(rows));
 }
 
 int RouteGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant RouteGridModel::data(const QModelIndex& index, int role) const {
-    auto* line = static_cast<wivLine_C*>(GetObject(index.row()));
-    if (!line) return {};
-    if (index.column() == kCheck) {
-        if (role == Qt::CheckStateRole) return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
-        return {};
-    }
+QVariant RouteGridModel::CellData(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
+    auto* line = static_cast<wivLine_C*>(GetObject(index.row()));
     switch (index.column()) {
         case kName:
             return Name(line);
@@ -127,20 +93,6 @@ QVariant RouteGridModel::data(const QModelIndex& index, int role) const {
         default:
             return {};
     }
-}
-
-bool RouteGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    wivObject_C* line = GetObject(index.row());
-    if (!line || index.column() != kCheck || role != Qt::CheckStateRole) return false;
-    m_checked[line] = static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
-    emit dataChanged(index, index);
-    return true;
-}
-
-Qt::ItemFlags RouteGridModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == kCheck) flags |= Qt::ItemIsUserCheckable;
-    return flags;
 }
 
 QVariant RouteGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -159,28 +111,21 @@ QVariant RouteGridModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 CRouteListGridWnd::CRouteListGridWnd(QWidget* parent)
-    : ObjectGridView(new RouteGridModel(), parent),
-      m_model(static_cast<RouteGridModel*>(RowsModel())),
-      m_header(new TrackGridHeader(this)) {
+    : CheckedGridView(new RouteGridModel(), parent),
+      m_model(static_cast<RouteGridModel*>(CheckedModel())) {
     m_model->setParent(this);
     setObjectName(QStringLiteral("1422"));
-    setHorizontalHeader(m_header);
     setItemDelegateForColumn(RouteGridModel::kName, new ButtonCellDelegate(true, nullptr, this));
     setItemDelegateForColumn(RouteGridModel::kReport,
                              new ButtonCellDelegate(false, HasRouteReport, this));
     for (int column = 0; column < RouteGridModel::kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
-    m_header->setSectionResizeMode(RouteGridModel::kCheck, QHeaderView::Fixed);
-    connect(m_header, &TrackGridHeader::CheckBoxEvent, this, [this](bool checked) {
-        m_model->SetAllChecked(checked);
-        FireDisplayToggle();
-    });
 }
 
 void CRouteListGridWnd::Fill() {
     CWaitCursor wait;
     m_model->Fill();
-    m_header->SetChecked(true);
+    GetHeader()->SetChecked(true);
 }
 
 void CRouteListGridWnd::Clear() {
@@ -196,43 +141,12 @@ wivLine_C* CRouteListGridWnd::GetFocusedRoute() const {
 }
 
 int CRouteListGridWnd::GetSelectedRoutes(std::vector<wivLine_C*>& list) const {
-    std::vector<wivObject_C*> objects;
-    GetSelected(objects);
-    list.clear();
-    for (wivObject_C* object : objects) list.push_back(static_cast<wivLine_C*>(object));
-    return static_cast<int>(list.size());
+    return GetSelectedAs(list);
 }
 
 QRect CRouteListGridWnd::EditButtonRect(int row) const {
     return ButtonCellDelegate::ButtonRect(visualRect(m_model->index(row, RouteGridModel::kName)),
                                           true);
-}
-
-void CRouteListGridWnd::FireDisplayToggle() {
-    const std::vector<EvtTrackDisplayCell> cells = m_model->DisplayCells();
-    CEventTrigger::Instance().Fire(
-        GetKey(), EvtTrackDisplayToggle{cells.data(), static_cast<int32_t>(cells.size())});
-}
-
-bool CRouteListGridWnd::OnCheckCell(QMouseEvent* event) const {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    return index.isValid() && index.column() == RouteGridModel::kCheck;
-}
-
-void CRouteListGridWnd::mousePressEvent(QMouseEvent* event) {
-    ObjectGridView::mousePressEvent(event);
-    if (OnCheckCell(event)) FireDisplayToggle();
-}
-
-void CRouteListGridWnd::mouseReleaseEvent(QMouseEvent* event) {
-    // The check box has toggled by now: the maps hear the new state before the selection.
-    if (OnCheckCell(event)) {
-        QTableView::mouseReleaseEvent(event);
-        FireDisplayToggle();
-        if (wivObject_C* route = GetFocused()) OnFocusedRelease(route);
-        return;
-    }
-    ObjectGridView::mouseReleaseEvent(event);
 }
 
 void CRouteListGridWnd::OnFocusedRelease(wivObject_C* object) {
@@ -287,8 +201,10 @@ void CRoutePropGridWnd::ShowRoute(wivLine_C* line) {
 
 // --- Page ------------------------------------------------------------------------------------
 
+// The trace names the track list for this page too: traces are compared line by line.
 CRouteListDlg::CRouteListDlg(QWidget* parent)
-    : QWidget(parent),
+    : CObjectListPage(kKindLine, u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n",
+                      parent),
       m_grid(new CRouteListGridWnd(this)),
       m_propLabel(new QLabel(this)),
       m_propGrid(new CRoutePropGridWnd(this)),
@@ -296,9 +212,7 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
       m_delete(PaneButton(kDeleteId, kDeleteIconId, this)),
       m_create(new QPushButton(this)),
       m_saveGpx(new QPushButton(this)),
-      m_import(new QPushButton(this)),
-      m_deferral(this) {
-    setFocusPolicy(Qt::StrongFocus);
+      m_import(new QPushButton(this)) {
     m_propLabel->setObjectName(QStringLiteral("1407"));
     m_areaUnit->setObjectName(QString::number(kAreaUnitId));
     m_create->setObjectName(QString::number(kCreateId));
@@ -311,11 +225,7 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
     buttons->addWidget(m_delete);
     buttons->addWidget(m_saveGpx);
     buttons->addWidget(m_create);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_propLabel);
-    layout->addWidget(m_propGrid);
-    layout->addLayout(buttons);
+    LayOut(m_grid, m_propLabel, m_propGrid, buttons);
     connect(m_delete, &QPushButton::clicked, this, &CRouteListDlg::OnDelete);
     connect(m_create, &QPushButton::clicked, this, &CRouteListDlg::OnCreateRouteByPOI);
     // Saving as GPX has no effect in this list: the button stays for its place.
@@ -329,20 +239,6 @@ CRouteListDlg::CRouteListDlg(QWidget* parent)
 }
 
 CRouteListDlg::~CRouteListDlg() = default;
-
-FramePaneFactory CRouteListDlg::Factory() {
-    return [](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CRouteListDlg(parent);
-        pane->SetContainer(container);
-        return pane;
-    };
-}
-
-void CRouteListDlg::SetContainer(CTabPageWnds* container) {
-    m_deferral.SetContainer(container, [this] {
-        if (m_pendingRefresh) Refresh(true);
-    });
-}
 
 void CRouteListDlg::FillAreaUnits() {
     const QSignalBlocker quiet(m_areaUnit);
@@ -390,42 +286,30 @@ void CRouteListDlg::ShowRoute(wivLine_C* line) {
     UpdateButtons();
 }
 
-void CRouteListDlg::Refresh(bool force) {
-    if (m_deferral.Defers(force)) {
-        m_pendingRefresh = true;
-        return;
-    }
-    m_pendingRefresh = false;
+void CRouteListDlg::ShowObject(wivObject_C* object) {
+    ShowRoute(static_cast<wivLine_C*>(object));
+}
+
+void CRouteListDlg::Fill() {
     m_grid->Fill();
     m_grid->SelectRoute(FirstLine());
     m_propGrid->ShowRoute(m_grid->GetFocusedRoute());
     UpdateButtons();
 }
 
-void CRouteListDlg::RefreshAndShowFirst() {
-    Refresh();
-    if (wivLine_C* first = FirstLine()) ShowRoute(first);
-}
-
-void CRouteListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    if (m_pendingRefresh) Refresh(true);
+void CRouteListDlg::LetGo() {
+    m_grid->Clear();
+    m_propGrid->ShowRoute(nullptr);
+    UpdateButtons();
 }
 
 void CRouteListDlg::OnDelete() {
-    std::vector<wivLine_C*> selected;
-    if (m_grid->GetSelectedRoutes(selected) == 0) return;
-    if (Prompts().Message(this, LocalizedMessage(kStrAskDeleteSelection),
-                          kXmbYesNo | kXmbIconQuestion) != kXmbIdYes)
-        return;
-    CEventTrigger::Instance().Fire(GetKey(), EvtTrackSelect{nullptr, true});
+    std::vector<wivObject_C*> selected;
+    m_grid->GetSelected(selected);
     // The removal keeps the places the routes pass, records itself and can be undone.
-    std::vector<wivObject_C*> objects(selected.begin(), selected.end());
-    m_propGrid->ShowRoute(nullptr);
-    m_deleting = true;
-    trackCmdObj_C::Instance()->RemoveObjects(objects);
-    m_deleting = false;
-    Refresh(true);
+    if (RemoveAfterAsking(selected, LocalizedMessage(kStrAskDeleteSelection),
+                          [this] { m_propGrid->ShowRoute(nullptr); }))
+        Refresh(true);
 }
 
 void CRouteListDlg::OnCreateRouteByPOI() {
@@ -456,68 +340,4 @@ void CRouteListDlg::ImportGpxFile(const QString& path) {
     Refresh(true);
     ShowRoute(route);
     CEventTrigger::Instance().Fire(GetKey(), EvtLogChange{});
-}
-
-// --- Events ----------------------------------------------------------------------------------
-
-void CRouteListDlg::LetGo() {
-    m_grid->Clear();
-    m_propGrid->ShowRoute(nullptr);
-}
-
-void CRouteListDlg::OnProjectChange(const EvtProjectChange&) {
-    LetGo();
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n");
-    RefreshAndShowFirst();
-}
-
-void CRouteListDlg::OnProjectClose(const EvtProjectClose&) {
-    LetGo();
-    UpdateButtons();
-    m_pendingRefresh = true;
-}
-
-void CRouteListDlg::OnLogChange(const EvtLogChange&) {
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n");
-    RefreshAndShowFirst();
-}
-
-void CRouteListDlg::OnTrackSelect(const EvtTrackSelect& event) {
-    if (event.object && wivObj_GetKindSafe(event.object) == kKindLine)
-        ShowRoute(static_cast<wivLine_C*>(event.object));
-}
-
-void CRouteListDlg::OnDBModified(const EvtDBModified& event) {
-    if (m_deleting) return;
-    switch (event.operation) {
-        case kDBModLineRemoved:
-            // The rows and the property grid may show the line that went.
-            LetGo();
-            Refresh();
-            break;
-        case kDBModLineAdded:
-            Refresh();
-            break;
-        case kDBModEdited:
-            if (event.object && wivObj_GetKindSafe(event.object) == kKindLine) Refresh();
-            break;
-        default:
-            break;
-    }
-}
-
-void CRouteListDlg::OnUnitChange(const EvtUnitChange&) {
-    Refresh();
-}
-
-void CRouteListDlg::OnDisplayTimeChange(const EvtDisplayTimeChange&) {
-    Refresh();
-}
-
-void CRouteListDlg::OnRouteChange(const EvtRouteChange& event) {
-    Refresh();
-    if (event.line && wivObj_GetKindSafe(event.line) == kKindLine)
-        ShowRoute(static_cast<wivLine_C*>(event.line));
 }

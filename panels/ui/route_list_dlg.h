@@ -8,52 +8,50 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <map>
 #include <vector>
 
-#include "app/ui/frame_panes.h"
 #include "panels/ui/object_grid.h"
-#include "photo/ui/page_deferral.h"
+#include "panels/ui/object_list_page.h"
 #include "photo/ui/prop_grid_wnd.h"
-#include "store/projects/program_events.h"
 #include "store/records/object_records.h"
 
 class QComboBox;
 class QLabel;
 class QPushButton;
-class TrackGridHeader;
 
-class RouteGridModel : public ObjectRowsModel {
+class RouteGridModel : public CheckedRowsModel {
     Q_OBJECT
 
   public:
-    enum Column { kCheck = 0, kName, kArea, kPerimeter, kReport, kColumnCount };
-    using ObjectRowsModel::ObjectRowsModel;
+    enum Column {
+        kCheck = CheckedRowsModel::kCheck,
+        kName,
+        kArea,
+        kPerimeter,
+        kReport,
+        kColumnCount
+    };
+    using CheckedRowsModel::CheckedRowsModel;
 
     // The active project's routes in store order; a route listed before keeps its check
     // state, a new one is checked.
     void Fill();
-    bool IsChecked(int row) const;
-    void SetAllChecked(bool checked);
-    std::vector<EvtTrackDisplayCell> DisplayCells() const;
 
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  private:
-    std::map<const wivObject_C*, bool> m_checked;
+  protected:
+    QVariant CellData(const QModelIndex& index, int role) const override;
 };
 
-class CRouteListGridWnd : public ObjectGridView {
+class CRouteListGridWnd : public CheckedGridView {
     Q_OBJECT
 
   public:
     explicit CRouteListGridWnd(QWidget* parent = nullptr);
 
     void Fill();
+    // The rows go; their check states stay for the next fill.
     void Clear();
     void SetColumnTexts();
     void SelectRoute(const wivLine_C* line) { Focus(line); }
@@ -61,20 +59,14 @@ class CRouteListGridWnd : public ObjectGridView {
     int GetSelectedRoutes(std::vector<wivLine_C*>& list) const;
     QRect EditButtonRect(int row) const;
     RouteGridModel* GetModel() const { return m_model; }
-    TrackGridHeader* GetHeader() const { return m_header; }
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void OnCheckClick() override { FireDisplayToggle(); }
     void OnFocusedRelease(wivObject_C* object) override;
     bool OnCellButton(const QModelIndex& index, const QPoint& at) override;
 
   private:
-    void FireDisplayToggle();
-    bool OnCheckCell(QMouseEvent* event) const;
-
     RouteGridModel* m_model;
-    TrackGridHeader* m_header;
 };
 
 class CRoutePropGridWnd : public PropGridWnd {
@@ -98,7 +90,7 @@ class CRoutePropGridWnd : public PropGridWnd {
     void ShowRoute(wivLine_C* line);
 };
 
-class CRouteListDlg : public QWidget, public FramePane_A {
+class CRouteListDlg : public CObjectListPage {
     Q_OBJECT
 
   public:
@@ -112,17 +104,11 @@ class CRouteListDlg : public QWidget, public FramePane_A {
     ~CRouteListDlg() override;
 
     // What the main window makes its "Route List" page with.
-    static FramePaneFactory Factory();
+    static FramePaneFactory Factory() { return FactoryOf<CRouteListDlg>(); }
 
-    QWidget* Widget() override { return this; }
-    void ReloadTexts() override { SetTexts(); }
-    void Reload() override { Refresh(false); }
-
-    void SetContainer(CTabPageWnds* container);
-    void SetTexts();
+    void SetTexts() override;
     void UpdateButtons();
     void ShowRoute(wivLine_C* line);
-    void Refresh(bool force = false);
     void OnDelete();
     void OnCreateRouteByPOI();
     void OnAreaUnitChange();
@@ -136,24 +122,18 @@ class CRouteListDlg : public QWidget, public FramePane_A {
     QPushButton* GetSaveGpxButton() const { return m_saveGpx; }
     QPushButton* GetImportButton() const { return m_import; }
     QComboBox* GetAreaUnitList() const { return m_areaUnit; }
-    int32_t GetKey() const { return m_events.Get(); }
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
+    // The project's first line is focused after each fill when it is listed.
+    void Fill() override;
+    void ShowObject(wivObject_C* object) override;
+    // The rows go, their check states stay for the next fill.
+    void LetGo() override;
+    void OnTrackSelect(const EvtTrackSelect& event) override { ShowIfKind(event.object); }
+    void OnRouteChange(const EvtRouteChange& event) override { RefreshAndShow(event.line); }
 
   private:
-    void OnProjectChange(const EvtProjectChange& event);
-    void OnProjectClose(const EvtProjectClose& event);
-    void OnLogChange(const EvtLogChange& event);
-    void OnTrackSelect(const EvtTrackSelect& event);
-    void OnDBModified(const EvtDBModified& event);
-    void OnUnitChange(const EvtUnitChange& event);
-    void OnDisplayTimeChange(const EvtDisplayTimeChange& event);
-    void OnRouteChange(const EvtRouteChange& event);
-    void RefreshAndShowFirst();
     void FillAreaUnits();
-    // The lines the property grid and the rows may show are gone.
-    void LetGo();
 
     CRouteListGridWnd* m_grid;
     QLabel* m_propLabel;
@@ -163,12 +143,4 @@ class CRouteListDlg : public QWidget, public FramePane_A {
     QPushButton* m_create;
     QPushButton* m_saveGpx;
     QPushButton* m_import;
-    PageDeferral m_deferral;
-    bool m_pendingRefresh = true;
-    bool m_deleting = false;
-    CEventListener<&CRouteListDlg::OnProjectChange, &CRouteListDlg::OnProjectClose,
-                   &CRouteListDlg::OnLogChange, &CRouteListDlg::OnTrackSelect,
-                   &CRouteListDlg::OnDBModified, &CRouteListDlg::OnUnitChange,
-                   &CRouteListDlg::OnDisplayTimeChange, &CRouteListDlg::OnRouteChange>
-        m_events{this};
 };

@@ -1,81 +1,98 @@
 #include "panels/ui/select_track_dlg.h"
 
 #include <QDialogButtonBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
+#include <array>
 
 #include "app/main_wnd_link.h"
+#include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/ok_cancel_buttons.h"
-#include "panels/ui/track_grids.h"
 #include "panels/ui/track_texts.h"
 #include "store/objects/line.h"
+#include "store/projects/project_db.h"
+#include "store/records/object_records.h"
 
 namespace {
 
 constexpr int kColumnWidths[] = {22, 150, 140, 140, 100};
 constexpr uint32_t kColumnCaptions[] = {0, kStrTrackName, kStrStartTime, kStrEndTime,
                                         kStrTotalDistance};
-constexpr int kColumns = 5;
 
 }  // namespace
 
+// The texts of the rows as they were when the list was filled.
+class SelTrackGridModel : public CheckedRowsModel {
+  public:
+    using CheckedRowsModel::CheckedRowsModel;
+
+    void Fill(const std::vector<wivLine_C*>& tracks) {
+        m_texts.clear();
+        for (wivLine_C* track : tracks) {
+            const char16_t* name = wivLine_GetName(track);
+            m_texts.push_back({name ? QString::fromUtf16(name) : QString(), TrackStartText(track),
+                               TrackEndText(track), TrackLengthText(track)});
+        }
+        Clear();
+        SetCheckedObjects({tracks.begin(), tracks.end()});
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : CSelTrackGridListWnd::kColumnCount;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        if (orientation == Qt::Vertical) return QString();
+        const bool captioned = section > kCheck && section < CSelTrackGridListWnd::kColumnCount;
+        return captioned ? LocalizedText(kColumnCaptions[section]) : QString();
+    }
+
+  protected:
+    QVariant CellData(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+        return m_texts[static_cast<size_t>(index.row())][static_cast<size_t>(index.column() - 1)];
+    }
+
+  private:
+    std::vector<std::array<QString, 4>> m_texts;
+};
+
 CSelTrackGridListWnd::CSelTrackGridListWnd(QWidget* parent)
-    : QTableView(parent),
-      m_model(new QStandardItemModel(this)),
-      m_header(new TrackGridHeader(this)) {
-    setObjectName(QString::number(CSelectTrackDlg::kGridId));
-    setHorizontalHeader(m_header);
-    setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setWordWrap(false);
-    connect(m_header, &TrackGridHeader::CheckBoxEvent, this, [this](bool checked) {
-        for (int row = 0; row < RowCount(); ++row) SetChecked(row, checked);
-        emit ChecksChanged();
-    });
-    connect(m_model, &QStandardItemModel::itemChanged, this, [this](QStandardItem* item) {
-        if (item->column() == 0) emit ChecksChanged();
-    });
+    : CheckedGridView(new SelTrackGridModel(), parent),
+      m_model(static_cast<SelTrackGridModel*>(CheckedModel())) {
+    m_model->setParent(this);
+    setObjectName(QString::number(kGridId));
+    for (int column = 0; column < kColumnCount; ++column)
+        setColumnWidth(column, kColumnWidths[column]);
 }
 
 void CSelTrackGridListWnd::Fill(const std::vector<wivLine_C*>& tracks) {
     CWaitCursor wait;
-    m_model->clear();
-    m_model->setColumnCount(kColumns);
-    QStringList captions;
-    for (uint32_t id : kColumnCaptions) captions << (id ? LocalizedText(id) : QString());
-    m_model->setHorizontalHeaderLabels(captions);
-    m_header->SetChecked(true);
-    for (wivLine_C* track : tracks) {
-        QList<QStandardItem*> row;
-        auto* check = new QStandardItem();
-        check->setCheckable(true);
-        check->setCheckState(Qt::Checked);
-        row << check;
-        const char16_t* name = wivLine_GetName(track);
-        row << new QStandardItem(name ? QString::fromUtf16(name) : QString());
-        row << new QStandardItem(TrackStartText(track));
-        row << new QStandardItem(TrackEndText(track));
-        row << new QStandardItem(TrackLengthText(track));
-        m_model->appendRow(row);
+    m_model->Fill(tracks);
+    GetHeader()->SetChecked(true);
+}
+
+void CSelTrackGridListWnd::FillTracks() {
+    std::vector<wivLine_C*> tracks;
+    if (wivProjectDB* db = ActiveProjectDB()) {
+        wivObjList lines;
+        wivProjectDB_ListLines(db, lines, nullptr, true);
+        for (auto* pos = lines.GetHeadPosition(); pos;) {
+            if (auto* line = static_cast<wivLine_C*>(lines.GetNext(pos))) tracks.push_back(line);
+        }
     }
-    for (int column = 0; column < kColumns; ++column) setColumnWidth(column, kColumnWidths[column]);
-    m_header->setSectionResizeMode(0, QHeaderView::Fixed);
+    Fill(tracks);
 }
 
 bool CSelTrackGridListWnd::IsChecked(int row) const {
-    const QStandardItem* item = m_model->item(row, 0);
-    return item && item->checkState() == Qt::Checked;
+    return m_model->IsChecked(row);
 }
 
 void CSelTrackGridListWnd::SetChecked(int row, bool checked) {
-    if (QStandardItem* item = m_model->item(row, 0))
-        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    m_model->SetChecked(row, checked);
 }
 
 int CSelTrackGridListWnd::RowCount() const {
@@ -83,8 +100,18 @@ int CSelTrackGridListWnd::RowCount() const {
 }
 
 QString CSelTrackGridListWnd::Text(int row, int column) const {
-    const QStandardItem* item = m_model->item(row, column);
-    return item ? item->text() : QString();
+    return m_model->index(row, column).data().toString();
+}
+
+std::vector<int> CSelTrackGridListWnd::CheckedRows() const {
+    return m_model->CheckedRows();
+}
+
+std::vector<wivLine_C*> CSelTrackGridListWnd::CheckedTracks() const {
+    std::vector<wivLine_C*> tracks;
+    for (int row : CheckedRows())
+        tracks.push_back(static_cast<wivLine_C*>(m_model->GetObject(row)));
+    return tracks;
 }
 
 CSelectTrackDlg::CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget* parent)
@@ -103,6 +130,8 @@ CSelectTrackDlg::CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget*
     layout->addWidget(m_grid, 1);
     layout->addWidget(buttons);
     resize(600, 300);
+    // The map's balloon would stand over the dialog.
+    HideActiveMapPopups();
     m_grid->Fill(m_tracks);
     setWindowTitle(LocalizedText(kStrSelectTrack));
     m_prompt->setText(LocalizedText(m_nPromptID));
@@ -131,7 +160,5 @@ std::vector<wivLine_C*> CSelectTrackDlg::CheckedTracks() const {
 }
 
 void CSelectTrackDlg::UpdateOkButton() {
-    bool any = false;
-    for (int row = 0; row < m_grid->RowCount(); ++row) any = any || m_grid->IsChecked(row);
-    m_ok->setEnabled(any);
+    m_ok->setEnabled(!m_grid->CheckedRows().empty());
 }

@@ -1,49 +1,61 @@
-// CSelectTrackDlg: the tracks a caller hands over, one row each with a check box, the name,
-// start and end time and length, all checked at first; the caller reads the check states after
-// OK, which needs at least one checked row. The check box in the header sets every row. The
-// dialog never changes the tracks.
+// The checkable track list and the track selection dialog.
+//
+// CSelTrackGridListWnd: tracks one row each with a check box, the name, start and end time and
+// length, all checked at each fill; the check box in the header sets every row. The dialog
+// offers it, and so do the upload wizards that send tracks (filled with every line of the
+// project).
+//
+// CSelectTrackDlg: the tracks a caller hands over in that list; the caller reads the check states
+// after OK, which needs at least one checked row. The dialog never changes the tracks.
 #pragma once
 
 #include <QDialog>
-#include <QTableView>
+#include <QString>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "panels/ui/object_grid.h"
+
 struct wivLine_C;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
-class TrackGridHeader;
+class SelTrackGridModel;
 
-class CSelTrackGridListWnd : public QTableView {
+class CSelTrackGridListWnd : public CheckedGridView {
     Q_OBJECT
 
   public:
+    enum Column { kCheck = CheckedRowsModel::kCheck, kName, kStart, kEnd, kLength, kColumnCount };
+    static constexpr int kGridId = 1233;
+
     explicit CSelTrackGridListWnd(QWidget* parent);
 
-    // One row per track, in the list's order.
+    // One checked row per track, in the list's order.
     void Fill(const std::vector<wivLine_C*>& tracks);
+    // Every line of the active project, in the store's order.
+    void FillTracks();
     bool IsChecked(int row) const;
     void SetChecked(int row, bool checked);
     int RowCount() const;
     QString Text(int row, int column) const;
-    TrackGridHeader* GetHeader() const { return m_header; }
+    // The checked rows, top to bottom, and their tracks.
+    std::vector<int> CheckedRows() const;
+    std::vector<wivLine_C*> CheckedTracks() const;
 
-  signals:
-    // A check box changed (a row's or the header's).
-    void ChecksChanged();
+  protected:
+    // Choosing a row here tells no one.
+    void OnFocusedRelease(wivObject_C*) override {}
 
   private:
-    QStandardItemModel* m_model;
-    TrackGridHeader* m_header;
+    SelTrackGridModel* m_model;
 };
 
 class CSelectTrackDlg : public QDialog {
     Q_OBJECT
 
   public:
-    static constexpr int kGridId = 1233;
+    static constexpr int kGridId = CSelTrackGridListWnd::kGridId;
 
     // The list stays the caller's and must outlive the dialog.
     CSelectTrackDlg(const std::vector<wivLine_C*>& tracks, QWidget* parent);

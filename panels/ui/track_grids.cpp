@@ -19,6 +19,7 @@
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "panels/track_strings.h"
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_texts.h"
@@ -81,54 +82,17 @@ class WidthDelegate : public QStyledItemDelegate {
     }
 };
 
-// The name with its rename button at the right end of the cell.
-class NameDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    static QRect ButtonRect(const QRect& cell) {
-        const int side = cell.height();
-        return QRect(cell.right() - side + 1, cell.top(), side, side);
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem text = option;
-        text.rect.setRight(ButtonRect(option.rect).left() - 1);
-        QStyledItemDelegate::paint(painter, text, index);
-        QStyleOptionButton button;
-        button.rect = ButtonRect(option.rect);
-        button.text = QStringLiteral("...");
-        button.state = QStyle::State_Enabled;
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-    }
-};
-
-// The report button, enabled while the sport log has reports to show.
-class ReportDelegate : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex&) const override {
-        SportLogLink_A* sportLog = GetSportLogLink();
-        QStyleOptionButton button;
-        button.rect = option.rect;
-        button.text = QStringLiteral("...");
-        button.state =
-            sportLog && sportLog->HasTrackReport() ? QStyle::State_Enabled : QStyle::State_None;
-        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
-    }
-};
+bool HasTrackReport() {
+    SportLogLink_A* sportLog = GetSportLogLink();
+    return sportLog && sportLog->HasTrackReport();
+}
 
 }  // namespace
 
 // --- Model -----------------------------------------------------------------------------------
 
 void TrackGridModel::Fill() {
-    std::map<const wivLine_C*, bool> states;
-    for (const Row& row : m_rows) states[row.line] = row.checked;
-    beginResetModel();
-    m_rows.clear();
+    std::vector<wivObject_C*> rows;
     m_added.clear();
     if (wivProjectDB* db = ActiveProjectDB()) {
         // Routes are lines of the point-of-interest type that keeps their fields; looking it up
@@ -139,58 +103,36 @@ void TrackGridModel::Fill() {
         for (auto* pos = lines.GetHeadPosition(); pos;) {
             auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
             if (!line || wivLine_GetType(line) == routeType) continue;
-            const auto known = states.find(line);
-            m_rows.push_back({line, known == states.end() || known->second});
+            rows.push_back(line);
             m_added.push_back(line);
         }
     }
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
-        return LineName(a.line) < LineName(b.line);
+    std::stable_sort(rows.begin(), rows.end(), [](const wivObject_C* a, const wivObject_C* b) {
+        return LineName(static_cast<const wivLine_C*>(a)) <
+               LineName(static_cast<const wivLine_C*>(b));
     });
-    endResetModel();
+    SetCheckedObjects(std::move(rows));
 }
 
 void TrackGridModel::Clear() {
-    beginResetModel();
-    m_rows.clear();
     m_added.clear();
-    endResetModel();
+    CheckedRowsModel::Clear();
 }
 
 void TrackGridModel::RemoveTrack(const wivObject_C* line) {
-    const int row = RowOf(static_cast<const wivLine_C*>(line));
-    if (row < 0) return;
-    beginRemoveRows({}, row, row);
-    m_rows.erase(m_rows.begin() + row);
+    if (RowOf(line) < 0) return;
     m_added.erase(std::remove(m_added.begin(), m_added.end(), line), m_added.end());
-    endRemoveRows();
+    RemoveCheckedObject(line);
 }
 
 wivLine_C* TrackGridModel::GetTrack(int row) const {
-    return row >= 0 && row < rowCount() ? m_rows[static_cast<size_t>(row)].line : nullptr;
-}
-
-int TrackGridModel::RowOf(const wivLine_C* line) const {
-    for (size_t row = 0; row < m_rows.size(); ++row) {
-        if (m_rows[row].line == line) return static_cast<int>(row);
-    }
-    return -1;
-}
-
-bool TrackGridModel::IsChecked(int row) const {
-    return row >= 0 && row < rowCount() && m_rows[static_cast<size_t>(row)].checked;
-}
-
-void TrackGridModel::SetAllChecked(bool checked) {
-    for (Row& row : m_rows) row.checked = checked;
-    if (!m_rows.empty()) emit dataChanged(index(0, kCheck), index(rowCount() - 1, kCheck));
+    return static_cast<wivLine_C*>(GetObject(row));
 }
 
 std::vector<EvtTrackDisplayCell> TrackGridModel::DisplayCells() const {
     std::vector<EvtTrackDisplayCell> cells;
-    for (wivLine_C* line : m_added) {
-        cells.push_back({line, static_cast<uint8_t>(IsChecked(RowOf(line)) ? 1 : 0)});
-    }
+    for (wivObject_C* line : m_added)
+        cells.push_back({line, static_cast<uint8_t>(IsCheckedObject(line) ? 1 : 0)});
     return cells;
 }
 
@@ -214,22 +156,13 @@ void TrackGridModel::Refresh(int row) {
     if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, kWidth));
 }
 
-int TrackGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
 int TrackGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : kColumnCount;
 }
 
-QVariant TrackGridModel::data(const QModelIndex& index, int role) const {
+QVariant TrackGridModel::CellData(const QModelIndex& index, int role) const {
     const wivLine_C* line = GetTrack(index.row());
-    if (!line) return {};
     switch (index.column()) {
-        case kCheck:
-            if (role == Qt::CheckStateRole)
-                return IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
-            break;
         case kName:
             if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return LineName(line);
             break;
@@ -248,31 +181,24 @@ QVariant TrackGridModel::data(const QModelIndex& index, int role) const {
                 return QString::number(width);
             break;
         }
+        case kReport:
+            // The text of the cell's button.
+            if (role == Qt::DisplayRole) return QStringLiteral("...");
+            break;
         default:
             break;
     }
     return {};
 }
 
-bool TrackGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    const int row = index.row();
-    if (!GetTrack(row)) return false;
-    if (index.column() == kCheck && role == Qt::CheckStateRole) {
-        m_rows[static_cast<size_t>(row)].checked =
-            static_cast<Qt::CheckState>(value.toInt()) == Qt::Checked;
-        emit dataChanged(index, index);
-        return true;
-    }
-    if (index.column() == kWidth && role == Qt::EditRole) {
-        SetWidth(row, value.toInt());
-        return true;
-    }
-    return false;
+bool TrackGridModel::SetCellData(const QModelIndex& index, const QVariant& value, int role) {
+    if (index.column() != kWidth || role != Qt::EditRole) return false;
+    SetWidth(index.row(), value.toInt());
+    return true;
 }
 
 Qt::ItemFlags TrackGridModel::flags(const QModelIndex& index) const {
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (index.column() == kCheck) flags |= Qt::ItemIsUserCheckable;
+    Qt::ItemFlags flags = CheckedRowsModel::flags(index);
     if (index.column() == kWidth) flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -285,78 +211,28 @@ QVariant TrackGridModel::headerData(int section, Qt::Orientation orientation, in
     return QString();
 }
 
-// --- Header ----------------------------------------------------------------------------------
-
-TrackGridHeader::TrackGridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-    setSectionsClickable(true);
-}
-
-void TrackGridHeader::SetChecked(bool checked) {
-    m_checked = checked;
-    viewport()->update();
-}
-
-void TrackGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (logicalIndex != TrackGridModel::kCheck) return;
-    QStyleOptionButton box;
-    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth);
-    box.rect = QRect(rect.center().x() - side / 2, rect.center().y() - side / 2, side, side);
-    box.state = QStyle::State_Enabled | (m_checked ? QStyle::State_On : QStyle::State_Off);
-    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter);
-}
-
-bool TrackGridHeader::OnCheckBox(QMouseEvent* event, bool toggle) {
-    if (logicalIndexAt(event->position().toPoint()) != TrackGridModel::kCheck) return false;
-    if (toggle) SetChecked(!m_checked);
-    emit CheckBoxEvent(m_checked);
-    return true;
-}
-
-void TrackGridHeader::mousePressEvent(QMouseEvent* event) {
-    if (!OnCheckBox(event, false)) QHeaderView::mousePressEvent(event);
-}
-
-void TrackGridHeader::mouseReleaseEvent(QMouseEvent* event) {
-    if (!OnCheckBox(event, true)) QHeaderView::mouseReleaseEvent(event);
-}
-
-void TrackGridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!OnCheckBox(event, false)) QHeaderView::mouseDoubleClickEvent(event);
-}
-
 // --- Track grid ------------------------------------------------------------------------------
 
 CTrackObjGridListWnd::CTrackObjGridListWnd(QWidget* parent)
-    : QTableView(parent), m_model(new TrackGridModel(this)), m_header(new TrackGridHeader(this)) {
+    : CheckedGridView(new TrackGridModel(), parent),
+      m_model(static_cast<TrackGridModel*>(CheckedModel())) {
+    m_model->setParent(this);
     setObjectName(QStringLiteral("1233"));
-    setHorizontalHeader(m_header);
-    setModel(m_model);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed);
-    setWordWrap(false);
-    setItemDelegateForColumn(TrackGridModel::kName, new NameDelegate(this));
+    setItemDelegateForColumn(TrackGridModel::kName, new ButtonCellDelegate(true, nullptr, this));
     setItemDelegateForColumn(TrackGridModel::kWidth, new WidthDelegate(this));
-    setItemDelegateForColumn(TrackGridModel::kReport, new ReportDelegate(this));
-    verticalHeader()->setFixedWidth(20);
+    setItemDelegateForColumn(TrackGridModel::kReport,
+                             new ButtonCellDelegate(false, HasTrackReport, this));
     for (int column = 0; column < TrackGridModel::kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
-    m_header->setSectionResizeMode(TrackGridModel::kCheck, QHeaderView::Fixed);
-    connect(m_header, &TrackGridHeader::CheckBoxEvent, this, [this](bool checked) {
-        m_model->SetAllChecked(checked);
-        FireDisplayToggle();
-    });
     connect(m_model, &TrackGridModel::InputComplete, this, &CTrackObjGridListWnd::OnInputComplete);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CTrackObjGridListWnd::SelectionChanged);
 }
 
 void CTrackObjGridListWnd::Fill() {
     CWaitCursor wait;
     m_model->Fill();
-    m_header->SetChecked(true);
+    GetHeader()->SetChecked(true);
 }
 
 void CTrackObjGridListWnd::Clear() {
@@ -364,38 +240,26 @@ void CTrackObjGridListWnd::Clear() {
 }
 
 wivLine_C* CTrackObjGridListWnd::GetFocusedTrack() const {
-    const QModelIndex current = currentIndex();
-    return current.isValid() ? m_model->GetTrack(current.row()) : nullptr;
+    return static_cast<wivLine_C*>(GetFocused());
 }
 
 int CTrackObjGridListWnd::GetSelectedTracks(std::vector<wivLine_C*>& list) const {
-    list.clear();
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    for (const QModelIndex& row : rows) {
-        if (wivLine_C* line = m_model->GetTrack(row.row())) list.push_back(line);
-    }
-    return static_cast<int>(list.size());
+    return GetSelectedAs(list);
 }
 
 void CTrackObjGridListWnd::FocusTrack(const wivLine_C* line) {
-    const int row = line ? m_model->RowOf(line) : -1;
-    if (row < 0) return;
-    const int column = currentIndex().isValid() ? currentIndex().column() : TrackGridModel::kName;
-    selectionModel()->setCurrentIndex(
-        m_model->index(row, column),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    scrollTo(m_model->index(row, column));
+    Focus(line);
 }
 
 QRect CTrackObjGridListWnd::RenameButtonRect(int row) const {
-    return NameDelegate::ButtonRect(visualRect(m_model->index(row, TrackGridModel::kName)));
+    return ButtonCellDelegate::ButtonRect(visualRect(m_model->index(row, TrackGridModel::kName)),
+                                          true);
 }
 
 void CTrackObjGridListWnd::OnRenameButton(int row) {
     wivLine_C* line = m_model->GetTrack(row);
     if (!line) return;
+    HideActiveMapPopups();
     CRenameDlg dialog(LineName(line).toStdU16String(), this);
     if (dialog.exec() != QDialog::Accepted) return;
     std::u16string name = dialog.GetNewName();
@@ -418,9 +282,8 @@ void CTrackObjGridListWnd::OnRenameButton(int row) {
 
 bool CTrackObjGridListWnd::OpenReport(int row) {
     wivLine_C* line = m_model->GetTrack(row);
-    SportLogLink_A* sportLog = GetSportLogLink();
-    if (!line || !sportLog || !sportLog->HasTrackReport()) return false;
-    sportLog->OpenLineReport(line);
+    if (!line || !HasTrackReport()) return false;
+    GetSportLogLink()->OpenLineReport(line);
     return true;
 }
 
@@ -436,43 +299,20 @@ void CTrackObjGridListWnd::OnInputComplete(int row) {
     if (wivLine_C* line = m_model->GetTrack(row)) FireDBModified(GetKey(), kDBModEdited, line);
 }
 
-void CTrackObjGridListWnd::FireDisplayToggle() {
-    const std::vector<EvtTrackDisplayCell> cells = m_model->DisplayCells();
-    CEventTrigger::Instance().Fire(
-        GetKey(), EvtTrackDisplayToggle{cells.data(), static_cast<int32_t>(cells.size())});
+void CTrackObjGridListWnd::OnFocusedRelease(wivObject_C* object) {
+    FireTrackSelect(GetKey(), static_cast<wivLine_C*>(object));
 }
 
-void CTrackObjGridListWnd::FireFocusedTrack() {
-    if (wivLine_C* line = GetFocusedTrack()) FireTrackSelect(GetKey(), line);
-}
-
-bool CTrackObjGridListWnd::OnCheckCell(QMouseEvent* event) const {
-    const QModelIndex index = indexAt(event->position().toPoint());
-    return index.isValid() && index.column() == TrackGridModel::kCheck;
-}
-
-void CTrackObjGridListWnd::mousePressEvent(QMouseEvent* event) {
-    QTableView::mousePressEvent(event);
-    if (OnCheckCell(event)) FireDisplayToggle();
-}
-
-void CTrackObjGridListWnd::mouseReleaseEvent(QMouseEvent* event) {
-    QTableView::mouseReleaseEvent(event);
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && index.column() == TrackGridModel::kName &&
-        event->button() == Qt::LeftButton &&
-        RenameButtonRect(index.row()).contains(event->position().toPoint())) {
+bool CTrackObjGridListWnd::OnCellButton(const QModelIndex& index, const QPoint& at) {
+    if (index.column() == TrackGridModel::kName && RenameButtonRect(index.row()).contains(at)) {
         OnRenameButton(index.row());
-        return;
+        return true;
     }
-    if (index.isValid() && index.column() == TrackGridModel::kReport &&
-        event->button() == Qt::LeftButton && OpenReport(index.row()))
-        return;
-    if (OnCheckCell(event)) FireDisplayToggle();
-    FireFocusedTrack();
+    return index.column() == TrackGridModel::kReport && OpenReport(index.row());
 }
 
 void CTrackObjGridListWnd::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click on the colour chooses another; the others are told as a release is.
     QTableView::mouseDoubleClickEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && index.column() == TrackGridModel::kColor &&
@@ -480,13 +320,8 @@ void CTrackObjGridListWnd::mouseDoubleClickEvent(QMouseEvent* event) {
         ChooseColor(index.row());
         return;
     }
-    if (OnCheckCell(event)) FireDisplayToggle();
-    FireFocusedTrack();
-}
-
-void CTrackObjGridListWnd::keyReleaseEvent(QKeyEvent* event) {
-    QTableView::keyReleaseEvent(event);
-    FireFocusedTrack();
+    if (OnCheckCell(event)) OnCheckClick();
+    if (wivObject_C* object = GetFocused()) OnFocusedRelease(object);
 }
 
 // --- Property grid ---------------------------------------------------------------------------

@@ -6,30 +6,28 @@
 // span, the point under the slider announced on the program bus.
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QHeaderView>
 #include <QSlider>
-#include <QTableView>
 #include <cstdint>
 #include <vector>
 
 #include "panels/track_timeline.h"
+#include "panels/ui/object_grid.h"
 #include "photo/ui/prop_grid_wnd.h"
 #include "store/projects/program_events.h"
 
 class QLabel;
 struct wivLine_C;
 
-// The rows of the track grid: the tracks with their check states, in the order in which they
-// were added (store order); the view shows them sorted by name.
-class TrackGridModel : public QAbstractTableModel {
+// The rows of the track grid: the tracks with their check states, sorted by name; the order in
+// which they were added (store order) is kept beside them for the maps.
+class TrackGridModel : public CheckedRowsModel {
     Q_OBJECT
 
   public:
     // The report column's button opens the sport log's report of the track's activity.
-    enum Column { kCheck = 0, kName, kColor, kWidth, kReport, kColumnCount };
+    enum Column { kCheck = CheckedRowsModel::kCheck, kName, kColor, kWidth, kReport, kColumnCount };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using CheckedRowsModel::CheckedRowsModel;
 
     // Lists the lines of the active project that are no routes; a track listed before keeps its
     // check state, a new one is checked.
@@ -38,21 +36,15 @@ class TrackGridModel : public QAbstractTableModel {
     // Forgets the line's row (its record is going away).
     void RemoveTrack(const wivObject_C* line);
     wivLine_C* GetTrack(int row) const;
-    int RowOf(const wivLine_C* line) const;
-    bool IsChecked(int row) const;
-    void SetAllChecked(bool checked);
     // Per row in the order the rows were added: its line and whether it is checked.
-    std::vector<EvtTrackDisplayCell> DisplayCells() const;
+    std::vector<EvtTrackDisplayCell> DisplayCells() const override;
     // Writes the colour (alpha 255) or width into the track's style (made when it has none).
     void SetColor(int row, const QColor& color);
     void SetWidth(int row, int width);
     // The row's texts anew from the store.
     void Refresh(int row);
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
@@ -60,41 +52,15 @@ class TrackGridModel : public QAbstractTableModel {
     // A colour or width was written for the row's track.
     void InputComplete(int row);
 
-  private:
-    struct Row {
-        wivLine_C* line;
-        bool checked;
-    };
-    // Sorted by name; added holds the rows' tracks in the order they were added.
-    std::vector<Row> m_rows;
-    std::vector<wivLine_C*> m_added;
-};
-
-// The header of the track grid, with a check box over the check column.
-class TrackGridHeader : public QHeaderView {
-    Q_OBJECT
-
-  public:
-    explicit TrackGridHeader(QWidget* parent);
-    bool IsChecked() const { return m_checked; }
-    void SetChecked(bool checked);
-
-  signals:
-    // A mouse press, release or double click on the check box; the state is the header's after it.
-    void CheckBoxEvent(bool checked);
-
   protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QVariant CellData(const QModelIndex& index, int role) const override;
+    bool SetCellData(const QModelIndex& index, const QVariant& value, int role) override;
 
   private:
-    bool OnCheckBox(QMouseEvent* event, bool toggle);
-    bool m_checked = true;
+    std::vector<wivObject_C*> m_added;
 };
 
-class CTrackObjGridListWnd : public QTableView {
+class CTrackObjGridListWnd : public CheckedGridView {
     Q_OBJECT
 
   public:
@@ -117,28 +83,17 @@ class CTrackObjGridListWnd : public QTableView {
     bool OpenReport(int row);
 
     TrackGridModel* GetModel() const { return m_model; }
-    TrackGridHeader* GetHeader() const { return m_header; }
-    int32_t GetKey() const { return m_key.Get(); }
-
-  signals:
-    // The selected rows changed.
-    void SelectionChanged();
 
   protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void OnCheckClick() override { FireDisplayToggle(); }
+    void OnFocusedRelease(wivObject_C* object) override;
+    bool OnCellButton(const QModelIndex& index, const QPoint& at) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
-    void FireDisplayToggle();
-    void FireFocusedTrack();
     void OnInputComplete(int row);
-    bool OnCheckCell(QMouseEvent* event) const;
 
     TrackGridModel* m_model;
-    TrackGridHeader* m_header;
-    CEventKey m_key;
 };
 
 // The focused track's properties: name, start, end, trip time and trip distance.

@@ -8,12 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/debug_dump_file.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
-#include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -39,7 +37,8 @@ constexpr int kSpeedCount = 5;
 }  // namespace
 
 CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
-    : QWidget(parent),
+    : CObjectListPage(kKindLine, u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n",
+                      parent),
       m_library(library),
       m_grid(new CTrackObjGridListWnd(this)),
       m_viewer(new CImgViewer(library, this)),
@@ -51,9 +50,7 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
       m_slider(new CTrackSlider(this)),
       m_timeLabel(new QLabel(this)),
       m_propCaption(new QLabel(this)),
-      m_propGrid(new CTrackPropGridWnd(this)),
-      m_deferral(this) {
-    setFocusPolicy(Qt::StrongFocus);
+      m_propGrid(new CTrackPropGridWnd(this)) {
     m_viewer->setObjectName(QStringLiteral("1155"));
     m_delete->setObjectName(QStringLiteral("1333"));
     m_drift->setObjectName(QStringLiteral("1365"));
@@ -67,32 +64,7 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
     m_slider->SetTimeLabel(m_timeLabel);
     m_playTimer.setInterval(kPlayPeriodMs);
 
-    // The picture box lies over the grid while the slide show shows it.
-    auto* top = new QGridLayout;
-    top->addWidget(m_grid, 0, 0);
-    top->addWidget(m_viewer, 0, 0);
-    m_viewer->hide();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_drift);
-    buttons->addWidget(m_delete);
-    auto* playback = new QHBoxLayout;
-    playback->addWidget(m_play);
-    playback->addWidget(m_speed);
-    playback->addWidget(m_slideShow);
-    playback->addStretch();
-    auto* position = new QHBoxLayout;
-    position->addWidget(m_slider, 1);
-    position->addWidget(m_timeLabel);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(playback);
-    layout->addLayout(position);
-    layout->addWidget(m_propCaption);
-    layout->addWidget(m_propGrid);
-
+    LayOutControls();
     connect(m_play, &QPushButton::clicked, this, &CTrackListDlg::OnPlay);
     connect(m_slideShow, &QCheckBox::toggled, this, &CTrackListDlg::OnPhotoSlideShow);
     connect(m_delete, &QPushButton::clicked, this, &CTrackListDlg::OnDeleteTracks);
@@ -118,18 +90,32 @@ CTrackListDlg::CTrackListDlg(CPhotoManager& library, QWidget* parent)
 
 CTrackListDlg::~CTrackListDlg() = default;
 
-FramePaneFactory CTrackListDlg::Factory(CPhotoManager& library) {
-    return [&library](CTabPageWnds* container, QWidget* parent) -> FramePane_A* {
-        auto* pane = new CTrackListDlg(library, parent);
-        pane->SetContainer(container);
-        return pane;
-    };
-}
-
-void CTrackListDlg::SetContainer(CTabPageWnds* container) {
-    m_deferral.SetContainer(container, [this] {
-        if (m_pendingReload) Reload(true);
-    });
+void CTrackListDlg::LayOutControls() {
+    // The picture box lies over the grid while the slide show shows it.
+    auto* top = new QGridLayout;
+    top->addWidget(m_grid, 0, 0);
+    top->addWidget(m_viewer, 0, 0);
+    m_viewer->hide();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_drift);
+    buttons->addWidget(m_delete);
+    auto* playback = new QHBoxLayout;
+    playback->addWidget(m_play);
+    playback->addWidget(m_speed);
+    playback->addWidget(m_slideShow);
+    playback->addStretch();
+    auto* position = new QHBoxLayout;
+    position->addWidget(m_slider, 1);
+    position->addWidget(m_timeLabel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addLayout(top, 1);
+    layout->addLayout(buttons);
+    layout->addLayout(playback);
+    layout->addLayout(position);
+    layout->addWidget(m_propCaption);
+    layout->addWidget(m_propGrid);
 }
 
 void CTrackListDlg::FillSpeedList() {
@@ -173,18 +159,13 @@ void CTrackListDlg::UpdateDeleteButton() {
     m_drift->setEnabled(any);
 }
 
-void CTrackListDlg::Reload(bool force) {
-    if (m_deferral.Defers(force)) {
-        m_pendingReload = true;
-        return;
-    }
+void CTrackListDlg::Fill() {
     m_grid->Fill();
     wivLine_C* focused = m_grid->GetFocusedTrack();
     m_propGrid->ShowTrack(focused);
     m_slider->SetTrack(focused);
     UpdateControlVisibility();
     UpdateDeleteButton();
-    m_pendingReload = false;
 }
 
 void CTrackListDlg::SelectTrack(wivLine_C* line) {
@@ -195,9 +176,8 @@ void CTrackListDlg::SelectTrack(wivLine_C* line) {
     UpdateDeleteButton();
 }
 
-void CTrackListDlg::focusInEvent(QFocusEvent* event) {
-    QWidget::focusInEvent(event);
-    if (m_pendingReload) Reload(true);
+void CTrackListDlg::ShowObject(wivObject_C* object) {
+    SelectTrack(static_cast<wivLine_C*>(object));
 }
 
 // --- Events ----------------------------------------------------------------------------------
@@ -223,66 +203,27 @@ void CTrackListDlg::LetGoOf(const wivObject_C* line) {
     UpdateDeleteButton();
 }
 
-void CTrackListDlg::ReloadAndSelectFirst() {
-    CDebugDumpFile::Instance().WriteLine(
-        u">>CEventTrigger::ProjectChange/LogChange => CTrackListDlg\n");
-    Reload(false);
-    wivObjList lines;
-    if (wivProjectDB* db = ActiveProjectDB()) wivProjectDB_ListLines(db, lines, nullptr, true);
-    if (auto* pos = lines.GetHeadPosition())
-        SelectTrack(static_cast<wivLine_C*>(lines.GetNext(pos)));
-}
-
-void CTrackListDlg::OnProjectChange(const EvtProjectChange&) {
-    // The last project's lines are gone; a deferred reload must not show them meanwhile.
-    LetGo();
-    ReloadAndSelectFirst();
-}
-
-void CTrackListDlg::OnLogChange(const EvtLogChange&) {
-    ReloadAndSelectFirst();
-}
-
-void CTrackListDlg::OnProjectClose(const EvtProjectClose&) {
-    LetGo();
-    m_pendingReload = true;
-}
-
-void CTrackListDlg::OnTrackSelect(const EvtTrackSelect& event) {
-    if (event.object && wivObj_GetKindSafe(event.object) == kKindLine)
-        SelectTrack(static_cast<wivLine_C*>(event.object));
-}
-
 void CTrackListDlg::OnDBModified(const EvtDBModified& event) {
     switch (event.operation) {
         case kDBModLineRemoved:
             // The rows and the slider may hold the line that went.
             LetGoOf(event.object);
-            Reload(false);
+            Refresh();
             break;
         case kDBModEdited:
         case kDBModLineAdded:
         case kDBModWayPointsRemoved:
         case kDBModWayPointMoved: {
             wivLine_C* playing = m_slider->Timeline().GetTrack();
-            Reload(false);
+            Refresh();
             // The slider's leaves follow the edit even while the reload waits.
-            if (m_pendingReload && playing) m_slider->SetTrack(playing);
-            if (event.object && wivObj_GetKindSafe(event.object) == kKindLine)
-                SelectTrack(static_cast<wivLine_C*>(event.object));
+            if (IsRefreshPending() && playing) m_slider->SetTrack(playing);
+            ShowIfKind(event.object);
             break;
         }
         default:
             break;
     }
-}
-
-void CTrackListDlg::OnUnitChange(const EvtUnitChange&) {
-    Reload(false);
-}
-
-void CTrackListDlg::OnDisplayTimeChange(const EvtDisplayTimeChange&) {
-    Reload(false);
 }
 
 void CTrackListDlg::OnPhotoChange(const EvtPhotoChange&) {
@@ -360,16 +301,10 @@ void CTrackListDlg::NotifyPlayPosition() {
 // --- Delete and drift ------------------------------------------------------------------------
 
 void CTrackListDlg::OnDeleteTracks() {
-    std::vector<wivLine_C*> tracks;
-    if (m_grid->GetSelectedTracks(tracks) == 0) return;
-    if (Prompts().Message(this, LocalizedText(kStrAskDeleteMedia), kXmbYesNo | kXmbIconQuestion) !=
-        kXmbIdYes)
-        return;
-    CEventTrigger::Instance().Fire(GetKey(), EvtTrackSelect{nullptr, true});
+    std::vector<wivObject_C*> tracks;
+    m_grid->GetSelected(tracks);
     // The store's removal records the command and can be undone; it removes the activities too.
-    std::vector<wivObject_C*> objects(tracks.begin(), tracks.end());
-    trackCmdObj_C::Instance()->RemoveObjects(objects);
-    Reload(false);
+    if (RemoveAfterAsking(tracks, LocalizedText(kStrAskDeleteMedia))) Refresh();
 }
 
 void CTrackListDlg::OnCorrectDrift() {

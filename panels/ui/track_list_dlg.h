@@ -10,10 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "app/photo_events.h"
-#include "app/ui/frame_panes.h"
-#include "photo/ui/page_deferral.h"
-#include "store/projects/program_events.h"
+#include "panels/ui/object_list_page.h"
 
 class CImgViewer;
 class CPhoto;
@@ -27,7 +24,7 @@ class QLabel;
 class QPushButton;
 struct wivLine_C;
 
-class CTrackListDlg : public QWidget, public FramePane_A {
+class CTrackListDlg : public CObjectListPage {
     Q_OBJECT
 
   public:
@@ -42,20 +39,17 @@ class CTrackListDlg : public QWidget, public FramePane_A {
     ~CTrackListDlg() override;
 
     // What the main window makes its "Track List" page with.
-    static FramePaneFactory Factory(CPhotoManager& library);
+    static FramePaneFactory Factory(CPhotoManager& library) {
+        return FactoryOf<CTrackListDlg>(library);
+    }
 
-    QWidget* Widget() override { return this; }
-    void ReloadTexts() override { ResetCaptions(); }
-
-    // The container whose page the pane is; reloads wait while another page is shown.
-    void SetContainer(CTabPageWnds* container);
+    void SetTexts() override { ResetCaptions(); }
     void ResetCaptions();
     // The map's cursor; the pane shows nothing of it.
     void ShowCursorPosition(double longitude, double latitude) override;
     // The web map shows the globe: playback is hidden meanwhile.
     void SetGlobeView(bool globe);
     void UpdateControlVisibility();
-    void Reload(bool force);
     void SelectTrack(wivLine_C* line);
     void UpdateDeleteButton();
 
@@ -67,8 +61,6 @@ class CTrackListDlg : public QWidget, public FramePane_A {
     void NotifyPlayPosition();
 
     bool IsPlaying() const { return m_playing; }
-    bool IsReloadPending() const { return m_pendingReload; }
-    int32_t GetKey() const { return m_events.Get(); }
     CTrackObjGridListWnd* GetGrid() const { return m_grid; }
     CTrackPropGridWnd* GetPropGrid() const { return m_propGrid; }
     CTrackSlider* GetSlider() const { return m_slider; }
@@ -82,20 +74,20 @@ class CTrackListDlg : public QWidget, public FramePane_A {
     CImgViewer* GetViewer() const { return m_viewer; }
 
   protected:
-    void focusInEvent(QFocusEvent* event) override;
+    // Refills the grid; no track is focused after it.
+    void Fill() override;
+    void ShowObject(wivObject_C* object) override;
+    // Stops playback and lets go of every track.
+    void LetGo() override;
+    void OnTrackSelect(const EvtTrackSelect& event) override { ShowIfKind(event.object); }
+    void OnDBModified(const EvtDBModified& event) override;
+    void OnPhotoChange(const EvtPhotoChange& event) override;
 
   private:
-    void OnProjectChange(const EvtProjectChange& event);
-    void OnProjectClose(const EvtProjectClose& event);
-    void OnLogChange(const EvtLogChange& event);
-    void OnTrackSelect(const EvtTrackSelect& event);
-    void OnDBModified(const EvtDBModified& event);
-    void OnUnitChange(const EvtUnitChange& event);
-    void OnDisplayTimeChange(const EvtDisplayTimeChange& event);
-    void OnPhotoChange(const EvtPhotoChange& event);
-    void ReloadAndSelectFirst();
-    // Lets go of every track (their project is gone), or of the one line.
-    void LetGo();
+    // The grid with the picture box over it, the buttons, the playback controls, the property
+    // grid.
+    void LayOutControls();
+    // Lets go of the one line.
     void LetGoOf(const wivObject_C* line);
     void StopPlayback();
     void OnPhotoSlideShow();
@@ -114,17 +106,10 @@ class CTrackListDlg : public QWidget, public FramePane_A {
     QLabel* m_timeLabel;
     QLabel* m_propCaption;
     CTrackPropGridWnd* m_propGrid;
-    PageDeferral m_deferral;
     QTimer m_playTimer;
-    bool m_pendingReload = true;
     bool m_playing = false;
     CPhoto* m_slidePhoto = nullptr;
     bool m_photoPause = false;
     int m_pauseCount = 0;
     bool m_globeView = false;
-    CEventListener<&CTrackListDlg::OnProjectChange, &CTrackListDlg::OnProjectClose,
-                   &CTrackListDlg::OnLogChange, &CTrackListDlg::OnTrackSelect,
-                   &CTrackListDlg::OnDBModified, &CTrackListDlg::OnUnitChange,
-                   &CTrackListDlg::OnDisplayTimeChange, &CTrackListDlg::OnPhotoChange>
-        m_events{this};
 };

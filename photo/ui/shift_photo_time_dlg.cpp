@@ -14,6 +14,7 @@
 #include "app/photo_cmd_object.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/main_frame.h"
 #include "base/c_string.h"
 #include "photo/photo_manager.h"
 
@@ -118,6 +119,7 @@ CShiftPhotoTimeDlg::CShiftPhotoTimeDlg(CPhotoManager& library, QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &CShiftPhotoTimeDlg::OnBnClickedOk);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    RefreshActiveMapWnd();
     LocalizeTexts();
     std::vector<std::u16string> cameras;
     library.GetCameraNames(cameras);

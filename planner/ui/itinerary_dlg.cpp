@@ -81,6 +81,12 @@ void CItineraryWebWnd::SetCurrent(CPlaceMark* placeMark, CPlanRoute* route) {
     m_selectedPoiId = placeMark ? IdOf(placeMark->GetPOI()) : 0;
 }
 
+void CItineraryWebWnd::NoteSelection(CPlaceMark* placeMark, CPlanRoute* route) {
+    m_selectionChain = CEventTrigger::Instance().Cascade();
+    m_selectionRouteId = route ? IdOf(route->GetLine()) : 0;
+    m_selectionPoiId = placeMark ? IdOf(placeMark->GetPOI()) : 0;
+}
+
 void CItineraryWebWnd::BuildCommandTable() {
     using Member = bool (CItineraryWebWnd::*)(const quvoJsonValue_C&);
     static const Member handlers[] = {
@@ -214,6 +220,7 @@ void CItineraryWebWnd::OnObjectSelect(const EvtObjectSelect& event) {
     if (m_echoGuard) return;
     CPlaceMark* mark = PlaceMarkOf(event.object);
     if (!mark) return;
+    NoteSelection(mark, mark->GetRoute());
     if (mark->GetRoute() == GetCurrentRoute()) {
         AppSelectNode(mark);
     } else {
@@ -223,10 +230,19 @@ void CItineraryWebWnd::OnObjectSelect(const EvtObjectSelect& event) {
 
 void CItineraryWebWnd::OnTrackSelect(const EvtTrackSelect& event) {
     CPlanRoute* route = RouteOf(event.object);
+    NoteSelection(nullptr, route);
     if (route != GetCurrentRoute()) WriteItineraryPage(nullptr, route);
 }
 
 void CItineraryWebWnd::OnDBModified(const EvtDBModified& event) {
+    const uint64_t chain = CEventTrigger::Instance().Cascade();
+    if (chain != 0 && chain == m_selectionChain) {
+        // A pane answered this very change with a selection, heard before the change: the
+        // selection stands, its sections as the change left them.
+        WriteItineraryPage(PlaceMarkOf(FindObject(kPoiKind, m_selectionPoiId)),
+                           RouteOf(FindObject(kLineKind, m_selectionRouteId)));
+        return;
+    }
     if (event.operation != kDBModEdited) {
         // A line or placemark came or went: the sections may be others now.
         WriteItineraryPage(nullptr, nullptr);

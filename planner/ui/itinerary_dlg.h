@@ -51,6 +51,7 @@ class CItineraryWebWnd : public CWebBrowser2 {
 
   private:
     void SetCurrent(CPlaceMark* placeMark, CPlanRoute* route);
+    void NoteSelection(CPlaceMark* placeMark, CPlanRoute* route);
     void FireModified(wivObject_C* object);
 
     // The bus.
@@ -75,6 +76,13 @@ class CItineraryWebWnd : public CWebBrowser2 {
     QString m_currentUrl;
     std::u16string m_pagePath;
     bool m_echoGuard = false;
+    // The last selection heard (by store id) and the bus's chain it came in. The panes answer
+    // an added, removed or changed object with a selection of their own inside its announcement,
+    // which the view may hear before or after the announcement itself: the selection holds
+    // either way.
+    uint64_t m_selectionChain = 0;
+    uint32_t m_selectionRouteId = 0;
+    uint32_t m_selectionPoiId = 0;
     PageCommandTable m_commands;
     CEventListener<&CItineraryWebWnd::OnProjectChange, &CItineraryWebWnd::OnActivePlanChange,
                    &CItineraryWebWnd::OnObjectSelect, &CItineraryWebWnd::OnTrackSelect,

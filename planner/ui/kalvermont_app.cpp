@@ -46,21 +46,37 @@ bool CKalvermontApp::InitInstance(int, char**) {
     // Whatever the windows kept of the last run is thrown away: every start has the default
     // layout.
     DeletePlannerProfile();
-    InitCommandLog();
+    // A workspace that this start makes has no record of its own yet: the record begins with
+    // the next start, as it always has.
+    const bool workspaceThere = PlannerWorkspaceExists();
+    // The program's own record before the files: the project manager keeps its working copies
+    // in the program's state folder, which it names.
+    cmdRegistry_C::Instance().OpenLogFiles(nullptr, nullptr);
     InitProjectManager();
+    // Another planner may be working in the workspace: its record and dump are emptied only by
+    // the planner that holds the workspace.
+    const bool held = LockPlannerWorkspace(CProjectMgr::g_PrjMgr(), m_workspaceLock);
+    if (held && workspaceThere) InitCommandLog();
 
     m_frame = new CPlannerMainFrame(*this);
     m_frame->show();
     m_frame->UpdateTitle();
     for (const auto& setup : m_parts.frameSetups) setup(*this);
 
-    const int32_t opened = OpenPlannerProject(CProjectMgr::g_PrjMgr(), m_workspaceLock);
+    const int32_t opened =
+        held ? OpenPlannerProject(CProjectMgr::g_PrjMgr(), m_workspaceLock) : kPrjErrOpen;
     if (opened != kPrjOK) {
         ShowPlannerPrjError(opened, m_frame);
         return false;
     }
     PlanModel_LoadAll(g_planList);
+    const bool hadPlans = !g_planList.empty();
     CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    // A workspace without plans gets its first plan from the project tree. It is kept at once,
+    // so that the next start finds this very plan with what the user adds to it; one that
+    // cannot be kept is a change the exit asks about, as any other.
+    if (!hadPlans && !g_planList.empty() && CProjectMgr::g_PrjMgr().SaveActiveProject() != kPrjOK)
+        SetModified(true);
     m_frame->UpdateCommands();
     return true;
 }

@@ -4,24 +4,14 @@
 
 #include <QColor>
 #include <QDialog>
-#include <cstdint>
-#include <string>
+
+#include "planner/plan_prop_data.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-
-// What the caller hands to the dialog and reads back after OK.
-struct LinePropData {
-    std::u16string name;
-    uint32_t color = 0x800000;  // 0x00BBGGRR, red in the low byte
-    double opacity = 1.0;       // carried through, not shown
-    int width = 3;              // 1 to 8
-    double distance = -1.0;     // km; negative: unknown
-    std::u16string description;
-};
 
 class CLinePropDlg : public QDialog {
     Q_OBJECT

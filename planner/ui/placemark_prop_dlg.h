@@ -3,25 +3,14 @@
 #pragma once
 
 #include <QDialog>
-#include <string>
+
+#include "planner/plan_prop_data.h"
 
 class CPlanProject;
-class CPlanRoute;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-
-// What the caller hands to the dialog and reads back after OK. -5000 stands for no value.
-struct PlacemarkPropData {
-    std::u16string name;
-    double latitude = -5000.0;
-    double longitude = -5000.0;
-    double altitude = -5000.0;
-    std::u16string description;
-    int finderNum = 0;
-    CPlanRoute* route = nullptr;
-};
 
 class CPlacemarkPropDlg : public QDialog {
     Q_OBJECT

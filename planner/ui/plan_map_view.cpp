@@ -11,17 +11,17 @@
 #include "base/json_value.h"
 #include "base/x_message_box_params.h"
 #include "planner/place_mark.h"
+#include "planner/plan_map_args.h"
+#include "planner/plan_map_edits.h"
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
 #include "planner/plan_route.h"
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_map_tables.h"
+#include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
-#include "store/objects/visual_style.h"
-#include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_records.h"
@@ -36,8 +36,6 @@ namespace {
 
 constexpr int kPoiKind = 9;
 constexpr int kLineKind = 11;
-// More points than anyone draws by hand: such an array is refused.
-constexpr size_t kMaxPagePoints = 100000;
 
 QString LastMapType = QStringLiteral("NormalMap");
 
@@ -45,85 +43,7 @@ wivProjectDB* StoreDB() {
     return CProjectMgr::g_PrjMgr().GetActiveDB();
 }
 
-const quvoJsonValue_C* Member(const quvoJsonValue_C& arg, const char16_t* name) {
-    const quvoJsonObjectMap* members = arg.GetObjectMap();
-    if (!members) return nullptr;
-    const auto found = members->find(name);
-    return found == members->end() ? nullptr : found->second.get();
-}
-
-// A missing number reads 0; a member of another type is no number.
-bool Number(const quvoJsonValue_C& arg, const char16_t* name, double& value) {
-    const quvoJsonValue_C* member = Member(arg, name);
-    if (!member) {
-        value = 0;
-        return true;
-    }
-    if (member->GetType() != kJsonDouble && member->GetType() != kJsonInteger) return false;
-    value = member->GetDouble(0);
-    return std::isfinite(value);
-}
-
-bool Id(const quvoJsonValue_C& arg, uint32_t& id) {
-    double value = 0;
-    if (!Number(arg, u"Id", value) || value < 1 || value > 4294967295.0 ||
-        value != std::floor(value)) {
-        return false;
-    }
-    id = static_cast<uint32_t>(value);
-    return true;
-}
-
-std::u16string Text(const quvoJsonValue_C& arg, const char16_t* name) {
-    const quvoJsonValue_C* member = Member(arg, name);
-    const std::u16string* text = member ? member->GetStringPtr() : nullptr;
-    return text ? *text : std::u16string();
-}
-
-bool LatLng(const quvoJsonValue_C& arg, double& lat, double& lng) {
-    return Number(arg, u"Lat", lat) && Number(arg, u"Lng", lng) && std::fabs(lat) <= 90 &&
-           std::fabs(lng) <= 180;
-}
-
-void ApplyStyle(CPlanRoute* route, const LinePropData& data) {
-    route->SetName(data.name);
-    wivVStyle_C* style = wivLine_GetVStyle(route->GetLine());
-    if (style) {
-        wivVStyle_SetColor(style, data.color & 0xFF, (data.color >> 8) & 0xFF,
-                           (data.color >> 16) & 0xFF, 255);
-        route->SetWidth(data.width);
-    }
-    route->SetDescription(data.description);
-}
-
 }  // namespace
-
-bool ReadPagePoints(const quvoJsonValue_C* array, std::vector<wivGeoPos>& points) {
-    points.clear();
-    const quvoJsonArray* items = array ? array->GetArray() : nullptr;
-    if (!items || items->size() > kMaxPagePoints) return false;
-    points.reserve(items->size());
-    for (const auto& item : *items) {
-        double lat = 0, lng = 0;
-        if (!item->GetObjectMap() || !LatLng(*item, lat, lng)) return false;
-        wivGeoPos pos;
-        wivGeoPos_Set(pos, lng, lat, -5000.0);
-        points.push_back(pos);
-    }
-    return true;
-}
-
-void ReplaceLinePoints(wivLine_C* line, const std::vector<wivGeoPos>& points) {
-    wivProjectDB* db = StoreDB();
-    if (!db || !line) return;
-    while (wivWayPoint_C* first = wivLine_GetFirstWayPoint(line)) wivWayPoint_Delete(first);
-    wivWayPoint_C* previous = nullptr;
-    for (const wivGeoPos& pos : points) {
-        wivWayPoint_C* made =
-            wivWayPoint_Create(db, wivNewWayPoint(line, wivPoint{}, pos), previous);
-        if (made) previous = made;
-    }
-}
 
 CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWebBrowser2(this)) {
     m_browser->setObjectName(QStringLiteral("1069"));
@@ -294,13 +214,14 @@ void CPlanMapView::SetStatus(const QString& text) {
 
 bool CPlanMapView::OnMapMouseMove(const quvoJsonValue_C& arg) {
     double lat = 0, lng = 0;
-    if (!LatLng(arg, lat, lng)) return true;
+    if (!PageLatLng(arg, lat, lng)) return true;
     SetStatus(QString::fromStdU16String(LocationIndicatorText(lat, lng, Opt_GetLatLongUnit())));
     return true;
 }
 
 bool CPlanMapView::OnShowDebugMessage(const quvoJsonValue_C& arg) {
-    SetStatus(QString::fromStdU16String(Text(arg, u"message")) + QStringLiteral("            "));
+    SetStatus(QString::fromStdU16String(PageText(arg, u"message")) +
+              QStringLiteral("            "));
     return true;
 }
 
@@ -309,7 +230,7 @@ bool CPlanMapView::OnUserSelectObj(const quvoJsonValue_C& arg) {
     if (!db) return false;
     double kind = 0;
     uint32_t id = 0;
-    if (!Number(arg, u"Type", kind) || !Id(arg, id)) return true;
+    if (!PageNumber(arg, u"Type", kind) || !PageId(arg, id)) return true;
     if (kind != kPoiKind && kind != kLineKind) return true;
     wivObject_C* object = wivProjectDB_FindObject(db, static_cast<int>(kind), id);
     if (!object) return true;
@@ -324,10 +245,10 @@ bool CPlanMapView::OnUserSelectObj(const quvoJsonValue_C& arg) {
 bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
     const std::u16string tiles = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
     Call("appSetTileLayer", {tiles, MapPane_TileAttribution(tiles)});
-    // The string tables lie beside the page.
-    const QString folder = QString::fromStdString(ProgramResourceFolder()) + "web/";
-    Call("includeJavascriptFile",
-         {FileUrl(folder.toStdU16String() + GetMapLanguageScript(GetMapLanguageId()))});
+    // The string tables lie beside the page, in the program's "web" folder that the script's
+    // path names.
+    Call("includeJavascriptFile", {FileUrl(platform::FromUtf8(ProgramResourceFolder()) +
+                                           GetMapLanguageScript(GetMapLanguageId()))});
     if (g_curPlan) {
         for (const auto& mark : g_curPlan->GetPlacemarks()) AppAddPlacemark(mark.get());
         for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());
@@ -337,7 +258,7 @@ bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
 }
 
 bool CPlanMapView::OnMapTypeChanged(const quvoJsonValue_C& arg) {
-    const QString type = QString::fromStdU16String(Text(arg, u"MapType"));
+    const QString type = QString::fromStdU16String(PageText(arg, u"MapType"));
     if (type != LastMapType) Call("appReload");
     LastMapType = type;
     return true;
@@ -353,23 +274,23 @@ bool CPlanMapView::OnReloadPage(const quvoJsonValue_C&) {
 
 CPlaceMark* CPlanMapView::PlaceMarkOfId(const quvoJsonValue_C& arg) const {
     uint32_t id = 0;
-    if (!StoreDB() || !Id(arg, id)) return nullptr;
+    if (!StoreDB() || !PageId(arg, id)) return nullptr;
     auto* poi = reinterpret_cast<wivPOI_C*>(wivProjectDB_FindObject(StoreDB(), kPoiKind, id));
     return poi ? FindPlaceMark(poi) : nullptr;
 }
 
 CPlanRoute* CPlanMapView::RouteOfId(const quvoJsonValue_C& arg) const {
     uint32_t id = 0;
-    if (!StoreDB() || !Id(arg, id)) return nullptr;
+    if (!StoreDB() || !PageId(arg, id)) return nullptr;
     auto* line = reinterpret_cast<wivLine_C*>(wivProjectDB_FindObject(StoreDB(), kLineKind, id));
     return line ? FindPlanRoute(line) : nullptr;
 }
 
 bool CPlanMapView::OnUserAddPlacemark(const quvoJsonValue_C& arg) {
     double lat = 0, lng = 0;
-    if (!LatLng(arg, lat, lng)) return true;
+    if (!PageLatLng(arg, lat, lng)) return true;
     CPlanRoute* proposed = nullptr;
-    if (const quvoJsonValue_C* onLine = Member(arg, u"OnLine")) {
+    if (const quvoJsonValue_C* onLine = PageMember(arg, u"OnLine")) {
         if (!StoreDB()) return false;
         const double id = onLine->GetDouble(0);
         if (id >= 1 && id <= 4294967295.0) {
@@ -385,16 +306,12 @@ bool CPlanMapView::OnUserAddPlacemark(const quvoJsonValue_C& arg) {
     data.name = u"My Placemark";
     data.latitude = lat;
     data.longitude = lng;
-    data.description = Text(arg, u"Description");
+    data.description = PageText(arg, u"Description");
     data.route = proposed;
     CPlacemarkPropDlg dialog(data, g_curPlan, Opt_GetLatLongUnit(), Opt_GetDistanceUnit(), this);
     if (dialog.exec() != QDialog::Accepted) return true;
-    const PlacemarkPropData& result = dialog.GetData();
-    CPlaceMark* mark = g_curPlan->AddPlacemark(result.name, result.route, result.latitude,
-                                               result.longitude, result.altitude);
+    CPlaceMark* mark = PlanEdit_AddPlacemark(*g_curPlan, dialog.GetData());
     if (!mark) return true;
-    mark->SetDescription(result.description);
-    mark->SetFinderNum(result.finderNum > 0, result.finderNum);
     AppAddPlacemark(mark);
     Fire(kDBModPOIAdded, reinterpret_cast<wivObject_C*>(mark->GetPOI()));
     return true;
@@ -410,22 +327,10 @@ bool CPlanMapView::OnUserEditPlacemark(const quvoJsonValue_C& arg) {
 
 void CPlanMapView::EditPlacemarkProperties(CPlaceMark* placeMark) {
     if (!placeMark || !placeMark->GetPOI()) return;
-    const wivGeoPos pos = wivPOI_GetGeoPos(placeMark->GetPOI());
-    PlacemarkPropData data;
-    data.name = placeMark->GetName();
-    data.latitude = pos.lat;
-    data.longitude = pos.lon;
-    data.description = placeMark->GetDescription();
-    data.finderNum = placeMark->GetFinderNum() < 1 ? 0 : placeMark->GetFinderNum();
-    data.route = placeMark->GetRoute();
-    CPlacemarkPropDlg dialog(data, placeMark->GetPlan(), Opt_GetLatLongUnit(),
-                             Opt_GetDistanceUnit(), this);
+    CPlacemarkPropDlg dialog(PlanEdit_PlacemarkData(*placeMark), placeMark->GetPlan(),
+                             Opt_GetLatLongUnit(), Opt_GetDistanceUnit(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    const PlacemarkPropData& result = dialog.GetData();
-    placeMark->SetName(result.name);
-    placeMark->SetDescription(result.description);
-    placeMark->SetRoute(result.route);
-    placeMark->SetFinderNum(result.finderNum > 0, result.finderNum);
+    PlanEdit_ApplyPlacemarkData(*placeMark, dialog.GetData());
     AppUpdatePlacemark(placeMark);
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(placeMark->GetPOI()));
 }
@@ -434,14 +339,9 @@ bool CPlanMapView::OnUserMovePlacemark(const quvoJsonValue_C& arg) {
     if (!StoreDB()) return false;
     double lat = 0, lng = 0;
     CPlaceMark* mark = PlaceMarkOfId(arg);
-    if (!mark || !LatLng(arg, lat, lng)) return true;
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, lng, lat, DtedGetElevation(lat, lng));
-    wivWayPoint_SetGeoPos(reinterpret_cast<wivObject_C*>(mark->GetPOI()), pos);
-    if (CPlanRoute* route = mark->GetRoute()) {
-        mark->SetRoute(nullptr);
-        mark->SetRoute(route);
-    }
+    if (!mark || !PageLatLng(arg, lat, lng)) return true;
+    // The page has moved the marker itself: only the others hear of it.
+    if (!PlanEdit_MovePlacemark(*mark, lat, lng)) return true;
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(mark->GetPOI()));
     return true;
 }
@@ -465,23 +365,21 @@ void CPlanMapView::RemovePlacemark(CPlaceMark* placeMark) {
 
 bool CPlanMapView::OnUserAddLine(const quvoJsonValue_C& arg) {
     std::vector<wivGeoPos> points;
-    if (!ReadPagePoints(Member(arg, u"PntAry"), points)) return true;
+    if (!ReadPagePoints(PageMember(arg, u"PntAry"), points)) return true;
     // The route goes into the store: without it nothing is made, not even an empty route.
     if (!StoreDB()) return false;
     if (!g_curPlan) return true;
     double width = 0;
-    Number(arg, u"Width", width);
+    PageNumber(arg, u"Width", width);
     LinePropData data;
     data.name = u"My Line";
-    data.color = PlanMapColorToBgr(Text(arg, u"Color"));
+    data.color = PlanMapColorToBgr(PageText(arg, u"Color"));
     data.width = std::fabs(width) < 1000 ? static_cast<int>(width) : 0;
     data.distance = -1.0;
     CLinePropDlg dialog(data, Opt_GetDistanceUnit(), this);
     if (dialog.exec() != QDialog::Accepted) return true;
-    CPlanRoute* route = g_curPlan->AddNewRoute(false);
+    CPlanRoute* route = PlanEdit_AddLine(*g_curPlan, dialog.GetData(), points);
     if (!route) return true;
-    ApplyStyle(route, dialog.GetData());
-    ReplaceLinePoints(route->GetLine(), points);
     AppAddRouteLine(route);
     Fire(kDBModLineAdded, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;
@@ -489,8 +387,8 @@ bool CPlanMapView::OnUserAddLine(const quvoJsonValue_C& arg) {
 
 bool CPlanMapView::OnUserAddRoute(const quvoJsonValue_C& arg) {
     std::vector<wivGeoPos> path, wayPoints;
-    if (!ReadPagePoints(Member(arg, u"PntAry"), path) ||
-        !ReadPagePoints(Member(arg, u"WayPointAry"), wayPoints)) {
+    if (!ReadPagePoints(PageMember(arg, u"PntAry"), path) ||
+        !ReadPagePoints(PageMember(arg, u"WayPointAry"), wayPoints)) {
         return true;
     }
     if (!StoreDB()) return false;
@@ -502,15 +400,8 @@ bool CPlanMapView::OnUserAddRoute(const quvoJsonValue_C& arg) {
     data.distance = -1.0;
     CLinePropDlg dialog(data, Opt_GetDistanceUnit(), this);
     if (dialog.exec() != QDialog::Accepted) return true;
-    CPlanRoute* route = g_curPlan->AddNewRoute(true);
+    CPlanRoute* route = PlanEdit_AddRoadRoute(*g_curPlan, dialog.GetData(), path, wayPoints);
     if (!route) return true;
-    ApplyStyle(route, dialog.GetData());
-    ReplaceLinePoints(route->GetLine(), wayPoints);
-    wivLine_C* along = nullptr;
-    if (route->GetAlongRoadLine(&along) && along) {
-        ReplaceLinePoints(along, path);
-        wivLine_ComputeLevels(along);
-    }
     AppAddRouteLine(route);
     Fire(kDBModLineAdded, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;
@@ -519,12 +410,12 @@ bool CPlanMapView::OnUserAddRoute(const quvoJsonValue_C& arg) {
 bool CPlanMapView::OnUserUpdateLine(const quvoJsonValue_C& arg) {
     if (!StoreDB()) return false;
     uint32_t id = 0;
-    if (!Id(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
+    if (!PageId(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
     CPlanRoute* route = RouteOfId(arg);
     if (!route) return false;
     std::vector<wivGeoPos> points;
-    if (!ReadPagePoints(Member(arg, u"PntAry"), points)) return true;
-    ReplaceLinePoints(route->GetLine(), points);
+    if (!ReadPagePoints(PageMember(arg, u"PntAry"), points)) return true;
+    PlanEdit_ReshapeLine(*route, points);
     AppUpdateRouteLine(route);
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;
@@ -533,20 +424,15 @@ bool CPlanMapView::OnUserUpdateLine(const quvoJsonValue_C& arg) {
 bool CPlanMapView::OnUserUpdateRoute(const quvoJsonValue_C& arg) {
     if (!StoreDB()) return false;
     uint32_t id = 0;
-    if (!Id(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
+    if (!PageId(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
     CPlanRoute* route = RouteOfId(arg);
     if (!route) return false;
     std::vector<wivGeoPos> path, wayPoints;
-    if (!ReadPagePoints(Member(arg, u"PntAry"), path) ||
-        !ReadPagePoints(Member(arg, u"WayPointAry"), wayPoints)) {
+    if (!ReadPagePoints(PageMember(arg, u"PntAry"), path) ||
+        !ReadPagePoints(PageMember(arg, u"WayPointAry"), wayPoints)) {
         return true;
     }
-    ReplaceLinePoints(route->GetLine(), wayPoints);
-    wivLine_C* along = nullptr;
-    if (route->GetAlongRoadLine(&along) && along) {
-        ReplaceLinePoints(along, path);
-        wivLine_ComputeLevels(along);
-    }
+    PlanEdit_ReshapeRoadRoute(*route, path, wayPoints);
     AppUpdateRouteLine(route);
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
     return true;
@@ -555,7 +441,7 @@ bool CPlanMapView::OnUserUpdateRoute(const quvoJsonValue_C& arg) {
 bool CPlanMapView::OnUserEditLine(const quvoJsonValue_C& arg) {
     if (!StoreDB()) return false;
     uint32_t id = 0;
-    if (!Id(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
+    if (!PageId(arg, id) || !wivProjectDB_FindObject(StoreDB(), kLineKind, id)) return true;
     CPlanRoute* route = RouteOfId(arg);
     if (!route) return false;
     EditLineProperties(route);
@@ -564,21 +450,9 @@ bool CPlanMapView::OnUserEditLine(const quvoJsonValue_C& arg) {
 
 void CPlanMapView::EditLineProperties(CPlanRoute* route) {
     if (!route || !route->GetLine()) return;
-    LinePropData data;
-    data.name = route->GetName();
-    data.color = 0;
-    data.width = 1;
-    if (wivVStyle_C* style = wivLine_GetVStyle(route->GetLine())) {
-        uint8_t r = 0, g = 0, b = 0, a = 0;
-        wivVStyle_GetColor(style, &r, &g, &b, &a);
-        data.color = r | (g << 8) | (b << 16);
-        data.width = style->fVSWidth;
-    }
-    data.distance = wivLine_GetLength(route->GetLine(), true);
-    data.description = route->GetDescription();
-    CLinePropDlg dialog(data, Opt_GetDistanceUnit(), this);
+    CLinePropDlg dialog(PlanEdit_LineData(*route), Opt_GetDistanceUnit(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    ApplyStyle(route, dialog.GetData());
+    PlanEdit_ApplyLineData(*route, dialog.GetData());
     AppUpdateRouteLine(route);
     Fire(kDBModEdited, reinterpret_cast<wivObject_C*>(route->GetLine()));
 }

@@ -1,8 +1,9 @@
 // CPlanMapView: the planner's map pane. It shows the active plan on the planner map page, a
 // page file of the program's own (one for Simplified Chinese, one for every other language),
 // and runs the page's commands: the page reports what the user does (places, drags, draws,
-// edits, removes) and the view changes the plan through the property dialogs, draws the result
-// on the page and announces it on the program bus. Changes that other panes announce reach the
+// edits, removes), the view asks through the property dialogs or a confirmation where the
+// change needs it, makes the change with the plan edits (plan_map_edits.h), draws the result on
+// the page and announces it on the program bus. Changes that other panes announce reach the
 // page as calls of its functions.
 #pragma once
 
@@ -19,8 +20,6 @@ class CPlanProject;
 class CPlanRoute;
 class CWebBrowser2;
 class quvoJsonValue_C;
-struct wivGeoPos;
-struct wivLine_C;
 
 class CPlanMapView : public QWidget {
     Q_OBJECT
@@ -111,10 +110,3 @@ class CPlanMapView : public QWidget {
                    &CPlanMapView::OnActivePlanChange>
         m_events{this};
 };
-
-// The points of a page array [{"Lat":..,"Lng":..},...] in order; false when it is no array, an
-// item is no such object, a value is not a finite latitude or longitude, or it holds more
-// points than a drawn line can.
-bool ReadPagePoints(const quvoJsonValue_C* array, std::vector<wivGeoPos>& points);
-// Replaces the line's waypoints with the points, in order, times and speeds 0.
-void ReplaceLinePoints(wivLine_C* line, const std::vector<wivGeoPos>& points);

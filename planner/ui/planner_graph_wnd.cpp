@@ -3,13 +3,13 @@
 #include <QPainter>
 
 #include "app/main_wnd_link.h"
+#include "areamap/graph_track_samples.h"
 #include "planner/plan_model.h"
 #include "planner/plan_route.h"
 #include "store/objects/line.h"
-#include "store/objects/object_list.h"
-#include "store/objects/waypoint.h"
-#include "store/projects/elevation_tiles.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 #include "store/values/unit_formatter.h"
 
 CPlannerGraphWnd::CPlannerGraphWnd(int64_t distanceUnit, QWidget* parent)
@@ -45,25 +45,13 @@ void CPlannerGraphWnd::DrawContent() {
     if (!model.IsDirty()) return;
     CWaitCursor wait;
     std::vector<GraphSample_S>& samples = model.BeginRebuild();
-    wivLine_C* line = model.Line();
-    wivObjList waypoints;
-    if (line) wivLine_ListWayPoints(line, waypoints, false, -1);
-    CUnitFormatter units;
-    units.m_nDistanceUnit = static_cast<int>(model.DistanceUnit());
-    double km = 0;
-    const wivWayPoint_C* previous = nullptr;
-    for (auto* pos = waypoints.GetHeadPosition(); pos;) {
-        auto* waypoint = static_cast<wivWayPoint_C*>(waypoints.GetNext(pos));
-        const wivGeoPos at = wivWayPoint_GetGeoPos(waypoint);
-        if (previous) km += wivGeoPos_DistanceKm(wivWayPoint_GetGeoPos(previous), at);
-        previous = waypoint;
-        GraphSample_S sample;
-        // Thousandths of the display unit.
-        sample.distance = GraphTrunc(units.ConvertDistance(km * 1000));
-        sample.waypoint = waypoint;
-        sample.groundElevation = DtedGetElevation(at.lat, at.lon);
-        samples.push_back(sample);
-    }
+    // Every point of the line in the chart's unit, with the terrain under it; a plan has no
+    // times.
+    GraphSampleRules rules;
+    rules.distanceUnit = static_cast<int>(model.DistanceUnit());
+    rules.loggedOnly = false;
+    rules.ground = true;
+    GraphSamplesOf(ListTrackSamples(model.Line()), rules, samples);
     model.FillAxisValues();
     model.SetAxisRangesFromSamples();
     model.ChooseAxisTicks();

@@ -41,6 +41,9 @@ constexpr uint32_t kStrNoDevice = 183;          // "Can not find device!"
 constexpr uint32_t kStrTooBig = 187;            // "Project is too big to synchronize."
 constexpr uint32_t kStrReady = 57345;           // "Ready"
 
+// "The plan has no routes or placemarks: no file was written."
+constexpr uint32_t kStrNothingToExport = 195;
+
 }  // namespace plannerid
 
 // "Pellamoor Planner": the main window's title.

@@ -349,17 +349,21 @@ void CPlannerMainFrame::Export(bool kml) {
     quvoProgress_C progress;
     progress.HideCancel();
     progress.Start();
+    PlanExportOutcome outcome;
     const bool written = PlanModel_ExportPlan(
         g_curPlan, path.toStdU16String(), kml ? kPlanFormatKml : kPlanFormatGpx, true,
         [&progress](const std::u16string& caption, int position) {
             progress.SetText(1, caption.c_str());
             progress.SetPos(position);
-        });
+        },
+        &outcome);
     progress.Close();
     // The file is written beside its place and put there when complete: a failure leaves
     // what was there.
     if (!written)
         Prompts().Message(this, LocalizedFormat(kStrFailedCreateFile, path), kXmbOk | kXmbIconHand);
+    else if (outcome.written == 0)
+        Message(this, kStrNothingToExport, kXmbOk | kXmbIconAsterisk);
 }
 
 void CPlannerMainFrame::OnSyncToDevice() {
@@ -380,9 +384,17 @@ void CPlannerMainFrame::OnSyncToDevice() {
                                    SyncProgress, &progress, RenderTextBitmap);
         progress.Close();
     }
-    switch (PlanModel_SyncOutcome(plan, result)) {
+    std::u16string failedFile;
+    switch (PlanModel_SyncOutcome(plan, result, &failedFile)) {
         case PlanSyncOutcome::kSynchronized:
             Message(this, kStrSynchronized, kXmbOk | kXmbIconAsterisk);
+            return;
+        case PlanSyncOutcome::kExportFailed:
+            // No logger answered and the device's drive took not all of the plan: the user
+            // learns where, instead of finding the routes missing on the device.
+            Prompts().Message(
+                this, LocalizedFormat(kStrFailedCreateFile, QString::fromStdU16String(failedFile)),
+                kXmbOk | kXmbIconHand);
             return;
         case PlanSyncOutcome::kNoDevice:
             Message(this, kStrNoDevice, kXmbOk);

@@ -150,8 +150,8 @@ bool CExportTrackPropGridWnd::WriteReport(const std::u16string& reportPath,
     rtf.StartRow();
     SetCellBackground(rtf, kWhite);
     rtf.StartCell(static_cast<int32_t>(int64_t{mapWidth} * kPictureCellTenths / 10));
-    // A picture that cannot be read leaves its cell empty.
-    rtf.InsertPicture(picturePath.c_str(), kPictureScale, kPictureScale);
+    // No picture, or one that cannot be read, leaves its cell empty.
+    if (!picturePath.empty()) rtf.InsertPicture(picturePath.c_str(), kPictureScale, kPictureScale);
     rtf.EndCell();
     rtf.EndRow();
 
@@ -279,9 +279,11 @@ void CExportTrackReportDlg::OnExport() {
 void CExportTrackReportDlg::OnTimer() {
     m_timer->stop();
     if (m_reportPath.empty() || m_picturePath.empty()) return;
-    SaveWindowBitmap(m_mapPages, m_picturePath.c_str(), false);
+    // A capture that failed has been told and makes a report without a picture: an older
+    // "MapCapture.bmp" in the folder is another map's.
+    const bool captured = SaveWindowBitmap(m_mapPages, m_picturePath.c_str(), false);
     const int width = m_mapPages->width();
-    if (!m_grid->WriteReport(m_reportPath, m_picturePath, width)) {
+    if (!m_grid->WriteReport(m_reportPath, captured ? m_picturePath : std::u16string(), width)) {
         // The file that was there stays; the user may choose another.
         const QString text =
             LocalizedText(kStrFailedCreateFile)

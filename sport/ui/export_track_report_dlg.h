@@ -1,7 +1,8 @@
 // CExportTrackReportDlg: one track line of the project on the web map or the area map, with its
 // six key values, written as an RTF report with a picture of the shown map. "Export..." asks for
 // the file; a second later the shown map is captured into "MapCapture.bmp" beside it and the
-// report is written. A report that cannot be written is said so and the dialog stays open.
+// report is written. A capture that fails is said so and the report has no picture; a report
+// that cannot be written is said so and the dialog stays open.
 #pragma once
 
 #include <QDialog>
@@ -30,8 +31,8 @@ class CExportTrackPropGridWnd : public PropGridWnd {
 
     // Keeps the line and shows its values; null shows none.
     void Fill(wivLine_C* line);
-    // Writes the report of the kept line with the picture file, whose cell is as wide as a map
-    // of mapWidth pixels; false when the report file could not be written whole.
+    // Writes the report of the kept line with the picture file (empty: none), whose cell is as
+    // wide as a map of mapWidth pixels; false when the report file could not be written whole.
     bool WriteReport(const std::u16string& reportPath, const std::u16string& picturePath,
                      int mapWidth);
 

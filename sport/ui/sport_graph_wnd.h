@@ -26,9 +26,9 @@ class CSportGraphWnd : public CGraphWnd {
     void OnMarkersChanged() override;
 
   private:
-    // False when the line shown has no activity: the chart stays empty.
-    bool FillSamples();
-    void FillMarks();
+    // The samples, axis ranges and photo marks of the activity of the line shown, into the
+    // model's samples; false when the line has no activity: the chart stays empty.
+    bool FillSamples(std::vector<GraphSample_S>& samples);
     void OnSelectActivity(const SportEvtSelectActivity& select);
     void OnUnitChange(const SportEvtUnitChange& change);
 

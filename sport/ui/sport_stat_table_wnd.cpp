@@ -1,13 +1,18 @@
 #include "sport/ui/sport_stat_table_wnd.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QApplication>
 #include <QHeaderView>
+#include <QPrinter>
+#include <QSortFilterProxyModel>
 #include <algorithm>
 #include <utility>
 
 #include "app/main_wnd_link.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "app/ui/printout.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "sport/sport_db.h"
@@ -17,6 +22,8 @@ namespace {
 
 // The label column's width in pixels; the totals' come with their columns.
 constexpr int kLabelColumnWidth = 120;
+// What the rows sort by: the period's place for the label column, the figure for the others.
+constexpr int kSortRole = Qt::UserRole;
 
 QString Q(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -49,8 +56,12 @@ class CSportStatTableWnd::Model : public QAbstractTableModel {
         return parent.isValid() || !m_hasColumns ? 0 : 1 + kSportTotalColumnCount;
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        if ((role != Qt::DisplayRole && role != kSortRole) || !index.isValid()) return {};
         const SportStatTableRow& row = m_rows[static_cast<size_t>(index.row())];
+        if (role == kSortRole) {
+            if (index.column() == 0) return index.row();
+            return row.totals.Value(g_SportTotalColumns[index.column() - 1].code);
+        }
         if (index.column() == 0) return Q(row.label);
         const int32_t code = g_SportTotalColumns[index.column() - 1].code;
         std::u16string text;
@@ -58,6 +69,9 @@ class CSportStatTableWnd::Model : public QAbstractTableModel {
         return Q(text);
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        // A column clicked for the first time sorts upwards, whichever way the last one went.
+        if (orientation == Qt::Horizontal && role == Qt::InitialSortOrderRole)
+            return int(Qt::AscendingOrder);
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
             return QAbstractTableModel::headerData(section, orientation, role);
         }
@@ -73,12 +87,29 @@ class CSportStatTableWnd::Model : public QAbstractTableModel {
 };
 
 CSportStatTableWnd::CSportStatTableWnd(QWidget* parent, CSportDB* db)
-    : QTableView(parent), m_db(db ? db : &CSportDB::Instance()), m_model(new Model(m_db)) {
-    setModel(m_model.get());
+    : QTableView(parent),
+      m_db(db ? db : &CSportDB::Instance()),
+      m_model(new Model(m_db)),
+      m_sorted(new QSortFilterProxyModel),
+      m_events(this, GetSportEventTrigger()) {
+    m_sorted->setSourceModel(m_model.get());
+    m_sorted->setSortRole(kSortRole);
+    setModel(m_sorted.get());
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    // Unsorted (in period order) until a header is clicked.
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    setSortingEnabled(true);
+    connect(m_sorted.get(), &QAbstractItemModel::headerDataChanged, this,
+            &CSportStatTableWnd::FitColumns);
+    auto* preview =
+        new QAction(QApplication::translate("CSportStatTableWnd", "Print Preview..."), this);
+    preview->setObjectName(QString::number(kCmdPrintPreview));
+    connect(preview, &QAction::triggered, this, &CSportStatTableWnd::OnPrintPreview);
+    addAction(preview);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 CSportStatTableWnd::~CSportStatTableWnd() {
@@ -102,7 +133,17 @@ void CSportStatTableWnd::SetData(int32_t fromYear, int32_t fromMonth, int32_t fr
     m_to = {toYear, toMonth, toDay};
     m_grouping = grouping;
     m_sportType = sportType;
+    m_hasData = true;
     Fill();
+}
+
+void CSportStatTableWnd::OnActivityChange(const SportEvtActivityChange&) {
+    // Rows of a removed activity must not outlive it either.
+    if (m_hasData) Fill();
+}
+
+void CSportStatTableWnd::OnUnitChange(const SportEvtUnitChange&) {
+    if (m_hasData) Fill();
 }
 
 void CSportStatTableWnd::Fill() {
@@ -113,10 +154,23 @@ void CSportStatTableWnd::Fill() {
     std::vector<SportStatTableRow> rows;
     BuildSportStatTableRows(periods, rows);
     m_model->Reset(std::move(rows));
-    setColumnWidth(0, kLabelColumnWidth);
+    FitColumns();
+}
+
+void CSportStatTableWnd::FitColumns() {
+    if (m_model->columnCount() == 0) return;
+    const QHeaderView* header = horizontalHeader();
+    setColumnWidth(0, std::max(kLabelColumnWidth, header->sectionSizeHint(0)));
     for (int i = 0; i < kSportTotalColumnCount; ++i) {
-        setColumnWidth(i + 1, g_SportTotalColumns[i].width);
+        setColumnWidth(i + 1,
+                       std::max(g_SportTotalColumns[i].width, header->sectionSizeHint(i + 1)));
     }
+}
+
+void CSportStatTableWnd::OnPrintPreview() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    Prompts().PrintPreview(this, *m_printer,
+                           [this](QPrinter& printer) { PrintTableView(printer, *this); });
 }
 
 std::u16string CSportStatTableWnd::GetRowLabel(int row) const {
@@ -132,7 +186,8 @@ int CSportStatTableWnd::GetSelectedRowLists(std::vector<std::vector<CSportTrack*
     std::sort(selected.begin(), selected.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : selected) {
-        out.push_back(m_model->Rows()[static_cast<size_t>(index.row())].activities);
+        const int row = m_sorted->mapToSource(index).row();
+        out.push_back(m_model->Rows()[static_cast<size_t>(row)].activities);
     }
     return static_cast<int>(out.size());
 }

@@ -1,7 +1,10 @@
 // The "Table View" of the statistics: for a date span, a grouping and a sport type, the active
 // user's activities as rows of totals (one row per day, week or month that holds activities, or
-// one per activity). It removes the activities of the selected rows and exports its rows with
-// the chosen columns as a spreadsheet file.
+// one per activity). A click on a column's header sorts the rows by it, by the figures rather
+// than their texts (the label column by period); its right-click menu prints the rows as shown,
+// through a preview. It removes the activities of the selected rows and exports its rows with
+// the chosen columns as a spreadsheet file. It follows the sport bus as the chart beside it
+// does: a changed or removed activity, or another distance unit, fills it again.
 #pragma once
 
 #include <QTableView>
@@ -10,10 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "app/sport_events.h"
 #include "sport/sport_stat_table.h"
+#include "store/projects/event_trigger.h"
 
 class CSportDB;
 class CSportTrack;
+class QPrinter;
+class QSortFilterProxyModel;
 
 class CSportStatTableWnd : public QTableView {
     Q_OBJECT
@@ -31,9 +38,10 @@ class CSportStatTableWnd : public QTableView {
                  int32_t toMonth, int32_t toDay, int32_t grouping, int32_t sportType);
     // Rebuilds the rows; with more than 5000 periods the table keeps what it shows.
     void Fill();
-    // The label of a row of the last fill.
+    // The label of a row of the last fill, in period order.
     std::u16string GetRowLabel(int row) const;
-    // Empties out and appends the activities of each selected row in row order; their count.
+    // Empties out and appends the activities of each selected row in the order shown; their
+    // count.
     int GetSelectedRowLists(std::vector<std::vector<CSportTrack*>>& out) const;
     // Deletes every activity of the selected rows; their tracks stay in their projects. The
     // caller saves the store and fills again.
@@ -41,15 +49,29 @@ class CSportStatTableWnd : public QTableView {
     // Exports the rows of the stored span with the flagged fields (those of the first fourteen
     // columns) to a spreadsheet file opened by the desktop; a failure is reported to the user.
     void BuildExcelCells(const bool flags[kSportExportFieldCount]);
+    // The print preview of the rows as shown (the right-click menu's command).
+    void OnPrintPreview();
 
   private:
     class Model;
+    // Each column at least as wide as its caption needs.
+    void FitColumns();
+
+    void OnActivityChange(const SportEvtActivityChange&);
+    void OnUnitChange(const SportEvtUnitChange&);
 
     CSportDB* m_db;
     std::unique_ptr<Model> m_model;
+    std::unique_ptr<QSortFilterProxyModel> m_sorted;
+    // The printer's settings are kept from one preview to the next.
+    std::unique_ptr<QPrinter> m_printer;
     CSportDate m_from;
     CSportDate m_to;
     int32_t m_grouping = kSportGroupDay;
     int32_t m_sportType = 8;
+    // Whether a span was given: before that there is nothing to fill again.
+    bool m_hasData = false;
     SportStatExportCaptions m_captions;
+    CEventListener<&CSportStatTableWnd::OnActivityChange, &CSportStatTableWnd::OnUnitChange>
+        m_events;
 };

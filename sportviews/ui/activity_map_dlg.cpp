@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/ui/tab_page_wnds.h"
 #include "sportviews/ui/markers_info_web.h"
@@ -32,6 +33,11 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     m_markersContainer->addTab(m_markers, QStringLiteral("Markers Info"));
     m_markersContainer->setFixedWidth(kMarkersWidth);
     layout->addWidget(m_markersContainer);
+    // The pane grows to show the figures' tables whole, and keeps its width where they fit.
+    connect(m_markers, &CMarkersInfoWeb::widthNeeded, this, [this](int pixels) {
+        const int frame = m_markersContainer->width() - m_markers->width();
+        m_markersContainer->setFixedWidth(std::max(kMarkersWidth, pixels + std::max(0, frame)));
+    });
     // The empty map page is written when the tab is first shown, not while the main window is
     // being made: a page that cannot be written then asks no question before the window exists.
     m_refreshPending = true;

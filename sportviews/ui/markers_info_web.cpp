@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QWebEnginePage>
 
 #include "app/options_store.h"
 #include "app/ui/localized_text.h"
@@ -113,6 +114,31 @@ std::u16string PageText() {
 
 CMarkersInfoWeb::CMarkersInfoWeb(QWidget* parent) : CWebBrowser2(parent) {
     setObjectName(QStringLiteral("1378"));
+    connect(this, &CWebBrowser2::navigateComplete, this, &CMarkersInfoWeb::MeasureWidth);
+}
+
+void CMarkersInfoWeb::MeasureWidth() {
+    // The data tables keep their texts on one line; the page's margins are as wide on the right
+    // as on the left of the first table.
+    static const QString kMeasure = QStringLiteral(
+        "(function () {"
+        "  var tables = document.getElementsByClassName('data_table');"
+        "  if (!tables.length) return 0;"
+        "  var left = tables[0].getBoundingClientRect().left + window.scrollX, right = 0;"
+        "  for (var i = 0; i < tables.length; ++i)"
+        "    right = Math.max(right, tables[i].getBoundingClientRect().right + window.scrollX);"
+        "  return Math.ceil(right + left + window.innerWidth -"
+        "                   document.documentElement.clientWidth);"
+        "})()");
+    QWebEnginePage* page = GetDocument();
+    if (!page) return;
+    page->runJavaScript(kMeasure, [alive = m_alive, self = this](const QVariant& width) {
+        if (*alive && width.toInt() > 0) emit self->widthNeeded(width.toInt());
+    });
+}
+
+CMarkersInfoWeb::~CMarkersInfoWeb() {
+    *m_alive = false;
 }
 
 void CMarkersInfoWeb::Reset() {
@@ -170,6 +196,8 @@ QString CMarkersInfoWeb::ValuesJson(const MarkerRangeInfo_S& range, bool valid) 
 
 void CMarkersInfoWeb::UpdateValues() {
     CallScript(QStringLiteral("UpdateTableValue"), {ValuesJson(m_range, m_valid)});
+    // Figures may widen a column; a page still loading is measured once it has loaded.
+    MeasureWidth();
 }
 
 void CMarkersInfoWeb::OnMarkersChanged(const SportEvtMarkersChanged& markers) {

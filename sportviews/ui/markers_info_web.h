@@ -2,10 +2,12 @@
 // two markers: each marker's time of day, distance, speed and elevation, and between them the
 // grade, average and vertical speed, distance, time and elevation change. Reset writes the page
 // afresh with placeholders; a marker change or a language change then changes its cells in place
-// through the page's UpdateTableValue, without writing a file or navigating.
+// through the page's UpdateTableValue, without writing a file or navigating. Each time the page
+// loads or its cells change it tells how wide it must be to show its tables whole.
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "app/sport_events.h"
@@ -19,6 +21,7 @@ class CMarkersInfoWeb : public CWebBrowser2 {
 
   public:
     explicit CMarkersInfoWeb(QWidget* parent = nullptr);
+    ~CMarkersInfoWeb() override;
 
     // Forgets the figures and writes the page with placeholders; a page that cannot be written
     // leaves the one shown, and the user is told once until a page is written again.
@@ -29,7 +32,14 @@ class CMarkersInfoWeb : public CWebBrowser2 {
     static QString ValuesJson(const MarkerRangeInfo_S& range, bool valid);
     const std::u16string& GetPagePath() const { return m_pagePath; }
 
+  signals:
+    // The width, in the page's pixels, that shows the tables whole beside its margins and
+    // scroll bar.
+    void widthNeeded(int pixels);
+
   private:
+    // Measures the tables once the calls made so far have run.
+    void MeasureWidth();
     void OnMarkersChanged(const SportEvtMarkersChanged& markers);
     void OnLanguageChange(const SportEvtLanguageChange&) { UpdateValues(); }
 
@@ -37,6 +47,8 @@ class CMarkersInfoWeb : public CWebBrowser2 {
     MarkerRangeInfo_S m_range;
     std::u16string m_pagePath;
     SportPagePublisher m_publisher;
+    // False once this page is gone: a measure may answer while the engine's page goes after it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     CEventListener<&CMarkersInfoWeb::OnMarkersChanged, &CMarkersInfoWeb::OnLanguageChange> m_events{
         this, GetSportEventTrigger()};
 };

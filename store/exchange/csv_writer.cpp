@@ -20,6 +20,8 @@ void wivCsvWriter_C::Begin() {
 
 void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude, double altitude,
                               uint32_t timeHigh, uint32_t timeLow, double speed) {
+    // A position without a number form makes no row; other such values are empty cells.
+    if (!wivNumber_IsWritable(latitude) || !wivNumber_IsWritable(longitude)) return;
     ++m_row;
     const char16_t ns = latitude < 0 ? u'S' : u'N';
     const char16_t ew = longitude < 0 ? u'W' : u'E';
@@ -33,7 +35,7 @@ void wivCsvWriter_C::WriteRow(int trackNumber, double latitude, double longitude
     line.Char(u',').Fixed6(latitude).Char(u',').Char(ns).Char(u',').Fixed6(longitude);
     line.Char(u',').Char(ew).Char(u',');
     // A missing height is an empty cell, not a depth of kilometres.
-    if (altitude > kGeoMissingAltitude) line.Fixed6(altitude);
+    if (altitude > kGeoMissingAltitude && wivNumber_IsWritable(altitude)) line.Fixed6(altitude);
     line.Char(u',').Fixed6(speed).Crlf();
     m_file.Put(line.GetView());
 }

@@ -19,6 +19,8 @@ class wivCsvWriter_C {
 
     // The header line; the row count starts again at 0.
     void Begin();
+    // A point whose latitude or longitude is no finite number makes no row; an altitude or
+    // speed that is none leaves its cell empty.
     void WriteRow(int trackNumber, double latitude, double longitude, double altitude,
                   uint32_t timeHigh, uint32_t timeLow, double speed);
     void WriteRow(int trackNumber, const wivTrackPoint& point) {

@@ -107,6 +107,7 @@ template <class Unit>
 wivTextLineT<Unit>& wivTextLineT<Unit>::Fixed(double value, int decimals) {
     // The longest "%.Nf" of a double has 309 digits before the point.
     char buf[352];
+    if (!wivNumber_IsWritable(value)) return *this;
     if (decimals < 0) decimals = 0;
     if (decimals > 17) decimals = 17;
     if constexpr (std::is_same_v<Unit, char>) {

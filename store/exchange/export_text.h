@@ -3,6 +3,7 @@
 // and the calendar fields of a file time.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -92,7 +93,7 @@ class wivTextLineT {
         m_len += 2;
         return *this;
     }
-    // "%.Nf" in the C locale.
+    // "%.Nf" in the C locale; nothing for an infinity or NaN (see wivNumber_IsWritable).
     wivTextLineT& Fixed(double value, int decimals);
     // "%f"
     wivTextLineT& Fixed6(double value) { return Fixed(value, 6); }
@@ -152,6 +153,12 @@ class wivTextLineT {
 
 using wivTextLine_C = wivTextLineT<char16_t>;
 using wivUtf8Line_C = wivTextLineT<char>;
+
+// Whether a number can go into a file: no reader takes "inf" or "nan", so the writers leave out
+// the element or value of a number that is not finite, and Fixed writes nothing for one.
+inline bool wivNumber_IsWritable(double value) {
+    return std::isfinite(value);
+}
 
 // True for a text that is null or empty.
 inline bool wivText_IsEmpty(const char16_t* text) {

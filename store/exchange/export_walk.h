@@ -2,6 +2,7 @@
 // POIs, the waypoint chain of a line, and the altitude rule of the files.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -24,9 +25,10 @@ void wivExport_Refill(wivObjList& list, const std::vector<wivLine_C*>& lines);
 template <class Visit>
 void wivExport_WalkLine(const wivLine_C* line, bool simplified, Visit&& visit);
 
-// Altitudes of -3000 m or less (the -5000 sentinel among them) are written as 0.
+// Altitudes of -3000 m or less (the -5000 sentinel among them) are written as 0, as is one
+// without a number form (an infinity or NaN of a damaged file): no height at all.
 inline double wivExport_FileAltitude(double altitude) {
-    return altitude <= kGeoMissingAltitude ? 0.0 : altitude;
+    return altitude <= kGeoMissingAltitude || !std::isfinite(altitude) ? 0.0 : altitude;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,6 +22,11 @@ double KmhToMs(double speed) {
     return speed * 1000.0 / 3600.0;
 }
 
+// A point whose position has no number form is no point of the file.
+bool Placeable(double latitude, double longitude) {
+    return wivNumber_IsWritable(latitude) && wivNumber_IsWritable(longitude);
+}
+
 }  // namespace
 
 wivGpxWriter_C::wivGpxWriter_C(const char16_t* path, int variant, const wivTime* headerTime)
@@ -105,12 +110,14 @@ void wivGpxWriter_C::WritePointChildren(double altitude, double speed, uint32_t 
 
 void wivGpxWriter_C::PointChildren(double altitude, double speed, uint32_t timeHigh,
                                    uint32_t timeLow) {
-    if (altitude != kGeoNoValue) m_line.Ascii("<ele>").Fixed6(altitude).Ascii("</ele>").Crlf();
+    if (altitude != kGeoNoValue && wivNumber_IsWritable(altitude)) {
+        m_line.Ascii("<ele>").Fixed6(altitude).Ascii("</ele>").Crlf();
+    }
     if (timeHigh != 0 || timeLow != 0) {
         TimeElement("time", wivDateTime_FromFileTime(timeHigh, timeLow, 0), true);
     }
     // GPX 1.0 has a speed of its own; GPX 1.1 carries it in the point's extensions.
-    if (speed > 0 && IsGpx10()) {
+    if (speed > 0 && IsGpx10() && wivNumber_IsWritable(speed)) {
         m_line.Ascii("<speed>").Fixed6(KmhToMs(speed)).Ascii("</speed>").Crlf();
     }
 }
@@ -131,20 +138,27 @@ void wivGpxWriter_C::ExtensionValue(const char* name, double value, int decimals
 
 void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
                                      const char16_t* callers) {
-    const bool speed = point.speed > 0 && !IsGpx10();
-    if (!speed && !sensors) {
+    // Only the readings the point has: a speed of 0 is one where a logger record gave it, a
+    // sensor value where the point has that sensor.
+    const bool speed = !IsGpx10() && wivNumber_IsWritable(point.speed) &&
+                       (point.speed > 0 || (sensors && point.logged));
+    const auto has = [sensors](bool reading, double value) {
+        return sensors && reading && wivNumber_IsWritable(value);
+    };
+    const bool temperature = has(point.hasTemperature, point.temperature);
+    const bool heartRate = has(point.hasHeartRate, point.heartRate);
+    const bool cadence = has(point.hasCadence, point.cadence);
+    if (!speed && !temperature && !heartRate && !cadence) {
         if (!wivText_IsEmpty(callers)) {
             m_line.Ascii("<extensions>").Text(callers).Ascii("</extensions>").Crlf();
         }
         return;
     }
     m_line.Ascii("<extensions>").Crlf();
-    if (speed || sensors) ExtensionValue("speed", KmhToMs(point.speed), 6);
-    if (sensors) {
-        ExtensionValue("temp", point.temperature, 2);
-        ExtensionValue("bpm", point.heartRate, 0);
-        ExtensionValue("rpm", point.cadence, 2);
-    }
+    if (speed) ExtensionValue("speed", KmhToMs(point.speed), 6);
+    if (temperature) ExtensionValue("temp", point.temperature, 2);
+    if (heartRate) ExtensionValue("bpm", point.heartRate, 0);
+    if (cadence) ExtensionValue("rpm", point.cadence, 2);
     if (!wivText_IsEmpty(callers)) m_line.Text(callers).Crlf();
     m_line.Ascii("</extensions>").Crlf();
 }
@@ -162,6 +176,7 @@ void wivGpxWriter_C::OpenWaypoint(const wivGpxWaypoint& wpt) {
 }
 
 void wivGpxWriter_C::WriteWaypoint(const wivGpxWaypoint& wpt, const char16_t* extType) {
+    if (!Placeable(wpt.latitude, wpt.longitude)) return;
     OpenWaypoint(wpt);
     if (!wivText_IsEmpty(extType)) {
         // GPX 1.0 takes elements of any name; GPX 1.1 only those of another namespace.
@@ -176,6 +191,7 @@ void wivGpxWriter_C::WriteWaypoint(const wivGpxWaypoint& wpt, const char16_t* ex
 
 void wivGpxWriter_C::WriteWaypointEx(const wivGpxWaypoint& wpt, const char16_t* type,
                                      const char16_t* sat, const char16_t* extensions) {
+    if (!Placeable(wpt.latitude, wpt.longitude)) return;
     OpenWaypoint(wpt);
     if (!wivText_IsEmpty(type)) {
         m_line.Ascii("<type>").XmlText(type).Ascii("</type>").Crlf();
@@ -221,6 +237,7 @@ void wivGpxWriter_C::CloseTrackPoint() {
 
 void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
                                      const char16_t* description) {
+    if (!Placeable(point.latitude, point.longitude)) return;
     OpenPointWithChildren("trkpt", point, name, description);
     PointExtensions(point, m_variant == 2, nullptr);
     m_line.Ascii("</trkpt>").Crlf();
@@ -247,6 +264,7 @@ void wivGpxWriter_C::WriteRoutePoint(const wivTrackPoint& point, const char16_t*
 
 void wivGpxWriter_C::WriteRoutePointEx(const wivTrackPoint& point, const char16_t* name,
                                        const char16_t* description, const char16_t* extensions) {
+    if (!Placeable(point.latitude, point.longitude)) return;
     OpenPointWithChildren("rtept", point, name, description);
     PointExtensions(point, false, extensions);
     EmitLine("</rtept>");

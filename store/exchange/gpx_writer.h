@@ -12,6 +12,8 @@
 // namespace (kGpxExtensionNamespace, prefix kGpxExtensionPrefix, declared on the root) in the
 // point's extensions, as is a waypoint's extType. Times are file times (100 ns units since 1601
 // UTC) as a high and a low word, both 0 for none; speeds km/h; altitudes metres, -5000 for none.
+// No number is written as "inf" or "nan": such a value's element is left out, and a point whose
+// latitude or longitude is one is left out whole.
 #pragma once
 
 #include <cstdint>
@@ -63,8 +65,8 @@ class wivGpxWriter_C {
     void EndSegment();
     void EndTrack();
     // A track point: position, altitude, time, and in extensions its speed when above 0 (in
-    // GPX 1.0 a speed child instead); in variant 2 the extensions always hold speed,
-    // temperature, heart rate and cadence.
+    // GPX 1.0 a speed child instead); in variant 2 the extensions hold the speed of a logged
+    // point (0 too) and the temperature, heart rate and cadence the point has (wivTrackPoint).
     void WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
                          const char16_t* description);
     // A track point without speed and without its closing tag, for callers that add children.
@@ -103,8 +105,9 @@ class wivGpxWriter_C {
     // The opening tag and the children up to desc, written.
     void OpenPointWithChildren(const char* tag, const wivTrackPoint& point, const char16_t* name,
                                const char16_t* description);
-    // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed
-    // (even 0) and the sensor values, then the caller's XML; nothing when none of them is there.
+    // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed of
+    // a logged point (even 0) and the sensor values it has, then the caller's XML; nothing when
+    // none of them is there.
     // Left in the line.
     void PointExtensions(const wivTrackPoint& point, bool sensors, const char16_t* callers);
     void ExtensionValue(const char* name, double value, int decimals);

@@ -1,5 +1,8 @@
 #include "store/exchange/kml_export.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "base/wide_string.h"
 #include "store/exchange/export_walk.h"
 #include "store/exchange/kml_writer.h"
@@ -46,12 +49,16 @@ std::u16string StyleId(const wivVStyle_C* style, bool reference) {
     return id.Str();
 }
 
+using StyleSet = std::unordered_set<const wivVStyle_C*>;
+
+// The styles of the store in store order; with only, those of the set alone.
 void WriteStyles(wivKmlWriter_C& writer, wivStore* store, const char16_t* iconFolder,
-                 bool withIcons) {
+                 bool withIcons, const StyleSet* only = nullptr) {
     wivObjList styles;
     wivStore_ListAll(store, styles, kKindVStyle);
     for (auto* node = styles.GetHeadPosition(); node;) {
         const auto* style = static_cast<const wivVStyle_C*>(styles.GetNext(node));
+        if (only && !only->count(style)) continue;
         writer.BeginStyle(StyleId(style, false).c_str());
         if (withIcons && !wivText_IsEmpty(style->fVSIconName)) {
             wivTextLine_C href;
@@ -150,16 +157,39 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lineList,
                      const wivObjList& pois, bool withWaypoints, bool simplified) {
     if (lineList.GetCount() == 0 && pois.GetCount() == 0) return false;
+    const std::vector<wivLine_C*> lines = wivExport_SortLines(lineList);
+    // The placemarks: the points of interest of the lines' view points, then those of the list.
+    std::vector<const wivPOI_C*> placemarks;
+    for (const wivLine_C* line : lines) {
+        if (!HasWayPoints(line)) continue;
+        wivObjList vps;
+        wivLine_ListVPs(line, vps);
+        for (auto* node = vps.GetHeadPosition(); node;) {
+            const auto* vp = static_cast<const wivViewPoint_C*>(vps.GetNext(node));
+            if (const wivPOI_C* poi = wivVP_GetPOI(vp)) placemarks.push_back(poi);
+        }
+    }
+    for (auto* node = pois.GetHeadPosition(); node;) {
+        wivObject_C* obj = pois.GetNext(node);
+        if (obj && wivObj_GetKind(obj) == kKindPOI)
+            placemarks.push_back(static_cast<const wivPOI_C*>(obj));
+    }
+    // Only the styles of what the file holds: a project may have thousands.
+    StyleSet used;
+    for (const wivLine_C* line : lines) {
+        if (HasWayPoints(line)) used.insert(wivObj_GetVStyle(line));
+    }
+    for (const wivPOI_C* poi : placemarks) {
+        if (IsValidLonLat(poi->fRealLong, poi->fRealLati)) used.insert(wivObj_GetVStyle(poi));
+    }
+
     wivKmlWriter_C writer(path);
     wivStore* store = db ? db->GetStore() : nullptr;
-    if (store) WriteStyles(writer, store, nullptr, false);
+    if (store) WriteStyles(writer, store, nullptr, false, &used);
     if (withWaypoints) {
         writer.BeginStyle(kWayPointStyle);
         writer.WriteIconStyle(kSquareIcon);
         writer.EndStyle();
-    }
-    const std::vector<wivLine_C*> lines = wivExport_SortLines(lineList);
-    if (withWaypoints) {
         writer.BeginFolder(u"WayPoints");
         for (const wivLine_C* line : lines) {
             if (!HasWayPoints(line)) continue;
@@ -169,23 +199,7 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
         }
         writer.EndFolder();
     }
-    for (const wivLine_C* line : lines) {
-        if (!HasWayPoints(line)) continue;
-        wivObjList vps;
-        wivLine_ListVPs(line, vps);
-        for (auto* node = vps.GetHeadPosition(); node;) {
-            const auto* vp = static_cast<const wivViewPoint_C*>(vps.GetNext(node));
-            if (const wivPOI_C* poi = wivVP_GetPOI(vp)) {
-                WritePOIPlacemark(writer, poi, nullptr, nullptr);
-            }
-        }
-    }
-    for (auto* node = pois.GetHeadPosition(); node;) {
-        wivObject_C* obj = pois.GetNext(node);
-        if (obj && wivObj_GetKind(obj) == kKindPOI) {
-            WritePOIPlacemark(writer, static_cast<const wivPOI_C*>(obj), nullptr, nullptr);
-        }
-    }
+    for (const wivPOI_C* poi : placemarks) WritePOIPlacemark(writer, poi, nullptr, nullptr);
     writer.BeginFolder(u"Tracks");
     for (const wivLine_C* line : lines) WriteLinePlacemark(writer, line, simplified);
     writer.EndFolder();

@@ -15,6 +15,6 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
 // The lines in start-time order, the POIs of their view points and of the list (false and no
 // file when both lists are empty; POIs alone make a file of placemarks), and with withWaypoints a
 // "WayPoints" folder of the logged points; simplified keeps only waypoints with a zoom level of 0
-// or more.
+// or more. Of the project's styles, only those of the lines and POIs written go in.
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lines,
                      const wivObjList& pois, bool withWaypoints, bool simplified);

@@ -61,8 +61,9 @@ const wivUtf8Line_C& wivKmlWriter_C::FormatCloseTag(const char* tag) {
 
 const wivUtf8Line_C& wivKmlWriter_C::FormatCoordinates(double longitude, double latitude,
                                                        double altitude) {
-    m_coordinates.Clear().Fixed6(longitude).Char(u',').Fixed6(latitude).Char(u',');
-    m_coordinates.Fixed6(altitude);
+    // A height without a number form leaves the tuple at two values, as KML allows.
+    m_coordinates.Clear().Fixed6(longitude).Char(u',').Fixed6(latitude);
+    if (wivNumber_IsWritable(altitude)) m_coordinates.Char(u',').Fixed6(altitude);
     return m_coordinates;
 }
 
@@ -96,6 +97,7 @@ void wivKmlWriter_C::Number(const char* tag, int64_t value) {
 }
 
 void wivKmlWriter_C::Number(const char* tag, double value) {
+    if (!wivNumber_IsWritable(value)) return;
     OpenElementLine(tag);
     m_tag.Fixed6(value);
     CloseElementLine(tag);
@@ -145,6 +147,7 @@ void wivKmlWriter_C::BeginLinePlacemark(const char16_t* name, const char16_t* st
 }
 
 void wivKmlWriter_C::AddLinePoint(double longitude, double latitude, double altitude) {
+    if (!wivNumber_IsWritable(longitude) || !wivNumber_IsWritable(latitude)) return;
     FormatCoordinates(longitude, latitude, altitude);
     m_coordinates.Char(u' ');
     Put(m_coordinates);

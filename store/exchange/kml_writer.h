@@ -25,7 +25,7 @@ class wivKmlWriter_C {
     // "<tag>" or "<tag id="...">" (when the id is not empty), indented, with CR LF.
     const wivUtf8Line_C& FormatOpenTag(const char* tag, const char16_t* id);
     const wivUtf8Line_C& FormatCloseTag(const char* tag);
-    // "%f,%f,%f": longitude, latitude, altitude.
+    // "%f,%f,%f": longitude, latitude, altitude; "%f,%f" when the altitude is no finite number.
     const wivUtf8Line_C& FormatCoordinates(double longitude, double latitude, double altitude);
     void Indent();
     void Outdent();
@@ -49,7 +49,8 @@ class wivKmlWriter_C {
     void WritePointPlacemark(const PointPlacemark& placemark);
     void BeginLinePlacemark(const char16_t* name, const char16_t* styleUrl,
                             const char16_t* description);
-    // The coordinate triple and one blank, on the current line.
+    // The coordinate triple and one blank, on the current line; nothing for a position that is
+    // no finite number.
     void AddLinePoint(double longitude, double latitude, double altitude);
     void EndLinePlacemark();
     void BeginStyle(const char16_t* id);
@@ -74,6 +75,7 @@ class wivKmlWriter_C {
     wivUtf8Line_C& IndentedTag();
     void CloseElementLine(const char* tag);
     void Number(const char* tag, int64_t value);
+    // Nothing for a value that is no finite number.
     void Number(const char* tag, double value);
 
     wivExportFile_C m_file;

@@ -44,6 +44,9 @@ void wivNmeaWriter_C::WriteSentence() {
 
 void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altitude, double speed,
                                  double course, uint32_t timeHigh, uint32_t timeLow) {
+    // A position without a number form makes no fix; a speed, course or height without one
+    // leaves its field empty (Fixed6 writes nothing for it).
+    if (!wivNumber_IsWritable(latitude) || !wivNumber_IsWritable(longitude)) return;
     const wivDateTime t = wivDateTime_FromFileTime(timeHigh, timeLow, 0);
     m_latitude.Clear();
     wivNmea_FormatPosition(latitude, 2, 'N', 'S', m_latitude);
@@ -62,7 +65,7 @@ void wivNmeaWriter_C::WritePoint(double latitude, double longitude, double altit
     m_body.Char(u',').Ascii(m_latitude.CStr()).Char(u',');
     m_body.Ascii(m_longitude.CStr()).Ascii(",1,00,0.0,");
     // A missing height is an empty field, not a depth of kilometres.
-    if (altitude > kGeoMissingAltitude) m_body.Fixed6(altitude);
+    if (altitude > kGeoMissingAltitude && wivNumber_IsWritable(altitude)) m_body.Fixed6(altitude);
     m_body.Ascii(",M,0.0,M,,");
     WriteSentence();
 

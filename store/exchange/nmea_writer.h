@@ -17,7 +17,8 @@ class wivNmeaWriter_C {
     wivNmeaWriter_C& operator=(const wivNmeaWriter_C&) = delete;
 
     // Three sentences for one point: speed in km/h, course in degrees, the time as the two
-    // words of a file time.
+    // words of a file time. A point whose latitude or longitude is no finite number is left
+    // out; a speed, course or altitude that is none leaves its field empty.
     void WritePoint(double latitude, double longitude, double altitude, double speed, double course,
                     uint32_t timeHigh, uint32_t timeLow);
     // The same for a point of a line, its heading as the course.

@@ -26,6 +26,13 @@ struct wivTrackPoint {
     double heartRate = 0;
     double cadence = 0;
     double temperature = 0;
+    // Which of the three the point has. The store keeps 0 for a reading never made, so a value
+    // other than 0 is a reading, and a 0 is one only where the device could have measured it:
+    // a cadence or temperature of a logged point on a line some of whose points have that
+    // sensor's values. A heart rate of 0 is never a reading.
+    bool hasHeartRate = false;
+    bool hasCadence = false;
+    bool hasTemperature = false;
     // The placemark shown at the point: the POI of the first view point at its waypoint.
     const wivPOI_C* shown = nullptr;
     // Where the walk came from; the heading is worked out only when a writer asks for it.
@@ -60,6 +67,9 @@ class wivTrackPointMaker {
 
   private:
     std::unordered_map<uint32_t, const wivViewPoint_C*> m_firstVP;
+    // Whether any point of the line has a cadence, a temperature.
+    bool m_cadence = false;
+    bool m_temperature = false;
     // The logger records, found by id directly (as wivWayPoint_GetLog finds them).
     const wivKindPool_C* m_logs = nullptr;
 };

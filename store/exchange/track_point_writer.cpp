@@ -26,9 +26,11 @@ void wivTrackPointWriter_C::WritePoint(double latitude, double longitude, double
     const int64_t seconds = wivFileTime_ToUnixSeconds(timeHigh, timeLow);
     const wivDateTime t = wivDateTime_FromFileTime(timeHigh, timeLow, 0);
     wivUtf8Line_C& line = m_line.Clear();
+    // The header has counted the point: a value without a number form is an empty field.
     line.Fixed6(latitude).Char(u',').Fixed6(longitude).Ascii(",0,");
     // Truncated toward zero, as "%d" of the converted value.
-    line.Int(TruncToInt(altitude * kFeetPerMetre)).Char(u',');
+    if (wivNumber_IsWritable(altitude)) line.Int(TruncToInt(altitude * kFeetPerMetre));
+    line.Char(u',');
     line.Fixed6(static_cast<double>(seconds) / 86400.0 + kDaysTo1970).Char(u',');
     line.Int(t.year).Char(u'/').Int(t.month, 2).Char(u'/').Int(t.day, 2).Char(u',');
     line.Int(t.hour, 2).Char(u':').Int(t.minute, 2).Char(u':').Int(t.second, 2).Crlf();

@@ -18,7 +18,8 @@ class wivTrackPointWriter_C {
     wivTrackPointWriter_C& operator=(const wivTrackPointWriter_C&) = delete;
 
     void WriteHeader(int count);
-    // altitude in metres (-5000 for none is written as it converts).
+    // altitude in metres (-5000 for none is written as it converts). A value that is no finite
+    // number leaves its field empty: the header has counted the point.
     void WritePoint(double latitude, double longitude, double altitude, uint32_t timeHigh,
                     uint32_t timeLow);
     void WritePoint(const wivTrackPoint& point) {

@@ -56,6 +56,14 @@ void CEventTrigger::Unregister(int32_t key) {
 }
 
 void CEventTrigger::Deliver(int32_t sender, int32_t code, const void* event) {
+    // Left however the walk ends, so a later event starts a chain of its own.
+    struct Depth {
+        explicit Depth(CEventTrigger& bus) : bus(bus) {
+            if (bus.depth_++ == 0) ++bus.cascade_;
+        }
+        ~Depth() { --bus.depth_; }
+        CEventTrigger& bus;
+    } depth(*this);
     // Nodes are never unlinked while the bus lives, so listeners may register or unregister
     // without breaking this walk; a node added in front of the head is not visited.
     for (Node* node = head_; node; node = node->next) {

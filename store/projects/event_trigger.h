@@ -65,6 +65,13 @@ class CEventTrigger {
         Fire(sender, event);
     }
 
+    // The number of the chain of deliveries under way on this bus, 0 while none is: an event
+    // fired while another is being delivered belongs to the chain of that one, an event fired
+    // while none is starts a new chain with a number never used before. Listeners hear the
+    // answers of other listeners inside the event answered, before or after the event itself as
+    // the list order has it; the number tells them which events came of the same change.
+    uint64_t Cascade() const { return depth_ > 0 ? cascade_ : 0; }
+
   private:
     struct Node {
         int32_t key;
@@ -75,6 +82,8 @@ class CEventTrigger {
     void Deliver(int32_t sender, int32_t code, const void* event);
 
     Node* head_ = nullptr;
+    int depth_ = 0;
+    uint64_t cascade_ = 0;
 };
 
 // The sport log's bus: the same class, its own listeners, keys from the same counter.

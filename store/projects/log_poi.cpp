@@ -42,15 +42,20 @@ wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp
 }
 
 wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
-                             wivWayPoint_C* wp, const wivGeoPos& pos,
-                             const uint32_t* timeHighLow) {
+                             wivWayPoint_C* wp, const wivGeoPos& pos, const uint32_t* timeHighLow,
+                             bool atLineEnd) {
     if (!name || !*name || !type) return nullptr;
     wivPOI_C* poi = wivPOI_Create(db, name, type, wivPoint{}, pos, nullptr, 0);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();
     if (wp) {
-        if (wivLine_C* line = wivWayPoint_GetLine(wp))
-            wivVP_CreateAtWayPoint(store, name, type, line, poi, wp);
+        if (wivLine_C* line = wivWayPoint_GetLine(wp)) {
+            if (atLineEnd) {
+                wivVP_Create(store, name, type, line, poi, wp, nullptr);
+            } else {
+                wivVP_CreateAtWayPoint(store, name, type, line, poi, wp);
+            }
+        }
     }
     wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(store, poi), kLogPOIIcon);
     if (timeHighLow) wivObj_SetStartTime(poi, timeHighLow[0], timeHighLow[1]);

@@ -23,7 +23,10 @@ wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db);
 // database, type or name.
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow);
-// The same of the given type.
+// The same of the given type. With atLineEnd the caller knows that wp is the newest waypoint
+// of its line and that every view point of the line lies at an earlier one (an import that
+// appends points and their placemarks in order): the view point goes to the end of the line's
+// chain, where a search for its place would put it, without that search.
 wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
-                             wivWayPoint_C* wp, const wivGeoPos& pos,
-                             const uint32_t* timeHighLow);
+                             wivWayPoint_C* wp, const wivGeoPos& pos, const uint32_t* timeHighLow,
+                             bool atLineEnd = false);

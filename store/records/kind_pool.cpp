@@ -118,6 +118,33 @@ bool wivKindPool_C::Withdraw(wivObject_C* obj) {
     return true;
 }
 
+uint32_t wivKindPool_C::Reclaim(const std::vector<bool>& ids, uint32_t count) {
+    uint32_t found = 0;
+    wivObject_C* before = nullptr;
+    uint32_t id = m_freeHead;
+    // The list holds m_freeCount records: a longer walk would be a loop.
+    for (uint32_t steps = m_freeCount; id != 0 && steps > 0 && found < count; --steps) {
+        wivObject_C* obj = Find(id);
+        if (!obj) break;
+        const uint32_t next = obj->m_id;
+        if (id < ids.size() && ids[id]) {
+            if (before) {
+                before->m_id = next;
+            } else {
+                m_freeHead = next;
+            }
+            obj->m_id = id;
+            obj->m_deleted = 0;
+            --m_freeCount;
+            ++found;
+        } else {
+            before = obj;
+        }
+        id = next;
+    }
+    return found;
+}
+
 // --- Side columns ----------------------------------------------------------------------------
 
 bool wivKindPool_C::SetSideValue(uint32_t id, int slot, double value) {

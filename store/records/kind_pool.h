@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "store/records/id_index.h"
 
@@ -60,6 +61,9 @@ class wivKindPool_C {
     // Gives back the newest record, just made by Create, whose first row could not be written:
     // its id is handed out again, so every counted id keeps a row. False for any other record.
     bool Withdraw(wivObject_C* obj);
+    // Takes the deleted records of the ids (flagged by id) off the free list and makes them live
+    // again, each with its own id; the others keep their order on the list. How many it found.
+    uint32_t Reclaim(const std::vector<bool>& ids, uint32_t count);
 
     // The highest id handed out, or with live the number of records not deleted.
     uint32_t Count(bool live) const { return live ? m_count - m_freeCount : m_count; }

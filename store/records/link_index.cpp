@@ -1,6 +1,7 @@
 #include "store/records/link_index.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "store/records/object_records.h"
 
@@ -60,4 +61,17 @@ void wivLinkIndex_C::NoteRelated(wivObject_C* obj, KeyFn keyOf) {
 
 const std::vector<wivObject_C*>& wivLinkIndex_C::FindRelated(uint64_t key, KeyFn keyOf) {
     return Lookup(m_related, key, keyOf);
+}
+
+void wivLinkIndex_C::Drop(const std::vector<const wivObject_C*>& records) {
+    if (records.empty()) return;
+    const std::unordered_set<const wivObject_C*> gone(records.begin(), records.end());
+    // A record may still stand under a key it had before its last write: every entry is looked at.
+    for (Map* map : {&m_links, &m_linksTo, &m_related}) {
+        for (auto& [key, links] : *map) {
+            links.erase(std::remove_if(links.begin(), links.end(),
+                                       [&gone](const wivObject_C* obj) { return gone.count(obj); }),
+                        links.end());
+        }
+    }
 }

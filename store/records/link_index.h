@@ -40,6 +40,8 @@ class wivLinkIndex_C {
     void NoteRelated(wivObject_C* obj, KeyFn keyOf);
     // The live records entered under the key whose keyOf still gives that key, in id order.
     const std::vector<wivObject_C*>& FindRelated(uint64_t key, KeyFn keyOf);
+    // Takes the records out of every entry: they are about to leave memory.
+    void Drop(const std::vector<const wivObject_C*>& records);
 
   private:
     using Map = std::unordered_map<uint64_t, std::vector<wivObject_C*>>;

@@ -1,10 +1,13 @@
 #include "store/records/object_store.h"
 
+#include <atomic>
+
 #include "base/string_pool.h"
 #include "store/records/kind_pool.h"
 #include "store/records/object_records.h"
 #include "store/records/record_layout.h"
 #include "store/records/store_db.h"
+#include "store/records/store_journal.h"
 #include "store/records/store_registry.h"
 
 namespace {
@@ -61,6 +64,8 @@ bool wivStore::Open(const wivKindDef* kinds, const char16_t* path, wivStoreOwner
         return false;
     }
     m_state = kOpen;
+    static std::atomic<uint64_t> s_openings{0};
+    m_openSerial = ++s_openings;
     // The link index starts from the rows just loaded; writes keep it current from here on.
     for (int kind = 1; kind <= kKindCount; ++kind) {
         const int layout = wivStore_GetLayout(this, kind);
@@ -96,8 +101,12 @@ wivObject_C* wivStore::NewRecord(int kind, bool* reused) {
     if (reused) *reused = false;
     wivKindPool_C* pool = IsOpen() ? m_db->GetPool(kind) : nullptr;
     if (!pool) return nullptr;
-    wivObject_C* obj = pool->Create(reused);
-    if (obj) m_db->WriteSummaryRow(kind);
+    bool fromFreeList = false;
+    wivObject_C* obj = pool->Create(&fromFreeList);
+    if (reused) *reused = fromFreeList;
+    if (!obj) return nullptr;
+    if (wivStoreJournal* journal = m_db->GetJournal()) journal->NoteCreated(obj, fromFreeList);
+    m_db->WriteSummaryRow(kind);
     return obj;
 }
 

@@ -87,6 +87,10 @@ class wivStore final : public wivStoreDBHost {
     // Enters a record just written in the index: a link under its ends, a property under its
     // owner, a view point under its placemark; other records are ignored.
     void NoteLink(wivObject_C* obj);
+    // Takes records out of that index before they leave memory.
+    void ForgetLinks(const std::vector<const wivObject_C*>& records) { m_links.Drop(records); }
+    // Tells one opening of a store from any other, also of the same store object.
+    uint64_t GetOpenSerial() const { return m_openSerial; }
 
   private:
     State m_state = kClosed;
@@ -99,6 +103,7 @@ class wivStore final : public wivStoreDBHost {
     NameCache m_poiFields;
     NameCache m_lineFields;
     wivLinkIndex_C m_links;
+    uint64_t m_openSerial = 0;
 };
 
 // The pooled copy of a text (null and "" give the pool's shared empty text); null when the

@@ -219,36 +219,50 @@ std::u16string wivLayout_UpdateSql(const wivLayout& layout, const char16_t* tabl
     return sql;
 }
 
+namespace {
+
+// The bytes a column's field takes in the record; 0 for those held elsewhere (the flag byte of
+// the header, the side columns).
+size_t FieldBytes(wivFieldType type) {
+    switch (type) {
+        case wivFieldType::kU32:
+        case wivFieldType::kI32:
+        case wivFieldType::kMapPos:
+            return sizeof(int32_t);
+        case wivFieldType::kU8:
+            return sizeof(uint8_t);
+        case wivFieldType::kU16:
+            return sizeof(uint16_t);
+        case wivFieldType::kDouble:
+            return sizeof(double);
+        case wivFieldType::kText:
+            return sizeof(const char16_t*);
+        case wivFieldType::kFlag:
+        case wivFieldType::kSide:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void wivLayout_ResetFields(const wivLayout& layout, wivObject_C* obj) {
     char* base = reinterpret_cast<char*>(obj);
     for (int i = 0; i < layout.count; ++i) {
         const wivColumn& c = layout.columns[i];
         if (c.keptOnDelete) continue;
-        switch (c.fieldType) {
-            case wivFieldType::kU32:
-                *reinterpret_cast<uint32_t*>(base + c.offset) = 0;
-                break;
-            case wivFieldType::kI32:
-            case wivFieldType::kMapPos:
-                *reinterpret_cast<int32_t*>(base + c.offset) = 0;
-                break;
-            case wivFieldType::kU8:
-                *reinterpret_cast<uint8_t*>(base + c.offset) = 0;
-                break;
-            case wivFieldType::kU16:
-                *reinterpret_cast<uint16_t*>(base + c.offset) = 0;
-                break;
-            case wivFieldType::kDouble:
-                *reinterpret_cast<double*>(base + c.offset) = 0.0;
-                break;
-            case wivFieldType::kText:
-                *reinterpret_cast<const char16_t**>(base + c.offset) = nullptr;
-                break;
-            case wivFieldType::kFlag:
-                obj->m_flag = 0;
-                break;
-            case wivFieldType::kSide:
-                break;
-        }
+        if (c.fieldType == wivFieldType::kFlag) obj->m_flag = 0;
+        // All bytes 0: the number 0, 0.0, or no text.
+        std::memset(base + c.offset, 0, FieldBytes(c.fieldType));
+    }
+}
+
+void wivLayout_CopyFields(const wivLayout& layout, const wivObject_C* from, wivObject_C* to) {
+    const char* source = reinterpret_cast<const char*>(from);
+    char* target = reinterpret_cast<char*>(to);
+    for (int i = 0; i < layout.count; ++i) {
+        const wivColumn& c = layout.columns[i];
+        if (c.fieldType == wivFieldType::kFlag) to->m_flag = from->m_flag;
+        std::memcpy(target + c.offset, source + c.offset, FieldBytes(c.fieldType));
     }
 }

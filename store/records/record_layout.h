@@ -50,3 +50,6 @@ std::u16string wivLayout_UpdateSql(const wivLayout& layout, const char16_t* tabl
 // Sets every column field to 0 or null but those kept on delete; run-time fields stay. Side
 // columns are the pool's to clear (wivKindPool_C::ClearSide).
 void wivLayout_ResetFields(const wivLayout& layout, wivObject_C* obj);
+// Copies every column field of one record of the layout into another; run-time fields, the
+// header and the side columns stay as they are.
+void wivLayout_CopyFields(const wivLayout& layout, const wivObject_C* from, wivObject_C* to);

@@ -112,7 +112,7 @@ class RangeReader {
 }  // namespace
 
 void wivRow_ReadColumns(sqlite3_stmt* row, const wivLayout& layout, wivObject_C* obj,
-                        quvoStringPool_C* strings, wivKindPool_C* pool) {
+                        quvoStringPool_C* strings, wivKindPool_C* pool, double* sides) {
     for (int i = 0; i < layout.count; ++i) {
         const wivColumn& c = layout.columns[i];
         // The layout's columns follow fID and fZero.
@@ -149,6 +149,10 @@ void wivRow_ReadColumns(sqlite3_stmt* row, const wivLayout& layout, wivObject_C*
                 obj->m_flag = static_cast<uint8_t>(sqlite3_column_int(row, col));
                 break;
             case wivFieldType::kSide:
+                if (sides) {
+                    sides[c.offset] = sqlite3_column_double(row, col);
+                    break;
+                }
                 // Without memory the value reads as 0, as a missing column would.
                 if (pool)
                     pool->SetSideValue(obj->m_ownId, static_cast<int>(c.offset),

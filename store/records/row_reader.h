@@ -22,9 +22,9 @@ class wivKindPool_C;
 
 // Sets the column fields of the record from the row the statement stands on (fID and fZero
 // are its first two columns). Texts are interned into strings, side columns go to the pool of
-// the record's kind; a record's fields not read stay.
+// the record's kind, or by their slot into sides when given; a record's fields not read stay.
 void wivRow_ReadColumns(sqlite3_stmt* row, const wivLayout& layout, wivObject_C* obj,
-                        quvoStringPool_C* strings, wivKindPool_C* pool);
+                        quvoStringPool_C* strings, wivKindPool_C* pool, double* sides = nullptr);
 
 // Whether the layout's rows can be decoded away from the thread that owns the store: they hold
 // no texts, which would go into the store's string pool.

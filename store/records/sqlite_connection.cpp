@@ -42,8 +42,22 @@ bool quvoSqlite_IsSoundDatabase(const char16_t* path) {
         }
         sqlite3_finalize(check);
     }
+    sound = sound && quvoSqlite_HasPlainSchema(db);
     sqlite3_close(db);
     return sound;
+}
+
+bool quvoSqlite_HasPlainSchema(sqlite3* db) {
+    // SQLite keeps the CREATE statements normalized: "CREATE VIRTUAL TABLE" reads so, in capitals
+    // and with single spaces.
+    static const char kOthers[] =
+        "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index') "
+        "OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL %');";
+    sqlite3_stmt* query = nullptr;
+    const bool plain = sqlite3_prepare_v2(db, kOthers, -1, &query, nullptr) == SQLITE_OK &&
+                       sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) == 0;
+    sqlite3_finalize(query);
+    return plain;
 }
 
 bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {

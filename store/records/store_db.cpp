@@ -3,12 +3,14 @@
 #include <sqlite3.h>
 
 #include <string_view>
+#include <utility>
 
 #include "base/string_pool.h"
 #include "store/records/db_upgrade.h"
 #include "store/records/object_records.h"
 #include "store/records/row_reader.h"
 #include "store/records/sql_text.h"
+#include "store/records/store_journal.h"
 
 namespace {
 
@@ -68,6 +70,10 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
             if (m_db) {
                 e.insertStmt = m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName));
                 e.updateStmt = m_db->Keep(wivLayout_UpdateSql(*e.columns, e.tableName));
+                e.selectStmt =
+                    m_db->Keep(wivSqlFormat("SELECT * FROM %s WHERE fID=? ;", {e.tableName}));
+                e.deleteStmt =
+                    m_db->Keep(wivSqlFormat("DELETE FROM %s WHERE fID=? ;", {e.tableName}));
             }
         }
         if (m_db) ok = m_isNew ? CreateTables() : LoadSummary();
@@ -196,6 +202,10 @@ bool wivStoreDB::CreateTables() {
 }
 
 bool wivStoreDB::LoadSummary() {
+    if (!quvoSqlite_HasPlainSchema(m_db->GetHandle())) {
+        SetMessage(wivSqlFormat("%s holds more than tables.", {m_db->GetPath()}));
+        return false;
+    }
     EnsureTransaction();
     const std::u16string select = wivSqlFormat("SELECT * FROM %s", {kSummaryTable});
     if (!m_db->Prepare(select)) return false;
@@ -234,7 +244,30 @@ bool wivStoreDB::LoadSummary() {
         e.storedFree = freeRows;
     }
     m_db->Finalize();
-    return ok;
+    return ok && RowsFitTheFile();
+}
+
+bool wivStoreDB::RowsFitTheFile() {
+    // The smallest row a table of ours can hold takes more than this many bytes of the file:
+    // a summary that claims more rows than the file can hold would have the load make records
+    // for rows that never come.
+    constexpr uint64_t kLeastRowBytes = 4;
+    int64_t pages = 0;
+    int64_t pageBytes = 0;
+    for (auto [pragma, value] :
+         {std::pair{u"PRAGMA page_count;", &pages}, std::pair{u"PRAGMA page_size;", &pageBytes}}) {
+        bool row = false;
+        if (!m_db->Prepare(pragma)) return false;
+        if (m_db->Step(&row) && row) *value = m_db->ColumnInt(1);
+        m_db->Finalize();
+    }
+    uint64_t rows = 0;
+    for (int i = 1; i <= m_kindCount; ++i) rows += m_entries[i].storedRows;
+    if (pages > 0 && pageBytes > 0 &&
+        rows <= static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageBytes) / kLeastRowBytes)
+        return true;
+    SetMessage(wivSqlFormat("%s counts more rows than it holds.", {m_db->GetPath()}));
+    return false;
 }
 
 bool wivStoreDB::LoadRows() {
@@ -369,7 +402,10 @@ bool wivStoreDB::StepOnce() {
 
 bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !Writable()) return false;
+    if (!e) return false;
+    // Before the row changes: it still holds what the record was before the edit.
+    if (m_journal) m_journal->NoteWrite(obj);
+    if (!Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->updateStmt)) return false;
     m_db->BindInt(1, obj->m_deleted);
@@ -387,6 +423,30 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
     m_db->BindInt(2, obj->m_deleted);
     BindRow(*e, obj, 3);
     return StepOnce();
+}
+
+bool wivStoreDB::DeleteRow(int kind, uint32_t id) {
+    const wivKindEntry* e = GetEntry(kind);
+    if (!e || !Writable()) return false;
+    EnsureTransaction();
+    if (!m_db->PrepareKept(e->deleteStmt)) return false;
+    m_db->BindInt(1, static_cast<int32_t>(id));
+    return StepOnce();
+}
+
+bool wivStoreDB::ReadStoredRow(const wivObject_C* obj, wivObject_C* into, double* sides,
+                               bool* deleted) {
+    const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
+    if (!e || !Writable() || !m_db->PrepareKept(e->selectStmt)) return false;
+    m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
+    bool row = false;
+    const bool ok = m_db->Step(&row) && row;
+    if (ok) {
+        if (deleted) *deleted = m_db->ColumnInt(2) != 0;
+        wivRow_ReadColumns(m_db->RowStatement(), *e->columns, into, m_strings, nullptr, sides);
+    }
+    m_db->Finalize();
+    return ok;
 }
 
 bool wivStoreDB::RunSummaryUpdate(int entry) {

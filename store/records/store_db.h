@@ -19,6 +19,7 @@
 #include "store/values/geo_box.h"
 
 struct wivObject_C;
+class wivStoreJournal;
 
 // What the layer knows of one kind (entry 0 stands for the version row of the summary).
 struct wivKindEntry {
@@ -33,6 +34,9 @@ struct wivKindEntry {
     // Kept row statements of the connection: they run for every object written.
     int insertStmt = -1;
     int updateStmt = -1;
+    // Kept for taking an edit back (store_journal.h): the stored row of an id, and its removal.
+    int selectStmt = -1;
+    int deleteStmt = -1;
     // The summary row waits for the release of a hold (wivStoreDB::HoldSummaryRows).
     bool summaryDue = false;
 };
@@ -65,6 +69,15 @@ class wivStoreDB {
     bool UpdateRow(wivObject_C* obj);
     // Refused (false, nothing written) for an id the file already had when it was opened.
     bool InsertRow(wivObject_C* obj);
+    // Removes the row of a record that an edit taken back had made, as if it never was.
+    bool DeleteRow(int kind, uint32_t id);
+    // Reads the row of the record as the file holds it now into the column fields of into (a
+    // record of the same kind) and its side columns into sides (by slot); deleted tells its
+    // fZero. False when there is no file or no such row.
+    bool ReadStoredRow(const wivObject_C* obj, wivObject_C* into, double* sides, bool* deleted);
+    // The journal that hears of every record before its row is first written; null for none.
+    void SetJournal(wivStoreJournal* journal) { m_journal = journal; }
+    wivStoreJournal* GetJournal() const { return m_journal; }
     bool WriteSummaryRow(int kind);
     // While held (holds nest), WriteSummaryRow only notes the kind, and the release of the last
     // hold writes each noted row once: a change of many records writes the summary once, not
@@ -120,6 +133,8 @@ class wivStoreDB {
   private:
     bool CreateTables();
     bool LoadSummary();
+    // Whether the rows the summary counts could be in the file at all.
+    bool RowsFitTheFile();
     bool LoadRows();
     // The rows of one kind on this connection, in stored order.
     bool LoadKind(wivKindEntry& e);
@@ -158,6 +173,7 @@ class wivStoreDB {
     quvoStringPool_C* m_strings = nullptr;  // the host's, for the time it is open
     std::vector<wivKindEntry> m_entries;
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
+    wivStoreJournal* m_journal = nullptr;
     int m_summaryHolds = 0;
     int m_loadThreads = 1;
     std::unique_ptr<quvoSqlite_C> m_db;

@@ -87,29 +87,30 @@ bool WriteWindowFile(QWidget* window, const QString& path, bool whole, Encoder e
     return file.commit();
 }
 
-void SaveWindowFile(QWidget* window, const char16_t* path, bool whole, Encoder encode) {
+bool SaveWindowFile(QWidget* window, const char16_t* path, bool whole, Encoder encode) {
     QString target = path ? QString::fromUtf16(path) : QString();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = !target.isEmpty() && WriteWindowFile(window, target, whole, encode);
     QApplication::restoreOverrideCursor();
-    if (ok) return;
+    if (ok) return true;
     std::u16string message = u"Unable to write to file: \n" + target.toStdU16String();
     XMessageBox(window, message.c_str(), nullptr, kXmbOk, nullptr);
+    return false;
 }
 
 }  // namespace
 
-void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole) {
-    SaveWindowFile(window, path, whole, BmpFile);
+bool SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole) {
+    return SaveWindowFile(window, path, whole, BmpFile);
 }
 
-void SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole) {
-    SaveWindowFile(window, path, whole, JpegFile);
+bool SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole) {
+    return SaveWindowFile(window, path, whole, JpegFile);
 }
 
-void SaveWindowPicture(QWidget* window, const char16_t* path, bool whole) {
+bool SaveWindowPicture(QWidget* window, const char16_t* path, bool whole) {
     const QString suffix = path ? QFileInfo(QString::fromUtf16(path)).suffix() : QString();
     const bool jpeg = suffix.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0 ||
                       suffix.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0;
-    SaveWindowFile(window, path, whole, jpeg ? JpegFile : BmpFile);
+    return SaveWindowFile(window, path, whole, jpeg ? JpegFile : BmpFile);
 }

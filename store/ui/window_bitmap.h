@@ -4,9 +4,10 @@
 class QWidget;
 
 // Writes the window's pixels (whole: the widget with its frame; otherwise its contents area)
-// into a 24-bit bottom-up BMP file at path. Failures are shown to the user in a message box.
-void SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole);
+// into a 24-bit bottom-up BMP file at path. Failures are shown to the user in a message box;
+// each returns whether the file was written.
+bool SaveWindowBitmap(QWidget* window, const char16_t* path, bool whole);
 // The same as a JPEG file of quality 99 (24-bit colour, or grey when the window is grey).
-void SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole);
+bool SaveWindowJpeg(QWidget* window, const char16_t* path, bool whole);
 // JPEG when the path's extension is "jpg" or "jpeg" in any case, else BMP; always to the path.
-void SaveWindowPicture(QWidget* window, const char16_t* path, bool whole);
+bool SaveWindowPicture(QWidget* window, const char16_t* path, bool whole);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/wide_string.h"
+#include "store/values/track_figures.h"
 
 namespace {
 
@@ -14,9 +15,6 @@ constexpr double kShortTrackKm = 0.3;
 constexpr double kKeyAltitudeStep = 3.0;
 constexpr double kGradeDistanceKm = 0.1;
 constexpr double kMaxGrade = 30.0;
-constexpr int64_t kStopStep = 120 * kTicksPerSecond;
-constexpr double kStopSpeed = 1.0;
-constexpr double kMaxPlausibleSpeed = 3000.0;
 
 double ProfileAltitude(const TrackSample& s, bool barometric) {
     const double alt = barometric ? s.baroAltitude : s.pos.alt;
@@ -34,7 +32,7 @@ int64_t FirstTime(const TrackSample* s, size_t n) {
 
 bool IsBarometric(const TrackSample* s, size_t n) {
     for (size_t i = 0; i < n; ++i) {
-        if (s[i].baroAltitude > 0.1 || s[i].baroAltitude < -0.1) return true;
+        if (IsTrackBaroHeight(s[i].baroAltitude)) return true;
     }
     return false;
 }
@@ -193,13 +191,13 @@ LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double len
     const std::unique_ptr<TrackProfilePoint[]> p = BuildTrackProfile(s, n);
     for (size_t i = 0; i < n; ++i) {
         const double v = s[i].hasLog ? s[i].speed : 0.0;
-        if (v >= 0 && v <= kMaxPlausibleSpeed && v > st.maxSpeed) st.maxSpeed = v;
+        if (IsPlausibleTrackSpeed(v) && v > st.maxSpeed) st.maxSpeed = v;
     }
     // The step into the last point is left out and so counts as moving.
     for (size_t j = 1; j + 1 < n; ++j) {
         const int64_t step = p[j].elapsed - p[j - 1].elapsed;
         const double v = s[j].hasLog ? s[j].speed : 0.0;
-        if (step > kStopStep || v <= kStopSpeed) st.stoppedTime += step;
+        if (step > kTrackStopGap || v <= kTrackMovingSpeed) st.stoppedTime += step;
     }
     if (st.stoppedTime > st.totalTime) st.stoppedTime = 0;
     st.movingTime = st.totalTime - st.stoppedTime;

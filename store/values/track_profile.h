@@ -86,7 +86,7 @@ struct TrackClimb {
 };
 TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count);
 // The same where the caller has walked the samples already: lengthKm the sum of their steps
-// in order, barometric whether any barometric altitude is more than 0.1 m away from 0.
+// in order, barometric whether any barometric altitude is one (track_figures.h).
 TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double lengthKm,
                              bool barometric);
 

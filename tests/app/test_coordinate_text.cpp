@@ -1,6 +1,6 @@
 // Positions in the user's datum and grid, judged by PROJ's cs2cs on the same stored parameters
-// (within 1 m); datums without stored parameters, and stored numbers that describe no datum or
-// grid, give the WGS 84 degrees.
+// (within 1 m); names the datum table does not know, and stored numbers that describe no datum
+// or grid, give no text at all.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +44,7 @@ TEST_F(CoordinateTextTest, UserDatumsAndGridAgreeWithCs2cs) {
                                             {6378140, 298.257, 24, -123, -94}};
     Opt_SetDefinedCoorDatum(datums);
     Opt_SetDefinedCoorFormat(111, 0, 500000, 0, 1);
+    Opt_SetLatLongUnit(1);
     const double lat = 34.26, lon = 108.95;
     const struct {
         const char16_t* datum;
@@ -77,7 +78,7 @@ TEST_F(CoordinateTextTest, UserDatumsAndGridAgreeWithCs2cs) {
     }
 }
 
-TEST_F(CoordinateTextTest, OtherDatumsAndUnusableNumbersGiveWgs84) {
+TEST_F(CoordinateTextTest, UnknownDatumsAndUnusableNumbersGiveNoText) {
     CProjectMgr::CoorDatumData datums[3] = {
         {0, 0, 1, 2, 3}, {6378245, 0.5, 0, 0, 0}, {NAN, 298.257, 0, 0, 0}};
     Opt_SetDefinedCoorDatum(datums);
@@ -86,7 +87,6 @@ TEST_F(CoordinateTextTest, OtherDatumsAndUnusableNumbersGiveWgs84) {
         const char16_t* datum;
         int format;
     } cases[] = {
-        {u"Tokyo-Japan", 0},                 // no parameters of its own
         {u"no such datum", 0},               // not in the table
         {u"User Defined...", 0},             // no axis
         {u"Beijing 1954", 0},                // flattening beyond any ellipsoid
@@ -95,14 +95,23 @@ TEST_F(CoordinateTextTest, OtherDatumsAndUnusableNumbersGiveWgs84) {
     };
     for (const auto& c : cases) {
         Opt_SetCoorFormat(c.format, c.datum);
-        std::u16string latText, lonText;
+        std::u16string latText = u"x", lonText = u"x";
         EXPECT_FALSE(FormatCoordinateText(24.5, 121.25, latText, lonText, c.datum))
             << platform::ToUtf8(c.datum);
-        EXPECT_EQ(platform::ToUtf8(latText), "24.500000");
-        EXPECT_EQ(platform::ToUtf8(lonText), "121.250000");
+        EXPECT_EQ(latText, u"");
+        EXPECT_EQ(lonText, u"");
     }
     std::u16string latText, lonText;
     EXPECT_FALSE(FormatCoordinateText(95, 0, latText, lonText, u"WGS 1984"));
+    // WGS 84 itself in the two forms of the Lat/Long option.
+    Opt_SetCoorFormat(0, u"WGS 1984");
+    Opt_SetLatLongUnit(1);
+    EXPECT_TRUE(FormatCoordinateText(24.5, -121.25, latText, lonText, u"WGS 1984"));
+    EXPECT_EQ(platform::ToUtf8(latText) + " " + platform::ToUtf8(lonText), "24.500000 -121.250000");
+    Opt_SetLatLongUnit(0);
+    EXPECT_TRUE(FormatCoordinateText(24.5, -121.25, latText, lonText, u"WGS 1984"));
+    EXPECT_EQ(platform::ToUtf8(latText) + " " + platform::ToUtf8(lonText),
+              "24\u00B030'0\"N 121\u00B015'0\"W");
 }
 
 TEST_F(CoordinateTextTest, DefinedParamsFillTheDatumOfASlotOnly) {

@@ -169,6 +169,17 @@ class FakePhotos : public PhotoLibraryStandIn {
     int packed = 0;
 };
 
+// A globe viewer that answers as it is told.
+class FakeViewer : public PhotoLibraryStandIn {
+  public:
+    bool ViewInGoogleEarth(int32_t, std::u16string* notOpened) override {
+        if (!unopened.empty()) *notOpened = unopened;
+        return shown;
+    }
+    bool shown = false;
+    std::u16string unopened;
+};
+
 }  // namespace
 
 // Cancel in the KMZ progress dialog stops the packing, and the command reports the failure.
@@ -192,5 +203,36 @@ TEST(ProjectCommands, CancellingTheKmzProgressStopsTheExport) {
 
     SetPhotoLibraryLink(nullptr);
     SetMainWndLink(nullptr);
+    SetProgramResourceFolder("");
+}
+
+// "View in Google Earth" with no program for KML files says so, with the file to open by hand,
+// as the statistics export says it for spreadsheets; a package that was not written is said too.
+TEST(ProjectCommands, AGlobeViewThatNoProgramOpensIsSaid) {
+    SetProgramResourceFolder(std::string(std::getenv("GTS_SOURCE_DIR")) + "/resources");
+    FakeViewer viewer;
+    SetPhotoLibraryLink(&viewer);
+    const struct {
+        bool shown;
+        std::u16string unopened;
+        std::vector<std::u16string> said;
+    } cases[] = {
+        {true, u"", {}},
+        {false,
+         u"/tmp/view/1/track.kml",
+         {u"No program opened the KML file /tmp/view/1/track.kml. Open it with a program of your "
+          u"choice that shows KML files."}},
+        {false, u"", {u"The KML file for the globe viewer cannot be written."}},
+    };
+    for (const auto& c : cases) {
+        apptest::MessageCatcher messages;
+        viewer.shown = c.shown;
+        viewer.unopened = c.unopened;
+        const cmdResult_S& result = *prjCmdObj_C::Instance()->ViewInGoogleEarth();
+        EXPECT_EQ(ResultText(result),
+                  c.shown ? u"1  { \"return\" : \"true\" } " : u"2  { \"return\" : \"false\" } ");
+        EXPECT_EQ(messages.texts, c.said);
+    }
+    SetPhotoLibraryLink(nullptr);
     SetProgramResourceFolder("");
 }

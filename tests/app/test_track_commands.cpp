@@ -8,6 +8,7 @@
 #include "app/undo_object_ref.h"
 #include "store/objects/field_value.h"
 #include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "tests/app/map_edit_fixture.h"
 
@@ -438,28 +439,41 @@ TEST_F(TrackCommands, SplitClearsTheHistory) {
     }
 }
 
-// Merging joins the tracks that have activities under the first name among them, and discards
-// the history; a track without an activity is not merged and stays.
+// Merging joins the tracks that have activities into the earliest of them, under the first
+// name among them; a track without an activity is not merged and stays. A placemark shown on a
+// merged track stays linked to its point. Undo gives the tracks back as they were, redo merges
+// them again.
 TEST_F(TrackCommands, MergeJoinsTheTracksWithActivities) {
     wivLine_C* late = Track(u"Late", 3, 8.0);
     wivLine_C* early = Track(u"", 2, 9.0);
     wivLine_C* other = Track(u"Other", 2, 10.0);
     wivLine_SetStartTime(late, 30000001u, 0);
     wivLine_SetStartTime(early, 30000000u, 0);
+    wivPOI_C* hut = Placemark(u"Hut", 8.0, 47.0);
+    wivWayPoint_C* atHut = Points(late)[1];
+    wivViewPoint_C* shown =
+        wivVP_CreateAtWayPoint(db->GetStore(), u"at the hut", lineType, late, hut, atHut);
+    ASSERT_NE(nullptr, shown);
     SportLogFake explicitOnly;
     explicitOnly.AddActivity(late);
     explicitOnly.AddActivity(early);
     SetSportLogLink(&explicitOnly);
     track().MoveObject(Placemark(u"P", 8.0, 47.0), Pos(8.1, 47.1));
     events->Take();
+    const std::vector<std::string> before = State();
     const RecordTail record;
     const cmdResult_S* result = track().MergeTrack({early, other, late});
     EXPECT_EQ(kCmdSuccess, result->status);
-    EXPECT_FALSE(UndoMgr_CanUndo());
+    EXPECT_TRUE(UndoMgr_CanUndo());
     std::vector<std::string> names = LineNames();
     std::sort(names.begin(), names.end());
     EXPECT_EQ((std::vector<std::string>{"Late", "Other"}), names);
     EXPECT_EQ(5u, Points(LineNamed("Late")).size());
+    EXPECT_EQ(early, LineNamed("Late")) << "the earliest track takes the others' points";
+    EXPECT_EQ(early, wivVP_GetLine(shown));
+    EXPECT_EQ(hut, wivVP_GetPOI(shown));
+    EXPECT_EQ(atHut, wivVP_GetWayPoint(shown));
+    const std::vector<std::string> merged = State();
     EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect " + Name(early)}),
               events->Take());
     EXPECT_EQ(std::vector<std::string>{"mergeTrack( { \"trackIdList\" :  [ " +
@@ -471,6 +485,17 @@ TEST_F(TrackCommands, MergeJoinsTheTracksWithActivities) {
                                         "line1 Merge tracks into one track...", "no cancel",
                                         "start", "close"}),
               window.progress);
+
+    for (int round = 0; round < 2; ++round) {
+        UndoMgr_Undo();
+        EXPECT_EQ(before, State());
+        EXPECT_EQ(late, wivVP_GetLine(shown));
+        EXPECT_EQ(hut, wivVP_GetPOI(shown));
+        EXPECT_EQ(atHut, wivVP_GetWayPoint(shown));
+        UndoMgr_Redo();
+        EXPECT_EQ(merged, State());
+        EXPECT_EQ(early, wivVP_GetLine(shown));
+    }
 
     // Nothing to merge: the sport log gives no merged activity.
     track().MoveObject(PlacemarkNamed("P"), Pos(8.2, 47.2));

@@ -85,8 +85,16 @@ struct Track {
         return tracktest::kBaseTime + static_cast<int64_t>(seconds * kTicksPerSecond);
     }
 
-    std::vector<GraphSample_S> Samples() const {
-        return GraphSamplesOf(ListTrackSamples(line), Time(0));
+    std::vector<GraphSample_S> Samples() const { return SamplesOf(line, Time(0)); }
+
+    // The samples of the line's logged points, times since start, in the program's unit.
+    static std::vector<GraphSample_S> SamplesOf(const wivLine_C* line, int64_t start) {
+        GraphSampleRules rules;
+        rules.distanceUnit = GetUnitFormatter().m_nDistanceUnit;
+        rules.startTime = start;
+        std::vector<GraphSample_S> samples;
+        GraphSamplesOf(ListTrackSamples(line), rules, samples);
+        return samples;
     }
 };
 
@@ -99,7 +107,7 @@ void Rebuild(GraphModel& model, Adjust adjust) {
         uint32_t high = 0, low = 0;
         wivLine_GetStartTime(model.Line(), &high, &low);
         const int64_t start = static_cast<int64_t>((uint64_t{high} << 32) | low);
-        samples = GraphSamplesOf(ListTrackSamples(model.Line()), start);
+        samples = Track::SamplesOf(model.Line(), start);
         adjust(samples);
         model.FillAxisValues();
     }

@@ -73,13 +73,15 @@ TEST(PhotoGraphRebuild, StoppedTimeCountsLongGapsAndSlowOnesNeverBackwards) {
     }
 }
 
-TEST(PhotoGraphRebuild, NoGapIsMeasuredFromAPointWithoutARecord) {
+// A point without a record is passed over: the gap runs from the logged point before it, as the
+// activity statistics count it.
+TEST(PhotoGraphRebuild, AGapIsMeasuredAcrossAPointWithoutARecord) {
     std::vector<Point> points = Straight(3, 0);
     points[1].logged = false;
     points[2].seconds = 1000;
     Track track(points);
     Chart chart(track, kSeriesSpeed, kSeriesAltitude);
-    EXPECT_EQ(chart.model.Stats().stoppedTime, 0);
+    EXPECT_EQ(chart.model.Stats().stoppedTime, 1000 * kTicksPerSecond);
     ASSERT_EQ(chart.model.Samples().size(), 2u);
     // The unlogged point still counts for the distance: 2 km to the last.
     EXPECT_EQ(chart.model.Samples()[1].distance, 2000);

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "app/localized_strings.h"
+#include "app/program_resources.h"
 #include "app/track_cmd_object.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
@@ -24,6 +27,7 @@
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
+#include "tests/app_ui/scripted_prompts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/trip_project.h"
@@ -184,27 +188,68 @@ TEST_F(AreaMapWnd, LabelsHaveAWhiteHaloAndASingleLineWindowShowsNoPlacemark) {
     EXPECT_GT(Count(w.Frame(), kRed), 20);
 }
 
-// Hovering draws its feedback over the kept frame: neither a new hover object nor a move that
-// changes none renders the map again.
-TEST_F(AreaMapWnd, HoverKeepsTheFrame) {
+// The hover feedback stands in for the hovered object's own drawing: its navy label and
+// symbol are not left under the feedback. The frame is rendered again when the object under the
+// mouse changes, never for a move over the same object.
+TEST_F(AreaMapWnd, HoverFeedbackReplacesTheObjectsDrawing) {
     AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.01}});
     wivPOI_C* mill = AddPlace(u"Mill", 8.51, 47.02);
     CMainAreaMapWnd& w = Open();
     w.show();
     const QPoint p = At(8.51, 47.02);
+    const QRect labelArea(p - QPoint(20, 20), QSize(160, 60));
+    const auto shown = [&w] {
+        QImage image(w.size(), QImage::Format_RGB32);
+        w.render(&image);
+        return image;
+    };
     Mouse(w, QEvent::MouseMove, p + QPoint(40, 40), Qt::NoButton, Qt::NoButton);
-    QImage shown(w.size(), QImage::Format_RGB32);
-    w.render(&shown);
+    EXPECT_GT(Count(shown(), kLabel, labelArea), 10);
     const int frames = w.FramesRendered();
+
     Mouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(w.HoverObject(), mill);
+    const QImage hovered = shown();
+    EXPECT_EQ(w.FramesRendered(), frames + 1);
+    EXPECT_GT(Count(hovered, CMainAreaMapWnd::kHoverColour, labelArea), 10);
+    EXPECT_EQ(Count(hovered, kLabel, labelArea), 0);
+    EXPECT_EQ(Count(w.Frame(), CMainAreaMapWnd::kHoverColour), 0);
+
     Mouse(w, QEvent::MouseMove, p + QPoint(1, 0), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(w.HoverObject(), mill);
-    w.render(&shown);
-    EXPECT_EQ(w.FramesRendered(), frames);
-    // The hover label is drawn over the frame in its own colour.
-    EXPECT_GT(Count(shown, CMainAreaMapWnd::kHoverColour), 10);
-    EXPECT_EQ(Count(w.Frame(), CMainAreaMapWnd::kHoverColour), 0);
+    EXPECT_EQ(shown(), hovered);
+    EXPECT_EQ(w.FramesRendered(), frames + 1);
+
+    Mouse(w, QEvent::MouseMove, p + QPoint(40, 40), Qt::NoButton, Qt::NoButton);
+    const QImage after = shown();
+    EXPECT_EQ(Count(after, CMainAreaMapWnd::kHoverColour, labelArea), 0);
+    EXPECT_GT(Count(after, kLabel, labelArea), 10);
+}
+
+// While a sketch continues a line, the view draws that line after the objects, in the rubber
+// lines' place in the order; a new route's sketch continues none and draws nothing there.
+TEST_F(AreaMapWnd, TheSketchLineIsDrawnAfterTheObjects) {
+    wivLine_C* line = AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.01}});
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp; wp = wivWayPoint_GetNext(wp, -1))
+        wp->m_level = 0;
+    CMainAreaMapWnd& w = Open();
+    const QPoint mid = (At(8.50, 47.00) + At(8.52, 47.01)) / 2;
+    // Hidden from the passes: only the sketch step can draw it.
+    w.SetSingleLine(AddLine(u"Other", {{8.50, 47.02}, {8.52, 47.03}}));
+    const auto drawn = [&w, mid] {
+        QImage image(w.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        w.DrawView(painter, image.rect());
+        painter.end();
+        return Count(image, kRed, QRect(mid - QPoint(3, 3), QSize(7, 7)));
+    };
+    EXPECT_EQ(drawn(), 0);
+    w.Sketch().AddPoint({10, 10}, nullptr);
+    EXPECT_EQ(drawn(), 0);
+    w.Sketch().Clear();
+    ASSERT_TRUE(w.Sketch().ContinueLine(line, nullptr, RouteSketch::kAppend));
+    EXPECT_GT(drawn(), 0);
+    w.Sketch().Clear();
 }
 
 TEST_F(AreaMapWnd, ATrackPointsLabelStartsWithItsLocalDateAndTime) {
@@ -267,6 +312,31 @@ TEST_F(AreaMapWnd, AFourPixelDragSelectsAndFivePixelsPan) {
     EXPECT_NEAR(Centre().x() - before.x(), 5 * MapViewport::Instance().GetXScale(w.ZoomLevel()),
                 1e-9);
     EXPECT_DOUBLE_EQ(Centre().y(), before.y());
+}
+
+// Movement inside the 5-pixel threshold is dropped, not saved up: the map follows the cursor
+// only from the move that first leaves it, and stops while the cursor is back inside it.
+TEST_F(AreaMapWnd, PanningDropsTheMovementInsideTheThreshold) {
+    AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.01}});
+    CMainAreaMapWnd& w = Open();
+    MapViewport::Instance().SetView(8.51, 47.005, 14, kWidth, kHeight);
+    const double pixel = MapViewport::Instance().GetXScale(14);
+    const QPointF before = Centre();
+    const QPoint down(200, 150);
+    Mouse(w, QEvent::MouseButtonPress, down, Qt::LeftButton, Qt::LeftButton);
+    struct Step {
+        int x;       // the cursor's offset from where the button went down
+        int panned;  // how far the map has followed it so far, in pixels
+    };
+    for (const Step s :
+         {Step{3, 0}, Step{5, 2}, Step{6, 3}, Step{2, 3}, Step{-4, 3}, Step{8, 15}}) {
+        Mouse(w, QEvent::MouseMove, down + QPoint(s.x, 0), Qt::NoButton, Qt::LeftButton);
+        // Dragged east, the map's centre moves west.
+        EXPECT_NEAR(before.x() - Centre().x(), s.panned * pixel, 1e-9) << s.x;
+        EXPECT_DOUBLE_EQ(Centre().y(), before.y()) << s.x;
+    }
+    Mouse(w, QEvent::MouseButtonRelease, down + QPoint(8, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_NEAR(before.x() - Centre().x(), 15 * pixel, 1e-9);
 }
 
 TEST_F(AreaMapWnd, AnAreaZoomClickGivesTheFinestLevelAndArrowsMoveATenth) {
@@ -469,3 +539,43 @@ TEST_F(AreaMapWnd, BadInputIsDrawnOrSkipped) {
 }
 
 }  // namespace
+
+// A map picture that cannot be opened says so, once a path: the page does not stay empty
+// without a word, and a page shown again does not ask again.
+TEST_F(AreaMapWnd, AMapPictureThatCannotBeOpenedIsToldOnceAPath) {
+    SetProgramResourceFolder(std::string(std::getenv("GTS_BINARY_DIR")) + "/resources");
+    ReloadStringTables();
+    ScriptedPrompts prompts;
+    CMainAreaMapWnd& view = Open();
+    const std::string broken = tmp.File("broken.png");
+    ASSERT_TRUE(testsupport::WriteBytes(broken, "not a picture"));
+    const std::string other = tmp.File("missing.jpg");
+    const std::string good = tmp.File("good.png");
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(good)));
+    const struct {
+        const std::string* path;
+        bool keepFailed;
+        bool loaded;
+        int messages;  // told so far
+    } steps[] = {
+        {&broken, true, false, 1},  {&broken, true, false, 1},  // kept as failed: not tried
+        {&broken, false, false, 1},                             // tried again, told once
+        {&other, true, false, 2},   {&good, true, true, 2},
+        {&broken, false, false, 3},  // after a picture: told again
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(*step.path);
+        EXPECT_EQ(
+            view.LoadMapImage(QString::fromStdString(*step.path).toStdU16String(), step.keepFailed),
+            step.loaded);
+        ASSERT_EQ(prompts.messages.size(), size_t(step.messages));
+    }
+    EXPECT_EQ(prompts.messages[0], "Can't open image - " + QString::fromStdString(broken) + "!");
+    EXPECT_EQ(prompts.captions[0], "Open Image Error");
+    EXPECT_EQ(prompts.styles[0], uint32_t(kXmbOk | kXmbIconExclamation));
+    EXPECT_EQ(prompts.messages[1], "Can't open image - " + QString::fromStdString(other) + "!");
+    SetProgramResourceFolder("");
+    ReloadStringTables();
+}

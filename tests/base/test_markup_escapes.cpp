@@ -42,6 +42,32 @@ TEST(MarkupEscapes, EachEscaperOnOneTableOfTexts) {
     }
 }
 
+// What XML cannot hold leaves a CDATA text before "]]>" is looked for: otherwise a character
+// dropped between "]]" and ">" would end the section and let the rest in as markup.
+TEST(MarkupEscapes, CDataDropsWhatXmlCannotHoldBeforeItSplitsTheEnd) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* cdata;
+    };
+    const Case cases[] = {
+        {u"x]]\u0001><evil/>y", u"[x]]]]><![CDATA[><evil/>y"},
+        {u"x]\u001F]>y", u"[x]]]]><![CDATA[>y"},
+        {u"x]]\uFFFE>y", u"[x]]]]><![CDATA[>y"},
+        {u"x]]\uFFFF>y", u"[x]]]]><![CDATA[>y"},
+        {u"]]]]>>", u"[]]]]]]><![CDATA[>>"},
+        // Unpaired surrogates go, a pair stays.
+        {u"x]]\xD800>y", u"[x]]]]><![CDATA[>y"},
+        {u"a\xDC00"
+         u"b\xD83D",
+         u"[ab"},
+        {u"\U0001F600]]>", u"[\U0001F600]]]]><![CDATA[>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)));
+        EXPECT_EQ(Escaped(quvoEscapeXmlCData, c.text), c.cdata);
+    }
+}
+
 // An '&' that HTML would read as the start of a character reference is escaped, so that a text
 // holding "a &lt; b" shows as written; any other '&' HTML shows as itself and stays.
 TEST(MarkupEscapes, HtmlTextShowsItsLineBreaksAndEveryAmpersandAsWritten) {

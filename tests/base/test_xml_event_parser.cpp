@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -154,6 +155,65 @@ TEST(XmlEventParser, CallsWithoutParserReportAnAssertion) {
     for (size_t at = 0; (at = report.find("Assertion failed", at)) != std::string::npos; ++at)
         ++count;
     EXPECT_EQ(count, 5u);
+}
+
+// The document read through a function, a few bytes at a time: the same events as a whole
+// document gives; a read that fails fails the parse.
+TEST(XmlEventParser, StreamGivesTheEventsOfTheWholeDocument) {
+    const std::string utf8 = platform::ToUtf8(kDocument);
+    Recorder recorder;
+    ASSERT_TRUE(recorder.Create("UTF-8", nullptr));
+    size_t at = 0;
+    const auto read = [&](char* buffer, int size) {
+        const size_t n = std::min<size_t>(static_cast<size_t>(size), utf8.size() - at);
+        std::memcpy(buffer, utf8.data() + at, n);
+        at += n;
+        return static_cast<int>(n);
+    };
+    EXPECT_TRUE(recorder.ParseStream(read, 3));
+    EXPECT_EQ(recorder.events, kEvents);
+
+    Recorder failing;
+    ASSERT_TRUE(failing.Create("UTF-8", nullptr));
+    EXPECT_FALSE(failing.ParseStream([](char*, int) { return -1; }, 3));
+    Recorder cut;
+    ASSERT_TRUE(cut.Create("UTF-8", nullptr));
+    at = 0;
+    const std::string half = utf8.substr(0, utf8.size() / 2);
+    EXPECT_FALSE(cut.ParseStream(
+        [&](char* buffer, int size) {
+            const size_t n = std::min<size_t>(static_cast<size_t>(size), half.size() - at);
+            std::memcpy(buffer, half.data() + at, n);
+            at += n;
+            return static_cast<int>(n);
+        },
+        3));
+}
+
+// A token far longer than a piece (an attribute, a comment) is read in pieces that grow with
+// it, so that expat, which scans an unfinished token again with every piece, scans it a few
+// times rather than once a piece.
+TEST(XmlEventParser, StreamPiecesGrowWithALongToken) {
+    for (const std::string& token : {"<b x='" + std::string(8 << 20, 'z') + "'/>",
+                                     "<!--" + std::string(8 << 20, 'z') + "-->"}) {
+        const std::string document = "<a>" + token + "<c/></a>";
+        Recorder recorder;
+        ASSERT_TRUE(recorder.Create("UTF-8", nullptr));
+        size_t at = 0;
+        int reads = 0;
+        ASSERT_TRUE(recorder.ParseStream(
+            [&](char* buffer, int size) {
+                ++reads;
+                const size_t n = std::min<size_t>(static_cast<size_t>(size), document.size() - at);
+                std::memcpy(buffer, document.data() + at, n);
+                at += n;
+                return static_cast<int>(n);
+            },
+            4096));
+        EXPECT_EQ(recorder.events.back(), "/a");
+        // Pieces of 4096 bytes would take over 2000 reads.
+        EXPECT_LT(reads, 40);
+    }
 }
 
 }  // namespace

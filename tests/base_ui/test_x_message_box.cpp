@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,29 @@ std::vector<std::pair<int, QString>> Buttons(QDialog* box) {
     for (QPushButton* b : buttons) out.push_back({b->objectName().mid(4).toInt(), b->text()});
     return out;
 }
+
+// Seconds given by the test: a box counts one each time Tick is called, however busy the
+// machine is.
+class StepClock : public XMessageBoxClock {
+  public:
+    StepClock() { XMessageBox_SetClock(this); }
+    ~StepClock() override { XMessageBox_SetClock(nullptr); }
+    void Start(const QObject* box, std::function<void()> second) override {
+        boxes_[box] = std::move(second);
+    }
+    void Stop(const QObject* box) override { boxes_.erase(box); }
+    // One second for every box that counts; a box may stop counting, or end, on it.
+    void Tick() {
+        const auto counting = boxes_;
+        for (const auto& [box, second] : counting) {
+            if (boxes_.count(box)) second();
+        }
+    }
+    bool Counting() const { return !boxes_.empty(); }
+
+  private:
+    std::map<const QObject*, std::function<void()>> boxes_;
+};
 
 class XMessageBoxTest : public ::testing::Test {
   protected:
@@ -237,18 +261,10 @@ TEST_F(XMessageBoxTest, RememberedAnswerReturnsWithoutShowingTheBox) {
     EXPECT_TRUE(shown);
 }
 
+// In real time: the box ends itself after the count and one more second.
 TEST_F(XMessageBoxTest, CountdownPressesTheDefaultButton) {
     XMessageBoxParams p;
     p.countdown = 2;
-    QStringList captions;
-    QTimer sampler;
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        if (QDialog* box = ShownBox()) {
-            QString text = Control(box, 2)->text();
-            if (captions.isEmpty() || captions.back() != text) captions << text;
-        }
-    });
-    sampler.start(10);
     // Started before the box is made, so a machine that holds the test up can only make the
     // time longer.
     QElapsedTimer clock;
@@ -262,34 +278,52 @@ TEST_F(XMessageBoxTest, CountdownPressesTheDefaultButton) {
     EXPECT_EQ(static_cast<uint32_t>(result), kXmbTimedOut | kXmbDontShowAgain | kXmbIdCancel);
     EXPECT_GE(took, 2800);
     EXPECT_LT(took, 15000);
+}
+
+// Second by second: the default button shows the seconds left, and the box ends on the second
+// after the last count.
+TEST_F(XMessageBoxTest, TheDefaultButtonCountsTheSecondsDown) {
+    StepClock seconds;
+    XMessageBoxParams p;
+    p.countdown = 2;
+    QStringList captions;
+    bool openAfterTwo = false;
+    int result = Run(kXmbOkCancel | kXmbDefButton2 | kXmbDontShowAgain, &p, [&](QDialog* box) {
+        box->findChild<QCheckBox*>(QStringLiteral("ctrl5555"))->setChecked(true);
+        captions << Control(box, 2)->text();
+        for (int second = 0; second < 2; ++second) {
+            seconds.Tick();
+            captions << Control(box, 2)->text();
+        }
+        openAfterTwo = box->isVisible();
+        seconds.Tick();
+    });
     EXPECT_EQ(captions, QStringList({"Cancel", "Cancel = 2", "Cancel = 1"}));
+    EXPECT_TRUE(openAfterTwo);
+    EXPECT_EQ(static_cast<uint32_t>(result), kXmbTimedOut | kXmbDontShowAgain | kXmbIdCancel);
+    EXPECT_FALSE(seconds.Counting());
 }
 
 TEST_F(XMessageBoxTest, ClickingTheBoxStopsTheCountdown) {
     for (int countdown : {1500, 3}) {
         SCOPED_TRACE(countdown);
+        StepClock seconds;
         XMessageBoxParams p;
         p.countdown = countdown;
-        QString during, after;
+        QString before, during, after;
         bool open = false;
-        QTimer firstCount;
         int result = Run(kXmbOkCancel, &p, [&](QDialog* box) {
-            // The box is clicked once the first count shows: the look comes 10 ms after it,
-            // long before the next count is due, however slow the machine.
-            QObject::connect(&firstCount, &QTimer::timeout, [&, box] {
-                during = Control(box, 1)->text();
-                if (during == "OK") return;
-                firstCount.stop();
-                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 3));
-                after = Control(box, 1)->text();
-                // Past the time the countdown would have ended the box.
-                QTimer::singleShot(3000, [&] {
-                    open = ShownBox() != nullptr;
-                    Control(ShownBox(), 2)->click();
-                });
-            });
-            firstCount.start(10);
+            before = Control(box, 1)->text();
+            seconds.Tick();
+            during = Control(box, 1)->text();
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 3));
+            after = Control(box, 1)->text();
+            // Past the seconds the countdown would have ended the box in.
+            for (int second = 0; second < 12; ++second) seconds.Tick();
+            open = box->isVisible();
+            Control(box, 2)->click();
         });
+        EXPECT_EQ(before, "OK");
         // Counts of 1000 seconds or more count as 10.
         EXPECT_EQ(during, countdown == 1500 ? "OK = 10" : "OK = 3");
         EXPECT_EQ(after, "OK");
@@ -325,6 +359,26 @@ TEST_F(XMessageBoxTest, ButtonsStartDisabledForTheDisabledTime) {
     EXPECT_FALSE(escapeEnded);
     // A second by a coarse timer (which may fire up to 5% early).
     EXPECT_GE(enabledAfter, 950);
+    EXPECT_EQ(result, 2);
+}
+
+// Second by second: the buttons come on with the last second of the disabled time, and the box
+// counts no more.
+TEST_F(XMessageBoxTest, TheButtonsComeOnAfterTheirSeconds) {
+    StepClock seconds;
+    XMessageBoxParams p;
+    p.disabledTime = 2;
+    std::vector<bool> enabled;
+    int result = Run(kXmbOkCancel, &p, [&](QDialog* box) {
+        enabled.push_back(Control(box, 2)->isEnabled());
+        for (int second = 0; second < 2; ++second) {
+            seconds.Tick();
+            enabled.push_back(Control(box, 2)->isEnabled());
+        }
+        EXPECT_FALSE(seconds.Counting());
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, true}));
     EXPECT_EQ(result, 2);
 }
 

@@ -105,6 +105,11 @@ bool SportLogFake::Save() {
     return !failSaves;
 }
 
+void SportLogFake::ReloadActivities(const std::vector<SportActivityRecord_S>& activities) {
+    for (const SportActivityRecord_S& a : activities)
+        if (a.line) AddActivity(a.line);
+}
+
 CSportTrack* SportLogFake::AddActivity(wivLine_C* line) {
     std::unique_ptr<FakeSportActivity>& activity = m_activities[line];
     if (!activity) activity = std::make_unique<FakeSportActivity>(line);

@@ -79,6 +79,8 @@ class SportLogFake : public SportLogLink_A {
     int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
     // Counts the saves; true unless told to fail.
     bool Save() override;
+    // The fake keeps no records: each line given is an activity again.
+    void ReloadActivities(const std::vector<SportActivityRecord_S>& activities) override;
 
     // Makes an activity of the line, or returns the one it has.
     CSportTrack* AddActivity(wivLine_C* line);

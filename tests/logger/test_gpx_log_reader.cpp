@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
@@ -241,7 +245,7 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
          13},
         {"root of another case", "<GPX>" + Track(Trkpt(kAt, kTime)) + "</GPX>", 13},
         {"absurd numbers",
-         Gpx(Track(Trkpt("lat=\"1e999\" lon=\"abc\"",
+         Gpx(Track(Trkpt(kAt,
                          "<ele>-1e999</ele><speed>nan</speed><time>"
                          "9999-99-99T99:99:99Z</time>"))),
          0},
@@ -259,14 +263,49 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     LogPointBuf_C points(false);
     EXPECT_EQ(GpxReader_Read(U16(dir.File("missing.gpx")).c_str(), points), 11);
     EXPECT_EQ(GpxReader_Read(nullptr, points), 11);
-    // Bad numbers read as 0 and stay numbers.
+    // Bad numbers beside the position read as 0 and stay numbers.
     ASSERT_EQ(ReadText(dir, cases[7].text, points), 0);
     ASSERT_EQ(points.GetCount(), 1);
-    EXPECT_EQ(points.GetAt(0).lat, 0);
-    EXPECT_EQ(points.GetAt(0).lon, 0);
+    EXPECT_EQ(points.GetAt(0).lat, 47.5);
+    EXPECT_EQ(points.GetAt(0).lon, 8.25);
     EXPECT_EQ(points.GetAt(0).elevation, 0);
     EXPECT_EQ(points.GetAt(0).speed, 0);
     EXPECT_EQ(points.GetAt(0).time, 0);
+}
+
+// A position is a decimal number: a latitude or longitude that is no such number makes no point
+// anywhere (not one at 0 or at 16), whatever element it stands on.
+TEST(GpxReader, PointsWithoutANumberForTheirPositionAreSkipped) {
+    testsupport::TempFolder dir;
+    const struct {
+        const char* text;
+        double value;  // NaN: the point is skipped
+    } coordinates[] = {
+        {"", NAN},          {" ", NAN},          {"nan", NAN},      {"NaN", NAN},
+        {"inf", NAN},       {"-Infinity", NAN},  {"0x10", NAN},     {"1e999", NAN},
+        {"abc", NAN},       {"47.3abc", NAN},    {"4 7", NAN},      {"+-4", NAN},
+        {"47.25", 47.25},   {" 47.25\t", 47.25}, {"+47.25", 47.25}, {"-0.5", -0.5},
+        {"4.725e1", 47.25}, {".5", 0.5},         {"16", 16},
+    };
+    for (const auto& c : coordinates) {
+        const std::string value = c.text;
+        for (const bool latitude : {true, false}) {
+            const std::string at =
+                latitude ? "lat=\"" + value + "\" lon=\"8\"" : "lat=\"8\" lon=\"" + value + "\"";
+            const std::string body =
+                Track(Trkpt(at, kTime)) + "<wpt " + at + "/><rte><rtept " + at + "/></rte>";
+            LogPointBuf_C points(false);
+            ASSERT_EQ(ReadText(dir, Gpx(body), points), 0) << value;
+            if (std::isnan(c.value)) {
+                EXPECT_EQ(points.GetCount(), 0) << "'" << value << "' " << latitude;
+                continue;
+            }
+            ASSERT_EQ(points.GetCount(), 3) << "'" << value << "' " << latitude;
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(latitude ? points.GetAt(i).lat : points.GetAt(i).lon, c.value) << value;
+            }
+        }
+    }
 }
 
 // GPX as other programs commonly write it: each reads without error into the points shown.
@@ -364,9 +403,11 @@ void WriteTrackFile(int variant, const std::string& path) {
         wivTime t;
         t.TimeToFileTime(p.time, 0);
         wivTrackPoint point = wivTrackPoint_At(p.lat, p.lon, p.ele, p.kmh, t.high, t.low);
+        point.logged = true;
         point.temperature = p.temperature;
         point.heartRate = p.heartRate;
         point.cadence = p.cadence;
+        point.hasTemperature = point.hasHeartRate = point.hasCadence = true;
         w.WriteTrackPoint(point, p.name, nullptr);
     }
     w.EndSegment();
@@ -469,6 +510,140 @@ TEST(GpxReader, ReadsBackWhatGpsbabelWrote) {
         }
         EXPECT_EQ(Narrow(points.GetAt(1).trackName.get()), "Written");
     }
+}
+
+// A file of many pieces: points cut at every place a piece may end, a name of characters of
+// two, three and four bytes, a comment and an attribute far longer than a piece, and the same
+// document as UTF-16.
+std::string LongTrack(int points, const std::string& tail = "") {
+    std::string body = "<!--" + std::string(700000, 'c') + "-->" + "<metadata><desc note=\"" +
+                       std::string(600000, 'a') +
+                       "\"/></metadata><trk>"
+                       "<name>Long</name><trkseg>";
+    for (int i = 0; i < points; ++i) {
+        body +=
+            Trkpt("lat=\"47." + std::to_string(100000 + i) + "\" lon=\"8.5\"",
+                  "<ele>" + std::to_string(i % 1000) +
+                      ".5</ele><time>2010-07-04T08:15:30Z"
+                      "</time><speed>2</speed><name>Caf\xC3\xA9 \xE2\x98\x95 \xF0\x9F\x9A\xB2 " +
+                      std::to_string(i) + "</name>");
+    }
+    return Gpx(body + "</trkseg></trk>" + tail);
+}
+
+TEST(GpxReader, ReadsALongFilePieceByPiece) {
+    testsupport::TempFolder dir;
+    constexpr int kPoints = 20000;
+    const std::string utf8 = LongTrack(kPoints);
+    ASSERT_GT(utf8.size(), 3u << 20);
+    for (const std::string& text : {utf8, testsupport::Utf16LeFile(testsupport::U(utf8))}) {
+        LogPointBuf_C points(false);
+        ASSERT_EQ(ReadText(dir, text, points), 0);
+        ASSERT_EQ(points.GetCount(), kPoints);
+        EXPECT_EQ(Narrow(points.GetAt(0).trackName.get()), "Long");
+        for (int i = 0; i < kPoints; ++i) {
+            const LogPoint_S& p = points.GetAt(i);
+            ASSERT_EQ(p.lat, std::stod("47." + std::to_string(100000 + i))) << i;
+            ASSERT_EQ(p.elevation, i % 1000 + 0.5f) << i;
+            ASSERT_EQ(p.time, k2010) << i;
+            ASSERT_EQ(std::u16string(p.name.get()),
+                      u"Caf\u00e9 \u2615 \U0001F6B2 " + U16(std::to_string(i)))
+                << i;
+        }
+    }
+}
+
+// A file that breaks off or goes wrong after many points gives nothing of them.
+TEST(GpxReader, AFileThatFailsLateAddsNothing) {
+    testsupport::TempFolder dir;
+    const std::string whole = LongTrack(20000);
+    for (const std::string& text : {whole.substr(0, whole.size() * 3 / 4),
+                                    LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
+        LogPointBuf_C points(false);
+        LogPoint_S kept;
+        kept.InitTrackPoint(k2010, 1, 2, 3, 4, false, u"kept", nullptr);
+        points.Add(kept);
+        EXPECT_EQ(ReadText(dir, text, points), 11);
+        ASSERT_EQ(points.GetCount(), 1);
+        EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "kept");
+        EXPECT_EQ(points.GetAt(0).activity, 0);
+    }
+}
+
+// A point without a speed of its own moves at the pace of its steps to its neighbours in the
+// segment: the distance over the time of the steps that took time at a plausible speed.
+TEST(GpxReader, SpeedsFromTheStepsToTheNeighbours) {
+    testsupport::TempFolder dir;
+    struct Point {
+        int seconds;  // after k2010; -1: no time
+        double lat;
+        const char* speed;  // m/s as written, or none
+    };
+    const auto kmh = [](const Point& a, const Point& b) {
+        return GeoDistanceKm(8, a.lat, 8, b.lat) * 3600 / (b.seconds - a.seconds);
+    };
+    const auto both = [](const Point& a, const Point& b, const Point& c) {
+        return (GeoDistanceKm(8, a.lat, 8, b.lat) + GeoDistanceKm(8, b.lat, 8, c.lat)) * 3600 /
+               (c.seconds - a.seconds);
+    };
+    const Point ride[] = {{0, 47.0, nullptr}, {10, 47.001, nullptr}, {30, 47.0025, nullptr}};
+    const Point own[] = {{0, 47.0, nullptr}, {10, 47.001, "2"}, {20, 47.002, nullptr}};
+    const Point again[] = {{0, 47.0, nullptr}, {0, 47.001, nullptr}};
+    const Point jump[] = {
+        {0, 47.0, nullptr}, {10, 47.001, nullptr}, {20, 47.5, nullptr}, {30, 47.002, nullptr}};
+    const Point untimed[] = {{-1, 47.0, nullptr}, {10, 47.001, nullptr}, {-1, 47.002, nullptr}};
+    const struct {
+        const char* what;
+        std::vector<Point> points;
+        std::vector<double> speeds;  // km/h
+    } cases[] = {
+        {"times without speeds",
+         {std::begin(ride), std::end(ride)},
+         {kmh(ride[0], ride[1]), both(ride[0], ride[1], ride[2]), kmh(ride[1], ride[2])}},
+        {"a speed of its own is kept",
+         {std::begin(own), std::end(own)},
+         {kmh(own[0], own[1]), 7.2, kmh(own[1], own[2])}},
+        {"the same time twice", {std::begin(again), std::end(again)}, {0, 0}},
+        {"a jump between two times",
+         {std::begin(jump), std::end(jump)},
+         {kmh(jump[0], jump[1]), kmh(jump[0], jump[1]), 0, 0}},
+        {"points without time", {std::begin(untimed), std::end(untimed)}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::string points;
+        for (const Point& p : c.points) {
+            std::string children;
+            if (p.seconds >= 0) {
+                char time[48];
+                std::snprintf(time, sizeof time, "<time>2010-07-04T08:%02d:%02dZ</time>",
+                              15 + (30 + p.seconds) / 60, (30 + p.seconds) % 60);
+                children += time;
+            }
+            if (p.speed) children += std::string("<speed>") + p.speed + "</speed>";
+            char at[64];
+            std::snprintf(at, sizeof at, "lat=\"%.6f\" lon=\"8\"", p.lat);
+            points += Trkpt(at, children);
+        }
+        LogPointBuf_C read(false);
+        ASSERT_EQ(ReadText(dir, Gpx(Track(points)), read), 0) << c.what;
+        ASSERT_EQ(read.GetCount(), static_cast<int32_t>(c.speeds.size())) << c.what;
+        for (size_t i = 0; i < c.speeds.size(); ++i) {
+            EXPECT_NEAR(read.GetAt(static_cast<int32_t>(i)).speed, c.speeds[i], 1e-3)
+                << c.what << " #" << i;
+        }
+    }
+    // Neighbours are points of one segment: the last of one and the first of the next are not.
+    LogPointBuf_C apart(false);
+    ASSERT_EQ(
+        ReadText(dir,
+                 Gpx("<trk><trkseg>" + Trkpt("lat=\"47\" lon=\"8\"", kTime) + "</trkseg><trkseg>" +
+                     Trkpt("lat=\"47.001\" lon=\"8\"", "<time>2010-07-04T08:15:40Z</time>") +
+                     "</trkseg></trk>"),
+                 apart),
+        0);
+    ASSERT_EQ(apart.GetCount(), 2);
+    EXPECT_EQ(apart.GetAt(0).speed, 0);
+    EXPECT_EQ(apart.GetAt(1).speed, 0);
 }
 
 }  // namespace

@@ -230,6 +230,28 @@ TEST(LogPointBuf, ReserveMakesRoomOnceAndKeepsThePoints) {
     EXPECT_EQ(buf.GetAt(20000).time, k2010 + 20000);
 }
 
+// A reader done with the points before an index lets go of the blocks that hold only such
+// points; the others, and the buffer's use afterwards, are as before.
+TEST(LogPointBuf, FreeBeforeLetsGoOfWholeBlocksOnly) {
+    LogPointBuf_C buf(false);
+    constexpr int32_t kBlock = LogPointBuf_C::kBlockPoints;
+    for (int32_t i = 0; i < 2 * kBlock + 10; ++i) ASSERT_TRUE(buf.Add(Point(k2010 + i, 47, 8)));
+    buf.FreeBefore(kBlock + 5);
+    EXPECT_EQ(buf.GetCount(), 2 * kBlock + 10);
+    EXPECT_EQ(buf.GetAt(kBlock - 1).time, 0);
+    EXPECT_EQ(buf.GetAt(kBlock - 1).name, nullptr);
+    EXPECT_EQ(buf.GetAt(kBlock).time, k2010 + kBlock);
+    EXPECT_EQ(std::u16string(buf.GetAt(2 * kBlock + 9).name.get()), u"named");
+    buf.FreeBefore(kBlock + 6);  // nothing more to free
+    buf.Truncate(kBlock + 1);
+    ASSERT_TRUE(buf.Add(Point(k2010 - 1, 46, 7)));
+    EXPECT_EQ(buf.GetAt(kBlock + 1).lat, 46);
+    buf.Clear();
+    EXPECT_EQ(buf.GetCount(), 0);
+    ASSERT_TRUE(buf.Add(Point(k2010, 1, 2)));
+    EXPECT_EQ(buf.GetAt(0).lat, 1);
+}
+
 TEST(LogPoint, InitialisersAndCopies) {
     LogPoint_S poi;
     poi.InitPoi(u"Summit", 46.5, 7.9, 3970, 12, k2010, nullptr);

@@ -250,6 +250,49 @@ TEST_F(PointsToProjectTest, ActivitiesBecomeSportTypes) {
     }
 }
 
+// A buffer converted as it is freed (as the import of a file converts it) gives the tracks
+// and placemarks of one converted whole, about the ends of its blocks too.
+TEST_F(PointsToProjectTest, ABufferFreedAsItIsConvertedGivesTheSameTracks) {
+    const auto fill = [](LogPointBuf_C& points) {
+        for (int i = 0; i < 3 * LogPointBuf_C::kBlockPoints; ++i) {
+            // Still at the start of each block after a moving end of the one before, and
+            // named on both sides of the ends.
+            const int inBlock = i % LogPointBuf_C::kBlockPoints;
+            const bool still = inBlock < 3;
+            LogPoint_S p = TrackPoint(i, still ? 0.5f : 10, i == 0 ? 1 : 0);
+            if (inBlock % 4000 == 1 || inBlock == LogPointBuf_C::kBlockPoints - 1) {
+                p.kind = LogPoint_S::kNamedTrackPoint;
+                p.SetName(u"Here");
+            }
+            points.Add(std::move(p));
+        }
+    };
+    const auto points = [this] {
+        std::string out;
+        for (auto* pos = lines.GetHeadPosition(); pos;) {
+            const auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+            for (const wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+                 wp = wivWayPoint_GetNext(wp, kLevelNone))
+                out += std::to_string(static_cast<int>(wp->fAltitude)) + " ";
+        }
+        lines.RemoveAll();
+        return out;
+    };
+    LogPointBuf_C whole(false), freed(false);
+    fill(whole);
+    fill(freed);
+    LogPointsOptions options;
+    options.target = {db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr};
+    options.dropStationary = true;
+    ASSERT_EQ(LoggerPointsToProject(options, whole, lines, pois), kLogImportDone);
+    const std::string kept = points();
+    ASSERT_EQ(LoggerPointsToProject(options, std::move(freed), lines, pois), kLogImportDone);
+    EXPECT_EQ(points(), kept);
+    EXPECT_EQ(freed.GetCount(), 0);
+    // Each conversion: the 3 moving named points of each block.
+    EXPECT_EQ(Sql("SELECT count(*) FROM POI WHERE fZero = 0;"), "18\n");
+}
+
 TEST_F(PointsToProjectTest, NothingUsableCancelAndRefusedTracks) {
     LogPointBuf_C empty(false);
     Progress none;

@@ -50,6 +50,13 @@ class DestinationFileTest : public desttest::DestinationTest {
         return Dests().ExportFile(FromUtf8(path), entries);
     }
     bool Import(const std::string& path) { return Dests().ImportFile(FromUtf8(path)); }
+    // A new empty project "Other", the active one, with the destinations' lists made.
+    bool OpenOtherProject() {
+        if (!desttest::OpenNewProject(tmp, u"Other")) return false;
+        db = CProjectMgr::g_PrjMgr().GetActiveDB();
+        Dests().Init(desttest::kDefaultCategories, false);
+        return true;
+    }
     // The three destinations of the trip, one without a brief.
     void AddTrip() {
         Dests().AddNew(u"Museum", u"Venues", u"art \"Old Town\"", 4, u"Open 9-5", u"Old\r\nart",
@@ -81,9 +88,7 @@ TEST_F(DestinationFileTest, ExportedDestinationsImportIntoAnotherProject) {
     EXPECT_TRUE(TempIsEmpty());
     EXPECT_EQ(testsupport::RunTool({"unzip", "-tq", file}), 0);
 
-    ASSERT_NE(desttest::OpenNewProject(tmp, u"Other"), nullptr);
-    db = CProjectMgr::g_PrjMgr().GetActiveDB();
-    Dests().Init(desttest::kDefaultCategories, false);
+    ASSERT_TRUE(OpenOtherProject());
     ASSERT_TRUE(Import(file));
     EXPECT_TRUE(TempIsEmpty());
     EXPECT_EQ(DestValues(), values);
@@ -110,9 +115,7 @@ TEST_F(DestinationFileTest, AnImportKeepsTheRoutes) {
     AddTrip();
     const std::string file = tmp.File("trip.dst");
     ASSERT_TRUE(Export(file));
-    ASSERT_NE(desttest::OpenNewProject(tmp, u"Other"), nullptr);
-    db = CProjectMgr::g_PrjMgr().GetActiveDB();
-    Dests().Init(desttest::kDefaultCategories, false);
+    ASSERT_TRUE(OpenOtherProject());
     DestEntry* a = Add(u"A");
     DestRoute* route = Dests().AddRoute();
     route->SetName(u"R1");
@@ -195,6 +198,14 @@ TEST_F(DestinationFileTest, BadFilesAreRefusedWithTheProjectUnchanged) {
     };
     const std::string garbage = tmp.File("garbage.poi");
     ASSERT_TRUE(WriteBytes(garbage, std::string("SQLite format 3") + std::string(4000, '\x5a')));
+    // Its placemarks' table a view over an endless query, counted as twenty million rows.
+    const std::string endless = tmp.File("endless.poi");
+    fs::copy_file(parts + "/ulvouser.poi", endless);
+    ASSERT_TRUE(storetest::RawExec(
+        endless,
+        "DROP TABLE POI; CREATE VIEW POI AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+        "i + 1 FROM n) SELECT i, 0, 'x', 1, 1, 0, 0, 8.5, 47.0, 0 FROM n; UPDATE ULVO_WIVLib SET "
+        "fObjNo = 20000000 WHERE fUserType = 9;"));
     const std::string zeros = tmp.File("zeros.bin");
     ASSERT_TRUE(WriteBytes(zeros, std::string(64u << 20, '\0')));
 
@@ -208,12 +219,14 @@ TEST_F(DestinationFileTest, BadFilesAreRefusedWithTheProjectUnchanged) {
                                {u"filler.bin", zeros}});
     zip(tmp.File("corrupt.dst"),
         {{u"ulvouser.ulvox", parts + "/ulvouser.ulvox"}, {u"ulvouser.poi", garbage}});
+    zip(tmp.File("endless.dst"),
+        {{u"ulvouser.ulvox", parts + "/ulvouser.ulvox"}, {u"ulvouser.poi", endless}});
     fs::remove(zeros);
 
     const std::string values = DestValues();
     const std::string rows = ProjectRows();
-    for (const char* name :
-         {"text.dst", "truncated.dst", "outside.dst", "huge.dst", "corrupt.dst", "none.dst"}) {
+    for (const char* name : {"text.dst", "truncated.dst", "outside.dst", "huge.dst", "corrupt.dst",
+                             "endless.dst", "none.dst"}) {
         EXPECT_FALSE(Import(tmp.File(name))) << name;
         EXPECT_EQ(DestValues(), values) << name;
         EXPECT_EQ(ProjectRows(), rows) << name;
@@ -253,6 +266,29 @@ TEST_F(DestinationFileTest, AnImportThatFailsPartwayLeavesNoCopies) {
     // The project still takes the whole file.
     ASSERT_TRUE(Import(file));
     EXPECT_EQ(Names().size(), 6u);
+}
+
+// An import into a project that lacks the destinations' type and fields, refused partway,
+// leaves the project as it was, row for row as sqlite3 dumps it: no copies, and no type or field
+// definitions made for them.
+TEST_F(DestinationFileTest, AFailedImportLeavesTheProjectAsItWas) {
+    AddTrip();
+    const std::string file = tmp.File("trip.dst");
+    ASSERT_TRUE(Export(file));
+    ASSERT_TRUE(OpenOtherProject());
+    const std::string before = Sql(".dump");
+    ASSERT_EQ(before.find("localbrief"), std::string::npos);
+    quvoSqlite_C* connection = db->GetStore()->GetDB()->GetConnection();
+    ASSERT_TRUE(connection->Execute(
+        u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.Val WHEN NEW.fValue = 'Lits' "
+        u"BEGIN SELECT RAISE(ABORT, 'disk full'); END;"));
+    EXPECT_FALSE(Import(file));
+    ASSERT_TRUE(connection->Execute(u"DROP TRIGGER temp.refuse;"));
+    EXPECT_EQ(Sql(".dump"), before);
+    EXPECT_TRUE(TempIsEmpty());
+    // Nothing of the failed import stands in the way of the next.
+    ASSERT_TRUE(Import(file));
+    EXPECT_EQ(Sql("SELECT count(*) FROM ValD WHERE fName = 'localbrief' AND fZero = 0;"), "1\n");
 }
 
 TEST_F(DestinationFileTest, ANewProjectTakesThePreloadFile) {

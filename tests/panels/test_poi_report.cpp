@@ -3,7 +3,9 @@
 // file, the user datum's columns against cs2cs, and reports that cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -118,6 +120,7 @@ TEST_F(PoiReportTest, UserDatumColumnsAgreeWithCs2cs) {
                                             {6378140, 298.257, 24, -123, -94}};
     Opt_SetDefinedCoorDatum(datums);
     Opt_SetCoorFormat(0, u"Beijing 1954");
+    Opt_SetLatLongUnit(1);
     const Rows rows = ReadCsv(Write(kPoiReportBoth));
     ASSERT_EQ(rows.size(), 4u);
     const std::string input = tmp.File("wgs84.txt");
@@ -141,6 +144,147 @@ TEST_F(PoiReportTest, UserDatumColumnsAgreeWithCs2cs) {
                     lon * 111320 * std::cos(lat * M_PI / 180), 1)
             << i;
     }
+}
+
+// The position cs2cs gives in an EPSG datum, as (latitude, longitude).
+std::pair<double, double> EpsgPosition(const std::string& crs, double lat, double lon) {
+    std::string out;
+    const std::string input = testing::TempDir() + "/epsg_in.txt";
+    std::ofstream(input) << std::to_string(lat) << ' ' << std::to_string(lon) << '\n';
+    EXPECT_EQ(testsupport::RunTool({"cs2cs", "-f", "%.9f", "EPSG:4326", crs, input}, &out), 0);
+    std::istringstream judged(out);
+    double y = 0, x = 0;
+    judged >> y >> x;
+    return {y, x};
+}
+
+double MetresApart(double lat1, double lon1, double lat2, double lon2) {
+    const double dy = (lat1 - lat2) * 111320;
+    const double dx = (lon1 - lon2) * 111320 * std::cos(lat1 * M_PI / 180);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Every datum of the list is converted, not only the user's own: judged by cs2cs with the
+// national datum of the EPSG registry, which the published shifts match within metres.
+TEST_F(PoiReportTest, DatumsOfTheListAgreeWithTheirEpsgDatums) {
+    Opt_SetLatLongUnit(1);
+    const struct {
+        const char16_t* datum;
+        const char16_t* place;
+        double lat, lon;
+        const char* crs;
+    } cases[] = {
+        {u"OSGB'36 -Regional Mean", u"London", 51.5, -0.12, "EPSG:4277"},
+        {u"Tokyo-Japan", u"Tokyo", 35.68, 139.76, "EPSG:4301"},
+        {u"Euro'50-West Regional Mean", u"Paris", 48.85, 2.35, "EPSG:4230"},
+        {u"Potsdam", u"Berlin", 52.52, 13.4, "EPSG:4314"},
+        {u"MGI", u"Vienna", 48.2, 16.37, "EPSG:4312"},
+        {u"Hong Kong 1980", u"Hong Kong", 22.3, 114.17, "EPSG:4611"},
+        {u"RT90", u"Stockholm", 59.33, 18.06, "EPSG:4124"},
+        {u"Cape-South Africa", u"Cape Town", -33.9, 18.4, "EPSG:4222"},
+    };
+    for (const auto& c : cases) AddPOI(c.place, c.lon, c.lat);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.datum));
+        Opt_SetCoorFormat(0, c.datum);
+        const Rows rows = ReadCsv(Write(kPoiReportBoth));
+        ASSERT_EQ(rows[0][5], "Latitude(" + platform::ToUtf8(c.datum) + ")");
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) {
+            return r[1] == platform::ToUtf8(c.place);
+        });
+        ASSERT_NE(row, rows.end());
+        const auto [lat, lon] = EpsgPosition(c.crs, c.lat, c.lon);
+        const double shownLat = std::stod((*row)[5]), shownLon = std::stod((*row)[6]);
+        EXPECT_LT(MetresApart(shownLat, shownLon, lat, lon), 10);
+        // Not the WGS 84 position under the datum's name.
+        EXPECT_GT(MetresApart(shownLat, shownLon, c.lat, c.lon), 50);
+    }
+}
+
+// The user's coordinate format: degrees, minutes and seconds or decimal degrees as the Lat/Long
+// option says, or the user-defined grid; a datum without parameters gives empty cells.
+TEST_F(PoiReportTest, UserDatumColumnsInEveryCoordinateFormat) {
+    AddPOI(u"Tokyo", 139.76, 35.68);
+    const auto [lat, lon] = EpsgPosition("EPSG:4301", 35.68, 139.76);
+    const auto tokyoRow = [this](const char16_t* datum, int format, int latLongUnit) {
+        Opt_SetCoorFormat(format, datum);
+        Opt_SetLatLongUnit(latLongUnit);
+        for (const auto& row : ReadCsv(Write(kPoiReportUserDatum))) {
+            if (row[1] == "Tokyo") return row;
+        }
+        return std::vector<std::string>();
+    };
+
+    std::vector<std::string> row = tokyoRow(u"Tokyo-Japan", 0, 0);
+    ASSERT_EQ(row.size(), 14u);
+    // Whole seconds: within half a second of the judge's position and its own published shift.
+    int d = 0, m = 0, sec = 0;
+    char hemisphere = 0;
+    ASSERT_EQ(std::sscanf(row[3].c_str(), "%d\xC2\xB0%d'%d\"%c", &d, &m, &sec, &hemisphere), 4)
+        << row[3];
+    EXPECT_EQ(hemisphere, 'N');
+    EXPECT_NEAR(d + m / 60.0 + sec / 3600.0, lat, 0.6 / 3600 + 10 / 111320.0);
+    ASSERT_EQ(std::sscanf(row[4].c_str(), "%d\xC2\xB0%d'%d\"%c", &d, &m, &sec, &hemisphere), 4)
+        << row[4];
+    EXPECT_EQ(hemisphere, 'E');
+    EXPECT_NEAR(d + m / 60.0 + sec / 3600.0, lon, 0.6 / 3600 + 10 / 90000.0);
+
+    row = tokyoRow(u"Tokyo-Japan", 0, 1);
+    EXPECT_LT(MetresApart(std::stod(row[3]), std::stod(row[4]), lat, lon), 10);
+
+    Opt_SetDefinedCoorFormat(141, 0, 500000, 0, 0.9996);
+    row = tokyoRow(u"Tokyo-Japan", kCoorFormatUserGrid, 1);
+    std::string out;
+    const std::string input = tmp.File("grid_in.txt");
+    std::ofstream(input) << "139.76 35.68\n";
+    ASSERT_EQ(testsupport::RunTool(
+                  {"cs2cs", "-f", "%.3f", "+proj=longlat", "+datum=WGS84", "+to", "+proj=tmerc",
+                   "+lat_0=0", "+lon_0=141", "+k=0.9996", "+x_0=500000", "+y_0=0", "+a=6377397.155",
+                   "+rf=299.1528128", "+towgs84=-148,507,685", input},
+                  &out),
+              0);
+    double east = 0, north = 0;
+    std::istringstream(out) >> east >> north;
+    EXPECT_NEAR(std::stod(row[3]), north, 0.01);
+    EXPECT_NEAR(std::stod(row[4]), east, 0.01);
+
+    // No stored parameters for this user datum: empty, not WGS 84 under its name.
+    row = tokyoRow(u"xi an 80", 0, 1);
+    EXPECT_EQ(row[3], "");
+    EXPECT_EQ(row[4], "");
+}
+
+// A waypoint without a height has an empty elevation cell; names and fields a spreadsheet would
+// run as formulas are written as text, signed numbers stay numbers.
+TEST_F(PoiReportTest, NoHeightIsAnEmptyCellAndFormulasStayText) {
+    wivPOI_C* odd = AddPOI(u"=HYPERLINK(\"http://example.invalid\",\"x\")", 10, 20, -5000);
+    SetField(odd, kPoiComment, u"@SUM(A1:A2)");
+    SetField(odd, kPoiEpe, u"-12.5");
+    SetField(odd, kPoiSatCount, u"+1+cmd");
+    AddPOI(u"Low", 35.5, 31.5, -430);
+    const Rows rows = ReadCsv(Write(kPoiReportWgs84));
+    ASSERT_EQ(rows.size(), 6u);
+    const std::vector<std::string>& row = rows[4];
+    EXPECT_EQ(row[1], "'=HYPERLINK(\"http://example.invalid\",\"x\")");
+    EXPECT_EQ(row[5], "");
+    EXPECT_EQ(row[12], "'@SUM(A1:A2)");
+    EXPECT_EQ(row[10], "-12.5");
+    EXPECT_EQ(row[11], "'+1+cmd");
+    // Our own negative numbers stay numbers.
+    EXPECT_EQ(rows[5][5], "-430 m");
+    EXPECT_EQ(rows[5][4], "35.500000");
+}
+
+TEST(PoiReportCell, FormulaTextsGetAnApostropheAndNumbersStay) {
+    const struct {
+        const char16_t* text;
+        const char16_t* plain;
+    } cases[] = {
+        {u"=1+1", u"'=1+1"}, {u"+1", u"+1"},          {u"-2.5", u"-2.5"}, {u"-", u"'-"},
+        {u"-2+3", u"'-2+3"}, {u"@A1", u"'@A1"},       {u"a=b", u"a=b"},   {u"", u""},
+        {u"+.", u"'+."},     {u"-1.2.3", u"'-1.2.3"}, {u"=", u"'="},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PoiReportPlainText(c.text), c.plain);
 }
 
 TEST_F(PoiReportTest, NothingToReportOrNoPlaceToWriteLeavesNoFile) {

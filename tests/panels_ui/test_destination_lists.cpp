@@ -21,10 +21,13 @@
 #include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/ui/localized_text.h"
+#include "panels/gpx_poi_fields.h"
 #include "panels/ui/dest_grid_list_wnd.h"
 #include "panels/ui/dest_list_dlg.h"
 #include "panels/ui/edit_category_dlg.h"
+#include "panels/ui/finder_list_dlg.h"
 #include "panels/ui/glyph_box_renderer.h"
+#include "panels/ui/gpx_list_texts.h"
 #include "panels/ui/route_prop_dlg.h"
 #include "panels/ui/select_dest_item_dlg.h"
 #include "store/objects/field_value.h"
@@ -94,6 +97,52 @@ class DestinationListTest : public desttest::DestinationTest {
   private:
     int latLongUnit_ = 1;
 };
+
+// How many pixels of the picture are not transparent.
+int Opaque(const QImage& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) count += qAlpha(picture.pixel(x, y)) > 128;
+    }
+    return count;
+}
+
+// No icon button of the two pages is blank (a blank one shows its tip as a text instead), and
+// every POI category has its picture.
+TEST_F(DestinationListTest, EveryButtonOfThePagesAndEveryCategoryHasItsPicture) {
+    for (uint32_t id : {314u, 315u, 316u, 317u, 318u, 319u, 334u, 338u}) {
+        const QImage icon(QString::fromStdString(IconResourcePath(id)));
+        ASSERT_EQ(icon.size(), QSize(16, 16)) << id;
+        EXPECT_GT(Opaque(icon), 40) << id;
+    }
+    CDestListDlg destinations;
+    CFinderListDlg finder;
+    const struct {
+        QWidget* page;
+        std::vector<int> buttons;
+    } pages[] = {
+        {&destinations,
+         {CDestListDlg::kClearSearchId, CDestListDlg::kClearTagId, CDestListDlg::kImportId,
+          CDestListDlg::kExportId, CDestListDlg::kWriteId, CDestListDlg::kReadWaypointsId,
+          CDestListDlg::kEditCategoryId, CDestListDlg::kPropertiesId, CDestListDlg::kRemoveId}},
+        {&finder,
+         {CFinderListDlg::kWriteId, CFinderListDlg::kPropertiesId, CFinderListDlg::kRemoveId}},
+    };
+    for (const auto& page : pages) {
+        for (int id : page.buttons) {
+            auto* button = page.page->findChild<QPushButton*>(QString::number(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_FALSE(button->icon().isNull()) << id;
+            EXPECT_TRUE(button->text().isEmpty()) << id;
+        }
+    }
+    for (const POICategory& category : POICategoryTable) {
+        const QImage icon(QString::fromStdString(IconResourcePath(category.iconId)));
+        EXPECT_GT(Opaque(icon), 100) << category.iconId;
+        EXPECT_FALSE(CategoryIcon(QString::fromStdU16String(category.key)).isNull())
+            << category.iconId;
+    }
+}
 
 TEST_F(DestinationListTest, RatingsOutsideTheScaleShowNoneAndAPickIsWrittenAndAnnounced) {
     DestEntry* high = Add(u"High");

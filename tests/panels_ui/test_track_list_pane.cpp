@@ -87,7 +87,7 @@ class TrackListPaneTest : public phototest::LibraryTest {
     }
     CTrackListDlg& Pane(wivLine_C* line) {
         pane = std::make_unique<CTrackListDlg>(*library);
-        pane->Reload(true);
+        pane->Refresh(true);
         pane->SelectTrack(line);
         return *pane;
     }

@@ -257,11 +257,16 @@ TEST_F(PackageTest, ViewingInTheGlobeViewer) {
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// No program took the file: the caller learns which file it was, and it stays there whole for
+// the user to open.
 TEST_F(PackageTest, AViewerThatFailsToOpen) {
     testsupport::FakeOpener opener;
     opener.SetAnswer(4);
-    EXPECT_FALSE(library->ViewInGoogleEarth(240));
-    EXPECT_EQ(opener.Calls().size(), 1u);
+    std::u16string notOpened;
+    EXPECT_FALSE(library->ViewInGoogleEarth(240, &notOpened));
+    ASSERT_EQ(opener.Calls().size(), 1u);
+    EXPECT_EQ(platform::ToUtf8(notOpened), opener.Calls()[0][0]);
+    EXPECT_TRUE(std::filesystem::is_regular_file(opener.Calls()[0][0]));
 }
 
 TEST_F(PackageTest, PhotoCopiesForPages) {

@@ -204,7 +204,9 @@ inline bool ShowsCannotPlay(CWebBrowser2& browser, const std::string& mediaPath)
                .toString() == QString::fromStdString("file://" + mediaPath);
 }
 
-// Gives the page a user's key press, after which it may start playing.
+// Gives the page a user's key press, after which it may start playing, and waits until the page
+// has it: the press travels to the page by another way than the scripts that follow, and on a
+// busy machine a script may get there first.
 inline void GiveUserActivation(CWebBrowser2& browser) {
     QWidget* input = QWebEngineView::forPage(browser.GetDocument())->focusProxy();
     ASSERT_NE(input, nullptr);
@@ -212,6 +214,12 @@ inline void GiveUserActivation(CWebBrowser2& browser) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QApplication::sendEvent(input, &press);
     QApplication::sendEvent(input, &release);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return Eval(browser, QStringLiteral("navigator.userActivation.hasBeenActive")).toBool();
+        },
+        kWaitMs))
+        << "the page never saw the key press";
 }
 
 // Every test: the application, the resources of the source tree, a workspace of its own (the

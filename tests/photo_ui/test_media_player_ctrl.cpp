@@ -68,7 +68,7 @@ TEST_F(MediaPlayerTest, AGeneratedWavPlaysAndItsReportsReachTheOwner) {
     EXPECT_EQ(player.GetLoadedMediaPath(), wav->GetPath());
 
     // The user starts it; it plays to its end.
-    mediatest::GiveUserActivation(player);
+    ASSERT_NO_FATAL_FAILURE(mediatest::GiveUserActivation(player));
     Eval(player, "Player.currentTime = 1.5; Player.play(); true");
     ASSERT_TRUE(WaitFor([&] { return owner.calls.contains("stop"); }, kWaitMs))
         << texts.join(' ').toStdString();

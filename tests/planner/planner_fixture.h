@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "planner/planner_project.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/elevation_tiles.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 #include "store/projects/project_manager.h"
@@ -35,6 +37,19 @@ struct KmPoint {
     double north;
     double east;
 };
+
+// A tile of the elevation grid at one height everywhere, at a path below "DTED" of the workspace
+// such as "e007/n45/006_000.dt".
+inline void PutTile(const std::string& workspace, const std::string& relative, int16_t height) {
+    std::string bytes;
+    for (int i = 0; i < kDtedTileSamples; ++i) {
+        bytes.push_back(static_cast<char>(height & 0xFF));
+        bytes.push_back(static_cast<char>(height >> 8));
+    }
+    const std::filesystem::path path = std::filesystem::path(workspace) / "DTED" / relative;
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(testsupport::WriteBytes(path.string(), bytes));
+}
 
 class PlannerTest : public testing::Test {
   protected:

@@ -164,6 +164,52 @@ TEST_F(ItineraryTest, AnEditedStartMovesTheScheduleAndKeepsTheSeconds) {
     EXPECT_EQ(Str(*Contents(), u"startTime"), "08:30");
 }
 
+// The page sends an edited start with every row's times as they were shown: the rows left as
+// they were keep their distance from the start, so every arrival moves with the start and comes
+// back with it. Arrivals past midnight come and go as hours of 24 and more.
+TEST_F(ItineraryTest, EveryArrivalFollowsAnEditedStartAndComesBackWithIt) {
+    route = plan->AddNewRoute(false);
+    route->SetStartDateTime({2024, 3, 5, 9, 0, 0});
+    // 423 km at 15 km/h with stops at 192 and 304 km.
+    AddEquatorVertices(route->GetLine(), 423);
+    AddPlacemarkAt(plan, "First", route, {0, 192});
+    AddPlacemarkAt(plan, "Second", route, {0, 304});
+    // The rows' times, and the update the page sends for a new start time.
+    auto times = [&] {
+        const auto it = Contents();
+        std::vector<std::string> shown;
+        for (size_t i = 0; i < Get(*it, u"planSectionAry")->GetArray()->size(); ++i) {
+            shown.push_back(Str(Row(*it, i), u"startTime"));
+            shown.push_back(Str(Row(*it, i), u"endTime"));
+        }
+        return shown;
+    };
+    auto startAt = [&](const std::string& start) {
+        const auto it = Contents();
+        std::string json = R"({"startDate":")" + Str(*it, u"startDate") + R"(","startTime":")" +
+                           start + R"(","planSectionAry":[)";
+        for (size_t i = 0; i < Get(*it, u"planSectionAry")->GetArray()->size(); ++i) {
+            const quvoJsonValue_C& row = Row(*it, i);
+            json += std::string(i ? "," : "") + R"({"startTime":")" + Str(row, u"startTime") +
+                    R"(","endTime":")" + Str(row, u"endTime") + R"(","totalTime":)" +
+                    std::to_string(static_cast<int>(Num(row, u"totalTime"))) + R"(,"restTime":0})";
+        }
+        Update(json + "]}");
+    };
+    const std::vector<std::string> atNine = {"09:00", "21:47", "21:47", "29:16", "29:16", "37:12"};
+    ASSERT_EQ(times(), atNine);
+    startAt("07:30");
+    EXPECT_EQ(times(),
+              (std::vector<std::string>{"07:30", "20:17", "20:17", "27:46", "27:46", "35:42"}));
+    startAt("09:00");
+    EXPECT_EQ(times(), atNine);
+    // A time the user changes is set, also one of the next day.
+    startAt("09:00");
+    Update(R"({"planSectionAry":[{},{"endTime":"30:00"}]})");
+    EXPECT_EQ(times(),
+              (std::vector<std::string>{"09:00", "21:47", "21:47", "30:00", "30:00", "37:12"}));
+}
+
 TEST_F(ItineraryTest, EditedRowsGoIntoTheSchedule) {
     const auto described =
         Update(R"({"startDate":"2024/3/5","startTime":"7:05","planSectionAry":[)"
@@ -215,8 +261,8 @@ TEST_F(ItineraryTest, BadValuesKeepWhatTheyWouldReplace) {
          "<none>", "<none>"},
         // A row without members changes nothing of its section.
         {row0 + R"({}]})", "2024 3 5 7 5 17", "40", "<none>", "<none>"},
-        // Only the end minute is in range.
-        {row0 + R"({"endTime":"30:20","totalTime":75,"restTime":5}]})", "2024 3 5 7 5 17", "15",
+        // An end hour beyond a year keeps the end; the row's other values hold.
+        {row0 + R"({"endTime":"9999:20","totalTime":75,"restTime":5}]})", "2024 3 5 7 5 17", "40",
          "5", "75 0"},
     };
     for (const Case& c : cases) {

@@ -6,17 +6,21 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
 #include "logger/log_point.h"
+#include "logger/log_record.h"
 #include "logger/points_to_project.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
 #include "store/objects/poi.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/ordinary_permissions.h"
 
 namespace {
 
@@ -38,6 +42,7 @@ bool Exists(const std::string& path) {
 struct Row {
     std::string name;
     double lat = 0, lon = 0, alt = std::nan("");
+    std::string time;  // date and time, empty without
 };
 
 // gpsbabel's unicsv of the file: "-w" waypoints, "-t" tracks, "-r" routes.
@@ -75,6 +80,7 @@ std::vector<Row> Babel(const std::string& format, const std::string& path, const
             if (columns[i] == "Latitude") row.lat = std::stod(cells[i]);
             if (columns[i] == "Longitude") row.lon = std::stod(cells[i]);
             if (columns[i] == "Altitude" && !cells[i].empty()) row.alt = std::stod(cells[i]);
+            if (columns[i] == "Date" || columns[i] == "Time") row.time += cells[i];
         }
         rows.push_back(row);
     }
@@ -118,6 +124,36 @@ TEST_F(PlanExchangeTest, SingleGpxFileHoldsEveryVertexAndTheFreePlacemarks) {
     EXPECT_NE(std::find(captions.begin(), captions.end(), U("Save to file")), captions.end());
 }
 
+// Names no user should type, in the plan, its route and its placemarks: every GPX the planner
+// writes still passes the GPX 1.1 schema and carries no markup of a name; a height without a
+// number form is left out.
+TEST_F(PlanExchangeTest, HostileNamesAndHeightsKeepTheGpxValid) {
+    const std::u16string names[] = {
+        u"x]]\u0001><evil/>y",
+        u"\uFFFE]]\uFFFF><evil/>",
+        std::u16string(u"a]]") + char16_t(0xD800) + u"><evil/>",
+        std::u16string(u"b") + char16_t(0xDC00) + u"]]]]>>",
+    };
+    int n = 0;
+    for (const std::u16string& name : names) {
+        SCOPED_TRACE(n);
+        CPlanProject* plan = NewPlan("Hostile " + std::to_string(++n));
+        CPlanRoute* route = plan->AddNewRoute(false);
+        route->SetName(name);
+        AddEquatorVertices(route->GetLine(), 2);
+        plan->AddPlacemark(name, route, 0, kDegPerKm, 10);
+        plan->AddPlacemark(name, nullptr, 3 * kDegPerKm, kDegPerKm,
+                           std::numeric_limits<double>::infinity());
+        const std::string path = tmp.File("hostile" + std::to_string(n) + ".gpx");
+        ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true, nullptr));
+        EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+        const auto evil = writertest::RunTool(
+            {"xmllint", "--xpath", "count(//*[local-name()='evil'])", path});
+        EXPECT_EQ(evil.out, "0\n");
+        EXPECT_EQ(ReadText(path).find("inf"), std::string::npos);
+    }
+}
+
 TEST_F(PlanExchangeTest, SingleKmlFileIsReadByGpsbabel) {
     CPlanProject* plan = MakeTrip();
     const std::string path = tmp.File("trip.kml");
@@ -151,10 +187,30 @@ TEST_F(PlanExchangeTest, SingleKmlFileOfPlacemarksAloneIsReadByGpsbabel) {
     EXPECT_NEAR(seen["North"].second, 1 * kDegPerKm, 1e-6);
     EXPECT_NEAR(seen["East"].first, 0, 1e-6);
     EXPECT_NEAR(seen["East"].second, 7 * kDegPerKm, 1e-6);
-    // A plan with nothing at all still writes no file.
-    EXPECT_FALSE(
-        PlanModel_ExportPlan(NewPlan("Empty"), U(tmp.File("empty.kml")), kPlanFormatKml, true));
-    EXPECT_FALSE(Exists(tmp.File("empty.kml")));
+}
+
+// GPX and KML alike: a plan with nothing to write gives no file and no failure, and says that it
+// wrote none; one with something says how many files it wrote.
+TEST_F(PlanExchangeTest, AnEmptyPlanWritesNoFileInEitherFormat) {
+    const std::string folder = tmp.File("out");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    CPlanProject* empty = NewPlan("Empty");
+    CPlanProject* trip = MakeTrip();
+    for (const PlanFileFormat format : {kPlanFormatGpx, kPlanFormatKml}) {
+        for (const bool single : {true, false}) {
+            SCOPED_TRACE(std::to_string(format) + (single ? " file" : " folder"));
+            const std::string target = single ? folder + "/plan.x" : folder;
+            PlanExportOutcome outcome;
+            outcome.written = -1;
+            EXPECT_TRUE(PlanModel_ExportPlan(empty, U(target), format, single, nullptr, &outcome));
+            EXPECT_EQ(outcome.written, 0);
+            EXPECT_TRUE(std::filesystem::is_empty(folder));
+            EXPECT_TRUE(PlanModel_ExportPlan(trip, U(target), format, single, nullptr, &outcome));
+            EXPECT_EQ(outcome.written, 1);
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directory(folder);
+        }
+    }
 }
 
 TEST_F(PlanExchangeTest, FolderExportNamesFilesByPlanAndRouteAndNeverOverwrites) {
@@ -184,12 +240,15 @@ TEST_F(PlanExchangeTest, FailedExportsLeaveExistingFilesAlone) {
     // A folder that is missing: nothing is written and the route's name stays free.
     EXPECT_FALSE(PlanModel_ExportPlan(plan, U(tmp.File("missing")), kPlanFormatGpx, false));
     EXPECT_FALSE(Exists(tmp.File("missing")));
-    if (geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
     const std::string folder = tmp.File("ro");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
     WriteText(folder + "/old.gpx", "old");
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    EXPECT_FALSE(PlanModel_ExportPlan(plan, U(folder + "/old.gpx"), kPlanFormatGpx, true));
+    {
+        testsupport::OrdinaryPermissions asAUser;
+        ASSERT_TRUE(asAUser.ok());
+        EXPECT_FALSE(PlanModel_ExportPlan(plan, U(folder + "/old.gpx"), kPlanFormatGpx, true));
+    }
     EXPECT_EQ(ReadText(folder + "/old.gpx"), "old");
     chmod(folder.c_str(), 0755);
 }
@@ -198,9 +257,17 @@ TEST(PlanFileNames, SanitizeMakesSafeNames) {
     struct Case {
         std::u16string in, out;
     } cases[] = {
-        {u"Trip/1", u"Trip_1"}, {u"a\\b/c:d*e?f\"g<h>i|j", u"a_b_c_d_e_f_g_h_i_j"},
-        {u"..", u"_.."},        {u"tab\there\n", u"tab_here_"},
+        {u"Trip/1", u"Trip_1"},
+        {u"a\\b/c:d*e?f\"g<h>i|j", u"a_b_c_d_e_f_g_h_i_j"},
+        {u"..", u"_.."},
+        {u"tab\there\n", u"tab_here_"},
         {u"Zürich", u"Zürich"},
+        {u".hidden", u"_.hidden"},
+        {u"a\xD800"
+         u"b\xDC00",
+         u"a_b_"},
+        {u"\xDC00\xD800", u"__"},
+        {u"\U0001F600.\xD83D", u"\U0001F600._"},
     };
     for (const Case& c : cases) {
         std::u16string text = c.in;
@@ -214,6 +281,46 @@ TEST(PlanFileNames, SanitizeMakesSafeNames) {
     for (int i = 0; i < 500; ++i) wide += u"\U0001F600";
     SanitizeFileName(wide);
     EXPECT_EQ(wide.size(), 50u) << "25 whole pairs of four bytes each";
+}
+
+// Names of plans and routes that no file could carry as they are, or that would hide the
+// file: each export writes the one file it claimed, visible, and readable.
+TEST_F(PlanExchangeTest, FolderExportOfOddNamesWritesTheFileItClaims) {
+    const struct {
+        std::u16string plan, route;
+    } cases[] = {
+        {u"Trip\xD800",
+         u"A\xDC00"
+         u"B"},
+        {u"\xDBFF", u"\xDBFF\xDBFF"},
+        {u".hidden", u"Route"},
+        {u"..", u".r"},
+        {u"", u".r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(N(c.plan) + "_" + N(c.route));
+        const std::string folder = tmp.File("names");
+        std::filesystem::remove_all(folder);
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        CPlanProject* plan = PlanList_CreatePlan(plans, c.plan);
+        CPlanRoute* route = plan->AddNewRoute(false);
+        route->SetName(c.route);
+        AddEquatorVertices(route->GetLine(), 3);
+        for (const PlanFileFormat format : {kPlanFormatGpx, kPlanFormatKml}) {
+            PlanExportOutcome outcome;
+            EXPECT_TRUE(PlanModel_ExportPlan(plan, U(folder), format, false, nullptr, &outcome));
+            EXPECT_EQ(outcome.written, 1);
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 2u);
+        for (const std::string& name : names) {
+            EXPECT_NE(name[0], '.') << name;
+            const std::string format = name.substr(name.size() - 3);
+            EXPECT_EQ(Babel(format, folder + "/" + name, "-t").size(), 4u) << name;
+        }
+    }
 }
 
 TEST_F(PlanExchangeTest, LongNamesStillGiveAFile) {
@@ -268,6 +375,40 @@ TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
          wp = wivWayPoint_GetNext(wp, -1))
         heights.push_back(wivWayPoint_GetGeoPos(wp).alt);
     EXPECT_EQ(heights, (std::vector<double>{400, 410, 420}));
+}
+
+// A logger's track with points it recorded twice (two points at one place and time), named
+// twice, named on one copy only, or named differently: every name read is a placemark on its
+// own point, and the plan's file names each point as the logger's file did.
+TEST_F(PlanExchangeTest, PointsRecordedTwiceKeepTheirNames) {
+    const char* points[][2] = {{"47.000", ""}, {"47.001", "A"}, {"47.001", "A"},
+                               {"47.002", ""}, {"47.002", "B"}, {"47.003", "C"},
+                               {"47.003", ""}, {"47.004", "D"}, {"47.004", "E"}};
+    std::string gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Log</name><trkseg>";
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(points); ++i) {
+        const std::string name = points[i][1];
+        const std::string second = std::to_string(i / 2 * 2 + 10);
+        gpx += std::string("<trkpt lat=\"") + points[i][0] +
+               "\" lon=\"8\"><time>2024-05-01T08:00:" + second + "Z</time>" +
+               (name.empty() ? "" : "<name>" + name + "</name>") + "</trkpt>";
+        expected.push_back(name);
+    }
+    WriteText(tmp.File("log.gpx"), gpx + "</trkseg></trk></gpx>");
+    CPlanProject* plan = NewPlan("Log");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("log.gpx")), routes));
+    EXPECT_EQ(plan->GetPlacemarks().size(), 6u);
+    const std::string path = tmp.File("plan.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true));
+    // gpsbabel gives a track point without a name of its own one it makes up: only the names
+    // of the logger's file count.
+    std::vector<std::string> names;
+    for (const Row& row : Babel("gpx", path, "-t"))
+        names.push_back(std::count(expected.begin(), expected.end(), row.name) ? row.name : "");
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
@@ -339,6 +480,118 @@ TEST_F(PlanExchangeTest, GpsbabelKmlGivesTheSameVertices) {
         EXPECT_NEAR(got[i].lat, 47.0 + 0.01 * i, 1e-6);
         EXPECT_NEAR(got[i].lon, 8.0 + 0.01 * i, 1e-6);
     }
+}
+
+// A KML file of a named point, a line, a placemark of two lines and an unnamed line.
+constexpr const char* kKmlPlaces = R"(<?xml version="1.0" encoding="UTF-8"?>
+<kml xmlns="http://www.opengis.net/kml/2.2"><Document>
+ <Placemark><name>Zurich</name><Point><coordinates>8.5,47.3,410</coordinates></Point></Placemark>
+ <Folder>
+  <Placemark><name>Ride</name><LineString><coordinates>8,47,400 8.01,47.01,410 8.02,47.02,420
+  </coordinates></LineString></Placemark>
+  <Placemark><name>Two</name><MultiGeometry>
+   <LineString><coordinates>9,46 9.01,46.01</coordinates></LineString>
+   <LineString><coordinates>10,45 10.01,45.01</coordinates></LineString>
+  </MultiGeometry></Placemark>
+  <Placemark><LineString><coordinates>11,44 11.01,44.01</coordinates></LineString></Placemark>
+ </Folder>
+</Document></kml>
+)";
+
+// Points become placemarks of the plan as GPX waypoints do, each line a route of its own named
+// after its placemark, and nothing takes a time the file never gave.
+TEST_F(PlanExchangeTest, KmlPointsBecomePlacemarksAndEachLineARouteWithoutTimes) {
+    const std::string path = tmp.File("places.kml");
+    WriteText(path, kKmlPlaces);
+    ASSERT_EQ(Babel("kml", path, "-w").size(), 1u);
+    CPlanProject* plan = NewPlan("Import");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportKml(plan, U(path), routes));
+    ASSERT_EQ(routes.size(), 4u);
+    std::vector<std::pair<std::string, int>> got;
+    for (CPlanRoute* route : routes) {
+        int vertices = 0;
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
+             wp = wivWayPoint_GetNext(wp, -1))
+            ++vertices;
+        got.emplace_back(N(route->GetName()), vertices);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{
+                       {"Ride", 3}, {"Two", 2}, {"Two", 2}, {"Track", 2}}));
+    ASSERT_EQ(plan->GetPlacemarks().size(), 1u);
+    const CPlaceMark* zurich = plan->GetPlacemarks().front().get();
+    EXPECT_EQ(N(zurich->GetName()), "Zurich");
+    EXPECT_EQ(zurich->GetRoute(), nullptr);
+    EXPECT_EQ(wivObj_GetType(zurich->GetPOI()), PlanModel_GetPlaceMarkType());
+    EXPECT_EQ(Field(zurich->GetPOI(), "PMPlanProjectID"),
+              std::to_string(wivObj_GetId(plan->GetPOI())));
+    EXPECT_NEAR(wivPOI_GetGeoPos(zurich->GetPOI()).lat, 47.3, 1e-9);
+    EXPECT_NEAR(wivPOI_GetGeoPos(zurich->GetPOI()).alt, 410, 1e-9);
+
+    // The plan written again holds no time, neither on the vertices nor on the placemark.
+    const std::string out = tmp.File("again.gpx");
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(out), kPlanFormatGpx, true));
+    const auto track = Babel("gpx", out, "-t");
+    ASSERT_EQ(track.size(), 9u);
+    for (const Row& row : track) EXPECT_EQ(row.time, "") << row.lat;
+    const auto waypoints = Babel("gpx", out, "-w");
+    ASSERT_EQ(waypoints.size(), 1u);
+    EXPECT_EQ(waypoints[0].name, "Zurich");
+    EXPECT_EQ(waypoints[0].time, "");
+}
+
+// A KML file that gives nothing the plan can take is a failed import that adds nothing.
+TEST_F(PlanExchangeTest, KmlWithNothingToTakeIsAFailedImport) {
+    WriteText(tmp.File("polygon.kml"),
+              "<?xml version=\"1.0\"?><kml xmlns=\"http://www.opengis.net/kml/2.2\"><Document>"
+              "<Placemark><name>Area</name><Polygon><outerBoundaryIs><LinearRing><coordinates>"
+              "1,1 2,1 2,2 1,1</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>"
+              "<Placemark><LineString><coordinates>999,1 1,95</coordinates></LineString>"
+              "</Placemark></Document></kml>");
+    CPlanProject* plan = NewPlan("Import");
+    std::vector<CPlanRoute*> routes;
+    EXPECT_FALSE(PlanModel_ImportKml(plan, U(tmp.File("polygon.kml")), routes));
+    EXPECT_TRUE(routes.empty());
+    EXPECT_TRUE(plan->GetRoutes().empty());
+    EXPECT_TRUE(plan->GetPlacemarks().empty());
+}
+
+// A KML file of a plan holds the styles of what it holds, not the thousands of a project.
+TEST_F(PlanExchangeTest, KmlFilesHoldOnlyTheStylesTheirObjectsUse) {
+    CPlanProject* other = NewPlan("Other");
+    for (int i = 0; i < 40; ++i) AddPlacemarkAt(other, "P" + std::to_string(i), nullptr, {1, 1});
+    for (int i = 0; i < 5; ++i) AddEquatorVertices(other->AddNewRoute(false)->GetLine(), 1);
+    CPlanProject* plan = MakeTrip();
+    const std::string file = tmp.File("trip.kml");
+    const std::string folder = tmp.File("routes");
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(file), kPlanFormatKml, true));
+    ASSERT_TRUE(PlanModel_ExportPlan(plan, U(folder), kPlanFormatKml, false));
+    // The ids of the styles a file defines and of those its placemarks refer to, but the
+    // waypoints' own.
+    auto styles = [](const std::string& path) {
+        const std::string text = ReadText(path);
+        std::set<std::string> defined, used;
+        for (size_t at = 0; (at = text.find("<Style id=\"", at)) != std::string::npos;) {
+            at += 11;
+            defined.insert(text.substr(at, text.find('"', at) - at));
+        }
+        for (size_t at = 0; (at = text.find("<styleUrl>#", at)) != std::string::npos;) {
+            at += 11;
+            used.insert(text.substr(at, text.find('<', at) - at));
+        }
+        defined.erase("wpIcon");
+        used.erase("wpIcon");
+        return std::make_pair(defined, used);
+    };
+    for (const std::string& path : {file, folder + "/Trip_1_A_B.kml"}) {
+        const auto [defined, used] = styles(path);
+        EXPECT_EQ(defined, used) << path;
+        EXPECT_EQ(defined.size(), 1u) << path << ": the route's own, of the project's "
+                                      << Sql("SELECT count(*) FROM VStyle WHERE fZero = 0;");
+    }
+    EXPECT_EQ(writertest::XmlLintProblems(file), "");
+    EXPECT_EQ(Babel("kml", file, "-t").size(), 4u);
 }
 
 TEST_F(PlanExchangeTest, DeviceTracksBecomeRoutesWithTheirNamedPointsAsPlacemarks) {
@@ -472,7 +725,7 @@ TEST(KmlReaderCases, RecordsOfEachCase) {
             EXPECT_DOUBLE_EQ(p.lon, lon) << c.what << " " << i;
             EXPECT_FLOAT_EQ(p.elevation, static_cast<float>(ele)) << c.what << " " << i;
             EXPECT_EQ(p.name ? N(p.name.get()) : "-", name) << c.what << " " << i;
-            EXPECT_GT(p.time, 0) << c.what;
+            EXPECT_EQ(p.time, 0) << c.what << ": KML gives no time";
         }
     }
 }
@@ -520,6 +773,84 @@ TEST(KmlReaderCases, NumbersReadExactly) {
     EXPECT_EQ(pos.lon, 7.5);
     EXPECT_EQ(pos.lat, 5);
     EXPECT_FALSE(reader.ParseCoordinates(pos));
+}
+
+// Tuples parted by any white space of XML, as gpsbabel reads them.
+TEST(KmlReaderCases, AnyWhiteSpacePartsTuplesAsGpsbabelReadsThem) {
+    testsupport::TempFolder tmp;
+    for (const std::string separator : {"\t", "\r\n", "\r", "   ", "\n\t\t", " \t "}) {
+        SCOPED_TRACE(testing::PrintToString(separator));
+        const std::string path = tmp.File("tabs.kml");
+        WriteText(path, Kml("<Document><Placemark><name>Line</name><LineString><coordinates>" +
+                            separator + "8.1,47.1,400" + separator + "8.2,47.2,410" + separator +
+                            "8.3,47.3,420" + separator +
+                            "</coordinates></LineString></Placemark></Document>"));
+        const auto babel = Babel("kml", path, "-t");
+        ASSERT_EQ(babel.size(), 3u);
+        LogPointBuf_C points(false);
+        KmlReader reader;
+        ASSERT_EQ(reader.Read(U(path).c_str(), points), KmlReader::kRead);
+        ASSERT_EQ(points.GetCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_DOUBLE_EQ(points.GetAt(i).lat, babel[i].lat) << i;
+            EXPECT_DOUBLE_EQ(points.GetAt(i).lon, babel[i].lon) << i;
+            EXPECT_FLOAT_EQ(points.GetAt(i).elevation, static_cast<float>(babel[i].alt)) << i;
+        }
+    }
+}
+
+// Each line string starts a track of its own (activity 1) named after its placemark, however
+// many a placemark or a file holds; the other records start nothing.
+TEST(KmlReaderCases, EachLineStringStartsATrackOfItsPlacemarksName) {
+    testsupport::TempFolder tmp;
+    WriteText(tmp.File("lines.kml"),
+              Kml("<Document><Placemark><name>Ride</name><LineString><coordinates>1,2 3,4"
+                  "</coordinates></LineString></Placemark>"
+                  "<Placemark><MultiGeometry><LineString><coordinates>200,1 5,6 7,8</coordinates>"
+                  "</LineString><Point><coordinates>9,10</coordinates></Point><LineString>"
+                  "<coordinates>11,12</coordinates></LineString></MultiGeometry><name>Two</name>"
+                  "</Placemark><Folder><Placemark><LineString><coordinates>13,14</coordinates>"
+                  "</LineString></Placemark></Folder></Document>"));
+    LogPointBuf_C points(false);
+    KmlReader reader;
+    ASSERT_EQ(reader.Read(U(tmp.File("lines.kml")).c_str(), points), KmlReader::kRead);
+    // lat, activity, track name ("-" none) of every record.
+    const std::vector<std::tuple<double, int, std::string>> expected = {
+        {2, 1, "Ride"}, {4, 0, "-"},    {6, 1, "Two"}, {8, 0, "-"},
+        {10, 0, "-"},   {12, 1, "Two"}, {14, 1, "-"},
+    };
+    ASSERT_EQ(points.GetCount(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const LogPoint_S& p = points.GetAt(static_cast<int>(i));
+        const auto& [lat, activity, track] = expected[i];
+        EXPECT_EQ(p.lat, lat) << i;
+        EXPECT_EQ(p.activity, activity) << i;
+        EXPECT_EQ(p.trackName ? N(p.trackName.get()) : "-", track) << i;
+        EXPECT_EQ(p.time, 0) << i;
+    }
+}
+
+// The point buffer grows with the points a line string gives, not with the tokens of its text:
+// millions of tokens that give no point leave it as small as the points it holds.
+TEST(KmlReaderCases, RoomGrowsWithThePointsReadNotWithTheTokens) {
+    testsupport::TempFolder tmp;
+    const struct {
+        const char* what;
+        std::string token;
+    } cases[] = {{"tokens that end the line", "x "}, {"tuples off the globe", "999,1 "}};
+    for (const auto& c : cases) {
+        std::string coordinates = "8,47 ";
+        coordinates.reserve(10u << 20);
+        while (coordinates.size() < (10u << 20)) coordinates += c.token;
+        WriteText(tmp.File("tokens.kml"),
+                  Kml("<Document><Placemark><LineString><coordinates>" + coordinates +
+                      "</coordinates></LineString></Placemark></Document>"));
+        LogPointBuf_C points(false);
+        KmlReader reader;
+        ASSERT_EQ(reader.Read(U(tmp.File("tokens.kml")).c_str(), points), KmlReader::kRead);
+        EXPECT_EQ(points.GetCount(), 1) << c.what;
+        EXPECT_LE(points.GetCapacity(), LogRecordBuf_C::kFirstBlock) << c.what;
+    }
 }
 
 TEST(KmlReaderCases, DeepAndLargeDocuments) {

@@ -153,6 +153,23 @@ TEST_F(PlanSyncTest, WholeSyncThroughItsOwnSessionAndACourseOverOneMebibyte) {
               19);
 }
 
+// A failed write into the track folder is no silent end: the outcome names the place.
+TEST_F(PlanSyncTest, ATrackFolderThatTakesNoFileIsNamed) {
+    CPlanProject* plan = MakePlan();
+    const std::string drive = tmp.File("drive");
+    std::filesystem::create_directories(drive);
+    // A folder that takes no new file from anyone, root included.
+    std::filesystem::create_directory_symlink("/proc", drive + "/track");
+    setenv("GTS_REMOVABLE_DRIVES", drive.c_str(), 1);
+    for (int result : {1, 14}) {
+        std::u16string failed;
+        EXPECT_EQ(PlanModel_SyncOutcome(plan, result, &failed), PlanSyncOutcome::kExportFailed)
+            << result;
+        EXPECT_EQ(N(failed), drive + "/track") << result;
+    }
+    unsetenv("GTS_REMOVABLE_DRIVES");
+}
+
 TEST_F(PlanSyncTest, TrackFolderOfTheLaterDriveAndTheMappingList) {
     const std::string first = tmp.File("first"), second = tmp.File("second");
     std::filesystem::create_directories(first + "/track");

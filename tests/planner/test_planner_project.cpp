@@ -27,7 +27,7 @@ TEST_F(PlannerProjectTest, CreatingBesideAFolderThatCannotBeDeletedTakesTheNextN
     const std::string stuck = tmp.File("ws/plannerPrj/attachfile/stuck.txt");
     ASSERT_TRUE(testsupport::WriteBytes(stuck, "x"));
     testsupport::Undeletable guard(stuck);
-    if (!guard.ok()) GTEST_SKIP() << "cannot protect a file here";
+    ASSERT_TRUE(guard.ok()) << "cannot protect a file here";
 
     std::u16string name = kPlannerProjectName;
     int32_t result = -1;

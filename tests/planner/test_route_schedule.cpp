@@ -188,16 +188,16 @@ TEST_F(RouteScheduleTest, DeparturesPastMidnightCountOn) {
     EXPECT_EQ(Rows(), (std::vector<Row>{{1380, 1440, 60, "Half"}, {1440, 1500, 60, ""}}));
 }
 
-// A tile of the elevation grid at one height everywhere.
-void PutTile(const std::string& workspace, const std::string& relative, int16_t height) {
-    std::string bytes;
-    for (int i = 0; i < kDtedTileSamples; ++i) {
-        bytes.push_back(static_cast<char>(height & 0xFF));
-        bytes.push_back(static_cast<char>(height >> 8));
-    }
-    const std::filesystem::path path = std::filesystem::path(workspace) / "DTED" / relative;
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(testsupport::WriteBytes(path.string(), bytes));
+// A schedule longer than a day: a section that leaves on the next day later than the start's
+// time of day leaves then, not on the first day (where its travel would span a day).
+TEST_F(RouteScheduleTest, SectionsLeavingDaysAfterTheStartLeaveOnTheirDay) {
+    AddRouteKm(600);
+    AddPlacemarkAt(plan, "Day", route, {0, 360});
+    AddPlacemarkAt(plan, "Later", route, {0, 450});
+    // 360 km at 15 km/h: 24 hours, so the second section leaves at 09:00 of the next day.
+    EXPECT_EQ(Rows(),
+              (std::vector<Row>{
+                  {540, 1980, 1440, "Day"}, {1980, 2340, 360, "Later"}, {2340, 2940, 600, ""}}));
 }
 
 TEST_F(RouteScheduleTest, ElevationsComeFromTheGrid) {

@@ -110,6 +110,16 @@ TEST_F(PlannerDeviceTest, SyncToDeviceTellsHowTheSendEnded) {
     Run(kCmdSyncToDevice);
     EXPECT_EQ(prompts.messages, std::vector<QString>{"Successfully synchronize project to device"});
     EXPECT_TRUE(std::filesystem::exists(drive + "/track/Trip_Log.gpx"));
+    // A track folder that takes no file (one that takes none from anyone, root included): the
+    // user is told what failed and where.
+    std::filesystem::remove_all(drive + "/track");
+    std::filesystem::create_directory_symlink("/proc", drive + "/track");
+    prompts.messages.clear();
+    prompts.styles.clear();
+    Run(kCmdSyncToDevice);
+    EXPECT_EQ(prompts.messages, std::vector<QString>{QString::fromStdString(
+                                    "Failed to create file - " + drive + "/track!")});
+    EXPECT_EQ(prompts.styles, std::vector<uint32_t>{kXmbOk | kXmbIconHand});
     // Without an active plan there is nothing to send: the command is off.
     g_curPlan = nullptr;
     Frame().UpdateCommands();

@@ -17,8 +17,10 @@
 #include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
+#include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
+#include "tests/support/ordinary_permissions.h"
 #include "tests/support/run_tool.h"
 
 namespace plannerprogtest {
@@ -99,6 +101,45 @@ TEST_F(PlannerFrameTest, AFirstStartMakesThePlannerProjectAndClosesAtOnceWhenUnc
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// The plan that the first start makes is the one the next start finds, not only one of its
+// name; when it cannot be kept at once, the exit asks as for any unsaved plan.
+TEST_F(PlannerFrameTest, TheFirstStartsPlanIsKept) {
+    const std::string plans =
+        "SELECT p.fID || ' ' || p.fName FROM POI p JOIN TypeD t ON t.fID = p.fTypeID "
+        "WHERE p.fZero = 0 AND t.fName = 'PlanProjectType';";
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(g_planList.size(), 1u);
+    const std::string made =
+        std::to_string(wivObj_GetId(g_planList.front()->GetPOI())) + " New Project\n";
+    EXPECT_EQ(storetest::Sqlite3Tool(ProjectDb(), plans), made);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(prompts.messages.empty());
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(storetest::Sqlite3Tool(ProjectDb(), plans), made);
+    ASSERT_EQ(g_planList.size(), 1u);
+    EXPECT_EQ(std::to_string(wivObj_GetId(g_planList.front()->GetPOI())) + " New Project\n", made);
+    Stop();
+
+    // A project folder that cannot take the plan (a file where the folder goes once the
+    // project is open).
+    std::filesystem::remove_all(workspace);
+    struct BreakTheFolder {
+        std::string workspace;
+        void OnProjectChange(const EvtProjectChange&) {
+            std::filesystem::remove_all(workspace + "/plannerPrj");
+            testsupport::WriteBytes(workspace + "/plannerPrj", "a file");
+        }
+        CEventListener<&BreakTheFolder::OnProjectChange> events{this};
+    } breaking{workspace};
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+    prompts.answers = {kXmbIdNo};
+    EXPECT_TRUE(Frame().close());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Save changes?"});
+}
+
 TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     const std::string gpx = GpsbabelGpx(tmp);
     // The first start makes the workspace after the record could have been opened in it.
@@ -138,10 +179,19 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     const std::string kml = tmp.File("babel.kml");
     ASSERT_EQ(RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", gpx, "-o", "kml", "-F", kml}), 0);
     prompts.openPaths.push_back({QString::fromStdString(kml), 0});
+    const size_t before = g_curPlan->GetRoutes().size();
     Run(kCmdImportKml);
     EXPECT_EQ(prompts.lastFilter, "KML File|*.KML|All files|*.*||");
-    EXPECT_GT(g_curPlan->GetRoutes().size(), 4u);
-    EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
+    // Each of the file's two paths a route of its own; the one made last is selected.
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), before + 2);
+    const wivLine_C* last = nullptr;
+    for (const auto& route : g_curPlan->GetRoutes()) {
+        if (N(route->GetName()) == "Path" &&
+            (!last || wivObj_GetId(route->GetLine()) > wivObj_GetId(last)))
+            last = route->GetLine();
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(selected.line, last);
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     Stop();
     ASSERT_TRUE(Start());
@@ -208,6 +258,20 @@ TEST_F(PlannerFrameTest, ExportWritesTheActivePlanAndNamesAFileItCouldNotWrite) 
                                                           tmp.File("missing/out.kml") + "!")});
 }
 
+// GPX or KML alike: a plan without routes or placemarks gives no file, and the user is told.
+TEST_F(PlannerFrameTest, ExportOfAnEmptyPlanWritesNoFileAndSaysSo) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.savePaths = {QString::fromStdString(tmp.File("empty.gpx")),
+                         QString::fromStdString(tmp.File("empty.kml"))};
+    Run(kCmdExportGpx);
+    Run(kCmdExportKml);
+    const QString told = "The plan has no routes or placemarks: no file was written.";
+    EXPECT_EQ(prompts.messages, (std::vector<QString>{told, told}));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.gpx")));
+    EXPECT_FALSE(std::filesystem::exists(tmp.File("empty.kml")));
+}
+
 TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
     const std::string gpx = GpsbabelGpx(tmp);
     ASSERT_TRUE(Start());
@@ -246,6 +310,80 @@ TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
     EXPECT_EQ(Frame().ClientTabs()->tabText(0), "Map");
     EXPECT_EQ(Frame().LowerTabs()->tabText(0), "Elevation");
     EXPECT_EQ(Frame().LowerTabs()->tabText(1), "Itinerary");
+}
+
+// The folder and every folder in it made read-only (or writable again): no file can be added,
+// removed or renamed there, as in a folder of another user.
+void SetWritable(const std::string& folder, bool writable) {
+    namespace fs = std::filesystem;
+    const auto set = [writable](const fs::path& path) {
+        fs::permissions(path, fs::perms::owner_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    set(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_directory()) set(entry.path());
+}
+
+// The paths whose contents differ between two snapshots.
+std::string Changed(const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after) {
+    std::string changed;
+    for (const auto& [path, bytes] : before) {
+        const auto found = after.find(path);
+        if (found == after.end() || found->second != bytes) changed += path + "\n";
+    }
+    for (const auto& [path, bytes] : after)
+        if (!before.count(path)) changed += path + "\n";
+    return changed;
+}
+
+// A workspace the user cannot write: a first start cannot make the project there and says so;
+// the project of an earlier start opens, and a save says it failed and keeps the "*"; nothing in
+// the workspace changes.
+TEST_F(PlannerFrameTest, AWorkspaceThatCannotBeWrittenSaysSoAndStaysAsItWas) {
+    std::filesystem::create_directories(workspace);
+    SetWritable(workspace, false);
+    {
+        testsupport::OrdinaryPermissions asAUser;
+        ASSERT_TRUE(asAUser.ok());
+        EXPECT_FALSE(Start());
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{"Fail to create directory - plannerPrj !"});
+        Stop();
+    }
+    SetWritable(workspace, true);
+    EXPECT_TRUE(std::filesystem::is_empty(workspace));
+
+    // A project with a plan of two routes, saved by an earlier start.
+    const std::string gpx = GpsbabelGpx(tmp);
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+    Run(kCmdImportGpx);
+    Run(kCmdSaveWorkspace);
+    Stop();
+    ASSERT_EQ(SavedLines(), "North\nSouth\n");
+    const auto before = Snapshot(workspace);
+    SetWritable(workspace, false);
+    {
+        testsupport::OrdinaryPermissions asAUser;
+        prompts.messages.clear();
+        ASSERT_TRUE(Start());
+        EXPECT_TRUE(prompts.messages.empty());
+        size_t routes = 0;
+        for (const auto& plan : g_planList) routes += plan->GetRoutes().size();
+        EXPECT_EQ(routes, 2u);
+        ActivePlan("More");
+        prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
+        Run(kCmdImportGpx);
+        Run(kCmdSaveWorkspace);
+        EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to save project - plannerPrj."});
+        EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+        Stop();
+    }
+    SetWritable(workspace, true);
+    EXPECT_EQ(Changed(before, Snapshot(workspace)), "");
 }
 
 // Start-ups that cannot open the project say so and end, leaving the project folder as it was.
@@ -291,6 +429,26 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
     }
 }
 
+// A second planner started beside a running one (which holds the workspace and writes its
+// record and dump there) says so and ends, leaving every file of the workspace as it was.
+TEST_F(PlannerFrameTest, ASecondPlannerTouchesNothingOfTheRunningOnesWorkspace) {
+    ASSERT_TRUE(Start());
+    Stop();
+    platform::FolderLock running;
+    ASSERT_TRUE(running.TryLock(U(workspace)));
+    WriteBytes(workspace + "/cmdLog.cmd", "the running planner's record");
+    WriteBytes(workspace + "/dump.log", "the running planner's dump");
+    const auto before = Snapshot(workspace);
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to open project - plannerPrj."});
+    Stop();
+    EXPECT_EQ(Snapshot(workspace), before);
+    // Once the other has ended, the next start records anew.
+    running.Unlock();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(CommandRecord(workspace), "");
+}
+
 }  // namespace
 }  // namespace plannerprogtest
 
@@ -312,12 +470,17 @@ TEST_F(PlannerInProcessTest, TheWindowHostsThePanesAndDialogsOfThePlanner) {
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
     EXPECT_TRUE(Frame().Action(kCmdSaveWorkspace)->isEnabled());
     QString product;
-    WhenShown<planner::CAboutDlg>([&product](planner::CAboutDlg& about) {
+    QSize picture;
+    WhenShown<planner::CAboutDlg>([&product, &picture](planner::CAboutDlg& about) {
         product = about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kProductId))->text();
+        const auto* label =
+            about.findChild<QLabel*>(QString::number(planner::CAboutDlg::kPictureId));
+        if (label && label->isVisible()) picture = label->pixmap().size();
         about.accept();
     });
     Run(kCmdAbout);
     EXPECT_EQ(product, "Pellamoor Planner V1.4.1");
+    EXPECT_EQ(picture, QSize(64, 64));
     bool optionsShown = false;
     WhenShown<planner::COptionsDlg>([&optionsShown](planner::COptionsDlg& options) {
         optionsShown = true;

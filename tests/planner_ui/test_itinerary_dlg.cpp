@@ -243,11 +243,13 @@ TEST_F(ItineraryPane, TheGridShowsTheSections) {
     EXPECT_EQ(Js(QStringLiteral("document.getElementById('startDate').value")).toString(),
               QStringLiteral("2024/03/05"));
 
-    // A start late in the evening ends after midnight: hours of 24 and more.
+    // A start late in the evening ends after midnight: the times of the next day with it.
     route->SetStartDateTime({2024, 3, 5, 23, 30, 0});
     view()->WriteItineraryPage(nullptr, route);
-    ASSERT_TRUE(testsupport::WaitFor([&] { return Cell(1, "endTime") == "25:30"; }, kWaitMs));
-    EXPECT_EQ(Cell(0, "endTime"), QStringLiteral("24:10"));
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return Cell(1, "endTime") == "01:30 +1 day"; }, kWaitMs));
+    EXPECT_EQ(Cell(0, "endTime"), QStringLiteral("00:10 +1 day"));
+    EXPECT_EQ(Cell(1, "startTime"), QStringLiteral("00:10 +1 day"));
 
     // A section without travel time shows speed 0.
     Js(QStringLiteral(
@@ -304,6 +306,45 @@ TEST_F(ItineraryPane, EditsInThePageGoIntoTheSchedule) {
                        .toString() == "Beds <b>and</b> food";
         },
         kWaitMs));
+}
+
+// The user moves the start in the page's field: every time of the grid moves with it, into the
+// next day and back, and an end typed with its day is set so.
+TEST_F(ItineraryPane, TheScheduleFollowsTheStartTypedInThePage) {
+    ShowRoute();
+    // Nothing but the grid and its head shows: the command field is no text for the user.
+    EXPECT_EQ(Js(QStringLiteral("getComputedStyle(document.getElementById('appData')).display"))
+                  .toString(),
+              QStringLiteral("none"));
+    EXPECT_FALSE(Js(QStringLiteral("document.body.innerText")).toString().contains("{}"));
+    const struct {
+        const char* start;
+        QStringList times;  // depart and arrive of both rows
+    } steps[] = {
+        {"23:30", {"23:30", "00:10 +1 day", "00:10 +1 day", "01:30 +1 day"}},
+        {"7:05", {"07:05", "07:45", "07:45", "09:05"}},
+        {"6:00", {"06:00", "06:40", "06:40", "08:00"}},
+        {"07:05", {"07:05", "07:45", "07:45", "09:05"}},
+    };
+    auto times = [&] {
+        return QStringList{Cell(0, "startTime"), Cell(0, "endTime"), Cell(1, "startTime"),
+                           Cell(1, "endTime")};
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.start);
+        Type(QStringLiteral("#startTime"), QString::fromLatin1(step.start));
+        EXPECT_TRUE(testsupport::WaitFor([&] { return times() == step.times; }, kWaitMs))
+            << times().join(' ').toStdString();
+    }
+    EXPECT_EQ(Field(Obj(hut->GetPOI()), "ArriveTimeField_0"), "40");
+    EXPECT_EQ(Field(Obj(route->GetLine()), "ArriveTimeField"), "120");
+
+    // An end on the next day, typed as the grid shows such times.
+    Type(FieldOf(1, "endTime"), QStringLiteral("06:00 +1 day"));
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return Cell(1, "endTime") == "06:00 +1 day"; }, kWaitMs));
+    EXPECT_EQ(Field(Obj(route->GetLine()), "ArriveTimeField"), "1375");
+    EXPECT_EQ(Cell(0, "endTime"), QStringLiteral("07:45"));
 }
 
 TEST_F(ItineraryPane, BadValuesFromThePageKeepTheSchedule) {
@@ -524,9 +565,10 @@ struct PaneEvents {
 };
 
 // The itinerary beside the project tree over the program's plans, made in the order of the
-// planner's window (the itinerary first, so the tree hears first). The plan holds the routes
-// Coast (the hut at 10 km) and Ridge (the inn at 1 km) and the placemark Loose on no route.
-class TreeBesideItinerary : public ItineraryPane {
+// planner's window (the itinerary first, so the tree hears first: parameter true) or the other
+// way round. The plan holds the routes Coast (the hut at 10 km) and Ridge (the inn at 1 km) and
+// the placemark Loose on no route.
+class TreeBesideItinerary : public ItineraryPane, public testing::WithParamInterface<bool> {
   protected:
     void SetUp() override {
         ItineraryPane::SetUp();
@@ -540,12 +582,15 @@ class TreeBesideItinerary : public ItineraryPane {
         places = std::make_unique<FreshBusPlaces>();
         window = new QWidget();
         auto* layout = new QHBoxLayout(window);
-        pane = new CItineraryDlg();
+        const bool treeHearsFirst = GetParam();
+        if (treeHearsFirst) pane = new CItineraryDlg();
         treePane = new CPrjTreeDlg();
+        if (!treeHearsFirst) pane = new CItineraryDlg();
         layout->addWidget(treePane);
         layout->addWidget(pane, 1);
         tree = treePane->GetTree();
-        ASSERT_GT(tree->GetListenerId(), view()->GetListenerId());
+        // The newer listener hears first.
+        ASSERT_EQ(tree->GetListenerId() > view()->GetListenerId(), treeHearsFirst);
         heard = std::make_unique<PaneEvents>();
         heard->tree = tree->GetListenerId();
         heard->itinerary = view()->GetListenerId();
@@ -579,8 +624,9 @@ std::function<void()> Fires(Event event) {
 }
 
 // Another pane announces; the tree follows and announces its new selection in turn, which the
-// itinerary hears inside the first announcement.
-TEST_F(TreeBesideItinerary, BothPanesAnswerTheEventsOfAThirdPane) {
+// itinerary hears inside the first announcement, before or after the announcement itself: the
+// itinerary ends up following the tree's selection either way.
+TEST_P(TreeBesideItinerary, BothPanesAnswerTheEventsOfAThirdPane) {
     CPlanRoute* added = plan->AddNewRoute(false);
     added->SetName(u"Added");
     AddEquatorVertices(added->GetLine(), 2);
@@ -619,23 +665,24 @@ TEST_F(TreeBesideItinerary, BothPanesAnswerTheEventsOfAThirdPane) {
          Tree(9, coastLine), false, route, nullptr},
         {"9 another route", nullptr, Fires(EvtTrackSelect{ridgeLine, true}), ridge,
          Tree(9, ridgeLine), true, ridge, nullptr},
-        // The tree's selection of the inn is heard first; the change then shows the route anew.
+        // The tree answers a change with its selection; the itinerary shows it, with the
+        // sections as the change left them.
         {"12/0 placemark", nullptr, Fires(EvtDBModified{kDBModEdited, innPoi}), inn,
-         Tree(8, innPoi), true, ridge, nullptr},
+         Tree(8, innPoi), true, ridge, inn},
         {"12/0 route line", nullptr, Fires(EvtDBModified{kDBModEdited, coastLine}), route,
          Tree(9, coastLine), true, route, nullptr},
-        // Added or removed lines and placemarks empty the itinerary after the tree's selection.
         {"12/1", nullptr, Fires(EvtDBModified{kDBModLineAdded, addedLine}), added,
-         Tree(9, addedLine), true, nullptr, nullptr},
+         Tree(9, addedLine), true, added, nullptr},
         {"12/3", nullptr, Fires(EvtDBModified{kDBModPOIAdded, springPoi}), spring,
-         Tree(8, springPoi), true, nullptr, nullptr},
+         Tree(8, springPoi), true, route, spring},
         {"12/4 of a stop selected in the tree",
          [&] {
              tree->setCurrentItem(tree->ItemOfObject(spring));
              plan->RemovePlacemark(spring);
          },
          Fires(EvtDBModified{kDBModPOIRemoved, nullptr, springId}), route, Tree(9, coastLine), true,
-         nullptr, nullptr},
+         route, nullptr},
+        // A removed route leaves the plan selected in the tree and the itinerary empty.
         {"12/2", [&] { plan->RemoveRoute(ridge); },
          Fires(EvtDBModified{kDBModLineRemoved, nullptr, ridgeId}), plan, quiet, true, nullptr,
          nullptr},
@@ -659,7 +706,7 @@ TEST_F(TreeBesideItinerary, BothPanesAnswerTheEventsOfAThirdPane) {
     }
 }
 
-TEST_F(TreeBesideItinerary, SelectingARowMovesTheTreeAndLeavesThePage) {
+TEST_P(TreeBesideItinerary, SelectingARowMovesTheTreeAndLeavesThePage) {
     // The user picks the route in the tree; the itinerary shows it.
     QTreeWidgetItem* coast = tree->ItemOfObject(route);
     tree->scrollToItem(coast);
@@ -688,6 +735,11 @@ TEST_F(TreeBesideItinerary, SelectingARowMovesTheTreeAndLeavesThePage) {
                   .toString(),
               QStringLiteral("0"));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothOrders, TreeBesideItinerary, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TreeHearsFirst" : "ItineraryHearsFirst";
+                         });
 
 }  // namespace
 }  // namespace plannertest

@@ -15,6 +15,7 @@
 
 #include "app/prj_cmd_object.h"
 #include "app/program_resources.h"
+#include "app/sport_log_link.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/morrowvane_app.h"
 #include "app/ui/my_poi_doc.h"
@@ -31,6 +32,7 @@
 #include "store/projects/project_package.h"
 #include "store/projects/project_resources.h"
 #include "store/records/object_records.h"
+#include "store/records/object_store.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/program/tracker_in_process.h"
 #include "tests/store/export_fixture.h"
@@ -168,6 +170,20 @@ inline std::string Dump(const std::string& database) {
 
 inline std::string DumpOfProject(const std::string& workspace, const std::string& name) {
     return Dump(workspace + name + "/ulvouser.poi");
+}
+
+// The working copy of the active project as sqlite3 dumps it, committed first.
+inline std::string DumpOfActiveProject() {
+    CProjectMgr& projects = CProjectMgr::g_PrjMgr();
+    EXPECT_TRUE(wivProjectDB_Commit(projects.GetActiveDB()));
+    return Dump(ToUtf8(projects.GetActiveProjectPath()) + "ulvouser.poi");
+}
+
+// The sport log's database as sqlite3 dumps it, saved first.
+inline std::string DumpOfSportLog() {
+    SportLogLink_A* sportLog = GetSportLogLink();
+    EXPECT_TRUE(sportLog && sportLog->Save() && sportLog->GetStore());
+    return sportLog && sportLog->GetStore() ? Dump(ToUtf8(sportLog->GetStore()->GetPath())) : "";
 }
 
 // After a tracker of the test's process ended: the process runs more trackers (the tests of one

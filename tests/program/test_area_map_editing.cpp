@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -185,6 +187,45 @@ TEST_F(AreaMapEditingTest, APlacemarkDragMovesItToTheReleasePoint) {
     ASSERT_GT(map->ScreenToGeo(AtMill() + QPoint(0, -400)).lat, 90.0);
     Drag(*map, AtMill(), AtMill() + QPoint(0, -400));
     EXPECT_EQ(wivPOI_GetGeoPos(mill).lat, before.lat);
+}
+
+// Near the date line the map runs on past longitude 180, where no place lies: a placemark or a
+// track point dropped there stays where it was, east and west, and nothing enters the history.
+TEST_F(AreaMapEditingTest, ADropPastTheDateLineMovesNothing) {
+    StartEditing();
+    wivPOI_C* buoy =
+        wivPOI_Create(db, u"Buoy", apptest::TypeOfKind(db, kKindPOI), apptest::NoMapPos(),
+                      apptest::Pos(179.9995, 47.0, 0), nullptr, 0);
+    ASSERT_NE(buoy, nullptr);
+    wivLine_C* reef = apptest::AddTrack(db, u"Reef", -179.9985);
+    CEventTrigger::Instance().Fire(kUndoSender, EvtLogChange{true});
+    struct Case {
+        const char* what;
+        std::function<wivGeoPos()> position;
+        int dx;  // pixels east
+    };
+    const Case cases[] = {
+        {"placemark east", [&] { return wivPOI_GetGeoPos(buoy); }, 400},
+        {"track point west", [&] { return wivWayPoint_GetGeoPos(wivLine_GetFirstWayPoint(reef)); },
+         -400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const wivGeoPos before = c.position();
+        MapViewport::Instance().SetView(before.lon, before.lat, 17, map->width(), map->height());
+        map->Invalidate();
+        const QPoint from = At(before);
+        const QPoint to = from + QPoint(c.dx, 0);
+        ASSERT_GT(std::fabs(map->ScreenToGeo(to).lon), 180.0);
+        Drag(*map, from, to);
+        EXPECT_EQ(c.position().lon, before.lon);
+        EXPECT_EQ(c.position().lat, before.lat);
+        EXPECT_FALSE(UndoMgr_CanUndo());
+        // Away from the date line a drag moves it.
+        Drag(*map, from, from - QPoint(c.dx / 8, 0));
+        EXPECT_NE(c.position().lon, before.lon);
+        UndoMgr_ClearAll();
+    }
 }
 
 // A track point dropped on a placemark takes the placemark's stored position, not the pixel's.

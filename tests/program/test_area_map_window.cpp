@@ -18,8 +18,12 @@
 #include "app/ui/track_editor_pages.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
+#include "panels/ui/rename_dlg.h"
+#include "panels/ui/track_grids.h"
+#include "panels/ui/track_list_dlg.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
+#include "photo/ui/shift_photo_time_dlg.h"
 #include "store/objects/map_record.h"
 #include "store/objects/visual_style.h"
 #include "tests/program/in_process_tracker.h"
@@ -262,6 +266,71 @@ TEST_F(AreaMapWindowTest, PrintsTheViewOnAPageHoldingTheTracksColour) {
     CProjectMgr::g_PrjMgr().CloseActiveProject();
     for (int id : {kCmdPrint, kCmdPrintDirect, kCmdPrintPreview})
         EXPECT_FALSE(Frame().QueryCommand(id).enabled) << id;
+}
+
+// The track list's dialogs open with the map's balloon hidden: the merge command's track
+// selection, the grid's rename button and the rename dialog itself.
+TEST_F(AreaMapWindowTest, TheTrackDialogsHideTheMapsBalloon) {
+    StartWithData();
+    apptest::AddTrack(db, u"Valley", 8.6);
+    CEventTrigger::Instance().Fire(kUndoSender, EvtLogChange{true});
+    // The balloon of the selected object on.
+    auto* app = dynamic_cast<CMorrowvaneApp*>(GetAppLink());
+    ASSERT_NE(app, nullptr);
+    app->Options().View().showPOIInfoTip = true;
+    const auto showBalloon = [this] {
+        map->ShowObject(mill, false, false, false);
+        map->Popup();
+        map->ShowInfoPopup();
+        return map->IsInfoPopupShown();
+    };
+    const auto balloonHiddenIn = [this](auto open) {
+        bool hidden = false;
+        testsupport::WhenModal<QDialog>([&](QDialog& dialog) {
+            hidden = !map->IsInfoPopupShown();
+            dialog.reject();
+        });
+        open();
+        return hidden;
+    };
+    ASSERT_TRUE(showBalloon());
+    EXPECT_TRUE(balloonHiddenIn([this] { Command(kCmdMergeTracks); }));
+    ASSERT_TRUE(showBalloon());
+    auto* trackList = dynamic_cast<CTrackListDlg*>(Frame().Pane(FramePaneKind::kTrackList));
+    ASSERT_NE(trackList, nullptr);
+    EXPECT_TRUE(balloonHiddenIn([trackList] { trackList->GetGrid()->OnRenameButton(0); }));
+    ASSERT_TRUE(showBalloon());
+    EXPECT_TRUE(balloonHiddenIn([this] {
+        CRenameDlg dialog(u"Ridge", &Frame());
+        dialog.exec();
+    }));
+    app->Options().View().showPOIInfoTip = false;
+}
+
+// The dialogs that open over the map draw it anew: what followed the mouse does not stay on it.
+TEST_F(AreaMapWindowTest, DialogsOpeningOverTheMapRedrawIt) {
+    StartWithData();
+    ASSERT_TRUE(testsupport::WaitFor([this] { return map->FramesRendered() > 0; }, 10000));
+    const auto redrawnBy = [this](auto open) {
+        const int before = map->FramesRendered();
+        bool redrawn = false;
+        testsupport::WhenModal<QDialog>([&](QDialog& dialog) {
+            redrawn = testsupport::WaitFor([&] { return map->FramesRendered() > before; }, 10000);
+            dialog.reject();
+        });
+        open();
+        return redrawn;
+    };
+    for (int id : {kCmdOptions, kCmdIconManager})
+        EXPECT_TRUE(redrawnBy([this, id] { Command(id); })) << id;
+    EXPECT_TRUE(redrawnBy([this] {
+        CShiftPhotoTimeDlg dialog(CPhotoManager::Instance(), &Frame());
+        dialog.exec();
+    }));
+    // The insert-map dialog, cancelled.
+    const int before = map->FramesRendered();
+    Command(kCmdInsertMap);
+    EXPECT_TRUE(testsupport::WaitFor([&] { return map->FramesRendered() > before; }, 10000));
 }
 
 TEST_F(AreaMapWindowTest, F6AndShiftF6MoveTheFocusBetweenTheMapAndThePanels) {

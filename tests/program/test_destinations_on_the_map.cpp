@@ -110,6 +110,35 @@ void Click(QDialog& dialog, QDialogButtonBox::ButtonRole role) {
     ADD_FAILURE() << "no button of role " << role;
 }
 
+// The tracker's pages are written into its state folder (the working copy of the active
+// project): a state folder named through ".." steps, as the web engine never shows it, still
+// takes the page's commands.
+class DestinationsOnTheMapThroughDotsTest : public DestinationsOnTheMapTest {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(tmp_.File("elsewhere"));
+        state_ =
+            std::make_unique<apptest::ScopedEnv>("XDG_STATE_HOME", tmp_.File("elsewhere/../state"));
+        DestinationsOnTheMapTest::SetUp();
+    }
+    void TearDown() override {
+        DestinationsOnTheMapTest::TearDown();
+        state_.reset();
+    }
+
+    std::unique_ptr<apptest::ScopedEnv> state_;
+};
+
+TEST_F(DestinationsOnTheMapThroughDotsTest, TheAddToolOpensTheDestinationDialog) {
+    ASSERT_TRUE(view->GetCurrentUrl().contains(QLatin1String("/state/")))
+        << view->GetCurrentUrl().toStdString();
+    AddThroughThePage([](CDestinationProgDlg& dialog) {
+        dialog.NameEdit()->setText(QStringLiteral("Harbour"));
+        Click(dialog, QDialogButtonBox::AcceptRole);
+    });
+    EXPECT_EQ(ListedNames(), std::vector<std::u16string>{u"Harbour"});
+}
+
 // One run of the tracker carries the whole story: its start-up with the page costs most of the
 // time.
 TEST_F(DestinationsOnTheMapTest, TheAddToolMakesOneCancelLeavesNoneAndUndoRedoAreFollowed) {

@@ -7,8 +7,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <filesystem>
 #include <functional>
 
+#include "app/localized_strings.h"
+#include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "tests/program/in_process_tracker.h"
 #include "upload/facebook_settings.h"
@@ -97,6 +100,32 @@ TEST_F(FacebookUploadCommandTest, ByItsIdItOpensTheManager) {
     Command(kCmdManageUploadedProjects);
     EXPECT_TRUE(shown);
     EXPECT_EQ(prompts_.messages.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The "not set up" word of both commands is the string table's, so it follows the language.
+TEST_F(FacebookUploadCommandTest, TheNotSetUpWordFollowsTheLanguage) {
+    Start();
+    testsupport::TempFolder resources;
+    std::filesystem::create_directories(resources.File("strings"));
+    std::filesystem::copy_file(ProgramResourceFolder() + "strings/1033.txt",
+                               resources.File("strings/1033.txt"));
+    ASSERT_TRUE(testsupport::WriteBytes(resources.File("strings/1031.txt"),
+                                        "891\tFacebook ist nicht eingerichtet.\n"));
+    const std::string folder = ProgramResourceFolder();
+    SetProgramResourceFolder(resources.File(""));
+    ReloadStringTables();
+    SetDesiredUILanguage(0x0407);
+    Command(kCmdUploadToFacebook);
+    Command(kCmdManageUploadedProjects);
+    SetDesiredUILanguage(kNeutralUILanguage);
+    SetProgramResourceFolder(folder);
+    ReloadStringTables();
+    EXPECT_EQ(prompts_.messages, (std::vector<QString>{"Facebook ist nicht eingerichtet.",
+                                                       "Facebook ist nicht eingerichtet."}));
 }
 
 }  // namespace

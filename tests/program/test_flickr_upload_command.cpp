@@ -6,12 +6,16 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/cmd_registry.h"
 #include "app/options_accounts.h"
+#include "app/options_store.h"
 #include "app/photo_cmd_object.h"
 #include "app/resource_ids.h"
 #include "tests/app/fake_secret_store.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_opener.h"
+#include "tests/support/test_certificates.h"
 #include "upload/flickr_settings.h"
 #include "upload/ui/flickr_auth_dlg.h"
 #include "upload/ui/flickr_upload_wizard.h"
@@ -104,4 +108,73 @@ TEST_F(FlickrUploadCommandTest, WithAnAccountTheWizardOpens) {
     Command(kCmdUploadPhotosToFlickr);
     EXPECT_EQ(shown, "Upload Photos to Flickr...");
     EXPECT_TRUE(server_.Requests().empty());
+}
+
+namespace {
+
+// The program's trace as text (it is written in UTF-16LE after a byte-order mark).
+QString Trace() {
+    const std::string bytes = testsupport::ReadBytes(
+        platform::ToUtf8(cmdRegistry_C::Instance().GetStateFolder()) + "debug.log");
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data()),
+                              static_cast<qsizetype>(bytes.size() / 2));
+}
+
+}  // namespace
+
+// A server error, a refused certificate and an address that is not https all end the
+// authorisation with the one message the user knows; the trace says which it was, without the
+// key or the signature of the request.
+TEST_F(FlickrUploadCommandTest, EachUnansweredStepIsToldAsOneAndTracedAsItWas) {
+    StartWithProject(true);
+    const testsupport::TestCertificates certs;
+    ASSERT_TRUE(certs.ok());
+    Opt_SetHttpCaFile(platform::FromUtf8(certs.CaFile()));
+    Opt_SetFlickrApiKey(u"abc123");
+    ASSERT_TRUE(Opt_SetFlickrSharedSecret(u"s3cr3t"));
+    const std::string frob =
+        testsupport::HttpReply("200 OK", "<rsp stat=\"ok\"><frob>7465632154</frob></rsp>");
+    const struct {
+        const char* what;
+        std::string reply;
+        testsupport::TestCertificates::Server cert;
+        std::string apiScheme, webScheme;
+        QString traced;
+    } cases[] = {
+        {"server error", testsupport::HttpReply("500 Internal Server Error", "oops"), certs.Good(),
+         "https", "https", "/services/rest/: answered with HTTP status 500"},
+        {"refused certificate", frob, certs.NotSignedByTheCa(), "https", "https",
+         "/services/rest/: failed: SSL certificate problem"},
+        {"http API address", frob, certs.Good(), "http", "https",
+         "/services/rest/: not sent: the address is not https"},
+        {"http web address", frob, certs.Good(), "https", "http",
+         "authorisation page not opened: the web site's address is not https"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::FakeHttpOptions options;
+        options.certFile = c.cert.certFile;
+        options.keyFile = c.cert.keyFile;
+        const std::string reply = c.reply;
+        testsupport::FakeHttpServer server([reply](const std::string&) { return reply; }, options);
+        const std::string address = server.Address();
+        Opt_SetFlickrApiAddress(platform::FromUtf8(c.apiScheme + address.substr(5)));
+        Opt_SetFlickrWebAddress(platform::FromUtf8(c.webScheme + "://web.test"));
+        testsupport::FakeOpener opener;
+        prompts_.messages.clear();
+        WhenModal<QDialog>([](QDialog& dialog) {
+            auto* auth = dynamic_cast<CFlickrAuthDlg*>(&dialog);
+            ASSERT_NE(auth, nullptr);
+            auth->OkButton()->click();
+        });
+        Command(kCmdUploadPhotosToFlickr);
+        EXPECT_EQ(
+            prompts_.messages,
+            std::vector<QString>{"Server no response! The connection maybe blocked by proxy."});
+        EXPECT_TRUE(opener.Calls().empty());
+        const QString trace = Trace();
+        EXPECT_TRUE(trace.contains(c.traced)) << trace.toStdString();
+        EXPECT_FALSE(trace.contains("abc123"));
+        EXPECT_FALSE(trace.contains("api_sig"));
+    }
 }

@@ -79,7 +79,7 @@ TEST_F(JogNoteCommandTest, OpensTheWizardWhileTheProjectHasLines) {
     int rows = 0;
     WhenModal<CUploadJogNoteWizard>([&](CUploadJogNoteWizard& wizard) {
         title = wizard.windowTitle();
-        rows = wizard.TrackPage()->Grid()->topLevelItemCount();
+        rows = wizard.TrackPage()->Grid()->RowCount();
         wizard.reject();
     });
     Command(kCmdUploadToJogNote);

@@ -24,6 +24,9 @@
 #include "panels/ui/route_list_dlg.h"
 #include "panels/ui/track_grids.h"
 #include "store/objects/field_value.h"
+#include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/view_point.h"
 #include "store/projects/project_lookups.h"
 #include "tests/program/in_process_tracker.h"
 
@@ -247,6 +250,52 @@ TEST_F(PoiRouteListsTest, DeletionsAreRemovalsThatKeepTheRoutesPlaces) {
     routes->GetDeleteButton()->click();
     EXPECT_EQ(events.events, (std::vector<std::string>{"9|none", "12|2"}));
     EXPECT_EQ(routeGrid->model()->rowCount(), 0);
+    EXPECT_EQ(CountPOIs(), 4);
+}
+
+// Undo of a route deleted on its page gives it back with its view points and their links to
+// the places, as sqlite3 reads the project; redo deletes again what the first deletion did.
+TEST_F(PoiRouteListsTest, UndoingARouteDeletionGivesBackItsViewPoints) {
+    StartWithPlaces();
+    CreateRouteThroughPOIs({places[0], places[2], places[3]}, Noon());
+    LogChange();
+    auto* routes = ShowPage<CRouteListDlg>(FramePaneKind::kRouteList);
+    CRouteListGridWnd* routeGrid = routes->GetGrid();
+    ASSERT_EQ(routeGrid->model()->rowCount(), 1);
+    // The places each view point of the project's routes shows, in their order.
+    auto shown = [] {
+        std::vector<std::string> names;
+        wivObjList lines;
+        wivProjectDB_ListLines(Db(), lines, nullptr, true);
+        for (auto* pos = lines.GetHeadPosition(); pos;) {
+            wivObjList vps;
+            wivLine_ListVPs(static_cast<wivLine_C*>(lines.GetNext(pos)), vps);
+            for (auto* at = vps.GetHeadPosition(); at;) {
+                const wivPOI_C* poi = wivVP_GetPOI(static_cast<wivViewPoint_C*>(vps.GetNext(at)));
+                names.push_back(poi ? ToUtf8(wivObj_GetName(poi)) : "-");
+            }
+        }
+        return names;
+    };
+    ASSERT_EQ(shown(), (std::vector<std::string>{"Mill", "Tower", "Inn"}));
+    const std::string project = apptest::DumpOfActiveProject();
+    routeGrid->selectRow(0);
+    prompts_.answers = {kXmbIdYes};
+    routes->GetDeleteButton()->click();
+    ASSERT_EQ(routeGrid->model()->rowCount(), 0);
+    EXPECT_TRUE(shown().empty());
+    const std::string gone = apptest::DumpOfActiveProject();
+    EXPECT_NE(gone, project);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        UndoMgr_Undo();
+        EXPECT_EQ(apptest::DumpOfActiveProject(), project);
+        EXPECT_EQ(shown(), (std::vector<std::string>{"Mill", "Tower", "Inn"}));
+        EXPECT_EQ(routeGrid->model()->rowCount(), 1);
+        UndoMgr_Redo();
+        EXPECT_EQ(apptest::DumpOfActiveProject(), gone);
+        EXPECT_EQ(routeGrid->model()->rowCount(), 0);
+    }
     EXPECT_EQ(CountPOIs(), 4);
 }
 

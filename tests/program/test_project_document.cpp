@@ -366,6 +366,44 @@ TEST_F(ProjectDocumentTest, AScriptsNewProjectWithAnUnusableNameKeepsTheProjectO
     EXPECT_TRUE(fs::exists(Workspace() + "\xEF\xBF\xBDlone/ulvouser.poi"));
 }
 
+// A script's openProject of a file named like the active project, which has unsaved changes,
+// asks about those changes before anything replaces the project, as the menu command does:
+// Cancel keeps the project with its changes; No lets them go and the replace question follows.
+TEST_F(ProjectDocumentTest, AScriptsOpenProjectAsksAboutUnsavedChangesFirst) {
+    const std::string trip = MakeProjectFile(tmp_, u"Trip");
+    Start();
+    Commands().NewProject(u"Trip", false);
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Saved", 7.0);
+    ASSERT_EQ(Commands().SaveProject()->status, kCmdSuccess);
+    AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Unsaved", 7.5);
+    Edit();
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c :
+         u"openProject( { \"projectFileName\" : \"" + FromUtf8(trip) + u"\" } );\r\r\n")
+        bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    ASSERT_TRUE(WriteBytes(tmp_.File("script.cmd"), bytes));
+    const struct {
+        std::vector<int> answers;
+        std::vector<QString> questions;
+        bool replaced;
+    } cases[] = {
+        {{kXmbIdCancel}, {"Save changes to Trip?"}, false},
+        {{kXmbIdNo, kXmbIdYes},
+         {"Save changes to Trip?", "Do you want to replace project Trip?"},
+         true},
+    };
+    for (const auto& c : cases) {
+        prompts_.messages.clear();
+        prompts_.answers.assign(c.answers.begin(), c.answers.end());
+        cmdRegistry_C::Instance().PlayScript(FromUtf8(tmp_.File("script.cmd")).c_str());
+        EXPECT_EQ(prompts_.messages, c.questions);
+        EXPECT_EQ(ActiveName(), u"Trip");
+        EXPECT_EQ(LineNamed(u"Unsaved") != nullptr, !c.replaced);
+        EXPECT_EQ(LineNamed(u"Ridge") != nullptr, c.replaced);
+        EXPECT_EQ(Title(), c.replaced ? "Trip" : "Trip*");
+    }
+}
+
 // A save whose database commit fails (another program holds a read lock on the working copy)
 // shows project error 20 and reports the failure.
 TEST_F(ProjectDocumentTest, AFailedCommitIsShownAndReported) {

@@ -1,7 +1,9 @@
 // The running tracker's speed and altitude pane: a page of the panel tabs whose chart shows the
-// project's track, and a click on its curve moves the real web map's position mark there.
+// project's track, and a click on its curve moves the real web map's position mark and the
+// Track List's slider there.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -9,6 +11,8 @@
 #include "app/options_store.h"
 #include "areamap/ui/sorvel_graph_wnd.h"
 #include "panels/ui/speed_altitude_view_dlg.h"
+#include "panels/ui/track_grids.h"
+#include "panels/ui/track_list_dlg.h"
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/webmap_ui/browser_test_util.h"
@@ -21,7 +25,31 @@ using apptest::InProcessTrackerTest;
 using browsertest::kWaitMs;
 using testsupport::WaitFor;
 
-class SpeedAltitudeInTrackerTest : public InProcessTrackerTest {};
+class SpeedAltitudeInTrackerTest : public InProcessTrackerTest {
+  protected:
+    // The chart of the pane, shown and laid out, with the line it shows.
+    CSorvelGraphWnd& ShownChart() {
+        Frame().SelectPanelTab(kPanelSpeedAltitude);
+        auto* pane =
+            dynamic_cast<CSpeedAltitudeViewDlg*>(Frame().Pane(FramePaneKind::kSpeedAltitude));
+        EXPECT_NE(pane, nullptr);
+        CSorvelGraphWnd& chart = *pane->Chart();
+        EXPECT_TRUE(WaitFor([&] { return chart.isVisible() && chart.height() > 100; }, kWaitMs));
+        chart.grab();  // lays the chart out
+        return chart;
+    }
+    // A click on the chart's curve at the sample, as a hand makes it.
+    static void ClickSample(CSorvelGraphWnd& chart, size_t sample) {
+        const auto& screen = chart.Model().ScreenPoints(0);
+        ASSERT_LT(sample, screen.size());
+        const QPoint at(screen[sample].x, screen[sample].y);
+        QMouseEvent move(QEvent::MouseMove, at, chart.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         {});
+        QApplication::sendEvent(&chart, &move);
+        QTest::mousePress(&chart, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, at);
+    }
+};
 
 TEST_F(SpeedAltitudeInTrackerTest, AClickOnTheChartMovesTheWebMapsPositionMark) {
     SetProgramResourceFolder(apptest::BuildResources());
@@ -70,6 +98,36 @@ TEST_F(SpeedAltitudeInTrackerTest, AClickOnTheChartMovesTheWebMapsPositionMark) 
     ASSERT_EQ(latLng.size(), 2);
     EXPECT_NEAR(latLng[0].toDouble(), second.lat, 1e-9);
     EXPECT_NEAR(latLng[1].toDouble(), second.lon, 1e-9);
+}
+
+// The Track List shows the project's first track; a click on the chart at a point puts the
+// list's slider at that point's time in the track, its time label with it.
+TEST_F(SpeedAltitudeInTrackerTest, AClickOnTheChartMovesTheTrackListsSlider) {
+    Start({}, true);
+    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    ASSERT_NE(db, nullptr);
+    // Three points ten seconds apart.
+    wivLine_C* line = apptest::AddTrack(db, u"Ridge", 8.5);
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtLogChange{});
+    auto* list = Frame().findChild<CTrackListDlg*>();
+    ASSERT_NE(list, nullptr);
+    CTrackSlider* slider = list->GetSlider();
+    ASSERT_EQ(slider->FindPointAtPosition(), wivLine_GetFirstWayPoint(line));
+
+    CSorvelGraphWnd& chart = ShownChart();
+    ASSERT_EQ(chart.Model().Line(), line);
+    ASSERT_EQ(chart.Model().ScreenPoints(0).size(), 3u);
+    const struct {
+        size_t sample;
+        int position;
+        const char* label;
+    } cases[] = {
+        {1, 500, "0hr 00min 10sec"}, {2, 1000, "0hr 00min 20sec"}, {0, 0, "0hr 00min 00sec"}};
+    for (const auto& c : cases) {
+        ClickSample(chart, c.sample);
+        EXPECT_EQ(slider->value(), c.position) << c.sample;
+        EXPECT_EQ(list->GetTimeLabel()->text(), c.label) << c.sample;
+    }
 }
 
 }  // namespace

@@ -171,14 +171,16 @@ TEST_F(StatisticsViewTest, TheFilterDrivesBothViews) {
     EXPECT_TRUE(asked);
 }
 
-TEST_F(StatisticsViewTest, NewActivitiesShowWhenTheUsersAreLoadedAgain) {
+// The table follows the sport bus: new activities show at once, and stay when the users are
+// loaded again.
+TEST_F(StatisticsViewTest, NewActivitiesShowAtOnceAndWhenTheUsersAreLoadedAgain) {
     page->PeriodButton(kSportPeriodThisMonth)->click();
     ASSERT_EQ(TableRows(), 2);
     GetSportLogLink()->AddActivitiesFromTracks(
         {AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Summit", 8.7,
                   writertest::FileTimeUtc(2009, 3, 6, 12, 0, 0))},
         {}, {});
-    EXPECT_EQ(TableRows(), 2);
+    EXPECT_EQ(TableRows(), 3);
     GetSportEventTrigger().Fire(
         kAnonymousSender,
         SportEvtUsersReloaded{kSportUserMadeActive, CSportDB::Instance().GetActiveUser()});

@@ -11,16 +11,22 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 #include "app/sport_events.h"
 #include "app/sport_log_link.h"
+#include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
 #include "base/x_message_box_params.h"
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
+#include "sport/sport_track.h"
 #include "sport/ui/export_track_report_dlg.h"
+#include "store/objects/poi.h"
+#include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "store/projects/log_poi.h"
 #include "tests/panels/track_fixture.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/sport/rtf_reader.h"
@@ -218,6 +224,119 @@ TEST_F(TrackListWindowTest, DeletingTracksIsAnnouncedAndUndone) {
     wivObjList back;
     EXPECT_EQ(wivProjectDB_ListLines(Db(), back, nullptr, true), 3);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
+}
+
+namespace {
+
+// Every value the user can give an activity, and a placemark shown on its track.
+void GiveActivityValues(wivProjectDB* db, wivLine_C* line, const char16_t* hutName) {
+    auto* activity = static_cast<CSportTrack*>(GetSportLogLink()->GetSportTrackOfLine(line));
+    ASSERT_NE(activity, nullptr);
+    activity->SetNote(u"windy at the pass");
+    activity->SetStartPlace(u"Bern");
+    activity->SetEndPlace(u"Thun");
+    activity->SetSportType(2);
+    activity->SetAttendee(u"Ann, Bo");
+    activity->SetWeather(u"rain");
+    activity->SetCalories(512.5);
+    activity->SetField(u"FieldTrackEquipmentList", u"3,7");
+    activity->SetTimeZone(-60, true, u"Central European Time");
+    wivType_C* type = FindOrCreatePlaceMarkTypeIn(db);
+    wivPOI_C* hut = wivPOI_Create(db, hutName, type, exporttest::NoMapPos(),
+                                  exporttest::Pos(8.5, 47.0, 500), nullptr, 0);
+    ASSERT_NE(wivVP_CreateAtWayPoint(db->GetStore(), hutName, type, line, hut,
+                                     wivLine_GetLastWayPoint(line)),
+              nullptr);
+    // The panes look at the track and its new placemark, as they will when an undo brings them
+    // back, and make the field definitions they read them by.
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtDBModified{kDBModLineAdded, line});
+}
+
+// "name: note, places, type, attendee, weather, calories, equipment" of the line's activity.
+std::string ActivityValues(const wivLine_C* line) {
+    auto* activity = static_cast<CSportTrack*>(GetSportLogLink()->GetSportTrackOfLine(line));
+    if (!activity) return "none";
+    return platform::ToUtf8(activity->GetName() + u": " + activity->GetNote() + u", " +
+                            activity->GetStartPlace() + u"-" + activity->GetEndPlace() + u", " +
+                            activity->GetAttendee() + u", " + activity->GetWeather() + u", " +
+                            activity->GetField(u"FieldTrackEquipmentList")) +
+           ", " + std::to_string(activity->GetSportType()) + ", " +
+           std::to_string(activity->GetCalories());
+}
+
+// The active project and the sport log as sqlite3 dumps them.
+struct Dumps {
+    std::string project = apptest::DumpOfActiveProject();
+    std::string sport = apptest::DumpOfSportLog();
+};
+
+// Undo and redo the edit twice: undo gives back the dumps from before the edit (and passes
+// back), redo those from after it (and passes again).
+void ExpectUndoAndRedo(const Dumps& before, const Dumps& after, const std::function<void()>& back,
+                       const std::function<void()>& again) {
+    EXPECT_NE(after.project, before.project);
+    EXPECT_NE(after.sport, before.sport);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        UndoMgr_Undo();
+        const Dumps undone;
+        EXPECT_EQ(undone.project, before.project);
+        EXPECT_EQ(undone.sport, before.sport);
+        back();
+        UndoMgr_Redo();
+        const Dumps redone;
+        EXPECT_EQ(redone.project, after.project);
+        EXPECT_EQ(redone.sport, after.sport);
+        again();
+    }
+}
+
+}  // namespace
+
+// Undo of a deletion on the page gives the project and the sport log back as sqlite3 reads
+// them, the activity with every value the user gave it and the placemark shown on the track;
+// redo deletes again what the first deletion deleted.
+TEST_F(TrackListWindowTest, UndoingADeletionGivesBackTheTrackWithItsActivity) {
+    GiveActivityValues(Db(), alpha, u"Hut");
+    const std::string values = ActivityValues(alpha);
+    const Dumps before;
+    grid->clearSelection();
+    grid->selectRow(Row(alpha));
+    prompts_.answers = {kXmbIdYes};
+    pane->GetDeleteButton()->click();
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Beta"}));
+    ExpectUndoAndRedo(
+        before, Dumps(),
+        [&] {
+            EXPECT_EQ(ActivityValues(alpha), values);
+            EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
+        },
+        [&] { EXPECT_EQ(Names(), (std::vector<std::string>{"Beta"})); });
+}
+
+// Merging tracks joins them into the earliest through the line merge: the placemarks shown on
+// the later track stay linked to its points. Undo gives the project and the sport log back as
+// sqlite3 reads them; redo merges again into what the first merge made.
+TEST_F(TrackListWindowTest, UndoingAMergeGivesBackTheTracksAndTheirActivities) {
+    GiveActivityValues(Db(), alpha, u"Hut");
+    GiveActivityValues(Db(), beta, u"Mill");
+    const std::string values = ActivityValues(alpha);
+    wivViewPoint_C* atHut = wivLine_GetLastVP(alpha);
+    ASSERT_NE(atHut, nullptr);
+    wivWayPoint_C* hutPoint = wivVP_GetWayPoint(atHut);
+    const Dumps before;
+    ASSERT_EQ(trackCmdObj_C::Instance()->MergeTrack({alpha, beta})->status, kCmdSuccess);
+    EXPECT_EQ(wivVP_GetLine(atHut), beta) << "Beta starts first and takes Alpha's points";
+    EXPECT_EQ(wivVP_GetWayPoint(atHut), hutPoint);
+    EXPECT_EQ(std::string(platform::ToUtf8(wivObj_GetName(wivVP_GetPOI(atHut)))), "Hut");
+    EXPECT_EQ(wivLine_CountWayPoints(beta), 6);
+    ExpectUndoAndRedo(
+        before, Dumps(),
+        [&] {
+            EXPECT_EQ(ActivityValues(alpha), values);
+            EXPECT_EQ(wivVP_GetLine(atHut), alpha);
+        },
+        [&] { EXPECT_EQ(wivVP_GetLine(atHut), beta); });
 }
 
 // Deleting tracks on the page is the recorded removal: the session played by the tracker on a

@@ -419,11 +419,18 @@ TEST_F(TrackerRunTest, AKilledRunLeavesNoHelpersAndItsPhotoFolderGoesAtTheNextSt
         60000));
     EXPECT_FALSE(Exists(left));
 
+    // A helper that runs notices in time, on its own, that its channel to the program closed;
+    // held still, it cannot, and only the program's own arrangements end it.
+    for (pid_t helper : helpers) kill(helper, SIGSTOP);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     for (pid_t helper : helpers) {
         EXPECT_TRUE(testsupport::WaitFor([&] { return !Runs(helper); }, 20000)) << helper;
+    }
+    // Those left are ended here, so that a failure leaves nothing behind.
+    for (pid_t helper : helpers) {
+        if (Runs(helper)) kill(helper, SIGKILL);
     }
 }
 

@@ -1,6 +1,8 @@
 // A strict reader of the RTF files the reports are: it refuses anything but 7-bit bytes,
 // unbalanced groups, control words it does not know, \u parameters outside -32768..32767 and a
-// \u not followed by exactly one replacement character, and reads what a word processor shows:
+// \u not followed by its replacement characters (as many as the group's \uc says, 1 unless
+// told; each a plain character or a \'hh escape), which it skips, as a reader that knows
+// Unicode does, and reads what a word processor shows:
 // the paragraphs outside tables with their bold flag and space after, the tables' rows with
 // each cell's right edge, background colour and text, the fonts, the colours and the pictures.
 #pragma once
@@ -71,6 +73,7 @@ class Reader {
     struct State {
         std::string destination;  // fonttbl, colortbl, pict, ignored
         bool bold = false;
+        int32_t fallback = 1;  // replacement characters after each \u
     };
 
     Document& Fail(const std::string& what) {
@@ -225,18 +228,25 @@ class Reader {
             if (w == "picscaley") m_picture.scaleY = p;
             return;
         }
+        if (w == "uc") {
+            if (!hasParam || p < 0) {
+                Fail("\\uc without a count");
+                return;
+            }
+            s.fallback = p;
+            return;
+        }
         if (w == "u") {
             if (!hasParam || p > 32767) {
                 Fail("a \\u parameter outside -32768..32767");
                 return;
             }
-            // Exactly one replacement character follows.
-            if (m_i >= m_s.size() || m_s[m_i] == '\\' || m_s[m_i] == '{' || m_s[m_i] == '}' ||
-                m_s[m_i] == '\n') {
-                Fail("a \\u without its replacement character");
-                return;
+            for (int32_t i = 0; i < s.fallback; ++i) {
+                if (!SkipReplacement()) {
+                    Fail("a \\u without its replacement characters");
+                    return;
+                }
             }
-            ++m_i;
             Text(static_cast<char16_t>(p < 0 ? p + 65536 : p));
             return;
         }
@@ -279,6 +289,23 @@ class Reader {
             m_row = Row();
             m_cellIndex = 0;
         }
+    }
+
+    // One replacement character: a plain one or a \'hh escape.
+    bool SkipReplacement() {
+        if (m_i >= m_s.size()) return false;
+        const char c = m_s[m_i];
+        if (c == '{' || c == '}' || c == '\n' || c == '\r') return false;
+        if (c != '\\') {
+            ++m_i;
+            return true;
+        }
+        if (m_s.compare(m_i, 2, "\\'") != 0 || m_i + 4 > m_s.size() ||
+            !std::isxdigit(static_cast<unsigned char>(m_s[m_i + 2])) ||
+            !std::isxdigit(static_cast<unsigned char>(m_s[m_i + 3])))
+            return false;
+        m_i += 4;
+        return true;
     }
 
     bool InRow() const { return m_inTable && m_cellIndex < m_defs.size(); }

@@ -146,25 +146,35 @@ TEST(SportExcelExport, NoPrivateFolderMeansNoFile) {
     EXPECT_EQ(opener.Calls().size(), 1u);
 }
 
-// The office suite's converter, where it is installed, reads the same texts.
-TEST(SportExcelExport, AnOfficeSuiteReadsTheSameTexts) {
-    std::string found;
-    if (testsupport::RunTool({"sh", "-c", "command -v soffice"}, &found) != 0 || found.empty()) {
-        GTEST_SKIP() << "soffice is not installed";
-    }
+// What a spreadsheet program shows, as Debian's spreadsheet reader (openpyxl) loads the sheet:
+// every cell a text with its value as written, none of them a number, a date, a truth value or a
+// formula, however much it looks like one, and nothing beyond the cells written.
+TEST(SportExcelExport, ASpreadsheetReaderTakesEveryCellForItsText) {
     testsupport::TempFolder tmp;
     const std::vector<CExportExcelCell> cells = {
-        {1, 1, u"Date"}, {1, 2, u"=1+2"}, {2, 1, u"3/9 Ride"}, {2, 2, u"12.50"}};
+        {1, 1, u"Date"},     {1, 2, u"=1+2"}, {2, 1, u"3/9 Ride"}, {2, 2, u"12.50"},
+        {3, 1, u"2009/Mar"}, {3, 2, u"1e5"},  {4, 1, u"TRUE"},     {4, 2, u"45%"},
+        {5, 1, u"0:42:10"},  {5, 2, u"-7"}};
     std::u16string reason;
-    ASSERT_TRUE(WriteExcelCells(tmp.File("s.xlsx"), cells, reason));
-    ASSERT_EQ(testsupport::RunTool(
-                  {"soffice", "-env:UserInstallation=file://" + tmp.File("profile"), "--headless",
-                   "--convert-to", "csv", "--outdir", tmp.path(), tmp.File("s.xlsx")}),
+    ASSERT_TRUE(WriteExcelCells(tmp.File("s.xlsx"), cells, reason)) << N(reason);
+    const char* script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+print(ws.max_row, ws.max_column)
+for row in ws.iter_rows():
+    for c in row:
+        print(c.coordinate, c.data_type, type(c.value).__name__, c.value)
+)";
+    std::string out;
+    ASSERT_EQ(testsupport::RunTool({sporttest::kPython, "-c", script, tmp.File("s.xlsx")}, &out),
               0);
-    const std::string csv = testsupport::ReadBytes(tmp.File("s.csv"));
-    for (const char* text : {"Date", "=1+2", "3/9 Ride", "12.50"}) {
-        EXPECT_NE(csv.find(text), std::string::npos) << text << " in " << csv;
-    }
+    EXPECT_EQ(out,
+              "5 2\n"
+              "A1 s str Date\nB1 s str =1+2\n"
+              "A2 s str 3/9 Ride\nB2 s str 12.50\n"
+              "A3 s str 2009/Mar\nB3 s str 1e5\n"
+              "A4 s str TRUE\nB4 s str 45%\n"
+              "A5 s str 0:42:10\nB5 s str -7\n");
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Opening the sport store: the one-time move of a first-layout workspace into "db.v2", and
 // databases that do not open, which are reported and left exactly as they were.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/folder_lock.h"
 #include "sport/sport_values.h"
 #include "tests/sport/sport_store_fixture.h"
+#include "tests/support/ordinary_permissions.h"
 
 namespace sporttest {
 namespace {
@@ -150,15 +150,21 @@ TEST_F(SportOpenTest, ASecondTrackerFindsTheSportLogInUse) {
 }
 
 TEST_F(SportOpenTest, AReadOnlyDatabaseReportsItsFailedSave) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     {
         auto store = OpenStore();
         store->CreateUser(u"Ann", true);
         ASSERT_TRUE(store->Save());
     }
     fs::permissions(DBFile(), fs::perms::owner_read | fs::perms::group_read);
+    // Without the rights of the superuser, as the user's own file.
+    testsupport::OrdinaryPermissions asAUser;
+    ASSERT_TRUE(asAUser.ok());
     CSportDB store;
-    if (store.OpenWorkspace(Workspace()) != kSportOpenOk) return;  // refused is as good
+    if (store.OpenWorkspace(Workspace()) != kSportOpenOk) {
+        // Refused at the start is as good, when it says why.
+        EXPECT_FALSE(store.GetLastMessage().empty());
+        return;
+    }
     store.GetActiveUser()->SetWeight(81);
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(store.GetSaveError().empty());

@@ -2,8 +2,11 @@
 // sqlite3; its samples, heart-rate zones, cadence ranges and the maximum heart rate by age.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <sstream>
 
 #include "sport/sport_values.h"
 #include "store/objects/line.h"
@@ -97,7 +100,11 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
          "MaxAscentGrade=0.000000\nMaxDescentGrade=0.000000\n"},
         {"start -250",
          {{0, 0, -250}, {60, 1, 100}, {120, 2, 120}},
-         "MaxElevation=120.000000\nMinElevation=100.000000\nStartElevation=0.000000\n"},
+         "MaxElevation=120.000000\nMinElevation=-250.000000\nStartElevation=-250.000000\n"},
+        // Below the floor is no missing height for the maximum: a walk by the Dead Sea.
+        {"dead sea",
+         {{0, 0, -430}, {60, 1, -5000}, {120, 2, -420}, {180, 3, -425}},
+         "MaxElevation=-420.000000\n"},
         // No altitudes at all: no elevation either.
         {"no altitude",
          {{0, 0, -5000}, {60, 1, -5000}, {120, 2, -5000}},
@@ -129,6 +136,179 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
         std::string sorted;
         for (const std::string& row : rows) sorted += row;
         EXPECT_EQ(Fields(cases[i].name, Keys(expected)), sorted) << cases[i].name;
+    }
+}
+
+// Only the store's no-value marker is a missing height, for the start, the end, the highest and
+// the lowest alike: a walk along the Dead Sea lies far below sea level all the way.
+TEST_F(SportStoreTest, ElevationsMissOnlyHeightsTheStoreDoesNotHave) {
+    const struct {
+        const char* name;
+        std::vector<double> heights;  // a point a minute
+        double start, end, highest, lowest;
+    } cases[] = {
+        {"dead sea", {-430, -428, -420, -430}, -430, -430, -420, -430},
+        {"some missing", {-5000, 100, -5000, 120, -5000}, 0, 0, 120, 100},
+        {"none missing", {350, 340, 360}, 350, 360, 360, 340},
+    };
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<P> points;
+        for (size_t i = 0; i < c.heights.size(); ++i)
+            points.push_back({static_cast<int64_t>(60 * i), static_cast<double>(i), c.heights[i]});
+        CSportTrack* activity =
+            user->AddActivity(Track(U(c.name), Noon({2010, 6, 1}), points), u"Trips", 0, false);
+        activity->ComputeStatistics();
+        EXPECT_EQ(activity->GetStartElevation(), c.start);
+        EXPECT_EQ(activity->GetEndElevation(), c.end);
+        EXPECT_EQ(activity->GetMaxElevation(), c.highest);
+        EXPECT_EQ(activity->GetMinElevation(), c.lowest);
+    }
+}
+
+// The ascent, descent and flat stretches of small tracks, figured by hand. The smoothed profile
+// keys a point more than 0.1 km or 3 m from the last key point, and the last point; each stretch
+// between key points is an ascent above 3.5 % (1.5 % with barometric heights), a descent below
+// its negative, else flat, and counts its moving time. Every step here moves (faster than 1 km/h,
+// at most 120 s), so the moving times are the steps' times. D is one step north, 0.0009 degrees
+// of latitude: 0.0009 x 60 x 1.1515 x 1.609344 km.
+TEST_F(SportStoreTest, SegmentFiguresFollowTheStretchesOfTheSmoothedProfile) {
+    const double D = 0.0009 * 60 * 1.1515 * 1.609344;
+    using Figures = std::map<std::string, double>;
+    // Barometric heights, half steps: key points at 2, 4 and 5.
+    const std::vector<P> climbs = {{0, 0, 400, 200, 8},   {30, 0.5, 400, 201, 8},
+                                   {60, 1, 400, 202, 8},  {90, 1.5, 400, 205, 8},
+                                   {150, 2, 400, 208, 8}, {210, 3, 400, 208, 8}};
+    std::vector<P> climbsByGps = climbs;
+    for (P& point : climbsByGps) {
+        point.alt = point.baro;
+        point.baro = 0;
+    }
+    const struct {
+        const char* name;
+        std::vector<P> points;
+        Figures expected;
+    } cases[] = {
+        // Up 10 m in 60 s, flat in 30 s, down 6 m in 120 s: one stretch of each. The profile's
+        // grade steps over the flat point, so its last two points have -6 m over 2D.
+        {"climb flat drop",
+         {{0, 0, 100, 0, 10}, {60, 1, 110, 0, 10}, {90, 2, 110, 0, 10}, {210, 3, 104, 0, 10}},
+         {{"TotalAscent", 10},
+          {"TotalDescent", 6},
+          {"AscentDist", D},
+          {"FlatDist", D},
+          {"DescentDist", D},
+          {"AscentTime", 60},
+          {"FlatTime", 30},
+          {"DescentTime", 120},
+          {"AscentSpeed", D * 3600 / 60},
+          {"FlatSpeed", D * 3600 / 30},
+          {"DescentSpeed", D * 3600 / 120},
+          {"AverageAscentVerticalSpeed", 10.0 * 60 / 60},
+          {"MaxAscentVerticalSpeed", 10.0 * 60 / 60},
+          {"AverageDescentVerticalSpeed", 6.0 * 60 / 120},
+          {"MaxDescentVerticalSpeed", 6.0 * 60 / 120},
+          {"AverageAscentGrade", 100 * 10 / (1000 * D)},
+          {"AverageDescentGrade", -100 * 6 / (1000 * D)},
+          {"OverallGrade", 100 * (10 + 6) / (1000 * 3 * D)},
+          {"MaxAscentGrade", 100 * 10 / (1000 * D)},
+          {"MaxDescentGrade", 100 * -6 / (1000 * 2 * D)}}},
+        // 2 m over D (2 %) is an ascent with the barometer; 6 m over D in 90 s the faster
+        // climb; then flat.
+        {"barometer climbs",
+         climbs,
+         {{"TotalAscent", 8},
+          {"TotalDescent", 0},
+          {"AscentDist", 2 * D},
+          {"FlatDist", D},
+          {"DescentDist", 0},
+          {"AscentTime", 150},
+          {"FlatTime", 60},
+          {"DescentTime", 0},
+          {"AscentSpeed", 2 * D * 3600 / 150},
+          {"FlatSpeed", D * 3600 / 60},
+          {"DescentSpeed", 0},
+          {"AverageAscentVerticalSpeed", 8.0 * 60 / 150},
+          {"MaxAscentVerticalSpeed", 6.0 * 60 / 90},
+          {"AverageDescentVerticalSpeed", 0},
+          {"MaxDescentVerticalSpeed", 0},
+          {"AverageAscentGrade", 100 * 8 / (1000 * 2 * D)},
+          {"AverageDescentGrade", 0},
+          {"OverallGrade", 100 * 8 / (1000 * 3 * D)},
+          {"MaxAscentGrade", 100 * 6 / (1000 * D)},
+          {"MaxDescentGrade", 0}}},
+        // The same heights by GPS: the 2 % stretch is flat now; the climbs' vertical figures
+        // do not depend on the grade classes.
+        {"gps climbs",
+         climbsByGps,
+         {{"TotalAscent", 8},
+          {"AscentDist", D},
+          {"FlatDist", 2 * D},
+          {"AscentTime", 90},
+          {"FlatTime", 120},
+          {"AscentSpeed", D * 3600 / 90},
+          {"FlatSpeed", 2 * D * 3600 / 120},
+          {"AverageAscentVerticalSpeed", 8.0 * 60 / 150},
+          {"MaxAscentVerticalSpeed", 6.0 * 60 / 90},
+          {"AverageAscentGrade", 100 * 8 / (1000 * 2 * D)},
+          {"OverallGrade", 100 * 8 / (1000 * 3 * D)}}},
+        // A climb of 5 m in place (no distance: an ascent, with no grade), a drop of 30 m and
+        // one of 5 m, then flat. The profile grade of -25 % on the first points is past the
+        // limit of the maxima; the one of -5 % is the steepest descent counted.
+        {"climb in place and drops",
+         {{0, 0, 100, 0, 5},
+          {60, 0, 105, 0, 5},
+          {120, 1, 75, 0, 5},
+          {180, 2, 70, 0, 5},
+          {240, 3, 70, 0, 5}},
+         {{"TotalAscent", 5},
+          {"TotalDescent", 35},
+          {"AscentDist", 0},
+          {"DescentDist", 2 * D},
+          {"FlatDist", D},
+          {"AscentTime", 60},
+          {"DescentTime", 120},
+          {"FlatTime", 60},
+          {"AscentSpeed", 0},
+          {"DescentSpeed", 2 * D * 3600 / 120},
+          {"FlatSpeed", D * 3600 / 60},
+          {"AverageAscentVerticalSpeed", 5.0 * 60 / 60},
+          {"MaxAscentVerticalSpeed", 5.0 * 60 / 60},
+          {"AverageDescentVerticalSpeed", 35.0 * 60 / 120},
+          {"MaxDescentVerticalSpeed", 30.0 * 60 / 60},
+          {"AverageAscentGrade", 0},
+          {"AverageDescentGrade", -100 * 35 / (1000 * 2 * D)},
+          {"OverallGrade", 100 * (5 + 35) / (1000 * 3 * D)},
+          {"MaxAscentGrade", 0},
+          {"MaxDescentGrade", 100 * -5 / (1000 * D)}}},
+    };
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    for (const auto& c : cases) {
+        user->AddActivity(Track(U(c.name), Noon({2010, 6, 1}), c.points), u"Trips", 0, false)
+            ->ComputeStatistics();
+    }
+    ASSERT_TRUE(store->Save());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string keys;
+        for (const auto& [key, value] : c.expected)
+            keys += (keys.empty() ? "'" : ", '") + key + "'";
+        // sqlite3 gives them as "key=value" lines.
+        Figures stored;
+        std::istringstream lines(Fields(c.name, keys));
+        for (std::string line; std::getline(lines, line);) {
+            const size_t eq = line.find('=');
+            stored[line.substr(0, eq)] = std::stod(line.substr(eq + 1));
+        }
+        ASSERT_EQ(stored.size(), c.expected.size());
+        for (const auto& [key, value] : c.expected) {
+            // The distances come from the points' positions through trigonometry, good to a
+            // few millionths.
+            EXPECT_NEAR(stored[key], value, 1e-4 * std::max(1.0, std::fabs(value))) << key;
+        }
     }
 }
 

@@ -23,6 +23,16 @@ using namespace std::string_literals;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
 
+// The points of the line in chain order.
+std::vector<wivWayPoint_C*> Points(const wivLine_C* line) {
+    std::vector<wivWayPoint_C*> points;
+    wivObjList list;
+    wivLine_ListWayPointsAll(line, list, kLevelNone);
+    for (auto* pos = list.GetHeadPosition(); pos;)
+        points.push_back(static_cast<wivWayPoint_C*>(list.GetNext(pos)));
+    return points;
+}
+
 uint64_t Noon(const CSportDate& date) {
     uint64_t time = 0;
     SportDateToFileTime(date, time);
@@ -216,14 +226,14 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
     b->SetCalories(50.5);
     const int lines = LineCount();
 
-    // A progress that stops half way leaves all as it was.
+    // A progress that stops before the lines are joined leaves all as it was.
     std::vector<int32_t> percents;
-    auto stopAt50 = [](int32_t percent, void* data) {
+    auto stopAt5 = [](int32_t percent, void* data) {
         static_cast<std::vector<int32_t>*>(data)->push_back(percent);
-        return percent < 50;
+        return percent < 5;
     };
-    EXPECT_EQ(store->MergeActivities({a, b}, u"", stopAt50, &percents), nullptr);
-    EXPECT_EQ(percents, (std::vector<int32_t>{1, 5, 20, 35, 50}));
+    EXPECT_EQ(store->MergeActivities({a, b}, u"", stopAt5, &percents), nullptr);
+    EXPECT_EQ(percents, (std::vector<int32_t>{1, 5}));
     EXPECT_EQ(LineCount(), lines);
     EXPECT_EQ(user->GetActivities(), (std::vector<CSportTrack*>{a, b}));
 
@@ -232,20 +242,22 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
         static_cast<std::vector<int32_t>*>(data)->push_back(percent);
         return true;
     };
-    CSportTrack* merged = store->MergeActivities({a, b}, u"", record, &percents);
+    const std::vector<wivWayPoint_C*> pointsOfB = Points(lineB);
+    CSportTrack* merged = store->MergeActivities({b, a}, u"", record, &percents);
     ASSERT_NE(merged, nullptr);
-    EXPECT_EQ(percents, (std::vector<int32_t>{1, 5, 20, 35, 50, 65, 80, 100}));
-    EXPECT_EQ(N(merged->GetName()), "A(1)");
-    EXPECT_EQ(N(merged->GetNote()), "xy");
+    EXPECT_EQ(percents, (std::vector<int32_t>{1, 5, 100}));
+    EXPECT_EQ(N(merged->GetName()), "B(1)");
+    EXPECT_EQ(N(merged->GetNote()), "yx");
     EXPECT_DOUBLE_EQ(merged->GetCalories(), 150.5);
-    EXPECT_EQ(merged->GetSportType(), CSportObj::Hiking);
+    EXPECT_EQ(merged->GetSportType(), CSportObj::Running);
     EXPECT_EQ(user->GetActivities(), std::vector<CSportTrack*>{merged});
     EXPECT_EQ(a->GetRecord(), nullptr);
-    // The old tracks are the caller's to delete; the new one zig-zags between them, and of
-    // two points of one time the first track's comes first.
-    EXPECT_EQ(LineCount(), lines + 1);
+    // The earlier track takes the later one's points, the very records, after its own; the
+    // later track goes.
+    EXPECT_EQ(LineCount(), lines - 1);
     wivLine_C* line = merged->GetLine();
-    EXPECT_EQ(N(wivLine_GetName(line)), "A(1)");
+    EXPECT_EQ(line, lineA);
+    EXPECT_EQ(N(wivLine_GetName(line)), "B(1)");
     std::vector<double> steps;
     wivObjList list;
     wivLine_ListWayPointsAll(line, list, kLevelNone);
@@ -253,7 +265,9 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
         const auto* wp = static_cast<const wivWayPoint_C*>(list.GetNext(pos));
         steps.push_back(std::round((wivWayPoint_GetGeoPos(wp).lat - 47) / 0.0009));
     }
-    EXPECT_EQ(steps, (std::vector<double>{0, 10, 1, 11, 2, 12}));
+    EXPECT_EQ(steps, (std::vector<double>{0, 1, 2, 10, 11, 12}));
+    const std::vector<wivWayPoint_C*> joined = Points(line);
+    EXPECT_EQ(std::vector<wivWayPoint_C*>(joined.begin() + 3, joined.end()), pointsOfB);
     EXPECT_EQ(merged->GetTotalTime(), 40 * kTicksPerSecond);
 
     // Activities without tracks or points merge into nothing, and nothing changes.
@@ -263,7 +277,7 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
     loose->SetLine(nullptr);
     EXPECT_EQ(store->MergeActivities({merged, loose}, u"", nullptr, nullptr), nullptr);
     EXPECT_EQ(store->MergeActivities({}, u"", nullptr, nullptr), nullptr);
-    EXPECT_EQ(LineCount(), lines + 3);
+    EXPECT_EQ(LineCount(), lines + 1);
     EXPECT_EQ(user->GetActivities().size(), 3u);
 }
 

@@ -5,14 +5,24 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <QAction>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPrinter>
 #include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
 #include <filesystem>
 
+#include "app/resource_ids.h"
+#include "sport/sport_totals.h"
+#include "sport/sport_track.h"
 #include "store/projects/project_db.h"
 #include "tests/sport/xlsx_reader.h"
 #include "tests/sport_ui/stat_table_host.h"
 #include "tests/support/fake_opener.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
 
 namespace sporttest {
 namespace {
@@ -25,9 +35,10 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Total Distance");
     EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Number of Activity");
+    // The columns' widths are floors: a caption that needs more gets it.
     EXPECT_EQ(table->columnWidth(0), 120);
-    EXPECT_EQ(table->columnWidth(4), 120);
-    EXPECT_EQ(table->columnWidth(15), 140);
+    EXPECT_GE(table->columnWidth(4), 120);
+    EXPECT_GE(table->columnWidth(15), 140);
     // The first week: 1 to 7 March, 28 km, 2 h 48 min, fastest 27 km/h, seven rides.
     EXPECT_EQ(Cell(0, 0), "2009/3/1 ~ 2009/3/7");
     EXPECT_EQ(Cell(0, 1), "28.0 km");
@@ -42,6 +53,26 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Distanz");
     EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Anzahl");
     EXPECT_EQ(Cell(0, 15), "# 7");
+}
+
+// The table follows the sport bus as the chart does: an activity removed elsewhere leaves its
+// row at once, not when the time unit is switched.
+TEST_F(StatTableWndTest, AChangedActivityIsShownAtOnce) {
+    table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
+    ASSERT_EQ(Cell(0, 15), " 7");
+    CSportTrack* ride = nullptr;
+    for (CSportTrack* activity : store->GetActiveUser()->GetActivities()) {
+        if (activity->GetName() == u"Ride 3") ride = activity;
+    }
+    ASSERT_NE(ride, nullptr);
+    ride->Delete(false);
+    GetSportEventTrigger().Fire(kAnonymousSender,
+                                SportEvtActivityChange{kSportActivityRemoved, nullptr, ride});
+    EXPECT_EQ(Cell(0, 15), " 6");
+    std::vector<std::vector<CSportTrack*>> lists;
+    SelectRows({0});
+    ASSERT_EQ(table->GetSelectedRowLists(lists), 1);
+    EXPECT_EQ(std::count(lists[0].begin(), lists[0].end(), ride), 0);
 }
 
 TEST_F(StatTableWndTest, MoreThan5000PeriodsKeepWhatTheTableShows) {
@@ -142,6 +173,87 @@ TEST_F(StatTableWndTest, AnExportThatFailsTellsTheUserWhere) {
         << prompts.messages[1].toStdString();
     EXPECT_EQ(prompts.styles[1] & kXmbIconMask, uint32_t{kXmbIconHand});
     EXPECT_TRUE(opener.Calls().empty());
+}
+
+// A click on a column's header sorts the rows by its figures (the label column by period), the
+// next click the other way; the order stays through a refill, and a selected row stands for its
+// own activities whatever its place.
+TEST_F(StatTableWndTest, AHeaderClickSortsByTheFiguresNotTheirTexts) {
+    table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupDay, 8);
+    ASSERT_EQ(table->model()->rowCount(), 12);
+    QHeaderView* header = table->horizontalHeader();
+    const auto clickHeader = [header](int column) {
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    const auto labels = [this] {
+        QStringList shown;
+        for (int row = 0; row < table->model()->rowCount(); ++row) shown << Cell(row, 0);
+        return shown.join(' ');
+    };
+    const QString byDay =
+        "2009/3/1 2009/3/2 2009/3/3 2009/3/4 2009/3/5 2009/3/6 2009/3/7 2009/3/8 2009/3/9 "
+        "2009/3/10 2009/3/11 2009/3/12";
+    EXPECT_EQ(labels(), byDay);
+    // The distances are 1 to 12 km: "10.0 km" is more than "9.0 km".
+    clickHeader(1);
+    EXPECT_EQ(labels(), byDay);
+    clickHeader(1);
+    EXPECT_EQ(Cell(0, 1), "12.0 km");
+    EXPECT_TRUE(labels().startsWith("2009/3/12 2009/3/11 2009/3/10 2009/3/9 "))
+        << labels().toStdString();
+    table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupDay, 8);
+    EXPECT_EQ(Cell(0, 1), "12.0 km");
+    SelectRows({0});
+    std::vector<std::vector<CSportTrack*>> lists;
+    ASSERT_EQ(table->GetSelectedRowLists(lists), 1);
+    ASSERT_EQ(lists[0].size(), 1u);
+    EXPECT_EQ(N(lists[0][0]->GetName()), "Ride 12");
+    // The label column sorts by period, not as text.
+    clickHeader(0);
+    EXPECT_EQ(labels(), byDay);
+}
+
+// Every caption shows whole; the right-click menu's print preview prints the rows as they are
+// shown, with those captions.
+TEST_F(StatTableWndTest, CaptionsShowWholeAndThePreviewPrintsTheRowsAsShown) {
+    table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupDay, 8);
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_GE(table->columnWidth(0), 120);
+    for (int column = 1; column < table->model()->columnCount(); ++column) {
+        EXPECT_GE(table->columnWidth(column), header->sectionSizeHint(column)) << column;
+        EXPECT_GE(table->columnWidth(column), g_SportTotalColumns[column - 1].width) << column;
+    }
+    table->sortByColumn(1, Qt::DescendingOrder);
+
+    testsupport::TempFolder tmp;
+    const std::string pdf = tmp.File("table.pdf");
+    prompts.previewPrinter = [&pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    QAction* preview = nullptr;
+    for (QAction* action : table->actions()) {
+        if (action->objectName() == QString::number(kCmdPrintPreview)) preview = action;
+    }
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+    preview->trigger();
+    EXPECT_EQ(prompts.previews, 1);
+    std::string text;
+    ASSERT_EQ(testsupport::RunTool({"pdftotext", "-layout", pdf, "-"}, &text), 0);
+    for (const char* caption :
+         {"Date", "Average Moving Speed", "Average Heart Rate(%)", "Number of Activity"})
+        EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
+    const size_t twelfth = text.find("2009/3/12");
+    const size_t eleventh = text.find("2009/3/11");
+    const size_t first = text.find("2009/3/1 ");
+    ASSERT_NE(twelfth, std::string::npos) << text;
+    EXPECT_LT(twelfth, eleventh);
+    EXPECT_LT(eleventh, first);
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 }  // namespace

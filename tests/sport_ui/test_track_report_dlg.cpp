@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <filesystem>
 #include <memory>
@@ -34,6 +34,7 @@
 #include "tests/panels/track_fixture.h"
 #include "tests/sport/rtf_reader.h"
 #include "tests/support/qt_app.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "tests/webmap_ui/trip_project.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
@@ -99,11 +100,18 @@ class TrackReportDlgTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Timer()->isActive(); }, kWaitMs));
     }
 
-    // The map page of the track is shown.
+    // The map page of the track is loaded and its scripts are ready for the program's calls.
     void WaitForWebMap() {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return dialog->WebMap()->GetDocument()->url().isLocalFile(); }, kWaitMs));
-        QTest::qWait(500);
+            [&] {
+                QWebEnginePage* page = dialog->WebMap()->GetDocument();
+                return page->url().isLocalFile() && !page->isLoading() &&
+                       browsertest::Eval(*dialog->WebMap(),
+                                         QStringLiteral("document.readyState == 'complete' && "
+                                                        "typeof appReloadData == 'function'"))
+                           .toBool();
+            },
+            kWaitMs));
     }
 
     // The report's picture decoded.
@@ -206,7 +214,8 @@ TEST_F(TrackReportDlgTest, TheBoxChoosesTheMapOfThePicture) {
                     dlg.AreaMap()->GeoToScreen(wivWayPoint_GetGeoPos(wp))));
             }
         }
-        QTest::qWait(200);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return dlg.MapPages()->currentWidget()->isVisible(); }, kWaitMs));
         const std::string report = tmp.File(withMap ? "out/web.rtf" : "out/area.rtf");
         prompts.messages.clear();
         Export(report);
@@ -230,10 +239,13 @@ TEST_F(TrackReportDlgTest, CancelWithinTheSecondWritesNothing) {
     prompts.savePaths.push_back(QString::fromStdString(tmp.File("out/never.rtf")));
     dlg.ExportButton()->click();
     ASSERT_TRUE(dlg.Timer()->isActive());
+    // Due after the dialog's timer would have been: once it went off, so would that one have.
+    bool past = false;
+    QTimer::singleShot(dlg.Timer()->interval() + 100, Qt::PreciseTimer, [&] { past = true; });
     dlg.CancelButton()->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.Timer()->isActive());
-    QTest::qWait(1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, kWaitMs));
     EXPECT_TRUE(fs::is_empty(tmp.File("out")));
     EXPECT_TRUE(prompts.messages.empty());
     // A cancelled file choice arms nothing.
@@ -330,6 +342,32 @@ TEST_F(TrackReportDlgTest, ReportsShareThePictureAndFailuresAreSaid) {
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
     EXPECT_TRUE(fs::is_directory(tmp.File("out/taken.rtf/inside")));
+}
+
+// A map capture that fails is said so and makes a report without a picture: the older
+// "MapCapture.bmp" of the folder, another map's, is neither embedded nor touched.
+TEST_F(TrackReportDlgTest, AFailedCaptureMakesAReportWithoutAnOldPicture) {
+    QImage old(20, 10, QImage::Format_RGB32);
+    old.fill(Qt::red);
+    const std::string oldPath = tmp.File("out/MapCapture.bmp");
+    ASSERT_TRUE(old.save(QString::fromStdString(oldPath), "BMP"));
+    const std::string oldBytes = testsupport::ReadBytes(oldPath);
+
+    CExportTrackReportDlg& dlg = Open(Ride());
+    dlg.WithMapBox()->click();
+    // A map with no pixels to capture.
+    dlg.MapPages()->setFixedSize(0, 0);
+    QString told;
+    testsupport::AnswerNextBox(1, &told);
+    Export(tmp.File("out/ride.rtf"));
+    EXPECT_EQ(told, QString::fromStdString("Unable to write to file: \n" + oldPath));
+    EXPECT_EQ(prompts.messages, std::vector<QString>{"Successfully export track report."});
+    const rtftest::Document doc = ReadReport(tmp.File("out/ride.rtf"));
+    ASSERT_EQ(doc.error, "");
+    EXPECT_EQ(doc.pictures.size(), 0u);
+    ASSERT_EQ(doc.rows.size(), 7u);
+    EXPECT_EQ(doc.rows[0].cells[0].pictures, 0);
+    EXPECT_EQ(testsupport::ReadBytes(oldPath), oldBytes);
 }
 
 // The sport log's opener runs the route report modally with the route on its web map.

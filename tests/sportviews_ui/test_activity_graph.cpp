@@ -58,7 +58,7 @@ class GlobeViewer : public PhotoLibraryStandIn {
   public:
     GlobeViewer() { SetPhotoLibraryLink(this); }
     ~GlobeViewer() override { SetPhotoLibraryLink(nullptr); }
-    bool ViewInGoogleEarth(int32_t) override {
+    bool ViewInGoogleEarth(int32_t, std::u16string*) override {
         ++started;
         return true;
     }
@@ -458,8 +458,13 @@ TEST_F(TrackPlayPageTest, TheMarkersTimesOfDayAreInTheLocalZone) {
     }
 }
 
+// A marker dragged on the graph reaches the markers pane beside the map, which grows until the
+// figures' tables show whole (their captions were cut off at the pane's first width); marker
+// 2's time there is the one the map's box shows.
 TEST_F(TrackPlayPageTest, AMarkerDraggedOnTheGraphReachesTheMarkersPage) {
     const testsupport::ZoneScope zone("XST-8");
+    // The map page needs the map library, which the build's resources hold.
+    SetProgramResourceFolder(std::string(std::getenv("GTS_BINARY_DIR")) + "/resources/");
     CActivityMapDlg map;
     map.resize(900, 400);
     map.show();
@@ -471,12 +476,43 @@ TEST_F(TrackPlayPageTest, AMarkerDraggedOnTheGraphReachesTheMarkersPage) {
                                             .arg(QLatin1String(id)))
             .toString();
     };
+    const auto boxTime2 = [&] {
+        // The box's last row: the label, then marker 1's and marker 2's times.
+        return browsertest::Eval(*map.MapCtrl(),
+                                 QStringLiteral("(function () {"
+                                                "  var rows = document.querySelectorAll("
+                                                "    '.gmv-range tr');"
+                                                "  if (!rows.length) return '';"
+                                                "  var cells = rows[rows.length - 1].cells;"
+                                                "  return cells[cells.length - 1].textContent;"
+                                                "})()"))
+            .toString();
+    };
     CSportGraphWnd* graph = dlg->GraphWnd();
     graph->grab();  // the rebuild puts the markers at both ends and places their handles
     ASSERT_TRUE(testsupport::WaitFor([&] { return cell("TimeDataDiff") == "0hr 08min 19sec"; },
                                      browsertest::kWaitMs));
     EXPECT_EQ(cell("TimeData1"), "15:00:00");
     EXPECT_EQ(cell("TimeData2"), "15:08:19");
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return boxTime2() == "15:08:19"; }, browsertest::kWaitMs))
+        << boxTime2().toStdString();
+
+    // Every cell of the tables lies inside the page's view, none cut off at its right.
+    const auto hidden = [&] {
+        return browsertest::Eval(
+                   *page,
+                   QStringLiteral("(function () {"
+                                  "  var width = document.documentElement.clientWidth, n = 0;"
+                                  "  var cells = document.querySelectorAll('.data_table td');"
+                                  "  for (var i = 0; i < cells.length; ++i)"
+                                  "    if (cells[i].getBoundingClientRect().right > width) ++n;"
+                                  "  return n;"
+                                  "})()"))
+            .toInt();
+    };
+    EXPECT_TRUE(testsupport::WaitFor([&] { return hidden() == 0; }, browsertest::kWaitMs))
+        << hidden() << " cells cut off";
 
     // Marker 2's handle dragged with the mouse from the right end to the middle of the plot.
     const GraphModel& model = graph->Model();
@@ -496,6 +532,9 @@ TEST_F(TrackPlayPageTest, AMarkerDraggedOnTheGraphReachesTheMarkersPage) {
     EXPECT_TRUE(cell("TimeDataDiff").startsWith("0hr 04min "))
         << cell("TimeDataDiff").toStdString();
     EXPECT_EQ(cell("TimeData1"), "15:00:00");
+    EXPECT_TRUE(
+        testsupport::WaitFor([&] { return boxTime2() == cell("TimeData2"); }, browsertest::kWaitMs))
+        << boxTime2().toStdString() << " / " << cell("TimeData2").toStdString();
 }
 
 TEST_F(TrackPlayPageTest, SixResetsCycleFiveFilesOfEachPage) {

@@ -16,6 +16,9 @@
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/objects/line.h"
 #include "store/objects/object_list.h"
+#include "store/objects/poi.h"
+#include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/elevation_tiles.h"
 #include "store/records/object_records.h"
@@ -189,6 +192,63 @@ TEST_F(SportGraphTest, SetCursorOnTheFirstSampleTellsItsSampleThenItsPoint) {
     EXPECT_EQ(bus.samplePoint, Samples()[0].waypoint);
     EXPECT_DOUBLE_EQ(bus.latitude, 47.0);
     EXPECT_DOUBLE_EQ(bus.longitude, 8.5);
+}
+
+// Points without a GPS record, as tracks drawn by hand or joined from other files have: every
+// point is plotted, at the time of the point before it and with no speed of its own; a placemark
+// on such a point makes no mark, one on a recorded point does.
+TEST_F(SportGraphTest, PointsWithoutGpsRecordsArePlottedAtTheTimeBeforeThem) {
+    using P = sporttest::TrackPoint;
+    std::vector<P> points = {{0, 0, 400, 0, 6},
+                             {60, 1, 410, 0, 6},
+                             {120, 2, 420, 0, 8},
+                             {180, 3, 430, 0, 6},
+                             {240, 4, 440, 0, 9}};
+    points[1].logged = points[3].logged = false;
+    wivLine_C* line = Track(u"Drawn", kStart, points);
+    CSportTrack* drawn = user->AddActivity(line, u"Trips", CSportObj::Running, false);
+    ASSERT_NE(drawn, nullptr);
+    drawn->ComputeStatistics();
+    std::vector<wivWayPoint_C*> wps;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+         wp = wivWayPoint_GetNext(wp, kLevelNone))
+        wps.push_back(wp);
+    ASSERT_EQ(wps.size(), 5u);
+    const wivType_C* placeType = wivStore_CreateType(
+        trackDB_->GetStore(), u"Place Mark", u"Place Mark", nullptr, nullptr, kKindPOI, true);
+    for (int i : {1, 2}) {
+        wivGeoPos pos = wivWayPoint_GetGeoPos(wps[i]);
+        wivPoint mapPos;
+        wivPoint_Set(mapPos, -1, -1);
+        wivPOI_C* poi = wivPOI_Create(trackDB_, i == 1 ? u"Drawn by hand" : u"Recorded", placeType,
+                                      mapPos, pos, nullptr, 0);
+        ASSERT_NE(poi, nullptr);
+        ASSERT_NE(
+            wivVP_CreateAtWayPoint(trackDB_->GetStore(), u"Mark", trackType_, line, poi, wps[i]),
+            nullptr);
+    }
+
+    graph->SetAxisSeries(0, kSeriesSpeed);
+    graph->SetAxisSeries(1, kSeriesTime);
+    Select(drawn);
+    ASSERT_EQ(Samples().size(), 5u);
+    std::vector<int64_t> times, speeds, shownTimes;
+    for (size_t i = 0; i < Samples().size(); ++i) {
+        EXPECT_EQ(Samples()[i].waypoint, wps[i]) << i;
+        if (i > 0) EXPECT_GT(Samples()[i].distance, Samples()[i - 1].distance) << i;
+        times.push_back(Samples()[i].time);
+        speeds.push_back(Samples()[i].value[0]);
+        shownTimes.push_back(Samples()[i].value[1]);
+    }
+    EXPECT_EQ(times, (std::vector<int64_t>{0, 0, 120, 120, 240}));
+    EXPECT_EQ(shownTimes, times);
+    EXPECT_EQ(speeds, (std::vector<int64_t>{600, 0, 800, 0, 900}));
+    const auto& marks = graph->Model().PhotoMarks();
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].waypoint, wps[2]);
+    EXPECT_EQ(marks[0].sampleIndex, 2);
+    EXPECT_EQ(marks[0].time, 120);
+    EXPECT_EQ(marks[0].distance, Samples()[2].distance);
 }
 
 class SummaryTabTest : public SummaryUiTest {

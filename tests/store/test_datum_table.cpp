@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "store/values/datum_table.h"
@@ -43,3 +44,26 @@ TEST(DatumTable, NullEntryEndsTheNames) {
 }
 
 }  // namespace
+
+// Every datum of the list but the user's own three has an ellipsoid of the earth's size and a
+// shift of at most a few kilometres; WGS 84 has none.
+TEST(DatumTable, EveryListedDatumHasItsParameters) {
+    for (int code = 0; code < kDatumCount; ++code) {
+        SCOPED_TRACE(code);
+        wivDatumParams p;
+        const bool own = code == 33 || code == 225 || code == kDatumUserDefined;
+        ASSERT_EQ(GetDatumParams(code, &p), !own);
+        if (own) continue;
+        EXPECT_GT(p.a, 6377000);
+        EXPECT_LT(p.a, 6378400);
+        EXPECT_GT(p.rf, 293);
+        EXPECT_LT(p.rf, 301);
+        for (int i = 0; i < 3; ++i) EXPECT_LT(std::fabs(p.towgs84[i]), 2000);
+    }
+    wivDatumParams wgs84;
+    ASSERT_TRUE(GetDatumParams(kDatumWgs1984, &wgs84));
+    EXPECT_EQ(wgs84.a, 6378137);
+    for (double v : wgs84.towgs84) EXPECT_EQ(v, 0);
+    EXPECT_FALSE(GetDatumParams(-1, &wgs84));
+    EXPECT_FALSE(GetDatumParams(kDatumCount, &wgs84));
+}

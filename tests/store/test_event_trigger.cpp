@@ -190,6 +190,39 @@ TEST_F(EventTriggerTest, NestedEventsAreDeliveredInsideTheOuterOne) {
     EXPECT_EQ(log[3].sender, kAnonymousSender);
 }
 
+// The answers a listener gives inside an event share that event's chain, whichever listener
+// hears first; the next event fired from outside starts a new one; a bus hears nothing of
+// another bus's chain.
+TEST_F(EventTriggerTest, EventsFiredInsideAnotherShareItsChain) {
+    CEventTrigger other;
+    EXPECT_EQ(bus.Cascade(), 0u);
+    std::vector<uint64_t> chains;
+    a.Register(bus);
+    b.Register(bus);
+    c.Register(other);
+    a.onEvent = [&] { chains.push_back(bus.Cascade()); };
+    bool answered = false;
+    b.onEvent = [&] {
+        chains.push_back(bus.Cascade());
+        if (answered) return;
+        answered = true;
+        bus.Fire(b.key, EvtTrackSelect{nullptr, false});
+        other.Fire(b.key, EvtTrackSelect{nullptr, false});
+    };
+    c.onEvent = [&] { chains.push_back(other.Cascade()); };
+    bus.Fire(kAnonymousSender, EvtTrackSelect{nullptr, false});
+    EXPECT_EQ(bus.Cascade(), 0u);
+    ASSERT_EQ(chains.size(), 4u);  // b, a (b's answer), c (on the other bus), a
+    EXPECT_NE(chains[0], 0u);
+    EXPECT_EQ(chains[1], chains[0]);
+    EXPECT_EQ(chains[3], chains[0]);
+    EXPECT_NE(chains[2], 0u);
+    bus.Fire(kAnonymousSender, EvtTrackSelect{nullptr, false});
+    ASSERT_EQ(chains.size(), 6u);
+    EXPECT_GT(chains[4], chains[0]);
+    EXPECT_EQ(chains[5], chains[4]);
+}
+
 // A typed listener hears the events it has handlers for, each as its own struct and with the
 // sender where the handler asks for it; other events and its own pass it by. It leaves the bus
 // when it goes, and its node and key go to the next registrant.

@@ -35,9 +35,11 @@ const char* const kGpx11Header2 =
 
 // The point with its temperature, heart rate and cadence.
 wivTrackPoint Sensed(wivTrackPoint point, double temperature, double heartRate, double cadence) {
+    point.logged = true;
     point.temperature = temperature;
     point.heartRate = heartRate;
     point.cadence = cadence;
+    point.hasTemperature = point.hasHeartRate = point.hasCadence = true;
     return point;
 }
 
@@ -76,15 +78,10 @@ TEST(GpxWriter, TrackInVariant2CarriesSpeedAndSensorValuesInOurExtensions) {
                                  "<gts:rpm>80.00</gts:rpm>\r\n"
                                  "</extensions>\r\n"
                                  "</trkpt>\r\n"
+                                 // No logger record, no sensor: no reading of either.
                                  "<trkpt lat=\"-33.123456789\" lon=\"-70.500000000\">\r\n"
                                  "<ele>-4999.000000</ele>\r\n"
                                  "<time>2009-03-05T06:07:09Z</time>\r\n"
-                                 "<extensions>\r\n"
-                                 "<gts:speed>0.000000</gts:speed>\r\n"
-                                 "<gts:temp>0.00</gts:temp>\r\n"
-                                 "<gts:bpm>0</gts:bpm>\r\n"
-                                 "<gts:rpm>0.00</gts:rpm>\r\n"
-                                 "</extensions>\r\n"
                                  "</trkpt>\r\n"
                                  "</trkseg>\r\n"
                                  "</trk>\r\n"
@@ -264,6 +261,47 @@ TEST(GpxWriter, MarkupInTextsKeepsTheFileWellFormedInEveryVariant) {
         const auto r = writertest::RunTool(
             {"xmllint", "--xpath", "string(//*[local-name()='trk']/*[local-name()='name'])", path});
         EXPECT_EQ(r.out, U8(nasty.substr(0, nasty.size() - 1)) + "\n");
+    }
+}
+
+// Names no program would give, in every text a GPX 1.1 variant writes: the file still passes
+// the schema, and no name brings markup of its own into it.
+TEST(GpxWriter, HostileNamesKeepEveryGpx11VariantValid) {
+    if (writertest::Gpx11SchemaPath().empty()) {
+        GTEST_SKIP() << "no GPX 1.1 schema here (set GTS_GPX11_SCHEMA): nothing to validate with";
+    }
+    const std::u16string names[] = {
+        u"x]]\u0001><evil/>y",
+        u"x]\u0008]>\u001F<evil/>",
+        u"]]\uFFFE><evil/>",
+        u"\uFFFF]]\uFFFF>",
+        std::u16string(u"a]]") + char16_t(0xD800) + u"><evil/>",
+        std::u16string(u"lone low ") + char16_t(0xDC00) + u"]]>",
+        u"]]]]>>",
+        u"<![CDATA[ ]]> &amp; </name>",
+    };
+    testsupport::TempFolder dir;
+    int n = 0;
+    for (const std::u16string& name : names) {
+        for (int variant : {0, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "variant " << variant << ", name " << U8(name));
+            const std::string path = dir.File("h" + std::to_string(++n) + ".gpx");
+            wivGpxWriter_C w(U16(path).c_str(), variant, &kHeaderTime);
+            w.WriteWaypoint({name.c_str(), 1, 2, 3, 0, 0, name.c_str()}, name.c_str());
+            w.BeginRoute(name.c_str(), nullptr);
+            w.WriteRoutePoint(1.5, 2.5, 12, 18, 0, 0, name.c_str(), name.c_str());
+            w.EndRoute();
+            w.BeginTrack(name.c_str(), name.c_str());
+            w.BeginSegment();
+            w.WriteTrackPoint(wivTrackPoint_At(1, 2, 3, 0, 0, 0), name.c_str(), name.c_str());
+            w.EndSegment();
+            w.EndTrack();
+            ASSERT_TRUE(w.Finish());
+            EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+            const auto evil = writertest::RunTool(
+                {"xmllint", "--xpath", "count(//*[local-name()='evil'])", path});
+            EXPECT_EQ(evil.out, "0\n");
+        }
     }
 }
 

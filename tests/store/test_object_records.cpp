@@ -143,19 +143,20 @@ TEST_F(StoreFile, FailedInsertKeepsTheFileLoadable) {
         ASSERT_TRUE(Open(store));
         ASSERT_NE(NewPOI(store, u"kept"), nullptr);
     }
-    ASSERT_TRUE(RawExec(Path(),
-                        "CREATE TRIGGER refuse BEFORE INSERT ON POI "
-                        "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     {
         wivStore store;
         ASSERT_TRUE(Open(store));
+        // The connection refuses the row, as a full disk would (a file that holds a trigger of
+        // its own does not open).
+        ASSERT_TRUE(store.GetDB()->GetConnection()->Execute(
+            u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.POI "
+            u"BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
         EXPECT_EQ(NewPOI(store, u"lost"), nullptr);
         EXPECT_EQ(store.GetDB()->GetPool(kKindPOI)->Count(false), 1u);
         EXPECT_EQ(wivStore_FindObject(&store, kKindPOI, 2), nullptr);
         ASSERT_TRUE(store.Commit());
     }
     EXPECT_EQ(Tool("SELECT fObjNo, fObjFreeNo FROM ULVO_WIVLib WHERE fUserType=9;"), "1|0\n");
-    ASSERT_TRUE(RawExec(Path(), "DROP TRIGGER refuse;"));
     wivStore store;
     ASSERT_TRUE(Open(store));
     EXPECT_EQ(wivObj_GetId(NewPOI(store, u"next")), 2u);
@@ -231,12 +232,12 @@ TEST_F(StoreFile, TransactionLostToAnErrorIsNotCommittedPiecemeal) {
         ASSERT_TRUE(Open(store));
         ASSERT_NE(NewPOI(store, u"saved"), nullptr);
     }
-    ASSERT_TRUE(RawExec(Path(),
-                        "CREATE TRIGGER refuse BEFORE INSERT ON POI WHEN NEW.fName = 'boom' "
-                        "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;"));
     {
         wivStore store;
         ASSERT_TRUE(Open(store));
+        ASSERT_TRUE(store.GetDB()->GetConnection()->Execute(
+            u"CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.POI WHEN NEW.fName = 'boom' "
+            u"BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;"));
         ASSERT_NE(NewPOI(store, u"unsaved"), nullptr);
         EXPECT_EQ(NewPOI(store, u"boom"), nullptr);
         EXPECT_EQ(NewPOI(store, u"later"), nullptr);

@@ -392,7 +392,7 @@ TEST_F(ProjectMgrTest, FoldersThatCannotBeDeleted) {
     ASSERT_TRUE(testsupport::WriteBytes(File("program/Template/Tpl/icon/stuck.png"), "x"));
     Undeletable stuck(Project("Trip/attachfile/stuck.txt"));
     Undeletable stuckTemplate(File("program/Template/Tpl/icon/stuck.png"));
-    if (!stuck.ok() || !stuckTemplate.ok()) GTEST_SKIP() << "cannot protect a file here";
+    ASSERT_TRUE(stuck.ok() && stuckTemplate.ok()) << "cannot protect a file here";
 
     EXPECT_EQ(mgr.DeleteProject(u"Trip"), kPrjErrProjectDelete);
     EXPECT_EQ(mgr.DeleteTemplate(u"Tpl"), kPrjErrProjectDelete);

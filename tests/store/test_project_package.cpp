@@ -24,6 +24,7 @@
 #include "store/projects/project_resources.h"
 #include "store/projects/project_result.h"
 #include "store/projects/tar_archive.h"
+#include "tests/store/store_test_util.h"
 #include "tests/support/held_child.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -312,6 +313,14 @@ TEST(ProjectPackage, APackageWithoutASoundDatabaseLeavesTheWorkspaceAsItWas) {
     std::string cut = ReadBytes(w.trip + "/ulvouser.poi");
     cut.replace(0, 16, "SQLite format 2\0");  // the header of no SQLite database
     WriteBytes(w.tmp.File("cut.db"), cut);
+    // The project's database with its placemarks' table a view over an endless query: sound to
+    // SQLite's quick check, endless to a load.
+    fs::copy_file(w.trip + "/ulvouser.poi", w.tmp.File("view.db"));
+    ASSERT_TRUE(storetest::RawExec(
+        w.tmp.File("view.db"),
+        "DROP TABLE POI; CREATE VIEW POI AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
+        "i + 1 FROM n) SELECT i, 0, 'x', 1, 1, 0, 0, 8.5, 47.0, 0 FROM n; UPDATE ULVO_WIVLib SET "
+        "fObjNo = 20000000 WHERE fUserType = 9;"));
     auto zipWith = [&](const std::string& name, const std::string& database) {
         const std::string zip = w.tmp.File(name + "/Trip.ulvom");
         fs::create_directories(w.tmp.File(name));
@@ -355,6 +364,7 @@ TEST(ProjectPackage, APackageWithoutASoundDatabaseLeavesTheWorkspaceAsItWas) {
         {"text for a database", zipWith("text", w.tmp.File("text.db"))},
         {"an empty database", zipWith("empty", w.tmp.File("empty.db"))},
         {"a database of another format", zipWith("cut", w.tmp.File("cut.db"))},
+        {"a database with a view for a table", zipWith("view", w.tmp.File("view.db"))},
         {"no database", zipWith("none", "")},
         {"an own archive with text for a database", ownArchive},
         {"a database without its project file", databaseOnly},

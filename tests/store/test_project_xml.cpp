@@ -5,18 +5,11 @@
 #include "platform/utf16.h"
 #include "store/projects/project_xml.h"
 #include "tests/support/test_files.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
-// The text as UTF-16LE bytes with the mark.
-std::string Utf16File(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-}
+using testsupport::Utf16LeFile;
 
 TEST(ProjectLanguages, TableInBothDirections) {
     EXPECT_EQ(std::u16string(wivProjectLanguageName(0)), u"EN");
@@ -34,8 +27,8 @@ TEST(ProjectXmlFile, ReadsTheRootAttributes) {
     testsupport::TempFolder tmp;
     const std::string path = tmp.File("p.ulvox");
     ASSERT_TRUE(testsupport::WriteBytes(
-        path, Utf16File(u"<ulvoPROJECT\r\n    poi=\"other.poi\"\r\n    language=\"Korean\"\r\n"
-                        u"    name=\"x\"\r\n    >\r\n\r\n</ulvoPROJECT>\r\n")));
+        path, Utf16LeFile(u"<ulvoPROJECT\r\n    poi=\"other.poi\"\r\n    language=\"Korean\"\r\n"
+                          u"    name=\"x\"\r\n    >\r\n\r\n</ulvoPROJECT>\r\n")));
     quvoWStr_C message;
     wivProjectXmlFile_C file(&message, nullptr);
     ASSERT_TRUE(file.Parse(platform::FromUtf8(path).c_str()));

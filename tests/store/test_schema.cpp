@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "store/records/object_store.h"
+#include "store/records/sqlite_connection.h"
 #include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
 #include "tests/support/test_files.h"
@@ -160,6 +164,56 @@ TEST(ProjectSchema, FilesThatDoNotOpen) {
     std::u16string wother = U16(other);
     wivStore store;
     EXPECT_FALSE(store.Open(wivKindTable(), wother.c_str(), nullptr));
+}
+
+// A project file whose tables are not plain tables of ours (a view over an endless recursive
+// query in place of a table, a trigger, a virtual table) passes SQLite's quick check but is
+// refused before any row is read, and so is a summary that counts more rows than the file can
+// hold: the open ends at once, with a message, and the file stays as it was.
+TEST(ProjectSchema, FilesWhoseTablesAreNotPlainTablesAreRefused) {
+    testsupport::TempFolder dir;
+    const std::string good = dir.File("good.poi");
+    {
+        std::u16string path = U16(good);
+        wivStore store;
+        ASSERT_TRUE(store.Open(wivKindTable(), path.c_str(), nullptr));
+        ASSERT_NE(NewPOI(store, u"Hut"), nullptr);
+        store.Close();
+    }
+    const char* const endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
+    struct {
+        const char* what;
+        std::string sql;
+        bool sound;  // what the quick check of packages says
+    } cases[] = {
+        {"a view in place of a kind's table",
+         std::string("DROP TABLE POI; CREATE VIEW POI AS ") + endless +
+             "SELECT i AS fID, 0 AS fZero, 'x', 1, 1, 0, 0, 8.5, 47.0, 0 FROM n;"
+             "UPDATE ULVO_WIVLib SET fObjNo = 20000000 WHERE fUserType = 9;",
+         false},
+        {"a view in place of the summary",
+         std::string("ALTER TABLE ULVO_WIVLib RENAME TO kept; CREATE VIEW ULVO_WIVLib AS ") +
+             endless + "SELECT i, 16, 0, 0, NULL FROM n;",
+         false},
+        {"a trigger", "CREATE TRIGGER stamp AFTER UPDATE ON POI BEGIN SELECT 1; END;", false},
+        {"a virtual table", "CREATE VIRTUAL TABLE notes USING fts5(text);", false},
+        {"more rows counted than the file holds",
+         "UPDATE ULVO_WIVLib SET fObjNo = 20000000 WHERE fUserType = 10;", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.File("bad.poi");
+        std::filesystem::copy_file(good, path, std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(RawExec(path, c.sql));
+        const std::string bytes = testsupport::ReadBytes(path);
+        std::u16string wpath = U16(path);
+        EXPECT_EQ(quvoSqlite_IsSoundDatabase(wpath.c_str()), c.sound);
+        wivStore store;
+        EXPECT_FALSE(store.Open(wivKindTable(), wpath.c_str(), nullptr));
+        EXPECT_EQ(store.GetState(), wivStore::kOpenFailed);
+        EXPECT_NE(std::u16string(store.GetMessage()), u"");
+        EXPECT_EQ(testsupport::ReadBytes(path), bytes);
+    }
 }
 
 }  // namespace

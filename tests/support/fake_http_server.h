@@ -85,6 +85,8 @@ class FakeHttpServer {
         std::lock_guard<std::mutex> lock(mutex_);
         return paths_;
     }
+    // How many clients gave up on the TLS handshake, as one that refuses the certificate does.
+    int RefusedHandshakes() const { return refusedHandshakes_; }
     // Every request as it arrived: request line, header lines and body.
     std::vector<std::string> Requests() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -142,6 +144,7 @@ class FakeHttpServer {
                 SSL_set_fd(ssl, conn);
                 if (SSL_accept(ssl) != 1) {
                     // The client refused the certificate (or spoke no TLS).
+                    ++refusedHandshakes_;
                     ERR_clear_error();
                     SSL_free(ssl);
                     close(conn);
@@ -212,6 +215,7 @@ class FakeHttpServer {
     int listen_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::atomic<int> refusedHandshakes_{0};
     std::thread thread_;
     std::mutex mutex_;
     std::vector<std::string> paths_;

@@ -1,8 +1,10 @@
 // Certificates for HTTPS tests, made afresh in a temporary folder by the openssl command: a test
 // authority, and server certificates for 127.0.0.1 that it signed, that nobody trusted signed,
-// that name another host, and that have expired. No key outlives the test.
+// that name another host, and that have expired. No key outlives the test program.
 #pragma once
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/run_tool.h"
@@ -31,6 +33,28 @@ class TestCertificates {
               Run({"openssl", "req", "-x509", "-key", folder_.File("server.key"), "-out",
                    folder_.File("unsigned.pem"), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
                    "subjectAltName=IP:127.0.0.1"});
+    }
+
+    // The set of the test program, made on first use and kept to its end, for a peer that
+    // takes its authorities once, when it starts (the web engine).
+    static const TestCertificates& Shared() {
+        static const TestCertificates shared;
+        return shared;
+    }
+
+    // Makes the test authority trusted for websites in the user's NSS certificate database
+    // ($HOME/.pki/nssdb), where the web engine, as any browser of the desktop, takes the
+    // authorities a user added. False when certutil could not.
+    bool TrustInUserNssDatabase() const {
+        const char* home = std::getenv("HOME");
+        if (!ok_ || !home) return false;
+        const std::string folder = std::string(home) + "/.pki/nssdb";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const std::string db = "sql:" + folder;
+        return !error && Run({"certutil", "-N", "-d", db, "--empty-password"}) &&
+               Run({"certutil", "-A", "-d", db, "-n", "Test Authority", "-t", "C,,", "-i",
+                    CaFile()});
     }
 
     // False when openssl could not make them all.

@@ -44,7 +44,6 @@ class FacebookClientTest : public UploadHttpTest {
         service.graphAddress = U(server.Address()) + u"/graph";
         service.makerAddress = U(server.Address()) + u"/maker";
         Opt_SetFacebookService(service);
-        FbApp_GetServiceBase();
     }
     std::string File(const char* name, const std::string& bytes) {
         const std::string path = tmp_.File(name);
@@ -75,7 +74,7 @@ TEST_F(FacebookClientTest, EveryRequestGoesWhereItShouldWithItsFieldsInOrder) {
     const std::u16string page = U(File("tmpGMapFile_FB.htm", "<html/>"));
     struct Case {
         const char* what;
-        std::function<int(std::u16string&)> call;
+        std::function<ServiceResult(std::u16string&)> call;
         std::string line;
         Names fields;
         std::string filePart;
@@ -101,12 +100,12 @@ TEST_F(FacebookClientTest, EveryRequestGoesWhereItShouldWithItsFieldsInOrder) {
          [&](auto& r) { return FbGraph_UploadPhoto(u"77", u"T0k", photo, none, r); },
          "POST /graph/77/photos?access_token=T0k",
          {"file"},
-         "img/jpeg"},
+         "image/jpeg"},
         {"photo with caption",
          [&](auto& r) { return FbGraph_UploadPhoto(u"77", u"T0k", photo, u"cap", r); },
          "POST /graph/77/photos?access_token=T0k",
          {"message", "file"},
-         "img/jpeg"},
+         "image/jpeg"},
         {"object",
          [](auto& r) { return FbGraph_GetObject(u"88", u"T0k", r); },
          "GET /graph/88?access_token=T0k",
@@ -163,7 +162,7 @@ TEST_F(FacebookClientTest, EveryRequestGoesWhereItShouldWithItsFieldsInOrder) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         std::u16string reply = u"old";
-        EXPECT_EQ(c.call(reply), 0) << c.what;
+        EXPECT_TRUE(c.call(reply).Done()) << c.what;
         EXPECT_EQ(reply, u"{}") << c.what;
         const auto requests = server.Requests();
         ASSERT_EQ(requests.size(), i + 1) << c.what;
@@ -197,7 +196,7 @@ TEST_F(FacebookClientTest, TheMapPageServiceAnswersWithItsCodes) {
             Https());
         Point(server);
         std::u16string reply;
-        EXPECT_EQ(MapPage_UploadHtmlFile(u"12345678", page, reply), kFbRequestDone);
+        EXPECT_TRUE(MapPage_UploadHtmlFile(u"12345678", page, reply).Done());
         EXPECT_EQ(reply, u"<html>gone</html>");
         ASSERT_EQ(server.Requests().size(), 1u);
         EXPECT_EQ(ValueOf(FieldsOf(server.Requests()[0]), "proj_id"), "12345678");
@@ -208,9 +207,9 @@ TEST_F(FacebookClientTest, TheMapPageServiceAnswersWithItsCodes) {
                               Https(certs_->NotSignedByTheCa()));
         Point(server);
         std::u16string reply;
-        EXPECT_EQ(MapPage_UploadHtmlFile(u"1", page, reply), kFbRequestFailed);
+        EXPECT_EQ(MapPage_UploadHtmlFile(u"1", page, reply).status, ServiceStatus::kNoReply);
         std::u16string me;
-        EXPECT_EQ(FbGraph_GetMe(u"T", me), kFbRequestFailed);
+        EXPECT_EQ(FbGraph_GetMe(u"T", me).status, ServiceStatus::kNoReply);
         EXPECT_TRUE(server.Requests().empty());
     }
     // Nobody listening.
@@ -218,7 +217,7 @@ TEST_F(FacebookClientTest, TheMapPageServiceAnswersWithItsCodes) {
     service.makerAddress = u"https://127.0.0.1:1";
     Opt_SetFacebookService(service);
     std::u16string reply = u"old";
-    EXPECT_EQ(MapPage_UploadHtmlFile(u"1", page, reply), kFbRequestFailed);
+    EXPECT_EQ(MapPage_UploadHtmlFile(u"1", page, reply).status, ServiceStatus::kNoReply);
     EXPECT_EQ(reply, u"");
 }
 
@@ -227,7 +226,7 @@ TEST_F(FacebookClientTest, AFailedAlbumLeavesTheReplyAsItWas) {
     service.graphAddress = u"https://127.0.0.1:1";
     Opt_SetFacebookService(service);
     std::u16string reply = u"kept";
-    EXPECT_EQ(FbGraph_CreateAlbum(u"T", u"n", u"", reply), kFbRequestFailed);
+    EXPECT_EQ(FbGraph_CreateAlbum(u"T", u"n", u"", reply).status, ServiceStatus::kNoReply);
     EXPECT_EQ(reply, u"kept");
 }
 
@@ -268,29 +267,42 @@ TEST(FacebookPostText, PutsThePiecesGivenInOrder) {
 TEST(FacebookReply, ReadsMembersOrShowsTheServicesText) {
     std::vector<std::u16string> values;
     std::u16string shown;
-    EXPECT_TRUE(
-        FbReply_ReadMembers(0, u"  {\"id\":\"7\",\"n\":12}", {u"id", u"n", u"x"}, values, &shown));
+    EXPECT_TRUE(FbReply_ReadMembers(ServiceStatus::kDone, u"  {\"id\":\"7\",\"n\":12}",
+                                    {u"id", u"n", u"x"}, values, &shown));
     EXPECT_EQ(values, (std::vector<std::u16string>{u"7", u"12", u""}));
     EXPECT_TRUE(shown.empty());
 
     // An error sentence of the service is shown as it is, a long one cut.
-    EXPECT_FALSE(FbReply_ReadMembers(0, u"\n Not allowed", {u"id"}, values, &shown));
+    EXPECT_FALSE(
+        FbReply_ReadMembers(ServiceStatus::kDone, u"\n Not allowed", {u"id"}, values, &shown));
     EXPECT_EQ(shown, u"Not allowed");
     EXPECT_EQ(values[0], u"");
     const std::u16string page = u"<html>" + std::u16string(5000, u'x');
-    EXPECT_FALSE(FbReply_ReadMembers(0, page, {u"id"}, values, &shown));
+    EXPECT_FALSE(FbReply_ReadMembers(ServiceStatus::kDone, page, {u"id"}, values, &shown));
     EXPECT_EQ(shown, page.substr(0, kFbShownReplyLength) + u"...");
 
     // A failed exchange shows nothing; broken or member-less JSON reads as empty.
     shown.clear();
-    EXPECT_FALSE(FbReply_ReadMembers(2, u"oops", {u"id"}, values, &shown));
+    EXPECT_FALSE(FbReply_ReadMembers(ServiceStatus::kNoReply, u"oops", {u"id"}, values, &shown));
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(FbReply_ReadMember(0, u"{\"id\":", u"id", &shown), u"");
+    EXPECT_EQ(FbReply_ReadMember(ServiceStatus::kDone, u"{\"id\":", u"id", &shown), u"");
     // A reply cut short after a whole member is no answer either.
-    EXPECT_FALSE(FbReply_ReadMembers(0, u"{\"id\":\"7\",\"n\":", {u"id"}, values, &shown));
+    EXPECT_FALSE(FbReply_ReadMembers(ServiceStatus::kDone, u"{\"id\":\"7\",\"n\":", {u"id"}, values,
+                                     &shown));
     EXPECT_EQ(values[0], u"");
-    EXPECT_EQ(FbReply_ReadMember(0, u"{}", u"id", &shown), u"");
+    EXPECT_EQ(FbReply_ReadMember(ServiceStatus::kDone, u"{}", u"id", &shown), u"");
     EXPECT_TRUE(shown.empty());
+}
+
+// A JSON null is no value; the word as a string is a value like any other.
+TEST(FacebookReply, ANullMemberIsNoValue) {
+    std::vector<std::u16string> values;
+    EXPECT_TRUE(FbReply_ReadMembers(ServiceStatus::kDone,
+                                    u"{\"a\":null,\"b\":\"null\",\"c\":false,\"d\":0}",
+                                    {u"a", u"b", u"c", u"d"}, values, nullptr));
+    EXPECT_EQ(values, (std::vector<std::u16string>{u"", u"null", u"false", u"0"}));
+    EXPECT_EQ(FbReply_ReadMember(ServiceStatus::kDone, u" {\"link\": null }", u"link", nullptr),
+              u"");
 }
 
 TEST(FacebookLogin, TakesTheTokenOnlyFromTheSuccessPage) {

@@ -95,18 +95,18 @@ TEST_F(FlickrClientTest, AuthorisationCallsGoOutSignedInTheirOrder) {
     FakeHttpServer server(fake_.Replier(), Https());
     Serve(server);
     std::u16string frob;
-    ASSERT_EQ(Flickr_GetFrob(frob), 0);
+    ASSERT_TRUE(Flickr_GetFrob(frob).Done());
     EXPECT_EQ(frob, u"746563215463214621");
 
     std::u16string page;
-    Flickr_OpenAuthPage(frob, page);
+    ASSERT_TRUE(Flickr_OpenAuthPage(frob, page));
     const std::string pageSig =
         Md5Hex(std::string(kSecret) + "api_key" + kKey + "frob746563215463214621permswrite");
     EXPECT_EQ(page, U("https://web.example/services/auth/?api_key=" + std::string(kKey) +
                       "&perms=write&frob=746563215463214621&api_sig=" + pageSig));
 
     CFlickrAuth_C account;
-    ASSERT_EQ(Flickr_GetToken(frob, account), 0);
+    ASSERT_TRUE(Flickr_GetToken(frob, account).Done());
     EXPECT_EQ(account.token, U(kToken));
     EXPECT_EQ(account.perms, u"write");
     EXPECT_EQ(account.nsid, u"12037949754@N01");
@@ -135,7 +135,7 @@ TEST_F(FlickrClientTest, UploadSendsTheExactBodyThenSizesThenLocation) {
     item.latitude = 47.376887;
     item.longitude = -8.541694;
     std::u16string id, medium;
-    ASSERT_EQ(Flickr_UploadPhoto(*session, U(tmp_.File("IMG_1.jpg")), item, id, medium), 0);
+    ASSERT_TRUE(Flickr_UploadPhoto(*session, U(tmp_.File("IMG_1.jpg")), item, id, medium).Done());
     EXPECT_EQ(id, u"5001");
     EXPECT_EQ(medium, u"https://img.example/2.jpg");
     FlickrSession_Destroy(session);
@@ -155,7 +155,7 @@ TEST_F(FlickrClientTest, UploadSendsTheExactBodyThenSizesThenLocation) {
                              field("is_friend", "1") + field("is_family", "0") +
                              "--sorvelBoundry\r\nContent-Disposition: form-data; "
                              "name=\"photo\"; filename=\"IMG_1.jpg\"\r\nContent-Type: "
-                             "img/jpeg\r\n\r\n" +
+                             "image/jpeg\r\n\r\n" +
                              photo + "\r\n--sorvelBoundry--\r\n";
     EXPECT_EQ(BodyOf(requests[0]), body);
 
@@ -214,7 +214,8 @@ TEST_F(FlickrClientTest, UploadOutcomesFollowEachStep) {
         item.latitude = c.latitude;
         item.longitude = 8.5;
         std::u16string id = u"stale", medium = u"stale";
-        EXPECT_EQ(Flickr_UploadPhoto(*session, U(tmp_.File("p.jpg")), item, id, medium), c.result);
+        EXPECT_EQ(Flickr_UploadPhoto(*session, U(tmp_.File("p.jpg")), item, id, medium).status,
+                  ServiceStatus(c.result));
         EXPECT_EQ(id, c.id);
         EXPECT_EQ(medium, c.medium);
         EXPECT_EQ(server.Requests().size(), c.requests);
@@ -226,10 +227,9 @@ TEST_F(FlickrClientTest, SizesAreReadUpToEight) {
     FakeHttpServer server(fake_.Replier(), Https());
     Serve(server);
     auto session = FlickrSession_Create(Account());
-    int count = -1;
-    const CFlickrSize* table = nullptr;
-    ASSERT_EQ(Flickr_GetSizes(*session, u"7", count, table), 0);
-    ASSERT_EQ(count, 8);
+    std::vector<CFlickrSize> table;
+    ASSERT_TRUE(Flickr_GetSizes(*session, u"7", table).Done());
+    ASSERT_EQ(table.size(), 8u);
     EXPECT_EQ(table[2].label, u"medium");
     EXPECT_EQ(table[7].width, 800);
     EXPECT_EQ(table[7].height, 75);
@@ -238,8 +238,8 @@ TEST_F(FlickrClientTest, SizesAreReadUpToEight) {
     fake_.replies["flickr.photos.getSizes"] = Fail("gone");
     FakeHttpServer failing(fake_.Replier(), Https());
     Serve(failing);
-    EXPECT_EQ(Flickr_GetSizes(*session, u"7", count, table), 5);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(Flickr_GetSizes(*session, u"7", table).status, ServiceStatus::kNoSizes);
+    EXPECT_EQ(table.size(), 0u);
 }
 
 TEST_F(FlickrClientTest, HostileRepliesCountAsNoReply) {
@@ -273,7 +273,7 @@ TEST_F(FlickrClientTest, HostileRepliesCountAsNoReply) {
         FakeHttpServer server(fake_.Replier(), Https());
         Serve(server);
         std::u16string frob = u"kept";
-        EXPECT_EQ(Flickr_GetFrob(frob), c.result);
+        EXPECT_EQ(Flickr_GetFrob(frob).status, ServiceStatus(c.result));
         EXPECT_EQ(frob, u"kept");
     }
 }
@@ -286,7 +286,7 @@ TEST_F(FlickrClientTest, AReplyCannotAddParametersToTheNextCall) {
     auto session = FlickrSession_Create(Account());
     CUploadPhotoItem item;
     std::u16string id, medium;
-    EXPECT_EQ(Flickr_UploadPhoto(*session, U(tmp_.File("p.jpg")), item, id, medium), 0);
+    EXPECT_TRUE(Flickr_UploadPhoto(*session, U(tmp_.File("p.jpg")), item, id, medium).Done());
     EXPECT_EQ(id, u"9&auth_token=evil&x=%41 b");
     const std::string sig =
         Md5Hex(std::string(kSecret) + "api_key" + kKey + "auth_token" + kToken +
@@ -310,7 +310,7 @@ TEST_F(FlickrClientTest, TextsHoldingTheBoundaryOrQuotesCannotBreakTheForm) {
     item.title = u"a\r\n--sorvelBoundry\r\nContent-Disposition: form-data; name=\"is_public\"";
     item.tags = u"\"quoted\"";
     std::u16string id, medium;
-    ASSERT_EQ(Flickr_UploadPhoto(*session, U(path), item, id, medium), 0);
+    ASSERT_TRUE(Flickr_UploadPhoto(*session, U(path), item, id, medium).Done());
 
     const std::string request = server.Requests().at(0);
     const std::string type = HeaderOf(request, "Content-Type");
@@ -326,7 +326,7 @@ TEST_F(FlickrClientTest, TextsHoldingTheBoundaryOrQuotesCannotBreakTheForm) {
         ++parts;
     EXPECT_EQ(parts, 10u);
     EXPECT_NE(body.find("name=\"photo\"; filename=\"we%22ird%0D%0AContent-Type: "
-                        "text-html.jpg\"\r\nContent-Type: img/jpeg\r\n\r\n\r\n--" +
+                        "text-html.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n\r\n--" +
                         boundary + "--\r\n"),
               std::string::npos);
     EXPECT_EQ(body.find("X-Injected"), std::string::npos);
@@ -339,7 +339,8 @@ TEST_F(FlickrClientTest, AMissingPhotoSendsNothing) {
     auto session = FlickrSession_Create(Account());
     CUploadPhotoItem item;
     std::u16string id, medium;
-    EXPECT_EQ(Flickr_UploadPhoto(*session, U(tmp_.File("gone.jpg")), item, id, medium), 3);
+    EXPECT_EQ(Flickr_UploadPhoto(*session, U(tmp_.File("gone.jpg")), item, id, medium).status,
+              ServiceStatus::kNoFile);
     EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -352,6 +353,21 @@ TEST_F(FlickrClientTest, MapLinkNeedsTheUsersId) {
     address = u"unchanged";
     EXPECT_FALSE(Flickr_MapLink(*session, address));
     EXPECT_EQ(address, u"unchanged");
+}
+
+// The pages handed to the browser carry the key, the frob and a signature, or the user's id:
+// they go over https only, as every request does.
+TEST_F(FlickrClientTest, BrowserPagesAreOnlyMadeForAnHttpsWebSite) {
+    auto session = FlickrSession_Create(Account());
+    for (const char16_t* web : {u"http://web.example", u"web.example", u"ftp://web.example"}) {
+        Opt_SetFlickrWebAddress(web);
+        std::u16string page = u"unchanged";
+        EXPECT_FALSE(Flickr_OpenAuthPage(u"746563215463214621", page));
+        EXPECT_EQ(page, u"");
+        std::u16string map = u"unchanged";
+        EXPECT_FALSE(Flickr_MapLink(*session, map));
+        EXPECT_EQ(map, u"unchanged");
+    }
 }
 
 TEST_F(FlickrClientTest, WithoutKeyOrSecretFlickrIsNotSetUp) {

@@ -135,10 +135,10 @@ TEST_F(UploadHttpTest, PlainHttpAddressesAreNotSent) {
                           Https());
     CHttpClient client;
     CGetMethod first(U(secure.Address() + "/a"));
-    ASSERT_EQ(client.Execute(first), 0);
+    ASSERT_TRUE(client.Execute(first).Done());
     CPostMethod request(U(plain.Address() + "/login?password=secret"));
     request.AddParameter(u"password", u"secret");
-    EXPECT_EQ(client.Execute(request), 1);
+    EXPECT_EQ(client.Execute(request).status, ServiceStatus::kNoReply);
     EXPECT_EQ(client.GetResponseCode(), 201);
     EXPECT_EQ(request.GetResponseBody(), u"");
     EXPECT_TRUE(plain.Paths().empty());
@@ -215,6 +215,40 @@ TEST_F(HttpFaults, SlowSilentAndHugeRepliesFailInTime) {
         }
         EXPECT_FALSE(elsewhere);
     }
+}
+
+// A job's Cancel ends a request to a silent server at once, whatever its time-outs, and the
+// hook before comes back afterwards.
+TEST_F(HttpFaults, AScopedHookCancelsTheRequestAtOnce) {
+    Opt_SetHttpStallTimeout(120);
+    FakeHttpServer server([](const std::string&) { return std::string(); },
+                          Https(certs_->Good(), 0, true));
+    int outerWaits = 0;
+    CHttpClient::SetWaitHook([&] { ++outerWaits; });
+    std::chrono::steady_clock::time_point cancelled;
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const CHttpClient::ScopedWaitHook watch([&] {
+            if (server.Paths().empty() ||
+                std::chrono::steady_clock::now() - start < std::chrono::milliseconds(200))
+                return false;
+            if (cancelled == std::chrono::steady_clock::time_point())
+                cancelled = std::chrono::steady_clock::now();
+            return true;
+        });
+        const Outcome outcome = Post(server.Address() + "/upload");
+        const auto took = std::chrono::steady_clock::now() - cancelled;
+        EXPECT_EQ(outcome.result, 1);
+        EXPECT_EQ(outcome.body, u"");
+        // A tenth of a second on an idle machine; the bound leaves room for a loaded one.
+        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_EQ(outerWaits, 0);
+    }
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/upload"});
+    // Outside the scope the plain hook waits again, and cancels nothing.
+    FakeHttpServer answering([](const std::string&) { return HttpReply("200 OK", "done"); },
+                             Https());
+    EXPECT_EQ(Get(answering.Address() + "/after").body, u"done");
 }
 
 // A server whose connection queue is full never completes the connection: the connect

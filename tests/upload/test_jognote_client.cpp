@@ -44,7 +44,7 @@ TEST_F(JogNoteClientTest, SignInSendsItsFieldsInOrderAndKeepsTheToken) {
     // A mail with '&' and a password with letters beyond ASCII go as they are.
     JogNoteAccount account{u"a&b@example.org", u"p\u00e4ss\u00df"};
     JogNoteClient client(account, jognotetest::Service(server));
-    EXPECT_EQ(client.RequestAppToken(), 200);
+    EXPECT_EQ(client.RequestAppToken().httpStatus, 200);
     EXPECT_EQ(client.Token(), u"tok42");
 
     ASSERT_EQ(server.Paths(), Names{"/app_tokens.json"});
@@ -63,7 +63,7 @@ TEST_F(JogNoteClientTest, AnEmptyPasswordSendsNoPassField) {
                           Https());
     JogNoteAccount account{u"me@example.org", u""};
     JogNoteClient client(account, jognotetest::Service(server));
-    EXPECT_EQ(client.RequestAppToken(), 404);
+    EXPECT_EQ(client.RequestAppToken().httpStatus, 404);
     EXPECT_EQ(client.Token(), u"");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(NamesOf(FieldsOf(server.Requests()[0])), (Names{"app_code", "ts", "sig", "mail"}));
@@ -92,7 +92,7 @@ TEST_F(JogNoteClientTest, TokenRepliesWithoutATokenLeaveItEmpty) {
         FakeHttpServer server([&](const std::string&) { return c.reply; }, Https());
         JogNoteAccount account{u"me@example.org", u"secret"};
         JogNoteClient client(account, jognotetest::Service(server));
-        EXPECT_EQ(client.RequestAppToken(), c.status);
+        EXPECT_EQ(client.RequestAppToken().httpStatus, c.status);
         EXPECT_EQ(client.Token(), u"");
     }
 }
@@ -100,14 +100,14 @@ TEST_F(JogNoteClientTest, TokenRepliesWithoutATokenLeaveItEmpty) {
 TEST_F(JogNoteClientTest, NoServerIsNoReply) {
     JogNoteAccount account{u"me@example.org", u"secret"};
     JogNoteClient client(account, {u"https://127.0.0.1:1", u"c", U(jognotetest::kKey)});
-    EXPECT_EQ(client.RequestAppToken(), 0);
+    EXPECT_EQ(client.RequestAppToken().httpStatus, 0);
 }
 
 TEST_F(JogNoteClientTest, PlainHttpIsNeverUsed) {
     FakeHttpServer server(HttpReply("200 OK", R"({"app_token":{"token":"t"}})"));
     JogNoteAccount account{u"me@example.org", u"secret"};
     JogNoteClient client(account, jognotetest::Service(server));
-    EXPECT_EQ(client.RequestAppToken(), 0);
+    EXPECT_EQ(client.RequestAppToken().httpStatus, 0);
     EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -138,8 +138,8 @@ TEST_F(JogNoteClientTest, AWorkoutSendsOnlyTheFieldsItHas) {
             Https());
         JogNoteAccount account{u"me@example.org", u"secret"};
         JogNoteClient client(account, jognotetest::Service(server));
-        ASSERT_EQ(client.RequestAppToken(), 200);
-        EXPECT_EQ(client.UploadWorkout(c.item), 200);
+        ASSERT_EQ(client.RequestAppToken().httpStatus, 200);
+        EXPECT_EQ(client.UploadWorkout(c.item).httpStatus, 200);
         ASSERT_EQ(server.Paths(), (Names{"/app_tokens.json", "/aerobics.json"}));
         const auto fields = FieldsOf(server.Requests()[1]);
         EXPECT_EQ(NamesOf(fields), c.fields);

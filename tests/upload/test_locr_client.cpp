@@ -73,7 +73,7 @@ TEST_F(LocrClientTest, AnUploadMakesItsFourRequestsInOrderWithTheExactBody) {
     item.latitude = 25.0339;
     item.longitude = 121.564705;
     LocrClient client(account_);
-    ASSERT_EQ(client.PostPhoto(U(photo_), item), kLocrDone);
+    ASSERT_TRUE(client.PostPhoto(U(photo_), item).Done());
 
     const std::vector<std::string> paths = server->Paths();
     const std::vector<std::string> expected{
@@ -91,7 +91,7 @@ TEST_F(LocrClientTest, AnUploadMakesItsFourRequestsInOrderWithTheExactBody) {
         Field("description", "Am See") + Field("tags", "lake hill") + Field("privacy", "500") +
         Field("latitude", "25.0339") + Field("longitude", "121.565") +
         "--sorvelBoundry\r\nContent-Disposition: form-data; name=\"file\"; "
-        "filename=\"IMG_7.jpg\"\r\nContent-Type: img/jpeg\r\n\r\n" +
+        "filename=\"IMG_7.jpg\"\r\nContent-Type: image/jpeg\r\n\r\n" +
         testsupport::ReadBytes(photo_) + "\r\n--sorvelBoundry--\r\n";
     EXPECT_EQ(BodyOf(upload), body);
     for (const std::string& request : server->Requests())
@@ -124,7 +124,7 @@ TEST_F(LocrClientTest, PrivacyAndCoordinatesAsTheyGoOut) {
         item.isFamily = c.isFamily;
         item.latitude = c.latitude;
         item.longitude = c.longitude;
-        ASSERT_EQ(client.PostPhoto(U(photo_), item), kLocrDone);
+        ASSERT_TRUE(client.PostPhoto(U(photo_), item).Done());
         const std::string body = BodyOf(server->Requests().back());
         EXPECT_EQ(FieldOf(body, "privacy"), c.privacy);
         EXPECT_EQ(FieldOf(body, "latitude"), c.latitudeText);
@@ -176,11 +176,11 @@ TEST_F(LocrClientTest, FailuresGiveTheirCodes) {
         {
             auto server = Serve();
             LocrClient client(account_);
-            EXPECT_EQ(Locr_GetAccount(client), c.check);
+            EXPECT_EQ(Locr_GetAccount(client).status, ServiceStatus(c.check));
         }
         auto server = Serve();
         LocrClient client(account_);
-        EXPECT_EQ(client.PostPhoto(U(photo_), CUploadLocrItem()), c.post);
+        EXPECT_EQ(client.PostPhoto(U(photo_), CUploadLocrItem()).status, ServiceStatus(c.post));
         EXPECT_EQ(server->Requests().size(), c.requests);
     }
 }
@@ -188,7 +188,8 @@ TEST_F(LocrClientTest, FailuresGiveTheirCodes) {
 TEST_F(LocrClientTest, AMissingPhotoIsNotSent) {
     auto server = Serve();
     LocrClient client(account_);
-    EXPECT_EQ(client.PostPhoto(U(tmp_.File("gone.jpg")), CUploadLocrItem()), kLocrNoFile);
+    EXPECT_EQ(client.PostPhoto(U(tmp_.File("gone.jpg")), CUploadLocrItem()).status,
+              ServiceStatus::kNoFile);
     EXPECT_EQ(server->Paths().size(), 3u);
 }
 
@@ -218,7 +219,7 @@ TEST_F(LocrClientTest, HostileTextsStayInTheirPlace) {
         auto server = Serve();
         const CLocrAuth_C account{c.user, U(password)};
         LocrClient client(account);
-        ASSERT_EQ(client.PostPhoto(U(photo_), CUploadLocrItem()), kLocrDone);
+        ASSERT_TRUE(client.PostPhoto(U(photo_), CUploadLocrItem()).Done());
         const std::vector<std::string> paths = server->Paths();
         ASSERT_EQ(paths.size(), 4u);
         EXPECT_EQ(paths[1], "/api/get_account_xml.php?" + c.query +
@@ -237,14 +238,14 @@ TEST_F(LocrClientTest, AFileNameCannotBreakTheForm) {
     ASSERT_TRUE(testsupport::WriteBytes(path, "jpeg"));
     auto server = Serve();
     LocrClient client(account_);
-    ASSERT_EQ(client.PostPhoto(U(path), CUploadLocrItem()), kLocrDone);
+    ASSERT_TRUE(client.PostPhoto(U(path), CUploadLocrItem()).Done());
     const std::string request = server->Requests().at(3);
     const std::string body = BodyOf(request);
     EXPECT_EQ(body.find(folder), std::string::npos);
     EXPECT_EQ(body.find("X-Injected"), std::string::npos);
     EXPECT_EQ(HeaderOf(request, "X-Injected"), "");
     EXPECT_NE(body.find("name=\"file\"; filename=\"we%22ird%0D%0AContent-Type: "
-                        "text-html.jpg\"\r\nContent-Type: img/jpeg\r\n\r\njpeg\r\n"
+                        "text-html.jpg\"\r\nContent-Type: image/jpeg\r\n\r\njpeg\r\n"
                         "--sorvelBoundry--\r\n"),
               std::string::npos);
 }
@@ -257,7 +258,7 @@ TEST_F(LocrClientTest, WithoutAnAddressLocrIsNotSetUp) {
     FakeHttpServer plain(fake_.Replier());
     Opt_SetLocrApiAddress(U(plain.Address()));
     LocrClient client(account_);
-    EXPECT_EQ(Locr_GetAccount(client), kLocrFailed);
+    EXPECT_EQ(Locr_GetAccount(client).status, ServiceStatus::kRefused);
     EXPECT_TRUE(plain.Requests().empty());
 }
 

@@ -73,7 +73,7 @@ class UploadHttpTest : public testing::Test {
     }
     static testsupport::FakeHttpOptions Https() { return Https(certs_->Good()); }
 
-    // What one run of a request gave.
+    // What one run of a request gave: result 0 when the exchange completed, 1 when not.
     struct Outcome {
         int result;
         int32_t status;
@@ -81,7 +81,7 @@ class UploadHttpTest : public testing::Test {
     };
     static Outcome Run(CHttpMethod& request) {
         CHttpClient client;
-        const int result = client.Execute(request);
+        const int result = client.Execute(request).Done() ? 0 : 1;
         return {result, client.GetResponseCode(), request.GetResponseBody()};
     }
     static Outcome Get(const std::string& url) {

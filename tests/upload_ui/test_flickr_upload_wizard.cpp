@@ -9,16 +9,22 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <chrono>
 #include <filesystem>
 
 #include "app/options_accounts.h"
+#include "app/options_store.h"
+#include "base/ui/progress_dialog.h"
 #include "base/x_message_box_params.h"
 #include "photo/file_records.h"
 #include "store/objects/property.h"
 #include "tests/support/fake_http_server.h"
+#include "tests/support/fake_opener.h"
+#include "tests/support/qt_app.h"
 #include "tests/support/utf_text.h"
 #include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/flickr_settings.h"
+#include "upload/ui/flickr_auth_dlg.h"
 #include "upload/ui/flickr_upload_wizard.h"
 
 namespace {
@@ -31,8 +37,11 @@ using testsupport::U;
 struct FakeFlickr {
     int uploads = 0;
     bool locationFails = false;
+    // The sizes request: "" for a "Medium" size, else the reply given.
+    std::string sizes;
     FakeHttpServer::Replier Replier() {
         return [this](const std::string& path) {
+            if (path.find("getSizes") != std::string::npos && !sizes.empty()) return sizes;
             if (path.find("setLocation") != std::string::npos)
                 return HttpReply("200 OK", locationFails
                                                ? "<rsp stat=\"fail\"><err msg=\"no\"/></rsp>"
@@ -70,6 +79,15 @@ class FlickrWizardTest : public PhotoWizardTest {
         auto wizard = std::make_unique<CUploadPhotoWizard>("Upload Photos to Flickr...", *library);
         wizard->AddPages();
         wizard->show();
+        return wizard;
+    }
+    // The wizard on its account page with the first photo alone ticked.
+    std::unique_ptr<CUploadPhotoWizard> FirstPhotoOnly() {
+        auto wizard = Wizard();
+        wizard->SelectionPage()->List()->item(1)->setCheckState(Qt::Unchecked);
+        wizard->SelectionPage()->List()->item(2)->setCheckState(Qt::Unchecked);
+        wizard->next();
+        wizard->next();
         return wizard;
     }
 
@@ -196,7 +214,7 @@ TEST_F(FlickrWizardTest, FinishUploadsReducedCopiesAndStoresTheFlickrReferences)
     const std::string upload = requests[0];
     EXPECT_NE(upload.find("filename=\"p0.jpg\""), std::string::npos);
     const std::string body = upload.substr(upload.find("\r\n\r\n") + 4);
-    const size_t start = body.find("Content-Type: img/jpeg\r\n\r\n") + 26;
+    const size_t start = body.find("Content-Type: image/jpeg\r\n\r\n") + 28;
     const size_t end = body.rfind("\r\n--sorvelBoundry--");
     QImage sent;
     ASSERT_TRUE(sent.loadFromData(reinterpret_cast<const uchar*>(body.data() + start),
@@ -218,16 +236,12 @@ TEST_F(FlickrWizardTest, FinishUploadsReducedCopiesAndStoresTheFlickrReferences)
 
 TEST_F(FlickrWizardTest, FullSizeSendsTheFileUnchanged) {
     auto server = Serve();
-    auto wizard = Wizard();
-    wizard->SelectionPage()->List()->item(1)->setCheckState(Qt::Unchecked);
-    wizard->SelectionPage()->List()->item(2)->setCheckState(Qt::Unchecked);
-    wizard->next();
-    wizard->next();
+    auto wizard = FirstPhotoOnly();
     wizard->AccountPage()->Sizes()->setCurrentIndex(5);
     wizard->accept();
     const std::string upload = server->Requests().at(0);
     const std::string file = testsupport::ReadBytes(dir.File("p0.jpg"));
-    EXPECT_NE(upload.find("Content-Type: img/jpeg\r\n\r\n" + file + "\r\n--sorvelBoundry--\r\n"),
+    EXPECT_NE(upload.find("Content-Type: image/jpeg\r\n\r\n" + file + "\r\n--sorvelBoundry--\r\n"),
               std::string::npos);
 }
 
@@ -253,6 +267,103 @@ TEST_F(FlickrWizardTest, FailedPhotosShowTheirBoxAndTheRunGoesOn) {
     EXPECT_EQ(std::u16string(wivObj_GetTextProperty(photos[0]->GetFileObject(), u"flickrID")),
               u"101");
     EXPECT_EQ(wivObj_GetTextProperty(photos[1]->GetFileObject(), u"flickrID"), nullptr);
+}
+
+// Once Flickr's reply names the new photo, its id stays with the project whatever follows, so
+// the photo is never lost track of.
+TEST_F(FlickrWizardTest, ThePhotoIdIsKeptAsSoonAsFlickrGivesIt) {
+    const struct {
+        const char* what;
+        std::string sizes;
+        std::vector<QString> messages;
+        bool result;
+    } cases[] = {
+        {"sizes refused",
+         HttpReply("200 OK", "<rsp stat=\"fail\"><err msg=\"no\"/></rsp>"),
+         {"Failed to get photo size from Flickr!"},
+         false},
+        {"sizes unanswered",
+         HttpReply("500 Internal Server Error", ""),
+         {"Failed to get photo size from Flickr!"},
+         false},
+        {"no Medium size",
+         HttpReply("200 OK",
+                   "<rsp stat=\"ok\"><sizes><size label=\"Small\" source=\"s\"/>"
+                   "</sizes></rsp>"),
+         {},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        flickr_.sizes = c.sizes;
+        prompts_.messages.clear();
+        auto server = Serve();
+        auto wizard = FirstPhotoOnly();
+        wizard->accept();
+        EXPECT_EQ(wizard->Result(), c.result);
+        EXPECT_EQ(prompts_.messages, c.messages);
+        const wivTagDef_C* record = photos[0]->GetFileObject();
+        ASSERT_NE(wivObj_GetTextProperty(record, u"flickrID"), nullptr);
+        EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrID")),
+                  U(std::to_string(100 + flickr_.uploads)));
+        EXPECT_EQ(std::u16string(wivObj_GetTextProperty(record, u"flickrSrc")), u"");
+    }
+    EXPECT_NE(Sql(".dump").find("flickrID"), std::string::npos);
+}
+
+// Without the secret service's token the stored account cannot sign anything: nothing goes out
+// signed with an empty token; the user is asked to authorise the program again at Finish, and the
+// photos go signed with the token Flickr then gives.
+TEST_F(FlickrWizardTest, WithoutItsTokenTheAccountIsAuthorisedAgainBeforeAnythingIsSent) {
+    for (auto it = secrets_.secrets.begin(); it != secrets_.secrets.end();)
+        it = std::get<2>(it->first) == u"FlickrAccount_token" ? secrets_.secrets.erase(it)
+                                                              : std::next(it);
+    testsupport::FakeOpener opener;
+    FakeHttpServer server(
+        [this](const std::string& path) {
+            if (path.find("getFrob") != std::string::npos)
+                return HttpReply("200 OK", "<rsp stat=\"ok\"><frob>f-1</frob></rsp>");
+            if (path.find("getToken") != std::string::npos)
+                return HttpReply("200 OK",
+                                 "<rsp stat=\"ok\"><auth><token>tok-new</token><perms>write"
+                                 "</perms><user nsid=\"8@N01\" username=\"wasps\" /></auth></rsp>");
+            return flickr_.Replier()(path);
+        },
+        HttpsOptions(certs_->Good()));
+    Opt_SetFlickrApiAddress(U(server.Address()));
+    auto wizard = Wizard();
+    wizard->next();
+    wizard->next();
+    bool asked = false;
+    testsupport::WhenModal<QDialog>([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<CFlickrAuthDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        dialog->CancelButton()->click();
+    });
+    wizard->accept();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(server.Requests().empty());
+
+    testsupport::WhenModal<QDialog>([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<CFlickrAuthDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        // Continue, Complete, then the closing press.
+        for (int press = 0; press < 3; ++press) dialog->OkButton()->click();
+    });
+    wizard->accept();
+    EXPECT_TRUE(wizard->Result());
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(flickr_.uploads, 3);
+    for (const std::string& request : server.Requests()) {
+        if (request.rfind("POST /services/upload/", 0) == 0) {
+            EXPECT_NE(BodyOf(request).find("name=\"auth_token\"\r\n\r\ntok-new\r\n"),
+                      std::string::npos);
+        } else if (request.find("getSizes") != std::string::npos) {
+            EXPECT_NE(request.find("&auth_token=tok-new&"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(FlickrWizardTest, DeletingAnAccountStoresTheOneNowChosen) {
@@ -293,6 +404,34 @@ TEST_F(FlickrWizardTest, CancelStopsBeforeTheNextPhoto) {
     wizard->accept();
     EXPECT_FALSE(wizard->Result());
     EXPECT_EQ(flickr_.uploads, 2);
+}
+
+// A server that takes the photo and never answers: the progress dialog comes up while the
+// request waits, and its Cancel ends the run at once, long before the stall time-out, without a
+// message and without sending the next photo.
+TEST_F(FlickrWizardTest, AStalledServerShowsProgressAndCancelEndsTheRunAtOnce) {
+    Opt_SetHttpStallTimeout(120);
+    FakeHttpServer server(flickr_.Replier(), HttpsOptions(certs_->Good(), 0, true));
+    Opt_SetFlickrApiAddress(U(server.Address()));
+    auto wizard = Wizard();
+    wizard->next();
+    wizard->next();
+    QString line;
+    std::chrono::steady_clock::time_point clicked;
+    testsupport::WhenModal<CPDlg>([&](CPDlg& dialog) {
+        line = dialog.m_line1->text();
+        clicked = std::chrono::steady_clock::now();
+        dialog.m_cancelButton->click();
+    });
+    wizard->accept();
+    const auto took = std::chrono::steady_clock::now() - clicked;
+    EXPECT_EQ(line, "Uploading photos to Flickr... (1/3)");
+    // Within a second on an idle machine; the bound leaves room for a loaded one.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_FALSE(wizard->Result());
+    EXPECT_TRUE(prompts_.messages.empty());
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/services/upload/"});
+    EXPECT_EQ(wivObj_GetTextProperty(photos[0]->GetFileObject(), u"flickrID"), nullptr);
 }
 
 TEST_F(FlickrWizardTest, AnEmptyQueueSendsNothing) {

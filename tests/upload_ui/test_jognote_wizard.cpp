@@ -3,11 +3,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -96,22 +98,24 @@ TEST_F(JogNoteWizardTest, TheTrackPageTicksEveryTrackAndNeedsOne) {
     AddLine(u"Morning");
     AddLine(u"Evening");
     auto wizard = Open();
-    CJogNoteSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
-    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    CSelTrackGridListWnd* grid = wizard->TrackPage()->Grid();
+    ASSERT_EQ(grid->RowCount(), 2);
     EXPECT_EQ(grid->CheckedRows(), (std::vector<int>{0, 1}));
-    EXPECT_EQ(grid->topLevelItem(0)->text(1), "Morning");
+    EXPECT_EQ(grid->Text(0, 1), "Morning");
     // End time and length; this track has no start time of its own.
-    EXPECT_FALSE(grid->topLevelItem(0)->text(3).isEmpty());
-    EXPECT_FALSE(grid->topLevelItem(0)->text(4).isEmpty());
+    EXPECT_FALSE(grid->Text(0, 3).isEmpty());
+    EXPECT_FALSE(grid->Text(0, 4).isEmpty());
 
-    emit grid->header()->sectionClicked(0);
+    TrackGridHeader* header = grid->GetHeader();
+    const QPoint box(header->sectionSize(0) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
     EXPECT_TRUE(grid->CheckedRows().empty());
     wizard->next();
     EXPECT_EQ(wizard->currentId(), 0);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0], "Please select track");
 
-    emit grid->header()->sectionClicked(0);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(grid->CheckedRows().size(), 2u);
     wizard->next();
     EXPECT_EQ(wizard->currentId(), 1);
@@ -207,6 +211,10 @@ TEST_F(JogNoteWizardTest, TheAccountPageReadsTheRememberedAccountOnce) {
     EXPECT_EQ(account->Password()->text(), "pw");
     EXPECT_TRUE(account->Remember()->isChecked());
     EXPECT_EQ(account->Password()->echoMode(), QLineEdit::Password);
+    // The page's picture heads it.
+    auto* picture = account->findChild<QLabel*>(QStringLiteral("1011"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap().size(), QSize(200, 48));
     account->Mail()->setText("bob@example.org");
     wizard->back();
     wizard->next();
@@ -241,6 +249,38 @@ TEST_F(JogNoteWizardTest, CancelStopsTheRunBetweenTracks) {
     EXPECT_FALSE(look.isActive());
     EXPECT_LT(server.Paths().size(), 7u);
     EXPECT_TRUE(prompts.messages.empty());
+}
+
+// A server that never answers: the progress dialog comes up while the sign-in waits, and its
+// Cancel ends the run at once, long before the stall time-out, without a message and without a
+// workout sent.
+TEST_F(JogNoteWizardTest, AStalledServerShowsProgressAndCancelEndsTheRunAtOnce) {
+    AddLine(u"Morning");
+    Opt_SetHttpStallTimeout(120);
+    FakeHttpServer server([](const std::string&) { return std::string(); },
+                          Https(certs_->Good(), 0, true));
+    Opt_SetJogNoteService(jognotetest::Service(server));
+    auto wizard = Open();
+    wizard->next();
+    wizard->Account() = {u"me@example.org", u"s3cret"};
+    QString line;
+    std::chrono::steady_clock::time_point clicked;
+    // Cancel is pressed once the sign-in has reached the server and waits there.
+    testsupport::PollDuringTest([&] {
+        auto* dialog = qobject_cast<CPDlg*>(QApplication::activeModalWidget());
+        if (!dialog || server.Paths().empty()) return false;
+        line = dialog->m_line1->text();
+        clicked = std::chrono::steady_clock::now();
+        dialog->m_cancelButton->click();
+        return true;
+    });
+    EXPECT_FALSE(wizard->UploadAll());
+    const auto took = std::chrono::steady_clock::now() - clicked;
+    EXPECT_EQ(line, "Preparing to upload, please wait...");
+    // Within a second on an idle machine; the bound leaves room for a loaded one.
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(server.Paths(), std::vector<std::string>{"/app_tokens.json"});
 }
 
 TEST_F(JogNoteWizardTest, TheRunTellsEachOutcome) {

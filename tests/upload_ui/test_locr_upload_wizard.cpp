@@ -18,6 +18,7 @@
 #include "tests/upload_ui/photo_wizard_fixture.h"
 #include "upload/locr_client.h"
 #include "upload/locr_settings.h"
+#include "upload/md5.h"
 #include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/locr_upload_wizard.h"
 
@@ -121,6 +122,43 @@ TEST_F(LocrWizardTest, ACleanRunUploadsEveryPhotoWithItsPrivacyAndPosition) {
         EXPECT_NE(uploads[i].find("filename=\"" + name + "\""), std::string::npos);
         // Nothing is written back to the photo.
         EXPECT_EQ(wivObj_GetTextProperty(photos[i]->GetFileObject(), u"flickrID"), nullptr);
+    }
+}
+
+// Without the secret service the stored account has no password: nothing goes out signed with an
+// empty one; the user is asked for it at Finish, and the photos go signed with what was typed.
+TEST_F(LocrWizardTest, WithoutItsPasswordTheAccountIsAskedForBeforeAnythingIsSent) {
+    auto server = Serve();
+    secrets_.available = false;
+    auto wizard = Wizard();
+    QString asked;
+    testsupport::WhenModal<QDialog>([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<CLocrAuthDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        asked = dialog->NameEdit()->text();
+        dialog->CancelButton()->click();
+    });
+    wizard->accept();
+    EXPECT_EQ(asked, "wasps");
+    EXPECT_TRUE(wizard->isVisible());
+    EXPECT_TRUE(server->Requests().empty());
+
+    testsupport::WhenModal<QDialog>([&](QDialog& shown) {
+        auto* dialog = dynamic_cast<CLocrAuthDlg*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->PasswordEdit()->text().isEmpty());
+        dialog->PasswordEdit()->setText("typed-pw");
+        dialog->OkButton()->click();
+    });
+    wizard->accept();
+    EXPECT_TRUE(wizard->Result());
+    EXPECT_TRUE(prompts_.messages.empty());
+    const std::vector<std::string> uploads = Uploads(*server);
+    ASSERT_EQ(uploads.size(), 3u);
+    for (const std::string& upload : uploads) {
+        EXPECT_EQ(FieldOf(upload, "auth_user_name"), "wasps");
+        EXPECT_EQ(FieldOf(upload, "auth_token"),
+                  Md5Hex(Md5Hex("typed-pw") + FieldOf(upload, "api_signature")));
     }
 }
 

@@ -37,7 +37,7 @@ TEST_F(RequestEventPump, WindowsPaintWhileARequestWaits) {
     const int paintsBefore = window.paints;
     CGetMethod request(testsupport::U(server.Address() + "/slow"));
     CHttpClient client;
-    EXPECT_EQ(client.Execute(request), 1);
+    EXPECT_EQ(client.Execute(request).status, ServiceStatus::kNoReply);
     EXPECT_GT(ticks, 5);
     EXPECT_GT(window.paints - paintsBefore, 5);
 }

@@ -18,8 +18,8 @@
 
 class UploadLibraryTest : public phototest::LibraryTest {
   protected:
-    static void SetUpTestSuite() { certs_ = std::make_unique<testsupport::TestCertificates>(); }
-    static void TearDownTestSuite() { certs_.reset(); }
+    // One authority for the whole program, as the web engine takes it once.
+    static void SetUpTestSuite() { certs_ = &testsupport::TestCertificates::Shared(); }
 
     // The time-outs are the request layer's, in seconds.
     void SetUpUpload(int connectTimeout, int stallTimeout) {
@@ -42,5 +42,5 @@ class UploadLibraryTest : public phototest::LibraryTest {
                                                              HttpsOptions(certs_->Good()));
     }
 
-    static inline std::unique_ptr<testsupport::TestCertificates> certs_;
+    static inline const testsupport::TestCertificates* certs_ = nullptr;
 };

@@ -110,7 +110,7 @@ TEST_F(FacebookWizardTest, TheSelectionPageListsPlacedPhotosAndAllTracks) {
     ASSERT_NE(square->GetBoundObject(), nullptr);
     Open();
     CFacebookSelPhotoDlg* page = wizard->SelectionPage();
-    EXPECT_EQ(page->Grid()->topLevelItemCount(), 2);
+    EXPECT_EQ(page->Grid()->RowCount(), 2);
     EXPECT_EQ(page->Grid()->CheckedRows(), (std::vector<int>{0, 1}));
     ASSERT_EQ(page->Photos()->count(), 3);
     for (int i = 0; i < 3; ++i) EXPECT_NE(page->Photos()->item(i)->text(), "c.jpg");
@@ -375,9 +375,21 @@ TEST_F(FacebookWizardTest, EveryFailureOfTheServicesIsToldAndWhatFollowsIsSkippe
          {"Html URL is empty!"},
          upTo(2),
          finish},
+        {"link: null",
+         "/maker/facebookApp/api_v3/requestHtmlLink.php",
+         HttpReply("200 OK", R"({"link":null})"),
+         {"Failed to get photo link!", "Html URL is empty!"},
+         upTo(2),
+         finish},
         {"album",
          "/graph/me/albums",
          noJson,
+         {"Can't get album id!", "Html URL is empty!"},
+         upTo(3),
+         finish},
+        {"album: null",
+         "/graph/me/albums",
+         HttpReply("200 OK", R"({"id":null})"),
          {"Can't get album id!", "Html URL is empty!"},
          upTo(3),
          finish},

@@ -180,7 +180,9 @@ TEST_F(ManageFacebookPrjTest, ADeletionAsksFirstAndSaysWhenItFailed) {
     prompts.messages.clear();
     EXPECT_TRUE(Command(R"(cmd:userDeletePrj:{"prjID":""})", &cancel));
     EXPECT_TRUE(Command(R"(cmd:userDeletePrj:{})", &cancel));
-    EXPECT_EQ(Messages(), (QStringList{"Empty project ID!", "Empty project ID!"}));
+    EXPECT_TRUE(Command(R"(cmd:userDeletePrj:{"prjID":null})", &cancel));
+    EXPECT_EQ(Messages(),
+              (QStringList{"Empty project ID!", "Empty project ID!", "Empty project ID!"}));
 
     // A failed transfer: said, and the page stays.
     fake.Set("/maker/facebookApp/api_v3/deleteProject.php", FakeFacebook::kDrop);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineView>
+#include <filesystem>
+#include <string>
 
 #include "tests/fakes/loopback_server.h"
 #include "tests/support/qt_app.h"
@@ -54,6 +56,33 @@ TEST_F(WebBrowser, OwnPageCommandsReachTheOwnerInOrderOnTheGuiThread) {
     ASSERT_TRUE(received.WaitFor(QStringLiteral("cmd:second:{\"a\":1}")));
     EXPECT_EQ(log, (QStringList{"first begins", "first ends", "cmd:second:{\"a\":1}"}));
     EXPECT_TRUE(received.onGuiThread);
+}
+
+// The engine shows a file address cleaned of "." and ".." steps; a program started from a build
+// tree names its pages through "<program>/../resources", and a folder may be reached by a link.
+TEST_F(WebBrowser, OwnPagesCommandHoweverTheirPathIsSpelled) {
+    std::filesystem::create_directories(folder.File("real/sub"));
+    std::filesystem::create_directory_symlink(folder.File("real"), folder.File("link"));
+    const struct {
+        const char* name;
+        std::string spelled;
+    } cases[] = {
+        {"up and down", folder.File("real/sub/../case0.htm")},
+        {"dots and doubled slashes", folder.File("real/./sub/..//case1.htm")},
+        {"through a link", folder.File("link/case2.htm")},
+        {"a link and an up step", folder.File("link/sub/../case3.htm")},
+    };
+    Received received(browser);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const std::string command = "cmd:case" + std::to_string(i);
+        WritePage(folder, "real/case" + std::to_string(i) + ".htm",
+                  "jsCmd.Call('" + command + "');");
+        browser.NavigateFile(QString::fromStdString(cases[i].spelled));
+        EXPECT_TRUE(received.WaitFor(QString::fromStdString(command)));
+    }
+    EXPECT_EQ(received.texts.size(), static_cast<qsizetype>(std::size(cases)))
+        << received.texts.join(' ').toStdString();
 }
 
 TEST_F(WebBrowser, OnlyTheExactReloadTextReloads) {

@@ -8,7 +8,6 @@
 #include "platform/utf16.h"
 #include "upload/facebook_settings.h"
 #include "upload/fb_request.h"
-#include "upload/fbapp_client.h"
 #include "upload/fbgraph_client.h"
 #include "webmap/file_url.h"
 #include "webmap/map_page_text.h"
@@ -30,7 +29,6 @@ QWidget* FacebookLoginWeb::Create(int engineKind, QWidget* parent) {
 
 void FacebookLoginWeb::InitService() {
     m_accessToken.clear();
-    FbApp_GetServiceBase();
 }
 
 bool FacebookLoginWeb::ReloadPage() {
@@ -65,7 +63,7 @@ std::u16string FacebookUserId(QWidget* owner, const std::u16string& token, bool*
         return {};
     }
     std::u16string reply;
-    const int result = FbGraph_GetMe(token, reply);
+    const ServiceResult result = FbGraph_GetMe(token, reply);
     std::u16string shown;
     const std::u16string id = FbReply_ReadMember(result, reply, u"id", &shown);
     if (!shown.empty()) {

@@ -18,8 +18,7 @@ class QWidget;
 class quvoJsonValue_C;
 
 // The browser object of a Facebook page: the token and the user's id it keeps in memory only,
-// its table of page commands ("onInitWeb" in it), and the service's address taken anew each
-// time the browser is made.
+// and its table of page commands ("onInitWeb" in it).
 class FacebookLoginWeb : public ulvoWebBrowser {
   public:
     // owner: the window the messages are shown over; appId: the setting of the application the
@@ -32,7 +31,7 @@ class FacebookLoginWeb : public ulvoWebBrowser {
     bool OnPageCommand(const QString& text, bool* cancel) override;
     bool ReloadPage() override;
 
-    // Empties the token and takes the Facebook-app service's address from the settings.
+    // Empties the token: a new browser logs in anew.
     void InitService();
     // The login without a token (or user id), the page with it.
     virtual void WritePage() = 0;

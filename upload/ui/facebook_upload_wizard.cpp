@@ -57,7 +57,7 @@ QLabel* Label(uint32_t id, const char* name, QWidget* parent) {
 
 CFacebookSelPhotoDlg::CFacebookSelPhotoDlg(CUpload2FacebookWizard& wizard)
     : m_wizard(wizard),
-      m_grid(new CFBSelTrackGridListWnd(this)),
+      m_grid(new CSelTrackGridListWnd(this)),
       m_photos(ThumbnailList(this)),
       m_count(new QLabel(this)),
       m_sizes(new QComboBox(this)) {
@@ -145,10 +145,7 @@ void CFacebookSelPhotoDlg::OnClearSelection() {
 }
 
 bool CFacebookSelPhotoDlg::validatePage() {
-    m_chosenTracks.clear();
-    for (int row : m_grid->CheckedRows())
-        if (wivLine_C* line = m_grid->Lines()[static_cast<size_t>(row)])
-            m_chosenTracks.push_back(line);
+    m_chosenTracks = m_grid->CheckedTracks();
     m_chosenPhotos.clear();
     for (int i = 0; i < m_photos->count(); ++i) {
         QListWidgetItem* item = m_photos->item(i);

@@ -26,14 +26,6 @@ class QTableWidget;
 class CUpload2FacebookWizard;
 struct wivLine_C;
 
-// The tracks of the project, listed and ticked as the JogNote upload lists them.
-class CFBSelTrackGridListWnd : public CJogNoteSelTrackGridListWnd {
-    Q_OBJECT
-
-  public:
-    using CJogNoteSelTrackGridListWnd::CJogNoteSelTrackGridListWnd;
-};
-
 // Page 1: tracks and the placed photos, all ticked each time the page is shown.
 class CFacebookSelPhotoDlg : public QWizardPage {
     Q_OBJECT
@@ -50,7 +42,7 @@ class CFacebookSelPhotoDlg : public QWizardPage {
     const std::vector<wivLine_C*>& ChosenTracks() const { return m_chosenTracks; }
     const std::vector<CPhoto*>& ChosenPhotos() const { return m_chosenPhotos; }
 
-    CFBSelTrackGridListWnd* Grid() const { return m_grid; }
+    CSelTrackGridListWnd* Grid() const { return m_grid; }
     QListWidget* Photos() const { return m_photos; }
     QLabel* Count() const { return m_count; }
     QComboBox* Sizes() const { return m_sizes; }
@@ -62,7 +54,7 @@ class CFacebookSelPhotoDlg : public QWizardPage {
     void UpdateCount();
 
     CUpload2FacebookWizard& m_wizard;
-    CFBSelTrackGridListWnd* m_grid;
+    CSelTrackGridListWnd* m_grid;
     QListWidget* m_photos;
     QLabel* m_count;
     QComboBox* m_sizes;

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The frob of the first step, until the second reads it.
-std::u16string& KeptFrob() {
-    static std::u16string frob;
-    return frob;
-}
-
 void OpenInBrowser(const std::u16string& address) {
     if (!address.empty()) platform::OpenWithDesktop(address);
 }
@@ -28,6 +22,7 @@ void OpenInBrowser(const std::u16string& address) {
 }  // namespace
 
 CFlickrAuthDlg::CFlickrAuthDlg(QWidget* parent) : QDialog(parent) {
+    RefreshActiveMapWnd();
     setWindowTitle(LocalizedText(175));
     m_text =
         new QLabel(LocalizedText(176).replace(QStringLiteral("%s"), CMainFrame::AppName()), this);
@@ -67,47 +62,52 @@ QString CFlickrAuthDlg::Note() const {
     return m_note->text();
 }
 
-void CFlickrAuthDlg::Fail(int code) {
-    if (code == kFlickrFailed || code == kFlickrNoReply)
-        Prompts().Message(this, LocalizedText(code == kFlickrFailed ? 217 : 218),
+void CFlickrAuthDlg::Fail(ServiceStatus status) {
+    if (status == ServiceStatus::kRefused || status == ServiceStatus::kNoReply)
+        Prompts().Message(this, LocalizedText(status == ServiceStatus::kRefused ? 217 : 218),
                           kXmbOk | kXmbIconHand);
     done(kFailed);
 }
 
 void CFlickrAuthDlg::OnOK() {
-    if (!m_frobDone) {
-        KeptFrob().clear();
-        const int code = Flickr_GetFrob(KeptFrob());
-        if (code != kFlickrDone) return Fail(code);
-        std::u16string address;
-        Flickr_OpenAuthPage(KeptFrob(), address);
-        OpenInBrowser(address);
-        m_frobDone = true;
-        m_text->setText(LocalizedText(179));
-        m_note->setText(LocalizedText(180));
-        m_ok->setText(LocalizedText(174));
-        return;
-    }
-    if (!m_tokenDone) {
-        CFlickrAuth_C account;
-        const int code = Flickr_GetToken(KeptFrob(), account);
-        if (code != kFlickrDone) return Fail(code);
-        std::u16string active;
-        CFlickrAuthList accounts = Opt_GetFlickrAccounts(active);
-        // Authorising a stored user again replaces its record, so that a revoked token can be
-        // renewed.
-        PutAccount(accounts, account);
-        Opt_SetFlickrAccounts(accounts, account.username);
-        std::unique_ptr<CFlickrSession> session = FlickrSession_Create(account);
-        std::u16string map;
-        Flickr_MapLink(*session, map);
-        OpenInBrowser(map);
-        FlickrSession_Destroy(session);
-        m_tokenDone = true;
-        m_text->setText(LocalizedText(252));
-        m_note->setText(QString());
-        m_ok->setText(LocalizedText(253));
-        return;
-    }
+    if (!m_frobDone) return AskForAccess();
+    if (!m_tokenDone) return FetchToken();
     done(kIdOk);
+}
+
+void CFlickrAuthDlg::AskForAccess() {
+    m_frob.clear();
+    const ServiceResult result = Flickr_GetFrob(m_frob);
+    if (!result.Done()) return Fail(result.status);
+    std::u16string address;
+    // An address that is not https is no place to send the key and frob to: told as a request
+    // that got no answer (the trace says which).
+    if (!Flickr_OpenAuthPage(m_frob, address)) return Fail(ServiceStatus::kNoReply);
+    OpenInBrowser(address);
+    m_frobDone = true;
+    m_text->setText(LocalizedText(179));
+    m_note->setText(LocalizedText(180));
+    m_ok->setText(LocalizedText(174));
+}
+
+void CFlickrAuthDlg::FetchToken() {
+    CFlickrAuth_C account;
+    const ServiceResult result = Flickr_GetToken(m_frob, account);
+    if (!result.Done()) return Fail(result.status);
+    std::u16string active;
+    CFlickrAuthList accounts = Opt_GetFlickrAccounts(active);
+    // Authorising a stored user again replaces its record, so that a revoked token can be
+    // renewed.
+    PutAccount(accounts, account);
+    Opt_SetFlickrAccounts(accounts, account.username);
+    m_account = account;
+    std::unique_ptr<CFlickrSession> session = FlickrSession_Create(account);
+    std::u16string map;
+    Flickr_MapLink(*session, map);
+    OpenInBrowser(map);
+    FlickrSession_Destroy(session);
+    m_tokenDone = true;
+    m_text->setText(LocalizedText(252));
+    m_note->setText(QString());
+    m_ok->setText(LocalizedText(253));
 }

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <QDialog>
+#include <string>
+
+#include "app/web_accounts.h"
+#include "upload/service_result.h"
 
 class QLabel;
 class QPushButton;
@@ -20,6 +24,9 @@ class CFlickrAuthDlg : public QDialog {
     int DoModal();
     // The press of the Continue / Complete button.
     void OnOK();
+    // The account Flickr authorised, as stored (also when the secret service could not keep its
+    // token); empty texts before.
+    const CFlickrAuth_C& Account() const { return m_account; }
 
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
@@ -27,13 +34,18 @@ class CFlickrAuthDlg : public QDialog {
     QString Note() const;
 
   private:
-    // Shows the message of a failed request's code and ends the dialog.
-    void Fail(int code);
+    // Shows the message of a failed request and ends the dialog.
+    void Fail(ServiceStatus status);
+    void AskForAccess();
+    void FetchToken();
 
     QLabel* m_text;
     QLabel* m_note;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    // The frob of the first step, which the second asks the token for.
+    std::u16string m_frob;
+    CFlickrAuth_C m_account;
     bool m_frobDone = false;
     bool m_tokenDone = false;
 };

@@ -11,14 +11,11 @@
 #include "photo/file_records.h"
 #include "photo/photo.h"
 #include "upload/flickr_client.h"
-#include "upload/ui/flickr_auth_dlg.h"
-
-static_assert(kFlickrNoFile == kUploadNoFile);
 
 // --- Account page -----------------------------------------------------------------------------
 
 CUploadGlobalSettingDlg::CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard)
-    : CServiceAccountPage(wizard), m_flickr(wizard) {
+    : CServiceAccountPage(wizard, wizard.Account()) {
     m_public = new QRadioButton(LocalizedText(204), this);
     m_private = new QRadioButton(LocalizedText(205), this);
     m_friends = new QCheckBox(LocalizedText(206), this);
@@ -48,15 +45,6 @@ QString CUploadGlobalSettingDlg::DeleteQuestion(const QString& name) {
         CMainFrame::AppName() + QStringLiteral(" Flickr account - ") + name);
 }
 
-bool CUploadGlobalSettingDlg::RunAccountDialog() {
-    CFlickrAuthDlg dialog(this);
-    return dialog.DoModal() == CFlickrAuthDlg::kIdOk;
-}
-
-bool CUploadGlobalSettingDlg::TakeAccount(const std::u16string& name) {
-    return LastStored(name, m_flickr.Account());
-}
-
 void CUploadGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {
     item.isPublic = m_public->isChecked();
     item.isFriend = !item.isPublic && m_friends->isChecked();
@@ -74,14 +62,14 @@ CUploadPhotoWizard::CUploadPhotoWizard(const QString& caption, CPhotoManager& ph
 
 CUploadPhotoWizard::~CUploadPhotoWizard() = default;
 
-void CUploadPhotoWizard::ShowUploadError(int code) {
-    static const std::pair<int, int> kMessages[] = {{kFlickrFailed, 220},
-                                                    {kFlickrNoReply, 218},
-                                                    {kFlickrNoFile, 219},
-                                                    {kFlickrNoSizes, 221},
-                                                    {kFlickrNoLocation, 222}};
+void CUploadPhotoWizard::ShowUploadError(ServiceStatus status) {
+    static const std::pair<ServiceStatus, int> kMessages[] = {{ServiceStatus::kRefused, 220},
+                                                              {ServiceStatus::kNoReply, 218},
+                                                              {ServiceStatus::kNoFile, 219},
+                                                              {ServiceStatus::kNoSizes, 221},
+                                                              {ServiceStatus::kNoLocation, 222}};
     for (const auto& [which, text] : kMessages)
-        if (which == code) Prompts().Message(this, LocalizedText(text), kXmbOk | kXmbIconHand);
+        if (which == status) Prompts().Message(this, LocalizedText(text), kXmbOk | kXmbIconHand);
 }
 
 void CUploadPhotoWizard::StartRun() {
@@ -92,12 +80,12 @@ void CUploadPhotoWizard::EndRun() {
     FlickrSession_Destroy(m_session);
 }
 
-int CUploadPhotoWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
+ServiceResult CUploadPhotoWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
     std::u16string id, medium;
-    const int code =
+    const ServiceResult result =
         Flickr_UploadPhoto(*m_session, copy, item, id, medium, item.photo->GetFileName());
-    // A photo Flickr took keeps its references, even when a later step failed.
-    if (!id.empty() && !medium.empty())
-        FileObj_SetFlickrInfo(item.photo->GetFileObject(), id.c_str(), medium.c_str());
-    return code;
+    // The photo is on Flickr once the upload's reply names it: its id is kept even when a later
+    // step failed or no "Medium" size came, so the project knows what it has put there.
+    if (!id.empty()) FileObj_SetFlickrInfo(item.photo->GetFileObject(), id.c_str(), medium.c_str());
+    return result;
 }

@@ -6,6 +6,7 @@
 
 #include "app/options_accounts.h"
 #include "app/web_accounts.h"
+#include "upload/ui/flickr_auth_dlg.h"
 #include "upload/ui/photo_upload_wizard.h"
 
 class QCheckBox;
@@ -15,7 +16,8 @@ struct CFlickrSession;
 
 // Page 3: Flickr account, Public or Private with friends and family, largest edge.
 class CUploadGlobalSettingDlg
-    : public CServiceAccountPage<CFlickrAuth_C, Opt_GetFlickrAccounts, Opt_SetFlickrAccounts> {
+    : public CServiceAccountPage<CFlickrAuth_C, Opt_GetFlickrAccounts, Opt_SetFlickrAccounts,
+                                 &CFlickrAuth_C::token, CFlickrAuthDlg> {
   public:
     explicit CUploadGlobalSettingDlg(CUploadPhotoWizard& wizard);
 
@@ -25,15 +27,12 @@ class CUploadGlobalSettingDlg
     QCheckBox* FamilyBox() const { return m_family; }
 
   protected:
-    bool TakeAccount(const std::u16string& name) override;
     void ApplyPrivacy(CUploadPhotoItem& item) override;
     QString DeleteQuestion(const QString& name) override;
-    bool RunAccountDialog() override;
 
   private:
     void SetPublic(bool on);
 
-    CUploadPhotoWizard& m_flickr;
     QRadioButton* m_public;
     QRadioButton* m_private;
     QCheckBox* m_friends;
@@ -45,7 +44,7 @@ class CUploadPhotoWizard : public CPhotoUploadWizard {
     CUploadPhotoWizard(const QString& caption, CPhotoManager& photos, QWidget* parent = nullptr);
     ~CUploadPhotoWizard() override;
 
-    void ShowUploadError(int code) override;
+    void ShowUploadError(ServiceStatus status) override;
 
     CFlickrAuth_C& Account() { return m_account; }
     CUploadGlobalSettingDlg* AccountPage() const { return m_global; }
@@ -54,7 +53,7 @@ class CUploadPhotoWizard : public CPhotoUploadWizard {
     uint32_t ProgressTextId() const override { return 186; }
     void StartRun() override;
     void EndRun() override;
-    int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
+    ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
 
   private:
     CFlickrAuth_C m_account;

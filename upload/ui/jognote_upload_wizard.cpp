@@ -7,9 +7,9 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QThread>
 #include <QVBoxLayout>
@@ -18,6 +18,7 @@
 #include "app/options_accounts.h"
 #include "app/options_jognote.h"
 #include "app/options_store.h"
+#include "app/program_resources.h"
 #include "app/project_objects.h"
 #include "app/sport_log_link.h"
 #include "app/ui/localized_text.h"
@@ -30,6 +31,7 @@
 #include "store/records/object_records.h"
 #include "store/values/time_value.h"
 #include "upload/jognote_workout.h"
+#include "upload/ui/upload_progress.h"
 
 namespace {
 
@@ -53,11 +55,8 @@ constexpr uint32_t kStrSomeFailed = 744;
 constexpr uint32_t kStrEmptyAccount = 745;
 constexpr uint32_t kStrNoTrack = 746;
 constexpr uint32_t kStrConnectFailed = 749;
-constexpr uint32_t kStrCancel = 61196;
-constexpr uint32_t kStrTrackName = 232;
-constexpr uint32_t kStrStartTime = 233;
-constexpr uint32_t kStrEndTime = 234;
-constexpr uint32_t kStrTotalDistance = 235;
+// The account page's picture.
+constexpr uint32_t kAccountPicture = 719;
 
 void ErrorBox(QWidget* owner, const QString& text) {
     Prompts().Message(owner, text, kXmbOk | kXmbIconHand);
@@ -78,10 +77,10 @@ const char16_t* DefaultSportType(const wivLine_C* line) {
     }
 }
 
-// Waits, keeping the windows painting.
-void Pause(int ms) {
+// Waits, keeping the windows painting; a Cancel ends the wait.
+void Pause(int ms, CUploadProgress& progress) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
+    while (std::chrono::steady_clock::now() < until && !progress.IsCancelled()) {
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         QThread::msleep(10);
     }
@@ -113,40 +112,10 @@ QString JogNoteStatusText(int32_t status) {
     }
 }
 
-// --- Track grid and page ---------------------------------------------------------------------
-
-CJogNoteSelTrackGridListWnd::CJogNoteSelTrackGridListWnd(QWidget* parent)
-    : CCheckListGridWnd(parent, {LocalizedText(kStrTrackName), LocalizedText(kStrStartTime),
-                                 LocalizedText(kStrEndTime), LocalizedText(kStrTotalDistance)}) {
-    setObjectName(QStringLiteral("1233"));
-    header()->resizeSection(1, 150);
-    header()->resizeSection(2, 140);
-    header()->resizeSection(3, 140);
-    header()->resizeSection(4, 100);
-}
-
-void CJogNoteSelTrackGridListWnd::FillTracks() {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    ClearGrid();
-    m_lines.clear();
-    if (wivProjectDB* db = ActiveProjectDB()) {
-        wivObjList lines;
-        wivProjectDB_ListLines(db, lines, nullptr, true);
-        for (auto* pos = lines.GetHeadPosition(); pos;) {
-            auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-            if (!line) continue;
-            m_lines.push_back(line);
-            const char16_t* name = wivLine_GetName(line);
-            AddRow(QStringList{QString::fromStdU16String(name ? name : u""), TrackStartText(line),
-                               TrackEndText(line), TrackLengthText(line)},
-                   true);
-        }
-    }
-    QGuiApplication::restoreOverrideCursor();
-}
+// --- Track page ------------------------------------------------------------------------------
 
 CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
-    : m_wizard(wizard), m_grid(new CJogNoteSelTrackGridListWnd(this)) {
+    : m_wizard(wizard), m_grid(new CSelTrackGridListWnd(this)) {
     setTitle(LocalizedText(kStrSelectTrack));
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(LocalizedText(kStrSelectTrack) + ':', this);
@@ -159,9 +128,9 @@ CJogNoteSelTrackDlg::CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard)
 bool CJogNoteSelTrackDlg::validatePage() {
     auto& list = m_wizard.UploadList();
     list.clear();
-    for (int row : m_grid->CheckedRows()) {
+    for (wivLine_C* track : m_grid->CheckedTracks()) {
         CUploadJogNoteItem item;
-        item.track = m_grid->Lines()[static_cast<size_t>(row)];
+        item.track = track;
         list.push_back(std::move(item));
     }
     if (!list.empty()) return true;
@@ -263,6 +232,14 @@ CJogNoteAccountSettingDlg::CJogNoteAccountSettingDlg(CUploadJogNoteWizard& wizar
     m_site->setObjectName(QStringLiteral("1452"));
     m_site->setOpenExternalLinks(true);
     auto* form = new QFormLayout(this);
+    // The page's picture heads the form when the program's resources have it.
+    const QPixmap picture(QString::fromStdString(BitmapResourcePath(kAccountPicture)));
+    if (!picture.isNull()) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("1011"));
+        label->setPixmap(picture);
+        form->addRow(label);
+    }
     form->addRow(LocalizedText(kStrMail), m_mail);
     form->addRow(LocalizedText(kStrPassword), m_password);
     form->addRow(m_remember);
@@ -308,8 +285,7 @@ CUploadJogNoteWizard::CUploadJogNoteWizard(const QString& caption, QWidget* pare
     : QWizard(parent),
       m_trackPage(new CJogNoteSelTrackDlg(*this)),
       m_settingsPage(new CJogNoteUploadSettingDlg(*this)),
-      m_accountPage(new CJogNoteAccountSettingDlg(*this)),
-      m_progress(std::make_unique<quvoProgress_C>()) {
+      m_accountPage(new CJogNoteAccountSettingDlg(*this)) {
     setWindowTitle(caption);
     m_firstPage = firstPage;
     setOption(QWizard::NoBackButtonOnStartPage);
@@ -339,15 +315,17 @@ void CUploadJogNoteWizard::HttpStatusText(int32_t status) {
     ErrorBox(this, JogNoteStatusText(status));
 }
 
-void CUploadJogNoteWizard::BuildWorkout() {
+void CUploadJogNoteWizard::BuildWorkout(quvoProgress_C& progress) {
     const int32_t bias = DisplayTimeBias();
     wivTime now;
     now.SetNow();
     const size_t n = m_uploadList.size();
+    progress.SetPos(0, 100);
     for (size_t k = 1; k <= n; ++k) {
-        m_progress->SetPos(static_cast<int>(k * 100 / n), 100);
+        progress.SetPos(static_cast<int>(k * 100 / n), 100);
         BuildJogNoteWorkout(m_uploadList[k - 1], bias, now.Get());
     }
+    progress.SetPos(100, 100);
 }
 
 bool CUploadJogNoteWizard::UploadAll() {
@@ -355,59 +333,60 @@ bool CUploadJogNoteWizard::UploadAll() {
     struct RestoreCursor {
         ~RestoreCursor() { QGuiApplication::restoreOverrideCursor(); }
     } restore;
-    const std::u16string preparing = LocalizedText(kStrPreparing).toStdU16String();
-    m_progress->SetTitle(preparing.c_str());
-    m_progress->SetCancelText(LocalizedText(kStrCancel).toStdU16String().c_str());
-    m_progress->SetText(1, preparing.c_str());
-    m_progress->Start();
-
+    CUploadProgress progress(LocalizedText(kStrPreparing), 100);
     JogNoteClient client(m_account);
-    const int32_t tokenStatus = client.RequestAppToken();
-    if (tokenStatus != 200) {
-        m_progress->Close();
-        if (tokenStatus == 404)
+    const ServiceResult token = client.RequestAppToken();
+    // A sign-in cut off by Cancel is no failure to tell: the run just ends.
+    if (progress.IsCancelled()) return false;
+    if (!token.Done()) {
+        progress.Dialog().Close();
+        if (token.httpStatus == 404)
             ErrorBox(this, LocalizedText(kStrBadAccount));
         else
-            HttpStatusText(tokenStatus);
+            HttpStatusText(token.httpStatus);
         return false;
     }
-    m_progress->SetPos(0, 100);
-    BuildWorkout();
-    m_progress->SetPos(100, 100);
-    const int n = static_cast<int>(m_uploadList.size());
-    m_progress->SetPos(0, n);
+    BuildWorkout(progress.Dialog());
+    return UploadWorkouts(client, progress);
+}
 
+bool CUploadJogNoteWizard::UploadWorkouts(JogNoteClient& client, CUploadProgress& progress) {
+    quvoProgress_C& dialog = progress.Dialog();
+    const int n = static_cast<int>(m_uploadList.size());
+    dialog.SetPos(0, n);
     bool ok = true;
     int failures = 0;
     int index = 0;
     const QString upload = LocalizedText(kStrUploadTracks);
     for (const CUploadJogNoteItem& item : m_uploadList) {
-        if (m_progress->IsCancelled()) return false;
+        if (progress.IsCancelled()) return false;
         ++index;
         const std::u16string line1 =
             (upload + QStringLiteral(" (%1/%2)").arg(index).arg(n)).toStdU16String();
-        m_progress->SetText(1, line1.c_str());
-        m_progress->SetText(2, wivLine_GetName(item.track));
-        m_progress->SetPos(index);
-        int32_t status = client.UploadWorkout(item);
-        if (m_progress->IsCancelled()) return false;
-        if (status == 100 || status == 502) {
-            Pause(RetryDelayMs);
-            status = client.UploadWorkout(item);
-            if (m_progress->IsCancelled()) return false;
-            if (status == 502) {
+        dialog.SetText(1, line1.c_str());
+        dialog.SetText(2, wivLine_GetName(item.track));
+        dialog.SetPos(index);
+        ServiceResult sent = client.UploadWorkout(item);
+        // A workout cut off by Cancel is no failure to tell either.
+        if (progress.IsCancelled()) return false;
+        if (sent.httpStatus == 100 || sent.httpStatus == 502) {
+            Pause(RetryDelayMs, progress);
+            if (progress.IsCancelled()) return false;
+            sent = client.UploadWorkout(item);
+            if (progress.IsCancelled()) return false;
+            if (sent.httpStatus == 502) {
                 ++failures;
                 ok = false;
                 continue;
             }
         }
-        if (status != 200) {
-            m_progress->Close();
-            HttpStatusText(status);
+        if (!sent.Done()) {
+            dialog.Close();
+            HttpStatusText(sent.httpStatus);
             return false;
         }
     }
-    m_progress->Close();
+    dialog.Close();
     if (failures > 0) {
         ErrorBox(
             this,

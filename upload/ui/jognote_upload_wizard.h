@@ -6,10 +6,9 @@
 #include <QWizard>
 #include <QWizardPage>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "logger/ui/check_list_grid.h"
+#include "panels/ui/select_track_dlg.h"
 #include "upload/jognote_client.h"
 #include "upload/jognote_upload_item.h"
 
@@ -20,35 +19,20 @@ class QLineEdit;
 class QRadioButton;
 class quvoProgress_C;
 class CUploadJogNoteWizard;
-
-// The tracks of the project, each with its tick, name, start, end and length.
-class CJogNoteSelTrackGridListWnd : public CCheckListGridWnd {
-    Q_OBJECT
-
-  public:
-    explicit CJogNoteSelTrackGridListWnd(QWidget* parent);
-    // Every line of the active project, ticked, in the store's order.
-    void FillTracks();
-    void ClearGrid() { ClearRows(); }
-    // The lines of the rows, in row order.
-    const std::vector<wivLine_C*>& Lines() const { return m_lines; }
-
-  private:
-    std::vector<wivLine_C*> m_lines;
-};
+class CUploadProgress;
 
 class CJogNoteSelTrackDlg : public QWizardPage {
     Q_OBJECT
 
   public:
     explicit CJogNoteSelTrackDlg(CUploadJogNoteWizard& wizard);
-    CJogNoteSelTrackGridListWnd* Grid() const { return m_grid; }
+    CSelTrackGridListWnd* Grid() const { return m_grid; }
     // Rebuilds the wizard's upload list from the ticked rows; refuses to leave without one.
     bool validatePage() override;
 
   private:
     CUploadJogNoteWizard& m_wizard;
-    CJogNoteSelTrackGridListWnd* m_grid;
+    CSelTrackGridListWnd* m_grid;
 };
 
 class CJogNoteUploadSettingDlg : public QWizardPage {
@@ -110,11 +94,11 @@ class CUploadJogNoteWizard : public QWizard {
     ~CUploadJogNoteWizard() override;
 
     void AddPages();
-    // Signs in and sends every item; true when every track was accepted.
+    // Signs in and sends every item; true when every track was accepted. While a request
+    // waits, the progress dialog comes up and its Cancel ends the run at once, without a
+    // message.
     bool UploadAll();
-    // Date, metres, seconds and route of every item.
-    void BuildWorkout();
-    // Shows the message of a status that ended the run.
+    // Shows the message of an HTTP status that ended the run (0: no reply).
     void HttpStatusText(int32_t status);
     bool Result() const { return m_result; }
 
@@ -131,6 +115,12 @@ class CUploadJogNoteWizard : public QWizard {
     void accept() override;
 
   private:
+    // Date, metres, seconds and route of every item, the dialog showing how far it got.
+    void BuildWorkout(quvoProgress_C& progress);
+    // Sends every item once signed in; false when a refusal ended the run (its message shown)
+    // or the user cancelled.
+    bool UploadWorkouts(JogNoteClient& client, CUploadProgress& progress);
+
     std::vector<CUploadJogNoteItem> m_uploadList;
     JogNoteAccount m_account;
     CJogNoteSelTrackDlg* m_trackPage;
@@ -138,7 +128,6 @@ class CUploadJogNoteWizard : public QWizard {
     CJogNoteAccountSettingDlg* m_accountPage;
     bool m_result = false;
     int m_firstPage = 0;
-    std::unique_ptr<quvoProgress_C> m_progress;
 };
 
 // The text a status that ended the run shows.

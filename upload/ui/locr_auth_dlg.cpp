@@ -13,15 +13,15 @@
 #include "base/x_message_box_params.h"
 #include "upload/locr_client.h"
 
-QString LocrErrorText(int code) {
-    switch (code) {
-        case kLocrFailed:
+QString LocrErrorText(ServiceStatus status) {
+    switch (status) {
+        case ServiceStatus::kRefused:
             return QStringLiteral("ERROR");
-        case kLocrNoReply:
+        case ServiceStatus::kNoReply:
             return QStringLiteral("SERVER NO RESPONSE");
-        case kLocrNoFile:
+        case ServiceStatus::kNoFile:
             return QStringLiteral("OPEN FILE FAILED");
-        case kLocrInvalidAccount:
+        case ServiceStatus::kInvalidAccount:
             return LocalizedText(422);
         default:
             return QString();
@@ -67,13 +67,13 @@ void CLocrAuthDlg::OnOK() {
         Prompts().Message(this, LocalizedText(377), kXmbOk);
         return;
     }
-    int code = kLocrDone;
+    ServiceResult checked;
     {
         LocrClient client(account);
-        code = Locr_GetAccount(client);
+        checked = Locr_GetAccount(client);
     }
-    if (code != kLocrDone) {
-        Prompts().Message(this, LocrErrorText(code), kXmbOk | kXmbIconHand);
+    if (!checked.Done()) {
+        Prompts().Message(this, LocrErrorText(checked.status), kXmbOk | kXmbIconHand);
         return;
     }
     std::u16string active;
@@ -81,5 +81,6 @@ void CLocrAuthDlg::OnOK() {
     // Adding a stored name again replaces its record: one name, one password.
     PutAccount(accounts, account);
     Opt_SetLocrAccounts(accounts, account.username);
+    m_account = account;
     done(kIdOk);
 }

@@ -4,11 +4,14 @@
 
 #include <QDialog>
 
+#include "app/web_accounts.h"
+#include "upload/service_result.h"
+
 class QLineEdit;
 class QPushButton;
 
-// The message of a failed Locr request's code; empty for codes that have none.
-QString LocrErrorText(int code);
+// The message of a failed Locr request's outcome; empty for outcomes that have none.
+QString LocrErrorText(ServiceStatus status);
 
 class CLocrAuthDlg : public QDialog {
   public:
@@ -21,6 +24,9 @@ class CLocrAuthDlg : public QDialog {
     // OK: both texts needed; the account is checked with Locr, the dialog staying open with the
     // typed texts when the check fails.
     void OnOK();
+    // The account Locr accepted, as typed (also when the secret service could not keep its
+    // password); empty texts before.
+    const CLocrAuth_C& Account() const { return m_account; }
 
     QLineEdit* NameEdit() const { return m_name; }
     QLineEdit* PasswordEdit() const { return m_password; }
@@ -32,4 +38,5 @@ class CLocrAuthDlg : public QDialog {
     QLineEdit* m_password;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    CLocrAuth_C m_account;
 };

@@ -2,20 +2,18 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
 #include "upload/locr_client.h"
-#include "upload/ui/locr_auth_dlg.h"
-
-static_assert(kLocrNoFile == kUploadNoFile);
 
 // --- Account page -----------------------------------------------------------------------------
 
 CLocrGlobalSettingDlg::CLocrGlobalSettingDlg(CUploadLocrWizard& wizard)
-    : CServiceAccountPage(wizard), m_locr(wizard) {
+    : CServiceAccountPage(wizard, wizard.Account()) {
     m_public = new QRadioButton(LocalizedText(204), this);
     m_private = new QRadioButton(LocalizedText(205), this);
     m_friends = new QRadioButton(LocalizedText(206), this);
@@ -35,13 +33,9 @@ QString CLocrGlobalSettingDlg::DeleteQuestion(const QString& name) {
     return LocalizedFormat(375, name);
 }
 
-bool CLocrGlobalSettingDlg::RunAccountDialog() {
-    CLocrAuthDlg dialog(this);
-    return dialog.DoModal() == CLocrAuthDlg::kIdOk;
-}
-
-bool CLocrGlobalSettingDlg::TakeAccount(const std::u16string& name) {
-    return LastStored(name, m_locr.Account());
+void CLocrGlobalSettingDlg::PrepareAgain(CLocrAuthDlg& dialog, const std::u16string& name) {
+    dialog.NameEdit()->setText(QString::fromStdU16String(name));
+    dialog.PasswordEdit()->setFocus();
 }
 
 void CLocrGlobalSettingDlg::ApplyPrivacy(CUploadPhotoItem& item) {
@@ -60,8 +54,8 @@ CUploadLocrWizard::CUploadLocrWizard(const QString& caption, CPhotoManager& phot
 
 CUploadLocrWizard::~CUploadLocrWizard() = default;
 
-void CUploadLocrWizard::ErrorText(int code) {
-    const QString text = LocrErrorText(code);
+void CUploadLocrWizard::ErrorText(ServiceStatus status) {
+    const QString text = LocrErrorText(status);
     if (!text.isEmpty()) Prompts().Message(this, text, kXmbOk | kXmbIconHand);
 }
 
@@ -73,6 +67,6 @@ void CUploadLocrWizard::EndRun() {
     m_client.reset();
 }
 
-int CUploadLocrWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
+ServiceResult CUploadLocrWizard::UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) {
     return m_client->PostPhoto(copy, item);
 }

@@ -6,6 +6,7 @@
 
 #include "app/options_accounts.h"
 #include "app/web_accounts.h"
+#include "upload/ui/locr_auth_dlg.h"
 #include "upload/ui/photo_upload_wizard.h"
 
 class QRadioButton;
@@ -18,7 +19,8 @@ using CUploadLocrSettingDlg = CUploadPhotoSettingDlg;
 
 // Page 3: Locr account, one of four privacy choices, largest edge.
 class CLocrGlobalSettingDlg
-    : public CServiceAccountPage<CLocrAuth_C, Opt_GetLocrAccounts, Opt_SetLocrAccounts> {
+    : public CServiceAccountPage<CLocrAuth_C, Opt_GetLocrAccounts, Opt_SetLocrAccounts,
+                                 &CLocrAuth_C::password, CLocrAuthDlg> {
   public:
     explicit CLocrGlobalSettingDlg(CUploadLocrWizard& wizard);
 
@@ -28,13 +30,12 @@ class CLocrGlobalSettingDlg
     QRadioButton* FamilyButton() const { return m_family; }
 
   protected:
-    bool TakeAccount(const std::u16string& name) override;
+    // The dialog shows the name, and the password is to be typed.
+    void PrepareAgain(CLocrAuthDlg& dialog, const std::u16string& name) override;
     void ApplyPrivacy(CUploadPhotoItem& item) override;
     QString DeleteQuestion(const QString& name) override;
-    bool RunAccountDialog() override;
 
   private:
-    CUploadLocrWizard& m_locr;
     QRadioButton* m_public;
     QRadioButton* m_private;
     QRadioButton* m_friends;
@@ -46,8 +47,8 @@ class CUploadLocrWizard : public CPhotoUploadWizard {
     CUploadLocrWizard(const QString& caption, CPhotoManager& photos, QWidget* parent = nullptr);
     ~CUploadLocrWizard() override;
 
-    // The message box of a failed photo's code; other codes show none.
-    void ErrorText(int code);
+    // The message box of a failed photo's outcome; other outcomes show none.
+    void ErrorText(ServiceStatus status);
 
     CLocrAuth_C& Account() { return m_account; }
     CLocrGlobalSettingDlg* AccountPage() const { return m_global; }
@@ -56,8 +57,8 @@ class CUploadLocrWizard : public CPhotoUploadWizard {
     uint32_t ProgressTextId() const override { return 374; }
     void StartRun() override;
     void EndRun() override;
-    int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
-    void ShowUploadError(int code) override { ErrorText(code); }
+    ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) override;
+    void ShowUploadError(ServiceStatus status) override { ErrorText(status); }
 
   private:
     CLocrAuth_C m_account;

@@ -85,8 +85,8 @@ void CManageFacebookPrjWeb::WritePage() {
 }
 
 bool CManageFacebookPrjWeb::OnUserDeletePrjCmd(const quvoJsonValue_C& root) {
-    const quvoJsonValue_C* member = const_cast<quvoJsonValue_C&>(root).ObjectGet(u"prjID");
-    const std::u16string projectId = member ? member->ToString(u"", false) : std::u16string();
+    const std::u16string projectId =
+        FbJson_Text(const_cast<quvoJsonValue_C&>(root).ObjectGet(u"prjID"));
     if (projectId.empty()) {
         Prompts().Message(m_owner, QStringLiteral("Empty project ID!"), kXmbOk);
         return true;
@@ -95,7 +95,7 @@ bool CManageFacebookPrjWeb::OnUserDeletePrjCmd(const quvoJsonValue_C& root) {
         kXmbIdYes)
         return true;
     std::u16string reply;
-    if (FbApp_DeleteProject(projectId, m_userId, reply) != 0) {
+    if (!FbApp_DeleteProject(projectId, m_userId, reply).Done()) {
         Prompts().Message(m_owner, QStringLiteral("Failed to delete project!"), kXmbOk);
         return true;
     }

@@ -16,13 +16,13 @@
 
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
-#include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
 #include "photo/photo.h"
 #include "photo/photo_manager.h"
 #include "platform/temp_folder.h"
 #include "store/objects/poi.h"
 #include "upload/ui/photo_thumbnails.h"
+#include "upload/ui/upload_progress.h"
 
 namespace {
 
@@ -336,12 +336,7 @@ bool CPhotoUploadWizard::UploadAll() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int total = static_cast<int>(m_queue.size());
     const QString text = LocalizedText(ProgressTextId());
-    quvoProgress_C progress;
-    progress.SetTitle(text.toStdU16String().c_str());
-    progress.SetCancelText(LocalizedText(61196).toStdU16String().c_str());
-    progress.SetText(1, text.toStdU16String().c_str());
-    progress.Start();
-    progress.SetPos(0, total);
+    CUploadProgress progress(text, total);
     // The copies go into a folder of this run alone, removed afterwards.
     const std::u16string folder = total > 0 ? platform::MakeUniqueTempFolder() : u"";
     StartRun();
@@ -358,19 +353,26 @@ bool CPhotoUploadWizard::UploadAll() {
         if (!copy.empty()) item.photo->SaveReducedCopy(copy, m_largestEdge > 0 ? m_largestEdge : 0);
         const std::u16string line =
             (text + QStringLiteral(" (%1/%2)").arg(counter).arg(total)).toStdU16String();
-        progress.SetText(1, line.c_str());
-        progress.SetText(2, copy.c_str());
-        progress.SetPos(counter);
+        progress.Dialog().SetText(1, line.c_str());
+        progress.Dialog().SetText(2, copy.c_str());
+        progress.Dialog().SetPos(counter);
         // Without a private folder there is no copy to send.
-        const int code = copy.empty() ? kUploadNoFile : UploadPhoto(item, copy);
-        if (code != 0) {
-            progress.Close();
-            ShowUploadError(code);
-            outcome = false;
-        }
+        const ServiceStatus status =
+            copy.empty() ? ServiceStatus::kNoFile : UploadPhoto(item, copy).status;
         if (!copy.empty()) {
             std::error_code ignored;
             std::filesystem::remove(std::filesystem::path(copy), ignored);
+        }
+        // A photo cut off by Cancel is no failure to tell: the run just ends.
+        if (progress.IsCancelled()) {
+            outcome = false;
+            break;
+        }
+        if (status != ServiceStatus::kDone) {
+            progress.Dialog().Close();
+            ShowUploadError(status);
+            outcome = false;
+            progress.Reopen(counter);
         }
     }
     EndRun();

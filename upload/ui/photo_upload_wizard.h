@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "upload/flickr_upload_item.h"
+#include "upload/service_result.h"
 
 class CPhotoManager;
 class QCheckBox;
@@ -22,9 +23,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class CPhotoUploadWizard;
-
-// The code every service gives a photo whose file cannot be read.
-constexpr int kUploadNoFile = 3;
 
 // Page 1: every photo of the project, ticked.
 class CUploadSelPhotoDlg : public QWizardPage {
@@ -60,10 +58,8 @@ class CUploadPhotoSettingDlg : public QWizardPage {
     void ShowSelectedTexts();
     QListWidget* List() const { return m_list; }
     QLineEdit* TitleEdit() const { return m_title; }
-    QPlainTextEdit* DescriptionEdit() const { return m_description; }
     QPlainTextEdit* TagsEdit() const { return m_tags; }
     QCheckBox* TitleBox() const { return m_titleBox; }
-    QCheckBox* DescriptionBox() const { return m_descriptionBox; }
     QCheckBox* TagsBox() const { return m_tagsBox; }
     // Writes the edit's text into the field of every highlighted item (what leaving the edit
     // does).
@@ -116,7 +112,7 @@ class CPhotoAccountPage : public QWizardPage {
     virtual std::vector<std::u16string> StoredNames(std::u16string& active) = 0;
     // Removes the first stored account of the name and stores the rest with the active name.
     virtual void RemoveStored(const std::u16string& name, const std::u16string& active) = 0;
-    // Gives the wizard the last stored account of the name; false when none has it.
+    // Gives the wizard the account of the name; false when it has none.
     virtual bool TakeAccount(const std::u16string& name) = 0;
     virtual void ApplyPrivacy(CUploadPhotoItem& item) = 0;
     virtual QString DeleteQuestion(const QString& name) = 0;
@@ -134,14 +130,39 @@ class CPhotoAccountPage : public QWizardPage {
 };
 
 // The account page over the stored account list of one service (records of type Auth, each
-// with a user name), read and written through the service's pair of option accessors.
+// with a user name and a secret the requests are signed with), read and written through the
+// service's pair of option accessors; Dialog is the service's account dialog, which gives the
+// account it stored once it ends with kIdOk.
 template <typename Auth, std::vector<Auth>& (*Get)(std::u16string&),
-          void (*Set)(const std::vector<Auth>&, const std::u16string&)>
+          void (*Set)(const std::vector<Auth>&, const std::u16string&),
+          std::u16string Auth::*Secret, typename Dialog>
 class CServiceAccountPage : public CPhotoAccountPage {
   public:
-    using CPhotoAccountPage::CPhotoAccountPage;
+    // account: the wizard's, which the chosen account is copied into.
+    CServiceAccountPage(CPhotoUploadWizard& wizard, Auth& account)
+        : CPhotoAccountPage(wizard), m_account(account) {}
 
   protected:
+    // Before the dialog asks again for the stored account of the name.
+    virtual void PrepareAgain(Dialog& /*dialog*/, const std::u16string& /*name*/) {}
+
+    bool RunAccountDialog() override {
+        Dialog dialog(this);
+        return dialog.DoModal() == Dialog::kIdOk;
+    }
+    // The last stored account of the name. When the secret service did not give its secret (it
+    // is not running, or could not keep it), nothing could be signed: the user gives the account
+    // again in the service's dialog before anything is sent.
+    bool TakeAccount(const std::u16string& name) override {
+        if (!LastStored(name, m_account)) return false;
+        if (!(m_account.*Secret).empty()) return true;
+        Dialog dialog(this);
+        PrepareAgain(dialog, name);
+        if (dialog.DoModal() != Dialog::kIdOk) return false;
+        m_account = dialog.Account();
+        return true;
+    }
+
     std::vector<std::u16string> StoredNames(std::u16string& active) override {
         std::vector<std::u16string> names;
         for (const Auth& account : Get(active)) names.push_back(account.username);
@@ -166,6 +187,9 @@ class CServiceAccountPage : public CPhotoAccountPage {
         if (match) account = *match;
         return match != nullptr;
     }
+
+  private:
+    Auth& m_account;
 };
 
 class CPhotoUploadWizard : public QWizard {
@@ -203,11 +227,10 @@ class CPhotoUploadWizard : public QWizard {
     // Before the first photo and after the last of a run.
     virtual void StartRun() = 0;
     virtual void EndRun() = 0;
-    // Uploads the item's reduced copy (which lies under the photo's file name): the service's
-    // code, 0 when done.
-    virtual int UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) = 0;
-    // The message of a failed photo's code.
-    virtual void ShowUploadError(int code) = 0;
+    // Uploads the item's reduced copy (which lies under the photo's file name).
+    virtual ServiceResult UploadPhoto(CUploadPhotoItem& item, const std::u16string& copy) = 0;
+    // The message of a failed photo's outcome.
+    virtual void ShowUploadError(ServiceStatus status) = 0;
 
   private:
     std::vector<CUploadPhotoItem> m_queue;

@@ -67,7 +67,7 @@ void CUpload2FacebookWeb::Show(const QString& text) {
     Prompts().Message(m_owner, text, kXmbOk);
 }
 
-bool CUpload2FacebookWeb::ReadReply(int result, const std::u16string& reply,
+bool CUpload2FacebookWeb::ReadReply(const ServiceResult& result, const std::u16string& reply,
                                     std::initializer_list<const char16_t*> names,
                                     std::vector<std::u16string>& values) {
     std::u16string shown;
@@ -76,7 +76,7 @@ bool CUpload2FacebookWeb::ReadReply(int result, const std::u16string& reply,
     return read;
 }
 
-std::u16string CUpload2FacebookWeb::Member(int result, const std::u16string& reply,
+std::u16string CUpload2FacebookWeb::Member(const ServiceResult& result, const std::u16string& reply,
                                            const char16_t* name, bool* read) {
     std::vector<std::u16string> values;
     const bool ok = ReadReply(result, reply, {name}, values);
@@ -159,7 +159,7 @@ void CUpload2FacebookWeb::RemoveWorkFolder() {
 
 std::u16string CUpload2FacebookWeb::_queryGMapHtmlLink() {
     std::u16string reply;
-    const int result = FbApp_RequestHtmlLink(reply);
+    const ServiceResult result = FbApp_RequestHtmlLink(reply);
     bool read = false;
     const std::u16string link = Member(result, reply, u"link", &read);
     if (read && link.empty()) Show(QStringLiteral("Failed to get photo link!"));
@@ -168,7 +168,7 @@ std::u16string CUpload2FacebookWeb::_queryGMapHtmlLink() {
 
 std::u16string CUpload2FacebookWeb::_CreateAlbum(const std::u16string& name) {
     std::u16string reply;
-    const int result = FbGraph_CreateAlbum(m_accessToken, name, u"", reply);
+    const ServiceResult result = FbGraph_CreateAlbum(m_accessToken, name, u"", reply);
     return Member(result, reply, u"id");
 }
 
@@ -181,14 +181,14 @@ std::u16string CUpload2FacebookWeb::_UploadPhoto(const std::u16string& albumId, 
     const std::u16string caption = LocalizedText(kStrShowOnMap).toStdU16String() + u" " +
                                    m_mapPageLink + u" \r\n \r\n " + photo->GetComment();
     std::u16string reply;
-    const int result = FbGraph_UploadPhoto(albumId, m_accessToken, path, caption, reply);
+    const ServiceResult result = FbGraph_UploadPhoto(albumId, m_accessToken, path, caption, reply);
     return Member(result, reply, u"id");
 }
 
 bool CUpload2FacebookWeb::_GetPhotoLink(const std::u16string& photoId, std::u16string& source,
                                         std::u16string& picture) {
     std::u16string reply;
-    const int result = FbGraph_GetObject(photoId, m_accessToken, reply);
+    const ServiceResult result = FbGraph_GetObject(photoId, m_accessToken, reply);
     std::vector<std::u16string> values;
     ReadReply(result, reply, {u"source", u"picture"}, values);
     source = values[0];
@@ -286,8 +286,8 @@ bool CUpload2FacebookWeb::UploadGMapHtml(const std::vector<wivLine_C*>& tracks,
 
 bool CUpload2FacebookWeb::_UploadGMapHtm2Server(const std::u16string& path, std::u16string& link) {
     std::u16string reply;
-    const int result = FbApp_UploadGMapFile(m_userId, m_mapPageLink, kProductName, kProductId, path,
-                                            u"3.0", reply);
+    const ServiceResult result = FbApp_UploadGMapFile(m_userId, m_mapPageLink, kProductName,
+                                                      kProductId, path, u"3.0", reply);
     link = Member(result, reply, u"link");
     return !link.empty();
 }
@@ -295,7 +295,7 @@ bool CUpload2FacebookWeb::_UploadGMapHtm2Server(const std::u16string& path, std:
 bool CUpload2FacebookWeb::_UploadPictureLink2Server(std::u16string& pictureLink) {
     if (pictureLink.empty()) return true;
     std::u16string reply;
-    const int result = FbApp_UploadPictureLink(m_mapPageLink, pictureLink, reply);
+    const ServiceResult result = FbApp_UploadPictureLink(m_mapPageLink, pictureLink, reply);
     bool read = false;
     const std::u16string photoLink = Member(result, reply, u"photoLink", &read);
     if (photoLink.empty()) {
@@ -320,7 +320,8 @@ bool CUpload2FacebookWeb::PostToFeed(const std::u16string& message, const std::u
         return false;
     }
     std::u16string reply;
-    const int result = FbGraph_PostFeed(m_accessToken, message, pageLink, name, description, reply);
+    const ServiceResult result =
+        FbGraph_PostFeed(m_accessToken, message, pageLink, name, description, reply);
     const std::u16string postId = Member(result, reply, u"id");
     if (postId.empty()) {
         // Nothing was posted: the user is told so, and the wizard ends without a home page.
@@ -328,8 +329,9 @@ bool CUpload2FacebookWeb::PostToFeed(const std::u16string& message, const std::u
         return false;
     }
     std::u16string updateReply;
-    if (FbApp_UpdateProject(postId, pageLink, FacebookScriptText(name),
-                            FacebookScriptText(description), pictureLink, updateReply) != 0)
+    if (!FbApp_UpdateProject(postId, pageLink, FacebookScriptText(name),
+                             FacebookScriptText(description), pictureLink, updateReply)
+             .Done())
         return false;
     return FinishPosting();
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "upload/service_result.h"
 #include "upload/ui/facebook_page.h"
 
 class CPhoto;
@@ -73,11 +74,11 @@ class CUpload2FacebookWeb : public FacebookLoginWeb {
     // A message box over the wizard.
     void Show(const QString& text);
     // The members of a reply; a reply that is no JSON object is shown. True when it was read.
-    bool ReadReply(int result, const std::u16string& reply,
+    bool ReadReply(const ServiceResult& result, const std::u16string& reply,
                    std::initializer_list<const char16_t*> names,
                    std::vector<std::u16string>& values);
-    std::u16string Member(int result, const std::u16string& reply, const char16_t* name,
-                          bool* read = nullptr);
+    std::u16string Member(const ServiceResult& result, const std::u16string& reply,
+                          const char16_t* name, bool* read = nullptr);
 
     std::u16string m_mapPageLink;
     std::u16string m_tripInfo;

@@ -1,6 +1,8 @@
 #include "webmap/ui/web_browser.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QShortcut>
@@ -14,6 +16,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <algorithm>
 
 #include "webmap/load_error_page.h"
 #include "webmap/page_command.h"
@@ -25,8 +28,19 @@ namespace {
 // The engine's code for a load that gave way to another one: no failure to show.
 constexpr int kLoadAborted = -3;
 
-QUrl PageAddress(const QUrl& url) {
-    return url.adjusted(QUrl::RemoveFragment);
+// The ways a page file may be named once its address is cleaned of "." and ".." steps (as the
+// engine reports the address it shows) and once links are followed too: the program names its
+// files as it finds them (a build tree's "<program>/../resources"), the engine shows them
+// cleaned. Empty for an address that is no local file.
+QStringList PageFileNames(const QUrl& url) {
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    if (path.isEmpty()) return {};
+    QStringList names{QDir::cleanPath(QFileInfo(path).absoluteFilePath())};
+    // A file that is gone has no links to follow.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != names.front()) names << canonical;
+    return names;
 }
 
 bool IsBrowsableScheme(const QString& scheme) {
@@ -89,7 +103,7 @@ void CWebBrowser2::Navigate(const QUrl& url) {
 
 void CWebBrowser2::NavigateFile(const QString& path) {
     const QUrl url = QUrl::fromLocalFile(path);
-    m_ownPages.insert(PageAddress(url));
+    for (const QString& name : PageFileNames(url)) m_ownPages.insert(name);
     StartLoad(url);
 }
 
@@ -149,7 +163,9 @@ void CWebBrowser2::OnFullScreenRequested(QWebEngineFullScreenRequest request) {
 }
 
 bool CWebBrowser2::ShowsOwnPage() const {
-    return m_ownPages.contains(PageAddress(m_page->url()));
+    const QStringList names = PageFileNames(m_page->url());
+    return std::any_of(names.begin(), names.end(),
+                       [this](const QString& name) { return m_ownPages.contains(name); });
 }
 
 void CWebBrowser2::QueueCommand(const QString& text) {

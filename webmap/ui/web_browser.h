@@ -3,10 +3,10 @@
 // and hands on, in the order sent, the command texts that its own pages send with
 // jsCmd.Call(text).
 //
-// Only the page files this view was asked to show with NavigateFile are its own: pages reached
-// any other way (another origin, a frame inside our page) are shown but cannot command the
-// program. Navigations to schemes a browser has no business with ("cmd:" and other unknown
-// ones) are refused and never handed to the desktop.
+// Only the page files this view was asked to show with NavigateFile are its own, however their
+// paths are spelled (".." steps, links): pages reached any other way (another origin, a frame
+// inside our page) are shown but cannot command the program. Navigations to schemes a browser has
+// no business with ("cmd:" and other unknown ones) are refused and never handed to the desktop.
 #pragma once
 
 #include <QSet>
@@ -85,7 +85,8 @@ class CWebBrowser2 : public QWidget {
     QWebEnginePage* m_page;
     PageCommandBridge* m_bridge;
     CWebPage m_script;
-    QSet<QUrl> m_ownPages;
+    // Each own page file by its cleaned path and by the path with links followed.
+    QSet<QString> m_ownPages;
     std::deque<QString> m_commands;
     bool m_loading = false;
     std::deque<PendingCall> m_pendingCalls;

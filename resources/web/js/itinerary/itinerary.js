@@ -12,7 +12,7 @@ var defaults = {
     route: 'Route:', startDate: 'Start date:', startTime: 'Start time:', from: 'From', to: 'To',
     depart: 'Depart', arrive: 'Arrive', distance: 'Distance', elevation: 'Elevation',
     travel: 'Travel Time', speed: 'Average Speed', rest: 'Rest (min)',
-    noRoute: 'Select a route to see its itinerary.'
+    noRoute: 'Select a route to see its itinerary.', day: 'day', days: 'days'
 };
 
 var state = { itinerary: null, grid: null, head: null };
@@ -29,11 +29,33 @@ function send(name, argument) {
     if (window.jsCmd) window.jsCmd.Call('cmd:' + name + ':' + json);
 }
 
-// Minutes of a clock text "h:mm"; null for any other text.
+// Minutes since midnight of the route's start day of a clock text: "h:mm", whose hours go on
+// past 23 into the following days (as the program sends the times), or "h:mm +d" with the days
+// after the start day (as the grid shows them; words after the number are the day's name);
+// null for any other text.
 function clockMinutes(value) {
-    var match = /^\s*(\d{1,3})\s*:\s*(\d{1,2})\s*$/.exec(String(value));
+    var match = /^\s*(\d{1,4})\s*:\s*(\d{1,2})\s*(?:\+\s*(\d{1,3})\D*)?$/.exec(String(value));
     if (!match || Number(match[2]) > 59) return null;
-    return Number(match[1]) * 60 + Number(match[2]);
+    return (Number(match[3]) || 0) * 1440 + Number(match[1]) * 60 + Number(match[2]);
+}
+
+function twoDigits(n) {
+    return (n < 10 ? '0' : '') + n;
+}
+
+// "hh:mm" of minutes since midnight of the start day, hours not wrapped: the program's form.
+function clockText(minutes) {
+    return twoDigits(Math.floor(minutes / 60)) + ':' + twoDigits(minutes % 60);
+}
+
+// A time of the schedule as the grid shows it: the time of day, and after the start day the
+// days since it ("05:14 +1 day"), never an hour of 24 or more.
+function shownClock(value) {
+    var minutes = clockMinutes(value);
+    if (minutes === null) return String(value || '');
+    var day = Math.floor(minutes / 1440);
+    var shown = clockText(minutes % 1440);
+    return day > 0 ? shown + ' +' + day + ' ' + text(day === 1 ? 'day' : 'days') : shown;
 }
 
 function duration(minutes) {
@@ -74,10 +96,12 @@ function onEdit(index, column, value) {
     if (column === 'startTime' || column === 'endTime') {
         var minutes = clockMinutes(value);
         if (minutes === null) return false;
-        row[column] = String(value).replace(/\s+/g, '');
+        row[column] = clockText(minutes);
         var start = clockMinutes(row.startTime), end = clockMinutes(row.endTime);
         if (start !== null && end !== null) {
-            if (end < start) end += 1440;
+            // An end given as a time of day lies on the first day that does not end before
+            // the start.
+            if (end < start) end += Math.ceil((start - end) / 1440) * 1440;
             row.totalTime = end - start;
         }
     } else if (column === 'restTime') {
@@ -151,8 +175,10 @@ function build() {
     var columns = [
         { id: 'startName', header: text('from') },
         { id: 'endName', header: text('to') },
-        { id: 'startTime', header: text('depart'), editor: 'text' },
-        { id: 'endTime', header: text('arrive'), editor: 'text' },
+        { id: 'startTime', header: text('depart'), editor: 'text',
+          render: function (row) { return shownClock(row.startTime); } },
+        { id: 'endTime', header: text('arrive'), editor: 'text',
+          render: function (row) { return shownClock(row.endTime); } },
         { id: 'distance', header: text('distance') },
         { id: 'elevation', header: text('elevation') },
         { id: 'totalTime', header: text('travel'),

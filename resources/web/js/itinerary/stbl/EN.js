@@ -12,5 +12,7 @@ var gvoItineraryText = {
     travel: 'Travel Time',
     speed: 'Average Speed',
     rest: 'Rest (min)',
-    noRoute: 'Select a route to see its itinerary.'
+    noRoute: 'Select a route to see its itinerary.',
+    day: 'day',
+    days: 'days'
 };

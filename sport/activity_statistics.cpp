@@ -1,0 +1,167 @@
+#include "sport/activity_statistics.h"
+
+#include <algorithm>
+
+#include "store/objects/waypoint.h"
+#include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
+#include "store/values/track_figures.h"
+
+namespace {
+
+// Grades at or beyond this (per cent) are the noise of a short stretch, not the steepest one.
+constexpr double kMaxGradeForMaxima = 20;
+// A stretch steeper than this (per cent) climbs or descends; barometric heights are finer.
+constexpr double kGradeThreshold = 3.5;
+constexpr double kBarometerGradeThreshold = 1.5;
+constexpr int64_t kFallbackTotalTime = kTicksPerHour;
+
+double Seconds(int64_t ticks) {
+    return static_cast<double>(ticks / kTicksPerSecond);
+}
+
+// The quotient, 0 when the divisor is 0.
+double Ratio(double numerator, double divisor) {
+    return divisor != 0 ? numerator / divisor : 0.0;
+}
+
+// A rise (metres) over a distance (km) as a fraction; 0 over no distance.
+double Grade(double rise, double km) {
+    return km > 0 ? rise / (1000 * km) : 0.0;
+}
+
+// Heart rate and cadence from the second point on; a point without a value (0) does not count,
+// nor does a value that is not one.
+void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStatistics& st) {
+    double heartSum = 0, cadenceSum = 0;
+    int heartCount = 0, cadenceCount = 0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const wivWayPoint_C* point = points[i].waypoint;
+        const double heart = SportFinite(wivWayPoint_GetSensor(point, kSensorBPM));
+        const double cadence = SportFinite(wivWayPoint_GetSensor(point, kSensorRPM));
+        if (heart > 0) {
+            heartSum += heart;
+            ++heartCount;
+            st.highHeartRate = std::max(st.highHeartRate, heart);
+        }
+        if (cadence > 0) {
+            cadenceSum += cadence;
+            ++cadenceCount;
+            st.maxCadence = std::max(st.maxCadence, cadence);
+        }
+    }
+    st.averageHeartRate = heartCount ? heartSum / heartCount : 0;
+    st.averageCadence = cadenceCount ? cadenceSum / cadenceCount : 0;
+}
+
+// Elevations, with the barometer's heights when the track has any. Only the store's no-value
+// marker is a missing height: a walk along the Dead Sea lies far below sea level all the way.
+void AddElevations(const std::vector<TrackSample>& points, bool barometric,
+                   SportActivityStatistics& st) {
+    auto elevation = [barometric](const TrackSample& point) {
+        return SportFinite(barometric ? point.baroAltitude : point.pos.alt);
+    };
+    auto known = [](double e) { return e == kGeoNoValue ? 0.0 : e; };
+    st.startElevation = known(elevation(points.front()));
+    st.endElevation = known(elevation(points.back()));
+    double highest = -100000, lowest = 100000;
+    bool any = false;
+    for (const TrackSample& point : points) {
+        const double e = elevation(point);
+        if (e == kGeoNoValue) continue;
+        any = true;
+        highest = std::max(highest, e);
+        lowest = std::min(lowest, e);
+    }
+    st.maxElevation = any ? highest : 0;
+    st.minElevation = any ? lowest : 0;
+}
+
+// The stretches between key points of the smoothed profile, each an ascent, a descent or flat
+// by its grade, its time split into moving and stopped; the vertical speeds and the average
+// grades of the climbing and descending ones.
+void AddStretches(const std::vector<TrackSample>& points, const TrackProfilePoint* p,
+                  double threshold, SportActivityStatistics& st) {
+    int64_t ascentVerticalTime = 0, descentVerticalTime = 0;
+    double ascentSegmentDist = 0, descentSegmentDist = 0;
+    size_t from = 0;
+    for (size_t k = 1; k < points.size(); ++k) {
+        if (!p[k].key) continue;
+        const double dAlt = SportFinite(p[k].heldAltitude - p[from].heldAltitude);
+        const double dDist = SportFinite(p[k].distance - p[from].distance);
+        // A point without a logger record holds the time of the one before it: its step is
+        // none, and the next logged point's step spans both.
+        TrackMotion motion;
+        for (size_t m = from + 1; m <= k; ++m)
+            motion.AddStep(p[m].elapsed - p[m - 1].elapsed, points[m].speed);
+        // A climb in place is all ascent, a drop all descent.
+        const double grade = dDist != 0 ? 100 * dAlt / (1000 * dDist) : 0;
+        const bool ascent = dDist != 0 ? grade > threshold : dAlt > 0;
+        const bool descent = dDist != 0 ? grade < -threshold : dAlt < 0;
+        if (ascent) {
+            st.ascentDist += dDist;
+            st.ascentTime += motion.moving;
+        } else if (descent) {
+            st.descentDist += dDist;
+            st.descentTime += motion.moving;
+        } else {
+            st.flatDist += dDist;
+            st.flatTime += motion.moving;
+        }
+        st.stoppedTime += motion.stopped;
+        const double seconds = Seconds(motion.moving);
+        if (seconds > 0 && dAlt > 0) {
+            ascentVerticalTime += motion.moving;
+            ascentSegmentDist += dDist;
+            st.maxAscentVerticalSpeed = std::max(st.maxAscentVerticalSpeed, 60 * dAlt / seconds);
+        } else if (seconds > 0 && dAlt < 0) {
+            descentVerticalTime += motion.moving;
+            descentSegmentDist += dDist;
+            st.maxDescentVerticalSpeed = std::max(st.maxDescentVerticalSpeed, 60 * -dAlt / seconds);
+        }
+        from = k;
+    }
+    st.averageAscentVerticalSpeed = Ratio(st.totalAscent * 60, Seconds(ascentVerticalTime));
+    st.averageDescentVerticalSpeed = Ratio(st.totalDescent * 60, Seconds(descentVerticalTime));
+    st.averageAscentGrade = 100 * Grade(st.totalAscent, ascentSegmentDist);
+    st.averageDescentGrade = -100 * Grade(st.totalDescent, descentSegmentDist);
+}
+
+// The steepest grades of the profile short of the noise.
+void AddGradeMaxima(const TrackProfilePoint* p, size_t n, SportActivityStatistics& st) {
+    for (size_t i = 0; i < n; ++i) {
+        const double grade = SportFinite(p[i].grade);
+        if (grade < kMaxGradeForMaxima && grade > st.maxAscentGrade) st.maxAscentGrade = grade;
+        if (grade > -kMaxGradeForMaxima && grade < st.maxDescentGrade) st.maxDescentGrade = grade;
+    }
+}
+
+}  // namespace
+
+SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>& points,
+                                                  const TrackProfilePoint* profile, double length,
+                                                  uint64_t start, uint64_t end) {
+    SportActivityStatistics st;
+    const size_t n = points.size();
+    if (n == 0 || !profile) return st;
+    const TrackFigures figures = ComputeTrackFigures(points.data(), n);
+    AddSensorFigures(points, st);
+    st.totalDistance = length;
+    st.totalTime = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
+    AddElevations(points, figures.barometric, st);
+    st.maxSpeed = figures.maxSpeed;
+    st.totalAscent = SportFinite(profile[n - 1].ascent);
+    st.totalDescent = SportFinite(profile[n - 1].descent);
+    AddStretches(points, profile, figures.barometric ? kBarometerGradeThreshold : kGradeThreshold,
+                 st);
+    AddGradeMaxima(profile, n, st);
+    st.stoppedTime = TrackStoppedWithin(st.stoppedTime, st.totalTime);
+    st.movingTime = st.totalTime - st.stoppedTime;
+    st.averageSpeed = Ratio(length * 3600, Seconds(st.totalTime));
+    st.averageMovingSpeed = Ratio(length * 3600, Seconds(st.movingTime));
+    st.ascentSpeed = Ratio(st.ascentDist * 3600, Seconds(st.ascentTime));
+    st.descentSpeed = Ratio(st.descentDist * 3600, Seconds(st.descentTime));
+    st.flatSpeed = Ratio(st.flatDist * 3600, Seconds(st.flatTime));
+    st.overallGrade = 100 * Grade(st.totalAscent + st.totalDescent, length);
+    return st;
+}

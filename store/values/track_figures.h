@@ -1,0 +1,60 @@
+// The rules every figure of a recorded track follows, named once, and the figures that the
+// profile charts and the activity statistics show alike: whether the track has barometric
+// heights, its top speed and its moving and stopped time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "store/values/track_profile.h"
+
+// A barometric height within this of 0 (metres) is none: loggers without a barometer write 0.
+constexpr double kTrackBaroNoise = 0.1;
+// A logged speed above this (km/h), or below 0, is a fault of the log, not a speed.
+constexpr double kTrackSpeedCeiling = 3000.0;
+// A step longer than this between two logged points is a stop, however fast the point.
+constexpr int64_t kTrackStopGap = 120 * kTicksPerSecond;
+// A point logged at this speed (km/h) or slower stands.
+constexpr double kTrackMovingSpeed = 1.0;
+
+inline bool IsTrackBaroHeight(double metres) {
+    return metres > kTrackBaroNoise || metres < -kTrackBaroNoise;
+}
+
+// False for a speed below 0, above the ceiling, or not a number.
+inline bool IsPlausibleTrackSpeed(double kmh) {
+    return kmh >= 0 && kmh <= kTrackSpeedCeiling;
+}
+
+// The moving and stopped time of a track, which the profile chart's header and the activity
+// statistics show alike: summed over the steps from each logged point to the next logged one
+// (points without a logger record are passed over), each step by the later point's speed.
+struct TrackMotion {
+    int64_t moving = 0;   // 100 ns units
+    int64_t stopped = 0;  // 100 ns units
+    // Counts a step of dt (100 ns units) into a point logged at speed (km/h): stopped when it
+    // is longer than the stop gap or the point stands (an implausible speed is none), else
+    // moving. A step back in time is a fault of the log and counts as neither.
+    void AddStep(int64_t dt, double speed);
+};
+
+// The stopped time shown against a track's total time: none when it is more than the total.
+inline int64_t TrackStoppedWithin(int64_t stopped, int64_t total) {
+    return stopped > total ? 0 : stopped;
+}
+
+// The figures of a track, gathered point by point in chain order (Add), so that a walk that
+// does more with each point gathers them on its way.
+struct TrackFigures {
+    bool barometric = false;  // some barometric height is one
+    double maxSpeed = 0;      // km/h: the highest plausible logged speed
+    TrackMotion motion;       // over the logged points
+
+    void Add(const TrackSample& point);
+
+  private:
+    bool m_anyLogged = false;
+    int64_t m_lastLoggedTime = 0;
+};
+
+TrackFigures ComputeTrackFigures(const TrackSample* points, size_t count);
