@@ -36,7 +36,8 @@ class prjDocument_A : public prjDocListener_A {
     // Deletes the workspace project, asking first when it is the active one.
     virtual bool DeleteProject(const std::u16string& name) = 0;
     // Imports a project file into the workspace; the imported project's name, empty when
-    // nothing was imported.
+    // nothing was imported. A file that may replace the active project asks about its unsaved
+    // changes first; one that replaced it leaves no project active.
     virtual std::u16string ImportProjectArchive(const std::u16string& path, int32_t flag) = 0;
     // Runs replace, which may replace the active project, once the user was asked whether to
     // save its unsaved changes, as the menu commands ask before they replace it; not asked

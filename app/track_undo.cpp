@@ -19,17 +19,24 @@ void RemoveTrackUndo_C::Remove(int32_t sender) {
     auto* line = static_cast<wivLine_C*>(g_UndoLines.Find(m_line.get()));
     if (!line) return;
     SportLogLink_A* sportLog = GetSportLogLink();
-    CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
+    // The lines hanging from the line's view points go with it, and so do their activities.
+    std::vector<wivLine_C*> lines{line};
+    wivLine_ListDeletedWith(line, lines);
+    std::vector<CSportTrack*> activities;
     m_edit.Begin();
-    m_edit.KeepPoints(line, true);
-    m_edit.NoteActivity(activity, line);
-    m_edit.WatchLine(line);
+    for (wivLine_C* going : lines) {
+        CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(going) : nullptr;
+        m_edit.KeepPoints(going, true);
+        m_edit.NoteActivity(activity, going);
+        m_edit.WatchLine(going);
+        if (activity) activities.push_back(activity);
+    }
     // The line goes whether or not the sport log made an activity of it: the step that was
     // recorded says it is removed.
-    if (activity) sportLog->DeleteActivity(activity);
+    for (CSportTrack* activity : activities) sportLog->DeleteActivity(activity);
     wivLine_Delete(line, false);
     m_edit.End();
-    if (activity) FireActivityRemoved(activity);
+    for (CSportTrack* activity : activities) FireActivityRemoved(activity);
     FireDBModified(sender, kDBModLineRemoved, line);
 }
 

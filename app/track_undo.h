@@ -21,7 +21,8 @@ class RemoveTrackUndo_C : public UndoObj_V {
     void Undo() override;
     void Redo() override { Remove(kUndoSender); }
     // Deletes the line while it exists, with the points and view points it holds but not the
-    // placemarks they show, and its activity when it has one; announces it from sender.
+    // placemarks they show, and its activity when it has one; the lines hanging from its view
+    // points go with it, and their activities too. Announces it from sender.
     void Remove(int32_t sender);
 
   private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/file_wrappers.h"
+#include "base/folder_copy.h"
 #include "platform/file_find.h"
 #include "platform/last_error.h"
 #include "platform/text_case.h"
@@ -73,13 +74,11 @@ bool TargetInsideSource(const fs::path& source, const fs::path& target) {
 
 enum class Action { Copy, Move };
 
-bool CopyTree(const fs::path& from, const fs::path& to) {
+// A copy's folders are the user's to fill; a move keeps them as they were.
+bool CopyTree(const fs::path& from, const fs::path& to, quvoFolderMode mode) {
     std::error_code ec;
     if (fs::is_directory(from, ec)) {
-        fs::copy(from, to,
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing |
-                     fs::copy_options::copy_symlinks,
-                 ec);
+        quvoCopyFolderTree(from, to, true, mode, ec);
     } else {
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     }
@@ -94,7 +93,7 @@ bool MoveEntry(const fs::path& from, const fs::path& to) {
     if (ec != std::errc::cross_device_link && ec != std::errc::directory_not_empty &&
         ec != std::errc::file_exists)
         return Fail(ec);
-    if (!CopyTree(from, to)) return false;
+    if (!CopyTree(from, to, quvoFolderMode::kAsSource)) return false;
     fs::remove_all(from, ec);
     return ec ? Fail(ec) : true;
 }
@@ -124,7 +123,8 @@ bool Transfer(const std::u16string& pattern, const std::u16string& target, bool 
         fs::path dest = intoFolder ? to / source.nativeName : to;
         if (TargetInsideSource(from, dest)) return Fail(EINVAL);
         if (dest.has_parent_path()) fs::create_directories(dest.parent_path(), ec);
-        bool done = action == Action::Copy ? CopyTree(from, dest) : MoveEntry(from, dest);
+        bool done = action == Action::Copy ? CopyTree(from, dest, quvoFolderMode::kOwnerWritable)
+                                           : MoveEntry(from, dest);
         if (!done) return false;
     }
     return true;

@@ -17,20 +17,22 @@
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/records/object_store.h"
 #include "store/values/geo_pixel.h"
 #include "store/values/geo_pos.h"
 
 namespace {
 
-// The view points of the line that show the point of interest, from the line's own chain: the
-// nearest vertex lies on the line, and a walk of its few view points spares a search of every
-// view point of the project for each placemark loaded.
+// The view points of the line that show the point of interest, from the store's index of the
+// point's view points: a walk of the line's chain for each placemark would take as many steps
+// as the route has placemarks, which makes linking many of them quadratic.
 std::vector<wivViewPoint_C*> ViewPointsOn(const wivLine_C* line, const wivPOI_C* poi) {
     std::vector<wivViewPoint_C*> found;
-    uint32_t steps = wivStore_WalkLimit(wivObj_GetStore(line), kKindVP);
-    for (wivViewPoint_C* vp = wivLine_GetFirstVP(line); vp && steps > 0;
-         vp = wivVP_GetNext(vp), --steps) {
-        if (wivVP_GetPOI(vp) == poi) found.push_back(vp);
+    wivStore* store = wivObj_GetStore(poi);
+    if (!store || !line) return found;
+    for (wivObject_C* vp : store->FindViewPointsOf(poi->m_id)) {
+        if (static_cast<const wivViewPoint_C*>(vp)->fParentID == line->m_id)
+            found.push_back(static_cast<wivViewPoint_C*>(vp));
     }
     return found;
 }
@@ -69,9 +71,19 @@ void CPlaceMark::ReadFields() {
 }
 
 void CPlaceMark::SetRoute(CPlanRoute* route, const wivWayPoint_C* onVertex) {
+    JoinRoute(route, onVertex, nullptr);
+}
+
+void CPlaceMark::SetRouteAtVertex(CPlanRoute* route, wivWayPoint_C* vertex) {
+    JoinRoute(route, nullptr, vertex);
+}
+
+void CPlaceMark::JoinRoute(CPlanRoute* route, const wivWayPoint_C* onVertex,
+                           wivWayPoint_C* shownAt) {
     if (route != m_route) {
         m_route = route;
-        wivWayPoint_C* nearest = SnapToRoute(onVertex);
+        wivWayPoint_C* nearest = shownAt ? SnapToVertexShown(shownAt) : nullptr;
+        if (!nearest) nearest = SnapToRoute(onVertex);
         if (route && nearest) {
             wivLine_C* line = route->GetActiveLine();
             bool onNearest = false;
@@ -112,12 +124,7 @@ wivWayPoint_C* CPlaceMark::SnapToRoute(const wivWayPoint_C* onVertex) {
     // name of the second moved onto the first (which shows and writes one name) would be lost.
     std::vector<const wivWayPoint_C*> own;
     if (onVertex) own.push_back(onVertex);
-    wivObjList shownBy;
-    wivPOI_CollectVPs(m_poi, shownBy);
-    for (auto* pos = shownBy.GetHeadPosition(); pos;) {
-        const auto* vp = static_cast<const wivViewPoint_C*>(shownBy.GetNext(pos));
-        if (wivVP_GetLine(vp) == line) own.push_back(wivVP_GetWayPoint(vp));
-    }
+    for (const wivViewPoint_C* vp : ViewPointsOn(line, m_poi)) own.push_back(wivVP_GetWayPoint(vp));
     const auto isOwn = [&own](const wivWayPoint_C* wp) {
         return std::find(own.begin(), own.end(), wp) != own.end();
     };
@@ -134,12 +141,33 @@ wivWayPoint_C* CPlaceMark::SnapToRoute(const wivWayPoint_C* onVertex) {
         }
     }
     if (!nearest) return nullptr;
+    SnapTo(line, nearest);
+    return nearest;
+}
+
+wivWayPoint_C* CPlaceMark::SnapToVertexShown(wivWayPoint_C* vertex) {
+    wivLine_C* line = m_route ? m_route->GetActiveLine() : nullptr;
+    if (!m_poi || !line || vertex->fParentID != line->m_id) return nullptr;
+    // The vertex is the only one of the line that shows the placemark, and the placemark lies
+    // on it: the search would find no vertex nearer than nothing, and of those as near it keeps
+    // the one it lies on already.
+    const std::vector<wivViewPoint_C*> shownBy = ViewPointsOn(line, m_poi);
+    if (shownBy.empty()) return nullptr;
+    for (const wivViewPoint_C* vp : shownBy)
+        if (vp->fWPID != vertex->m_id) return nullptr;
+    if (GeoDistanceKm(m_poi->fRealLong, m_poi->fRealLati, vertex->fLongitude, vertex->fLatitude) !=
+        0.0)
+        return nullptr;
+    SnapTo(line, vertex);
+    return vertex;
+}
+
+void CPlaceMark::SnapTo(wivLine_C* line, wivWayPoint_C* nearest) {
     // Each coordinate that changes is saved at once; the altitude stays.
     wivObj_SetField(m_poi, &wivPOI_C::fRealLati, nearest->fLatitude, true);
     wivObj_SetField(m_poi, &wivPOI_C::fRealLong, nearest->fLongitude, true);
     m_nearest = nearest;
     m_distanceAlong = wivLine_GetDistanceTo(line, nearest);
-    return nearest;
 }
 
 std::u16string CPlaceMark::GetName() const {

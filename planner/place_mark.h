@@ -14,6 +14,7 @@
 class CPlanProject;
 class CPlanRoute;
 struct wivFieldDef_C;
+struct wivLine_C;
 struct wivPOI_C;
 struct wivType_C;
 struct wivWayPoint_C;
@@ -38,6 +39,11 @@ class CPlaceMark {
     // active line at the nearest vertex (deleting others there) or, with no route, deletes its
     // view points; writes the route's line id in every case. onVertex as for SnapToRoute.
     void SetRoute(CPlanRoute* route, const wivWayPoint_C* onVertex = nullptr);
+    // The same for a placemark that a vertex of the route's active line shows (an import links
+    // each named point of a file to its vertex so): when that vertex alone shows it and it lies
+    // exactly there, the vertex is the one SetRoute would find, and the search of the route's
+    // vertices is spared; else as SetRoute without onVertex.
+    void SetRouteAtVertex(CPlanRoute* route, wivWayPoint_C* vertex);
     // Moves the point of interest onto the nearest vertex of the route's active line and returns
     // it; null (distance 0) without a route or vertices. Of equal distances, a vertex the
     // placemark lies on (onVertex, or one its view points show it at) wins, else the first.
@@ -69,6 +75,14 @@ class CPlaceMark {
     void SetRestTime(int pass, int minutes);
 
   private:
+    // SetRoute's work: with shownAt, SnapToVertexShown first, else SnapToRoute (onVertex).
+    void JoinRoute(CPlanRoute* route, const wivWayPoint_C* onVertex, wivWayPoint_C* shownAt);
+    // The vertex, snapped to, when it alone shows the placemark on the active line and the
+    // placemark lies exactly there; else null, with nothing changed.
+    wivWayPoint_C* SnapToVertexShown(wivWayPoint_C* vertex);
+    // Moves the point of interest onto the vertex of the line and keeps it as the nearest.
+    void SnapTo(wivLine_C* line, wivWayPoint_C* nearest);
+
     CPlanProject* m_plan = nullptr;
     wivPOI_C* m_poi = nullptr;
     wivType_C* m_type = nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <unordered_map>
 
 #include "base/file_wrappers.h"
 #include "logger/log_point.h"
@@ -19,6 +20,7 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
+#include "store/objects/record_links.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_manager.h"
@@ -102,10 +104,18 @@ CPlaceMark* AdoptPoi(CPlanProject* plan, wivPOI_C* poi) {
     return added;
 }
 
-// The point of interest of the first view point linked to the vertex, or null.
-wivPOI_C* LinkedPoi(const wivWayPoint_C* vertex) {
-    const wivViewPoint_C* vp = wivWayPoint_GetFirstLinked(vertex);
-    return vp ? wivVP_GetPOI(vp) : nullptr;
+// The first view point of the line's chain at each vertex that has one, by the vertex's id,
+// from one walk of the chain: a walk for each vertex would make a file of many named points
+// quadratic.
+std::unordered_map<uint32_t, const wivViewPoint_C*> FirstViewPoints(const wivLine_C* line) {
+    std::unordered_map<uint32_t, const wivViewPoint_C*> first;
+    uint32_t steps = wivStore_WalkLimit(wivObj_GetStore(line), kKindVP);
+    for (const wivViewPoint_C* vp = wivLine_GetFirstVP(line); vp && steps-- > 0;
+         vp = wivVP_GetNext(vp)) {
+        first.emplace(vp->fWPID, vp);
+        if (vp->m_id == line->fEndID) break;
+    }
+    return first;
 }
 
 // Where a file's objects go: the planner's route lines, and placemark points of interest with
@@ -131,12 +141,14 @@ void AddLinesAndPois(CPlanProject* plan, const wivObjList& lines, const wivObjLi
         auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
         CPlanRoute* route = plan->AddRoute(false, line);
         if (route) routes.push_back(route);
+        const auto shown = FirstViewPoints(line);
         for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
              wp = wivWayPoint_GetNext(wp, -1)) {
-            wivPOI_C* poi = LinkedPoi(wp);
+            const auto vp = shown.find(wp->m_id);
+            wivPOI_C* poi = vp == shown.end() ? nullptr : wivVP_GetPOI(vp->second);
             if (!poi) continue;
             CPlaceMark* placeMark = place(poi);
-            if (placeMark && route) placeMark->SetRoute(route);
+            if (placeMark && route) placeMark->SetRouteAtVertex(route, wp);
         }
     }
     for (auto* pos = pois.GetHeadPosition(); pos;)

@@ -258,23 +258,36 @@ bool CmyPOIDoc::DeleteProject(const std::u16string& name) {
             return false;
         }
     }
-    if (active) {
-        SetModifiedFlag(false);
-        RemoveContents();
-        if (m_frame) m_frame->Reset();
-    }
+    if (active) ForgetClosedProject();
     FireProjectChange();
     return true;
 }
 
 std::u16string CmyPOIDoc::ImportProjectArchive(const std::u16string& path, int32_t flag) {
+    CProjectMgr& manager = CProjectMgr::g_PrjMgr();
+    // A file of the active project's name may replace it, which closes it with its unsaved
+    // changes: they are asked about first, as opening a project asks. Cancel imports nothing.
+    const bool wasOpen = manager.GetActiveDB() != nullptr;
+    if (wasOpen && platform::EqualNoCase(FileTitle(path), manager.GetActiveProjectName()) &&
+        !SaveModified()) {
+        return u"";
+    }
     int32_t code = 0;
-    const std::u16string name =
-        ImportProjectPackage(CProjectMgr::g_PrjMgr(), path, code, flag != 0, nullptr);
+    const std::u16string name = ImportProjectPackage(manager, path, code, flag != 0, nullptr);
     if (code != 0) ShowPrjMgrError(code, path, m_frame);
     // A file that gave no project is no file to save into.
     if (!name.empty()) m_lastProjectFile = path;
+    if (wasOpen && !manager.GetActiveDB()) {
+        ForgetClosedProject();
+        FireProjectChange();
+    }
     return name;
+}
+
+void CmyPOIDoc::ForgetClosedProject() {
+    SetModifiedFlag(false);
+    RemoveContents();
+    if (m_frame) m_frame->Reset();
 }
 
 bool CmyPOIDoc::AfterSaveQuestion(const std::function<bool()>& replace) {

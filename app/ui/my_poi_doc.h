@@ -79,6 +79,9 @@ class CmyPOIDoc : public prjDocument_A {
     void OpenProjectFile(const QString& path);
     // Removes the map pages and clears the photo view's photo.
     void RemoveContents();
+    // The project manager closed the active project (deleted or replaced): the document shows
+    // none and has no changes left to ask about.
+    void ForgetClosedProject();
     // True when the user agrees that the workspace project of the name, not the active one,
     // is replaced.
     bool AskReplaceProject(const std::u16string& name);

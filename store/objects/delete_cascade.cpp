@@ -1,5 +1,6 @@
 #include "store/objects/delete_cascade.h"
 
+#include <set>
 #include <vector>
 
 #include "store/objects/line.h"
@@ -86,6 +87,39 @@ void wivLine_Delete(wivLine_C* line, bool withPOIs) {
     }
     DeleteAttachments(store, line);
     wivStore_DeleteObject(store, line);
+}
+
+void wivLine_ListDeletedWith(wivLine_C* line, std::vector<wivLine_C*>& lines) {
+    wivStore* store = wivObj_GetStore(line);
+    if (!store || line->m_deleted) return;
+    // Each line is looked at once: a line may hang from a view point of its own.
+    std::vector<wivLine_C*> todo{line};
+    std::set<const wivLine_C*> seen{line};
+    const auto take = [&](wivObjList& found) {
+        while (wivObject_C* r = found.RemoveHead()) {
+            auto* l = static_cast<wivLine_C*>(r);
+            if (l->m_deleted || !seen.insert(l).second) continue;
+            lines.push_back(l);
+            todo.push_back(l);
+        }
+    };
+    while (!todo.empty()) {
+        wivLine_C* next = todo.back();
+        todo.pop_back();
+        wivObjList vps;
+        wivStore_QueryVPs(store, vps, kKindVP, next->m_id, 0, 0, nullptr);
+        while (wivObject_C* vp = vps.RemoveHead()) {
+            if (vp->m_deleted) continue;
+            wivObjList hanging;
+            wivVP_ListHangingLines(static_cast<wivViewPoint_C*>(vp), hanging);
+            take(hanging);
+        }
+        if (next->fIsGroup == 1) {
+            wivObjList children;
+            wivStore_QueryLines(store, children, kKindLine, next->m_id, 0, 0, false, nullptr);
+            take(children);
+        }
+    }
 }
 
 void wivWayPoint_DeleteRecord(wivWayPoint_C* wp) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/file_wrappers.h"
+#include "base/folder_copy.h"
 #include "platform/folder_lock.h"
 #include "platform/utf16.h"
 #include "store/projects/project_trace.h"
@@ -134,7 +135,7 @@ bool ProjectSaveJournal::Stage(const StagedChanges& changes, std::vector<Change>
         const fs::path staged = m_journal / relative;
         fs::create_directories(staged.parent_path(), ec);
         if (fs::is_directory(source, ec)) {
-            fs::copy(source, staged, fs::copy_options::recursive, ec);
+            quvoCopyFolderTree(source, staged, false, quvoFolderMode::kOwnerWritable, ec);
         } else {
             fs::copy_file(source, staged, ec);
         }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/file_wrappers.h"
+#include "base/folder_copy.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,7 @@ bool StagedCopy(const std::u16string& from, const std::u16string& to) {
     if (!Native(from, &source) || !Native(to, &target)) return false;
     std::error_code ec;
     if (fs::is_directory(source, ec)) {
-        fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
-                 ec);
+        quvoCopyFolderTree(source, target, false, quvoFolderMode::kOwnerWritable, ec);
     } else {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
     }

@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/folder_copy.h"
 #include "base/shell_file_ops.h"
 #include "platform/last_error.h"
 #include "platform/utf16.h"
+#include "tests/support/ordinary_permissions.h"
 #include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
@@ -138,6 +140,44 @@ TEST_F(ShellFileOpsTest, CopyAndMoveFolderTrees) {
     EXPECT_FALSE(quvoMoveFolder(Path("missing").c_str(), Path("x").c_str(), true));
     EXPECT_FALSE(quvoMoveFolder(Path("src").c_str(), Path("src/sub/inner").c_str(), true));
     EXPECT_TRUE(Exists("src/a.txt"));
+}
+
+// A read-only folder of the source does not keep its copy from being filled, for a user who
+// cannot write through modes: each folder copied ends with the source's mode and, for a copy
+// (not for a move that had to copy), every right of its owner, who can go on writing into it.
+TEST_F(ShellFileOpsTest, CopiesOfReadOnlyFoldersAreFilledAndWritableByTheirOwner) {
+    const auto mode = [this](const std::string& name) {
+        return static_cast<int>(fs::status(File(name)).permissions() & fs::perms::mask);
+    };
+    fs::permissions(File("src"), fs::perms(0750));
+    fs::permissions(File("src/sub"), fs::perms(0555));
+    {
+        testsupport::OrdinaryPermissions ordinary;
+        ASSERT_TRUE(ordinary.ok());
+        EXPECT_TRUE(quvoCopyFolder(Path("src").c_str(), Path("copy").c_str(), true));
+        EXPECT_EQ(Content("copy/sub/c.txt"), "src/sub/c.txt");
+        EXPECT_EQ(mode("copy"), 0750);
+        EXPECT_EQ(mode("copy/sub"), 0755);
+        EXPECT_TRUE(testsupport::WriteBytes(File("copy/sub/new.txt"), "new"));
+        const struct {
+            const char* to;
+            quvoFolderMode mode;
+            int sub;
+        } cases[] = {{"writable", quvoFolderMode::kOwnerWritable, 0755},
+                     {"as-source", quvoFolderMode::kAsSource, 0555}};
+        for (const auto& c : cases) {
+            const std::string to = c.to;
+            SCOPED_TRACE(to);
+            std::error_code ec;
+            EXPECT_TRUE(quvoCopyFolderTree(File("src"), File(to), true, c.mode, ec)) << ec;
+            EXPECT_EQ(Content(to + "/sub/c.txt"), "src/sub/c.txt");
+            EXPECT_EQ(mode(to + "/sub"), c.sub);
+            EXPECT_EQ(mode(to), 0750);
+        }
+    }
+    // Taken back so that the tree can be removed by any user.
+    for (const char* folder : {"src/sub", "as-source/sub"})
+        fs::permissions(File(folder), fs::perms(0755));
 }
 
 TEST_F(ShellFileOpsTest, DeletingTheCurrentFolderMovesOutOfItFirst) {

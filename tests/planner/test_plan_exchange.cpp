@@ -18,6 +18,7 @@
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
 #include "store/objects/poi.h"
+#include "store/objects/view_point.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/ordinary_permissions.h"
@@ -147,8 +148,8 @@ TEST_F(PlanExchangeTest, HostileNamesAndHeightsKeepTheGpxValid) {
         const std::string path = tmp.File("hostile" + std::to_string(n) + ".gpx");
         ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), kPlanFormatGpx, true, nullptr));
         EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
-        const auto evil = writertest::RunTool(
-            {"xmllint", "--xpath", "count(//*[local-name()='evil'])", path});
+        const auto evil =
+            writertest::RunTool({"xmllint", "--xpath", "count(//*[local-name()='evil'])", path});
         EXPECT_EQ(evil.out, "0\n");
         EXPECT_EQ(ReadText(path).find("inf"), std::string::npos);
     }
@@ -409,6 +410,99 @@ TEST_F(PlanExchangeTest, PointsRecordedTwiceKeepTheirNames) {
     for (const Row& row : Babel("gpx", path, "-t"))
         names.push_back(std::count(expected.begin(), expected.end(), row.name) ? row.name : "");
     EXPECT_EQ(names, expected);
+}
+
+// The import links each named point of a file to its route where the search of the route's
+// vertices puts it: the plan it makes equals one whose placemarks were linked one by one through
+// that search, on two tracks with points recorded twice (named on both copies, or on the second
+// only) and a track that crosses a point of itself.
+TEST_F(PlanExchangeTest, NamedPointsLinkWhereTheSearchPutsThem) {
+    std::string gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><wpt lat=\"46.9\" lon=\"7.9\"><name>Hut"
+        "</name></wpt>";
+    // Per point: the step along the track (a repeated step is the same place) and its name.
+    const std::vector<std::pair<int, std::string>> points = {
+        {0, "Start"},       {1, ""}, {2, "Bridge"}, {2, "Bridge again"}, {3, ""},
+        {3, "Second copy"}, {4, ""}, {5, "Mill"},   {4, "Back at four"}, {6, ""},
+        {7, "End"}};
+    for (int track = 0; track < 2; ++track) {
+        gpx += "<trk><name>T" + std::to_string(track) + "</name><trkseg>";
+        for (size_t i = 0; i < points.size(); ++i) {
+            const auto& [step, name] = points[i];
+            char at[120];
+            std::snprintf(at, sizeof at,
+                          "<trkpt lat=\"%.5f\" lon=\"%.5f\"><time>2024-05-0%dT08:00:%02zuZ</time>",
+                          47 + step * 0.001, 8 + track * 0.1, track + 1, i);
+            gpx += at + (name.empty() ? "" : "<name>" + name + "</name>") + "</trkpt>";
+        }
+        gpx += "</trkseg></trk>";
+    }
+    const std::string path = tmp.File("named.gpx");
+    WriteText(path, gpx + "</gpx>");
+    // "route: vertex:name ..." of each route's view points, then "name route vertex distance
+    // lat lon" of each placemark (route and vertex by their place in the plan and the line).
+    const auto describe = [this](CPlanProject* plan) {
+        std::vector<std::string> out;
+        std::map<const wivWayPoint_C*, int> vertexAt;
+        std::map<const CPlanRoute*, int> routeAt;
+        for (size_t r = 0; r < plan->GetRoutes().size(); ++r) {
+            const CPlanRoute* route = plan->GetRoutes()[r].get();
+            routeAt[route] = static_cast<int>(r);
+            int i = 0;
+            for (const wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route->GetActiveLine()); wp;
+                 wp = wivWayPoint_GetNext(wp, -1))
+                vertexAt[wp] = i++;
+            std::string chain = std::to_string(r) + ":";
+            for (const wivViewPoint_C* vp = wivLine_GetFirstVP(route->GetActiveLine()); vp;
+                 vp = wivVP_GetNext(vp))
+                chain += " " + std::to_string(vertexAt[wivVP_GetWayPoint(vp)]) + ":" +
+                         N(wivObj_GetName(wivVP_GetPOI(vp)));
+            out.push_back(chain);
+        }
+        for (const auto& p : plan->GetPlacemarks()) {
+            const wivGeoPos pos = wivPOI_GetGeoPos(p->GetPOI());
+            std::ostringstream row;
+            row.precision(12);
+            row << N(p->GetName()) << " " << (p->GetRoute() ? routeAt[p->GetRoute()] : -1) << " "
+                << (p->GetNearestVertex() ? vertexAt[p->GetNearestVertex()] : -1) << " "
+                << p->GetDistanceAlong() << " " << pos.lat << " " << pos.lon << " "
+                << (Field(p->GetPOI(), "PLACEMARK_ASSOCATED_ROUTE_ID") ==
+                    (p->GetRoute() ? std::to_string(wivObj_GetId(p->GetRoute()->GetLine())) : "0"));
+            out.push_back(row.str());
+        }
+        return out;
+    };
+
+    CPlanProject* imported = NewPlan("Imported");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(imported, U(path), routes));
+    CPlanProject* searched = NewPlan("Searched");
+    wivObjList lines;
+    wivObjList pois;
+    ASSERT_EQ(PlanModel_ReadGpxFile(U(path), lines, pois), 0);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        CPlanRoute* route = searched->AddRoute(false, line);
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+             wp = wivWayPoint_GetNext(wp, -1)) {
+            const wivViewPoint_C* vp = wivWayPoint_GetFirstLinked(wp);
+            if (!vp || !wivVP_GetPOI(vp)) continue;
+            auto placeMark = std::make_unique<CPlaceMark>(wivVP_GetPOI(vp));
+            CPlaceMark* added = placeMark.get();
+            searched->AttachPlacemark(std::move(placeMark));
+            added->SetRoute(route);
+        }
+    }
+    for (auto* pos = pois.GetHeadPosition(); pos;)
+        searched->AttachPlacemark(
+            std::make_unique<CPlaceMark>(static_cast<wivPOI_C*>(pois.GetNext(pos))));
+    const std::vector<std::string> byImport = describe(imported);
+    ASSERT_EQ(byImport.size(), 2u + 2 * 7 + 1);
+    EXPECT_EQ(byImport, describe(searched));
+    // Each name stays on its own point, the second copy's too.
+    EXPECT_EQ(byImport[0],
+              "0: 0:Start 2:Bridge 3:Bridge again 5:Second copy 7:Mill 8:Back at four 10:End");
 }
 
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {

@@ -122,3 +122,58 @@ TEST_F(PrjMgrDlgTest, EmptyWorkspaceLeavesImportAndClose) {
         {CPrjMgrDlg::kExportId, false}, {CPrjMgrDlg::kCloseId, true}};
     EXPECT_EQ(enabled, expected);
 }
+
+// Importing a file named like the active project, which has unsaved changes, asks about those
+// changes before anything can replace the project, as opening a project asks: Cancel imports
+// nothing and keeps the project with its changes; after No the replace question follows, and a
+// project replaced is closed, with nothing left to ask about.
+TEST_F(PrjMgrDlgTest, ImportAsksAboutUnsavedChangesBeforeItReplacesTheActiveProject) {
+    Start();
+    prompts_.files = Archives({u"Trip"});
+    Commands().NewProject(u"Trip", false);
+    apptest::AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Saved", 7.0);
+    Edit();
+    ASSERT_EQ(Commands().SaveProject()->status, kCmdSuccess);
+    apptest::AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Unsaved", 7.5);
+    Edit();
+    const QString save = "Save changes to Trip?";
+    const QString replace = "Do you want to replace project Trip?";
+    const struct {
+        std::vector<int> answers;
+        std::vector<QString> questions;
+        bool shown;          // something was imported, so the dialog lists it
+        const char* active;  // the active project afterwards
+        const char* title;
+        bool kept;      // the unsaved track is still in the active project
+        bool replaced;  // the workspace's Trip is the file's
+    } cases[] = {
+        {{kXmbIdCancel}, {save}, false, "Trip", "Trip*", true, false},
+        {{kXmbIdNo, kXmbIdNo}, {save, replace}, true, "Trip", "Trip*", true, false},
+        {{kXmbIdNo, kXmbIdYes}, {save, replace}, true, "", "Untitled", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        prompts_.messages.clear();
+        prompts_.answers.assign(c.answers.begin(), c.answers.end());
+        bool shown = false;
+        CPrjMgrDlg dialog(Doc(), &Frame());
+        dialog.SetImportMode(true);
+        testsupport::WhenModal<CPrjMgrDlg>([&](CPrjMgrDlg& modal) {
+            shown = true;
+            modal.Button(CPrjMgrDlg::kCloseId)->click();
+        });
+        dialog.DoModal();
+        EXPECT_EQ(prompts_.messages, c.questions);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(platform::ToUtf8(ActiveName()), c.active);
+        EXPECT_EQ(Title(), c.title);
+        wivObjList unsaved;
+        if (wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB())
+            wivProjectDB_ListLines(db, unsaved, u"Unsaved", true);
+        EXPECT_EQ(unsaved.GetCount() == 1, c.kept);
+        const std::string trip = apptest::DumpOfProject(apptest::Workspace(), "Trip");
+        EXPECT_EQ(trip.find("Ridge") != std::string::npos, c.replaced);
+        EXPECT_EQ(trip.find("Saved") == std::string::npos, c.replaced);
+    }
+    EXPECT_TRUE(ProjectExists("Trip2")) << "the file that replaced nothing came in beside it";
+}

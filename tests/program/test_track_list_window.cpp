@@ -22,6 +22,7 @@
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
 #include "sport/sport_track.h"
+#include "sport/sport_user.h"
 #include "sport/ui/export_track_report_dlg.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
@@ -312,6 +313,46 @@ TEST_F(TrackListWindowTest, UndoingADeletionGivesBackTheTrackWithItsActivity) {
             EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Beta"}));
         },
         [&] { EXPECT_EQ(Names(), (std::vector<std::string>{"Beta"})); });
+}
+
+// A track hanging from a view point of a deleted track goes with it, and so does its activity:
+// the active user keeps no activity of a deleted line. Undo gives the project and the sport log
+// back as sqlite3 reads them, both activities with their values; redo deletes both again.
+TEST_F(TrackListWindowTest, UndoingADeletionGivesBackTheTracksHangingFromIt) {
+    GiveActivityValues(Db(), alpha, u"Hut");
+    wivViewPoint_C* hut = wivLine_GetLastVP(alpha);
+    ASSERT_NE(hut, nullptr);
+    wivLine_C* branch =
+        tracktest::AddTrack(Db(), u"Branch", tracktest::At(2009, 3, 6, 12, 0, 0), 3, 10, 8.6);
+    ASSERT_TRUE(wivObj_SetField(branch, &wivLine_C::fVPID, wivObj_GetId(hut), true));
+    GetSportLogLink()->AddActivitiesFromTracks({branch}, {}, {});
+    GiveActivityValues(Db(), branch, u"Mill");
+    const std::string values = ActivityValues(branch);
+    ASSERT_NE(values, "none");
+    const auto activities = [] {
+        std::vector<std::string> names;
+        for (CSportTrack* activity : GetSportLogLink()->GetActiveUser()->GetActivities()) {
+            const wivLine_C* line = GetSportLogLink()->GetLine(activity);
+            names.push_back(platform::ToUtf8(activity->GetName()) +
+                            (line && !line->m_deleted ? "" : " without its line"));
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(activities(), (std::vector<std::string>{"Alpha", "Beta", "Branch"}));
+    const Dumps before;
+    grid->clearSelection();
+    grid->selectRow(Row(alpha));
+    prompts_.answers = {kXmbIdYes};
+    pane->GetDeleteButton()->click();
+    EXPECT_EQ(activities(), std::vector<std::string>{"Beta"});
+    ExpectUndoAndRedo(
+        before, Dumps(),
+        [&] {
+            EXPECT_EQ(activities(), (std::vector<std::string>{"Alpha", "Beta", "Branch"}));
+            EXPECT_EQ(ActivityValues(branch), values);
+        },
+        [&] { EXPECT_EQ(activities(), std::vector<std::string>{"Beta"}); });
 }
 
 // Merging tracks joins them into the earliest through the line merge: the placemarks shown on

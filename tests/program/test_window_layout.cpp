@@ -3,10 +3,10 @@
 // grids is cut.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTabBar>
-#include <QTest>
 #include <QToolButton>
 #include <set>
 #include <string>
@@ -73,6 +73,13 @@ std::string CutCaptions(QWidget& window, int* grids) {
     return wrong;
 }
 
+// Delivers what showing a page set going: the layout requests it posted, and those that these
+// post in turn, so that the page is measured as it is laid out.
+void LayOut() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 }  // namespace
 
 TEST_F(InProcessTrackerTest, EveryTabAndCaptionIsWholeAtCommonWindowSizes) {
@@ -87,7 +94,7 @@ TEST_F(InProcessTrackerTest, EveryTabAndCaptionIsWholeAtCommonWindowSizes) {
         std::set<std::string> rows;
         for (int view = 0; view < frame.ViewTabs()->count(); ++view) {
             frame.ViewTabs()->setCurrentIndex(view);
-            QTest::qWait(50);
+            LayOut();
             EXPECT_EQ(CutTabs(frame, &rows), "")
                 << size.width() << "x" << size.height() << " view " << view;
         }
@@ -96,7 +103,7 @@ TEST_F(InProcessTrackerTest, EveryTabAndCaptionIsWholeAtCommonWindowSizes) {
         int grids = 0;
         for (int page = 0; page < frame.PanelTabs()->count(); ++page) {
             frame.PanelTabs()->setCurrentIndex(page);
-            QTest::qWait(50);
+            LayOut();
             EXPECT_EQ(CutCaptions(frame, &grids), "")
                 << size.width() << "x" << size.height() << " page "
                 << frame.PanelTabs()->tabText(page).toStdString();

@@ -2,6 +2,8 @@
 // lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "store/values/china_grid.h"
 #include "store/values/zoom_levels.h"
 #include "tests/store/line_test_util.h"
+#include "tests/support/utf_text.h"
 
 namespace {
 
@@ -407,6 +410,54 @@ TEST(LineMerge, LineHangingFromItsOwnViewPointCanBeDeleted) {
         utList_C<wivSegment*> nodes;
         EXPECT_EQ(0, wivProjectDB_ListLinesInBox(&p.db, nodes, wivGeoBox{}));
     }
+}
+
+// The lines listed as deleted with a line are those its deletion takes: lines hanging from its
+// view points and from theirs, a group hanging there with its children and what hangs from
+// them. A line elsewhere, and what hangs from it, stays and is not listed.
+TEST(LineDelete, TheLinesListedWithALineAreThoseItsDeletionTakes) {
+    Project p;
+    std::vector<wivLine_C*> lines;
+    std::map<const wivLine_C*, std::string> named;
+    // A line hanging from the view point, with points and a view point of its own at the second.
+    const auto add = [&](const char16_t* name, wivViewPoint_C* from, const wivLine_C* group,
+                         bool isGroup, wivViewPoint_C** own) {
+        wivLine_C* line =
+            wivStore_CreateLine(p.store(), name, isGroup, p.type, group, from, p.db.GetGlobalMap());
+        wivLine_BuildSegments(line);
+        lines.push_back(line);
+        named[line] = testsupport::N(name);
+        if (own) {
+            const std::vector<wivWayPoint_C*> wps = p.Append(line, Wander(4, lines.size()));
+            *own = wivVP_CreateAtWayPoint(p.store(), name, p.type, line, nullptr, wps[1]);
+        }
+        return line;
+    };
+    wivViewPoint_C *atTrack = nullptr, *atBranch = nullptr, *atChild = nullptr, *atOther = nullptr;
+    wivLine_C* track = add(u"track", nullptr, nullptr, false, &atTrack);
+    add(u"branch", atTrack, nullptr, false, &atBranch);
+    add(u"twig", atBranch, nullptr, false, nullptr);
+    wivLine_C* group = add(u"group", atTrack, nullptr, true, nullptr);
+    add(u"child", nullptr, group, false, &atChild);
+    add(u"leaf", atChild, nullptr, false, nullptr);
+    add(u"other", nullptr, nullptr, false, &atOther);
+    add(u"elsewhere", atOther, nullptr, false, nullptr);
+    const auto names = [&named](const std::vector<wivLine_C*>& of) {
+        std::vector<std::string> out;
+        for (const wivLine_C* line : of) out.push_back(named[line]);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+
+    std::vector<wivLine_C*> listed;
+    wivLine_ListDeletedWith(track, listed);
+    EXPECT_EQ(names(listed),
+              (std::vector<std::string>{"branch", "child", "group", "leaf", "twig"}));
+    wivLine_Delete(track, false);
+    std::vector<wivLine_C*> deleted;
+    for (wivLine_C* line : lines)
+        if (line != track && line->m_deleted) deleted.push_back(line);
+    EXPECT_EQ(names(deleted), names(listed));
 }
 
 TEST(LineMerge, EmptyAndSingleLists) {

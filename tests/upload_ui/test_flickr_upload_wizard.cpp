@@ -418,10 +418,14 @@ TEST_F(FlickrWizardTest, AStalledServerShowsProgressAndCancelEndsTheRunAtOnce) {
     wizard->next();
     QString line;
     std::chrono::steady_clock::time_point clicked;
-    testsupport::WhenModal<CPDlg>([&](CPDlg& dialog) {
-        line = dialog.m_line1->text();
+    // Cancel is pressed once the photo's request has reached the server and waits there.
+    testsupport::PollDuringTest([&] {
+        auto* dialog = qobject_cast<CPDlg*>(QApplication::activeModalWidget());
+        if (!dialog || server.Paths().empty()) return false;
+        line = dialog->m_line1->text();
         clicked = std::chrono::steady_clock::now();
-        dialog.m_cancelButton->click();
+        dialog->m_cancelButton->click();
+        return true;
     });
     wizard->accept();
     const auto took = std::chrono::steady_clock::now() - clicked;
