@@ -2,8 +2,9 @@
 // place on the sport bus, on an activity of 1,000,000 points against the same steps on one of
 // 1,000 points (the baseline), both in one sport store in the same process. The activity's
 // samples are built once, before the steps; a step reads one of them, so it costs about the same
-// on both activities. Rebuilding or walking the samples per step would cost a thousand times
-// more on the long one.
+// on both activities: at most one and a half times (the long activity's samples lie in more
+// memory). Rebuilding or walking the samples per step would cost a thousand times more on the
+// long one.
 //
 // Usage: bench_activity_slider [rounds]   (default 3; 200 walks a side each round)
 #include <QApplication>

@@ -17,14 +17,10 @@
 
 #include "app/sport_log_link.h"
 #include "bench/cpu_timing.h"
-#include "bench/long_track_project.h"
+#include "bench/daily_activities.h"
 #include "sport/sport_db.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
-#include "store/objects/line.h"
-#include "store/objects/type_record.h"
-#include "store/projects/project_db.h"
-#include "store/projects/project_doc.h"
 
 namespace {
 
@@ -32,37 +28,7 @@ constexpr int kDays = 3650;
 // Each side repeats its work, so the baseline's pass is long enough to time.
 constexpr int kRepeats = 20;
 
-// The user of a fresh sport store with one activity a day from 1 January 2010, each over a track
-// of a project of its own.
-struct DailyActivities {
-    CSportDB store;
-    wivProjectDoc_C tracks;
-    CSportUser* user = nullptr;
-
-    bool Make(const std::string& folder) {
-        if (store.OpenWorkspace(longtrack::U16(folder + "/ws")) != kSportOpenOk) return false;
-        user = store.CreateUser(u"Ann", true);
-        std::filesystem::create_directories(folder + "/tracks");
-        wivProjectDB* db = tracks.Create(longtrack::U16(folder + "/tracks/").c_str(), 0);
-        if (!user || !db) return false;
-        wivType_C* type =
-            wivStore_CreateType(db->GetStore(), u"Track", u"Track", nullptr, nullptr, 11, true);
-        uint64_t day = 0;
-        SportDateToFileTime({2010, 1, 1}, day);
-        for (int i = 0; i < kDays; ++i) {
-            const std::u16string name = u"Day " + longtrack::U16(std::to_string(i));
-            wivLine_C* line = wivLine_Create(db, name.c_str(), type, nullptr, nullptr);
-            const uint64_t start = day + static_cast<uint64_t>(i) * kTicksPerDay;
-            if (!line || !wivLine_SetStartTime(line, static_cast<uint32_t>(start >> 32),
-                                               static_cast<uint32_t>(start)))
-                return false;
-            CSportTrack* activity = user->AddActivity(line, u"Trips", i % 3, false);
-            if (!activity) return false;
-            activity->ComputeStatistics();
-        }
-        return true;
-    }
-};
+using dailyactivities::DailyActivities;
 
 }  // namespace
 
@@ -77,7 +43,7 @@ int main(int argc, char** argv) {
     benchtiming::Timing calendarTime, calendarBaseline, fillTime, fillBaseline, fillTime2, passTime;
     {
         auto activities = std::make_unique<DailyActivities>();
-        if (!activities->Make(folder)) {
+        if (!activities->Make(folder, kDays)) {
             std::fprintf(stderr, "the activities could not be made\n");
             std::filesystem::remove_all(folder);
             return 1;

@@ -2,8 +2,8 @@
 // undo that brings a destination back or takes one away): the cost a destination with 10,000
 // destinations against the cost a destination with 1,000, in the same process. The entries read
 // their values by definition index, so the cost a destination should not grow with the
-// project. The verdict takes the CPU times, which other programs on a busy machine do not
-// inflate as much as the wall clock.
+// project: at most one and a half times, for the larger project's memory. The verdict takes the CPU
+// times, which other programs on a busy machine do not inflate as much as the wall clock.
 //
 // Each side has a project of its own; the two take turns, round by round, so that a change of
 // the machine's load meets both, and the verdict takes the median of the rounds.

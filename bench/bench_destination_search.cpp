@@ -2,8 +2,8 @@
 // description, and the grid refilled with what passes): the cost a destination with 10,000
 // destinations against the cost a destination with 1,000, in the same page and process. Each
 // destination is looked at once a keystroke, so the cost a destination should not grow with
-// the list. The verdict takes the CPU times, which other programs on a busy machine do not
-// inflate.
+// the list: at most one and a half times, for the larger list's memory. The verdict takes the CPU
+// times, which other programs on a busy machine do not inflate.
 //
 // Usage: bench_destination_search [rounds]   (default 3 rounds; a round types 140 keystrokes
 // on 1,000 destinations, 14 on 10,000)

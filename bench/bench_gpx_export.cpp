@@ -2,7 +2,7 @@
 // against a minimal writer in the same run that formats the same numbers, taken from a plain
 // array, with std::to_chars into a 64 KiB buffer that it writes to the file whenever it fills.
 // The two files are compared, so the baseline does exactly the work of the export but for
-// walking the project.
+// walking the project; that walk may add at most 30 % (a ratio of 1.3).
 //
 // Both sides are timed by the wall clock and by the process's CPU time (user and system, which
 // includes writing the file into the page cache); the verdict takes the CPU times, which other
@@ -170,8 +170,9 @@ Timing ExportBaseline(const std::string& path, const std::vector<Point>& points)
     Bytes b(path);
     b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     b.Lit(
-        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"TAVIK Fyndel Daze\" "
-        "version=\"1.1\">\r\n<metadata>\r\n<link href=\"http://www.tavik.com\"><text>TAVIK "
+        "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
+        "xmlns:gts=\"http://www.tavik.com/xmlschemas/GpxPointValues/v1\" creator=\"TAVIK Fyndel "
+        "Daze\" version=\"1.1\">\r\n<metadata>\r\n<link href=\"http://www.tavik.com\"><text>TAVIK "
         "Technology, Inc.</text></link>\r\n<time>");
     Time(b, wivDateTime_FromFileTime(kHeaderTime.high, kHeaderTime.low, 0));
     b.Lit("Z</time></metadata>\r\n<trk>\r\n<name><![CDATA[Long track]]></name>\r\n<trkseg>\r\n");
@@ -180,10 +181,11 @@ Timing ExportBaseline(const std::string& path, const std::vector<Point>& points)
         b.Lit("\">\r\n<ele>"), b.Fixed(p.alt, 6), b.Lit("</ele>\r\n<time>");
         Time(b, wivDateTime_FromFileTime(p.timeHigh, p.timeLow, 0));
         const double ms = p.speed * 1000.0 / 3600.0;
-        b.Lit("Z</time>\r\n<speed>"), b.Fixed(ms, 6), b.Lit("</speed>\r\n<extensions>\r\n<speed>");
-        b.Fixed(ms, 1), b.Lit("</speed>\r\n<temp>"), b.Fixed(p.temp, 2), b.Lit("</temp>\r\n<bpm>");
-        b.Fixed(p.bpm, 0), b.Lit("</bpm>\r\n<rpm>"), b.Fixed(p.rpm, 2);
-        b.Lit("</rpm>\r\n</extensions>\r\n</trkpt>\r\n");
+        b.Lit("Z</time>\r\n<extensions>\r\n<gts:speed>"), b.Fixed(ms, 6);
+        b.Lit("</gts:speed>\r\n<gts:temp>"), b.Fixed(p.temp, 2);
+        b.Lit("</gts:temp>\r\n<gts:bpm>"), b.Fixed(p.bpm, 0);
+        b.Lit("</gts:bpm>\r\n<gts:rpm>"), b.Fixed(p.rpm, 2);
+        b.Lit("</gts:rpm>\r\n</extensions>\r\n</trkpt>\r\n");
         b.Spill();
     }
     b.Lit("</trkseg>\r\n</trk>\r\n</gpx>");

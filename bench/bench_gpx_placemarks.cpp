@@ -1,7 +1,8 @@
 // GPX export of the placemarks of a project, each with five user field values, two of which the
 // export writes (description and type): what one placemark costs in a project of 10,000 against
-// what it costs in a project of 1,000 in the same run. A value looked up by a walk over every
-// value record of the store would make the large project's placemarks ten times dearer.
+// what it costs in a project of 1,000 in the same run: at most one and a half times, for the
+// larger project's memory. A value looked up by a walk over every value record of the store
+// would make the large project's placemarks ten times dearer.
 //
 // Usage: bench_gpx_placemarks [small [large [rounds]]]   (default 1000, 10000, 5 rounds; best
 // round by CPU time)

@@ -1,8 +1,8 @@
 // Routes of the route list: a GPX route read in as a route with a place a point, and a route made
 // through chosen places. What a point costs in a route of 100,000 points against one of 10,000,
 // and what a place costs in a route through 5,000 places against one through 500, each in a
-// new project of its own in the same run. Work done once a point (zoom levels, a scan of the
-// route) would make the long routes' points dearer.
+// new project of its own in the same run: at most one and a half times each. Work done once a
+// point (zoom levels, a scan of the route) would make the long routes' points dearer.
 //
 // Usage: bench_gpx_routes [rounds [small large]]   (default 3 rounds of 10,000 and 100,000
 // points; best round by CPU time)

@@ -4,8 +4,9 @@
 // track as the chart first shows it: one step in, one to the right, back to the left end and one
 // out, each with its paint. The layout of a window takes each pixel column's lowest and highest
 // point from a tree built with the samples and finds the window's first and last points by
-// binary search, so both sides cost about the same; a layout that walked the samples in the
-// window would cost up to a hundred times more on the long one.
+// binary search, so both sides cost about the same, at most three times (the tree's few more
+// levels and the long chart's memory); a layout that walked the samples in the window would
+// cost up to a hundred times more on the long one.
 //
 // For information it also times the same steps six zooms deep, where the verdict does not look:
 // there the short chart has fewer samples in its window than the plot has pixel columns and

@@ -2,7 +2,9 @@
 // busy machine do not inflate): parsing a 4 MiB dump (about 260,000 fixes) against a baseline
 // that reads the same file in 2 KiB chunks and XORs every byte; and turning those fixes into a
 // track of a project (RecordsToProject, one transaction) against the bare SQLite insert of the
-// same rows (long_track_project.h).
+// same rows (long_track_project.h). The parse may cost four times the read (it checks and
+// converts each fix where the read only touches its bytes), the conversion three times the
+// insert (the records, the segment tree and the zoom levels on top of the rows).
 //
 // Usage: bench_log_import [sectors [rounds]]   (default 64 sectors = 4 MiB, 3 rounds; best round)
 #include <unistd.h>

@@ -1,7 +1,9 @@
 // The map pane's page of a project whose track has a million points (every one shown: the
 // track zigzags), against a baseline in the same run that formats the same coordinates, taken
 // from a plain array, with std::to_chars into a byte buffer and writes them. The baseline's
-// point array is compared with the page's, so both sides format exactly the same numbers.
+// point array is compared with the page's, so both sides format exactly the same numbers. The
+// page may cost twice the baseline: it walks the project and builds its text in UTF-16, which
+// it then saves as UTF-8.
 //
 // Both sides are timed by the wall clock and by the process's CPU time; the verdict takes the
 // CPU times, which other programs on a busy machine do not inflate.

@@ -2,7 +2,8 @@
 // 1,000,000 points against the same queries on a track of 10,000 points (the baseline), both
 // written by the store and opened as projects in the same process. The points lie equally dense
 // on both tracks, so a query that goes down the segment tree by boxes costs about the same on
-// both; one that scans the track would cost a hundred times more on the long one.
+// both, at most twice (the long track's deeper tree and memory); one that scans the track would
+// cost a hundred times more on the long one.
 //
 // Usage: bench_nearest_track_point [rounds]   (default 3; each round times 20,000 queries a side)
 #include <cstdio>

@@ -2,8 +2,8 @@
 // each on a placemark of its own. The time line is built once a run whatever the number of
 // photos; what comes on top must cost the same for each photo however many there are, so the
 // verdict compares that cost per photo at the largest and the smallest number (the time line
-// measured alone in the same process as the baseline). Times are the process's CPU time, which
-// other programs on a busy machine do not inflate.
+// measured alone in the same process as the baseline): at most one and a half times. Times are the
+// process's CPU time, which other programs on a busy machine do not inflate.
 //
 // Usage: bench_photo_autobind [points [rounds]]   (default 1000000 points, 2 rounds)
 #include <stdlib.h>

@@ -2,7 +2,8 @@
 // position through the metadata tool) against the tool geotagging the same photos from a GPX
 // file of the same track in one run: `exiftool -geotag TRACK.gpx -overwrite_original DIR` on
 // fresh copies. Wall-clock times: both sides spend most of theirs in the tool's processes, which
-// the process's own CPU time leaves out.
+// the process's own CPU time leaves out. Ours may take one and a half times the tool's run: it
+// binds by time first and then writes each photo through the tool as well.
 //
 // Usage: bench_photo_geotag [photos [points [rounds]]]   (default 200 photos of 1600 x 1200,
 // a 10000-point track, 2 rounds)

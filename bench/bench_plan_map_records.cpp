@@ -2,7 +2,8 @@
 // the line zigzags), as the map pane hands it to the page, against a baseline in the same run
 // that formats the same coordinates, taken from a plain array, with std::to_chars into bytes.
 // The baseline's point array is compared with the record's, so both sides format exactly the
-// same numbers. The verdict takes the CPU times.
+// same numbers. The record may cost twice the baseline: it is text in UTF-16, twice the bytes,
+// written once into the string the page gets. The verdict takes the CPU times.
 //
 // Usage: bench_plan_map_records [points [rounds]]   (default 1000000 points, 3 rounds; best)
 #include <unistd.h>

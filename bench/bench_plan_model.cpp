@@ -5,7 +5,8 @@
 //   cutting a 100,000-vertex route into sections and scheduling it: the cost a placemark with
 //   1,000 placemarks against the cost a placemark with 10; every placemark walks the vertices
 //   once, so the cost a placemark should not grow either.
-// The verdicts take the CPU times, which other programs on a busy machine do not inflate.
+// Each cost may grow at most one and a half times, for the larger sizes' memory. The verdicts
+// take the CPU times, which other programs on a busy machine do not inflate.
 //
 // Usage: bench_plan_model [rounds]   (default 3 rounds)
 #include <unistd.h>

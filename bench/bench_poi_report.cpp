@@ -1,7 +1,8 @@
 // The POI report of a project: what a placemark costs in a report of 100,000 placemarks against
 // one of 10,000, each with its category and fields and both coordinate columns in a datum of the
-// user's, in the same run. A field looked up by a walk over the store, or a conversion made anew
-// for every position, would make the large report's placemarks dearer or the report slow.
+// user's, in the same run: at most one and a half times, for the large report's memory. A field
+// looked up by a walk over the store, or a conversion made anew for every position, would make
+// the large report's placemarks dearer or the report slow.
 //
 // Usage: bench_poi_report [rounds]   (default 3 rounds; best round by CPU time)
 #include <unistd.h>

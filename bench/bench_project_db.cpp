@@ -1,9 +1,10 @@
 // Making a project with one long track through the program's own creation path (the batch the
 // track import uses: waypoints with their logger records, the line, the commit), against the
 // bare SQLite insert of the same rows in one transaction (long_track_project.h), at several
-// track lengths: the ratio at each, and how the cost a point grows from the shortest to the
-// longest. The verdict takes the CPU times, which other programs on a busy machine do not
-// inflate.
+// track lengths: the ratio at each, at most 2 (the records, the segment tree and the zoom levels
+// on top of the rows), and how the cost a point grows from the shortest to the longest, at
+// most 1.3 (nothing done per point may grow with the track). The verdict takes the CPU times, which
+// other programs on a busy machine do not inflate.
 //
 // Usage: bench_project_db [rounds [points ...]]   (default 3 rounds; 100000 and 1000000 points;
 //                                                  add 10000000 for the long run, about 3 GB)

@@ -5,13 +5,20 @@
 //
 // The open reads the rows of a large project on several connections: its verdict against the
 // file read takes the wall clock, and the thread count and the machine's load are printed with
-// it (other programs on a busy machine slow it). The open on the project's own connection alone
-// is measured beside it; its verdicts take the CPU time, which a busy machine does not inflate.
+// it (other programs on a busy machine slow it): on 8 cores at most 12 times the read, the rows
+// read on eight connections and the tree, the levels and the bounds after them. The open on the
+// project's own connection alone is measured beside it; its verdicts take the CPU time, which a
+// busy machine does not inflate: at most 25 times the file read, and at most 1.2 times the bare
+// SQLite read of the same rows (the segment tree, the zoom levels and the bounds on top of the
+// rows).
 //
 // Usage: bench_project_open [points [rounds]]       (default 1000000 points, 3 rounds)
 //        bench_project_open --scale small large [rounds]
-//            per-point cost of the open at both sizes, and at the large one the peak memory of
-//            the open project and its parts (default 1000000 and 10000000, 1 round)
+//            per-point cost of the open at both sizes (at most 1.05 times as much a point on the
+//            large one: nothing done per point grows with the track), and at the large one the
+//            peak memory of the open project and its parts (default 1000000 and 10000000, 1
+//            round): at most 150 bytes a point, which the records of a point and its logger
+//            record (112 bytes) and its six sensor values (24) leave little room above
 //        bench_project_open --threads [points]
 //            the rows alone on 1, 2, 4 and 8 connections
 //        bench_project_open --threshold
@@ -51,7 +58,7 @@ Timing Best(const Timing& a, const Timing& b) {
 
 // Where the bytes of the open project are, by structure.
 struct Parts {
-    double records = 0, index = 0, segments = 0, sqlite = 0;
+    double records = 0, side = 0, index = 0, segments = 0, sqlite = 0;
 };
 
 // Opens the project through the front with the parallel load's threshold (0 the program's,
@@ -85,6 +92,7 @@ Opened OpenFront(const std::string& path, uint32_t n, uint32_t threshold) {
         const wivKindEntry* e = store->GetDB()->GetEntry(kind);
         if (!e || !e->pool) continue;
         out.parts.records += double(e->pool->Count(false)) * ((e->recordSize + 7) / 8 * 8);
+        out.parts.side += double(e->pool->SideColumnBytes());
         out.parts.index +=
             double(e->pool->Count(false) - e->pool->GetPlacedCount()) * sizeof(void*);
     }
@@ -245,10 +253,11 @@ int RunScale(uint32_t small, uint32_t large, int rounds) {
         "150)\n",
         large, peak / 1048576.0, perPoint);
     std::printf(
-        "  records %.0f, id index %.0f, segment tree %.0f, SQLite now %.1f bytes a "
-        "point\n",
-        parts.records / large, parts.index / large, parts.segments / large, parts.sqlite / large);
-    const double kept = parts.records + parts.index + parts.segments + parts.sqlite;
+        "  records %.0f, sensor values %.0f, id index %.0f, segment tree %.0f, SQLite now %.1f "
+        "bytes a point\n",
+        parts.records / large, parts.side / large, parts.index / large, parts.segments / large,
+        parts.sqlite / large);
+    const double kept = parts.records + parts.side + parts.index + parts.segments + parts.sqlite;
     std::printf(
         "  gone after the open (the chain and coordinates of the zoom levels, the "
         "readers' caches): %.0f bytes a point\n",

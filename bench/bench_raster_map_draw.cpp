@@ -1,7 +1,8 @@
 // Drawing a raster map: frames of 1000 x 700 pixels over an 8000 x 8000 map magnified twice
 // against the same frames over a 1000 x 1000 map magnified twice (the baseline), in the same
-// process. A frame covers the window either way; a layer that stretched the whole image rather
-// than the part that shows would pay 64 times the pixels on the large map.
+// process. A frame covers the window either way, so it costs at most one and a half times as
+// much on the large map; a layer that stretched the whole image rather than the part that shows
+// would pay 64 times the pixels on the large map.
 //
 // Usage: bench_raster_map_draw [rounds]   (default 3; each round draws 40 frames a side)
 #include <QImage>

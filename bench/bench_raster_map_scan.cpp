@@ -1,7 +1,8 @@
 // Finding raster maps: scanning a folder of 200 maps of 4000 x 4000 pixels (".gmi" files and
 // their PNG images) against reading the 200 images' headers with QImageReader (the baseline), in
-// the same process. The scan reads headers only; one that decoded the images would take
-// hundreds of times longer.
+// the same process. The scan reads headers only, at most three times the baseline (it also
+// reads the ".gmi" files and lists the folder); one that decoded the images would take hundreds
+// of times longer.
 //
 // Usage: bench_raster_map_scan [rounds]   (default 3)
 #include <QImage>

@@ -3,7 +3,7 @@
 // statistics build that profile once and walk the points and the profile once each more, so
 // they may cost at most twice the profile. Second, tracks becoming activities with 3,650
 // activities stored against 100 stored (the baseline), per track: nothing done per track may
-// grow with the activities there are.
+// grow with the activities there are (at most one and a half times).
 //
 // Usage: bench_sport_statistics [rounds]   (default 3)
 #include <cstdio>

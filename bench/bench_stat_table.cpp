@@ -3,8 +3,8 @@
 // every field, and rebuilding the chart by day, week and month, each against one pass that puts
 // every activity into its period and adds its stored statistics there, in the same process (a
 // per-period query of every activity, 3650 periods of 3650 activities, would take some thousand
-// times that). The activities are those of a sport store saved and opened again, as the program
-// reads them.
+// times that); each may cost at most three times that pass. The activities are those of a sport
+// store saved and opened again, as the program reads them.
 //
 // Usage: bench_stat_table [rounds]   (default 5 rounds)
 #include <unistd.h>

@@ -3,7 +3,8 @@
 // and end times, lengths). Timed on tracks of 500 points each against the same fill on tracks
 // of 2 points each (the baseline), both projects made by the store and opened again in the
 // same process. Times and lengths come from what the store keeps of each track, so the fill
-// costs about the same on both; walking the tracks would cost far more on the long ones.
+// costs about the same on both, at most one and a half times; walking the tracks would cost far
+// more on the long ones.
 //
 // Usage: bench_track_list_fill [rounds]   (default 5; a round fills both grids 10 times)
 #include <unistd.h>

@@ -1,8 +1,9 @@
 // The point under the track list's slider: time per playback tick on a track of 1,000,000
 // points against the same ticks on a track of 10,000 points (the baseline), both written by the
 // store and opened as projects in the same process. A tick finds the leaf of the segment tree
-// by time and walks that leaf only, so it costs about the same on both tracks; walking the
-// track would cost a hundred times more on the long one.
+// by time and walks that leaf only, so it costs about the same on both tracks, at most twice
+// (the long track's deeper tree and memory); walking the track would cost a hundred times more
+// on the long one.
 //
 // Usage: bench_track_slider [rounds]   (default 3; each round times 20,000 ticks a side)
 #include <cstdio>

@@ -3,7 +3,8 @@
 // track of small elements whose values all differ. The time per megabyte must stay flat as the
 // file grows: nothing may scan again what it has already seen, which would make it grow with
 // the size (16 times from 8 to 128 MB). Beside each runs expat alone on the same bytes, in the
-// same process, as the baseline.
+// same process, as the baseline; the time per megabyte may grow at most twice as much as
+// expat's from the smallest file to the largest.
 //
 // Usage: bench_xml_readers [largest MB [rounds]]   (default 128 MB, 3 rounds)
 #include <expat.h>

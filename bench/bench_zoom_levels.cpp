@@ -1,6 +1,8 @@
 // The zoom-level simplification of a track: time per point from 10,000 to 1,000,000 points
 // for a recorded track, against the plain recursion (every inner point of every run scanned)
-// run in the same process. Two shapes that drive the plain recursion deep are timed as well.
+// run in the same process. Two shapes that drive the plain recursion deep are timed as well. The
+// results equal the plain recursion's, and the time a point grows at most one and a half times
+// from the smallest track to the largest (the search's boxes make it about n log n).
 //
 // Usage: bench_zoom_levels [rounds]   (default 3 rounds; each size is repeated to at least
 // a million points a round)

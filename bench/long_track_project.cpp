@@ -19,20 +19,36 @@
 
 namespace {
 
-// The values of point i, shared by both sides so they write the same rows.
+// The values of point i, shared by both sides so they write the same rows: a logger with every
+// sensor (air pressure and barometric height, heart rate, cadence, wheel speed, temperature),
+// each changing along the track. The track import writes them as the logger reports them, in
+// single precision, and so do these.
 struct Point {
     double lon, lat, alt, speed;
     uint32_t timeHigh, timeLow;
+    double sensors[kSensorCount];  // in the order of the columns (wivSensor)
 };
 
 Point PointAt(uint32_t i) {
     const uint64_t time = longtrack::PointTime(i);
-    return {8.0 + i * 1e-6,
+    Point p{8.0 + i * 1e-6,
             47.0 + i * 5e-7,
             400.0 + (i % 300),
             10.0 + (i % 50) * 0.5,
             static_cast<uint32_t>(time >> 32),
-            static_cast<uint32_t>(time)};
+            static_cast<uint32_t>(time),
+            {}};
+    // Worked out in single precision, as the logger reports them.
+    const auto single = [](uint32_t steps, float start, float step) {
+        return static_cast<double>(start + static_cast<float>(steps) * step);
+    };
+    p.sensors[kSensorTemperature] = single(i % 157, 12.0f, 0.1f);
+    p.sensors[kSensorMBar] = single(i % 300, 1013.25f, -0.0375f);
+    p.sensors[kSensorBPM] = 92 + (i * 7) % 81;
+    p.sensors[kSensorRPM] = 55 + (i * 3) % 47;
+    p.sensors[kSensorMBarAlti] = single(i % 13, static_cast<float>(p.alt) + 3.4f, 0.3f);
+    p.sensors[kSensorRPMSpeed] = single(1, 0.0f, static_cast<float>(p.speed) * 1.03f);
+    return p;
 }
 
 // A line of the type through n points, made as the track import makes them
@@ -44,13 +60,19 @@ bool AppendLine(wivProjectDB* db, wivType_C* type, const char16_t* name, uint32_
     if (!line) return false;
     wivNewWayPoint wp;  // no map position
     wp.line = line;
-    // A logger without the extra sensors: the track import writes 0 for each of their values.
     wivWayPointBatch_C batch(db);
     for (uint32_t i = 1; i <= n; ++i) {
         const Point p = PointAt(i);
         const std::pair<double, double> lonLat = at(i, p);
         wivGeoPos_Set(wp.pos, lonLat.first, lonLat.second, p.alt);
         wp.order = static_cast<int32_t>(i);
+        wivWayPointValues& values = wp.values;
+        values.temperature = p.sensors[kSensorTemperature];
+        values.mbar = p.sensors[kSensorMBar];
+        values.bpm = p.sensors[kSensorBPM];
+        values.rpm = p.sensors[kSensorRPM];
+        values.mbarAlti = p.sensors[kSensorMBarAlti];
+        values.rpmSpeed = p.sensors[kSensorRPMSpeed];
         wivLogValues log;
         log.timeHigh = p.timeHigh;
         log.timeLow = p.timeLow;
@@ -180,7 +202,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
         sqlite3_bind_double(wp, 10, p.lat);
         sqlite3_bind_double(wp, 11, p.alt);
         sqlite3_bind_int(wp, 12, static_cast<int>(i));
-        for (int c = 13; c <= 18; ++c) sqlite3_bind_double(wp, c, 0.0);
+        for (int c = 0; c < kSensorCount; ++c) sqlite3_bind_double(wp, 13 + c, p.sensors[c]);
         ok = ok && sqlite3_step(wp) == SQLITE_DONE;
         sqlite3_reset(wp);
     }

@@ -1,8 +1,9 @@
-// A project with one track of a million points (each with its logger record), made through the
-// program's own creation path (the batch the track import uses) and, as the baseline, with bare
-// SQLite: one prepared INSERT a table in one transaction, and one prepared SELECT a table to
-// read the rows back. The project database, project opening and log import benchmarks share
-// it. Each side is timed by the wall clock and by the process's CPU time (benchtiming).
+// A project with one track of a million points (each with its logger record and a value of
+// every sensor a logger has, as it reports them), made through the program's own creation path
+// (the batch the track import uses) and, as the baseline, with bare SQLite: one prepared INSERT a
+// table in one transaction, and one prepared SELECT a table to read the rows back. The project
+// database, project opening and log import benchmarks share it. Each side is timed by the wall
+// clock and by the process's CPU time (benchtiming).
 #pragma once
 
 #include <chrono>

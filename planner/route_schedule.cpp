@@ -163,18 +163,16 @@ double CPlanRoute::SpeedAtDistance(double distance, int* seconds) const {
 void CPlanRoute::FillElevations() {
     wivLine_C* line = GetActiveLine();
     if (!line) return;
-    wivObjList vertices;
-    wivLine_ListWayPoints(line, vertices, false, kLevelNone);
-    for (auto* pos = vertices.GetHeadPosition(); pos;) {
-        auto* wp = static_cast<wivWayPoint_C*>(vertices.GetNext(pos));
+    // Along the chain, without a list of a million vertices: a move leaves the chain as it is.
+    wivLine_ForEachWayPoint(line, false, kLevelNone, [](wivWayPoint_C* wp) {
         const int elevation = DtedGetElevation(wp->fLatitude, wp->fLongitude);
         // A height already there is not written again: a long route would otherwise update
         // every vertex at every export.
-        if (elevation <= -300 || wp->fAltitude == elevation) continue;
+        if (elevation <= -300 || wp->fAltitude == elevation) return;
         wivGeoPos to;
         wivGeoPos_Set(to, wp->fLongitude, wp->fLatitude, elevation);
         wivWayPoint_Move(wp, to);
-    }
+    });
 }
 
 PlanDateTime CPlanRoute::GetStartDateTime() const {

@@ -566,6 +566,7 @@ bool CSportDB::Save() {
         m_message = detail && *detail ? detail : u"its database could not be written";
         return false;
     }
+    for (const auto& user : m_users) user->NoteSaved();
     m_changed = false;
     m_message.clear();
     return true;

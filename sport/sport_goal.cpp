@@ -1,6 +1,7 @@
 #include "sport/sport_goal.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "sport/sport_fields.h"
 #include "sport/sport_obj.h"
@@ -35,6 +36,19 @@ CSportDate AddDays(const CSportDate& date, int64_t days) {
 }
 
 }  // namespace
+
+bool CSportGoal::operator==(const CSportGoal& o) const {
+    return hasFitnessGoal == o.hasFitnessGoal && scheduleType == o.scheduleType &&
+           startDate == o.startDate && startWeight == o.startWeight && startFat == o.startFat &&
+           weightGoal == o.weightGoal && lossPerWeek == o.lossPerWeek &&
+           numOfWeeks == o.numOfWeeks && goalDate == o.goalDate &&
+           std::equal(std::begin(totalTime), std::end(totalTime), std::begin(o.totalTime)) &&
+           std::equal(std::begin(distance), std::end(distance), std::begin(o.distance)) &&
+           std::equal(std::begin(calories), std::end(calories), std::begin(o.calories)) &&
+           std::equal(std::begin(ascent), std::end(ascent), std::begin(o.ascent)) &&
+           std::equal(std::begin(times), std::end(times), std::begin(o.times)) &&
+           std::equal(std::begin(sportTypes), std::end(sportTypes), std::begin(o.sportTypes));
+}
 
 void CSportGoal::ResolveSchedule() {
     const double difference = startWeight - weightGoal;

@@ -28,6 +28,9 @@ struct CSportGoal {
 
     // Works out the two values the schedule type does not give (at most 1001 weeks).
     void ResolveSchedule();
+    // Every value the same.
+    bool operator==(const CSportGoal& other) const;
+    bool operator!=(const CSportGoal& other) const { return !(*this == other); }
 };
 
 // The goal from the user's fields; a target without a stored value takes its default, and a

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
@@ -57,9 +56,19 @@ void CSportUser::SetActive(bool active) {
 }
 
 void CSportUser::Save() {
-    SaveSportGoal(m_fields, m_goal);
-    for (auto& [day, record] : m_dailyRecords) SaveDailyRecord(*record);
+    // Ten years of daily records are not written again for one changed note.
+    if (!m_goalSaved || m_goal != m_savedGoal) SaveSportGoal(m_fields, m_goal);
+    for (int32_t day : m_unsavedDays) {
+        const auto found = m_dailyRecords.find(day);
+        if (found != m_dailyRecords.end()) SaveDailyRecord(*found->second);
+    }
     for (auto& [id, equipment] : m_equipment) equipment->Save();
+}
+
+void CSportUser::NoteSaved() {
+    m_unsavedDays.clear();
+    m_savedGoal = m_goal;
+    m_goalSaved = true;
 }
 
 // --- Activities ------------------------------------------------------------------------------
@@ -314,17 +323,26 @@ CDateRecord* CSportUser::LoadDailyRecord(CSportDB* db, wivObject_C* object) {
     CSportUser* user = db->FindUserById(ReadDailyRecord(fields, *record));
     if (!user) return nullptr;
     record->user = user;
-    return user->PutDailyRecord(std::move(record));
+    return user->FileDailyRecord(std::move(record), false);
 }
 
 CDateRecord* CSportUser::PutDailyRecord(std::unique_ptr<CDateRecord> record) {
-    auto& slot = m_dailyRecords[SportDayIndex(record->date)];
+    return FileDailyRecord(std::move(record), true);
+}
+
+CDateRecord* CSportUser::FileDailyRecord(std::unique_ptr<CDateRecord> record, bool unsaved) {
+    const int32_t day = SportDayIndex(record->date);
+    auto& slot = m_dailyRecords[day];
+    // A new record of a day that has one takes over its stored object: a second object of the
+    // same day would stay in the store beside it.
+    if (slot && !record->object) record->object = slot->object;
     slot = std::move(record);
     slot->user = this;
+    if (unsaved) m_unsavedDays.insert(day);
     return slot.get();
 }
 
-CDateRecord* CSportUser::FindDailyRecord(const CSportDate& date) {
+const CDateRecord* CSportUser::FindDailyRecord(const CSportDate& date) const {
     const auto found = m_dailyRecords.find(SportDayIndex(date));
     return found == m_dailyRecords.end() ? nullptr : found->second.get();
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,11 @@ class CSportUser : public CSportObj {
     void SetBirth(const CSportDate& birth);
     void SetActive(bool active);
 
-    // Writes the goal, the daily records and the equipment.
+    // Writes what changed since the last save: the goal when it did, the daily records put
+    // since, and the equipment. They count as written once the store's save succeeded
+    // (NoteSaved); until then each save writes them again.
     void Save();
+    void NoteSaved();
 
     // --- Activities
     const std::vector<CSportTrack*>& GetActivities() const { return m_activities; }
@@ -90,13 +94,16 @@ class CSportUser : public CSportObj {
     // Builds a daily record from its store object and files it under its user (any user of the
     // store); null when the record's user is gone.
     static CDateRecord* LoadDailyRecord(CSportDB* db, wivObject_C* object);
-    void SaveDailyRecord(CDateRecord& record);
-    // Files a record under its day; it replaces one of the same day.
+    // Files a record under its day, to be written by the next save; it replaces one of the same
+    // day. A record changes only so: the ones found are for reading.
     CDateRecord* PutDailyRecord(std::unique_ptr<CDateRecord> record);
-    CDateRecord* FindDailyRecord(const CSportDate& date);
+    const CDateRecord* FindDailyRecord(const CSportDate& date) const;
     std::map<int32_t, CSportEquipment*>& Equipment() { return m_equipment; }
 
   private:
+    void SaveDailyRecord(CDateRecord& record);
+    CDateRecord* FileDailyRecord(std::unique_ptr<CDateRecord> record, bool unsaved);
+
     SportFields m_fields;
     std::u16string m_name;
     int32_t m_gender = 0;
@@ -107,6 +114,11 @@ class CSportUser : public CSportObj {
     bool m_sorted = false;
     bool m_active = false;
     CSportGoal m_goal;
+    // The goal as the last successful save wrote it, if one did.
+    CSportGoal m_savedGoal;
+    bool m_goalSaved = false;
     std::map<int32_t, std::unique_ptr<CDateRecord>> m_dailyRecords;
+    // The days of the daily records put since the last successful save.
+    std::set<int32_t> m_unsavedDays;
     std::map<int32_t, CSportEquipment*> m_equipment;
 };

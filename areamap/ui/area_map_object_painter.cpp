@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <algorithm>
 
 #include "areamap/area_map_selection.h"
@@ -42,17 +43,31 @@ void AreaMapObjectPainter::DrawOutlinedText(QPainter& dc, const QPointF& pos,
     const int index = std::clamp(fontIndex, 0, 3);
     dc.save();
     dc.setFont(m_fonts[size_t(index)]);
-    const QFontMetrics metrics(dc.font());
-    const QString shown = QString::fromStdU16String(text);
-    const QPointF baseline(pos.x() + index, pos.y() + index + metrics.ascent());
+    // Laid out once for its nine draws: shaping the text is most of the cost of a label, and a
+    // track may bring thousands of them into view.
+    QStaticText shown(QString::fromStdU16String(text));
+    shown.setTextFormat(Qt::PlainText);
+    shown.prepare(dc.transform(), dc.font());
+    const QPointF topLeft(pos.x() + index, pos.y() + index);
     static constexpr int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
                                            {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
     dc.setPen(halo);
     for (const auto& offset : kOffsets)
-        dc.drawText(baseline + QPointF(offset[0], offset[1]), shown);
+        dc.drawStaticText(topLeft + QPointF(offset[0], offset[1]), shown);
     dc.setPen(colour);
-    dc.drawText(baseline, shown);
+    dc.drawStaticText(topLeft, shown);
     dc.restore();
+}
+
+QRectF AreaMapObjectPainter::OutlinedTextRect(const QPointF& pos, const std::u16string& text,
+                                              int fontIndex) const {
+    if (text.empty()) return {};
+    const int index = std::clamp(fontIndex, 0, 3);
+    const QFontMetrics metrics(m_fonts[size_t(index)]);
+    const QRectF box(
+        pos + QPointF(index, index),
+        QSizeF(metrics.horizontalAdvance(QString::fromStdU16String(text)), metrics.height()));
+    return box.adjusted(-1, -1, 1, 1);
 }
 
 void AreaMapObjectPainter::DrawLinkedObject(QPainter& dc, wivObject_C* object, bool withLabel,

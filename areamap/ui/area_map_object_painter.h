@@ -7,6 +7,8 @@
 
 #include <QFont>
 #include <QPoint>
+#include <QRectF>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -38,6 +40,9 @@ class AreaMapObjectPainter {
     // font index.
     void DrawOutlinedText(QPainter& dc, const QPointF& pos, const std::u16string& text,
                           int fontIndex, const QColor& colour, const QColor& halo);
+    // Where DrawOutlinedText draws the text, its halo included.
+    QRectF OutlinedTextRect(const QPointF& pos, const std::u16string& text, int fontIndex) const;
+    const QFont& LabelFont(int index) const { return m_fonts[size_t(std::clamp(index, 0, 3))]; }
     // A placemark a line refers to, drawn by the line.
     void DrawLinkedObject(QPainter& dc, wivObject_C* object, bool withLabel, bool emphasised);
 

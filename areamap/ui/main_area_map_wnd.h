@@ -122,9 +122,14 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
                           int fontIndex, const QColor& colour, const QColor& halo) {
         m_painter.DrawOutlinedText(dc, pos, text, fontIndex, colour, halo);
     }
+    // Where DrawOutlinedText draws the text, its halo included.
+    QRectF OutlinedTextRect(const QPointF& pos, const std::u16string& text, int fontIndex) const {
+        return m_painter.OutlinedTextRect(pos, text, fontIndex);
+    }
     void DrawLinkedObject(QPainter& dc, wivObject_C* object, bool withLabel, bool emphasised) {
         m_painter.DrawLinkedObject(dc, object, withLabel, emphasised);
     }
+    const QFont& LabelFont(int index) const { return m_painter.LabelFont(index); }
 
     // What the presenters and tests read.
     std::vector<wivObject_C*> Selection() const { return m_selection.Objects(); }

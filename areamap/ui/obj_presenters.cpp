@@ -34,6 +34,8 @@ namespace {
 
 // The highlight drawn under a selected placemark's icon.
 constexpr int kHighlightSide = 24;
+// Taller than a label in any of the label fonts.
+constexpr int kLabelHeightBound = 64;
 // Beyond this many listed segments the finest levels are drawn as level 16.
 constexpr int kSimplifyAboveSegments = 5;
 constexpr int kSimplifiedLevel = 16;
@@ -173,8 +175,11 @@ std::u16string wivPOIHdl_C::GetIconName() const {
 }
 
 bool wivPOIHdl_C::IsShown(const CMainAreaMapWnd& wnd) const {
-    const wivMap_C* map = GetMap();
-    return !(map && map == wnd.GetMapObject() && !wivMap_IsGlobal(map));
+    // On the global map's page every placemark shows: its own map is not looked for (for one
+    // without a map that asks the store for its first map, each time it is drawn).
+    const wivMap_C* shown = wnd.GetMapObject();
+    if (!shown || wivMap_IsGlobal(shown)) return true;
+    return GetMap() != shown;
 }
 
 bool wivPOIHdl_C::DrawShape(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& offset, bool selected,
@@ -222,6 +227,27 @@ bool wivPOIHdl_C::DrawLabel(CMainAreaMapWnd& wnd, QPainter& dc, const QPoint& of
     wnd.DrawOutlinedText(dc, QPointF(p.x + offset.x() - h2, p.y + offset.y() + h2), GetName(),
                          fontIndex, colour, QColor::fromRgb(CMainAreaMapWnd::kHaloColour));
     return true;
+}
+
+bool wivPOIHdl_C::Meets(const CMainAreaMapWnd& wnd, const QRect& rect, int fontIndex) const {
+    const wivGeoPos pos = wivPOI_GetGeoPos(static_cast<wivPOI_C*>(m_object));
+    if (!Usable(pos)) return false;
+    const AreaMapPointF p = Screen(wnd, pos);
+    if (std::fabs(p.x) > 1e6 || std::fabs(p.y) > 1e6) return false;
+    IconPool* pool = SystemIcons();
+    const int side =
+        std::max({kHighlightSide, pool ? pool->Width() : 16, pool ? pool->Height() : 16});
+    const QRectF area(rect);
+    // The icon and its highlight lie within a side of the point.
+    if (QRectF(p.x - side, p.y - side, 2 * side, 2 * side).intersects(area)) return true;
+    // The label runs right and down from beside the icon: its text is measured only for a
+    // placemark it may bring in.
+    const int h2 = (pool ? pool->Height() : 16) / 2;
+    const QPointF anchor(p.x - h2, p.y + h2);
+    if (anchor.x() > area.right() || anchor.y() > area.bottom() ||
+        anchor.y() + kLabelHeightBound < area.top())
+        return false;
+    return wnd.OutlinedTextRect(anchor, GetName(), fontIndex).intersects(area);
 }
 
 double wivPOIHdl_C::HitDistance(CMainAreaMapWnd& wnd, const QRect& rect, const QPoint& point) {
@@ -450,10 +476,13 @@ bool wivLineHdl_C::DrawPolyline(CMainAreaMapWnd& wnd, QPainter& dc, const QColor
     wivLine_ListVPs(Line(), vps);
     const wivObject_C* hover = wnd.HoverObject();
     const wivObject_C* head = wnd.Head();
+    // Only the placemarks the window shows: a track of ten thousand costs the ones in view.
+    const int labelFont = vertices ? 3 : 2;
     for (auto* pos = vps.GetHeadPosition(); pos;) {
         auto* vp = static_cast<wivViewPoint_C*>(vps.GetNext(pos));
         wivPOI_C* poi = wivVP_GetPOI(vp);
         if (!poi || poi == hover || poi == head) continue;
+        if (!wivPOIHdl_C(poi).Meets(wnd, client, labelFont)) continue;
         wnd.DrawLinkedObject(dc, poi, true, vertices);
     }
     if (vertices) {

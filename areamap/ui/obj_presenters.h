@@ -56,6 +56,8 @@ class wivPOIHdl_C : public wivObjHdl_V {
                    bool current) override;
     double HitDistance(CMainAreaMapWnd& wnd, const QRect& rect, const QPoint& point) override;
     void ShowPopup(CMainAreaMapWnd& wnd, bool showing) override;
+    // Whether its icon or its label in the font of the index meets the rectangle.
+    bool Meets(const CMainAreaMapWnd& wnd, const QRect& rect, int fontIndex) const;
 
   private:
     // Not on the window's own raster map: POIs of a raster map are not drawn on its page.

@@ -1,7 +1,6 @@
 #include "planner/ui/plan_map_tables.h"
 
 #include "base/wide_string.h"
-#include "base/wide_text_buffer.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
 #include "store/exchange/map_page_records.h"
@@ -44,19 +43,23 @@ std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
 
 namespace {
 
-// The line's record, its path written straight into the buffer: a long route is not copied on
-// the way. Empty when the buffer could not grow.
+// The line's record, its path written straight into the text: a long route is not copied on
+// the way. Empty when there was no memory for it.
 std::u16string LineRecord(wivLine_C* line) {
-    quvoWTextBuf_C buffer;
-    if (!WriteLineJS(line, buffer, false)) return {};
-    return std::u16string(buffer.GetText(), static_cast<size_t>(buffer.GetLength()));
+    std::u16string record;
+    if (!WriteLineJS(line, record, false)) return {};
+    return record;
 }
 
 }  // namespace
 
 std::vector<std::u16string> RoutePageArgs(const CPlanRoute* route) {
-    std::vector<std::u16string> args = {LineRecord(route->GetLine()), route->GetDescription(),
-                                        u"false"};
+    // Moved in, not listed: a list's elements would be copied.
+    std::vector<std::u16string> args;
+    args.reserve(4);
+    args.push_back(LineRecord(route->GetLine()));
+    args.push_back(route->GetDescription());
+    args.push_back(u"false");
     wivLine_C* along = nullptr;
     if (route->IsAlongRoad() && route->GetAlongRoadLine(&along) && along) {
         args[2] = u"true";

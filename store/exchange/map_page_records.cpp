@@ -1,6 +1,7 @@
 #include "store/exchange/map_page_records.h"
 
 #include <cmath>
+#include <new>
 
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
@@ -9,7 +10,6 @@
 #include "store/exchange/map_page_writer.h"
 #include "store/exchange/page_media.h"
 #include "store/exchange/poi_info_html.h"
-#include "store/exchange/track_point.h"
 #include "store/objects/line.h"
 #include "store/objects/object_list.h"
 #include "store/objects/poi.h"
@@ -111,26 +111,37 @@ void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* phot
 
 namespace {
 
+// Calls visit(waypoint) for the waypoints a map shows of the line: the first, the last and
+// every one between with a zoom level of 0 or more. False for a line without a first and a
+// last waypoint.
+template <typename Visit>
+bool ForEachShownWayPoint(const wivLine_C* line, Visit visit) {
+    if (!line || !wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return false;
+    const uint32_t first = line->f1stWPID;
+    const uint32_t last = line->fLstWPID;
+    wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
+        if (wp->m_id != first && wp->m_id != last && wivWayPoint_GetLevel(wp) < 0) return;
+        visit(wp);
+    });
+    return true;
+}
+
 // The visible positions of a line, "[lat,lon],[lat,lon],..." without the brackets around them,
 // handed to flush in pieces of a few thousand; the number written, -1 for a line without a
 // first and a last waypoint.
 template <typename Flush>
 int WalkPathArray(const wivLine_C* line, bool applyChina, Flush flush) {
-    if (!line || !wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return -1;
-    const uint32_t first = line->f1stWPID;
-    const uint32_t last = line->fLstWPID;
     int count = 0;
     wivTextLine_C piece;
-    wivExport_WalkTrackPoints(line, false, [&](const wivTrackPoint& point) {
-        const wivWayPoint_C* wp = point.wayPoint;
-        if (wp->m_id != first && wp->m_id != last && wivWayPoint_GetLevel(wp) < 0) return;
-        Position(piece, point.longitude, point.latitude, applyChina, count == 0);
+    const bool walked = ForEachShownWayPoint(line, [&](const wivWayPoint_C* wp) {
+        Position(piece, wp->fLongitude, wp->fLatitude, applyChina, count == 0);
         ++count;
         if (piece.Length() >= 8192) {
             flush(piece);
             piece.Clear();
         }
     });
+    if (!walked) return -1;
     flush(piece);
     return count;
 }
@@ -240,21 +251,60 @@ wivMapLineData::wivMapLineData(wivLine_C* line, bool applyChina, bool encoded) {
     }
 }
 
-bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina) {
-    if (!line) return true;
+namespace {
+
+// The line record with its path array, handed to append(text, length) piece by piece, the
+// path written in pieces of a few thousand units: a long track is not copied on the way.
+// before(units of the record without the path) is called first, so that the text can make
+// room. False when append failed.
+template <typename Before, typename Append>
+bool WriteLineRecord(wivLine_C* line, bool applyChina, Before before, Append append) {
     const wivMapLineData data(line, applyChina, false);
     wivTextLine_C record;
     wivMapLine_FormatRecord(data.Entry(), u"", record);
+    before(static_cast<size_t>(record.Length()) + 2);
     // The escaped name cannot hold the key's quotes: the first match is the key.
     const char16_t kKey[] = u",'pathAry':";
     const size_t split = record.GetView().find(kKey) + std::char_traits<char16_t>::length(kKey);
-    bool ok = out.Append(record.Data(), static_cast<int>(split)) && out.Append(u"[", 1);
-    const int written = WalkPathArray(line, applyChina, [&](const wivTextLine_C& piece) {
-        ok = ok && (piece.Length() == 0 || out.Append(piece.Data(), piece.Length()));
+    bool ok = append(record.Data(), split) && append(u"[", 1);
+    WalkPathArray(line, applyChina, [&](const wivTextLine_C& piece) {
+        ok = ok && append(piece.Data(), static_cast<size_t>(piece.Length()));
     });
-    (void)written;
-    return ok && out.Append(u"]", 1) &&
-           out.Append(record.Data() + split, record.Length() - static_cast<int>(split));
+    return ok && append(u"]", 1) &&
+           append(record.Data() + split, static_cast<size_t>(record.Length()) - split);
+}
+
+}  // namespace
+
+bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina) {
+    if (!line) return true;
+    return WriteLineRecord(
+        line, applyChina, [](size_t) {},
+        [&](const char16_t* text, size_t n) {
+            return n == 0 || out.Append(text, static_cast<int>(n));
+        });
+}
+
+bool WriteLineJS(wivLine_C* line, std::u16string& out, bool applyChina) {
+    if (!line) return true;
+    try {
+        return WriteLineRecord(
+            line, applyChina,
+            [&](size_t recordUnits) {
+                // Room for the whole record at once: a long path grown step by step would be
+                // copied over and over. A position takes at most ",[-90.000000,-180.000000]".
+                constexpr size_t kPositionUnits = 25;
+                size_t shown = 0;
+                ForEachShownWayPoint(line, [&](const wivWayPoint_C*) { ++shown; });
+                out.reserve(out.size() + recordUnits + shown * kPositionUnits);
+            },
+            [&](const char16_t* text, size_t n) {
+                out.append(text, n);
+                return true;
+            });
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded) {

@@ -29,6 +29,9 @@ void WriteLineJS(wivLine_C* line, quvoWStr_C& out, bool applyChina, bool encoded
 // Appends the array form of the line record to the text, the path written straight into it so
 // that a long track is not copied on the way; false when the buffer could not grow.
 bool WriteLineJS(wivLine_C* line, quvoWTextBuf_C& out, bool applyChina);
+// The same appended to a string, room for it made at once; false (the string as it was or
+// with part of the record) when no memory was left.
+bool WriteLineJS(wivLine_C* line, std::u16string& out, bool applyChina);
 
 // "[[lat,lon],...]" of the first, the last and every waypoint between with a zoom level of 0
 // or more; "[]" and false (count 0) for a line without a first and a last waypoint.

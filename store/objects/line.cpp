@@ -68,6 +68,27 @@ WayPointChain Chain(const wivLine_C* line) {
     return chain;
 }
 
+bool PlacedRunOf(const wivLine_C* line, PlacedRun* run) {
+    wivStore* store = wivObj_GetStore(line);
+    const wivKindPool_C* pool = store ? store->GetPool(kKindWP) : nullptr;
+    const auto* first =
+        pool ? static_cast<const wivWayPoint_C*>(pool->FindPlaced(line->f1stWPID)) : nullptr;
+    if (!first || first->m_deleted) return false;
+    // Ids that follow each other along the chain, none deleted, up to the line's last.
+    const uint32_t last = line->fLstWPID;
+    if (last < first->m_id || !pool->FindPlaced(last)) return false;
+    const auto* wp = first;
+    for (uint32_t id = first->m_id; id < last; ++id) {
+        if (wp->fNextID != id + 1) return false;
+        wp = static_cast<const wivWayPoint_C*>(pool->FindPlaced(id + 1));
+        if (wp->m_deleted) return false;
+    }
+    run->first = reinterpret_cast<char*>(const_cast<wivWayPoint_C*>(first));
+    run->stride = pool->GetStride();
+    run->count = size_t{last} - first->m_id + 1;
+    return true;
+}
+
 void Refill(wivObjList& list, const std::vector<wivObject_C*>& records) {
     list.RemoveAll();
     for (wivObject_C* r : records) list.AddTail(r);

@@ -3,6 +3,7 @@
 // and of the zoom levels that more than one of them takes. Internal to those files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,11 +30,27 @@ inline wivWayPoint_C* FindWP(wivStore* store, uint32_t id) {
 // the kind's pool, is much cheaper than that memory.
 WayPointChain Chain(const wivLine_C* line);
 
+// The waypoints of a line whose chain runs through consecutive ids of the records loaded side
+// by side from the file, as a recorded track's do: each found by its place, without a vector
+// of them (a pointer a point on a long track).
+struct PlacedRun {
+    char* first = nullptr;
+    size_t stride = 0;
+    size_t count = 0;
+    size_t size() const { return count; }
+    wivWayPoint_C* operator[](size_t i) const {
+        return reinterpret_cast<wivWayPoint_C*>(first + i * stride);
+    }
+};
+// True, with the run, when the line's chain from its first to its last waypoint is one.
+bool PlacedRunOf(const wivLine_C* line, PlacedRun* run);
+
 // The line's node, made and linked under the root when the line has none yet.
 wivSegment* EnsureGroup(wivLine_C* line);
 
 // The zoom levels of the waypoints of the chain (first to last of the line).
 void LevelsFrom(wivLine_C* line, const WayPointChain& chain);
+void LevelsFrom(wivLine_C* line, const PlacedRun& chain);
 
 // Replaces the list's contents by the records in order.
 void Refill(wivObjList& list, const std::vector<wivObject_C*>& records);

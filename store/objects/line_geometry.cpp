@@ -14,39 +14,49 @@
 
 using wiv_line::Chain;
 using wiv_line::LevelsFrom;
+using wiv_line::PlacedRun;
 using wiv_line::WayPointChain;
 
 namespace {
 
 bool g_movingLengthMode = false;
 
-}  // namespace
-
-namespace wiv_line {
-
-void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
-    // When B directly follows A every waypoint keeps its level.
-    if (chain.empty() || chain.size() == 2) return;
-    wivWayPoint_C* a = chain.front();
-    wivWayPoint_C* b = chain.back();
-    const size_t n = chain.size();
-    // The search reads the coordinates over and over: copied side by side (in huge pages) they
-    // take a cache line per four points instead of one per point. The split distance goes
-    // where the level will be.
-    std::vector<double, platform::ZeroedAllocator<double>> coords(2 * n);
-    for (size_t i = 0; i < n; ++i) {
-        coords[2 * i] = chain[i]->fLongitude;
-        coords[2 * i + 1] = chain[i]->fLatitude;
-        chain[i]->m_level = 0.0;
-    }
+// The split distances of the chain's points, each stored where its level will be. The search
+// reads the coordinates in the records through the chain: a track's records lie mostly in chain
+// order, so the reads run along memory as they do over a copy, which would take sixteen bytes a
+// point more.
+void SplitDistances(const WayPointChain& chain) {
     struct Records {
-        const double* coords;
         wivWayPoint_C* const* wp;
-        double X(size_t i) const { return coords[2 * i]; }
-        double Y(size_t i) const { return coords[2 * i + 1]; }
+        double X(size_t i) const { return wp[i]->fLongitude; }
+        double Y(size_t i) const { return wp[i]->fLatitude; }
         double& Dist(size_t i) const { return wp[i]->m_level; }
     };
-    wivLevel_SplitDistancesOf(Records{coords.data(), chain.data()}, n, true);
+    for (wivWayPoint_C* wp : chain) wp->m_level = 0.0;
+    wivLevel_SplitDistancesOf(Records{chain.data()}, chain.size(), true);
+}
+
+// The same for points that lie side by side already: read in place, so that a long track's
+// open takes no copy of its coordinates (sixteen bytes a point at its peak).
+void SplitDistances(const PlacedRun& chain) {
+    struct Records {
+        const PlacedRun& run;
+        double X(size_t i) const { return run[i]->fLongitude; }
+        double Y(size_t i) const { return run[i]->fLatitude; }
+        double& Dist(size_t i) const { return run[i]->m_level; }
+    };
+    for (size_t i = 0; i < chain.size(); ++i) chain[i]->m_level = 0.0;
+    wivLevel_SplitDistancesOf(Records{chain}, chain.size(), true);
+}
+
+template <class Run>
+void Levels(wivLine_C* line, const Run& chain) {
+    // When B directly follows A every waypoint keeps its level.
+    if (chain.size() == 0 || chain.size() == 2) return;
+    wivWayPoint_C* a = chain[0];
+    wivWayPoint_C* b = chain[chain.size() - 1];
+    const size_t n = chain.size();
+    SplitDistances(chain);
 
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;
@@ -55,12 +65,16 @@ void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
     const bool anySensors =
         wivObj_HasSideColumn(a, kSensorMBarAlti) || wivObj_HasSideColumn(a, kSensorRPM) ||
         wivObj_HasSideColumn(a, kSensorRPMSpeed) || wivObj_HasSideColumn(a, kSensorBPM);
+    // A sensor found once needs no more look-ups.
     auto sensors = [line, anySensors](const wivWayPoint_C* wp) {
         if (!anySensors) return;
-        if (wivWayPoint_GetSensor(wp, kSensorMBarAlti) != 0) line->m_hasMBarAlti = 1;
-        if (wivWayPoint_GetSensor(wp, kSensorRPM) != 0) line->m_hasRPM = 1;
-        if (wivWayPoint_GetSensor(wp, kSensorRPMSpeed) != 0) line->m_hasRPMSpeed = 1;
-        if (wivWayPoint_GetSensor(wp, kSensorBPM) != 0) line->m_hasBPM = 1;
+        const auto note = [wp](uint8_t& has, wivSensor sensor) {
+            if (!has && wivWayPoint_GetSensor(wp, sensor) != 0) has = 1;
+        };
+        note(line->m_hasMBarAlti, kSensorMBarAlti);
+        note(line->m_hasRPM, kSensorRPM);
+        note(line->m_hasRPMSpeed, kSensorRPMSpeed);
+        note(line->m_hasBPM, kSensorBPM);
     };
     // Within each leaf: its first waypoint is shown at every level, the others take the level
     // of their split distance; the leaf's last is the next leaf's first.
@@ -99,6 +113,18 @@ void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
         uint32_t limit = wp ? wivWayPoint_ChainLimit(wp) : 0;
         while (wp && limit-- > 0 && assign(wp, leaf)) wp = wivWayPoint_GetNext(wp, kLevelNone);
     }
+}
+
+}  // namespace
+
+namespace wiv_line {
+
+void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
+    Levels(line, chain);
+}
+
+void LevelsFrom(wivLine_C* line, const PlacedRun& chain) {
+    Levels(line, chain);
 }
 
 }  // namespace wiv_line
@@ -271,7 +297,12 @@ bool wivLine_GetPixelBounds(wivLine_C* line, PixelRect& rect) {
 void wivLine_ComputeLevels(wivLine_C* line) {
     if (!line || !wivObj_GetStore(line)) return;
     if (!wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return;
-    LevelsFrom(line, Chain(line));
+    wiv_line::PlacedRun run;
+    if (wiv_line::PlacedRunOf(line, &run)) {
+        LevelsFrom(line, run);
+    } else {
+        LevelsFrom(line, Chain(line));
+    }
 }
 
 bool wivLine_EncodePolyline(const wivLine_C* line, quvoWStr_C* points, quvoWStr_C* levels,

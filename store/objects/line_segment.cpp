@@ -1,7 +1,9 @@
 #include "store/objects/line_segment.h"
 
 #include "store/objects/waypoint.h"
+#include "store/records/kind_pool.h"
 #include "store/records/object_records.h"
+#include "store/records/object_store.h"
 
 namespace {
 
@@ -442,9 +444,14 @@ int wivSegment_ListWayPoints(const wivSegment* leaf, wivObjList& list, int level
 wivWayPoint_C* wivSegment_PrevWayPoint(const wivSegment* leaf, const wivWayPoint_C* wp) {
     if (!leaf || !wp || wp == leaf->m_firstWP) return nullptr;
     wivWayPoint_C* cur = leaf->m_firstWP;
-    uint32_t limit = cur ? wivWayPoint_ChainLimit(cur) : 0;
+    // Along the leaf through the kind's pool, found once: removing points asks this for each.
+    wivStore* store = cur ? wivObj_GetStore(cur) : nullptr;
+    const wivKindPool_C* pool = store ? store->GetPool(kKindWP) : nullptr;
+    uint32_t limit = pool ? wivWayPoint_ChainLimit(cur) : 0;
     while (cur && cur != leaf->m_lastWP && limit-- > 0) {
-        wivWayPoint_C* next = wivWayPoint_GetNext(cur, kLevelNone);
+        auto* next =
+            cur->fNextID != 0 ? static_cast<wivWayPoint_C*>(pool->Find(cur->fNextID)) : nullptr;
+        if (!next || next->m_deleted) return nullptr;
         if (next == wp) return cur;
         cur = next;
     }

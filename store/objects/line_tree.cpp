@@ -10,6 +10,8 @@
 using wiv_line::Chain;
 using wiv_line::EnsureGroup;
 using wiv_line::LevelsFrom;
+using wiv_line::PlacedRun;
+using wiv_line::PlacedRunOf;
 using wiv_line::WayPointChain;
 
 namespace {
@@ -27,7 +29,8 @@ void DropLeaf(wivSegment* group, wivSegment* leaf, wivStoreOwner* db) {
 }
 
 // The leaves of a line from the waypoints of its chain, one pass.
-void BuildFrom(wivLine_C* line, const WayPointChain& chain) {
+template <class Run>
+void BuildFrom(wivLine_C* line, const Run& chain) {
     wivSegment* group = EnsureGroup(line);
     wivStoreOwner* db = wivObj_GetOwner(line);
     if (!group || !db) return;
@@ -92,17 +95,33 @@ wivSegment* wivLine_GetFirstSegment(const wivLine_C* line) {
 
 bool wivLine_BuildSegments(wivLine_C* line) {
     if (!line || !wivObj_GetStore(line) || !EnsureGroup(line)) return false;
-    BuildFrom(line, Chain(line));
+    PlacedRun run;
+    if (PlacedRunOf(line, &run)) {
+        BuildFrom(line, run);
+    } else {
+        BuildFrom(line, Chain(line));
+    }
     return true;
 }
 
-bool wivLine_Rebuild(wivLine_C* line) {
-    if (!line || !wivObj_GetStore(line)) return false;
-    WayPointChain chain = Chain(line);
+namespace {
+
+template <class Run>
+bool RebuildFrom(wivLine_C* line, const Run& chain) {
     const bool built = EnsureGroup(line) != nullptr;
     if (built) BuildFrom(line, chain);
     if (wivLine_GetFirstWayPoint(line) && wivLine_GetLastWayPoint(line)) LevelsFrom(line, chain);
     return built;
+}
+
+}  // namespace
+
+bool wivLine_Rebuild(wivLine_C* line) {
+    if (!line || !wivObj_GetStore(line)) return false;
+    // The points of a track loaded from the file are found by their place; others are listed.
+    PlacedRun run;
+    if (PlacedRunOf(line, &run)) return RebuildFrom(line, run);
+    return RebuildFrom(line, Chain(line));
 }
 
 void wivLine_ResetSegments(wivLine_C* line) {

@@ -1,5 +1,7 @@
 #include "store/objects/poi.h"
 
+#include <vector>
+
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/map_record.h"
@@ -184,7 +186,18 @@ int wivPOI_CollectTagDefs(const wivPOI_C* poi, wivObjList& list) {
 
 int wivPOI_CollectVPs(const wivPOI_C* poi, wivObjList& list) {
     if (!poi) return 0;
-    return wivStore_QueryVPs(wivObj_GetStore(poi), list, kKindVP, 0, poi->m_id, 0, nullptr);
+    wivStore* store = wivObj_GetStore(poi);
+    // The store's index answers at once for a placemark that one view point shows, or none, as
+    // nearly all are: the query reads every view point of the project, for each placemark a
+    // map draws. Several come in the query's order.
+    if (store && store->IsOpen()) {
+        const std::vector<wivObject_C*>& vps = store->FindViewPointsOf(poi->m_id);
+        if (vps.size() <= 1) {
+            for (wivObject_C* vp : vps) list.AddTail(vp);
+            return static_cast<int>(vps.size());
+        }
+    }
+    return wivStore_QueryVPs(store, list, kKindVP, 0, poi->m_id, 0, nullptr);
 }
 
 bool wivObj_GetStartTimeProps(const wivObject_C* obj, uint32_t* high, uint32_t* low) {

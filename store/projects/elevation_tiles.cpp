@@ -59,13 +59,18 @@ std::string WithoutTrailingSlash(std::string text) {
 
 }  // namespace
 
-bool DtedCellOf(double latitude, double longitude, DtedCell* cell) {
+namespace {
+
+// The cell of the point without its folder names, which only a tile to be read needs: a long
+// track asks for a height a point.
+bool PlaceCell(double latitude, double longitude, DtedCell* cell, AxisPlace* lonPlace,
+               AxisPlace* latPlace) {
     // Written so that NaN fails too.
     if (!cell || !(std::fabs(longitude) <= 180.0) || !(std::fabs(latitude) <= 90.0)) return false;
-    AxisPlace lon = PlaceOnAxis(longitude, 180.0);
-    AxisPlace lat = PlaceOnAxis(latitude, 90.0);
-    cell->lonFolder = FolderName('e', 'w', lon.degrees, 3);
-    cell->latFolder = FolderName('n', 's', lat.degrees, 1);
+    const AxisPlace lon = PlaceOnAxis(longitude, 180.0);
+    const AxisPlace lat = PlaceOnAxis(latitude, 90.0);
+    if (lonPlace) *lonPlace = lon;
+    if (latPlace) *latPlace = lat;
     cell->lonMinutes = lon.minutes;
     cell->latMinutes = lat.minutes;
     cell->column = lon.sample;
@@ -73,6 +78,16 @@ bool DtedCellOf(double latitude, double longitude, DtedCell* cell) {
     // From the same whole numbers as the file name, so a slot never holds a neighbour's tile.
     cell->lonSlot = lon.degrees * 10 + lon.minutes / 6 + kLonSlots / 2;
     cell->latSlot = lat.degrees * 10 + lat.minutes / 6 + kLatSlots / 2;
+    return true;
+}
+
+}  // namespace
+
+bool DtedCellOf(double latitude, double longitude, DtedCell* cell) {
+    AxisPlace lon{}, lat{};
+    if (!PlaceCell(latitude, longitude, cell, &lon, &lat)) return false;
+    cell->lonFolder = FolderName('e', 'w', lon.degrees, 3);
+    cell->latFolder = FolderName('n', 's', lat.degrees, 1);
     return true;
 }
 
@@ -95,11 +110,14 @@ void DtedTileCache::SetServerAddress(const std::string& address) {
 
 int DtedTileCache::GetElevation(double latitude, double longitude) {
     DtedCell cell;
-    if (!DtedCellOf(latitude, longitude, &cell)) return 0;
+    if (!PlaceCell(latitude, longitude, &cell, nullptr, nullptr)) return 0;
     std::unique_ptr<TileRow>& row = table_[cell.lonSlot];
     if (!row) row = std::make_unique<TileRow>(kLatSlots);
     std::unique_ptr<int16_t[]>& tile = row[cell.latSlot];
-    if (!tile) tile = LoadCell(cell);
+    // Without a workspace there is nothing to read; a tile missing there is looked for again
+    // at the next point, so that one put there meanwhile is read.
+    if (!tile && !workspace_.empty() && DtedCellOf(latitude, longitude, &cell))
+        tile = LoadCell(cell);
     if (!tile) return 0;
     int height = tile[cell.column * kDtedTileSide + cell.row];
     return height < kLowestHeight ? 0 : height;

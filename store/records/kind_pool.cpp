@@ -149,20 +149,31 @@ uint32_t wivKindPool_C::Reclaim(const std::vector<bool>& ids, uint32_t count) {
 
 bool wivKindPool_C::SetSideValue(uint32_t id, int slot, double value) {
     SideColumn& column = m_side[slot];
-    double* values = column.values.load(std::memory_order_acquire);
+    uint32_t* values = column.values.load(std::memory_order_acquire);
     if (!values || id >= column.size) {
-        if (value == 0.0 && !values) return true;
-        if (value == 0.0 && id >= column.size) return true;
+        if (value == 0.0) return true;
         if (!GrowSide(column, id)) return false;
         values = column.values.load(std::memory_order_acquire);
     }
-    values[id] = value;
+    const float single = static_cast<float>(value);
+    if (static_cast<double>(single) == value) {
+        std::memcpy(&values[id], &single, sizeof single);
+        return true;
+    }
+    // NaN, a value too large, too small or too fine for single precision: kept whole.
+    double* doubles = column.doubles.load(std::memory_order_acquire);
+    if (!doubles) {
+        if (!MakeDoubles(column)) return false;
+        doubles = column.doubles.load(std::memory_order_acquire);
+    }
+    doubles[id] = value;
+    values[id] = kInDoubles;
     return true;
 }
 
 bool wivKindPool_C::GrowSide(SideColumn& column, uint32_t id) {
     const std::lock_guard<std::mutex> lock(m_sideGrowth);
-    double* old = column.values.load(std::memory_order_acquire);
+    uint32_t* old = column.values.load(std::memory_order_acquire);
     if (old && id < column.size) return true;  // another thread made it meanwhile
     // The loaded rows and then room to grow by half, so that a growing track copies the
     // column a few times only. Untouched pages of the zeroed block cost no memory.
@@ -171,29 +182,68 @@ bool wivKindPool_C::GrowSide(SideColumn& column, uint32_t id) {
     if (old) size = std::max<uint64_t>(size, uint64_t{column.size} + column.size / 2);
     size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
     if (id >= size) return false;
-    auto* grown = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
+    auto* grown = static_cast<uint32_t*>(platform::AllocateZeroed(size * sizeof(uint32_t)));
     if (!grown) return false;
-    if (old) {
-        std::memcpy(grown, old, column.size * sizeof(double));
-        platform::FreeZeroed(old, column.size * sizeof(double));
+    double* oldDoubles = column.doubles.load(std::memory_order_acquire);
+    double* grownDoubles = nullptr;
+    if (oldDoubles) {
+        grownDoubles = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
+        if (!grownDoubles) {
+            platform::FreeZeroed(grown, size * sizeof(uint32_t));
+            return false;
+        }
+        // Only the places that hold a double: the others' pages stay untouched.
+        for (uint32_t i = 0; i < column.size; ++i) {
+            if (old[i] == kInDoubles) grownDoubles[i] = oldDoubles[i];
+        }
     }
+    if (old) std::memcpy(grown, old, column.size * sizeof(uint32_t));
+    const uint32_t oldSize = column.size;
     column.size = static_cast<uint32_t>(size);
+    column.doubles.store(grownDoubles, std::memory_order_release);
     column.values.store(grown, std::memory_order_release);
+    platform::FreeZeroed(old, static_cast<size_t>(oldSize) * sizeof(uint32_t));
+    platform::FreeZeroed(oldDoubles, static_cast<size_t>(oldSize) * sizeof(double));
+    return true;
+}
+
+bool wivKindPool_C::MakeDoubles(SideColumn& column) {
+    const std::lock_guard<std::mutex> lock(m_sideGrowth);
+    if (column.doubles.load(std::memory_order_acquire)) return true;  // made meanwhile
+    auto* doubles = static_cast<double*>(platform::AllocateZeroed(column.size * sizeof(double)));
+    if (!doubles) return false;
+    column.doubles.store(doubles, std::memory_order_release);
     return true;
 }
 
 void wivKindPool_C::FreeSide() {
     for (SideColumn& column : m_side) {
         platform::FreeZeroed(column.values.load(),
+                             static_cast<size_t>(column.size) * sizeof(uint32_t));
+        platform::FreeZeroed(column.doubles.load(),
                              static_cast<size_t>(column.size) * sizeof(double));
         column.values = nullptr;
+        column.doubles = nullptr;
         column.size = 0;
     }
 }
 
 void wivKindPool_C::ClearSide(uint32_t id) {
     for (SideColumn& column : m_side) {
-        double* values = column.values.load(std::memory_order_relaxed);
-        if (values && id < column.size) values[id] = 0.0;
+        uint32_t* values = column.values.load(std::memory_order_relaxed);
+        if (values && id < column.size) values[id] = 0;
     }
+}
+
+size_t wivKindPool_C::SideColumnBytes() const {
+    size_t bytes = 0;
+    for (const SideColumn& column : m_side) {
+        const uint32_t* values = column.values.load(std::memory_order_acquire);
+        if (!values) continue;
+        bytes += static_cast<size_t>(column.size) * sizeof(uint32_t);
+        for (uint32_t i = 0; i < column.size; ++i) {
+            if (values[i] == kInDoubles) bytes += sizeof(double);
+        }
+    }
+    return bytes;
 }

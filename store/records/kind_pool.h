@@ -8,12 +8,16 @@
 //
 // Columns that most rows leave at 0 (the sensor values of a track point) are kept beside the
 // records, one array a column indexed by id, made when the first record of the kind gets a
-// value other than 0 there: a project without such values carries none of their bytes.
+// value other than 0 there: a project without such values carries none of their bytes. Loggers
+// report their sensors in single precision, so a column keeps four bytes a value; a value that
+// single precision does not hold exactly goes to a second array of doubles, which takes memory
+// only where such values are.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -68,14 +72,26 @@ class wivKindPool_C {
     // Records found by their place in the block of the loaded rows, not through the index.
     uint32_t GetPlacedCount() const { return m_count < m_placedCount ? m_count : m_placedCount; }
     uint8_t GetKind() const { return m_kind; }
+    // The record of an id among those loaded side by side (1 to GetPlacedCount()), else null;
+    // the next id's record lies GetStride() bytes further on.
+    wivObject_C* FindPlaced(uint32_t id) const {
+        return id >= 1 && id <= GetPlacedCount() ? Placed(id) : nullptr;
+    }
+    uint32_t GetStride() const { return m_stride; }
 
     // --- Side columns ----------------------------------------------------------------------
 
     static constexpr int kSideColumns = 6;
     // The value of side column slot of the record of an id; 0 where the column has no array.
     double SideValue(uint32_t id, int slot) const {
-        const double* values = m_side[slot].values.load(std::memory_order_acquire);
-        return values && id < m_side[slot].size ? values[id] : 0.0;
+        const SideColumn& column = m_side[slot];
+        const uint32_t* values = column.values.load(std::memory_order_acquire);
+        if (!values || id >= column.size) return 0.0;
+        const uint32_t bits = values[id];
+        if (bits == kInDoubles) return column.doubles.load(std::memory_order_acquire)[id];
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
     // Sets it; a 0 where the column has no array makes none. Rows of ids up to the loaded
     // count may be set from several threads at once (each its own id). False without memory.
@@ -86,6 +102,9 @@ class wivKindPool_C {
     bool HasSideColumn(int slot) const {
         return m_side[slot].values.load(std::memory_order_acquire) != nullptr;
     }
+    // The bytes the side columns take: four a place and eight for each value kept in double
+    // precision (counted, so a walk over the columns).
+    size_t SideColumnBytes() const;
 
   private:
     // A zero-filled record with the next id, at its place or entered in the index.
@@ -107,12 +126,21 @@ class wivKindPool_C {
     quvoBlockPool_C* m_blocks = nullptr;
     wivIdIndex_C* m_index = nullptr;
 
+    // A single-precision NaN that no value is stored as (a NaN never is: it fails the exact
+    // test): the value of the id is in the column's doubles.
+    static constexpr uint32_t kInDoubles = 0x7FC5AD0Du;
     struct SideColumn {
-        std::atomic<double*> values{nullptr};
+        // The values as single-precision bits, or kInDoubles.
+        std::atomic<uint32_t*> values{nullptr};
+        // Made with the first value that needs it, as long as values and zero-filled: its
+        // untouched pages cost no memory.
+        std::atomic<double*> doubles{nullptr};
         uint32_t size = 0;  // ids below it have a place
     };
     // Makes the array of a column, or grows it, so that it holds the id.
     bool GrowSide(SideColumn& column, uint32_t id);
+    // Makes the column's doubles; false without memory.
+    bool MakeDoubles(SideColumn& column);
     void FreeSide();
     SideColumn m_side[kSideColumns];
     std::mutex m_sideGrowth;

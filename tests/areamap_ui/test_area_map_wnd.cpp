@@ -24,6 +24,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "tests/app_ui/scripted_prompts.h"
@@ -398,6 +399,32 @@ TEST_F(AreaMapWnd, PicksPlacemarksBeforeLinesAndTrackPointsOfLines) {
     EXPECT_EQ(w.HitTest(p.x() + 9, p.y()), nullptr);
     const QPoint lineEnd = At(8.40, 47.00);
     EXPECT_EQ(w.HitTest(lineEnd.x(), lineEnd.y()), nullptr);
+}
+
+// The placemarks of a track's points are drawn by the track, those whose icon or label the
+// window shows: also one whose point lies left of the window while its label reaches in.
+TEST_F(AreaMapWnd, ATracksPlacemarksAreDrawnWhereTheWindowShowsThem) {
+    wivLine_C* line = AddLine(u"Ride", {{8.50, 47.00}, {8.54, 47.00}, {8.58, 47.00}});
+    CMainAreaMapWnd& w = Open();
+    MapViewport::Instance().SetView(8.56, 47.00, 14, kWidth, kHeight);
+    ASSERT_LT(At(8.54, 47.00).x(), 0);
+    wivWayPoint_C* middle = wivWayPoint_GetNext(wivLine_GetFirstWayPoint(line), -1);
+    struct Place {
+        const char16_t* name;
+        QPoint at;
+    } places[] = {{u"Mill", QPoint(300, 100)}, {u"WWWWWWWWWWWWWWWW", QPoint(-30, 180)}};
+    for (const Place& place : places) {
+        const wivGeoPos pos = w.ScreenToGeo(place.at);
+        wivNewWayPoint wp(line, NoPixel(), pos);
+        wivWayPoint_C* made = wivWayPoint_Create(trip.db, wp, middle);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(CreateLogPOI(trip.db, place.name, made, pos, nullptr), nullptr);
+    }
+    w.Invalidate();
+    const QImage frame = w.Frame();
+    // Each label starts beside its icon, below the point.
+    EXPECT_GT(Count(frame, kLabel, QRect(QPoint(290, 104), QSize(80, 30))), 10);
+    EXPECT_GT(Count(frame, kLabel, QRect(QPoint(0, 184), QSize(80, 30))), 10);
 }
 
 TEST_F(AreaMapWnd, ShiftSelectsTheTrackPointsBetweenByTime) {

@@ -147,7 +147,7 @@ TEST_F(SportStoreTest, DailyRecordsAndFoodsRoundTrip) {
                   "WHERE t.fName = 'TypeDateRecord'"),
               "1999 12 30\n");
     auto store = OpenStore();
-    CDateRecord* record = store->GetActiveUser()->FindDailyRecord({1999, 12, 30});
+    const CDateRecord* record = store->GetActiveUser()->FindDailyRecord({1999, 12, 30});
     ASSERT_NE(record, nullptr);
     EXPECT_DOUBLE_EQ(record->weight, 71.25);
     EXPECT_EQ(record->heartRate, 58);
@@ -160,6 +160,41 @@ TEST_F(SportStoreTest, DailyRecordsAndFoodsRoundTrip) {
     EXPECT_EQ(N(record->foods[1].first), "");
     EXPECT_EQ(N(record->foods[1].second), "tea");
     EXPECT_EQ(store->GetActiveUser()->FindDailyRecord({2009, 3, 8}), nullptr);
+}
+
+// A save writes what changed since the last one: a record put for a day that already has one
+// replaces it in the store, and a goal changed after a save is written by the next.
+TEST_F(SportStoreTest, ChangesAfterASaveAreWrittenByTheNext) {
+    const auto record = [](double weight, const char16_t* diary) {
+        auto r = std::make_unique<CDateRecord>();
+        r->date = {2012, 6, 30};
+        r->weight = weight;
+        r->diary = diary;
+        return r;
+    };
+    {
+        auto store = OpenStore();
+        CSportUser* user = store->CreateUser(u"Ann", true);
+        user->PutDailyRecord(record(70.5, u"first"));
+        ASSERT_TRUE(store->Save());
+        user->PutDailyRecord(record(69.75, u"second"));
+        user->Goal().weightGoal = 65;
+        user->Goal().startWeight = 70.5;
+        ASSERT_TRUE(store->Save());
+        user->Goal().weightGoal = 64.5;
+        ASSERT_TRUE(store->Save());
+    }
+    EXPECT_EQ(Sql("SELECT p.fName FROM POI p JOIN TypeD t ON p.fTypeID = t.fID "
+                  "WHERE t.fName = 'TypeDateRecord' AND p.fZero = 0"),
+              "2012 6 30\n");
+    auto store = OpenStore();
+    CSportUser* user = store->GetActiveUser();
+    const CDateRecord* day = user->FindDailyRecord({2012, 6, 30});
+    ASSERT_NE(day, nullptr);
+    EXPECT_DOUBLE_EQ(day->weight, 69.75);
+    EXPECT_EQ(N(day->diary), "second");
+    EXPECT_DOUBLE_EQ(user->Goal().weightGoal, 64.5);
+    EXPECT_DOUBLE_EQ(user->Goal().startWeight, 70.5);
 }
 
 TEST(SportFoods, FourFieldsAtTheFirstThreeCommas) {

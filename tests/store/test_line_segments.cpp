@@ -62,6 +62,55 @@ TEST(LineSegments, ReopenedProjectBuildsTheSameTree) {
     ExpectTreeMatchesChain(line);
 }
 
+// The levels of the line's points in chain order.
+std::vector<int> Levels(const wivLine_C* line) {
+    std::vector<int> levels;
+    for (const wivWayPoint_C* wp : linetest::ChainOf(line))
+        levels.push_back(wivWayPoint_GetLevel(wp));
+    return levels;
+}
+
+// The points of a track read from the file lie side by side in id order, and an open finds them
+// by their place instead of listing them; a chain that does not run through consecutive ids
+// (a point put in later, one taken out) is listed. Either way the line must get the leaves and
+// levels that a copy made in the session, which is always listed, gets.
+TEST(LineSegments, LinesOfAnOpenedFileGetTheTreeAndLevelsOfTheirChain) {
+    Project p;
+    wivLine_C* inOrder = p.NewLine(u"in order");
+    p.Append(inOrder, Wander(1300, 5));
+    wivLine_C* insertedInto = p.NewLine(u"inserted into");
+    std::vector<wivWayPoint_C*> b = p.Append(insertedInto, Wander(700, 6));
+    wivLine_C* cutFrom = p.NewLine(u"cut from");
+    std::vector<wivWayPoint_C*> c = p.Append(cutFrom, Wander(600, 7));
+    wivNewWayPoint later{insertedInto, linetest::Px(1, 1), Pos(8.55, 47.31)};
+    ASSERT_NE(nullptr, wivWayPoint_Create(&p.db, later, b[350]));
+    wivWayPoint_Delete(c[300]);
+    p.Reopen();
+
+    wivObjList lines;
+    wivProjectDB_ListLines(&p.db, lines, nullptr, true);
+    std::vector<wivLine_C*> opened;
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        opened.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
+    ASSERT_EQ(3u, opened.size());
+    for (wivLine_C* line : opened) {
+        SCOPED_TRACE(testing::Message() << "line " << line->m_id);
+        std::vector<std::pair<double, double>> at;
+        for (const wivWayPoint_C* wp : linetest::ChainOf(line))
+            at.emplace_back(wp->fLongitude, wp->fLatitude);
+        wivLine_C* copy = p.NewLine(u"copy");
+        p.Append(copy, at);
+        ASSERT_TRUE(wivLine_BuildSegments(copy));
+        wivLine_ComputeLevels(copy);
+        EXPECT_EQ(LeafCounts(copy), LeafCounts(line));
+        EXPECT_EQ(Levels(copy), Levels(line));
+        ExpectTreeMatchesChain(line);
+        // and once more, as a change of the line asks for them
+        wivLine_ComputeLevels(line);
+        EXPECT_EQ(Levels(copy), Levels(line));
+    }
+}
+
 // An open builds each leaf's length leg by leg along the chain; it must be the very sum the
 // leaf gives when its legs are summed again one by one, across leaf boundaries and a point
 // without a position.

@@ -3,6 +3,7 @@
 // lists, lines and bounds, and a damaged file opened, or refused, exactly as that load does.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -54,9 +55,12 @@ Opened OpenWith(const std::string& path, uint32_t threshold, int threads) {
             const wivObject_C* obj = e->pool->Find(id);
             const char* bytes = reinterpret_cast<const char*>(obj);
             out.records.emplace_back(bytes + 1, size - 1);
-            // and the values kept beside the records
-            for (int slot = 0; slot < wivKindPool_C::kSideColumns; ++slot)
-                out.records.back() += std::to_string(wivObj_GetSideValue(obj, slot)) + ";";
+            // and the values kept beside the records, every bit of them
+            for (int slot = 0; slot < wivKindPool_C::kSideColumns; ++slot) {
+                char value[40];
+                std::snprintf(value, sizeof value, "%a;", wivObj_GetSideValue(obj, slot));
+                out.records.back() += value;
+            }
         }
         out.pools.insert(out.pools.end(),
                          {e->pool->Count(false), e->pool->GetFreeCount(), e->pool->GetFreeHead()});
@@ -97,6 +101,8 @@ void WriteProject(const std::string& path) {
                 wp.order = i + 1;
                 wp.values.temperature = i * 0.25;
                 wp.values.mbarAlti = l ? 0 : 250 + i;
+                // single precision does not hold most of these: they are kept as doubles
+                wp.values.rpmSpeed = i % 5 ? i * 0.1 : 0;
                 wivLogValues log;
                 log.timeHigh = 30000000;
                 log.timeLow = static_cast<uint32_t>(points.size()) * 10000000u;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -172,6 +174,60 @@ TEST_F(StoreKinds, SensorValuesLiveBesideTheRecordsWhereAnyIsSet) {
     auto* reused = wivStore_CreateWayPoint(s, fields);
     ASSERT_EQ(reused, back);
     EXPECT_EQ(wivWayPoint_GetSensor(reused, kSensorBPM), 0);
+}
+
+// Sensor values are kept in four bytes where single precision holds them exactly, as it holds
+// whatever a logger reports; any other value keeps every digit, in memory, in the file and
+// after reopening, also in a column that grows while such values are in it.
+TEST_F(StoreKinds, SensorValuesKeepEveryDigit) {
+    const double values[] = {
+        21.5,   141,         -7.25,     static_cast<double>(412.3f),  // single precision holds them
+        21.3,   1013.2125,   0.1 + 0.2, 1e-300,
+        -1e300, 3.4e38 * 10, 1.0 / 3,   static_cast<double>(412.3f) + 1e-12,
+    };
+    const size_t singles = 4;
+    wivStore* s = &store;
+    auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
+    wivWayPointFields fields;
+    fields.line = line;
+    fields.pos = Pos(7.5, 46.2, 590.5);
+    // Points after the first value make the column grow with doubles in it.
+    constexpr int kRepeats = 40;
+    std::vector<uint32_t> ids;
+    for (int r = 0; r < kRepeats; ++r) {
+        for (double v : values) {
+            fields.values.temperature = v;
+            fields.values.rpmSpeed = static_cast<double>(static_cast<float>(v));
+            auto* wp = wivStore_CreateWayPoint(s, fields);
+            ASSERT_NE(wp, nullptr);
+            ids.push_back(wp->m_id);
+        }
+    }
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            const double v = values[i % std::size(values)];
+            auto* wp = Find<wivWayPoint_C>(kKindWP, ids[i]);
+            ASSERT_NE(wp, nullptr);
+            EXPECT_TRUE(same(wivWayPoint_GetSensor(wp, kSensorTemperature), v)) << v;
+            EXPECT_TRUE(same(wivWayPoint_GetSensor(wp, kSensorRPMSpeed),
+                             static_cast<double>(static_cast<float>(v))))
+                << v;
+        }
+        // Four bytes a place in each column; eight more for each value single precision does
+        // not hold, in the one column that has such values.
+        const size_t places = store.GetPool(kKindWP)->SideColumnBytes() -
+                              kRepeats * (std::size(values) - singles) * sizeof(double);
+        EXPECT_EQ(places % (2 * sizeof(float)), 0u);
+        EXPECT_GE(places / (2 * sizeof(float)), ids.size());
+    };
+    check("made");
+    Reopen();
+    check("reopened");
+    EXPECT_EQ(Tool("SELECT printf('%!.17g', fTemperature) FROM WP WHERE fID=" +
+                   std::to_string(ids[4]) + ";"),
+              "21.300000000000001\n");
 }
 
 TEST_F(StoreKinds, PropertiesAreFoundByOwnerAndPooledName) {

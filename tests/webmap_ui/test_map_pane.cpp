@@ -601,6 +601,88 @@ TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
     ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 12; }, kWaitMs));
 }
 
+// A point of a placemark's icon in the page, as client coordinates: above the placemark's
+// position (the icon's tip) by up pixels.
+QString OnIcon(int id, int up) {
+    return QStringLiteral(
+               "(function () { var m = gvoMapView.map(), k = gvoMapView.marker(%1);"
+               " var p = m.latLngToContainerPoint(k.getLatLng());"
+               " var r = m.getContainer().getBoundingClientRect();"
+               " return [r.left + p.x, r.top + p.y - %2]; })()")
+        .arg(id)
+        .arg(up);
+}
+
+// A mouse event of the type at client coordinates, sent to what lies there.
+QString MouseAt(const QString& type, const QString& at) {
+    return QStringLiteral(
+               "(function () { var c = %2;"
+               " var target = document.elementFromPoint(c[0], c[1]);"
+               " %1.forEach(function (type) {"
+               "   target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true,"
+               "     clientX: c[0], clientY: c[1], button: 0}));"
+               " }); return target.tagName; })()")
+        .arg(type, at);
+}
+
+// Ten thousand placemarks, as a logger's named points bring them: the page draws them on the
+// canvas of its lines, and each still shows its name and balloon and selects on a click, also
+// where it lies over a line.
+TEST_F(MapPane, TenThousandPlacemarksAreDrawnOnTheCanvasAndAnswerAsMarkers) {
+    std::vector<wivPOI_C*> many;
+    for (int i = 0; i < 10000; ++i) {
+        const std::u16string name = u"Point " + writertest::U16(std::to_string(i));
+        many.push_back(wivPOI_Create(db, name.c_str(), placeType, NoMapPos(),
+                                     Pos(8.3 + (i % 100) * 0.004, 46.8 + (i / 100) * 0.004, 0),
+                                     nullptr, 0));
+        ASSERT_NE(many.back(), nullptr);
+    }
+    // One on the middle of the ridge's first leg.
+    wivPOI_C* onLine =
+        wivPOI_Create(db, u"Saddle", placeType, NoMapPos(), Pos(8.495, 47.005, 0), nullptr, 0);
+    ShowPane();
+    EXPECT_TRUE(Js("gvoMapView.markersOnCanvas()").toBool());
+    EXPECT_FALSE(Js("!!document.querySelector('.leaflet-marker-icon')").toBool());
+    for (wivPOI_C* poi : {many.front(), many[5050], many.back(), onLine, hut})
+        EXPECT_TRUE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(poi->m_id)).toBool());
+
+    // Closer, so that the icons stand apart.
+    Browser().CallScript("wndZoomTo", {"47.005", "8.495", "15"});
+    ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 15; }, kWaitMs));
+    // The saddle's icon is clicked at its tip, which lies on the line.
+    struct Case {
+        wivPOI_C* poi;
+        const char* name;
+        int up;
+    } cases[] = {{onLine, "Saddle", 2}, {many[5050], "Point 5050", 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int id = static_cast<int>(c.poi->m_id);
+        // (void: the map itself is no answer the test can take)
+        Js(QStringLiteral("void gvoMapView.map().setView(gvoMapView.marker(%1).getLatLng(), 15,"
+                          " {animate: false})")
+               .arg(id));
+        EXPECT_EQ(Js(MouseAt("['mousemove']", OnIcon(id, c.up))).toString(), "CANVAS");
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return Js("(document.querySelector('.leaflet-tooltip') || {}).textContent")
+                           .toString() == c.name;
+            },
+            kWaitMs));
+        commands.clear();
+        Js(MouseAt("['mousedown', 'mouseup', 'click']", OnIcon(id, c.up)));
+        EXPECT_TRUE(WaitFor(
+            [&] { return commands.contains(QStringLiteral("cmd:onSelectPOI:9:%1").arg(id)); },
+            kWaitMs))
+            << commands.join(' ').toStdString();
+        EXPECT_FALSE(commands.contains(QStringLiteral("cmd:onSelectPOI:11:%1").arg(line->m_id)));
+        EXPECT_EQ(Js("gvoMapView.selectedPoi()").toString(), QString::number(id));
+        EXPECT_EQ(Js("(document.querySelector('.gmv-popup-name') || {}).textContent").toString(),
+                  c.name);
+        Js("void gvoMapView.map().closePopup()");
+    }
+}
+
 // --- What the user does on the page -------------------------------------------------------------
 
 // The events of the program bus: sender, code and the object of a selection.

@@ -19,6 +19,8 @@ var state = {
     map: null,
     renderer: null,
     markers: {},
+    // The placemarks are drawn on the lines' canvas (CanvasMarker), not as elements.
+    canvasMarkers: false,
     lines: {},
     hiddenLines: {},
     selectedPoi: null,
@@ -235,9 +237,113 @@ function popupContent(record) {
     return box;
 }
 
-function markerElement(id) {
-    var marker = state.markers[id];
-    return marker ? marker.getElement() : null;
+// From this many placemarks on, a page draws them on the canvas of its lines instead of making
+// an element for each: thousands of elements take the page a minute and hundreds of megabytes.
+// Either way a placemark shows the same icon and shadow, its name when the pointer is on it and
+// its balloon, and a click selects it.
+var CANVAS_MARKERS_FROM = 500;
+
+// The default marker's pictures as a canvas draws them: the icon as it is, as a destination
+// (the hue the destination style turns it to) and selected (with the selection's glow).
+var markerPictures = null;
+
+function markerPicture(dest, selected) {
+    if (!markerPictures) {
+        var icon = new L.Icon.Default();
+        markerPictures = {
+            options: icon.options,
+            shadow: new Image(),
+            variants: {},
+            ready: false
+        };
+        var source = new Image();
+        source.onload = function () {
+            var o = markerPictures.options;
+            var glow = 4;
+            [[false, false], [true, false], [false, true], [true, true]].forEach(function (v) {
+                var canvas = document.createElement('canvas');
+                canvas.width = o.iconSize[0] + 2 * glow;
+                canvas.height = o.iconSize[1] + 2 * glow;
+                var ctx = canvas.getContext('2d');
+                var filters = [];
+                if (v[0]) filters.push('hue-rotate(150deg)');
+                if (v[1]) filters.push('drop-shadow(0 0 4px #ff7800)');
+                ctx.filter = filters.length ? filters.join(' ') : 'none';
+                ctx.drawImage(source, glow, glow, o.iconSize[0], o.iconSize[1]);
+                markerPictures.variants[v.join()] = { canvas: canvas, glow: glow };
+            });
+            markerPictures.ready = true;
+            if (state.renderer && state.renderer._map && state.renderer._redraw) {
+                state.renderer._redrawBounds = null;
+                state.renderer._redraw();
+            }
+        };
+        source.src = icon._getIconUrl('icon');
+        markerPictures.shadow.src = icon._getIconUrl('shadow');
+    }
+    return markerPictures.ready ? markerPictures.variants[[!!dest, !!selected].join()] : null;
+}
+
+// A placemark drawn by the canvas renderer of the lines: picked by its icon's box, its balloon
+// and name tip at the icon as a marker has them.
+var CanvasMarker = L.CircleMarker.extend({
+    // Its mouse events stay its own, as a marker's do: an add tool's click on it is no click on
+    // the map.
+    options: { radius: 12, stroke: false, fill: false, interactive: true, bubblingMouseEvents: false },
+    initialize: function (latlng, record) {
+        L.CircleMarker.prototype.initialize.call(this, latlng, this.options);
+        this.gvoRecord = record;
+        this.gvoSelected = false;
+        markerPicture(false, false);
+    },
+    _iconBox: function () {
+        var o = markerPictures.options;
+        var min = this._point.subtract(o.iconAnchor);
+        return L.bounds(min, min.add(o.iconSize));
+    },
+    _updateBounds: function () {
+        var o = markerPictures.options;
+        var min = this._point.subtract(o.iconAnchor);
+        var shadowMin = this._point.subtract(o.shadowAnchor || o.iconAnchor);
+        this._pxBounds = L.bounds([min.subtract([4, 4]), min.add(o.iconSize).add([4, 4]),
+                                   shadowMin, shadowMin.add(o.shadowSize || o.iconSize)]);
+    },
+    _containsPoint: function (p) {
+        return this._iconBox().contains(p);
+    },
+    _updatePath: function () {
+        var renderer = this._renderer;
+        if (!renderer._drawing || this._empty()) return;
+        var picture = markerPicture(this.gvoRecord.isdest === true, this.gvoSelected);
+        if (!picture) return;
+        var o = markerPictures.options;
+        var ctx = renderer._ctx;
+        ctx.globalAlpha = 1;
+        if (markerPictures.shadow.complete && o.shadowSize) {
+            var at = this._point.subtract(o.shadowAnchor || o.iconAnchor);
+            ctx.drawImage(markerPictures.shadow, at.x, at.y, o.shadowSize[0], o.shadowSize[1]);
+        }
+        var min = this._iconBox().min;
+        ctx.drawImage(picture.canvas, min.x - picture.glow, min.y - picture.glow);
+    },
+    _getPopupAnchor: function () {
+        return markerPictures.options.popupAnchor;
+    },
+    _getTooltipAnchor: function () {
+        return markerPictures.options.tooltipAnchor;
+    },
+    // The balloon opens at the icon, wherever on it the click was.
+    _openPopup: function () {
+        if (this._popup && this._map) this.openPopup();
+    },
+    setSelected: function (selected) {
+        this.gvoSelected = selected;
+        this.redraw();
+    }
+});
+
+function markersOnCanvas() {
+    return state.canvasMarkers === true;
 }
 
 function removeMarker(id) {
@@ -257,27 +363,42 @@ function addMarker(record) {
     var lon = Number(record.lon);
     if (!isPosition(lat, lon)) return;
     var name = record.name == null ? '' : String(record.name);
-    var icon = new L.Icon.Default({ className: record.isdest === true ? 'gmv-dest' : '' });
-    var marker = L.marker([lat, lon], { icon: icon, title: name, alt: name, keyboard: false });
-    marker.gvoRecord = record;
+    var marker;
+    if (markersOnCanvas()) {
+        marker = new CanvasMarker([lat, lon], record);
+        marker.options.renderer = state.renderer;
+        if (name) marker.bindTooltip(element('span', '', name), { direction: 'top' });
+    } else {
+        var icon = new L.Icon.Default({ className: record.isdest === true ? 'gmv-dest' : '' });
+        marker = L.marker([lat, lon], { icon: icon, title: name, alt: name, keyboard: false });
+        marker.gvoRecord = record;
+    }
     marker.bindPopup(function () { return popupContent(marker.gvoRecord); }, { maxWidth: 320 });
     marker.on('click', function () {
         selectPoi(id);
         command('onSelectPOI', poiKind(), Number(id));
     });
     marker.addTo(state.map);
-    marker.getElement().setAttribute('data-poi-id', id);
+    if (!markersOnCanvas()) marker.getElement().setAttribute('data-poi-id', id);
     state.markers[id] = marker;
     if (wasSelected) selectPoi(id);
 }
 
+function markSelected(marker, selected) {
+    if (!marker) return;
+    if (marker instanceof CanvasMarker) {
+        marker.setSelected(selected);
+    } else if (marker.getElement()) {
+        marker.getElement().classList.toggle('gmv-selected', selected);
+    }
+}
+
 function selectPoi(id) {
-    var old = markerElement(state.selectedPoi);
-    if (old) old.classList.remove('gmv-selected');
+    markSelected(state.markers[state.selectedPoi], false);
     var marker = state.markers[id];
     state.selectedPoi = marker ? id : null;
     if (!marker) return;
-    marker.getElement().classList.add('gmv-selected');
+    markSelected(marker, true);
     marker.openPopup();
 }
 
@@ -323,6 +444,7 @@ function addLine(record) {
     options.renderer = state.renderer;
     var line = L.polyline(points, options);
     line.gvoRecord = record;
+    // Placemarks drawn on the same canvas stay over every line.
     line.bindTooltip(element('span', '', record.name), { sticky: true });
     line.on('click', function (e) {
         // With an add tool waiting, the click is the map's: the new object goes on the line.
@@ -332,7 +454,12 @@ function addLine(record) {
         command('onSelectPOI', lineKind(), Number(id));
     });
     state.lines[id] = line;
-    if (!state.hiddenLines[id]) line.addTo(state.map);
+    if (!state.hiddenLines[id]) showLine(line);
+}
+
+function showLine(line) {
+    line.addTo(state.map);
+    if (markersOnCanvas()) line.bringToBack();
 }
 
 function selectLine(id) {
@@ -515,7 +642,9 @@ window.mapMain = function () {
                           isFinite(zoom) ? zoom : 2);
     });
     new ToolBar().addTo(state.map);
-    (window.gvoaMarkers || []).forEach(addMarker);
+    var markers = window.gvoaMarkers || [];
+    state.canvasMarkers = !vector && markers.length >= CANVAS_MARKERS_FROM;
+    markers.forEach(addMarker);
     (window.gvoaLines || []).forEach(addLine);
     state.map.on('moveend', onMoveEnd);
     state.map.on('mousemove', onMouseMove);
@@ -587,7 +716,7 @@ window.onToggleTrackDisplay = function (listText) {
         if (hidden) {
             line.remove();
         } else if (!state.map.hasLayer(line)) {
-            line.addTo(state.map);
+            showLine(line);
         }
     });
 };
@@ -772,6 +901,7 @@ window.appGenerateData = function (linesText, markersText, iconText) {
     if (!state.map || !Array.isArray(lines) || !Array.isArray(markers)) return;
     Object.keys(state.markers).forEach(removeMarker);
     Object.keys(state.lines).forEach(removeLine);
+    state.canvasMarkers = state.renderer instanceof L.Canvas && markers.length >= CANVAS_MARKERS_FROM;
     markers.forEach(addMarker);
     lines.forEach(addLine);
     setPositionIcon(pictureIcon(icon));
@@ -836,6 +966,8 @@ window.onUpdateMarker = function (rangeText) {
 window.gvoMapView = Object.freeze({
     map: function () { return state.map; },
     marker: function (id) { return state.markers[String(id)] || null; },
+    // Whether the placemarks are drawn on the canvas rather than as elements.
+    markersOnCanvas: markersOnCanvas,
     line: function (id) { return state.lines[String(id)] || null; },
     position: function () { return state.position; },
     selectedPoi: function () { return state.selectedPoi; },
