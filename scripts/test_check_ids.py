@@ -1,10 +1,9 @@
 #!/usr/bin/env python3
 """The id check on small trees made here: each case is a set of files and the faults expected."""
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from check_cases import run_cases
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_ids.py")
 
@@ -68,20 +67,7 @@ CASES = [
 
 class CheckIds(unittest.TestCase):
     def test_cases(self):
-        for what, files, expected in CASES:
-            with self.subTest(what), tempfile.TemporaryDirectory() as root:
-                for rel, text in files.items():
-                    os.makedirs(os.path.join(root, os.path.dirname(rel)), exist_ok=True)
-                    with open(os.path.join(root, rel), "w") as f:
-                        f.write(text)
-                run = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
-                self.assertEqual(run.returncode, 1 if expected else 0, run.stderr)
-                for fragment in expected:
-                    self.assertIn(fragment, run.stderr)
-                if expected:
-                    faults = [line for line in run.stderr.splitlines()
-                              if not line.startswith("check_ids:")]
-                    self.assertEqual(len(faults), len(expected), run.stderr)
+        run_cases(self, SCRIPT, CASES, count_faults_except="check_ids:")
 
 
 if __name__ == "__main__":
