@@ -230,6 +230,11 @@ void CMainAreaMapWnd::mousePressEvent(QMouseEvent* event) {
         if (wivWayPoint_C* grabbed = GrabbedPoint()) {
             m_mouseMode = kPointDrag;
             m_pointDragPending = true;
+            // While a point is dragged, the object under the cursor is the placemark it would be
+            // dropped on, as the moves find it: the frame kept from here leaves that out, so a
+            // drag over open ground paints only the rubber lines over it.
+            const QPoint at = event->position().toPoint();
+            SetHover(HitTest(at.x(), at.y()));
             Invalidate();
             if (Head() == grabbed) m_sketchTool.GrabPoint(grabbed);
             m_sketchTool.HideRubberLines();

@@ -226,6 +226,40 @@ TEST_F(AreaMapWnd, HoverFeedbackReplacesTheObjectsDrawing) {
     EXPECT_GT(Count(after, kLabel, labelArea), 10);
 }
 
+// A dragged point paints its rubber lines over the frame kept at the press: moves over open
+// ground render nothing again, and a placemark it would be dropped on is rendered out of the
+// frame once, when it comes under the cursor.
+TEST_F(AreaMapWnd, APointDragOverOpenGroundRendersNoFrame) {
+    wivLine_C* line = AddLine(u"Ride", {{8.50, 47.00}, {8.52, 47.00}, {8.54, 47.00}});
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp; wp = wivWayPoint_GetNext(wp, -1))
+        wp->m_level = 0;
+    wivPOI_C* mill = AddPlace(u"Mill", 8.53, 47.03);
+    CMainAreaMapWnd& w = Open();
+    w.show();
+    const QPoint point = At(8.52, 47.00);
+    const auto shown = [&w] {
+        QImage image(w.size(), QImage::Format_RGB32);
+        w.render(&image);
+    };
+    Mouse(w, QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton);
+    Mouse(w, QEvent::MouseButtonPress, point, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_NE(w.GrabbedPoint(), nullptr);
+    shown();
+    const int frames = w.FramesRendered();
+    for (int i = 1; i <= 10; ++i) {
+        Mouse(w, QEvent::MouseMove, point + QPoint(2 * i, 3 * i), Qt::NoButton, Qt::LeftButton);
+        shown();
+    }
+    EXPECT_EQ(w.FramesRendered(), frames);
+    EXPECT_EQ(w.HoverObject(), nullptr);
+
+    Mouse(w, QEvent::MouseMove, At(8.53, 47.03), Qt::NoButton, Qt::LeftButton);
+    shown();
+    EXPECT_EQ(w.HoverObject(), mill);
+    EXPECT_EQ(w.FramesRendered(), frames + 1);
+    Mouse(w, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+}
+
 // While a sketch continues a line, the view draws that line after the objects, in the rubber
 // lines' place in the order; a new route's sketch continues none and draws nothing there.
 TEST_F(AreaMapWnd, TheSketchLineIsDrawnAfterTheObjects) {
