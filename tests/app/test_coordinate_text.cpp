@@ -74,7 +74,9 @@ TEST_F(CoordinateTextTest, UserDatumsAndGridAgreeWithCs2cs) {
         EXPECT_NEAR(shownY * yScale, y * yScale, 1) << c.target;
         EXPECT_NEAR(shownX * xScale, x * xScale, 1) << c.target;
         // The datums move the position by tens of metres: the texts are not the WGS 84 ones.
-        if (c.format == 0) EXPECT_GT(std::fabs(shownX - lon) * kMetrePerDegree, 20) << c.target;
+        if (c.format == 0) {
+            EXPECT_GT(std::fabs(shownX - lon) * kMetrePerDegree, 20) << c.target;
+        }
     }
 }
 

@@ -86,7 +86,9 @@ TEST(AreaMapGeometry, BalloonLayout) {
         // The tip is the leader's second corner.
         EXPECT_EQ(layout.x + layout.leader[1][0], c.tipX);
         EXPECT_EQ(layout.y + layout.leader[1][1], c.tipY);
-        if (c.flipTop) EXPECT_EQ(layout.y, c.anchor.bottom - 20);
+        if (c.flipTop) {
+            EXPECT_EQ(layout.y, c.anchor.bottom - 20);
+        }
     }
 }
 

@@ -57,7 +57,8 @@ class GraphPane : public PlannerTest {
         pane->Chart()->grab();
         return pane->Chart()->Model().Samples();
     }
-    static void Fire(const auto& event) { CEventTrigger::Instance().Fire(kAnonymousSender, event); }
+    template <typename Event>
+    static void Fire(const Event& event) { CEventTrigger::Instance().Fire(kAnonymousSender, event); }
 
     CPlanProject* plan = nullptr;
     CPlanRoute* road = nullptr;

@@ -101,8 +101,9 @@ TEST_F(FlickrUploadCommandTest, WithAnAccountTheWizardOpens) {
     QString shown;
     WhenModal<QDialog>([&](QDialog& dialog) {
         shown = dialog.windowTitle();
-        if (auto* wizard = dynamic_cast<CUploadPhotoWizard*>(&dialog))
+        if (auto* wizard = dynamic_cast<CUploadPhotoWizard*>(&dialog)) {
             EXPECT_EQ(wizard->SelectionPage()->List()->count(), 1);
+        }
         dialog.reject();
     });
     Command(kCmdUploadPhotosToFlickr);

@@ -321,7 +321,9 @@ TEST_F(FrameCommandsTest, AMissingPlannerIsNamedInAMessage) {
             key[u"PannnerPath"].SetString(platform::FromUtf8(stored).c_str());
         }
         const QString lookedFor = PlannerProgramPath(kCmdPlanner);
-        if (!stored.empty()) EXPECT_EQ(lookedFor.toStdString(), stored);
+        if (!stored.empty()) {
+            EXPECT_EQ(lookedFor.toStdString(), stored);
+        }
         ASSERT_FALSE(QFileInfo(lookedFor).isExecutable()) << lookedFor.toStdString();
         prompts_.messages.clear();
         Command(kCmdPlanner);

@@ -80,9 +80,10 @@ class SportStoreTest : public testing::Test {
         }
         wivLine_C* line = wivLine_Create(db, name.c_str(), type, nullptr, nullptr);
         // A start of 0 leaves the line without its start-time properties.
-        if (start)
+        if (start) {
             EXPECT_TRUE(wivLine_SetStartTime(line, static_cast<uint32_t>(start >> 32),
                                              static_cast<uint32_t>(start)));
+        }
         for (const Point& p : points) {
             const uint64_t time = start + static_cast<uint64_t>(p.second * kTicksPerSecond);
             wivLogValues log;

@@ -165,8 +165,9 @@ TEST_F(ChartWndTest, WithoutTheBarPictureTheBarsArePlain) {
     testsupport::TempFolder resources;
     for (const char* content : {"", "not a picture"}) {
         std::filesystem::create_directories(resources.File("bitmaps"));
-        if (*content)
+        if (*content) {
             ASSERT_TRUE(testsupport::WriteBytes(resources.File("bitmaps/GreenBar.bmp"), content));
+        }
         SetProgramResourceFolder(resources.path() + "/");
         CChartWnd plain(nullptr, store.get(), [] { return true; });
         plain.resize(700, 400);

@@ -391,7 +391,9 @@ TEST_F(TrackPlayPageTest, TheFiguresBetweenTheMarkers) {
         else
             EXPECT_TRUE(values["VerticalSpeedData"].toString().startsWith("0")) << c.seconds;
         EXPECT_EQ(values["GradeData"].toString(), c.grade);
-        if (c.distance) EXPECT_EQ(values["DistanceDataDiff"].toString(), c.distance);
+        if (c.distance) {
+            EXPECT_EQ(values["DistanceDataDiff"].toString(), c.distance);
+        }
     }
     // A failed query: placeholders only.
     const QJsonObject none = MarkerValues(MarkerRangeInfo_S(), false);

@@ -235,7 +235,9 @@ TEST_F(SportGraphTest, PointsWithoutGpsRecordsArePlottedAtTheTimeBeforeThem) {
     std::vector<int64_t> times, speeds, shownTimes;
     for (size_t i = 0; i < Samples().size(); ++i) {
         EXPECT_EQ(Samples()[i].waypoint, wps[i]) << i;
-        if (i > 0) EXPECT_GT(Samples()[i].distance, Samples()[i - 1].distance) << i;
+        if (i > 0) {
+            EXPECT_GT(Samples()[i].distance, Samples()[i - 1].distance) << i;
+        }
         times.push_back(Samples()[i].time);
         speeds.push_back(Samples()[i].value[0]);
         shownTimes.push_back(Samples()[i].value[1]);
