@@ -64,6 +64,9 @@ using exporttest::NoMapPos;
 using exporttest::Pos;
 using testsupport::WaitFor;
 
+// How long a page may take to draw ten thousand placemarks under load.
+constexpr int kManyIconsDrawnMs = 300000;
+
 class Photos : public MapPhotoLibrary_A {
   public:
     int GetPhotoCount() const override { return 0; }
@@ -641,7 +644,11 @@ TEST_F(MapPane, TenThousandPlacemarksAreDrawnOnTheCanvasAndAnswerAsMarkers) {
     wivPOI_C* onLine =
         wivPOI_Create(db, u"Saddle", placeType, NoMapPos(), Pos(8.495, 47.005, 0), nullptr, 0);
     ShowPane();
-    EXPECT_TRUE(Js("gvoMapView.markersOnCanvas()").toBool());
+    // The page answers once it has drawn them: ten thousand icons on a canvas without graphics
+    // hardware take it seconds, and minutes on a loaded machine.
+    EXPECT_TRUE(Eval(Browser(), "gvoMapView.markersOnCanvas()", QWebEngineScript::MainWorld,
+                     kManyIconsDrawnMs)
+                    .toBool());
     EXPECT_FALSE(Js("!!document.querySelector('.leaflet-marker-icon')").toBool());
     for (wivPOI_C* poi : {many.front(), many[5050], many.back(), onLine, hut})
         EXPECT_TRUE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(poi->m_id)).toBool());
