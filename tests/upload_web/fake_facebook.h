@@ -108,7 +108,9 @@ inline std::string Endpoint(const std::string& request) {
 class FacebookWebTest : public UploadLibraryTest {
   protected:
     void SetUp() override {
-        SetUpUpload(5, 5);
+        // No test here waits for a time-out (a dropped request fails at once), so the limits
+        // are a loaded machine's: a secure connection to the fake can take seconds to set up.
+        SetUpUpload(60, 60);
         std::filesystem::create_directories(dir.File("sport"));
         sportLog.folder = testsupport::U(dir.File("sport/"));
         SetSportLogLink(&sportLog);
