@@ -29,6 +29,7 @@
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/ui/web_browser.h"
 
 namespace mediatest {
@@ -127,18 +128,7 @@ class FakeMediaLibrary : public MediaLibrary_A {
     }
 };
 
-// Runs a script in the page on display and waits for its value.
-inline QVariant Eval(CWebBrowser2& browser, const QString& script) {
-    bool done = false;
-    QVariant value;
-    browser.GetDocument()->runJavaScript(script, QWebEngineScript::MainWorld,
-                                         [&](const QVariant& v) {
-                                             value = v;
-                                             done = true;
-                                         });
-    testsupport::WaitFor([&] { return done; }, kWaitMs);
-    return value;
-}
+using browsertest::Eval;
 
 // The file name of the page on display ("" before the first).
 inline QString PageName(CWebBrowser2& browser) {

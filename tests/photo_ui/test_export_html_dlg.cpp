@@ -13,6 +13,7 @@
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/store/export_fixture.h"
 #include "tests/support/qt_app.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/export_page.h"
 #include "webmap/map_page_text.h"
 #include "webmap/ui/web_browser.h"
@@ -65,14 +66,8 @@ class ExportHtmlDlg : public ::testing::Test {
     static bool PreviewLoaded(CExportHtmlDlg& dlg) {
         return WaitFor(
             [&] {
-                bool done = false, ready = false;
-                dlg.Preview()->GetDocument()->runJavaScript(
-                    "!!(window.gvoMapView && gvoMapView.map())", [&](const QVariant& v) {
-                        ready = v.toBool();
-                        done = true;
-                    });
-                WaitFor([&] { return done; }, kWaitMs);
-                return ready;
+                return browsertest::Eval(*dlg.Preview(), "!!(window.gvoMapView && gvoMapView.map())")
+                    .toBool();
             },
             kWaitMs);
     }

@@ -23,19 +23,23 @@ constexpr int kWaitMs = 60000;
 // Runs a script in the page on display (in the page's own script world unless told) and waits
 // for its value, up to waitMs; a page that has not answered by then gives no value. An answer
 // that comes later lands in the shared state, not in a finished call's frame.
-inline QVariant Eval(CWebBrowser2& browser, const QString& script,
+inline QVariant Eval(QWebEnginePage& page, const QString& script,
                      quint32 world = QWebEngineScript::MainWorld, int waitMs = kWaitMs) {
     struct Answer {
         bool done = false;
         QVariant value;
     };
     const auto answer = std::make_shared<Answer>();
-    browser.GetDocument()->runJavaScript(script, world, [answer](const QVariant& v) {
+    page.runJavaScript(script, world, [answer](const QVariant& v) {
         answer->value = v;
         answer->done = true;
     });
     testsupport::WaitFor([&] { return answer->done; }, waitMs);
     return answer->value;
+}
+inline QVariant Eval(CWebBrowser2& browser, const QString& script,
+                     quint32 world = QWebEngineScript::MainWorld, int waitMs = kWaitMs) {
+    return Eval(*browser.GetDocument(), script, world, waitMs);
 }
 
 // Writes a page file of the test: the body's HTML and a script that runs at load.

@@ -17,6 +17,7 @@
 
 namespace {
 
+using browsertest::Eval;
 using browsertest::kWaitMs;
 using testsupport::WaitFor;
 using writertest::U16;
@@ -33,16 +34,6 @@ class RequestLog : public QWebEngineUrlRequestInterceptor {
     QList<QUrl> urls;
 };
 
-QVariant Eval(QWebEnginePage& page, const QString& script) {
-    bool done = false;
-    QVariant value;
-    page.runJavaScript(script, [&](const QVariant& v) {
-        value = v;
-        done = true;
-    });
-    WaitFor([&] { return done; }, kWaitMs);
-    return value;
-}
 
 }  // namespace
 
