@@ -2,11 +2,12 @@
 # scripts/build.sh KIND: configures (when needed) and builds build/KIND.
 #   release: the programs as users run them;  test: tests under AddressSanitizer and UBSan;
 #   bench: the benchmarks;  tsan: the tests of the threaded code (the logger link) under
-#   ThreadSanitizer, run with: cd build/tsan && ctest -L logger_tests
+#   ThreadSanitizer, run with: cd build/tsan && ctest -L logger_tests;  soak: the random test of
+#   the undo history, optimised and without sanitizers, for scripts/undo_soak.sh
 set -euo pipefail
 targets=()
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-kind="${1:?usage: build.sh release|test|bench|tsan}"
+kind="${1:?usage: build.sh release|test|bench|tsan|soak}"
 dir="$root/build/$kind"
 case "$kind" in
   release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF) ;;
@@ -14,6 +15,8 @@ case "$kind" in
   bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF -DGTS_BENCH=ON) ;;
   tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_TSAN=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF)
            targets=(--target logger_tests) ;;
+  soak)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=ON -DGTS_BENCH=OFF)
+           targets=(--target history_tests) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 if [ ! -f "$dir/build.ninja" ]; then

@@ -56,6 +56,7 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
     if (!obj) return nullptr;
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
+    obj->m_deleted = 0;
     obj->m_id = obj->m_ownId = id;
     ClearSide(id);
     if (!placed && !m_index->Insert(obj)) {
@@ -108,12 +109,19 @@ void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
 
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {
     if (!obj || !m_index || obj->m_deleted || obj->m_ownId != m_count || m_count == 0) return false;
-    if (obj->m_ownId <= m_placedCount) {
+    const uint32_t id = obj->m_ownId;
+    if (id <= m_placedCount) {
         std::memset(static_cast<void*>(obj), 0, m_stride);  // made afresh when the id comes again
     } else {
+        // The memory stays with the pool until it is freed as a whole: a window may still hold
+        // the record (one that an undo took away) and must find it deleted, not reused.
         m_index->RemoveHighest(obj);
-        m_blocks->Free(obj);
     }
+    obj->m_storeIndex = m_storeIndex;
+    obj->m_kind = m_kind;
+    obj->m_ownId = id;
+    obj->m_id = 0;
+    obj->m_deleted = 1;
     --m_count;
     return true;
 }

@@ -53,3 +53,7 @@ void wivLayout_ResetFields(const wivLayout& layout, wivObject_C* obj);
 // Copies every column field of one record of the layout into another; run-time fields, the
 // header and the side columns stay as they are.
 void wivLayout_CopyFields(const wivLayout& layout, const wivObject_C* from, wivObject_C* to);
+// A digest of every column field of the record (texts by their characters, the flag byte
+// among them) and of its deletion mark: two records of the layout that would write the same row
+// but for the side columns have the same digest.
+uint64_t wivLayout_Digest(const wivLayout& layout, const wivObject_C* obj);

@@ -16,8 +16,10 @@
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
 #include "app/track_cmd_object.h"
+#include "app/undo_manager.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
+#include "base/x_message_box_params.h"
 #include "photo/photo_manager.h"
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"
@@ -32,6 +34,7 @@
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/trip_project.h"
 #include "webmap/map_viewport.h"
+#include "webmap/shared_viewport_link.h"
 
 namespace {
 
@@ -258,6 +261,46 @@ TEST_F(AreaMapWnd, APointDragOverOpenGroundRendersNoFrame) {
     EXPECT_EQ(w.HoverObject(), mill);
     EXPECT_EQ(w.FramesRendered(), frames + 1);
     Mouse(w, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
+}
+
+// A point dragged at a zoom that hides many points next to it says how many the move takes
+// before it moves: No leaves the track as it was, Yes moves it and takes them, in one step of
+// the history.
+TEST_F(AreaMapWnd, ADragThatTakesManyHiddenPointsAsksFirst) {
+    std::vector<std::pair<double, double>> at;
+    // Two straight legs meeting at a bend: the points along the legs hide at the window's zoom.
+    for (int i = 0; i <= 8; ++i)
+        at.emplace_back(8.50 + 0.005 * i, 47.00 + 0.003 * i + 1e-7 * (i % 2));
+    for (int i = 1; i <= 8; ++i)
+        at.emplace_back(8.54 + 0.005 * i, 47.024 - 0.003 * i + 1e-7 * (i % 2));
+    wivLine_C* line = AddLine(u"Ride", at);
+    SharedViewportLink viewport;
+    SetMapViewportLink(&viewport);
+    ScriptedPrompts prompts;
+    CMainAreaMapWnd& w = Open();
+    w.show();
+    const auto count = [line] { return wivLine_CountWayPoints(line); };
+    const QPoint bend = At(8.54, 47.024);
+    const QPoint drop = bend + QPoint(0, 30);
+    ASSERT_EQ(count(), 17);
+    for (int answer : {kXmbIdNo, kXmbIdYes}) {
+        SCOPED_TRACE(answer);
+        prompts.answers = {answer};
+        Mouse(w, QEvent::MouseMove, bend, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, bend, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_NE(w.GrabbedPoint(), nullptr);
+        Mouse(w, QEvent::MouseMove, drop, Qt::NoButton, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.messages.back().contains(" 14 "))
+            << prompts.messages.back().toStdString();
+        EXPECT_EQ(prompts.styles.back(), uint32_t(kXmbYesNo | kXmbIconQuestion));
+        EXPECT_EQ(count(), answer == kXmbIdYes ? 3 : 17);
+        EXPECT_EQ(UndoMgr_CanUndo(), answer == kXmbIdYes);
+    }
+    UndoMgr_Undo();
+    EXPECT_EQ(count(), 17);
+    SetMapViewportLink(nullptr);
 }
 
 // While a sketch continues a line, the view draws that line after the objects, in the rubber

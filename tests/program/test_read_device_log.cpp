@@ -612,7 +612,9 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
 
     EXPECT_TRUE(RunScript(u"mergeTrack", "{\"trackIdList\": [" + std::to_string(run->m_id) + ", " +
                                              std::to_string(hill->m_id) + "]}"));
-    wivLine_C* merged = ProjectLine(u"Morning Run(1)");
+    // The merged track takes the first one's name; its activity is "Morning Run(1)" in the
+    // sport log, where the first activity held the name at the merge.
+    wivLine_C* merged = ProjectLine(u"Morning Run");
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(ProjectLine(u"Hill"), nullptr);
     EXPECT_TRUE(RunScript(u"splitTrack",
