@@ -17,6 +17,7 @@
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/values/geo_pos.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -131,14 +132,18 @@ int DaysInMonth(int year, int month) {
 }
 
 // Seconds since 1970 of the UTC calendar time, less the offset; 0 when the numbers are no
-// calendar time. A leap second (60) counts as the next minute's first.
+// calendar time, or one that a project cannot hold (before 1601, or a year of five digits):
+// such a time is none, as if the file had given none. A leap second (60) counts as the next
+// minute's first.
 int64_t CalendarSeconds(int year, int month, int day, int hour, int minute, int second,
                         int64_t offset) {
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 60) {
         return 0;
     }
-    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    const int64_t seconds =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return wivTime_HoldsSeconds(seconds) ? seconds : 0;
 }
 
 int ActivityOf(const char16_t* mode) {

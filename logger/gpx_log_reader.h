@@ -21,5 +21,6 @@ class LogPointBuf_C;
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
 
 // A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
-// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time.
+// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time, and for a
+// time that a project cannot hold (wivTime_HoldsSeconds: before 1601, or after 30828).
 int64_t GpxReader_ParseTime(const char16_t* text);
