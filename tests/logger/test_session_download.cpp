@@ -12,7 +12,9 @@
 #include "logger/logger_device_info.h"
 #include "logger/track_import.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
+#include "store/values/time_value.h"
 #include "tests/logger/conversion_fixture.h"
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/gpx_test_util.h"
@@ -197,6 +199,35 @@ TEST_F(SessionConversion, GpxFileWithItsActivity) {
                                 pois, none, false),
               11);
     EXPECT_EQ(none, -1);
+}
+
+// A planned route's times go into the logger records of its track's points.
+TEST_F(SessionConversion, GpxRoutePointsKeepTheirTimes) {
+    testsupport::TempFolder folder;
+    const std::string path = folder.File("plan.gpx");
+    testsupport::WriteBytes(
+        path, gpxtest::Gpx("<rte><name>Plan</name>"
+                           "<rtept lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T08:00:00Z</time>"
+                           "</rtept><rtept lat=\"47.2\" lon=\"8.2\"><time>"
+                           "2010-07-04T08:01:00Z</time></rtept></rte>"));
+    LoggerSession session;
+    wivObjList lines, pois;
+    int activity = 0;
+    const LogImportTarget target{db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr};
+    ASSERT_EQ(session.ImportGpx(gpxtest::U16(path).c_str(), target, lines, pois, activity, false),
+              0);
+    ASSERT_EQ(lines.GetCount(), 1);
+    auto* head = lines.GetHeadPosition();
+    auto* line = static_cast<wivLine_C*>(lines.GetNext(head));
+    std::vector<int64_t> seconds;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp; wp = wivWayPoint_GetNext(wp, -1)) {
+        wivTime t;
+        ASSERT_TRUE(wivWayPoint_GetLogData(wp, &t.high, &t.low, nullptr));
+        int64_t s = 0;
+        t.Time64_Split(&s, nullptr);
+        seconds.push_back(s);
+    }
+    EXPECT_EQ(seconds, (std::vector<int64_t>{1278230400, 1278230460}));
 }
 
 }  // namespace
