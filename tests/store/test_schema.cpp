@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/process_memory.h"
 #include "store/records/object_store.h"
 #include "store/records/sqlite_connection.h"
 #include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/test_files.h"
 
 using namespace storetest;
@@ -302,11 +302,11 @@ TEST(ProjectSchema, ClaimedRowsAreCountedBeforeRecordsAreMade) {
                         "DROP TABLE pad; UPDATE ULVO_WIVLib SET fObjNo = 9000000 "
                         "WHERE fUserType = 10;"));
     ASSERT_GT(std::filesystem::file_size(path), 40000000u);
-    ASSERT_TRUE(benchmemory::ResetPeak());
-    const long before = benchmemory::StatusKb("VmHWM");
+    ASSERT_TRUE(processmemory::ResetPeak());
+    const long before = processmemory::StatusKb("VmHWM");
     wivStore store;
     EXPECT_FALSE(store.Open(wivKindTable(), wpath.c_str(), nullptr));
-    const long grown = benchmemory::StatusKb("VmHWM") - before;
+    const long grown = processmemory::StatusKb("VmHWM") - before;
     EXPECT_EQ(std::u16string(store.GetMessage()), wpath + u" counts more rows than it holds.");
     // 9,000,000 records would take hundreds of MB.
     EXPECT_LT(grown, 64 * 1024) << grown << " kB";
