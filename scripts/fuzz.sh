@@ -10,22 +10,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 seconds="${1:-300}"
 shift || true
 "$root/scripts/setup.sh"
-
-# The fuzzer's own tools: clang and its runtime libraries (libFuzzer among them).
-missing=()
-for pkg in clang-14 libclang-rt-14-dev; do
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$pkg")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  echo "Installing missing packages: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+# The fuzzer's own tools, which the tests do not need: clang and its runtime libraries
+# (libFuzzer among them).
+"$root/scripts/setup.sh" clang-14 libclang-rt-14-dev
 
 dir="$root/build/fuzz"
 if [ ! -f "$dir/build.ninja" ]; then
