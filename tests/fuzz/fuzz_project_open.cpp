@@ -224,6 +224,12 @@ class Mutator {
         return value;
     }
 
+    // value + step, wrapping past the ends of the range: the values read back may be anything
+    // an earlier mutation wrote, INT64_MAX among them.
+    static int64_t Step(int64_t value, int64_t step) {
+        return static_cast<int64_t>(static_cast<uint64_t>(value) + static_cast<uint64_t>(step));
+    }
+
     // An id near those of the table, or one of the values that lie at the ends.
     int64_t SomeId(const char* table) {
         const int64_t top = Scalar(std::string("SELECT max(fID) FROM ") + table + ";");
@@ -231,7 +237,7 @@ class Mutator {
             case 0:
                 return 0;
             case 1:
-                return top + 1 + Pick(3);
+                return Step(top, 1 + Pick(3));
             case 2: {
                 static const int64_t kEnds[] = {-1, INT32_MAX, INT32_MIN, UINT32_MAX, 9000000};
                 return kEnds[Pick(5)];
@@ -247,12 +253,11 @@ class Mutator {
         static const int64_t kValues[] = {0,   1,   2,       9,  15,        16,         17,
                                           255, 256, 9000000, -1, INT32_MAX, UINT32_MAX, INT64_MAX};
         const int64_t kind = Pick(21);
-        const int64_t value = Pick(3) == 0 ? Scalar(
-                                                 "SELECT fObjNo FROM ULVO_WIVLib WHERE "
-                                                 "fUserType = " +
-                                                 std::to_string(kind) + ";") +
-                                                 Pick(5) - 2
-                                           : kValues[Pick(14)];
+        const int64_t value =
+            Pick(3) == 0 ? Step(Scalar("SELECT fObjNo FROM ULVO_WIVLib WHERE fUserType = " +
+                                       std::to_string(kind) + ";"),
+                                Pick(5) - 2)
+                         : kValues[Pick(14)];
         Exec(std::string("UPDATE ULVO_WIVLib SET ") + kColumns[Pick(4)] + " = " +
              std::to_string(value) + " WHERE fUserType = " + std::to_string(kind) + ";");
     }
