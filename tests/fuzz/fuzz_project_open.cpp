@@ -13,7 +13,6 @@
 //
 // Built and run by scripts/fuzz.sh (clang with -fsanitize=fuzzer,address,undefined).
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +35,7 @@
 #include "store/records/object_store.h"
 #include "store/records/sqlite_connection.h"
 #include "store/values/geo_box.h"
+#include "tests/support/test_files.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -46,24 +46,6 @@ std::string g_seed;
 
 std::u16string U16(const std::string& s) {
     return std::u16string(s.begin(), s.end());
-}
-
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-bool WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
 }
 
 wivGeoPos Pos(double lon, double lat, double alt) {
@@ -133,7 +115,7 @@ std::string MakeSeed(const std::string& folder) {
                        sqlite3_exec(raw, "PRAGMA page_size = 512; VACUUM;", nullptr, nullptr,
                                     nullptr) == SQLITE_OK;
     sqlite3_close(raw);
-    return small ? ReadFile(path) : "";
+    return small ? testsupport::ReadBytes(path) : "";
 }
 
 bool IsDatabase(const uint8_t* data, size_t size) {
@@ -467,9 +449,7 @@ void WalkProject(wivProjectDB& db) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/fuzz-project-open-XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    g_folder = folder;
+    g_folder = testsupport::MakeTempFolder("fuzz-project-open");
     g_seed = MakeSeed(g_folder);
     if (g_seed.empty()) {
         std::fprintf(stderr, "the seed project could not be made\n");
@@ -501,7 +481,8 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = g_folder + "/ulvouser.poi";
     for (const char* end : {"", "-journal", "-wal", "-shm"}) std::remove((path + end).c_str());
-    if (!WriteFile(path, data, size)) return 0;
+    if (!testsupport::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size)))
+        return 0;
     const std::u16string wpath = U16(path);
     quvoSqlite_IsSoundDatabase(wpath.c_str());
     wivProjectDB db;
