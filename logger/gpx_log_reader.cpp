@@ -16,7 +16,9 @@
 #include "logger/derived_speeds.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -64,23 +66,32 @@ double ReadNumber(const char16_t* text) {
 }
 
 // A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
-// around it. Any other text (empty, "nan", "inf", "0x10", a number with more after it) or a
-// number no double holds is no coordinate: kMissingCoordinate, which puts the point off the
-// globe, so that it is skipped rather than placed where the text never said.
+// around it, of any length (XML pads attribute values as it likes). Any other text (empty,
+// "nan", "inf", "0x10", a number with more after it) or a number no double holds is no
+// coordinate: kMissingCoordinate, which puts the point off the globe, so that it is skipped
+// rather than placed where the text never said.
 double ReadCoordinate(const char16_t* text) {
     if (!text) return kMissingCoordinate;
-    while (IsXmlSpace(*text)) ++text;
-    if (*text == u'+' && text[1] != u'-') ++text;
-    char ascii[128];
-    size_t n = 0;
-    for (; text[n]; ++n) {
-        if (text[n] >= 0x80 || n == sizeof ascii) return kMissingCoordinate;
-        ascii[n] = static_cast<char>(text[n]);
+    std::u16string_view number(text);
+    while (!number.empty() && IsXmlSpace(number.front())) number.remove_prefix(1);
+    while (!number.empty() && IsXmlSpace(number.back())) number.remove_suffix(1);
+    if (number.size() > 1 && number[0] == u'+' && number[1] != u'-') number.remove_prefix(1);
+    // Nearly every coordinate fits the buffer on the stack; a longer one (digits past any
+    // precision) takes one on the heap.
+    char shortText[64];
+    std::string longText;
+    char* ascii = shortText;
+    if (number.size() > sizeof shortText) {
+        longText.resize(number.size());
+        ascii = longText.data();
     }
-    while (n > 0 && IsXmlSpace(char16_t(ascii[n - 1]))) --n;
+    for (size_t i = 0; i < number.size(); ++i) {
+        if (number[i] >= 0x80) return kMissingCoordinate;
+        ascii[i] = static_cast<char>(number[i]);
+    }
     double value = 0;
-    const auto [rest, error] = std::from_chars(ascii, ascii + n, value);
-    if (error != std::errc() || rest != ascii + n || !std::isfinite(value))
+    const auto [rest, error] = std::from_chars(ascii, ascii + number.size(), value);
+    if (error != std::errc() || rest != ascii + number.size() || !std::isfinite(value))
         return kMissingCoordinate;
     return value;
 }
@@ -131,14 +142,18 @@ int DaysInMonth(int year, int month) {
 }
 
 // Seconds since 1970 of the UTC calendar time, less the offset; 0 when the numbers are no
-// calendar time. A leap second (60) counts as the next minute's first.
+// calendar time, or one that a project cannot hold (before 1601, or a year of five digits):
+// such a time is none, as if the file had given none. A leap second (60) counts as the next
+// minute's first.
 int64_t CalendarSeconds(int year, int month, int day, int hour, int minute, int second,
                         int64_t offset) {
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 60) {
         return 0;
     }
-    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    const int64_t seconds =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return wivTime_HoldsSeconds(seconds) ? seconds : 0;
 }
 
 int ActivityOf(const char16_t* mode) {
@@ -295,6 +310,8 @@ class GpxStreamReader : public quvoXml_A {
     }
 
     bool SawGpxRoot() const { return m_gpxRoot; }
+    // The points skipped for a position that is missing, no number or off the globe.
+    int32_t SkippedPoints() const { return m_skipped; }
 
     void OnStartElement(const char16_t* name, const char16_t** attributes) override {
         m_text.clear();
@@ -495,7 +512,9 @@ class GpxStreamReader : public quvoXml_A {
         const char16_t* lon = Attribute(attributes, u"lon");
         m_point.lat = ReadCoordinate(lat);
         m_point.lon = ReadCoordinate(lon);
-        return m_point.HasValidPosition();
+        if (m_point.HasValidPosition()) return true;
+        ++m_skipped;
+        return false;
     }
 
     // The children that track points and waypoints share.
@@ -577,10 +596,14 @@ class GpxStreamReader : public quvoXml_A {
         } else if (tag == Tag::kEle) {
             // A planned route keeps its heights as a track does.
             p.elevation = p.baroAltitude = ReadFloat(text);
+        } else if (tag == Tag::kTime) {
+            // And its times: the point's logger record holds them once it is in the project.
+            p.time = GpxReader_ParseTime(text);
         }
     }
 
     LogPointBuf_C& m_points;
+    int32_t m_skipped = 0;
     std::vector<Element> m_open;
     std::u16string m_text;
     bool m_gpxRoot = false;
@@ -677,7 +700,8 @@ int64_t GpxReader_ParseTime(const char16_t* text) {
     return CalendarSeconds(year, month, day, hour, minute, second, offset);
 }
 
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points) {
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, int32_t* skipped) {
+    if (skipped) *skipped = 0;
     uniFile_C file;
     if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
         return kLoggerFileFailed;
@@ -696,6 +720,15 @@ LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points) {
         // A file that is not read to its end gives nothing, as if none of it had been read.
         points.Truncate(before);
         return kLoggerFileFailed;
+    }
+    if (const int32_t count = reader.SkippedPoints()) {
+        if (skipped) *skipped = count;
+        // Once for the file, not once a point: a track of bad positions would bury the trace.
+        const std::string number = std::to_string(count);
+        PrjTrace((u"GPX file " + std::u16string(path) + u": " +
+                  std::u16string(number.begin(), number.end()) +
+                  u" points without a position on the globe were left out.\n")
+                     .c_str());
     }
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }

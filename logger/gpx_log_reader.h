@@ -15,11 +15,15 @@ class LogPointBuf_C;
 // "lon" is missing, no decimal number, or off the globe is skipped. A track point without a
 // speed takes that of its steps to its neighbours in the segment (LogPoints_DeriveSpeeds).
 // The file is read piece by piece, each point handed to the buffer as its element ends; a file
-// that fails part of the way leaves the buffer as it was.
+// that fails part of the way leaves the buffer as it was. The points skipped for their position
+// are counted in skipped (when given), and a file that had any says so once in the program's
+// trace (PrjTrace), with its path and the count.
 // kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end;
 // kLoggerNoData when it has no root element, or a root other than "gpx".
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points,
+                            int32_t* skipped = nullptr);
 
 // A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
-// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time.
+// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time, and for a
+// time that a project cannot hold (wivTime_HoldsSeconds: before 1601, or after 30828).
 int64_t GpxReader_ParseTime(const char16_t* text);

@@ -158,7 +158,9 @@ const wivLayout kLayouts[] = {
     Layout(19, kPropText), Layout(20, kVP),    Layout(21, kGPSLog),  Layout(22, kVStyle),
 };
 
-const char16_t* SqlTypeName(wivSqlType type) {
+}  // namespace
+
+const char16_t* wivSqlType_Name(wivSqlType type) {
     switch (type) {
         case wivSqlType::kInt:
             return u"INT";
@@ -173,8 +175,6 @@ const char16_t* SqlTypeName(wivSqlType type) {
     }
     return u"";
 }
-
-}  // namespace
 
 const wivLayout* wivLayout_Get(int number) {
     for (const wivLayout& l : kLayouts) {
@@ -191,7 +191,7 @@ std::u16string wivLayout_CreateSql(const wivLayout& layout, const char16_t* tabl
         sql += u", ";
         sql += layout.columns[i].name;
         sql += u' ';
-        sql += SqlTypeName(layout.columns[i].sqlType);
+        sql += wivSqlType_Name(layout.columns[i].sqlType);
     }
     sql += u");";
     return sql;

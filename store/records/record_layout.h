@@ -11,6 +11,10 @@ struct wivObject_C;
 
 enum class wivSqlType : uint8_t { kInt, kDouble, kText, kVarchar128, kVarchar256 };
 
+// The type as a CREATE TABLE of ours declares it: "INT", "DOUBLE", "TEXT", "VARCHAR(128)" or
+// "VARCHAR(256)".
+const char16_t* wivSqlType_Name(wivSqlType type);
+
 // How a column's value is held in the record.
 enum class wivFieldType : uint8_t {
     kU32,     // ids, time words, colour words: INT, stored through a signed 32-bit value

@@ -12,6 +12,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
 #include "tests/logger/gpx_test_util.h"
@@ -62,6 +63,14 @@ TEST(GpxTime, TextsOfCalendarTimesAndTheirOffsets) {
         {u"2010-07-04T08:15:3x", 0},
         {u"2010-07-04T08:15:30.5x", 0},
         {u"99999999999-07-04T08:15:30Z", 0},
+        // What a project can hold: from 1601 to a second of 30828; no time beyond.
+        {u"1601-01-01T00:00:00Z", wivTime::kFirstSeconds},
+        {u"1600-12-31T23:59:59Z", 0},
+        {u"1601-01-01T00:30:00+01:00", 0},
+        {u"30828-09-14T02:48:04Z", wivTime::kLastSeconds},
+        {u"30828-09-14T02:48:05Z", 0},
+        {u"30829-01-01T00:00:00Z", 0},
+        {u"0000-01-01T00:00:00Z", 0},
         {u"", 0},
         {u"T", 0},
         {u"yesterday", 0},
@@ -157,13 +166,88 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(start.kind, LogPoint_S::kNamedTrackPoint);
     EXPECT_EQ(start.activity, 1);
     EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
-    // Route points keep their height, but take no time.
+    // Route points keep their height; without a time they take none.
     EXPECT_EQ(start.elevation, 99);
     EXPECT_EQ(start.baroAltitude, 99);
     EXPECT_EQ(start.time, 0);
     EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
     EXPECT_EQ(points.GetAt(7).elevation, kGeoNoValue);
     EXPECT_EQ(points.GetAt(7).activity, 0);
+}
+
+// A planned route from another program keeps its times, as a track does; a time that is no
+// calendar time, or none a project holds, is none.
+TEST(GpxReader, RoutePointsKeepTheirTimes) {
+    testsupport::TempFolder dir;
+    LogPointBuf_C points(false);
+    const std::string body =
+        "<rte><name>Plan</name>"
+        "<rtept lat=\"45\" lon=\"6\">" +
+        kTime +
+        "<name>Start</name></rtept>"
+        "<rtept lat=\"45.1\" lon=\"6.1\"><time>2010-07-04T10:15:30+02:00</time></rtept>"
+        "<rtept lat=\"45.2\" lon=\"6.2\"><time>30829-01-01T00:00:00Z</time></rtept>"
+        "<rtept lat=\"45.3\" lon=\"6.3\"/></rte>";
+    ASSERT_EQ(ReadText(dir, Gpx(body), points), 0);
+    ASSERT_EQ(points.GetCount(), 4);
+    const int64_t times[] = {k2010, k2010, 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(points.GetAt(i).time, times[i]) << i;
+    EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "Start");
+}
+
+// A coordinate is read whatever its length (XML pads an attribute as it likes). The points whose
+// position is missing, no number or off the globe are left out, counted, and named once in the
+// program's trace with their file.
+TEST(GpxReader, CoordinatesOfAnyLengthAndTheSkippedPointsCounted) {
+    const std::string pad(300, ' ');
+    const std::string digits = "1.5" + std::string(400, '0');
+    const struct {
+        const char* what;
+        std::string lat;
+        double read;  // -1: skipped
+    } cases[] = {
+        {"padded to 600 characters", pad + "1.5" + pad, 1.5},
+        {"400 digits", digits, 1.5},
+        {"padded, with a sign and an exponent", pad + "+15e-1\t\n" + pad, 1.5},
+        {"padded, with more after the number", pad + "1.5 x" + pad, -1},
+        {"a long text that is no number", std::string(500, '7') + "z", -1},
+        {"padding alone", pad, -1},
+        {"a long number off the globe", "9" + digits, -1},
+    };
+    static std::vector<std::u16string> trace;
+    PrjSetTraceCallback([](const char16_t* text) { trace.emplace_back(text); });
+    testsupport::TempFolder dir;
+    std::string points;
+    int expected = 0, skipped = 0;
+    for (const auto& c : cases) {
+        points += Trkpt("lat=\"" + c.lat + "\" lon=\"8\"", kTime);
+        (c.read < 0 ? skipped : expected) += 1;
+    }
+    points += Trkpt("lon=\"8\"", kTime);  // no latitude at all
+    ++skipped;
+    LogPointBuf_C buffer(false);
+    const std::string path = dir.File("padded.gpx");
+    testsupport::WriteBytes(path, Gpx(Track(points)));
+    int32_t counted = -1;
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
+    PrjSetTraceCallback(nullptr);
+    ASSERT_EQ(buffer.GetCount(), expected);
+    for (int i = 0; i < expected; ++i) EXPECT_EQ(buffer.GetAt(i).lat, 1.5) << i;
+    EXPECT_EQ(counted, skipped);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": " + std::to_string(skipped) +
+                                            " points without a position on the globe were "
+                                            "left out.\n");
+
+    // A file without such points says nothing.
+    trace.clear();
+    PrjSetTraceCallback([](const char16_t* text) { trace.emplace_back(text); });
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
+    testsupport::WriteBytes(path, Gpx(Track(Trkpt(kAt, kTime))));
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
+    PrjSetTraceCallback(nullptr);
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(trace.size(), 1u);  // the first read only
 }
 
 TEST(GpxReader, TimesAndActivitiesOfTracks) {
