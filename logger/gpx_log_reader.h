@@ -16,9 +16,18 @@ class LogPointBuf_C;
 // speed takes that of its steps to its neighbours in the segment (LogPoints_DeriveSpeeds).
 // The file is read piece by piece, each point handed to the buffer as its element ends; a file
 // that fails part of the way leaves the buffer as it was.
-// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end;
-// kLoggerNoData when it has no root element, or a root other than "gpx".
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
+// A file whose document is cut short (it ends inside its elements: a logger that lost power
+// while writing) keeps every point it completed, the tracks and segments it left open closed
+// where it ends; the point it was writing when it ended is left out.
+// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, or is no
+// well-formed XML before its end; kLoggerNoData when it has no root element, or a root other
+// than "gpx".
+struct GpxReadNotes {
+    // The line at which a document cut short ends; 0 for a document that ended whole.
+    int endedEarlyAtLine = 0;
+};
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points,
+                            GpxReadNotes* notes = nullptr);
 
 // A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
 // offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time.
