@@ -411,7 +411,8 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
              std::filesystem::create_directories(ws);
              ASSERT_TRUE(otherPlanner.TryLock(U(ws)));
          },
-         "Failed to open project - plannerPrj."},
+         "Another planner is already working in the workspace @WS@.\nSwitch to that window, "
+         "or close it before you start the planner again."},
         {"workspace is a file", [](const std::string& ws) { WriteBytes(ws, "a file"); },
          "Failed to open project - plannerPrj."},
     };
@@ -421,7 +422,8 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
         const auto before = Snapshot(workspace + "/plannerPrj");
         prompts.messages.clear();
         EXPECT_FALSE(Start());
-        EXPECT_EQ(prompts.messages, std::vector<QString>{c.message});
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{QString(c.message).replace("@WS@", workspace.c_str())});
         Stop();
         EXPECT_EQ(Snapshot(workspace + "/plannerPrj"), before);
         otherPlanner.Unlock();
@@ -440,7 +442,14 @@ TEST_F(PlannerFrameTest, ASecondPlannerTouchesNothingOfTheRunningOnesWorkspace) 
     WriteBytes(workspace + "/dump.log", "the running planner's dump");
     const auto before = Snapshot(workspace);
     EXPECT_FALSE(Start());
-    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to open project - plannerPrj."});
+    // Which folder is held, so that the user can find the planner that holds it; no window of
+    // this planner shows.
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{QString::fromStdString(
+                  "Another planner is already working in the workspace " + workspace +
+                  ".\nSwitch to that window, or close it before you start the planner again.")});
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_EQ(app->ExitInstance(), 1);
     Stop();
     EXPECT_EQ(Snapshot(workspace), before);
     // Once the other has ended, the next start records anew.
