@@ -1,5 +1,7 @@
 #include "planner/ui/plan_map_tables.h"
 
+#include <algorithm>
+
 #include "base/wide_string.h"
 #include "planner/place_mark.h"
 #include "planner/plan_route.h"
@@ -39,6 +41,24 @@ std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
         args.emplace_back(number.begin(), number.end());
     }
     return args;
+}
+
+std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks) {
+    std::u16string list = u"[";
+    quvoWStr_C record;
+    for (const auto& placeMark : placemarks) {
+        if (!placeMark->GetPOI()) continue;
+        WritePOIMarkerJS(placeMark->GetPOI(), record, nullptr, false, 0, nullptr, nullptr);
+        if (list.size() > 1) list += u',';
+        list += u'[';
+        list += record.GetBuffer();
+        list += placeMark->GetRoute() ? u",true," : u",false,";
+        const std::string finder = std::to_string(std::max(placeMark->GetFinderNum(), 0));
+        list.append(finder.begin(), finder.end());
+        list += u']';
+    }
+    list += u']';
+    return list;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include "planner/plan_route.h"
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
+#include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/plan_map_tables.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/utf16.h"
@@ -51,8 +52,10 @@ CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWe
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    connect(m_browser, &CWebBrowser2::pageCommand, this,
-            [this](const QString& text) { DispatchPageCommand(text); });
+    // A plan operation owns the plans while it runs: what the page asks waits for its end.
+    connect(m_browser, &CWebBrowser2::pageCommand, this, [this](const QString& text) {
+        RunWhenNoPlanJob(this, [this, text] { DispatchPageCommand(text); });
+    });
     BuildCommandTable();
 }
 
@@ -251,7 +254,8 @@ bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
     Call("includeJavascriptFile", {FileUrl(platform::FromUtf8(ProgramResourceFolder()) +
                                            GetMapLanguageScript(GetMapLanguageId()))});
     if (g_curPlan) {
-        for (const auto& mark : g_curPlan->GetPlacemarks()) AppAddPlacemark(mark.get());
+        // The placemarks in one call: a call each takes a plan of thousands minutes.
+        Call("appAddPlacemarks", {PlacemarkListPageArg(g_curPlan->GetPlacemarks())});
         for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());
         Call("appFitAllObject");
     }

@@ -3,10 +3,12 @@
 // scripted prompts; saved projects read back with sqlite3 and imports written by gpsbabel.
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <map>
 
 #include "app/ui/tab_page_wnds.h"
+#include "base/ui/progress_dialog.h"
 #include "planner/plan_route.h"
 #include "planner/planner_start.h"
 #include "planner/ui/about_dlg.h"
@@ -17,6 +19,7 @@
 #include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
+#include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
@@ -199,6 +202,77 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     ASSERT_EQ(g_planList.size(), 2u);
     EXPECT_EQ(N(g_planList.back()->GetName()), "Trip");
     EXPECT_EQ(g_planList.back()->GetRoutes().size(), 4u);
+}
+
+// The number of route lines of the open project.
+size_t StoredRouteLines() {
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+    return static_cast<size_t>(lines.GetCount());
+}
+
+// A GPX file a logger left cut short keeps what it completed, and the user hears where it ends;
+// a KML file's unreadable coordinates are counted in one message.
+TEST_F(PlannerFrameTest, ImportsSayWhereAFileEndsEarlyAndHowManyCoordinatesWereSkipped) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    WriteBytes(tmp.File("cut.gpx"),
+               "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n"
+               "<trk><name>Cut</name><trkseg>\n"
+               "<trkpt lat=\"47.0\" lon=\"8.0\"></trkpt>\n"
+               "<trkpt lat=\"47.1\" lon=\"8.1\"></trkpt>\n"
+               "<trkpt lat=\"47.2\" lon=\"8.2\"><ele>4");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("cut.gpx")), 0});
+    Run(kCmdImportGpx);
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{
+                  "The file ends early, at line 6: the plan got what the file held before."});
+    ASSERT_EQ(g_curPlan->GetRoutes().size(), 1u);
+    EXPECT_EQ(wivLine_CountWayPoints(g_curPlan->GetRoutes()[0]->GetLine()), 2);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+
+    prompts.messages.clear();
+    WriteBytes(tmp.File("bad.kml"),
+               "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Bad</name><LineString>"
+               "<coordinates>8,47 nan,47 8.1,47.1 200,1</coordinates></LineString></Placemark>"
+               "</Document></kml>");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("bad.kml")), 0});
+    Run(kCmdImportKml);
+    EXPECT_EQ(
+        prompts.messages,
+        std::vector<QString>{"2 coordinates of the file could not be read and were left out."});
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), 2u);
+}
+
+// An import runs beside the window with a progress dialog; Cancel leaves the plan and the
+// project as they were, and says nothing.
+TEST_F(PlannerFrameTest, ACancelledImportLeavesThePlanAsItWas) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    // Long enough to be cancelled while it reads.
+    std::string kml = "<?xml version=\"1.0\"?><kml><Document>";
+    for (int line = 0; line < 400; ++line) {
+        kml += "<Placemark><name>L" + std::to_string(line) + "</name><LineString><coordinates>";
+        for (int i = 0; i < 500; ++i)
+            kml += std::to_string(8 + i * 1e-4) + "," + std::to_string(47 + line * 1e-3) + ",400 ";
+        kml += "</coordinates></LineString></Placemark><Placemark><name>P" + std::to_string(line) +
+               "</name><Point><coordinates>8.01,47.01</coordinates></Point></Placemark>";
+    }
+    WriteBytes(tmp.File("long.kml"), kml + "</Document></kml>");
+    const size_t lines = StoredRouteLines();
+    bool sawDialog = false;
+    WhenShown<CPDlg>([&sawDialog](CPDlg& dialog) {
+        sawDialog = true;
+        dialog.m_cancelButton->click();
+    });
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("long.kml")), 0});
+    Run(kCmdImportKml);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(g_curPlan->GetRoutes().empty());
+    EXPECT_TRUE(g_curPlan->GetPlacemarks().empty());
+    EXPECT_EQ(StoredRouteLines(), lines);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
 }
 
 TEST_F(PlannerFrameTest, ExitAfterAnImportAsksToSave) {
