@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
+#include <algorithm>
 
 #include "app/localized_strings.h"
 #include "app/ui/localized_text.h"
@@ -261,8 +262,11 @@ void CPlannerMainFrame::ReloadTexts() {
 
 std::pair<int, int> CPlannerMainFrame::RowHeights(int clientHeight) {
     if (clientHeight < 601) return {450, 150};
-    const int upper = clientHeight * 5 / 6;
-    return {upper, clientHeight - upper};
+    // A sixth of a window of the default size would show the itinerary's head, its grid's
+    // header and half a row: the lower row keeps room for three whole rows under its tabs.
+    constexpr int kLowerRowAtLeast = 175;
+    const int lower = std::max(clientHeight - clientHeight * 5 / 6, kLowerRowAtLeast);
+    return {clientHeight - lower, lower};
 }
 
 void CPlannerMainFrame::ApplyRowHeights() {

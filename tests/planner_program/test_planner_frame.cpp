@@ -19,12 +19,15 @@
 #include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/ordinary_permissions.h"
 #include "tests/support/run_tool.h"
+#include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/ui/web_browser.h"
 
 namespace plannerprogtest {
 namespace {
@@ -370,7 +373,9 @@ TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
 TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
     EXPECT_EQ(CPlannerMainFrame::RowHeights(600), std::make_pair(450, 150));
     EXPECT_EQ(CPlannerMainFrame::RowHeights(1200), std::make_pair(1000, 200));
-    EXPECT_EQ(CPlannerMainFrame::RowHeights(601), std::make_pair(500, 101));
+    // The lower row keeps room for whole rows of the itinerary.
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(601), std::make_pair(426, 175));
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(690), std::make_pair(515, 175));
     ASSERT_TRUE(Start());
     QWidget* page = Frame().ClientTabs()->currentWidget();
     Frame().resize(1000, 1400);
@@ -384,6 +389,59 @@ TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
     EXPECT_EQ(Frame().ClientTabs()->tabText(0), "Map");
     EXPECT_EQ(Frame().LowerTabs()->tabText(0), "Elevation");
     EXPECT_EQ(Frame().LowerTabs()->tabText(1), "Itinerary");
+}
+
+// In the window's default size the itinerary pane shows its head, the grid's header and whole
+// rows of a route's sections, not half of one.
+TEST_F(PlannerFrameTest, TheItineraryShowsWholeRowsInTheDefaultLayout) {
+    ASSERT_TRUE(Start());
+    CPlanProject* plan = ActivePlan();
+    CPlanRoute* route = plan->AddNewRoute(false);
+    route->SetName(u"Coast");
+    wivLine_C* line = route->GetLine();
+    for (int i = 0; i <= 6; ++i) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 8.0 + i * 0.01, 47.0, 400);
+        ASSERT_NE(wivWayPoint_Create(CProjectMgr::g_PrjMgr().GetActiveDB(),
+                                     wivNewWayPoint(line, wivPoint{}, pos), nullptr),
+                  nullptr);
+    }
+    for (int i : {2, 4})
+        plan->AddPlacemark(u"Stop " + U(std::to_string(i)), route, 47.0, 8.0 + i * 0.01, 0);
+    Frame().show();
+    ASSERT_EQ(Frame().size(), QSize(1024, 768));
+    testsupport::ServeEvents(50);
+    Frame().LowerTabs()->setCurrentWidget(Frame().ItineraryPane());
+    CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    CEventTrigger::Instance().Fire(-1, EvtTrackSelect{line, true});
+    auto* page =
+        Frame().ItineraryPane()->findChild<CWebBrowser2*>(QString::number(kCtlItineraryPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return browsertest::Eval(*page, "document.querySelectorAll('tr.grid-row').length")
+                       .toInt() == 3;
+        },
+        browsertest::kWaitMs));
+    const QString rows =
+        browsertest::Eval(
+            *page,
+            "(function(){var r=[].map.call(document.querySelectorAll('tr.grid-row'),"
+            "function(e){var b=e.getBoundingClientRect();return b.top+'-'+b.bottom;});"
+            "return window.innerHeight+':'+r.join(',');})()")
+            .toString();
+    const QStringList parts = rows.split(':');
+    ASSERT_EQ(parts.size(), 2) << rows.toStdString();
+    const double height = parts[0].toDouble();
+    int whole = 0;
+    for (const QString& row : parts[1].split(',')) {
+        const double bottom = row.split('-').last().toDouble();
+        const double top = row.split('-').first().toDouble();
+        EXPECT_FALSE(top < height && bottom > height)
+            << "a row cut by the pane: " << rows.toStdString();
+        whole += bottom <= height;
+    }
+    EXPECT_GE(whole, 2) << rows.toStdString();
 }
 
 // The folder and every folder in it made read-only (or writable again): no file can be added,
