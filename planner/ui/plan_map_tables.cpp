@@ -43,10 +43,13 @@ std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
     return args;
 }
 
-std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks) {
+std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks,
+                                    size_t first, size_t count) {
     std::u16string list = u"[";
     quvoWStr_C record;
-    for (const auto& placeMark : placemarks) {
+    const size_t end = std::min(placemarks.size(), first + count);
+    for (size_t i = first; i < end; ++i) {
+        const auto& placeMark = placemarks[i];
         if (!placeMark->GetPOI()) continue;
         WritePOIMarkerJS(placeMark->GetPOI(), record, nullptr, false, 0, nullptr, nullptr);
         if (list.size() > 1) list += u',';

@@ -33,9 +33,11 @@ uint32_t PlanMapColorToBgr(std::u16string_view text);
 std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
                                               const char16_t* photoFolder);
 
-// The argument of "appAddPlacemarks": the list of the placemarks' entries, each the arguments
-// of "appAddPlacemark" as a list [record, onRoute, finder] (finder 0 for none), as text.
-std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks);
+// The first argument of "appAddPlacemarks": the list of the entries of count placemarks from
+// first on, each the arguments of "appAddPlacemark" as a list [record, onRoute, finder] (finder
+// 0 for none), as text. The second is the number of placemarks of the plan.
+std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks,
+                                    size_t first, size_t count);
 
 // The arguments of "appAddRouteLine" and "appUpdateRouteLine": the record of the route's own
 // line, its description and "false"; a road-following route "true" and the record of its

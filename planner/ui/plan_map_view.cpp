@@ -254,8 +254,14 @@ bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
     Call("includeJavascriptFile", {FileUrl(platform::FromUtf8(ProgramResourceFolder()) +
                                            GetMapLanguageScript(GetMapLanguageId()))});
     if (g_curPlan) {
-        // The placemarks in one call: a call each takes a plan of thousands minutes.
-        Call("appAddPlacemarks", {PlacemarkListPageArg(g_curPlan->GetPlacemarks())});
+        // The placemarks by the thousand: a call each takes a plan of thousands minutes, and one
+        // call of them all holds the whole text several times over on its way to the page.
+        constexpr size_t kPlacemarksACall = 1000;
+        const auto& marks = g_curPlan->GetPlacemarks();
+        const std::u16string total = Decimal(static_cast<long long>(marks.size()));
+        for (size_t first = 0; first < marks.size(); first += kPlacemarksACall) {
+            Call("appAddPlacemarks", {PlacemarkListPageArg(marks, first, kPlacemarksACall), total});
+        }
         for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());
         Call("appFitAllObject");
     }

@@ -149,7 +149,7 @@ TEST_F(PlanMapView, InitDrawsThePlanWithTheFinderNumberAndFitsIt) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return Calls().contains("appFitAllObject"); }, kWaitMs));
     const QStringList calls = Calls();
     // The placemarks in one call, each on its route and with its finder number.
-    EXPECT_TRUE(calls.contains("appAddPlacemarks|<record>")) << calls.join('\n').toStdString();
+    EXPECT_TRUE(calls.contains("appAddPlacemarks|<record>|1")) << calls.join('\n').toStdString();
     EXPECT_FALSE(calls.filter(QRegularExpression("^appAddPlacemark\\|")).size() > 0);
     const QString marker = QStringLiteral("gvoPlanMap.marker(%1)").arg(wivObj_GetId(hut->GetPOI()));
     EXPECT_EQ(Js(marker + ".finder").toInt(), 3);
@@ -161,7 +161,7 @@ TEST_F(PlanMapView, InitDrawsThePlanWithTheFinderNumberAndFitsIt) {
     EXPECT_TRUE(testsupport::WaitFor([&] { return !tiles->TileRequests().isEmpty(); }, kWaitMs));
 }
 
-// A plan of thousands of placemarks reaches the page in one call, which draws them on one
+// A plan of thousands of placemarks reaches the page by the thousand, which draws them on one
 // canvas instead of an element each; a placemark picked becomes a marker of its own with its
 // popup, which drags.
 TEST_F(PlanMapView, ThousandsOfPlacemarksAreDrawnOnOneCanvas) {
@@ -176,7 +176,8 @@ TEST_F(PlanMapView, ThousandsOfPlacemarksAreDrawnOnOneCanvas) {
     view->LoadMapPage();
     ASSERT_TRUE(testsupport::WaitFor([&] { return Js("gvoPlanMap.markerCount()").toInt() == 1201; },
                                      kWaitMs));
-    EXPECT_EQ(Calls().filter(QRegularExpression("^appAddPlacemarks?\\|")).size(), 1);
+    EXPECT_EQ(Calls().filter(QRegularExpression("^appAddPlacemark\\|")).size(), 0);
+    EXPECT_EQ(Calls().filter(QRegularExpression("^appAddPlacemarks\\|<record>\\|1201$")).size(), 2);
     EXPECT_EQ(Count(".plan-placemark"), 0);
     EXPECT_EQ(Count(".leaflet-marker-icon"), 0);
     const QString picked = QString::number(ids[700]);

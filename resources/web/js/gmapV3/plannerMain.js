@@ -281,8 +281,9 @@ window.appFitAllObject = function () {
 };
 window.appAddPlacemark = drawPlacemark;
 window.appUpdatePlacemark = drawPlacemark;
-// The placemarks of a plan in one call: a list [[record, onRoute, finder], ...] as text.
-window.appAddPlacemarks = function (listText) {
+// Placemarks of a plan of total placemarks, many a call: a list [[record, onRoute, finder], ...]
+// as text.
+window.appAddPlacemarks = function (listText, total) {
     var list;
     try {
         list = record(listText);
@@ -290,7 +291,8 @@ window.appAddPlacemarks = function (listText) {
         return;
     }
     if (!Array.isArray(list)) return;
-    var draw = list.length >= CANVAS_PLACEMARKS_FROM ? drawCanvasPlacemark : drawPlacemarkRecord;
+    var many = Math.max(list.length, Number(total) || 0) >= CANVAS_PLACEMARKS_FROM;
+    var draw = many ? drawCanvasPlacemark : drawPlacemarkRecord;
     list.forEach(function (entry) {
         if (Array.isArray(entry) && entry[0] && typeof entry[0] === 'object')
             draw(entry[0], entry[1] === true, entry[2]);
