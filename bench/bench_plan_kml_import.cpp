@@ -41,6 +41,7 @@
 #include "planner/ui/planner_program.h"
 #include "platform/utf16.h"
 #include "store/projects/event_trigger.h"
+#include "tests/app_ui/printed_prompts.h"
 #include "webmap/ui/web_browser.h"
 
 namespace {
@@ -52,22 +53,11 @@ constexpr double kLimitSeconds = 20;
 constexpr long kLimitKb = 300 * 1024;
 
 // Answers the planner's questions as a user who picks the file would; notices are printed.
-class BenchPrompts : public UiPrompts {
+class BenchPrompts : public PrintedPrompts {
   public:
     QString file;
-    int Message(QWidget*, const QString& text, uint32_t, const QString&) override {
-        std::printf("planner says: %s\n", text.toUtf8().constData());
-        return 1;
-    }
     QStringList OpenFiles(QWidget*, const QString&) override { return {file}; }
     QString OpenFile(QWidget*, const QString&, int*) override { return file; }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString ChooseFolder(QWidget*, const QString&) override { return {}; }
-    bool PrintDialog(QWidget*, QPrinter&) override { return false; }
-    bool PageSetup(QWidget*, QPrinter&) override { return false; }
-    void PrintPreview(QWidget*, QPrinter&, const std::function<void(QPrinter&)>&) override {}
 };
 
 // Lines of points a few metres apart across the Alps, and free placemarks between them, as a

@@ -10,6 +10,7 @@
 
 #include "base/xml_tree_reader.h"
 #include "logger/log_point.h"
+#include "planner/plan_fields.h"
 #include "store/values/geo_pos.h"
 
 namespace {
@@ -117,22 +118,7 @@ bool ReadKmlColor(const char16_t* text, uint32_t& color) {
     std::u16string_view view = Trimmed(text);
     if (!view.empty() && view.front() == u'#') view.remove_prefix(1);
     if (view.size() != 8) return false;
-    uint32_t value = 0;
-    for (const char16_t c : view) {
-        int digit = 0;
-        if (c >= u'0' && c <= u'9') {
-            digit = c - u'0';
-        } else if (c >= u'a' && c <= u'f') {
-            digit = c - u'a' + 10;
-        } else if (c >= u'A' && c <= u'F') {
-            digit = c - u'A' + 10;
-        } else {
-            return false;
-        }
-        value = (value << 4) | static_cast<uint32_t>(digit);
-    }
-    color = value;
-    return true;
+    return PlanField_ReadHex(view, color);
 }
 
 // The prefix that the node or one of its ancestors binds to the planner's namespace, with the

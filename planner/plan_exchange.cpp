@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "logger/logger_session.h"
 #include "logger/points_to_project.h"
 #include "planner/kml_reader.h"
+#include "planner/plan_fields.h"
 #include "planner/plan_job.h"
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
@@ -551,13 +551,7 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
         RouteValues values;
         for (const auto& [name, text] : p.Extensions()) {
             if (name == prefix + u"color") {
-                const std::string ascii = platform::ToUtf8(text);
-                uint32_t color = 0;
-                const auto [end, error] =
-                    std::from_chars(ascii.data(), ascii.data() + ascii.size(), color, 16);
-                values.hasColor =
-                    error == std::errc() && end == ascii.data() + ascii.size() && ascii.size() == 8;
-                values.color = color;
+                values.hasColor = text.size() == 8 && PlanField_ReadHex(text, values.color);
             } else if (name == prefix + u"width") {
                 const int width = std::atoi(platform::ToUtf8(text).c_str());
                 if (width >= 1 && width <= 100) values.width = width;
