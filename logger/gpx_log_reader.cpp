@@ -313,6 +313,20 @@ class GpxStreamReader : public quvoXml_A {
     // The points skipped for a position that is missing, no number or off the globe.
     int32_t SkippedPoints() const { return m_skipped; }
 
+    // Ends a document cut short where it stopped: the point being read, and whatever values
+    // were being read, are left out; the segments, tracks and routes open are closed as their
+    // end tags would have closed them.
+    void CloseCutDocument() {
+        while (!m_open.empty()) {
+            const Place place = m_open.back().place;
+            if (place == Place::kTrkSeg || place == Place::kTrk || place == Place::kRte) {
+                OnEndElement(nullptr);
+            } else {
+                m_open.pop_back();
+            }
+        }
+    }
+
     void OnStartElement(const char16_t* name, const char16_t** attributes) override {
         m_text.clear();
         const Tag tag = TagOf(name);
@@ -700,8 +714,8 @@ int64_t GpxReader_ParseTime(const char16_t* text) {
     return CalendarSeconds(year, month, day, hour, minute, second, offset);
 }
 
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, int32_t* skipped) {
-    if (skipped) *skipped = 0;
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
+    if (notes) *notes = {};
     uniFile_C file;
     if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
         return kLoggerFileFailed;
@@ -717,12 +731,22 @@ LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, int32_t
     const bool parsed = reader.ParseStream(
         [&file](char* buffer, int size) { return file.ReadBytes(buffer, size); }, kReadPiece);
     if (!parsed) {
-        // A file that is not read to its end gives nothing, as if none of it had been read.
-        points.Truncate(before);
-        return kLoggerFileFailed;
+        // The errors expat gives only at the end of the input: the document was well formed up
+        // to where the file ends. A read that failed gives none of them.
+        const int error = reader.GetErrorCode();
+        const bool cutShort = error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
+                              error == XML_ERROR_PARTIAL_CHAR ||
+                              error == XML_ERROR_UNCLOSED_CDATA_SECTION;
+        if (!cutShort || !reader.SawGpxRoot()) {
+            // A file that is not read to its end gives nothing, as if none of it had been read.
+            points.Truncate(before);
+            return kLoggerFileFailed;
+        }
+        reader.CloseCutDocument();
+        if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
     }
     if (const int32_t count = reader.SkippedPoints()) {
-        if (skipped) *skipped = count;
+        if (notes) notes->skippedPoints = count;
         // Once for the file, not once a point: a track of bad positions would bury the trace.
         const std::string number = std::to_string(count);
         PrjTrace((u"GPX file " + std::u16string(path) + u": " +

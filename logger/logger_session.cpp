@@ -195,9 +195,9 @@ LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, do
 
 LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
                                       wivObjList& lines, wivObjList& pois, int& activity,
-                                      bool dropStationary) {
+                                      bool dropStationary, GpxReadNotes* notes) {
     LogPointBuf_C points(false);
-    if (const LoggerResult result = GpxReader_Read(path, points)) return result;
+    if (const LoggerResult result = GpxReader_Read(path, points, notes)) return result;
     activity = 1;
     for (int i = 0; i < points.GetCount(); ++i) {
         if (points.GetAt(i).kind != LogPoint_S::kWayPoint) {

@@ -4,6 +4,8 @@
 #   bench: the benchmarks;  tsan: the tests of the threaded code (the logger link) under
 #   ThreadSanitizer, run with: cd build/tsan && ctest -L logger_tests;  soak: the random test of
 #   the undo history, optimised and without sanitizers, for scripts/undo_soak.sh
+# Builds with as many jobs as the machine has cores, unless JOBS or CMAKE_BUILD_PARALLEL_LEVEL
+# asks for another number (a shared machine: JOBS=4 scripts/build.sh test).
 set -euo pipefail
 targets=()
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,4 +24,9 @@ esac
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
-cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+jobs="${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "JOBS (or CMAKE_BUILD_PARALLEL_LEVEL) must be a positive number, not '$jobs'" >&2
+  exit 2
+fi
+cmake --build "$dir" -j "$jobs" "${targets[@]}"

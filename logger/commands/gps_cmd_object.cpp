@@ -218,12 +218,14 @@ LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDev
 }
 
 // The GPX files the user ticked, each file's tracks named by its title. A file that cannot be
-// read is skipped and named afterwards; nothing read at all is a failure.
+// read is skipped and named afterwards, and so is a file that ends early (what it completed is
+// read), with the line where it ends; nothing read at all is a failure.
 bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
                LineSports& sports) {
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
     std::vector<std::u16string> unread;
+    std::vector<std::u16string> cutShort;
     const size_t n = files.size();
     for (size_t i = 0; i < n; ++i) {
         if (!GpsProgressCallback(static_cast<int>(i * 100 / n), &progress, kProgressCreatingLine,
@@ -245,11 +247,17 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
         wivObjList made;
         wivObjList pois;
         int activity = 0;
+        GpxReadNotes notes;
         if (!target.lineType || !poiType ||
-            session.ImportGpx(files[i].c_str(), target, made, pois, activity, false) !=
+            session.ImportGpx(files[i].c_str(), target, made, pois, activity, false, &notes) !=
                 kLoggerDone) {
             unread.push_back(files[i]);
             continue;
+        }
+        if (notes.endedEarlyAtLine > 0) {
+            const std::string line = std::to_string(notes.endedEarlyAtLine);
+            cutShort.push_back(files[i] + u" (line " + std::u16string(line.begin(), line.end()) +
+                               u")");
         }
         const std::u16string title = FileTitle(files[i]);
         const double calories = GetGpxCalories(files[i]);
@@ -263,6 +271,11 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
     progress.Close();
     if (!unread.empty()) {
         Show(FileList(u"These files could not be read:", unread), kXmbOk | kXmbIconExclamation);
+    }
+    if (!cutShort.empty()) {
+        Show(FileList(u"These files end early, at the line given; the points before were read:",
+                      cutShort),
+             kXmbOk | kXmbIconExclamation);
     }
     return unread.size() < n;
 }

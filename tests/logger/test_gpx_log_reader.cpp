@@ -2,6 +2,7 @@
 // written by gpsbabel and by our own writer, and broken files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -228,12 +229,13 @@ TEST(GpxReader, CoordinatesOfAnyLengthAndTheSkippedPointsCounted) {
     LogPointBuf_C buffer(false);
     const std::string path = dir.File("padded.gpx");
     testsupport::WriteBytes(path, Gpx(Track(points)));
-    int32_t counted = -1;
+    GpxReadNotes counted;
+    counted.skippedPoints = -1;
     EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
     PrjSetTraceCallback(nullptr);
     ASSERT_EQ(buffer.GetCount(), expected);
     for (int i = 0; i < expected; ++i) EXPECT_EQ(buffer.GetAt(i).lat, 1.5) << i;
-    EXPECT_EQ(counted, skipped);
+    EXPECT_EQ(counted.skippedPoints, skipped);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": " + std::to_string(skipped) +
                                             " points without a position on the globe were "
@@ -246,7 +248,7 @@ TEST(GpxReader, CoordinatesOfAnyLengthAndTheSkippedPointsCounted) {
     testsupport::WriteBytes(path, Gpx(Track(Trkpt(kAt, kTime))));
     EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
     PrjSetTraceCallback(nullptr);
-    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(counted.skippedPoints, 0);
     EXPECT_EQ(trace.size(), 1u);  // the first read only
 }
 
@@ -318,8 +320,10 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
         int32_t result;
     } cases[] = {
         {"empty", "", 11},
-        {"cut short", good.substr(0, good.size() / 2), 11},
-        {"cut in the last tag", good.substr(0, good.size() - 3), 11},
+        // Cut short: what it completed is read (AFileCutShortKeepsEveryPointItCompleted).
+        {"cut short", good.substr(0, good.size() / 2), 0},
+        {"cut in the last tag", good.substr(0, good.size() - 3), 0},
+        {"cut before the root", good.substr(0, 10), 11},
         {"not well-formed", Gpx("<trk><trkseg></trk>"), 11},
         {"text only", "just some words", 11},
         {"rooted in kml",
@@ -348,7 +352,7 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     EXPECT_EQ(GpxReader_Read(U16(dir.File("missing.gpx")).c_str(), points), 11);
     EXPECT_EQ(GpxReader_Read(nullptr, points), 11);
     // Bad numbers beside the position read as 0 and stay numbers.
-    ASSERT_EQ(ReadText(dir, cases[7].text, points), 0);
+    ASSERT_EQ(ReadText(dir, cases[8].text, points), 0);
     ASSERT_EQ(points.GetCount(), 1);
     EXPECT_EQ(points.GetAt(0).lat, 47.5);
     EXPECT_EQ(points.GetAt(0).lon, 8.25);
@@ -637,12 +641,10 @@ TEST(GpxReader, ReadsALongFilePieceByPiece) {
     }
 }
 
-// A file that breaks off or goes wrong after many points gives nothing of them.
+// A file that goes wrong after many points gives nothing of them.
 TEST(GpxReader, AFileThatFailsLateAddsNothing) {
     testsupport::TempFolder dir;
-    const std::string whole = LongTrack(20000);
-    for (const std::string& text : {whole.substr(0, whole.size() * 3 / 4),
-                                    LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
+    for (const std::string& text : {LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
         LogPointBuf_C points(false);
         LogPoint_S kept;
         kept.InitTrackPoint(k2010, 1, 2, 3, 4, false, u"kept", nullptr);
@@ -652,6 +654,68 @@ TEST(GpxReader, AFileThatFailsLateAddsNothing) {
         EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "kept");
         EXPECT_EQ(points.GetAt(0).activity, 0);
     }
+}
+
+// A logger that lost power while writing leaves a file that ends inside its document: every
+// point completed before the end is read, the one being written is not, the track keeps its name
+// and speeds, and the line where the file ends is told. A whole file tells of no end.
+TEST(GpxReader, AFileCutShortKeepsEveryPointItCompleted) {
+    testsupport::TempFolder dir;
+    constexpr int kPoints = 5000;
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>Walk</name><trkseg>\n";
+    const std::string head = text;
+    for (int i = 0; i < kPoints; ++i) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "<trkpt lat=\"47.%06d\" lon=\"8.5\"><ele>%d</ele><time>2010-07-04T08:%02d:"
+                      "%02dZ</time></trkpt>\n",
+                      100000 + i * 10, 400 + i % 7, i / 60 % 60, i % 60);
+        text += line;
+    }
+    const std::string whole = text + "</trkseg></trk>\n</gpx>\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int points;
+    } cases[] = {
+        {"between two points", text, kPoints},
+        {"inside a point's value", text + "<trkpt lat=\"47.9\" lon=\"8.5\"><ele>41", kPoints},
+        {"inside a point's tag", text + "<trkpt lat=\"47.9", kPoints},
+        {"in the closing tags", whole.substr(0, whole.size() - 4), kPoints},
+        {"before the first point", head, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int line = static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1;
+        for (const bool utf16 : {false, true}) {
+            // In UTF-16 the file ends in the middle of its last character.
+            const std::string bytes = utf16 ? testsupport::Utf16LeFile(testsupport::U(c.text + "x"))
+                                                  .substr(0, c.text.size() * 2 + 3)
+                                            : c.text;
+            testsupport::WriteBytes(dir.File("cut.gpx"), bytes);
+            LogPointBuf_C points(false);
+            GpxReadNotes notes;
+            ASSERT_EQ(GpxReader_Read(U16(dir.File("cut.gpx")).c_str(), points, &notes), 0);
+            ASSERT_EQ(points.GetCount(), c.points);
+            EXPECT_EQ(notes.endedEarlyAtLine, line);
+            if (c.points == 0) continue;
+            EXPECT_EQ(Narrow(points.GetAt(0).trackName.get()), "Walk");
+            EXPECT_EQ(points.GetAt(0).activity, 1);
+            const LogPoint_S& last = points.GetAt(kPoints - 1);
+            EXPECT_EQ(last.lat, 47.0 + (100000 + (kPoints - 1) * 10) / 1e6);
+            // The segment's speeds were worked out, as its end tag would have had them.
+            EXPECT_GT(last.speed, 0);
+        }
+    }
+    testsupport::WriteBytes(dir.File("whole.gpx"), whole);
+    LogPointBuf_C points(false);
+    GpxReadNotes notes;
+    notes.endedEarlyAtLine = 99;
+    ASSERT_EQ(GpxReader_Read(U16(dir.File("whole.gpx")).c_str(), points, &notes), 0);
+    EXPECT_EQ(points.GetCount(), kPoints);
+    EXPECT_EQ(notes.endedEarlyAtLine, 0);
 }
 
 // A point without a speed of its own moves at the pace of its steps to its neighbours in the
