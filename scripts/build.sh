@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 kind="${1:?usage: build.sh release|test|bench|tsan|soak}"
 dir="$root/build/$kind"
 case "$kind" in
-  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF) ;;
+  release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF -DGTS_BENCH=OFF) ;;
   test)    flags=(-DCMAKE_BUILD_TYPE=Debug -DGTS_SANITIZE=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF) ;;
   bench)   flags=(-DCMAKE_BUILD_TYPE=Release -DGTS_SANITIZE=OFF -DGTS_TESTS=OFF -DGTS_BENCH=ON) ;;
   tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_TSAN=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF)
@@ -21,7 +21,16 @@ case "$kind" in
            targets=(--target history_tests) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
-if [ ! -f "$dir/build.ninja" ]; then
+# A folder configured with other options (by an earlier version of this script: a release build
+# that also built every benchmark) is configured again with the kind's own.
+stale=""
+if [ -f "$dir/CMakeCache.txt" ]; then
+  for flag in "${flags[@]}"; do
+    setting="${flag#-D}"
+    grep -qx "${setting%%=*}:[A-Z]*=${setting#*=}" "$dir/CMakeCache.txt" || stale=yes
+  done
+fi
+if [ ! -f "$dir/build.ninja" ] || [ -n "$stale" ]; then
   cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 fi
 jobs="${JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}"

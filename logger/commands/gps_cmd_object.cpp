@@ -38,6 +38,8 @@ namespace {
 constexpr int32_t kRetryPauseMs = 3000;
 // The sport log reads the tracks once the map has drawn them.
 constexpr int32_t kSportLogPauseMs = 3000;
+// The longest the success message waits for a map that does not report its drawing.
+constexpr int32_t kDrawnLimitMs = 20000;
 constexpr int32_t kFullMemoryPercent = 80;
 
 struct CodeText {
@@ -451,9 +453,13 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         ui->AskClearFullMemory(info.memoryUsedPercent)) {
         ClearLog();
     }
-    if (MainWndLink_A* wnd = GetMainWndIfCreated()) wnd->SelectPanelTab(kPanelTrackList);
-    Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
+    MainWndLink_A* wnd = GetMainWndIfCreated();
+    if (wnd) wnd->SelectPanelTab(kPanelTrackList);
+    // The user hears of the result when the map and the lists show it, not while they are
+    // still empty.
     CEventTrigger::Instance().Fire(m_listener.Get(), EvtLogChange{});
+    if (wnd) wnd->WaitUntilDrawn(kDrawnLimitMs);
+    Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
     Pause(kSportLogPauseMs);
     if (SportLogLink_A* sportLog = GetSportLogLink()) {
         SetSportLogTimeZone(*sportLog);

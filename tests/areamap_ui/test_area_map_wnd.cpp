@@ -504,6 +504,32 @@ TEST_F(AreaMapWnd, ATracksPlacemarksAreDrawnWhereTheWindowShowsThem) {
     EXPECT_GT(Count(frame, kLabel, QRect(QPoint(0, 184), QSize(80, 30))), 10);
 }
 
+// The placemarks of a track's named points, a few metres apart: seen whole, those that would lie
+// on each other are one cluster, a round mark with their number, instead of hundreds of icons
+// and labels; close in, each stands apart with its label and no cluster is drawn.
+TEST_F(AreaMapWnd, OverlappingPlacemarksAreDrawnAsClusters) {
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 400; ++i) at.emplace_back(8.50 + i * 0.0002, 47.00);
+    wivLine_C* line = AddLine(u"Ride", at);
+    int i = 0;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+         wp = wivWayPoint_GetNext(wp, -1), ++i) {
+        const std::u16string name = u"TP" + std::u16string(1, char16_t(u'A' + i % 26));
+        ASSERT_NE(CreateLogPOI(trip.db, name.c_str(), wp, Pos(at[i].first, at[i].second), nullptr),
+                  nullptr);
+    }
+    CMainAreaMapWnd& w = Open();
+    const QImage whole = w.Frame();
+    EXPECT_GT(Count(whole, kPlacemarkClusterColour), 100);
+    EXPECT_EQ(Count(whole, kLabel), 0);
+
+    MapViewport::Instance().SetView(8.54, 47.00, 18, kWidth, kHeight);
+    w.Invalidate();
+    const QImage close = w.Frame();
+    EXPECT_EQ(Count(close, kPlacemarkClusterColour), 0);
+    EXPECT_GT(Count(close, kLabel), 50);
+}
+
 TEST_F(AreaMapWnd, ShiftSelectsTheTrackPointsBetweenByTime) {
     wivLine_C* line = AddLine(
         u"Ride", {{8.50, 47.00}, {8.51, 47.00}, {8.52, 47.00}, {8.53, 47.00}, {8.54, 47.00}});
