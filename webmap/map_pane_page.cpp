@@ -118,19 +118,30 @@ bool MapPanePage::WriteOptions(quvoWTextBuf_C& page) const {
            MapPage_Append(page, MapPage_ScriptJson(option)) && MapPage_Append(page, u";\n");
 }
 
-bool MapPanePage::WriteMarkers(quvoWTextBuf_C& page) const {
+bool MapPanePage::WriteTable(quvoWTextBuf_C& page) const {
     wivPlaceTable table(m_in.chinaMap);
     for (auto* node = m_pois.GetHeadPosition(); node;) {
         const wivObject_C* object = m_pois.GetNext(node);
         if (wivObj_GetKindSafe(object) == kKindPOI) table.Add(static_cast<const wivPOI_C*>(object));
     }
-    return MapPage_Append(page, u"\tgvoPlaceTable = ") && table.AppendTo(page) &&
-           MapPage_Append(page, u";\n");
+    return table.AppendTo(page);
 }
 
-bool MapPanePage::WriteLines(quvoWTextBuf_C& page) const {
-    return MapPage_Append(page, u"\tgvoaLines = [\n") &&
-           MapPage_AppendLines(page, m_lines, m_in.chinaMap) && MapPage_Append(page, u"\t];\n");
+bool MapPanePage::WriteLineArray(quvoWTextBuf_C& page) const {
+    return MapPage_Append(page, u"[\n") && MapPage_AppendLines(page, m_lines, m_in.chinaMap) &&
+           MapPage_Append(page, u"\t]");
+}
+
+bool MapPanePage::WriteData(quvoWTextBuf_C& values) const {
+    return WriteTable(values) && MapPage_Append(values, u",\n") && WriteLineArray(values) &&
+           MapPage_Append(values, m_in.fitToTrack ? u", true" : u", false");
+}
+
+bool MapPanePage::SameFrame(const MapPaneInputs& other) const {
+    return m_in.serverId == other.serverId && m_in.languageIndex == other.languageIndex &&
+           m_in.chinaMap == other.chinaMap && m_in.screenCapture == other.screenCapture &&
+           m_in.webBase == other.webBase && m_in.productPath == other.productPath &&
+           m_in.tileUrl == other.tileUrl && m_in.tileAttribution == other.tileAttribution;
 }
 
 bool MapPanePage::Write(quvoWTextBuf_C& page) const {
@@ -149,7 +160,9 @@ bool MapPanePage::Write(quvoWTextBuf_C& page) const {
                                                      : u"\tgvoEnableScreenCapture = false;\n") &&
            MapPage_Append(page, u"gvsProductPath = '" + w + u"/';") && WriteOptions(page) &&
            MapPage_Append(page, u"\tgvnPoiType = 9;\n\tgvnLineType = 11;\n") &&
-           WriteMarkers(page) && WriteLines(page) &&
+           MapPage_Append(page, u"\tgvoPlaceTable = ") && WriteTable(page) &&
+           MapPage_Append(page, u";\n\tgvoaLines = ") && WriteLineArray(page) &&
+           MapPage_Append(page, u";\n") &&
            MapPage_Append(page, u"\twindow.onload = mapMain; \n//]]> \n</script> \n</head>\n") &&
            MapPage_AppendBody(page);
 }

@@ -59,13 +59,20 @@ class MapPanePage {
     const MapPageData& Data() const { return m_data; }
     // Appends the whole page; false when the buffer could not grow.
     bool Write(quvoWTextBuf_C& page) const;
+    // Appends the values a loaded page of the same frame takes its data anew from
+    // (appTakeData): the placemark table, the array of line records and whether to fit the
+    // map to them; false when the buffer could not grow.
+    bool WriteData(quvoWTextBuf_C& values) const;
+    // Whether a page written from these inputs can take the data of another written from the
+    // other inputs in its place: all but the view and the data are the same.
+    bool SameFrame(const MapPaneInputs& other) const;
 
   private:
     bool HasProject() const;
     void FillData();
     bool WriteOptions(quvoWTextBuf_C& page) const;
-    bool WriteMarkers(quvoWTextBuf_C& page) const;
-    bool WriteLines(quvoWTextBuf_C& page) const;
+    bool WriteTable(quvoWTextBuf_C& page) const;
+    bool WriteLineArray(quvoWTextBuf_C& page) const;
 
     const MapPaneInputs& m_in;
     wivObjList m_lines;

@@ -232,6 +232,12 @@ class MapPane : public ::testing::Test {
             kWaitMs);
     }
 
+    // The page on display has drawn what it was given after `commands` was last cleared.
+    bool WaitForDrawn() {
+        return WaitFor([&] { return commands.contains(QStringLiteral("cmd:onInitGMap")); },
+                       kWaitMs);
+    }
+
     // The project was opened before the pane came: the document asks for the page then, and the
     // hidden pane writes it when its tab is chosen.
     // The page fits the map to the project and tells the program the view it came to; that
@@ -391,14 +397,16 @@ TEST_F(MapPane, AHiddenTabWaitsForTheFocusThenWritesZoomsAndSelectsInOrder) {
     EXPECT_TRUE(pane->IsWritePending());
     EXPECT_EQ(MapViewport::Instance().GetZoomLevel(), 13);
 
-    const QString oldUrl = pane->GetCurrentUrl();
+    // The page on display takes the data: it is not written again.
+    const QString shown = pane->GetCurrentUrl();
     tabs->setCurrentIndex(paneIndex);
-    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != oldUrl; }, kWaitMs));
-    ASSERT_TRUE(WaitFor([&] { return Calls().size() >= 3; }, kWaitMs));
-    EXPECT_EQ(Calls(), (QStringList{"wndZoomTo|47.00000000|8.50000000|13", "onSelectPOI|9|1",
-                                    "onSelectLine|11|1"}));
+    ASSERT_TRUE(WaitForDrawn());
+    ASSERT_TRUE(WaitFor([&] { return Calls().size() >= calls.size() + 3; }, kWaitMs));
+    EXPECT_EQ(Calls().mid(calls.size()), (QStringList{"wndZoomTo|47.00000000|8.50000000|13",
+                                                      "onSelectPOI|9|1", "onSelectLine|11|1"}));
     EXPECT_FALSE(pane->IsWritePending());
-    EXPECT_EQ(PageFiles(), files + 1);
+    EXPECT_EQ(pane->GetCurrentUrl(), shown);
+    EXPECT_EQ(PageFiles(), files);
     EXPECT_EQ(Js("gvoMapView.map().getZoom()").toInt(), 13);
 }
 
@@ -411,24 +419,23 @@ TEST_F(MapPane, NewDataFitsTheMapAndOtherPagesKeepTheView) {
     // The user's view survives a page written again for an edit.
     Js("gvoMapView.map().setView([47.0, 8.5], 6, {animate: false})");
     ASSERT_TRUE(WaitFor([&] { return MapViewport::Instance().GetZoomLevel() == 6; }, kWaitMs));
-    QString before = pane->GetCurrentUrl();
+    commands.clear();
     Fire(EvtDBModified{kDBModLineRemoved, line});
-    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
-    ASSERT_TRUE(WaitForMap());
+    ASSERT_TRUE(WaitForDrawn());
     EXPECT_EQ(Js("gvoMapView.map().getZoom()").toInt(), 6);
 
     // Data read while the map is hidden is shown whole when the map is chosen, and the pane
     // does not move it back to the view of before.
     tabs->setCurrentIndex(0);
     Fire(EvtLogChange{});
-    before = pane->GetCurrentUrl();
+    commands.clear();
+    const int calls = Calls().size();
     tabs->setCurrentIndex(paneIndex);
-    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
-    ASSERT_TRUE(WaitForMap());
+    ASSERT_TRUE(WaitForDrawn());
     EXPECT_TRUE(WaitFor([&] { return ShowsTheProject(); }, kWaitMs));
     testsupport::ServeEvents(300);
     EXPECT_TRUE(ShowsTheProject());
-    EXPECT_TRUE(Calls().filter(QStringLiteral("wndZoomTo")).isEmpty())
+    EXPECT_TRUE(Calls().mid(calls).filter(QStringLiteral("wndZoomTo")).isEmpty())
         << Calls().join(' ').toStdString();
 }
 
@@ -437,13 +444,47 @@ TEST_F(MapPane, AFreshViewportSendsNoZoom) {
     tabs->setCurrentIndex(0);
     MapViewport::Instance() = MapViewport();
     pane->WriteMapPage(false, nullptr, false);
-    const QString before = pane->GetCurrentUrl();
+    const int before = Calls().size();
     tabs->setCurrentIndex(paneIndex);
-    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() != before; }, kWaitMs));
-    ASSERT_TRUE(WaitForMap());
+    ASSERT_TRUE(WaitForDrawn());
     testsupport::ServeEvents(300);
-    EXPECT_TRUE(Calls().filter(QStringLiteral("wndZoomTo")).isEmpty())
+    EXPECT_TRUE(Calls().mid(before).filter(QStringLiteral("wndZoomTo")).isEmpty())
         << Calls().join(' ').toStdString();
+}
+
+// The drawn page keeps its map and takes the project's data anew: what was added comes, what
+// was removed goes, the pane is drawing until the page says it drew, and no page file is
+// written. A page for another map is written whole.
+TEST_F(MapPane, NewDataReachesTheDrawnPageInPlace) {
+    ShowPane();
+    const QString shown = pane->GetCurrentUrl();
+    const int files = PageFiles();
+    Js("window.gvoKept = true");
+    wivPOI_C* lodge =
+        wivPOI_Create(db, u"Lodge", placeType, NoMapPos(), Pos(8.51, 47.01, 0), nullptr, 0);
+    ASSERT_NE(lodge, nullptr);
+    wivPOI_Delete(hut);
+    hut = nullptr;
+    Fire(EvtLogChange{});
+    EXPECT_TRUE(pane->IsDrawing());
+    ASSERT_TRUE(WaitForDrawn());
+    EXPECT_FALSE(pane->IsDrawing());
+    EXPECT_TRUE(Js("window.gvoKept === true").toBool());
+    EXPECT_EQ(pane->GetCurrentUrl(), shown);
+    EXPECT_EQ(PageFiles(), files);
+    EXPECT_EQ(Js("gvoMapView.placemarkCount()").toInt(), 1);
+    EXPECT_TRUE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(lodge->m_ownId)).toBool());
+    EXPECT_FALSE(Js("!!gvoMapView.marker(1)").toBool());
+    EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
+    EXPECT_TRUE(ShowsTheProject());
+
+    Opt_SetMapTileUrl(u"http://127.0.0.1:9/{z}/{x}/{y}.png");
+    commands.clear();
+    pane->WriteMapPage(true, nullptr, false);
+    ASSERT_TRUE(WaitForDrawn());
+    EXPECT_NE(pane->GetCurrentUrl(), shown);
+    EXPECT_FALSE(Js("window.gvoKept === true").toBool());
+    EXPECT_TRUE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(lodge->m_ownId)).toBool());
 }
 
 TEST_F(MapPane, ProjectTextsStayTextAndSendNothing) {
@@ -510,7 +551,8 @@ TEST_F(MapPane, APageFileThatCannotBeWrittenIsReportedAndThePageStays) {
     }
     QString message;
     testsupport::AnswerNextBox(1, &message);
-    pane->WriteMapPage(true, nullptr, false);
+    // Written whole: the China option is read afresh.
+    pane->WriteMapPage(true, nullptr, true);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Failed to write out the html file: ") +
                                    QString::fromStdString(Folder()) + "GMapV3TmpFile"))
         << message.toStdString();

@@ -138,6 +138,7 @@ void CGoogleMapView::ShowStartPage() {
     const bool withLogo = !Install_GetText(u"LogoFileName").empty();
     m_bPageShown = false;
     m_pageDrawing = false;
+    m_pageReady = false;
     if (withLogo) {
         Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
     } else {
@@ -148,6 +149,7 @@ void CGoogleMapView::ShowStartPage() {
 void CGoogleMapView::Navigate(const QUrl& url) {
     // Only the program's own map page reports its drawing.
     m_pageDrawing = false;
+    m_pageReady = false;
     // The engine never shows dialogs for a page's script errors, so there is nothing to silence.
     m_wndBrowser->Navigate(url);
 }
@@ -235,8 +237,17 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
 
     const MapPanePage page(in);
     quvoWTextBuf_C text;
-    if (page.Write(text)) {
-        ShowPageFile(text, MapPane_NextPageFile(PageFileFolder()));
+    // A page that has drawn keeps its map, tiles and view and takes the new data in place of
+    // its own; one for another map, language or view status is written whole.
+    if (m_pageReady && !status && !reRead && page.SameFrame(m_pageInputs)) {
+        if (page.WriteData(text)) {
+            m_pageDrawing = true;
+            m_wndBrowser->CallWithValues(QStringLiteral("appTakeData"),
+                                         QString::fromUtf16(text.GetText(), text.GetLength()));
+        }
+    } else if (page.Write(text) && ShowPageFile(text, MapPane_NextPageFile(PageFileFolder()))) {
+        m_pageInputs = in;
+        m_pageInputs.status = nullptr;
     }
     m_bPageShown = true;
     m_bPendingWrite = false;
@@ -247,6 +258,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
 bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {
     if (!SavePageFile(this, page, path.c_str())) return false;
     m_pageDrawing = true;
+    m_pageReady = false;
     m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
     return true;
 }
@@ -710,9 +722,10 @@ bool CGoogleMapView::OnCmdOnInitLayout(const PageCommand&) {
     return true;
 }
 
-// The page has drawn the data it was written with.
+// The page has drawn the data it was written with or given.
 bool CGoogleMapView::OnCmdOnInitGMap(const PageCommand&) {
     m_pageDrawing = false;
+    m_pageReady = true;
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "app/photo_events.h"
 #include "app/view_events.h"
 #include "webmap/map_pane_commands.h"
+#include "webmap/map_pane_page.h"
 #include "webmap/page_command_table.h"
 #include "webmap/ui/web_browser.h"
 
@@ -81,10 +82,11 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     // The China option is on and the current map type needs the offset.
     bool IsChinaMap() const;
 
-    // Writes the project's page and shows it. With force false while the pane is hidden the
+    // Writes the project's page and shows it, or hands the page on display the project's data
+    // when it has drawn and is for the same map. With force false while the pane is hidden the
     // rewrite (with the status text, null for none) is only remembered. reRead first takes the
-    // China option afresh. The first page without a status text after new data fits the map to
-    // the data.
+    // China option afresh (and writes the page whole). The first page without a status text after
+    // new data fits the map to the data.
     void WriteMapPage(bool force, const char16_t* status, bool reRead);
     // Writes one page file and shows it; when it cannot be written the user is told and the
     // page on display stays.
@@ -213,6 +215,10 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     MapViewport* m_pViewport;
     bool m_bPageShown = false;
     bool m_pageDrawing = false;
+    // The program's map page on display has drawn; it can take new data in place of its own.
+    bool m_pageReady = false;
+    // What that page was written from.
+    MapPaneInputs m_pageInputs;
     bool m_bChinaOffset = false;
     bool m_bScreenCapture = false;
     CGoogleMapBrowser* m_wndBrowser;

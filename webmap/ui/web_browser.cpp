@@ -120,6 +120,14 @@ bool CWebBrowser2::CallScript(const QString& function, const QStringList& args) 
     return m_script.CallScript(function, args);
 }
 
+bool CWebBrowser2::CallWithValues(const QString& function, const QString& values) {
+    if (m_loading) {
+        m_pendingCalls.push_back({function, {}, true, values});
+        return true;
+    }
+    return m_script.CallWithValues(function, values);
+}
+
 void CWebBrowser2::EnableFullScreen() {
     m_page->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     connect(m_page, &QWebEnginePage::fullScreenRequested, this,
@@ -208,7 +216,11 @@ void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
         while (!m_pendingCalls.empty()) {
             const PendingCall call = std::move(m_pendingCalls.front());
             m_pendingCalls.pop_front();
-            m_script.CallScript(call.function, call.args);
+            if (call.withValues) {
+                m_script.CallWithValues(call.function, call.values);
+            } else {
+                m_script.CallScript(call.function, call.args);
+            }
         }
     }
     if (status == QWebEngineLoadingInfo::LoadSucceededStatus) {

@@ -41,6 +41,9 @@ class CWebBrowser2 : public QWidget {
     // While a page this browser was asked to show is loading, calls wait for it and go to it in
     // the order made once it has loaded (or failed), not to the page it replaces.
     bool CallScript(const QString& function, const QStringList& args = {});
+    // The same with values of the program's own writing in place of texts
+    // (CWebPage::CallWithValues).
+    bool CallWithValues(const QString& function, const QString& values);
     QString GetLastError() const { return m_script.GetLastError(); }
     // The engine's page, for owners that save or inspect what is shown.
     QWebEnginePage* GetDocument() const { return m_page; }
@@ -71,6 +74,9 @@ class CWebBrowser2 : public QWidget {
     struct PendingCall {
         QString function;
         QStringList args;
+        // Set for a call with values: they stand in place of the texts.
+        bool withValues = false;
+        QString values;
     };
 
     void StartLoad(const QUrl& url);

@@ -30,6 +30,12 @@ bool CWebPage::CallScript(const QString& function, const QStringList& args) {
     return Run(QString::fromStdU16String(script), QWebEngineScript::MainWorld, function);
 }
 
+bool CWebPage::CallWithValues(const QString& function, const QString& values) {
+    const QString script = QStringLiteral("try { ") + function + QLatin1Char('(') + values +
+                           QStringLiteral("); true; } catch (e) { String(e); }");
+    return Run(script, QWebEngineScript::MainWorld, function);
+}
+
 bool CWebPage::RunProgramScript(const QString& script, const QString& what) {
     return Run(script, QWebEngineScript::ApplicationWorld, what);
 }

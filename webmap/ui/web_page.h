@@ -17,6 +17,10 @@ class CWebPage {
 
     // False (recorded) when there is no page to call; true once the call is on its way.
     bool CallScript(const QString& function, const QStringList& args);
+    // Calls the named function of the page with values of the program's own writing: script
+    // literals (numbers, arrays, objects) whose texts it escaped as for the page's own data
+    // script, comma-separated. A page takes large data this way as fast as from its file.
+    bool CallWithValues(const QString& function, const QString& values);
     // Runs a script of the program's own in its own script world, apart from the page's
     // scripts (it runs even where the page may run none). The script ends in true when it did
     // its work, or in a text that says why not, which becomes the last error; `what` names

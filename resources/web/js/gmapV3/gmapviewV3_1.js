@@ -989,28 +989,33 @@ window.mapMain = function () {
                           isFinite(zoom) ? zoom : 2);
     });
     new ToolBar().addTo(state.map);
-    // The placemarks come as records (gvoaMarkers) or, from the map pane, as one table.
-    var markers = Array.isArray(window.gvoaMarkers) ? window.gvoaMarkers : [];
-    var table = window.gvoPlaceTable;
-    state.canvasMarkers = !vector && markers.length + tableRows(table) >= CANVAS_MARKERS_FROM;
-    (window.gvoaLines || []).forEach(addLine);
     state.map.on('moveend', onMoveEnd);
     state.map.on('moveend', showPlaces);
     state.map.on('mousemove', onMouseMove);
     state.map.on('click', onMapClick);
+    // The placemarks come as records (gvoaMarkers) or, from the map pane, as one table.
+    showData(window.gvoaLines, window.gvoPlaceTable, window.gvoaMarkers,
+             option.fitToTrack === true && !isSportPage());
+    if (!isSportPage()) reportDrawn();
+};
+
+// The program's lines and placemarks on the map, which holds none. Data newly loaded (fit) is
+// shown whole; otherwise the view moves only when everything lies outside it. The move is
+// reported, so the program's view follows. The sport page fits its content itself.
+function showData(lines, table, markers, fit) {
+    lines = Array.isArray(lines) ? lines : [];
+    markers = Array.isArray(markers) ? markers : [];
+    state.canvasMarkers = state.renderer instanceof L.Canvas &&
+        markers.length + tableRows(table) >= CANVAS_MARKERS_FROM;
+    lines.forEach(addLine);
     addTable(table);
     markers.forEach(addRecord);
-    // A page written for newly loaded data (fitToTrack) shows all of it; any other page opens at
-    // the program's view and moves only when everything lies outside it. The move is reported,
-    // so the program's view follows. The sport page fits its content itself.
     var bounds = dataBounds();
-    var fit = option.fitToTrack === true && !isSportPage();
     if (bounds.isValid() && (fit || !state.map.getBounds().intersects(bounds))) {
         state.map.fitBounds(bounds, { maxZoom: 15, animate: false });
     }
     showPlaces();
-    if (!isSportPage()) reportDrawn();
-};
+}
 
 // The page tells the program once it has drawn what it holds (after the frame that drew it), so
 // that the program speaks of the result only when the user sees it.
@@ -1037,6 +1042,19 @@ function isLineKind(kind) {
 
 window.appReload = function () {
     if (window.jsCmd) window.jsCmd.Call('CMD:ReloadPage');
+};
+
+// The map pane's data anew, as its page file would hold it: the placemark table, the line
+// records and whether the data was newly loaded. The page keeps its map and tiles; what it
+// showed of the old data goes, as on a page written again.
+window.appTakeData = function (table, lines, fit) {
+    if (!state.map) return;
+    clearPlaces();
+    Object.keys(state.lines).forEach(removeLine);
+    state.selectedLine = null;
+    state.hiddenLines = {};
+    showData(lines, table, [], fit === true);
+    reportDrawn();
 };
 
 window.onSelectPOI = function (kind, id) {
