@@ -1,6 +1,7 @@
 #include "logger/track_import.h"
 
 #include "store/objects/line.h"
+#include "store/objects/poi.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 
@@ -27,6 +28,10 @@ bool LogTrackImport::BeginLine(const char16_t* name, int64_t startSeconds) {
     return true;
 }
 
+void LogTrackImport::RenameLine(const char16_t* name) {
+    if (m_line) wivObj_SetName(m_line, name);
+}
+
 wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointValues& values) {
     // A track whose first points have no time starts at its first timed point.
     if (!m_lineTimed && values.seconds != 0) {
@@ -45,9 +50,14 @@ wivPOI_C* LogTrackImport::AddPoi(const LogPoiValues& poi) {
     if (!m_target.poiType) m_target.poiType = FindOrCreatePlaceMarkTypeIn(m_target.db);
     LogPoiValues values = poi;
     // A second point of interest at the same point has a view point there already: its place
-    // is looked for.
-    values.atLineEnd = poi.wp && poi.wp == m_lastPoint && poi.wp != m_lastLinked;
-    if (values.atLineEnd) m_lastLinked = poi.wp;
+    // is looked for, among view points all written.
+    const bool atLineEnd = poi.wp && poi.wp == m_lastPoint && poi.wp != m_lastLinked;
+    if (atLineEnd) {
+        values.atLineEnd = &m_batch;
+        m_lastLinked = poi.wp;
+    } else if (poi.wp) {
+        m_batch.Finish();
+    }
     return CreatePoiWithValues(m_target.db, m_target.poiType, m_target.descriptionField,
                                m_target.typeField, values);
 }

@@ -51,6 +51,8 @@ class LogTrackImport {
     // track, when the store refused it.
     bool BeginLine(const char16_t* name, int64_t startSeconds);
     bool HasLine() const { return m_line != nullptr; }
+    // Gives the current track another name (a file may name its track after its points).
+    void RenameLine(const char16_t* name);
     // A track point after the last of the current track (there must be one); null when the
     // store refused it.
     wivWayPoint_C* AddPoint(const wivGeoPos& pos, const TrackPointValues& values);

@@ -228,8 +228,18 @@ wivViewPoint_C* wivStore_CreateViewPoint(wivStore* store, const char16_t* name,
                                          const wivType_C* type, const wivLine_C* line,
                                          const wivPOI_C* poi, const wivWayPoint_C* wp,
                                          const wivViewPoint_C* next, int32_t order) {
+    bool reused = false;
+    wivViewPoint_C* vp =
+        wivStore_PrepareViewPoint(store, name, type, line, poi, wp, next, order, &reused);
+    return vp ? static_cast<wivViewPoint_C*>(store->WriteNewObject(vp, reused)) : nullptr;
+}
+
+wivViewPoint_C* wivStore_PrepareViewPoint(wivStore* store, const char16_t* name,
+                                          const wivType_C* type, const wivLine_C* line,
+                                          const wivPOI_C* poi, const wivWayPoint_C* wp,
+                                          const wivViewPoint_C* next, int32_t order, bool* reused) {
     using V = wivViewPoint_C;
-    return Create<V>(store, kKindVP, [&](V* v) {
+    return Prepare<V>(store, kKindVP, reused, [&](V* v) {
         wivObj_SetText(v, &V::fName, name, false);
         wivObj_SetField(v, &V::fTypeID, IdOf(type), false);
         wivObj_SetField(v, &V::fParentID, IdOf(line), false);
