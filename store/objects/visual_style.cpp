@@ -13,7 +13,7 @@ namespace {
 // The first live style link in id order whose start is the object, from the store's index of
 // links: a walk over every link would make each look-up cost as much as the styles there are.
 wivTag_C* FindLink(wivStore* store, const wivObject_C* obj) {
-    const std::vector<wivObject_C*>& links = store->FindLinks(kKindVSTag, obj->m_kind, obj->m_id);
+    const wivLinkList links = store->FindLinks(kKindVSTag, obj->m_kind, obj->m_id);
     return links.empty() ? nullptr : static_cast<wivTag_C*>(links.front());
 }
 
