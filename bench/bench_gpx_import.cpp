@@ -22,7 +22,8 @@
 // - linear: in every round, a point of the large file costs at most 1.2 times one of the small.
 // Everything is written under $TMPDIR.
 //
-// Usage: bench_gpx_import [small [large [rounds]]]   (default 100000 1000000 3)
+// Usage: bench_gpx_import [small [large [rounds [shape]]]]   (default 100000 1000000 3, every
+//        shape; a shape is one of logger, sport, named)
 #include <expat.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -75,6 +76,7 @@ enum class Shape { kLogger, kNamed, kSport };
 
 struct ShapeLimits {
     Shape shape;
+    const char* name;
     const char* what;
     double floor;  // times the floor's CPU time
     double babel;  // times gpsbabel's
@@ -82,9 +84,9 @@ struct ShapeLimits {
 };
 
 const ShapeLimits kShapes[] = {
-    {Shape::kLogger, "logger track", 1.3, 0.7, 160},
-    {Shape::kSport, "sport file with heart rate, cadence, temperature", 1.3, 0.7, 160},
-    {Shape::kNamed, "every point named", 1.5, 1.3, 300},
+    {Shape::kLogger, "logger", "logger track", 1.3, 0.7, 160},
+    {Shape::kSport, "sport", "sport file with heart rate, cadence, temperature", 1.3, 0.7, 160},
+    {Shape::kNamed, "named", "every point named", 1.5, 1.3, 300},
 };
 
 // --- The files ---------------------------------------------------------------------------------
@@ -640,6 +642,7 @@ int main(int argc, char** argv) {
     const uint32_t small = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 100000u;
     const uint32_t large = argc > 2 ? static_cast<uint32_t>(std::atol(argv[2])) : 1000000u;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const std::string only = argc > 4 ? argv[4] : "";
     if (small == 0 || large == 0) return 1;
     const std::string folder = benchfolder::Make("bench-gpx-import");
     if (folder.empty()) return 1;
@@ -647,6 +650,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     bool verdict = true;
     for (const ShapeLimits& limits : kShapes) {
+        if (!only.empty() && only != limits.name) continue;
         const uint32_t sizes[2] = {small, large};
         Figures figures[2];
         for (int s = 0; s < 2 && ok; ++s) {
