@@ -4,9 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/block_pool.h"
 #include "platform/zeroed_memory.h"
-#include "store/records/id_index.h"
 #include "store/records/object_records.h"
 
 void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) {
@@ -21,47 +19,46 @@ void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) 
 bool wivKindPool_C::Reset(uint32_t sizeHint) {
     Free();
     // The rows of a file are loaded into their places in one block; later records go into
-    // blocks that grow.
+    // pages.
     if (sizeHint > 0) {
         m_placed =
             static_cast<char*>(platform::AllocateZeroed(static_cast<size_t>(sizeHint) * m_stride));
         if (!m_placed) return false;
         m_placedCount = sizeHint;
     }
-    m_blocks = new (std::nothrow) quvoBlockPool_C(static_cast<int>(m_recordSize), 64);
-    m_index = new (std::nothrow) wivIdIndex_C(0);
-    if (!m_blocks || !m_index || m_index->GetCapacity() == 0) {
-        Free();
-        return false;
-    }
+    m_ready = true;
     return true;
 }
 
 void wivKindPool_C::Free() {
     FreeSide();
-    delete m_index;
-    m_index = nullptr;
-    if (m_blocks) m_blocks->Delete();
-    m_blocks = nullptr;
+    for (char* page : m_pages) platform::FreeZeroed(page, size_t{kPageRecords} * m_stride);
+    m_pages.clear();
+    m_pages.shrink_to_fit();
     platform::FreeZeroed(m_placed, static_cast<size_t>(m_placedCount) * m_stride);
     m_placed = nullptr;
     m_placedCount = 0;
     m_count = m_freeCount = m_freeHead = 0;
+    m_ready = false;
 }
 
 wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
-    if (!m_blocks || !m_index) return nullptr;
-    const bool placed = id <= m_placedCount;
-    auto* obj = placed ? Placed(id) : static_cast<wivObject_C*>(m_blocks->Alloc());
-    if (!obj) return nullptr;
+    if (!m_ready) return nullptr;
+    if (id > m_placedCount) {
+        const size_t page = (id - m_placedCount - 1) / kPageRecords;
+        if (page == m_pages.size()) {
+            auto* made =
+                static_cast<char*>(platform::AllocateZeroed(size_t{kPageRecords} * m_stride));
+            if (!made) return nullptr;
+            m_pages.push_back(made);
+        }
+        if (page >= m_pages.size()) return nullptr;  // ids come in order
+    }
+    wivObject_C* obj = id <= m_placedCount ? Placed(id) : Paged(id);
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
     obj->m_id = obj->m_ownId = id;
     ClearSide(id);
-    if (!placed && !m_index->Insert(obj)) {
-        m_blocks->Free(obj);
-        return nullptr;
-    }
     m_count = id;
     return obj;
 }
@@ -107,13 +104,9 @@ void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
 }
 
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {
-    if (!obj || !m_index || obj->m_deleted || obj->m_ownId != m_count || m_count == 0) return false;
-    if (obj->m_ownId <= m_placedCount) {
-        std::memset(static_cast<void*>(obj), 0, m_stride);  // made afresh when the id comes again
-    } else {
-        m_index->RemoveHighest(obj);
-        m_blocks->Free(obj);
-    }
+    if (!obj || !m_ready || obj->m_deleted || obj->m_ownId != m_count || m_count == 0)
+        return false;
+    std::memset(static_cast<void*>(obj), 0, m_stride);  // made afresh when the id comes again
     --m_count;
     return true;
 }
