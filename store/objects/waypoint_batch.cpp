@@ -42,6 +42,7 @@ wivWayPoint_C* wivWayPointBatch_C::Append(const wivNewWayPoint& spec, const wivL
     }
     if (!m_holding) {
         storeDB->HoldSummaryRows();
+        storeDB->HoldNewRows();
         m_holding = true;
     }
     bool reused = false;
@@ -119,6 +120,7 @@ bool wivWayPointBatch_C::Finish() {
     if (m_holding) {
         m_holding = false;
         wivStoreDB* storeDB = OpenDB(m_db);
+        if (storeDB && !storeDB->ReleaseNewRows()) m_ok = false;
         if (storeDB && !storeDB->ReleaseSummaryRows()) m_ok = false;
     }
     const bool ok = m_ok;

@@ -2,11 +2,13 @@
 // import makes them, and the view points that link placemarks to them at the end of their line's
 // chain. Point by point only the rows of the waypoint and of its logger record are written, each
 // once and with its final chain link, and a view point's once its successor in the chain is
-// known; the summary rows, the links of the waypoint and the view point that ended a line before,
-// and the line's own row with its chain ends are written once, when the batch moves on to another
-// line or ends. What is read back from the file is what wivWayPoint_CreateWithLog and wivVP_Create
-// point by point give; in memory every point is in its chain and in the line's segment tree, and
-// every view point in its chain, as soon as it is appended.
+// known; while the batch lasts, new rows of every kind are written many at a time
+// (wivStoreDB::HoldNewRows). The summary rows, the links of the waypoint and the view point that
+// ended a line before, and the line's own row with its chain ends are written once, when the
+// batch moves on to another line or ends. What is read back from the file is what
+// wivWayPoint_CreateWithLog and wivVP_Create point by point give; in memory every point is in
+// its chain and in the line's segment tree, and every view point in its chain, as soon as it is
+// appended.
 #pragma once
 
 #include <cstdint>

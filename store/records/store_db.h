@@ -39,6 +39,10 @@ struct wivKindEntry {
     int deleteStmt = -1;
     // The summary row waits for the release of a hold (wivStoreDB::HoldSummaryRows).
     bool summaryDue = false;
+    // New records whose rows wait to be written together (wivStoreDB::HoldNewRows), and the
+    // kept statement that writes wivStoreDB::kRowsAtOnce of them.
+    std::vector<wivObject_C*> waiting;
+    int insertManyStmt = -1;
 };
 
 using wivObjList = utList_C<wivObject_C*>;
@@ -84,6 +88,16 @@ class wivStoreDB {
     // once a record. False when a row could not be written.
     void HoldSummaryRows() { ++m_summaryHolds; }
     bool ReleaseSummaryRows();
+    // While held (holds nest), InsertRow only notes the new record, and its row is written with
+    // kRowsAtOnce of its kind in one statement, which costs a fraction of as many single ones;
+    // any other use of the database, and the release of the last hold, writes first what
+    // waits. A failed write of rows that waited gives up the open transaction, as a failure
+    // that SQLite rolls back does (see m_lost): records that others already refer to could not
+    // be taken back one by one, and the file stays as last committed rather than with rows
+    // missing. Release is false when a row could not be written.
+    static constexpr int kRowsAtOnce = 16;
+    void HoldNewRows() { ++m_rowHolds; }
+    bool ReleaseNewRows();
     void EnsureTransaction();
     // COMMIT; false when it failed. A COMMIT kept out by another connection's lock leaves the
     // transaction open for the next try.
@@ -144,6 +158,10 @@ class wivStoreDB {
     // loaded the one way (their pools are then reset by that load).
     bool LoadInParallel(const std::vector<wivParallelKind>& kinds, int threads);
     void BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
+    // The same with the record's id and deleted flag before its columns.
+    void BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
+    // Rolls the open transaction back and writes nothing more (m_lost).
+    void GiveUpTransaction();
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
     // The pooled copy of a text of the store; null without a string pool.
@@ -154,6 +172,10 @@ class wivStoreDB {
     bool Writable() const { return m_db && !m_lost; }
     // Runs the prepared row statement and finalizes it.
     bool StepOnce();
+    // Writes the rows of the new records that wait, of the kind or of every kind; false (the
+    // transaction given up) when that failed.
+    bool WriteWaiting(wivKindEntry& entry);
+    bool WriteAllWaiting();
     class Query;
     // Runs the statement with the query's parameters and appends the records of the ids.
     int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query);
@@ -175,6 +197,7 @@ class wivStoreDB {
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
     wivStoreJournal* m_journal = nullptr;
     int m_summaryHolds = 0;
+    int m_rowHolds = 0;
     int m_loadThreads = 1;
     std::unique_ptr<quvoSqlite_C> m_db;
 };

@@ -69,7 +69,8 @@ const char16_t* OrderPart(int layout) {
 
 int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query) {
     wivKindPool_C* pool = GetPool(kind);
-    if (!m_db || !pool) return 0;
+    // The rows of new records that wait are found too.
+    if (!m_db || !pool || !WriteAllWaiting()) return 0;
     EnsureTransaction();
     if (!m_db->Prepare(sql)) return 0;
     query.Bind(*m_db);
