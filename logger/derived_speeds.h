@@ -20,7 +20,8 @@ class LogSpeedDeriver {
     void Next(LogPoint_S&& point, bool ownSpeed, Done done) {
         Step after;
         if (m_holding) {
-            after = StepBetween(m_held, point);
+            // Between two points with speeds of their own (a logger's file) no step is needed.
+            if (!m_heldOwnSpeed || !ownSpeed) after = StepBetween(m_held, point);
             Complete(after);
             done(std::move(m_held));
         }

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "base/c_string.h"
@@ -28,29 +28,32 @@ constexpr double kMetresPerSecondToKmh = 3600.0 / 1000.0;
 // How much of the file expat is given at a time.
 constexpr int kReadPiece = 256 * 1024;
 
-bool IsXmlSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+template <class Char>
+bool IsXmlSpace(Char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // "[white space][sign]digits[.digits]" up to the end or a character that cannot continue a
 // number, read with from_chars (which rounds as strtod does); false for any other text. Every
-// writer of coordinates writes such numbers, and a million points have several each.
-bool ReadPlainDecimal(const char16_t* text, double* value) {
-    const char16_t* p = text;
+// writer of coordinates writes such numbers, and a million points have several each. The text
+// as expat gives it (UTF-8) or as UTF-16.
+template <class Char>
+bool ReadPlainDecimal(const Char* text, double* value) {
+    const Char* p = text;
     while (IsXmlSpace(*p)) ++p;
-    const bool negative = *p == u'-';
-    if (*p == u'-' || *p == u'+') ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     char digits[64];
     size_t n = 0;
-    for (bool dot = false; (*p >= u'0' && *p <= u'9') || (*p == u'.' && !dot); ++p) {
+    for (bool dot = false; (*p >= '0' && *p <= '9') || (*p == '.' && !dot); ++p) {
         if (n == sizeof digits) return false;
-        dot = dot || *p == u'.';
+        dot = dot || *p == '.';
         digits[n++] = static_cast<char>(*p);
     }
     // A letter may go on with the number (an exponent, a hexadecimal one, an accented letter
     // that the base library folds to one): those take the long way.
-    const char16_t next = *p;
-    if (next >= 0x80 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'))
+    const auto next = static_cast<std::make_unsigned_t<Char>>(*p);
+    if (next >= 0x80 || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z'))
         return false;
     const auto read = std::from_chars(digits, digits + n, *value, std::chars_format::fixed);
     if (n == 0 || read.ec != std::errc() || read.ptr != digits + n) return false;
@@ -64,6 +67,13 @@ double ReadNumber(const char16_t* text) {
     double v = 0;
     if (!ReadPlainDecimal(text, &v)) v = quvoWtof(text);
     return std::isfinite(v) ? v : 0.0;
+}
+
+// The same of a text in UTF-8: most are plain decimals, read as they are.
+double ReadNumber(const std::string& text) {
+    double v = 0;
+    if (ReadPlainDecimal(text.c_str(), &v)) return std::isfinite(v) ? v : 0.0;
+    return ReadNumber(quvoUtf8ToUtf16String(text.data(), text.size()).c_str());
 }
 
 // A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
@@ -88,7 +98,8 @@ double ReadCoordinate(const char16_t* text) {
     return value;
 }
 
-float ReadFloat(const char16_t* text) {
+template <class Text>
+float ReadFloat(const Text& text) {
     const double v = ReadNumber(text);
     return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
 }
@@ -197,32 +208,66 @@ enum class Tag : uint8_t {
     kTpxTemperature,
 };
 
+// The tag of a name without a prefix: every element of a point comes by here, so by its length
+// and its first letter rather than through a table.
+Tag PlainTagOf(std::string_view n) {
+    switch (n.size()) {
+        case 3:
+            return n == "ele"   ? Tag::kEle
+                   : n == "trk" ? Tag::kTrk
+                   : n == "wpt" ? Tag::kWpt
+                   : n == "rte" ? Tag::kRte
+                   : n == "gpx" ? Tag::kGpx
+                   : n == "bpm" ? Tag::kBpm
+                   : n == "rpm" ? Tag::kRpm
+                                : Tag::kOther;
+        case 4:
+            return n == "time"   ? Tag::kTime
+                   : n == "name" ? Tag::kName
+                   : n == "desc" ? Tag::kDesc
+                   : n == "mode" ? Tag::kMode
+                   : n == "temp" ? Tag::kTemp
+                                 : Tag::kOther;
+        case 5:
+            return n == "trkpt"   ? Tag::kTrkPt
+                   : n == "speed" ? Tag::kSpeed
+                   : n == "rtept" ? Tag::kRtePt
+                                  : Tag::kOther;
+        case 6:
+            return n == "trkseg"   ? Tag::kTrkSeg
+                   : n == "action" ? Tag::kAction
+                   : n == "unused" ? Tag::kUnused
+                                   : Tag::kOther;
+        case 7:
+            return n == "extType" ? Tag::kExtType : Tag::kOther;
+        case 10:
+            return n == "extensions" ? Tag::kExtensions : Tag::kOther;
+        default:
+            return Tag::kOther;
+    }
+}
+
 Tag TagOf(std::string_view name) {
-    // The names of our own extension elements, as our writer prefixes them.
-    static const std::string kOwn[] = {
-        std::string(kGpxExtensionPrefix) + ":speed", std::string(kGpxExtensionPrefix) + ":temp",
-        std::string(kGpxExtensionPrefix) + ":bpm", std::string(kGpxExtensionPrefix) + ":rpm",
-        std::string(kGpxExtensionPrefix) + ":extType"};
-    static const std::unordered_map<std::string_view, Tag> kTags = [] {
-        std::unordered_map<std::string_view, Tag> tags = {
-            {"gpx", Tag::kGpx},       {"trk", Tag::kTrk},
-            {"wpt", Tag::kWpt},       {"rte", Tag::kRte},
-            {"rtept", Tag::kRtePt},   {"trkseg", Tag::kTrkSeg},
-            {"trkpt", Tag::kTrkPt},   {"name", Tag::kName},
-            {"desc", Tag::kDesc},     {"extensions", Tag::kExtensions},
-            {"mode", Tag::kMode},     {"ele", Tag::kEle},
-            {"time", Tag::kTime},     {"speed", Tag::kSpeed},
-            {"temp", Tag::kTemp},     {"bpm", Tag::kBpm},
-            {"rpm", Tag::kRpm},       {"action", Tag::kAction},
-            {"unused", Tag::kUnused}, {"extType", Tag::kExtType},
-        };
-        const Tag own[] = {Tag::kOwnSpeed, Tag::kOwnTemp, Tag::kOwnBpm, Tag::kOwnRpm,
-                           Tag::kOwnExtType};
-        for (size_t i = 0; i < std::size(own); ++i) tags[kOwn[i]] = own[i];
-        return tags;
-    }();
-    const auto found = kTags.find(name);
-    return found == kTags.end() ? Tag::kOther : found->second;
+    // Our own extension elements, with the prefix our writer gives them, are kept apart for
+    // the views of the table.
+    static const std::string kOwnPrefix = std::string(kGpxExtensionPrefix) + ":";
+    if (name.size() > kOwnPrefix.size() && name.compare(0, kOwnPrefix.size(), kOwnPrefix) == 0) {
+        switch (PlainTagOf(name.substr(kOwnPrefix.size()))) {
+            case Tag::kSpeed:
+                return Tag::kOwnSpeed;
+            case Tag::kTemp:
+                return Tag::kOwnTemp;
+            case Tag::kBpm:
+                return Tag::kOwnBpm;
+            case Tag::kRpm:
+                return Tag::kOwnRpm;
+            case Tag::kExtType:
+                return Tag::kOwnExtType;
+            default:
+                return Tag::kOther;
+        }
+    }
+    return PlainTagOf(name);
 }
 
 // The names of the track point extension namespace the reader knows, by their local names.
@@ -309,6 +354,24 @@ bool ReadsText(Place place) {
 enum Sensor : uint8_t { kSensorTemp, kSensorHeart, kSensorCadence, kSensors };
 enum class SensorForm : uint8_t { kNone, kOwn, kTrackPointExtension };
 
+// The text of an element that ended: as expat gave it, and as UTF-16 once something asks for
+// that (numbers are read as they are).
+class ElementText {
+  public:
+    ElementText(const std::string& utf8, std::u16string& wide) : m_utf8(utf8), m_wide(wide) {}
+    const std::string& Utf8() const { return m_utf8; }
+    const char16_t* Wide() {
+        if (!m_converted) quvoUtf8ToUtf16Into(m_utf8.data(), m_utf8.size(), m_wide);
+        m_converted = true;
+        return m_wide.c_str();
+    }
+
+  private:
+    const std::string& m_utf8;
+    std::u16string& m_wide;
+    bool m_converted = false;
+};
+
 // Reads the document as expat goes through it: each point goes to the sink when it is complete,
 // so no more of the file than a piece and two points is held at a time. An element's text is
 // what it holds after its last child element (all of it when it has none). Names are looked at
@@ -383,14 +446,15 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         m_open.pop_back();
         while (!m_namespaces.empty() && m_namespaces.back().depth >= m_open.size())
             m_namespaces.pop_back();
-        const char16_t* text = ReadsText(e.place) ? Wide(m_text) : u"";
+        if (!ReadsText(e.place)) m_text.clear();
+        ElementText text(m_text, m_wide);
         switch (e.place) {
             case Place::kTrkValue:
             case Place::kRteValue:
-                m_trackName = text;
+                m_trackName = text.Wide();
                 break;
             case Place::kTrkMode:
-                m_mode = text;
+                m_mode = text.Wide();
                 break;
             case Place::kTrkPtValue:
                 if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName)
@@ -409,13 +473,14 @@ class GpxStreamReader : public quvoXmlUtf8_A {
                 break;
             case Place::kWptExtChild:
                 KeepPair(text);
-                if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType) m_point.SetExtType(text);
+                if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType)
+                    m_point.SetExtType(text.Wide());
                 break;
             case Place::kRteExtChild:
-                if (m_keepPairs) m_routeExtensions.emplace_back(m_extensionName, text);
+                if (m_keepPairs) m_routeExtensions.emplace_back(m_extensionName, text.Wide());
                 break;
             case Place::kRtePtValue:
-                ReadRoutePointChild(e.tag, text);
+                ReadRoutePointChild(e.tag, text.Wide());
                 break;
             case Place::kRtePtExtChild:
                 KeepPair(text);
@@ -595,29 +660,29 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         return m_point.HasValidPosition();
     }
 
-    void KeepPair(const char16_t* text) {
-        if (m_keepPairs) m_point.MutableExtensions().emplace_back(m_extensionName, text);
+    void KeepPair(ElementText& text) {
+        if (m_keepPairs) m_point.MutableExtensions().emplace_back(m_extensionName, text.Wide());
     }
 
     // The children that track points and waypoints share.
-    bool ReadCommonChild(Tag tag, const char16_t* text) {
+    bool ReadCommonChild(Tag tag, ElementText& text) {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kEle:
-                p.elevation = p.baroAltitude = ReadFloat(text);
+                p.elevation = p.baroAltitude = ReadFloat(text.Utf8());
                 return true;
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(text);
+                p.time = GpxReader_ParseTime(text.Wide());
                 return true;
             case Tag::kSpeed:
-                p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+                p.speed = ReadFloat(text.Utf8()) * float(kMetresPerSecondToKmh);
                 m_ownSpeed = true;
                 return true;
             case Tag::kName:
-                p.SetName(text);
+                p.SetName(text.Wide());
                 return true;
             case Tag::kDesc:
-                p.SetDesc(text);
+                p.SetDesc(text.Wide());
                 return true;
             default:
                 return false;
@@ -626,18 +691,18 @@ class GpxStreamReader : public quvoXmlUtf8_A {
 
     // A sensor value in one of its two forms: a form other than the one that gave the point
     // its value first leaves it alone.
-    void SetSensor(Sensor sensor, SensorForm form, const char16_t* text) {
+    void SetSensor(Sensor sensor, SensorForm form, const ElementText& text) {
         SensorForm& given = m_sensorForms[sensor];
         if (given != SensorForm::kNone && given != form) return;
         given = form;
         float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate,
                                          &m_point.cadence};
-        *fields[sensor] = ReadFloat(text);
+        *fields[sensor] = ReadFloat(text.Utf8());
     }
 
     // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
     // (in files we wrote before they carried our namespace, and since).
-    bool ReadSensorChild(Tag tag, const char16_t* text) {
+    bool ReadSensorChild(Tag tag, const ElementText& text) {
         switch (tag) {
             case Tag::kTemp:
             case Tag::kOwnTemp:
@@ -656,7 +721,7 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         }
     }
 
-    void ReadTrackPointExtension(Tag tag, const char16_t* text) {
+    void ReadTrackPointExtension(Tag tag, const ElementText& text) {
         const Sensor sensor = tag == Tag::kTpxHeartRate ? kSensorHeart
                               : tag == Tag::kTpxCadence ? kSensorCadence
                                                         : kSensorTemp;
@@ -664,25 +729,26 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     }
 
     // A child of a track point's "extensions"; one marked unused drops the point.
-    void ReadPointExtension(const Element& e, const char16_t* text) {
+    void ReadPointExtension(const Element& e, ElementText& text) {
         LogPoint_S& p = m_point;
         if (ReadSensorChild(e.tag, text)) return;
+        const std::string& utf8 = text.Utf8();
         if (e.tag == Tag::kOwnSpeed) {
-            p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
             m_ownSpeed = true;
         } else if (e.tag == Tag::kEle && e.source == Source::kGps) {
-            p.elevation = ReadFloat(text);
+            p.elevation = ReadFloat(utf8);
         } else if (e.tag == Tag::kEle && e.source == Source::kBar) {
-            p.baroAltitude = ReadFloat(text);
+            p.baroAltitude = ReadFloat(utf8);
         } else if (e.tag == Tag::kSpeed && e.source == Source::kGps) {
-            p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
             m_ownSpeed = true;
         } else if (e.tag == Tag::kSpeed && e.source == Source::kSpd) {
-            p.sensorSpeed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            p.sensorSpeed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
         } else if (e.tag == Tag::kAction) {
-            if (std::u16string_view(text) == u"pause") p.pause = 1;
+            if (utf8 == "pause") p.pause = 1;
         } else if (e.tag == Tag::kUnused) {
-            if (quvoWtoi(text) == 1) m_used = false;
+            if (quvoWtoi(text.Wide()) == 1) m_used = false;
         }
     }
 
