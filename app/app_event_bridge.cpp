@@ -45,9 +45,8 @@ void CAppEventBridge::OnDBModified(const EvtDBModified& change) {
                                     SportEvtActivityChange{kDBModEdited, change.object});
     } else if (change.operation == kDBModWayPointsRemoved ||
                change.operation == kDBModWayPointMoved) {
-        CSportTrack* activity = ActivityOf(change.object);
-        if (!activity) return;
-        GetSportLogLink()->ComputeStatistics(activity);
+        // The edit figured the activity again itself, as a part of what undo gives back.
+        if (!ActivityOf(change.object)) return;
         GetSportEventTrigger().Fire(kAnonymousSender,
                                     SportEvtActivityChange{change.operation, change.object});
     }

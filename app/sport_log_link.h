@@ -24,6 +24,12 @@ struct SportActivityRecord_S {
     wivLine_C* line = nullptr;
 };
 
+// A name an activity holds (its own, or one it had before), by the activity's record.
+struct SportHeldName_S {
+    std::u16string name;
+    uint32_t recordId = 0;
+};
+
 // What a user tells of themselves: the birth date, the weight in kg and the height in m.
 struct SportUserProfile_S {
     int32_t birthYear = 0;
@@ -65,6 +71,13 @@ class SportLogLink_A {
     virtual void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
                                          const std::map<const wivLine_C*, int32_t>& sportTypes,
                                          const std::map<const wivLine_C*, double>& calories) = 0;
+    // The project of the lines just opened (or saved or exported under another name): each
+    // track finds the activity that stands for it (by the link the activity keeps, else, for one
+    // made before activities kept links, by its times) and is bound to it; a track that has none
+    // gets one, as AddActivitiesFromTracks makes them. Nothing of the project is written.
+    virtual void BindActivitiesToTracks(const std::vector<wivLine_C*>& lines) {
+        AddActivitiesFromTracks(lines, {}, {});
+    }
     virtual std::u16string GetName(CSportTrack* activity) = 0;
     // Renames the activity and its track.
     virtual void SetName(CSportTrack* activity, const std::u16string& name) = 0;
@@ -95,6 +108,8 @@ class SportLogLink_A {
         (void)activity;
         return 0;
     }
+    // Every activity that stands for a line of the open project now: its record and its line.
+    virtual std::vector<SportActivityRecord_S> ListBoundActivities() { return {}; }
     // The records of these ids are about to be put back as they were before an edit: the
     // activities that stand for them now let go of them, their lines and their users, leaving
     // the store as it is.
@@ -104,6 +119,10 @@ class SportLogLink_A {
     virtual void ReloadActivities(const std::vector<SportActivityRecord_S>& activities) {
         (void)activities;
     }
+    // The names the activities hold, which keep others from taking them; an undo makes them
+    // what they were before the edit, so that its redo names what the edit named.
+    virtual std::vector<SportHeldName_S> ListHeldNames() { return {}; }
+    virtual void HoldNames(const std::vector<SportHeldName_S>& names) { (void)names; }
     // Shows the report of a track line of the project, with or without an activity, modally;
     // nothing while HasTrackReport is false.
     virtual void OpenLineReport(wivLine_C* line) { (void)line; }

@@ -6,23 +6,23 @@
 #include <utility>
 
 #include "app/cmd_arg_reader.h"
+#include "app/edit_undo.h"
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
+#include "app/map_edits.h"
 #include "app/map_viewport_link.h"
 #include "app/photo_library_link.h"
-#include "app/placemark_undo.h"
 #include "app/progress_runner.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/sport_log_link.h"
-#include "app/track_undo.h"
 #include "app/undo_manager.h"
-#include "app/waypoint_undo.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/visual_style.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/event_trigger.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
@@ -79,14 +79,6 @@ bool MapPixelOf(const wivGeoPos& pos, wivPoint& pixel) {
     return true;
 }
 
-// Whether the line still shows more than one point at any level: its first and last always
-// show.
-bool KeepsALine(const wivLine_C* line) {
-    const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
-    const wivWayPoint_C* last = wivLine_GetLastWayPoint(line);
-    return first && last && first != last;
-}
-
 // The icon is set on a style of the placemark's own: set on a style others share, it would
 // change their icon too.
 void SetPlaceMarkIcon(wivPOI_C* poi, const std::u16string& icon) {
@@ -96,16 +88,6 @@ void SetPlaceMarkIcon(wivPOI_C* poi, const std::u16string& icon) {
         style = wivObj_EnsureOwnVStyle(wivObj_GetStore(poi), poi);
     }
     wivVStyle_SetIconName(style, icon.c_str());
-}
-
-// The step of a removal goes on the history first and then removes the object: what it does
-// is what its redo does again.
-template <class Step, class Object>
-void PushRemoval(Object* obj, int32_t& steps, int32_t sender) {
-    auto* step = new Step(obj);
-    UndoMgr_Push(step);
-    ++steps;
-    step->Remove(sender);
 }
 
 // --- Script entries -------------------------------------------------------------------------
@@ -137,6 +119,20 @@ bool CoordNumber(const cmdArgReader_C& coord, const char16_t* name, double& valu
     return true;
 }
 
+// The zoom level a record names for its edit (the level the user saw, which decides the hidden
+// points the edit takes); a record without one takes the level shown now.
+MoveView RecordedView(const cmdArgReader_C& reader) {
+    MoveView view;
+    view.level = EditLevel();
+    const quvoJsonValue_C* level = reader.Find(u"zoomLevel");
+    if (level && level->GetType() == kJsonInteger) {
+        const int64_t value = cmdArgReader_C::IntegerOf(level);
+        view.level =
+            value >= 0 && value <= kMaxEditLevel ? static_cast<int32_t>(value) : kLevelNone;
+    }
+    return view;
+}
+
 cmdResult_S* MoveObjectEntry(const quvoJsonValue_C& args) {
     const cmdArgReader_C reader(&args);
     const cmdArgReader_C coord = reader.Object(u"coord");
@@ -147,7 +143,18 @@ cmdResult_S* MoveObjectEntry(const quvoJsonValue_C& args) {
     const uint8_t kind = KindOfWord(reader.String(u"objectType"));
     wivObject_C* obj =
         placed && kind != kKindNone ? FindActiveObject(kind, reader.Integer(u"objectId")) : nullptr;
-    return trackCmdObj_C::Instance()->MoveObject(obj, pos);
+    // A record made before moves kept their view moves as the map shows now.
+    if (!reader.Find(u"zoomLevel")) return trackCmdObj_C::Instance()->MoveObject(obj, pos);
+    MoveView view = RecordedView(reader);
+    if (const quvoJsonValue_C* mapPos = reader.Find(u"mapPos")) {
+        const cmdArgReader_C pixel(mapPos);
+        double x = 0, y = 0;
+        if (CoordNumber(pixel, u"x", x) && CoordNumber(pixel, u"y", y)) {
+            view.hasPixel = true;
+            wivPoint_Set(view.pixel, static_cast<int32_t>(x), static_cast<int32_t>(y));
+        }
+    }
+    return trackCmdObj_C::Instance()->MoveObject(obj, pos, &view);
 }
 
 cmdResult_S* RemoveObjectEntry(const quvoJsonValue_C& args) {
@@ -164,7 +171,8 @@ cmdResult_S* RemoveObjectEntry(const quvoJsonValue_C& args) {
             objects.insert(objects.begin(), obj);
         }
     }
-    return trackCmdObj_C::Instance()->RemoveObjects(objects);
+    const MoveView view = RecordedView(cmdArgReader_C(&args));
+    return trackCmdObj_C::Instance()->RemoveObjects(objects, view.level);
 }
 
 cmdResult_S* ObjectPropertyEntry(const quvoJsonValue_C& args) {
@@ -227,15 +235,11 @@ cmdResult_S* trackCmdObj_C::SplitTrack(wivWayPoint_C* wp) {
     args.SetObject();
     *args.ObjectGet(u"wayPointId") = int64_t{wivObj_GetId(wp)};
     cmdRegistry_C::Instance().LogCommand(u"splitTrack", args);
-    SportLogLink_A* sportLog = GetSportLogLink();
-    CSportTrack* activity =
-        sportLog ? sportLog->GetSportTrackOfLine(wivWayPoint_GetLine(wp)) : nullptr;
-    CSportTrack* second = activity ? sportLog->SplitActivity(activity, wp) : nullptr;
-    wivLine_C* added = second ? sportLog->GetLine(second) : nullptr;
-    UndoMgr_ClearAll();
-    FireDBModified(m_listener.Get(), kDBModEdited, nullptr);
-    FireTrackSelect(m_listener.Get(), added);
-    result.Finish(added != nullptr);
+    const uint32_t id = wivObj_GetId(wp);
+    const bool split = RunUndoableEdit(
+        [id](EditJournal_C& journal, int32_t sender) { EditSplitTrack(journal, id, sender); },
+        m_listener.Get());
+    result.Finish(split);
     return Report(result);
 }
 
@@ -245,7 +249,11 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
     quvoJsonValue_C args;
     args.SetObject();
     auto* ids = new quvoJsonValue_C(kJsonArray);
-    for (const wivLine_C* line : lines) ids->ArrayAppend(Integer(wivObj_GetId(line)));
+    std::vector<uint32_t> lineIds;
+    for (const wivLine_C* line : lines) {
+        ids->ArrayAppend(Integer(wivObj_GetId(line)));
+        if (line) lineIds.push_back(wivObj_GetId(line));
+    }
     args.ObjectAdd(u"trackIdList", ids);
     cmdRegistry_C::Instance().LogCommand(u"mergeTrack", args);
 
@@ -253,16 +261,32 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
     // The command's status text names the work.
     LoadLocalizedString(kCmdMergeTracks, text);
     cmdProgress_C progress(text + u"...", u"");
-    auto step = std::make_unique<MergeTracksUndo_C>(lines);
-    wivLine_C* merged = step->Merge(cmdProgress_C::ReportPercent, &progress);
+    // The first run reports its progress and its outcome; a redo runs without.
+    struct FirstRun {
+        cmdProgress_C* progress = nullptr;
+        bool merged = false;
+    };
+    auto first = std::make_shared<FirstRun>();
+    first->progress = &progress;
+    auto step =
+        std::make_unique<EditUndo_C>([lineIds, first](EditJournal_C& journal, int32_t sender) {
+            cmdProgress_C* shown = first->progress;
+            wivLine_C* line = nullptr;
+            const bool done =
+                EditMergeTracks(journal, lineIds, shown ? cmdProgress_C::ReportPercent : nullptr,
+                                shown, &line, sender);
+            if (shown) first->merged = done;
+        });
+    step->Run(m_listener.Get());
+    first->progress = nullptr;
     progress.Close();
-    if (!merged) {
+    // A merge that stopped halfway leaves nothing of itself behind.
+    if (!first->merged) {
+        step->Undo();
         result.Finish(false);
         result.status = kCmdNothingDone;
         return Report(result);
     }
-    FireDBModified(m_listener.Get(), kDBModEdited, nullptr);
-    FireTrackSelect(m_listener.Get(), merged);
     UndoMgr_Push(step.release());
     result.Finish(true);
     return Report(result);
@@ -270,10 +294,23 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
 
 // --- Moves -----------------------------------------------------------------------------------
 
-cmdResult_S* trackCmdObj_C::MoveObject(wivObject_C* obj, const wivGeoPos& pos) {
+int32_t trackCmdObj_C::CurrentEditLevel() {
+    return EditLevel();
+}
+
+cmdResult_S* trackCmdObj_C::MoveObject(wivObject_C* obj, const wivGeoPos& pos,
+                                       const MoveView* recorded) {
     static cmdResult_S result;
     result.Clear();
     if (!obj || !IsValidLonLat(pos.lon, pos.lat)) return Report(result);
+    const uint8_t kind = wivObj_GetKind(obj);
+    MoveView view;
+    if (recorded) {
+        view = *recorded;
+    } else {
+        view.level = EditLevel();
+        view.hasPixel = MapPixelOf(pos, view.pixel);
+    }
     quvoJsonValue_C args;
     args.SetObject();
     AddObjectMembers(args, obj);
@@ -282,50 +319,36 @@ cmdResult_S* trackCmdObj_C::MoveObject(wivObject_C* obj, const wivGeoPos& pos) {
     *coord->ObjectGet(u"lng") = pos.lon;
     *coord->ObjectGet(u"alt") = pos.alt;
     args.ObjectAdd(u"coord", coord);
-    cmdRegistry_C::Instance().LogCommand(u"moveObject", args);
-    switch (wivObj_GetKind(obj)) {
-        case kKindPOI:
-            MovePlaceMark(static_cast<wivPOI_C*>(obj), pos);
-            break;
-        case kKindWP:
-            MoveWayPoint(static_cast<wivWayPoint_C*>(obj), pos);
-            break;
-        default:
-            return Report(result);
+    // What the user saw: replayed at another zoom, the move takes the same points and gets
+    // the same map position.
+    *args.ObjectGet(u"zoomLevel") = int64_t{view.level};
+    if (view.hasPixel) {
+        auto* mapPos = new quvoJsonValue_C(kJsonObject);
+        *mapPos->ObjectGet(u"x") = int64_t{view.pixel.x};
+        *mapPos->ObjectGet(u"y") = int64_t{view.pixel.y};
+        args.ObjectAdd(u"mapPos", mapPos);
     }
+    cmdRegistry_C::Instance().LogCommand(u"moveObject", args);
+    if (kind != kKindPOI && kind != kKindWP) return Report(result);
+    const EditTarget target{kind, wivObj_GetId(obj)};
+    auto taken = std::make_shared<TakenPoints>();
+    RunUndoableEdit(
+        [target, pos, view, taken](EditJournal_C& journal, int32_t sender) {
+            EditMoveObject(journal, target, pos, view.hasPixel ? &view.pixel : nullptr, view.level,
+                           *taken, sender);
+        },
+        m_listener.Get());
     result.Finish(true);
     return Report(result);
-}
-
-bool trackCmdObj_C::MovePlaceMark(wivPOI_C* poi, const wivGeoPos& pos) {
-    UndoMgr_Push(new MovePlaceMarkUndo_C(poi));
-    wivPoint pixel;
-    if (MapPixelOf(pos, pixel)) wivObj_SetMapPos(poi, pixel);
-    wivWayPoint_SetGeoPos(poi, pos);
-    if (PhotoLibraryLink_A* library = GetPhotoLibraryLink()) {
-        const std::vector<std::u16string> photos = library->ListPhotosOfObject(poi);
-        if (!photos.empty()) library->SetPosition(photos.front(), pos.lat, pos.lon, pos.alt);
-    }
-    FireDBModified(m_listener.Get(), kDBModEdited, poi);
-    return true;
-}
-
-bool trackCmdObj_C::MoveWayPoint(wivWayPoint_C* wp, const wivGeoPos& pos) {
-    auto* step = new MoveWayPointUndo_C(wp);
-    wivPoint pixel;
-    if (MapPixelOf(pos, pixel)) wivObj_SetMapPos(wp, pixel);
-    wivWayPoint_Move(wp, pos);
-    step->TakeHiddenNeighbours(wp, EditLevel());
-    UndoMgr_Push(step);
-    wivLine_C* line = wivWayPoint_GetLine(wp);
-    wivLine_ComputeLevels(line);
-    FireDBModified(m_listener.Get(), kDBModWayPointMoved, line);
-    return true;
 }
 
 // --- Removals --------------------------------------------------------------------------------
 
 cmdResult_S* trackCmdObj_C::RemoveObjects(std::vector<wivObject_C*>& objects) {
+    return RemoveObjects(objects, EditLevel());
+}
+
+cmdResult_S* trackCmdObj_C::RemoveObjects(std::vector<wivObject_C*>& objects, int32_t level) {
     static cmdResult_S result;
     result.Clear();
     if (objects.empty()) return Report(result);
@@ -342,72 +365,39 @@ cmdResult_S* trackCmdObj_C::RemoveObjects(std::vector<wivObject_C*>& objects) {
         list->ArrayAppend(element);
     }
     args.ObjectAdd(u"objectAry", list);
-    // An object is found again by kind and id just before it goes: removing a track takes its
-    // points with it, and a point may take its track when it leaves it with one point.
-    std::vector<std::pair<uint8_t, uint32_t>> targets;
+    // The level decides which track points next to a removed one go with it.
+    *args.ObjectGet(u"zoomLevel") = int64_t{level};
+    std::vector<EditTarget> targets;
     for (const wivObject_C* obj : objects) {
         if (obj) targets.emplace_back(wivObj_GetKind(obj), wivObj_GetId(obj));
     }
     cmdRegistry_C::Instance().LogCommand(u"removeObject", args);
     objects.clear();
-
-    m_removalSteps = 0;
-    std::vector<uint32_t> touched;
-    for (const auto& [kind, id] : targets) {
-        wivObject_C* obj = FindActiveObject(kind, id);
-        if (!obj) continue;
-        switch (kind) {
-            case kKindPOI:
-                RemovePlaceMark(static_cast<wivPOI_C*>(obj));
-                break;
-            case kKindWP:
-                RemoveWayPoint(static_cast<wivWayPoint_C*>(obj), touched);
-                break;
-            case kKindLine:
-                RemoveTrack(static_cast<wivLine_C*>(obj));
-                touched.erase(std::remove(touched.begin(), touched.end(), id), touched.end());
-                break;
-            default:
-                break;
-        }
-    }
-    // The levels once for each line at the end, not after every point.
-    for (uint32_t id : touched) {
-        if (auto* line = static_cast<wivLine_C*>(FindActiveObject(kKindLine, id))) {
-            wivLine_ComputeLevels(line);
-            FireDBModified(m_listener.Get(), kDBModWayPointsRemoved, line);
-        }
-    }
-    if (m_removalSteps > 1) UndoMgr_Push(new MultiUndoObj_C(m_removalSteps));
+    // All the objects of the call go in one step: one undo gives them all back.
+    auto taken = std::make_shared<TakenPoints>();
+    RunUndoableEdit(
+        [targets, level, taken](EditJournal_C& journal, int32_t sender) {
+            EditRemoveObjects(journal, targets, level, *taken, sender);
+        },
+        m_listener.Get());
     result.Finish(true);
     return Report(result);
 }
 
-bool trackCmdObj_C::RemovePlaceMark(wivPOI_C* poi) {
-    PushRemoval<RemovePlaceMarkUndo_C>(poi, m_removalSteps, m_listener.Get());
-    return true;
-}
+// --- Drift -----------------------------------------------------------------------------------
 
-bool trackCmdObj_C::RemoveWayPoint(wivWayPoint_C* wp, std::vector<uint32_t>& touched) {
-    wivLine_C* line = wivWayPoint_GetLine(wp);
-    if (!line) return false;
-    auto* step = new RemoveWayPointUndo_C(wp);
-    step->TakeAway(wp, EditLevel());
-    UndoMgr_Push(step);
-    ++m_removalSteps;
+int trackCmdObj_C::CorrectDrift(wivLine_C* line) {
+    if (!line) return 0;
     const uint32_t id = wivObj_GetId(line);
-    if (KeepsALine(line)) {
-        if (std::find(touched.begin(), touched.end(), id) == touched.end()) touched.push_back(id);
-    } else {
-        RemoveTrack(line);
-        touched.erase(std::remove(touched.begin(), touched.end(), id), touched.end());
-    }
-    return true;
-}
-
-bool trackCmdObj_C::RemoveTrack(wivLine_C* line) {
-    PushRemoval<RemoveTrackUndo_C>(line, m_removalSteps, m_listener.Get());
-    return true;
+    // The count of the first run is the one the user is told.
+    auto count = std::make_shared<int>(-1);
+    RunUndoableEdit(
+        [id, count](EditJournal_C& journal, int32_t sender) {
+            const int corrected = EditCorrectDrift(journal, id, nullptr, sender);
+            if (*count < 0) *count = corrected;
+        },
+        m_listener.Get());
+    return *count < 0 ? 0 : *count;
 }
 
 // --- Properties ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "app/cmd_registry.h"
 #include "app/main_wnd_link.h"
+#include "store/projects/prj_message.h"
 
 UndoMgr_C& UndoMgr_C::Instance() {
     static UndoMgr_C manager(cmdRegistry_C::Instance());
@@ -32,6 +33,7 @@ void UndoMgr_C::DeleteAll(UndoObj_V*& stack) {
 
 void UndoMgr_C::Push(UndoObj_V* step) {
     if (!step) return;
+    ++m_pushes;
     if (m_undone) ClearAll();
     PushOn(m_undo, step);
     ClearRedo();
@@ -53,6 +55,17 @@ cmdResult_S* UndoMgr_C::Run(bool back) {
     UndoObj_V*& to = back ? m_redo : m_undo;
     result.Clear();
     if (!from) return &result;
+    if (!from->IsCurrent()) {
+        // Run over rows changed since, the step would make a state that never was.
+        ClearAll();
+        PrjMessageBox(back ? u"The project was changed outside the undo history since this edit, "
+                             u"so it can no longer be undone. The undo history is cleared."
+                           : u"The project was changed outside the undo history since this edit "
+                             u"was undone, so it can no longer be redone. The undo history is "
+                             u"cleared.",
+                      kPrjMessageOk);
+        return &result;
+    }
     CWaitCursor wait;
     if (m_running == 0) m_registry.LogCommand(back ? u"undo" : u"redo", quvoJsonValue_C());
     ++m_running;
@@ -60,6 +73,9 @@ cmdResult_S* UndoMgr_C::Run(bool back) {
     if (back) {
         step->Undo();
         m_undone = true;
+        // The older steps know their objects by the ids they had: one that came back under
+        // another id would not be found, or another object taken for it.
+        if (step->MovedIds()) DeleteAll(m_undo);
     } else {
         step->Redo();
     }
@@ -68,6 +84,12 @@ cmdResult_S* UndoMgr_C::Run(bool back) {
     --m_running;
     result.Finish(true);
     return &result;
+}
+
+int32_t UndoMgr_C::CountSteps(bool undo) const {
+    int32_t count = 0;
+    for (const UndoObj_V* step = undo ? m_undo : m_redo; step; step = step->m_next) ++count;
+    return count;
 }
 
 void UndoMgr_C::ClearAll() {

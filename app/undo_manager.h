@@ -35,6 +35,10 @@ class UndoMgr_C {
     void ClearRedo();
     bool CanUndo() const { return m_undo != nullptr; }
     bool CanRedo() const { return m_redo != nullptr; }
+    // How many steps lie on the undo stack, or with undo false on the redo stack.
+    int32_t CountSteps(bool undo) const;
+    // How many edits were recorded since the start.
+    uint64_t CountPushes() const { return m_pushes; }
 
   private:
     // Undo (back) or redo: moves the top step of one stack, run, onto the other.
@@ -49,6 +53,7 @@ class UndoMgr_C {
     UndoObj_V* m_undo = nullptr;
     UndoObj_V* m_redo = nullptr;
     bool m_undone = false;
+    uint64_t m_pushes = 0;
     // How many undo or redo commands are running: only the outermost is a command of its own;
     // those that a group runs for its steps are part of it.
     int32_t m_running = 0;

@@ -17,6 +17,12 @@ class UndoObj_V {
     virtual void Undo() = 0;
     // Applies the edit again.
     virtual void Redo() = 0;
+    // Whether the step may run now: false when something outside the history changed the rows
+    // it would put back or run on.
+    virtual bool IsCurrent() const { return true; }
+    // Whether its last undo had to give objects other ids than they had: the older steps may
+    // know them by the ids they had.
+    virtual bool MovedIds() const { return false; }
 
   private:
     friend class UndoMgr_C;

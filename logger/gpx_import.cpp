@@ -42,9 +42,10 @@ class ImportSink : public GpxPointSink {
 }  // namespace
 
 LoggerResult GpxImport_Read(const char16_t* path, const LogPointsOptions& options,
-                            wivObjList& lines, wivObjList& pois, int& activity) {
+                            wivObjList& lines, wivObjList& pois, int& activity,
+                            GpxReadNotes* notes) {
     ImportSink sink(options, pois);
-    const LoggerResult read = GpxReader_ReadInto(path, sink);
+    const LoggerResult read = GpxReader_ReadInto(path, sink, notes);
     LogPointConversion& conversion = sink.Conversion();
     // The conversion's own stop (a track the store refused) is its result, not the file's.
     if (read != kLoggerDone && conversion.Result() == kLogImportDone) {

@@ -19,7 +19,9 @@
 #include "logger/derived_speeds.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -77,23 +79,32 @@ double ReadNumber(const std::string& text) {
 }
 
 // A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
-// around it. Any other text (empty, "nan", "inf", "0x10", a number with more after it) or a
-// number no double holds is no coordinate: kMissingCoordinate, which puts the point off the
-// globe, so that it is skipped rather than placed where the text never said.
+// around it, of any length (XML pads attribute values as it likes). Any other text (empty,
+// "nan", "inf", "0x10", a number with more after it) or a number no double holds is no
+// coordinate: kMissingCoordinate, which puts the point off the globe, so that it is skipped
+// rather than placed where the text never said.
 double ReadCoordinate(const char16_t* text) {
     if (!text) return kMissingCoordinate;
-    while (IsXmlSpace(*text)) ++text;
-    if (*text == u'+' && text[1] != u'-') ++text;
-    char ascii[128];
-    size_t n = 0;
-    for (; text[n]; ++n) {
-        if (text[n] >= 0x80 || n == sizeof ascii) return kMissingCoordinate;
-        ascii[n] = static_cast<char>(text[n]);
+    std::u16string_view number(text);
+    while (!number.empty() && IsXmlSpace(number.front())) number.remove_prefix(1);
+    while (!number.empty() && IsXmlSpace(number.back())) number.remove_suffix(1);
+    if (number.size() > 1 && number[0] == u'+' && number[1] != u'-') number.remove_prefix(1);
+    // Nearly every coordinate fits the buffer on the stack; a longer one (digits past any
+    // precision) takes one on the heap.
+    char shortText[64];
+    std::string longText;
+    char* ascii = shortText;
+    if (number.size() > sizeof shortText) {
+        longText.resize(number.size());
+        ascii = longText.data();
     }
-    while (n > 0 && IsXmlSpace(char16_t(ascii[n - 1]))) --n;
+    for (size_t i = 0; i < number.size(); ++i) {
+        if (number[i] >= 0x80) return kMissingCoordinate;
+        ascii[i] = static_cast<char>(number[i]);
+    }
     double value = 0;
-    const auto [rest, error] = std::from_chars(ascii, ascii + n, value);
-    if (error != std::errc() || rest != ascii + n || !std::isfinite(value))
+    const auto [rest, error] = std::from_chars(ascii, ascii + number.size(), value);
+    if (error != std::errc() || rest != ascii + number.size() || !std::isfinite(value))
         return kMissingCoordinate;
     return value;
 }
@@ -145,14 +156,18 @@ int DaysInMonth(int year, int month) {
 }
 
 // Seconds since 1970 of the UTC calendar time, less the offset; 0 when the numbers are no
-// calendar time. A leap second (60) counts as the next minute's first.
+// calendar time, or one that a project cannot hold (before 1601, or a year of five digits):
+// such a time is none, as if the file had given none. A leap second (60) counts as the next
+// minute's first.
 int64_t CalendarSeconds(int year, int month, int day, int hour, int minute, int second,
                         int64_t offset) {
     if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
         minute > 59 || second > 60) {
         return 0;
     }
-    return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    const int64_t seconds =
+        DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+    return wivTime_HoldsSeconds(seconds) ? seconds : 0;
 }
 
 int ActivityOf(const char16_t* mode) {
@@ -390,6 +405,22 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     bool SawGpxRoot() const { return m_gpxRoot; }
     // Whether the sink stopped the reading.
     bool Stopped() const { return m_stopped; }
+    // The points skipped for a position that is missing, no number or off the globe.
+    int32_t SkippedPoints() const { return m_skipped; }
+
+    // Ends a document cut short where it stopped: the point being read, and whatever values
+    // were being read, are left out; the segments, tracks and routes open are closed as their
+    // end tags would have closed them.
+    void CloseCutDocument() {
+        while (!m_open.empty()) {
+            const Place place = m_open.back().place;
+            if (place == Place::kTrkSeg || place == Place::kTrk || place == Place::kRte) {
+                OnEndElement(nullptr);
+            } else {
+                m_open.pop_back();
+            }
+        }
+    }
 
     void OnStartElement(const char* name, const char** attributes) override {
         m_text.clear();
@@ -657,7 +688,9 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         const char* lon = Attribute(attributes, "lon");
         m_point.lat = ReadCoordinate(lat ? Wide(lat) : nullptr);
         m_point.lon = ReadCoordinate(lon ? Wide(lon) : nullptr);
-        return m_point.HasValidPosition();
+        if (m_point.HasValidPosition()) return true;
+        ++m_skipped;
+        return false;
     }
 
     void KeepPair(ElementText& text) {
@@ -762,6 +795,9 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         } else if (tag == Tag::kEle) {
             // A planned route keeps its heights as a track does.
             p.elevation = p.baroAltitude = ReadFloat(text);
+        } else if (tag == Tag::kTime) {
+            // And its times: the point's logger record holds them once it is in the project.
+            p.time = GpxReader_ParseTime(text);
         }
     }
 
@@ -774,6 +810,7 @@ class GpxStreamReader : public quvoXmlUtf8_A {
 
     GpxPointSink& m_sink;
     const bool m_keepPairs;
+    int32_t m_skipped = 0;
     std::vector<Element> m_open;
     std::vector<Namespace> m_namespaces;
     std::string m_text;
@@ -913,7 +950,8 @@ bool GpxPointSink::KeepsExtensionPairs() const {
     return true;
 }
 
-LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink) {
+LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxReadNotes* notes) {
+    if (notes) *notes = {};
     uniFile_C file;
     if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
         return kLoggerFileFailed;
@@ -927,14 +965,37 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink) {
     // Every byte goes to expat, so that a cut last character is an error and not dropped.
     const bool parsed = reader.ParseStream(
         [&file](char* buffer, int size) { return file.ReadBytes(buffer, size); }, kReadPiece);
-    if (!parsed || reader.Stopped()) return kLoggerFileFailed;
+    if (reader.Stopped()) return kLoggerFileFailed;
+    if (!parsed) {
+        // The errors expat gives only at the end of the input: the document was well formed up
+        // to where the file ends. A read that failed gives none of them.
+        const int error = reader.GetErrorCode();
+        const bool cutShort = error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
+                              error == XML_ERROR_PARTIAL_CHAR ||
+                              error == XML_ERROR_UNCLOSED_CDATA_SECTION;
+        // A file that is not read to its end gives nothing, as if none of it had been read.
+        if (!cutShort || !reader.SawGpxRoot()) return kLoggerFileFailed;
+        reader.CloseCutDocument();
+        // The points waiting for their neighbours may have gone to a sink that stops.
+        if (reader.Stopped()) return kLoggerFileFailed;
+        if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
+    }
+    if (const int32_t count = reader.SkippedPoints()) {
+        if (notes) notes->skippedPoints = count;
+        // Once for the file, not once a point: a track of bad positions would bury the trace.
+        const std::string number = std::to_string(count);
+        PrjTrace((u"GPX file " + std::u16string(path) + u": " +
+                  std::u16string(number.begin(), number.end()) +
+                  u" points without a position on the globe were left out.\n")
+                     .c_str());
+    }
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }
 
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points) {
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
     const int32_t before = points.GetCount();
     BufferSink sink(points);
-    const LoggerResult result = GpxReader_ReadInto(path, sink);
+    const LoggerResult result = GpxReader_ReadInto(path, sink, notes);
     // A file that is not read to its end gives nothing, as if none of it had been read.
     if (result == kLoggerFileFailed) points.Truncate(before);
     return result;

@@ -31,6 +31,14 @@ class GpxPointSink {
     virtual bool KeepsExtensionPairs() const;
 };
 
+// What a read met besides its points.
+struct GpxReadNotes {
+    // The line at which a document cut short ends; 0 for a document that ended whole.
+    int endedEarlyAtLine = 0;
+    // The points left out for a position that is missing, no number or off the globe.
+    int32_t skippedPoints = 0;
+};
+
 // Reads the file into the sink. A point keeps time 0 without a "time", and the height
 // kGeoNoValue (barometric altitude 0) without an "ele": nothing is made up for what the file
 // does not say. A point whose "lat" or "lon" is missing, no decimal number, or off the globe is
@@ -39,18 +47,27 @@ class GpxPointSink {
 // extension elements ("bpm", "rpm", "temp", bare or in our namespace) or from those of the track
 // point extension namespace ("hr", "cad", "atemp", whatever their prefix); where a point has
 // both, the form that comes first gives the value. The file is read piece by piece, each point
-// handed on as soon as it is complete.
-// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, or the
-// sink stopped it; kLoggerNoData when it has no root element, or a root other than "gpx".
-LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink);
+// handed on as soon as it is complete. The points skipped for their position are counted in the
+// notes, and a file that had any says so once in the program's trace (PrjTrace), with its path
+// and the count.
+// A file whose document is cut short (it ends inside its elements: a logger that lost power
+// while writing) keeps every point it completed, the tracks and segments it left open closed
+// where it ends; the point it was writing when it ended is left out.
+// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, is no
+// well-formed XML before its end, or the sink stopped it (the sink has then had points it must
+// take back itself); kLoggerNoData when it has no root element, or a root other than "gpx".
+LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink,
+                                GpxReadNotes* notes = nullptr);
 
 // Appends the points to the buffer (it is not cleared first; its filter applies to every
 // point), with the pairs of every point's extension elements. The first point that a track or
 // route stored carries the activity and the track's or route's name, the first of a route also
 // the route's own extension pairs. A file that fails part of the way leaves the buffer as it
 // was.
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points);
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points,
+                            GpxReadNotes* notes = nullptr);
 
 // A GPX time ("2010-07-04T08:15:30Z", fractions of a second dropped, a "+hh:mm" or "-hh:mm"
-// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time.
+// offset applied) as seconds since 1970 UTC; 0 for a text that is no calendar time, and for a
+// time that a project cannot hold (wivTime_HoldsSeconds: before 1601, or after 30828).
 int64_t GpxReader_ParseTime(const char16_t* text);

@@ -196,15 +196,15 @@ LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, do
 
 LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
                                       wivObjList& lines, wivObjList& pois, int& activity,
-                                      bool dropStationary) {
+                                      bool dropStationary, GpxReadNotes* notes) {
     LogPointsOptions options;
     options.target = target;
     options.dropStationary = dropStationary;
     options.keepUntimed = true;
-    if (!dropStationary) return GpxImport_Read(path, options, lines, pois, activity);
+    if (!dropStationary) return GpxImport_Read(path, options, lines, pois, activity, notes);
     // A stationary point is known by both its neighbours: the file is read whole first.
     LogPointBuf_C points(false);
-    if (const LoggerResult result = GpxReader_Read(path, points)) return result;
+    if (const LoggerResult result = GpxReader_Read(path, points, notes)) return result;
     activity = 1;
     for (int i = 0; i < points.GetCount(); ++i) {
         if (points.GetAt(i).kind != LogPoint_S::kWayPoint) {

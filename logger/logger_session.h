@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "logger/device_name.h"
+#include "logger/gpx_log_reader.h"
 #include "logger/logger_clock.h"
 #include "logger/logger_progress.h"
 #include "logger/logger_result.h"
@@ -145,9 +146,11 @@ class LoggerSession {
     LoggerResult ResetDevice() const { return kLoggerNotOffered; }
     // Reads the GPX file (its read error is the result) and converts it into lines and points
     // of interest of the target (LoggerPointsToProject); activity receives that of the first
-    // point that is not a waypoint (1 when there is none).
+    // point that is not a waypoint (1 when there is none). notes, when given, hears what the
+    // read met (a file that ends early).
     LoggerResult ImportGpx(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
-                           wivObjList& pois, int& activity, bool dropStationary);
+                           wivObjList& pois, int& activity, bool dropStationary,
+                           GpxReadNotes* notes = nullptr);
     // Parses the dump from its start into the records; always kLoggerDone.
     static LoggerResult ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType);
     // Converts the fixes of a dump into tracks with the whole progress range.

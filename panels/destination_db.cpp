@@ -168,7 +168,10 @@ void DestinationDB::ClearEntries() {
 void DestinationDB::OnDBModified(const EvtDBModified& change) {
     // What this store adds and deletes itself it has in its list already; a placemark that
     // came back or went by another way (an undo, a removal) changes the list.
-    if (change.operation == kDBModPOIAdded) {
+    if (change.operation == kDBModEdited && !change.object) {
+        // Anything may have changed (an undo put rows back): the list is read again.
+        MarkStale();
+    } else if (change.operation == kDBModPOIAdded) {
         const wivObject_C* poi = change.object;
         if (poi && poi->m_kind == kKindPOI && IsDestination(static_cast<const wivPOI_C*>(poi)))
             MarkStale();

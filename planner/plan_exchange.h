@@ -11,6 +11,7 @@
 
 class CPlanProject;
 class CPlanRoute;
+class PlanJobState;
 
 enum PlanFileFormat { kPlanFormatGpx = 0, kPlanFormatKml = 1 };
 
@@ -32,13 +33,26 @@ void SanitizeFileName(std::u16string& text);
 // file no placemark without a route either) writes no file, in either format, and is true.
 // outcome, when given, receives the number of files written and the first file that could not
 // be written (in folder mode the folder, when no file could be made in it).
+// Beside what the formats say themselves, the files carry what the planner needs to take the
+// plan back whole (kPlanXmlNamespace): in KML each route's key and start time and each stop's
+// route and vertex, in GPX each route's colour, width and start time on its first point.
+// job, when given, hears the progress and may stop the export between files (false, with what
+// was written so far kept, and nothing of a file begun).
 struct PlanExportOutcome {
     int written = 0;
     std::u16string failedFile;
 };
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
                           bool singleFile, const PlanExportProgress& progress = nullptr,
-                          PlanExportOutcome* outcome = nullptr);
+                          PlanExportOutcome* outcome = nullptr, PlanJobState* job = nullptr);
+
+// What an import met in its file that the user should hear of, though the file was read.
+struct PlanImportNotes {
+    // The line at which the file ends in the middle of its document; 0 for a whole file.
+    int endedEarlyAtLine = 0;
+    // Coordinates that gave no position and were left out.
+    int64_t skippedCoordinates = 0;
+};
 
 // Reads the GPX file into new objects of the active project, of the planner's types (lines of
 // routes, placemark points of interest with the planner's fields) but in no plan yet: the
@@ -47,16 +61,24 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
 int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjList& pois);
 // Reads the GPX file into the plan: each track or route a new route, its named points the
 // placemarks on it (without a route should the route not be made), the waypoints placemarks
-// without a route. False without an open project or route type, and when the file cannot be
-// read or is no GPX file (nothing is added then).
+// without a route; a route the planner wrote gets its colour, width and start time back. A file
+// that ends early gives what it completed. False without an open project or route type, and
+// when the file cannot be read or is no GPX file (nothing is added then).
+// job, when given, hears the progress and may stop the import until the plan is changed (false,
+// and nothing added); notes, when given, hears what the file met.
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
-                         std::vector<CPlanRoute*>& routes);
-// Reads the KML file into the plan: each line string a new route named after its placemark, each
-// point a placemark without a route, as GPX waypoints; nothing gets a time the file does not
-// give. False without an open project or route type, when the file cannot be read as KML, and
+                         std::vector<CPlanRoute*>& routes, PlanJobState* job = nullptr,
+                         PlanImportNotes* notes = nullptr);
+// Reads the KML file into the plan: each line string a new route named after its placemark, in
+// the colour and width of its style, each point a placemark without a route, as GPX waypoints;
+// nothing gets a time the file does not give. What the planner wrote beside (a route's start
+// time, the stops of a route) is taken back: a stop becomes a placemark on its route at its
+// vertex. False without an open project or route type, when the file cannot be read as KML, and
 // when it gives nothing the plan can take or its objects cannot be made (nothing is added then).
+// job and notes as for GPX.
 bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
-                         std::vector<CPlanRoute*>& routes);
+                         std::vector<CPlanRoute*>& routes, PlanJobState* job = nullptr,
+                         PlanImportNotes* notes = nullptr);
 // Takes the lines of a logger download as routes (their named points become new placemarks on
 // them) and the points of interest as placemarks without a route. Always true.
 bool PlanModel_AddDeviceData(CPlanProject* plan, const wivObjList& lines, const wivObjList& pois,

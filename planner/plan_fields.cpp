@@ -87,3 +87,23 @@ std::u16string PlanField_FormatInt(int value) {
 std::u16string PlanField_Key(const char16_t* prefix, int number) {
     return std::u16string(prefix) + u"_" + PlanField_FormatInt(number);
 }
+
+bool PlanField_ReadHex(std::u16string_view text, uint32_t& value) {
+    if (text.empty() || text.size() > 8) return false;
+    uint32_t number = 0;
+    for (const char16_t c : text) {
+        int digit = 0;
+        if (c >= u'0' && c <= u'9') {
+            digit = c - u'0';
+        } else if (c >= u'a' && c <= u'f') {
+            digit = c - u'a' + 10;
+        } else if (c >= u'A' && c <= u'F') {
+            digit = c - u'A' + 10;
+        } else {
+            return false;
+        }
+        number = (number << 4) | static_cast<uint32_t>(digit);
+    }
+    value = number;
+    return true;
+}

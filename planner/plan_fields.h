@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct wivFieldDef_C;
 struct wivObject_C;
@@ -39,3 +40,7 @@ std::u16string PlanField_FormatInts(const int* values, int count);
 std::u16string PlanField_FormatInt(int value);
 // "%s_%d": the key of a numbered field ("ArriveTimeField_1").
 std::u16string PlanField_Key(const char16_t* prefix, int number);
+
+// Hexadecimal digits (either case), at most eight, as a number; false, with value unchanged,
+// for an empty text or any other character.
+bool PlanField_ReadHex(std::u16string_view text, uint32_t& value);

@@ -57,6 +57,16 @@ wivFieldDef_C* PlaceMarkDef(CachedDef& cache, const char16_t* name) {
     return def;
 }
 
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The end of the run of digits that starts at i.
+size_t DigitsEnd(const std::u16string& text, size_t i) {
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
+}
+
 // Each name is read once: reading it makes a copy of the store's text.
 template <class T>
 void SortByName(std::vector<std::unique_ptr<T>>& items) {
@@ -64,7 +74,7 @@ void SortByName(std::vector<std::unique_ptr<T>>& items) {
     named.reserve(items.size());
     for (auto& item : items) named.emplace_back(item->GetName(), std::move(item));
     std::stable_sort(named.begin(), named.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+                     [](const auto& a, const auto& b) { return PlanName_Less(a.first, b.first); });
     for (size_t i = 0; i < named.size(); ++i) items[i] = std::move(named[i].second);
 }
 
@@ -190,6 +200,33 @@ void PlanList_RemovePlan(PlanList& list, CPlanProject* plan) {
     g_retiredPlans.push_back(std::move(*found));
     list.erase(found);
     plan->DeleteContents();
+}
+
+bool PlanName_Less(const std::u16string& a, const std::u16string& b) {
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (!IsDigit(a[i]) || !IsDigit(b[j])) {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+            continue;
+        }
+        // Two numbers: the one of fewer digits (leading zeros aside) is the smaller, and of
+        // equal lengths the digits decide, however long the numbers are.
+        const size_t aEnd = DigitsEnd(a, i);
+        const size_t bEnd = DigitsEnd(b, j);
+        while (i + 1 < aEnd && a[i] == u'0') ++i;
+        while (j + 1 < bEnd && b[j] == u'0') ++j;
+        if (aEnd - i != bEnd - j) return aEnd - i < bEnd - j;
+        const int order = a.compare(i, aEnd - i, b, j, bEnd - j);
+        if (order != 0) return order < 0;
+        i = aEnd;
+        j = bEnd;
+    }
+    if (i < a.size() || j < b.size()) return j < b.size() && i == a.size();
+    // Names that read alike ("Trip 07", "Trip 7") keep an order all the same.
+    return a < b;
 }
 
 void PlanList_Sort(PlanList& list) {

@@ -8,9 +8,9 @@
 //   companion   line of "PlanRouteAlongRoadType" that a road-following route is drawn along
 //   placemark   point of interest of "PlaceMarkType"
 //
-// Plans, and each plan's routes and placemarks, are in name order after loading; later
-// additions are appended. Every route and placemark built is registered under its store object
-// (FindPlanRoute, FindPlaceMark).
+// Plans, and each plan's routes and placemarks, are in name order (PlanName_Less) after loading;
+// later additions are appended. Every route and placemark built is registered under its store
+// object (FindPlanRoute, FindPlaceMark).
 #pragma once
 
 #include <memory>
@@ -55,7 +55,11 @@ CPlanProject* PlanList_CreatePlan(PlanList& list, const std::u16string& name);
 // Takes the plan out of the list and deletes what it holds from the store. The object stays
 // valid (it belongs to the model until the program ends), empty.
 void PlanList_RemovePlan(PlanList& list, CPlanProject* plan);
-// By name, UTF-16 unit by unit.
+// Whether name a comes before name b in the order of the planner's lists: unit by unit, but a
+// run of digits against a run of digits by the number it writes ("New Project2" before "New
+// Project10"); names that differ only in leading zeros go in the plain order of their units.
+bool PlanName_Less(const std::u16string& a, const std::u16string& b);
+// By name (PlanName_Less).
 void PlanList_Sort(PlanList& list);
 
 CPlanRoute* FindPlanRoute(const wivLine_C* line);

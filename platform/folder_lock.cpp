@@ -31,6 +31,7 @@ bool FolderLock::Take(std::u16string_view folder, bool wait) {
         rc = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB));
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
+        m_heldElsewhere = errno == EWOULDBLOCK;
         close(fd);
         return false;
     }
@@ -39,6 +40,7 @@ bool FolderLock::Take(std::u16string_view folder, bool wait) {
 }
 
 void FolderLock::Unlock() {
+    m_heldElsewhere = false;
     if (m_fd < 0) return;
     close(m_fd);  // ends the lock
     m_fd = -1;

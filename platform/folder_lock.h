@@ -18,6 +18,9 @@ class FolderLock {
     // another FolderLock of this one) or when the folder cannot be opened. A lock held before
     // is released first.
     bool TryLock(std::u16string_view folder);
+    // After a TryLock that failed: whether another holder has the lock, rather than the folder
+    // not opening. False after any other call.
+    bool IsHeldElsewhere() const { return m_heldElsewhere; }
     // Waits until the lock is free.
     bool Lock(std::u16string_view folder);
     void Unlock();
@@ -27,6 +30,7 @@ class FolderLock {
     bool Take(std::u16string_view folder, bool wait);
 
     int m_fd = -1;
+    bool m_heldElsewhere = false;
 };
 
 }  // namespace platform

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing.
+# scripts/setup.sh [PACKAGE...]: installs the Debian packages of scripts/packages.txt that are
+# missing, or the packages named (a tool's own, such as the fuzzer's compiler).
 # Quiet when everything is there; uses sudo when not run as root.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 missing=()
-while read -r pkg || [ -n "$pkg" ]; do  # a last line without its line feed counts too
-  pkg="${pkg%%#*}"
-  pkg="$(echo "$pkg" | tr -d '[:space:]')"
-  [ -n "$pkg" ] || continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$pkg")
+note() {
+  if ! dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$1")
   fi
-done < "$here/packages.txt"
+}
+if [ $# -gt 0 ]; then
+  for pkg in "$@"; do note "$pkg"; done
+else
+  while read -r pkg || [ -n "$pkg" ]; do  # a last line without its line feed counts too
+    pkg="${pkg%%#*}"
+    pkg="$(echo "$pkg" | tr -d '[:space:]')"
+    [ -n "$pkg" ] || continue
+    note "$pkg"
+  done < "$here/packages.txt"
+fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
 

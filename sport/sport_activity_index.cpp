@@ -6,7 +6,9 @@
 std::u16string SportActivityIndex::TakeUniqueName(const std::u16string& name,
                                                   CSportTrack* activity) {
     std::u16string candidate = name;
-    if (m_names.count(candidate)) {
+    const auto held = m_names.find(candidate);
+    // A name the activity holds itself is its own to take again.
+    if (held != m_names.end() && held->second != activity) {
         // Every "(n)" form below the hint is taken: many activities of one name need not try
         // them all again.
         int& hint = m_nameHints[name];
@@ -28,6 +30,24 @@ void SportActivityIndex::ReleaseName(const std::u16string& name, CSportTrack* ac
         // The name is free again, and it may be a form below a hint.
         m_nameHints.clear();
     }
+}
+
+void SportActivityIndex::ReleaseNamesOf(const CSportTrack* activity) {
+    bool released = false;
+    for (auto it = m_names.begin(); it != m_names.end();) {
+        if (it->second == activity) {
+            it = m_names.erase(it);
+            released = true;
+        } else {
+            ++it;
+        }
+    }
+    if (released) m_nameHints.clear();
+}
+
+void SportActivityIndex::HoldNames(std::map<std::u16string, CSportTrack*> names) {
+    m_names = std::move(names);
+    m_nameHints.clear();
 }
 
 SportActivityIndex::LineKey SportActivityIndex::KeyOf(const wivLine_C* line) {

@@ -16,6 +16,13 @@ class SportActivityIndex {
     std::u16string TakeUniqueName(const std::u16string& name, CSportTrack* activity);
     // The activity's name is free again; a name another activity holds stays its.
     void ReleaseName(const std::u16string& name, CSportTrack* activity);
+    // Every name the activity holds is free again (it leaves the sport log, or an undo is about
+    // to make it anew from its record, whose name must not find itself taken).
+    void ReleaseNamesOf(const CSportTrack* activity);
+    // Every name held, and by whom.
+    const std::map<std::u16string, CSportTrack*>& Names() const { return m_names; }
+    // The names held become exactly these.
+    void HoldNames(std::map<std::u16string, CSportTrack*> names);
 
     void BindLine(const wivLine_C* line, CSportTrack* activity);
     // The line no longer stands for the activity; a line that stands for another stays bound.

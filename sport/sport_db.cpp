@@ -189,7 +189,7 @@ wivType_C* CSportDB::FindType(uint8_t objKind, const char16_t* name) {
     return made;
 }
 
-wivFieldDef_C* CSportDB::FindFieldType(wivType_C* type, const char16_t* key) {
+wivFieldDef_C* CSportDB::FindFieldType(wivType_C* type, const char16_t* key, bool make) {
     if (!m_db || !type) return nullptr;
     wivObjList defs;
     wivType_ListValDefs(type, defs, false);
@@ -198,6 +198,7 @@ wivFieldDef_C* CSportDB::FindFieldType(wivType_C* type, const char16_t* key) {
         const char16_t* defName = wivValD_GetName(def);
         if (wivValD_GetObjType(def) == 1 && defName && std::u16string(defName) == key) return def;
     }
+    if (!make) return nullptr;
     wivFieldDef_C* made = wivValD_Create(GetStore(), key, type, 1, nullptr, false);
     if (made) MarkChanged();
     return made;
@@ -210,11 +211,16 @@ wivType_C* CSportDB::RecordType(const SportRecordKind& kind) {
     return cache.type;
 }
 
-wivFieldDef_C* CSportDB::RecordFieldDef(const SportRecordKind& kind, const char16_t* key) {
+wivFieldDef_C* CSportDB::RecordFieldDef(const SportRecordKind& kind, const char16_t* key,
+                                        bool make) {
     wivType_C* type = RecordType(kind);
     if (!type) return nullptr;
-    wivFieldDef_C*& def = m_types[kind.typeName].defs[key];
-    if (!def) def = FindFieldType(type, key);
+    auto& defs = m_types[kind.typeName].defs;
+    const auto known = defs.find(key);
+    // A key found missing is not looked for again until a write makes it.
+    if (known != defs.end() && (known->second || !make)) return known->second;
+    wivFieldDef_C* def = FindFieldType(type, key, make);
+    defs[key] = def;
     return def;
 }
 
@@ -386,10 +392,6 @@ std::u16string CSportDB::MakeUniqueSportTrackName(const std::u16string& name,
     return m_index.TakeUniqueName(name, activity);
 }
 
-void CSportDB::ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity) {
-    m_index.ReleaseName(name, activity);
-}
-
 void CSportDB::BindLine(wivLine_C* line, CSportTrack* activity) {
     m_index.BindLine(line, activity);
 }
@@ -418,32 +420,71 @@ void CSportDB::ComputeStatistics(CSportTrack* activity) {
 void CSportDB::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
                                        const std::map<const wivLine_C*, int32_t>& sportTypes,
                                        const std::map<const wivLine_C*, double>& calories) {
+    MakeActivities(lines, sportTypes, calories, false);
+}
+
+void CSportDB::BindActivitiesToTracks(const std::vector<wivLine_C*>& lines) {
+    MakeActivities(lines, {}, {}, true);
+}
+
+CSportTrack* CSportDB::BindFound(CSportUser& user, wivLine_C* line,
+                                 const std::u16string& projectName, uint64_t start, uint64_t end) {
+    // An activity made before activities kept their links is found by its times.
+    CSportTrack* activity = user.FindLinkedActivity(projectName, line->m_ownId, start, end);
+    if (!activity) activity = user.FindActivityByTimes(start, end, true);
+    if (!activity) return nullptr;
+    activity->SetLine(line);
+    BindLine(line, activity);
+    activity->SetTrackFile(projectName);
+    activity->SetTrackLineId(line->m_ownId);
+    // The track was edited while the sport log did not hear of it (a project closed unsaved):
+    // the figures follow the track as it is.
+    uint64_t s = 0;
+    uint64_t e = 0;
+    activity->GetStartEndTime(false, s, e);
+    if (s != start || e != end) activity->ComputeStatistics();
+    return activity;
+}
+
+void CSportDB::MakeActivities(const std::vector<wivLine_C*>& lines,
+                              const std::map<const wivLine_C*, int32_t>& sportTypes,
+                              const std::map<const wivLine_C*, double>& calories, bool bind) {
     if (!m_db) return;
     CProjectMgr& projects = CProjectMgr::g_PrjMgr();
     wivProjectDB* project = projects.GetActiveDB();
-    const wivType_C* routeType =
-        project ? FindOrCreateTypeIn(project, kKindPOI, u"TypeGpxRoute") : nullptr;
+    // Looked up, never made: what the sport log does with a project writes nothing into it.
+    const wivType_C* routeType = project ? FindTypeIn(project, kKindPOI, u"TypeGpxRoute") : nullptr;
     std::u16string folder = projects.GetActiveProjectPath();
     if (!folder.empty() && folder.back() != u'/') folder += u'/';
     SportCaloriesCache cache(folder + u"summary.txt");
     std::vector<CSportTrack*> added;
     std::vector<CSportTrack*> lookUp;
+    bool bound = false;
     if (CSportUser* user = m_activeUser) {
         const std::u16string projectName = projects.GetActiveProjectName();
         for (wivLine_C* line : lines) {
-            // Routes are plans, and a line of two points no outing.
+            // Routes are plans.
             if (!line || (routeType && wivLine_GetType(line) == routeType)) continue;
-            wivObjList points;
-            if (wivLine_ListWayPoints(line, points, false, kLevelNone) <= 2) continue;
-            // A line that never had a time (one drawn by hand) is no outing either: with no
-            // times to be told apart by, it would replace another such activity at every open.
+            // A line that never had a time (one drawn by hand) is no outing: with no times to
+            // be told apart by, it would replace another such activity at every open.
             uint64_t start = 0;
             uint64_t end = 0;
             if (!SportLineTimes(line, start, end)) continue;
+            if (bind) {
+                if (GetSportTrackOfLine(line)) continue;
+                // An activity whose track was cut down to a point or two keeps it.
+                if (BindFound(*user, line, projectName, start, end)) {
+                    bound = true;
+                    continue;
+                }
+            }
+            // A line of two points is no outing to make an activity of.
+            wivObjList points;
+            if (wivLine_ListWayPoints(line, points, false, kLevelNone) <= 2) continue;
             const auto type = sportTypes.find(line);
             CSportTrack* activity = user->AddActivity(
                 line, projectName, type == sportTypes.end() ? CSportObj::Others : type->second,
-                true);
+                !bind);
             if (!activity) continue;
             added.push_back(activity);
             if (const auto kcal = calories.find(line); kcal != calories.end()) {
@@ -468,8 +509,11 @@ void CSportDB::AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
         PrjMessageBox(u"The sport log could not be saved: " + m_message +
                           u"\nIts changes are kept and saved again when the program ends.",
                       kPrjMessageError);
-    if (added.empty()) return;
     CEventTrigger& bus = GetSportEventTrigger();
+    if (added.empty()) {
+        if (bound) bus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
+        return;
+    }
     bus.Fire(kAnonymousSender, SportEvtActivitiesAdded{});
     bus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
     bus.Fire(kAnonymousSender, SportEvtSelectActivity{added.front()});
@@ -509,6 +553,16 @@ uint32_t CSportDB::GetActivityRecordId(CSportTrack* activity) {
     return record ? record->m_ownId : 0;
 }
 
+std::vector<SportActivityRecord_S> CSportDB::ListBoundActivities() {
+    std::vector<SportActivityRecord_S> bound;
+    for (const auto& activity : m_activities) {
+        const wivLine_C* record = activity->GetRecord();
+        if (record && activity->IsLinked())
+            bound.push_back({record->m_ownId, activity->GetLineQuietly()});
+    }
+    return bound;
+}
+
 void CSportDB::LetGoActivities(const std::vector<uint32_t>& recordIds) {
     // Records are told apart by where they are: the record of an id may be on its way out.
     std::set<const wivObject_C*> records;
@@ -517,6 +571,30 @@ void CSportDB::LetGoActivities(const std::vector<uint32_t>& recordIds) {
             records.insert(record);
     for (const auto& activity : m_activities)
         if (activity->GetRecord() && records.count(activity->GetRecord())) activity->Detach();
+}
+
+std::vector<SportHeldName_S> CSportDB::ListHeldNames() {
+    std::vector<SportHeldName_S> held;
+    for (const auto& [name, activity] : m_index.Names()) {
+        if (const wivLine_C* record = activity ? activity->GetRecord() : nullptr)
+            held.push_back({name, record->m_ownId});
+    }
+    return held;
+}
+
+void CSportDB::HoldNames(const std::vector<SportHeldName_S>& names) {
+    std::map<uint32_t, CSportTrack*> byRecord;
+    for (const auto& activity : m_activities)
+        if (const wivLine_C* record = activity->GetRecord())
+            byRecord[record->m_ownId] = activity.get();
+    std::map<std::u16string, CSportTrack*> held;
+    for (const SportHeldName_S& n : names) {
+        const auto found = byRecord.find(n.recordId);
+        if (found != byRecord.end()) held[n.name] = found->second;
+    }
+    // Whatever else holds a name now holds its own name at least.
+    for (const auto& [id, activity] : byRecord) held.emplace(activity->GetName(), activity);
+    m_index.HoldNames(std::move(held));
 }
 
 void CSportDB::ReloadActivities(const std::vector<SportActivityRecord_S>& activities) {

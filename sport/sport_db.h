@@ -85,6 +85,7 @@ class CSportDB : public SportLogLink_A {
     void AddActivitiesFromTracks(const std::vector<wivLine_C*>& lines,
                                  const std::map<const wivLine_C*, int32_t>& sportTypes,
                                  const std::map<const wivLine_C*, double>& calories) override;
+    void BindActivitiesToTracks(const std::vector<wivLine_C*>& lines) override;
     std::u16string GetName(CSportTrack* activity) override;
     void SetName(CSportTrack* activity, const std::u16string& name) override;
     void DeleteActivity(CSportTrack* activity) override;
@@ -96,7 +97,10 @@ class CSportDB : public SportLogLink_A {
     int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
     wivStore* GetStore() const override;
     uint32_t GetActivityRecordId(CSportTrack* activity) override;
+    std::vector<SportActivityRecord_S> ListBoundActivities() override;
     void LetGoActivities(const std::vector<uint32_t>& recordIds) override;
+    std::vector<SportHeldName_S> ListHeldNames() override;
+    void HoldNames(const std::vector<SportHeldName_S>& names) override;
     void ReloadActivities(const std::vector<SportActivityRecord_S>& activities) override;
     std::u16string GetDBFolder() override { return m_dbFolder; }
     // Writes every user's records and commits the sport database; false (nothing lost: the
@@ -126,11 +130,13 @@ class CSportDB : public SportLogLink_A {
 
     // The type of the kind and name, made when missing; null when not open.
     wivType_C* FindType(uint8_t objKind, const char16_t* name);
-    // The field definition of the key directly under the type, made when missing.
-    wivFieldDef_C* FindFieldType(wivType_C* type, const char16_t* key);
+    // The field definition of the key directly under the type, made when missing (with make).
+    wivFieldDef_C* FindFieldType(wivType_C* type, const char16_t* key, bool make = true);
     // Cached forms of both for a record kind.
     wivType_C* RecordType(const SportRecordKind& kind);
-    wivFieldDef_C* RecordFieldDef(const SportRecordKind& kind, const char16_t* key);
+    // With make false a missing definition is not made (null): a read of a value writes nothing.
+    wivFieldDef_C* RecordFieldDef(const SportRecordKind& kind, const char16_t* key,
+                                  bool make = true);
     void MarkChanged() { m_changed = true; }
     bool IsChanged() const { return m_changed; }
     void NoteWriteFailed() { m_writeFailed = true; }
@@ -148,7 +154,8 @@ class CSportDB : public SportLogLink_A {
     CSportTrack* NewActivity(wivLine_C* record, CSportUser* user);
     // The name, or the name with "(n)" when an activity had it; the result is taken.
     std::u16string MakeUniqueSportTrackName(const std::u16string& name, CSportTrack* activity);
-    void ReleaseSportTrackName(const std::u16string& name, CSportTrack* activity);
+    // Every name the activity holds, its earlier ones too.
+    void ReleaseSportTrackNames(const CSportTrack* activity) { m_index.ReleaseNamesOf(activity); }
     void BindLine(wivLine_C* line, CSportTrack* activity);
     // The line no longer stands for the activity; a line that stands for another stays bound.
     void UnbindLine(const wivLine_C* line, const CSportTrack* activity);
@@ -164,6 +171,13 @@ class CSportDB : public SportLogLink_A {
     const std::u16string& GetLabelText() const { return m_totalsLabels.GetLabelText(); }
 
   private:
+    // AddActivitiesFromTracks, or with bind BindActivitiesToTracks.
+    void MakeActivities(const std::vector<wivLine_C*>& lines,
+                        const std::map<const wivLine_C*, int32_t>& sportTypes,
+                        const std::map<const wivLine_C*, double>& calories, bool bind);
+    // Binds the line to the activity that stands for it, when there is one.
+    CSportTrack* BindFound(CSportUser& user, wivLine_C* line, const std::u16string& projectName,
+                           uint64_t start, uint64_t end);
     void Load();
     void LoadEquipment();
     void LoadMaintainRecords();
@@ -173,6 +187,7 @@ class CSportDB : public SportLogLink_A {
 
     struct RecordTypeCache {
         wivType_C* type = nullptr;
+        // Null for a key looked for and not found, until a write makes its definition.
         std::map<std::u16string, wivFieldDef_C*> defs;
     };
 

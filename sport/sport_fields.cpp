@@ -18,7 +18,8 @@ int32_t SportFields::GetObjectId() const {
 
 std::u16string SportFields::GetText(const char16_t* key) const {
     if (!m_db || !m_object) return {};
-    const wivFieldDef_C* def = m_db->RecordFieldDef(*m_kind, key);
+    // A key without a definition has no value: the read makes none.
+    const wivFieldDef_C* def = m_db->RecordFieldDef(*m_kind, key, false);
     const wivValue_C* value = def ? wivObj_GetValue(def, m_object) : nullptr;
     const char16_t* text = value ? wivVal_GetText(value) : nullptr;
     return text ? text : u"";

@@ -81,8 +81,13 @@ void CSportTrack::SetName(const std::u16string& name) {
     m_db->MarkChanged();
     if (m_line) {
         SetTrackName(unique);
-        wivLine_SetName(m_line, unique.c_str());
+        wivLine_SetName(m_line, name.c_str());
     }
+}
+
+uint32_t CSportTrack::GetTrackLineId() const {
+    const int32_t id = m_fields.GetInt(u"FieldTrackLineID");
+    return id > 0 ? static_cast<uint32_t>(id) : 0;
 }
 
 wivLine_C* CSportTrack::GetLine() {
@@ -428,7 +433,7 @@ void CSportTrack::Delete(bool deleteTrackLine) {
 }
 
 void CSportTrack::Detach() {
-    m_db->ReleaseSportTrackName(GetName(), this);
+    m_db->ReleaseSportTrackNames(this);
     for (CSportEquipment* equipment : m_equipment) {
         auto& users = equipment->activities;
         for (auto it = users.begin(); it != users.end(); ++it) {

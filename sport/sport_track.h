@@ -52,10 +52,13 @@ class CSportTrack : public CSportObj {
 
     // Empty without a record.
     std::u16string GetName() const;
-    // Renames the activity and its track line to a unique form of the name.
+    // Renames the activity to a unique form of the name among the activities; its track line
+    // takes the name as given: the sport log's names are its own, the project's the user's.
     void SetName(const std::u16string& name);
     // The linked track line, null when not linked; stores the activity's name as its track's.
     wivLine_C* GetLine();
+    // The linked track line without writing anything.
+    wivLine_C* GetLineQuietly() const { return m_line; }
     wivLine_C* GetRecord() const { return m_record; }
     // Links the activity to a track line of the open project (null unlinks).
     void SetLine(wivLine_C* line);
@@ -83,6 +86,11 @@ class CSportTrack : public CSportObj {
 
     std::u16string GetTrackFile() const { return GetField(u"FieldTrackFile"); }
     void SetTrackFile(const std::u16string& text) { SetField(u"FieldTrackFile", text); }
+    // The link to the track the activity stands for: the id of its line in the project named
+    // by the track file, which stays the line's through every edit; 0 for none (an activity
+    // made before activities kept it).
+    uint32_t GetTrackLineId() const;
+    void SetTrackLineId(uint32_t id) { m_fields.SetInt(u"FieldTrackLineID", id); }
     std::u16string GetTrackName() const { return GetField(u"FieldTrackName"); }
     void SetTrackName(const std::u16string& text) { SetField(u"FieldTrackName", text); }
     std::u16string GetNote() const { return GetField(u"FieldNote"); }

@@ -124,7 +124,8 @@ CSportTrack* CSportUser::AddActivity(wivLine_C* line, const std::u16string& proj
     db->BindLine(line, activity);
     activity->SetTrackFile(projectName);
     activity->SetUserID(GetObjectId());
-    wivLine_SetName(line, activity->GetName().c_str());
+    // The track keeps the name the user knows it by; the activity's may carry a "(n)".
+    activity->SetTrackLineId(line->m_ownId);
     activity->SetTrackName(activity->GetName());
     AppendActivity(activity);
     int32_t bias = 0;
@@ -162,12 +163,27 @@ void CSportUser::RemoveActivity(CSportTrack* activity) {
     m_sorted = false;
 }
 
-CSportTrack* CSportUser::FindActivityByTimes(uint64_t start, uint64_t end) {
+CSportTrack* CSportUser::FindActivityByTimes(uint64_t start, uint64_t end, bool unbound) {
     for (CSportTrack* activity : m_activities) {
+        if (unbound && activity->IsLinked()) continue;
         uint64_t s = 0;
         uint64_t e = 0;
         activity->GetStartEndTime(false, s, e);
         if (s == start && e == end) return activity;
+    }
+    return nullptr;
+}
+
+CSportTrack* CSportUser::FindLinkedActivity(const std::u16string& projectName, uint32_t lineId,
+                                            uint64_t start, uint64_t end) {
+    for (CSportTrack* activity : m_activities) {
+        if (activity->IsLinked() || activity->GetTrackLineId() != lineId ||
+            activity->GetTrackFile() != projectName)
+            continue;
+        uint64_t s = 0;
+        uint64_t e = 0;
+        activity->GetStartEndTime(false, s, e);
+        if ((s == 0 && e == 0) || (s <= end && start <= e)) return activity;
     }
     return nullptr;
 }

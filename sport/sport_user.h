@@ -68,7 +68,13 @@ class CSportUser : public CSportObj {
                              bool replace);
     void AppendActivity(CSportTrack* activity);
     void RemoveActivity(CSportTrack* activity);
-    CSportTrack* FindActivityByTimes(uint64_t start, uint64_t end);
+    // The first activity of exactly those times; with unbound, of those bound to no track.
+    CSportTrack* FindActivityByTimes(uint64_t start, uint64_t end, bool unbound = false);
+    // The activity that keeps a link to the line of the project and whose times meet the line's
+    // (a project deleted and made again under its name has other lines of those ids); activities
+    // bound to a track already are passed over. Null for none.
+    CSportTrack* FindLinkedActivity(const std::u16string& projectName, uint32_t lineId,
+                                    uint64_t start, uint64_t end);
     void SortActivities();
     // Appends the activities the filter keeps in start order; the list's count.
     int QueryActivities(const CSportFilter& filter, std::vector<CSportTrack*>& out, bool local,

@@ -6,6 +6,7 @@
 #include "base/wide_string.h"
 #include "base/wide_text_buffer.h"
 #include "store/exchange/export_text.h"
+#include "store/exchange/map_page_records.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_box.h"
@@ -118,10 +119,13 @@ bool MapPanePage::WriteOptions(quvoWTextBuf_C& page) const {
 }
 
 bool MapPanePage::WriteMarkers(quvoWTextBuf_C& page) const {
-    return MapPage_Append(page, u"\tgvoaMarkers = [\n") &&
-           MapPage_AppendMarkers(page, m_pois, m_in.photoFolder.c_str(), m_in.chinaMap,
-                                 m_in.media) &&
-           MapPage_Append(page, u"\t];\n");
+    wivPlaceTable table(m_in.chinaMap);
+    for (auto* node = m_pois.GetHeadPosition(); node;) {
+        const wivObject_C* object = m_pois.GetNext(node);
+        if (wivObj_GetKindSafe(object) == kKindPOI) table.Add(static_cast<const wivPOI_C*>(object));
+    }
+    return MapPage_Append(page, u"\tgvoPlaceTable = ") && table.AppendTo(page) &&
+           MapPage_Append(page, u";\n");
 }
 
 bool MapPanePage::WriteLines(quvoWTextBuf_C& page) const {

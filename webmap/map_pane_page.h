@@ -1,7 +1,7 @@
 // The page of the map pane: the page data and the HTML page made from the open project and what
 // the pane hands in. The page loads the program's own page scripts from its web folder (the map
 // library among them) and carries the project as script globals: the option object
-// gvoInitOption, the placemarks gvoaMarkers and the lines gvoaLines.
+// gvoInitOption, the placemarks as one table gvoPlaceTable and the lines gvoaLines.
 #pragma once
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "webmap/map_page_data.h"
 
 class quvoWTextBuf_C;
-class wivPageMedia_A;
 class wivProjectDB;
 
 struct MapPaneInputs {
@@ -26,10 +25,6 @@ struct MapPaneInputs {
     // otherwise it keeps the start view unless all of them lie outside it.
     bool fitToTrack = true;
     int photoCount = 0;
-    // Where the photo library keeps the copies the pages show, and how it describes the files
-    // attached to a placemark (null: none are written).
-    std::u16string photoFolder;
-    const wivPageMedia_A* media = nullptr;
     int serverId = 0;
     int languageIndex = 0;
     // Positions move onto the China map.

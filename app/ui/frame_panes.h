@@ -33,6 +33,9 @@ class FramePane_A {
     virtual void ShowCursorPosition(double longitude, double latitude) {
         (void)longitude, (void)latitude;
     }
+    // The pane is still drawing what it was last given (the web map's page has not reported
+    // its drawing yet).
+    virtual bool IsDrawing() const { return false; }
 };
 
 enum class FramePaneKind {

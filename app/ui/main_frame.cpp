@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "app/app_profile.h"
@@ -37,6 +40,9 @@
 #include "app/ui_languages.h"
 
 namespace {
+
+// How often a wait for the views looks whether they have drawn.
+constexpr int kDrawnLookMs = 10;
 
 // Commands whose items the frame takes out of every menu before it opens, in this order;
 // their handlers stay.
@@ -636,6 +642,20 @@ std::unique_ptr<ProgressRunner_A> CMainFrame::CreateProgress() {
 
 void CMainFrame::SelectPanelTab(int32_t page) {
     if (m_panelTabs && page >= 0 && page < m_panelTabs->count()) m_panelTabs->setCurrentIndex(page);
+}
+
+void CMainFrame::WaitUntilDrawn(int32_t maxMs) {
+    const auto drawing = [this] {
+        return std::any_of(m_panes.begin(), m_panes.end(),
+                           [](const auto& pane) { return pane.second->IsDrawing(); });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (drawing() && waited.elapsed() < maxMs) {
+        QEventLoop loop;
+        QTimer::singleShot(kDrawnLookMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 void CMainFrame::ShowAboutBox() {

@@ -148,6 +148,7 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void ResetLocalizedResources() override;
     std::unique_ptr<ProgressRunner_A> CreateProgress() override;
     void SelectPanelTab(int32_t page) override;
+    void WaitUntilDrawn(int32_t maxMs) override;
     void ShowAboutBox() override;
 
   signals:

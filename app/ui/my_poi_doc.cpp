@@ -327,7 +327,7 @@ void CmyPOIDoc::GiveTracksToSportLog() {
     std::vector<wivLine_C*> tracks;
     for (auto* pos = lines.GetHeadPosition(); pos;)
         tracks.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
-    sportLog->AddActivitiesFromTracks(tracks, {}, {});
+    sportLog->BindActivitiesToTracks(tracks);
 }
 
 // --- Saving -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/main_wnd_link.h"
+#include "app/map_edits.h"
 #include "app/resource_ids.h"
 #include "app/track_cmd_object.h"
 #include "app/ui/localized_text.h"
@@ -97,9 +98,24 @@ void AreaMapEditor::EditProperties() {
     m_wnd.Invalidate();
 }
 
+bool AreaMapEditor::ConfirmPointsTaken(wivObject_C* obj) {
+    if (!obj || obj->m_kind != kKindWP) return true;
+    // At a coarse zoom the move takes the points the map hides next to the point: the user
+    // hears how many before they go.
+    const size_t taken =
+        HiddenNeighbours(static_cast<wivWayPoint_C*>(obj), trackCmdObj_C::CurrentEditLevel())
+            .size();
+    if (taken <= kQuietlyTakenPoints) return true;
+    const QString text = QString::asprintf(
+        "Moving this point also removes the %zu track points hidden next to it at this zoom. "
+        "Move it anyway?\n(Zoom in to move it alone.)",
+        taken);
+    return Prompts().Message(&m_wnd, text, kXmbYesNo | kXmbIconQuestion) == kXmbIdYes;
+}
+
 void AreaMapEditor::MoveHead(const QPoint& point) {
     wivObject_C* head = m_selection.Head();
-    if (!head) return;
+    if (!head || !ConfirmPointsTaken(head)) return;
     const wivGeoPos pos = m_wnd.ScreenToGeo(point);
     RunBusy([head, &pos] { trackCmdObj_C::Instance()->MoveObject(head, pos); });
     m_wnd.Invalidate();
@@ -108,6 +124,7 @@ void AreaMapEditor::MoveHead(const QPoint& point) {
 bool AreaMapEditor::MoveGrabbedPoint(const QPoint& point) {
     wivWayPoint_C* wp = m_selection.Grabbed();
     if (!wp) return false;
+    if (!ConfirmPointsTaken(wp)) return true;
     CWaitCursor wait;
     // Dropped on a placemark, the point takes the placemark's own position.
     wivObject_C* poi = m_wnd.HitTest(point.x(), point.y());

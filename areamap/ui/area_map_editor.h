@@ -6,7 +6,10 @@
 // has the window repaint. While a command started here runs, the window paints nothing.
 #pragma once
 
+#include <cstddef>
+
 class AreaMapSelection;
+struct wivObject_C;
 class CMainAreaMapWnd;
 class MapPanelsLink_A;
 class QPoint;
@@ -50,6 +53,11 @@ class AreaMapEditor {
     void RunBusy(Act act);
     // Repaint, the balloon on the head, the project marked modified.
     void AfterEdit();
+    // Whether the move of the object may go on: a track point that would take more than a
+    // few hidden points with it asks the user first.
+    bool ConfirmPointsTaken(wivObject_C* obj);
+    // A move takes up to this many hidden points without asking.
+    static constexpr size_t kQuietlyTakenPoints = 5;
 
     CMainAreaMapWnd& m_wnd;
     AreaMapSelection& m_selection;

@@ -5,8 +5,10 @@
 #include <QPainter>
 #include <QStaticText>
 #include <algorithm>
+#include <vector>
 
 #include "areamap/area_map_selection.h"
+#include "areamap/placemark_clusters.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
 #include "store/projects/project_db.h"
@@ -123,16 +125,35 @@ void AreaMapObjectPainter::DrawPoints(QPainter& dc, const wivGeoBox& box,
     wivObjList pointList;
     wivProjectDB_QueryObjects(AreaMapSelection::ActiveDB(), pointList, nullptr, box, points,
                               nullptr, m_wnd.ZoomLevel());
-    // Labels first, so that every symbol lies over every label.
-    for (auto* pos = pointList.GetHeadPosition(); pos;) {
-        wivObject_C* object = pointList.GetNext(pos);
-        if (!shown.DrawsLabel(object, head, leftOut)) continue;
-        if (auto hdl = wivObjHdlPtr(object)) hdl->DrawLabel(m_wnd, dc, QPoint(), 2, LabelColour());
-    }
+    // Placemarks that lie on each other are one cluster; the others are drawn one by one.
+    std::vector<wivObject_C*> alone;
+    std::vector<wivObject_C*> placemarks;
+    PlacemarkClusters clusters(kPlacemarkClusterRadius);
     for (auto* pos = pointList.GetHeadPosition(); pos;) {
         wivObject_C* object = pointList.GetNext(pos);
         if (!shown.DrawsShape(object, head, leftOut)) continue;
+        AreaMapPointF at;
+        if (object->m_kind == kKindPOI && wivPOIHdl_C(object).ScreenPos(m_wnd, at)) {
+            clusters.Add(at.x, at.y, placemarks.size());
+            placemarks.push_back(object);
+        } else {
+            alone.push_back(object);
+        }
+    }
+    for (const PlacemarkClusters::Cluster& cluster : clusters.Clusters()) {
+        if (cluster.items.size() == 1) alone.push_back(placemarks[cluster.items.front()]);
+    }
+    // Labels first, so that every symbol lies over every label.
+    for (wivObject_C* object : alone) {
+        if (!shown.DrawsLabel(object, head, leftOut)) continue;
+        if (auto hdl = wivObjHdlPtr(object)) hdl->DrawLabel(m_wnd, dc, QPoint(), 2, LabelColour());
+    }
+    for (wivObject_C* object : alone) {
         if (auto hdl = wivObjHdlPtr(object)) hdl->DrawShape(m_wnd, dc, QPoint(), false, false);
+    }
+    for (const PlacemarkClusters::Cluster& cluster : clusters.Clusters()) {
+        if (cluster.items.size() > 1)
+            DrawPlacemarkCluster(dc, {cluster.x, cluster.y}, cluster.items.size());
     }
 }
 

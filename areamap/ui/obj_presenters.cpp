@@ -14,6 +14,7 @@
 #include "app/options_store.h"
 #include "app/resource_ids.h"
 #include "app/ui/morrowvane_app.h"
+#include "areamap/placemark_clusters.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_popup_info_wnd.h"
 #include "photo/display_time.h"
@@ -142,6 +143,22 @@ void DrawVertexMarker(QPainter& dc, const AreaMapPointF& at, bool selected, bool
     dc.restore();
 }
 
+void DrawPlacemarkCluster(QPainter& dc, const AreaMapPointF& at, size_t count) {
+    const QString text = QString::number(count);
+    const double radius = 9 + 2 * text.size();
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.setPen(QPen(Qt::white, 2));
+    dc.setBrush(QColor(kPlacemarkClusterColour));
+    const QRectF box(at.x - radius, at.y - radius, 2 * radius, 2 * radius);
+    dc.drawEllipse(box);
+    QFont font = dc.font();
+    font.setBold(true);
+    dc.setFont(font);
+    dc.drawText(box, Qt::AlignCenter, text);
+    dc.restore();
+}
+
 std::unique_ptr<wivObjHdl_V> wivObjHdlPtr(wivObject_C* object) {
     if (!object) return nullptr;
     switch (object->m_kind) {
@@ -248,6 +265,13 @@ bool wivPOIHdl_C::Meets(const CMainAreaMapWnd& wnd, const QRect& rect, int fontI
         anchor.y() + kLabelHeightBound < area.top())
         return false;
     return wnd.OutlinedTextRect(anchor, GetName(), fontIndex).intersects(area);
+}
+
+bool wivPOIHdl_C::ScreenPos(const CMainAreaMapWnd& wnd, AreaMapPointF& at) const {
+    const wivGeoPos pos = wivPOI_GetGeoPos(static_cast<wivPOI_C*>(m_object));
+    if (!Usable(pos)) return false;
+    at = Screen(wnd, pos);
+    return std::fabs(at.x) <= 1e6 && std::fabs(at.y) <= 1e6;
 }
 
 double wivPOIHdl_C::HitDistance(CMainAreaMapWnd& wnd, const QRect& rect, const QPoint& point) {
@@ -477,13 +501,26 @@ bool wivLineHdl_C::DrawPolyline(CMainAreaMapWnd& wnd, QPainter& dc, const QColor
     const wivObject_C* hover = wnd.HoverObject();
     const wivObject_C* head = wnd.Head();
     // Only the placemarks the window shows: a track of ten thousand costs the ones in view.
+    // Those that lie on each other are one cluster.
     const int labelFont = vertices ? 3 : 2;
+    std::vector<wivPOI_C*> shown;
+    PlacemarkClusters clusters(kPlacemarkClusterRadius);
     for (auto* pos = vps.GetHeadPosition(); pos;) {
         auto* vp = static_cast<wivViewPoint_C*>(vps.GetNext(pos));
         wivPOI_C* poi = wivVP_GetPOI(vp);
         if (!poi || poi == hover || poi == head) continue;
-        if (!wivPOIHdl_C(poi).Meets(wnd, client, labelFont)) continue;
-        wnd.DrawLinkedObject(dc, poi, true, vertices);
+        const wivPOIHdl_C hdl(poi);
+        AreaMapPointF at;
+        if (!hdl.Meets(wnd, client, labelFont) || !hdl.ScreenPos(wnd, at)) continue;
+        clusters.Add(at.x, at.y, shown.size());
+        shown.push_back(poi);
+    }
+    for (const PlacemarkClusters::Cluster& cluster : clusters.Clusters()) {
+        if (cluster.items.size() == 1) {
+            wnd.DrawLinkedObject(dc, shown[cluster.items.front()], true, vertices);
+        } else {
+            DrawPlacemarkCluster(dc, {cluster.x, cluster.y}, cluster.items.size());
+        }
     }
     if (vertices) {
         for (const auto& run : runs) {

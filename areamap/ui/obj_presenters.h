@@ -58,6 +58,8 @@ class wivPOIHdl_C : public wivObjHdl_V {
     void ShowPopup(CMainAreaMapWnd& wnd, bool showing) override;
     // Whether its icon or its label in the font of the index meets the rectangle.
     bool Meets(const CMainAreaMapWnd& wnd, const QRect& rect, int fontIndex) const;
+    // Where the window shows it; false for a position it cannot show.
+    bool ScreenPos(const CMainAreaMapWnd& wnd, AreaMapPointF& at) const;
 
   private:
     // Not on the window's own raster map: POIs of a raster map are not drawn on its page.
@@ -125,3 +127,11 @@ std::unique_ptr<wivObjHdl_V> wivObjHdlPtr(wivObject_C* object);
 // The square marker of a track point: filled when selected, a small one in the middle of a
 // leg when middle.
 void DrawVertexMarker(QPainter& dc, const AreaMapPointF& at, bool selected, bool middle);
+
+// Placemarks whose icons lie closer than this many pixels are drawn as one cluster
+// (PlacemarkClusters): the named points of a long track seen whole are a few marks, not a
+// hundred thousand icons and labels on top of each other.
+constexpr double kPlacemarkClusterRadius = 24;
+constexpr QRgb kPlacemarkClusterColour = 0xFF1F4FD8;
+// A cluster of count placemarks at the position of its first one: a round mark with the number.
+void DrawPlacemarkCluster(QPainter& dc, const AreaMapPointF& at, size_t count);

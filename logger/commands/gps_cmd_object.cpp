@@ -38,6 +38,8 @@ namespace {
 constexpr int32_t kRetryPauseMs = 3000;
 // The sport log reads the tracks once the map has drawn them.
 constexpr int32_t kSportLogPauseMs = 3000;
+// The longest the success message waits for a map that does not report its drawing.
+constexpr int32_t kDrawnLimitMs = 20000;
 constexpr int32_t kFullMemoryPercent = 80;
 
 struct CodeText {
@@ -218,12 +220,14 @@ LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDev
 }
 
 // The GPX files the user ticked, each file's tracks named by its title. A file that cannot be
-// read is skipped and named afterwards; nothing read at all is a failure.
+// read is skipped and named afterwards, and so is a file that ends early (what it completed is
+// read), with the line where it ends; nothing read at all is a failure.
 bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
                LineSports& sports) {
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
     std::vector<std::u16string> unread;
+    std::vector<std::u16string> cutShort;
     const size_t n = files.size();
     for (size_t i = 0; i < n; ++i) {
         if (!GpsProgressCallback(static_cast<int>(i * 100 / n), &progress, kProgressCreatingLine,
@@ -245,11 +249,17 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
         wivObjList made;
         wivObjList pois;
         int activity = 0;
+        GpxReadNotes notes;
         if (!target.lineType || !poiType ||
-            session.ImportGpx(files[i].c_str(), target, made, pois, activity, false) !=
+            session.ImportGpx(files[i].c_str(), target, made, pois, activity, false, &notes) !=
                 kLoggerDone) {
             unread.push_back(files[i]);
             continue;
+        }
+        if (notes.endedEarlyAtLine > 0) {
+            const std::string line = std::to_string(notes.endedEarlyAtLine);
+            cutShort.push_back(files[i] + u" (line " + std::u16string(line.begin(), line.end()) +
+                               u")");
         }
         const std::u16string title = FileTitle(files[i]);
         const double calories = GetGpxCalories(files[i]);
@@ -263,6 +273,11 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
     progress.Close();
     if (!unread.empty()) {
         Show(FileList(u"These files could not be read:", unread), kXmbOk | kXmbIconExclamation);
+    }
+    if (!cutShort.empty()) {
+        Show(FileList(u"These files end early, at the line given; the points before were read:",
+                      cutShort),
+             kXmbOk | kXmbIconExclamation);
     }
     return unread.size() < n;
 }
@@ -438,9 +453,13 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         ui->AskClearFullMemory(info.memoryUsedPercent)) {
         ClearLog();
     }
-    if (MainWndLink_A* wnd = GetMainWndIfCreated()) wnd->SelectPanelTab(kPanelTrackList);
-    Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
+    MainWndLink_A* wnd = GetMainWndIfCreated();
+    if (wnd) wnd->SelectPanelTab(kPanelTrackList);
+    // The user hears of the result when the map and the lists show it, not while they are
+    // still empty.
     CEventTrigger::Instance().Fire(m_listener.Get(), EvtLogChange{});
+    if (wnd) wnd->WaitUntilDrawn(kDrawnLimitMs);
+    Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
     Pause(kSportLogPauseMs);
     if (SportLogLink_A* sportLog = GetSportLogLink()) {
         SetSportLogTimeZone(*sportLog);

@@ -22,8 +22,9 @@ class GpsCmdUi_A {
     virtual bool ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
                                    const std::string& userName, int32_t splitMinutes) = 0;
     // The GPX files of the removable drives: files receives the ticked ones. In clear mode every
-    // file starts ticked and the caption says so. The note says why the files are offered (no
-    // logger answered). False when not confirmed.
+    // file starts ticked and the caption says so. The note says why the files are offered when
+    // the drives hold none (no logger answered); with files it only says where they are from.
+    // False when not confirmed.
     virtual bool ChooseLogFiles(bool clearMode, const std::u16string& note,
                                 std::vector<std::u16string>& files) = 0;
     // A message box over the main window; style as XMessageBox's (base/x_message_box_params.h).

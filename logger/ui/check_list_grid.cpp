@@ -1,6 +1,8 @@
 #include "logger/ui/check_list_grid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
@@ -20,6 +22,8 @@ CCheckListGridWnd::CCheckListGridWnd(QWidget* parent, const ReadLogDialogStyle& 
     setObjectName(IdName(kCtlReadLogFileList));
     header()->resizeSection(kNameColumn, 400);
     header()->resizeSection(kDistanceColumn, 100);
+    // A path too long for its column keeps its file name in view; the tip holds it whole.
+    setTextElideMode(Qt::ElideMiddle);
 }
 
 CCheckListGridWnd::CCheckListGridWnd(QWidget* parent, const QStringList& headers)
@@ -49,7 +53,16 @@ void CCheckListGridWnd::AddRow(const QStringList& cells, bool ticked) {
     auto* item = new QTreeWidgetItem(this);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(kCheckColumn, ticked ? Qt::Checked : Qt::Unchecked);
-    for (int i = 0; i < cells.size(); ++i) item->setText(kCheckColumn + 1 + i, cells[i]);
+    for (int i = 0; i < cells.size(); ++i) {
+        item->setText(kCheckColumn + 1 + i, cells[i]);
+        item->setToolTip(kCheckColumn + 1 + i, cells[i]);
+    }
+}
+
+int CCheckListGridWnd::FitNameColumn() {
+    const int name = std::max(header()->sectionSize(kNameColumn), sizeHintForColumn(kNameColumn));
+    header()->resizeSection(kNameColumn, name);
+    return header()->length() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 std::vector<int> CCheckListGridWnd::CheckedRows() const {

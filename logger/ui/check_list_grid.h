@@ -27,6 +27,9 @@ class CCheckListGridWnd : public QTreeWidget {
     std::vector<int> CheckedRows() const;
     // Ticks or unticks every row, as a click on the header's check box does.
     void SetAllChecked(bool ticked);
+    // Widens the name column to its longest text (never narrower than it is); the width the
+    // list needs to show every column whole.
+    int FitNameColumn();
     bool HeaderChecked() const { return m_headerChecked; }
 
   private:

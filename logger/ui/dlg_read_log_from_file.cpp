@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
@@ -33,13 +35,16 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
       m_style(style),
       m_note(new QLabel(this)),
       m_folder(new QLabel(this)),
-      m_grid(new CCheckListGridWnd(this, style)) {
+      m_grid(new CCheckListGridWnd(this, style)),
+      m_ticks(new QLabel(this)) {
     setWindowTitle(caption.isEmpty() ? style.caption : caption);
     setSizeGripEnabled(true);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setWordWrap(true);
     m_note->hide();
     m_folder->setObjectName(IdName(kCtlReadLogFileFolder));
+    m_ticks->setObjectName(QStringLiteral("ticks"));
+    connect(m_grid, &QTreeWidget::itemChanged, this, &CDlgReadLogFromFile::ShowTicks);
     auto* dir = new QPushButton(style.dir, this);
     dir->setObjectName(IdName(kCtlReadLogFileBrowse));
     connect(dir, &QPushButton::clicked, this, &CDlgReadLogFromFile::OnDir);
@@ -52,6 +57,7 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
     layout->addWidget(m_note);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
+    layout->addWidget(m_ticks);
     layout->addWidget(buttons);
 
     const LogDriveFiles found = FindLogDriveFiles(platform::RemovableDrives());
@@ -72,6 +78,28 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
         m_grid->AddRow(QString::fromStdU16String(m_paths[i]),
                        DistanceText(GetGpxTripDistance(m_paths[i])),
                        m_mode == kClear || i < kTickedRows);
+    }
+    ShowTicks();
+    FitWidth();
+}
+
+void CDlgReadLogFromFile::ShowTicks() {
+    const int rows = m_grid->topLevelItemCount();
+    m_ticks->setText(
+        QStringLiteral("%1 of %2 files ticked").arg(m_grid->CheckedRows().size()).arg(rows));
+    m_ticks->setVisible(rows > 0);
+}
+
+void CDlgReadLogFromFile::FitWidth() {
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = m_grid->FitNameColumn() + margins.left() + margins.right();
+    if (const QScreen* shown = screen()) wanted = std::min(wanted, shown->availableSize().width());
+    // Never narrower than the user made it.
+    const bool sized = testAttribute(Qt::WA_Resized);
+    if (!sized) {
+        resize(std::max(wanted, sizeHint().width()), sizeHint().height());
+    } else if (wanted > width()) {
+        resize(wanted, height());
     }
 }
 

@@ -26,7 +26,8 @@ class CDlgReadLogFromFile : public QDialog {
     // A line above the list that says why the files are offered; empty hides it.
     void SetNote(const QString& note);
     // Replaces the listed files, each with its trip distance; in read mode the first five start
-    // ticked.
+    // ticked, and a line under the list says how many of them are. The dialog widens to show
+    // the paths and the distances whole, as far as the screen allows.
     void SetFiles(const QString& folder, const std::vector<std::u16string>& paths);
     // The ticked files after OK, in row order.
     const std::vector<std::u16string>& CheckedFiles() const { return m_checked; }
@@ -35,12 +36,15 @@ class CDlgReadLogFromFile : public QDialog {
   private:
     void OnDir();
     void OnOk();
+    void ShowTicks();
+    void FitWidth();
 
     Mode m_mode;
     ReadLogDialogStyle m_style;
     QLabel* m_note;
     QLabel* m_folder;
     CCheckListGridWnd* m_grid;
+    QLabel* m_ticks;
     std::vector<std::u16string> m_paths;
     std::vector<std::u16string> m_checked;
 };

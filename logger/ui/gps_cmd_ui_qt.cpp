@@ -8,6 +8,7 @@
 #include "app/ui/ui_prompts.h"
 #include "base/message_box_answers.h"
 #include "base/x_message_box_params.h"
+#include "logger/ui/check_list_grid.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
 #include "logger/ui/dlg_track_list_npz.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Where the full-memory prompt keeps the answer of a user who ticked "Don't show again".
 constexpr char16_t kFullMemorySite[] = u"gpsReadLog.fullMemory";
+constexpr char kLogsOnDrivesNote[] =
+    "No logger answered on a serial port. These are the logs found on removable drives.";
 
 }  // namespace
 
@@ -34,7 +37,11 @@ bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, const std::u16string& note,
                                 std::vector<std::u16string>& files) {
     CDlgReadLogFromFile dialog(clearMode ? CDlgReadLogFromFile::kClear : CDlgReadLogFromFile::kRead,
                                clearMode ? LocalizedText(kStrClearLog) : QString(), m_owner);
-    dialog.SetNote(QString::fromStdU16String(note));
+    // A logger that shows itself as a drive is no fault: the note is a warning only when there
+    // is nothing to read either.
+    const bool found = dialog.Grid()->topLevelItemCount() > 0;
+    dialog.SetNote(found ? QString::fromLatin1(kLogsOnDrivesNote)
+                         : QString::fromStdU16String(note));
     if (dialog.exec() != QDialog::Accepted) return false;
     files = dialog.CheckedFiles();
     return true;

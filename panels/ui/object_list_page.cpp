@@ -110,8 +110,9 @@ void CObjectListPage::OnDBModified(const EvtDBModified& event) {
         LetGo();
         Refresh();
     } else if (event.operation == (pois ? kDBModPOIAdded : kDBModLineAdded) ||
-               (event.operation == kDBModEdited && event.object &&
-                wivObj_GetKindSafe(event.object) == m_kind)) {
+               (event.operation == kDBModEdited &&
+                (!event.object || wivObj_GetKindSafe(event.object) == m_kind))) {
+        // No object: anything may have changed (an undo put rows back).
         Refresh();
     }
 }

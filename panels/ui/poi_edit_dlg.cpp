@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/edit_undo.h"
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
@@ -16,6 +20,8 @@
 #include "panels/ui/gpx_list_texts.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"
+#include "store/projects/event_trigger.h"
+#include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
 namespace {
@@ -86,26 +92,43 @@ QLineEdit* CPOIEditDlg::GetEdit(int id) const {
 }
 
 void CPOIEditDlg::OnOK() {
-    wivType_C* type = FindGpxType(kTypeGpxPOI);
-    const std::u16string name = GetEdit(kCtlPoiEditName)->text().toStdU16String();
-    const char16_t* current = wivObj_GetName(m_poi);
-    if (name != (current ? current : u"")) wivObj_SetName(m_poi, name.c_str());
+    // What the dialog holds now, written by one edit of the undo history.
+    struct Values {
+        std::u16string name;
+        const char16_t* category = nullptr;
+        bool newAltitude = false;
+        double metres = 0;
+        std::vector<std::pair<const char16_t*, std::u16string>> fields;
+    } values;
+    values.name = GetEdit(kCtlPoiEditName)->text().toStdU16String();
     // Without a chosen category the stored key stays as it was.
     const int category = m_category->currentIndex();
     if (category >= 0 && category < kPOICategoryCount)
-        wivPOI_SetFieldText(type, m_poi, kPoiTypeIndex, POICategoryTable[category].key);
+        values.category = POICategoryTable[category].key;
     // The elevation shown is rounded: only a changed text is a new altitude.
     const QString elevation = GetEdit(kCtlPoiEditElevation)->text();
     if (elevation != m_shownElevation) {
-        const double metres = AltitudeFromText(elevation);
-        if (metres != wivPOI_GetAltitude(m_poi))
-            wivObj_SetField(m_poi, &wivPOI_C::fAltitude, metres, true);
+        values.newAltitude = true;
+        values.metres = AltitudeFromText(elevation);
     }
     for (const EditRow& row : kRows) {
-        if (row.field) {
-            wivPOI_SetFieldText(type, m_poi, row.field,
-                                GetEdit(row.id)->text().toStdU16String().c_str());
-        }
+        if (row.field)
+            values.fields.emplace_back(row.field, GetEdit(row.id)->text().toStdU16String());
     }
+    const uint32_t id = wivObj_GetId(m_poi);
+    RunUndoableEdit(
+        [id, values](EditJournal_C& journal, int32_t) {
+            auto* poi = journal.Find<wivPOI_C>(kKindPOI, id);
+            if (!poi) return;
+            wivType_C* type = FindGpxType(kTypeGpxPOI);
+            const char16_t* current = wivObj_GetName(poi);
+            if (values.name != (current ? current : u"")) wivObj_SetName(poi, values.name.c_str());
+            if (values.category) wivPOI_SetFieldText(type, poi, kPoiTypeIndex, values.category);
+            if (values.newAltitude && values.metres != wivPOI_GetAltitude(poi))
+                wivObj_SetField(poi, &wivPOI_C::fAltitude, values.metres, true);
+            for (const auto& [field, text] : values.fields)
+                wivPOI_SetFieldText(type, poi, field, text.c_str());
+        },
+        kAnonymousSender, false);
     accept();
 }

@@ -5,7 +5,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/edit_undo.h"
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
@@ -14,6 +18,9 @@
 #include "panels/ui/gpx_list_texts.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
+#include "store/projects/event_trigger.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 
 namespace {
 
@@ -88,14 +95,24 @@ QLineEdit* CRouteEditDlg::GetEdit(int id) const {
 }
 
 void CRouteEditDlg::OnOK() {
-    wivType_C* type = FindGpxType(kTypeGpxRoute);
-    wivLine_SetName(m_route, GetEdit(kCtlRouteEditName)->text().toStdU16String().c_str());
+    // What the dialog holds now, written by one edit of the undo history.
+    const std::u16string name = GetEdit(kCtlRouteEditName)->text().toStdU16String();
+    std::vector<std::pair<const char16_t*, std::u16string>> fields;
     for (int id : kWrittenIds) {
         for (const EditRow& row : kRows) {
-            if (row.id == id)
-                wivLine_SetFieldText(type, m_route, row.field,
-                                     GetEdit(id)->text().toStdU16String().c_str());
+            if (row.id == id) fields.emplace_back(row.field, GetEdit(id)->text().toStdU16String());
         }
     }
+    const uint32_t id = wivObj_GetId(m_route);
+    RunUndoableEdit(
+        [id, name, fields](EditJournal_C& journal, int32_t) {
+            auto* route = journal.Find<wivLine_C>(kKindLine, id);
+            if (!route) return;
+            wivType_C* type = FindGpxType(kTypeGpxRoute);
+            wivLine_SetName(route, name.c_str());
+            for (const auto& [field, text] : fields)
+                wivLine_SetFieldText(type, route, field, text.c_str());
+        },
+        kAnonymousSender, false);
     accept();
 }

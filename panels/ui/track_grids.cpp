@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <map>
 
+#include "app/edit_undo.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
+#include "app/map_edits.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
 #include "app/sport_events.h"
@@ -52,11 +54,6 @@ QString LineName(const wivLine_C* line) {
 int LineWidth(const wivLine_C* line) {
     const wivVStyle_C* style = line ? wivLine_GetVStyle(line) : nullptr;
     return style ? style->fVSWidth : 0;
-}
-
-wivVStyle_C* OwnStyle(wivLine_C* line) {
-    wivVStyle_C* style = wivLine_GetVStyle(line);
-    return style ? style : wivObj_EnsureOwnVStyle(wivObj_GetStore(line), line);
 }
 
 // The width list of 1 to 8 for the width column.
@@ -137,19 +134,29 @@ std::vector<EvtTrackDisplayCell> TrackGridModel::DisplayCells() const {
 }
 
 void TrackGridModel::SetColor(int row, const QColor& color) {
-    wivLine_C* line = GetTrack(row);
-    if (!line) return;
-    wivVStyle_SetColor(OwnStyle(line), color.red(), color.green(), color.blue(), 255);
-    Refresh(row);
-    emit InputComplete(row);
+    TrackStyleEdit edit;
+    edit.hasColor = true;
+    edit.red = static_cast<uint8_t>(color.red());
+    edit.green = static_cast<uint8_t>(color.green());
+    edit.blue = static_cast<uint8_t>(color.blue());
+    EditStyle(row, edit);
 }
 
 void TrackGridModel::SetWidth(int row, int width) {
+    TrackStyleEdit edit;
+    edit.width = width;
+    EditStyle(row, edit);
+}
+
+void TrackGridModel::EditStyle(int row, const TrackStyleEdit& edit) {
     wivLine_C* line = GetTrack(row);
     if (!line) return;
-    wivVStyle_SetWidth(OwnStyle(line), width);
+    // An edit of the history: undo gives the style back as it was.
+    const uint32_t id = wivObj_GetId(line);
+    RunUndoableEdit([id, edit](EditJournal_C& journal,
+                               int32_t sender) { EditTrackStyle(journal, id, edit, sender); },
+                    m_sender);
     Refresh(row);
-    emit InputComplete(row);
 }
 
 void TrackGridModel::Refresh(int row) {
@@ -226,7 +233,7 @@ CTrackObjGridListWnd::CTrackObjGridListWnd(QWidget* parent)
                              new ButtonCellDelegate(false, HasTrackReport, this));
     for (int column = 0; column < TrackGridModel::kColumnCount; ++column)
         setColumnWidth(column, kColumnWidths[column]);
-    connect(m_model, &TrackGridModel::InputComplete, this, &CTrackObjGridListWnd::OnInputComplete);
+    m_model->SetSender(GetKey());
 }
 
 void CTrackObjGridListWnd::Fill() {
@@ -262,22 +269,14 @@ void CTrackObjGridListWnd::OnRenameButton(int row) {
     HideActiveMapPopups();
     CRenameDlg dialog(LineName(line).toStdU16String(), this);
     if (dialog.exec() != QDialog::Accepted) return;
-    std::u16string name = dialog.GetNewName();
+    const std::u16string name = dialog.GetNewName();
     const char16_t* current = wivLine_GetName(line);
-    if (!name.empty() && name != (current ? current : u"")) {
-        SportLogLink_A* sportLog = GetSportLogLink();
-        CSportTrack* activity = sportLog ? sportLog->GetSportTrackOfLine(line) : nullptr;
-        if (activity) {
-            sportLog->SetName(activity, name);
-            GetSportEventTrigger().Fire(kAnonymousSender,
-                                        SportEvtActivityChange{kDBModEdited, nullptr});
-        } else {
-            // A track without an activity keeps its new name too.
-            wivLine_SetName(line, name.c_str());
-        }
-        m_model->Refresh(row);
-    }
-    OnInputComplete(row);
+    if (name.empty() || name == (current ? current : u"")) return;
+    const uint32_t id = wivObj_GetId(line);
+    RunUndoableEdit([id, name](EditJournal_C& journal,
+                               int32_t sender) { EditTrackName(journal, id, name, sender); },
+                    GetKey());
+    m_model->Refresh(row);
 }
 
 bool CTrackObjGridListWnd::OpenReport(int row) {
@@ -293,10 +292,6 @@ void CTrackObjGridListWnd::ChooseColor(int row) {
     QColorDialog dialog(cell.data(Qt::EditRole).value<QColor>(), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() == QDialog::Accepted) m_model->SetColor(row, dialog.currentColor());
-}
-
-void CTrackObjGridListWnd::OnInputComplete(int row) {
-    if (wivLine_C* line = m_model->GetTrack(row)) FireDBModified(GetKey(), kDBModEdited, line);
 }
 
 void CTrackObjGridListWnd::OnFocusedRelease(wivObject_C* object) {

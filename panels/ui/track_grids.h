@@ -17,6 +17,7 @@
 #include "store/projects/program_events.h"
 
 class QLabel;
+struct TrackStyleEdit;
 struct wivLine_C;
 
 // The rows of the track grid: the tracks with their check states, sorted by name; the order in
@@ -39,9 +40,11 @@ class TrackGridModel : public CheckedRowsModel {
     wivLine_C* GetTrack(int row) const;
     // Per row in the order the rows were added: its line and whether it is checked.
     std::vector<EvtTrackDisplayCell> DisplayCells() const override;
-    // Writes the colour (alpha 255) or width into the track's style (made when it has none).
+    // Writes the colour (alpha 255) or width into the track's style (made when it has none), as
+    // an edit of the undo history announced from the sender set.
     void SetColor(int row, const QColor& color);
     void SetWidth(int row, int width);
+    void SetSender(int32_t sender) { m_sender = sender; }
     // The row's texts anew from the store.
     void Refresh(int row);
 
@@ -49,16 +52,15 @@ class TrackGridModel : public CheckedRowsModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  signals:
-    // A colour or width was written for the row's track.
-    void InputComplete(int row);
-
   protected:
     QVariant CellData(const QModelIndex& index, int role) const override;
     bool SetCellData(const QModelIndex& index, const QVariant& value, int role) override;
 
   private:
+    void EditStyle(int row, const TrackStyleEdit& edit);
+
     std::vector<wivObject_C*> m_added;
+    int32_t m_sender = 0;
 };
 
 class CTrackObjGridListWnd : public CheckedGridView {
@@ -92,8 +94,6 @@ class CTrackObjGridListWnd : public CheckedGridView {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
-    void OnInputComplete(int row);
-
     TrackGridModel* m_model;
 };
 

@@ -12,6 +12,7 @@
 #include "app/map_edit_events.h"
 #include "app/project_objects.h"
 #include "app/resource_ids.h"
+#include "app/track_cmd_object.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "app/ui/ui_prompts.h"
@@ -311,14 +312,8 @@ void CTrackListDlg::OnCorrectDrift() {
     if (m_grid->GetSelectedTracks(tracks) == 0) return;
     CWaitCursor wait;
     for (wivLine_C* line : tracks) {
-        wivObjList placemarks;
-        const int corrected = CorrectDrift(line, &placemarks, true);
+        // One undoable edit a track, announced as the track commands announce theirs.
+        const int corrected = trackCmdObj_C::Instance()->CorrectDrift(line);
         Prompts().Message(this, QString::asprintf("%d drift points corrected", corrected), kXmbOk);
-        wivLine_ComputeLevels(line);
-        // The pane hears none of its own events: the slider lets go of the points that went.
-        if (m_slider->Timeline().GetTrack() == line) m_slider->SetTrack(line);
-        FireDBModified(GetKey(), kDBModWayPointsRemoved, line);
-        for (auto* pos = placemarks.GetHeadPosition(); pos;)
-            FireDBModified(GetKey(), kDBModPOIAdded, placemarks.GetNext(pos));
     }
 }

@@ -12,6 +12,7 @@
 #include "planner/place_mark.h"
 #include "planner/plan_model.h"
 #include "planner/plan_route.h"
+#include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/utf16.h"
 #include "store/objects/line.h"
@@ -60,8 +61,10 @@ std::u16string WithSlash(std::u16string folder) {
 
 CItineraryWebWnd::CItineraryWebWnd(QWidget* parent) : CWebBrowser2(parent) {
     setObjectName(QString::number(plannerid::kCtlItineraryPage));
-    connect(this, &CWebBrowser2::pageCommand, this,
-            [this](const QString& text) { DispatchPageCommand(text); });
+    // A plan operation owns the plans while it runs: what the page asks waits for its end.
+    connect(this, &CWebBrowser2::pageCommand, this, [this](const QString& text) {
+        RunWhenNoPlanJob(this, [this, text] { DispatchPageCommand(text); });
+    });
     connect(this, &CWebBrowser2::navigateComplete, this,
             [this](const QUrl& url) { m_currentUrl = url.toString(); });
     BuildCommandTable();

@@ -4,6 +4,7 @@
 
 #include "app/cmd_registry.h"
 #include "app/localized_strings.h"
+#include "app/ui/localized_text.h"
 #include "app/ui/prj_mgr_error.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
@@ -67,6 +68,15 @@ bool CKalvermontApp::InitInstance(int, char**) {
     // Another planner may be working in the workspace: its record and dump are emptied only by
     // the planner that holds the workspace.
     const bool held = LockPlannerWorkspace(CProjectMgr::g_PrjMgr(), m_workspaceLock);
+    if (!held && m_workspaceLock.IsHeldElsewhere()) {
+        // The running planner has the user's window already: this one opens none.
+        Prompts().Message(nullptr,
+                          LocalizedFormat(plannerid::kStrWorkspaceInUse,
+                                          QString::fromStdU16String(GetPlannerWorkspaceFolder())),
+                          kXmbOk | kXmbIconExclamation);
+        m_startFailed = true;
+        return false;
+    }
     if (held && workspaceThere) InitCommandLog();
 
     m_frame = new CPlannerMainFrame(*this);
@@ -78,6 +88,7 @@ bool CKalvermontApp::InitInstance(int, char**) {
         held ? OpenPlannerProject(CProjectMgr::g_PrjMgr(), m_workspaceLock) : kPrjErrOpen;
     if (opened != kPrjOK) {
         ShowPlannerPrjError(opened, m_frame);
+        m_startFailed = true;
         return false;
     }
     PlanModel_LoadAll(g_planList);
@@ -99,7 +110,8 @@ int CKalvermontApp::ExitInstance() {
     g_planList.clear();
     CProjectMgr::g_PrjMgr().CloseActiveProject();
     m_workspaceLock.Unlock();
-    return 0;
+    // A start that ended at once is a failure to whoever started the program.
+    return m_startFailed ? 1 : 0;
 }
 
 void CKalvermontApp::InitCommandLog() {

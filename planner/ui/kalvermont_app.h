@@ -34,10 +34,10 @@ class CKalvermontApp {
     CKalvermontApp(const CKalvermontApp&) = delete;
     CKalvermontApp& operator=(const CKalvermontApp&) = delete;
 
-    // The start-up; false when the program ends at once (a message said why). The arguments
-    // are ignored.
+    // The start-up; false when the program ends at once (a message said why: another planner
+    // holds the workspace, or the project did not open). The arguments are ignored.
     bool InitInstance(int argc, char** argv);
-    // Closes what start-up opened; the exit code.
+    // Closes what start-up opened; the exit code: 1 after a start-up that failed, else 0.
     int ExitInstance();
 
     // Asks "Save changes?" while the workspace is modified: true when the window may close
@@ -57,6 +57,7 @@ class CKalvermontApp {
 
     PlannerParts m_parts;
     bool m_modified = false;
+    bool m_startFailed = false;
     platform::FolderLock m_workspaceLock;
     CPlannerMainFrame* m_frame = nullptr;
 };

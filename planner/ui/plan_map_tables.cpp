@@ -1,7 +1,10 @@
 #include "planner/ui/plan_map_tables.h"
 
+#include <algorithm>
+
 #include "base/wide_string.h"
 #include "planner/place_mark.h"
+#include "planner/plan_fields.h"
 #include "planner/plan_route.h"
 #include "store/exchange/map_page_records.h"
 
@@ -12,19 +15,7 @@ const char16_t* PlanMapPageFile(int languageIndex) {
 uint32_t PlanMapColorToBgr(std::u16string_view text) {
     if (text.size() < 2 || text.size() > 9 || text[0] != u'#') return 0;
     uint32_t rgb = 0;
-    for (const char16_t c : text.substr(1)) {
-        int digit;
-        if (c >= u'0' && c <= u'9') {
-            digit = c - u'0';
-        } else if (c >= u'a' && c <= u'f') {
-            digit = c - u'a' + 10;
-        } else if (c >= u'A' && c <= u'F') {
-            digit = c - u'A' + 10;
-        } else {
-            return 0;
-        }
-        rgb = (rgb << 4) | static_cast<uint32_t>(digit);
-    }
+    if (!PlanField_ReadHex(text.substr(1), rgb)) return 0;
     return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
 }
 
@@ -39,6 +30,27 @@ std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
         args.emplace_back(number.begin(), number.end());
     }
     return args;
+}
+
+std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks,
+                                    size_t first, size_t count) {
+    std::u16string list = u"[";
+    quvoWStr_C record;
+    const size_t end = std::min(placemarks.size(), first + count);
+    for (size_t i = first; i < end; ++i) {
+        const auto& placeMark = placemarks[i];
+        if (!placeMark->GetPOI()) continue;
+        WritePOIMarkerJS(placeMark->GetPOI(), record, nullptr, false, 0, nullptr, nullptr);
+        if (list.size() > 1) list += u',';
+        list += u'[';
+        list += record.GetBuffer();
+        list += placeMark->GetRoute() ? u",true," : u",false,";
+        const std::string finder = std::to_string(std::max(placeMark->GetFinderNum(), 0));
+        list.append(finder.begin(), finder.end());
+        list += u']';
+    }
+    list += u']';
+    return list;
 }
 
 namespace {

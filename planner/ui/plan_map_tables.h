@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,12 @@ uint32_t PlanMapColorToBgr(std::u16string_view text);
 // else "false", and its finder number only when it has one above 0.
 std::vector<std::u16string> PlacemarkPageArgs(const CPlaceMark* placeMark,
                                               const char16_t* photoFolder);
+
+// The first argument of "appAddPlacemarks": the list of the entries of count placemarks from
+// first on, each the arguments of "appAddPlacemark" as a list [record, onRoute, finder] (finder
+// 0 for none), as text. The second is the number of placemarks of the plan.
+std::u16string PlacemarkListPageArg(const std::vector<std::unique_ptr<CPlaceMark>>& placemarks,
+                                    size_t first, size_t count);
 
 // The arguments of "appAddRouteLine" and "appUpdateRouteLine": the record of the route's own
 // line, its description and "false"; a road-following route "true" and the record of its

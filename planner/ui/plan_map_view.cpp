@@ -18,6 +18,7 @@
 #include "planner/plan_route.h"
 #include "planner/ui/line_prop_dlg.h"
 #include "planner/ui/placemark_prop_dlg.h"
+#include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/plan_map_tables.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/utf16.h"
@@ -51,8 +52,10 @@ CPlanMapView::CPlanMapView(QWidget* parent) : QWidget(parent), m_browser(new CWe
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    connect(m_browser, &CWebBrowser2::pageCommand, this,
-            [this](const QString& text) { DispatchPageCommand(text); });
+    // A plan operation owns the plans while it runs: what the page asks waits for its end.
+    connect(m_browser, &CWebBrowser2::pageCommand, this, [this](const QString& text) {
+        RunWhenNoPlanJob(this, [this, text] { DispatchPageCommand(text); });
+    });
     BuildCommandTable();
 }
 
@@ -251,7 +254,14 @@ bool CPlanMapView::OnInitGMap(const quvoJsonValue_C&) {
     Call("includeJavascriptFile", {FileUrl(platform::FromUtf8(ProgramResourceFolder()) +
                                            GetMapLanguageScript(GetMapLanguageId()))});
     if (g_curPlan) {
-        for (const auto& mark : g_curPlan->GetPlacemarks()) AppAddPlacemark(mark.get());
+        // The placemarks by the thousand: a call each takes a plan of thousands minutes, and one
+        // call of them all holds the whole text several times over on its way to the page.
+        constexpr size_t kPlacemarksACall = 1000;
+        const auto& marks = g_curPlan->GetPlacemarks();
+        const std::u16string total = Decimal(static_cast<long long>(marks.size()));
+        for (size_t first = 0; first < marks.size(); first += kPlacemarksACall) {
+            Call("appAddPlacemarks", {PlacemarkListPageArg(marks, first, kPlacemarksACall), total});
+        }
         for (const auto& route : g_curPlan->GetRoutes()) AppAddRouteLine(route.get());
         Call("appFitAllObject");
     }

@@ -1,6 +1,8 @@
 #include "planner/ui/planner_graph_wnd.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "app/main_wnd_link.h"
 #include "areamap/graph_track_samples.h"
@@ -31,13 +33,29 @@ QString CPlannerGraphWnd::TitleText() const {
              QString::fromStdU16String(unit));
 }
 
+QRect CPlannerGraphWnd::TitleBox(const QRect& area) const {
+    // The axis titles stand 5 pixels in from the corners; the caption keeps a gap to them.
+    constexpr int kCornerInset = 5;
+    constexpr int kGap = 10;
+    const QFontMetrics metrics(font());
+    int corner = 0;
+    for (int axis = 0; axis < kGraphAxes; ++axis) {
+        if (Model().AxisSeries(axis) == kSeriesNone) continue;
+        const QString title = QString::fromStdU16String(Model().AxisTitle(axis));
+        corner = std::max(corner, metrics.horizontalAdvance(title));
+    }
+    const int side = corner > 0 ? kCornerInset + corner + kGap : kCornerInset;
+    const QRect box = area.adjusted(side, kCornerInset, -side, 0);
+    return box.width() > 0 ? QRect(box.left(), box.top(), box.width(), metrics.height()) : QRect();
+}
+
 void CPlannerGraphWnd::DrawTitle(QPainter& painter, const QRect& area) {
     const QString title = TitleText();
-    if (title.isEmpty()) return;
+    const QRect box = TitleBox(area);
+    if (title.isEmpty() || box.isEmpty()) return;
     painter.setPen(QColor(30, 30, 30));
-    painter.drawText(area.adjusted(0, 5, 0, 0),
-                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     title);
+    painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     QFontMetrics(font()).elidedText(title, Qt::ElideRight, box.width()));
 }
 
 void CPlannerGraphWnd::DrawContent() {

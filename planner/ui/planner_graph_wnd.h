@@ -26,6 +26,10 @@ class CPlannerGraphWnd : public CGraphWnd {
     CPlanRoute* GetRoute() const { return m_route; }
     // The caption: "<route name> (<length> <unit>)", empty without a route or a line.
     QString TitleText() const;
+    // Where the caption goes at the top of the chart's area: between the axis titles in the top
+    // corners, with as much room on either side so that it stays centred; a caption wider than
+    // the box is cut short with an ellipsis. Empty when there is no room.
+    QRect TitleBox(const QRect& area) const;
     int32_t ListenerKey() const { return m_events.Get(); }
 
   protected:

@@ -35,6 +35,7 @@ constexpr uint32_t kStrLocationInfo = 101;        // "    Location Info     "
 constexpr uint32_t kStrNoDataInDevice = 107;      // "No data in device."
 constexpr uint32_t kStrFailedCreateFile = 123;    // "Failed to create file - %s!"
 constexpr uint32_t kStrAppName = 128;             // "Fyndel Planner"
+constexpr uint32_t kStrCancel = 139;              // "Cancel"
 constexpr uint32_t kStrSaveChanges = 144;         // "Save changes?"
 constexpr uint32_t kStrFailedLoadGpx = 150;       // "Failed to load GPX file!"
 constexpr uint32_t kStrFailedLoadKml = 153;       // "Failed to load KML file!"
@@ -79,6 +80,12 @@ constexpr uint32_t kStrFailedLoadRapi = 130;     // "Failed to load rapi.dll!"
 
 // "The plan has no routes or placemarks: no file was written."
 constexpr uint32_t kStrNothingToExport = 195;
+// "Another planner is already working in the workspace %s. ..."
+constexpr uint32_t kStrWorkspaceInUse = 196;
+// "The file ends early, at line %s: ..."
+constexpr uint32_t kStrFileEndsEarly = 197;
+// "%s coordinates of the file could not be read ..."
+constexpr uint32_t kStrCoordinatesSkipped = 198;
 
 // Bitmaps (bitmaps/<id>.png).
 constexpr uint32_t kBitmapAbout = 136;              // the about dialog's picture

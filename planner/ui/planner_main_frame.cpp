@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
+#include <algorithm>
 
 #include "app/localized_strings.h"
 #include "app/ui/localized_text.h"
@@ -19,12 +21,14 @@
 #include "base/x_message_box_params.h"
 #include "logger/logger_result.h"
 #include "planner/plan_exchange.h"
+#include "planner/plan_job.h"
 #include "planner/plan_model.h"
 #include "planner/plan_sync.h"
 #include "planner/planner_options.h"
 #include "planner/planner_prj_cmd.h"
 #include "planner/ui/kalvermont_app.h"
 #include "planner/ui/plan_device_read.h"
+#include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/plan_map_view.h"
 #include "planner/ui/planner_ids.h"
 #include "platform/ui_language.h"
@@ -258,8 +262,11 @@ void CPlannerMainFrame::ReloadTexts() {
 
 std::pair<int, int> CPlannerMainFrame::RowHeights(int clientHeight) {
     if (clientHeight < 601) return {450, 150};
-    const int upper = clientHeight * 5 / 6;
-    return {upper, clientHeight - upper};
+    // A sixth of a window of the default size would show the itinerary's head, its grid's
+    // header and half a row: the lower row keeps room for three whole rows under its tabs.
+    constexpr int kLowerRowAtLeast = 175;
+    const int lower = std::max(clientHeight - clientHeight * 5 / 6, kLowerRowAtLeast);
+    return {clientHeight - lower, lower};
 }
 
 void CPlannerMainFrame::ApplyRowHeights() {
@@ -318,15 +325,31 @@ void CPlannerMainFrame::Import(bool kml) {
     if (path.isEmpty()) return;
     std::vector<CPlanRoute*> routes;
     bool imported = false;
-    {
-        WaitCursor wait;
-        const std::u16string file = path.toStdU16String();
-        imported = kml ? PlanModel_ImportKml(g_curPlan, file, routes)
-                       : PlanModel_ImportGpx(g_curPlan, file, routes);
-    }
+    bool cancelled = false;
+    PlanImportNotes notes;
+    CPlanProject* plan = g_curPlan;
+    const std::u16string file = path.toStdU16String();
+    RunPlanJob(this, QFileInfo(path).fileName(), path, Text(kStrCancel), [&](PlanJobState& job) {
+        imported = kml ? PlanModel_ImportKml(plan, file, routes, &job, &notes)
+                       : PlanModel_ImportGpx(plan, file, routes, &job, &notes);
+        cancelled = !imported && job.IsCancelled();
+    });
+    // A stopped import added nothing: the plan is as it was.
+    if (cancelled) return;
     if (!imported) {
         Message(this, kml ? kStrFailedLoadKml : kStrFailedLoadGpx, kXmbOk);
         return;
+    }
+    if (notes.endedEarlyAtLine > 0) {
+        Prompts().Message(
+            this, LocalizedFormat(kStrFileEndsEarly, QString::number(notes.endedEarlyAtLine)),
+            kXmbOk | kXmbIconExclamation);
+    }
+    if (notes.skippedCoordinates > 0) {
+        Prompts().Message(
+            this,
+            LocalizedFormat(kStrCoordinatesSkipped, QString::number(notes.skippedCoordinates)),
+            kXmbOk | kXmbIconExclamation);
     }
     CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
     if (!routes.empty())
@@ -346,18 +369,19 @@ void CPlannerMainFrame::Export(bool kml) {
     const QString path = Prompts().SaveFile(
         this, kml ? "KML File (*.kml)|*.kml||" : "GPX File (*.gpx)|*.gpx||", kml ? "kml" : "gpx");
     if (path.isEmpty() || !g_curPlan) return;
-    quvoProgress_C progress;
-    progress.HideCancel();
-    progress.Start();
+    CPlanProject* plan = g_curPlan;
     PlanExportOutcome outcome;
-    const bool written = PlanModel_ExportPlan(
-        g_curPlan, path.toStdU16String(), kml ? kPlanFormatKml : kPlanFormatGpx, true,
-        [&progress](const std::u16string& caption, int position) {
-            progress.SetText(1, caption.c_str());
-            progress.SetPos(position);
-        },
-        &outcome);
-    progress.Close();
+    bool written = false;
+    bool cancelled = false;
+    RunPlanJob(this, QFileInfo(path).fileName(), QString::fromStdU16String(plan->GetName()),
+               Text(kStrCancel), [&](PlanJobState& job) {
+                   written = PlanModel_ExportPlan(plan, path.toStdU16String(),
+                                                  kml ? kPlanFormatKml : kPlanFormatGpx, true,
+                                                  nullptr, &outcome, &job);
+                   cancelled = !written && job.IsCancelled();
+               });
+    // A stopped export leaves the file as it was.
+    if (cancelled) return;
     // The file is written beside its place and put there when complete: a failure leaves
     // what was there.
     if (!written)

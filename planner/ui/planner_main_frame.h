@@ -40,7 +40,9 @@ class CPlannerMainFrame : public QMainWindow {
     // Rebuilds the menu and the texts after a language change.
     void ResetLocalizedResources();
 
-    // The heights of the map row and the lower row of a client area h pixels high.
+    // The heights of the map row and the lower row of a client area h pixels high: 450 and 150
+    // below 601, else five sixths for the map, the lower row at least 175 (the itinerary's head,
+    // header and three rows).
     static std::pair<int, int> RowHeights(int clientHeight);
     // Gives the splitter's rows their heights for the present client height.
     void ApplyRowHeights();

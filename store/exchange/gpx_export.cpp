@@ -1,5 +1,6 @@
 #include "store/exchange/gpx_export.h"
 
+#include "store/exchange/export_values.h"
 #include "store/exchange/export_walk.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/exchange/track_point.h"
@@ -36,6 +37,22 @@ bool AnyBarometric(const std::vector<wivLine_C*>& lines) {
         });
     }
     return any;
+}
+
+// The caller's values of the line as elements that each declare their namespace; empty for none.
+std::u16string ExtensionsOf(const wivExportExtras_A* extras, const wivLine_C* line) {
+    if (!extras) return {};
+    wivExportValues data;
+    extras->LineValues(line, data);
+    if (data.values.empty() || wivText_IsEmpty(data.prefix)) return {};
+    wivTextLine_C xml;
+    for (const auto& [name, text] : data.values) {
+        xml.Char(u'<').Text(data.prefix).Char(u':').Text(name.c_str());
+        xml.Ascii(" xmlns:").Text(data.prefix).Ascii("=\"").XmlAttr(data.uri).Ascii("\">");
+        xml.XmlText(text.c_str());
+        xml.Ascii("</").Text(data.prefix).Char(u':').Text(name.c_str()).Char(u'>');
+    }
+    return xml.Str();
 }
 
 std::vector<wivLine_C*> LinesInOrder(const wivObjList& list) {
@@ -83,6 +100,7 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
             writer.BeginTrack(line->fName, nullptr);
             writer.BeginSegment();
         }
+        std::u16string extensions = options.asRoutes ? u"" : ExtensionsOf(options.extras, line);
         wivExport_WalkTrackPoints(line, options.simplified, [&](wivTrackPoint point) {
             const char16_t* name = point.shown ? point.shown->fName : nullptr;
             const char16_t* description =
@@ -98,7 +116,10 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
             if (options.asRoutes) {
                 writer.WriteRoutePoint(point, name, description);
             } else {
-                writer.WriteTrackPoint(point, name, description);
+                // The first point the writer takes carries the line's values.
+                if (writer.WriteTrackPoint(point, name, description,
+                                           extensions.empty() ? nullptr : extensions.c_str()))
+                    extensions.clear();
             }
         });
         if (options.asRoutes) {

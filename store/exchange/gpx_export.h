@@ -3,6 +3,7 @@
 
 #include "store/records/store_db.h"
 
+class wivExportExtras_A;
 struct wivFieldDef_C;
 struct wivTime;
 
@@ -20,6 +21,10 @@ struct GpxExportOptions {
     bool removeChinaOffset = false;
     // Stands in for the current time in the header.
     const wivTime* headerTime = nullptr;
+    // The caller's values of each line, written into the extensions of its track's first point
+    // (tracks only), each element declaring the caller's namespace: GPX 1.1 lets a track point's
+    // extensions hold elements of any namespace, and readers keep what they do not know there.
+    const wivExportExtras_A* extras = nullptr;
 };
 
 // Writes the lines (kind 11, in list order) and the POIs (kind 9, as waypoints before them).

@@ -235,13 +235,14 @@ void wivGpxWriter_C::CloseTrackPoint() {
     EmitLine("</trkpt>");
 }
 
-void wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
-                                     const char16_t* description) {
-    if (!Placeable(point.latitude, point.longitude)) return;
+bool wivGpxWriter_C::WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
+                                     const char16_t* description, const char16_t* extensions) {
+    if (!Placeable(point.latitude, point.longitude)) return false;
     OpenPointWithChildren("trkpt", point, name, description);
-    PointExtensions(point, m_variant == 2, nullptr);
+    PointExtensions(point, m_variant == 2, extensions);
     m_line.Ascii("</trkpt>").Crlf();
     Emit();
+    return true;
 }
 
 void wivGpxWriter_C::BeginRoute(const char16_t* name, const char16_t* extensions) {

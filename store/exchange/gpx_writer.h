@@ -67,8 +67,10 @@ class wivGpxWriter_C {
     // A track point: position, altitude, time, and in extensions its speed when above 0 (in
     // GPX 1.0 a speed child instead); in variant 2 the extensions hold the speed of a logged
     // point (0 too) and the temperature, heart rate and cadence the point has (wivTrackPoint).
-    void WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
-                         const char16_t* description);
+    // extensions: XML of the caller's, joined to the point's own extensions. False when the
+    // point was left out (see above).
+    bool WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,
+                         const char16_t* description, const char16_t* extensions = nullptr);
     // A track point without speed and without its closing tag, for callers that add children.
     void OpenTrackPoint(double latitude, double longitude, double altitude, uint32_t timeHigh,
                         uint32_t timeLow, const char16_t* name, const char16_t* description);

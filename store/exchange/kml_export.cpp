@@ -37,8 +37,6 @@ wivKmlWriter_C::PointPlacemark PlacemarkAt(double longitude, double latitude, do
     return placemark;
 }
 constexpr const char16_t* kWayPointStyle = u"wpIcon";
-constexpr const char16_t* kSquareIcon =
-    u"http://maps.example.com/mapfiles/kml/shapes/placemark_square.png";
 
 // "%s_%d" of a style's name and id, with "#" in front for a reference.
 std::u16string StyleId(const wivVStyle_C* style, bool reference) {
@@ -75,7 +73,7 @@ void WriteStyles(wivKmlWriter_C& writer, wivStore* store, const char16_t* iconFo
 }
 
 void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16_t* photoFolder,
-                       const wivPageMedia_A* media) {
+                       const wivPageMedia_A* media, const wivExportExtras_A* extras = nullptr) {
     if (!IsValidLonLat(poi->fRealLong, poi->fRealLati)) return;
     quvoWStr_C description;
     wivPOI_WriteInfoHtml(poi, photoFolder, description, media);
@@ -85,12 +83,19 @@ void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16
     placemark.name = poi->fName;
     placemark.styleUrl = styleUrl.c_str();
     placemark.description = description.GetBuffer();
+    wivExportValues data;
+    if (extras) extras->PoiValues(poi, data);
+    placemark.data = &data;
     writer.WritePointPlacemark(placemark);
 }
 
-void WriteLinePlacemark(wivKmlWriter_C& writer, const wivLine_C* line, bool simplified) {
+void WriteLinePlacemark(wivKmlWriter_C& writer, const wivLine_C* line, bool simplified,
+                        const wivExportExtras_A* extras = nullptr) {
     if (line->f1stWPID == 0 || !wivLine_GetFirstWayPoint(line)) return;
-    writer.BeginLinePlacemark(line->fName, StyleId(wivObj_GetVStyle(line), true).c_str(), u"");
+    wivExportValues data;
+    if (extras) extras->LineValues(line, data);
+    writer.BeginLinePlacemark(line->fName, StyleId(wivObj_GetVStyle(line), true).c_str(), u"",
+                              &data);
     wivExport_WalkTrackPoints(line, simplified, [&](const wivTrackPoint& point) {
         if (!IsValidLonLat(point.longitude, point.latitude)) return;
         writer.AddLinePoint(point.longitude, point.latitude,
@@ -155,7 +160,8 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
 }
 
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lineList,
-                     const wivObjList& pois, bool withWaypoints, bool simplified) {
+                     const wivObjList& pois, bool withWaypoints, bool simplified,
+                     const wivExportExtras_A* extras) {
     if (lineList.GetCount() == 0 && pois.GetCount() == 0) return false;
     const std::vector<wivLine_C*> lines = wivExport_SortLines(lineList);
     // The placemarks: the points of interest of the lines' view points, then those of the list.
@@ -188,7 +194,9 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
     if (store) WriteStyles(writer, store, nullptr, false, &used);
     if (withWaypoints) {
         writer.BeginStyle(kWayPointStyle);
-        writer.WriteIconStyle(kSquareIcon);
+        // The viewer's own icon, smaller: a file written here can name no picture that every
+        // viewer of it reaches, and an address of a host that serves none shows a broken one.
+        writer.WriteIconStyle(nullptr);
         writer.EndStyle();
         writer.BeginFolder(u"WayPoints");
         for (const wivLine_C* line : lines) {
@@ -199,9 +207,9 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
         }
         writer.EndFolder();
     }
-    for (const wivPOI_C* poi : placemarks) WritePOIPlacemark(writer, poi, nullptr, nullptr);
+    for (const wivPOI_C* poi : placemarks) WritePOIPlacemark(writer, poi, nullptr, nullptr, extras);
     writer.BeginFolder(u"Tracks");
-    for (const wivLine_C* line : lines) WriteLinePlacemark(writer, line, simplified);
+    for (const wivLine_C* line : lines) WriteLinePlacemark(writer, line, simplified, extras);
     writer.EndFolder();
     return writer.Finish();
 }

@@ -4,6 +4,7 @@
 
 #include "store/records/store_db.h"
 
+class wivExportExtras_A;
 class wivPageMedia_A;
 class wivProjectDB;
 
@@ -15,6 +16,8 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
 // The lines in start-time order, the POIs of their view points and of the list (false and no
 // file when both lists are empty; POIs alone make a file of placemarks), and with withWaypoints a
 // "WayPoints" folder of the logged points; simplified keeps only waypoints with a zoom level of 0
-// or more. Of the project's styles, only those of the lines and POIs written go in.
+// or more. Of the project's styles, only those of the lines and POIs written go in. extras, when
+// given, adds the caller's values to each line's and each POI's placemark (ExtendedData).
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lines,
-                     const wivObjList& pois, bool withWaypoints, bool simplified);
+                     const wivObjList& pois, bool withWaypoints, bool simplified,
+                     const wivExportExtras_A* extras = nullptr);

@@ -125,6 +125,7 @@ void wivKmlWriter_C::WritePointPlacemark(const PointPlacemark& p) {
     Number("tilt", int64_t{p.tilt});
     Number("heading", int64_t{p.heading});
     Close("LookAt");
+    WriteExtendedData(p.data);
     Open("Point");
     OpenElementLine("coordinates");
     m_tag.Ascii(FormatCoordinates(p.longitude, p.latitude, p.altitude).CStr());
@@ -134,12 +135,28 @@ void wivKmlWriter_C::WritePointPlacemark(const PointPlacemark& p) {
     Close("Placemark");
 }
 
+void wivKmlWriter_C::WriteExtendedData(const wivExportValues* data) {
+    if (!data || data->values.empty() || wivText_IsEmpty(data->prefix)) return;
+    IndentedTag().Ascii("<ExtendedData xmlns:").Text(data->prefix).Ascii("=\"");
+    m_tag.XmlAttr(data->uri).Ascii("\">").Crlf();
+    Put(m_tag);
+    Indent();
+    for (const auto& [name, text] : data->values) {
+        IndentedTag().Char(u'<').Text(data->prefix).Char(u':').Text(name.c_str()).Char(u'>');
+        m_tag.XmlText(text.c_str());
+        m_tag.Ascii("</").Text(data->prefix).Char(u':').Text(name.c_str()).Char(u'>').Crlf();
+        Put(m_tag);
+    }
+    Close("ExtendedData");
+}
+
 void wivKmlWriter_C::BeginLinePlacemark(const char16_t* name, const char16_t* styleUrl,
-                                        const char16_t* description) {
+                                        const char16_t* description, const wivExportValues* data) {
     Open("Placemark");
     Element("name", name);
     Element("description", description, true);
     Element("styleUrl", styleUrl);
+    WriteExtendedData(data);
     Open("LineString");
     Element("tessellate", u"1");
     // The points follow on the next line, without indent, so large tracks stay compact.
@@ -166,9 +183,11 @@ void wivKmlWriter_C::BeginStyle(const char16_t* id) {
 void wivKmlWriter_C::WriteIconStyle(const char16_t* href) {
     Open("IconStyle");
     Element("scale", u"0.7");
-    Open("Icon");
-    Element("href", href);
-    Close("Icon");
+    if (!wivText_IsEmpty(href)) {
+        Open("Icon");
+        Element("href", href);
+        Close("Icon");
+    }
     Close("IconStyle");
 }
 

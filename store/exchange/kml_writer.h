@@ -8,6 +8,7 @@
 
 #include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
+#include "store/exchange/export_values.h"
 
 class wivKmlWriter_C {
   public:
@@ -45,15 +46,22 @@ class wivKmlWriter_C {
         int range = 0;  // metres from the point
         int tilt = 0;   // degrees
         int heading = 0;
+        // Written as the placemark's ExtendedData, before its Point; none when null or empty.
+        const wivExportValues* data = nullptr;
     };
     void WritePointPlacemark(const PointPlacemark& placemark);
+    // data: as for a point placemark, before the LineString.
     void BeginLinePlacemark(const char16_t* name, const char16_t* styleUrl,
-                            const char16_t* description);
+                            const char16_t* description, const wivExportValues* data = nullptr);
+    // "<ExtendedData xmlns:prefix="uri">" with one element of the namespace a value; nothing for
+    // no values.
+    void WriteExtendedData(const wivExportValues* data);
     // The coordinate triple and one blank, on the current line; nothing for a position that is
     // no finite number.
     void AddLinePoint(double longitude, double latitude, double altitude);
     void EndLinePlacemark();
     void BeginStyle(const char16_t* id);
+    // Scale 0.7 and the icon at href; without an href (null or empty) the viewer's own icon.
     void WriteIconStyle(const char16_t* href);
     // color: eight hexadecimal digits aabbggrr, or empty for none.
     void WriteLineStyle(const char16_t* color, int width);

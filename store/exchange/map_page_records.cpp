@@ -70,6 +70,13 @@ bool LogSeconds(const wivWayPoint_C* wp, double* seconds) {
     return true;
 }
 
+// Whether the map shows the POI as a destination: one of the type "Dest".
+bool IsDestination(const wivPOI_C* poi) {
+    const wivType_C* type = wivObj_GetType(poi);
+    const char16_t* typeName = type ? wivType_GetName(type) : nullptr;
+    return typeName && std::u16string(typeName) == u"Dest";
+}
+
 }  // namespace
 
 void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* photoFolder,
@@ -91,9 +98,7 @@ void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* phot
     quvoWStr_C memo;
     wivPOI_BuildInfoHtml(poi, memo);
     record.Ascii("],'memo':'").JsText(memo.GetBuffer()).Ascii("','isdest':");
-    const wivType_C* type = wivObj_GetType(poi);
-    const char16_t* typeName = type ? wivType_GetName(type) : nullptr;
-    record.Ascii(typeName && std::u16string(typeName) == u"Dest" ? "true" : "false");
+    record.Ascii(IsDestination(poi) ? "true" : "false");
     record.Ascii(",'icon':");
     const wivVStyle_C* style = wivObj_GetVStyle(poi);
     if (style && !wivText_IsEmpty(style->fVSIconName)) {
@@ -107,6 +112,35 @@ void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* phot
     AppendEntries(record, poi, kFileVideo, photoFolder, photoMode, fileFilter, media);
     record.Ascii("]}");
     out.Assign(record.CStr());
+}
+
+void wivPlaceTable::Add(const wivPOI_C* poi) {
+    if (!poi) return;
+    const char* comma = m_rows == 0 ? "" : ",";
+    const wivGeoPos pos = Shown(poi->fRealLong, poi->fRealLati, m_applyChina);
+    m_id.Ascii(comma).Int(poi->m_id);
+    m_lat.Ascii(comma).Fixed6(pos.lat);
+    m_lon.Ascii(comma).Fixed6(pos.lon);
+    m_name.Ascii(comma).Char(u'\'').JsText(poi->fName).Char(u'\'');
+    quvoWStr_C memo;
+    wivPOI_BuildInfoHtml(poi, memo);
+    m_memo.Ascii(comma).Char(u'\'').JsText(memo.GetBuffer()).Char(u'\'');
+    m_isdest.Ascii(comma).Ascii(IsDestination(poi) ? "true" : "false");
+    ++m_rows;
+}
+
+bool wivPlaceTable::AppendTo(quvoWTextBuf_C& out) const {
+    const struct {
+        const char16_t* head;
+        const wivTextLine_C& column;
+    } columns[] = {{u"{'id':[", m_id},     {u"],'lat':[", m_lat},   {u"],'lon':[", m_lon},
+                   {u"],'name':[", m_name}, {u"],'memo':[", m_memo}, {u"],'isdest':[", m_isdest}};
+    for (const auto& c : columns) {
+        if (!out.Append(c.head, static_cast<int>(std::char_traits<char16_t>::length(c.head))) ||
+            !out.Append(c.column.Data(), c.column.Length()))
+            return false;
+    }
+    return out.Append(u"]}", 2);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/wide_string.h"
+#include "store/exchange/export_text.h"
 #include "store/exchange/map_page_writer.h"
 #include "store/records/store_db.h"
 
@@ -21,6 +22,25 @@ struct wivPOI_C;
 void WritePOIMarkerJS(const wivPOI_C* poi, quvoWStr_C& out, const char16_t* photoFolder,
                       bool applyChina, int photoMode, const wivObjList* fileFilter,
                       const wivPageMedia_A* media);
+
+// The placemarks of a page as one table: a column for each field of the marker record that the
+// map reads (id, lat, lon, name, memo, isdest), each value as WritePOIMarkerJS writes it. A
+// page parses a hundred thousand placemarks as a few columns in a fraction of a second, where
+// as many records take it many seconds.
+class wivPlaceTable {
+  public:
+    // applyChina moves the positions onto the China map.
+    explicit wivPlaceTable(bool applyChina) : m_applyChina(applyChina) {}
+    void Add(const wivPOI_C* poi);
+    // "{'id':[...],'lat':[...],'lon':[...],'name':[...],'memo':[...],'isdest':[...]}"; false
+    // when the buffer could not grow.
+    bool AppendTo(quvoWTextBuf_C& out) const;
+
+  private:
+    bool m_applyChina;
+    size_t m_rows = 0;
+    wivTextLine_C m_id, m_lat, m_lon, m_name, m_memo, m_isdest;
+};
 
 // Replaces out with the line record: with encoded the encoded points and levels, else the
 // position array of wivLine_BuildPathArray.

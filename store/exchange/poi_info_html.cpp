@@ -81,8 +81,9 @@ void wivPOI_BuildInfoHtml(const wivPOI_C* poi, quvoWStr_C& out) {
     wivStore* store = poi ? wivObj_GetStore(poi) : nullptr;
     if (!store) return;
     ForEachValue(poi, [&](const wivValue_C* value, const wivFieldDef_C* def) {
-        if (wivValD_IsSystem(def)) return;
         const char16_t* text = wivVal_GetText(value);
+        // A field left empty says nothing: no bare line break for it.
+        if (wivValD_IsSystem(def) || wivText_IsEmpty(text)) return;
         wivTextLine_C piece;
         if (def->fObjType == kFieldRating) {
             // The number read from the text, not the text: it lands inside an attribute.

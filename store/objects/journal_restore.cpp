@@ -57,5 +57,6 @@ bool wivJournal_Restore(wivStoreJournal& journal) {
     }
     for (wivLine_C* line : lines) wivLine_Rebuild(line);
     if (wivStoreOwner* owner = store->GetOwner()) owner->InvalidateBounds();
+    journal.NoteState();
     return true;
 }

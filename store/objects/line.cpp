@@ -201,12 +201,12 @@ bool wivLine_SetStartTime(const wivObject_C* obj, uint32_t high, uint32_t low) {
 bool wivLine_GetStartTime(const wivLine_C* line, uint32_t* high, uint32_t* low) {
     uint32_t h = 0, l = 0;
     if (!line || !wivObj_GetStartTimeProps(line, &h, &l)) return false;
+    // Read, not stored: a look at a track (its list row, a sort, an open) writes nothing into
+    // the project. The edits that change a track's first point store its time themselves.
     uint32_t wh = 0, wl = 0;
-    if (wivWayPoint_GetLogData(wivLine_GetFirstWayPoint(line), &wh, &wl, nullptr) &&
-        (wh != h || wl != l)) {
+    if (wivWayPoint_GetLogData(wivLine_GetFirstWayPoint(line), &wh, &wl, nullptr)) {
         h = wh;
         l = wl;
-        wivLine_SetStartTime(line, h, l);
     }
     if (high) *high = h;
     if (low) *low = l;

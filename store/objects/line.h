@@ -71,8 +71,8 @@ int wivLine_ListVPs(const wivLine_C* line, wivObjList& list);
 
 // The integer properties "t1" (high word) and "t2" (low word) of any object.
 bool wivLine_SetStartTime(const wivObject_C* obj, uint32_t high, uint32_t low);
-// From "t1" and "t2"; when the first waypoint logged another time, that time wins and is
-// stored. False when a property is missing.
+// From "t1" and "t2"; when the first waypoint logged another time, that time wins (and is not
+// stored). False when a property is missing.
 bool wivLine_GetStartTime(const wivLine_C* line, uint32_t* high, uint32_t* low);
 // The logged time of the last waypoint.
 bool wivLine_GetLastLogData(const wivLine_C* line, uint32_t* high, uint32_t* low);

@@ -83,6 +83,13 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
         uint32_t high = 0, low = 0;
         s.hasLog = wivWayPoint_GetLogData(wp, &high, &low, &s.speed);
         s.time = FileTime(high, low);
+        // Words of 2^63 and more are no time a project holds (wivTime keeps its times below):
+        // the point counts as one without a logged time, so that the differences of the times
+        // that do count stay within 64 bits.
+        if (s.time < 0) {
+            s.hasLog = false;
+            s.time = 0;
+        }
         s.level = wivWayPoint_GetLevel(wp);
         samples.push_back(s);
     });

@@ -35,6 +35,9 @@ void wivKindPool_C::Free() {
     for (char* page : m_pages) platform::FreeZeroed(page, size_t{kPageRecords} * m_stride);
     m_pages.clear();
     m_pages.shrink_to_fit();
+    for (wivObject_C* moved : m_movedMemory) platform::FreeZeroed(moved, m_stride);
+    m_movedMemory.clear();
+    m_moved.clear();
     platform::FreeZeroed(m_placed, static_cast<size_t>(m_placedCount) * m_stride);
     m_placed = nullptr;
     m_placedCount = 0;
@@ -55,8 +58,17 @@ wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
         if (page >= m_pages.size()) return nullptr;  // ids come in order
     }
     wivObject_C* obj = id <= m_placedCount ? Placed(id) : Paged(id);
+    if (id > m_placedCount && obj->m_deleted) {
+        // Withdrawn before: the new record of the id takes memory of its own.
+        auto* moved = static_cast<wivObject_C*>(platform::AllocateZeroed(m_stride));
+        if (!moved) return nullptr;
+        m_moved[id] = moved;
+        m_movedMemory.push_back(moved);
+        obj = moved;
+    }
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
+    obj->m_deleted = 0;
     obj->m_id = obj->m_ownId = id;
     ClearSide(id);
     m_count = id;
@@ -106,7 +118,15 @@ void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {
     if (!obj || !m_ready || obj->m_deleted || obj->m_ownId != m_count || m_count == 0)
         return false;
-    std::memset(static_cast<void*>(obj), 0, m_stride);  // made afresh when the id comes again
+    const uint32_t id = obj->m_ownId;
+    // A placed record is made afresh in its place when the id comes again; one beyond them
+    // keeps its memory until the pool is freed as a whole: a window may still hold the record
+    // (one that an undo took away) and must find it deleted, not reused (MakeRecord).
+    std::memset(static_cast<void*>(obj), 0, m_stride);
+    obj->m_storeIndex = m_storeIndex;
+    obj->m_kind = m_kind;
+    obj->m_ownId = id;
+    obj->m_deleted = 1;
     --m_count;
     return true;
 }

@@ -5,7 +5,8 @@
 // so that they are found by their place and need no index: on a long track that index would
 // cost a pointer a point and a record each. Records beyond them go into pages of kPageRecords
 // places made as the ids reach them, found by their id in the same way: ids are handed out in
-// order, and a record keeps its place until the pool is reset.
+// order, and a record keeps its place until the pool is reset. A record beyond them that is
+// withdrawn stays where it is, deleted; the next record of its id takes memory of its own.
 //
 // Columns that most rows leave at 0 (the sensor values of a track point) are kept beside the
 // records, one array a column indexed by id, made when the first record of the kind gets a
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 struct wivObject_C;
@@ -114,6 +116,10 @@ class wivKindPool_C {
         return reinterpret_cast<wivObject_C*>(m_placed + static_cast<size_t>(id - 1) * m_stride);
     }
     wivObject_C* Paged(uint32_t id) const {
+        if (!m_moved.empty()) {
+            const auto moved = m_moved.find(id);
+            if (moved != m_moved.end()) return moved->second;
+        }
         const uint32_t beyond = id - m_placedCount - 1;
         return reinterpret_cast<wivObject_C*>(m_pages[beyond / kPageRecords] +
                                               static_cast<size_t>(beyond % kPageRecords) * m_stride);
@@ -133,6 +139,10 @@ class wivKindPool_C {
     bool m_ready = false;
     // The pages of the records beyond the loaded ones, in id order.
     std::vector<char*> m_pages;
+    // The records of ids made again after a withdrawal, which left the record of the id in its
+    // page (rare: an undo of a new record); every such record made, kept until the pool is freed.
+    std::unordered_map<uint32_t, wivObject_C*> m_moved;
+    std::vector<wivObject_C*> m_movedMemory;
 
     // A single-precision NaN that no value is stored as (a NaN never is: it fails the exact
     // test): the value of the id is in the column's doubles.

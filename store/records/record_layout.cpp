@@ -158,7 +158,9 @@ const wivLayout kLayouts[] = {
     Layout(19, kPropText), Layout(20, kVP),    Layout(21, kGPSLog),  Layout(22, kVStyle),
 };
 
-const char16_t* SqlTypeName(wivSqlType type) {
+}  // namespace
+
+const char16_t* wivSqlType_Name(wivSqlType type) {
     switch (type) {
         case wivSqlType::kInt:
             return u"INT";
@@ -173,8 +175,6 @@ const char16_t* SqlTypeName(wivSqlType type) {
     }
     return u"";
 }
-
-}  // namespace
 
 const wivLayout* wivLayout_Get(int number) {
     for (const wivLayout& l : kLayouts) {
@@ -191,7 +191,7 @@ std::u16string wivLayout_CreateSql(const wivLayout& layout, const char16_t* tabl
         sql += u", ";
         sql += layout.columns[i].name;
         sql += u' ';
-        sql += SqlTypeName(layout.columns[i].sqlType);
+        sql += wivSqlType_Name(layout.columns[i].sqlType);
     }
     sql += u");";
     return sql;
@@ -269,4 +269,51 @@ void wivLayout_CopyFields(const wivLayout& layout, const wivObject_C* from, wivO
         if (c.fieldType == wivFieldType::kFlag) to->m_flag = from->m_flag;
         std::memcpy(target + c.offset, source + c.offset, FieldBytes(c.fieldType));
     }
+}
+
+namespace {
+
+// FNV-1a over 64 bits: fast, and with 64 bits two different rows agree by chance too rarely to
+// matter for telling whether a row was changed.
+class Digest {
+  public:
+    void Add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) m_value = (m_value ^ bytes[i]) * 0x100000001B3ull;
+    }
+    void AddText(const char16_t* text) {
+        // No text and an empty text are told apart, as the row tells NULL from ''.
+        const unsigned char mark = text ? 1 : 0;
+        Add(&mark, 1);
+        if (!text) return;
+        size_t length = 0;
+        while (text[length]) ++length;
+        Add(&length, sizeof length);
+        Add(text, length * sizeof(char16_t));
+    }
+    uint64_t Value() const { return m_value; }
+
+  private:
+    uint64_t m_value = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+uint64_t wivLayout_Digest(const wivLayout& layout, const wivObject_C* obj) {
+    Digest digest;
+    const char* base = reinterpret_cast<const char*>(obj);
+    digest.Add(&obj->m_deleted, 1);
+    for (int i = 0; i < layout.count; ++i) {
+        const wivColumn& c = layout.columns[i];
+        if (c.fieldType == wivFieldType::kFlag) {
+            digest.Add(&obj->m_flag, 1);
+        } else if (c.fieldType == wivFieldType::kText) {
+            const char16_t* text = nullptr;
+            std::memcpy(&text, base + c.offset, sizeof text);
+            digest.AddText(text);
+        } else {
+            digest.Add(base + c.offset, FieldBytes(c.fieldType));
+        }
+    }
+    return digest.Value();
 }

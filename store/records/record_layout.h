@@ -11,6 +11,10 @@ struct wivObject_C;
 
 enum class wivSqlType : uint8_t { kInt, kDouble, kText, kVarchar128, kVarchar256 };
 
+// The type as a CREATE TABLE of ours declares it: "INT", "DOUBLE", "TEXT", "VARCHAR(128)" or
+// "VARCHAR(256)".
+const char16_t* wivSqlType_Name(wivSqlType type);
+
 // How a column's value is held in the record.
 enum class wivFieldType : uint8_t {
     kU32,     // ids, time words, colour words: INT, stored through a signed 32-bit value
@@ -54,3 +58,7 @@ void wivLayout_ResetFields(const wivLayout& layout, wivObject_C* obj);
 // Copies every column field of one record of the layout into another; run-time fields, the
 // header and the side columns stay as they are.
 void wivLayout_CopyFields(const wivLayout& layout, const wivObject_C* from, wivObject_C* to);
+// A digest of every column field of the record (texts by their characters, the flag byte
+// among them) and of its deletion mark: two records of the layout that would write the same row
+// but for the side columns have the same digest.
+uint64_t wivLayout_Digest(const wivLayout& layout, const wivObject_C* obj);

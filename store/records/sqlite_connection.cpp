@@ -29,8 +29,10 @@ bool quvoSqlite_IsSoundDatabase(const char16_t* path) {
     sqlite3* db = nullptr;
     bool sound = sqlite3_open_v2(utf8.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                  nullptr) == SQLITE_OK;
-    // The first read of the file is where "file is not a database" shows. An empty file reads
-    // as a database without tables: that holds nothing either.
+    // The schema first: the checks after it then run on a connection where none of the file's
+    // own code can run. Its first read is where "file is not a database" shows.
+    sound = sound && quvoSqlite_HasPlainSchema(db);
+    // An empty file reads as a database without tables: that holds nothing either.
     for (const char* query : {"PRAGMA quick_check(1);",
                               "SELECT count(*) > 0 FROM sqlite_master WHERE type = 'table';"}) {
         sqlite3_stmt* check = nullptr;
@@ -42,17 +44,30 @@ bool quvoSqlite_IsSoundDatabase(const char16_t* path) {
         }
         sqlite3_finalize(check);
     }
-    sound = sound && quvoSqlite_HasPlainSchema(db);
     sqlite3_close(db);
     return sound;
 }
 
 bool quvoSqlite_HasPlainSchema(sqlite3* db) {
-    // SQLite keeps the CREATE statements normalized: "CREATE VIRTUAL TABLE" reads so, in capitals
-    // and with single spaces.
+    if (!db) return false;
+    // Looking at a virtual table connects its module (a full-text module then reads tables the
+    // file's author wrote), and looking at a view compiles its query, which may name views
+    // within views as deep as the author likes. A project's connection uses neither.
+    sqlite3_drop_modules(db, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    // What SQLite built from the schema rows, never what their text or type column says: every
+    // object of the file must be a plain table or an index of one, and every schema row must be
+    // the row of exactly one of them (a trigger is an object of no table list, and its row is
+    // then left over). Names are compared as SQLite keeps them.
     static const char kOthers[] =
-        "SELECT count(*) FROM sqlite_master WHERE type NOT IN ('table', 'index') "
-        "OR (type = 'table' AND sql LIKE 'CREATE VIRTUAL %');";
+        "WITH tables AS (SELECT name FROM pragma_table_list "
+        "  WHERE schema = 'main' AND type = 'table' AND name <> 'sqlite_schema'), "
+        "objects AS (SELECT name FROM tables UNION ALL "
+        "  SELECT i.name FROM tables AS t, pragma_index_list(t.name, 'main') AS i) "
+        "SELECT (SELECT count(*) FROM pragma_table_list WHERE schema = 'main' AND type <> 'table')"
+        " + (SELECT count(*) FROM sqlite_schema WHERE name NOT IN (SELECT name FROM objects))"
+        " + (SELECT count(*) FROM objects WHERE name NOT IN (SELECT name FROM sqlite_schema))"
+        " + ((SELECT count(*) FROM sqlite_schema) <> (SELECT count(*) FROM objects));";
     sqlite3_stmt* query = nullptr;
     const bool plain = sqlite3_prepare_v2(db, kOthers, -1, &query, nullptr) == SQLITE_OK &&
                        sqlite3_step(query) == SQLITE_ROW && sqlite3_column_int(query, 0) == 0;

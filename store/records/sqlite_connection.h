@@ -11,10 +11,13 @@ struct sqlite3_stmt;
 // Whether the path names a regular file that SQLite reads as a sound database with tables (its
 // quick check passed, its schema plain). The file is opened read-only and left as it was.
 bool quvoSqlite_IsSoundDatabase(const char16_t* path);
-// Whether the schema of the open database holds nothing but ordinary tables and their indexes.
-// A view, a trigger or a virtual table is code of the file's own that reading or writing a
-// table would run (a view over an endless recursive query never ends): a file that has one was
-// not written by us, and is read no further.
+// Whether the schema of the open database holds nothing but ordinary tables and their indexes,
+// as SQLite built it from the schema rows (whatever their text or type column says), with no
+// schema row left over. A view, a trigger or a virtual table is code of the file's own that
+// reading or writing a table would run (a view over an endless recursive query never ends): a
+// file that has one was not written by us, and is read no further. The connection is left
+// without virtual-table modules and with views disabled, so that nothing of the file runs
+// while it is looked at, nor afterwards.
 bool quvoSqlite_HasPlainSchema(sqlite3* db);
 
 class quvoSqlite_C {

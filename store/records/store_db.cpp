@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/string_pool.h"
+#include "platform/text_case.h"
 #include "store/records/db_upgrade.h"
 #include "store/records/object_records.h"
 #include "store/records/row_reader.h"
@@ -249,30 +250,103 @@ bool wivStoreDB::LoadSummary() {
         e.storedFree = freeRows;
     }
     m_db->Finalize();
-    return ok && RowsFitTheFile();
+    if (!ok) return false;
+    if (!HasTheLayouts()) {
+        SetMessage(wivSqlFormat("%s holds tables of another layout.", {m_db->GetPath()}));
+        return false;
+    }
+    return RowsAreInTheFile();
 }
 
-bool wivStoreDB::RowsFitTheFile() {
-    // The smallest row a table of ours can hold takes more than this many bytes of the file:
-    // a summary that claims more rows than the file can hold would have the load make records
-    // for rows that never come.
-    constexpr uint64_t kLeastRowBytes = 4;
-    int64_t pages = 0;
-    int64_t pageBytes = 0;
-    for (auto [pragma, value] :
-         {std::pair{u"PRAGMA page_count;", &pages}, std::pair{u"PRAGMA page_size;", &pageBytes}}) {
-        bool row = false;
-        if (!m_db->Prepare(pragma)) return false;
-        if (m_db->Step(&row) && row) *value = m_db->ColumnInt(1);
-        m_db->Finalize();
+bool wivStoreDB::HasTheLayouts() {
+    // Tables whose names SQLite keeps for itself (a sequence, statistics of an analysis) hold
+    // nothing a load reads.
+    if (!m_db->Prepare(u"SELECT name FROM pragma_table_list WHERE schema = 'main' AND "
+                       u"type = 'table' AND wr = 0 AND strict = 0 AND "
+                       u"name NOT LIKE 'sqlite\\_%' ESCAPE '\\';"))
+        return false;
+    std::vector<const char16_t*> expected{kSummaryTable};
+    for (int i = 1; i <= m_kindCount; ++i) expected.push_back(m_entries[i].tableName);
+    std::vector<bool> seen(expected.size(), false);
+    size_t tables = 0;
+    bool row = false;
+    bool ok = true;
+    while (ok && (ok = m_db->Step(&row)) && row) {
+        const char16_t* name = m_db->ColumnText(1);
+        size_t i = 0;
+        while (i < expected.size() && !(name && platform::EqualNoCase(name, expected[i]))) ++i;
+        ok = i < expected.size() && !seen[i];
+        if (ok) seen[i] = true;
+        ++tables;
     }
-    uint64_t rows = 0;
-    for (int i = 1; i <= m_kindCount; ++i) rows += m_entries[i].storedRows;
-    if (pages > 0 && pageBytes > 0 &&
-        rows <= static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageBytes) / kLeastRowBytes)
-        return true;
-    SetMessage(wivSqlFormat("%s counts more rows than it holds.", {m_db->GetPath()}));
-    return false;
+    m_db->Finalize();
+    if (!ok || tables != expected.size()) return false;
+    // The only index of a table of ours is that of its fID key.
+    if (!m_db->Prepare(u"SELECT count(*) FROM pragma_table_list AS t, "
+                       u"pragma_index_list(t.name, 'main') AS i "
+                       u"WHERE t.schema = 'main' AND i.origin <> 'pk';"))
+        return false;
+    ok = m_db->Step(&row) && row && m_db->ColumnInt(1) == 0;
+    m_db->Finalize();
+    if (!ok) return false;
+    const std::vector<Column> summary = {
+        {u"fUserType", wivSqlType::kInt},        {u"fDBType", wivSqlType::kInt},
+        {u"fObjNo", wivSqlType::kInt},           {u"fObjFreeNo", wivSqlType::kInt},
+        {u"fTypeName", wivSqlType::kVarchar128},
+    };
+    if (!HasColumns(kSummaryTable, summary, false)) return false;
+    for (int i = 1; i <= m_kindCount; ++i) {
+        const wivLayout& layout = *m_entries[i].columns;
+        // The key fID first, then fZero and the layout's own.
+        std::vector<Column> columns = {{u"fID", wivSqlType::kInt}, {u"fZero", wivSqlType::kInt}};
+        for (int c = 0; c < layout.count; ++c)
+            columns.push_back({layout.columns[c].name, layout.columns[c].sqlType});
+        if (!HasColumns(m_entries[i].tableName, columns, true)) return false;
+    }
+    return true;
+}
+
+bool wivStoreDB::HasColumns(const char16_t* table, const std::vector<Column>& columns, bool keyed) {
+    if (!m_db->Prepare(u"SELECT name, type, \"notnull\", pk, hidden "
+                       u"FROM pragma_table_xinfo(?1, 'main');"))
+        return false;
+    m_db->BindText(1, table);
+    size_t n = 0;
+    bool row = false;
+    bool ok = true;
+    while (ok && (ok = m_db->Step(&row)) && row) {
+        const char16_t* name = m_db->ColumnText(1);
+        const char16_t* type = m_db->ColumnText(2);
+        ok = n < columns.size() && name && type && platform::EqualNoCase(name, columns[n].name) &&
+             platform::EqualNoCase(type, wivSqlType_Name(columns[n].type)) &&
+             m_db->ColumnInt(3) == 0 && m_db->ColumnInt(4) == (keyed && n == 0 ? 1 : 0) &&
+             m_db->ColumnInt(5) == 0;
+        ++n;
+    }
+    m_db->Finalize();
+    return ok && n == columns.size();
+}
+
+bool wivStoreDB::RowsAreInTheFile() {
+    // A summary that counts more rows than a table holds would have the load make a record for
+    // every row it claims before it finds them missing. A table's count walks its smallest
+    // b-tree (the index of its keys) without reading a row.
+    for (int i = 1; i <= m_kindCount; ++i) {
+        const wivKindEntry& e = m_entries[i];
+        if (e.storedRows == 0) continue;
+        int64_t rows = -1;
+        bool row = false;
+        if (m_db->Prepare(wivSqlFormat("SELECT count(*) FROM %s ;", {e.tableName})) &&
+            m_db->Step(&row) && row) {
+            rows = sqlite3_column_int64(m_db->RowStatement(), 0);
+        }
+        m_db->Finalize();
+        if (rows < static_cast<int64_t>(e.storedRows)) {
+            SetMessage(wivSqlFormat("%s counts more rows than it holds.", {m_db->GetPath()}));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool wivStoreDB::LoadRows() {

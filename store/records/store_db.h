@@ -147,8 +147,21 @@ class wivStoreDB {
   private:
     bool CreateTables();
     bool LoadSummary();
-    // Whether the rows the summary counts could be in the file at all.
-    bool RowsFitTheFile();
+    // Whether the file's tables are exactly the summary and the kinds' tables, as SQLite built
+    // them: no other table, no index but those of the fID keys, and in each the columns of its
+    // layout with their declared types, in order.
+    bool HasTheLayouts();
+    // Whether the table's columns are those given, in order: names compared without case, the
+    // declared types exactly, the primary key on the first column when keyed and nowhere else,
+    // none NOT NULL and none hidden (a generated column computes an expression of the file's
+    // own).
+    struct Column {
+        const char16_t* name;
+        wivSqlType type;
+    };
+    bool HasColumns(const char16_t* table, const std::vector<Column>& columns, bool keyed);
+    // Whether every table holds at least the rows the summary counts for it.
+    bool RowsAreInTheFile();
     bool LoadRows();
     // The rows of one kind on this connection, in stored order.
     bool LoadKind(wivKindEntry& e);

@@ -179,6 +179,43 @@ void wivStoreJournal::Stop() {
         const wivObject_C* obj = wivStore_FindObject(store, image.kind, image.id);
         image.deletedAfter = !obj || obj->m_deleted;
     }
+    NoteLeftState(store);
+}
+
+uint64_t wivStoreJournal::RowDigest(wivStore* store, const wivObject_C* obj) {
+    const wivKindEntry* entry = store->GetDB()->GetEntry(obj->m_kind);
+    if (!entry) return 0;
+    uint64_t digest = wivLayout_Digest(*entry->columns, obj);
+    if (HasSideColumns(*entry->columns)) {
+        for (int slot = 0; slot < kSides; ++slot) {
+            const double value = entry->pool->SideValue(obj->m_ownId, slot);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            digest = (digest ^ bits) * 0x100000001B3ull;
+        }
+    }
+    return digest;
+}
+
+void wivStoreJournal::NoteLeftState(wivStore* store) {
+    for (Image& image : m_images) {
+        const wivObject_C* obj =
+            wivStore_FindObject(store, image.kind, RestoredId(image.kind, image.id));
+        image.liveLeft = obj && !obj->m_deleted;
+        image.leftDigest = image.liveLeft ? RowDigest(store, obj) : 0;
+    }
+}
+
+bool wivStoreJournal::IsAsLeft() const {
+    wivStore* store = GetStore();
+    if (!store) return false;
+    for (const Image& image : m_images) {
+        if (!image.liveLeft) continue;
+        const wivObject_C* obj =
+            wivStore_FindObject(store, image.kind, RestoredId(image.kind, image.id));
+        if (!obj || obj->m_deleted || RowDigest(store, obj) != image.leftDigest) return false;
+    }
+    return true;
 }
 
 void wivStoreJournal::Clear() {
@@ -203,8 +240,8 @@ bool wivStoreJournal::FirstSight(const wivObject_C* obj) {
 wivStoreJournal::Image& wivStoreJournal::AddImage(const wivObject_C* obj, Origin origin,
                                                   const double* storedSides) {
     const wivKindEntry* entry = m_store->GetDB()->GetEntry(obj->m_kind);
-    Image image{obj->m_kind, origin,       obj->m_deleted != 0, false,
-                false,       obj->m_ownId, m_bytes.size()};
+    Image image{obj->m_kind, origin,       obj->m_deleted != 0, false, false,
+                false,       obj->m_ownId, m_bytes.size(),      0};
     const size_t size = Rounded(entry->recordSize);
     double sides[kSides] = {};
     bool anySide = false;
@@ -252,8 +289,8 @@ void wivStoreJournal::NoteCreated(const wivObject_C* obj, bool reused) {
         Image& image = AddImage(obj, Origin::kMadeReused, nullptr);
         image.deleted = true;
     } else {
-        m_images.push_back(
-            {obj->m_kind, Origin::kMadeNew, true, false, false, obj->m_ownId, m_bytes.size()});
+        m_images.push_back({obj->m_kind, Origin::kMadeNew, true, false, false, false, obj->m_ownId,
+                            m_bytes.size(), 0});
     }
 }
 
@@ -275,6 +312,7 @@ bool wivStoreJournal::Restore() {
     // The field definitions found by name may have gone or changed.
     store->GetFieldNameCache(kKindPOI).clear();
     store->GetFieldNameCache(kKindLine).clear();
+    NoteLeftState(store);
     return true;
 }
 

@@ -49,6 +49,25 @@ class wivStoreJournal {
     // Puts the records the edit changed back as they were. False, with nothing done, when the
     // store is no longer open as it was. What was kept stays until Clear or the next Start.
     bool Restore();
+    // Whether every record the journal kept is as the journal last left it (at the end of the
+    // edit, or of the last Restore): each one it left live still live with the same row, each
+    // one it left deleted no matter how. False when the store is no longer open as it was. A
+    // record that something else changed in the meantime would be overwritten by Restore, and an
+    // edit run again would not run on the rows it ran on.
+    bool IsAsLeft() const;
+    // Notes the records as they are now as the state the journal leaves them in: for what is
+    // done to them after Restore on its behalf (the lines rebuilt).
+    void NoteState() {
+        if (wivStore* store = GetStore()) NoteLeftState(store);
+    }
+    // Whether the last Restore had to give records other ids than they had.
+    bool HasMoved() const { return !m_moved.empty(); }
+    // Calls visit(kind, oldId, newId) for every record the last Restore gave another id.
+    template <class Visit>
+    void ForEachMoved(Visit&& visit) const {
+        for (const auto& [key, id] : m_moved)
+            visit(static_cast<uint8_t>(key >> 32), static_cast<uint32_t>(key), id);
+    }
     void Clear();
     // The id the record of the kind that had the id before the edit has after Restore: the same
     // unless it had to come back under another.
@@ -71,8 +90,10 @@ class wivStoreJournal {
         bool deleted;       // before the edit
         bool deletedAfter;  // when the edit ended
         bool hasSides;      // side values follow the record's bytes
+        bool liveLeft;      // live when the journal last left it
         uint32_t id;
-        size_t offset;  // of the record's bytes in m_bytes
+        size_t offset;        // of the record's bytes in m_bytes
+        uint64_t leftDigest;  // of its row then (wivStoreJournal::RowDigest)
     };
 
     // Marks the record seen; false when it was already.
@@ -82,6 +103,10 @@ class wivStoreJournal {
     static uint64_t Key(uint8_t kind, uint32_t id) { return uint64_t{kind} << 32 | id; }
     void UnmakeRecords(wivStore* store);
     void RestoreRecords(wivStore* store);
+    // Notes the state of every record kept, ids as they are after the last Restore.
+    void NoteLeftState(wivStore* store);
+    // The digest of the live record's row, side columns included.
+    static uint64_t RowDigest(wivStore* store, const wivObject_C* obj);
 
     wivStore* m_store = nullptr;
     uint8_t m_storeIndex = 0;

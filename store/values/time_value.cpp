@@ -26,9 +26,10 @@ void wivTime::Set(uint64_t fileTime) {
 }
 
 void wivTime::TimeToFileTime(int64_t seconds, uint32_t milliseconds) {
-    // Wrapping unsigned arithmetic: the same bits as the signed 64-bit sum.
-    Set(static_cast<uint64_t>(seconds) * 10000000u + static_cast<uint64_t>(kUnixEpoch) +
-        static_cast<uint64_t>(milliseconds) * kUnitsPerMs);
+    // 128 bits hold the sum of any seconds and milliseconds.
+    const __int128 units = static_cast<__int128>(seconds) * 10000000 + kUnixEpoch +
+                           static_cast<__int128>(milliseconds) * kUnitsPerMs;
+    Set(units < 0 ? 0 : units > INT64_MAX ? INT64_MAX : static_cast<uint64_t>(units));
 }
 
 void wivTime::SetNow() {

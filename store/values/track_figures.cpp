@@ -1,19 +1,24 @@
 #include "store/values/track_figures.h"
 
+int64_t TrackTimeSpan(int64_t from, int64_t to) {
+    int64_t span = 0;
+    if (__builtin_sub_overflow(to, from, &span)) return to > from ? INT64_MAX : INT64_MIN;
+    return span;
+}
+
 void TrackMotion::AddStep(int64_t dt, double speed) {
     if (dt < 0) return;
-    if (dt > kTrackStopGap || !IsPlausibleTrackSpeed(speed) || speed <= kTrackMovingSpeed) {
-        stopped += dt;
-    } else {
-        moving += dt;
-    }
+    const bool stops =
+        dt > kTrackStopGap || !IsPlausibleTrackSpeed(speed) || speed <= kTrackMovingSpeed;
+    int64_t& sum = stops ? stopped : moving;
+    if (__builtin_add_overflow(sum, dt, &sum)) sum = INT64_MAX;
 }
 
 void TrackFigures::Add(const TrackSample& point) {
     if (IsTrackBaroHeight(point.baroAltitude)) barometric = true;
     if (!point.hasLog) return;
     if (IsPlausibleTrackSpeed(point.speed) && point.speed > maxSpeed) maxSpeed = point.speed;
-    if (m_anyLogged) motion.AddStep(point.time - m_lastLoggedTime, point.speed);
+    if (m_anyLogged) motion.AddStep(TrackTimeSpan(m_lastLoggedTime, point.time), point.speed);
     m_anyLogged = true;
     m_lastLoggedTime = point.time;
 }

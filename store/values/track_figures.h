@@ -39,6 +39,10 @@ inline bool IsPlausibleTrackSpeed(double kmh) {
     return kmh >= 0 && kmh <= kTrackSpeedCeiling;
 }
 
+// to - from of two file times, held within the 64-bit range: the times of a project are
+// whatever its words hold, and the difference of two of them need not fit.
+int64_t TrackTimeSpan(int64_t from, int64_t to);
+
 // The moving and stopped time of a track, which the profile chart's header and the activity
 // statistics show alike: summed over the steps from each logged point to the next logged one
 // (points without a logger record are passed over), each step by the later point's speed.
@@ -47,7 +51,8 @@ struct TrackMotion {
     int64_t stopped = 0;  // 100 ns units
     // Counts a step of dt (100 ns units) into a point logged at speed (km/h): stopped when it
     // is longer than the stop gap or the point stands (an implausible speed is none), else
-    // moving. A step back in time is a fault of the log and counts as neither.
+    // moving. A step back in time is a fault of the log and counts as neither. A sum that would
+    // pass the 64-bit range stays at its top.
     void AddStep(int64_t dt, double speed);
 };
 

@@ -153,7 +153,7 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
         }
         p[i].waypoint = s[i].waypoint;
         p[i].speed = speed;
-        p[i].elapsed = i == 0 ? 0 : time - first;
+        p[i].elapsed = i == 0 ? 0 : TrackTimeSpan(first, time);
         p[i].distance =
             i == 0 ? 0 : p[i - 1].distance + wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
     }
@@ -196,7 +196,7 @@ LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double len
     st.length = length;
     st.startTime = startTime;
     st.endTime = endTime;
-    st.totalTime = endTime >= startTime ? endTime - startTime : kTicksPerHour;
+    st.totalTime = endTime >= startTime ? TrackTimeSpan(startTime, endTime) : kTicksPerHour;
     // The moving and stopped time by the rule the chart and the activity count them by, so
     // that a track shows one stopped time wherever it is shown.
     const TrackFigures figures = ComputeTrackFigures(s, n);

@@ -428,6 +428,13 @@ class MapEditTest : public testing::Test {
         return state;
     }
 
+    // The project's file as sqlite3 dumps it, committed first.
+    std::string Dump() {
+        EXPECT_TRUE(wivProjectDB_Commit(db));
+        return storetest::Sqlite3Tool(Narrow(mgr().GetActiveProjectPath()) + "ulvouser.poi",
+                                      ".dump");
+    }
+
     testsupport::TempFolder dir;
     storetest::ModifiedDocument document;
     wivProjectDB* db = nullptr;

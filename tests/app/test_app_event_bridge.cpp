@@ -153,7 +153,8 @@ TEST_F(EventBridgeTest, ChangesReachTheSportLog) {
     EXPECT_EQ(sportHeard_.events,
               (std::vector<std::string>{"1002:0,otherLine", "1002:0,null", "1002:5,line",
                                         "1002:6,line", "1008:2", "1007:null"}));
-    EXPECT_EQ(SportLogFake::StatisticsRuns(g_activity), 2);
+    // The edits figure their activities again themselves, as a part of what undo gives back.
+    EXPECT_EQ(SportLogFake::StatisticsRuns(g_activity), 0);
 }
 
 TEST_F(EventBridgeTest, EnsureCurrentUserMakesOrPicksTheActiveUser) {

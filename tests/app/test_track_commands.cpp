@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/undo_object_ref.h"
 #include "store/objects/field_value.h"
 #include "store/objects/type_record.h"
 #include "store/objects/view_point.h"
@@ -184,9 +183,13 @@ TEST_F(TrackCommands, DragAtACoarseZoomAndItsUndo) {
     EXPECT_EQ(45000, points[1]->fPosY);
     EXPECT_EQ(std::vector<std::string>{"DBModified 6 " + Name(a)}, events->Take());
     ASSERT_EQ(1u, record.Lines().size());
-    EXPECT_EQ(" { \"coord\" :  { \"alt\" : 0 , \"lat\" : 45 , \"lng\" : 7 }  , \"objectId\" : " +
-                  std::to_string(points[1]->m_id) + " , \"objectType\" : \"waypoint\" } ",
-              record.Lines()[0].substr(11, record.Lines()[0].size() - 13));
+    // The record holds what the user saw, so that a replay at another zoom moves the same.
+    EXPECT_EQ(
+        " { \"coord\" :  { \"alt\" : 0 , \"lat\" : 45 , \"lng\" : 7 }  , \"mapPos\" :  { "
+        "\"x\" : 187000 , \"y\" : 45000 }  , \"objectId\" : " +
+            std::to_string(points[1]->m_id) +
+            " , \"objectType\" : \"waypoint\" , \"zoomLevel\" : 3 } ",
+        record.Lines()[0].substr(11, record.Lines()[0].size() - 13));
 
     UndoMgr_Undo();
     EXPECT_EQ(before, Describe(a));
@@ -195,6 +198,91 @@ TEST_F(TrackCommands, DragAtACoarseZoomAndItsUndo) {
     EXPECT_EQ(7.0, Points(a)[1]->fLongitude);
     UndoMgr_Undo();
     EXPECT_EQ(before, Describe(a));
+}
+
+// A recorded move names the zoom the user saw and the pixel it landed on: played at another
+// zoom, it takes the same hidden points and gives the same project.
+TEST_F(TrackCommands, ARecordedMovePlaysBackTheSameAtAnotherZoom) {
+    wivLine_C* a = Track(u"A", 12);
+    viewport.zoom = 3;
+    const std::string before = Dump();
+    const RecordTail record;
+    EXPECT_EQ(kCmdSuccess, track().MoveObject(Points(a)[5], Pos(8.006, 47.01))->status);
+    ASSERT_LT(Points(a).size(), 12u) << "the zoom hides points next to the one moved";
+    const std::string moved = Dump();
+    ASSERT_EQ(1u, record.Lines().size());
+    const std::string line = record.Lines()[0];
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Dump());
+    viewport.zoom = 18;
+    EXPECT_EQ(kCmdSuccess, RunLine(U16(line))->status);
+    EXPECT_EQ(moved, Dump());
+}
+
+// Removing a track's first point moves its start time to the next point and hands the
+// placemark shown on it to that point; undo puts both back, row for row.
+TEST_F(TrackCommands, RemovingTheFirstPointIsUndoneWithItsStartTimeAndPlacemark) {
+    wivLine_C* a = Track(u"A", 5);
+    wivLine_SetStartTime(a, 30000000u, 1000000u);
+    wivPOI_C* hut = Placemark(u"Hut", 8.0, 47.0);
+    wivViewPoint_C* shown =
+        wivVP_CreateAtWayPoint(db->GetStore(), u"at the hut", lineType, a, hut, Points(a)[0]);
+    ASSERT_NE(nullptr, shown);
+    wivWayPoint_C* first = Points(a)[0];
+    const std::string before = Dump();
+    std::vector<wivObject_C*> list{first};
+    track().RemoveObjects(list);
+    uint32_t high = 0, low = 0;
+    ASSERT_TRUE(wivObj_GetStartTimeProps(a, &high, &low));
+    EXPECT_EQ(11000000u, low);
+    EXPECT_EQ(Points(a)[0], wivVP_GetWayPoint(shown));
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Dump());
+    EXPECT_EQ(first, wivVP_GetWayPoint(shown));
+    ASSERT_TRUE(wivObj_GetStartTimeProps(a, &high, &low));
+    EXPECT_EQ(1000000u, low);
+}
+
+// The drift correction is an edit of the history: undo gives the track back row for row, the
+// edits before it stay undoable, and redo corrects it again.
+TEST_F(TrackCommands, DriftCorrectionIsUndoneAndKeepsTheHistory) {
+    wivLine_C* a = Track(u"A", 30);
+    // A spike: one point far off the track.
+    wivWayPoint_C* spike = Points(a)[12];
+    wivWayPoint_SetGeoPos(spike, Pos(spike->fLongitude, spike->fLatitude + 0.2, 400));
+    wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
+    track().MoveObject(p, Pos(8.1, 47.1));
+    const std::string moved = Dump();
+    EXPECT_GT(track().CorrectDrift(a), 0);
+    const std::string corrected = Dump();
+    EXPECT_NE(moved, corrected);
+    EXPECT_EQ(2, UndoMgr_C::Instance().CountSteps(true));
+    for (int round = 0; round < 2; ++round) {
+        UndoMgr_Undo();
+        EXPECT_EQ(moved, Dump());
+        UndoMgr_Redo();
+        EXPECT_EQ(corrected, Dump());
+    }
+    UndoMgr_Undo();
+    UndoMgr_Undo();
+    EXPECT_EQ(8.0, wivPOI_GetGeoPos(p).lon);
+}
+
+// A track whose every point is drift is no track left: the correction takes it away with its
+// activity instead of leaving an empty line; undo gives it back.
+TEST_F(TrackCommands, DriftCorrectionThatLeavesNoPointTakesTheTrack) {
+    wivLine_C* a = Track(u"A", 2);
+    // A second point half a degree off, a second after the first.
+    wivWayPoint_C* second = Points(a)[1];
+    wivWayPoint_SetGeoPos(second, Pos(second->fLongitude + 0.5, second->fLatitude, 400));
+    const std::string before = Dump();
+    events->Take();
+    EXPECT_EQ(2, track().CorrectDrift(a));
+    EXPECT_TRUE(LineNames().empty());
+    EXPECT_EQ((std::vector<std::string>{"Activity 2", "DBModified 2 " + Name(a)}), events->Take());
+    UndoMgr_Undo();
+    EXPECT_EQ(before, Dump());
+    EXPECT_EQ(std::vector<std::string>{"A"}, LineNames());
 }
 
 // A point removed and brought back, removed again and brought back: each time in its place
@@ -293,17 +381,23 @@ TEST_F(TrackCommands, TrackWithoutActivityIsRemovedToo) {
     EXPECT_EQ(std::vector<std::string>{}, LineNames());
 }
 
-// The steps find their objects by id each time: objects deleted elsewhere are skipped, an id
-// taken over by another object leads to that object only once it is recorded anew, and a
-// project change forgets every object.
-TEST_F(TrackCommands, StepsFindTheirObjectsAtEveryRun) {
+// A step never runs over rows changed outside the history since: the history is dropped
+// instead. A deleted placemark whose id something else took since comes back under another id,
+// and redo removes it, not the other; a project change forgets the history.
+TEST_F(TrackCommands, StepsRunOnlyOnTheRowsTheyLeft) {
     wivLine_C* a = Track(u"A", 5);
     std::vector<wivObject_C*> list{Points(a)[2]};
     track().RemoveObjects(list);
-    // The anchor goes elsewhere: the point has no place to come back to.
+    const std::vector<std::string> changed = State();
+    // The point before goes outside the history: the removal's rows are no longer as it left
+    // them.
     wivWayPoint_Delete(Points(a)[1]);
-    UndoMgr_Undo();
-    EXPECT_EQ(3u, Points(a).size());
+    const std::vector<std::string> outside = State();
+    EXPECT_EQ(kCmdNothingDone, UndoMgr_Undo()->status);
+    EXPECT_EQ(outside, State());
+    EXPECT_FALSE(UndoMgr_CanUndo());
+    EXPECT_FALSE(UndoMgr_CanRedo());
+    EXPECT_NE(changed, outside);
 
     wivPOI_C* x = Placemark(u"X", 8.1, 47.1);
     const uint32_t xId = x->m_id;
@@ -318,23 +412,21 @@ TEST_F(TrackCommands, StepsFindTheirObjectsAtEveryRun) {
     EXPECT_EQ((std::vector<std::string>{"placemark X 8.100000,47.100000",
                                         "placemark Y 8.200000,47.200000"}),
               std::vector<std::string>(state.begin() + 1, state.end()));
+    EXPECT_NE(xId, PlacemarkNamed("X")->m_id);
     UndoMgr_Redo();  // X goes, not Y
     UndoMgr_Redo();  // Y moves again
     EXPECT_EQ(std::vector<std::string>{"Y"}, PlacemarkNames());
     EXPECT_EQ(9.0, wivPOI_GetGeoPos(PlacemarkNamed("Y")).lon);
 
-    EXPECT_GT(g_UndoPOIs.GetCount(), 0u);
     mgr().CloseActiveProject();
-    EXPECT_EQ(0u, g_UndoPOIs.GetCount());
-    EXPECT_EQ(0u, g_UndoWayPoints.GetCount());
-    EXPECT_EQ(0u, g_UndoLines.GetCount());
     EXPECT_FALSE(UndoMgr_CanUndo());
     EXPECT_FALSE(UndoMgr_CanRedo());
 }
 
-// Moving a placemark moves its first photo with it; undo moves only the placemark back.
+// Moving a placemark moves its first photo with it; undo moves both back, map position too.
 TEST_F(TrackCommands, PlacemarkMoveAndItsPhoto) {
     wivPOI_C* p = Placemark(u"Hut", 8.0, 47.0);
+    const int32_t mapX = p->fLongitude;
     photos.AddPhoto(u"/photos/hut.jpg");
     photos.SetBoundObject(u"/photos/hut.jpg", p, true);
     EXPECT_EQ(kCmdSuccess, track().MoveObject(p, Pos(8.5, 47.5, 1200))->status);
@@ -347,32 +439,57 @@ TEST_F(TrackCommands, PlacemarkMoveAndItsPhoto) {
     UndoMgr_Undo();
     EXPECT_EQ(8.0, wivPOI_GetGeoPos(p).lon);
     EXPECT_EQ(47.0, wivPOI_GetGeoPos(p).lat);
+    EXPECT_EQ(mapX, p->fLongitude) << "the map position goes back too";
+    EXPECT_EQ((std::vector<double>{47.0, 8.0, 300}),
+              (std::vector<double>{photo.lat, photo.lon, photo.ele}))
+        << "the photo moved with the placemark, and back with it";
+    EXPECT_EQ(std::vector<std::string>{"DBModified 0 -"}, events->Take());
+    UndoMgr_Redo();
     EXPECT_EQ(188500, p->fLongitude);
     EXPECT_EQ(8.5, photo.lon);
-    EXPECT_EQ(std::vector<std::string>{"DBModified 0 -"}, events->Take());
 }
 
-// A removed placemark takes its photos out of the library; undo binds the same files again.
-TEST_F(TrackCommands, RemovedPlacemarkComesBackWithItsPhotos) {
-    wivPOI_C* p = Placemark(u"Hut", 8.0, 47.0);
+// A removed placemark takes the view points that show it and the tracks hanging from them,
+// with their activities; undo gives back the file row for row (its id, its own style, its map
+// position, the view point linking it to its track point), and redo removes it all again.
+TEST_F(TrackCommands, RemovedPlacemarkComesBackAsItWas) {
+    wivLine_C* a = Track(u"A", 5);
+    wivPOI_C* p =
+        wivPOI_Create(db, u"Hut", poiType, wivPoint{12, 34}, Pos(8.0, 47.0, 300), nullptr, 0);
     wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(db->GetStore(), p), u"hut.png");
-    for (const char16_t* file : {u"/p/a.jpg", u"/p/b.jpg"}) {
-        photos.AddPhoto(file);
-        photos.SetBoundObject(file, p, true);
-    }
+    wivViewPoint_C* shown =
+        wivVP_CreateAtWayPoint(db->GetStore(), u"at the hut", lineType, a, p, Points(a)[2]);
+    ASSERT_NE(nullptr, shown);
+    wivLine_C* side = Track(u"Side trip", 4, 8.2);
+    wivObj_SetField(side, &wivLine_C::fVPID, shown->m_id, true);
+    ASSERT_NE(nullptr, sportLog.GetSportTrackOfLine(side));
+    const uint32_t id = p->m_id;
+    const std::string before = Dump();
     const std::string name = Name(p);
+    const std::string sideName = Name(side);
     std::vector<wivObject_C*> list{p};
     track().RemoveObjects(list);
-    EXPECT_TRUE(photos.photos.empty());
-    EXPECT_EQ((std::vector<std::string>{"PhotoChange 1", "DBModified 4 " + name}), events->Take());
-    UndoMgr_Undo();
-    wivPOI_C* back = PlacemarkNamed("Hut");
-    ASSERT_NE(nullptr, back);
-    EXPECT_EQ("hut.png", Narrow(wivObj_GetVStyle(back)->fVSIconName));
-    EXPECT_EQ((std::vector<std::u16string>{u"/p/a.jpg", u"/p/b.jpg"}),
-              photos.ListPhotosOfObject(back));
-    EXPECT_FALSE(photos.photos[u"/p/a.jpg"].listed);
-    EXPECT_EQ(std::vector<std::string>{"DBModified 3 " + Name(back)}, events->Take());
+    EXPECT_EQ(std::vector<std::string>{"A"}, LineNames());
+    EXPECT_EQ((std::vector<std::string>{"DBModified 4 " + name, "DBModified 2 " + sideName,
+                                        "Activity 2"}),
+              events->Take());
+    const std::string after = Dump();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        UndoMgr_Undo();
+        EXPECT_EQ(before, Dump());
+        wivPOI_C* back = PlacemarkNamed("Hut");
+        ASSERT_NE(nullptr, back);
+        EXPECT_EQ(id, back->m_id);
+        EXPECT_EQ("hut.png", Narrow(wivObj_GetVStyle(back)->fVSIconName));
+        EXPECT_EQ(back, wivVP_GetPOI(shown));
+        EXPECT_EQ(Points(a)[2], wivVP_GetWayPoint(shown));
+        EXPECT_NE(nullptr, LineNamed("Side trip"));
+        EXPECT_NE(nullptr, sportLog.GetSportTrackOfLine(LineNamed("Side trip")));
+        UndoMgr_Redo();
+        EXPECT_EQ(after, Dump());
+        EXPECT_EQ(nullptr, PlacemarkNamed("Hut"));
+    }
 }
 
 // objectProperty sets what is given and keeps what is empty; it always announces the
@@ -410,33 +527,40 @@ TEST_F(TrackCommands, PlacemarkProperties) {
     }
 }
 
-// Splitting discards the history whether or not the track could be cut.
-TEST_F(TrackCommands, SplitClearsTheHistory) {
+// A split is an edit of the history like any other: undo joins the track again row for row and
+// keeps the edits before it undoable; a track that cannot be cut there changes nothing.
+TEST_F(TrackCommands, SplitIsUndoneAndRedone) {
     wivLine_C* a = Track(u"A", 6);
     wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
-    for (bool cuttable : {false, true}) {
-        SCOPED_TRACE(cuttable);
-        track().MoveObject(p, Pos(8.1, 47.1));
-        ASSERT_TRUE(UndoMgr_CanUndo());
-        events->Take();
-        const std::vector<wivWayPoint_C*> points = Points(a);
-        const cmdResult_S* result = track().SplitTrack(cuttable ? points[2] : points.back());
-        EXPECT_FALSE(UndoMgr_CanUndo());
-        if (cuttable) {
-            EXPECT_EQ(kCmdSuccess, result->status);
-            wivLine_C* second = LineNamed("A-2");
-            ASSERT_NE(nullptr, second);
-            EXPECT_EQ(3u, Points(a).size());
-            EXPECT_EQ(3u, Points(second).size());
-            EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect " + Name(second)}),
-                      events->Take());
-        } else {
-            EXPECT_EQ(kCmdFailure, result->status);
-            EXPECT_EQ(6u, Points(a).size());
-            EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect -"}),
-                      events->Take());
-        }
+    track().MoveObject(p, Pos(8.1, 47.1));
+    events->Take();
+    const std::string moved = Dump();
+    EXPECT_EQ(kCmdFailure, track().SplitTrack(Points(a).back())->status);
+    EXPECT_EQ(moved, Dump());
+    EXPECT_TRUE(events->Take().empty());
+
+    EXPECT_EQ(kCmdSuccess, track().SplitTrack(Points(a)[2])->status);
+    wivLine_C* second = LineNamed("A-2");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(3u, Points(a).size());
+    EXPECT_EQ(3u, Points(second).size());
+    EXPECT_EQ((std::vector<std::string>{"DBModified 0 -", "TrackSelect " + Name(second)}),
+              events->Take());
+    const std::string split = Dump();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(kCmdSuccess, UndoMgr_Undo()->status);
+        EXPECT_EQ(moved, Dump());
+        EXPECT_EQ(6u, Points(a).size());
+        EXPECT_EQ(nullptr, LineNamed("A-2"));
+        EXPECT_TRUE(second->m_deleted) << "a window still holding the new track finds it gone";
+        EXPECT_EQ(kCmdSuccess, UndoMgr_Redo()->status);
+        EXPECT_EQ(split, Dump());
     }
+    UndoMgr_Undo();
+    EXPECT_TRUE(UndoMgr_CanUndo()) << "the move before the split";
+    UndoMgr_Undo();
+    EXPECT_EQ(8.0, wivPOI_GetGeoPos(p).lon);
 }
 
 // Merging joins the tracks that have activities into the earliest of them, under the first

@@ -16,8 +16,10 @@
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
 #include "app/track_cmd_object.h"
+#include "app/undo_manager.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
+#include "base/x_message_box_params.h"
 #include "photo/photo_manager.h"
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"
@@ -32,6 +34,7 @@
 #include "tests/support/test_files.h"
 #include "tests/webmap_ui/trip_project.h"
 #include "webmap/map_viewport.h"
+#include "webmap/shared_viewport_link.h"
 
 namespace {
 
@@ -260,6 +263,46 @@ TEST_F(AreaMapWnd, APointDragOverOpenGroundRendersNoFrame) {
     Mouse(w, QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton);
 }
 
+// A point dragged at a zoom that hides many points next to it says how many the move takes
+// before it moves: No leaves the track as it was, Yes moves it and takes them, in one step of
+// the history.
+TEST_F(AreaMapWnd, ADragThatTakesManyHiddenPointsAsksFirst) {
+    std::vector<std::pair<double, double>> at;
+    // Two straight legs meeting at a bend: the points along the legs hide at the window's zoom.
+    for (int i = 0; i <= 8; ++i)
+        at.emplace_back(8.50 + 0.005 * i, 47.00 + 0.003 * i + 1e-7 * (i % 2));
+    for (int i = 1; i <= 8; ++i)
+        at.emplace_back(8.54 + 0.005 * i, 47.024 - 0.003 * i + 1e-7 * (i % 2));
+    wivLine_C* line = AddLine(u"Ride", at);
+    SharedViewportLink viewport;
+    SetMapViewportLink(&viewport);
+    ScriptedPrompts prompts;
+    CMainAreaMapWnd& w = Open();
+    w.show();
+    const auto count = [line] { return wivLine_CountWayPoints(line); };
+    const QPoint bend = At(8.54, 47.024);
+    const QPoint drop = bend + QPoint(0, 30);
+    ASSERT_EQ(count(), 17);
+    for (int answer : {kXmbIdNo, kXmbIdYes}) {
+        SCOPED_TRACE(answer);
+        prompts.answers = {answer};
+        Mouse(w, QEvent::MouseMove, bend, Qt::NoButton, Qt::NoButton);
+        Mouse(w, QEvent::MouseButtonPress, bend, Qt::LeftButton, Qt::LeftButton);
+        ASSERT_NE(w.GrabbedPoint(), nullptr);
+        Mouse(w, QEvent::MouseMove, drop, Qt::NoButton, Qt::LeftButton);
+        Mouse(w, QEvent::MouseButtonRelease, drop, Qt::LeftButton, Qt::NoButton);
+        ASSERT_FALSE(prompts.messages.empty());
+        EXPECT_TRUE(prompts.messages.back().contains(" 14 "))
+            << prompts.messages.back().toStdString();
+        EXPECT_EQ(prompts.styles.back(), uint32_t(kXmbYesNo | kXmbIconQuestion));
+        EXPECT_EQ(count(), answer == kXmbIdYes ? 3 : 17);
+        EXPECT_EQ(UndoMgr_CanUndo(), answer == kXmbIdYes);
+    }
+    UndoMgr_Undo();
+    EXPECT_EQ(count(), 17);
+    SetMapViewportLink(nullptr);
+}
+
 // While a sketch continues a line, the view draws that line after the objects, in the rubber
 // lines' place in the order; a new route's sketch continues none and draws nothing there.
 TEST_F(AreaMapWnd, TheSketchLineIsDrawnAfterTheObjects) {
@@ -459,6 +502,32 @@ TEST_F(AreaMapWnd, ATracksPlacemarksAreDrawnWhereTheWindowShowsThem) {
     // Each label starts beside its icon, below the point.
     EXPECT_GT(Count(frame, kLabel, QRect(QPoint(290, 104), QSize(80, 30))), 10);
     EXPECT_GT(Count(frame, kLabel, QRect(QPoint(0, 184), QSize(80, 30))), 10);
+}
+
+// The placemarks of a track's named points, a few metres apart: seen whole, those that would lie
+// on each other are one cluster, a round mark with their number, instead of hundreds of icons
+// and labels; close in, each stands apart with its label and no cluster is drawn.
+TEST_F(AreaMapWnd, OverlappingPlacemarksAreDrawnAsClusters) {
+    std::vector<std::pair<double, double>> at;
+    for (int i = 0; i < 400; ++i) at.emplace_back(8.50 + i * 0.0002, 47.00);
+    wivLine_C* line = AddLine(u"Ride", at);
+    int i = 0;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+         wp = wivWayPoint_GetNext(wp, -1), ++i) {
+        const std::u16string name = u"TP" + std::u16string(1, char16_t(u'A' + i % 26));
+        ASSERT_NE(CreateLogPOI(trip.db, name.c_str(), wp, Pos(at[i].first, at[i].second), nullptr),
+                  nullptr);
+    }
+    CMainAreaMapWnd& w = Open();
+    const QImage whole = w.Frame();
+    EXPECT_GT(Count(whole, kPlacemarkClusterColour), 100);
+    EXPECT_EQ(Count(whole, kLabel), 0);
+
+    MapViewport::Instance().SetView(8.54, 47.00, 18, kWidth, kHeight);
+    w.Invalidate();
+    const QImage close = w.Frame();
+    EXPECT_EQ(Count(close, kPlacemarkClusterColour), 0);
+    EXPECT_GT(Count(close, kLabel), 50);
 }
 
 TEST_F(AreaMapWnd, ShiftSelectsTheTrackPointsBetweenByTime) {

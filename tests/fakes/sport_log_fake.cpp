@@ -69,7 +69,9 @@ void SportLogFake::SetSportTimeZone(const platform::TimeZoneInfo& zone, bool day
 CSportTrack* SportLogFake::GetSportTrackOfLine(const wivLine_C* line) {
     const auto found = m_activities.find(line);
     if (found != m_activities.end()) return Handle(found->second.get());
-    return m_everyTrack && line ? AddActivity(const_cast<wivLine_C*>(line)) : nullptr;
+    // A deleted line is no track.
+    return m_everyTrack && line && !line->m_deleted ? AddActivity(const_cast<wivLine_C*>(line))
+                                                    : nullptr;
 }
 
 wivLine_C* SportLogFake::GetLine(CSportTrack* activity) {
@@ -103,6 +105,12 @@ int SportLogFake::CollectLinkedObjects(CSportTrack* activity, wivObjList& list) 
 bool SportLogFake::Save() {
     ++saves;
     return !failSaves;
+}
+
+std::vector<SportActivityRecord_S> SportLogFake::ListBoundActivities() {
+    std::vector<SportActivityRecord_S> bound;
+    for (const auto& [line, activity] : m_activities) bound.push_back({0, activity->GetLine()});
+    return bound;
 }
 
 void SportLogFake::ReloadActivities(const std::vector<SportActivityRecord_S>& activities) {
@@ -146,6 +154,11 @@ std::u16string SportLogFake::GetName(CSportTrack* activity) {
 void SportLogFake::SetName(CSportTrack* activity, const std::u16string& name) {
     wivLine_C* line = activity ? GetLine(activity) : nullptr;
     if (line) wivLine_SetName(line, name.c_str());
+}
+
+void SportLogFake::OnProjectClose(const EvtProjectClose&) {
+    for (auto& [line, activity] : m_activities) m_removed.push_back(std::move(activity));
+    m_activities.clear();
 }
 
 void SportLogFake::DeleteActivity(CSportTrack* activity) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/sport_log_link.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 
 class FakeSportUser {
   public:
@@ -79,6 +81,8 @@ class SportLogFake : public SportLogLink_A {
     int CollectLinkedObjects(CSportTrack* activity, wivObjList& list) override;
     // Counts the saves; true unless told to fail.
     bool Save() override;
+    // Every activity with its line; the fake keeps no records (id 0).
+    std::vector<SportActivityRecord_S> ListBoundActivities() override;
     // The fake keeps no records: each line given is an activity again.
     void ReloadActivities(const std::vector<SportActivityRecord_S>& activities) override;
 
@@ -99,6 +103,10 @@ class SportLogFake : public SportLogLink_A {
     bool failSaves = false;
 
   private:
+    // The lines of a project that closed are gone: their activities stand for nothing more, as
+    // the sport log lets go of them.
+    void OnProjectClose(const EvtProjectClose&);
+
     bool m_everyTrack;
     std::vector<std::unique_ptr<FakeSportUser>> m_users;
     FakeSportUser* m_active = nullptr;
@@ -109,6 +117,7 @@ class SportLogFake : public SportLogLink_A {
     SportTimeZone_S m_timeZone;
     std::map<const wivLine_C*, int32_t> m_sportTypes;
     std::map<const wivLine_C*, double> m_calories;
+    CEventListener<&SportLogFake::OnProjectClose> m_events{this};
 };
 
 // A sport log whose database folder the test chooses.

@@ -2,6 +2,7 @@
 // written by gpsbabel and by our own writer, and broken files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
+#include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
 #include "tests/logger/gpx_test_util.h"
@@ -62,6 +64,14 @@ TEST(GpxTime, TextsOfCalendarTimesAndTheirOffsets) {
         {u"2010-07-04T08:15:3x", 0},
         {u"2010-07-04T08:15:30.5x", 0},
         {u"99999999999-07-04T08:15:30Z", 0},
+        // What a project can hold: from 1601 to a second of 30828; no time beyond.
+        {u"1601-01-01T00:00:00Z", wivTime::kFirstSeconds},
+        {u"1600-12-31T23:59:59Z", 0},
+        {u"1601-01-01T00:30:00+01:00", 0},
+        {u"30828-09-14T02:48:04Z", wivTime::kLastSeconds},
+        {u"30828-09-14T02:48:05Z", 0},
+        {u"30829-01-01T00:00:00Z", 0},
+        {u"0000-01-01T00:00:00Z", 0},
         {u"", 0},
         {u"T", 0},
         {u"yesterday", 0},
@@ -157,13 +167,89 @@ TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     EXPECT_EQ(start.kind, LogPoint_S::kNamedTrackPoint);
     EXPECT_EQ(start.activity, 1);
     EXPECT_EQ(Narrow(start.trackName.get()), "Loop");
-    // Route points keep their height, but take no time.
+    // Route points keep their height; without a time they take none.
     EXPECT_EQ(start.elevation, 99);
     EXPECT_EQ(start.baroAltitude, 99);
     EXPECT_EQ(start.time, 0);
     EXPECT_EQ(points.GetAt(7).kind, LogPoint_S::kTrackPoint);
     EXPECT_EQ(points.GetAt(7).elevation, kGeoNoValue);
     EXPECT_EQ(points.GetAt(7).activity, 0);
+}
+
+// A planned route from another program keeps its times, as a track does; a time that is no
+// calendar time, or none a project holds, is none.
+TEST(GpxReader, RoutePointsKeepTheirTimes) {
+    testsupport::TempFolder dir;
+    LogPointBuf_C points(false);
+    const std::string body =
+        "<rte><name>Plan</name>"
+        "<rtept lat=\"45\" lon=\"6\">" +
+        kTime +
+        "<name>Start</name></rtept>"
+        "<rtept lat=\"45.1\" lon=\"6.1\"><time>2010-07-04T10:15:30+02:00</time></rtept>"
+        "<rtept lat=\"45.2\" lon=\"6.2\"><time>30829-01-01T00:00:00Z</time></rtept>"
+        "<rtept lat=\"45.3\" lon=\"6.3\"/></rte>";
+    ASSERT_EQ(ReadText(dir, Gpx(body), points), 0);
+    ASSERT_EQ(points.GetCount(), 4);
+    const int64_t times[] = {k2010, k2010, 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(points.GetAt(i).time, times[i]) << i;
+    EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "Start");
+}
+
+// A coordinate is read whatever its length (XML pads an attribute as it likes). The points whose
+// position is missing, no number or off the globe are left out, counted, and named once in the
+// program's trace with their file.
+TEST(GpxReader, CoordinatesOfAnyLengthAndTheSkippedPointsCounted) {
+    const std::string pad(300, ' ');
+    const std::string digits = "1.5" + std::string(400, '0');
+    const struct {
+        const char* what;
+        std::string lat;
+        double read;  // -1: skipped
+    } cases[] = {
+        {"padded to 600 characters", pad + "1.5" + pad, 1.5},
+        {"400 digits", digits, 1.5},
+        {"padded, with a sign and an exponent", pad + "+15e-1\t\n" + pad, 1.5},
+        {"padded, with more after the number", pad + "1.5 x" + pad, -1},
+        {"a long text that is no number", std::string(500, '7') + "z", -1},
+        {"padding alone", pad, -1},
+        {"a long number off the globe", "9" + digits, -1},
+    };
+    static std::vector<std::u16string> trace;
+    PrjSetTraceCallback([](const char16_t* text) { trace.emplace_back(text); });
+    testsupport::TempFolder dir;
+    std::string points;
+    int expected = 0, skipped = 0;
+    for (const auto& c : cases) {
+        points += Trkpt("lat=\"" + c.lat + "\" lon=\"8\"", kTime);
+        (c.read < 0 ? skipped : expected) += 1;
+    }
+    points += Trkpt("lon=\"8\"", kTime);  // no latitude at all
+    ++skipped;
+    LogPointBuf_C buffer(false);
+    const std::string path = dir.File("padded.gpx");
+    testsupport::WriteBytes(path, Gpx(Track(points)));
+    GpxReadNotes counted;
+    counted.skippedPoints = -1;
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
+    PrjSetTraceCallback(nullptr);
+    ASSERT_EQ(buffer.GetCount(), expected);
+    for (int i = 0; i < expected; ++i) EXPECT_EQ(buffer.GetAt(i).lat, 1.5) << i;
+    EXPECT_EQ(counted.skippedPoints, skipped);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": " + std::to_string(skipped) +
+                                            " points without a position on the globe were "
+                                            "left out.\n");
+
+    // A file without such points says nothing.
+    trace.clear();
+    PrjSetTraceCallback([](const char16_t* text) { trace.emplace_back(text); });
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
+    testsupport::WriteBytes(path, Gpx(Track(Trkpt(kAt, kTime))));
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), buffer, &counted), 0);
+    PrjSetTraceCallback(nullptr);
+    EXPECT_EQ(counted.skippedPoints, 0);
+    EXPECT_EQ(trace.size(), 1u);  // the first read only
 }
 
 TEST(GpxReader, TimesAndActivitiesOfTracks) {
@@ -234,8 +320,10 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
         int32_t result;
     } cases[] = {
         {"empty", "", 11},
-        {"cut short", good.substr(0, good.size() / 2), 11},
-        {"cut in the last tag", good.substr(0, good.size() - 3), 11},
+        // Cut short: what it completed is read (AFileCutShortKeepsEveryPointItCompleted).
+        {"cut short", good.substr(0, good.size() / 2), 0},
+        {"cut in the last tag", good.substr(0, good.size() - 3), 0},
+        {"cut before the root", good.substr(0, 10), 11},
         {"not well-formed", Gpx("<trk><trkseg></trk>"), 11},
         {"text only", "just some words", 11},
         {"rooted in kml",
@@ -264,7 +352,7 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     EXPECT_EQ(GpxReader_Read(U16(dir.File("missing.gpx")).c_str(), points), 11);
     EXPECT_EQ(GpxReader_Read(nullptr, points), 11);
     // Bad numbers beside the position read as 0 and stay numbers.
-    ASSERT_EQ(ReadText(dir, cases[7].text, points), 0);
+    ASSERT_EQ(ReadText(dir, cases[8].text, points), 0);
     ASSERT_EQ(points.GetCount(), 1);
     EXPECT_EQ(points.GetAt(0).lat, 47.5);
     EXPECT_EQ(points.GetAt(0).lon, 8.25);
@@ -553,12 +641,10 @@ TEST(GpxReader, ReadsALongFilePieceByPiece) {
     }
 }
 
-// A file that breaks off or goes wrong after many points gives nothing of them.
+// A file that goes wrong after many points gives nothing of them.
 TEST(GpxReader, AFileThatFailsLateAddsNothing) {
     testsupport::TempFolder dir;
-    const std::string whole = LongTrack(20000);
-    for (const std::string& text : {whole.substr(0, whole.size() * 3 / 4),
-                                    LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
+    for (const std::string& text : {LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
         LogPointBuf_C points(false);
         LogPoint_S kept;
         kept.InitTrackPoint(k2010, 1, 2, 3, 4, false, u"kept", nullptr);
@@ -568,6 +654,68 @@ TEST(GpxReader, AFileThatFailsLateAddsNothing) {
         EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "kept");
         EXPECT_EQ(points.GetAt(0).activity, 0);
     }
+}
+
+// A logger that lost power while writing leaves a file that ends inside its document: every
+// point completed before the end is read, the one being written is not, the track keeps its name
+// and speeds, and the line where the file ends is told. A whole file tells of no end.
+TEST(GpxReader, AFileCutShortKeepsEveryPointItCompleted) {
+    testsupport::TempFolder dir;
+    constexpr int kPoints = 5000;
+    std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>Walk</name><trkseg>\n";
+    const std::string head = text;
+    for (int i = 0; i < kPoints; ++i) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "<trkpt lat=\"47.%06d\" lon=\"8.5\"><ele>%d</ele><time>2010-07-04T08:%02d:"
+                      "%02dZ</time></trkpt>\n",
+                      100000 + i * 10, 400 + i % 7, i / 60 % 60, i % 60);
+        text += line;
+    }
+    const std::string whole = text + "</trkseg></trk>\n</gpx>\n";
+    const struct {
+        const char* what;
+        std::string text;
+        int points;
+    } cases[] = {
+        {"between two points", text, kPoints},
+        {"inside a point's value", text + "<trkpt lat=\"47.9\" lon=\"8.5\"><ele>41", kPoints},
+        {"inside a point's tag", text + "<trkpt lat=\"47.9", kPoints},
+        {"in the closing tags", whole.substr(0, whole.size() - 4), kPoints},
+        {"before the first point", head, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int line = static_cast<int>(std::count(c.text.begin(), c.text.end(), '\n')) + 1;
+        for (const bool utf16 : {false, true}) {
+            // In UTF-16 the file ends in the middle of its last character.
+            const std::string bytes = utf16 ? testsupport::Utf16LeFile(testsupport::U(c.text + "x"))
+                                                  .substr(0, c.text.size() * 2 + 3)
+                                            : c.text;
+            testsupport::WriteBytes(dir.File("cut.gpx"), bytes);
+            LogPointBuf_C points(false);
+            GpxReadNotes notes;
+            ASSERT_EQ(GpxReader_Read(U16(dir.File("cut.gpx")).c_str(), points, &notes), 0);
+            ASSERT_EQ(points.GetCount(), c.points);
+            EXPECT_EQ(notes.endedEarlyAtLine, line);
+            if (c.points == 0) continue;
+            EXPECT_EQ(Narrow(points.GetAt(0).trackName.get()), "Walk");
+            EXPECT_EQ(points.GetAt(0).activity, 1);
+            const LogPoint_S& last = points.GetAt(kPoints - 1);
+            EXPECT_EQ(last.lat, 47.0 + (100000 + (kPoints - 1) * 10) / 1e6);
+            // The segment's speeds were worked out, as its end tag would have had them.
+            EXPECT_GT(last.speed, 0);
+        }
+    }
+    testsupport::WriteBytes(dir.File("whole.gpx"), whole);
+    LogPointBuf_C points(false);
+    GpxReadNotes notes;
+    notes.endedEarlyAtLine = 99;
+    ASSERT_EQ(GpxReader_Read(U16(dir.File("whole.gpx")).c_str(), points, &notes), 0);
+    EXPECT_EQ(points.GetCount(), kPoints);
+    EXPECT_EQ(notes.endedEarlyAtLine, 0);
 }
 
 // A point without a speed of its own moves at the pace of its steps to its neighbours in the

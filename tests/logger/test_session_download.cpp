@@ -12,7 +12,9 @@
 #include "logger/logger_device_info.h"
 #include "logger/track_import.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
+#include "store/values/time_value.h"
 #include "tests/logger/conversion_fixture.h"
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/gpx_test_util.h"
@@ -174,6 +176,8 @@ TEST_F(SessionConversion, PlannerFormMakesTracksOfTheDump) {
     EXPECT_EQ(BinFiles(project.path()).size(), 1u);
 }
 
+// The file's tracks and routes become lines; a planned route's times go into the logger records
+// of its line's points, as a track's do.
 TEST_F(SessionConversion, GpxFileWithItsActivity) {
     testsupport::TempFolder folder;
     const std::string path = folder.File("ride.gpx");
@@ -182,7 +186,11 @@ TEST_F(SessionConversion, GpxFileWithItsActivity) {
                            "<trk><name>Ride</name><extensions><mode>running</mode></extensions>"
                            "<trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T08:00:00Z"
                            "</time></trkpt><trkpt lat=\"47.2\" lon=\"8.2\"><time>"
-                           "2010-07-04T08:01:00Z</time></trkpt></trkseg></trk>"));
+                           "2010-07-04T08:01:00Z</time></trkpt></trkseg></trk>"
+                           "<rte><name>Plan</name>"
+                           "<rtept lat=\"47.3\" lon=\"8.3\"><time>2010-07-04T09:00:00Z</time>"
+                           "</rtept><rtept lat=\"47.4\" lon=\"8.4\"><time>"
+                           "2010-07-04T09:01:00Z</time></rtept></rte>"));
     LoggerSession session;
     wivObjList lines, pois;
     int activity = 0;
@@ -190,8 +198,21 @@ TEST_F(SessionConversion, GpxFileWithItsActivity) {
     EXPECT_EQ(session.ImportGpx(gpxtest::U16(path).c_str(), target, lines, pois, activity, false),
               0);
     EXPECT_EQ(activity, 3);
-    EXPECT_EQ(lines.GetCount(), 1);
+    ASSERT_EQ(lines.GetCount(), 2);
     EXPECT_EQ(pois.GetCount(), 1);
+    auto* head = lines.GetHeadPosition();
+    lines.GetNext(head);
+    auto* route = static_cast<wivLine_C*>(lines.GetNext(head));
+    std::vector<int64_t> seconds;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(route); wp;
+         wp = wivWayPoint_GetNext(wp, -1)) {
+        wivTime t;
+        ASSERT_TRUE(wivWayPoint_GetLogData(wp, &t.high, &t.low, nullptr));
+        int64_t s = 0;
+        t.Time64_Split(&s, nullptr);
+        seconds.push_back(s);
+    }
+    EXPECT_EQ(seconds, (std::vector<int64_t>{1278234000, 1278234060}));
     int none = -1;
     EXPECT_EQ(session.ImportGpx(gpxtest::U16(folder.File("missing.gpx")).c_str(), target, lines,
                                 pois, none, false),

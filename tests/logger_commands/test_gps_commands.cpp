@@ -237,6 +237,30 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(calories, (std::vector<double>{350, 0}));
 }
 
+// A file that a logger left cut short gives the track it completed, and the user hears which
+// file ends early and at which line, before the success.
+TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
+    const std::string cut =
+        WriteFile("Cut.gpx",
+                  "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
+                  "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
+                  "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
+                  "</trkpt>\n<trkpt lat=\"47.3\" lon=\"8.3\"><ti");
+    ui.files = {storetest::U16(cut)};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0],
+              u"These files end early, at the line given; the points before were read:\n" +
+                  storetest::U16(cut) + u" (line 6)");
+    EXPECT_EQ(ui.messages[1], kDone);
+    EXPECT_EQ(TrackNames(), "Cut\n");
+    wivObjList lines;
+    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
+    ASSERT_EQ(lines.GetCount(), 1);
+    auto* pos = lines.GetHeadPosition();
+    EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
+}
+
 // What a sport logger keeps of its wearer becomes the profile of the sport log's active user;
 // a memory logger keeps none.
 TEST_F(GpsCommandsTest, SportLoggerProfileReachesTheActiveUser) {

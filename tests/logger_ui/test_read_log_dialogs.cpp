@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTreeWidgetItem>
 #include <filesystem>
 
 #include "app/localized_strings.h"
@@ -69,6 +71,53 @@ TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Of ten logs the five newest start ticked, and the line under the list says how many of all
+// are ticked as the user changes them. The dialog opens wide enough for the whole paths and the
+// distance column; a path wider than the screen keeps its file name in view and is whole in
+// its tip.
+TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole) {
+    // Names longer than the name column is at first.
+    const std::string name = "_" + std::string(50, 'l') + ".gpx";
+    for (int i = 0; i < 10; ++i)
+        testsupport::WriteBytes(dir.File("drive/track/" + std::to_string(i) + name), "x");
+    const std::string folder = dir.File("elsewhere");
+    std::filesystem::create_directories(folder);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.show();
+    auto* ticks = dialog.findChild<QLabel*>("ticks");
+    ASSERT_NE(ticks, nullptr);
+    EXPECT_EQ(ticks->text(), "5 of 10 files ticked");
+    CCheckListGridWnd* grid = dialog.Grid();
+    grid->topLevelItem(7)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(ticks->text(), "6 of 10 files ticked");
+    grid->SetAllChecked(false);
+    EXPECT_EQ(ticks->text(), "0 of 10 files ticked");
+
+    const QRect viewport = grid->viewport()->rect();
+    for (int row = 0; row < grid->topLevelItemCount(); ++row) {
+        SCOPED_TRACE(row);
+        const QTreeWidgetItem* item = grid->topLevelItem(row);
+        const QRect name =
+            grid->visualItemRect(item).intersected(grid->visualRect(grid->model()->index(row, 1)));
+        EXPECT_GE(name.width(), grid->fontMetrics().horizontalAdvance(item->text(1)));
+        const QRect distance = grid->visualRect(grid->model()->index(row, 2));
+        EXPECT_TRUE(viewport.contains(distance)) << distance.x() << "+" << distance.width();
+        EXPECT_EQ(item->toolTip(1), item->text(1));
+    }
+
+    // "Dir" with logs of a folder whose paths no screen holds.
+    prompts.folder = QString::fromStdString(folder);
+    for (int i = 0; i < 2; ++i)
+        testsupport::WriteBytes(folder + "/" + std::string(200, 'n') + std::to_string(i) + ".gpx",
+                                "x");
+    dialog.findChild<QPushButton*>("1273")->click();
+    ASSERT_EQ(grid->topLevelItemCount(), 2);
+    EXPECT_LE(dialog.width(), dialog.screen()->availableSize().width());
+    EXPECT_EQ(grid->textElideMode(), Qt::ElideMiddle);
+    EXPECT_TRUE(grid->topLevelItem(0)->toolTip(1).endsWith("0.gpx"));
+    EXPECT_EQ(ticks->text(), "2 of 2 files ticked");
+}
+
 TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {
     Logs(21);
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
@@ -107,21 +156,34 @@ TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogAndNeverAsks) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// The file list offered when no logger answered says so, also when the drive holds no logs.
+// The file list offered when no logger answered says so: as a warning when the drive holds no
+// logs, and only where the logs come from when it does (a logger that shows itself as a drive
+// is no fault).
 TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
     GpsCmdUiQt ui(nullptr);
-    QString note;
-    int rows = -1;
-    testsupport::WhenModal<CDlgReadLogFromFile>([&](CDlgReadLogFromFile& dialog) {
-        auto* label = dialog.findChild<QLabel*>("note");
-        if (label && label->isVisible()) note = label->text();
-        rows = static_cast<int>(dialog.Grid()->topLevelItemCount());
-        dialog.reject();
-    });
-    std::vector<std::u16string> files;
-    EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", files));
-    EXPECT_EQ(note, "No logger answered.");
-    EXPECT_EQ(rows, 0);
+    const struct {
+        int logs;
+        const char* note;
+    } cases[] = {
+        {0, "No logger answered."},
+        {2, "No logger answered on a serial port. These are the logs found on removable drives."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logs);
+        Logs(c.logs);
+        QString note;
+        int rows = -1;
+        testsupport::WhenModal<CDlgReadLogFromFile>([&](CDlgReadLogFromFile& dialog) {
+            auto* label = dialog.findChild<QLabel*>("note");
+            if (label && label->isVisible()) note = label->text();
+            rows = static_cast<int>(dialog.Grid()->topLevelItemCount());
+            dialog.reject();
+        });
+        std::vector<std::u16string> files;
+        EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", files));
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(rows, c.logs);
+    }
 
     CDlgReadLogFromFile plain(CDlgReadLogFromFile::kRead, QString(), nullptr);
     EXPECT_TRUE(plain.findChild<QLabel*>("note")->isHidden());

@@ -19,6 +19,7 @@
 #include "planner/plan_exchange.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
+#include "store/objects/visual_style.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/ordinary_permissions.h"
@@ -416,6 +417,23 @@ TEST_F(PlanExchangeTest, PointsRecordedTwiceKeepTheirNames) {
 // vertices puts it: the plan it makes equals one whose placemarks were linked one by one through
 // that search, on two tracks with points recorded twice (named on both copies, or on the second
 // only) and a track that crosses a point of itself.
+// Points of a GPX file without a position on the globe are left out, and the import says how
+// many.
+TEST_F(PlanExchangeTest, GpxPointsWithoutAPositionAreCounted) {
+    std::string gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>Log</name><trkseg>";
+    for (const char* lat : {"47.1", "x", "47.2", "95", "47.3"})
+        gpx += std::string("<trkpt lat=\"") + lat + "\" lon=\"8\"/>";
+    WriteText(tmp.File("bad.gpx"), gpx + "</trkseg></trk></gpx>");
+    CPlanProject* plan = NewPlan("Bad");
+    std::vector<CPlanRoute*> routes;
+    PlanImportNotes notes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("bad.gpx")), routes, nullptr, &notes));
+    EXPECT_EQ(notes.skippedCoordinates, 2);
+    ASSERT_EQ(routes.size(), 1u);
+}
+
 TEST_F(PlanExchangeTest, NamedPointsLinkWhereTheSearchPutsThem) {
     std::string gpx =
         "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
@@ -508,7 +526,6 @@ TEST_F(PlanExchangeTest, NamedPointsLinkWhereTheSearchPutsThem) {
 TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
     WriteText(tmp.File("neither.gpx"), "this is neither GPX nor KML");
     WriteText(tmp.File("bad.gpx"), "\xff\xfe\xfd<gpx>\xc3\x28</gpx>");
-    WriteText(tmp.File("cut.gpx"), std::string(kGpx).substr(0, 200));
     CPlanProject* plan = NewPlan("Import");
     // The planner's types and fields, made on first use.
     ASSERT_NE(PlanModel_GetRouteType(), nullptr);
@@ -516,7 +533,9 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
     ASSERT_NE(PlanModel_GetDescriptionDef(), nullptr);
     ASSERT_NE(PlanModel_GetPlacemarkTypeDef(), nullptr);
     const std::string before = Sql(".dump");
-    for (const char* name : {"missing.gpx", "neither.gpx", "bad.gpx", "cut.gpx"}) {
+    // (A GPX file cut short gives what it completed: ImportsSayWhereAFileEndsEarly... of the
+    // planner's window.)
+    for (const char* name : {"missing.gpx", "neither.gpx", "bad.gpx"}) {
         std::vector<CPlanRoute*> routes;
         EXPECT_FALSE(PlanModel_ImportGpx(plan, U(tmp.File(name)), routes)) << name;
         EXPECT_FALSE(PlanModel_ImportKml(plan, U(tmp.File(name)), routes)) << name;
@@ -970,6 +989,186 @@ TEST(KmlReaderCases, DeepAndLargeDocuments) {
     coordinates.clear();
     EXPECT_EQ(reader.Read(U(tmp.File("big.kml")).c_str(), points), KmlReader::kRead);
     EXPECT_EQ(points.GetCount(), count);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace plannertest;
+
+// Coordinates that give no position are counted, once each, whatever made them unreadable.
+TEST(KmlReaderCases, SkippedCoordinatesAreCounted) {
+    const struct {
+        const char* what;
+        const char* coordinates;  // of a LineString, then of a Point
+        int64_t skipped;
+    } cases[] = {
+        {"all good", "1,2,10 3,4,20", 0},
+        {"off the globe and unreadable", "nan,inf 200,1 1,95 1,2", 3},
+        {"a token ends the line", "1,2 x 3,4", 1},
+        {"the ending token is the last", "1,2 x", 1},
+        {"blanks only", "  \n ", 0},
+    };
+    testsupport::TempFolder tmp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(tmp.File("case.kml"),
+                  Kml(std::string("<Document><Placemark><LineString><coordinates>") +
+                      c.coordinates + "</coordinates></LineString></Placemark></Document>"));
+        LogPointBuf_C points(false);
+        KmlReadDetails details;
+        ASSERT_EQ(KmlReader().Read(U(tmp.File("case.kml")).c_str(), points, &details), 0);
+        EXPECT_EQ(details.skippedCoordinates, c.skipped);
+    }
+    // A point reads its first tuple alone: what follows it is no skipped coordinate.
+    WriteText(tmp.File("points.kml"),
+              Kml("<Document><Placemark><Point><coordinates>1,2 x</coordinates></Point>"
+                  "</Placemark><Placemark><Point><coordinates>200,1</coordinates></Point>"
+                  "</Placemark><Placemark><Point><coordinates>x</coordinates></Point>"
+                  "</Placemark></Document>"));
+    LogPointBuf_C points(false);
+    KmlReadDetails details;
+    ASSERT_EQ(KmlReader().Read(U(tmp.File("points.kml")).c_str(), points, &details), 0);
+    EXPECT_EQ(points.GetCount(), 1);
+    EXPECT_EQ(details.skippedCoordinates, 2);
+}
+
+// The vertex's place among the line's vertices, from 0; -1 when it is none of them.
+int VertexIndex(const wivLine_C* line, const wivWayPoint_C* vertex) {
+    int i = 0;
+    for (const wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+         wp = wivWayPoint_GetNext(wp, -1), ++i) {
+        if (wp == vertex) return i;
+    }
+    return -1;
+}
+
+wivWayPoint_C* VertexOf(const wivLine_C* line, int index) {
+    wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line);
+    for (int i = 0; wp && i < index; ++i) wp = wivWayPoint_GetNext(wp, -1);
+    return wp;
+}
+
+// Each route as "name colour width start", each placemark as "name@route#vertex" (free ones
+// "name@-"), in name order.
+std::vector<std::string> PlanShape(CPlanProject* plan) {
+    std::vector<std::string> shape;
+    for (const auto& route : plan->GetRoutes()) {
+        const wivVStyle_C* style = wivLine_GetVStyle(route->GetLine());
+        const PlanDateTime t = route->GetStartDateTime();
+        char text[160];
+        std::snprintf(text, sizeof text, "%s %08x %d %04d-%02d-%02d %02d:%02d:%02d",
+                      N(route->GetName()).c_str(), style ? style->fVSFColor : 0u,
+                      style ? style->fVSWidth : 0, t.year, t.month, t.day, t.hour, t.minute,
+                      t.second);
+        shape.push_back(text);
+    }
+    for (const auto& placeMark : plan->GetPlacemarks()) {
+        CPlanRoute* route = placeMark->GetRoute();
+        shape.push_back(N(placeMark->GetName()) + "@" +
+                        (route ? N(route->GetName()) + "#" +
+                                     std::to_string(VertexIndex(route->GetActiveLine(),
+                                                                placeMark->GetNearestVertex()))
+                               : std::string("-")));
+    }
+    std::sort(shape.begin(), shape.end());
+    return shape;
+}
+
+// A plan exported by the planner and imported again keeps its routes, their stops (on the
+// vertex they had, the second pass of a loop too), names, colours, widths and start times, and
+// its free placemarks, in KML as in GPX; the itinerary of a route of two stops has three legs
+// again. What gpsbabel reads of the files is unchanged by what the planner adds.
+TEST_F(PlanExchangeTest, ExportedPlanComesBackWholeInBothFormats) {
+    CPlanProject* plan = NewPlan("Tour");
+    CPlanRoute* coast = plan->AddNewRoute(false);
+    coast->SetName(u"Coast");
+    AddEquatorVertices(coast->GetLine(), 6);
+    wivVStyle_SetColor(wivLine_GetVStyle(coast->GetLine()), 0x12, 0x34, 0x56, 255);
+    coast->SetWidth(7);
+    coast->SetStartDateTime({2024, 5, 1, 9, 30, 0});
+    CPlanRoute* loop = plan->AddNewRoute(false);
+    loop->SetName(u"Loop");
+    AddVertices(loop->GetLine(), {{10, 0}, {10, 1}, {10, 2}, {10, 1}, {10, 0}});
+    wivVStyle_SetColor(wivLine_GetVStyle(loop->GetLine()), 0xaa, 0xbb, 0xcc, 255);
+    loop->SetStartDateTime({2025, 12, 31, 23, 59, 58});
+    AddPlacemarkAt(plan, "Hut", coast, {0, 2});
+    AddPlacemarkAt(plan, "Well", coast, {0, 5});
+    // On the way back: the second pass of the loop's place.
+    CPlaceMark* turn = AddPlacemarkAt(plan, "Turn", loop, {10, 1});
+    turn->SetRoute(nullptr);
+    turn->SetRoute(loop, VertexOf(loop->GetActiveLine(), 3));
+    AddPlacemarkAt(plan, "Camp", nullptr, {3, 3});
+    plan->SortPlacemarks();
+    const std::vector<std::string> shape = PlanShape(plan);
+    ASSERT_EQ(shape, (std::vector<std::string>{"Camp@-", "Coast ff563412 7 2024-05-01 09:30:00",
+                                               "Hut@Coast#2", "Loop ffccbbaa 0 2025-12-31 23:59:58",
+                                               "Turn@Loop#3", "Well@Coast#5"}))
+        << "the plan as made";
+
+    for (const PlanFileFormat format : {kPlanFormatKml, kPlanFormatGpx}) {
+        const bool kml = format == kPlanFormatKml;
+        SCOPED_TRACE(kml ? "KML" : "GPX");
+        const std::string path = tmp.File(kml ? "tour.kml" : "tour.gpx");
+        ASSERT_TRUE(PlanModel_ExportPlan(plan, U(path), format, true));
+        if (kml) {
+            EXPECT_EQ(writertest::RunTool({"xmllint", "--noout", path}).status, 0);
+        } else {
+            writertest::ExpectValidGpx11(path);
+        }
+        EXPECT_EQ(Babel(kml ? "kml" : "gpx", path, "-t").size(), 7u + 5u);
+
+        CPlanProject* back = NewPlan(kml ? "Back KML" : "Back GPX");
+        std::vector<CPlanRoute*> routes;
+        ASSERT_TRUE(kml ? PlanModel_ImportKml(back, U(path), routes)
+                        : PlanModel_ImportGpx(back, U(path), routes));
+        back->SortRoutes();
+        back->SortPlacemarks();
+        EXPECT_EQ(PlanShape(back), shape);
+        CPlanRoute* coastBack = back->GetRoutes()[0].get();
+        ASSERT_EQ(N(coastBack->GetName()), "Coast");
+        EXPECT_EQ(coastBack->BuildSections().size(), 3u);
+    }
+}
+
+// Another program's KML: a line takes the colour and width of its style, whether its styleUrl
+// names a Style or a StyleMap, or it holds its own Style; a colour that is no colour is none.
+TEST_F(PlanExchangeTest, ForeignKmlLinesTakeTheirStylesColours) {
+    WriteText(tmp.File("styled.kml"),
+              Kml("<Document>"
+                  "<Style id=\"red\"><LineStyle><color>ff0000ff</color><width>4.4</width>"
+                  "</LineStyle></Style>"
+                  "<Style id=\"blueNormal\"><LineStyle><color>#ffff0000</color></LineStyle></Style>"
+                  "<StyleMap id=\"blue\"><Pair><key>highlight</key><styleUrl>#red</styleUrl></Pair>"
+                  "<Pair><key>normal</key><styleUrl>#blueNormal</styleUrl></Pair></StyleMap>"
+                  "<Placemark><name>Red</name><styleUrl>#red</styleUrl><LineString>"
+                  "<coordinates>1,2 3,4</coordinates></LineString></Placemark>"
+                  "<Placemark><name>Blue</name><styleUrl>#blue</styleUrl><LineString>"
+                  "<coordinates>1,3 3,5</coordinates></LineString></Placemark>"
+                  "<Placemark><name>Green</name><Style><LineStyle><color>7f00ff00</color>"
+                  "</LineStyle></Style><LineString><coordinates>1,4 3,6</coordinates>"
+                  "</LineString></Placemark>"
+                  "<Placemark><name>Odd</name><styleUrl>#missing</styleUrl><Style><LineStyle>"
+                  "<color>red</color></LineStyle></Style><LineString><coordinates>1,5 3,7"
+                  "</coordinates></LineString></Placemark>"
+                  "</Document>"));
+    CPlanProject* plan = NewPlan("Styled");
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportKml(plan, U(tmp.File("styled.kml")), routes));
+    ASSERT_EQ(routes.size(), 4u);
+    std::map<std::string, std::pair<uint32_t, int>> styles;
+    for (CPlanRoute* route : routes) {
+        const wivVStyle_C* style = wivLine_GetVStyle(route->GetLine());
+        ASSERT_NE(style, nullptr);
+        styles[N(route->GetName())] = {style->fVSFColor, style->fVSWidth};
+    }
+    EXPECT_EQ(styles["Red"], std::make_pair(0xff0000ffu, 4));
+    EXPECT_EQ(styles["Blue"].first, 0xffff0000u);
+    EXPECT_EQ(styles["Green"].first, 0x7f00ff00u);
+    // Unreadable: the colour the import gives every new line stays.
+    EXPECT_NE(styles["Odd"].first, 0u);
+    EXPECT_NE(styles["Odd"].first, 0xff0000ffu);
 }
 
 }  // namespace

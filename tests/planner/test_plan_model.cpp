@@ -137,6 +137,49 @@ TEST_F(PlanModelTest, StoredPlansLoadAgainIntoEqualObjects) {
     EXPECT_NEAR(wellAgain->GetDistanceAlong(), 1.0, 1e-5);
 }
 
+// Numbers in names count by their value, as people read them; the rest goes unit by unit.
+TEST(PlanNameOrder, NumbersInNamesGoByTheirValue) {
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        bool less;
+    } cases[] = {
+        {u"New Project2", u"New Project10", true},
+        {u"New Project10", u"New Project2", false},
+        {u"New Project", u"New Project2", true},
+        {u"Day 9 Hut", u"Day 10 Camp", true},
+        {u"Leg 2b", u"Leg 2a", false},
+        {u"2 Alps", u"Alps", true},
+        {u"B", u"a", true},
+        // Equal values: the one with leading zeros first (plain order), never equal.
+        {u"Trip 007", u"Trip 7", true},
+        {u"Trip 7", u"Trip 007", false},
+        // Longer than any machine number.
+        {u"x123456789012345678901", u"x123456789012345678902", true},
+        {u"x99999999999999999999", u"x100000000000000000000", true},
+        {u"Same", u"Same", false},
+        {u"", u"0", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(N(c.a) + " < " + N(c.b));
+        EXPECT_EQ(PlanName_Less(c.a, c.b), c.less);
+    }
+}
+
+TEST_F(PlanModelTest, PlansRoutesAndPlacemarksSortWithNumbersByValue) {
+    for (const char* name : {"New Project10", "New Project", "New Project2", "New Project9"})
+        ASSERT_NE(NewPlan(name), nullptr);
+    EXPECT_EQ(Names(plans), (std::vector<std::string>{"New Project", "New Project2", "New Project9",
+                                                      "New Project10"}));
+    CPlanProject* plan = plans[0].get();
+    for (const char16_t* name : {u"Stage 12", u"Stage 3"}) plan->AddNewRoute(false)->SetName(name);
+    for (const char* name : {"Stop 11", "Stop 1"}) AddPlacemarkAt(plan, name, nullptr, {1, 1});
+    plan->SortRoutes();
+    plan->SortPlacemarks();
+    EXPECT_EQ(Names(plan->GetRoutes()), (std::vector<std::string>{"Stage 3", "Stage 12"}));
+    EXPECT_EQ(Names(plan->GetPlacemarks()), (std::vector<std::string>{"Stop 1", "Stop 11"}));
+}
+
 TEST_F(PlanModelTest, RouteWithoutItsCompanionLoadsAsPlainAndKeepsTheStoredFlag) {
     CPlanProject* plan = NewPlan("Plan");
     CPlanRoute* route = plan->AddNewRoute(true);

@@ -3,10 +3,12 @@
 // scripted prompts; saved projects read back with sqlite3 and imports written by gpsbabel.
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSplitter>
 #include <map>
 
 #include "app/ui/tab_page_wnds.h"
+#include "base/ui/progress_dialog.h"
 #include "planner/plan_route.h"
 #include "planner/planner_start.h"
 #include "planner/ui/about_dlg.h"
@@ -17,11 +19,15 @@
 #include "planner/ui/project_tree_dlg.h"
 #include "platform/folder_lock.h"
 #include "store/objects/line.h"
+#include "store/objects/waypoint.h"
+#include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "tests/base/text_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/ordinary_permissions.h"
 #include "tests/support/run_tool.h"
+#include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/ui/web_browser.h"
 
 namespace plannerprogtest {
 namespace {
@@ -201,6 +207,77 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     EXPECT_EQ(g_planList.back()->GetRoutes().size(), 4u);
 }
 
+// The number of route lines of the open project.
+size_t StoredRouteLines() {
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+    return static_cast<size_t>(lines.GetCount());
+}
+
+// A GPX file a logger left cut short keeps what it completed, and the user hears where it ends;
+// a KML file's unreadable coordinates are counted in one message.
+TEST_F(PlannerFrameTest, ImportsSayWhereAFileEndsEarlyAndHowManyCoordinatesWereSkipped) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    WriteBytes(tmp.File("cut.gpx"),
+               "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n"
+               "<trk><name>Cut</name><trkseg>\n"
+               "<trkpt lat=\"47.0\" lon=\"8.0\"></trkpt>\n"
+               "<trkpt lat=\"47.1\" lon=\"8.1\"></trkpt>\n"
+               "<trkpt lat=\"47.2\" lon=\"8.2\"><ele>4");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("cut.gpx")), 0});
+    Run(kCmdImportGpx);
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{
+                  "The file ends early, at line 6: the plan got what the file held before."});
+    ASSERT_EQ(g_curPlan->GetRoutes().size(), 1u);
+    EXPECT_EQ(wivLine_CountWayPoints(g_curPlan->GetRoutes()[0]->GetLine()), 2);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
+
+    prompts.messages.clear();
+    WriteBytes(tmp.File("bad.kml"),
+               "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Bad</name><LineString>"
+               "<coordinates>8,47 nan,47 8.1,47.1 200,1</coordinates></LineString></Placemark>"
+               "</Document></kml>");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("bad.kml")), 0});
+    Run(kCmdImportKml);
+    EXPECT_EQ(
+        prompts.messages,
+        std::vector<QString>{"2 coordinates of the file could not be read and were left out."});
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), 2u);
+}
+
+// An import runs beside the window with a progress dialog; Cancel leaves the plan and the
+// project as they were, and says nothing.
+TEST_F(PlannerFrameTest, ACancelledImportLeavesThePlanAsItWas) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    // Long enough to be cancelled while it reads.
+    std::string kml = "<?xml version=\"1.0\"?><kml><Document>";
+    for (int line = 0; line < 400; ++line) {
+        kml += "<Placemark><name>L" + std::to_string(line) + "</name><LineString><coordinates>";
+        for (int i = 0; i < 500; ++i)
+            kml += std::to_string(8 + i * 1e-4) + "," + std::to_string(47 + line * 1e-3) + ",400 ";
+        kml += "</coordinates></LineString></Placemark><Placemark><name>P" + std::to_string(line) +
+               "</name><Point><coordinates>8.01,47.01</coordinates></Point></Placemark>";
+    }
+    WriteBytes(tmp.File("long.kml"), kml + "</Document></kml>");
+    const size_t lines = StoredRouteLines();
+    bool sawDialog = false;
+    WhenShown<CPDlg>([&sawDialog](CPDlg& dialog) {
+        sawDialog = true;
+        dialog.m_cancelButton->click();
+    });
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("long.kml")), 0});
+    Run(kCmdImportKml);
+    EXPECT_TRUE(sawDialog);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(g_curPlan->GetRoutes().empty());
+    EXPECT_TRUE(g_curPlan->GetPlacemarks().empty());
+    EXPECT_EQ(StoredRouteLines(), lines);
+    EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+}
+
 TEST_F(PlannerFrameTest, ExitAfterAnImportAsksToSave) {
     const std::string gpx = GpsbabelGpx(tmp);
     struct Case {
@@ -296,7 +373,9 @@ TEST_F(PlannerFrameTest, AFailedSaveKeepsTheStarAndSaysSo) {
 TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
     EXPECT_EQ(CPlannerMainFrame::RowHeights(600), std::make_pair(450, 150));
     EXPECT_EQ(CPlannerMainFrame::RowHeights(1200), std::make_pair(1000, 200));
-    EXPECT_EQ(CPlannerMainFrame::RowHeights(601), std::make_pair(500, 101));
+    // The lower row keeps room for whole rows of the itinerary.
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(601), std::make_pair(426, 175));
+    EXPECT_EQ(CPlannerMainFrame::RowHeights(690), std::make_pair(515, 175));
     ASSERT_TRUE(Start());
     QWidget* page = Frame().ClientTabs()->currentWidget();
     Frame().resize(1000, 1400);
@@ -310,6 +389,59 @@ TEST_F(PlannerFrameTest, TheMapRowTakesFiveSixthsOfTallWindows) {
     EXPECT_EQ(Frame().ClientTabs()->tabText(0), "Map");
     EXPECT_EQ(Frame().LowerTabs()->tabText(0), "Elevation");
     EXPECT_EQ(Frame().LowerTabs()->tabText(1), "Itinerary");
+}
+
+// In the window's default size the itinerary pane shows its head, the grid's header and whole
+// rows of a route's sections, not half of one.
+TEST_F(PlannerFrameTest, TheItineraryShowsWholeRowsInTheDefaultLayout) {
+    ASSERT_TRUE(Start());
+    CPlanProject* plan = ActivePlan();
+    CPlanRoute* route = plan->AddNewRoute(false);
+    route->SetName(u"Coast");
+    wivLine_C* line = route->GetLine();
+    for (int i = 0; i <= 6; ++i) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 8.0 + i * 0.01, 47.0, 400);
+        ASSERT_NE(wivWayPoint_Create(CProjectMgr::g_PrjMgr().GetActiveDB(),
+                                     wivNewWayPoint(line, wivPoint{}, pos), nullptr),
+                  nullptr);
+    }
+    for (int i : {2, 4})
+        plan->AddPlacemark(u"Stop " + U(std::to_string(i)), route, 47.0, 8.0 + i * 0.01, 0);
+    Frame().show();
+    ASSERT_EQ(Frame().size(), QSize(1024, 768));
+    testsupport::ServeEvents(50);
+    Frame().LowerTabs()->setCurrentWidget(Frame().ItineraryPane());
+    CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
+    CEventTrigger::Instance().Fire(-1, EvtTrackSelect{line, true});
+    auto* page =
+        Frame().ItineraryPane()->findChild<CWebBrowser2*>(QString::number(kCtlItineraryPage));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return browsertest::Eval(*page, "document.querySelectorAll('tr.grid-row').length")
+                       .toInt() == 3;
+        },
+        browsertest::kWaitMs));
+    const QString rows =
+        browsertest::Eval(
+            *page,
+            "(function(){var r=[].map.call(document.querySelectorAll('tr.grid-row'),"
+            "function(e){var b=e.getBoundingClientRect();return b.top+'-'+b.bottom;});"
+            "return window.innerHeight+':'+r.join(',');})()")
+            .toString();
+    const QStringList parts = rows.split(':');
+    ASSERT_EQ(parts.size(), 2) << rows.toStdString();
+    const double height = parts[0].toDouble();
+    int whole = 0;
+    for (const QString& row : parts[1].split(',')) {
+        const double bottom = row.split('-').last().toDouble();
+        const double top = row.split('-').first().toDouble();
+        EXPECT_FALSE(top < height && bottom > height)
+            << "a row cut by the pane: " << rows.toStdString();
+        whole += bottom <= height;
+    }
+    EXPECT_GE(whole, 2) << rows.toStdString();
 }
 
 // The folder and every folder in it made read-only (or writable again): no file can be added,
@@ -411,7 +543,8 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
              std::filesystem::create_directories(ws);
              ASSERT_TRUE(otherPlanner.TryLock(U(ws)));
          },
-         "Failed to open project - plannerPrj."},
+         "Another planner is already working in the workspace @WS@.\nSwitch to that window, "
+         "or close it before you start the planner again."},
         {"workspace is a file", [](const std::string& ws) { WriteBytes(ws, "a file"); },
          "Failed to open project - plannerPrj."},
     };
@@ -421,7 +554,8 @@ TEST_F(PlannerFrameTest, AProjectThatDoesNotOpenIsNeverReplaced) {
         const auto before = Snapshot(workspace + "/plannerPrj");
         prompts.messages.clear();
         EXPECT_FALSE(Start());
-        EXPECT_EQ(prompts.messages, std::vector<QString>{c.message});
+        EXPECT_EQ(prompts.messages,
+                  std::vector<QString>{QString(c.message).replace("@WS@", workspace.c_str())});
         Stop();
         EXPECT_EQ(Snapshot(workspace + "/plannerPrj"), before);
         otherPlanner.Unlock();
@@ -440,7 +574,14 @@ TEST_F(PlannerFrameTest, ASecondPlannerTouchesNothingOfTheRunningOnesWorkspace) 
     WriteBytes(workspace + "/dump.log", "the running planner's dump");
     const auto before = Snapshot(workspace);
     EXPECT_FALSE(Start());
-    EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to open project - plannerPrj."});
+    // Which folder is held, so that the user can find the planner that holds it; no window of
+    // this planner shows.
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{QString::fromStdString(
+                  "Another planner is already working in the workspace " + workspace +
+                  ".\nSwitch to that window, or close it before you start the planner again.")});
+    EXPECT_EQ(app->MainFrame(), nullptr);
+    EXPECT_EQ(app->ExitInstance(), 1);
     Stop();
     EXPECT_EQ(Snapshot(workspace), before);
     // Once the other has ended, the next start records anew.

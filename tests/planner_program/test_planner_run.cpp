@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/run_tool.h"
 
@@ -44,6 +45,13 @@ class PlannerRunTest : public testing::Test {
         std::string out;
         EXPECT_EQ(RunTool(args, &out), 0) << out;
         return out;
+    }
+    // The host's exit status, its printed lines in out.
+    int RunHostStatus(std::string& out) const {
+        std::vector<std::string> args = {"env"};
+        for (const std::string& e : Environment()) args.push_back(e);
+        args.push_back(PLANNER_HOST);
+        return RunTool(args, &out);
     }
     std::string Settings(const std::string& sql) const {
         return storetest::Sqlite3Tool(tmp.File("home/.config/gps-trip-suite/settings.db"), sql);
@@ -88,6 +96,24 @@ TEST_F(PlannerRunTest, DamagedSettingsAndArgumentsStartAsUsual) {
               "title: Pellamoor Planner\nplans: New Project\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(Workspace() + "/plannerPrj/ulvouser.poi"));
     EXPECT_FALSE(std::filesystem::exists(tmp.File("some.gpx")));
+}
+
+// A second planner says which workspace another one holds and ends with a failure status, so
+// that whoever started it can tell; a start that opens its project ends with 0.
+TEST_F(PlannerRunTest, ASecondPlannerSaysWhoHoldsTheWorkspaceAndFails) {
+    std::string out;
+    ASSERT_EQ(RunHostStatus(out), 0) << out;
+    platform::FolderLock running;
+    ASSERT_TRUE(running.TryLock(U(Workspace())));
+    EXPECT_EQ(RunHostStatus(out), 1);
+    EXPECT_EQ(out, "message: Another planner is already working in the workspace " + Workspace() +
+                       ".\nSwitch to that window, or close it before you start the planner "
+                       "again.\n");
+    // A project that does not open fails the start too.
+    running.Unlock();
+    testsupport::WriteBytes(Workspace() + "/plannerPrj/ulvouser.poi", std::string(4096, 'x'));
+    EXPECT_EQ(RunHostStatus(out), 1);
+    EXPECT_EQ(out, "message: Failed to open project - plannerPrj.\n");
 }
 
 TEST_F(PlannerRunTest, TheBuiltProgramComesUpInItsWorkspace) {

@@ -58,7 +58,9 @@ class GraphPane : public PlannerTest {
         return pane->Chart()->Model().Samples();
     }
     template <typename Event>
-    static void Fire(const Event& event) { CEventTrigger::Instance().Fire(kAnonymousSender, event); }
+    static void Fire(const Event& event) {
+        CEventTrigger::Instance().Fire(kAnonymousSender, event);
+    }
 
     CPlanProject* plan = nullptr;
     CPlanRoute* road = nullptr;
@@ -89,6 +91,31 @@ TEST_F(GraphPane, PlotsTheRoadARouteFollowsInTheChosenUnit) {
     EXPECT_NEAR(Painted().back().distance, 6000 / 1.609344, 1);
     EXPECT_TRUE(chart->TitleText().startsWith("Coast (3.7")) << chart->TitleText().toStdString();
     EXPECT_TRUE(chart->TitleText().endsWith(" mi)"));
+}
+
+// The caption stands between the axis titles in the top corners, centred, whatever the pane's
+// width: a long one is cut short rather than drawn over them.
+TEST_F(GraphPane, TheCaptionKeepsClearOfTheAxisTitles) {
+    CPlannerGraphWnd* chart = pane->Chart();
+    road->SetName(u"A route with a name far longer than the pane is wide, along the coast");
+    Fire(EvtTrackSelect{road->GetLine(), true});
+    Painted();
+    const QFontMetrics metrics(chart->font());
+    const int axisTitle =
+        metrics.horizontalAdvance(QString::fromStdU16String(chart->Model().AxisTitle(0)));
+    ASSERT_GT(axisTitle, 0);
+    for (const int width : {1024, 500, 300}) {
+        SCOPED_TRACE(width);
+        const QRect area(0, 0, width, 150);
+        const QRect box = chart->TitleBox(area);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_GE(box.left(), area.left() + 5 + axisTitle);
+        EXPECT_LE(box.right(), area.right() - 5 - axisTitle);
+        EXPECT_EQ(box.left() - area.left(), area.right() - box.right());
+        EXPECT_LT(box.bottom(), 35) << "above the plot";
+    }
+    // No room between the corners: no caption.
+    EXPECT_TRUE(chart->TitleBox(QRect(0, 0, 2 * axisTitle, 150)).isEmpty());
 }
 
 TEST_F(GraphPane, EmptiesWhenTheRouteGoesOrSomethingElseIsSelected) {

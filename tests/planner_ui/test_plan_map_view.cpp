@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -40,7 +41,7 @@ using browsertest::kWaitMs;
 const char kCallLog[] = R"(
 (function () {
   window.gvoCalls = [];
-  ['appReload', 'appAddPlacemark', 'appUpdatePlacemark', 'appRemovePlacemark',
+  ['appReload', 'appAddPlacemark', 'appAddPlacemarks', 'appUpdatePlacemark', 'appRemovePlacemark',
    'appSelectPlacemark', 'appAddRouteLine', 'appUpdateRouteLine', 'appRemoveRouteLine',
    'appSelectRouteLine', 'onPosition', 'includeJavascriptFile', 'appFitAllObject'
   ].forEach(function (name) {
@@ -147,13 +148,46 @@ class PlanMapView : public PlannerTest {
 TEST_F(PlanMapView, InitDrawsThePlanWithTheFinderNumberAndFitsIt) {
     ASSERT_TRUE(testsupport::WaitFor([&] { return Calls().contains("appFitAllObject"); }, kWaitMs));
     const QStringList calls = Calls();
-    EXPECT_TRUE(calls.contains("appAddPlacemark|<record>|true|3"))
-        << calls.join('\n').toStdString();
+    // The placemarks in one call, each on its route and with its finder number.
+    EXPECT_TRUE(calls.contains("appAddPlacemarks|<record>|1")) << calls.join('\n').toStdString();
+    EXPECT_FALSE(calls.filter(QRegularExpression("^appAddPlacemark\\|")).size() > 0);
+    const QString marker = QStringLiteral("gvoPlanMap.marker(%1)").arg(wivObj_GetId(hut->GetPOI()));
+    EXPECT_EQ(Js(marker + ".finder").toInt(), 3);
+    EXPECT_TRUE(Js(marker + ".onRoute").toBool());
     EXPECT_TRUE(calls.contains("appAddRouteLine|<record>||false"))
         << calls.join('\n').toStdString();
     EXPECT_TRUE(calls.first().startsWith("includeJavascriptFile|"));
     // The tiles come from the tile setting's server.
     EXPECT_TRUE(testsupport::WaitFor([&] { return !tiles->TileRequests().isEmpty(); }, kWaitMs));
+}
+
+// A plan of thousands of placemarks reaches the page by the thousand, which draws them on one
+// canvas instead of an element each; a placemark picked becomes a marker of its own with its
+// popup, which drags.
+TEST_F(PlanMapView, ThousandsOfPlacemarksAreDrawnOnOneCanvas) {
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 1200; ++i) {
+        CPlaceMark* mark = AddPlacemarkAt(plan, "P" + std::to_string(i), nullptr,
+                                          {1.0 + (i / 40) * 0.5, (i % 40) * 0.5});
+        ASSERT_NE(mark, nullptr);
+        ids.push_back(wivObj_GetId(mark->GetPOI()));
+    }
+    ClearCalls();
+    view->LoadMapPage();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Js("gvoPlanMap.markerCount()").toInt() == 1201; },
+                                     kWaitMs));
+    EXPECT_EQ(Calls().filter(QRegularExpression("^appAddPlacemark\\|")).size(), 0);
+    EXPECT_EQ(Calls().filter(QRegularExpression("^appAddPlacemarks\\|<record>\\|1201$")).size(), 2);
+    EXPECT_EQ(Count(".plan-placemark"), 0);
+    EXPECT_EQ(Count(".leaflet-marker-icon"), 0);
+    const QString picked = QString::number(ids[700]);
+    Js("appSelectPlacemark(9, " + picked + ")");
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Count(".plan-placemark") == 1; }, kWaitMs));
+    EXPECT_EQ(Js("document.querySelector('.plan-placemark').getAttribute('data-id')").toString(),
+              picked);
+    EXPECT_TRUE(Js("gvoPlanMap.marker(" + picked + ").dragging.enabled()").toBool());
+    EXPECT_EQ(Js("gvoPlanMap.marker(" + picked + ").planName").toString(), "P700");
+    EXPECT_EQ(Js("gvoPlanMap.markerCount()").toInt(), 1201);
 }
 
 TEST_F(PlanMapView, ClickWithTheAddToolMakesAPlacemarkThroughTheDialog) {

@@ -15,10 +15,15 @@ TEST(FolderLock, OneHolderAtATimeWithinAProcess) {
     ASSERT_TRUE(a.TryLock(folder));
     EXPECT_FALSE(b.TryLock(folder));
     EXPECT_FALSE(b.IsLocked());
+    EXPECT_TRUE(b.IsHeldElsewhere());
     a.Unlock();
     EXPECT_TRUE(b.TryLock(folder));
+    EXPECT_FALSE(b.IsHeldElsewhere());
+    // A folder that does not open is no lock of another's.
     EXPECT_FALSE(a.TryLock(platform::FromUtf8(tmp.File("missing"))));
+    EXPECT_FALSE(a.IsHeldElsewhere());
     EXPECT_FALSE(a.TryLock(u""));
+    EXPECT_FALSE(a.IsHeldElsewhere());
 }
 
 // The lock is seen from another process, and ends when its holder exits.
@@ -33,6 +38,7 @@ TEST(FolderLock, SeenByAnotherProcessAndEndsWithItsHolder) {
         });
         ASSERT_TRUE(other.Succeeded());
         EXPECT_FALSE(mine.TryLock(folder));
+        EXPECT_TRUE(mine.IsHeldElsewhere());
         EXPECT_TRUE(other.Release());
     }
     EXPECT_TRUE(mine.TryLock(folder));

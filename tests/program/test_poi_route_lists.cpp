@@ -178,6 +178,8 @@ TEST_F(PoiRouteListsTest, CategoriesAndTheEditorsStores) {
     EXPECT_EQ(Column(grid, POIGridModel::kType),
               (std::vector<std::string>{"House & Living", "Social Service", "", ""}));
 
+    const std::string before = apptest::DumpOfActiveProject();
+    const std::vector<std::string> types = Column(grid, POIGridModel::kType);
     ListEvents events;
     // A press announces nothing, the release the row's placemark, which the page then shows.
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, Center(grid, 1, 0));
@@ -216,6 +218,13 @@ TEST_F(PoiRouteListsTest, CategoriesAndTheEditorsStores) {
     EXPECT_EQ(Column(grid, POIGridModel::kType)[0], "House & Living");
     EXPECT_EQ(Column(grid, POIGridModel::kType)[3], "Food & Drink");
     EXPECT_EQ(pane->GetPropGrid()->GetValue(CPOIPropGridWnd::kName), "Inn");
+    // Each editor's OK is a step of the history.
+    const std::string after = apptest::DumpOfActiveProject();
+    for (int step = 0; step < 4; ++step) UndoMgr_Undo();
+    EXPECT_EQ(apptest::DumpOfActiveProject(), before);
+    EXPECT_EQ(Column(grid, POIGridModel::kType), types);
+    for (int step = 0; step < 4; ++step) UndoMgr_Redo();
+    EXPECT_EQ(apptest::DumpOfActiveProject(), after);
 }
 
 // Deleting placemarks announces the selection's end, then each placemark gone (operation 4, no
@@ -388,6 +397,10 @@ TEST_F(PoiRouteListsTest, ARouteThroughChosenPlaces) {
     EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kStart), "Inn yard");
     EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kComment), "short, flat");
     EXPECT_EQ(pane->GetPropGrid()->GetValue(CRoutePropGridWnd::kCreateTime), "2024/3/5 9:7:2");
+    UndoMgr_Undo();
+    EXPECT_EQ(grid->model()->index(0, RouteGridModel::kName).data().toString(), "New Route");
+    UndoMgr_Redo();
+    EXPECT_EQ(grid->model()->index(0, RouteGridModel::kName).data().toString(), "Evening walk");
 }
 
 // The report's datum is asked for first (a choice is needed); the file is written and said so.

@@ -16,7 +16,9 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -34,6 +36,8 @@
 #include "app/ui/morrowvane_app.h"
 #include "base/json_reader.h"
 #include "logger/ui/dlg_read_log_and_photo.h"
+#include "panels/ui/track_grids.h"
+#include "panels/ui/track_list_dlg.h"
 #include "platform/utf16.h"
 #include "program/frame_commands.h"
 #include "program/tracker_program.h"
@@ -56,6 +60,9 @@
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
+#include "tests/webmap_ui/browser_test_util.h"
+#include "webmap/ui/google_map_pane.h"
+#include "webmap/ui/google_map_view.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
@@ -252,8 +259,8 @@ class ReadDeviceLogTest : public testing::Test {
 
     // Runs the start-up with the command-line words given after the program name.
     // The logger is looked for on the fake's port only.
-    void Start(std::vector<std::string> args = {}) {
-        ASSERT_TRUE(tracker_.Start(std::move(args)));
+    void Start(std::vector<std::string> args = {}, bool withWebMap = false) {
+        ASSERT_TRUE(tracker_.Start(std::move(args), withWebMap));
         Opt_SetGPSAutoScan(false);
         Opt_SetGPSComPort(kPort);
     }
@@ -612,7 +619,9 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
 
     EXPECT_TRUE(RunScript(u"mergeTrack", "{\"trackIdList\": [" + std::to_string(run->m_id) + ", " +
                                              std::to_string(hill->m_id) + "]}"));
-    wivLine_C* merged = ProjectLine(u"Morning Run(1)");
+    // The merged track takes the first one's name; its activity is "Morning Run(1)" in the
+    // sport log, where the first activity held the name at the merge.
+    wivLine_C* merged = ProjectLine(u"Morning Run");
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(ProjectLine(u"Hill"), nullptr);
     EXPECT_TRUE(RunScript(u"splitTrack",
@@ -752,4 +761,72 @@ TEST_F(ReadDeviceLogTest, TheDrivesLogsExportWithoutMadeUpTimesOrHeights) {
             EXPECT_NEAR(*read[i].alt, *sources[i].alt, 0.051);
         }
     }
+}
+
+// What the user sees when "Successfully read logged data." comes, for a drive's log whose every
+// point is named (as such loggers write them): the web map's page holds the track and every
+// placemark, drawn as clusters and placemarks on their own that fit the screen, and the Track
+// List lists the track. The message came before any of it was drawn.
+TEST_F(ReadDeviceLogTest, TheSuccessMessageComesWhenTheMapAndTheTrackListShowTheRead) {
+    constexpr int kNamed = 2000;
+    std::string gpx =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"logger\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>";
+    char point[200];
+    for (int i = 0; i < kNamed; ++i) {
+        std::snprintf(point, sizeof point,
+                      "<trkpt lat=\"%.6f\" lon=\"%.6f\"><ele>400</ele>"
+                      "<time>2024-05-01T08:%02d:%02dZ</time><name>TP%07d</name></trkpt>",
+                      47.0 + i * 0.00003, 8.0 + i * 0.00004, i / 60 % 60, i % 60, i + 1);
+        gpx += point;
+    }
+    gpx += "</trkseg></trk></gpx>";
+    ASSERT_TRUE(WriteBytes(tmp_.File("drive/track/Logged.gpx"), gpx));
+    const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
+    // The page's scripts and the map library.
+    SetProgramResourceFolder(apptest::BuildResources());
+    Start({}, true);
+    Frame().show();
+    auto* map = dynamic_cast<CGoogleMapPane*>(Frame().Pane(FramePaneKind::kWebMap));
+    auto* tracks = dynamic_cast<CTrackListDlg*>(Frame().Pane(FramePaneKind::kTrackList));
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(tracks, nullptr);
+
+    struct Seen {
+        int logChanges = -1;
+        QVariantList page;
+        int trackRows = -1;
+    };
+    // The prompts answer as the fixture's do, and look at the windows when the message comes.
+    class AtTheMessage : public ScriptedPrompts {
+      public:
+        std::function<void()> look;
+        int Message(QWidget* owner, const QString& text, uint32_t style,
+                    const QString& caption) override {
+            if (text == kDone && look) look();
+            return ScriptedPrompts::Message(owner, text, style, caption);
+        }
+    } prompts;
+    Seen seen;
+    prompts.look = [&] {
+        seen.logChanges = logChanges_->count;
+        seen.page = browsertest::Eval(
+                        *map->View()->GetBrowser(),
+                        "(function () { var v = window.gvoMapView; if (!v || !v.map()) return [];"
+                        " var points = 0; v.map().eachLayer(function (l) { if (l instanceof"
+                        " L.Polyline) points = Math.max(points, l.getLatLngs().length); });"
+                        " return [v.placemarkCount(), v.placemarkMarks(), points]; })()")
+                        .toList();
+        seen.trackRows = tracks->GetGrid()->model()->rowCount();
+    };
+    logChanges_->count = 0;
+    Frame().RunCommand(kCmdReadDeviceLog);
+    EXPECT_EQ(prompts.messages, std::vector<QString>{kDone});
+    EXPECT_EQ(seen.logChanges, 1);
+    ASSERT_EQ(seen.page.size(), 3);
+    EXPECT_EQ(seen.page[0].toInt(), kNamed);
+    EXPECT_GT(seen.page[1].toInt(), 0);
+    EXPECT_LT(seen.page[1].toInt(), 300);
+    EXPECT_GT(seen.page[2].toInt(), 1);
+    EXPECT_EQ(seen.trackRows, 1);
 }

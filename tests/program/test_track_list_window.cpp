@@ -153,6 +153,8 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
         LogChange();
         EXPECT_EQ(grid->GetModel()->index(Row(alpha), 3).data().toString(), "") << width;
     }
+    const std::string before = apptest::DumpOfActiveProject();
+    const std::string beforeSport = apptest::DumpOfSportLog();
     TrackEvents events;
     const QModelIndex cell = grid->GetModel()->index(Row(alpha), 3);
     grid->setCurrentIndex(cell);
@@ -174,14 +176,27 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
 
     events.events.clear();
     WhenModal<CRenameDlg>([](CRenameDlg& dialog) {
-        dialog.GetEdit()->setText("Alpha");
+        dialog.GetEdit()->setText("Alpine");
         dialog.findChild<QPushButton*>("1")->click();
     });
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->RenameButtonRect(Row(alpha)).center());
+    EXPECT_EQ(std::string(platform::ToUtf8(wivLine_GetName(alpha))), "Alpine");
+    // The track is announced edited once, and its activity on the sport bus.
+    EXPECT_EQ(std::count(events.events.begin(), events.events.end(), "12|0"), 1);
+    EXPECT_EQ(events.events.front(), "1002|0");
+
+    // Each edit of the list is a step of the history: undone, the rows are as they were.
+    const std::string after = apptest::DumpOfActiveProject();
+    const std::string afterSport = apptest::DumpOfSportLog();
+    ASSERT_EQ(UndoMgr_C::Instance().CountSteps(true), 3);
+    for (int step = 0; step < 3; ++step) UndoMgr_Undo();
+    EXPECT_EQ(apptest::DumpOfActiveProject(), before);
+    EXPECT_EQ(apptest::DumpOfSportLog(), beforeSport);
     EXPECT_EQ(std::string(platform::ToUtf8(wivLine_GetName(alpha))), "Alpha");
-    ASSERT_FALSE(events.events.empty());
-    EXPECT_EQ(events.events[0], "12|0");
+    for (int step = 0; step < 3; ++step) UndoMgr_Redo();
+    EXPECT_EQ(apptest::DumpOfActiveProject(), after);
+    EXPECT_EQ(apptest::DumpOfSportLog(), afterSport);
 }
 
 // A row's report cell opens the track report of that row's track, whose "Export..." writes the

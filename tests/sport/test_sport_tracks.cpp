@@ -8,13 +8,18 @@
 #include "app/sport_events.h"
 #include "sport/sport_calories.h"
 #include "sport/sport_values.h"
+#include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
+#include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "tests/sport/sport_store_fixture.h"
+#include "tests/store/store_test_util.h"
 
 namespace sporttest {
 namespace {
@@ -121,7 +126,8 @@ TEST_F(SportTracksTest, TracksOfMoreThanTwoPointsBecomeActivitiesWithTheirCalori
     EXPECT_EQ(events.heard, (std::vector<std::string>{"added", "change 0 null", "select"}));
     EXPECT_EQ(events.selected, user->GetActivities()[0]);
     EXPECT_EQ(Summary(), "Morning ride,512.250000;");
-    EXPECT_NE(FindTypeIn(db, kKindPOI, u"TypeGpxRoute"), nullptr);
+    // The route type is looked for, not made: the sport log writes nothing into the project.
+    EXPECT_EQ(FindTypeIn(db, kKindPOI, u"TypeGpxRoute"), nullptr);
     EXPECT_FALSE(store->IsChanged());
     EXPECT_EQ(Fields("Morning ride", "'FieldCaloriesValue', 'SportType', 'DBVersion'"),
               "DBVersion=0.108000\nFieldCaloriesValue=512.250000\nSportType=Running\n");
@@ -257,7 +263,8 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
     EXPECT_EQ(LineCount(), lines - 1);
     wivLine_C* line = merged->GetLine();
     EXPECT_EQ(line, lineA);
-    EXPECT_EQ(N(wivLine_GetName(line)), "B(1)");
+    // The track takes the name as given; the activity's "(1)" is the sport log's own.
+    EXPECT_EQ(N(wivLine_GetName(line)), "B");
     std::vector<double> steps;
     wivObjList list;
     wivLine_ListWayPointsAll(line, list, kLevelNone);
@@ -306,6 +313,73 @@ TEST_F(SportTracksTest, SplittingMakesAnActivityOfTheRest) {
     EXPECT_EQ(rest->GetTotalTime(), 60 * kTicksPerSecond);
     EXPECT_EQ(walk->GetSampleCount(), 2);
     EXPECT_EQ(user->GetActivities(), (std::vector<CSportTrack*>{walk, rest}));
+}
+
+// Opening a project binds its tracks to their activities and writes nothing into it: a track
+// whose first points went since keeps its activity (found by the link the activity keeps, not
+// by its times), no track is renamed to the sport log's "(n)" form, and an activity made before
+// activities kept links is found by its times. A project made anew under the old name has
+// other tracks behind the same ids: they get activities of their own.
+TEST_F(SportTracksTest, OpeningAProjectBindsItsTracksAndWritesNothingIntoIt) {
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    // An activity of another project holds the name the user gave the track here.
+    wivLine_C* elsewhere = Line(u"Ride", Noon({2010, 5, 1}), 4);
+    store->AddActivitiesFromTracks({elsewhere}, {}, {});
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+    // Its track's id is free again: the next track may take it.
+    wivLine_Delete(elsewhere, false);
+    wivLine_C* ride = Line(u"Ride", Noon({2010, 6, 1}), 6);
+    wivLine_C* walk = Line(u"Walk", Noon({2010, 6, 2}), 4);
+    store->AddActivitiesFromTracks({ride, walk}, {}, {});
+    EXPECT_EQ(N(wivLine_GetName(ride)), "Ride") << "the track keeps the user's name";
+    CSportTrack* rideActivity = store->GetSportTrackOfLine(ride);
+    ASSERT_NE(rideActivity, nullptr);
+    EXPECT_EQ(N(rideActivity->GetName()), "Ride(1)");
+    rideActivity->SetNote(u"windy");
+    CSportTrack* walkActivity = store->GetSportTrackOfLine(walk);
+    // Made before activities kept their links.
+    walkActivity->SetTrackLineId(0);
+    // The first points of the ride go, and the project is saved so.
+    const std::vector<wivWayPoint_C*> points = Points(ride);
+    wivWayPoint_Delete(points[0]);
+    wivWayPoint_Delete(points[1]);
+    ASSERT_TRUE(wivProjectDB_Commit(db));
+    const std::string project = storetest::Sqlite3Tool(
+        N(CProjectMgr::g_PrjMgr().GetActiveProjectPath()) + "ulvouser.poi", ".dump");
+    const size_t activities = user->GetActivities().size();
+
+    // Closed and opened again.
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+    ASSERT_EQ(store->GetSportTrackOfLine(ride), nullptr);
+    store->BindActivitiesToTracks({ride, walk});
+    EXPECT_EQ(store->GetSportTrackOfLine(ride), rideActivity);
+    EXPECT_EQ(store->GetSportTrackOfLine(walk), walkActivity);
+    EXPECT_EQ(user->GetActivities().size(), activities);
+    EXPECT_EQ(N(rideActivity->GetNote()), "windy");
+    EXPECT_EQ(walkActivity->GetTrackLineId(), walk->m_ownId) << "the link is kept from now on";
+    // The figures follow the track as it is now.
+    EXPECT_EQ(rideActivity->GetTotalTime(), 180 * kTicksPerSecond);
+    ASSERT_TRUE(wivProjectDB_Commit(db));
+    EXPECT_EQ(storetest::Sqlite3Tool(
+                  N(CProjectMgr::g_PrjMgr().GetActiveProjectPath()) + "ulvouser.poi", ".dump"),
+              project);
+
+    // The same ids in a project made anew under the name, on other days: new activities.
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+    wivLine_SetStartTime(ride, 0, 0);
+    for (wivWayPoint_C* wp : Points(ride)) wivWayPoint_Delete(wp);
+    for (int i = 0; i < 3; ++i) {
+        wivLogValues log;
+        const uint64_t at = Noon({2012, 1, 1}) + static_cast<uint64_t>(i) * 60 * kTicksPerSecond;
+        log.timeHigh = static_cast<uint32_t>(at >> 32);
+        log.timeLow = static_cast<uint32_t>(at);
+        wivNewWayPoint wp(ride, wivPoint(), wivGeoPos{8, 47.0 + i * 0.001, 400});
+        ASSERT_NE(wivWayPoint_CreateWithLog(db, wp, nullptr, log), nullptr);
+    }
+    store->BindActivitiesToTracks({ride});
+    ASSERT_NE(store->GetSportTrackOfLine(ride), nullptr);
+    EXPECT_NE(store->GetSportTrackOfLine(ride), rideActivity);
+    EXPECT_EQ(user->GetActivities().size(), activities + 1);
 }
 
 TEST(SportTrackNames, NewTracksAreNamedByTheClock) {

@@ -286,6 +286,9 @@ TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
     EXPECT_EQ(Count(kml, "<styleUrl>#wpIcon</styleUrl>"), 1 + 3);
     EXPECT_NE(kml.find("<coordinates>\r\n8.503000,47.001500,403.000000 </coordinates>"),
               std::string::npos);
+    // The waypoints show the viewer's own icon: the file sends no viewer to a web address.
+    EXPECT_EQ(kml.find("<href>"), std::string::npos);
+    EXPECT_EQ(kml.find("http://maps."), std::string::npos);
 }
 
 // Once any point has a barometric altitude every point with a height takes its own (0 when it

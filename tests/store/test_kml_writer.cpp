@@ -31,6 +31,10 @@ TEST(KmlWriter, DocumentLayout) {
     w.EndStyle();
     w.BeginStyle(u"Empty_4");
     w.EndStyle();
+    // No icon of ours: the viewer's own.
+    w.BeginStyle(u"wpIcon");
+    w.WriteIconStyle(nullptr);
+    w.EndStyle();
     w.WritePointPlacemark({u"Hut", u"#Red_3", u"<b>open</b>", 7.25, 46.5, 0, 6000, 45, 0});
     w.BeginFolder(u"Tracks");
     w.BeginLinePlacemark(u"Walk", u"", u"");
@@ -57,6 +61,11 @@ TEST(KmlWriter, DocumentLayout) {
               "\t\t</LineStyle>\r\n"
               "\t</Style>\r\n"
               "\t<Style id=\"Empty_4\">\r\n"
+              "\t</Style>\r\n"
+              "\t<Style id=\"wpIcon\">\r\n"
+              "\t\t<IconStyle>\r\n"
+              "\t\t\t<scale>0.7</scale>\r\n"
+              "\t\t</IconStyle>\r\n"
               "\t</Style>\r\n"
               "\t<Placemark>\r\n"
               "\t\t<name>Hut</name>\r\n"

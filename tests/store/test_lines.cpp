@@ -515,7 +515,8 @@ TEST(LineTimes, CompareStartTime) {
     for (const auto& c : cases) EXPECT_EQ(c.result, wivLine_CompareStartTime(c.a, c.b));
 }
 
-TEST(LineTimes, FirstWaypointTimeWinsAndIsStored) {
+// Reading the start time writes nothing: a look at a track leaves the project as it was.
+TEST(LineTimes, FirstWaypointTimeWinsAndIsNotStored) {
     Project p;
     wivLine_C* line = p.NewLine();
     AddLogged(p, line, 1, 1, 7, 70);
@@ -529,6 +530,8 @@ TEST(LineTimes, FirstWaypointTimeWinsAndIsStored) {
     p.Reopen();
     line = static_cast<wivLine_C*>(wivStore_FirstObject(p.store(), kKindLine));
     ASSERT_TRUE(wivObj_GetStartTimeProps(line, &high, &low));
+    EXPECT_EQ(5u, low);
+    ASSERT_TRUE(wivLine_GetStartTime(line, &high, &low));
     EXPECT_EQ(70u, low);
     ASSERT_TRUE(wivLine_GetLastLogData(line, &high, &low));
     EXPECT_EQ(80u, low);

@@ -127,6 +127,10 @@ TEST(MapPage, InfoHtmlPieces) {
         // Shown as written, not as "a < b".
         {f.descriptionField, u"a &lt; b", "a &amp;lt; b <br />"},
         {system, u"secret", ""},
+        // Empty fields give no line of their own.
+        {f.descriptionField, u"", ""},
+        {f.categoryField, u"", ""},
+        {f.ratingField, u"", ""},
     };
     for (const Case& c : cases) {
         wivPOI_C* poi = wivPOI_Create(&f.db, u"P", f.placeType, exporttest::NoMapPos(),

@@ -7,6 +7,7 @@
 #include "store/records/sqlite_connection.h"
 #include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/process_memory.h"
 #include "tests/support/test_files.h"
 
 using namespace storetest;
@@ -166,10 +167,19 @@ TEST(ProjectSchema, FilesThatDoNotOpen) {
     EXPECT_FALSE(store.Open(wivKindTable(), wother.c_str(), nullptr));
 }
 
+// Rewrites a schema row's text in place, as SQLite itself never would: SQLite reads the row by
+// what it parses, whatever spacing or comments the text has.
+std::string RewriteSchemaRow(const std::string& name, const std::string& sql) {
+    return "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = " + sql +
+           " WHERE name = '" + name + "'; PRAGMA writable_schema = OFF;";
+}
+
 // A project file whose tables are not plain tables of ours (a view over an endless recursive
-// query in place of a table, a trigger, a virtual table) passes SQLite's quick check but is
-// refused before any row is read, and so is a summary that counts more rows than the file can
-// hold: the open ends at once, with a message, and the file stays as it was.
+// query in place of a table, a trigger, a virtual table however its schema text is spelled)
+// passes SQLite's quick check but is refused before any row is read, and so is one whose
+// tables, columns or indexes are not exactly those of our layouts, and a summary that counts
+// more rows than a table holds: the open ends at once, with a message that names the file, and
+// the file stays as it was.
 TEST(ProjectSchema, FilesWhoseTablesAreNotPlainTablesAreRefused) {
     testsupport::TempFolder dir;
     const std::string good = dir.File("good.poi");
@@ -181,6 +191,12 @@ TEST(ProjectSchema, FilesWhoseTablesAreNotPlainTablesAreRefused) {
         store.Close();
     }
     const char* const endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
+    const std::string notes = "CREATE VIRTUAL TABLE notes USING fts5(text);";
+    // The summary table as a full-text table holding the same rows.
+    const std::string fullTextSummary =
+        "ALTER TABLE ULVO_WIVLib RENAME TO kept; CREATE VIRTUAL TABLE ULVO_WIVLib USING "
+        "fts5(fUserType, fDBType, fObjNo, fObjFreeNo, fTypeName); INSERT INTO ULVO_WIVLib "
+        "SELECT * FROM kept; DROP TABLE kept;";
     struct {
         const char* what;
         std::string sql;
@@ -196,9 +212,54 @@ TEST(ProjectSchema, FilesWhoseTablesAreNotPlainTablesAreRefused) {
              endless + "SELECT i, 16, 0, 0, NULL FROM n;",
          false},
         {"a trigger", "CREATE TRIGGER stamp AFTER UPDATE ON POI BEGIN SELECT 1; END;", false},
-        {"a virtual table", "CREATE VIRTUAL TABLE notes USING fts5(text);", false},
+        {"a trigger spelled with a comment",
+         "CREATE TRIGGER stamp AFTER UPDATE ON POI BEGIN SELECT 1; END;" +
+             RewriteSchemaRow("stamp",
+                              "'CREATE/**/TRIGGER stamp AFTER UPDATE ON POI BEGIN SELECT 1; END'"),
+         false},
+        {"a virtual table", notes, false},
+        {"a virtual table spelled with two spaces",
+         notes + RewriteSchemaRow("notes", "'CREATE  VIRTUAL TABLE notes USING fts5(text)'"),
+         false},
+        {"a virtual table spelled with a comment",
+         notes + RewriteSchemaRow("notes", "'CREATE/**/VIRTUAL TABLE notes USING fts5(text)'"),
+         false},
+        {"a virtual table spelled with a tab",
+         notes + RewriteSchemaRow("notes",
+                                  "'CREATE' || char(9) || 'VIRTUAL TABLE notes USING "
+                                  "fts5(text)'"),
+         false},
+        {"a virtual table spelled with a line feed",
+         notes + RewriteSchemaRow("notes",
+                                  "'CREATE' || char(10) || 'VIRTUAL TABLE notes "
+                                  "USING fts5(text)'"),
+         false},
+        {"a virtual table whose row has a root page",
+         notes + "PRAGMA writable_schema = ON; UPDATE sqlite_master SET rootpage = 2 "
+                 "WHERE name = 'notes'; PRAGMA writable_schema = OFF;",
+         false},
+        {"the summary as a virtual table spelled with a comment",
+         fullTextSummary + RewriteSchemaRow("ULVO_WIVLib",
+                                            "'CREATE/**/VIRTUAL TABLE ULVO_WIVLib USING fts5("
+                                            "fUserType, fDBType, fObjNo, fObjFreeNo, "
+                                            "fTypeName)'"),
+         false},
+        {"a table of no kind", "CREATE TABLE extra (a INT);", true},
+        {"an index of its own", "CREATE INDEX byName ON POI (fName);", true},
+        {"an index on an expression", "CREATE INDEX byLength ON POI (length(fName));", true},
+        {"a column more", "ALTER TABLE POI ADD fMore INT;", true},
+        {"a generated column",
+         "ALTER TABLE POI ADD fGenerated INT GENERATED ALWAYS AS (fTypeID + 1) VIRTUAL;", true},
+        {"a column of another type",
+         RewriteSchemaRow("POI", "replace(sql, 'fAltitude DOUBLE', 'fAltitude BLOB')"), true},
+        {"a column that must not be null",
+         RewriteSchemaRow("POI", "replace(sql, 'fAltitude DOUBLE', 'fAltitude DOUBLE NOT NULL')"),
+         true},
+        {"a kind's table missing", "DROP TABLE VSTag;", true},
         {"more rows counted than the file holds",
          "UPDATE ULVO_WIVLib SET fObjNo = 20000000 WHERE fUserType = 10;", true},
+        {"more rows counted than a table holds",
+         "UPDATE ULVO_WIVLib SET fObjNo = 2 WHERE fUserType = 9;", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -211,9 +272,44 @@ TEST(ProjectSchema, FilesWhoseTablesAreNotPlainTablesAreRefused) {
         wivStore store;
         EXPECT_FALSE(store.Open(wivKindTable(), wpath.c_str(), nullptr));
         EXPECT_EQ(store.GetState(), wivStore::kOpenFailed);
-        EXPECT_NE(std::u16string(store.GetMessage()), u"");
+        EXPECT_NE(std::u16string(store.GetMessage()).find(wpath), std::u16string::npos)
+            << Narrow(store.GetMessage());
         EXPECT_EQ(testsupport::ReadBytes(path), bytes);
     }
+    // The file the cases were made from opens.
+    std::u16string wgood = U16(good);
+    EXPECT_TRUE(quvoSqlite_IsSoundDatabase(wgood.c_str()));
+    wivStore store;
+    EXPECT_TRUE(store.Open(wivKindTable(), wgood.c_str(), nullptr));
+}
+
+// A file of 40 MB (its free pages, which cost nothing to pack) whose summary claims 9,000,000
+// waypoints is refused from the waypoint table's own count, before a record is made for any of
+// them: the open takes a few MB, not a record for every claimed row.
+TEST(ProjectSchema, ClaimedRowsAreCountedBeforeRecordsAreMade) {
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("claims.poi");
+    std::u16string wpath = U16(path);
+    {
+        wivStore store;
+        ASSERT_TRUE(store.Open(wivKindTable(), wpath.c_str(), nullptr));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(Create<wivWayPoint_C>(store, kKindWP, [](wivWayPoint_C*) {}), nullptr);
+        ASSERT_TRUE(store.Commit());
+    }
+    ASSERT_TRUE(RawExec(path,
+                        "CREATE TABLE pad (b BLOB); INSERT INTO pad VALUES (zeroblob(40000000));"
+                        "DROP TABLE pad; UPDATE ULVO_WIVLib SET fObjNo = 9000000 "
+                        "WHERE fUserType = 10;"));
+    ASSERT_GT(std::filesystem::file_size(path), 40000000u);
+    ASSERT_TRUE(processmemory::ResetPeak());
+    const long before = processmemory::StatusKb("VmHWM");
+    wivStore store;
+    EXPECT_FALSE(store.Open(wivKindTable(), wpath.c_str(), nullptr));
+    const long grown = processmemory::StatusKb("VmHWM") - before;
+    EXPECT_EQ(std::u16string(store.GetMessage()), wpath + u" counts more rows than it holds.");
+    // 9,000,000 records would take hundreds of MB.
+    EXPECT_LT(grown, 64 * 1024) << grown << " kB";
 }
 
 }  // namespace

@@ -81,6 +81,47 @@ TEST(TimeValue, FromSecondsAndNow) {
     EXPECT_EQ(ms, 0u);
 }
 
+// The words hold file times below 2^63 (read back signed): a time outside is held at the
+// nearer end, never wrapped into another century.
+TEST(TimeValue, TimesOutsideTheWordsAreHeldAtTheEnds) {
+    const int64_t first = wivTime::kFirstSeconds, last = wivTime::kLastSeconds;
+    const struct {
+        const char* what;
+        int64_t seconds;
+        uint32_t ms;
+        uint64_t fileTime;
+        bool held;  // wivTime_HoldsSeconds
+    } cases[] = {
+        {"1601-01-01 00:00:00", first, 0, 0, true},
+        {"a second before 1601", first - 1, 0, 0, false},
+        {"the least seconds", INT64_MIN, 999, 0, false},
+        {"the last second, to its last millisecond", last, 999,
+         static_cast<uint64_t>(kEpoch + last * kSecond + 999 * kMs), true},
+        {"the second after, early in it", last + 1, 0,
+         static_cast<uint64_t>(kEpoch + (last + 1) * kSecond), false},
+        {"the second after, late in it", last + 1, 999, INT64_MAX, false},
+        {"30829-01-01", 910702137600LL, 0, INT64_MAX, false},
+        {"the most seconds", INT64_MAX, 999, INT64_MAX, false},
+    };
+    for (const auto& c : cases) {
+        wivTime t;
+        t.TimeToFileTime(c.seconds, c.ms);
+        EXPECT_EQ(t.Get(), c.fileTime) << c.what;
+        EXPECT_EQ(wivTime_HoldsSeconds(c.seconds), c.held) << c.what;
+    }
+    // The last second held reads back as itself.
+    wivTime t;
+    t.TimeToFileTime(last, 999);
+    int64_t seconds = 0;
+    uint32_t ms = 0;
+    t.Time64_Split(&seconds, &ms);
+    EXPECT_EQ(seconds, last);
+    EXPECT_EQ(ms, 999u);
+    int year = 0;
+    ASSERT_TRUE(t.GetUtcFields(&year, nullptr, nullptr, nullptr, nullptr, nullptr, 0));
+    EXPECT_EQ(year, 30828);
+}
+
 struct CalendarCase {
     const char* what;
     int64_t fileTime;

@@ -108,6 +108,24 @@ TEST(TrackLine, ALastPointBeforeTheStartMakesAnHour) {
     EXPECT_EQ(st.totalTime, kTicksPerHour);
 }
 
+// Time words of 2^63 and more hold no time of a project: such a point counts as one without a
+// logged time, and the figures of the others stay as they are.
+TEST(TrackLine, TimeWordsBeyondWhatAProjectHoldsAreNoTime) {
+    Track t;
+    t.At(0, 0, 0, 20).At(1, 0, 60, 20).At(2, 0, 120, 20);
+    t.samples[1].time = static_cast<int64_t>(0xFFFFFFFF00000000u);
+    TrackLine tl(t);
+    const std::vector<TrackSample> samples = ListTrackSamples(tl.line);
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_FALSE(samples[1].hasLog);
+    EXPECT_EQ(samples[1].time, 0);
+    EXPECT_TRUE(samples[2].hasLog);
+    LineStatistics st;
+    ASSERT_TRUE(ComputeLineStatistics(tl.line, &st));
+    EXPECT_EQ(st.totalTime, 120 * kTicksPerSecond);
+    EXPECT_EQ(st.movingTime, 120 * kTicksPerSecond);
+}
+
 TEST(TrackLine, GroundElevationsComeFromTheTiles) {
     testsupport::TempFolder workspace;
     DtedTileCache::Instance().SetWorkspacePath(workspace.path());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/utf16.h"
+#include "store/values/track_figures.h"
 #include "tests/store/track_test_util.h"
 
 namespace {
@@ -248,6 +249,34 @@ TEST(TrackStatistics, TotalsSpeedsAndOddTimes) {
                                 s[0].time + 180 * kTicksPerSecond);
     EXPECT_EQ(st.movingTime, 0);
     EXPECT_EQ(st.avgMovingSpeed, 0);
+}
+
+// A project's time words may hold anything: the steps and sums between the least and the most
+// 64-bit file times stay at the ends of the range instead of overflowing.
+TEST(TrackStatistics, TimesAtTheEndsOfTheRangeNeverOverflow) {
+    Track t;
+    for (int i = 0; i < 6; ++i) t.At(i, 0, 0, 10);
+    const int64_t times[] = {INT64_MIN, INT64_MAX, 0, INT64_MAX, INT64_MIN, INT64_MAX};
+    for (int i = 0; i < 6; ++i) t.samples[i].time = times[i];
+    const auto& s = t.samples;
+
+    const TrackFigures figures = ComputeTrackFigures(s.data(), s.size());
+    EXPECT_EQ(figures.motion.stopped, INT64_MAX);
+    EXPECT_EQ(figures.motion.moving, 0);
+
+    const auto p = t.Profile();
+    EXPECT_EQ(p[1].elapsed, INT64_MAX);
+    EXPECT_EQ(p[2].elapsed, INT64_MAX);
+    EXPECT_EQ(p[4].elapsed, 0);
+
+    const LineStatistics st = ComputeTrackStatistics(s.data(), s.size(), 5.0, INT64_MIN, INT64_MAX);
+    EXPECT_EQ(st.totalTime, INT64_MAX);
+    EXPECT_EQ(st.stoppedTime, INT64_MAX);
+    EXPECT_EQ(st.movingTime, 0);
+    EXPECT_EQ(st.avgMovingSpeed, 0);
+
+    EXPECT_EQ(TrackTimeSpan(INT64_MAX, INT64_MIN), INT64_MIN);
+    EXPECT_EQ(TrackTimeSpan(-5, 7), 12);
 }
 
 std::vector<GradeProfilePoint> Profile(std::vector<std::pair<double, double>> points) {

@@ -33,7 +33,17 @@ TEST(JogNoteSignature, TheTimestampIsSixtyFourBitSeconds) {
     EXPECT_NEAR(std::stoll(N(ts)), now, 2);
 }
 
-class JogNoteClientTest : public UploadHttpTest {};
+class JogNoteClientTest : public UploadHttpTest {
+  protected:
+    void SetUp() override {
+        UploadHttpTest::SetUp();
+        // No test here waits for a time-out (the fake closes every connection when it has
+        // answered, and a refused or plain address fails at once), so the limits are a loaded
+        // machine's: a secure connection to the fake can take seconds to set up.
+        Opt_SetHttpConnectTimeout(60);
+        Opt_SetHttpStallTimeout(60);
+    }
+};
 
 TEST_F(JogNoteClientTest, SignInSendsItsFieldsInOrderAndKeepsTheToken) {
     FakeHttpServer server(

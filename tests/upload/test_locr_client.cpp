@@ -26,6 +26,11 @@ class LocrClientTest : public UploadHttpTest {
   protected:
     void SetUp() override {
         UploadHttpTest::SetUp();
+        // No test here waits for a time-out (the fake closes every connection when it has
+        // answered), so the limits are a loaded machine's: a secure connection to the fake can
+        // take seconds to set up.
+        Opt_SetHttpConnectTimeout(60);
+        Opt_SetHttpStallTimeout(60);
         photo_ = tmp_.File("IMG_7.jpg");
         ASSERT_TRUE(testsupport::WriteBytes(photo_, std::string("\xff\xd8jpeg\0\r\nbytes", 14)));
     }

@@ -32,6 +32,10 @@ class LocrWizardTest : public PhotoWizardTest {
   protected:
     void SetUp() override {
         PhotoWizardTest::SetUp();
+        // None of these waits for a time-out: the limits are a loaded machine's, whose secure
+        // connections to the fake can take seconds to set up.
+        Opt_SetHttpConnectTimeout(60);
+        Opt_SetHttpStallTimeout(60);
         Opt_SetLocrAccounts({{u"bees", u"pw-1"}, {u"wasps", u"pw-2"}}, u"wasps");
     }
     std::unique_ptr<FakeHttpServer> Serve() {

@@ -26,7 +26,6 @@ MapPaneInputs Inputs(wivProjectDB* db) {
     in.viewZoom = 12;
     in.viewLat = 47.25;
     in.viewLon = 8.125;
-    in.photoFolder = u"/tmp/photos";
     in.webBase = kWebBase;
     in.productPath = u"/opt/gts/share/it's/";
     in.tileUrl = u"https://tile.openstreetmap.org/{z}/{x}/{y}.png";
@@ -69,7 +68,7 @@ TEST(MapPanePage, NodeReadsTheDataAsWritten) {
     in.tileAttribution = u"</script><b>x</b> \u2028 \"q\"";
     const std::string json = mappagetest::RunDataScript(
         f.dir.path(), PageOf(in),
-        "{option: gvoInitOption, markers: gvoaMarkers, lines: gvoaLines, poi: gvnPoiType, "
+        "{option: gvoInitOption, places: gvoPlaceTable, lines: gvoaLines, poi: gvnPoiType, "
         "line: gvnLineType, product: gvsProductPath, capture: gvoEnableScreenCapture, "
         "onload: window.onload === mapMain}");
     const auto has = [&](const std::string& piece) {
@@ -80,10 +79,14 @@ TEST(MapPanePage, NodeReadsTheDataAsWritten) {
         has("\"poi\":9,\"line\":11,\"product\":\"file:///opt/gts/share/it%27s//\","
             "\"capture\":true,\"onload\":true"))
         << json;
-    // Names as the user typed them, markup and quotes included.
-    EXPECT_TRUE(
-        has("\"name\":\"Hut & <H\xC3\xBCtte> \\\"x\\\" ]]> \xE6\x9D\xB1\xE4\xBA\xAC "
-            "O'Hara\""))
+    // The placemarks as one table, a column a field. Names as the user typed them, markup and
+    // quotes included; the info text with the program's own few tags.
+    EXPECT_TRUE(has("\"places\":{\"id\":[1,2,3],\"lat\":[46.5,47.0005,95],"
+                    "\"lon\":[7.25,8.501,10],\"name\":[\"Hut & <H\xC3\xBCtte> \\\"x\\\" ]]> "
+                    "\xE6\x9D\xB1\xE4\xBA\xAC O'Hara\",\"Bridge\",\"Nowhere\"],"
+                    "\"memo\":[\"Open &lt;daily&gt;<br />& warm <br />shelter <br /><img "
+                    "src=\\\"../../res/Rating_3.png\\\" /> <br /><b>Alpine &lt;hut&gt;</b> "
+                    "<br />\",\"\",\"\"],\"isdest\":[false,true,false]}"))
         << json;
     EXPECT_TRUE(has("\"name\":\"Ridge & <Caf\xC3\xA9> \\\"1\\\" ]]> </script>\"")) << json;
     // The ridge runs straight: its inner points are not shown at any level.
@@ -130,8 +133,10 @@ TEST(MapPanePage, TheViewThePageStartsAt) {
         EXPECT_NE(option.find("\"zoomLevel\" : " + std::to_string(c.zoom) + " "), std::string::npos)
             << c.what << ": " << option;
     }
-    // The empty and the missing project write empty arrays.
-    EXPECT_NE(PageOf(Inputs(nullptr)).find("\tgvoaMarkers = [\n\t];\n\tgvoaLines = [\n\t];\n"),
+    // The empty and the missing project write empty columns and arrays.
+    EXPECT_NE(PageOf(Inputs(nullptr))
+                  .find("\tgvoPlaceTable = {'id':[],'lat':[],'lon':[],'name':[],'memo':[],"
+                        "'isdest':[]};\n\tgvoaLines = [\n\t];\n"),
               std::string::npos);
 }
 
@@ -148,8 +153,10 @@ TEST(MapPanePage, PageDataOfTheServerAndTheChinaMap) {
                                    exporttest::Pos(116.4, 39.9, 0), nullptr, 0);
     ASSERT_NE(gate, nullptr);
     const wivGeoPos moved = ChinaGrid_ApplyOffset(exporttest::Pos(116.4, 39.9, 0));
+    // The gate is the fourth row of the placemark table: the last of each position column.
     wivTextLine_C shifted;
-    shifted.Ascii("'lat':").Fixed6(moved.lat).Ascii(",'lon':").Fixed6(moved.lon);
+    shifted.Ascii(",95.000000,").Fixed6(moved.lat).Ascii("],'lon':[7.250000,8.501000,10.000000,");
+    shifted.Fixed6(moved.lon).Ascii("]");
     for (const Case& c : cases) {
         MapPaneInputs in = Inputs(&f.db);
         in.serverId = c.server;
@@ -165,8 +172,9 @@ TEST(MapPanePage, PageDataOfTheServerAndTheChinaMap) {
         EXPECT_NE(written.find("<script src='file:///opt/gts/share/it%27s/web/js/leaflet/"
                                "leaflet.js' type='text/javascript'></script> \n"),
                   std::string::npos);
-        EXPECT_EQ(written.find("'id':4," + U8(shifted.Str())) != std::string::npos, c.china);
-        EXPECT_EQ(written.find("'id':4,'lat':39.900000,'lon':116.400000") != std::string::npos,
+        EXPECT_EQ(written.find(U8(shifted.Str())) != std::string::npos, c.china);
+        EXPECT_EQ(written.find(",95.000000,39.900000],'lon':[7.250000,8.501000,10.000000,"
+                               "116.400000]") != std::string::npos,
                   !c.china);
     }
 }

@@ -241,6 +241,8 @@ class MapPane : public ::testing::Test {
         tabs->setCurrentIndex(paneIndex);
         ASSERT_TRUE(WaitForMap());
         ASSERT_TRUE(WaitFor([&] { return MapViewport::Instance().GetZoomLevel() > 0; }, kWaitMs));
+        // The page reports once it has drawn; the tests look at what comes after.
+        ASSERT_TRUE(WaitFor([&] { return !pane->IsDrawing(); }, kWaitMs));
         commands.clear();
     }
 
@@ -656,12 +658,13 @@ TEST_F(MapPane, TenThousandPlacemarksAreDrawnOnTheCanvasAndAnswerAsMarkers) {
     // Closer, so that the icons stand apart.
     Browser().CallScript("wndZoomTo", {"47.005", "8.495", "15"});
     ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 15; }, kWaitMs));
-    // The saddle's icon is clicked at its tip, which lies on the line.
+    // The saddle's icon is clicked at its tip, which lies on the line. (Point 5050 lies on the
+    // hut: the two are one cluster.)
     struct Case {
         wivPOI_C* poi;
         const char* name;
         int up;
-    } cases[] = {{onLine, "Saddle", 2}, {many[5050], "Point 5050", 20}};
+    } cases[] = {{onLine, "Saddle", 2}, {many[5051], "Point 5051", 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int id = static_cast<int>(c.poi->m_id);
@@ -688,6 +691,86 @@ TEST_F(MapPane, TenThousandPlacemarksAreDrawnOnTheCanvasAndAnswerAsMarkers) {
                   c.name);
         Js("void gvoMapView.map().closePopup()");
     }
+}
+
+// A logger's named points along a track, thousands of them a few metres apart: the page gets
+// them in one piece, shows each stretch of placemarks whose icons would overlap as one cluster
+// with their number, only those in view, and reports once it has drawn them. A click on a
+// cluster zooms in to its placemarks; close enough, each stands alone; a placemark the program
+// selects leaves its cluster and opens its balloon.
+TEST_F(MapPane, OverlappingPlacemarksAreOneClusterAndTheViewShowsAScreenful) {
+    constexpr int kNamed = 3000;
+    for (int i = 0; i < kNamed; ++i) {
+        const std::u16string name = u"TP" + writertest::U16(std::to_string(i + 1));
+        ASSERT_NE(wivPOI_Create(db, name.c_str(), placeType, NoMapPos(),
+                                Pos(8.3 + i * 0.00004, 46.8 + i * 0.00003, 0), nullptr, 0),
+                  nullptr);
+    }
+    // The page is written while the pane shows: it is drawing until it says it has drawn.
+    tabs->setCurrentIndex(paneIndex);
+    Fire(EvtProjectChange{});
+    EXPECT_TRUE(pane->IsDrawing());
+    ASSERT_TRUE(WaitFor([&] { return commands.contains("cmd:onInitGMap"); }, kManyIconsDrawnMs));
+    EXPECT_FALSE(pane->IsDrawing());
+    EXPECT_TRUE(Js("gvoMapView.markersOnCanvas()").toBool());
+    EXPECT_EQ(Js("gvoMapView.placemarkCount()").toInt(), kNamed + 1);
+    const int marks = Js("gvoMapView.placemarkMarks()").toInt();
+    EXPECT_GT(marks, 0);
+    EXPECT_LT(marks, 200);
+
+    // A cluster's tip says how many it holds; its click zooms in.
+    const QVariantList cluster =
+        Js("(function () { var found = null; gvoMapView.map().eachLayer(function (l) {"
+           "  if (!found && l.gvoCount > 1) found = l; });"
+           " if (!found) return [];"
+           " var p = gvoMapView.map().latLngToContainerPoint(found.getLatLng());"
+           " var r = gvoMapView.map().getContainer().getBoundingClientRect();"
+           " return [found.gvoCount, r.left + p.x, r.top + p.y]; })()")
+            .toList();
+    ASSERT_EQ(cluster.size(), 3);
+    const QString at =
+        QStringLiteral("[%1, %2]").arg(cluster[1].toDouble()).arg(cluster[2].toDouble());
+    const int zoom = Js("gvoMapView.map().getZoom()").toInt();
+    EXPECT_EQ(Js(MouseAt("['mousemove']", at)).toString(), "CANVAS");
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Js("(document.querySelector('.leaflet-tooltip') || {}).textContent")
+                       .toString() == QStringLiteral("%1 placemarks").arg(cluster[0].toInt());
+        },
+        kWaitMs));
+    Js(MouseAt("['mousedown', 'mouseup', 'click']", at));
+    ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() > zoom; }, kWaitMs));
+
+    // Close in, every placemark in view stands alone.
+    Js("void gvoMapView.map().setView([46.8 + 1500 * 0.00003, 8.3 + 1500 * 0.00004], 18,"
+       " {animate: false})");
+    ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 18; }, kWaitMs));
+    EXPECT_FALSE(Js("(function () { var clustered = false; gvoMapView.map().eachLayer("
+                    " function (l) { if (l.gvoCount > 1) clustered = true; }); return clustered;"
+                    " })()")
+                     .toBool());
+
+    // Seen whole again, a placemark the program selects stands alone with its balloon.
+    Js("void gvoMapView.map().setZoom(12, {animate: false})");
+    ASSERT_TRUE(WaitFor([&] { return Js("gvoMapView.map().getZoom()").toInt() == 12; }, kWaitMs));
+    wivObjList all;
+    wivStore_ListAll(db->GetStore(), all, kKindPOI);
+    wivPOI_C* chosen = nullptr;
+    for (auto* pos = all.GetHeadPosition(); pos;) {
+        auto* poi = reinterpret_cast<wivPOI_C*>(all.GetNext(pos));
+        if (std::u16string(poi->fName) == u"TP1500") chosen = poi;
+    }
+    ASSERT_NE(chosen, nullptr);
+    Fire(EvtObjectSelect{reinterpret_cast<wivObject_C*>(chosen), true});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return Js("(document.querySelector('.gmv-popup-name') || {}).textContent").toString() ==
+                   "TP1500";
+        },
+        kWaitMs));
+    EXPECT_TRUE(
+        Js(QStringLiteral("gvoMapView.map().hasLayer(gvoMapView.marker(%1))").arg(chosen->m_id))
+            .toBool());
 }
 
 // --- What the user does on the page -------------------------------------------------------------

@@ -26,3 +26,7 @@ CGoogleMapPane* CGoogleMapPane::Create(CTabPageWnds* container, QWidget* parent,
 void CGoogleMapPane::WriteMapPage(bool newRegion) {
     m_view->WriteMapPage(true, nullptr, newRegion);
 }
+
+bool CGoogleMapPane::IsDrawing() const {
+    return m_view->IsDrawing();
+}

@@ -23,6 +23,7 @@ class CGoogleMapPane : public CThinFrame, public FramePane_A {
     // A forced rewrite: the document asks for it after a project was opened or made, the
     // options after the map region, server or language changed.
     void WriteMapPage(bool newRegion = false) override;
+    bool IsDrawing() const override;
 
     CGoogleMapView* View() const { return m_view; }
 

@@ -137,6 +137,7 @@ bool CGoogleMapView::OnInitDialog() {
 void CGoogleMapView::ShowStartPage() {
     const bool withLogo = !Install_GetText(u"LogoFileName").empty();
     m_bPageShown = false;
+    m_pageDrawing = false;
     if (withLogo) {
         Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
     } else {
@@ -145,6 +146,8 @@ void CGoogleMapView::ShowStartPage() {
 }
 
 void CGoogleMapView::Navigate(const QUrl& url) {
+    // Only the program's own map page reports its drawing.
+    m_pageDrawing = false;
     // The engine never shows dialogs for a page's script errors, so there is nothing to silence.
     m_wndBrowser->Navigate(url);
 }
@@ -218,11 +221,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.viewLon = m_pViewport->GetCenterLon();
     in.status = status;
     in.fitToTrack = m_bFitPending && !status;
-    if (m_photos) {
-        in.photoCount = m_photos->GetPhotoCount();
-        in.photoFolder = m_photos->GetTempFolder();
-        in.media = m_photos->GetPageMedia();
-    }
+    if (m_photos) in.photoCount = m_photos->GetPhotoCount();
     in.serverId = Opt_GetMapServerId();
     in.languageIndex = GetMapLanguageId2();
     in.chinaMap = IsChinaMap();
@@ -247,6 +246,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
 
 bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {
     if (!SavePageFile(this, page, path.c_str())) return false;
+    m_pageDrawing = true;
     m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
     return true;
 }
@@ -710,7 +710,9 @@ bool CGoogleMapView::OnCmdOnInitLayout(const PageCommand&) {
     return true;
 }
 
+// The page has drawn the data it was written with.
 bool CGoogleMapView::OnCmdOnInitGMap(const PageCommand&) {
+    m_pageDrawing = false;
     return true;
 }
 

@@ -121,6 +121,8 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
 
     CGoogleMapBrowser* GetBrowser() const { return m_wndBrowser; }
     bool IsPageShown() const { return m_bPageShown; }
+    // A page was written and shown, and it has not yet reported that it drew its data.
+    bool IsDrawing() const { return m_pageDrawing; }
     bool IsWritePending() const { return m_bPendingWrite; }
     QString GetCurrentUrl() const { return m_strCurrentUrl; }
     int GetListenerId() const { return m_events.Get(); }
@@ -210,6 +212,7 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     ObjectRef m_pSelLine;
     MapViewport* m_pViewport;
     bool m_bPageShown = false;
+    bool m_pageDrawing = false;
     bool m_bChinaOffset = false;
     bool m_bScreenCapture = false;
     CGoogleMapBrowser* m_wndBrowser;

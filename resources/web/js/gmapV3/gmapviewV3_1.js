@@ -1,7 +1,8 @@
 // The map of the tracker's map pane. The page that the program writes holds the project as
-// globals (gvoInitOption, gvoaMarkers, gvoaLines, gvnPoiType, gvnLineType); mapMain draws them
-// with Leaflet, lines on one canvas so that long tracks stay fast, and the functions below are
-// the ones the program calls to keep the page in step without writing it again.
+// globals (gvoInitOption, the placemarks as records gvoaMarkers or as one table gvoPlaceTable,
+// gvoaLines, gvnPoiType, gvnLineType); mapMain draws them with Leaflet, lines on one canvas so
+// that long tracks stay fast, placemarks that would overlap as clusters, and the functions below
+// are the ones the program calls to keep the page in step without writing it again.
 //
 // The page talks back through jsCmd.Call with command texts "cmd:name:argument:...": a click on
 // a placemark or a line selects it in the program, the add tools put a placemark or a
@@ -18,9 +19,21 @@
 var state = {
     map: null,
     renderer: null,
-    markers: {},
+    // The placemarks, slot by slot (addSlot), the page's table of placemarks and how many
+    // placemarks there are.
+    slots: { id: [], lat: [], lon: [], x: [], y: [], row: [] },
+    slotRecords: new Map(),
+    slotMarkers: new Map(),
+    slotOf: null,
+    table: null,
+    placeCount: 0,
     // The placemarks are drawn on the lines' canvas (CanvasMarker), not as elements.
     canvasMarkers: false,
+    // On the canvas: the clusters made of each zoom level, the markers and clusters shown by
+    // key, and the frame that shows them anew.
+    clusters: {},
+    shownPlaces: new Map(),
+    placesFrame: 0,
     lines: {},
     hiddenLines: {},
     selectedPoi: null,
@@ -346,31 +359,264 @@ function markersOnCanvas() {
     return state.canvasMarkers === true;
 }
 
-function removeMarker(id) {
-    var marker = state.markers[id];
-    if (!marker) return;
-    marker.remove();
-    delete state.markers[id];
-    if (state.selectedPoi === id) state.selectedPoi = null;
+// The placemarks, each in a slot of position arrays that the clusters are made from: its id
+// (null once taken away), position, the map's pixel position at zoom 0 (spherical Mercator of
+// 256-pixel tiles, which the clusters scale to their zoom) and its row of the page's table (-1
+// for a record the program gave). Its record is made from the table, and its marker, only when
+// first needed; the slot of an id is looked up through a map made when first asked for, so that
+// a hundred thousand placemarks load as a few numbers each.
+var MAX_LATITUDE = 85.0511287798;
+
+function addSlot(id, lat, lon, row) {
+    var slots = state.slots;
+    var slot = slots.id.length;
+    var sin = Math.sin(Math.max(-MAX_LATITUDE, Math.min(MAX_LATITUDE, lat)) * Math.PI / 180);
+    slots.id.push(id);
+    slots.lat.push(lat);
+    slots.lon.push(lon);
+    slots.x.push((lon + 180) / 360 * 256);
+    slots.y.push((0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256);
+    slots.row.push(row);
+    if (state.slotOf) state.slotOf.set(id, slot);
+    state.placeCount++;
+    return slot;
 }
 
-function addMarker(record) {
-    if (!record || typeof record !== 'object') return;
-    var id = String(record.id);
-    var wasSelected = state.selectedPoi === id;
-    removeMarker(id);
-    var lat = Number(record.lat);
-    var lon = Number(record.lon);
-    if (!isPosition(lat, lon)) return;
+// The slot of a placemark's id, -1 for none.
+function slotOf(id) {
+    if (!state.slotOf) {
+        state.slotOf = new Map();
+        state.slots.id.forEach(function (slotId, slot) {
+            if (slotId !== null) state.slotOf.set(slotId, slot);
+        });
+    }
+    var slot = state.slotOf.get(id);
+    return slot === undefined ? -1 : slot;
+}
+
+function recordOf(slot) {
+    var record = state.slotRecords.get(slot);
+    if (!record) {
+        var table = state.table;
+        var row = state.slots.row[slot];
+        record = {
+            id: table.id[row],
+            lat: table.lat[row],
+            lon: table.lon[row],
+            name: table.name[row],
+            memo: table.memo[row],
+            isdest: table.isdest[row] === true
+        };
+        state.slotRecords.set(slot, record);
+    }
+    return record;
+}
+
+function latLngOf(slot) {
+    return L.latLng(state.slots.lat[slot], state.slots.lon[slot]);
+}
+
+// Placemarks on the canvas whose icons would lie on each other at the zoom shown are one
+// cluster: a bubble with their number, whose tip says how many it holds and whose click zooms in
+// to them. From CLUSTER_UNTIL_ZOOM on (or the map's deepest zoom) each shows on its own.
+var CLUSTER_RADIUS = 24;
+var CLUSTER_UNTIL_ZOOM = 18;
+
+var ClusterMarker = L.CircleMarker.extend({
+    options: { stroke: true, color: '#ffffff', weight: 2, opacity: 1, fill: true,
+               fillColor: '#1f4fd8', fillOpacity: 0.85, interactive: true,
+               bubblingMouseEvents: false },
+    initialize: function (latlng, count) {
+        L.CircleMarker.prototype.initialize.call(this, latlng, this.options);
+        this.gvoCount = count;
+        this.setRadius(9 + 2 * String(count).length);
+    },
+    _updatePath: function () {
+        L.CircleMarker.prototype._updatePath.call(this);
+        var renderer = this._renderer;
+        if (!renderer._drawing || this._empty()) return;
+        var ctx = renderer._ctx;
+        ctx.save();
+        ctx.fillStyle = '#ffffff';
+        ctx.font = 'bold 11px sans-serif';
+        ctx.textAlign = 'center';
+        ctx.textBaseline = 'middle';
+        ctx.fillText(String(this.gvoCount), this._point.x, this._point.y);
+        ctx.restore();
+    }
+});
+
+function clusterZoom() {
+    return Math.min(CLUSTER_UNTIL_ZOOM, state.map.getMaxZoom());
+}
+
+function cellKey(cx, cy) {
+    return cx * 16777216 + cy;
+}
+
+// The clusters of a zoom level, each the placemarks whose icons lie within CLUSTER_RADIUS
+// pixels of its first one, found through a grid of cells of that size: made once a level, in
+// one pass over the placemarks.
+function clustersAt(zoom) {
+    var made = state.clusters[zoom];
+    if (made) return made;
+    made = { cells: new Map(), list: [] };
+    var scale = Math.pow(2, zoom);
+    var reach = CLUSTER_RADIUS * CLUSTER_RADIUS;
+    var slots = state.slots;
+    // Placemarks of a track come in its order: most join the cluster the one before joined.
+    var last = null;
+    for (var slot = 0; slot < slots.id.length; slot++) {
+        if (slots.id[slot] === null) continue;
+        var x = slots.x[slot] * scale;
+        var y = slots.y[slot] * scale;
+        var found = null;
+        if (last && (last.x - x) * (last.x - x) + (last.y - y) * (last.y - y) <= reach) found = last;
+        var cx = Math.floor(x / CLUSTER_RADIUS);
+        var cy = Math.floor(y / CLUSTER_RADIUS);
+        for (var dx = -1; dx <= 1 && !found; dx++) {
+            for (var dy = -1; dy <= 1 && !found; dy++) {
+                var near = made.cells.get(cellKey(cx + dx, cy + dy));
+                if (!near) continue;
+                for (var i = 0; i < near.length; i++) {
+                    var c = near[i];
+                    if ((c.x - x) * (c.x - x) + (c.y - y) * (c.y - y) <= reach) {
+                        found = c;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!found) {
+            found = { x: x, y: y, slots: [] };
+            var key = cellKey(cx, cy);
+            if (!made.cells.has(key)) made.cells.set(key, []);
+            made.cells.get(key).push(found);
+            made.list.push(found);
+        }
+        found.slots.push(slot);
+        last = found;
+    }
+    state.clusters[zoom] = made;
+    return made;
+}
+
+// The clusters whose first placemark lies in the view or near enough for its icon to reach in.
+function clustersInView(zoom) {
+    var made = clustersAt(zoom);
+    var view = state.map.getPixelBounds();
+    var pad = 2 * CLUSTER_RADIUS;
+    var x0 = Math.floor((view.min.x - pad) / CLUSTER_RADIUS);
+    var y0 = Math.floor((view.min.y - pad) / CLUSTER_RADIUS);
+    var x1 = Math.floor((view.max.x + pad) / CLUSTER_RADIUS);
+    var y1 = Math.floor((view.max.y + pad) / CLUSTER_RADIUS);
+    if ((x1 - x0 + 1) * (y1 - y0 + 1) > made.list.length) {
+        return made.list.filter(function (c) {
+            var cx = Math.floor(c.x / CLUSTER_RADIUS), cy = Math.floor(c.y / CLUSTER_RADIUS);
+            return cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1;
+        });
+    }
+    var shown = [];
+    for (var x = x0; x <= x1; x++) {
+        for (var y = y0; y <= y1; y++) {
+            var here = made.cells.get(cellKey(x, y));
+            if (here) shown.push.apply(shown, here);
+        }
+    }
+    return shown;
+}
+
+// The bounds of the placemarks of the slots (every slot when null).
+function slotBounds(list) {
+    var slots = state.slots;
+    var south = Infinity, west = Infinity, north = -Infinity, east = -Infinity;
+    var n = list ? list.length : slots.id.length;
+    for (var i = 0; i < n; i++) {
+        var slot = list ? list[i] : i;
+        if (slots.id[slot] === null) continue;
+        south = Math.min(south, slots.lat[slot]);
+        north = Math.max(north, slots.lat[slot]);
+        west = Math.min(west, slots.lon[slot]);
+        east = Math.max(east, slots.lon[slot]);
+    }
+    return south <= north ? L.latLngBounds([south, west], [north, east]) : L.latLngBounds([]);
+}
+
+function zoomIntoCluster(slots) {
+    var bounds = slotBounds(slots);
+    if (!bounds.isValid()) return;
+    var zoom = state.map.getZoom();
+    var target = Math.max(zoom + 1, Math.min(state.map.getBoundsZoom(bounds), clusterZoom()));
+    state.map.setView(bounds.getCenter(), target);
+}
+
+function clusterLayer(cluster, slots) {
+    var count = slots.length;
+    var layer = new ClusterMarker(state.map.unproject([cluster.x, cluster.y], state.map.getZoom()),
+                                  count);
+    layer.options.renderer = state.renderer;
+    layer.bindTooltip(element('span', '', label('placemarks', '%d placemarks').replace('%d', count)),
+                      { direction: 'top' });
+    layer.on('click', function () { zoomIntoCluster(slots); });
+    return layer;
+}
+
+// Puts on the canvas what the view shows of the placemarks: their clusters at this zoom and the
+// placemarks that stand alone, the selected one always on its own and over the others. What
+// left the view leaves the canvas; markers are made only for placemarks shown.
+function showPlaces() {
+    state.placesFrame = 0;
+    if (!state.map || !markersOnCanvas()) return;
+    var zoom = state.map.getZoom();
+    var apart = zoom >= clusterZoom();
+    var selectedSlot = state.selectedPoi === null ? -1 : slotOf(state.selectedPoi);
+    var wanted = new Map();
+    clustersInView(zoom).forEach(function (cluster) {
+        var slots = cluster.slots;
+        if (selectedSlot >= 0 && slots.indexOf(selectedSlot) >= 0) {
+            slots = slots.filter(function (slot) { return slot !== selectedSlot; });
+        }
+        if (apart || slots.length === 1) {
+            slots.forEach(function (slot) { wanted.set('p' + state.slots.id[slot], { slot: slot }); });
+        } else if (slots.length > 1) {
+            wanted.set('c' + cluster.x + ':' + cluster.y + ':' + slots.length,
+                       { cluster: cluster, slots: slots });
+        }
+    });
+    if (selectedSlot >= 0) wanted.set('p' + state.selectedPoi, { slot: selectedSlot });
+    state.shownPlaces.forEach(function (layer, key) {
+        if (wanted.has(key)) return;
+        layer.remove();
+        state.shownPlaces.delete(key);
+    });
+    wanted.forEach(function (what, key) {
+        if (state.shownPlaces.has(key)) return;
+        var layer = what.cluster ? clusterLayer(what.cluster, what.slots) : markerOfSlot(what.slot);
+        layer.addTo(state.map);
+        state.shownPlaces.set(key, layer);
+    });
+    if (selectedSlot >= 0) state.shownPlaces.get('p' + state.selectedPoi).bringToFront();
+}
+
+// The placemarks changed: the clusters are made again for the next frame.
+function placesChanged() {
+    state.clusters = {};
+    if (!markersOnCanvas() || state.placesFrame || !state.map) return;
+    state.placesFrame = window.requestAnimationFrame(showPlaces);
+}
+
+function makeMarker(slot) {
+    var id = state.slots.id[slot];
+    var record = recordOf(slot);
     var name = record.name == null ? '' : String(record.name);
     var marker;
     if (markersOnCanvas()) {
-        marker = new CanvasMarker([lat, lon], record);
+        marker = new CanvasMarker(latLngOf(slot), record);
         marker.options.renderer = state.renderer;
         if (name) marker.bindTooltip(element('span', '', name), { direction: 'top' });
     } else {
         var icon = new L.Icon.Default({ className: record.isdest === true ? 'gmv-dest' : '' });
-        marker = L.marker([lat, lon], { icon: icon, title: name, alt: name, keyboard: false });
+        marker = L.marker(latLngOf(slot), { icon: icon, title: name, alt: name, keyboard: false });
         marker.gvoRecord = record;
     }
     marker.bindPopup(function () { return popupContent(marker.gvoRecord); }, { maxWidth: 320 });
@@ -378,10 +624,110 @@ function addMarker(record) {
         selectPoi(id);
         command('onSelectPOI', poiKind(), Number(id));
     });
-    marker.addTo(state.map);
-    if (!markersOnCanvas()) marker.getElement().setAttribute('data-poi-id', id);
-    state.markers[id] = marker;
-    if (wasSelected) selectPoi(id);
+    return marker;
+}
+
+function markerOfSlot(slot) {
+    var marker = state.slotMarkers.get(slot);
+    if (!marker) {
+        marker = makeMarker(slot);
+        state.slotMarkers.set(slot, marker);
+    }
+    return marker;
+}
+
+// The marker of a placemark, made when first asked for; null for none.
+function markerOf(id) {
+    var slot = slotOf(id);
+    return slot < 0 ? null : markerOfSlot(slot);
+}
+
+// The marker of a placemark when one was made.
+function madeMarkerOf(id) {
+    var slot = slotOf(id);
+    return slot < 0 ? null : state.slotMarkers.get(slot) || null;
+}
+
+function removePlace(id) {
+    var slot = slotOf(id);
+    if (slot < 0) return false;
+    var marker = state.slotMarkers.get(slot);
+    if (marker) marker.remove();
+    state.slotMarkers.delete(slot);
+    state.slotRecords.delete(slot);
+    state.shownPlaces.delete('p' + id);
+    state.slots.id[slot] = null;
+    state.slotOf.delete(id);
+    state.placeCount--;
+    if (state.selectedPoi === id) state.selectedPoi = null;
+    return true;
+}
+
+// Every placemark off the page, for content given anew as a whole.
+function clearPlaces() {
+    state.slotMarkers.forEach(function (marker) { marker.remove(); });
+    state.shownPlaces.forEach(function (layer) { layer.remove(); });
+    state.slots = { id: [], lat: [], lon: [], x: [], y: [], row: [] };
+    state.slotRecords = new Map();
+    state.slotMarkers = new Map();
+    state.shownPlaces = new Map();
+    state.slotOf = null;
+    state.table = null;
+    state.placeCount = 0;
+    state.clusters = {};
+    state.selectedPoi = null;
+}
+
+function removeMarker(id) {
+    if (removePlace(id)) placesChanged();
+}
+
+// A placemark at a position, of a row of the page's table or of a record the program gave; on
+// the canvas it waits for showPlaces, an element shows at once.
+function putPlace(id, lat, lon, row, record) {
+    if (!isPosition(lat, lon)) return -1;
+    var slot = addSlot(id, lat, lon, row);
+    if (record) state.slotRecords.set(slot, record);
+    if (!markersOnCanvas()) {
+        var marker = markerOfSlot(slot);
+        marker.addTo(state.map);
+        marker.getElement().setAttribute('data-poi-id', id);
+    }
+    return slot;
+}
+
+// A placemark of a record the program gave, in place of the one of its id.
+function addRecord(record) {
+    if (!record || typeof record !== 'object') return null;
+    var id = String(record.id);
+    removePlace(id);
+    return putPlace(id, Number(record.lat), Number(record.lon), -1, record) < 0 ? null : id;
+}
+
+// The page's table of placemarks: a column for each field of a marker record, a row for each
+// placemark.
+function tableRows(table) {
+    if (!table || typeof table !== 'object' || !Array.isArray(table.id)) return 0;
+    var n = table.id.length;
+    var whole = ['lat', 'lon', 'name', 'memo', 'isdest'].every(function (column) {
+        return Array.isArray(table[column]) && table[column].length === n;
+    });
+    return whole ? n : 0;
+}
+
+// The rows of a new page: one placemark each (the program writes each once).
+function addTable(table) {
+    var n = tableRows(table);
+    state.table = n > 0 ? table : null;
+    for (var row = 0; row < n; row++)
+        putPlace(String(table.id[row]), Number(table.lat[row]), Number(table.lon[row]), row, null);
+}
+
+function addMarker(record) {
+    var wasSelected = record && typeof record === 'object' && state.selectedPoi === String(record.id);
+    var id = addRecord(record);
+    placesChanged();
+    if (id !== null && wasSelected) selectPoi(id);
 }
 
 function markSelected(marker, selected) {
@@ -394,10 +740,12 @@ function markSelected(marker, selected) {
 }
 
 function selectPoi(id) {
-    markSelected(state.markers[state.selectedPoi], false);
-    var marker = state.markers[id];
-    state.selectedPoi = marker ? id : null;
-    if (!marker) return;
+    if (state.selectedPoi !== null) markSelected(madeMarkerOf(state.selectedPoi), false);
+    state.selectedPoi = slotOf(id) >= 0 ? id : null;
+    // The selected placemark leaves its cluster.
+    showPlaces();
+    if (state.selectedPoi === null) return;
+    var marker = markerOf(id);
     markSelected(marker, true);
     marker.openPopup();
 }
@@ -611,8 +959,7 @@ function fittingScale() {
 }
 
 function dataBounds() {
-    var bounds = L.latLngBounds([]);
-    Object.keys(state.markers).forEach(function (id) { bounds.extend(state.markers[id].getLatLng()); });
+    var bounds = slotBounds(null);
     Object.keys(state.lines).forEach(function (id) { bounds.extend(state.lines[id].getBounds()); });
     return bounds;
 }
@@ -642,13 +989,17 @@ window.mapMain = function () {
                           isFinite(zoom) ? zoom : 2);
     });
     new ToolBar().addTo(state.map);
-    var markers = window.gvoaMarkers || [];
-    state.canvasMarkers = !vector && markers.length >= CANVAS_MARKERS_FROM;
-    markers.forEach(addMarker);
+    // The placemarks come as records (gvoaMarkers) or, from the map pane, as one table.
+    var markers = Array.isArray(window.gvoaMarkers) ? window.gvoaMarkers : [];
+    var table = window.gvoPlaceTable;
+    state.canvasMarkers = !vector && markers.length + tableRows(table) >= CANVAS_MARKERS_FROM;
     (window.gvoaLines || []).forEach(addLine);
     state.map.on('moveend', onMoveEnd);
+    state.map.on('moveend', showPlaces);
     state.map.on('mousemove', onMouseMove);
     state.map.on('click', onMapClick);
+    addTable(table);
+    markers.forEach(addRecord);
     // A page written for newly loaded data (fitToTrack) shows all of it; any other page opens at
     // the program's view and moves only when everything lies outside it. The move is reported,
     // so the program's view follows. The sport page fits its content itself.
@@ -657,7 +1008,22 @@ window.mapMain = function () {
     if (bounds.isValid() && (fit || !state.map.getBounds().intersects(bounds))) {
         state.map.fitBounds(bounds, { maxZoom: 15, animate: false });
     }
+    showPlaces();
+    if (!isSportPage()) reportDrawn();
 };
+
+// The page tells the program once it has drawn what it holds (after the frame that drew it), so
+// that the program speaks of the result only when the user sees it.
+function reportDrawn() {
+    var pictures = markersOnCanvas() ? markerPicture(false, false) : true;
+    if (!pictures) {
+        setTimeout(reportDrawn, 20);
+        return;
+    }
+    window.requestAnimationFrame(function () {
+        window.requestAnimationFrame(function () { command('onInitGMap'); });
+    });
+}
 
 window.initLayout = function () {
     document.documentElement.classList.add('gmv-page');
@@ -736,7 +1102,7 @@ window.onPosition = function (lat, lon) {
 };
 
 window.OnUpdatePoiInfoWindow = function (kind, id) {
-    var marker = state.markers[String(id)];
+    var marker = madeMarkerOf(String(id));
     if (marker && marker.isPopupOpen()) marker.setPopupContent(popupContent(marker.gvoRecord));
 };
 
@@ -899,10 +1265,11 @@ window.appGenerateData = function (linesText, markersText, iconText) {
         return;
     }
     if (!state.map || !Array.isArray(lines) || !Array.isArray(markers)) return;
-    Object.keys(state.markers).forEach(removeMarker);
+    clearPlaces();
     Object.keys(state.lines).forEach(removeLine);
     state.canvasMarkers = state.renderer instanceof L.Canvas && markers.length >= CANVAS_MARKERS_FROM;
-    markers.forEach(addMarker);
+    markers.forEach(addRecord);
+    showPlaces();
     lines.forEach(addLine);
     setPositionIcon(pictureIcon(icon));
 };
@@ -965,9 +1332,14 @@ window.onUpdateMarker = function (rangeText) {
 // and the one map type the page has.
 window.gvoMapView = Object.freeze({
     map: function () { return state.map; },
-    marker: function (id) { return state.markers[String(id)] || null; },
+    marker: function (id) { return markerOf(String(id)); },
     // Whether the placemarks are drawn on the canvas rather than as elements.
     markersOnCanvas: markersOnCanvas,
+    placemarkCount: function () { return state.placeCount; },
+    // The marks that stand for placemarks on the map now: clusters and placemarks on their own.
+    placemarkMarks: function () {
+        return markersOnCanvas() ? state.shownPlaces.size : state.placeCount;
+    },
     line: function (id) { return state.lines[String(id)] || null; },
     position: function () { return state.position; },
     selectedPoi: function () { return state.selectedPoi; },

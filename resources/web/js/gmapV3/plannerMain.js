@@ -7,6 +7,7 @@
 
 var state = {
     map: null,
+    canvas: null,
     markers: {},
     lines: {},
     tool: null,        // 'placemark', 'line' or null
@@ -58,15 +59,18 @@ function popupOf(name, actions) {
 }
 
 function drawPlacemark(text, onRoute, finder) {
-    var r = record(text);
+    drawPlacemarkRecord(record(text), onRoute === 'true', finder === undefined ? 0 : Number(finder));
+}
+
+function drawPlacemarkRecord(r, onRoute, finder) {
     if (!r || !isPosition(r.lat, r.lon)) return;
     var id = String(r.id);
     removeMarker(id);
     var marker = L.marker([r.lat, r.lon], { draggable: true, title: String(r.name || '') });
     marker.planId = Number(r.id);
     marker.planName = r.name;
-    marker.onRoute = onRoute === 'true';
-    marker.finder = finder === undefined ? 0 : Number(finder);
+    marker.onRoute = onRoute === true;
+    marker.finder = Number(finder) || 0;
     marker.on('click', function () { send('userSelectObj', { Type: 9, Id: marker.planId }); });
     marker.on('dragend', function () {
         var p = marker.getLatLng();
@@ -80,6 +84,48 @@ function drawPlacemark(text, onRoute, finder) {
     marker.getElement().setAttribute('data-id', id);
     marker.getElement().classList.add('plan-placemark');
     state.markers[id] = marker;
+}
+
+// From this many placemarks on, a plan's placemarks are drawn on one canvas instead of as an
+// element each: tens of thousands of elements take the page minutes and gigabytes. A placemark
+// drawn so shows the same popup once picked: it becomes a marker of its own, which drags.
+var CANVAS_PLACEMARKS_FROM = 500;
+
+function canvasRenderer() {
+    if (!state.canvas) state.canvas = L.canvas({ padding: 0.5 });
+    return state.canvas;
+}
+
+function drawCanvasPlacemark(r, onRoute, finder) {
+    if (!r || !isPosition(r.lat, r.lon)) return;
+    var id = String(r.id);
+    removeMarker(id);
+    var dot = L.circleMarker([r.lat, r.lon], {
+        renderer: canvasRenderer(), radius: 6, weight: 2, color: '#1f4e9c',
+        fillColor: '#3f83f0', fillOpacity: 0.9, bubblingMouseEvents: false
+    });
+    dot.planId = Number(r.id);
+    dot.planName = r.name;
+    dot.onRoute = onRoute === true;
+    dot.finder = Number(finder) || 0;
+    dot.planRecord = r;
+    dot.on('click', function () {
+        var marker = pickPlacemark(id);
+        if (marker) marker.openPopup();
+        send('userSelectObj', { Type: 9, Id: dot.planId });
+    });
+    dot.addTo(state.map);
+    state.markers[id] = dot;
+}
+
+// The placemark of the id as a marker of its own (one drawn on the canvas becomes one).
+function pickPlacemark(id) {
+    var m = state.markers[String(id)];
+    if (m && m.planRecord) {
+        drawPlacemarkRecord(m.planRecord, m.onRoute, m.finder);
+        m = state.markers[String(id)];
+    }
+    return m || null;
 }
 
 function removeMarker(id) {
@@ -235,9 +281,26 @@ window.appFitAllObject = function () {
 };
 window.appAddPlacemark = drawPlacemark;
 window.appUpdatePlacemark = drawPlacemark;
+// Placemarks of a plan of total placemarks, many a call: a list [[record, onRoute, finder], ...]
+// as text.
+window.appAddPlacemarks = function (listText, total) {
+    var list;
+    try {
+        list = record(listText);
+    } catch (e) {
+        return;
+    }
+    if (!Array.isArray(list)) return;
+    var many = Math.max(list.length, Number(total) || 0) >= CANVAS_PLACEMARKS_FROM;
+    var draw = many ? drawCanvasPlacemark : drawPlacemarkRecord;
+    list.forEach(function (entry) {
+        if (Array.isArray(entry) && entry[0] && typeof entry[0] === 'object')
+            draw(entry[0], entry[1] === true, entry[2]);
+    });
+};
 window.appRemovePlacemark = function (id) { removeMarker(id); };
 window.appSelectPlacemark = function (kind, id) {
-    var m = state.markers[String(id)];
+    var m = pickPlacemark(id);
     if (m) {
         state.map.panTo(m.getLatLng());
         m.openPopup();
@@ -279,6 +342,8 @@ window.onEditLine = function (id) {
 window.gvoPlanMap = Object.freeze({
     map: function () { return state.map; },
     marker: function (id) { return state.markers[String(id)] || null; },
+    markerCount: function () { return Object.keys(state.markers).length; },
+    lineCount: function () { return Object.keys(state.lines).length; },
     line: function (id) { return state.lines[String(id)] || null; },
     tool: function () { return state.tool; },
     finishLine: finishLine

@@ -6,7 +6,8 @@ var gvoLangTable = {
     reload: 'Reload the map',
     addPoi: 'Add a placemark',
     addDest: 'Add a destination',
-    capture: 'Save the map as a picture'
+    capture: 'Save the map as a picture',
+    placemarks: '%d placemarks'
 };
 gvoLangTable.addPlacemark = 'Add Placemark';
 gvoLangTable.addLine = 'Add Line';
