@@ -114,10 +114,9 @@ LoggerResult LogPointConversion::Finish(wivObjList& lines) {
 }
 
 void LogPointConversion::Undo() {
-    m_import.Abandon();
-    for (const auto& [poi, place] : m_waypointPois) {
-        m_pois.RemoveAt(place);
-        wivPOI_Delete(poi);
+    for (const auto& [poi, place] : m_waypointPois) m_pois.RemoveAt(place);
+    if (!m_import.TakeBack()) {
+        for (const auto& [poi, place] : m_waypointPois) wivPOI_Delete(poi);
     }
     m_waypointPois.clear();
 }

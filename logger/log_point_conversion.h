@@ -34,7 +34,8 @@ class LogPointConversion {
     // appends them to lines (their starts to the options' list). Returns the result:
     // kLogImportNothing when no point was taken.
     LoggerResult Finish(wivObjList& lines);
-    // Deletes every line and every point of interest it made, as if nothing had been read.
+    // Takes back every line and every point of interest it made, as if nothing had been read
+    // (LogTrackImport::TakeBack; where that cannot be, they are deleted).
     void Undo();
     LoggerResult Result() const { return m_result; }
 

@@ -11,7 +11,8 @@ LogTrackImport::LogTrackImport(const LogImportTarget& target, LogConvertProgress
       m_callback(callback),
       m_userData(userData),
       m_colour(CountProjectLines(target.db)),
-      m_batch(target.db) {}
+      m_batch(target.db),
+      m_mark(target.db ? target.db->GetStore() : nullptr) {}
 
 LogTrackImport::~LogTrackImport() {
     if (!m_ended) Abandon();
@@ -79,4 +80,18 @@ void LogTrackImport::Abandon() {
     // Every point written before the tracks are deleted.
     m_batch.Finish();
     DeleteLines(m_made);
+}
+
+bool LogTrackImport::TakeBack() {
+    m_ended = true;
+    // Every row written, so that none is written after its record went.
+    m_batch.Finish();
+    m_line = nullptr;
+    m_lastPoint = m_lastLinked = nullptr;
+    if (m_mark.TakeBack()) {
+        m_made.RemoveAll();
+        return true;
+    }
+    DeleteLines(m_made);
+    return false;
 }
