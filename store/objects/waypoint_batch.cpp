@@ -33,6 +33,11 @@ wivWayPoint_C* wivWayPointBatch_C::Append(const wivNewWayPoint& spec, const wivL
     wivLine_C* line = spec.line;
     wivStoreDB* storeDB = OpenDB(m_db);
     if (!m_ok || !storeDB || !line) return nullptr;
+    // Rows that could not be written wait in memory: the caller stops rather than add more.
+    if (storeDB->RowsFailed()) {
+        m_ok = false;
+        return nullptr;
+    }
     if (line != m_line) {
         if (!EndLine()) return nullptr;
         m_line = line;
@@ -99,17 +104,19 @@ wivViewPoint_C* wivWayPointBatch_C::AppendViewPoint(const char16_t* name, const 
 }
 
 bool wivWayPointBatch_C::EndLine() {
+    // Written after a failed write too: the records are in the line's chain, and their rows,
+    // if they cannot be written now, wait for the next write (wivStoreDB::HoldNewRows).
     if (m_lastWaiting) {
         m_lastWaiting = false;
-        if (m_ok) m_ok = wivWayPoint_WriteNew(m_last, m_lastReused);
+        m_ok = wivWayPoint_WriteNew(m_last, m_lastReused) && m_ok;
     }
-    if (m_lastView && m_ok) m_ok = WriteView(m_lastView, m_lastViewReused);
+    if (m_lastView) m_ok = WriteView(m_lastView, m_lastViewReused) && m_ok;
     m_lastView = nullptr;
-    if (m_linkedOld && m_ok) m_ok = wivObj_Save(m_linkedOld);
+    if (m_linkedOld) m_ok = wivObj_Save(m_linkedOld) && m_ok;
     m_linkedOld = nullptr;
-    if (m_linkedOldView && m_ok) m_ok = wivObj_Save(m_linkedOldView);
+    if (m_linkedOldView) m_ok = wivObj_Save(m_linkedOldView) && m_ok;
     m_linkedOldView = nullptr;
-    if (m_line && m_ok) m_ok = wivObj_Save(m_line);
+    if (m_line) m_ok = wivObj_Save(m_line) && m_ok;
     m_line = nullptr;
     m_last = nullptr;
     return m_ok;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -32,6 +33,7 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
     m_lost = false;
     m_summaryHolds = 0;
     m_rowHolds = 0;
+    m_rowsFailed = false;
     m_kindCount = 0;
     m_entries.clear();
     m_store = store;
@@ -487,7 +489,10 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     if (!e) return false;
     // Before the row changes: it still holds what the record was before the edit.
     if (m_journal) m_journal->NoteWrite(obj);
-    if (!WriteAllWaiting() || !Writable()) return false;
+    // The rows that wait go first; the update does not depend on them (a record whose row
+    // still waits gets it with the fields it has then).
+    WriteAllWaiting();
+    if (!Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->updateStmt)) return false;
     m_db->BindInt(1, obj->m_deleted);
@@ -502,7 +507,9 @@ bool wivStoreDB::InsertRow(wivObject_C* obj) {
     wivKindEntry& e = m_entries[i];
     if (m_rowHolds > 0) {
         e.waiting.push_back(obj);
-        return e.waiting.size() < static_cast<size_t>(kRowsAtOnce) || WriteWaiting(e);
+        // A failed write leaves the row waiting with the others (m_rowsFailed).
+        if (e.waiting.size() >= static_cast<size_t>(kRowsAtOnce)) WriteWaiting(e);
+        return true;
     }
     EnsureTransaction();
     if (!m_db->PrepareKept(e.insertStmt)) return false;
@@ -520,30 +527,35 @@ void wivStoreDB::BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, i
 
 bool wivStoreDB::WriteWaiting(wivKindEntry& e) {
     if (e.waiting.empty()) return true;
-    std::vector<wivObject_C*> rows;
-    rows.swap(e.waiting);
-    bool ok = Writable();
-    if (ok) EnsureTransaction();
+    if (!Writable()) {
+        m_rowsFailed = true;
+        return false;
+    }
+    EnsureTransaction();
+    const size_t count = e.waiting.size();
+    const size_t perStatement = static_cast<size_t>(kRowsAtOnce);
     size_t written = 0;
-    if (ok && rows.size() == static_cast<size_t>(kRowsAtOnce)) {
+    bool ok = true;
+    while (ok && count - written >= perStatement) {
         if (e.insertManyStmt < 0)
             e.insertManyStmt = m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName, kRowsAtOnce));
         ok = m_db->PrepareKept(e.insertManyStmt);
         const int perRow = e.columns->count + 2;
-        for (size_t r = 0; ok && r < rows.size(); ++r)
-            BindNewRow(e, rows[r], static_cast<int>(r) * perRow + 1);
+        for (size_t r = 0; ok && r < perStatement; ++r)
+            BindNewRow(e, e.waiting[written + r], static_cast<int>(r) * perRow + 1);
         ok = ok && StepOnce();
-        written = rows.size();
+        if (ok) written += perStatement;
     }
-    for (; ok && written < rows.size(); ++written) {
+    for (; ok && written < count; ++written) {
         ok = m_db->PrepareKept(e.insertStmt);
-        if (ok) BindNewRow(e, rows[written], 1);
+        if (ok) BindNewRow(e, e.waiting[written], 1);
         ok = ok && StepOnce();
     }
-    if (!ok) GiveUpTransaction();
-    // The vector keeps its room for the next rows.
-    rows.clear();
-    if (e.waiting.empty()) e.waiting.swap(rows);
+    // A statement that failed wrote none of its rows: those wait on, their records live in
+    // memory, and the next use of the database tries again. A commit cannot happen before they
+    // are written (EndTransaction), so the file never holds the store without them.
+    e.waiting.erase(e.waiting.begin(), e.waiting.begin() + static_cast<long>(written));
+    if (!ok) m_rowsFailed = true;
     return ok;
 }
 
@@ -552,6 +564,7 @@ bool wivStoreDB::WriteAllWaiting() {
     for (wivKindEntry& e : m_entries) {
         if (!e.waiting.empty()) ok = WriteWaiting(e) && ok;
     }
+    m_rowsFailed = !ok;
     return ok;
 }
 
@@ -560,17 +573,17 @@ bool wivStoreDB::ReleaseNewRows() {
     return WriteAllWaiting();
 }
 
-void wivStoreDB::GiveUpTransaction() {
-    if (m_db && m_inTransaction && m_db->InTransaction()) m_db->Rollback();
-    m_inTransaction = false;
-    m_lost = true;
-    for (wivKindEntry& e : m_entries) e.waiting.clear();
-    SetMessage(u"writing new rows failed: the changes since the last save are given up.");
-}
-
 bool wivStoreDB::DeleteRow(int kind, uint32_t id) {
-    const wivKindEntry* e = GetEntry(kind);
-    if (!e || !WriteAllWaiting() || !Writable()) return false;
+    const int i = EntryIndex(kind);
+    if (i == 0) return false;
+    wivKindEntry* e = &m_entries[i];
+    // A row that still waits is not written at all.
+    std::vector<wivObject_C*>& waiting = e->waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [id](const wivObject_C* obj) { return obj->m_ownId == id; }),
+                  waiting.end());
+    WriteAllWaiting();
+    if (!Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->deleteStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(id));
@@ -580,7 +593,9 @@ bool wivStoreDB::DeleteRow(int kind, uint32_t id) {
 bool wivStoreDB::ReadStoredRow(const wivObject_C* obj, wivObject_C* into, double* sides,
                                bool* deleted) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !WriteAllWaiting() || !Writable() || !m_db->PrepareKept(e->selectStmt)) return false;
+    // A row that waits and cannot be written yet is not found.
+    if (e) WriteAllWaiting();
+    if (!e || !Writable() || !m_db->PrepareKept(e->selectStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
     bool row = false;
     const bool ok = m_db->Step(&row) && row;

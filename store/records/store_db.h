@@ -91,10 +91,12 @@ class wivStoreDB {
     // While held (holds nest), InsertRow only notes the new record, and its row is written with
     // kRowsAtOnce of its kind in one statement, which costs a fraction of as many single ones;
     // any other use of the database, and the release of the last hold, writes first what
-    // waits. A failed write of rows that waited gives up the open transaction, as a failure
-    // that SQLite rolls back does (see m_lost): records that others already refer to could not
-    // be taken back one by one, and the file stays as last committed rather than with rows
-    // missing. Release is false when a row could not be written.
+    // waits. Rows that could not be written wait on, their records live in memory, and every
+    // later use of the database tries them again; nothing is committed until they are written,
+    // so a failed write loses no change made before it, and every counted id gets its row once
+    // there is room. Release is false when a row could not be written, and RowsFailed tells
+    // the writer of many rows to stop early.
+    bool RowsFailed() const { return m_rowsFailed; }
     static constexpr int kRowsAtOnce = 16;
     void HoldNewRows() { ++m_rowHolds; }
     bool ReleaseNewRows();
@@ -173,8 +175,6 @@ class wivStoreDB {
     void BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
     // The same with the record's id and deleted flag before its columns.
     void BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
-    // Rolls the open transaction back and writes nothing more (m_lost).
-    void GiveUpTransaction();
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
     // The pooled copy of a text of the store; null without a string pool.
@@ -185,8 +185,8 @@ class wivStoreDB {
     bool Writable() const { return m_db && !m_lost; }
     // Runs the prepared row statement and finalizes it.
     bool StepOnce();
-    // Writes the rows of the new records that wait, of the kind or of every kind; false (the
-    // transaction given up) when that failed.
+    // Writes the rows of the new records that wait, of the kind or of every kind; false when
+    // some could not be written (they wait on).
     bool WriteWaiting(wivKindEntry& entry);
     bool WriteAllWaiting();
     class Query;
@@ -211,6 +211,8 @@ class wivStoreDB {
     wivStoreJournal* m_journal = nullptr;
     int m_summaryHolds = 0;
     int m_rowHolds = 0;
+    // The last write of waiting rows failed: they still wait.
+    bool m_rowsFailed = false;
     int m_loadThreads = 1;
     std::unique_ptr<quvoSqlite_C> m_db;
 };
