@@ -3,6 +3,7 @@
 #include "areamap/graph_series.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
+#include "store/values/track_figures.h"
 #include "store/values/track_profile.h"
 #include "store/values/unit_formatter.h"
 
@@ -44,6 +45,13 @@ int64_t GraphAltitudeValue(double metres) {
     return Altitude(static_cast<double>(GraphTrunc(metres)));
 }
 
+bool GraphHasAltitude(double metres, bool barometric) {
+    TrackSample point;
+    point.pos.alt = point.baroAltitude = metres;
+    double height = 0;
+    return TrackHeightOf(point, barometric, &height);
+}
+
 int64_t GraphAcceleration(const std::vector<GraphSample_S>& samples, int index) {
     if (index <= 0 || static_cast<size_t>(index) >= samples.size()) return 0;
     Logged before, here, after;
@@ -75,7 +83,9 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
             return ReadLog(wp, &log) ? GraphSpeedValue(log.speed) : 0;
         }
         case kSeriesAltitude:
-            return wp ? GraphAltitudeValue(wp->fAltitude) : 0;
+            if (!wp) return 0;
+            missing = !GraphHasAltitude(wp->fAltitude, false);
+            return missing ? 0 : GraphAltitudeValue(wp->fAltitude);
         case kSeriesDistance:
             return sample.distance;
         case kSeriesTime:
@@ -95,10 +105,12 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
             missing = v == 0;
             return v;
         }
-        case kSeriesBaroAltitude:
-            return wp ? Altitude(static_cast<double>(
-                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorMBarAlti))))
-                      : 0;
+        case kSeriesBaroAltitude: {
+            if (!wp) return 0;
+            const double baro = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
+            missing = !GraphHasAltitude(baro, true);
+            return missing ? 0 : Altitude(static_cast<double>(GraphTrunc(baro)));
+        }
         case kSeriesSensorSpeed:
             return wp ? GraphTrunc(units.ConvertSpeed(static_cast<double>(
                             GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPMSpeed) * 100))))

@@ -86,8 +86,11 @@ void GraphSamplesOf(const std::vector<TrackSample>& points, const GraphSampleRul
         for (int axis = 0; axis < kGraphAxes; ++axis) {
             if (rules.series[axis] == kSeriesSpeed)
                 sample.value[axis] = point.hasLog ? GraphSpeedValue(point.speed) : 0;
-            if (rules.series[axis] == kSeriesAltitude)
-                sample.value[axis] = GraphAltitudeValue(point.pos.alt);
+            if (rules.series[axis] == kSeriesAltitude) {
+                const bool has = GraphHasAltitude(point.pos.alt, false);
+                sample.value[axis] = has ? GraphAltitudeValue(point.pos.alt) : 0;
+                sample.missing[axis] = has ? 0 : 1;
+            }
         }
         Meet(place, distance, static_cast<int>(samples.size()));
         samples.push_back(sample);

@@ -53,8 +53,8 @@ struct GraphTrackWalk {
 // Whether a walk over the points gives the series' values: the speed and the GPS altitude.
 bool GraphWalkGives(int series);
 
-// The samples of a track's listed points (ListTrackSamples) into samples, with the values of the
-// series the walk gives; labels, missing flags and other values are left at 0.
+// The samples of a track's listed points (ListTrackSamples) into samples, with the values and
+// missing flags of the series the walk gives; labels, other values and flags are left at 0.
 void GraphSamplesOf(const std::vector<TrackSample>& points, const GraphSampleRules& rules,
                     std::vector<GraphSample_S>& samples, GraphTrackWalk* walk = nullptr);
 

@@ -97,3 +97,14 @@ bool quvoIsLegalUtf8Seq(const uint8_t* source, const uint8_t* sourceEnd) {
     if (len == 0 || sourceEnd - source < static_cast<ptrdiff_t>(len)) return false;
     return platform::DecodeUtf8(source, source + len).kind == DecodedChar::kChar;
 }
+
+void quvoUtf8ToUtf16Into(const char* text, size_t n, std::u16string& out) {
+    // n bytes give at most n units.
+    out.resize(n);
+    const auto* source = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* end = source + n;
+    char16_t* target = &out[0];
+    while (source != end && *source < 0x80) *target++ = *source++;
+    if (source != end) quvoUtf8ToUtf16(&source, end, &target, &out[0] + n, quvoUtfLenient);
+    out.resize(static_cast<size_t>(target - out.data()));
+}

@@ -42,6 +42,11 @@ int quvoUtf32ToUtf8(const char32_t** sourceStart, const char32_t* sourceEnd, uin
 // announces, and that many bytes lie before sourceEnd.
 bool quvoIsLegalUtf8Seq(const uint8_t* source, const uint8_t* sourceEnd);
 
+// Replaces out with the n bytes of UTF-8 at text, lenient. The names and numbers of most
+// documents are ASCII: those units are copied as they are, and only the rest goes through the
+// decoder. out keeps its room, so a reader that converts text after text reuses it.
+void quvoUtf8ToUtf16Into(const char* text, size_t n, std::u16string& out);
+
 // The whole-text conversions of the platform layer under the base library's names, for callers
 // that hold C texts: lenient (illegal input becomes U+FFFD), a null text gives an empty result.
 inline std::string quvoUtf16ToUtf8String(const char16_t* text) {

@@ -16,19 +16,6 @@ const char kUnitName[] = "base\\quvoxml\\xml\\quvoXML";
 // expat takes an int length: larger inputs go over in pieces of this many bytes.
 constexpr long long kMaxPiece = 1 << 30;
 
-// expat hands out valid UTF-8 (it checked the document), so n bytes give at most n units. The
-// names and numbers of most documents are ASCII: those units are copied as they are, and only
-// the rest goes through the decoder.
-void ToUtf16(const XML_Char* text, size_t n, std::u16string& out) {
-    out.resize(n);
-    const auto* source = reinterpret_cast<const uint8_t*>(text);
-    const uint8_t* end = source + n;
-    char16_t* target = &out[0];
-    while (source != end && *source < 0x80) *target++ = *source++;
-    if (source != end) quvoUtf8ToUtf16(&source, end, &target, &out[0] + n, quvoUtfLenient);
-    out.resize(static_cast<size_t>(target - out.data()));
-}
-
 }  // namespace
 
 template <class Handler>
@@ -156,39 +143,57 @@ template <class Handler>
 void XMLCALL quvoXml_T<Handler>::StartElementEvent(void* userData, const XML_Char* name,
                                                    const XML_Char** attributes) {
     auto* self = static_cast<quvoXml_T*>(userData);
-    ToUtf16(name, std::strlen(name), self->fName);
-    size_t count = 0;
-    while (attributes && attributes[count]) ++count;
-    if (self->fAttributes.size() < count) self->fAttributes.resize(count);
-    self->fAttributePointers.clear();
-    for (size_t i = 0; i < count; ++i) {
-        ToUtf16(attributes[i], std::strlen(attributes[i]), self->fAttributes[i]);
-        self->fAttributePointers.push_back(self->fAttributes[i].c_str());
+    if constexpr (Handler::kUtf16) {
+        quvoUtf8ToUtf16Into(name, std::strlen(name), self->fName);
+        size_t count = 0;
+        while (attributes && attributes[count]) ++count;
+        if (self->fAttributes.size() < count) self->fAttributes.resize(count);
+        self->fAttributePointers.clear();
+        for (size_t i = 0; i < count; ++i) {
+            quvoUtf8ToUtf16Into(attributes[i], std::strlen(attributes[i]), self->fAttributes[i]);
+            self->fAttributePointers.push_back(self->fAttributes[i].c_str());
+        }
+        self->fAttributePointers.push_back(nullptr);
+        static_cast<Handler*>(self)->OnStartElement(self->fName.c_str(),
+                                                    self->fAttributePointers.data());
+    } else {
+        static_cast<Handler*>(self)->OnStartElement(name, attributes);
     }
-    self->fAttributePointers.push_back(nullptr);
-    static_cast<Handler*>(self)->OnStartElement(self->fName.c_str(),
-                                                self->fAttributePointers.data());
 }
 
 template <class Handler>
 void XMLCALL quvoXml_T<Handler>::EndElementEvent(void* userData, const XML_Char* name) {
     auto* self = static_cast<quvoXml_T*>(userData);
-    ToUtf16(name, std::strlen(name), self->fName);
-    static_cast<Handler*>(self)->OnEndElement(self->fName.c_str());
+    if constexpr (Handler::kUtf16) {
+        quvoUtf8ToUtf16Into(name, std::strlen(name), self->fName);
+        static_cast<Handler*>(self)->OnEndElement(self->fName.c_str());
+    } else {
+        static_cast<Handler*>(self)->OnEndElement(name);
+    }
 }
 
 template <class Handler>
 void XMLCALL quvoXml_T<Handler>::CharacterDataEvent(void* userData, const XML_Char* text,
                                                     int length) {
     auto* self = static_cast<quvoXml_T*>(userData);
-    ToUtf16(text, length > 0 ? static_cast<size_t>(length) : 0, self->fText);
-    static_cast<Handler*>(self)->OnCharacterData(self->fText.data(),
-                                                 static_cast<int>(self->fText.size()));
+    if constexpr (Handler::kUtf16) {
+        quvoUtf8ToUtf16Into(text, length > 0 ? static_cast<size_t>(length) : 0, self->fText);
+        static_cast<Handler*>(self)->OnCharacterData(self->fText.data(),
+                                                     static_cast<int>(self->fText.size()));
+    } else {
+        static_cast<Handler*>(self)->OnCharacterData(text, length);
+    }
 }
 
 template class quvoXml_T<quvoXml_A>;
+template class quvoXml_T<quvoXmlUtf8_A>;
 
 void quvoXml_A::OnStartElement(const char16_t*, const char16_t**) {}
 void quvoXml_A::OnEndElement(const char16_t*) {}
 void quvoXml_A::OnCharacterData(const char16_t*, int) {}
 void quvoXml_A::OnPostCreate() {}
+
+void quvoXmlUtf8_A::OnStartElement(const char*, const char**) {}
+void quvoXmlUtf8_A::OnEndElement(const char*) {}
+void quvoXmlUtf8_A::OnCharacterData(const char*, int) {}
+void quvoXmlUtf8_A::OnPostCreate() {}

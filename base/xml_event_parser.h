@@ -1,11 +1,13 @@
 // The thin layer between expat and the XML readers: quvoXml_T owns one expat parser and routes
-// its events to the handler object that contains it; quvoXml_A is the abstract handler whose
-// virtual operations receive them.
+// its events to the handler object that contains it; quvoXml_A and quvoXmlUtf8_A are the abstract
+// handlers whose virtual operations receive them.
 //
-// The expat build here reports UTF-8, while the readers work on UTF-16: the wrapper converts
-// every name, attribute value and run of character data before it reaches a handler. Names and
-// attribute values arrive NUL-terminated; character data arrives as units and a length and is not
-// terminated. Input bytes go to expat as they are, in the encoding the parser was created for.
+// The expat build here reports UTF-8. For quvoXml_A, whose readers work on UTF-16, the wrapper
+// converts every name, attribute value and run of character data before it reaches the handler;
+// quvoXmlUtf8_A gets them as expat gives them, for a reader of long documents that looks at most
+// names only to skip them and converts just the texts it keeps. Names and attribute values arrive
+// NUL-terminated; character data arrives as units and a length and is not terminated. Input
+// bytes go to expat as they are, in the encoding the parser was created for.
 #pragma once
 
 #include <expat.h>
@@ -58,7 +60,7 @@ class quvoXml_T {
     bool HasParser(int line) const;
 
     XML_Parser fParser = nullptr;
-    // Conversion buffers reused from event to event.
+    // Conversion buffers reused from event to event (by a UTF-16 handler).
     std::u16string fName;
     std::vector<std::u16string> fAttributes;
     std::vector<const char16_t*> fAttributePointers;
@@ -67,6 +69,7 @@ class quvoXml_T {
 
 class quvoXml_A : public quvoXml_T<quvoXml_A> {
   public:
+    static constexpr bool kUtf16 = true;
     virtual ~quvoXml_A() = default;
 
     // attributes: name and value alternating, ended by a null pointer.
@@ -77,4 +80,17 @@ class quvoXml_A : public quvoXml_T<quvoXml_A> {
     virtual void OnPostCreate();
 };
 
+// The same events in UTF-8.
+class quvoXmlUtf8_A : public quvoXml_T<quvoXmlUtf8_A> {
+  public:
+    static constexpr bool kUtf16 = false;
+    virtual ~quvoXmlUtf8_A() = default;
+
+    virtual void OnStartElement(const char* name, const char** attributes);
+    virtual void OnEndElement(const char* name);
+    virtual void OnCharacterData(const char* text, int length);
+    virtual void OnPostCreate();
+};
+
 extern template class quvoXml_T<quvoXml_A>;
+extern template class quvoXml_T<quvoXmlUtf8_A>;

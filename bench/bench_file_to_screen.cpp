@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
     bool pass = true;
     for (uint32_t n : sizes) {
         const std::string file = std::string(folder) + "/logged_" + std::to_string(n) + ".gpx";
-        if (!namedtrack::WriteTrackFile(file, n, true)) return 1;
+        if (!namedtrack::WriteTrackFile(file, n, namedtrack::Shape::kNamed)) return 1;
         const std::string home = std::string(folder) + "/home-" + std::to_string(n);
         Result r;
         const bool ran = RunChild(argv[0], file, n, home, r);

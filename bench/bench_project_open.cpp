@@ -58,7 +58,7 @@ Timing Best(const Timing& a, const Timing& b) {
 
 // Where the bytes of the open project are, by structure.
 struct Parts {
-    double records = 0, side = 0, index = 0, segments = 0, sqlite = 0;
+    double records = 0, side = 0, segments = 0, sqlite = 0;
 };
 
 // Opens the project through the front with the parallel load's threshold (0 the program's,
@@ -93,8 +93,6 @@ Opened OpenFront(const std::string& path, uint32_t n, uint32_t threshold) {
         if (!e || !e->pool) continue;
         out.parts.records += double(e->pool->Count(false)) * ((e->recordSize + 7) / 8 * 8);
         out.parts.side += double(e->pool->SideColumnBytes());
-        out.parts.index +=
-            double(e->pool->Count(false) - e->pool->GetPlacedCount()) * sizeof(void*);
     }
     int segments = 1;  // the root
     for (const wivSegment* node = db.GetRoot()->m_firstChild; node; node = node->m_next) {
@@ -253,11 +251,9 @@ int RunScale(uint32_t small, uint32_t large, int rounds) {
         "150)\n",
         large, peak / 1048576.0, perPoint);
     std::printf(
-        "  records %.0f, sensor values %.0f, id index %.0f, segment tree %.0f, SQLite now %.1f "
-        "bytes a point\n",
-        parts.records / large, parts.side / large, parts.index / large, parts.segments / large,
-        parts.sqlite / large);
-    const double kept = parts.records + parts.side + parts.index + parts.segments + parts.sqlite;
+        "  records %.0f, sensor values %.0f, segment tree %.0f, SQLite now %.1f bytes a point\n",
+        parts.records / large, parts.side / large, parts.segments / large, parts.sqlite / large);
+    const double kept = parts.records + parts.side + parts.segments + parts.sqlite;
     std::printf(
         "  gone after the open (the chain and coordinates of the zoom levels, the "
         "readers' caches): %.0f bytes a point\n",

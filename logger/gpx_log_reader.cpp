@@ -4,14 +4,17 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "base/c_string.h"
 #include "base/uni_file.h"
+#include "base/utf_convert.h"
 #include "base/xml_event_parser.h"
 #include "logger/derived_speeds.h"
 #include "logger/log_point.h"
@@ -27,29 +30,32 @@ constexpr double kMetresPerSecondToKmh = 3600.0 / 1000.0;
 // How much of the file expat is given at a time.
 constexpr int kReadPiece = 256 * 1024;
 
-bool IsXmlSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+template <class Char>
+bool IsXmlSpace(Char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // "[white space][sign]digits[.digits]" up to the end or a character that cannot continue a
 // number, read with from_chars (which rounds as strtod does); false for any other text. Every
-// writer of coordinates writes such numbers, and a million points have several each.
-bool ReadPlainDecimal(const char16_t* text, double* value) {
-    const char16_t* p = text;
+// writer of coordinates writes such numbers, and a million points have several each. The text
+// as expat gives it (UTF-8) or as UTF-16.
+template <class Char>
+bool ReadPlainDecimal(const Char* text, double* value) {
+    const Char* p = text;
     while (IsXmlSpace(*p)) ++p;
-    const bool negative = *p == u'-';
-    if (*p == u'-' || *p == u'+') ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
     char digits[64];
     size_t n = 0;
-    for (bool dot = false; (*p >= u'0' && *p <= u'9') || (*p == u'.' && !dot); ++p) {
+    for (bool dot = false; (*p >= '0' && *p <= '9') || (*p == '.' && !dot); ++p) {
         if (n == sizeof digits) return false;
-        dot = dot || *p == u'.';
+        dot = dot || *p == '.';
         digits[n++] = static_cast<char>(*p);
     }
     // A letter may go on with the number (an exponent, a hexadecimal one, an accented letter
     // that the base library folds to one): those take the long way.
-    const char16_t next = *p;
-    if (next >= 0x80 || (next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z'))
+    const auto next = static_cast<std::make_unsigned_t<Char>>(*p);
+    if (next >= 0x80 || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z'))
         return false;
     const auto read = std::from_chars(digits, digits + n, *value, std::chars_format::fixed);
     if (n == 0 || read.ec != std::errc() || read.ptr != digits + n) return false;
@@ -63,6 +69,13 @@ double ReadNumber(const char16_t* text) {
     double v = 0;
     if (!ReadPlainDecimal(text, &v)) v = quvoWtof(text);
     return std::isfinite(v) ? v : 0.0;
+}
+
+// The same of a text in UTF-8: most are plain decimals, read as they are.
+double ReadNumber(const std::string& text) {
+    double v = 0;
+    if (ReadPlainDecimal(text.c_str(), &v)) return std::isfinite(v) ? v : 0.0;
+    return ReadNumber(quvoUtf8ToUtf16String(text.data(), text.size()).c_str());
 }
 
 // A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
@@ -96,7 +109,8 @@ double ReadCoordinate(const char16_t* text) {
     return value;
 }
 
-float ReadFloat(const char16_t* text) {
+template <class Text>
+float ReadFloat(const Text& text) {
     const double v = ReadNumber(text);
     return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
 }
@@ -174,15 +188,6 @@ int ActivityOf(const char16_t* mode) {
     return 1;
 }
 
-// The name of an element of the program's own GPX extension namespace, as our writer prefixes it.
-std::u16string OwnExtension(const char* name) {
-    std::u16string text;
-    for (const char* c = kGpxExtensionPrefix; *c; ++c) text += char16_t(*c);
-    text += u':';
-    for (const char* c = name; *c; ++c) text += char16_t(*c);
-    return text;
-}
-
 // The element names the reader knows.
 enum class Tag : uint8_t {
     kOther,
@@ -211,33 +216,93 @@ enum class Tag : uint8_t {
     kOwnBpm,
     kOwnRpm,
     kOwnExtType,
+    // Of the track point extension namespace.
+    kTpxContainer,
+    kTpxHeartRate,
+    kTpxCadence,
+    kTpxTemperature,
 };
 
-Tag TagOf(std::u16string_view name) {
-    // The names of our own extension elements, kept for the views of the table.
-    static const std::u16string kOwn[] = {OwnExtension("speed"), OwnExtension("temp"),
-                                          OwnExtension("bpm"), OwnExtension("rpm"),
-                                          OwnExtension("extType")};
-    static const std::unordered_map<std::u16string_view, Tag> kTags = [] {
-        std::unordered_map<std::u16string_view, Tag> tags = {
-            {u"gpx", Tag::kGpx},       {u"trk", Tag::kTrk},
-            {u"wpt", Tag::kWpt},       {u"rte", Tag::kRte},
-            {u"rtept", Tag::kRtePt},   {u"trkseg", Tag::kTrkSeg},
-            {u"trkpt", Tag::kTrkPt},   {u"name", Tag::kName},
-            {u"desc", Tag::kDesc},     {u"extensions", Tag::kExtensions},
-            {u"mode", Tag::kMode},     {u"ele", Tag::kEle},
-            {u"time", Tag::kTime},     {u"speed", Tag::kSpeed},
-            {u"temp", Tag::kTemp},     {u"bpm", Tag::kBpm},
-            {u"rpm", Tag::kRpm},       {u"action", Tag::kAction},
-            {u"unused", Tag::kUnused}, {u"extType", Tag::kExtType},
-        };
-        const Tag own[] = {Tag::kOwnSpeed, Tag::kOwnTemp, Tag::kOwnBpm, Tag::kOwnRpm,
-                           Tag::kOwnExtType};
-        for (size_t i = 0; i < std::size(own); ++i) tags[kOwn[i]] = own[i];
-        return tags;
-    }();
-    const auto found = kTags.find(name);
-    return found == kTags.end() ? Tag::kOther : found->second;
+// The tag of a name without a prefix: every element of a point comes by here, so by its length
+// and its first letter rather than through a table.
+Tag PlainTagOf(std::string_view n) {
+    switch (n.size()) {
+        case 3:
+            return n == "ele"   ? Tag::kEle
+                   : n == "trk" ? Tag::kTrk
+                   : n == "wpt" ? Tag::kWpt
+                   : n == "rte" ? Tag::kRte
+                   : n == "gpx" ? Tag::kGpx
+                   : n == "bpm" ? Tag::kBpm
+                   : n == "rpm" ? Tag::kRpm
+                                : Tag::kOther;
+        case 4:
+            return n == "time"   ? Tag::kTime
+                   : n == "name" ? Tag::kName
+                   : n == "desc" ? Tag::kDesc
+                   : n == "mode" ? Tag::kMode
+                   : n == "temp" ? Tag::kTemp
+                                 : Tag::kOther;
+        case 5:
+            return n == "trkpt"   ? Tag::kTrkPt
+                   : n == "speed" ? Tag::kSpeed
+                   : n == "rtept" ? Tag::kRtePt
+                                  : Tag::kOther;
+        case 6:
+            return n == "trkseg"   ? Tag::kTrkSeg
+                   : n == "action" ? Tag::kAction
+                   : n == "unused" ? Tag::kUnused
+                                   : Tag::kOther;
+        case 7:
+            return n == "extType" ? Tag::kExtType : Tag::kOther;
+        case 10:
+            return n == "extensions" ? Tag::kExtensions : Tag::kOther;
+        default:
+            return Tag::kOther;
+    }
+}
+
+Tag TagOf(std::string_view name) {
+    // Our own extension elements, with the prefix our writer gives them, are kept apart for
+    // the views of the table.
+    static const std::string kOwnPrefix = std::string(kGpxExtensionPrefix) + ":";
+    if (name.size() > kOwnPrefix.size() && name.compare(0, kOwnPrefix.size(), kOwnPrefix) == 0) {
+        switch (PlainTagOf(name.substr(kOwnPrefix.size()))) {
+            case Tag::kSpeed:
+                return Tag::kOwnSpeed;
+            case Tag::kTemp:
+                return Tag::kOwnTemp;
+            case Tag::kBpm:
+                return Tag::kOwnBpm;
+            case Tag::kRpm:
+                return Tag::kOwnRpm;
+            case Tag::kExtType:
+                return Tag::kOwnExtType;
+            default:
+                return Tag::kOther;
+        }
+    }
+    return PlainTagOf(name);
+}
+
+// The names of the track point extension namespace the reader knows, by their local names.
+Tag TpxTagOf(std::string_view local) {
+    return local == "TrackPointExtension" ? Tag::kTpxContainer
+           : local == "hr"                ? Tag::kTpxHeartRate
+           : local == "cad"               ? Tag::kTpxCadence
+           : local == "atemp"             ? Tag::kTpxTemperature
+                                          : Tag::kOther;
+}
+
+// Whether a namespace name is one of the two versions of the track point extension namespace,
+// which devices and the services they upload to write under prefixes of their own choosing.
+bool IsTrackPointExtensionNamespace(std::string_view uri) {
+    for (const std::string_view version : {"/TrackPointExtension/v1", "/TrackPointExtension/v2"}) {
+        if (uri.size() >= version.size() &&
+            uri.compare(uri.size() - version.size(), version.size(), version) == 0)
+            return true;
+    }
+    return false;
 }
 
 // Where an element stands in the document, which says what its text and children mean.
@@ -254,6 +319,8 @@ enum class Place : uint8_t {
     kTrkPtValue,  // a child of a track point
     kTrkPtExt,
     kTrkPtExtChild,
+    kTrkPtTpx,       // a track point extension element among them
+    kTrkPtTpxValue,  // a sensor value in it
     kWpt,
     kWptValue,
     kWptExt,
@@ -284,6 +351,8 @@ bool ReadsText(Place place) {
         case Place::kTrkMode:
         case Place::kTrkPtValue:
         case Place::kTrkPtExtChild:
+        case Place::kTrkPtTpx:
+        case Place::kTrkPtTpxValue:
         case Place::kWptValue:
         case Place::kWptExtChild:
         case Place::kRteValue:
@@ -296,12 +365,36 @@ bool ReadsText(Place place) {
     }
 }
 
-// Reads the document as expat goes through it: each point goes to the buffer when its element
-// ends, so no more of the file than a piece and one point is held at a time. An element's text
-// is what it holds after its last child element (all of it when it has none).
-class GpxStreamReader : public quvoXml_A {
+// The sensor values a point's extensions give in either form, and which form a value came in.
+enum Sensor : uint8_t { kSensorTemp, kSensorHeart, kSensorCadence, kSensors };
+enum class SensorForm : uint8_t { kNone, kOwn, kTrackPointExtension };
+
+// The text of an element that ended: as expat gave it, and as UTF-16 once something asks for
+// that (numbers are read as they are).
+class ElementText {
   public:
-    explicit GpxStreamReader(LogPointBuf_C& points) : m_points(points) {}
+    ElementText(const std::string& utf8, std::u16string& wide) : m_utf8(utf8), m_wide(wide) {}
+    const std::string& Utf8() const { return m_utf8; }
+    const char16_t* Wide() {
+        if (!m_converted) quvoUtf8ToUtf16Into(m_utf8.data(), m_utf8.size(), m_wide);
+        m_converted = true;
+        return m_wide.c_str();
+    }
+
+  private:
+    const std::string& m_utf8;
+    std::u16string& m_wide;
+    bool m_converted = false;
+};
+
+// Reads the document as expat goes through it: each point goes to the sink when it is complete,
+// so no more of the file than a piece and two points is held at a time. An element's text is
+// what it holds after its last child element (all of it when it has none). Names are looked at
+// in UTF-8 as expat gives them; only the texts that are read become UTF-16.
+class GpxStreamReader : public quvoXmlUtf8_A {
+  public:
+    explicit GpxStreamReader(GpxPointSink& sink)
+        : m_sink(sink), m_keepPairs(sink.KeepsExtensionPairs()) {}
 
     void OnPostCreate() override {
         EnableStartElementHandler(true);
@@ -310,6 +403,8 @@ class GpxStreamReader : public quvoXml_A {
     }
 
     bool SawGpxRoot() const { return m_gpxRoot; }
+    // Whether the sink stopped the reading.
+    bool Stopped() const { return m_stopped; }
     // The points skipped for a position that is missing, no number or off the globe.
     int32_t SkippedPoints() const { return m_skipped; }
 
@@ -327,26 +422,26 @@ class GpxStreamReader : public quvoXml_A {
         }
     }
 
-    void OnStartElement(const char16_t* name, const char16_t** attributes) override {
+    void OnStartElement(const char* name, const char** attributes) override {
         m_text.clear();
-        const Tag tag = TagOf(name);
+        NoteNamespaces(attributes);
         const Place parent = m_open.empty() ? Place::kIgnored : m_open.back().place;
-        Element e{Place::kIgnored, tag, Source::kNone};
+        Element e{Place::kIgnored, Tag::kOther, Source::kNone};
+        if (parent == Place::kTrkPtExt || parent == Place::kTrkPtTpx) {
+            e.tag = TrackPointExtensionTag(name);
+            if (e.tag == Tag::kOther) e.tag = TagOf(name);
+        } else {
+            e.tag = TagOf(name);
+        }
         if (m_open.empty()) {
-            m_gpxRoot = tag == Tag::kGpx;
+            m_gpxRoot = e.tag == Tag::kGpx;
             e.place = m_gpxRoot ? Place::kGpx : Place::kOtherRoot;
         } else {
-            e.place = PlaceIn(parent, tag);
+            e.place = PlaceIn(parent, e.tag);
         }
         switch (e.place) {
             case Place::kTrk:
-                m_first = m_points.GetCount();
-                m_trackName.reset();
-                m_mode.reset();
-                break;
-            case Place::kTrkSeg:
-                m_segmentFirst = m_points.GetCount();
-                m_ownSpeeds.clear();
+                BeginTrack(false);
                 break;
             case Place::kTrkPt:
             case Place::kWpt:
@@ -355,20 +450,19 @@ class GpxStreamReader : public quvoXml_A {
                 if (e.place == Place::kWpt) m_point.kind = LogPoint_S::kWayPoint;
                 break;
             case Place::kRte:
-                m_first = m_points.GetCount();
-                m_trackName.reset();
-                m_routeExtensions.clear();
+                BeginTrack(true);
                 break;
             case Place::kTrkPtExt:
             case Place::kWptExt:
             case Place::kRtePtExt:
-                m_point.MutableExtensions();
+                if (m_keepPairs) m_point.MutableExtensions();
                 break;
             case Place::kTrkPtExtChild:
+            case Place::kTrkPtTpx:
             case Place::kWptExtChild:
             case Place::kRtePtExtChild:
             case Place::kRteExtChild:
-                m_extensionName = name;
+                if (m_keepPairs) quvoUtf8ToUtf16Into(name, std::strlen(name), m_extensionName);
                 e.source = SourceOf(attributes);
                 break;
             default:
@@ -377,72 +471,69 @@ class GpxStreamReader : public quvoXml_A {
         m_open.push_back(e);
     }
 
-    void OnEndElement(const char16_t*) override {
+    void OnEndElement(const char*) override {
         if (m_open.empty()) return;
         const Element e = m_open.back();
         m_open.pop_back();
-        const char16_t* text = m_text.c_str();
+        while (!m_namespaces.empty() && m_namespaces.back().depth >= m_open.size())
+            m_namespaces.pop_back();
+        if (!ReadsText(e.place)) m_text.clear();
+        ElementText text(m_text, m_wide);
         switch (e.place) {
             case Place::kTrkValue:
             case Place::kRteValue:
-                m_trackName = text;
+                m_trackName = text.Wide();
                 break;
             case Place::kTrkMode:
-                m_mode = text;
+                m_mode = text.Wide();
                 break;
             case Place::kTrkPtValue:
                 if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName)
                     m_point.kind = LogPoint_S::kNamedTrackPoint;
                 break;
             case Place::kTrkPtExtChild:
-                m_point.MutableExtensions().emplace_back(m_extensionName, text);
+            case Place::kTrkPtTpx:
+                KeepPair(text);
                 ReadPointExtension(e, text);
+                break;
+            case Place::kTrkPtTpxValue:
+                ReadTrackPointExtension(e.tag, text);
                 break;
             case Place::kWptValue:
                 if (!ReadCommonChild(e.tag, text)) ReadSensorChild(e.tag, text);
                 break;
             case Place::kWptExtChild:
-                m_point.MutableExtensions().emplace_back(m_extensionName, text);
-                if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType) m_point.SetExtType(text);
+                KeepPair(text);
+                if (e.tag == Tag::kExtType || e.tag == Tag::kOwnExtType)
+                    m_point.SetExtType(text.Wide());
                 break;
             case Place::kRteExtChild:
-                m_routeExtensions.emplace_back(m_extensionName, text);
+                if (m_keepPairs) m_routeExtensions.emplace_back(m_extensionName, text.Wide());
                 break;
             case Place::kRtePtValue:
-                ReadRoutePointChild(e.tag, text);
+                ReadRoutePointChild(e.tag, text.Wide());
                 break;
             case Place::kRtePtExtChild:
-                m_point.MutableExtensions().emplace_back(m_extensionName, text);
+                KeepPair(text);
                 break;
             case Place::kTrkPt:
-                if (m_used) {
-                    const bool own = m_ownSpeed;
-                    if (m_points.Add(std::move(m_point))) m_ownSpeeds.push_back(own);
+                if (m_used && m_sink.Accepts(m_point)) {
+                    m_speeds.Next(std::move(m_point), m_ownSpeed,
+                                  [this](LogPoint_S&& done) { Hand(std::move(done)); });
                 }
                 break;
             case Place::kWpt:
+                if (m_sink.Accepts(m_point)) Hand(std::move(m_point));
+                break;
             case Place::kRtePt:
-                m_points.Add(std::move(m_point));
+                if (m_sink.Accepts(m_point)) Hand(std::move(m_point));
                 break;
             case Place::kTrkSeg:
-                // Most GPX files carry times but no speeds.
-                LogPoints_DeriveSpeeds(m_points, m_segmentFirst, m_ownSpeeds);
+                m_speeds.End([this](LogPoint_S&& done) { Hand(std::move(done)); });
                 break;
             case Place::kTrk:
-                if (m_points.GetCount() > m_first) {
-                    m_points.GetAt(m_first).SetActivity(
-                        m_trackName ? m_trackName->c_str() : nullptr,
-                        ActivityOf(m_mode ? m_mode->c_str() : nullptr));
-                }
-                break;
             case Place::kRte:
-                if (m_points.GetCount() > m_first) {
-                    LogPoint_S& start = m_points.GetAt(m_first);
-                    start.SetActivity(m_trackName ? m_trackName->c_str() : nullptr, 1);
-                    if (!m_routeExtensions.empty())
-                        start.MutableRouteExtensions() = std::move(m_routeExtensions);
-                }
-                m_routeExtensions.clear();
+                EndTrack();
                 break;
             default:
                 break;
@@ -451,7 +542,7 @@ class GpxStreamReader : public quvoXml_A {
         m_text.clear();
     }
 
-    void OnCharacterData(const char16_t* text, int length) override {
+    void OnCharacterData(const char* text, int length) override {
         if (length > 0 && !m_open.empty() && ReadsText(m_open.back().place))
             m_text.append(text, static_cast<size_t>(length));
     }
@@ -477,7 +568,12 @@ class GpxStreamReader : public quvoXml_A {
             case Place::kTrkPt:
                 return tag == Tag::kExtensions ? Place::kTrkPtExt : Place::kTrkPtValue;
             case Place::kTrkPtExt:
-                return Place::kTrkPtExtChild;
+                return tag == Tag::kTpxContainer ? Place::kTrkPtTpx : Place::kTrkPtExtChild;
+            case Place::kTrkPtTpx:
+                return tag == Tag::kTpxHeartRate || tag == Tag::kTpxCadence ||
+                               tag == Tag::kTpxTemperature
+                           ? Place::kTrkPtTpxValue
+                           : Place::kIgnored;
             case Place::kWpt:
                 return tag == Tag::kExtensions ? Place::kWptExt : Place::kWptValue;
             case Place::kWptExt:
@@ -498,105 +594,194 @@ class GpxStreamReader : public quvoXml_A {
         }
     }
 
-    static const char16_t* Attribute(const char16_t** attributes, std::u16string_view name) {
-        for (const char16_t** a = attributes; a && *a; a += 2) {
+    static const char* Attribute(const char** attributes, std::string_view name) {
+        for (const char** a = attributes; a && *a; a += 2) {
             if (name == a[0]) return a[1];
         }
         return nullptr;
     }
 
-    static Source SourceOf(const char16_t** attributes) {
-        const char16_t* src = Attribute(attributes, u"src");
+    static Source SourceOf(const char** attributes) {
+        const char* src = Attribute(attributes, "src");
         if (!src) return Source::kNone;
-        const std::u16string_view v(src);
-        return v == u"gps"   ? Source::kGps
-               : v == u"bar" ? Source::kBar
-               : v == u"spd" ? Source::kSpd
-                             : Source::kOther;
+        const std::string_view v(src);
+        return v == "gps"   ? Source::kGps
+               : v == "bar" ? Source::kBar
+               : v == "spd" ? Source::kSpd
+                            : Source::kOther;
+    }
+
+    // The text as UTF-16, valid until the next call.
+    const char16_t* Wide(std::string_view text) {
+        quvoUtf8ToUtf16Into(text.data(), text.size(), m_wide);
+        return m_wide.c_str();
+    }
+
+    // The namespace declarations among the attributes, in scope until the element ends. Only
+    // whether a prefix stands for the track point extension namespace is kept.
+    void NoteNamespaces(const char** attributes) {
+        for (const char** a = attributes; a && *a; a += 2) {
+            const char* name = a[0];
+            if (std::strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':'))
+                continue;
+            m_namespaces.push_back({name[5] == ':' ? name + 6 : "",
+                                    IsTrackPointExtensionNamespace(a[1]), m_open.size()});
+        }
+    }
+
+    // The tag of an element name of the track point extension namespace, by the prefix in
+    // scope; kOther for any other name.
+    Tag TrackPointExtensionTag(std::string_view name) const {
+        const size_t colon = name.find(':');
+        const std::string_view prefix =
+            colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+        for (auto it = m_namespaces.rbegin(); it != m_namespaces.rend(); ++it) {
+            if (it->prefix != prefix) continue;
+            if (!it->trackPointExtension) return Tag::kOther;
+            return TpxTagOf(colon == std::string_view::npos ? name : name.substr(colon + 1));
+        }
+        return Tag::kOther;
+    }
+
+    void BeginTrack(bool route) {
+        m_route = route;
+        m_trackName.reset();
+        m_mode.reset();
+        m_routeExtensions.clear();
+        m_trackPoints = 0;
+        m_sink.BeginTrack();
+    }
+
+    // A route's activity is always the default one; a track's comes from its mode.
+    int32_t TrackActivity() const {
+        return m_route ? 1 : ActivityOf(m_mode ? m_mode->c_str() : nullptr);
+    }
+
+    void EndTrack() {
+        m_sink.EndTrack(m_trackName ? m_trackName->c_str() : nullptr, TrackActivity(),
+                        std::move(m_routeExtensions));
+        m_routeExtensions.clear();
+        m_trackPoints = 0;
+    }
+
+    // Hands a complete point to the sink; the first a track or route keeps carries what its
+    // element gave so far. A sink that refuses it stops the reading.
+    void Hand(LogPoint_S&& point) {
+        if (m_stopped) return;
+        if (point.kind != LogPoint_S::kWayPoint && m_trackPoints++ == 0)
+            point.SetActivity(m_trackName ? m_trackName->c_str() : nullptr, TrackActivity());
+        if (!m_sink.Add(std::move(point))) {
+            m_stopped = true;
+            Stop();
+        }
     }
 
     // Starts a point at the element's position, without a height until an "ele" gives one (and
     // without a time until a "time" does); false when the position is not on the globe.
-    bool StartPoint(const char16_t** attributes) {
+    bool StartPoint(const char** attributes) {
         m_point = LogPoint_S();
         m_used = true;
         m_ownSpeed = false;
+        std::fill(std::begin(m_sensorForms), std::end(m_sensorForms), SensorForm::kNone);
         m_point.elevation = static_cast<float>(kGeoNoValue);
-        const char16_t* lat = Attribute(attributes, u"lat");
-        const char16_t* lon = Attribute(attributes, u"lon");
-        m_point.lat = ReadCoordinate(lat);
-        m_point.lon = ReadCoordinate(lon);
+        const char* lat = Attribute(attributes, "lat");
+        const char* lon = Attribute(attributes, "lon");
+        m_point.lat = ReadCoordinate(lat ? Wide(lat) : nullptr);
+        m_point.lon = ReadCoordinate(lon ? Wide(lon) : nullptr);
         if (m_point.HasValidPosition()) return true;
         ++m_skipped;
         return false;
     }
 
+    void KeepPair(ElementText& text) {
+        if (m_keepPairs) m_point.MutableExtensions().emplace_back(m_extensionName, text.Wide());
+    }
+
     // The children that track points and waypoints share.
-    bool ReadCommonChild(Tag tag, const char16_t* text) {
+    bool ReadCommonChild(Tag tag, ElementText& text) {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kEle:
-                p.elevation = p.baroAltitude = ReadFloat(text);
+                p.elevation = p.baroAltitude = ReadFloat(text.Utf8());
                 return true;
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(text);
+                p.time = GpxReader_ParseTime(text.Wide());
                 return true;
             case Tag::kSpeed:
-                p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+                p.speed = ReadFloat(text.Utf8()) * float(kMetresPerSecondToKmh);
                 m_ownSpeed = true;
                 return true;
             case Tag::kName:
-                p.SetName(text);
+                p.SetName(text.Wide());
                 return true;
             case Tag::kDesc:
-                p.SetDesc(text);
+                p.SetDesc(text.Wide());
                 return true;
             default:
                 return false;
         }
+    }
+
+    // A sensor value in one of its two forms: a form other than the one that gave the point
+    // its value first leaves it alone.
+    void SetSensor(Sensor sensor, SensorForm form, const ElementText& text) {
+        SensorForm& given = m_sensorForms[sensor];
+        if (given != SensorForm::kNone && given != form) return;
+        given = form;
+        float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate,
+                                         &m_point.cadence};
+        *fields[sensor] = ReadFloat(text.Utf8());
     }
 
     // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
     // (in files we wrote before they carried our namespace, and since).
-    bool ReadSensorChild(Tag tag, const char16_t* text) {
+    bool ReadSensorChild(Tag tag, const ElementText& text) {
         switch (tag) {
             case Tag::kTemp:
             case Tag::kOwnTemp:
-                m_point.temperature = ReadFloat(text);
+                SetSensor(kSensorTemp, SensorForm::kOwn, text);
                 return true;
             case Tag::kBpm:
             case Tag::kOwnBpm:
-                m_point.heartRate = ReadFloat(text);
+                SetSensor(kSensorHeart, SensorForm::kOwn, text);
                 return true;
             case Tag::kRpm:
             case Tag::kOwnRpm:
-                m_point.cadence = ReadFloat(text);
+                SetSensor(kSensorCadence, SensorForm::kOwn, text);
                 return true;
             default:
                 return false;
         }
     }
 
+    void ReadTrackPointExtension(Tag tag, const ElementText& text) {
+        const Sensor sensor = tag == Tag::kTpxHeartRate ? kSensorHeart
+                              : tag == Tag::kTpxCadence ? kSensorCadence
+                                                        : kSensorTemp;
+        SetSensor(sensor, SensorForm::kTrackPointExtension, text);
+    }
+
     // A child of a track point's "extensions"; one marked unused drops the point.
-    void ReadPointExtension(const Element& e, const char16_t* text) {
+    void ReadPointExtension(const Element& e, ElementText& text) {
         LogPoint_S& p = m_point;
         if (ReadSensorChild(e.tag, text)) return;
+        const std::string& utf8 = text.Utf8();
         if (e.tag == Tag::kOwnSpeed) {
-            p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
             m_ownSpeed = true;
         } else if (e.tag == Tag::kEle && e.source == Source::kGps) {
-            p.elevation = ReadFloat(text);
+            p.elevation = ReadFloat(utf8);
         } else if (e.tag == Tag::kEle && e.source == Source::kBar) {
-            p.baroAltitude = ReadFloat(text);
+            p.baroAltitude = ReadFloat(utf8);
         } else if (e.tag == Tag::kSpeed && e.source == Source::kGps) {
-            p.speed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
             m_ownSpeed = true;
         } else if (e.tag == Tag::kSpeed && e.source == Source::kSpd) {
-            p.sensorSpeed = ReadFloat(text) * float(kMetresPerSecondToKmh);
+            p.sensorSpeed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
         } else if (e.tag == Tag::kAction) {
-            if (std::u16string_view(text) == u"pause") p.pause = 1;
+            if (utf8 == "pause") p.pause = 1;
         } else if (e.tag == Tag::kUnused) {
-            if (quvoWtoi(text) == 1) m_used = false;
+            if (quvoWtoi(text.Wide()) == 1) m_used = false;
         }
     }
 
@@ -616,24 +801,63 @@ class GpxStreamReader : public quvoXml_A {
         }
     }
 
-    LogPointBuf_C& m_points;
+    // A namespace prefix in scope from an element at depth on ("" the default namespace).
+    struct Namespace {
+        std::string prefix;
+        bool trackPointExtension;
+        size_t depth;
+    };
+
+    GpxPointSink& m_sink;
+    const bool m_keepPairs;
     int32_t m_skipped = 0;
     std::vector<Element> m_open;
-    std::u16string m_text;
+    std::vector<Namespace> m_namespaces;
+    std::string m_text;
+    std::u16string m_wide;
     bool m_gpxRoot = false;
-    // The point being read, whether it is used, and whether it came with a speed.
+    bool m_stopped = false;
+    // The point being read, whether it is used, whether it came with a speed, and which form
+    // gave each of its sensor values.
     LogPoint_S m_point;
     bool m_used = true;
     bool m_ownSpeed = false;
+    SensorForm m_sensorForms[kSensors] = {};
     std::u16string m_extensionName;
-    // The track or route being read: where its points begin, its name and its mode.
-    int32_t m_first = 0;
+    // The track or route being read: whether it is a route, its name, its mode, and how many
+    // of its points were kept.
+    bool m_route = false;
     std::optional<std::u16string> m_trackName;
     std::optional<std::u16string> m_mode;
+    int32_t m_trackPoints = 0;
     LogPoint_S::ExtensionPairs m_routeExtensions;
-    // The segment being read: its first point and, a point each, whether it had its own speed.
-    int32_t m_segmentFirst = 0;
-    std::vector<bool> m_ownSpeeds;
+    // The segment being read: its points wait for their neighbours' speeds.
+    LogSpeedDeriver m_speeds;
+};
+
+// The points appended to a buffer, as GpxReader_Read gives them.
+class BufferSink : public GpxPointSink {
+  public:
+    explicit BufferSink(LogPointBuf_C& points) : m_points(points) {}
+
+    bool Accepts(const LogPoint_S& p) const override {
+        return !m_points.IsFiltering() ||
+               (p.IsInTimeWindow(m_points.GetWindowStart(), m_points.GetWindowEnd()) &&
+                p.HasValidPosition());
+    }
+    void BeginTrack() override { m_first = m_points.GetCount(); }
+    bool Add(LogPoint_S&& point) override { return m_points.Add(std::move(point)); }
+    void EndTrack(const char16_t* name, int32_t activity,
+                  LogPoint_S::ExtensionPairs&& routeExtensions) override {
+        if (m_points.GetCount() <= m_first) return;
+        LogPoint_S& start = m_points.GetAt(m_first);
+        start.SetActivity(name, activity);
+        if (!routeExtensions.empty()) start.MutableRouteExtensions() = std::move(routeExtensions);
+    }
+
+  private:
+    LogPointBuf_C& m_points;
+    int32_t m_first = 0;
 };
 
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when
@@ -714,7 +938,19 @@ int64_t GpxReader_ParseTime(const char16_t* text) {
     return CalendarSeconds(year, month, day, hour, minute, second, offset);
 }
 
-LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
+bool GpxPointSink::Accepts(const LogPoint_S&) const {
+    return true;
+}
+
+void GpxPointSink::BeginTrack() {}
+
+void GpxPointSink::EndTrack(const char16_t*, int32_t, LogPoint_S::ExtensionPairs&&) {}
+
+bool GpxPointSink::KeepsExtensionPairs() const {
+    return true;
+}
+
+LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxReadNotes* notes) {
     if (notes) *notes = {};
     uniFile_C file;
     if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
@@ -724,12 +960,12 @@ LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxRead
     const char* encoding = file.GetEncoding() == uniFile_C::kUtf16LE ? "UTF-16"
                            : file.HasMark()                          ? "UTF-8"
                                                                      : nullptr;
-    GpxStreamReader reader(points);
+    GpxStreamReader reader(sink);
     if (!reader.Create(encoding, nullptr)) return kLoggerFileFailed;
-    const int32_t before = points.GetCount();
     // Every byte goes to expat, so that a cut last character is an error and not dropped.
     const bool parsed = reader.ParseStream(
         [&file](char* buffer, int size) { return file.ReadBytes(buffer, size); }, kReadPiece);
+    if (reader.Stopped()) return kLoggerFileFailed;
     if (!parsed) {
         // The errors expat gives only at the end of the input: the document was well formed up
         // to where the file ends. A read that failed gives none of them.
@@ -737,12 +973,11 @@ LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxRead
         const bool cutShort = error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
                               error == XML_ERROR_PARTIAL_CHAR ||
                               error == XML_ERROR_UNCLOSED_CDATA_SECTION;
-        if (!cutShort || !reader.SawGpxRoot()) {
-            // A file that is not read to its end gives nothing, as if none of it had been read.
-            points.Truncate(before);
-            return kLoggerFileFailed;
-        }
+        // A file that is not read to its end gives nothing, as if none of it had been read.
+        if (!cutShort || !reader.SawGpxRoot()) return kLoggerFileFailed;
         reader.CloseCutDocument();
+        // The points waiting for their neighbours may have gone to a sink that stops.
+        if (reader.Stopped()) return kLoggerFileFailed;
         if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
     }
     if (const int32_t count = reader.SkippedPoints()) {
@@ -755,4 +990,13 @@ LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxRead
                      .c_str());
     }
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
+}
+
+LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
+    const int32_t before = points.GetCount();
+    BufferSink sink(points);
+    const LoggerResult result = GpxReader_ReadInto(path, sink, notes);
+    // A file that is not read to its end gives nothing, as if none of it had been read.
+    if (result == kLoggerFileFailed) points.Truncate(before);
+    return result;
 }

@@ -1,35 +1,69 @@
-// The GPX log reader: appends the tracks, routes and waypoints of a GPX file as points of a
-// LogPointBuf_C. It makes no project objects; the conversion does that from the buffer.
+// The GPX log reader: reads the tracks, routes and waypoints of a GPX file as LogPoint_S points
+// and hands them, in document order, to a sink: GpxReader_Read appends them to a LogPointBuf_C,
+// the log import makes project objects of them as they come (gpx_import.h). The reader itself
+// makes no project objects.
 #pragma once
 
 #include <cstdint>
 
+#include "logger/log_point.h"
 #include "logger/logger_result.h"
 
-class LogPointBuf_C;
+// Where the points of a file go as the reader finds them.
+class GpxPointSink {
+  public:
+    virtual ~GpxPointSink() = default;
+    // Whether the sink keeps the point: one it refuses is not handed to it and is no neighbour
+    // of the others in its segment (derived speeds).
+    virtual bool Accepts(const LogPoint_S& point) const;
+    // A track or route begins; the points of it that the sink keeps follow.
+    virtual void BeginTrack();
+    // A point, complete. The first point a track or route keeps carries the activity and the
+    // name its element gave before the point (the activity 1 at least). False stops the
+    // reading: the file counts as not read.
+    virtual bool Add(LogPoint_S&& point) = 0;
+    // The track or route ends: the name it gave in the end (null for none), its activity, and
+    // for a route the pairs of its own extensions (kept only when the sink keeps pairs).
+    virtual void EndTrack(const char16_t* name, int32_t activity,
+                          LogPoint_S::ExtensionPairs&& routeExtensions);
+    // Whether the children of the points' "extensions" elements are kept as pairs of texts
+    // (LogPoint_S::Extensions), beside the values the reader takes from them.
+    virtual bool KeepsExtensionPairs() const;
+};
 
-// Appends (the buffer is not cleared first; its filter applies to every point). The first
-// point that a track or route stored carries the activity and the track's or route's name. A
-// point keeps time 0 without a "time", and the height kGeoNoValue (barometric altitude 0)
-// without an "ele": nothing is made up for what the file does not say. A point whose "lat" or
-// "lon" is missing, no decimal number, or off the globe is skipped. A track point without a
-// speed takes that of its steps to its neighbours in the segment (LogPoints_DeriveSpeeds).
-// The file is read piece by piece, each point handed to the buffer as its element ends; a file
-// that fails part of the way leaves the buffer as it was. The points skipped for their position
-// are counted in the notes, and a file that had any says so once in the program's trace
-// (PrjTrace), with its path and the count.
-// A file whose document is cut short (it ends inside its elements: a logger that lost power
-// while writing) keeps every point it completed, the tracks and segments it left open closed
-// where it ends; the point it was writing when it ended is left out.
-// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, or is no
-// well-formed XML before its end; kLoggerNoData when it has no root element, or a root other
-// than "gpx".
+// What a read met besides its points.
 struct GpxReadNotes {
     // The line at which a document cut short ends; 0 for a document that ended whole.
     int endedEarlyAtLine = 0;
     // The points left out for a position that is missing, no number or off the globe.
     int32_t skippedPoints = 0;
 };
+
+// Reads the file into the sink. A point keeps time 0 without a "time", and the height
+// kGeoNoValue (barometric altitude 0) without an "ele": nothing is made up for what the file
+// does not say. A point whose "lat" or "lon" is missing, no decimal number, or off the globe is
+// skipped. A track point without a speed takes that of its steps to its neighbours in the
+// segment (LogSpeedDeriver). Heart rate, cadence and temperature come from the point's own
+// extension elements ("bpm", "rpm", "temp", bare or in our namespace) or from those of the track
+// point extension namespace ("hr", "cad", "atemp", whatever their prefix); where a point has
+// both, the form that comes first gives the value. The file is read piece by piece, each point
+// handed on as soon as it is complete. The points skipped for their position are counted in the
+// notes, and a file that had any says so once in the program's trace (PrjTrace), with its path
+// and the count.
+// A file whose document is cut short (it ends inside its elements: a logger that lost power
+// while writing) keeps every point it completed, the tracks and segments it left open closed
+// where it ends; the point it was writing when it ended is left out.
+// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, is no
+// well-formed XML before its end, or the sink stopped it (the sink has then had points it must
+// take back itself); kLoggerNoData when it has no root element, or a root other than "gpx".
+LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink,
+                                GpxReadNotes* notes = nullptr);
+
+// Appends the points to the buffer (it is not cleared first; its filter applies to every
+// point), with the pairs of every point's extension elements. The first point that a track or
+// route stored carries the activity and the track's or route's name, the first of a route also
+// the route's own extension pairs. A file that fails part of the way leaves the buffer as it
+// was.
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points,
                             GpxReadNotes* notes = nullptr);
 

@@ -65,9 +65,9 @@ struct LogPoiValues {
     const char16_t* placemarkType = nullptr;
     // The waypoint it is linked to on its line, if any.
     wivWayPoint_C* wp = nullptr;
-    // The waypoint is the newest of its line and the line's view points all lie before it (see
-    // CreateLogPOIOfType).
-    bool atLineEnd = false;
+    // The batch that appended the waypoint last, the line's view points all lying before it: the
+    // view point goes to the end of the chain through it (see CreateLogPOIOfType).
+    wivWayPointBatch_C* atLineEnd = nullptr;
     wivGeoPos pos;
     // Its start time in seconds since 1970, if any.
     const int64_t* seconds = nullptr;

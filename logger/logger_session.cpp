@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "logger/gpx_import.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_bin_reader.h"
 #include "logger/log_point.h"
@@ -196,6 +197,12 @@ LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, do
 LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
                                       wivObjList& lines, wivObjList& pois, int& activity,
                                       bool dropStationary, GpxReadNotes* notes) {
+    LogPointsOptions options;
+    options.target = target;
+    options.dropStationary = dropStationary;
+    options.keepUntimed = true;
+    if (!dropStationary) return GpxImport_Read(path, options, lines, pois, activity, notes);
+    // A stationary point is known by both its neighbours: the file is read whole first.
     LogPointBuf_C points(false);
     if (const LoggerResult result = GpxReader_Read(path, points, notes)) return result;
     activity = 1;
@@ -205,10 +212,6 @@ LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarge
             break;
         }
     }
-    LogPointsOptions options;
-    options.target = target;
-    options.dropStationary = dropStationary;
-    options.keepUntimed = true;
     return LoggerPointsToProject(options, std::move(points), lines, pois);
 }
 

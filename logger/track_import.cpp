@@ -1,6 +1,7 @@
 #include "logger/track_import.h"
 
 #include "store/objects/line.h"
+#include "store/objects/poi.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 
@@ -10,7 +11,8 @@ LogTrackImport::LogTrackImport(const LogImportTarget& target, LogConvertProgress
       m_callback(callback),
       m_userData(userData),
       m_colour(CountProjectLines(target.db)),
-      m_batch(target.db) {}
+      m_batch(target.db),
+      m_mark(target.db ? target.db->GetStore() : nullptr) {}
 
 LogTrackImport::~LogTrackImport() {
     if (!m_ended) Abandon();
@@ -25,6 +27,10 @@ bool LogTrackImport::BeginLine(const char16_t* name, int64_t startSeconds) {
     m_lastPoint = m_lastLinked = nullptr;
     m_lineTimed = startSeconds != 0;
     return true;
+}
+
+void LogTrackImport::RenameLine(const char16_t* name) {
+    if (m_line) wivObj_SetName(m_line, name);
 }
 
 wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointValues& values) {
@@ -45,9 +51,14 @@ wivPOI_C* LogTrackImport::AddPoi(const LogPoiValues& poi) {
     if (!m_target.poiType) m_target.poiType = FindOrCreatePlaceMarkTypeIn(m_target.db);
     LogPoiValues values = poi;
     // A second point of interest at the same point has a view point there already: its place
-    // is looked for.
-    values.atLineEnd = poi.wp && poi.wp == m_lastPoint && poi.wp != m_lastLinked;
-    if (values.atLineEnd) m_lastLinked = poi.wp;
+    // is looked for, among view points all written.
+    const bool atLineEnd = poi.wp && poi.wp == m_lastPoint && poi.wp != m_lastLinked;
+    if (atLineEnd) {
+        values.atLineEnd = &m_batch;
+        m_lastLinked = poi.wp;
+    } else if (poi.wp) {
+        m_batch.Finish();
+    }
     return CreatePoiWithValues(m_target.db, m_target.poiType, m_target.descriptionField,
                                m_target.typeField, values);
 }
@@ -69,4 +80,18 @@ void LogTrackImport::Abandon() {
     // Every point written before the tracks are deleted.
     m_batch.Finish();
     DeleteLines(m_made);
+}
+
+bool LogTrackImport::TakeBack() {
+    m_ended = true;
+    // Every row written, so that none is written after its record went.
+    m_batch.Finish();
+    m_line = nullptr;
+    m_lastPoint = m_lastLinked = nullptr;
+    if (m_mark.TakeBack()) {
+        m_made.RemoveAll();
+        return true;
+    }
+    DeleteLines(m_made);
+    return false;
 }

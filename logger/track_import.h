@@ -3,13 +3,15 @@
 // a new track starts; the import makes the tracks (lines with the palette colour of their
 // number), appends their track points through one waypoint batch, makes the points of interest
 // and tells the progress callback. At the end it is finished, which hands the tracks over, or
-// abandoned, which deletes them again; the points of interest stay either way.
+// abandoned, which deletes them again, the points of interest staying either way; or taken
+// back whole, for a file that could not be read.
 #pragma once
 
 #include <cstdint>
 
 #include "logger/log_project_objects.h"
 #include "store/objects/waypoint_batch.h"
+#include "store/records/store_mark.h"
 
 // Where an import puts what it makes.
 struct LogImportTarget {
@@ -51,6 +53,8 @@ class LogTrackImport {
     // track, when the store refused it.
     bool BeginLine(const char16_t* name, int64_t startSeconds);
     bool HasLine() const { return m_line != nullptr; }
+    // Gives the current track another name (a file may name its track after its points).
+    void RenameLine(const char16_t* name);
     // A track point after the last of the current track (there must be one); null when the
     // store refused it.
     wivWayPoint_C* AddPoint(const wivGeoPos& pos, const TrackPointValues& values);
@@ -68,6 +72,10 @@ class LogTrackImport {
     void Finish(wivObjList& lines);
     // Writes what the batch still holds and deletes the tracks again.
     void Abandon();
+    // Takes back every record made since the import began (wivStoreMark), so that the project
+    // is as it was: no deleted rows, no counts changed. Where that cannot be (the store changed
+    // otherwise meanwhile), abandons the import instead and is false.
+    bool TakeBack();
 
   private:
     LogImportTarget m_target;
@@ -75,6 +83,7 @@ class LogTrackImport {
     void* m_userData;
     int32_t m_colour;
     wivWayPointBatch_C m_batch;
+    wivStoreMark m_mark;
     wivObjList m_made;
     wivLine_C* m_line = nullptr;
     int32_t m_order = 0;

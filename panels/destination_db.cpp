@@ -80,8 +80,7 @@ std::vector<std::pair<uint32_t, wivValue_C*>> DestinationDB::TagValuesByPoi(wivP
     const wivFieldDef_C* def = GetFieldDef(DestField::kTag, false);
     if (!def) return byPoi;
     // The store's index holds them in id order; no list is made of them.
-    const std::vector<wivObject_C*>& values =
-        db->GetStore()->FindLinksTo(kKindVal, kKindValD, wivObj_GetId(def));
+    const wivLinkList values = db->GetStore()->FindLinksTo(kKindVal, kKindValD, wivObj_GetId(def));
     byPoi.reserve(values.size());
     for (wivObject_C* obj : values) {
         auto* value = static_cast<wivValue_C*>(obj);

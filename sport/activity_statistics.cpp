@@ -54,21 +54,23 @@ void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStati
     st.averageCadence = cadenceCount ? cadenceSum / cadenceCount : 0;
 }
 
-// Elevations, with the barometer's heights when the track has any. Only the store's no-value
-// marker is a missing height: a walk along the Dead Sea lies far below sea level all the way.
+// Elevations, with the barometer's heights when the track has any. Only a point without a
+// height (TrackHeightOf) is left out, as the profile leaves it out of the climb: a walk along the
+// Dead Sea lies far below sea level all the way. A start or end without a height reads 0.
 void AddElevations(const std::vector<TrackSample>& points, bool barometric,
                    SportActivityStatistics& st) {
-    auto elevation = [barometric](const TrackSample& point) {
-        return SportFinite(barometric ? point.baroAltitude : point.pos.alt);
+    auto height = [barometric](const TrackSample& point, double* metres) {
+        if (!TrackHeightOf(point, barometric, metres)) return false;
+        *metres = SportFinite(*metres);
+        return true;
     };
-    auto known = [](double e) { return e == kGeoNoValue ? 0.0 : e; };
-    st.startElevation = known(elevation(points.front()));
-    st.endElevation = known(elevation(points.back()));
+    height(points.front(), &st.startElevation);
+    height(points.back(), &st.endElevation);
     double highest = -100000, lowest = 100000;
     bool any = false;
     for (const TrackSample& point : points) {
-        const double e = elevation(point);
-        if (e == kGeoNoValue) continue;
+        double e = 0;
+        if (!height(point, &e)) continue;
         any = true;
         highest = std::max(highest, e);
         lowest = std::min(lowest, e);

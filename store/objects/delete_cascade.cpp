@@ -40,7 +40,8 @@ void wivPOI_Delete(wivPOI_C* poi) {
     if (!store || poi->m_deleted) return;
     DeleteAttachments(store, poi);
     // A copy: each deletion changes what the index holds.
-    const std::vector<wivObject_C*> vps = store->FindViewPointsOf(poi->m_id);
+    const wivLinkList found = store->FindViewPointsOf(poi->m_id);
+    const std::vector<wivObject_C*> vps(found.begin(), found.end());
     for (wivObject_C* vp : vps) wivVP_Delete(static_cast<wivViewPoint_C*>(vp));
     if (wivStoreOwner* owner = wivObj_GetOwner(poi)) owner->InvalidateBounds();
     wivStore_DeleteObject(store, poi);

@@ -191,7 +191,7 @@ int wivPOI_CollectVPs(const wivPOI_C* poi, wivObjList& list) {
     // nearly all are: the query reads every view point of the project, for each placemark a
     // map draws. Several come in the query's order.
     if (store && store->IsOpen()) {
-        const std::vector<wivObject_C*>& vps = store->FindViewPointsOf(poi->m_id);
+        const wivLinkList vps = store->FindViewPointsOf(poi->m_id);
         if (vps.size() <= 1) {
             for (wivObject_C* vp : vps) list.AddTail(vp);
             return static_cast<int>(vps.size());

@@ -60,7 +60,8 @@ void wivObj_DeleteProperties(const wivObject_C* obj) {
     if (!store) return;
     for (int kind : {kKindPropInt, kKindPropDouble, kKindPropText}) {
         // A copy: each deletion changes what the index holds.
-        const std::vector<wivObject_C*> props = store->FindProperties(kind, obj->m_kind, obj->m_id);
+        const wivLinkList found = store->FindProperties(kind, obj->m_kind, obj->m_id);
+        const std::vector<wivObject_C*> props(found.begin(), found.end());
         for (wivObject_C* p : props) wivStore_DeleteObject(store, p);
     }
 }

@@ -170,12 +170,14 @@ wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields
         wivObj_SetField(w, &W::fLatitude, fields.pos.lat, false);
         wivObj_SetField(w, &W::fAltitude, fields.pos.alt, false);
         wivObj_SetField(w, &W::fOrder, fields.order, false);
-        wivWayPoint_SetSensor(w, kSensorTemperature, values.temperature, false);
-        wivWayPoint_SetSensor(w, kSensorMBar, values.mbar, false);
-        wivWayPoint_SetSensor(w, kSensorBPM, values.bpm, false);
-        wivWayPoint_SetSensor(w, kSensorRPM, values.rpm, false);
-        wivWayPoint_SetSensor(w, kSensorMBarAlti, values.mbarAlti, false);
-        wivWayPoint_SetSensor(w, kSensorRPMSpeed, values.rpmSpeed, false);
+        // A new or reused record has no sensor values: only those it gets are set (each
+        // through the store and its pool).
+        const double sensors[kSensorCount] = {values.temperature, values.mbar,     values.bpm,
+                                              values.rpm,         values.mbarAlti, values.rpmSpeed};
+        for (int sensor = 0; sensor < kSensorCount; ++sensor) {
+            if (sensors[sensor] != 0.0)
+                wivWayPoint_SetSensor(w, static_cast<wivSensor>(sensor), sensors[sensor], false);
+        }
     });
 }
 
@@ -228,8 +230,18 @@ wivViewPoint_C* wivStore_CreateViewPoint(wivStore* store, const char16_t* name,
                                          const wivType_C* type, const wivLine_C* line,
                                          const wivPOI_C* poi, const wivWayPoint_C* wp,
                                          const wivViewPoint_C* next, int32_t order) {
+    bool reused = false;
+    wivViewPoint_C* vp =
+        wivStore_PrepareViewPoint(store, name, type, line, poi, wp, next, order, &reused);
+    return vp ? static_cast<wivViewPoint_C*>(store->WriteNewObject(vp, reused)) : nullptr;
+}
+
+wivViewPoint_C* wivStore_PrepareViewPoint(wivStore* store, const char16_t* name,
+                                          const wivType_C* type, const wivLine_C* line,
+                                          const wivPOI_C* poi, const wivWayPoint_C* wp,
+                                          const wivViewPoint_C* next, int32_t order, bool* reused) {
     using V = wivViewPoint_C;
-    return Create<V>(store, kKindVP, [&](V* v) {
+    return Prepare<V>(store, kKindVP, reused, [&](V* v) {
         wivObj_SetText(v, &V::fName, name, false);
         wivObj_SetField(v, &V::fTypeID, IdOf(type), false);
         wivObj_SetField(v, &V::fParentID, IdOf(line), false);
@@ -247,9 +259,10 @@ wivGPSLog_C* wivStore_CreateGPSLog(wivStore* store, uint32_t timeHigh, uint32_t 
         wivObj_SetField(g, &G::fGPSTime1, timeHigh, false);
         wivObj_SetField(g, &G::fGPSTime2, timeLow, false);
         wivObj_SetField(g, &G::fGPSSpeed, speed, false);
-        wivGPSLog_SetGSensor(g, 0, gx, false);
-        wivGPSLog_SetGSensor(g, 1, gy, false);
-        wivGPSLog_SetGSensor(g, 2, gz, false);
+        const double axes[3] = {gx, gy, gz};
+        for (int axis = 0; axis < 3; ++axis) {
+            if (axes[axis] != 0.0) wivGPSLog_SetGSensor(g, axis, axes[axis], false);
+        }
     });
 }
 

@@ -79,6 +79,11 @@ wivViewPoint_C* wivStore_CreateViewPoint(wivStore* store, const char16_t* name,
                                          const wivType_C* type, const wivLine_C* line,
                                          const wivPOI_C* poi, const wivWayPoint_C* wp,
                                          const wivViewPoint_C* next, int32_t order);
+// The same record with its row not written yet (see wivStore_PrepareWayPoint).
+wivViewPoint_C* wivStore_PrepareViewPoint(wivStore* store, const char16_t* name,
+                                          const wivType_C* type, const wivLine_C* line,
+                                          const wivPOI_C* poi, const wivWayPoint_C* wp,
+                                          const wivViewPoint_C* next, int32_t order, bool* reused);
 wivGPSLog_C* wivStore_CreateGPSLog(wivStore* store, uint32_t timeHigh, uint32_t timeLow,
                                    double speed, double gx, double gy, double gz);
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/wide_string.h"
-#include "store/objects/store_creators.h"
 #include "store/objects/store_lists.h"
 #include "store/records/object_store.h"
 #include "store/values/colour_word.h"
@@ -14,7 +13,7 @@ namespace {
 // The first live style link in id order whose start is the object, from the store's index of
 // links: a walk over every link would make each look-up cost as much as the styles there are.
 wivTag_C* FindLink(wivStore* store, const wivObject_C* obj) {
-    const std::vector<wivObject_C*>& links = store->FindLinks(kKindVSTag, obj->m_kind, obj->m_id);
+    const wivLinkList links = store->FindLinks(kKindVSTag, obj->m_kind, obj->m_id);
     return links.empty() ? nullptr : static_cast<wivTag_C*>(links.front());
 }
 
@@ -38,8 +37,6 @@ wivVStyle_C* wivObj_GetVStyle(const wivObject_C* obj) {
 
 wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj) {
     if (!store || !store->IsOpen()) return nullptr;
-    quvoWStr_C name(u"system");
-    uint8_t defineType = 0;
     if (obj) {
         if (wivTag_C* link = FindLink(store, obj)) {
             auto* old =
@@ -53,12 +50,21 @@ wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj) {
                 wivVStyle_Unlink(old, obj);
             }
         }
+    }
+    return wivObj_CreateOwnVStyle(store, obj, wivVStyleValues{});
+}
+
+wivVStyle_C* wivObj_CreateOwnVStyle(wivStore* store, const wivObject_C* obj,
+                                    const wivVStyleValues& values) {
+    if (!store || !store->IsOpen()) return nullptr;
+    quvoWStr_C name(u"system");
+    uint8_t defineType = 0;
+    if (obj) {
         name.Format(u"%s_%d", wivStore_GetTableName(store, obj->m_kind),
                     static_cast<int>(obj->m_id));
         defineType = obj->m_kind;
     }
-    wivVStyle_C* style =
-        wivStore_CreateVStyle(store, name.GetBuffer(), defineType, wivVStyleValues{});
+    wivVStyle_C* style = wivStore_CreateVStyle(store, name.GetBuffer(), defineType, values);
     if (style && obj) wivVStyle_Link(obj, style);
     return style;
 }

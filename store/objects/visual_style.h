@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "store/objects/store_creators.h"
 #include "store/records/object_records.h"
 #include "store/records/store_db.h"
 
@@ -14,6 +15,10 @@ wivVStyle_C* wivObj_GetVStyle(const wivObject_C* obj);
 // Gives the object a new style of its own (its old one is unlinked, and deleted when nothing
 // else uses it) and returns it. Without an object a style named "system" is made.
 wivVStyle_C* wivObj_EnsureOwnVStyle(wivStore* store, const wivObject_C* obj);
+// The same for an object that has no style yet, the style made with the values at once (one
+// row written, never rewritten for them).
+wivVStyle_C* wivObj_CreateOwnVStyle(wivStore* store, const wivObject_C* obj,
+                                    const wivVStyleValues& values);
 // The live style links that end at the style.
 int wivVStyle_ListLinks(const wivVStyle_C* style, wivObjList& list);
 // Deletes the object's links to the style (every link without an object) and the style when no

@@ -6,6 +6,7 @@
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
+#include "store/objects/waypoint_batch.h"
 #include "store/projects/project_db.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
@@ -43,21 +44,23 @@ wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp
 
 wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
                              wivWayPoint_C* wp, const wivGeoPos& pos, const uint32_t* timeHighLow,
-                             bool atLineEnd) {
+                             wivWayPointBatch_C* atLineEnd) {
     if (!name || !*name || !type) return nullptr;
     wivPOI_C* poi = wivPOI_Create(db, name, type, wivPoint{}, pos, nullptr, 0);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();
     if (wp) {
         if (wivLine_C* line = wivWayPoint_GetLine(wp)) {
-            if (atLineEnd) {
-                wivVP_Create(store, name, type, line, poi, wp, nullptr);
-            } else {
+            if (!atLineEnd || !atLineEnd->AppendViewPoint(name, type, poi, wp)) {
+                // Every view point of the line written before its chain is searched.
+                if (atLineEnd) atLineEnd->Finish();
                 wivVP_CreateAtWayPoint(store, name, type, line, poi, wp);
             }
         }
     }
-    wivVStyle_SetIconName(wivObj_EnsureOwnVStyle(store, poi), kLogPOIIcon);
+    wivVStyleValues style;
+    style.iconName = kLogPOIIcon;
+    wivObj_CreateOwnVStyle(store, poi, style);
     if (timeHighLow) wivObj_SetStartTime(poi, timeHighLow[0], timeHighLow[1]);
     return poi;
 }

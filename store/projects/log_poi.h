@@ -10,6 +10,7 @@ class wivProjectDB;
 struct wivPOI_C;
 struct wivType_C;
 struct wivWayPoint_C;
+class wivWayPointBatch_C;
 
 constexpr const char16_t* kLogPOIIcon = u"push_to_log.png";
 
@@ -23,10 +24,11 @@ wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db);
 // database, type or name.
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow);
-// The same of the given type. With atLineEnd the caller knows that wp is the newest waypoint
-// of its line and that every view point of the line lies at an earlier one (an import that
-// appends points and their placemarks in order): the view point goes to the end of the line's
-// chain, where a search for its place would put it, without that search.
+// The same of the given type, each row written once. With a batch, the caller knows that wp is
+// the waypoint the batch appended last and that every view point of its line lies at an earlier
+// one (an import that appends points and their placemarks in order): the view point goes to the
+// end of the line's chain, where a search for its place would put it, without that search, and
+// the batch writes it once the next one is known.
 wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
                              wivWayPoint_C* wp, const wivGeoPos& pos, const uint32_t* timeHighLow,
-                             bool atLineEnd = false);
+                             wivWayPointBatch_C* atLineEnd = nullptr);

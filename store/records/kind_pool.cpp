@@ -4,9 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "base/block_pool.h"
 #include "platform/zeroed_memory.h"
-#include "store/records/id_index.h"
 #include "store/records/object_records.h"
 
 void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) {
@@ -21,48 +19,58 @@ void wivKindPool_C::Init(uint8_t storeIndex, uint8_t kind, uint32_t recordSize) 
 bool wivKindPool_C::Reset(uint32_t sizeHint) {
     Free();
     // The rows of a file are loaded into their places in one block; later records go into
-    // blocks that grow.
+    // pages.
     if (sizeHint > 0) {
         m_placed =
             static_cast<char*>(platform::AllocateZeroed(static_cast<size_t>(sizeHint) * m_stride));
         if (!m_placed) return false;
         m_placedCount = sizeHint;
     }
-    m_blocks = new (std::nothrow) quvoBlockPool_C(static_cast<int>(m_recordSize), 64);
-    m_index = new (std::nothrow) wivIdIndex_C(0);
-    if (!m_blocks || !m_index || m_index->GetCapacity() == 0) {
-        Free();
-        return false;
-    }
+    m_ready = true;
     return true;
 }
 
 void wivKindPool_C::Free() {
     FreeSide();
-    delete m_index;
-    m_index = nullptr;
-    if (m_blocks) m_blocks->Delete();
-    m_blocks = nullptr;
+    for (char* page : m_pages) platform::FreeZeroed(page, size_t{kPageRecords} * m_stride);
+    m_pages.clear();
+    m_pages.shrink_to_fit();
+    for (wivObject_C* moved : m_movedMemory) platform::FreeZeroed(moved, m_stride);
+    m_movedMemory.clear();
+    m_moved.clear();
     platform::FreeZeroed(m_placed, static_cast<size_t>(m_placedCount) * m_stride);
     m_placed = nullptr;
     m_placedCount = 0;
     m_count = m_freeCount = m_freeHead = 0;
+    m_ready = false;
 }
 
 wivObject_C* wivKindPool_C::MakeRecord(uint32_t id) {
-    if (!m_blocks || !m_index) return nullptr;
-    const bool placed = id <= m_placedCount;
-    auto* obj = placed ? Placed(id) : static_cast<wivObject_C*>(m_blocks->Alloc());
-    if (!obj) return nullptr;
+    if (!m_ready) return nullptr;
+    if (id > m_placedCount) {
+        const size_t page = (id - m_placedCount - 1) / kPageRecords;
+        if (page == m_pages.size()) {
+            auto* made =
+                static_cast<char*>(platform::AllocateZeroed(size_t{kPageRecords} * m_stride));
+            if (!made) return nullptr;
+            m_pages.push_back(made);
+        }
+        if (page >= m_pages.size()) return nullptr;  // ids come in order
+    }
+    wivObject_C* obj = id <= m_placedCount ? Placed(id) : Paged(id);
+    if (id > m_placedCount && obj->m_deleted) {
+        // Withdrawn before: the new record of the id takes memory of its own.
+        auto* moved = static_cast<wivObject_C*>(platform::AllocateZeroed(m_stride));
+        if (!moved) return nullptr;
+        m_moved[id] = moved;
+        m_movedMemory.push_back(moved);
+        obj = moved;
+    }
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
     obj->m_deleted = 0;
     obj->m_id = obj->m_ownId = id;
     ClearSide(id);
-    if (!placed && !m_index->Insert(obj)) {
-        m_blocks->Free(obj);
-        return nullptr;
-    }
     m_count = id;
     return obj;
 }
@@ -108,19 +116,16 @@ void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
 }
 
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {
-    if (!obj || !m_index || obj->m_deleted || obj->m_ownId != m_count || m_count == 0) return false;
+    if (!obj || !m_ready || obj->m_deleted || obj->m_ownId != m_count || m_count == 0)
+        return false;
     const uint32_t id = obj->m_ownId;
-    if (id <= m_placedCount) {
-        std::memset(static_cast<void*>(obj), 0, m_stride);  // made afresh when the id comes again
-    } else {
-        // The memory stays with the pool until it is freed as a whole: a window may still hold
-        // the record (one that an undo took away) and must find it deleted, not reused.
-        m_index->RemoveHighest(obj);
-    }
+    // A placed record is made afresh in its place when the id comes again; one beyond them
+    // keeps its memory until the pool is freed as a whole: a window may still hold the record
+    // (one that an undo took away) and must find it deleted, not reused (MakeRecord).
+    std::memset(static_cast<void*>(obj), 0, m_stride);
     obj->m_storeIndex = m_storeIndex;
     obj->m_kind = m_kind;
     obj->m_ownId = id;
-    obj->m_id = 0;
     obj->m_deleted = 1;
     --m_count;
     return true;

@@ -3,8 +3,10 @@
 //
 // The rows a file announces are made side by side in one block, the record of id k at place k,
 // so that they are found by their place and need no index: on a long track that index would
-// cost a pointer a point and a record each. Records beyond them come from a block pool and
-// are found through the id index.
+// cost a pointer a point and a record each. Records beyond them go into pages of kPageRecords
+// places made as the ids reach them, found by their id in the same way: ids are handed out in
+// order, and a record keeps its place until the pool is reset. A record beyond them that is
+// withdrawn stays where it is, deleted; the next record of its id takes memory of its own.
 //
 // Columns that most rows leave at 0 (the sensor values of a track point) are kept beside the
 // records, one array a column indexed by id, made when the first record of the kind gets a
@@ -19,11 +21,9 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
-#include "store/records/id_index.h"
-
-class quvoBlockPool_C;
 struct wivObject_C;
 
 class wivKindPool_C {
@@ -48,9 +48,9 @@ class wivKindPool_C {
     void Release(wivObject_C* obj);
     // The record of an id from 1 to the record count, live or deleted; else null.
     wivObject_C* Find(uint32_t id) const {
-        if (id == 0 || id > m_count || !m_index) return nullptr;
+        if (id == 0 || id > m_count || !m_ready) return nullptr;
         if (id <= m_placedCount) return Placed(id);
-        return m_index->Find(id);
+        return Paged(id);
     }
     // Appends the record of the next row read from the database (ids come in order from 1);
     // a deleted row joins the free list at its head. Null without memory.
@@ -106,11 +106,23 @@ class wivKindPool_C {
     // precision (counted, so a walk over the columns).
     size_t SideColumnBytes() const;
 
+    // Places of a page of records beyond the loaded ones.
+    static constexpr uint32_t kPageRecords = 512;
+
   private:
-    // A zero-filled record with the next id, at its place or entered in the index.
+    // A zero-filled record with the next id, at its place (its page made when it is the first).
     wivObject_C* MakeRecord(uint32_t id);
     wivObject_C* Placed(uint32_t id) const {
         return reinterpret_cast<wivObject_C*>(m_placed + static_cast<size_t>(id - 1) * m_stride);
+    }
+    wivObject_C* Paged(uint32_t id) const {
+        if (!m_moved.empty()) {
+            const auto moved = m_moved.find(id);
+            if (moved != m_moved.end()) return moved->second;
+        }
+        const uint32_t beyond = id - m_placedCount - 1;
+        return reinterpret_cast<wivObject_C*>(m_pages[beyond / kPageRecords] +
+                                              static_cast<size_t>(beyond % kPageRecords) * m_stride);
     }
 
     uint8_t m_storeIndex = 0;
@@ -123,8 +135,14 @@ class wivKindPool_C {
     uint32_t m_count = 0;
     uint32_t m_freeCount = 0;
     uint32_t m_freeHead = 0;
-    quvoBlockPool_C* m_blocks = nullptr;
-    wivIdIndex_C* m_index = nullptr;
+    // Reset and not freed since.
+    bool m_ready = false;
+    // The pages of the records beyond the loaded ones, in id order.
+    std::vector<char*> m_pages;
+    // The records of ids made again after a withdrawal, which left the record of the id in its
+    // page (rare: an undo of a new record); every such record made, kept until the pool is freed.
+    std::unordered_map<uint32_t, wivObject_C*> m_moved;
+    std::vector<wivObject_C*> m_movedMemory;
 
     // A single-precision NaN that no value is stored as (a NaN never is: it fails the exact
     // test): the value of the id is in the column's doubles.

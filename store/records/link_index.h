@@ -7,13 +7,41 @@
 // Entries are noted when a link record is written and dropped lazily: a record that was
 // deleted, or reused for another object, is taken out the next time its old object is asked
 // for. Each object's entries stay in id order, the order the walk over the kind gave.
+//
+// Most objects have one record of a kind (a placemark's style link, its view point), so each
+// table keeps a key and its one record side by side in one open-addressed array, sixteen bytes
+// an entry; only a key with more records (a placemark's two start-time properties, the values
+// of a field definition) has a list of its own. A project of a million placemarks keeps its
+// index in a few arrays rather than in millions of small allocations.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct wivObject_C;
+
+// The records an index entry holds, in id order: valid until the index next changes.
+class wivLinkList {
+  public:
+    wivLinkList() = default;
+    explicit wivLinkList(wivObject_C* one) : m_one(one), m_size(one ? 1 : 0) {}
+    explicit wivLinkList(const std::vector<wivObject_C*>& many)
+        : m_many(many.data()), m_size(many.size()) {}
+
+    wivObject_C* const* begin() const { return m_many ? m_many : &m_one; }
+    wivObject_C* const* end() const { return begin() + m_size; }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    wivObject_C* front() const { return *begin(); }
+    wivObject_C* operator[](size_t i) const { return begin()[i]; }
+
+  private:
+    wivObject_C* m_one = nullptr;
+    wivObject_C* const* m_many = nullptr;
+    size_t m_size = 0;
+};
 
 class wivLinkIndex_C {
   public:
@@ -25,34 +53,62 @@ class wivLinkIndex_C {
     using KeyFn = uint64_t (*)(const wivObject_C* obj);
 
     void Clear() {
-        m_links.clear();
-        m_linksTo.clear();
-        m_related.clear();
+        m_links.Clear();
+        m_linksTo.Clear();
+        m_related.Clear();
     }
     // Enters a live link record under its start object and under its end object; a record
     // already there stays once.
     void Note(wivObject_C* link);
     // The live records of the kind that start at (startKind, startId), in id order.
-    const std::vector<wivObject_C*>& Find(int kind, int startKind, uint32_t startId);
+    wivLinkList Find(int kind, int startKind, uint32_t startId);
     // The live records of the kind that end at (endKind, endId), in id order.
-    const std::vector<wivObject_C*>& FindTo(int kind, int endKind, uint32_t endId);
+    wivLinkList FindTo(int kind, int endKind, uint32_t endId);
     // Enters a live record of another kind under the key keyOf gives it.
     void NoteRelated(wivObject_C* obj, KeyFn keyOf);
     // The live records entered under the key whose keyOf still gives that key, in id order.
-    const std::vector<wivObject_C*>& FindRelated(uint64_t key, KeyFn keyOf);
+    wivLinkList FindRelated(uint64_t key, KeyFn keyOf);
     // Takes the records out of every entry: they are about to leave memory.
     void Drop(const std::vector<const wivObject_C*>& records);
 
   private:
-    using Map = std::unordered_map<uint64_t, std::vector<wivObject_C*>>;
+    // Keys and their records, in one array of slots probed linearly from the key's home.
+    class Table {
+      public:
+        void Clear();
+        void Enter(uint64_t key, wivObject_C* obj);
+        // The entries under the key after those that no longer belong there were dropped.
+        wivLinkList Lookup(uint64_t key, KeyFn keyOf);
+        void Drop(const std::unordered_set<const wivObject_C*>& gone);
+
+      private:
+        static constexpr uint64_t kFree = ~uint64_t{0};
+        // A record, or (odd) the number of a list of m_lists times two plus one.
+        struct Slot {
+            uint64_t key = kFree;
+            uintptr_t value = 0;
+        };
+        static bool IsList(uintptr_t value) { return value & 1; }
+        size_t Home(uint64_t key) const;
+        // The slot of the key, or the free slot where it would go.
+        size_t Probe(uint64_t key) const;
+        void Grow();
+        // Empties the slot, moving the slots after it in its run back so that each stays
+        // reachable from its home.
+        void Remove(size_t at);
+        std::vector<wivObject_C*>& List(uintptr_t value) { return m_lists[value >> 1]; }
+        uintptr_t NewList();
+
+        std::vector<Slot> m_slots;  // a power of two of them, or none
+        size_t m_used = 0;
+        std::vector<std::vector<wivObject_C*>> m_lists;
+        std::vector<size_t> m_freeLists;
+    };
 
     static uint64_t StartKey(const wivObject_C* link);
     static uint64_t EndKey(const wivObject_C* link);
-    static void Enter(Map& map, uint64_t key, wivObject_C* link);
-    // The entries under the key after those that no longer belong there were dropped.
-    static const std::vector<wivObject_C*>& Lookup(Map& map, uint64_t key, KeyFn keyOf);
 
-    Map m_links;
-    Map m_linksTo;
-    Map m_related;
+    Table m_links;
+    Table m_linksTo;
+    Table m_related;
 };

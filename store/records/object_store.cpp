@@ -134,28 +134,23 @@ wivObject_C* wivStore::WriteNewObject(wivObject_C* obj, bool reused) {
     return nullptr;
 }
 
-const std::vector<wivObject_C*>& wivStore::FindLinks(int kind, int startKind, uint32_t startId) {
-    static const std::vector<wivObject_C*> kNone;
-    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return kNone;
+wivLinkList wivStore::FindLinks(int kind, int startKind, uint32_t startId) {
+    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return {};
     return m_links.Find(kind, startKind, startId);
 }
 
-const std::vector<wivObject_C*>& wivStore::FindLinksTo(int kind, int endKind, uint32_t endId) {
-    static const std::vector<wivObject_C*> kNone;
-    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return kNone;
+wivLinkList wivStore::FindLinksTo(int kind, int endKind, uint32_t endId) {
+    if (!IsOpen() || !IsLinkLayout(wivStore_GetLayout(this, kind))) return {};
     return m_links.FindTo(kind, endKind, endId);
 }
 
-const std::vector<wivObject_C*>& wivStore::FindProperties(int kind, int ownerKind,
-                                                          uint32_t ownerId) {
-    static const std::vector<wivObject_C*> kNone;
-    if (!IsOpen() || !IsPropertyLayout(wivStore_GetLayout(this, kind))) return kNone;
+wivLinkList wivStore::FindProperties(int kind, int ownerKind, uint32_t ownerId) {
+    if (!IsOpen() || !IsPropertyLayout(wivStore_GetLayout(this, kind))) return {};
     return m_links.FindRelated(wivLinkIndex_C::Key(kind, ownerKind, ownerId), OwnerKey);
 }
 
-const std::vector<wivObject_C*>& wivStore::FindViewPointsOf(uint32_t poiId) {
-    static const std::vector<wivObject_C*> kNone;
-    if (!IsOpen() || wivStore_GetLayout(this, kKindVP) != kLayoutVP) return kNone;
+wivLinkList wivStore::FindViewPointsOf(uint32_t poiId) {
+    if (!IsOpen() || wivStore_GetLayout(this, kKindVP) != kLayoutVP) return {};
     return m_links.FindRelated(wivLinkIndex_C::Key(kKindVP, kKindPOI, poiId), ShownPOIKey);
 }
 

@@ -76,14 +76,15 @@ class wivStore final : public wivStoreDBHost {
     }
 
     // The live link records of the kind (layouts 4 and 5) that start at the object, in id
-    // order; empty when not open or for a kind of another layout.
-    const std::vector<wivObject_C*>& FindLinks(int kind, int startKind, uint32_t startId);
+    // order (valid until the store next writes or deletes a record); empty when not open or for
+    // a kind of another layout.
+    wivLinkList FindLinks(int kind, int startKind, uint32_t startId);
     // The same for the link records that end at the object.
-    const std::vector<wivObject_C*>& FindLinksTo(int kind, int endKind, uint32_t endId);
+    wivLinkList FindLinksTo(int kind, int endKind, uint32_t endId);
     // The live properties of the kind (13, 14 or 15) that the object owns, in id order.
-    const std::vector<wivObject_C*>& FindProperties(int kind, int ownerKind, uint32_t ownerId);
+    wivLinkList FindProperties(int kind, int ownerKind, uint32_t ownerId);
     // The live view points that show the placemark, in id order.
-    const std::vector<wivObject_C*>& FindViewPointsOf(uint32_t poiId);
+    wivLinkList FindViewPointsOf(uint32_t poiId);
     // Enters a record just written in the index: a link under its ends, a property under its
     // owner, a view point under its placemark; other records are ignored.
     void NoteLink(wivObject_C* obj);

@@ -197,12 +197,16 @@ std::u16string wivLayout_CreateSql(const wivLayout& layout, const char16_t* tabl
     return sql;
 }
 
-std::u16string wivLayout_InsertSql(const wivLayout& layout, const char16_t* table) {
+std::u16string wivLayout_InsertSql(const wivLayout& layout, const char16_t* table, int rows) {
     std::u16string sql = u"INSERT INTO ";
     sql += table;
-    sql += u" VALUES (?, ?";
-    for (int i = 0; i < layout.count; ++i) sql += u", ?";
-    sql += u");";
+    sql += u" VALUES ";
+    for (int row = 0; row < rows; ++row) {
+        sql += row == 0 ? u"(?, ?" : u", (?, ?";
+        for (int i = 0; i < layout.count; ++i) sql += u", ?";
+        sql += u")";
+    }
+    sql += u";";
     return sql;
 }
 

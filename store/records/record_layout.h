@@ -47,8 +47,9 @@ const wivLayout* wivLayout_Get(int number);
 
 // "CREATE TABLE <table> (fID INT PRIMARY KEY, fZero INT, <column> <type>, ...);"
 std::u16string wivLayout_CreateSql(const wivLayout& layout, const char16_t* table);
-// "INSERT INTO <table> VALUES (?, ?, ...);" with one parameter a column, fID and fZero first.
-std::u16string wivLayout_InsertSql(const wivLayout& layout, const char16_t* table);
+// "INSERT INTO <table> VALUES (?, ?, ...);" with one parameter a column, fID and fZero first;
+// with rows, that many rows "(?, ...), (?, ...)" in one statement.
+std::u16string wivLayout_InsertSql(const wivLayout& layout, const char16_t* table, int rows = 1);
 // "UPDATE <table> SET fZero=?, <column>=?, ... WHERE fID=? ;"
 std::u16string wivLayout_UpdateSql(const wivLayout& layout, const char16_t* table);
 // Sets every column field to 0 or null but those kept on delete; run-time fields stay. Side

@@ -60,6 +60,11 @@ class quvoSqlite_C {
     // The statement whose row was just stepped, else null: for reading a row's many columns
     // without checking the state each time.
     sqlite3_stmt* RowStatement() const { return m_stmtState == kStepped ? m_stmt : nullptr; }
+    // The statement prepared and not yet stepped, for a caller that binds many parameters at
+    // once; null otherwise.
+    sqlite3_stmt* BindingStatement() const {
+        return m_stmtState == kPrepared ? m_stmt : nullptr;
+    }
     int32_t ColumnInt(int index);
     double ColumnDouble(int index);
     const char16_t* ColumnText(int index);

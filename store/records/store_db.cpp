@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -31,6 +32,8 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
     m_inTransaction = false;
     m_lost = false;
     m_summaryHolds = 0;
+    m_rowHolds = 0;
+    m_rowsFailed = false;
     m_kindCount = 0;
     m_entries.clear();
     m_store = store;
@@ -94,6 +97,9 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
 }
 
 void wivStoreDB::Close() {
+    // The rows that wait are written while their records still exist.
+    WriteAllWaiting();
+    m_rowHolds = 0;
     for (wivKindEntry& e : m_entries) e.pool.reset();
     if (m_db) {
         EndTransaction();
@@ -124,6 +130,7 @@ void wivStoreDB::EnsureTransaction() {
 }
 
 bool wivStoreDB::EndTransaction() {
+    if (!WriteAllWaiting()) return false;
     if (!m_inTransaction || !m_db) return true;
     const bool ok = Checked(m_db->Transaction(false));
     if (ok) m_inTransaction = false;
@@ -430,38 +437,41 @@ bool wivStoreDB::LoadInParallel(const std::vector<wivParallelKind>& kinds, int t
 // --- Writing rows --------------------------------------------------------------------------
 
 void wivStoreDB::BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first) {
+    // Bound straight on the statement: a track's points bind a dozen columns each.
+    sqlite3_stmt* stmt = m_db->BindingStatement();
+    if (!stmt) return;
     const wivLayout& layout = *entry.columns;
     for (int i = 0; i < layout.count; ++i) {
         const wivColumn& c = layout.columns[i];
         const int p = first + i;
         switch (c.fieldType) {
             case wivFieldType::kU32:
-                m_db->BindInt(p, static_cast<int32_t>(Field<uint32_t>(obj, c.offset)));
+                sqlite3_bind_int(stmt, p, static_cast<int32_t>(Field<uint32_t>(obj, c.offset)));
                 break;
             case wivFieldType::kI32:
-                m_db->BindInt(p, Field<int32_t>(obj, c.offset));
+                sqlite3_bind_int(stmt, p, Field<int32_t>(obj, c.offset));
                 break;
             case wivFieldType::kU8:
-                m_db->BindInt(p, Field<uint8_t>(obj, c.offset));
+                sqlite3_bind_int(stmt, p, Field<uint8_t>(obj, c.offset));
                 break;
             case wivFieldType::kU16:
-                m_db->BindInt(p, Field<uint16_t>(obj, c.offset));
+                sqlite3_bind_int(stmt, p, Field<uint16_t>(obj, c.offset));
                 break;
             case wivFieldType::kDouble:
-                m_db->BindDouble(p, Field<double>(obj, c.offset));
+                sqlite3_bind_double(stmt, p, Field<double>(obj, c.offset));
                 break;
             case wivFieldType::kMapPos:
-                m_db->BindDouble(p, Field<int32_t>(obj, c.offset));
+                sqlite3_bind_double(stmt, p, Field<int32_t>(obj, c.offset));
                 break;
             case wivFieldType::kText:
                 m_db->BindText(p, Field<const char16_t*>(obj, c.offset));  // null as NULL
                 break;
             case wivFieldType::kFlag:
-                m_db->BindInt(p, obj->m_flag);
+                sqlite3_bind_int(stmt, p, obj->m_flag);
                 break;
             case wivFieldType::kSide:
-                m_db->BindDouble(p,
-                                 entry.pool->SideValue(obj->m_ownId, static_cast<int>(c.offset)));
+                sqlite3_bind_double(stmt, p,
+                                    entry.pool->SideValue(obj->m_ownId, static_cast<int>(c.offset)));
                 break;
         }
     }
@@ -479,6 +489,9 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
     if (!e) return false;
     // Before the row changes: it still holds what the record was before the edit.
     if (m_journal) m_journal->NoteWrite(obj);
+    // The rows that wait go first; the update does not depend on them (a record whose row
+    // still waits gets it with the fields it has then).
+    WriteAllWaiting();
     if (!Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->updateStmt)) return false;
@@ -489,19 +502,88 @@ bool wivStoreDB::UpdateRow(wivObject_C* obj) {
 }
 
 bool wivStoreDB::InsertRow(wivObject_C* obj) {
-    const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
-    if (!e || !Writable() || obj->m_ownId <= e->storedRows) return false;
+    const int i = obj ? EntryIndex(obj->m_kind) : 0;
+    if (i == 0 || !Writable() || obj->m_ownId <= m_entries[i].storedRows) return false;
+    wivKindEntry& e = m_entries[i];
+    if (m_rowHolds > 0) {
+        e.waiting.push_back(obj);
+        // A failed write leaves the row waiting with the others (m_rowsFailed).
+        if (e.waiting.size() >= static_cast<size_t>(kRowsAtOnce)) WriteWaiting(e);
+        return true;
+    }
     EnsureTransaction();
-    if (!m_db->PrepareKept(e->insertStmt)) return false;
-    m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
-    m_db->BindInt(2, obj->m_deleted);
-    BindRow(*e, obj, 3);
+    if (!m_db->PrepareKept(e.insertStmt)) return false;
+    BindNewRow(e, obj, 1);
     return StepOnce();
 }
 
+void wivStoreDB::BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, int first) {
+    sqlite3_stmt* stmt = m_db->BindingStatement();
+    if (!stmt) return;
+    sqlite3_bind_int(stmt, first, static_cast<int32_t>(obj->m_ownId));
+    sqlite3_bind_int(stmt, first + 1, obj->m_deleted);
+    BindRow(entry, obj, first + 2);
+}
+
+bool wivStoreDB::WriteWaiting(wivKindEntry& e) {
+    if (e.waiting.empty()) return true;
+    if (!Writable()) {
+        m_rowsFailed = true;
+        return false;
+    }
+    EnsureTransaction();
+    const size_t count = e.waiting.size();
+    const size_t perStatement = static_cast<size_t>(kRowsAtOnce);
+    size_t written = 0;
+    bool ok = true;
+    while (ok && count - written >= perStatement) {
+        if (e.insertManyStmt < 0)
+            e.insertManyStmt = m_db->Keep(wivLayout_InsertSql(*e.columns, e.tableName, kRowsAtOnce));
+        ok = m_db->PrepareKept(e.insertManyStmt);
+        const int perRow = e.columns->count + 2;
+        for (size_t r = 0; ok && r < perStatement; ++r)
+            BindNewRow(e, e.waiting[written + r], static_cast<int>(r) * perRow + 1);
+        ok = ok && StepOnce();
+        if (ok) written += perStatement;
+    }
+    for (; ok && written < count; ++written) {
+        ok = m_db->PrepareKept(e.insertStmt);
+        if (ok) BindNewRow(e, e.waiting[written], 1);
+        ok = ok && StepOnce();
+    }
+    // A statement that failed wrote none of its rows: those wait on, their records live in
+    // memory, and the next use of the database tries again. A commit cannot happen before they
+    // are written (EndTransaction), so the file never holds the store without them.
+    e.waiting.erase(e.waiting.begin(), e.waiting.begin() + static_cast<long>(written));
+    if (!ok) m_rowsFailed = true;
+    return ok;
+}
+
+bool wivStoreDB::WriteAllWaiting() {
+    bool ok = true;
+    for (wivKindEntry& e : m_entries) {
+        if (!e.waiting.empty()) ok = WriteWaiting(e) && ok;
+    }
+    m_rowsFailed = !ok;
+    return ok;
+}
+
+bool wivStoreDB::ReleaseNewRows() {
+    if (m_rowHolds == 0 || --m_rowHolds > 0) return true;
+    return WriteAllWaiting();
+}
+
 bool wivStoreDB::DeleteRow(int kind, uint32_t id) {
-    const wivKindEntry* e = GetEntry(kind);
-    if (!e || !Writable()) return false;
+    const int i = EntryIndex(kind);
+    if (i == 0) return false;
+    wivKindEntry* e = &m_entries[i];
+    // A row that still waits is not written at all.
+    std::vector<wivObject_C*>& waiting = e->waiting;
+    waiting.erase(std::remove_if(waiting.begin(), waiting.end(),
+                                 [id](const wivObject_C* obj) { return obj->m_ownId == id; }),
+                  waiting.end());
+    WriteAllWaiting();
+    if (!Writable()) return false;
     EnsureTransaction();
     if (!m_db->PrepareKept(e->deleteStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(id));
@@ -511,6 +593,8 @@ bool wivStoreDB::DeleteRow(int kind, uint32_t id) {
 bool wivStoreDB::ReadStoredRow(const wivObject_C* obj, wivObject_C* into, double* sides,
                                bool* deleted) {
     const wivKindEntry* e = obj ? GetEntry(obj->m_kind) : nullptr;
+    // A row that waits and cannot be written yet is not found.
+    if (e) WriteAllWaiting();
     if (!e || !Writable() || !m_db->PrepareKept(e->selectStmt)) return false;
     m_db->BindInt(1, static_cast<int32_t>(obj->m_ownId));
     bool row = false;

@@ -39,6 +39,10 @@ struct wivKindEntry {
     int deleteStmt = -1;
     // The summary row waits for the release of a hold (wivStoreDB::HoldSummaryRows).
     bool summaryDue = false;
+    // New records whose rows wait to be written together (wivStoreDB::HoldNewRows), and the
+    // kept statement that writes wivStoreDB::kRowsAtOnce of them.
+    std::vector<wivObject_C*> waiting;
+    int insertManyStmt = -1;
 };
 
 using wivObjList = utList_C<wivObject_C*>;
@@ -84,6 +88,18 @@ class wivStoreDB {
     // once a record. False when a row could not be written.
     void HoldSummaryRows() { ++m_summaryHolds; }
     bool ReleaseSummaryRows();
+    // While held (holds nest), InsertRow only notes the new record, and its row is written with
+    // kRowsAtOnce of its kind in one statement, which costs a fraction of as many single ones;
+    // any other use of the database, and the release of the last hold, writes first what
+    // waits. Rows that could not be written wait on, their records live in memory, and every
+    // later use of the database tries them again; nothing is committed until they are written,
+    // so a failed write loses no change made before it, and every counted id gets its row once
+    // there is room. Release is false when a row could not be written, and RowsFailed tells
+    // the writer of many rows to stop early.
+    bool RowsFailed() const { return m_rowsFailed; }
+    static constexpr int kRowsAtOnce = 16;
+    void HoldNewRows() { ++m_rowHolds; }
+    bool ReleaseNewRows();
     void EnsureTransaction();
     // COMMIT; false when it failed. A COMMIT kept out by another connection's lock leaves the
     // transaction open for the next try.
@@ -157,6 +173,8 @@ class wivStoreDB {
     // loaded the one way (their pools are then reset by that load).
     bool LoadInParallel(const std::vector<wivParallelKind>& kinds, int threads);
     void BindRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
+    // The same with the record's id and deleted flag before its columns.
+    void BindNewRow(const wivKindEntry& entry, const wivObject_C* obj, int first);
     bool RunSummaryUpdate(int entry);
     void SetMessage(const std::u16string& text);
     // The pooled copy of a text of the store; null without a string pool.
@@ -167,6 +185,10 @@ class wivStoreDB {
     bool Writable() const { return m_db && !m_lost; }
     // Runs the prepared row statement and finalizes it.
     bool StepOnce();
+    // Writes the rows of the new records that wait, of the kind or of every kind; false when
+    // some could not be written (they wait on).
+    bool WriteWaiting(wivKindEntry& entry);
+    bool WriteAllWaiting();
     class Query;
     // Runs the statement with the query's parameters and appends the records of the ids.
     int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query);
@@ -188,6 +210,9 @@ class wivStoreDB {
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
     wivStoreJournal* m_journal = nullptr;
     int m_summaryHolds = 0;
+    int m_rowHolds = 0;
+    // The last write of waiting rows failed: they still wait.
+    bool m_rowsFailed = false;
     int m_loadThreads = 1;
     std::unique_ptr<quvoSqlite_C> m_db;
 };

@@ -69,7 +69,9 @@ const char16_t* OrderPart(int layout) {
 
 int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query) {
     wivKindPool_C* pool = GetPool(kind);
+    // The rows of new records that wait are found too (as far as they can be written).
     if (!m_db || !pool) return 0;
+    WriteAllWaiting();
     EnsureTransaction();
     if (!m_db->Prepare(sql)) return 0;
     query.Bind(*m_db);

@@ -3,6 +3,7 @@
 // heights, its top speed and its moving and stopped time.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +20,18 @@ constexpr double kTrackMovingSpeed = 1.0;
 
 inline bool IsTrackBaroHeight(double metres) {
     return metres > kTrackBaroNoise || metres < -kTrackBaroNoise;
+}
+
+// The height of a track point as every figure of the track counts it: the barometric one in a
+// barometric track, else the GPS one. False when the point has none: a GPS height of -3000 m or
+// below (the store's no-value marker among them, or not a number), a barometric height of 0
+// (what a logger without a barometer, or a GPX point without "ele", leaves there).
+inline bool TrackHeightOf(const TrackSample& point, bool barometric, double* metres) {
+    const double height = barometric ? point.baroAltitude : point.pos.alt;
+    if (barometric ? height == 0 || std::isnan(height) : !(height > kGeoMissingAltitude))
+        return false;
+    *metres = height;
+    return true;
 }
 
 // False for a speed below 0, above the ceiling, or not a number.

@@ -16,11 +16,6 @@ constexpr double kKeyAltitudeStep = 3.0;
 constexpr double kGradeDistanceKm = 0.1;
 constexpr double kMaxGrade = 30.0;
 
-double ProfileAltitude(const TrackSample& s, bool barometric) {
-    const double alt = barometric ? s.baroAltitude : s.pos.alt;
-    return alt < kGeoMissingAltitude ? 0.0 : alt;
-}
-
 // Where the track has no time for its first points, they take the first time there is, so that
 // elapsed times start at 0.
 int64_t FirstTime(const TrackSample* s, size_t n) {
@@ -37,16 +32,29 @@ bool IsBarometric(const TrackSample* s, size_t n) {
     return false;
 }
 
+// The first height of the track, 0 when it has none.
+double FirstHeight(const TrackSample* s, size_t n, bool barometric) {
+    double height = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (TrackHeightOf(s[i], barometric, &height)) return height;
+    }
+    return 0;
+}
+
 // The key points of the altitude smoothing over a track of totalKm: each point in order with
 // its altitude, whether it is a key point, and the altitude of the key point it is held at
-// (its own for a key point).
+// (its own for a key point). A point without a height has the last height before it (the
+// track's first height before that): it neither climbs nor descends, nor does it turn the
+// climb, where taking its missing height for sea level would add the whole height of the track
+// to both the ascent and the descent.
 template <class Visit>
 void WalkKeyPoints(const TrackSample* s, size_t n, bool barometric, double totalKm, Visit visit) {
     const double limit = totalKm < kShortTrackKm ? kShortTrackKeyDistanceKm : kMinKeyDistanceKm;
     size_t anchor = 0;
-    double anchorAltitude = n > 0 ? ProfileAltitude(s[0], barometric) : 0;
+    double altitude = FirstHeight(s, n, barometric);
+    double anchorAltitude = altitude;
     for (size_t i = 0; i < n; ++i) {
-        const double altitude = ProfileAltitude(s[i], barometric);
+        TrackHeightOf(s[i], barometric, &altitude);
         const double rise = altitude - anchorAltitude;
         const bool key = wivGeoPos_DistanceKm(s[anchor].pos, s[i].pos) > limit ||
                          rise > kKeyAltitudeStep || rise < -kKeyAltitudeStep || i == n - 1;
@@ -60,7 +68,8 @@ void WalkKeyPoints(const TrackSample* s, size_t n, bool barometric, double total
 
 void MarkKeyPoints(const TrackSample* s, TrackProfilePoint* p, size_t n, bool barometric) {
     WalkKeyPoints(s, n, barometric, p[n - 1].distance,
-                  [p](size_t i, double, bool key, double held) {
+                  [p](size_t i, double altitude, bool key, double held) {
+                      p[i].altitude = altitude;
                       p[i].key = key ? 1 : 0;
                       p[i].heldAltitude = held;
                   });
@@ -145,10 +154,10 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
         p[i].waypoint = s[i].waypoint;
         p[i].speed = speed;
         p[i].elapsed = i == 0 ? 0 : TrackTimeSpan(first, time);
-        p[i].altitude = ProfileAltitude(s[i], barometric);
         p[i].distance =
             i == 0 ? 0 : p[i - 1].distance + wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
     }
+    // The altitudes first: the grades are taken between them.
     MarkKeyPoints(s, p.get(), n, barometric);
     ComputeGrades(s, p.get(), n);
     ComputeClimb(p.get(), n);

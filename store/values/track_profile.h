@@ -36,7 +36,7 @@ struct TrackProfilePoint {
     double distance;      // km from the first point along the track
     double speed;         // logged km/h (a point without a record repeats the one before)
     uint8_t key;          // 1 for a key point of the altitude smoothing
-    double altitude;      // metres; values below -3000 are 0
+    double altitude;      // metres; a point without a height holds the last before it
     double heldAltitude;  // the altitude of the most recent key point
     double grade;         // percent, within [-30, 30]
     double ascent;        // metres climbed since the start

@@ -794,4 +794,79 @@ TEST(GpxReader, SpeedsFromTheStepsToTheNeighbours) {
     EXPECT_EQ(apart.GetAt(1).speed, 0);
 }
 
+// Heart rate, cadence and temperature of sport devices: the track point extension namespace in
+// either version, known by its name whatever prefix a file gives it (or as the default namespace
+// of the extension element), never by a prefix alone. Where a point has both forms, the one that
+// comes first gives each value.
+TEST(GpxReader, SensorValuesOfTheTrackPointExtension) {
+    testsupport::TempFolder dir;
+    const std::string v1 = "http://www.example.com/xmlschemas/TrackPointExtension/v1";
+    const std::string v2 = "https://www.example.org/xmlschemas/TrackPointExtension/v2";
+    const std::string values = "<atemp>21.5</atemp><hr>141</hr><cad>86</cad>";
+    // The values with the prefix before every name.
+    const auto prefixed = [&values](const std::string& prefix) {
+        std::string text;
+        for (size_t i = 0; i < values.size(); ++i) {
+            text += values[i];
+            if (values[i] == '<') text += values[i + 1] == '/' ? "/" + prefix + ":" : prefix + ":";
+            if (values[i] == '<' && values[i + 1] == '/') ++i;
+        }
+        return text;
+    };
+    const auto point = [](const std::string& extensions) {
+        return Trkpt(kAt, kTime + "<extensions>" + extensions + "</extensions>");
+    };
+    const struct {
+        const char* what;
+        std::string root;  // declarations on the root
+        std::string point;
+        double temperature, heartRate, cadence;
+    } cases[] = {
+        {"v1 under the usual prefix", " xmlns:gpxtpx=\"" + v1 + "\"",
+         point("<gpxtpx:TrackPointExtension>" + prefixed("gpxtpx") +
+               "</gpxtpx:TrackPointExtension>"),
+         21.5, 141, 86},
+        {"v2 under another prefix", " xmlns:ns3=\"" + v2 + "\"",
+         point("<ns3:TrackPointExtension>" + prefixed("ns3") + "</ns3:TrackPointExtension>"), 21.5,
+         141, 86},
+        {"declared on the extension element as its default namespace", "",
+         point("<TrackPointExtension xmlns=\"" + v1 + "\">" + values + "</TrackPointExtension>"),
+         21.5, 141, 86},
+        {"declared on the point", "",
+         Trkpt(kAt + " xmlns:t=\"" + v2 + "\"", kTime + "<extensions><t:TrackPointExtension>" +
+                                                    prefixed("t") +
+                                                    "</t:TrackPointExtension></extensions>"),
+         21.5, 141, 86},
+        {"the usual prefix for another namespace", " xmlns:gpxtpx=\"http://www.example.com/x/v1\"",
+         point("<gpxtpx:TrackPointExtension>" + prefixed("gpxtpx") +
+               "</gpxtpx:TrackPointExtension>"),
+         0, 0, 0},
+        {"our own form first", " xmlns:tp=\"" + v1 + "\"",
+         point("<bpm>120</bpm><tp:TrackPointExtension>" + prefixed("tp") +
+               "</tp:TrackPointExtension><temp>3</temp>"),
+         21.5, 120, 86},
+        {"the extension first", " xmlns:tp=\"" + v1 + "\"",
+         point("<tp:TrackPointExtension>" + prefixed("tp") +
+               "</tp:TrackPointExtension><bpm>120</bpm><rpm>70</rpm>"),
+         21.5, 141, 86},
+    };
+    for (const auto& c : cases) {
+        const std::string usual = point("<gpxtpx:TrackPointExtension>" + prefixed("gpxtpx") +
+                                        "</gpxtpx:TrackPointExtension>");
+        std::string text = Gpx(Track(c.point) + Track(usual));
+        text.replace(text.find("<gpx ") + 4, 0, c.root);
+        LogPointBuf_C points(false);
+        ASSERT_EQ(ReadText(dir, text, points), 0) << c.what;
+        ASSERT_EQ(points.GetCount(), 2) << c.what;
+        const LogPoint_S& p = points.GetAt(0);
+        EXPECT_EQ(p.temperature, c.temperature) << c.what;
+        EXPECT_EQ(p.heartRate, c.heartRate) << c.what;
+        EXPECT_EQ(p.cadence, c.cadence) << c.what;
+        // A declaration goes out of scope with its element; the prefix alone means nothing.
+        EXPECT_EQ(points.GetAt(1).heartRate,
+                  c.root.find("gpxtpx=\"" + v1) != std::string::npos ? 141 : 0)
+            << c.what;
+    }
+}
+
 }  // namespace

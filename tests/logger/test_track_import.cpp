@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "logger/track_import.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
 #include "store/records/object_records.h"
+#include "store/records/object_store.h"
+#include "store/records/store_db.h"
 #include "tests/logger/conversion_fixture.h"
 #include "tests/support/utf_text.h"
 
@@ -167,4 +172,107 @@ TEST_F(TrackImportTest, PlacemarksLinkWhereTheSearchPutsThem) {
     EXPECT_EQ(imported[0], "0:P0 3:P1 4:P2 9:P4 9:P3 17:P5 29:P6 ");
 }
 
+// Rows of the tables a track of named points fills, read on the store's own connection.
+int TrackRows(sqlite3* connection) {
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(connection,
+                       "SELECT (SELECT count(*) FROM POI) + (SELECT count(*) FROM WP) + (SELECT "
+                       "count(*) FROM Line) + (SELECT count(*) FROM PropInt) + (SELECT count(*) "
+                       "FROM VP) + (SELECT count(*) FROM GPSLog) + (SELECT count(*) FROM VStyle) "
+                       "+ (SELECT count(*) FROM VSTag);",
+                       -1, &count, nullptr);
+    const int rows = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : -1;
+    sqlite3_finalize(count);
+    return rows;
+}
+
+// A project file of its own holding a track of named points, made by the import or point by
+// point through the store's single creators; how many rows its connection wrote again while
+// they were made (changed rows beyond the new ones).
+struct NamedTrack {
+    std::string path;
+    int rewrites = 0;
+};
+
+NamedTrack MakeNamedTrack(const testsupport::TempFolder& dir, const std::string& name, int points,
+                          bool byImport) {
+    NamedTrack made{dir.File(name), 0};
+    wivProjectDB db;
+    EXPECT_TRUE(wivProjectDB_Open(&db, storetest::U16(made.path).c_str()));
+    wivType_C* lineType = FindOrCreateRouteType(&db);
+    wivType_C* poiType = FindOrCreatePlaceMarkTypeIn(&db);
+    EXPECT_TRUE(wivProjectDB_Commit(&db));
+    sqlite3* connection = db.GetStore()->GetDB()->GetConnection()->GetHandle();
+    const int changes = sqlite3_total_changes(connection);
+    const int rows = TrackRows(connection);
+    LogImportTarget target;
+    target.db = &db;
+    target.lineType = lineType;
+    target.poiType = poiType;
+    LogTrackImport import(target, nullptr, nullptr);
+    int32_t colour = 0;
+    wivLine_C* line = byImport ? nullptr : CreateTrackLine(&db, lineType, u"Named", k1000, colour);
+    if (byImport) {
+        EXPECT_TRUE(import.BeginLine(u"Named", k1000));
+    }
+    wivWayPoint_C* last = nullptr;
+    for (int i = 0; i < points; ++i) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 8 + i * 0.001, 47, 400 + i);
+        const std::u16string pointName = u"TP" + testsupport::U(std::to_string(i));
+        const int64_t seconds = k1000 + i;
+        if (byImport) {
+            TrackPointValues values;
+            values.seconds = seconds;
+            values.speed = 4;
+            values.heartRate = 120 + i;
+            LogPoiValues poi;
+            poi.name = pointName.c_str();
+            poi.wp = import.AddPoint(pos, values);
+            poi.pos = pos;
+            poi.seconds = &seconds;
+            EXPECT_NE(import.AddPoi(poi), nullptr);
+            continue;
+        }
+        wivNewWayPoint spec;
+        spec.line = line;
+        spec.pos = pos;
+        spec.order = i;
+        spec.values.bpm = 120 + i;
+        wivLogValues log;
+        uint32_t time[2];
+        LogTimeToFileTime(seconds, time);
+        log.timeHigh = time[0];
+        log.timeLow = time[1];
+        log.speed = 4;
+        last = wivWayPoint_CreateWithLog(&db, spec, last, log);
+        EXPECT_NE(CreateLogPOIOfType(&db, poiType, pointName.c_str(), last, pos, time), nullptr);
+    }
+    wivObjList lines;
+    if (byImport) {
+        import.Finish(lines);
+    } else {
+        import.Abandon();
+        wivLine_ComputeLevels(line);
+    }
+    made.rewrites = sqlite3_total_changes(connection) - changes - (TrackRows(connection) - rows);
+    EXPECT_TRUE(wivProjectDB_Commit(&db));
+    return made;
+}
+
+// The import writes each row of a named point once (the waypoint and its logger record, the
+// placemark, its view point, its style with the icon, its start time): the rows it writes again
+// are the few of the whole track (its line, the summary), however many points it has. The file
+// holds exactly what the store's single creators make point by point.
+TEST(TrackImportRows, ANamedPointIsWrittenOnceAndReadsAsMadeOneByOne) {
+    testsupport::TempFolder dir;
+    const NamedTrack oneByOne = MakeNamedTrack(dir, "single.ulvom", 30, false);
+    const NamedTrack imported = MakeNamedTrack(dir, "import.ulvom", 30, true);
+    EXPECT_EQ(storetest::Sqlite3Tool(imported.path, ".dump"),
+              storetest::Sqlite3Tool(oneByOne.path, ".dump"));
+    EXPECT_EQ(imported.rewrites, MakeNamedTrack(dir, "short.ulvom", 5, true).rewrites);
+    EXPECT_LT(imported.rewrites, 16);
+    // Point by point, rows of every point are written twice.
+    EXPECT_GE(oneByOne.rewrites, 2 * 30);
+}
 }  // namespace

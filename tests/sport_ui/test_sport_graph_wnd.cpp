@@ -69,11 +69,12 @@ std::vector<wivWayPoint_C*> WayPoints(const wivLine_C* line) {
 
 TEST_F(SportGraphWndTest, SamplesFollowTheActivitysProfileAndMarksSitOnThem) {
     // {second, step north, GPS altitude, barometric altitude, speed, bpm, rpm, logged}
-    const std::vector<TrackPoint> points = {{0, 0, 400, 0, 6},
+    // A barometric 0 is no height: every logged point has one.
+    const std::vector<TrackPoint> points = {{0, 0, 400, 1, 6},
                                             {60, 1, 420, 0, 8, 0, 0, false},
-                                            {120, 3, 440, 5, 12},
-                                            {180, 6, 400, 0, 20},
-                                            {240, 10, 400, 0, 20}};
+                                            {120, 3, 440, 8, 12},
+                                            {180, 6, 400, 1, 20},
+                                            {240, 10, 400, 1, 20}};
     wivLine_C* line = Track(u"Ride", 130000000000000000ULL, points);
     CSportTrack* activity = user->AddActivity(line, u"Trips", 0, false);
     const std::vector<wivWayPoint_C*> waypoints = WayPoints(line);

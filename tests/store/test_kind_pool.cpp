@@ -152,6 +152,21 @@ TEST(KindPool, RecordsAcrossTheLoadedBlockBorder) {
     EXPECT_EQ(pool.GetPlacedCount(), 3u);
     EXPECT_TRUE(pool.Withdraw(fourth));
     EXPECT_EQ(pool.Find(4), nullptr);
-    EXPECT_EQ(pool.Create(&reused)->m_id, 4u);
+    // Whoever still holds the withdrawn record finds it deleted, not made again.
+    wivObject_C* fourthAgain = pool.Create(&reused);
+    ASSERT_NE(fourthAgain, nullptr);
+    EXPECT_EQ(fourthAgain->m_id, 4u);
+    EXPECT_NE(fourthAgain, fourth);
+    EXPECT_TRUE(fourth->m_deleted);
+    EXPECT_EQ(pool.Find(4), fourthAgain);
     EXPECT_EQ(pool.Count(false), 4u);
+    // Withdrawn once more, the id's record moves again; its neighbours stay where they are.
+    wivObject_C* fifth = pool.Create(&reused);
+    ASSERT_TRUE(pool.Withdraw(fifth));
+    ASSERT_TRUE(pool.Withdraw(fourthAgain));
+    EXPECT_TRUE(fourthAgain->m_deleted);
+    wivObject_C* fourthThird = pool.Create(&reused);
+    EXPECT_NE(fourthThird, fourthAgain);
+    EXPECT_EQ(pool.Find(4), fourthThird);
+    EXPECT_EQ(pool.Find(3), again);
 }

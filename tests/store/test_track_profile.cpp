@@ -42,9 +42,62 @@ TEST(TrackProfile, DistancesTimesAndAltitudes) {
     EXPECT_EQ(p[1].elapsed, 0);
     EXPECT_EQ(p[1].speed, 5);
     EXPECT_EQ(p[2].elapsed, 90 * kTicksPerSecond);
-    EXPECT_EQ(p[1].altitude, 0);  // below -3000 counts as 0
+    EXPECT_EQ(p[1].altitude, 100);  // no height (-3000 or below): the one before holds
     EXPECT_EQ(p[2].altitude, 120);
     EXPECT_EQ(BuildTrackProfile(nullptr, 0), nullptr);
+}
+
+// A point without a height (GPS -3000 m or below; a barometric 0 in a barometric track, which a
+// GPX point without "ele" leaves) climbs as if it had the height before it, the track's first
+// height for the points before that: never from or to sea level. Its climb equals that of the
+// track with those heights filled in, wherever the points lie.
+TEST(TrackProfile, PointsWithoutAHeightHoldTheHeightBeforeThem) {
+    const double kNone = -1;
+    const struct {
+        const char* what;
+        std::vector<double> heights;  // kNone: missing; a point every 40 m north
+        bool barometric;
+    } cases[] = {
+        {"first missing", {kNone, 60, 66, 71, 64, 58, 63, 78, 70}, false},
+        {"first two missing, barometric", {kNone, kNone, 60, 66, 71, 64, 58, 78, 70}, true},
+        {"gaps within", {48, 55, kNone, 61, kNone, kNone, 52, 56, 49}, false},
+        {"gaps within, barometric", {48, 55, kNone, 61, kNone, 52, 56, kNone, 49}, true},
+        {"last missing", {48, 55, 61, 52, 56, 49, kNone}, true},
+    };
+    for (const auto& c : cases) {
+        tracktest::Track holes, filled;
+        double held = 0;
+        for (double h : c.heights) {
+            if (h != kNone) {
+                held = h;
+                break;
+            }
+        }
+        for (size_t i = 0; i < c.heights.size(); ++i) {
+            const double h = c.heights[i];
+            if (h != kNone) held = h;
+            for (tracktest::Track* t : {&holes, &filled}) {
+                const bool hole = t == &holes && h == kNone;
+                t->At(0.04 * i, 0, 10.0 * i, 5, c.barometric ? 400 : hole ? -5000 : held);
+                t->samples.back().baroAltitude = !c.barometric ? 0 : hole ? 0 : held;
+            }
+        }
+        const auto p = holes.Profile();
+        const auto q = filled.Profile();
+        for (size_t i = 0; i < holes.Size(); ++i) {
+            EXPECT_EQ(p[i].altitude, q[i].altitude) << c.what << " #" << i;
+            EXPECT_EQ(p[i].key, q[i].key) << c.what << " #" << i;
+            EXPECT_EQ(p[i].grade, q[i].grade) << c.what << " #" << i;
+        }
+        const size_t last = holes.Size() - 1;
+        EXPECT_EQ(p[last].ascent, q[last].ascent) << c.what;
+        EXPECT_EQ(p[last].descent, q[last].descent) << c.what;
+        const TrackClimb climb = ComputeTrackClimb(holes.samples.data(), holes.Size());
+        EXPECT_EQ(climb.ascent, q[last].ascent) << c.what;
+        EXPECT_EQ(climb.descent, q[last].descent) << c.what;
+        // Taken for sea level, the first missing height alone would have climbed 60 m.
+        EXPECT_LT(climb.ascent, 40) << c.what;
+    }
 }
 
 TEST(TrackProfile, BarometricAltitudesWinWhenAnyIsAwayFromZero) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "store/objects/poi.h"
 #include "store/objects/waypoint_batch.h"
 #include "store/records/store_db.h"
 #include "tests/store/line_test_util.h"
@@ -102,4 +103,63 @@ TEST(WayPointBatch, WritesWhatPointByPointCreationWrites) {
     batched.Reopen();
     wivLine_C* older = static_cast<wivLine_C*>(wivStore_FirstObject(batched.store(), kKindLine));
     EXPECT_EQ(linetest::ChainOf(older).size(), 3u + 120 + 50);
+}
+
+// A write of waiting rows that fails (the disk full) loses nothing: the changes made since the
+// last save stay, the rows that could not be written wait in memory, no save happens without
+// them, and once there is room again the save writes them and the file holds every record.
+TEST(WayPointBatch, AFailedWriteLosesNoUnsavedChange) {
+    Project p;
+    wivLine_C* saved = p.NewLine(u"Saved");
+    p.Append(saved, {{7.0, 46.0}, {7.1, 46.1}});
+    ASSERT_TRUE(wivProjectDB_Commit(&p.db));
+    // Not saved yet.
+    wivLine_C* unsaved = p.NewLine(u"Unsaved");
+    p.Append(unsaved, {{8.0, 47.0}, {8.1, 47.1}, {8.2, 47.2}});
+    wivLine_C* batched = p.NewLine(u"Batched");
+    sqlite3* handle = p.store()->GetDB()->GetConnection()->GetHandle();
+    // The file may grow no further.
+    sqlite3_stmt* pages = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle, "PRAGMA page_count", -1, &pages, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
+    const std::string limit = std::to_string(sqlite3_column_int(pages, 0));
+    sqlite3_finalize(pages);
+    ASSERT_EQ(sqlite3_exec(handle, ("PRAGMA max_page_count=" + limit).c_str(), nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    wivWayPointBatch_C batch(&p.db);
+    wivLogValues log;
+    log.timeHigh = 30000000;
+    constexpr int kMost = 20000;
+    int made = 0;
+    for (; made < kMost; ++made) {
+        wivNewWayPoint spec{batched, Px(made, 0), Pos(9.0 + made * 1e-5, 48.0)};
+        spec.order = made;
+        if (!batch.Append(spec, &log)) break;
+    }
+    ASSERT_LT(made, kMost);
+    EXPECT_FALSE(batch.Finish());
+    // The open transaction kept what came before the failure.
+    EXPECT_TRUE(sqlite3_get_autocommit(handle) == 0);
+    EXPECT_FALSE(wivProjectDB_Commit(&p.db));
+    ASSERT_EQ(sqlite3_exec(handle, "PRAGMA max_page_count=1073741823", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const int points = storetest::LiveObjects(p.store(), kKindWP);
+    const int logs = storetest::LiveObjects(p.store(), kKindGPSLog);
+    EXPECT_EQ(points, 2 + 3 + static_cast<int>(linetest::ChainOf(batched).size()));
+    ASSERT_TRUE(wivProjectDB_Commit(&p.db));
+    p.Reopen();
+    EXPECT_EQ(storetest::LiveObjects(p.store(), kKindWP), points);
+    EXPECT_EQ(storetest::LiveObjects(p.store(), kKindGPSLog), logs);
+    std::vector<std::string> names;
+    for (wivObject_C* obj = wivStore_FirstObject(p.store(), kKindLine); obj;
+         obj = wivStore_NextObject(p.store(), obj)) {
+        auto* line = static_cast<wivLine_C*>(obj);
+        names.push_back(storetest::Narrow(wivObj_GetName(line)));
+        linetest::ExpectTreeMatchesChain(line);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Saved", "Unsaved", "Batched"}));
+    EXPECT_EQ(storetest::Sqlite3Tool(p.dir.File("ulvouser.poi"),
+                                     "SELECT count(*) FROM WP WHERE fZero = 0;"),
+              std::to_string(points) + "\n");
 }

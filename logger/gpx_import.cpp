@@ -1,0 +1,57 @@
+#include "logger/gpx_import.h"
+
+#include "logger/gpx_log_reader.h"
+#include "logger/log_point.h"
+#include "logger/log_point_conversion.h"
+#include "logger/log_record.h"
+
+namespace {
+
+// The points of the file converted as the reader hands them on; the texts of extension elements
+// that the conversion never reads are not kept.
+class ImportSink : public GpxPointSink {
+  public:
+    ImportSink(const LogPointsOptions& options, wivObjList& pois)
+        : m_conversion(options, LogWindowStartLocal(), pois) {}
+
+    LogPointConversion& Conversion() { return m_conversion; }
+    // The activity of the first track or route that had points, 1 without one.
+    int Activity() const { return m_activity; }
+
+    void BeginTrack() override { m_trackPoints = 0; }
+    bool Add(LogPoint_S&& point) override {
+        if (point.kind != LogPoint_S::kWayPoint) ++m_trackPoints;
+        return m_conversion.Take(point, m_index++, 0, false);
+    }
+    void EndTrack(const char16_t* name, int32_t activity, LogPoint_S::ExtensionPairs&&) override {
+        if (m_trackPoints == 0) return;
+        if (!m_activitySeen) m_activity = activity;
+        m_activitySeen = true;
+        m_conversion.NameTrack(name);
+    }
+    bool KeepsExtensionPairs() const override { return false; }
+
+  private:
+    LogPointConversion m_conversion;
+    int32_t m_index = 0;
+    int32_t m_trackPoints = 0;
+    int m_activity = 1;
+    bool m_activitySeen = false;
+};
+
+}  // namespace
+
+LoggerResult GpxImport_Read(const char16_t* path, const LogPointsOptions& options,
+                            wivObjList& lines, wivObjList& pois, int& activity,
+                            GpxReadNotes* notes) {
+    ImportSink sink(options, pois);
+    const LoggerResult read = GpxReader_ReadInto(path, sink, notes);
+    LogPointConversion& conversion = sink.Conversion();
+    // The conversion's own stop (a track the store refused) is its result, not the file's.
+    if (read != kLoggerDone && conversion.Result() == kLogImportDone) {
+        conversion.Undo();
+        return read;
+    }
+    activity = sink.Activity();
+    return conversion.Finish(lines);
+}

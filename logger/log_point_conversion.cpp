@@ -1,0 +1,122 @@
+#include "logger/log_point_conversion.h"
+
+#include "base/wide_string.h"
+#include "logger/log_point.h"
+#include "store/objects/delete_cascade.h"
+#include "store/objects/poi.h"
+#include "store/projects/log_poi.h"
+#include "store/values/time_value.h"
+
+namespace {
+
+std::u16string TrackName(const LogPoint_S& p) {
+    if (p.trackName && p.trackName[0]) return p.trackName.get();
+    if (p.time == 0) return u"Track";
+    wivTime t;
+    t.TimeToFileTime(p.time, 0);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    t.GetUtcFields(&year, &month, &day, &hour, &minute, &second, 0);
+    quvoWStr_C name;
+    name.Format(u"Track%d/%02d/%02d_%02d:%02d", year, month, day, hour, minute);
+    return name.GetBuffer();
+}
+
+std::u16string PoiName(const LogPoint_S& p) {
+    if (p.name) return p.name.get();
+    return LogPoiName(p.lat, p.lon, p.elevation);
+}
+
+// The point as a point of interest of the name.
+LogPoiValues PoiOf(const LogPoint_S& p, const std::u16string& name, const wivGeoPos& pos,
+                   wivWayPoint_C* wp) {
+    LogPoiValues poi;
+    poi.name = name.c_str();
+    poi.description = p.desc.get();
+    poi.placemarkType = p.extType.get();
+    poi.wp = wp;
+    poi.pos = pos;
+    poi.seconds = p.time > 0 ? &p.time : nullptr;
+    return poi;
+}
+
+}  // namespace
+
+LogPointConversion::LogPointConversion(const LogPointsOptions& options, int64_t windowStart,
+                                       wivObjList& pois)
+    : m_options(options),
+      m_windowStart(windowStart),
+      m_pois(pois),
+      m_import(options.target, options.callback, options.userData) {}
+
+bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t at) {
+    m_lineOfTrack = p.activity != 0;
+    if (!m_import.BeginLine(TrackName(p).c_str(), p.time)) {
+        m_result = kLogImportTrackFailed;
+        return false;
+    }
+    m_starts.push_back(index);
+    if (!m_import.Report(at)) {
+        m_result = kLogImportCancelled;
+        return false;
+    }
+    return true;
+}
+
+bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bool stationary) {
+    if (m_result != kLogImportDone) return false;
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, p.lon, p.lat, p.elevation);
+    if (p.kind == LogPoint_S::kWayPoint) {
+        ++m_taken;
+        const std::u16string name = PoiName(p);
+        if (wivPOI_C* poi = m_import.AddPoi(PoiOf(p, name, pos, nullptr)))
+            m_waypointPois.emplace_back(poi, m_pois.AddTail(poi));
+        return true;
+    }
+    // A track whose first point is not taken goes on in the line before.
+    if (p.activity != 0) m_lineOfTrack = false;
+    const bool untimed = p.time == 0 && m_options.keepUntimed;
+    if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasValidPosition()) return true;
+    ++m_taken;
+    if ((!m_import.HasLine() || p.activity != 0) && !BeginLine(p, index, at)) return false;
+    if (at > m_reported) {
+        if (!m_import.Report(at)) {
+            m_result = kLogImportCancelled;
+            return false;
+        }
+        m_reported = at;
+    }
+    if (stationary) return true;
+    TrackPointValues values = LoggedValues(p);
+    values.baroAltitude = p.baroAltitude;
+    values.sensorSpeed = p.sensorSpeed;
+    values.pause = p.pause != 0;
+    wivWayPoint_C* wp = m_import.AddPoint(pos, values);
+    if (wp && p.kind == LogPoint_S::kNamedTrackPoint)
+        m_import.AddPoi(PoiOf(p, PoiName(p), pos, wp));
+    return true;
+}
+
+void LogPointConversion::NameTrack(const char16_t* name) {
+    if (name && *name && m_lineOfTrack) m_import.RenameLine(name);
+}
+
+LoggerResult LogPointConversion::Finish(wivObjList& lines) {
+    m_import.Report(100);
+    if (m_result != kLogImportDone) {
+        m_import.Abandon();
+        return m_result;
+    }
+    m_import.Finish(lines);
+    if (m_options.lineStarts)
+        m_options.lineStarts->insert(m_options.lineStarts->end(), m_starts.begin(), m_starts.end());
+    return m_taken == 0 ? kLogImportNothing : kLogImportDone;
+}
+
+void LogPointConversion::Undo() {
+    for (const auto& [poi, place] : m_waypointPois) m_pois.RemoveAt(place);
+    if (!m_import.TakeBack()) {
+        for (const auto& [poi, place] : m_waypointPois) wivPOI_Delete(poi);
+    }
+    m_waypointPois.clear();
+}

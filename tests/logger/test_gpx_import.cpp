@@ -1,0 +1,172 @@
+// The GPX import of Read Device Log, which converts the points as the file is read: the project
+// it leaves is the one the conversion of the whole file read into a buffer leaves, and a file
+// that breaks off leaves nothing. Judged by the sqlite3 tool on the project files.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "logger/gpx_import.h"
+#include "logger/gpx_log_reader.h"
+#include "logger/log_point.h"
+#include "logger/log_project_objects.h"
+#include "logger/logger_session.h"
+#include "store/objects/delete_cascade.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_lookups.h"
+#include "tests/logger/gpx_test_util.h"
+#include "tests/store/store_test_util.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using gpxtest::Gpx;
+
+// Tracks named before and after their points, with and without a mode, untimed points, a
+// route named after its points, waypoints between them, named points, and sensor values.
+std::string Mixed() {
+    std::string first;
+    for (int i = 0; i < 12; ++i) {
+        char point[400];
+        std::snprintf(point, sizeof point,
+                      "<trkpt lat=\"47.%04d\" lon=\"8.1\"><ele>%d</ele><time>2010-07-04T08:%02d:"
+                      "%02dZ</time>%s<extensions><bpm>%d</bpm></extensions></trkpt>",
+                      1000 + 7 * i, 400 + i, i / 6, i * 10 % 60,
+                      i % 4 == 1 ? "<name>Mark</name>" : "", 100 + i);
+        first += point;
+    }
+    return Gpx(
+        "<wpt lat=\"46\" lon=\"7\"><name>Hut</name><desc>high</desc>"
+        "<extensions><extType>Hotel</extType></extensions></wpt>"
+        "<trk><name>Morning</name><extensions><mode>Biking</mode></extensions><trkseg>" +
+        first +
+        "</trkseg></trk>"
+        "<wpt lat=\"46.1\" lon=\"7.1\"><time>2010-07-04T09:00:00Z</time></wpt>"
+        "<trk><trkseg><trkpt lat=\"47.3\" lon=\"8.3\"/><trkpt lat=\"47.31\" lon=\"8.3\">"
+        "<time>2010-07-04T10:00:00Z</time></trkpt></trkseg><trkseg><trkpt lat=\"47.32\" "
+        "lon=\"8.3\"><time>2010-07-04T10:05:00Z</time><name>Top</name></trkpt></trkseg>"
+        "<name>Late</name><extensions><mode>running</mode></extensions></trk>"
+        "<trk><name>Nothing</name><trkseg/></trk>"
+        "<rte><rtept lat=\"45\" lon=\"6\"><name>Start</name><ele>99</ele></rtept>"
+        "<rtept lat=\"45.1\" lon=\"6.1\"/><name>Loop</name></rte>");
+}
+
+struct Imported {
+    std::string project;
+    LoggerResult result = kLoggerNoData;
+    int activity = -1;
+    int lines = 0, pois = 0;
+};
+
+// The file imported into a new project of its own, as it is read or read whole first. With
+// deleted, the project first holds the records of a track and a placemark deleted again.
+Imported ImportFile(const testsupport::TempFolder& dir, const std::string& name,
+                    const std::string& text, bool asRead, bool deleted = false) {
+    Imported out;
+    out.project = dir.File(name + ".ulvom");
+    const std::string gpx = dir.File(name + ".gpx");
+    testsupport::WriteBytes(gpx, text);
+    wivProjectDB db;
+    EXPECT_TRUE(wivProjectDB_Open(&db, storetest::U16(out.project).c_str()));
+    LogPointsOptions options;
+    options.target.db = &db;
+    options.target.lineType = FindOrCreateRouteType(&db);
+    options.target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
+    options.keepUntimed = true;
+    wivObjList lines, pois;
+    if (deleted) {
+        const std::string before = dir.File(name + ".before.gpx");
+        testsupport::WriteBytes(
+            before, Gpx("<wpt lat=\"46\" lon=\"7\"><name>Gone</name></wpt><trk><trkseg>"
+                        "<trkpt lat=\"47\" lon=\"8\"><name>Named</name></trkpt>"
+                        "<trkpt lat=\"47.1\" lon=\"8\"/><trkpt lat=\"47.2\" lon=\"8\"/>"
+                        "</trkseg></trk>"));
+        LoggerSession session;
+        int activity = 0;
+        EXPECT_EQ(session.ImportGpx(gpxtest::U16(before).c_str(), options.target, lines, pois,
+                                    activity, false),
+                  kLoggerDone);
+        DeleteLines(lines);
+        while (wivObject_C* poi = pois.RemoveHead()) wivPOI_Delete(static_cast<wivPOI_C*>(poi));
+    }
+    if (asRead) {
+        LoggerSession session;
+        out.result = session.ImportGpx(gpxtest::U16(gpx).c_str(), options.target, lines, pois,
+                                       out.activity, false);
+    } else {
+        LogPointBuf_C points(false);
+        out.result = GpxReader_Read(gpxtest::U16(gpx).c_str(), points);
+        if (out.result == kLoggerDone) {
+            out.activity = points.GetAt(1).activity;  // the first track's first point
+            out.result = LoggerPointsToProject(options, points, lines, pois);
+        }
+    }
+    out.lines = lines.GetCount();
+    out.pois = pois.GetCount();
+    EXPECT_TRUE(wivProjectDB_Commit(&db));
+    return out;
+}
+
+TEST(GpxImport, AsReadGivesWhatTheWholeFileGives) {
+    testsupport::TempFolder dir;
+    const Imported asRead = ImportFile(dir, "read", Mixed(), true);
+    const Imported whole = ImportFile(dir, "whole", Mixed(), false);
+    ASSERT_EQ(asRead.result, kLoggerDone);
+    ASSERT_EQ(whole.result, kLoggerDone);
+    EXPECT_EQ(asRead.lines, 3);
+    EXPECT_EQ(asRead.lines, whole.lines);
+    EXPECT_EQ(asRead.pois, 2);
+    EXPECT_EQ(asRead.pois, whole.pois);
+    EXPECT_EQ(asRead.activity, 2);
+    EXPECT_EQ(asRead.activity, whole.activity);
+    EXPECT_EQ(storetest::Sqlite3Tool(asRead.project, ".dump"),
+              storetest::Sqlite3Tool(whole.project, ".dump"));
+    // The second track took the name that followed its points.
+    EXPECT_EQ(storetest::Sqlite3Tool(asRead.project,
+                                     "SELECT group_concat(fName, ' ') FROM (SELECT fName FROM "
+                                     "Line ORDER BY fID);"),
+              "Morning Late Loop\n");
+}
+
+// A file cut short keeps the points it completed, as the file read whole first does; one that
+// turns out not to be well-formed after its points were made leaves the project exactly as it
+// was: no row it made left deleted, no count changed, no waypoint's point of interest in the
+// list. With deleted records in the project, those it made live again are deleted again, in
+// the order they were.
+TEST(GpxImport, AFileThatBreaksOffLeavesNothing) {
+    testsupport::TempFolder dir;
+    const std::string whole = Mixed();
+    const std::string cut = whole.substr(0, whole.rfind("<rte>"));
+    const Imported asRead = ImportFile(dir, "cut", cut, true);
+    const Imported read = ImportFile(dir, "cutWhole", cut, false);
+    EXPECT_EQ(asRead.result, kLoggerDone);
+    EXPECT_EQ(asRead.lines, 2);
+    EXPECT_EQ(storetest::Sqlite3Tool(asRead.project, ".dump"),
+              storetest::Sqlite3Tool(read.project, ".dump"));
+    // Which ids are live and deleted in every table, and the counts of the summary.
+    std::string ids = "SELECT * FROM ULVO_WIVLib ORDER BY 1;";
+    for (const char* table : {"TypeD", "TagD", "FileD", "ValD", "NTag", "FTag", "Val", "CP", "POI",
+                              "WP", "Line", "Map", "PropInt", "PropDouble", "PropText", "VP",
+                              "GPSLog", "VStyle", "VSTag"})
+        ids += std::string("SELECT '") + table + "', fID, fZero FROM " + table + " ORDER BY fID;";
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "with deleted records" : "in a new project");
+        const std::string tag = deleted ? "deleted" : "new";
+        const Imported broken =
+            ImportFile(dir, "broken-" + tag, cut + "</trk></gpx>", true, deleted);
+        const Imported nothing = ImportFile(dir, "nothing-" + tag, Gpx(""), true, deleted);
+        EXPECT_EQ(broken.result, kLoggerFileFailed);
+        EXPECT_EQ(broken.lines, 0);
+        EXPECT_EQ(broken.pois, 0);
+        EXPECT_EQ(broken.activity, -1);
+        EXPECT_EQ(storetest::Sqlite3Tool(broken.project, ids),
+                  storetest::Sqlite3Tool(nothing.project, ids));
+        if (!deleted) {
+            EXPECT_EQ(storetest::Sqlite3Tool(broken.project, ".dump"),
+                      storetest::Sqlite3Tool(nothing.project, ".dump"));
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The store's index of link records and of the records that refer to one object, against the
+// walk over every record it stands in for: many objects with one record, some with many, records
+// deleted, moved to other objects and dropped, in an order that makes the table grow and its
+// runs of slots close up again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "store/records/link_index.h"
+#include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+// What the walk finds: the live records whose start (or end) is the object, in id order.
+std::vector<wivObject_C*> Walk(const std::deque<wivTag_C>& tags, int kind, int objKind, uint32_t id,
+                               bool byEnd) {
+    std::vector<wivObject_C*> found;
+    for (const wivTag_C& tag : tags) {
+        const bool refers = byEnd ? tag.fEndType == objKind && tag.fEndID == id
+                                  : tag.fStartType == objKind && tag.fStartID == id;
+        if (tag.m_kind == kind && !tag.m_deleted && refers)
+            found.push_back(const_cast<wivTag_C*>(&tag));
+    }
+    std::sort(found.begin(), found.end(),
+              [](const wivObject_C* a, const wivObject_C* b) { return a->m_id < b->m_id; });
+    return found;
+}
+
+std::vector<wivObject_C*> Listed(const wivLinkList& list) {
+    return std::vector<wivObject_C*>(list.begin(), list.end());
+}
+
+TEST(LinkIndex, FindsWhatTheWalkOverEveryRecordFinds) {
+    std::mt19937 random(95);
+    std::deque<wivTag_C> tags;  // records never move
+    wivLinkIndex_C index;
+    // Style links of 3000 placemarks, to 1000 styles (so up to a few under one end), then
+    // values of 40 placemarks to one field definition.
+    constexpr uint32_t kPois = 3000;
+    for (uint32_t i = 0; i < kPois + 40; ++i) {
+        wivTag_C tag{};
+        const bool value = i >= kPois;
+        tag.m_kind = value ? kKindVal : kKindVSTag;
+        tag.m_id = tag.m_ownId = static_cast<uint32_t>(tags.size() + 1);
+        tag.fStartType = kKindPOI;
+        tag.fStartID = value ? i - kPois + 1 : i + 1;
+        tag.fEndType = value ? kKindValD : kKindVStyle;
+        tag.fEndID = value ? 7 : static_cast<uint32_t>(random() % 1000 + 1);
+        tags.push_back(tag);
+        index.Note(&tags.back());
+    }
+    // Some deleted, some moved to another style (noted again, as a write notes it), some taken
+    // out of memory.
+    std::vector<const wivObject_C*> dropped;
+    for (wivTag_C& tag : tags) {
+        const unsigned roll = random() % 10;
+        if (roll == 0) tag.m_deleted = 1;
+        if (roll == 1 && tag.m_kind == kKindVSTag) {
+            tag.fEndID = static_cast<uint32_t>(random() % 1000 + 1);
+            index.Note(&tag);
+        }
+        if (roll == 2) dropped.push_back(&tag);
+    }
+    index.Drop(dropped);
+    for (const wivObject_C* obj : dropped) {
+        auto* tag = const_cast<wivTag_C*>(static_cast<const wivTag_C*>(obj));
+        tag->m_deleted = 1;  // gone from memory: the walk no longer sees it either
+    }
+    // Asked in a shuffled order, twice: the first answers drop the stale entries, the second
+    // must find the same after the runs closed up.
+    std::vector<uint32_t> pois(kPois), styles(1000);
+    for (uint32_t i = 0; i < kPois; ++i) pois[i] = i + 1;
+    for (uint32_t i = 0; i < 1000; ++i) styles[i] = i + 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::shuffle(pois.begin(), pois.end(), random);
+        std::shuffle(styles.begin(), styles.end(), random);
+        for (uint32_t poi : pois) {
+            EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, poi)),
+                      Walk(tags, kKindVSTag, kKindPOI, poi, false))
+                << pass << " placemark " << poi;
+            EXPECT_EQ(Listed(index.Find(kKindVal, kKindPOI, poi)),
+                      Walk(tags, kKindVal, kKindPOI, poi, false))
+                << pass << " placemark " << poi;
+        }
+        for (uint32_t style : styles) {
+            EXPECT_EQ(Listed(index.FindTo(kKindVSTag, kKindVStyle, style)),
+                      Walk(tags, kKindVSTag, kKindVStyle, style, true))
+                << pass << " style " << style;
+        }
+        const std::vector<wivObject_C*> values = Walk(tags, kKindVal, kKindValD, 7, true);
+        EXPECT_GT(values.size(), 20u);
+        EXPECT_EQ(Listed(index.FindTo(kKindVal, kKindValD, 7)), values);
+    }
+    // Nothing is found of a kind or an object never noted.
+    EXPECT_TRUE(index.Find(kKindNTag, kKindPOI, 1).empty());
+    EXPECT_TRUE(index.FindTo(kKindVSTag, kKindVStyle, 5000).empty());
+    index.Clear();
+    EXPECT_TRUE(index.FindTo(kKindVal, kKindValD, 7).empty());
+}
+
+}  // namespace
