@@ -137,11 +137,11 @@ bool MapPanePage::WriteData(quvoWTextBuf_C& values) const {
            MapPage_Append(values, m_in.fitToTrack ? u", true" : u", false");
 }
 
-bool MapPanePage::SameFrame(const MapPaneInputs& other) const {
-    return m_in.serverId == other.serverId && m_in.languageIndex == other.languageIndex &&
-           m_in.chinaMap == other.chinaMap && m_in.screenCapture == other.screenCapture &&
-           m_in.webBase == other.webBase && m_in.productPath == other.productPath &&
-           m_in.tileUrl == other.tileUrl && m_in.tileAttribution == other.tileAttribution;
+bool MapPanePage::SameFrame(const MapPaneInputs& one, const MapPaneInputs& other) {
+    return one.serverId == other.serverId && one.languageIndex == other.languageIndex &&
+           one.chinaMap == other.chinaMap && one.screenCapture == other.screenCapture &&
+           one.webBase == other.webBase && one.productPath == other.productPath &&
+           one.tileUrl == other.tileUrl && one.tileAttribution == other.tileAttribution;
 }
 
 bool MapPanePage::Write(quvoWTextBuf_C& page) const {

@@ -63,9 +63,9 @@ class MapPanePage {
     // (appTakeData): the placemark table, the array of line records and whether to fit the
     // map to them; false when the buffer could not grow.
     bool WriteData(quvoWTextBuf_C& values) const;
-    // Whether a page written from these inputs can take the data of another written from the
-    // other inputs in its place: all but the view and the data are the same.
-    bool SameFrame(const MapPaneInputs& other) const;
+    // Whether a page written from one set of inputs can take the data of one written from the
+    // other in its place: all but the view and the data are the same.
+    static bool SameFrame(const MapPaneInputs& one, const MapPaneInputs& other);
 
   private:
     bool HasProject() const;

@@ -478,13 +478,19 @@ TEST_F(MapPane, NewDataReachesTheDrawnPageInPlace) {
     EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
     EXPECT_TRUE(ShowsTheProject());
 
+    // Data that comes while the new page loads is taken once it has drawn.
     Opt_SetMapTileUrl(u"http://127.0.0.1:9/{z}/{x}/{y}.png");
-    commands.clear();
     pane->WriteMapPage(true, nullptr, false);
-    ASSERT_TRUE(WaitForDrawn());
+    const uint32_t lodgeId = lodge->m_ownId;
+    wivPOI_Delete(lodge);
+    Fire(EvtLogChange{});
+    ASSERT_TRUE(WaitFor([&] { return !pane->IsDrawing(); }, kWaitMs));
     EXPECT_NE(pane->GetCurrentUrl(), shown);
+    EXPECT_EQ(PageFiles(), files + 1);
     EXPECT_FALSE(Js("window.gvoKept === true").toBool());
-    EXPECT_TRUE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(lodge->m_ownId)).toBool());
+    EXPECT_FALSE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(lodgeId)).toBool());
+    EXPECT_EQ(Js("gvoMapView.placemarkCount()").toInt(), 0);
+    EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
 }
 
 TEST_F(MapPane, ProjectTextsStayTextAndSendNothing) {

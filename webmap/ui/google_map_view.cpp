@@ -139,6 +139,7 @@ void CGoogleMapView::ShowStartPage() {
     m_bPageShown = false;
     m_pageDrawing = false;
     m_pageReady = false;
+    m_dataPending = false;
     if (withLogo) {
         Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
     } else {
@@ -150,6 +151,7 @@ void CGoogleMapView::Navigate(const QUrl& url) {
     // Only the program's own map page reports its drawing.
     m_pageDrawing = false;
     m_pageReady = false;
+    m_dataPending = false;
     // The engine never shows dialogs for a page's script errors, so there is nothing to silence.
     m_wndBrowser->Navigate(url);
 }
@@ -235,11 +237,18 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
     in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
 
+    // A page for the same map keeps its map, tiles and view and takes the new data in place of
+    // its own, once it has drawn; one for another map, language or view status is written whole.
+    const bool sameFrame = !status && !reRead && MapPanePage::SameFrame(in, m_pageInputs);
+    if (sameFrame && m_pageDrawing && !m_pageReady) {
+        m_dataPending = true;
+        m_bPendingWrite = false;
+        m_strPendingStatus.clear();
+        return;
+    }
     const MapPanePage page(in);
     quvoWTextBuf_C text;
-    // A page that has drawn keeps its map, tiles and view and takes the new data in place of
-    // its own; one for another map, language or view status is written whole.
-    if (m_pageReady && !status && !reRead && page.SameFrame(m_pageInputs)) {
+    if (sameFrame && m_pageReady) {
         if (page.WriteData(text)) {
             m_pageDrawing = true;
             m_wndBrowser->CallWithValues(QStringLiteral("appTakeData"),
@@ -259,6 +268,7 @@ bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16stri
     if (!SavePageFile(this, page, path.c_str())) return false;
     m_pageDrawing = true;
     m_pageReady = false;
+    m_dataPending = false;
     m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
     return true;
 }
@@ -726,6 +736,11 @@ bool CGoogleMapView::OnCmdOnInitLayout(const PageCommand&) {
 bool CGoogleMapView::OnCmdOnInitGMap(const PageCommand&) {
     m_pageDrawing = false;
     m_pageReady = true;
+    // Data that came while the page loaded.
+    if (m_dataPending) {
+        m_dataPending = false;
+        WriteMapPage(true, nullptr, false);
+    }
     return true;
 }
 

@@ -219,6 +219,8 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     bool m_pageReady = false;
     // What that page was written from.
     MapPaneInputs m_pageInputs;
+    // New data for the page came while it was loading: it takes the data once it has drawn.
+    bool m_dataPending = false;
     bool m_bChinaOffset = false;
     bool m_bScreenCapture = false;
     CGoogleMapBrowser* m_wndBrowser;
