@@ -139,7 +139,6 @@ void CGoogleMapView::ShowStartPage() {
     m_bPageShown = false;
     m_pageDrawing = false;
     m_pageReady = false;
-    m_dataPending = false;
     if (withLogo) {
         Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
     } else {
@@ -151,7 +150,6 @@ void CGoogleMapView::Navigate(const QUrl& url) {
     // Only the program's own map page reports its drawing.
     m_pageDrawing = false;
     m_pageReady = false;
-    m_dataPending = false;
     // The engine never shows dialogs for a page's script errors, so there is nothing to silence.
     m_wndBrowser->Navigate(url);
 }
@@ -237,18 +235,13 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     in.tileUrl = MapPane_UsableTileUrl(Opt_GetMapTileUrl());
     in.tileAttribution = MapPane_TileAttribution(in.tileUrl);
 
-    // A page for the same map keeps its map, tiles and view and takes the new data in place of
-    // its own, once it has drawn; one for another map, language or view status is written whole.
+    // Our page for the same map, drawn or still loading, keeps its map, tiles and view and takes
+    // the new data in place of its own (a loading page once it has loaded); one for another map,
+    // language or view status is written whole.
     const bool sameFrame = !status && !reRead && MapPanePage::SameFrame(in, m_pageInputs);
-    if (sameFrame && m_pageDrawing && !m_pageReady) {
-        m_dataPending = true;
-        m_bPendingWrite = false;
-        m_strPendingStatus.clear();
-        return;
-    }
     const MapPanePage page(in);
     quvoWTextBuf_C text;
-    if (sameFrame && m_pageReady) {
+    if (sameFrame && (m_pageReady || m_pageDrawing)) {
         if (page.WriteData(text)) {
             m_pageDrawing = true;
             m_wndBrowser->CallWithValues(QStringLiteral("appTakeData"),
@@ -268,7 +261,6 @@ bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16stri
     if (!SavePageFile(this, page, path.c_str())) return false;
     m_pageDrawing = true;
     m_pageReady = false;
-    m_dataPending = false;
     m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
     return true;
 }
@@ -736,11 +728,6 @@ bool CGoogleMapView::OnCmdOnInitLayout(const PageCommand&) {
 bool CGoogleMapView::OnCmdOnInitGMap(const PageCommand&) {
     m_pageDrawing = false;
     m_pageReady = true;
-    // Data that came while the page loaded.
-    if (m_dataPending) {
-        m_dataPending = false;
-        WriteMapPage(true, nullptr, false);
-    }
     return true;
 }
 

@@ -215,12 +215,10 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     MapViewport* m_pViewport;
     bool m_bPageShown = false;
     bool m_pageDrawing = false;
-    // The program's map page on display has drawn; it can take new data in place of its own.
+    // The program's map page on display has drawn.
     bool m_pageReady = false;
     // What that page was written from.
     MapPaneInputs m_pageInputs;
-    // New data for the page came while it was loading: it takes the data once it has drawn.
-    bool m_dataPending = false;
     bool m_bChinaOffset = false;
     bool m_bScreenCapture = false;
     CGoogleMapBrowser* m_wndBrowser;

@@ -1048,7 +1048,13 @@ window.appReload = function () {
 // records and whether the data was newly loaded. The page keeps its map and tiles; what it
 // showed of the old data goes, as on a page written again.
 window.appTakeData = function (table, lines, fit) {
-    if (!state.map) return;
+    if (!state.map) {
+        // Not built yet: the map is built with this data.
+        window.gvoPlaceTable = table;
+        window.gvoaLines = lines;
+        if (window.gvoInitOption && fit === true) window.gvoInitOption.fitToTrack = true;
+        return;
+    }
     clearPlaces();
     Object.keys(state.lines).forEach(removeLine);
     state.selectedLine = null;
