@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "logger/logger_session.h"
+#include "logger/track_import.h"
 #include "sport/sport_db.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
 #include "store/objects/waypoint.h"
+#include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc.h"
 #include "tests/support/run_tool.h"
@@ -114,6 +117,24 @@ class SportStoreTest : public testing::Test {
         EXPECT_NE(trackDB_, nullptr);
         trackType_ = wivStore_CreateType(trackDB_->GetStore(), u"Track", u"Track", nullptr, nullptr,
                                          11, true);
+    }
+
+    // The GPX file read into the tracks' project as Read Device Log reads it: its one line, null
+    // (with a failure) for anything else.
+    wivLine_C* ImportGpxTrack(const std::string& path) {
+        EnsureTracks();
+        LogImportTarget target;
+        target.db = trackDB_;
+        target.lineType = trackType_;
+        target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
+        wivObjList lines, pois;
+        int activityType = 0;
+        LoggerSession session;
+        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activityType, false),
+                  kLoggerDone);
+        EXPECT_EQ(lines.GetCount(), 1);
+        return lines.GetCount() == 1 ? static_cast<wivLine_C*>(lines.GetHeadPosition()->data)
+                                     : nullptr;
     }
 
     // The fields of the activity record of that name, "key=value" by key, as sqlite3 reads them.

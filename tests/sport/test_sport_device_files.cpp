@@ -12,11 +12,8 @@
 #include "areamap/graph_series.h"
 #include "areamap/graph_series_value.h"
 #include "logger/gpx_log_reader.h"
-#include "logger/logger_session.h"
-#include "logger/track_import.h"
 #include "sport/sport_totals.h"
 #include "store/exchange/gpx_export.h"
-#include "store/projects/log_poi.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "tests/sport/sport_store_fixture.h"
@@ -61,19 +58,7 @@ class SportDeviceFiles : public SportStoreTest {
     wivLine_C* Import(const std::string& name, const std::string& text) {
         const std::string path = File(name);
         EXPECT_TRUE(testsupport::WriteBytes(path, text));
-        EnsureTracks();
-        LogImportTarget target;
-        target.db = trackDB_;
-        target.lineType = trackType_;
-        target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
-        wivObjList lines, pois;
-        int activity = 0;
-        LoggerSession session;
-        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activity, false),
-                  kLoggerDone);
-        EXPECT_EQ(lines.GetCount(), 1);
-        return lines.GetCount() == 1 ? static_cast<wivLine_C*>(lines.GetHeadPosition()->data)
-                                     : nullptr;
+        return ImportGpxTrack(path);
     }
 
     // The chart's samples of the line, one a waypoint in chain order.

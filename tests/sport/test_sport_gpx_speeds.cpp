@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "logger/logger_session.h"
-#include "logger/track_import.h"
 #include "sport/sport_values.h"
-#include "store/projects/log_poi.h"
 #include "store/values/geo_pos.h"
 #include "tests/sport/sport_store_fixture.h"
 
@@ -72,18 +69,8 @@ TEST_F(SportStoreTest, AGpxTrackWithoutSpeedsMovesAtThePaceOfItsPositionsAndTime
     ASSERT_GT(maxKmh, 37);
     ASSERT_EQ(moving, 1500 - 180);
 
-    EnsureTracks();
-    LogImportTarget target;
-    target.db = trackDB_;
-    target.lineType = trackType_;
-    target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
-    wivObjList lines, pois;
-    int activityType = 0;
-    LoggerSession session;
-    ASSERT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activityType, false),
-              kLoggerDone);
-    ASSERT_EQ(lines.GetCount(), 1);
-    auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
+    wivLine_C* line = ImportGpxTrack(path);
+    ASSERT_NE(line, nullptr);
 
     auto store = OpenStore();
     CSportUser* user = store->CreateUser(u"Ann", true);
