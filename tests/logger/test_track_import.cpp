@@ -234,18 +234,18 @@ NamedTrack MakeNamedTrack(const testsupport::TempFolder& dir, const std::string&
             EXPECT_NE(import.AddPoi(poi), nullptr);
             continue;
         }
-        wivNewWayPoint spec;
-        spec.line = line;
-        spec.pos = pos;
-        spec.order = i;
-        spec.values.bpm = 120 + i;
+        wivNewWayPoint newPoint;
+        newPoint.line = line;
+        newPoint.pos = pos;
+        newPoint.order = i;
+        newPoint.values.bpm = 120 + i;
         wivLogValues log;
         uint32_t time[2];
         LogTimeToFileTime(seconds, time);
         log.timeHigh = time[0];
         log.timeLow = time[1];
         log.speed = 4;
-        last = wivWayPoint_CreateWithLog(&db, spec, last, log);
+        last = wivWayPoint_CreateWithLog(&db, newPoint, last, log);
         EXPECT_NE(CreateLogPOIOfType(&db, poiType, pointName.c_str(), last, pos, time), nullptr);
     }
     wivObjList lines;

@@ -124,18 +124,18 @@ TEST(WayPointBatch, AFailedWriteLosesNoUnsavedChange) {
     ASSERT_EQ(sqlite3_step(pages), SQLITE_ROW);
     const std::string limit = std::to_string(sqlite3_column_int(pages, 0));
     sqlite3_finalize(pages);
-    ASSERT_EQ(sqlite3_exec(handle, ("PRAGMA max_page_count=" + limit).c_str(), nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(handle, ("PRAGMA max_page_count=" + limit).c_str(), nullptr, nullptr, nullptr),
+        SQLITE_OK);
     wivWayPointBatch_C batch(&p.db);
     wivLogValues log;
     log.timeHigh = 30000000;
     constexpr int kMost = 20000;
     int made = 0;
     for (; made < kMost; ++made) {
-        wivNewWayPoint spec{batched, Px(made, 0), Pos(9.0 + made * 1e-5, 48.0)};
-        spec.order = made;
-        if (!batch.Append(spec, &log)) break;
+        wivNewWayPoint newPoint{batched, Px(made, 0), Pos(9.0 + made * 1e-5, 48.0)};
+        newPoint.order = made;
+        if (!batch.Append(newPoint, &log)) break;
     }
     ASSERT_LT(made, kMost);
     EXPECT_FALSE(batch.Finish());
