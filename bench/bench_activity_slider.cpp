@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/sport_log_link.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "sport/sport_db.h"
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-    char folder[] = "/tmp/bench-activity-slider-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-activity-slider");
+    if (folder.empty()) return 1;
     bool ok = false;
     benchtiming::Timing best, baseline;
     int64_t announced = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/sport_log_link.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/daily_activities.h"
 #include "sport/sport_db.h"
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-    char folder[] = "/tmp/bench-activity-views-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-activity-views");
+    if (folder.empty()) return 1;
     int listed = 0;
     bool ok = false;
     benchtiming::Timing calendarTime, calendarBaseline, fillTime, fillBaseline, fillTime2, passTime;

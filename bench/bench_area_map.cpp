@@ -28,6 +28,7 @@
 #include "app/ui/morrowvane_app.h"
 #include "areamap/ui/main_area_map_wnd.h"
 #include "areamap/ui/obj_presenters.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "platform/image/qt_image_kit.h"
@@ -205,8 +206,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-    char folder[] = "/tmp/bench-area-map-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-area-map");
+    if (folder.empty()) return 1;
     Path longPath, shortPath;
     const bool opened = Open(longPath, std::string(folder) + "/long.poi", 1000000u) &&
                         Open(shortPath, std::string(folder) + "/short.poi", 10000u);
@@ -240,8 +241,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the program's icons could not be read\n");
         return 1;
     }
-    char marked[] = "/tmp/bench-area-map-XXXXXX";
-    if (!mkdtemp(marked)) return 1;
+    const std::string marked = benchfolder::Make("bench-area-map");
+    if (marked.empty()) return 1;
     Path withPlacemarks, plain;
     bool made = Open(withPlacemarks, std::string(marked) + "/marked.poi", kMarkedPoints) &&
                 Open(plain, std::string(marked) + "/plain.poi", kMarkedPoints);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/destination_bench.h"
 #include "panels/destination_db.h"
@@ -83,8 +84,8 @@ Timing Round(const std::u16string& name, int size) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
-    char folder[] = "/tmp/bench-destination-reload-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-destination-reload");
+    if (folder.empty()) return 1;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     manager.InitWorkspace(platform::FromUtf8(std::string(folder) + "/program"));
     const int small = 1000;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/destination_bench.h"
 #include "panels/ui/dest_grid_list_wnd.h"
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    char folder[] = "/tmp/bench-destination-search-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-destination-search");
+    if (folder.empty()) return 1;
     if (!destbench::OpenProject(folder)) {
         std::filesystem::remove_all(folder);
         return 1;

@@ -52,6 +52,7 @@
 #include "app/ui/main_frame.h"
 #include "app/ui/tab_page_wnds.h"
 #include "base/x_message_box_params.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/named_track_file.h"
 #include "bench/process_memory.h"
@@ -198,36 +199,12 @@ void Scenario(CMainFrame& frame, Figures& figures, BenchPrompts& prompts) {
     }
 }
 
-// The largest peak resident memory of the processes below ours (the engine's renderers), in kB.
+// The largest peak resident memory of the processes below ours (the engine's renderers; its
+// zygote starts them), in kB.
 long LargestChildPeakKb() {
     long largest = -1;
-    const std::string self = std::to_string(getpid());
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename().string();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        // Ancestors up to ours: the engine's zygote starts the renderers.
-        std::string at = pid;
-        bool below = false;
-        for (int depth = 0; depth < 8 && at != "0" && at != "1"; ++depth) {
-            std::ifstream status("/proc/" + at + "/status");
-            std::string line, parent;
-            while (std::getline(status, line))
-                if (line.rfind("PPid:", 0) == 0) parent = line.substr(5);
-            parent.erase(0, parent.find_first_not_of(" \t"));
-            if (parent.empty()) break;
-            if (parent == self) {
-                below = true;
-                break;
-            }
-            at = parent;
-        }
-        if (!below) continue;
-        std::ifstream status("/proc/" + pid + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("VmHWM:", 0) == 0)
-                largest = std::max(largest, std::atol(line.c_str() + 6));
-    }
+    for (const benchmemory::Descendant& process : benchmemory::Descendants())
+        largest = std::max(largest, process.peakKb);
     return largest;
 }
 
@@ -340,8 +317,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<uint32_t>(std::atol(argv[i])));
     if (sizes.empty()) sizes = {2500, 20000, 100000};
 
-    char folder[] = "/tmp/bench-file-to-screen-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-file-to-screen");
+    if (folder.empty()) return 1;
     benchtiming::PrintLoad();
     std::printf("Read Device Log of a GPX file of named points, from OK in the file list:\n");
     std::printf(

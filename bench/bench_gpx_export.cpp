@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/process_memory.h"
 #include "store/exchange/export_text.h"
@@ -203,8 +204,8 @@ std::string ReadAll(const std::string& path) {
 int main(int argc, char** argv) {
     const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000u;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    char folder[] = "/tmp/bench-gpx-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-gpx");
+    if (folder.empty()) return 1;
     const std::string ours = std::string(folder) + "/ours.gpx";
     const std::string base = std::string(folder) + "/baseline.gpx";
     wivProjectDB db;

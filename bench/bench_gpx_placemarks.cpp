@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "store/exchange/gpx_export.h"
 #include "store/objects/field_definition.h"
@@ -92,8 +93,8 @@ int main(int argc, char** argv) {
     const int small = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int large = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10000;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
-    char folder[] = "/tmp/bench-gpx-placemarks-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-gpx-placemarks");
+    if (folder.empty()) return 1;
     const std::string dir = folder;
     double per[2] = {-1, -1};
     const int counts[2] = {small, large};

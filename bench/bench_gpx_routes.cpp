@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "panels/gpx_poi_fields.h"
 #include "panels/gpx_routes.h"
@@ -72,8 +73,8 @@ std::vector<wivPOI_C*> MakePlaces(int n) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    char folder[] = "/tmp/bench-gpx-routes-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-gpx-routes");
+    if (folder.empty()) return 1;
     const std::string dir = folder;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     manager.InitWorkspace(platform::FromUtf8(dir + "/program"));

@@ -16,6 +16,7 @@
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
 #include "areamap/photo_graph_rebuild.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "store/objects/line.h"
@@ -71,8 +72,8 @@ benchtiming::Timing Rebuild(Track& track, int times, size_t& samples) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
-    char made[] = "/tmp/bench-graph-rebuild-XXXXXX";
-    if (!mkdtemp(made)) return 1;
+    const std::string made = benchfolder::Make("bench-graph-rebuild");
+    if (made.empty()) return 1;
     const std::string folder = made;
     Track longTrack, shortTrack;
     if (!Open(longTrack, folder + "/long.poi", kLong) ||

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/long_track_project.h"
 #include "logger/log_bin_reader.h"
 #include "logger/log_record.h"
@@ -91,8 +92,8 @@ double Convert(const std::string& path, const LogRecordBuf_C& records) {
 int main(int argc, char** argv) {
     const int sectors = argc > 1 ? std::atoi(argv[1]) : 64;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    char folder[] = "/tmp/bench-log-import-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-log-import");
+    if (folder.empty()) return 1;
     const std::string dump = std::string(folder) + "/dump.bin";
     {
         const std::string bytes = MakeDump(sectors);

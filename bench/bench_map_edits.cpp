@@ -18,6 +18,7 @@
 #include "app/map_viewport_link.h"
 #include "app/track_cmd_object.h"
 #include "app/undo_manager.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "store/objects/line.h"
@@ -59,8 +60,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     Viewport viewport;
     viewport.zoom = argc > 3 ? std::atoi(argv[3]) : 17;
-    char folder[] = "/tmp/bench-map-edits-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-map-edits");
+    if (folder.empty()) return 1;
     const std::string root = folder;
 
     // A project of the workspace whose database is the long track.

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/wide_text_buffer.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "bench/zigzag_line.h"
@@ -74,8 +75,8 @@ std::string ReadAll(const std::string& path) {
 int main(int argc, char** argv) {
     const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000u;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    char folder[] = "/tmp/bench-map-page-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-map-page");
+    if (folder.empty()) return 1;
     const std::string ours = std::string(folder) + "/GMapV3TmpFile0.htm";
     const std::string base = std::string(folder) + "/baseline.txt";
     wivProjectDB db;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "base/file_info_array.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "platform/utf16.h"
 #include "platform/zip_archive.h"
@@ -169,8 +170,8 @@ bool RunRound(CProjectMgr& manager, const std::string& folder, const std::string
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    char made[] = "/tmp/bench-package-entries-XXXXXX";
-    if (!mkdtemp(made)) return 1;
+    const std::string made = benchfolder::Make("bench-package-entries");
+    if (made.empty()) return 1;
     const std::string folder = made;
     CProjectMgr manager;
     InstallProjectResources(manager);

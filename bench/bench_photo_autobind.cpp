@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "bench/photo_bench.h"
@@ -76,8 +77,8 @@ int main(int argc, char** argv) {
     platform::InstallQtImageKit();
     ExifToolProcess tool;
     SetExifTool(&tool);
-    char folderName[] = "/tmp/bench-photo-autobind-XXXXXX";
-    if (!mkdtemp(folderName)) return 1;
+    const std::string folderName = benchfolder::Make("bench-photo-autobind");
+    if (folderName.empty()) return 1;
     const std::string folder = folderName;
     const std::string photoTemplate = photobench::MakePhotoTemplate(folder, 16, 12);
     bool ok = !photoTemplate.empty() && photobench::OpenWorkspaceProject(folder, "Bench") &&

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "bench/photo_bench.h"
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
     // Both sides read the shot times as UTC.
     setenv("TZ", "UTC", 1);
     platform::InstallQtImageKit();
-    char folderName[] = "/tmp/bench-photo-geotag-XXXXXX";
-    if (!mkdtemp(folderName)) return 1;
+    const std::string folderName = benchfolder::Make("bench-photo-geotag");
+    if (folderName.empty()) return 1;
     const std::string folder = folderName;
     const std::string gpx = folder + "/track.gpx";
     const std::string photoTemplate = photobench::MakePhotoTemplate(folder, 1600, 1200);

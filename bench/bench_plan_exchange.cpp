@@ -17,6 +17,7 @@
 #include <string>
 
 #include "base/xml_tree_reader.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "logger/log_point.h"
 #include "planner/kml_reader.h"
@@ -49,8 +50,8 @@ bool Report(const char* what, const char* baseline, Timing ours, Timing base) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    char folder[] = "/tmp/bench-plan-exchange-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-plan-exchange");
+    if (folder.empty()) return 1;
     const std::string root = folder;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     manager.InitWorkspace(platform::FromUtf8(root + "/program"));

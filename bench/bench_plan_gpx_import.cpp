@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/workspace_bench.h"
 #include "planner/place_mark.h"
@@ -54,8 +55,8 @@ int main(int argc, char** argv) {
     const int small = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int large = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20000;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-    char folder[] = "/tmp/bench-plan-gpx-import-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-plan-gpx-import");
+    if (folder.empty()) return 1;
     const std::string root = folder;
     if (!benchworkspace::Open(root) || !benchworkspace::NewProject(u"plannerPrj") ||
         !WriteTrack(root + "/small.gpx", small) || !WriteTrack(root + "/large.gpx", large)) {

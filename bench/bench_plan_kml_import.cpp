@@ -29,6 +29,7 @@
 #include "app/program_resources.h"
 #include "app/ui/ui_prompts.h"
 #include "base/xml_tree_reader.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/process_memory.h"
 #include "planner/plan_model.h"
@@ -118,19 +119,8 @@ int PageNumber(QWebEnginePage* page, const QString& script) {
 // The resident memory of the process's children (the web engine's renderer and helpers), kB.
 long ChildrenKb() {
     long total = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream status(entry.path() / "status");
-        std::string line;
-        long rss = 0;
-        bool child = false;
-        while (std::getline(status, line)) {
-            if (line.rfind("PPid:", 0) == 0) child = std::atol(line.c_str() + 5) == getpid();
-            if (line.rfind("VmRSS:", 0) == 0) rss = std::atol(line.c_str() + 6);
-        }
-        if (child) total += rss;
-    }
+    for (const benchmemory::Descendant& process : benchmemory::Descendants(1))
+        total += std::max(0L, process.rssKb);
     return total;
 }
 
@@ -140,8 +130,8 @@ int main(int argc, char** argv) {
     const int lines = argc > 1 ? std::max(1, std::atoi(argv[1])) : 605;
     const int points = argc > 2 ? std::max(2, std::atoi(argv[2])) : 500;
     const int placemarks = argc > 3 ? std::max(0, std::atoi(argv[3])) : 29596;
-    char folder[] = "/tmp/bench-plan-kml-import-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-plan-kml-import");
+    if (folder.empty()) return 1;
     const std::string root = folder;
     // Nothing of the user's own home is read or written.
     for (const char* sub : {"home", "home/Documents", "config", "state", "data", "cache"})

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/zigzag_line.h"
 #include "planner/plan_route.h"
@@ -24,8 +25,8 @@
 int main(int argc, char** argv) {
     const uint32_t n = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 1000000u;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    char folder[] = "/tmp/bench-plan-records-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-plan-records");
+    if (folder.empty()) return 1;
     wivProjectDB db;
     wivLine_C* line = zigzag::MakeProject(db, std::string(folder) + "/ulvouser.poi", n);
     if (!line) {

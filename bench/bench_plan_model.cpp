@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "planner/plan_model.h"
 #include "platform/utf16.h"
@@ -79,8 +80,8 @@ bool Report(const char* what, const char* unit, int small, int large, Timing few
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    char folder[] = "/tmp/bench-plan-model-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-plan-model");
+    if (folder.empty()) return 1;
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();
     manager.InitWorkspace(platform::FromUtf8(std::string(folder) + "/program"));
     std::u16string name = u"plannerPrj";

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/options_store.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "panels/gpx_poi_fields.h"
 #include "panels/poi_report.h"
@@ -53,8 +54,8 @@ bool MakePlaces(int number, int count) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    char folder[] = "/tmp/bench-poi-report-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-poi-report");
+    if (folder.empty()) return 1;
     const std::string dir = folder;
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     CProjectMgr& manager = CProjectMgr::g_PrjMgr();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "areamap/ui/main_area_map_wnd.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "store/objects/line.h"
@@ -101,8 +102,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-    char folder[] = "/tmp/bench-point-drag-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-point-drag");
+    if (folder.empty()) return 1;
     const std::string root = folder;
     CProjectMgr& mgr = CProjectMgr::g_PrjMgr();
     std::filesystem::create_directories(root + "/program");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/long_track_project.h"
 
 namespace {
@@ -42,8 +43,8 @@ int main(int argc, char** argv) {
     std::vector<uint32_t> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(static_cast<uint32_t>(std::atol(argv[i])));
     if (sizes.empty()) sizes = {100000u, 1000000u};
-    char folder[] = "/tmp/bench-project-db-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-project-db");
+    if (folder.empty()) return 1;
     const std::string project = std::string(folder) + "/ulvouser.poi";
     const std::string baseline = std::string(folder) + "/baseline.poi";
 

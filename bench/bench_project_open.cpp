@@ -34,6 +34,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/bench_folder.h"
 #include "bench/long_track_project.h"
 #include "bench/process_memory.h"
 #include "store/objects/line.h"
@@ -127,13 +128,8 @@ void PrintLoad() {
                 std::thread::hardware_concurrency(), load[0], load[1], load[2]);
 }
 
-std::string MakeFolder() {
-    char folder[] = "/tmp/bench-project-open-XXXXXX";
-    return mkdtemp(folder) ? folder : "";
-}
-
 int RunDefault(uint32_t n, int rounds) {
-    const std::string folder = MakeFolder();
+    const std::string folder = benchfolder::Make("bench-project-open");
     if (folder.empty()) return 1;
     const std::string project = folder + "/ulvouser.poi";
     bool ok = WriteProject(project, n).cpu >= 0;
@@ -199,7 +195,7 @@ int RunDefault(uint32_t n, int rounds) {
 
 // Per-point cost at two sizes; at the large one, the peak memory of the open.
 int RunScale(uint32_t small, uint32_t large, int rounds) {
-    const std::string folder = MakeFolder();
+    const std::string folder = benchfolder::Make("bench-project-open");
     if (folder.empty()) return 1;
     const std::string project = folder + "/ulvouser.poi";
     Timing open[2] = {kNone, kNone}, single[2] = {kNone, kNone};
@@ -264,7 +260,7 @@ int RunScale(uint32_t small, uint32_t large, int rounds) {
 // Both loads of projects of growing size: the threshold belongs where several connections
 // start to open faster than one.
 int RunThreshold() {
-    const std::string folder = MakeFolder();
+    const std::string folder = benchfolder::Make("bench-project-open");
     if (folder.empty()) return 1;
     const std::string project = folder + "/ulvouser.poi";
     PrintLoad();
@@ -290,7 +286,7 @@ int RunThreshold() {
 
 // The rows alone on 1, 2, 4 and 8 connections: how the load scales with threads.
 int RunThreads(uint32_t n) {
-    const std::string folder = MakeFolder();
+    const std::string folder = benchfolder::Make("bench-project-open");
     if (folder.empty()) return 1;
     const std::string project = folder + "/ulvouser.poi";
     if (WriteProject(project, n).cpu < 0) return 1;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "areamap/ui/raster_map_view.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/utf16.h"
@@ -73,8 +74,8 @@ benchtiming::Timing Frames(CRMapView& layer, QImage& window, int frames) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
     platform::InstallQtImageKit();
-    char folder[] = "/tmp/bench-raster-draw-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-raster-draw");
+    if (folder.empty()) return 1;
     const std::string root = folder;
     if (!WriteMap(root + "/large", 8000) || !WriteMap(root + "/small", 1000)) {
         std::fprintf(stderr, "the maps could not be written\n");

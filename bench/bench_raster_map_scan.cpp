@@ -13,6 +13,7 @@
 #include <string>
 
 #include "areamap/raster_map_catalog.h"
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/utf16.h"
@@ -67,8 +68,8 @@ benchtiming::Timing Headers(const std::string& folder, int& read) {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
     platform::InstallQtImageKit();
-    char folder[] = "/tmp/bench-raster-scan-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-raster-scan");
+    if (folder.empty()) return 1;
     int found = 0, read = 0;
     benchtiming::Timing best, baseline;
     const bool ok = WriteMaps(folder) && benchtiming::BestOfRounds(

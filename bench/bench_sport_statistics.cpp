@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "platform/utf16.h"
@@ -103,8 +104,8 @@ benchtiming::Timing BatchWithStored(const std::string& folder, int stored, int r
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-    char made[] = "/tmp/bench-sport-statistics-XXXXXX";
-    if (!mkdtemp(made)) return 1;
+    const std::string made = benchfolder::Make("bench-sport-statistics");
+    if (made.empty()) return 1;
     const std::string folder = made;
     bool ok = true;
     {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/daily_activities.h"
 #include "bench/long_track_project.h"
@@ -77,8 +78,8 @@ Timing OpenDocument(const std::u16string& projectFolder) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    char made[] = "/tmp/bench-sport-store-XXXXXX";
-    if (!mkdtemp(made)) return 1;
+    const std::string made = benchfolder::Make("bench-sport-store");
+    if (made.empty()) return 1;
     const std::string folder = made;
     bool ok = benchworkspace::Open(folder) && MakeStore(folder);
     if (!ok) std::fprintf(stderr, "the sport store could not be made\n");

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "platform/utf16.h"
 #include "sport/sport_chart_data.h"
@@ -162,8 +163,8 @@ Timing Chart(CSportUser* user, int32_t grouping, size_t& periods) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    char folder[] = "/tmp/bench-stat-table-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-stat-table");
+    if (folder.empty()) return 1;
     if (!MakeActivities(folder)) {
         std::fprintf(stderr, "the activities could not be made\n");
         std::filesystem::remove_all(folder);

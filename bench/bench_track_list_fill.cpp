@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "bench/workspace_bench.h"
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    char folder[] = "/tmp/bench-track-list-fill-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-track-list-fill");
+    if (folder.empty()) return 1;
     Timing best[2];
     const struct {
         const char16_t* name;

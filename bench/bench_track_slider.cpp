@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/long_track_project.h"
 #include "panels/track_timeline.h"
@@ -61,8 +62,8 @@ benchtiming::Timing Ticks(OpenTrack& track, int& found) {
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-    char folder[] = "/tmp/bench-slider-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-slider");
+    if (folder.empty()) return 1;
     OpenTrack longTrack, shortTrack;
     const bool opened = Open(longTrack, std::string(folder) + "/long.poi", 1000000u) &&
                         Open(shortTrack, std::string(folder) + "/short.poi", 10000u);

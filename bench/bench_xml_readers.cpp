@@ -23,6 +23,7 @@
 
 #include "base/xml_checked_parser.h"
 #include "base/xml_tree_reader.h"
+#include "bench/bench_folder.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -144,8 +145,8 @@ struct Growth {
 int main(int argc, char** argv) {
     const int largest = argc > 1 ? std::max(8, std::atoi(argv[1])) : 128;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-    char folder[] = "/tmp/bench-xml-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const std::string folder = benchfolder::Make("bench-xml");
+    if (folder.empty()) return 1;
     const std::string utf8Path = std::string(folder) + "/doc.xml";
     const std::string utf16Path = std::string(folder) + "/doc16.xml";
 
