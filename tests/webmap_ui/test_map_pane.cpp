@@ -491,6 +491,13 @@ TEST_F(MapPane, NewDataReachesTheDrawnPageInPlace) {
     EXPECT_FALSE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(lodgeId)).toBool());
     EXPECT_EQ(Js("gvoMapView.placemarkCount()").toInt(), 0);
     EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
+
+    // A page the browser went on to (a link of a placemark's text) is replaced by the map page.
+    Browser().Navigate(QUrl(QStringLiteral("about:blank")));
+    ASSERT_TRUE(WaitFor([&] { return pane->GetCurrentUrl() == "about:blank"; }, kWaitMs));
+    Fire(EvtLogChange{});
+    ASSERT_TRUE(WaitForMap());
+    EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
 }
 
 TEST_F(MapPane, ProjectTextsStayTextAndSendNothing) {

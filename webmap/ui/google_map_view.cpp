@@ -105,8 +105,11 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_wndBrowser);
-    connect(m_wndBrowser, &CWebBrowser2::navigateComplete, this,
-            [this](const QUrl& url) { m_strCurrentUrl = url.toString(); });
+    connect(m_wndBrowser, &CWebBrowser2::navigateComplete, this, [this](const QUrl& url) {
+        m_strCurrentUrl = url.toString();
+        // A page reached from ours (a link) cannot take our data.
+        if (url.adjusted(QUrl::RemoveFragment) != m_mapPageUrl) m_mapPageShown = false;
+    });
     // The page's appReload asks for the page to be written again with the project as it is now.
     connect(m_wndBrowser, &CWebBrowser2::reloadRequested, this,
             [this] { WriteMapPage(true, nullptr, false); });
@@ -138,7 +141,7 @@ void CGoogleMapView::ShowStartPage() {
     const bool withLogo = !Install_GetText(u"LogoFileName").empty();
     m_bPageShown = false;
     m_pageDrawing = false;
-    m_pageReady = false;
+    m_mapPageShown = false;
     if (withLogo) {
         Navigate(QUrl::fromLocalFile(QString::fromStdU16String(ResourceFolder() + kStartPage)));
     } else {
@@ -149,7 +152,7 @@ void CGoogleMapView::ShowStartPage() {
 void CGoogleMapView::Navigate(const QUrl& url) {
     // Only the program's own map page reports its drawing.
     m_pageDrawing = false;
-    m_pageReady = false;
+    m_mapPageShown = false;
     // The engine never shows dialogs for a page's script errors, so there is nothing to silence.
     m_wndBrowser->Navigate(url);
 }
@@ -241,7 +244,7 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     const bool sameFrame = !status && !reRead && MapPanePage::SameFrame(in, m_pageInputs);
     const MapPanePage page(in);
     quvoWTextBuf_C text;
-    if (sameFrame && (m_pageReady || m_pageDrawing)) {
+    if (sameFrame && m_mapPageShown) {
         if (page.WriteData(text)) {
             m_pageDrawing = true;
             m_wndBrowser->CallWithValues(QStringLiteral("appTakeData"),
@@ -260,7 +263,8 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
 bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path) {
     if (!SavePageFile(this, page, path.c_str())) return false;
     m_pageDrawing = true;
-    m_pageReady = false;
+    m_mapPageShown = true;
+    m_mapPageUrl = QUrl::fromLocalFile(QString::fromStdU16String(path));
     m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
     return true;
 }
@@ -727,7 +731,6 @@ bool CGoogleMapView::OnCmdOnInitLayout(const PageCommand&) {
 // The page has drawn the data it was written with or given.
 bool CGoogleMapView::OnCmdOnInitGMap(const PageCommand&) {
     m_pageDrawing = false;
-    m_pageReady = true;
     return true;
 }
 

@@ -215,8 +215,9 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     MapViewport* m_pViewport;
     bool m_bPageShown = false;
     bool m_pageDrawing = false;
-    // The program's map page on display has drawn.
-    bool m_pageReady = false;
+    // The page on display (drawn or still loading) is a map page the pane wrote.
+    bool m_mapPageShown = false;
+    QUrl m_mapPageUrl;
     // What that page was written from.
     MapPaneInputs m_pageInputs;
     bool m_bChinaOffset = false;
