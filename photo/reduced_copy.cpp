@@ -7,15 +7,20 @@
 #include "photo/jpeg_exif_block.h"
 #include "platform/image_kit.h"
 #include "platform/utf16.h"
+#include "platform/whole_file.h"
 
 bool SaveReducedJpeg(const std::u16string& source, const std::u16string& destination,
                      int longestSide) {
     const std::string from = platform::ToUtf8(source);
-    const std::string to = platform::ToUtf8(destination);
+    // The copy is made beside its destination and takes its name only when whole, metadata
+    // included, so that a viewer reading the folder meanwhile never meets half a copy.
+    platform::WholeFileWriter copy;
     if (longestSide == 0) {
         std::error_code ec;
-        return std::filesystem::copy_file(from, to,
-                                          std::filesystem::copy_options::overwrite_existing, ec);
+        return copy.Open(platform::ToUtf8(destination)) &&
+               std::filesystem::copy_file(from, copy.WritingPath(),
+                                          std::filesystem::copy_options::overwrite_existing, ec) &&
+               copy.Commit();
     }
     platform::ImageKit* kit = platform::GetImageKit();
     int w = 0, h = 0;
@@ -35,9 +40,13 @@ bool SaveReducedJpeg(const std::u16string& source, const std::u16string& destina
     }
     platform::RasterImage image;
     if (!kit->LoadScaled(source, static_cast<int>(width), static_cast<int>(height), &image) ||
-        !kit->SaveJpeg(image, destination)) {
+        !copy.Open(platform::ToUtf8(destination)) ||
+        !kit->SaveJpeg(image, platform::FromUtf8(copy.WritingPath()))) {
         return false;
     }
+    // A copy whose metadata cannot be added is still a copy of the picture, reported as failed.
     std::string block;
-    return !ReadJpegExifBlock(from, &block) || InsertJpegExifBlock(to, block);
+    const bool exif =
+        !ReadJpegExifBlock(from, &block) || InsertJpegExifBlock(copy.WritingPath(), block);
+    return copy.Commit() && exif;
 }

@@ -31,6 +31,9 @@ class WholeFileWriter {
 
     // Open and no write has failed.
     bool IsGood() const { return m_fd >= 0; }
+    // The file being written, for a writer that takes a path instead of bytes: Commit renames
+    // whatever stands under this name by then onto the destination.
+    const std::string& WritingPath() const { return m_temp; }
 
   private:
     std::string m_destination;
