@@ -32,5 +32,5 @@ std::u16string PageCallText(const char16_t* function, const std::vector<std::u16
 
 std::u16string CheckedPageCallText(const char16_t* function,
                                    const std::vector<std::u16string>& args) {
-    return u"try { " + PageCallText(function, args) + u" true; } catch (e) { String(e); }";
+    return kCheckedCallHead + PageCallText(function, args) + kCheckedCallTail;
 }

@@ -9,7 +9,11 @@
 
 std::u16string PageCallText(const char16_t* function, const std::vector<std::u16string>& args);
 
-// The call text run so that its outcome can be told: the script's value is true when the
-// function returned, and the error's text when the call threw (a missing function included).
+// What a call's text is set between so that its outcome can be told: the script's value is true
+// when the call returned, and the error's text when it threw (a missing function included).
+inline constexpr char16_t kCheckedCallHead[] = u"try { ";
+inline constexpr char16_t kCheckedCallTail[] = u" true; } catch (e) { String(e); }";
+
+// The call text run so that its outcome can be told (kCheckedCallHead, kCheckedCallTail).
 std::u16string CheckedPageCallText(const char16_t* function,
                                    const std::vector<std::u16string>& args);

@@ -31,8 +31,8 @@ bool CWebPage::CallScript(const QString& function, const QStringList& args) {
 }
 
 bool CWebPage::CallWithValues(const QString& function, const QString& values) {
-    const QString script = QStringLiteral("try { ") + function + QLatin1Char('(') + values +
-                           QStringLiteral("); true; } catch (e) { String(e); }");
+    const QString script = QString::fromUtf16(kCheckedCallHead) + function + QLatin1Char('(') +
+                           values + QStringLiteral(");") + QString::fromUtf16(kCheckedCallTail);
     return Run(script, QWebEngineScript::MainWorld, function);
 }
 
