@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -372,15 +374,22 @@ struct Values {
     bool Has(Slot s) const { return has[s]; }
     double Get(Slot s) const { return number[s]; }
     int32_t Int(Slot s, int32_t none) const {
-        return has[s] ? static_cast<int32_t>(number[s]) : none;
+        return has[s] && number[s] >= 0 && number[s] <= INT32_MAX ? static_cast<int32_t>(number[s])
+                                                                  : none;
     }
 };
 
 // A FIT time as seconds since 1970; false when it is no calendar time.
 bool CalendarTime(double fitTime, int64_t* seconds) {
-    if (fitTime < fp::kFirstCalendarTime) return false;
+    if (!(fitTime >= fp::kFirstCalendarTime && fitTime <= UINT32_MAX)) return false;
     *seconds = static_cast<int64_t>(fitTime) + fp::kEpochUnixSeconds;
     return true;
+}
+
+// A value as a point holds it; 0 for one no float holds (a field a file declared as a float of
+// 64 bits).
+float Float(double value) {
+    return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
 }
 
 double Degrees(double semicircles) {
@@ -486,6 +495,7 @@ class FitStreamReader {
     bool ReadFitFile() {
         for (auto& d : m_definitions) d = Definition();
         m_lastFitTime = 0;
+        m_lastRecordTime = 0;
         m_timerStopped = false;
         int64_t remaining = static_cast<int64_t>(m_dataSize);
         while (remaining > 0) {
@@ -627,7 +637,8 @@ class FitStreamReader {
             m_lastFitTime = time;
             v.number[kTime] = time;
             v.has[kTime] = true;
-        } else if (v.Has(kTime) && d.message != fp::kCoursePoint) {
+        } else if (v.Has(kTime) && d.message != fp::kCoursePoint && v.Get(kTime) >= 0 &&
+                   v.Get(kTime) <= UINT32_MAX) {
             m_lastFitTime = static_cast<uint32_t>(v.Get(kTime));
         }
         switch (d.message) {
@@ -676,6 +687,15 @@ class FitStreamReader {
         return true;
     }
 
+    // The height of the slot as the point's elevation and barometric altitude; without one, the
+    // elevation kGeoNoValue.
+    static void SetHeight(const Values& v, Slot slot, LogPoint_S& p) {
+        p.elevation = static_cast<float>(kGeoNoValue);
+        if (!v.Has(slot)) return;
+        const double height = Height(v.Get(slot));
+        if (std::fabs(height) <= FLT_MAX) p.elevation = p.baroAltitude = static_cast<float>(height);
+    }
+
     void ReadRecord(const Values& v) {
         if (v.Has(kDistance)) m_lastDistance = v.Get(kDistance) / fp::kDistanceScale;
         LogPoint_S p;
@@ -689,26 +709,22 @@ class FitStreamReader {
             return;
         }
         if (!RecordTime(v, &p.time)) return;
-        if (p.time != 0) m_lastRecordTime = p.time;
-        const Slot height = v.Has(kEnhancedAltitude) ? kEnhancedAltitude : kAltitude;
-        if (v.Has(height)) {
-            p.elevation = p.baroAltitude = static_cast<float>(Height(v.Get(height)));
-        } else {
-            p.elevation = static_cast<float>(kGeoNoValue);
-        }
+        // A time far ahead of the one before is kept, but the times after it are not measured
+        // against it: one wrong time must not cost the records that follow it.
+        if (p.time != 0 && (m_lastRecordTime == 0 || p.time <= m_lastRecordTime + kMostSecondsBack))
+            m_lastRecordTime = p.time;
+        SetHeight(v, v.Has(kEnhancedAltitude) ? kEnhancedAltitude : kAltitude, p);
         const Slot speed = v.Has(kEnhancedSpeed) ? kEnhancedSpeed : kSpeed;
         const bool ownSpeed = v.Has(speed);
-        if (ownSpeed)
-            p.speed = static_cast<float>(v.Get(speed) / fp::kSpeedScale * kMetresPerSecondToKmh);
-        if (v.Has(kHeartRate)) p.heartRate = static_cast<float>(v.Get(kHeartRate));
+        if (ownSpeed) p.speed = Float(v.Get(speed) / fp::kSpeedScale * kMetresPerSecondToKmh);
+        if (v.Has(kHeartRate)) p.heartRate = Float(v.Get(kHeartRate));
         if (v.Has(kCadence)) {
-            p.cadence = static_cast<float>(v.Get(kCadence));
+            p.cadence = Float(v.Get(kCadence));
             if (v.Has(kFractionalCadence))
-                p.cadence +=
-                    static_cast<float>(v.Get(kFractionalCadence) / fp::kFractionalCadenceScale);
+                p.cadence += Float(v.Get(kFractionalCadence) / fp::kFractionalCadenceScale);
         }
-        if (v.Has(kTemperature)) p.temperature = static_cast<float>(v.Get(kTemperature));
-        if (v.Has(kPower)) p.power = static_cast<float>(v.Get(kPower));
+        if (v.Has(kTemperature)) p.temperature = Float(v.Get(kTemperature));
+        if (v.Has(kPower)) p.power = Float(v.Get(kPower));
         if (!m_sink.Accepts(p)) return;
         m_speeds.Next(std::move(p), ownSpeed, [this](LogPoint_S&& done) { Hand(std::move(done)); });
     }
@@ -720,9 +736,7 @@ class FitStreamReader {
             return;
         }
         p.kind = LogPoint_S::kWayPoint;
-        p.elevation = static_cast<float>(kGeoNoValue);
-        if (v.Has(kAltitude))
-            p.elevation = p.baroAltitude = static_cast<float>(Height(v.Get(kAltitude)));
+        SetHeight(v, kAltitude, p);
         int64_t seconds = 0;
         if (v.Has(kTime) && CalendarTime(v.Get(kTime), &seconds)) p.time = seconds;
         std::u16string text;
@@ -744,7 +758,8 @@ class FitStreamReader {
         d.fileType = v.Int(kType, -1);
         d.manufacturer = v.Int(kManufacturer, -1);
         d.product = v.Int(kProduct, -1);
-        d.serialNumber = v.Has(kSerialNumber) ? static_cast<int64_t>(v.Get(kSerialNumber)) : -1;
+        if (v.Has(kSerialNumber) && v.Get(kSerialNumber) <= UINT32_MAX)
+            d.serialNumber = static_cast<int64_t>(v.Get(kSerialNumber));
         if (v.Has(kStartTime)) CalendarTime(v.Get(kStartTime), &d.timeCreated);
         if (v.Has(kName)) quvoUtf8ToUtf16Into(v.text[kName], v.textSize[kName], d.productName);
     }

@@ -261,6 +261,25 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return b.File();
          },
          kLoggerDone, 3, 1, false, false, 0, 0, 0, 2, 1, 1},
+        {"a time far ahead does not cost the records after it",
+         [] {
+             FitBuilder b = Activity(2);
+             std::vector<fittest::Value> ahead = Ride(2);
+             ahead[0] = FitTime(kStart + 30LL * 365 * 86400);
+             b.Data(1, ahead).Data(1, Ride(3)).Data(1, Ride(4));
+             return b.File();
+         },
+         kLoggerDone, 5, 1},
+        {"a chained file of years before",
+         [] {
+             FitBuilder b;
+             b.Define(1, kRecord, kRecordFields);
+             std::vector<fittest::Value> early = Ride(0);
+             early[0] = FitTime(kStart - 5LL * 365 * 86400);
+             b.Data(1, early);
+             return Activity(2).File() + b.File();
+         },
+         kLoggerDone, 3, 2, false, false, 0, 0, 0, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,7 +301,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         for (const LogPoint_S& p : r.points) {
             EXPECT_TRUE(p.HasValidPosition());
             EXPECT_FALSE(p.lat == 0 && p.lon == 0);
-            EXPECT_GE(p.time, kStart);
+            EXPECT_GE(p.time, kStart - 6LL * 365 * 86400);
         }
     }
 }
