@@ -73,8 +73,9 @@ struct FitReadNotes {
     // Records without a position (an indoor ride): no points.
     int32_t recordsWithoutPosition = 0;
     // Records and waypoints left out for a position beyond the globe (or exactly at 0,0, where
-    // devices put a missing fix), and records for a time that is no calendar time or goes back
-    // more than a year before the record before it.
+    // devices put a missing fix; waypoints also for none), and records for a time that is no
+    // calendar time (before 1998: seconds since the device was switched on) or goes back more
+    // than a year behind the record before it in its FIT file.
     int32_t skippedPositions = 0;
     int32_t skippedTimes = 0;
     // One line for each thing that was wrong, each naming the file: what the user is told.
@@ -99,7 +100,9 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // Waypoints: course points (name, time, position) and saved locations (name, description,
 // height).
 // Left out and counted in the notes: records without a position, records and waypoints whose
-// position is beyond the globe, records whose time is no calendar time or goes back decades.
+// position is beyond the globe, records whose time is no calendar time or goes back decades
+// (more than a year: a time far ahead is kept, but the records after it are not measured
+// against it).
 // A file cut short keeps every message it completed, notes.endedEarlyAtByte saying where it
 // ends. A message of an undefined local type, or a definition or message that claims more
 // bytes than its FIT file holds, is said, and the rest of that FIT file (up to the end its

@@ -50,9 +50,10 @@ std::string MakeSeed() {
               {7, 2, fittest::kUint16}},
              true, {{0, 2, 0}});
     for (int i = 0; i < 4; ++i)
-        b.Data(1, {FitTime(start + i), Semicircles(47 + i * 0.001), Semicircles(8), 4600, 140,
-                   5000, 200});
-    b.Define(2, 20, {{0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}, {78, 4, fittest::kUint32}});
+        b.Data(1, {FitTime(start + i), Semicircles(47 + i * 0.001), Semicircles(8), 4600, 140, 5000,
+                   200});
+    b.Define(2, 20,
+             {{0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}, {78, 4, fittest::kUint32}});
     b.Compressed(2, FitTime(start + 5), {Semicircles(47.01), Semicircles(8.01), 4700});
     b.Define(3, 21, {{253, 4, fittest::kUint32}, {0, 1, fittest::kEnum}, {1, 1, fittest::kEnum}});
     b.Data(3, {FitTime(start + 6), 0, 4}).Data(3, {FitTime(start + 9), 0, 0});
@@ -66,7 +67,8 @@ std::string MakeSeed() {
     b.Define(5, 18, {{253, 4, fittest::kUint32}, {2, 4, fittest::kUint32}, {5, 1, fittest::kEnum}});
     b.Data(5, {FitTime(start + 10), FitTime(start), 2});
     FitBuilder second;
-    second.Define(0, 20, {{253, 4, fittest::kUint32}, {0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
+    second.Define(0, 20,
+                  {{253, 4, fittest::kUint32}, {0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
     second.Data(0, {FitTime(start + 20), Semicircles(47.1), Semicircles(8.1)});
     return b.File() + second.File(12);
 }

@@ -126,6 +126,19 @@ TEST(FitReader, RecordValuesInBothByteOrders) {
     }
 }
 
+// A file several times the reader's buffer: messages that straddle its refills read whole.
+TEST(FitReader, FileLongerThanItsBuffer) {
+    const int count = 20000;  // 27 bytes a record: twice the buffer
+    const Read r = ReadBytes(Activity(count).File());
+    ASSERT_EQ(r.result, kLoggerDone);
+    ASSERT_EQ(r.points.size(), size_t(count));
+    for (const int i : {0, 9709, 9710, 19418, count - 1}) {
+        EXPECT_EQ(r.points[size_t(i)].time, kStart + i);
+        EXPECT_FLOAT_EQ(r.points[size_t(i)].heartRate, float(uint8_t(140 + i)));
+    }
+    EXPECT_FALSE(r.notes.crcMismatch);
+}
+
 // Every value marked invalid: the point has its position and nothing else; never 0 m high,
 // never 255 beats or 65535 watts. The speed comes from the steps to its neighbours.
 TEST(FitReader, InvalidMarkersAreNoValues) {
@@ -405,11 +418,21 @@ std::string DeviceFilesDir() {
     return std::string(source ? source : ".") + "/../shared/devices";
 }
 
-// Where our reading differs from gpsbabel's on purpose, by file.
-const char* DeliberateDifference(const std::string& name) {
-    (void)name;
-    // gpsbabel writes the end of every lap as a waypoint "LAPnnn"; laps are no placemarks here:
-    // they are in the notes (FitReadNotes::laps), compared with those waypoints.
+// Where our reading differs from gpsbabel's on purpose, by file. On every file: gpsbabel writes
+// the end of each lap as a waypoint "LAPnnn"; laps are no placemarks here but notes
+// (FitReadNotes::laps), and are compared with those waypoints.
+std::string DeliberateDifference(const std::string& name) {
+    static const struct {
+        const char* file;
+        const char* note;
+    } kNotes[] = {
+        {"fit-sample.fit", "7 laps; its 7 records without a position are said, no points"},
+        {"garmin-forerunner-10.fit", "11 laps"},
+        {"wahoo-element-bolt.fit", "its one lap has no end position: no waypoint in gpsbabel"},
+        {"fitlocations-sample.fit", "saved locations: waypoints in both"},
+    };
+    for (const auto& n : kNotes)
+        if (name == n.file) return n.note;
     return "laps are notes, not waypoints";
 }
 
@@ -426,7 +449,7 @@ TEST(FitDeviceFiles, EveryFileAgreesWithGpsbabel) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         if (entry.path().extension() != ".fit") continue;
         const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name + " (" + DeliberateDifference(name) + ")");
+        SCOPED_TRACE(name + ": " + DeliberateDifference(name));
         ++files;
         const std::string gpx = out.File(name + ".gpx");
         ASSERT_EQ(testsupport::RunTool({"gpsbabel", "-i", "garmin_fit", "-f", entry.path().string(),
@@ -463,6 +486,9 @@ TEST(FitDeviceFiles, EveryFileAgreesWithGpsbabel) {
             }
             if (b.cadence > 0) {
                 EXPECT_EQ(a.cadence, b.cadence);
+            }
+            if (b.temperature != 0) {
+                EXPECT_EQ(a.temperature, b.temperature);
             }
         }
         ASSERT_EQ(ours.waypoints.size(), waypoints.size());
