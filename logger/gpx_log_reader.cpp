@@ -835,31 +835,6 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     LogSpeedDeriver m_speeds;
 };
 
-// The points appended to a buffer, as GpxReader_Read gives them.
-class BufferSink : public GpxPointSink {
-  public:
-    explicit BufferSink(LogPointBuf_C& points) : m_points(points) {}
-
-    bool Accepts(const LogPoint_S& p) const override {
-        return !m_points.IsFiltering() ||
-               (p.IsInTimeWindow(m_points.GetWindowStart(), m_points.GetWindowEnd()) &&
-                p.HasValidPosition());
-    }
-    void BeginTrack() override { m_first = m_points.GetCount(); }
-    bool Add(LogPoint_S&& point) override { return m_points.Add(std::move(point)); }
-    void EndTrack(const char16_t* name, int32_t activity,
-                  LogPoint_S::ExtensionPairs&& routeExtensions) override {
-        if (m_points.GetCount() <= m_first) return;
-        LogPoint_S& start = m_points.GetAt(m_first);
-        start.SetActivity(name, activity);
-        if (!routeExtensions.empty()) start.MutableRouteExtensions() = std::move(routeExtensions);
-    }
-
-  private:
-    LogPointBuf_C& m_points;
-    int32_t m_first = 0;
-};
-
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when
 // it is no offset.
 bool ReadOffset(std::u16string_view text, int64_t* seconds) {
@@ -992,9 +967,31 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }
 
+bool LogBufferSink::Accepts(const LogPoint_S& p) const {
+    return !m_points.IsFiltering() ||
+           (p.IsInTimeWindow(m_points.GetWindowStart(), m_points.GetWindowEnd()) &&
+            p.HasValidPosition());
+}
+
+void LogBufferSink::BeginTrack() {
+    m_first = m_points.GetCount();
+}
+
+bool LogBufferSink::Add(LogPoint_S&& point) {
+    return m_points.Add(std::move(point));
+}
+
+void LogBufferSink::EndTrack(const char16_t* name, int32_t activity,
+                             LogPoint_S::ExtensionPairs&& routeExtensions) {
+    if (m_points.GetCount() <= m_first) return;
+    LogPoint_S& start = m_points.GetAt(m_first);
+    start.SetActivity(name, activity);
+    if (!routeExtensions.empty()) start.MutableRouteExtensions() = std::move(routeExtensions);
+}
+
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
     const int32_t before = points.GetCount();
-    BufferSink sink(points);
+    LogBufferSink sink(points);
     const LoggerResult result = GpxReader_ReadInto(path, sink, notes);
     // A file that is not read to its end gives nothing, as if none of it had been read.
     if (result == kLoggerFileFailed) points.Truncate(before);

@@ -87,6 +87,7 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     calories = other.calories;
     symbol = other.symbol;
     pause = other.pause;
+    power = other.power;
     name = CopyText(other.name.get());
     trackName = CopyText(other.trackName.get());
     desc = CopyText(other.desc.get());

@@ -31,6 +31,8 @@ struct LogPoint_S {
     float calories = 0;
     uint16_t symbol = 0;
     uint8_t pause = 0;
+    // Watts of a sport file's point, 0 for none (after the byte above, where the point had room).
+    float power = 0;
     // Owned copies; null when the point has none.
     std::unique_ptr<char16_t[]> name;
     std::unique_ptr<char16_t[]> trackName;

@@ -1,0 +1,167 @@
+// The numbers of the FIT protocol that the FIT reader (fit_reader.h) uses: its base types, the
+// global numbers of the messages it reads and the numbers, scales and offsets of their fields,
+// as the protocol's published profile gives them. A value of a field is (raw / scale) - offset.
+#pragma once
+
+#include <cstdint>
+
+namespace fitprofile {
+
+// FIT times (date_time) count seconds from 1989-12-31T00:00:00Z.
+constexpr int64_t kEpochUnixSeconds = 631065600;
+// A date_time below this is seconds since the device was switched on, no calendar time.
+constexpr uint32_t kFirstCalendarTime = 0x10000000;
+
+// The file header: its size byte (12, or 14 with a CRC of the first 12 bytes), the protocol and
+// profile versions, the size of the messages that follow it (little-endian), and ".FIT".
+constexpr int kShortHeader = 12;
+constexpr int kHeaderWithCrc = 14;
+constexpr char kSignature[4] = {'.', 'F', 'I', 'T'};
+
+// Record headers: a compressed-timestamp header has bit 7, its local type in bits 5-6 and the
+// low 5 bits of its time in bits 0-4; a normal header the local type in bits 0-3, bit 6 for a
+// definition, bit 5 in a definition for developer fields after the fields.
+constexpr uint8_t kCompressedTimeHeader = 0x80;
+constexpr uint8_t kDefinitionHeader = 0x40;
+constexpr uint8_t kDeveloperDataFlag = 0x20;
+constexpr uint8_t kLocalTypeMask = 0x0F;
+constexpr uint8_t kCompressedTimeMask = 0x1F;
+
+// Base types by their number (the low 5 bits of a field's base type byte): size in bytes and the
+// raw value that marks "no value" (all bits set; for the signed ones the largest value, for the
+// "z" types 0).
+enum BaseType : uint8_t {
+    kEnum = 0,
+    kSint8 = 1,
+    kUint8 = 2,
+    kSint16 = 3,
+    kUint16 = 4,
+    kSint32 = 5,
+    kUint32 = 6,
+    kString = 7,
+    kFloat32 = 8,
+    kFloat64 = 9,
+    kUint8z = 10,
+    kUint16z = 11,
+    kUint32z = 12,
+    kByte = 13,
+    kSint64 = 14,
+    kUint64 = 15,
+    kUint64z = 16,
+    kBaseTypeCount = 17,
+};
+constexpr uint8_t kBaseTypeNumberMask = 0x1F;
+constexpr uint8_t kBaseTypeSize[kBaseTypeCount] = {1, 1, 1, 2, 2, 4, 4, 1, 4,
+                                                   8, 1, 2, 4, 1, 8, 8, 8};
+
+// Global message numbers.
+enum Message : uint16_t {
+    kFileId = 0,
+    kSport = 12,
+    kSession = 18,
+    kLap = 19,
+    kRecord = 20,
+    kEvent = 21,
+    // Saved locations, as devices write them in their locations file (file type 8); the
+    // published profile leaves this message out.
+    kLocation = 29,
+    kCourse = 31,
+    kCoursePoint = 32,
+};
+
+// Every message may carry its time in field 253.
+constexpr uint8_t kTimestampField = 253;
+
+namespace file_id {
+constexpr uint8_t kType = 0;  // file: 4 activity, 6 course, 8 locations...
+constexpr uint8_t kManufacturer = 1;
+constexpr uint8_t kProduct = 2;
+constexpr uint8_t kSerialNumber = 3;  // uint32z
+constexpr uint8_t kTimeCreated = 4;
+constexpr uint8_t kProductName = 8;  // string
+constexpr int kActivityFile = 4;
+constexpr int kCourseFile = 6;
+}  // namespace file_id
+
+namespace sport {
+constexpr uint8_t kSport = 0;
+constexpr uint8_t kSubSport = 1;
+// Values of the sport enum the reader tells apart.
+constexpr int kRunning = 1;
+constexpr int kCycling = 2;
+constexpr int kWalking = 11;
+constexpr int kHiking = 17;
+constexpr int kEBiking = 21;
+constexpr int kMotorcycling = 22;
+constexpr int kDriving = 24;
+}  // namespace sport
+
+namespace session {
+constexpr uint8_t kStartTime = 2;
+constexpr uint8_t kSport = 5;
+constexpr uint8_t kSubSport = 6;
+constexpr uint8_t kTotalDistance = 9;  // scale 100, m
+}  // namespace session
+
+namespace lap {
+constexpr uint8_t kStartTime = 2;
+constexpr uint8_t kEndPositionLat = 5;   // semicircles
+constexpr uint8_t kEndPositionLong = 6;  // semicircles
+constexpr uint8_t kSport = 25;
+}  // namespace lap
+
+namespace record {
+constexpr uint8_t kPositionLat = 0;  // semicircles
+constexpr uint8_t kPositionLong = 1;
+constexpr uint8_t kAltitude = 2;            // scale 5, offset 500, m
+constexpr uint8_t kHeartRate = 3;           // bpm
+constexpr uint8_t kCadence = 4;             // rpm
+constexpr uint8_t kDistance = 5;            // scale 100, m
+constexpr uint8_t kSpeed = 6;               // scale 1000, m/s
+constexpr uint8_t kPower = 7;               // watts
+constexpr uint8_t kTemperature = 13;        // sint8, degrees C
+constexpr uint8_t kFractionalCadence = 53;  // scale 128, rpm
+constexpr uint8_t kEnhancedSpeed = 73;      // scale 1000, m/s
+constexpr uint8_t kEnhancedAltitude = 78;   // scale 5, offset 500, m
+}  // namespace record
+
+// The scales and offsets of the fields above.
+constexpr double kAltitudeScale = 5;
+constexpr double kAltitudeOffset = 500;
+constexpr double kDistanceScale = 100;
+constexpr double kSpeedScale = 1000;
+constexpr double kFractionalCadenceScale = 128;
+
+namespace event {
+constexpr uint8_t kEvent = 0;  // 0 timer
+constexpr uint8_t kEventType =
+    1;  // 0 start, 1 stop, 4 stop all, 8 stop disable, 9 stop disable all
+constexpr int kTimer = 0;
+constexpr int kStart = 0;
+constexpr int kStop = 1;
+constexpr int kStopAll = 4;
+constexpr int kStopDisable = 8;
+constexpr int kStopDisableAll = 9;
+}  // namespace event
+
+namespace location {
+constexpr uint8_t kName = 0;  // string
+constexpr uint8_t kPositionLat = 1;
+constexpr uint8_t kPositionLong = 2;
+constexpr uint8_t kAltitude = 4;     // scale 5, offset 500, m
+constexpr uint8_t kDescription = 6;  // string
+}  // namespace location
+
+namespace course {
+constexpr uint8_t kSport = 4;
+constexpr uint8_t kName = 5;  // string
+}  // namespace course
+
+namespace course_point {
+constexpr uint8_t kTimestamp = 1;
+constexpr uint8_t kPositionLat = 2;
+constexpr uint8_t kPositionLong = 3;
+constexpr uint8_t kName = 6;  // string
+}  // namespace course_point
+
+}  // namespace fitprofile
