@@ -85,6 +85,7 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     airPressure = other.airPressure;
     baroAltitude = other.baroAltitude;
     calories = other.calories;
+    power = other.power;
     symbol = other.symbol;
     pause = other.pause;
     name = CopyText(other.name.get());

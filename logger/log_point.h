@@ -29,6 +29,7 @@ struct LogPoint_S {
     float airPressure = 0;
     float baroAltitude = 0;  // metres
     float calories = 0;
+    float power = 0;  // watts
     uint16_t symbol = 0;
     uint8_t pause = 0;
     // Owned copies; null when the point has none.
