@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh [SECONDS [libFuzzer options...]]: builds the fuzz target that opens project
-# databases (tests/fuzz) with clang, libFuzzer, AddressSanitizer and UBSan in build/fuzz, and
-# runs it for SECONDS (300 by default) on the corpus it keeps in build/fuzz/corpus. What it
-# finds lands in build/fuzz/findings (crash-*, leak-*, timeout-*, oom-*); replay one with
-#   build/fuzz/tests/fuzz/fuzz_project_open build/fuzz/findings/crash-...
+# scripts/fuzz.sh [TARGET] [SECONDS [libFuzzer options...]]: builds a fuzz target of tests/fuzz
+# (fuzz_TARGET) with clang, libFuzzer, AddressSanitizer and UBSan in build/fuzz, and runs it for
+# SECONDS (300 by default) on the corpus it keeps in build/fuzz/corpus/TARGET. The targets:
+#   project_open  opens project databases (the default)
+#   tcx_reader    reads TCX files
+# A target's seeds (tests/fuzz/seeds/TARGET) and dictionary (tests/fuzz/TARGET.dict), where it
+# has them, go with it. What it finds lands in build/fuzz/findings/TARGET (crash-*, leak-*,
+# timeout-*, oom-*); replay one with
+#   build/fuzz/tests/fuzz/fuzz_TARGET build/fuzz/findings/TARGET/crash-...
 # Not part of ./test.sh. JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+target=project_open
+case "${1:-}" in
+  "" | [0-9]*) ;;
+  *) target="$1"; shift ;;
+esac
 seconds="${1:-300}"
 shift || true
+case "$target" in
+  # One input is a database of a few dozen pages: 256 KB leaves room to grow.
+  project_open) max_len=262144 ;;
+  # A file of a few activities, courses and their points.
+  tcx_reader) max_len=65536 ;;
+  *) echo "fuzz.sh: no fuzz target named $target" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh"
 # The fuzzer's own tools, which the tests do not need: clang and its runtime libraries
 # (libFuzzer among them).
@@ -20,13 +36,17 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=ON -DGTS_FUZZ=ON -DGTS_TESTS=OFF \
     -DGTS_BENCH=OFF >/dev/null
 fi
-cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target fuzz_project_open
+cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target "fuzz_$target"
 
-mkdir -p "$dir/corpus" "$dir/findings"
+corpus="$dir/corpus/$target"
+findings="$dir/findings/$target"
+mkdir -p "$corpus" "$findings"
+extra=()
+[ -d "$root/tests/fuzz/seeds/$target" ] && extra+=("$root/tests/fuzz/seeds/$target")
+[ -f "$root/tests/fuzz/$target.dict" ] && extra+=("-dict=$root/tests/fuzz/$target.dict")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# One input is a database of a few dozen pages: 256 KB leaves room to grow. An open that takes
-# more than 10 s, or more than 2 GB, is a finding.
-exec "$dir/tests/fuzz/fuzz_project_open" "$dir/corpus" -max_total_time="$seconds" \
-  -max_len=262144 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-  -artifact_prefix="$dir/findings/" "$@"
+# A run of one input that takes more than 10 s, or more than 2 GB, is a finding.
+exec "$dir/tests/fuzz/fuzz_$target" "$corpus" "${extra[@]}" -max_total_time="$seconds" \
+  -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$findings/" "$@"
