@@ -149,7 +149,8 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         std::string text;
         LoggerResult result;
         std::vector<std::string> points;
-        int endedEarlyAtLine, withoutPosition, offGlobe, backInTime;
+        // The notes' endedEarlyAtLine, withoutPosition, offGlobe and backInTime.
+        int said[4];
     } cases[] = {
         {"every value of a point",
          Tcx(Activity(Tp(0,
@@ -158,106 +159,70 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                              Tpx("", " xmlns=\"" + kAx + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20 ele16.5 hr141 cad31 kmh7.2 W150"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         // The activity extension by its URI, whatever the prefix that stands for it.
         {"the extension's prefix declared at the root",
          Tcx(Activity(Tp(0, Tpx("ns3:", ""))), " xmlns:ns3=\"" + kAx + "\""),
          kLoggerDone,
          {"T a2 t+0 10,20 cad80 kmh7.2 W150"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"a prefix of the extension's own",
          Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20 cad80 kmh7.2 W150"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"a prefix that another element gives another namespace",
          Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")) +
                       Tp(1, "<Extensions xmlns:x=\"urn:other\">" + Tpx("x:", "").substr(12))),
              " xmlns:x=\"" + kAx + "\""),
          kLoggerDone,
          {"T a2 t+0 10,20 cad80 kmh7.2 W150", "T t+1 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"the file's own elements under a prefix",
          std::regex_replace(std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
                                                std::regex("<(/?)([A-Z])"), "<$1t:$2"),
                             std::regex("xmlns="), "xmlns:t="),
          kLoggerDone,
          {"T a2 t+0 10,20 cad60"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"a point's Cadence before its RunCadence",
          Tcx(Activity(Tp(0, "<Cadence>90</Cadence>" + Tpx("", " xmlns=\"" + kAx + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20 cad90 kmh7.2 W150"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         // Names that look like the extension's but are not of its namespace.
         {"a later version",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "0\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"a slash more",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "/\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"another scheme",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"https" + kAx.substr(4) + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"another host ending alike",
          Tcx(Activity(
              Tp(0, Tpx("", " xmlns=\"http://example.com/xmlschemas/ActivityExtension/v2\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"the file's own namespace",
          Tcx(Activity(Tp(0, Tpx("", "")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"values of no namespace in the extension's container",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "\"",
                                 "<Speed xmlns=\"\">2</Speed><Watts xmlns=\"\">150</Watts>")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         // Records without a position are no points.
         {"a record without a position",
          Tcx(Activity(Tp(0) +
@@ -266,10 +231,7 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                       Tp(2))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+2 10,20"},
-         0,
-         1,
-         0,
-         0},
+         {0, 1, 0, 0}},
         {"positions beyond the globe or no number",
          Tcx(Activity(Tp(0, "", "95") + Tp(1, "", "-90.0001") + Tp(2, "", "north") + Tp(3, "", "") +
                       Tp(4, "", "1e999") + Tp(5, "", "nan") +
@@ -278,55 +240,47 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                       Position("10", "180.5") + "</Trackpoint>\n" + Tp(6, "", "-90"))),
          kLoggerDone,
          {"T a2 t+6 -90,20"},
-         0,
-         0,
-         8,
-         0},
+         {0, 0, 8, 0}},
         {"a time going back decades, and one going back a little",
          Tcx(Activity(Tp(0) + Tp(5) + Tp(3) + Tp(static_cast<int>(631065600 - k2013)) +
                       Tp(-367 * 86400) + Tp(-300 * 86400) + Tp(6))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+5 10,20", "T t+3 10,20", "T t-25920000 10,20", "T t+6 10,20"},
-         0,
-         0,
-         0,
-         2},
+         {0, 0, 0, 2}},
         {"a time going back in the next activity is no step back",
          Tcx(Activity(Tp(0)) + Activity(Tp(-3650 * 86400), "Running")),
          kLoggerDone,
          {"T a2 t+0 10,20", "T a3 t-315360000 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         // Files cut short keep what they completed.
         {"a file cut short in a point",
          cut,
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20 hr99"},
-         cutLine,
-         0,
-         0,
-         0},
+         {cutLine, 0, 0, 0}},
         {"a course cut short in a course point",
          cutCourse,
          kLoggerDone,
          {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
           "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'"},
-         cutCourseLine,
-         0,
-         0,
-         0},
+         {cutCourseLine, 0, 0, 0}},
+        // A text longer than the reader keeps (16 KiB) is cut before a character it cannot
+        // hold whole.
+        {"a course of a long name",
+         Tcx("<Courses><Course><Name>" + std::string(16 * 1024 - 1, 'a') +
+             "\xC3\xA9"
+             "bbb</Name><Track>" +
+             Tp(0) + "</Track></Course></Courses>"),
+         kLoggerDone,
+         {"T a1 t+0 10,20 track '" + std::string(16 * 1024 - 1, 'a') + "'"},
+         {0, 0, 0, 0}},
         {"a course with its course points",
          Tcx(course),
          kLoggerDone,
          {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
           "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'",
           "W t-1381601846 11,21 'Water' type 'Water'"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"the sports of activities and of a multi-sport session",
          Tcx(Activity(Tp(0), "Running") + Activity(Tp(1), "Other") +
              "<Activities><MultiSportSession><Id>x</Id><FirstSport>" + Act(Tp(2), "Running") +
@@ -334,35 +288,23 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              "</NextSport></MultiSportSession></Activities>"),
          kLoggerDone,
          {"T a3 t+0 10,20", "T a1 t+1 10,20", "T a3 t+2 10,20", "T a2 t+3 10,20"},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         // Files that give nothing.
         {"a file of another kind",
          gpxtest::Gpx("<wpt lat=\"1\" lon=\"2\"/>"),
          kLoggerNoData,
          {},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"a file broken in the middle",
          Tcx(Activity(Tp(0) + "<Trackpoint></Position>" + Tp(1))),
          kLoggerFileFailed,
          {},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
         {"a prefix declared nowhere",
          Tcx(Activity(Tp(0, Tpx("ns3:", "")))),
          kLoggerFileFailed,
          {},
-         0,
-         0,
-         0,
-         0},
+         {0, 0, 0, 0}},
     };
     testsupport::TempFolder dir;
     for (const auto& c : cases) {
@@ -370,14 +312,15 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         const Read r = ReadText(dir, c.text);
         EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.points, c.points);
-        EXPECT_EQ(r.notes.endedEarlyAtLine, c.endedEarlyAtLine);
-        EXPECT_EQ(r.notes.withoutPosition, c.withoutPosition);
-        EXPECT_EQ(r.notes.offGlobe, c.offGlobe);
-        EXPECT_EQ(r.notes.backInTime, c.backInTime);
-        // A file read whole, or one that gives nothing, has nothing to say but why.
-        const size_t said = (c.endedEarlyAtLine != 0) + (c.withoutPosition != 0) +
-                            (c.offGlobe != 0) + (c.backInTime != 0) + (c.result != kLoggerDone);
-        EXPECT_EQ(r.notes.messages.size(), said);
+        const TcxReadNotes& n = r.notes;
+        EXPECT_EQ(
+            std::vector<int>({n.endedEarlyAtLine, n.withoutPosition, n.offGlobe, n.backInTime}),
+            std::vector<int>(std::begin(c.said), std::end(c.said)));
+        // A file read whole and sound, or one that gives nothing, has nothing to say but why.
+        const size_t said = std::count_if(std::begin(c.said), std::end(c.said),
+                                          [](int count) { return count != 0; }) +
+                            (c.result != kLoggerDone);
+        EXPECT_EQ(n.messages.size(), said);
     }
 }
 
