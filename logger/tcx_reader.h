@@ -4,11 +4,11 @@
 // reader itself makes no project objects.
 //
 // What a file becomes:
-// - each "Activity" (directly under "Activities", or a sport of a "MultiSportSession") one track,
-//   its activity from its "Sport" attribute (running 3, biking 2, anything else the default 1),
-//   unnamed (the conversion names it by its start); each "Track" of its laps a segment of it,
-//   within which points without a speed of their own take one from their neighbours
-//   (LogSpeedDeriver), as in a GPX track segment;
+// - each "Activity" (directly under "Activities", or a sport of a "MultiSportSession", whose
+//   transitions are not read) one track, its activity from its "Sport" attribute (running 3,
+//   biking 2, anything else the default 1), unnamed (the conversion names it by its start);
+//   each "Track" of its laps a segment of it, within which points without a speed of their own
+//   take one from their neighbours (LogSpeedDeriver), as in a GPX track segment;
 // - each "Course" one track of the default activity, named by its "Name", its "Track"s segments
 //   as above; each of its "CoursePoint"s a waypoint (kind kWayPoint) with its name, time,
 //   height, "Notes" as description and "PointType" as placemark type (extType);
@@ -18,8 +18,8 @@
 //   (http://www.garmin.com/xmlschemas/ActivityExtension/v2, by its URI whatever the prefix,
 //   no other URI however like it) "Speed" (m/s, given as km/h), "Watts" (power) and
 //   "RunCadence" (the cadence where the point gives no "Cadence").
-// "DistanceMeters" is not kept: the project measures its tracks by their positions. The
-// elements of the file's own namespace are also taken without a namespace.
+// "DistanceMeters" is not kept (the project measures its tracks by their positions), nor are the
+// laps' totals. The elements of the file's own namespace are also taken without a namespace.
 //
 // What is left out, and said once a file (TcxReadNotes, and the program's trace): records
 // without a "Position" (an indoor ride: no point), points whose position is no number or off
