@@ -16,6 +16,7 @@
 #include "base/utf_convert.h"
 #include "logger/derived_speeds.h"
 #include "logger/fit_profile.h"
+#include "logger/log_point_buffer_sink.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
 
@@ -915,10 +916,10 @@ LoggerResult FitReader_Read(const char16_t* path, LogPointBuf_C& points, FitRead
     FitReadNotes own;
     FitReadNotes& n = notes ? *notes : own;
     const int32_t before = points.GetCount();
-    LogBufferSink sink(points);
+    LogPointBufferSink sink(points);
     const LoggerResult result = FitReader_ReadInto(path, sink, &n);
     if (result == kLoggerFileFailed) {
-        points.Truncate(before);
+        sink.TakeBack();
         return result;
     }
     // The sessions follow the points: each track takes the sport of the session it lies in.

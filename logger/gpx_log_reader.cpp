@@ -1,23 +1,22 @@
 #include "logger/gpx_log_reader.h"
 
 #include <algorithm>
-#include <cfloat>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "base/c_string.h"
-#include "base/uni_file.h"
 #include "base/utf_convert.h"
 #include "base/xml_event_parser.h"
 #include "logger/derived_speeds.h"
 #include "logger/log_point.h"
+#include "logger/log_point_buffer_sink.h"
+#include "logger/xml_log_file.h"
+#include "logger/xml_log_reader.h"
+#include "logger/xml_text_numbers.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/project_trace.h"
 #include "store/values/geo_pos.h"
@@ -25,95 +24,10 @@
 
 namespace {
 
-constexpr double kMissingCoordinate = -5000.0;
-constexpr double kMetresPerSecondToKmh = 3600.0 / 1000.0;
-// How much of the file expat is given at a time.
-constexpr int kReadPiece = 256 * 1024;
-
-template <class Char>
-bool IsXmlSpace(Char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// "[white space][sign]digits[.digits]" up to the end or a character that cannot continue a
-// number, read with from_chars (which rounds as strtod does); false for any other text. Every
-// writer of coordinates writes such numbers, and a million points have several each. The text
-// as expat gives it (UTF-8) or as UTF-16.
-template <class Char>
-bool ReadPlainDecimal(const Char* text, double* value) {
-    const Char* p = text;
-    while (IsXmlSpace(*p)) ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+') ++p;
-    char digits[64];
-    size_t n = 0;
-    for (bool dot = false; (*p >= '0' && *p <= '9') || (*p == '.' && !dot); ++p) {
-        if (n == sizeof digits) return false;
-        dot = dot || *p == '.';
-        digits[n++] = static_cast<char>(*p);
-    }
-    // A letter may go on with the number (an exponent, a hexadecimal one, an accented letter
-    // that the base library folds to one): those take the long way.
-    const auto next = static_cast<std::make_unsigned_t<Char>>(*p);
-    if (next >= 0x80 || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z'))
-        return false;
-    const auto read = std::from_chars(digits, digits + n, *value, std::chars_format::fixed);
-    if (n == 0 || read.ec != std::errc() || read.ptr != digits + n) return false;
-    if (negative) *value = -*value;
-    return true;
-}
-
-// A number of an element's text or an attribute value: leading white space skipped, the
-// longest decimal prefix taken; no number, or one no float can hold, reads as 0.
-double ReadNumber(const char16_t* text) {
-    double v = 0;
-    if (!ReadPlainDecimal(text, &v)) v = quvoWtof(text);
-    return std::isfinite(v) ? v : 0.0;
-}
-
-// The same of a text in UTF-8: most are plain decimals, read as they are.
-double ReadNumber(const std::string& text) {
-    double v = 0;
-    if (ReadPlainDecimal(text.c_str(), &v)) return std::isfinite(v) ? v : 0.0;
-    return ReadNumber(quvoUtf8ToUtf16String(text.data(), text.size()).c_str());
-}
-
-// A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
-// around it, of any length (XML pads attribute values as it likes). Any other text (empty,
-// "nan", "inf", "0x10", a number with more after it) or a number no double holds is no
-// coordinate: kMissingCoordinate, which puts the point off the globe, so that it is skipped
-// rather than placed where the text never said.
-double ReadCoordinate(const char16_t* text) {
-    if (!text) return kMissingCoordinate;
-    std::u16string_view number(text);
-    while (!number.empty() && IsXmlSpace(number.front())) number.remove_prefix(1);
-    while (!number.empty() && IsXmlSpace(number.back())) number.remove_suffix(1);
-    if (number.size() > 1 && number[0] == u'+' && number[1] != u'-') number.remove_prefix(1);
-    // Nearly every coordinate fits the buffer on the stack; a longer one (digits past any
-    // precision) takes one on the heap.
-    char shortText[64];
-    std::string longText;
-    char* ascii = shortText;
-    if (number.size() > sizeof shortText) {
-        longText.resize(number.size());
-        ascii = longText.data();
-    }
-    for (size_t i = 0; i < number.size(); ++i) {
-        if (number[i] >= 0x80) return kMissingCoordinate;
-        ascii[i] = static_cast<char>(number[i]);
-    }
-    double value = 0;
-    const auto [rest, error] = std::from_chars(ascii, ascii + number.size(), value);
-    if (error != std::errc() || rest != ascii + number.size() || !std::isfinite(value))
-        return kMissingCoordinate;
-    return value;
-}
-
-template <class Text>
-float ReadFloat(const Text& text) {
-    const double v = ReadNumber(text);
-    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
-}
+using xmltext::IsXmlSpace;
+using xmltext::kMetresPerSecondToKmh;
+using xmltext::ReadCoordinate;
+using xmltext::ReadFloat;
 
 bool ReadDigits(std::u16string_view text, int* value) {
     if (text.empty() || text.size() > 9) return false;
@@ -391,20 +305,12 @@ class ElementText {
 // so no more of the file than a piece and two points is held at a time. An element's text is
 // what it holds after its last child element (all of it when it has none). Names are looked at
 // in UTF-8 as expat gives them; only the texts that are read become UTF-16.
-class GpxStreamReader : public quvoXmlUtf8_A {
+class GpxStreamReader : public XmlLogReader {
   public:
     explicit GpxStreamReader(GpxPointSink& sink)
-        : m_sink(sink), m_keepPairs(sink.KeepsExtensionPairs()) {}
-
-    void OnPostCreate() override {
-        EnableStartElementHandler(true);
-        EnableEndElementHandler(true);
-        EnableCharacterDataHandler(true);
-    }
+        : XmlLogReader(sink), m_keepPairs(sink.KeepsExtensionPairs()) {}
 
     bool SawGpxRoot() const { return m_gpxRoot; }
-    // Whether the sink stopped the reading.
-    bool Stopped() const { return m_stopped; }
     // The points skipped for a position that is missing, no number or off the globe.
     int32_t SkippedPoints() const { return m_skipped; }
 
@@ -594,13 +500,6 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         }
     }
 
-    static const char* Attribute(const char** attributes, std::string_view name) {
-        for (const char** a = attributes; a && *a; a += 2) {
-            if (name == a[0]) return a[1];
-        }
-        return nullptr;
-    }
-
     static Source SourceOf(const char** attributes) {
         const char* src = Attribute(attributes, "src");
         if (!src) return Source::kNone;
@@ -648,7 +547,7 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         m_trackName.reset();
         m_mode.reset();
         m_routeExtensions.clear();
-        m_trackPoints = 0;
+        BeginTrackPoints();
         m_sink.BeginTrack();
     }
 
@@ -661,19 +560,13 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         m_sink.EndTrack(m_trackName ? m_trackName->c_str() : nullptr, TrackActivity(),
                         std::move(m_routeExtensions));
         m_routeExtensions.clear();
-        m_trackPoints = 0;
+        BeginTrackPoints();
     }
 
     // Hands a complete point to the sink; the first a track or route keeps carries what its
     // element gave so far. A sink that refuses it stops the reading.
     void Hand(LogPoint_S&& point) {
-        if (m_stopped) return;
-        if (point.kind != LogPoint_S::kWayPoint && m_trackPoints++ == 0)
-            point.SetActivity(m_trackName ? m_trackName->c_str() : nullptr, TrackActivity());
-        if (!m_sink.Add(std::move(point))) {
-            m_stopped = true;
-            Stop();
-        }
+        HandPoint(std::move(point), m_trackName ? m_trackName->c_str() : nullptr, TrackActivity());
     }
 
     // Starts a point at the element's position, without a height until an "ele" gives one (and
@@ -808,7 +701,6 @@ class GpxStreamReader : public quvoXmlUtf8_A {
         size_t depth;
     };
 
-    GpxPointSink& m_sink;
     const bool m_keepPairs;
     int32_t m_skipped = 0;
     std::vector<Element> m_open;
@@ -816,7 +708,6 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     std::string m_text;
     std::u16string m_wide;
     bool m_gpxRoot = false;
-    bool m_stopped = false;
     // The point being read, whether it is used, whether it came with a speed, and which form
     // gave each of its sensor values.
     LogPoint_S m_point;
@@ -824,12 +715,10 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     bool m_ownSpeed = false;
     SensorForm m_sensorForms[kSensors] = {};
     std::u16string m_extensionName;
-    // The track or route being read: whether it is a route, its name, its mode, and how many
-    // of its points were kept.
+    // The track or route being read: whether it is a route, its name and its mode.
     bool m_route = false;
     std::optional<std::u16string> m_trackName;
     std::optional<std::u16string> m_mode;
-    int32_t m_trackPoints = 0;
     LogPoint_S::ExtensionPairs m_routeExtensions;
     // The segment being read: its points wait for their neighbours' speeds.
     LogSpeedDeriver m_speeds;
@@ -927,29 +816,12 @@ bool GpxPointSink::KeepsExtensionPairs() const {
 
 LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxReadNotes* notes) {
     if (notes) *notes = {};
-    uniFile_C file;
-    if (!path || !file.Open(path, uniFile_C::kRead, uniFile_C::kAutomatic))
-        return kLoggerFileFailed;
-    // A mark decides the encoding. Without one, expat goes by the document's first bytes and
-    // its declaration, so the ISO-8859-1 files of older devices are read too.
-    const char* encoding = file.GetEncoding() == uniFile_C::kUtf16LE ? "UTF-16"
-                           : file.HasMark()                          ? "UTF-8"
-                                                                     : nullptr;
     GpxStreamReader reader(sink);
-    if (!reader.Create(encoding, nullptr)) return kLoggerFileFailed;
-    // Every byte goes to expat, so that a cut last character is an error and not dropped.
-    const bool parsed = reader.ParseStream(
-        [&file](char* buffer, int size) { return file.ReadBytes(buffer, size); }, kReadPiece);
-    if (reader.Stopped()) return kLoggerFileFailed;
-    if (!parsed) {
-        // The errors expat gives only at the end of the input: the document was well formed up
-        // to where the file ends. A read that failed gives none of them.
-        const int error = reader.GetErrorCode();
-        const bool cutShort = error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
-                              error == XML_ERROR_PARTIAL_CHAR ||
-                              error == XML_ERROR_UNCLOSED_CDATA_SECTION;
+    const XmlLogRead read = XmlLogFile_Parse(path, reader, nullptr);
+    if (read == XmlLogRead::kNotOpened || reader.Stopped()) return kLoggerFileFailed;
+    if (read != XmlLogRead::kWhole) {
         // A file that is not read to its end gives nothing, as if none of it had been read.
-        if (!cutShort || !reader.SawGpxRoot()) return kLoggerFileFailed;
+        if (read != XmlLogRead::kCutShort || !reader.SawGpxRoot()) return kLoggerFileFailed;
         reader.CloseCutDocument();
         // The points waiting for their neighbours may have gone to a sink that stops.
         if (reader.Stopped()) return kLoggerFileFailed;
@@ -967,33 +839,10 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }
 
-bool LogBufferSink::Accepts(const LogPoint_S& p) const {
-    return !m_points.IsFiltering() ||
-           (p.IsInTimeWindow(m_points.GetWindowStart(), m_points.GetWindowEnd()) &&
-            p.HasValidPosition());
-}
-
-void LogBufferSink::BeginTrack() {
-    m_first = m_points.GetCount();
-}
-
-bool LogBufferSink::Add(LogPoint_S&& point) {
-    return m_points.Add(std::move(point));
-}
-
-void LogBufferSink::EndTrack(const char16_t* name, int32_t activity,
-                             LogPoint_S::ExtensionPairs&& routeExtensions) {
-    if (m_points.GetCount() <= m_first) return;
-    LogPoint_S& start = m_points.GetAt(m_first);
-    start.SetActivity(name, activity);
-    if (!routeExtensions.empty()) start.MutableRouteExtensions() = std::move(routeExtensions);
-}
-
 LoggerResult GpxReader_Read(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
-    const int32_t before = points.GetCount();
-    LogBufferSink sink(points);
+    LogPointBufferSink sink(points);
     const LoggerResult result = GpxReader_ReadInto(path, sink, notes);
     // A file that is not read to its end gives nothing, as if none of it had been read.
-    if (result == kLoggerFileFailed) points.Truncate(before);
+    if (result == kLoggerFileFailed) sink.TakeBack();
     return result;
 }

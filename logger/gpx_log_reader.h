@@ -31,24 +31,6 @@ class GpxPointSink {
     virtual bool KeepsExtensionPairs() const;
 };
 
-// The points appended to a buffer, as GpxReader_Read (and the FIT reader) give them: the sink's
-// filter is the buffer's; the first point a track stored takes the track's activity and name,
-// the first of a route also the route's own extension pairs.
-class LogBufferSink : public GpxPointSink {
-  public:
-    explicit LogBufferSink(LogPointBuf_C& points) : m_points(points) {}
-
-    bool Accepts(const LogPoint_S& point) const override;
-    void BeginTrack() override;
-    bool Add(LogPoint_S&& point) override;
-    void EndTrack(const char16_t* name, int32_t activity,
-                  LogPoint_S::ExtensionPairs&& routeExtensions) override;
-
-  private:
-    LogPointBuf_C& m_points;
-    int32_t m_first = 0;
-};
-
 // What a read met besides its points.
 struct GpxReadNotes {
     // The line at which a document cut short ends; 0 for a document that ended whole.

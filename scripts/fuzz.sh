@@ -1,31 +1,33 @@
 #!/usr/bin/env bash
-# scripts/fuzz.sh [TARGET] [SECONDS [libFuzzer options...]]: builds a fuzz target (tests/fuzz)
-# with clang, libFuzzer, AddressSanitizer and UBSan in build/fuzz, and runs it for SECONDS (300
-# by default) on the corpus it keeps. The targets, their corpus and what they find (crash-*,
-# leak-*, timeout-*, oom-*):
-#   project_open  project databases as the program opens them (the default); build/fuzz/corpus,
-#                 build/fuzz/findings
-#   fit_reader    FIT files as the FIT reader reads them; build/fuzz/corpus-fit_reader,
-#                 build/fuzz/findings-fit_reader
-# Replay a finding by running the target with its file, e.g.
-#   build/fuzz/tests/fuzz/fuzz_project_open build/fuzz/findings/crash-...
+# scripts/fuzz.sh [TARGET] [SECONDS [libFuzzer options...]]: builds a fuzz target of tests/fuzz
+# (fuzz_TARGET) with clang, libFuzzer, AddressSanitizer and UBSan in build/fuzz, and runs it for
+# SECONDS (300 by default) on the corpus it keeps in build/fuzz/corpus/TARGET. The targets:
+#   project_open  opens project databases (the default)
+#   fit_reader    reads FIT files
+#   tcx_reader    reads TCX files
+# A target's seeds (tests/fuzz/seeds/TARGET) and dictionary (tests/fuzz/TARGET.dict), where it
+# has them, go with it. What it finds lands in build/fuzz/findings/TARGET (crash-*, leak-*,
+# timeout-*, oom-*); replay one with
+#   build/fuzz/tests/fuzz/fuzz_TARGET build/fuzz/findings/TARGET/crash-...
 # Not part of ./test.sh. JOBS sets the build's parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 target=project_open
 case "${1:-}" in
-  project_open | fit_reader)
-    target="$1"
-    shift
-    ;;
   "" | [0-9]*) ;;
-  *)
-    echo "fuzz.sh: no fuzz target '$1' (project_open, fit_reader)" >&2
-    exit 2
-    ;;
+  *) target="$1"; shift ;;
 esac
 seconds="${1:-300}"
 shift || true
+case "$target" in
+  # One input is a database of a few dozen pages: 256 KB leaves room to grow.
+  project_open) max_len=262144 ;;
+  # A file of a few activities, courses and their points.
+  tcx_reader) max_len=65536 ;;
+  # A FIT file of a few hundred messages, definitions of many fields among them.
+  fit_reader) max_len=65536 ;;
+  *) echo "fuzz.sh: no fuzz target named $target" >&2; exit 2 ;;
+esac
 "$root/scripts/setup.sh"
 # The fuzzer's own tools, which the tests do not need: clang and its runtime libraries
 # (libFuzzer among them).
@@ -39,22 +41,15 @@ if [ ! -f "$dir/build.ninja" ]; then
 fi
 cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target "fuzz_$target"
 
-case "$target" in
-  # One input is a database of a few dozen pages: 256 KB leaves room to grow.
-  project_open) max_len=262144 ;;
-  # A FIT file of a few hundred messages, definitions of many fields among them.
-  fit_reader) max_len=65536 ;;
-esac
-corpus="$dir/corpus"
-findings="$dir/findings"
-if [ "$target" != project_open ]; then
-  corpus="$corpus-$target"
-  findings="$findings-$target"
-fi
+corpus="$dir/corpus/$target"
+findings="$dir/findings/$target"
 mkdir -p "$corpus" "$findings"
+extra=()
+[ -d "$root/tests/fuzz/seeds/$target" ] && extra+=("$root/tests/fuzz/seeds/$target")
+[ -f "$root/tests/fuzz/$target.dict" ] && extra+=("-dict=$root/tests/fuzz/$target.dict")
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# An input that takes more than 10 s, or more than 2 GB, is a finding.
-exec "$dir/tests/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" \
+# A run of one input that takes more than 10 s, or more than 2 GB, is a finding.
+exec "$dir/tests/fuzz/fuzz_$target" "$corpus" "${extra[@]}" -max_total_time="$seconds" \
   -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$findings/" "$@"

@@ -1,0 +1,528 @@
+#include "logger/tcx_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/utf_convert.h"
+#include "logger/derived_speeds.h"
+#include "logger/log_point_buffer_sink.h"
+#include "logger/xml_log_file.h"
+#include "logger/xml_log_reader.h"
+#include "logger/xml_text_numbers.h"
+#include "store/projects/project_trace.h"
+#include "store/values/geo_pos.h"
+
+namespace {
+
+// expat gives a name of a namespace as its URI, this character and the local name. No XML text
+// can hold it (not even as a character reference), so the last one in a name always ends the
+// URI, whatever a hostile URI holds.
+constexpr char kNamespaceSeparator[] = "\x01";
+constexpr std::string_view kDatabaseNamespace =
+    "http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2";
+constexpr std::string_view kActivityExtensionNamespace =
+    "http://www.garmin.com/xmlschemas/ActivityExtension/v2";
+// The most of an element's text that is kept: numbers, times and names are short, and a longer
+// text is cut at a character's start.
+constexpr size_t kMaxText = 16 * 1024;
+
+// The element names the reader knows: those of the file's own namespace, then those of the
+// activity extension namespace.
+enum class Tag : uint8_t {
+    kOther,
+    kDatabase,
+    kActivities,
+    kActivity,
+    kMultiSportSession,
+    kFirstSport,
+    kNextSport,
+    kLap,
+    kTrack,
+    kTrackpoint,
+    kTime,
+    kPosition,
+    kLatitude,
+    kLongitude,
+    kAltitude,
+    kHeartRateBpm,
+    kValue,
+    kCadence,
+    kExtensions,
+    kCourses,
+    kCourse,
+    kName,
+    kCoursePoint,
+    kPointType,
+    kNotes,
+    kTpx,
+    kSpeed,
+    kWatts,
+    kRunCadence,
+};
+
+Tag DatabaseTagOf(std::string_view n) {
+    static const struct {
+        std::string_view name;
+        Tag tag;
+    } kTags[] = {
+        {"Trackpoint", Tag::kTrackpoint},
+        {"Time", Tag::kTime},
+        {"Position", Tag::kPosition},
+        {"LatitudeDegrees", Tag::kLatitude},
+        {"LongitudeDegrees", Tag::kLongitude},
+        {"AltitudeMeters", Tag::kAltitude},
+        {"HeartRateBpm", Tag::kHeartRateBpm},
+        {"Value", Tag::kValue},
+        {"Cadence", Tag::kCadence},
+        {"Extensions", Tag::kExtensions},
+        {"Track", Tag::kTrack},
+        {"Lap", Tag::kLap},
+        {"Activity", Tag::kActivity},
+        {"Activities", Tag::kActivities},
+        {"MultiSportSession", Tag::kMultiSportSession},
+        {"FirstSport", Tag::kFirstSport},
+        {"NextSport", Tag::kNextSport},
+        {"Courses", Tag::kCourses},
+        {"Course", Tag::kCourse},
+        {"Name", Tag::kName},
+        {"CoursePoint", Tag::kCoursePoint},
+        {"PointType", Tag::kPointType},
+        {"Notes", Tag::kNotes},
+        {"TrainingCenterDatabase", Tag::kDatabase},
+    };
+    for (const auto& t : kTags) {
+        if (t.name == n) return t.tag;
+    }
+    return Tag::kOther;
+}
+
+Tag ExtensionTagOf(std::string_view n) {
+    return n == "TPX"          ? Tag::kTpx
+           : n == "Speed"      ? Tag::kSpeed
+           : n == "Watts"      ? Tag::kWatts
+           : n == "RunCadence" ? Tag::kRunCadence
+                               : Tag::kOther;
+}
+
+// The tag of a name as expat gives it with namespace processing: "URI\1local", or "local" for
+// a name of no namespace.
+Tag TagOf(std::string_view name) {
+    const size_t separator = name.rfind(kNamespaceSeparator[0]);
+    if (separator == std::string_view::npos) return DatabaseTagOf(name);
+    const std::string_view uri = name.substr(0, separator);
+    const std::string_view local = name.substr(separator + 1);
+    if (uri == kDatabaseNamespace) return DatabaseTagOf(local);
+    if (uri == kActivityExtensionNamespace) return ExtensionTagOf(local);
+    return Tag::kOther;
+}
+
+// Where an element stands in the document, which says what its text and children mean.
+enum class Place : uint8_t {
+    kIgnored,  // nothing in it is read
+    kOtherRoot,
+    kDatabase,
+    kActivities,
+    kMultiSport,
+    kSport,  // a "FirstSport" or "NextSport" of a multi-sport session
+    kActivity,
+    kLap,
+    kCourses,
+    kCourse,
+    kCourseName,
+    kTrack,
+    kTrackpoint,
+    kCoursePoint,
+    kPosition,
+    kHeartRate,
+    kPointExtensions,
+    kTpx,
+    kValue,  // a value of the record being read: its text is read when it ends
+};
+
+Place PlaceIn(Place parent, Tag tag) {
+    switch (parent) {
+        case Place::kDatabase:
+            return tag == Tag::kActivities ? Place::kActivities
+                   : tag == Tag::kCourses  ? Place::kCourses
+                                           : Place::kIgnored;
+        case Place::kActivities:
+            return tag == Tag::kActivity            ? Place::kActivity
+                   : tag == Tag::kMultiSportSession ? Place::kMultiSport
+                                                    : Place::kIgnored;
+        case Place::kMultiSport:
+            return tag == Tag::kFirstSport || tag == Tag::kNextSport ? Place::kSport
+                                                                     : Place::kIgnored;
+        case Place::kSport:
+            return tag == Tag::kActivity ? Place::kActivity : Place::kIgnored;
+        case Place::kActivity:
+            return tag == Tag::kLap ? Place::kLap : Place::kIgnored;
+        case Place::kLap:
+            return tag == Tag::kTrack ? Place::kTrack : Place::kIgnored;
+        case Place::kCourses:
+            return tag == Tag::kCourse ? Place::kCourse : Place::kIgnored;
+        case Place::kCourse:
+            return tag == Tag::kName          ? Place::kCourseName
+                   : tag == Tag::kTrack       ? Place::kTrack
+                   : tag == Tag::kCoursePoint ? Place::kCoursePoint
+                                              : Place::kIgnored;
+        case Place::kTrack:
+            return tag == Tag::kTrackpoint ? Place::kTrackpoint : Place::kIgnored;
+        case Place::kTrackpoint:
+            switch (tag) {
+                case Tag::kTime:
+                case Tag::kAltitude:
+                case Tag::kCadence:
+                    return Place::kValue;
+                case Tag::kPosition:
+                    return Place::kPosition;
+                case Tag::kHeartRateBpm:
+                    return Place::kHeartRate;
+                case Tag::kExtensions:
+                    return Place::kPointExtensions;
+                default:
+                    return Place::kIgnored;
+            }
+        case Place::kCoursePoint:
+            switch (tag) {
+                case Tag::kName:
+                case Tag::kTime:
+                case Tag::kAltitude:
+                case Tag::kPointType:
+                case Tag::kNotes:
+                    return Place::kValue;
+                case Tag::kPosition:
+                    return Place::kPosition;
+                default:
+                    return Place::kIgnored;
+            }
+        case Place::kPosition:
+            return tag == Tag::kLatitude || tag == Tag::kLongitude ? Place::kValue
+                                                                   : Place::kIgnored;
+        case Place::kHeartRate:
+            return tag == Tag::kValue ? Place::kValue : Place::kIgnored;
+        case Place::kPointExtensions:
+            return tag == Tag::kTpx ? Place::kTpx : Place::kIgnored;
+        case Place::kTpx:
+            return tag == Tag::kSpeed || tag == Tag::kWatts || tag == Tag::kRunCadence
+                       ? Place::kValue
+                       : Place::kIgnored;
+        default:
+            return Place::kIgnored;
+    }
+}
+
+bool ReadsText(Place place) {
+    return place == Place::kValue || place == Place::kCourseName;
+}
+
+struct Element {
+    Place place;
+    Tag tag;
+};
+
+int ActivityOfSport(const char* sport) {
+    if (!sport) return 1;
+    const std::string_view s(sport);
+    return s == "Running" ? 3 : s == "Biking" ? 2 : 1;
+}
+
+// Reads the document as expat goes through it: each point goes to the sink when it is complete,
+// so no more of the file than a piece and two points is held at a time.
+class TcxStreamReader : public XmlLogReader {
+  public:
+    explicit TcxStreamReader(GpxPointSink& sink) : XmlLogReader(sink) {}
+
+    bool SawDatabaseRoot() const { return m_databaseRoot; }
+    int32_t WithoutPosition() const { return m_withoutPosition; }
+    int32_t OffGlobe() const { return m_offGlobe; }
+    int32_t BackInTime() const { return m_backInTime; }
+
+    // Ends a document cut short where it stopped: the record being read is left out; the
+    // segments, activities and courses open are closed as their end tags would have closed
+    // them.
+    void CloseCutDocument() {
+        while (!m_open.empty()) {
+            const Place place = m_open.back().place;
+            if (place == Place::kTrack || place == Place::kActivity || place == Place::kCourse) {
+                OnEndElement(nullptr);
+            } else {
+                m_open.pop_back();
+            }
+        }
+    }
+
+    void OnStartElement(const char* name, const char** attributes) override {
+        m_text.clear();
+        Element e{Place::kIgnored, TagOf(name)};
+        if (m_open.empty()) {
+            m_databaseRoot = e.tag == Tag::kDatabase;
+            e.place = m_databaseRoot ? Place::kDatabase : Place::kOtherRoot;
+        } else {
+            e.place = PlaceIn(m_open.back().place, e.tag);
+        }
+        switch (e.place) {
+            case Place::kActivity:
+                BeginTrack(ActivityOfSport(Attribute(attributes, "Sport")));
+                break;
+            case Place::kCourse:
+                BeginTrack(1);
+                break;
+            case Place::kTrackpoint:
+            case Place::kCoursePoint:
+                StartRecord(e.place == Place::kCoursePoint);
+                break;
+            case Place::kPosition:
+                m_hasPosition = true;
+                m_point.lat = m_point.lon = xmltext::kMissingCoordinate;
+                break;
+            default:
+                break;
+        }
+        m_open.push_back(e);
+    }
+
+    void OnEndElement(const char*) override {
+        if (m_open.empty()) return;
+        const Element e = m_open.back();
+        m_open.pop_back();
+        if (!ReadsText(e.place)) m_text.clear();
+        switch (e.place) {
+            case Place::kValue:
+                ReadValue(e.tag);
+                break;
+            case Place::kCourseName:
+                m_trackName = Wide();
+                break;
+            case Place::kTrackpoint:
+                EndTrackpoint();
+                break;
+            case Place::kCoursePoint:
+                if (KeepsPosition() && m_sink.Accepts(m_point)) Hand(std::move(m_point));
+                break;
+            case Place::kTrack:
+                m_speeds.End([this](LogPoint_S&& done) { Hand(std::move(done)); });
+                break;
+            case Place::kActivity:
+            case Place::kCourse:
+                m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
+                                {});
+                break;
+            default:
+                break;
+        }
+        // What follows belongs to the parent, after this child.
+        m_text.clear();
+    }
+
+    void OnCharacterData(const char* text, int length) override {
+        if (length <= 0 || m_open.empty() || !ReadsText(m_open.back().place)) return;
+        const size_t room = kMaxText - std::min(kMaxText, m_text.size());
+        if (static_cast<size_t>(length) <= room) {
+            m_text.append(text, static_cast<size_t>(length));
+            return;
+        }
+        // Cut before the first byte of a character that does not fit whole.
+        size_t keep = room;
+        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+        m_text.append(text, keep);
+    }
+
+  private:
+    void BeginTrack(int32_t activity) {
+        m_activity = activity;
+        m_trackName.clear();
+        BeginTrackPoints();
+        m_lastTime = 0;
+        m_sink.BeginTrack();
+    }
+
+    void StartRecord(bool coursePoint) {
+        m_point = LogPoint_S();
+        m_point.kind = coursePoint ? LogPoint_S::kWayPoint : LogPoint_S::kTrackPoint;
+        m_point.elevation = static_cast<float>(kGeoNoValue);
+        m_hasPosition = false;
+        m_ownSpeed = false;
+        m_cadenceGiven = false;
+    }
+
+    // The element's text as UTF-16, valid until the next call.
+    const char16_t* Wide() {
+        quvoUtf8ToUtf16Into(m_text.data(), m_text.size(), m_wide);
+        return m_wide.c_str();
+    }
+
+    void ReadValue(Tag tag) {
+        LogPoint_S& p = m_point;
+        switch (tag) {
+            case Tag::kTime:
+                p.time = GpxReader_ParseTime(Wide());
+                break;
+            case Tag::kLatitude:
+                p.lat = xmltext::ReadCoordinate(Wide());
+                break;
+            case Tag::kLongitude:
+                p.lon = xmltext::ReadCoordinate(Wide());
+                break;
+            case Tag::kAltitude:
+                p.elevation = p.baroAltitude = xmltext::ReadFloat(m_text);
+                break;
+            case Tag::kValue:
+                p.heartRate = xmltext::ReadFloat(m_text);
+                break;
+            case Tag::kCadence:
+                p.cadence = xmltext::ReadFloat(m_text);
+                m_cadenceGiven = true;
+                break;
+            case Tag::kRunCadence:
+                if (!m_cadenceGiven) p.cadence = xmltext::ReadFloat(m_text);
+                break;
+            case Tag::kSpeed:
+                p.speed = xmltext::ReadFloat(m_text) * float(xmltext::kMetresPerSecondToKmh);
+                m_ownSpeed = true;
+                break;
+            case Tag::kWatts:
+                p.power = xmltext::ReadFloat(m_text);
+                break;
+            case Tag::kName:
+                p.SetName(Wide());
+                break;
+            case Tag::kNotes:
+                p.SetDesc(Wide());
+                break;
+            case Tag::kPointType:
+                p.SetExtType(Wide());
+                break;
+            default:
+                break;
+        }
+    }
+
+    // Whether the record has a position on the globe; a record without one is counted.
+    bool KeepsPosition() {
+        if (!m_hasPosition) {
+            ++m_withoutPosition;
+            return false;
+        }
+        if (!m_point.HasValidPosition()) {
+            ++m_offGlobe;
+            return false;
+        }
+        return true;
+    }
+
+    void EndTrackpoint() {
+        if (!KeepsPosition()) return;
+        if (m_point.time != 0) {
+            if (m_lastTime != 0 && m_point.time < m_lastTime - kTcxBackInTimeLimit) {
+                ++m_backInTime;
+                return;
+            }
+            m_lastTime = m_point.time;
+        }
+        if (m_sink.Accepts(m_point)) {
+            m_speeds.Next(std::move(m_point), m_ownSpeed,
+                          [this](LogPoint_S&& done) { Hand(std::move(done)); });
+        }
+    }
+
+    void Hand(LogPoint_S&& point) {
+        HandPoint(std::move(point), m_trackName.empty() ? nullptr : m_trackName.c_str(),
+                  m_activity);
+    }
+
+    std::vector<Element> m_open;
+    std::string m_text;
+    std::u16string m_wide;
+    bool m_databaseRoot = false;
+    int32_t m_withoutPosition = 0;
+    int32_t m_offGlobe = 0;
+    int32_t m_backInTime = 0;
+    // The record being read: whether it has a "Position", came with a speed and a "Cadence".
+    LogPoint_S m_point;
+    bool m_hasPosition = false;
+    bool m_ownSpeed = false;
+    bool m_cadenceGiven = false;
+    // The activity or course being read: its activity, name, and the time of the last point
+    // it kept that had one.
+    int32_t m_activity = 1;
+    std::u16string m_trackName;
+    int64_t m_lastTime = 0;
+    // The segment being read: its points wait for their neighbours' speeds.
+    LogSpeedDeriver m_speeds;
+};
+
+std::u16string Number(int64_t n) {
+    const std::string text = std::to_string(n);
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace
+
+LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxReadNotes* notes) {
+    TcxReadNotes said;
+    const std::u16string file = u"TCX file " + std::u16string(path ? path : u"");
+    LoggerResult result = kLoggerDone;
+    TcxStreamReader reader(sink);
+    const XmlLogRead read = XmlLogFile_Parse(path, reader, kNamespaceSeparator);
+    if (read == XmlLogRead::kNotOpened) {
+        said.messages.push_back(file + u" could not be opened.");
+        result = kLoggerFileFailed;
+    } else if (reader.Stopped()) {
+        result = kLoggerFileFailed;
+    } else if (read == XmlLogRead::kFailed && reader.GetErrorCode() == XML_ERROR_NONE) {
+        said.messages.push_back(file + u" could not be read to its end: nothing of it was read.");
+        result = kLoggerFileFailed;
+    } else if (read == XmlLogRead::kFailed ||
+               (read == XmlLogRead::kCutShort && !reader.SawDatabaseRoot())) {
+        // Nothing of a file that is not read to its end is kept.
+        said.messages.push_back(file + u" is no well-formed XML at line " +
+                                Number(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
+                                reader.GetErrorString() + u"): nothing of it was read.");
+        result = kLoggerFileFailed;
+    } else if (!reader.SawDatabaseRoot()) {
+        said.messages.push_back(file + u" holds no Training Center Database.");
+        result = kLoggerNoData;
+    } else {
+        if (read == XmlLogRead::kCutShort) {
+            reader.CloseCutDocument();
+            // The points waiting for their neighbours may have gone to a sink that stops.
+            if (reader.Stopped()) result = kLoggerFileFailed;
+            said.endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
+            said.messages.push_back(file + u" ends early, at line " +
+                                    Number(said.endedEarlyAtLine) +
+                                    u": the records it completed were read.");
+        }
+        said.withoutPosition = reader.WithoutPosition();
+        said.offGlobe = reader.OffGlobe();
+        said.backInTime = reader.BackInTime();
+        const struct {
+            int32_t count;
+            const char16_t* what;
+        } kLeftOut[] = {
+            {said.withoutPosition, u" records without a position were left out."},
+            {said.offGlobe,
+             u" points with a position that is no number or off the globe were "
+             u"left out."},
+            {said.backInTime, u" points whose time goes back more than a year were left out."},
+        };
+        for (const auto& l : kLeftOut) {
+            if (l.count) said.messages.push_back(file + u": " + Number(l.count) + l.what);
+        }
+    }
+    // Once for the file, not once a point: a track of bad records would bury the trace.
+    for (const std::u16string& m : said.messages) PrjTrace((m + u"\n").c_str());
+    if (notes) *notes = std::move(said);
+    return result;
+}
+
+LoggerResult TcxReader_Read(const char16_t* path, LogPointBuf_C& points, TcxReadNotes* notes) {
+    LogPointBufferSink sink(points);
+    const LoggerResult result = TcxReader_ReadInto(path, sink, notes);
+    // A file that is not read to its end gives nothing, as if none of it had been read.
+    if (result == kLoggerFileFailed) sink.TakeBack();
+    return result;
+}

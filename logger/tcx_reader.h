@@ -1,0 +1,72 @@
+// The TCX reader: reads the activities and courses of a Training Center Database (version 2)
+// file as LogPoint_S points and hands them, in document order, to the same sink as the GPX
+// reader (gpx_log_reader.h), so that everything made of GPX points is made of them alike. The
+// reader itself makes no project objects.
+//
+// What a file becomes:
+// - each "Activity" (directly under "Activities", or a sport of a "MultiSportSession", whose
+//   transitions are not read) one track, its activity from its "Sport" attribute (running 3,
+//   biking 2, anything else the default 1), unnamed (the conversion names it by its start);
+//   each "Track" of its laps a segment of it, within which points without a speed of their own
+//   take one from their neighbours (LogSpeedDeriver), as in a GPX track segment;
+// - each "Course" one track of the default activity, named by its "Name", its "Track"s segments
+//   as above; each of its "CoursePoint"s a waypoint (kind kWayPoint) with its name, time,
+//   height, "Notes" as description and "PointType" as placemark type (extType);
+// - each "Trackpoint" with a position one track point: "Time" (0 without one), "Position",
+//   "AltitudeMeters" as height and barometric altitude (kGeoNoValue and 0 without one),
+//   "HeartRateBpm/Value", "Cadence", and of the activity extension namespace
+//   (http://www.garmin.com/xmlschemas/ActivityExtension/v2, by its URI whatever the prefix,
+//   no other URI however like it) "Speed" (m/s, given as km/h), "Watts" (power) and
+//   "RunCadence" (the cadence where the point gives no "Cadence").
+// "DistanceMeters" is not kept (the project measures its tracks by their positions), nor are the
+// laps' totals. The elements of the file's own namespace are also taken without a namespace.
+//
+// What is left out, and said once a file (TcxReadNotes, and the program's trace): records
+// without a "Position" (an indoor ride: no point), points whose position is no number or off
+// the globe, and track points whose time goes back more than kTcxBackInTimeLimit behind the
+// point before them in their activity or course (a device clock that was reset): never a point
+// at a place or time the file did not give.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "logger/gpx_log_reader.h"
+#include "logger/log_point.h"
+#include "logger/logger_result.h"
+
+// How far a track point's time may go back behind the point before it before it is left out.
+constexpr int64_t kTcxBackInTimeLimit = 366 * 86400;
+
+// What a read met besides its points.
+struct TcxReadNotes {
+    // The line at which a document cut short ends; 0 for a document that ended whole.
+    int endedEarlyAtLine = 0;
+    // Records left out: without a position; with one that is no number or off the globe; with
+    // a time that goes back too far.
+    int32_t withoutPosition = 0;
+    int32_t offGlobe = 0;
+    int32_t backInTime = 0;
+    // What the reader says of the file, each message naming it: why it was not read, where it
+    // ends when cut short, and the counts above that are not 0.
+    std::vector<std::u16string> messages;
+};
+
+// Reads the file into the sink, each point handed on as soon as it is complete, the file read
+// piece by piece and never held whole. The first point of a track carries its activity and the
+// name known so far; EndTrack gives its name in the end (null for none).
+// A file whose document is cut short keeps every point it completed, the tracks and segments
+// it left open closed where it ends, and says the line; the record it was writing is left out.
+// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, is no
+// well-formed XML (with namespaces) before its end, or the sink stopped it (the sink has then
+// had points it must take back itself); kLoggerNoData when its root is no
+// "TrainingCenterDatabase" of the file's own namespace or none.
+LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink,
+                                TcxReadNotes* notes = nullptr);
+
+// Appends the points to the buffer (it is not cleared first; its filter applies to every
+// point). The first point that a track stored carries its activity and name. A file that fails
+// part of the way leaves the buffer as it was.
+LoggerResult TcxReader_Read(const char16_t* path, LogPointBuf_C& points,
+                            TcxReadNotes* notes = nullptr);

@@ -1,0 +1,41 @@
+// Numbers in the texts of XML log files (GPX, TCX): element texts and attribute values as
+// devices and programs write them, read fast for the plain decimals nearly all of them are, and
+// coordinates read strictly, so that a text that is no number never becomes a place.
+#pragma once
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace xmltext {
+
+// What ReadCoordinate gives for a text that is no coordinate: a value off the globe.
+constexpr double kMissingCoordinate = -5000.0;
+constexpr double kMetresPerSecondToKmh = 3600.0 / 1000.0;
+
+template <class Char>
+bool IsXmlSpace(Char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A number of an element's text or an attribute value: leading white space skipped, the
+// longest decimal prefix taken; no number, or one no float can hold, reads as 0.
+double ReadNumber(const char16_t* text);
+// The same of a text in UTF-8: most are plain decimals, read as they are.
+double ReadNumber(const std::string& text);
+
+// A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
+// around it, of any length (XML pads attribute values as it likes). Any other text (empty,
+// "nan", "inf", "0x10", a number with more after it), a null text or a number no double holds
+// is no coordinate: kMissingCoordinate, which puts the point off the globe, so that it is
+// skipped rather than placed where the text never said.
+double ReadCoordinate(const char16_t* text);
+
+// ReadNumber as a float; 0 for a number no float holds.
+template <class Text>
+float ReadFloat(const Text& text) {
+    const double v = ReadNumber(text);
+    return std::fabs(v) <= FLT_MAX ? static_cast<float>(v) : 0.0f;
+}
+
+}  // namespace xmltext

@@ -1,0 +1,495 @@
+// The TCX reader: small files of every shape the reader must take or leave (namespaces and
+// their prefixes, records without a position or off the globe, times that go back, files cut
+// short or broken, courses), and the real files of devices against gpsbabel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "logger/gpx_log_reader.h"
+#include "logger/log_point.h"
+#include "logger/tcx_reader.h"
+#include "store/projects/project_trace.h"
+#include "store/values/geo_pos.h"
+#include "tests/logger/gpx_test_util.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using gpxtest::Narrow;
+using gpxtest::U16;
+
+constexpr int64_t k2013 = 1381601846;  // 2013-10-12T18:17:26Z
+const std::string kAx = "http://www.garmin.com/xmlschemas/ActivityExtension/v2";
+
+std::string Tcx(const std::string& body, const std::string& rootAttributes = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<TrainingCenterDatabase "
+           "xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\"" +
+           rootAttributes + ">\n" + body + "\n</TrainingCenterDatabase>\n";
+}
+
+// An activity of one lap of one track of the points.
+std::string Act(const std::string& points, const std::string& sport = "Biking") {
+    return "<Activity Sport=\"" + sport +
+           "\"><Id>2013-10-12T18:17:26Z</Id>\n<Lap StartTime=\"2013-10-12T18:17:26Z\">"
+           "<TotalTimeSeconds>9</TotalTimeSeconds><Cadence>70</Cadence><Track>\n" +
+           points + "</Track></Lap></Activity>";
+}
+
+std::string Activity(const std::string& points, const std::string& sport = "Biking") {
+    return "<Activities>" + Act(points, sport) + "</Activities>";
+}
+
+std::string Position(const std::string& lat, const std::string& lon) {
+    return "<Position><LatitudeDegrees>" + lat + "</LatitudeDegrees><LongitudeDegrees>" + lon +
+           "</LongitudeDegrees></Position>";
+}
+
+// A track point at k2013 + seconds at 10 degrees north, 20 east, with more children.
+std::string Tp(int seconds, const std::string& more = "", const std::string& lat = "10") {
+    char time[32];
+    const time_t t = static_cast<time_t>(k2013 + seconds);
+    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&t));
+    return "<Trackpoint><Time>" + std::string(time) + "</Time>" + Position(lat, "20") + more +
+           "</Trackpoint>\n";
+}
+
+// The activity extension of a point, with the prefix and namespace declaration given.
+std::string Tpx(const std::string& prefix, const std::string& declaration,
+                const std::string& values =
+                    "<$Speed>2</$Speed><$Watts>150</$Watts>"
+                    "<$RunCadence>80</$RunCadence>") {
+    std::string v = values;
+    for (size_t at; (at = v.find('$')) != std::string::npos;) v.replace(at, 1, prefix);
+    return "<Extensions><" + prefix + "TPX" + declaration + ">" + v + "</" + prefix +
+           "TPX></Extensions>";
+}
+
+// What a test looks at of a point, in one line: kind (T track point, W waypoint), the
+// activity of a track's first point, the time from k2013, the position, and the values that
+// are not 0.
+std::string Describe(const LogPoint_S& p) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%c%s t%+lld %g,%g",
+                  p.kind == LogPoint_S::kWayPoint ? 'W' : 'T',
+                  p.activity ? (" a" + std::to_string(p.activity)).c_str() : "",
+                  static_cast<long long>(p.time - k2013), p.lat, p.lon);
+    std::string s = text;
+    const struct {
+        const char* label;
+        float value;
+    } values[] = {{" ele", p.elevation == float(kGeoNoValue) ? 0 : p.elevation},
+                  {" hr", p.heartRate},
+                  {" cad", p.cadence},
+                  {" kmh", p.speed},
+                  {" W", p.power}};
+    for (const auto& v : values) {
+        if (v.value == 0) continue;
+        std::snprintf(text, sizeof text, "%s%g", v.label, v.value);
+        s += text;
+    }
+    if (p.name) s += " '" + Narrow(p.name.get()) + "'";
+    if (p.trackName) s += " track '" + Narrow(p.trackName.get()) + "'";
+    if (p.desc) s += " desc '" + Narrow(p.desc.get()) + "'";
+    if (p.extType) s += " type '" + Narrow(p.extType.get()) + "'";
+    return s;
+}
+
+struct Read {
+    LoggerResult result;
+    std::vector<std::string> points;
+    TcxReadNotes notes;
+};
+
+Read ReadText(const testsupport::TempFolder& dir, const std::string& text) {
+    const std::string path = dir.File("in.tcx");
+    testsupport::WriteBytes(path, text);
+    LogPointBuf_C buffer(false);
+    Read r;
+    r.result = TcxReader_Read(U16(path).c_str(), buffer, &r.notes);
+    for (int32_t i = 0; i < buffer.GetCount(); ++i) r.points.push_back(Describe(buffer.GetAt(i)));
+    return r;
+}
+
+// The line of the text at which it is cut before the marker.
+std::string CutBefore(const std::string& text, const std::string& marker, int* line) {
+    const std::string cut = text.substr(0, text.find(marker));
+    *line = 1 + static_cast<int>(std::count(cut.begin(), cut.end(), '\n'));
+    return cut;
+}
+
+TEST(TcxReader, WhatEachShapeOfFileGives) {
+    const std::string lookAlike = "<$Speed>2</$Speed><$Watts>150</$Watts>";
+    int cutLine = 0, cutCourseLine = 0;
+    const std::string cut = CutBefore(
+        Tcx(Activity(Tp(0) + Tp(1, "<HeartRateBpm><Value>99</Value></HeartRateBpm>") + Tp(2))),
+        "<LongitudeDegrees>20</LongitudeDegrees></Position></Trackpoint>\n</Track>", &cutLine);
+    const std::string course =
+        "<Courses><Course><Name>Loop</Name><Lap><TotalTimeSeconds>5</TotalTimeSeconds></Lap>"
+        "<Track>\n" +
+        Tp(0, "<AltitudeMeters>231</AltitudeMeters>") + Tp(1) +
+        "</Track>\n<CoursePoint><Name>Top</Name><Time>2013-10-12T18:17:27Z</Time>" +
+        Position("10.5", "20.5") +
+        "<AltitudeMeters>232</AltitudeMeters><PointType>Summit</PointType><Notes>Steep</Notes>"
+        "</CoursePoint>\n<CoursePoint><Name>Water</Name>" +
+        Position("11", "21") + "<PointType>Water</PointType></CoursePoint>\n</Course></Courses>";
+    const std::string cutCourse = CutBefore(Tcx(course), "<PointType>Water", &cutCourseLine);
+    const struct {
+        const char* name;
+        std::string text;
+        LoggerResult result;
+        std::vector<std::string> points;
+        // The notes' endedEarlyAtLine, withoutPosition, offGlobe and backInTime.
+        int said[4];
+    } cases[] = {
+        {"every value of a point",
+         Tcx(Activity(Tp(0,
+                         "<AltitudeMeters>16.5</AltitudeMeters><DistanceMeters>2</DistanceMeters>"
+                         "<HeartRateBpm><Value>141</Value></HeartRateBpm><Cadence>31</Cadence>" +
+                             Tpx("", " xmlns=\"" + kAx + "\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20 ele16.5 hr141 cad31 kmh7.2 W150"},
+         {0, 0, 0, 0}},
+        // The activity extension by its URI, whatever the prefix that stands for it.
+        {"the extension's prefix declared at the root",
+         Tcx(Activity(Tp(0, Tpx("ns3:", ""))), " xmlns:ns3=\"" + kAx + "\""),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad80 kmh7.2 W150"},
+         {0, 0, 0, 0}},
+        {"a prefix of the extension's own",
+         Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad80 kmh7.2 W150"},
+         {0, 0, 0, 0}},
+        {"a prefix that another element gives another namespace",
+         Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")) +
+                      Tp(1, "<Extensions xmlns:x=\"urn:other\">" + Tpx("x:", "").substr(12))),
+             " xmlns:x=\"" + kAx + "\""),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad80 kmh7.2 W150", "T t+1 10,20"},
+         {0, 0, 0, 0}},
+        {"the file's own elements under a prefix",
+         std::regex_replace(std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
+                                               std::regex("<(/?)([A-Z])"), "<$1t:$2"),
+                            std::regex("xmlns="), "xmlns:t="),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad60"},
+         {0, 0, 0, 0}},
+        {"a point's Cadence before its RunCadence",
+         Tcx(Activity(Tp(0, "<Cadence>90</Cadence>" + Tpx("", " xmlns=\"" + kAx + "\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad90 kmh7.2 W150"},
+         {0, 0, 0, 0}},
+        // Names that look like the extension's but are not of its namespace.
+        {"a later version",
+         Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "0\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 0, 0, 0}},
+        {"a slash more",
+         Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "/\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 0, 0, 0}},
+        {"another scheme",
+         Tcx(Activity(Tp(0, Tpx("", " xmlns=\"https" + kAx.substr(4) + "\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 0, 0, 0}},
+        {"another host ending alike",
+         Tcx(Activity(
+             Tp(0, Tpx("", " xmlns=\"http://example.com/xmlschemas/ActivityExtension/v2\"")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 0, 0, 0}},
+        {"the file's own namespace",
+         Tcx(Activity(Tp(0, Tpx("", "")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 0, 0, 0}},
+        {"values of no namespace in the extension's container",
+         Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "\"",
+                                "<Speed xmlns=\"\">2</Speed><Watts xmlns=\"\">150</Watts>")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 0, 0, 0}},
+        // Records without a position are no points.
+        {"a record without a position",
+         Tcx(Activity(Tp(0) +
+                      "<Trackpoint><Time>2013-10-12T18:17:27Z</Time><HeartRateBpm><Value>90"
+                      "</Value></HeartRateBpm></Trackpoint>\n" +
+                      Tp(2))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+2 10,20"},
+         {0, 1, 0, 0}},
+        {"positions beyond the globe or no number",
+         Tcx(Activity(Tp(0, "", "95") + Tp(1, "", "-90.0001") + Tp(2, "", "north") + Tp(3, "", "") +
+                      Tp(4, "", "1e999") + Tp(5, "", "nan") +
+                      "<Trackpoint><Position><LongitudeDegrees>20</LongitudeDegrees></Position>"
+                      "</Trackpoint>\n<Trackpoint>" +
+                      Position("10", "180.5") + "</Trackpoint>\n" + Tp(6, "", "-90"))),
+         kLoggerDone,
+         {"T a2 t+6 -90,20"},
+         {0, 0, 8, 0}},
+        {"a time going back decades, and one going back a little",
+         Tcx(Activity(Tp(0) + Tp(5) + Tp(3) + Tp(static_cast<int>(631065600 - k2013)) +
+                      Tp(-367 * 86400) + Tp(-300 * 86400) + Tp(6))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+5 10,20", "T t+3 10,20", "T t-25920000 10,20", "T t+6 10,20"},
+         {0, 0, 0, 2}},
+        {"a time going back in the next activity is no step back",
+         Tcx(Activity(Tp(0)) + Activity(Tp(-3650 * 86400), "Running")),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T a3 t-315360000 10,20"},
+         {0, 0, 0, 0}},
+        // Files cut short keep what they completed.
+        {"a file cut short in a point",
+         cut,
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20 hr99"},
+         {cutLine, 0, 0, 0}},
+        {"a course cut short in a course point",
+         cutCourse,
+         kLoggerDone,
+         {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
+          "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'"},
+         {cutCourseLine, 0, 0, 0}},
+        // A text longer than the reader keeps (16 KiB) is cut before a character it cannot
+        // hold whole.
+        {"a course of a long name",
+         Tcx("<Courses><Course><Name>" + std::string(16 * 1024 - 1, 'a') +
+             "\xC3\xA9"
+             "bbb</Name><Track>" +
+             Tp(0) + "</Track></Course></Courses>"),
+         kLoggerDone,
+         {"T a1 t+0 10,20 track '" + std::string(16 * 1024 - 1, 'a') + "'"},
+         {0, 0, 0, 0}},
+        {"a course with its course points",
+         Tcx(course),
+         kLoggerDone,
+         {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
+          "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'",
+          "W t-1381601846 11,21 'Water' type 'Water'"},
+         {0, 0, 0, 0}},
+        {"the sports of activities and of a multi-sport session",
+         Tcx(Activity(Tp(0), "Running") + Activity(Tp(1), "Other") +
+             "<Activities><MultiSportSession><Id>x</Id><FirstSport>" + Act(Tp(2), "Running") +
+             "</FirstSport><NextSport><Transition/>" + Act(Tp(3)) +
+             "</NextSport></MultiSportSession></Activities>"),
+         kLoggerDone,
+         {"T a3 t+0 10,20", "T a1 t+1 10,20", "T a3 t+2 10,20", "T a2 t+3 10,20"},
+         {0, 0, 0, 0}},
+        // Files that give nothing.
+        {"a file of another kind",
+         gpxtest::Gpx("<wpt lat=\"1\" lon=\"2\"/>"),
+         kLoggerNoData,
+         {},
+         {0, 0, 0, 0}},
+        {"a file broken in the middle",
+         Tcx(Activity(Tp(0) + "<Trackpoint></Position>" + Tp(1))),
+         kLoggerFileFailed,
+         {},
+         {0, 0, 0, 0}},
+        {"a prefix declared nowhere",
+         Tcx(Activity(Tp(0, Tpx("ns3:", "")))),
+         kLoggerFileFailed,
+         {},
+         {0, 0, 0, 0}},
+    };
+    testsupport::TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read r = ReadText(dir, c.text);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.points, c.points);
+        const TcxReadNotes& n = r.notes;
+        EXPECT_EQ(
+            std::vector<int>({n.endedEarlyAtLine, n.withoutPosition, n.offGlobe, n.backInTime}),
+            std::vector<int>(std::begin(c.said), std::end(c.said)));
+        // A file read whole and sound, or one that gives nothing, has nothing to say but why.
+        const size_t said = std::count_if(std::begin(c.said), std::end(c.said),
+                                          [](int count) { return count != 0; }) +
+                            (c.result != kLoggerDone);
+        EXPECT_EQ(n.messages.size(), said);
+    }
+}
+
+TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
+    static std::vector<std::u16string> trace;
+    PrjSetTraceCallback([](const char16_t* text) { trace.emplace_back(text); });
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("in.tcx");
+    int cutLine = 0;
+    const std::string cut = CutBefore(Tcx(Activity(Tp(0))), "</Track>", &cutLine);
+    const struct {
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013-10-12T18:17:27Z</Time></Trackpoint>\n" +
+                      Tp(2, "", "95") + Tp(-400 * 86400))),
+         {"TCX file " + path + ": 1 records without a position were left out.",
+          "TCX file " + path +
+              ": 1 points with a position that is no number or off the globe were left out.",
+          "TCX file " + path + ": 1 points whose time goes back more than a year were left out."}},
+        {cut,
+         {"TCX file " + path + " ends early, at line " + std::to_string(cutLine) +
+          ": the records it completed were read."}},
+        {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013</Trackpoint>\n")),
+         {"TCX file " + path +
+          " is no well-formed XML at line 6 (mismatched tag): nothing of it was read."}},
+        {gpxtest::Gpx(""), {"TCX file " + path + " holds no Training Center Database."}},
+        {"",
+         {"TCX file " + path +
+          " is no well-formed XML at line 1 (no element found): "
+          "nothing of it was read."}},
+        {Tcx(Activity(Tp(0))), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        trace.clear();
+        const Read r = ReadText(dir, c.text);
+        std::vector<std::string> said, traced;
+        for (const auto& m : r.notes.messages) said.push_back(Narrow(m.c_str()));
+        for (const auto& t : trace) traced.push_back(Narrow(t.c_str()));
+        EXPECT_EQ(said, c.said);
+        for (auto& s : said) s += "\n";
+        EXPECT_EQ(traced, said);
+    }
+    PrjSetTraceCallback(nullptr);
+
+    // A file that is not there; one broken after points leaves the buffer as it was.
+    LogPointBuf_C buffer(false);
+    LogPoint_S kept;
+    kept.InitTrackPoint(k2013, 1, 2, 3, 4, false, nullptr, nullptr);
+    buffer.Add(kept);
+    TcxReadNotes notes;
+    const std::string missing = dir.File("none.tcx");
+    EXPECT_EQ(TcxReader_Read(U16(missing).c_str(), buffer, &notes), kLoggerFileFailed);
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_EQ(Narrow(notes.messages[0].c_str()), "TCX file " + missing + " could not be opened.");
+    testsupport::WriteBytes(path, Tcx(Activity(Tp(0) + Tp(1) + "<Trackpoint></Track>")));
+    EXPECT_EQ(TcxReader_Read(U16(path).c_str(), buffer, &notes), kLoggerFileFailed);
+    EXPECT_EQ(buffer.GetCount(), 1);
+}
+
+// The folder of real files of devices: that DEVICE_FILES_DIR names, else ../shared/devices
+// beside the project.
+std::string DeviceFolder() {
+    if (const char* dir = std::getenv("DEVICE_FILES_DIR"); dir && *dir) return dir;
+    const char* source = std::getenv("GTS_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/../shared/devices";
+}
+
+struct Points {
+    std::vector<const LogPoint_S*> track;
+    int32_t tracks = 0;
+    int32_t waypoints = 0;
+};
+
+// The track points of the buffer, and how many tracks and waypoints it has. Waypoints that
+// match skip are not counted; track points whose time goes back further than our reader takes
+// are left out.
+Points Split(const LogPointBuf_C& buffer, const std::regex& skip) {
+    Points p;
+    int64_t last = 0;
+    for (int32_t i = 0; i < buffer.GetCount(); ++i) {
+        const LogPoint_S& point = buffer.GetAt(i);
+        if (point.kind == LogPoint_S::kWayPoint) {
+            if (!point.name || !std::regex_match(Narrow(point.name.get()), skip)) ++p.waypoints;
+            continue;
+        }
+        if (point.activity != 0) {
+            ++p.tracks;
+            last = 0;
+        }
+        if (point.time != 0) {
+            if (last != 0 && point.time < last - kTcxBackInTimeLimit) continue;
+            last = point.time;
+        }
+        p.track.push_back(&point);
+    }
+    return p;
+}
+
+// Every TCX file of the folder, read by our reader and by gpsbabel (to GPX with its track point
+// extensions, read back by our GPX reader): the same tracks, track points and course points.
+// Where we differ on purpose, it is said for each file: gpsbabel makes a waypoint "LAPnnn" at
+// the start of each lap, which is no course point and which we do not make (a lap is part of
+// its activity's track); a point off the globe gpsbabel keeps and we leave out; a point whose
+// time goes back more than a year we leave out and gpsbabel keeps; and we read the activity
+// extension's values under any prefix, and RunCadence as the cadence, which gpsbabel does not
+// write.
+TEST(TcxDeviceFiles, EveryFileAgreesWithGpsbabel) {
+    const std::string folder = DeviceFolder();
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".tcx") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty()) << "no TCX files in " << folder;
+    testsupport::TempFolder dir;
+    const std::regex lap("LAP[0-9]{3,}");
+    const std::regex none("$^");
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        LogPointBuf_C ours(false);
+        TcxReadNotes notes;
+        const LoggerResult result = TcxReader_Read(U16(file).c_str(), ours, &notes);
+        const std::string gpx = dir.File("gpsbabel.gpx");
+        std::remove(gpx.c_str());
+        if (testsupport::RunTool({"gpsbabel", "-i", "gtrnctr", "-f", file, "-o",
+                                  "gpx,garminextensions", "-F", gpx}) != 0) {
+            // A file gpsbabel refuses: a clear message, or its points and a word on them.
+            EXPECT_FALSE(notes.messages.empty());
+            std::printf("%s: gpsbabel refuses it; we read %d points (%s)\n", file.c_str(),
+                        ours.GetCount(), result == kLoggerDone ? "read" : "not read");
+            continue;
+        }
+        EXPECT_EQ(result, kLoggerDone);
+        LogPointBuf_C theirs(false);
+        GpxReadNotes theirNotes;
+        ASSERT_EQ(GpxReader_Read(U16(gpx).c_str(), theirs, &theirNotes), kLoggerDone);
+        const Points a = Split(ours, none), b = Split(theirs, lap), laps = Split(theirs, none);
+        EXPECT_EQ(notes.offGlobe, theirNotes.skippedPoints);
+        EXPECT_EQ(a.tracks, b.tracks);
+        EXPECT_EQ(a.waypoints, b.waypoints);
+        ASSERT_EQ(a.track.size(), b.track.size());
+        for (size_t i = 0; i < a.track.size(); ++i) {
+            const LogPoint_S& p = *a.track[i];
+            const LogPoint_S& q = *b.track[i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(p.time, q.time);
+            EXPECT_NEAR(p.lat, q.lat, 1e-7);
+            EXPECT_NEAR(p.lon, q.lon, 1e-7);
+            if (q.elevation != float(kGeoNoValue)) {
+                EXPECT_NEAR(p.elevation, q.elevation, 0.1);
+            }
+            if (q.heartRate != 0) {
+                EXPECT_EQ(p.heartRate, q.heartRate);
+            }
+            if (q.cadence != 0) {
+                EXPECT_EQ(p.cadence, q.cadence);
+            }
+        }
+        std::printf(
+            "%s: %zu track points, %d course points; gpsbabel's %d lap waypoints not made; "
+            "%d records without a position, %d off the globe, %d back in time left out\n",
+            file.c_str(), a.track.size(), a.waypoints, laps.waypoints - b.waypoints,
+            notes.withoutPosition, notes.offGlobe, notes.backInTime);
+    }
+}
+
+}  // namespace
