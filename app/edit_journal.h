@@ -34,8 +34,9 @@ class EditJournal_C {
     // (a placemark it hung from, a track it belonged to): those activities are returned, for the
     // sport bus to hear of.
     std::vector<CSportTrack*> End();
-    // Whether the edit changed anything.
-    bool IsEmpty() const { return m_project.IsEmpty() && m_sport.IsEmpty(); }
+    // Whether the edit changed a row of the project or of the sport log; an edit that kept
+    // records and left them as they were changed nothing.
+    bool Changed() const { return m_project.HasChanges() || m_sport.HasChanges(); }
     // Whether the rows of the edit are as the edit (or the last undo) left them: nothing outside
     // the history changed them since.
     bool IsAsLeft() const;

@@ -16,7 +16,7 @@ void EditUndo_C::RunEdit(int32_t sender) {
 
 bool EditUndo_C::Run(int32_t sender) {
     RunEdit(sender);
-    return !m_journal.IsEmpty();
+    return m_journal.Changed();
 }
 
 void EditUndo_C::Undo() {

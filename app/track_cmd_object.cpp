@@ -277,7 +277,7 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
                                 shown, &line, sender);
             if (shown) first->merged = done;
         });
-    step->Run(m_listener.Get());
+    const bool changed = step->Run(m_listener.Get());
     first->progress = nullptr;
     progress.Close();
     // A merge that stopped halfway leaves nothing of itself behind.
@@ -287,7 +287,7 @@ cmdResult_S* trackCmdObj_C::MergeTrack(const std::vector<wivLine_C*>& lines) {
         result.status = kCmdNothingDone;
         return Report(result);
     }
-    UndoMgr_Push(step.release());
+    if (changed) UndoMgr_Push(step.release());
     result.Finish(true);
     return Report(result);
 }

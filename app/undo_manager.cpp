@@ -66,22 +66,34 @@ cmdResult_S* UndoMgr_C::Run(bool back) {
                       kPrjMessageOk);
         return &result;
     }
-    CWaitCursor wait;
-    if (m_running == 0) m_registry.LogCommand(back ? u"undo" : u"redo", quvoJsonValue_C());
-    ++m_running;
-    UndoObj_V* step = Pop(from);
-    if (back) {
-        step->Undo();
-        m_undone = true;
-        // The older steps know their objects by the ids they had: one that came back under
-        // another id would not be found, or another object taken for it.
-        if (step->MovedIds()) DeleteAll(m_undo);
-    } else {
-        step->Redo();
+    bool dropped = false;
+    {
+        CWaitCursor wait;
+        if (m_running == 0) m_registry.LogCommand(back ? u"undo" : u"redo", quvoJsonValue_C());
+        ++m_running;
+        UndoObj_V* step = Pop(from);
+        if (back) {
+            step->Undo();
+            m_undone = true;
+            // The older steps know their objects by the ids they had: one that came back under
+            // another id would not be found, or another object taken for it.
+            dropped = step->MovedIds() && m_undo;
+            if (dropped) DeleteAll(m_undo);
+        } else {
+            step->Redo();
+        }
+        // The step lies on no stack while it runs, so a history cleared meanwhile cannot delete
+        // it.
+        PushOn(to, step);
+        --m_running;
     }
-    // The step lies on no stack while it runs, so a history cleared meanwhile cannot delete it.
-    PushOn(to, step);
-    --m_running;
+    if (dropped) {
+        PrjMessageBox(
+            u"The project was changed outside the undo history since this edit, so "
+            u"the edits before it can no longer be undone. They are dropped from the "
+            u"undo history.",
+            kPrjMessageOk);
+    }
     result.Finish(true);
     return &result;
 }

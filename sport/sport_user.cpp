@@ -290,10 +290,12 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
         return !progress || progress(percent, data);
     };
     if (!report(1)) return nullptr;
+    // The notes are joined a line each.
     std::u16string note;
     double calories = 0;
     for (CSportTrack* activity : activities) {
-        note += activity->GetNote();
+        const std::u16string own = activity->GetNote();
+        if (!own.empty()) note += (note.empty() ? u"" : u"\n") + own;
         const double kcal = activity->GetCalories();
         if (std::isfinite(kcal)) calories += kcal;
     }
@@ -319,11 +321,13 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     if (style->fVSPattern != 0) wivObj_SetField(style, &wivVStyle_C::fVSPattern, 0, true);
     CSportTrack* result = AddActivity(merged, first->GetTrackFile(), first->GetSportType(), false);
     if (!result) return nullptr;
+    const std::u16string resultName = name.empty() ? first->GetName() : name;
+    // The activities merged go before the new one is named: the names they held are free.
+    for (CSportTrack* activity : activities) activity->Delete(false);
     result->SetCalories(calories);
-    result->SetName(name.empty() ? first->GetName() : name);
+    result->SetName(resultName);
     result->ComputeStatistics();
     if (!note.empty()) result->SetNote(note);
-    for (CSportTrack* activity : activities) activity->Delete(false);
     report(100);
     return result;
 }

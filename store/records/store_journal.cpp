@@ -172,6 +172,8 @@ bool wivStoreJournal::Start(wivStore* store) {
 void wivStoreJournal::Stop() {
     if (!m_recording) return;
     m_recording = false;
+    // Without the store to compare with, whatever was kept counts as changed.
+    m_changed = !m_images.empty();
     wivStore* store = GetStore();
     if (!store) return;
     if (store->GetDB()->GetJournal() == this) store->GetDB()->SetJournal(nullptr);
@@ -179,16 +181,37 @@ void wivStoreJournal::Stop() {
         const wivObject_C* obj = wivStore_FindObject(store, image.kind, image.id);
         image.deletedAfter = !obj || obj->m_deleted;
     }
+    m_changed = ChangedAny(store);
     NoteLeftState(store);
+}
+
+bool wivStoreJournal::ChangedAny(wivStore* store) const {
+    Scratch scratch;
+    for (const Image& image : m_images) {
+        if (image.origin != Origin::kKept || image.deleted != image.deletedAfter) return true;
+        const wivKindEntry* entry = store->GetDB()->GetEntry(image.kind);
+        const wivObject_C* obj = entry ? entry->pool->Find(image.id) : nullptr;
+        if (!obj) return true;
+        double sides[kSides] = {};
+        if (image.hasSides)
+            std::memcpy(sides, &m_bytes[image.offset + Rounded(entry->recordSize)], sizeof sides);
+        const wivObject_C* was = scratch.Load(&m_bytes[image.offset], entry->recordSize);
+        if (RowDigest(*entry, was, sides) != RowDigest(*entry, obj, nullptr)) return true;
+    }
+    return false;
 }
 
 uint64_t wivStoreJournal::RowDigest(wivStore* store, const wivObject_C* obj) {
     const wivKindEntry* entry = store->GetDB()->GetEntry(obj->m_kind);
-    if (!entry) return 0;
-    uint64_t digest = wivLayout_Digest(*entry->columns, obj);
-    if (HasSideColumns(*entry->columns)) {
+    return entry ? RowDigest(*entry, obj, nullptr) : 0;
+}
+
+uint64_t wivStoreJournal::RowDigest(const wivKindEntry& entry, const wivObject_C* obj,
+                                    const double* sides) {
+    uint64_t digest = wivLayout_Digest(*entry.columns, obj);
+    if (HasSideColumns(*entry.columns)) {
         for (int slot = 0; slot < kSides; ++slot) {
-            const double value = entry->pool->SideValue(obj->m_ownId, slot);
+            const double value = sides ? sides[slot] : entry.pool->SideValue(obj->m_ownId, slot);
             uint64_t bits = 0;
             std::memcpy(&bits, &value, sizeof bits);
             digest = (digest ^ bits) * 0x100000001B3ull;
@@ -219,6 +242,7 @@ bool wivStoreJournal::IsAsLeft() const {
 }
 
 void wivStoreJournal::Clear() {
+    m_changed = false;
     m_images.clear();
     m_images.shrink_to_fit();
     m_bytes.clear();

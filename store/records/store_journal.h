@@ -17,6 +17,7 @@
 #include <vector>
 
 class wivStore;
+struct wivKindEntry;
 struct wivObject_C;
 
 class wivStoreJournal {
@@ -43,6 +44,10 @@ class wivStoreJournal {
     // points of a track), which must not have changes in memory that were never written.
     void Keep(const wivObject_C* obj);
     bool IsEmpty() const { return m_images.empty(); }
+    // Whether the edit changed a row: made a record, or left one it kept otherwise than it
+    // found it. Known once the edit ends (Stop); records kept or written back as they were are
+    // no change.
+    bool HasChanges() const { return m_changed; }
     // The store the edit was made in while it is still open as it was then; null otherwise.
     wivStore* GetStore() const;
 
@@ -105,13 +110,19 @@ class wivStoreJournal {
     void RestoreRecords(wivStore* store);
     // Notes the state of every record kept, ids as they are after the last Restore.
     void NoteLeftState(wivStore* store);
+    // Whether a record made or kept is not as the edit found it, now that it ended.
+    bool ChangedAny(wivStore* store) const;
     // The digest of the live record's row, side columns included.
     static uint64_t RowDigest(wivStore* store, const wivObject_C* obj);
+    // The digest of a row of the kind's entry: the record's fields and the side values given.
+    static uint64_t RowDigest(const wivKindEntry& entry, const wivObject_C* obj,
+                              const double* sides);
 
     wivStore* m_store = nullptr;
     uint8_t m_storeIndex = 0;
     uint64_t m_serial = 0;
     bool m_recording = false;
+    bool m_changed = false;
     std::vector<Image> m_images;
     // The records' bytes, each followed by its side values when it has any; aligned to doubles.
     std::vector<unsigned char> m_bytes;

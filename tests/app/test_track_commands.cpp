@@ -9,6 +9,7 @@
 #include "store/objects/type_record.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "tests/app/app_test_util.h"
 #include "tests/app/map_edit_fixture.h"
 
 using maptest::MapEditTest;
@@ -421,6 +422,46 @@ TEST_F(TrackCommands, StepsRunOnlyOnTheRowsTheyLeft) {
     mgr().CloseActiveProject();
     EXPECT_FALSE(UndoMgr_CanUndo());
     EXPECT_FALSE(UndoMgr_CanRedo());
+}
+
+// A drift correction that corrects no point changes no row and makes no step: the undo before
+// it stays the newest step, and what it undid can still be redone.
+TEST_F(TrackCommands, DriftCorrectionThatCorrectsNothingMakesNoStep) {
+    wivLine_C* a = Track(u"A", 12);
+    wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
+    track().MoveObject(p, Pos(8.5, 47.5));
+    track().MoveObject(p, Pos(8.6, 47.6));
+    UndoMgr_Undo();
+    const std::vector<std::string> before = State();
+    EXPECT_EQ(0, track().CorrectDrift(a));
+    EXPECT_EQ(before, State());
+    EXPECT_EQ(1, UndoMgr_C::Instance().CountSteps(true));
+    ASSERT_TRUE(UndoMgr_CanRedo());
+    UndoMgr_Redo();
+    EXPECT_EQ(8.6, wivPOI_GetGeoPos(p).lon);
+}
+
+// Where a step comes back under new ids because something outside the history took its ids,
+// the steps before it would look for their objects by the old ones: they are dropped, and the
+// user is told so, as of a step refused.
+TEST_F(TrackCommands, StepBackUnderNewIdsDropsTheStepsBeforeAndSaysSo) {
+    const apptest::MessageCatcher messages;
+    wivPOI_C* p = Placemark(u"P", 8.0, 47.0);
+    track().MoveObject(p, Pos(8.5, 47.5));
+    wivPOI_C* x = Placemark(u"X", 8.1, 47.1);
+    const uint32_t xId = x->m_id;
+    std::vector<wivObject_C*> list{x};
+    track().RemoveObjects(list);
+    ASSERT_EQ(xId, Placemark(u"Y", 8.2, 47.2)->m_id) << "the store hands the freed id out again";
+    EXPECT_EQ(kCmdSuccess, UndoMgr_Undo()->status);
+    EXPECT_NE(nullptr, PlacemarkNamed("X"));
+    EXPECT_FALSE(UndoMgr_CanUndo());
+    EXPECT_TRUE(UndoMgr_CanRedo());
+    EXPECT_EQ((std::vector<std::u16string>{
+                  u"The project was changed outside the undo history since this edit, so the "
+                  u"edits before it can no longer be undone. They are dropped from the undo "
+                  u"history."}),
+              messages.texts);
 }
 
 // Moving a placemark moves its first photo with it; undo moves both back, map position too.

@@ -429,6 +429,7 @@ class Session {
         const State now = Now();
         if (after > before + 1) return "one edit made several steps";
         if (after == before + 1) {
+            if (now == m_states[m_at]) return "an edit that changed no row made a step";
             // The first edit after an undo leaves a history of itself alone.
             if (m_undone) {
                 m_states = {m_states[m_at]};

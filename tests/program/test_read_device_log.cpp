@@ -619,14 +619,14 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
 
     EXPECT_TRUE(RunScript(u"mergeTrack", "{\"trackIdList\": [" + std::to_string(run->m_id) + ", " +
                                              std::to_string(hill->m_id) + "]}"));
-    // The merged track takes the first one's name; its activity is "Morning Run(1)" in the
-    // sport log, where the first activity held the name at the merge.
+    // The merged track and its activity take the first one's name, which the merged-away
+    // activity gave up.
     wivLine_C* merged = ProjectLine(u"Morning Run");
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(ProjectLine(u"Hill"), nullptr);
     EXPECT_TRUE(RunScript(u"splitTrack",
                           "{\"wayPointId\": " + std::to_string(SecondPoint(merged)->m_id) + "}"));
-    wivLine_C* rest = ProjectLine(u"Morning Run(1)_split");
+    wivLine_C* rest = ProjectLine(u"Morning Run_split");
     CSportTrack* restActivity = sportLog->GetSportTrackOfLine(rest);
     ASSERT_NE(restActivity, nullptr);
     // A moved point gives the activity its statistics again.
@@ -649,7 +649,7 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
                      "t.fID JOIN Val v ON v.fStartID = l.fID AND v.fStartType = 11 JOIN ValD d "
                      "ON v.fEndID = d.fID WHERE t.fName = 'TypeTrack' AND d.fName = "
                      "'FieldCaloriesValue' ORDER BY l.fName"),
-              "Morning Run(1) 1550.000000\n");
+              "Morning Run 1550.000000\n");
     const std::string cache = ReadBytes(summary);
     EXPECT_EQ(cache, "Morning Run,300.000000;Hill,1250.000000;");
 

@@ -252,8 +252,8 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
     CSportTrack* merged = store->MergeActivities({b, a}, u"", record, &percents);
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(percents, (std::vector<int32_t>{1, 5, 100}));
-    EXPECT_EQ(N(merged->GetName()), "B(1)");
-    EXPECT_EQ(N(merged->GetNote()), "yx");
+    EXPECT_EQ(N(merged->GetName()), "B");
+    EXPECT_EQ(N(merged->GetNote()), "y\nx");
     EXPECT_DOUBLE_EQ(merged->GetCalories(), 150.5);
     EXPECT_EQ(merged->GetSportType(), CSportObj::Running);
     EXPECT_EQ(user->GetActivities(), std::vector<CSportTrack*>{merged});
@@ -263,7 +263,6 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
     EXPECT_EQ(LineCount(), lines - 1);
     wivLine_C* line = merged->GetLine();
     EXPECT_EQ(line, lineA);
-    // The track takes the name as given; the activity's "(1)" is the sport log's own.
     EXPECT_EQ(N(wivLine_GetName(line)), "B");
     std::vector<double> steps;
     wivObjList list;
@@ -286,6 +285,47 @@ TEST_F(SportTracksTest, MergingJoinsTheTracksInTimeOrder) {
     EXPECT_EQ(store->MergeActivities({}, u"", nullptr, nullptr), nullptr);
     EXPECT_EQ(LineCount(), lines + 1);
     EXPECT_EQ(user->GetActivities().size(), 3u);
+}
+
+// The merged activity takes the name the merged-away activity held, as its track does; only a
+// name another activity keeps gets a "(1)". The notes that are there come a line each.
+TEST_F(SportTracksTest, MergedActivityTakesTheFreedNameAndANoteALine) {
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    user->AddActivity(Line(u"Kept", Noon({2010, 5, 1}), 3), u"Trip", 0, false);
+    struct Case {
+        std::vector<std::u16string> notes;  // of the activities merged, the first named Ride
+        std::u16string name;                // asked for
+        const char* activity;
+        const char* track;
+        const char* note;
+    };
+    const Case cases[] = {
+        {{u"note of 1", u"note of 4"}, u"", "Ride", "Ride", "note of 1\nnote of 4"},
+        {{u"", u"y"}, u"", "Ride", "Ride", "y"},
+        {{u"x", u"", u"z"}, u"", "Ride", "Ride", "x\nz"},
+        {{u"", u""}, u"", "Ride", "Ride", ""},
+        {{u"x", u"y"}, u"Kept", "Kept(1)", "Kept", "x\ny"},
+    };
+    int day = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.activity + (": " + N(c.notes.back())));
+        std::vector<CSportTrack*> activities;
+        for (size_t i = 0; i < c.notes.size(); ++i) {
+            const uint64_t start = Noon({2010, 6, ++day});
+            CSportTrack* activity =
+                user->AddActivity(Line(i == 0 ? u"Ride" : u"Other", start, 3), u"Trip", 0, false);
+            ASSERT_NE(activity, nullptr);
+            activity->SetNote(c.notes[i]);
+            activities.push_back(activity);
+        }
+        CSportTrack* merged = store->MergeActivities(activities, c.name, nullptr, nullptr);
+        ASSERT_NE(merged, nullptr);
+        EXPECT_EQ(N(merged->GetName()), c.activity);
+        EXPECT_EQ(N(wivLine_GetName(merged->GetLine())), c.track);
+        EXPECT_EQ(N(merged->GetNote()), c.note);
+        // The name is free again for the next case.
+        merged->Delete(true);
+    }
 }
 
 TEST_F(SportTracksTest, SplittingMakesAnActivityOfTheRest) {

@@ -164,6 +164,7 @@ TEST(StoreJournal, TakingAnEditBackGivesTheFileBackAsItWas) {
         }
         c.edit(t);
         journal.Stop();
+        EXPECT_TRUE(journal.HasChanges());
         const std::string after = t.Dump();
         EXPECT_NE(before, after);
 
@@ -189,6 +190,44 @@ TEST(StoreJournal, TakingAnEditBackGivesTheFileBackAsItWas) {
         EXPECT_EQ(before, t.Dump());
 
         t.p.Reopen();
+        EXPECT_EQ(before, t.Dump());
+    }
+}
+
+// An edit that leaves every row it kept or wrote as it found it changed nothing.
+TEST(StoreJournal, RowsLeftAsTheyWereAreNoChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Trip&, wivStoreJournal&)> edit;
+    };
+    const Case cases[] = {
+        {"points kept and left alone",
+         [](Trip& t, wivStoreJournal& journal) {
+             for (wivWayPoint_C* wp : ChainOf(t.ride)) journal.Keep(wp);
+         }},
+        {"a name changed and changed back",
+         [](Trip& t, wivStoreJournal&) {
+             wivObj_SetName(t.hut, u"Old hut");
+             wivObj_SetName(t.hut, u"Hut");
+         }},
+        {"a sensor value changed and changed back",
+         [](Trip& t, wivStoreJournal&) {
+             wivWayPoint_C* wp = ChainOf(t.ride)[2];
+             const double bpm = wivWayPoint_GetSensor(wp, kSensorBPM);
+             wivWayPoint_SetSensor(wp, kSensorBPM, bpm + 10, true);
+             wivWayPoint_SetSensor(wp, kSensorBPM, bpm, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Trip t;
+        const std::string before = t.Dump();
+        wivStoreJournal journal;
+        ASSERT_TRUE(journal.Start(t.p.store()));
+        c.edit(t, journal);
+        journal.Stop();
+        EXPECT_FALSE(journal.IsEmpty()) << "the case keeps or writes a row";
+        EXPECT_FALSE(journal.HasChanges());
         EXPECT_EQ(before, t.Dump());
     }
 }
