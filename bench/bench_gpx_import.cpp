@@ -1,29 +1,36 @@
 // Importing a GPX file as Read Device Log does with a file a logger or a sport device left: the
 // file read and its points made into a track, its named points into placemarks linked to their
-// track points (LoggerSession::ImportGpx), the project committed. Three shapes of file, each at
-// two sizes (by default 100,000 and 1,000,000 points):
-// - a logger track: a point a second along recorded positions, each with height, time and speed;
+// track points (LoggerSession::ImportGpx), the project committed. Three shapes of file, written
+// the way devices write them (namedtrack::Style::kDevice), each at two sizes (by default 100,000
+// and 1,000,000 points):
+// - a logger track: a point a second along recorded positions, GPX 1.0 with nine-decimal
+//   coordinates, height, time, speed, fix, satellites and the three dilutions, indented;
 // - the same with every point named, as such loggers write them;
-// - a sport device's file: height and time, no speed, and heart rate, cadence and temperature in
-//   the extension elements of the track point extension namespace.
+// - a sport device's file: GPX 1.1 with height and time, no speed, and heart rate, cadence and
+//   temperature in the published track point extension.
+// With --from FILE the shapes are made by repeating the track points of that real GPX file
+// instead (a second apart; names added for the named shape, the extension for the sport shape
+// where its points have none).
 //
 // Two references, each run in every round beside the import:
-// - the floor, in this process: expat reads the same file and the same rows go into a project
-//   file of the same schema, one prepared INSERT a table, in one transaction (the points' ids,
-//   chain links and values as the import writes them; a point's derived speed from the step
-//   before it). Its row counts are checked against the import's, table by table.
+// - the floor: expat reads the same file and the same rows go into a project file of the same
+//   schema, one prepared INSERT a table, in one transaction (the points' ids, chain links and
+//   values as the import writes them; a point's derived speed from the step before it). Its row
+//   counts are checked against the import's, table by table.
 // - `gpsbabel -i gpx -f FILE -o unicsv -F OUT`, timed by the kernel's accounting of the child.
+// The import and the floor each run in a fresh process of this program (--child), so no run
+// inherits another's heap.
 //
 // Verdicts, on CPU time (other programs on a busy machine do not inflate it), the best of the
 // rounds, at the large size:
 // - the logger track and the sport file: at most 1.3 times the floor and 0.7 times gpsbabel, and
 //   at most 160 bytes a point of resident memory at peak above what the process held before;
-// - the named file: at most 1.5 times the floor and 1.3 times gpsbabel, at most 300 bytes a point;
+// - the named file: at most 1.3 times the floor and 1.3 times gpsbabel, at most 520 bytes a point;
 // - linear: in every round, a point of the large file costs at most 1.2 times one of the small.
 // Everything is written under $TMPDIR.
 //
-// Usage: bench_gpx_import [small [large [rounds [shape]]]]   (default 100000 1000000 3, every
-//        shape; a shape is one of logger, sport, named)
+// Usage: bench_gpx_import [--from FILE] [small [large [rounds [shape]]]]   (default 100000
+//        1000000 3, every shape; a shape is one of logger, sport, named)
 #include <expat.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -70,7 +77,6 @@ using benchtiming::Timing;
 using longtrack::U16;
 
 using Shape = namedtrack::Shape;
-using namedtrack::WriteTrackFile;
 
 struct ShapeLimits {
     Shape shape;
@@ -84,7 +90,7 @@ struct ShapeLimits {
 const ShapeLimits kShapes[] = {
     {Shape::kLogger, "logger", "logger track", 1.3, 0.7, 160},
     {Shape::kSport, "sport", "sport file with heart rate, cadence, temperature", 1.3, 0.7, 160},
-    {Shape::kNamed, "named", "every point named", 1.5, 1.3, 300},
+    {Shape::kNamed, "named", "every point named", 1.3, 1.3, 520},
 };
 
 // --- The project both sides write into ---------------------------------------------------------
@@ -562,15 +568,62 @@ void PrintRow(const char* what, const std::vector<Timing>& times) {
                 median.wall);
 }
 
-// One round of the file: the import, the floor and gpsbabel; false (with a message) when one
-// failed or the floor's rows are not the import's.
+// Runs this program again with the arguments and reads the timing it prints ("cpu wall peak");
+// a Timing of -1 when it failed.
+Imported Child(const std::vector<std::string>& args) {
+    Imported out;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return out;
+    std::vector<char*> argv;
+    static char self[] = "/proc/self/exe";
+    argv.push_back(self);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return out;
+    double cpu = -1, wall = -1, peak = -1;
+    if (std::sscanf(said.c_str(), "%lf %lf %lf", &cpu, &wall, &peak) != 3) return out;
+    out.time = {wall, cpu};
+    out.peak = peak;
+    return out;
+}
+
+// The child's side: one import or one floor run, its timing printed for the parent.
+int RunChild(const std::string& what, const std::string& gpx, const std::string& project,
+             uint32_t n, bool named) {
+    Imported done;
+    if (what == "import") done = Import(gpx, project, n, named);
+    if (what == "floor") done.time = Floor(gpx, project, n);
+    if (done.time.cpu < 0) return 1;
+    std::printf("%.6f %.6f %.0f\n", done.time.cpu, done.time.wall, done.peak);
+    return 0;
+}
+
+// One round of the file: the import and the floor each in a fresh process, and gpsbabel; false
+// (with a message) when one failed or the floor's rows are not the import's.
 bool Round(const std::string& folder, const std::string& gpx, uint32_t n, Shape shape,
            bool compareRows, Figures& f) {
     const std::string ours = folder + "/import.ulvom", floor = folder + "/floor.ulvom";
     const std::string csv = folder + "/babel.csv";
     for (const std::string& path : {ours, floor, csv}) std::filesystem::remove(path);
-    const Imported imported = Import(gpx, ours, n, shape == Shape::kNamed);
-    const Timing floorTime = Floor(gpx, floor, n);
+    const std::string count = std::to_string(n), named = shape == Shape::kNamed ? "1" : "0";
+    const Imported imported = Child({"--child", "import", gpx, ours, count, named});
+    const Imported floorRun = Child({"--child", "floor", gpx, floor, count, named});
+    const Timing floorTime = floorRun.time;
     const Timing babel = Gpsbabel(gpx, csv);
     bool ok = imported.time.cpu >= 0 && floorTime.cpu >= 0 && babel.cpu >= 0;
     if (!ok) {
@@ -593,10 +646,19 @@ bool Round(const std::string& folder, const std::string& gpx, uint32_t n, Shape 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const uint32_t small = argc > 1 ? static_cast<uint32_t>(std::atol(argv[1])) : 100000u;
-    const uint32_t large = argc > 2 ? static_cast<uint32_t>(std::atol(argv[2])) : 1000000u;
-    const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-    const std::string only = argc > 4 ? argv[4] : "";
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 6 && args[0] == "--child")
+        return RunChild(args[1], args[2], args[3], static_cast<uint32_t>(std::atol(args[4].c_str())),
+                        args[5] == "1");
+    std::string from;
+    if (args.size() >= 2 && args[0] == "--from") {
+        from = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    const uint32_t small = args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 100000u;
+    const uint32_t large = args.size() > 1 ? static_cast<uint32_t>(std::atol(args[1].c_str())) : 1000000u;
+    const int rounds = args.size() > 2 ? std::max(1, std::atoi(args[2].c_str())) : 3;
+    const std::string only = args.size() > 3 ? args[3] : "";
     if (small == 0 || large == 0) return 1;
     const std::string folder = benchfolder::Make("bench-gpx-import");
     if (folder.empty()) return 1;
@@ -609,7 +671,9 @@ int main(int argc, char** argv) {
         Figures figures[2];
         for (int s = 0; s < 2 && ok; ++s) {
             const std::string gpx = folder + "/track.gpx";
-            ok = WriteTrackFile(gpx, sizes[s], limits.shape);
+            ok = from.empty() ? namedtrack::WriteTrackFile(gpx, sizes[s], limits.shape,
+                                                           namedtrack::Style::kDevice)
+                              : namedtrack::WriteTrackFileFrom(gpx, sizes[s], limits.shape, from);
             const auto size = ok ? std::filesystem::file_size(gpx) : 0;
             for (int r = 0; r < rounds && ok; ++r)
                 ok = Round(folder, gpx, sizes[s], limits.shape, r == 0, figures[s]);

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -11,20 +14,55 @@ namespace namedtrack {
 namespace {
 
 constexpr int64_t kStart = 1714550400;  // 2024-05-01T08:00:00Z
-constexpr const char* kTrackPointExtension =
+constexpr const char* kCompactExtension =
     "http://www.example.com/xmlschemas/TrackPointExtension/v1";
+// The namespace sport devices write their track point extension in.
+constexpr const char* kTrackPointExtension =
+    "http://www.garmin.com/xmlschemas/TrackPointExtension/v1";
 
-}  // namespace
+// "2024-05-DDThh:mm:ssZ" of the i-th second after the start: at most a few weeks of them.
+std::string TimeText(uint32_t i) {
+    const int64_t t = kStart + i;
+    const int64_t day = t / 86400, s = t % 86400;
+    char text[32];
+    std::snprintf(text, sizeof text, "2024-05-%02dT%02d:%02d:%02dZ",
+                  static_cast<int>(1 + day - 19844), static_cast<int>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+    return text;
+}
 
-bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+double Height(uint32_t i) {
+    return 420.0 + 80.0 * std::sin(i / 900.0) + (i % 7) * 0.3;
+}
+
+// A sport device's extension element of the i-th point, its lines indented by `indent`.
+std::string SportValues(uint32_t i, const char* indent) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "%s<extensions>\n%s  <gpxtpx:TrackPointExtension>\n"
+                  "%s    <gpxtpx:atemp>%.1f</gpxtpx:atemp>\n%s    <gpxtpx:hr>%u</gpxtpx:hr>\n"
+                  "%s    <gpxtpx:cad>%u</gpxtpx:cad>\n%s  </gpxtpx:TrackPointExtension>\n"
+                  "%s</extensions>\n",
+                  indent, indent, indent, 18.0 + (i % 40) * 0.1, indent, 95 + (i * 7) % 80,
+                  indent, 60 + (i * 3) % 40, indent, indent);
+    return text;
+}
+
+void Header(FILE* f, const std::string& gpxStart) {
+    std::fprintf(f, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n%s\n  <trk>\n"
+                 "    <name>Logged</name>\n    <trkseg>\n",
+                 gpxStart.c_str());
+}
+
+const char* kFooter = "    </trkseg>\n  </trk>\n</gpx>\n";
+
+bool WriteCompact(FILE* f, uint32_t n, Shape shape) {
     const bool sport = shape == Shape::kSport;
     std::fprintf(f,
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
                  "creator=\"logger\" xmlns=\"http://www.topografix.com/GPX/1/1\"%s%s%s>\n<trk>\n"
                  "<name>Logged</name>\n<trkseg>\n",
-                 sport ? " xmlns:gpxtpx=\"" : "", sport ? kTrackPointExtension : "",
+                 sport ? " xmlns:gpxtpx=\"" : "", sport ? kCompactExtension : "",
                  sport ? "\"" : "");
     const std::vector<std::pair<double, double>> positions = longtrack::RecordedPositions(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -32,16 +70,8 @@ bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape) {
         const double metres = i == 0 ? 0
                                      : std::hypot((lon - positions[i - 1].first) * 74000.0,
                                                   (lat - positions[i - 1].second) * 111195.0);
-        const int64_t t = kStart + i;
-        const int64_t day = t / 86400, s = t % 86400;
-        // 2024-05-01 plus the days: at most a few weeks of seconds.
-        const int64_t date = day - 19844;
-        std::fprintf(f,
-                     "<trkpt lat=\"%.7f\" lon=\"%.7f\">\n<ele>%.1f</ele>\n"
-                     "<time>2024-05-%02dT%02d:%02d:%02dZ</time>\n",
-                     lat, lon, 420.0 + 80.0 * std::sin(i / 900.0) + (i % 7) * 0.3,
-                     static_cast<int>(1 + date), static_cast<int>(s / 3600),
-                     static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+        std::fprintf(f, "<trkpt lat=\"%.7f\" lon=\"%.7f\">\n<ele>%.1f</ele>\n<time>%s</time>\n",
+                     lat, lon, Height(i), TimeText(i).c_str());
         if (sport) {
             std::fprintf(f,
                          "<extensions><gpxtpx:TrackPointExtension><gpxtpx:atemp>%.1f"
@@ -55,6 +85,129 @@ bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape) {
         std::fputs("</trkpt>\n", f);
     }
     std::fputs("</trkseg>\n</trk>\n</gpx>\n", f);
+    return true;
+}
+
+bool WriteDevice(FILE* f, uint32_t n, Shape shape) {
+    const bool sport = shape == Shape::kSport;
+    Header(f, sport ? std::string("<gpx version=\"1.1\" creator=\"sport device\" "
+                               "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxtpx=\"") +
+                       kTrackPointExtension + "\">"
+                 : "<gpx version=\"1.0\" creator=\"logger\" "
+                   "xmlns=\"http://www.topografix.com/GPX/1/0\">");
+    const std::vector<std::pair<double, double>> positions = longtrack::RecordedPositions(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        const auto [lon, lat] = positions[i];
+        std::fprintf(f,
+                     "      <trkpt lat=\"%.9f\" lon=\"%.9f\">\n        <ele>%.6f</ele>\n"
+                     "        <time>%s</time>\n",
+                     lat, lon, Height(i), TimeText(i).c_str());
+        if (sport) {
+            std::fputs(SportValues(i, "        ").c_str(), f);
+        } else {
+            const double metres = i == 0 ? 0
+                                         : std::hypot((lon - positions[i - 1].first) * 74000.0,
+                                                      (lat - positions[i - 1].second) * 111195.0);
+            std::fprintf(f, "        <speed>%.6f</speed>\n", metres);
+            if (shape == Shape::kNamed) std::fprintf(f, "        <name>TP%07u</name>\n", i + 1);
+            std::fprintf(f,
+                         "        <fix>3d</fix>\n        <sat>%u</sat>\n"
+                         "        <hdop>%.6f</hdop>\n        <vdop>%.6f</vdop>\n"
+                         "        <pdop>%.6f</pdop>\n",
+                         6 + i % 7, 0.8 + (i % 11) * 0.1, 1.1 + (i % 13) * 0.1,
+                         1.4 + (i % 17) * 0.1);
+        }
+        std::fputs("      </trkpt>\n", f);
+    }
+    std::fputs(kFooter, f);
+    return true;
+}
+
+// The text between the first "<tag" and its closing "</tag>" at or after `from`; npos when none.
+size_t Element(const std::string& text, const std::string& tag, size_t from, size_t* end) {
+    const size_t at = text.find("<" + tag, from);
+    if (at == std::string::npos) return at;
+    const size_t close = text.find("</" + tag + ">", at);
+    if (close == std::string::npos) return std::string::npos;
+    *end = close + tag.size() + 3;
+    return at;
+}
+
+// Takes out every "<name>...</name>" of a point.
+void DropNames(std::string& point) {
+    size_t end = 0;
+    for (size_t at; (at = Element(point, "name", 0, &end)) != std::string::npos;) {
+        const size_t lineStart = point.find_last_not_of(" \t", at - 1);
+        const size_t from = lineStart != std::string::npos && point[lineStart] == '\n' ? lineStart
+                                                                                       : at;
+        point.erase(from, end - from);
+    }
+}
+
+}  // namespace
+
+bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape, Style style) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = style == Style::kDevice ? WriteDevice(f, n, shape)
+                                                 : WriteCompact(f, n, shape);
+    return std::fclose(f) == 0 && written;
+}
+
+bool WriteTrackFileFrom(const std::string& path, uint32_t n, Shape shape,
+                        const std::string& from) {
+    std::ifstream in(from, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t gpxAt = text.find("<gpx");
+    const size_t gpxEnd = gpxAt == std::string::npos ? gpxAt : text.find('>', gpxAt);
+    std::vector<std::string> points;
+    size_t end = 0;
+    for (size_t at = 0; (at = Element(text, "trkpt", at, &end)) != std::string::npos; at = end) {
+        std::string point = text.substr(at, end - at);
+        DropNames(point);
+        size_t timeEnd = 0;
+        const size_t timeAt = Element(point, "time", 0, &timeEnd);
+        if (timeAt != std::string::npos) point.erase(timeAt, timeEnd - timeAt);
+        points.push_back(std::move(point));
+    }
+    if (gpxEnd == std::string::npos || points.empty()) {
+        std::fprintf(stderr, "%s: no GPX track point to repeat\n", from.c_str());
+        return false;
+    }
+    std::string gpxStart = text.substr(gpxAt, gpxEnd - gpxAt + 1);
+    const bool sport = shape == Shape::kSport;
+    if (sport && gpxStart.find("xmlns:gpxtpx=") == std::string::npos) {
+        gpxStart.insert(gpxStart.size() - 1,
+                        std::string(" xmlns:gpxtpx=\"") + kTrackPointExtension + "\"");
+    }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    Header(f, gpxStart);
+    for (uint32_t i = 0; i < n; ++i) {
+        std::string point = points[i % points.size()];
+        // The time stands where the point's time stood, else first in the point.
+        const size_t open = point.find('>') + 1;
+        size_t timeAt = 0;
+        for (const char* before : {"<ele", "<time"}) {
+            size_t e = 0;
+            if (Element(point, before, 0, &e) != std::string::npos) timeAt = e;
+        }
+        std::string added = "\n        <time>" + TimeText(i) + "</time>";
+        if (shape == Shape::kNamed) {
+            char name[40];
+            std::snprintf(name, sizeof name, "\n        <name>TP%07u</name>", i + 1);
+            added += name;
+        }
+        point.insert(timeAt ? timeAt : open, added);
+        if (sport && point.find("<extensions") == std::string::npos) {
+            const size_t close = point.rfind("</trkpt>");
+            point.insert(close, SportValues(i, "        ") + "      ");
+        }
+        std::fputs("      ", f);
+        std::fputs(point.c_str(), f);
+        std::fputs("\n", f);
+    }
+    std::fputs(kFooter, f);
     return std::fclose(f) == 0;
 }
 

@@ -3,6 +3,12 @@
 // logger records them. Named, every point is named as such loggers write them ("TP0000001"); a
 // sport file carries heart rate, cadence and temperature in the track point extension instead of
 // the speed.
+//
+// Two styles: compact (four or five elements a point, seven decimals, no indentation) and as
+// devices write them: a logger's GPX 1.0 points with nine-decimal coordinates, ele, time, speed,
+// fix, sat, hdop, vdop and pdop, indented (about 300 bytes a point), and a sport device's GPX 1.1
+// points with ele, time and the published track point extension, indented. A device-style file
+// can also be made by repeating the track points of a real GPX file (WriteTrackFileFrom).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +17,16 @@
 namespace namedtrack {
 
 enum class Shape { kLogger, kNamed, kSport };
+enum class Style { kCompact, kDevice };
 
-bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape);
+bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape,
+                    Style style = Style::kCompact);
+
+// n points made from the track points of the GPX file `from`, repeated in their order as often as
+// needed, each given the time of its place (a second apart); names are taken out, or for the named
+// shape each point gets its own; a sport file's points without extensions get the track point
+// extension's heart rate, cadence and temperature. False (with a message) when `from` holds no
+// track point or a file cannot be read or written.
+bool WriteTrackFileFrom(const std::string& path, uint32_t n, Shape shape, const std::string& from);
 
 }  // namespace namedtrack
