@@ -34,8 +34,9 @@ class MainWndLink_A {
     virtual std::unique_ptr<ProgressRunner_A> CreateProgress() { return nullptr; }
     // Brings a page of the panel tabs to the front (PanelTabPage).
     virtual void SelectPanelTab(int32_t /*page*/) {}
-    // Serves the window's events until its views have drawn what the project holds now (the web
-    // map's page reports that it has), at most maxMs; at once where nothing is being drawn.
+    // Serves the window's events until its views on display have drawn what the project holds
+    // now (the web map's page reports that it has), at most maxMs; at once where none of them is
+    // drawing.
     virtual void WaitUntilDrawn(int32_t /*maxMs*/) {}
     // Shows the About box over the window until the user closes it.
     virtual void ShowAboutBox() {}

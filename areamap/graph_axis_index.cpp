@@ -69,6 +69,16 @@ void GraphAxisIndex::Build(const std::vector<GraphSample_S>& samples, int axis, 
     }
 }
 
+bool GraphAxisIndex::MissingBetween(int sampleA, int sampleB) const {
+    if (m_allSamples) return false;
+    // The samples missing before a point's sample: its sample number less its place.
+    const auto missingBefore = [this](int sample) {
+        const auto at = std::lower_bound(m_points.begin(), m_points.end(), sample);
+        return static_cast<int64_t>(sample) - (at - m_points.begin());
+    };
+    return missingBefore(sampleA) != missingBefore(sampleB);
+}
+
 // Ties go to the earlier point, whatever order the tree combines them in.
 bool GraphAxisIndex::Lower(size_t a, size_t b) const {
     const int64_t va = ValueOf(a), vb = ValueOf(b);

@@ -42,6 +42,8 @@ class GraphAxisIndex {
     size_t Size() const { return m_points.size(); }
     // Where no sample misses on the axis, point k is sample k: the long list is not read.
     int SampleAt(size_t k) const { return m_allSamples ? static_cast<int>(k) : m_points[k]; }
+    // Whether a sample missing on the axis lies between the two points' samples (either order).
+    bool MissingBetween(int sampleA, int sampleB) const;
 
     // The layout points of the window, in line order; none without points or without a window
     // (width or span not positive).

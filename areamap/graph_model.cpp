@@ -339,7 +339,9 @@ void GraphModel::UpdateVisiblePoints() {
                 edge = true;
             }
             const int64_t y = std::clamp<int64_t>(p.y, m_plot.top, m_plot.bottom);
-            screen[i] = {static_cast<int>(p.x), static_cast<int>(y), edge};
+            const bool gap = i > 0 && m_index[axis].MissingBetween(layout[i - 1].sampleIndex,
+                                                                   layout[i].sampleIndex);
+            screen[i] = {static_cast<int>(p.x), static_cast<int>(y), edge, gap};
         }
     }
     for (GraphPhotoMark_S& mark : m_photoMarks) mark.screenX = mark.rangeX - p0 + m_plot.left;

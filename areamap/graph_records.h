@@ -69,9 +69,11 @@ struct GraphRect {
 
 // A visible point of a curve in window pixels. An end point that lay far beyond the plot was
 // moved along its segment to just outside the plot's edge (edge set): the curve looks the same,
-// but the point itself is not on screen.
+// but the point itself is not on screen. A sample without a value lies between the point and
+// the one before it (gap set): the curve breaks there.
 struct GraphScreenPoint {
     int x = 0;
     int y = 0;
     bool edge = false;
+    bool gap = false;
 };

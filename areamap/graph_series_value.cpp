@@ -1,5 +1,7 @@
 #include "areamap/graph_series_value.h"
 
+#include <cmath>
+
 #include "areamap/graph_series.h"
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
@@ -77,14 +79,20 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
     const GraphSample_S& sample = samples[index];
     const wivWayPoint_C* wp = sample.waypoint;
     const CUnitFormatter& units = GetUnitFormatter();
+    // The value of a point's sensor, or missing where the point has none.
+    const auto reading = [&](wivSensor sensor, double* value) {
+        missing = !GraphHasSensorValue(wp, sensor, value);
+        return !missing;
+    };
+    double value = 0;
     switch (series) {
         case kSeriesSpeed: {
             Logged log;
-            return ReadLog(wp, &log) ? GraphSpeedValue(log.speed) : 0;
+            missing = !ReadLog(wp, &log);
+            return missing ? 0 : GraphSpeedValue(log.speed);
         }
         case kSeriesAltitude:
-            if (!wp) return 0;
-            missing = !GraphHasAltitude(wp->fAltitude, false);
+            missing = !wp || !GraphHasAltitude(wp->fAltitude, false);
             return missing ? 0 : GraphAltitudeValue(wp->fAltitude);
         case kSeriesDistance:
             return sample.distance;
@@ -97,29 +105,44 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
         case kSeriesAscent:
             return Altitude(ascent);
         case kSeriesCadence:
-            return wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPM)) : 0;
+            return reading(kSensorRPM, &value) ? GraphTrunc(value) : 0;
         case kSeriesHeartRate:
-            return wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorBPM)) : 0;
+            return reading(kSensorBPM, &value) ? GraphTrunc(value) : 0;
         case kSeriesGroundElevation: {
             const int64_t v = Altitude(sample.groundElevation);
             missing = v == 0;
             return v;
         }
         case kSeriesBaroAltitude: {
-            if (!wp) return 0;
-            const double baro = wivWayPoint_GetSensor(wp, kSensorMBarAlti);
-            missing = !GraphHasAltitude(baro, true);
+            const double baro = wp ? wivWayPoint_GetSensor(wp, kSensorMBarAlti) : 0;
+            missing = !wp || !GraphHasAltitude(baro, true);
             return missing ? 0 : Altitude(static_cast<double>(GraphTrunc(baro)));
         }
         case kSeriesSensorSpeed:
-            return wp ? GraphTrunc(units.ConvertSpeed(static_cast<double>(
-                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorRPMSpeed) * 100))))
-                      : 0;
+            return reading(kSensorRPMSpeed, &value)
+                       ? GraphTrunc(
+                             units.ConvertSpeed(static_cast<double>(GraphTrunc(value * 100))))
+                       : 0;
         case kSeriesTemperature:
-            return wp ? Temperature(static_cast<double>(
-                            GraphTrunc(wivWayPoint_GetSensor(wp, kSensorTemperature))))
-                      : 0;
+            return reading(kSensorTemperature, &value)
+                       ? Temperature(static_cast<double>(GraphTrunc(value)))
+                       : 0;
         default:
             return 0;
+    }
+}
+
+bool GraphHasSensorValue(const wivWayPoint_C* wp, wivSensor sensor, double* value) {
+    *value = 0;
+    if (!wp) return false;
+    const double v = wivWayPoint_GetSensor(wp, sensor);
+    if (!std::isfinite(v)) return false;
+    *value = v;
+    switch (sensor) {
+        case kSensorBPM:
+        case kSensorRPM:
+            return v > 0;
+        default:
+            return wivObj_HasSideColumn(wp, sensor);
     }
 }

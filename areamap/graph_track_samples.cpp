@@ -84,8 +84,10 @@ void GraphSamplesOf(const std::vector<TrackSample>& points, const GraphSampleRul
         sample.waypoint = point.waypoint;
         if (rules.ground) sample.groundElevation = GroundUnder(point.pos);
         for (int axis = 0; axis < kGraphAxes; ++axis) {
-            if (rules.series[axis] == kSeriesSpeed)
+            if (rules.series[axis] == kSeriesSpeed) {
                 sample.value[axis] = point.hasLog ? GraphSpeedValue(point.speed) : 0;
+                sample.missing[axis] = point.hasLog ? 0 : 1;
+            }
             if (rules.series[axis] == kSeriesAltitude) {
                 const bool has = GraphHasAltitude(point.pos.alt, false);
                 sample.value[axis] = has ? GraphAltitudeValue(point.pos.alt) : 0;

@@ -6,7 +6,9 @@
 #include <locale>
 #include <sstream>
 
+#include "logger/gpx_log_reader.h"
 #include "platform/utf16.h"
+#include "store/values/geo_pos.h"
 
 namespace {
 
@@ -35,6 +37,28 @@ float TagValueNearTop(const std::u16string& gpxPath, const std::string& tag) {
     }
     return 0;
 }
+
+// Adds up the steps between the points of each track and route, as the reader hands them on.
+class TrackLengthSink : public GpxPointSink {
+  public:
+    double km = 0;
+
+    void BeginTrack() override { m_first = true; }
+    bool Add(LogPoint_S&& point) override {
+        if (point.kind == LogPoint_S::kWayPoint) return true;
+        if (!m_first) km += GeoDistanceKm(m_lon, m_lat, point.lon, point.lat);
+        m_first = false;
+        m_lon = point.lon;
+        m_lat = point.lat;
+        return true;
+    }
+    bool KeepsExtensionPairs() const override { return false; }
+
+  private:
+    bool m_first = true;
+    double m_lon = 0;
+    double m_lat = 0;
+};
 
 }  // namespace
 
@@ -69,4 +93,11 @@ double GetGpxTripDistance(const std::u16string& gpxPath) {
         return std::atoi(line.c_str() + equals + 1) / 1000.0;
     }
     return TagValueNearTop(gpxPath, "<tripdist>") / 1000.0;
+}
+
+double GetGpxLogDistance(const std::u16string& gpxPath) {
+    const double given = GetGpxTripDistance(gpxPath);
+    if (given > 0) return given;
+    TrackLengthSink sink;
+    return GpxReader_ReadInto(gpxPath.c_str(), sink) == kLoggerDone ? sink.km : 0;
 }

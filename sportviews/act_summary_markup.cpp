@@ -142,6 +142,18 @@ void ListTable(std::u16string& page) {
           "border=0>\n\t<TBODY>\n");
 }
 
+void OpenSideBySide(std::u16string& page) {
+    Ascii(page, "\t<DIV class=side_by_side>\n<DIV>");
+}
+
+void NextSideBySide(std::u16string& page) {
+    Ascii(page, "</DIV>\n<DIV>");
+}
+
+void CloseSideBySide(std::u16string& page) {
+    Ascii(page, "</DIV>\n</DIV>\n");
+}
+
 void ListRow(std::u16string& page, uint32_t label, const std::u16string& value) {
     Row(page, {{"data_var", Html(Label(label))}, {"data", value}}, "\t<TR>\n");
 }

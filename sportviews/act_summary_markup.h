@@ -62,6 +62,11 @@ void HeaderRow(std::u16string& page, std::initializer_list<uint32_t> labels, boo
 // line feed ("\t<TR>") takes the first cell on its line.
 void Row(std::u16string& page, std::initializer_list<Cell> cells, const char* open = "<TR>\n");
 void ListTable(std::u16string& page);
+// Tables side by side, each in its box, that wrap under one another where the window is too
+// narrow for them all: open, go on to the next box, close.
+void OpenSideBySide(std::u16string& page);
+void NextSideBySide(std::u16string& page);
+void CloseSideBySide(std::u16string& page);
 // A row of the borderless list tables.
 void ListRow(std::u16string& page, uint32_t label, const std::u16string& value);
 // The file address of one of the pages' pictures.

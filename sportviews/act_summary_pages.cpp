@@ -109,6 +109,8 @@ void CActSummaryPages::WriteHead(std::u16string& page) const {
           ".data_table { border-collapse:collapse; background-color:rgb(222,239,255); "
           "width:360px; }\n"
           ".data_row { background-color:rgb(90,90,255); }\n"
+          ".side_by_side { display:flex; flex-wrap:wrap; align-items:flex-start; }\n"
+          ".side_by_side > div { margin:3px; }\n"
           ".data_header { font-size:18px; color:rgb(255,255,255); padding-top:2px; "
           "padding-bottom:2px; padding-left:4px; padding-right:4px; vertical-align:bottom; }\n"
           ".data_var { font-size:14px; padding-top:2px; padding-bottom:2px; padding-left:2px; "

@@ -199,7 +199,7 @@ void WriteHeartRateTables(std::u16string& page, CSportTrack* a) {
     int64_t times[6] = {};
     double distances[6] = {};
     if (a) a->GetHeartRateZones(times, distances);
-    Ascii(page, "\t<TABLE cellSpacing=3 cellPadding=0 border=0>\n<TR vAlign=top>\n<TD>");
+    OpenSideBySide(page);
     OpenDataTable(page, false);
     HeaderRow(page, {kStrHeartRateData, kStrHeartRateAverage, kStrHeartRateMax});
     Row(page, {{"data_var1", Html(Label(kStrHeartRatePercent) + u" (%)")},
@@ -221,7 +221,8 @@ void WriteHeartRateTables(std::u16string& page, CSportTrack* a) {
         Ascii(button, "</span></a>");
     }
     Row(page, {{"data", button}}, "\t<TR>\n");
-    Ascii(page, "</TBODY></TABLE></TD>\n<TD>");
+    Ascii(page, "</TBODY></TABLE>");
+    NextSideBySide(page);
     OpenDataTable(page, false);
     Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap>");
     page += Html(Label(kStrHeartRateZone) + u" (%)");
@@ -245,14 +246,15 @@ void WriteHeartRateTables(std::u16string& page, CSportTrack* a) {
              {"data1", distance}},
             "\t<TR>");
     }
-    Ascii(page, "</TBODY></TABLE></TD></TR>\n</TABLE>\n");
+    Ascii(page, "</TBODY></TABLE>");
+    CloseSideBySide(page);
 }
 
 void WriteCadenceTables(std::u16string& page, CSportTrack* a) {
     int64_t t[6] = {};
     if (a) a->GetCadenceRanges(t);
     const char* const kValue = "data1 align=middle";
-    Ascii(page, "\t<TABLE cellSpacing=3 cellPadding=0 border=0>\n<TR vAlign=top>\n<TD>");
+    OpenSideBySide(page);
     OpenDataTable(page, false);
     HeaderRow(page, {kStrCadenceData}, true);
     Row(page,
@@ -263,7 +265,8 @@ void WriteCadenceTables(std::u16string& page, CSportTrack* a) {
         {{"data_var1", Html(Label(kStrAverageCadence))},
          {kValue, Number(a, "%.0f", a ? a->GetAverageCadence() : 0) + u" rpm"}},
         "\t<TR>");
-    Ascii(page, "</TBODY></TABLE></TD>\n<TD>");
+    Ascii(page, "</TBODY></TABLE>");
+    NextSideBySide(page);
     OpenDataTable(page, false);
     HeaderRow(page, {kStrCadenceRange, kStrTime});
     static const char16_t* const kRanges[6] = {u"&lt; 60 rpm",      u"60 rpm ~ 70 rpm",
@@ -273,7 +276,8 @@ void WriteCadenceTables(std::u16string& page, CSportTrack* a) {
         Row(page, {{"data_var1", kRanges[range]}, {kValue, a ? Duration(t[range]) : kNoDuration}},
             "\t<TR>");
     }
-    Ascii(page, "</TBODY></TABLE></TD></TR>\n</TABLE>\n");
+    Ascii(page, "</TBODY></TABLE>");
+    CloseSideBySide(page);
 }
 
 }  // namespace act_summary

@@ -645,9 +645,13 @@ void CMainFrame::SelectPanelTab(int32_t page) {
 }
 
 void CMainFrame::WaitUntilDrawn(int32_t maxMs) {
+    // Only panes on display: one behind another view or page draws when it is shown, and the
+    // user sees nothing of it meanwhile.
     const auto drawing = [this] {
-        return std::any_of(m_panes.begin(), m_panes.end(),
-                           [](const auto& pane) { return pane.second->IsDrawing(); });
+        return std::any_of(m_panes.begin(), m_panes.end(), [](const auto& pane) {
+            const QWidget* widget = pane.second->Widget();
+            return widget && widget->isVisible() && pane.second->IsDrawing();
+        });
     };
     QElapsedTimer waited;
     waited.start();

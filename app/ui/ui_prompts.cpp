@@ -14,15 +14,22 @@
 namespace {
 
 // The dialog's filter from "Description|patterns|...": each pattern in lower and upper case,
-// since file names here keep their case.
+// since file names here keep their case, and once. A description that names its patterns in
+// brackets at its end ("KML File (*.kml)") loses them: the dialog shows the filter's own.
 QString DialogFilter(const QString& filter) {
     const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(u';', Qt::SkipEmptyParts))
-            patterns << pattern.toLower() << pattern.toUpper();
-        filters << parts[i] + " (" + patterns.join(u' ') + ")";
+            patterns << pattern.trimmed().toLower() << pattern.trimmed().toUpper();
+        patterns.removeDuplicates();
+        QString description = parts[i].trimmed();
+        const qsizetype open = description.lastIndexOf(u'(');
+        if (description.endsWith(u')') && open >= 0 && description.indexOf(u'*', open) >= 0)
+            description = description.left(open).trimmed();
+        const QString shown = "(" + patterns.join(u' ') + ")";
+        filters << (description.isEmpty() ? shown : description + " " + shown);
     }
     return filters.join(";;");
 }

@@ -405,15 +405,20 @@ void CGraphWnd::DrawCurvesAndPhotos(QPainter& painter, const QRect& area) {
         if (m_model.AxisSeries(axis) == kSeriesNone) continue;
         const std::vector<GraphScreenPoint>& points = m_model.ScreenPoints(axis);
         painter.setPen(QPen(Rgb(m_model.AxisColour(axis)), 2));
-        // In pieces that share their end points: a wide pen outlines a polyline as one shape,
-        // and the thousands of strokes a long track's curve runs up and down its columns make
-        // that shape cost seconds to fill; pieces of a few dozen points fill at once.
-        for (size_t first = 0; first + 1 < points.size(); first += kCurvePiece - 1) {
-            const size_t count = std::min(kCurvePiece, points.size() - first);
-            QPolygon piece(static_cast<int>(count));
-            for (size_t i = 0; i < count; ++i)
-                piece.setPoint(static_cast<int>(i), points[first + i].x, points[first + i].y);
-            painter.drawPolyline(piece);
+        // Run by run between the gaps, a point alone between two as a dot; each run in pieces
+        // that share their end points: a wide pen outlines a polyline as one shape, and the
+        // thousands of strokes a long track's curve runs up and down its columns make that
+        // shape cost seconds to fill; pieces of a few dozen points fill at once.
+        for (size_t start = 0, end = 0; start < points.size(); start = end) {
+            for (end = start + 1; end < points.size() && !points[end].gap;) ++end;
+            if (end - start == 1) painter.drawPoint(points[start].x, points[start].y);
+            for (size_t first = start; first + 1 < end; first += kCurvePiece - 1) {
+                const size_t count = std::min(kCurvePiece, end - first);
+                QPolygon piece(static_cast<int>(count));
+                for (size_t i = 0; i < count; ++i)
+                    piece.setPoint(static_cast<int>(i), points[first + i].x, points[first + i].y);
+                painter.drawPolyline(piece);
+            }
         }
     }
     // Marks far outside the area are not drawn (their pixels would be cleared or off the window

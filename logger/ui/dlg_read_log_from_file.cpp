@@ -64,7 +64,10 @@ CDlgReadLogFromFile::CDlgReadLogFromFile(Mode mode, const QString& caption, QWid
     SetFiles(QString::fromStdU16String(found.folder), found.paths);
 }
 
-void CDlgReadLogFromFile::SetNote(const QString& note) {
+void CDlgReadLogFromFile::SetNote(const QString& reason, const QString& drives) {
+    m_reason = reason;
+    const QString note =
+        reason.isEmpty() || drives.isEmpty() ? reason + drives : reason + u' ' + drives;
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());
 }
@@ -76,7 +79,7 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
     m_grid->ClearRows();
     for (size_t i = 0; i < m_paths.size(); ++i) {
         m_grid->AddRow(QString::fromStdU16String(m_paths[i]),
-                       DistanceText(GetGpxTripDistance(m_paths[i])),
+                       DistanceText(GetGpxLogDistance(m_paths[i])),
                        m_mode == kClear || i < kTickedRows);
     }
     ShowTicks();
@@ -107,6 +110,7 @@ void CDlgReadLogFromFile::OnDir() {
     const QString folder = Prompts().ChooseFolder(this, m_style.selectFolder);
     if (folder.isEmpty()) return;
     SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
+    SetNote(m_reason);
 }
 
 void CDlgReadLogFromFile::OnOk() {

@@ -23,8 +23,10 @@ class CDlgReadLogFromFile : public QDialog {
     CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent,
                         const ReadLogDialogStyle& style = TrackerReadLogStyle());
 
-    // A line above the list that says why the files are offered; empty hides it.
-    void SetNote(const QString& note);
+    // A line above the list that says why the files are offered (reason) and, while the list
+    // holds the drives' files, where they come from (drives); empty texts hide it. Once "Dir"
+    // has listed another folder, the line keeps the reason only.
+    void SetNote(const QString& reason, const QString& drives = QString());
     // Replaces the listed files, each with its trip distance; in read mode the first five start
     // ticked, and a line under the list says how many of them are. The dialog widens to show
     // the paths and the distances whole, as far as the screen allows.
@@ -42,6 +44,7 @@ class CDlgReadLogFromFile : public QDialog {
     Mode m_mode;
     ReadLogDialogStyle m_style;
     QLabel* m_note;
+    QString m_reason;
     QLabel* m_folder;
     CCheckListGridWnd* m_grid;
     QLabel* m_ticks;

@@ -17,8 +17,9 @@ namespace {
 
 // Where the full-memory prompt keeps the answer of a user who ticked "Don't show again".
 constexpr char16_t kFullMemorySite[] = u"gpsReadLog.fullMemory";
-constexpr char kLogsOnDrivesNote[] =
-    "No logger answered on a serial port. These are the logs found on removable drives.";
+// The note over the drives' logs: why they are offered, and where they come from.
+constexpr char kNoSerialLoggerNote[] = "No logger answered on a serial port.";
+constexpr char kLogsOnDrivesNote[] = "These are the logs found on removable drives.";
 
 }  // namespace
 
@@ -39,9 +40,12 @@ bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, const std::u16string& note,
                                clearMode ? LocalizedText(kStrClearLog) : QString(), m_owner);
     // A logger that shows itself as a drive is no fault: the note is a warning only when there
     // is nothing to read either.
-    const bool found = dialog.Grid()->topLevelItemCount() > 0;
-    dialog.SetNote(found ? QString::fromLatin1(kLogsOnDrivesNote)
-                         : QString::fromStdU16String(note));
+    if (dialog.Grid()->topLevelItemCount() > 0) {
+        dialog.SetNote(QString::fromLatin1(kNoSerialLoggerNote),
+                       QString::fromLatin1(kLogsOnDrivesNote));
+    } else {
+        dialog.SetNote(QString::fromStdU16String(note));
+    }
     if (dialog.exec() != QDialog::Accepted) return false;
     files = dialog.CheckedFiles();
     return true;

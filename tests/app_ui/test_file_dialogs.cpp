@@ -77,3 +77,30 @@ TEST(FileDialogs, OpenWhereTheUserLastWasElseInTheWorkspace) {
     EXPECT_EQ(openedIn, Canonical(QString::fromStdString(tmp.File("logs/day"))));
     platform::UseSettingsFiles("", "");
 }
+
+// Each filter shows its patterns once, in lower and upper case: a description that names them
+// in brackets already loses those, one whose brackets hold words keeps them.
+TEST(FileDialogs, EachFilterShowsItsPatternsOnce) {
+    testsupport::QtApp();
+    const struct {
+        const char* filter;
+        QStringList shown;
+    } cases[] = {
+        {"KML File (*.kml)|*.kml||", {"KML File (*.kml *.KML)"}},
+        {"GPX File(*.gpx)|*.gpx|NMEA0183 File(*.nmea)|*.nmea||",
+         {"GPX File (*.gpx *.GPX)", "NMEA0183 File (*.nmea *.NMEA)"}},
+        {"Destination File (*.dst)|*.dst|All Files|*.*||",
+         {"Destination File (*.dst *.DST)", "All Files (*.*)"}},
+        {"Icon File (BMP;PNG)|*.BMP;*.PNG||", {"Icon File (BMP;PNG) (*.bmp *.BMP *.png *.PNG)"}},
+        {"(*.htm; *.html)|*.htm;*.html||", {"(*.htm *.HTM *.html *.HTML)"}},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        testsupport::WhenModal<QFileDialog>([&shown](QFileDialog& dialog) {
+            shown = dialog.nameFilters();
+            dialog.reject();
+        });
+        EXPECT_TRUE(Prompts().SaveFile(nullptr, c.filter, "kml", QString()).isEmpty());
+        EXPECT_EQ(shown, c.shown) << c.filter;
+    }
+}

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <cstdlib>
 #include <memory>
@@ -247,29 +249,37 @@ TEST_F(MainFrameTest, CommandsChoosePanelPagesAndGetProgressDialogs) {
 
 namespace {
 
-// A track list page that notes the cursor positions it is told of.
-class CursorPane : public QWidget, public FramePane_A {
+// A pane that notes the cursor positions it is told of, and is drawing until told otherwise.
+class TestPane : public QWidget, public FramePane_A {
   public:
     using QWidget::QWidget;
     QWidget* Widget() override { return this; }
     void ShowCursorPosition(double longitude, double latitude) override {
         positions.emplace_back(longitude, latitude);
     }
+    bool IsDrawing() const override { return drawing; }
     std::vector<std::pair<double, double>> positions;
+    bool drawing = true;
 };
+
+// A frame whose pane of the kind is a TestPane, put in pane.
+std::unique_ptr<CMainFrame> FrameWithTestPane(FramePaneKind kind, TestPane*& pane) {
+    FramePaneFactories factories;
+    factories[kind] = [&pane](CTabPageWnds*, QWidget* parent) {
+        pane = new TestPane(parent);
+        return pane;
+    };
+    auto frame = std::make_unique<CMainFrame>(factories);
+    EXPECT_TRUE(frame->Create(QRect(0, 0, 1000, 700)));
+    return frame;
+}
 
 }  // namespace
 
 // The web map's cursor goes to the track list page; the stored grid and datums are handed out.
 TEST_F(MainFrameTest, CursorPositionAndDefinedCoordinates) {
-    CursorPane* pane = nullptr;
-    FramePaneFactories factories;
-    factories[FramePaneKind::kTrackList] = [&pane](CTabPageWnds*, QWidget* parent) {
-        pane = new CursorPane(parent);
-        return pane;
-    };
-    frame_ = std::make_unique<CMainFrame>(factories);
-    ASSERT_TRUE(frame_->Create(QRect(0, 0, 1000, 700)));
+    TestPane* pane = nullptr;
+    frame_ = FrameWithTestPane(FramePaneKind::kTrackList, pane);
     ASSERT_NE(pane, nullptr);
     frame_->ShowCursorPosition(121.25, 24.5);
     EXPECT_EQ(pane->positions, (std::vector<std::pair<double, double>>{{121.25, 24.5}}));
@@ -287,4 +297,29 @@ TEST_F(MainFrameTest, CursorPositionAndDefinedCoordinates) {
     frame_->GetDefinedCoordParams(grid, datum, 1);
     EXPECT_EQ(std::vector<double>(datum, datum + 5),
               (std::vector<double>{6378245, 298.3, 15, -154, -82}));
+}
+
+// The wait for the views to draw waits for a pane on display, and not for one behind another
+// view: with the Analysis view in front, the map draws only when the Tour view is shown again.
+TEST_F(MainFrameTest, TheWaitForDrawingLooksOnlyAtPanesOnDisplay) {
+    TestPane* map = nullptr;
+    frame_ = FrameWithTestPane(FramePaneKind::kWebMap, map);
+    ASSERT_NE(map, nullptr);
+    frame_->show();
+    MainWndLink_A& link = *frame_;
+    constexpr int32_t kLongMs = 60000;
+
+    frame_->ViewTabs()->setCurrentIndex(1);
+    ASSERT_FALSE(map->isVisible());
+    QElapsedTimer waited;
+    waited.start();
+    link.WaitUntilDrawn(kLongMs);
+    EXPECT_LT(waited.elapsed(), kLongMs / 4);
+    EXPECT_TRUE(map->drawing);
+
+    frame_->ViewTabs()->setCurrentIndex(0);
+    ASSERT_TRUE(map->isVisible());
+    QTimer::singleShot(50, map, [map] { map->drawing = false; });
+    link.WaitUntilDrawn(kLongMs);
+    EXPECT_FALSE(map->drawing);
 }

@@ -142,6 +142,49 @@ TEST(GraphLayout, MissingValuesAreNotPlotted) {
     for (const GraphLayoutPoint_S& p : model.VisiblePoints(0)) shown.push_back(p.sampleIndex);
     EXPECT_EQ(shown, (std::vector<int>{1, 2, 4, 5, 7, 8}));
     EXPECT_EQ(model.VisiblePoints(1).size(), 10u);
+    // The curve breaks where a value is missing, on that axis only.
+    std::vector<bool> gaps;
+    for (const GraphScreenPoint& p : model.ScreenPoints(0)) gaps.push_back(p.gap);
+    EXPECT_EQ(gaps, (std::vector<bool>{false, false, true, false, true, false}));
+    for (const GraphScreenPoint& p : model.ScreenPoints(1)) EXPECT_FALSE(p.gap);
+}
+
+TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndNowhereElse) {
+    // Thinned columns of ten samples and a kept few, each with runs of missing samples inside
+    // and across columns: a gap lies between two screen points just where a missing sample lies
+    // between their samples.
+    for (const size_t count : {size_t{60}, size_t{1000}}) {
+        GraphModel model(0);
+        model.SetAxisSeries(0, kSeriesGroundElevation);
+        std::vector<GraphSample_S>& samples = model.BeginRebuild();
+        for (size_t i = 0; i < count; ++i) {
+            GraphSample_S s;
+            s.distance = static_cast<int64_t>(i);
+            const bool missing = i % 97 == 13 || (i >= 30 && i < 45) || i % 10 == 9;
+            s.groundElevation = missing ? 0 : 400 + static_cast<double>(i * 7 % 50);
+            samples.push_back(s);
+        }
+        model.FillAxisValues();
+        model.SetAxisRangesFromSamples();
+        model.ChooseAxisTicks();
+        model.SetXRange(static_cast<int64_t>(count), 0, static_cast<int64_t>(count));
+        model.SetPlotRect({0, 0, 100, 100});
+        model.LayoutSamples();
+        const std::vector<GraphLayoutPoint_S>& layout = model.VisiblePoints(0);
+        const std::vector<GraphScreenPoint>& screen = model.ScreenPoints(0);
+        ASSERT_EQ(layout.size(), screen.size());
+        ASSERT_GT(screen.size(), 10u) << count;
+        int gaps = 0;
+        for (size_t k = 1; k < screen.size(); ++k) {
+            const int a = std::min(layout[k - 1].sampleIndex, layout[k].sampleIndex);
+            const int b = std::max(layout[k - 1].sampleIndex, layout[k].sampleIndex);
+            bool between = false;
+            for (int s = a + 1; s < b; ++s) between = between || model.Samples()[s].missing[0];
+            EXPECT_EQ(screen[k].gap, between) << count << " point " << k;
+            gaps += screen[k].gap;
+        }
+        EXPECT_GE(gaps, 5) << count;
+    }
 }
 
 // --- The whole-track layout, as a reference ------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
 #include "areamap/graph_series_value.h"
+#include "store/values/geo_pos.h"
 #include "tests/areamap/graph_track.h"
 
 namespace {
@@ -18,7 +19,8 @@ using graphtest::Rebuild;
 using graphtest::Track;
 using graphtest::UnitScope;
 
-TEST(GraphValues, EverySeriesInTheThreeUnitSystems) {
+// A point with a value of every series.
+Point EveryValue() {
     Point p;
     p.speed = 36;
     p.alt = 123.7;
@@ -27,6 +29,11 @@ TEST(GraphValues, EverySeriesInTheThreeUnitSystems) {
     p.bpm = 140.6;
     p.rpm = 90.4;
     p.rpmSpeed = 35.25;
+    return p;
+}
+
+TEST(GraphValues, EverySeriesInTheThreeUnitSystems) {
+    const Point p = EveryValue();
     Point q = p;
     q.seconds = 90;
     q.km = 2;
@@ -76,6 +83,53 @@ TEST(GraphValues, EverySeriesInTheThreeUnitSystems) {
         EXPECT_TRUE(missing);
         EXPECT_EQ(GraphSeriesValue(samples, kSeriesSpeed, 2, 0, 0, missing), 0);
         EXPECT_EQ(GraphSeriesValue(samples, kSeriesSpeed, -1, 0, 0, missing), 0);
+    }
+}
+
+// A point without a value of a series is missing on it, at 0: no logger record, no height, no
+// heart rate or cadence (0), no sample's waypoint. A 0 of the temperature or the wheel sensor is
+// a reading where the project's points have the sensor, and missing where none has.
+TEST(GraphValues, APointWithoutAValueIsMissing) {
+    const Point full = EveryValue();
+    Point bare;
+    bare.km = 1;
+    bare.logged = false;
+    bare.alt = kGeoNoValue;
+    Track sensors({full, bare});
+    Track plain({bare, bare});
+    const auto samplesOf = [](const Track& track) {
+        std::vector<GraphSample_S> samples(3);
+        for (size_t i = 0; i < 2; ++i) samples[i].waypoint = track.waypoints[i];
+        samples[0].groundElevation = 250;
+        return samples;  // the third without a waypoint
+    };
+    const std::vector<GraphSample_S> withSensors = samplesOf(sensors);
+    const std::vector<GraphSample_S> without = samplesOf(plain);
+    const struct {
+        int series;
+        bool bareMissing;   // the bare point among points with every sensor
+        bool plainMissing;  // the bare point where no point has a sensor
+        bool noWaypointMissing;
+    } rows[] = {
+        {kSeriesSpeed, true, true, true},        {kSeriesAltitude, true, true, true},
+        {kSeriesBaroAltitude, true, true, true}, {kSeriesHeartRate, true, true, true},
+        {kSeriesCadence, true, true, true},      {kSeriesGroundElevation, true, true, true},
+        {kSeriesTemperature, false, true, true}, {kSeriesSensorSpeed, false, true, true},
+        {kSeriesDistance, false, false, false},  {kSeriesTime, false, false, false},
+    };
+    for (const auto& r : rows) {
+        bool missing = true;
+        GraphSeriesValue(withSensors, r.series, 0, 0, 0, missing);
+        EXPECT_FALSE(missing) << r.series;
+        const int64_t value = GraphSeriesValue(withSensors, r.series, 1, 0, 0, missing);
+        EXPECT_EQ(missing, r.bareMissing) << r.series;
+        if (r.bareMissing) {
+            EXPECT_EQ(value, 0) << r.series;
+        }
+        GraphSeriesValue(without, r.series, 1, 0, 0, missing);
+        EXPECT_EQ(missing, r.plainMissing) << r.series;
+        EXPECT_EQ(GraphSeriesValue(withSensors, r.series, 2, 0, 0, missing), 0) << r.series;
+        EXPECT_EQ(missing, r.noWaypointMissing) << r.series;
     }
 }
 

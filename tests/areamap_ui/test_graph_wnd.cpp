@@ -189,6 +189,32 @@ TEST(GraphWnd, PaintsCurvesHeaderCursorAndMarkers) {
     EXPECT_NE(shot.pixelColor(markerX - 12, plot.bottom + 15), kMarker1);
 }
 
+// A point without a heart rate is a gap in the heart-rate curve: nothing is drawn between its
+// neighbours, nor down at 0 bpm, while the curve runs on either side of it.
+TEST(GraphWnd, APointWithoutAValueIsAGapInTheCurve) {
+    testsupport::QtApp();
+    std::vector<Point> points = Ride();
+    for (size_t i = 0; i < points.size(); ++i) points[i].bpm = i == 5 ? 0 : 150 + i;
+    Track track(points);
+    TestChart chart;
+    chart.fill = [](GraphModel& m) { graphtest::Rebuild(m); };
+    chart.SetAxisSeries(0, kSeriesHeartRate);
+    chart.SetAxisSeries(1, kSeriesNone);
+    chart.SetTrack(track.line, false);
+    const QImage shot = chart.Shot();
+    const GraphRect plot = chart.Model().PlotRect();
+    const std::vector<GraphScreenPoint>& curve = chart.Model().ScreenPoints(0);
+    ASSERT_EQ(curve.size(), 10u);
+    for (size_t i = 0; i < curve.size(); ++i) EXPECT_EQ(curve[i].gap, i == 5) << i;
+    const auto drawn = [&](const GraphScreenPoint& from, const GraphScreenPoint& to) {
+        return CountColour(shot, QRect(QPoint(from.x + 2, plot.top), QPoint(to.x - 2, plot.bottom)),
+                           kAxis0);
+    };
+    EXPECT_EQ(drawn(curve[4], curve[5]), 0);
+    EXPECT_GT(drawn(curve[3], curve[4]), 0);
+    EXPECT_GT(drawn(curve[5], curve[6]), 0);
+}
+
 TEST(GraphWnd, FewSamplesOrNoRoomPaintOnlyTheBackground) {
     testsupport::QtApp();
     struct Row {

@@ -8,6 +8,7 @@
 
 #include "logger/gpx_calories.h"
 #include "platform/utf16.h"
+#include "store/values/geo_pos.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -18,6 +19,14 @@ struct SideFileCase {
     std::string gpx;
     double value;
 };
+
+// What get reads of a log written as the case gives it, with its side file when it has one.
+double ReadCase(const SideFileCase& c, double (*get)(const std::u16string&)) {
+    testsupport::TempFolder dir;
+    testsupport::WriteBytes(dir.File("log.gpx"), c.gpx);
+    if (c.side) testsupport::WriteBytes(dir.File("log.tki"), *c.side);
+    return get(platform::FromUtf8(dir.File("log.gpx")));
+}
 
 TEST(GpxCaloriesTest, SideFileFirstThenTheGpxText) {
     const std::string filler(300, '\n');
@@ -30,12 +39,8 @@ TEST(GpxCaloriesTest, SideFileFirstThenTheGpxText) {
         {"past the first 300 lines", std::nullopt, filler + "<calorie>5000</calorie>\n", 0},
         {"nothing", std::nullopt, "<gpx/>\n", 0},
     };
-    for (const SideFileCase& c : cases) {
-        testsupport::TempFolder dir;
-        testsupport::WriteBytes(dir.File("log.gpx"), c.gpx);
-        if (c.side) testsupport::WriteBytes(dir.File("log.tki"), *c.side);
-        EXPECT_DOUBLE_EQ(GetGpxCalories(platform::FromUtf8(dir.File("log.gpx"))), c.value) << c.what;
-    }
+    for (const SideFileCase& c : cases)
+        EXPECT_DOUBLE_EQ(ReadCase(c, GetGpxCalories), c.value) << c.what;
 }
 
 // The trip distance, in km: only the side file's first line counts.
@@ -50,13 +55,8 @@ TEST(GpxCaloriesTest, TripDistanceFromTheSideFileOrTheGpxText) {
         {"past the first 300 lines", std::nullopt, filler + "<tripdist>5000</tripdist>\n", 0},
         {"nothing", std::nullopt, "<gpx/>\n", 0},
     };
-    for (const SideFileCase& c : cases) {
-        testsupport::TempFolder dir;
-        testsupport::WriteBytes(dir.File("log.gpx"), c.gpx);
-        if (c.side) testsupport::WriteBytes(dir.File("log.tki"), *c.side);
-        EXPECT_NEAR(GetGpxTripDistance(platform::FromUtf8(dir.File("log.gpx"))), c.value, 1e-6)
-            << c.what;
-    }
+    for (const SideFileCase& c : cases)
+        EXPECT_NEAR(ReadCase(c, GetGpxTripDistance), c.value, 1e-6) << c.what;
 }
 
 TEST(GpxCaloriesTest, TheSideFileAlsoGivesTheDistance) {
@@ -65,6 +65,30 @@ TEST(GpxCaloriesTest, TheSideFileAlsoGivesTheDistance) {
     const std::u16string gpx = platform::FromUtf8(dir.File("log.gpx"));
     EXPECT_EQ(GpxSideFileValue(gpx, "distance"), "1200");
     EXPECT_EQ(GpxSideFileValue(gpx, "speed"), std::nullopt);
+}
+
+// The distance the log lists give: the side file's or the text's trip distance, else the length
+// of the file's tracks, each on its own, without its waypoints; 0 for a file that is no GPX.
+TEST(GpxCaloriesTest, LogDistanceIsTheTripDistanceElseTheTracksLength) {
+    const std::string tracks =
+        "<?xml version=\"1.0\"?><gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+        "<wpt lat=\"10\" lon=\"10\"/>"
+        "<trk><trkseg><trkpt lat=\"47\" lon=\"8\"/><trkpt lat=\"47.01\" lon=\"8\"/>"
+        "<trkpt lat=\"47.01\" lon=\"8.02\"/></trkseg></trk>"
+        "<trk><trkseg><trkpt lat=\"46\" lon=\"7\"/><trkpt lat=\"46.03\" lon=\"7\"/>"
+        "</trkseg></trk></gpx>";
+    const double length = GeoDistanceKm(8, 47, 8, 47.01) + GeoDistanceKm(8, 47.01, 8.02, 47.01) +
+                          GeoDistanceKm(7, 46, 7, 46.03);
+    const std::vector<SideFileCase> cases = {
+        {"tracks", std::nullopt, tracks, length},
+        {"side file", "distance=12345\n", tracks, 12.345},
+        {"trip distance in the text", std::nullopt, "<tripdist>2500</tripdist>\n" + tracks, 2.5},
+        {"a side file without one", "calorie=1\n", tracks, length},
+        {"no GPX", std::nullopt, "<gpx><trk><trkseg><trkpt lat=\"47\" lon=\"8\"/>", 0},
+        {"nothing", std::nullopt, "", 0},
+    };
+    for (const SideFileCase& c : cases)
+        EXPECT_NEAR(ReadCase(c, GetGpxLogDistance), c.value, 1e-9) << c.what;
 }
 
 }  // namespace

@@ -56,14 +56,20 @@ class ReadLogDialogsTest : public testing::Test {
 
 TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
     Logs(6);
-    // A side file gives its log's distance.
+    // A side file gives its log's distance, a track its length; a file that is no GPX has none.
     testsupport::WriteBytes(dir.File("drive/track/2.tki"), "distance=12345\r\n");
+    testsupport::WriteBytes(dir.File("drive/track/4.gpx"),
+                            "<gpx><trk><trkseg><trkpt lat=\"47\" lon=\"8\"/>"
+                            "<trkpt lat=\"47.05\" lon=\"8\"/></trkseg></trk></gpx>");
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
     EXPECT_EQ(dialog.Grid()->CheckedRows(), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(dialog.windowTitle(), "Read log from files");
     for (int row = 0; row < 6; ++row) {
         const QTreeWidgetItem* item = dialog.Grid()->topLevelItem(row);
-        EXPECT_EQ(item->text(2), item->text(1).endsWith("/2.gpx") ? "12.3km" : "") << row;
+        const QString distance = item->text(1).endsWith("/2.gpx")   ? "12.3km"
+                                 : item->text(1).endsWith("/4.gpx") ? "5.6km"
+                                                                    : "";
+        EXPECT_EQ(item->text(2), distance) << row;
     }
     PressOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -157,31 +163,42 @@ TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogAndNeverAsks) {
 }
 
 // The file list offered when no logger answered says so: as a warning when the drive holds no
-// logs, and only where the logs come from when it does (a logger that shows itself as a drive
-// is no fault).
+// logs, and as the reason with where the logs come from when it does (a logger that shows
+// itself as a drive is no fault). The logs of a folder chosen with "Dir" come from no drive:
+// the note keeps the reason only.
 TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
     GpsCmdUiQt ui(nullptr);
+    const std::string folder = dir.File("elsewhere");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(testsupport::WriteBytes(folder + "/other.gpx", "x"));
+    prompts.folder = QString::fromStdString(folder);
     const struct {
         int logs;
         const char* note;
+        const char* afterDir;
     } cases[] = {
-        {0, "No logger answered."},
-        {2, "No logger answered on a serial port. These are the logs found on removable drives."},
+        {0, "No logger answered.", "No logger answered."},
+        {2, "No logger answered on a serial port. These are the logs found on removable drives.",
+         "No logger answered on a serial port."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logs);
         Logs(c.logs);
-        QString note;
+        QString note, afterDir;
         int rows = -1;
         testsupport::WhenModal<CDlgReadLogFromFile>([&](CDlgReadLogFromFile& dialog) {
             auto* label = dialog.findChild<QLabel*>("note");
             if (label && label->isVisible()) note = label->text();
             rows = static_cast<int>(dialog.Grid()->topLevelItemCount());
+            dialog.findChild<QPushButton*>("1273")->click();
+            if (label && label->isVisible() && dialog.Grid()->topLevelItemCount() == 1)
+                afterDir = label->text();
             dialog.reject();
         });
         std::vector<std::u16string> files;
         EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", files));
         EXPECT_EQ(note, c.note);
+        EXPECT_EQ(afterDir, c.afterDir);
         EXPECT_EQ(rows, c.logs);
     }
 

@@ -17,6 +17,7 @@
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/qt_app.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
 namespace apptest {
@@ -108,6 +109,42 @@ TEST_F(AnalysisViewTest, ShowsTheOpenedTracksActivitySelectsItsTrackAndKeepsARen
     EXPECT_EQ(Labels(*Page()->Tree()),
               (QStringList{"FyndelDaze", "Other", "2009/3", "Ridge at dawn"}));
     EXPECT_EQ(SportNames(), "Ridge at dawn\n");
+}
+
+// Each activity chosen in the tree is the one the Summary tab shows: on its page and in its
+// graph's samples.
+TEST_F(AnalysisViewTest, TheSummaryShowsEachActivityChosenInTheTree) {
+    Start({MakeProjectFile(tmp_, u"Trip", {u"Ridge", u"Valley"})}, true);
+    Frame().show();
+    Command(kCmdAnalysis);
+    CActivityPageDlg* page = Page();
+    ASSERT_NE(page, nullptr);
+    CActivityTreeCtrl& tree = *page->Tree();
+    CActivitySummaryDlg* summary = page->SummaryPage();
+    ASSERT_NE(summary, nullptr);
+    for (const char16_t* name : {u"Valley", u"Ridge", u"Valley"}) {
+        SCOPED_TRACE(ToUtf8(name));
+        wivLine_C* line = Line(name);
+        ASSERT_NE(line, nullptr);
+        CSportTrack* activity = CSportDB::Instance().GetSportTrackOfLine(line);
+        ASSERT_NE(activity, nullptr);
+        QTreeWidgetItem* item = tree.ItemOf(activity);
+        tree.scrollToItem(item);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(item).center());
+        EXPECT_EQ(summary->CurrentActivity(), activity);
+        EXPECT_EQ(summary->SummaryWnd()->GetCurrentActivity(), activity);
+        const QString shown = QString::fromStdU16String(name);
+        EXPECT_TRUE(testsupport::WaitFor(
+            [&] {
+                return browsertest::Eval(*summary->SummaryWnd(), "document.body.innerText")
+                    .toString()
+                    .contains(shown);
+            },
+            browsertest::kWaitMs));
+        summary->GraphWnd()->grab();
+        ASSERT_FALSE(summary->GraphWnd()->Model().Samples().empty());
+        EXPECT_EQ(wivWayPoint_GetLine(summary->GraphWnd()->Model().Samples()[0].waypoint), line);
+    }
 }
 
 }  // namespace

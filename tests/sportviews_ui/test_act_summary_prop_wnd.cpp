@@ -141,6 +141,47 @@ TEST_F(SummaryWindow, EachTabItemShowsItsPageAndTheShownOneRebuildsNothing) {
     EXPECT_EQ(loaded, QUrl::fromLocalFile(QString::fromStdU16String(shown)));
 }
 
+// The tables the Cadence and Heart Rate pages show side by side go under one another where the
+// window is too narrow for both: every cell's text is shown whole, the time column's included.
+TEST_F(SummaryWindow, SideBySideTablesShowEveryCellWhole) {
+    const struct {
+        int32_t tab;
+        const char* table;
+    } pages[] = {
+        {kActCadenceTab, "Cadence Range"},
+        {kActHeartRateTab, "Heart Rate Zone"},
+    };
+    for (const auto& p : pages) {
+        host.tab = p.tab;
+        Show();
+        for (const int width : {700, 420}) {
+            SCOPED_TRACE(std::string(p.table) + " " + std::to_string(width));
+            wnd->resize(width, 600);
+            // The cells of the table whose text runs past the cell or the window, and its rows.
+            const QString script =
+                QStringLiteral(
+                    "(function () { var table = [...document.querySelectorAll('table.data_table')]"
+                    ".find(t => t.querySelector('.data_header').textContent.startsWith('%1'));"
+                    " var width = document.documentElement.clientWidth;"
+                    " var cut = [...table.querySelectorAll('td')].filter(td => {"
+                    " var range = document.createRange(); range.selectNodeContents(td);"
+                    " var text = range.getBoundingClientRect(), box = td.getBoundingClientRect();"
+                    " return text.right > Math.min(box.right, width) + 0.5 ||"
+                    " td.scrollWidth > td.clientWidth; }).map(td => td.textContent);"
+                    " return table.rows.length + ':' + cut.join('|'); })()")
+                    .arg(QLatin1String(p.table));
+            EXPECT_TRUE(testsupport::WaitFor(
+                [&] {
+                    return Dom(QStringLiteral("document.documentElement.clientWidth")).toInt() <
+                           width;
+                },
+                kWaitMs));
+            EXPECT_EQ(Dom(script), QStringLiteral("7:"));
+        }
+        wnd->resize(700, 600);
+    }
+}
+
 TEST_F(SummaryWindow, EditOpensThePropertiesAndTheConfirmedChangeIsShown) {
     Show();
     bool done = false;
