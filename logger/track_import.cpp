@@ -2,6 +2,7 @@
 
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
+#include "store/objects/record_links.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 
@@ -88,6 +89,10 @@ bool LogTrackImport::TakeBack() {
     m_batch.Finish();
     m_line = nullptr;
     m_lastPoint = m_lastLinked = nullptr;
+    // The tracks' leaves in the project's segment tree go first: nothing of the store knows
+    // them, and left there they would keep the points taken back in the project's bounds.
+    for (wivObject_C* line : wivObjList_Records(m_made))
+        wivLine_ReleaseSegments(static_cast<wivLine_C*>(line));
     if (m_mark.TakeBack()) {
         m_made.RemoveAll();
         return true;

@@ -72,8 +72,9 @@ class LogTrackImport {
     void Finish(wivObjList& lines);
     // Writes what the batch still holds and deletes the tracks again.
     void Abandon();
-    // Takes back every record made since the import began (wivStoreMark), so that the project
-    // is as it was: no deleted rows, no counts changed. Where that cannot be (the store changed
+    // Takes back every record made since the import began (wivStoreMark), its tracks out of the
+    // project's segment tree, so that the project is as it was: no deleted rows, no counts
+    // changed. Where that cannot be (the store changed
     // otherwise meanwhile), abandons the import instead and is false.
     bool TakeBack();
 

@@ -2,8 +2,9 @@
 # scripts/build.sh KIND: configures (when needed) and builds build/KIND.
 #   release: the programs as users run them;  test: tests under AddressSanitizer and UBSan;
 #   bench: the benchmarks;  tsan: the tests of the threaded code (the logger link) under
-#   ThreadSanitizer, run with: cd build/tsan && ctest -L logger_tests;  soak: the random test of
-#   the undo history, optimised and without sanitizers, for scripts/undo_soak.sh
+#   ThreadSanitizer, run with: cd build/tsan && ctest -L logger_tests;  soak: the random tests of
+#   the undo history and of GPX imports, optimised and without sanitizers, for
+#   scripts/undo_soak.sh and scripts/import_soak.sh
 # Builds with as many jobs as the machine has cores, unless JOBS or CMAKE_BUILD_PARALLEL_LEVEL
 # asks for another number (a shared machine: JOBS=4 scripts/build.sh test).
 set -euo pipefail
@@ -18,7 +19,7 @@ case "$kind" in
   tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_TSAN=ON -DGTS_TESTS=ON -DGTS_BENCH=OFF)
            targets=(--target logger_tests) ;;
   soak)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTS_SANITIZE=OFF -DGTS_TESTS=ON -DGTS_BENCH=OFF)
-           targets=(--target history_tests) ;;
+           targets=(--target history_tests logger_tests) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 # A folder configured with other options (by an earlier version of this script: a release build

@@ -6,8 +6,10 @@
 
 namespace {
 
+// By the record's own id: a deleted record still in a list (dropped lazily) has the next free
+// record's id in m_id, which would leave the list out of order for the search.
 bool ById(const wivObject_C* a, const wivObject_C* b) {
-    return a->m_id < b->m_id;
+    return a->m_ownId < b->m_ownId;
 }
 
 // Enters the record in a list kept in id order, once.

@@ -6,6 +6,7 @@
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
+#include "store/records/record_layout.h"
 #include "store/records/store_db.h"
 #include "store/records/store_registry.h"
 
@@ -94,9 +95,13 @@ bool wivStoreMark::TakeBack() {
             pool->ClearSide(id);
             if (pool->Withdraw(obj)) db->DeleteRow(kind, id);
         }
-        // Back onto the free list in the reverse of the order they left it.
+        // Back onto the free list in the reverse of the order they left it, with the fields a
+        // deletion leaves: the next creator that reuses one reads them (a line's chain ends
+        // name waypoints whose ids are live again by then).
+        const wivKindEntry* entry = db->GetEntry(kind);
         for (size_t i = k.free.size() - pool->GetFreeCount(); i-- > 0;) {
             wivObject_C* obj = pool->Find(k.free[i]);
+            if (entry && entry->columns) wivLayout_ResetFields(*entry->columns, obj);
             pool->ClearSide(obj->m_ownId);
             pool->Release(obj);
             db->UpdateRow(obj);

@@ -6,8 +6,9 @@
 //
 // Unlike the edit journal it keeps no image of each record made: a mark costs the ids on the
 // free lists then, whatever is made after it. The work may delete what it made, but nothing it
-// did not make; a record it made from a deleted one is deleted again with the fields the work
-// gave it (no one reads a deleted record's fields).
+// did not make; a record it made from a deleted one is deleted again with its fields reset as a
+// deletion resets them (wivLayout_ResetFields), since the next creator that reuses it starts
+// from them.
 #pragma once
 
 #include <cstdint>

@@ -4,48 +4,17 @@
 // minimised, as cases of their own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/history/edit_history.h"
+#include "tests/support/env_number.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 using history::Step;
-
-// The sequences make, commit and reopen hundreds of small databases: in memory where the machine
-// has a memory-backed folder, so that the run does not wait for the disk.
-class WorkFolder {
-  public:
-    WorkFolder() {
-        std::error_code error;
-        if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) {
-            char pattern[] = "/dev/shm/gts-history-XXXXXX";
-            if (mkdtemp(pattern)) m_path = pattern;
-        }
-        if (m_path.empty()) m_path = testsupport::MakeTempFolder("gts-history");
-    }
-    ~WorkFolder() {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    WorkFolder(const WorkFolder&) = delete;
-    WorkFolder& operator=(const WorkFolder&) = delete;
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-
-  private:
-    std::string m_path;
-};
-
-uint64_t EnvNumber(const char* name, uint64_t fallback) {
-    const char* text = std::getenv(name);
-    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
-}
+using testsupport::EnvNumber;
 
 }  // namespace
 
@@ -54,7 +23,7 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
 TEST(EditHistory, RandomSequencesGiveBackEveryRow) {
     const uint64_t count = EnvNumber("GTS_HISTORY_SEQUENCES", 200);
     const uint64_t first = EnvNumber("GTS_HISTORY_SEED", 1);
-    const WorkFolder folder;
+    const testsupport::MemoryFolder folder;
     int failures = 0;
     for (uint64_t seed = first; seed < first + count && failures < 3; ++seed) {
         const std::vector<Step> steps = history::RandomSequence(seed, 36);
@@ -109,7 +78,7 @@ TEST(EditHistory, SequencesThatOnceFailed) {
           {'S', 204, 842, 213},
           {'o', 129, 389, 473}}},
     };
-    const WorkFolder folder;
+    const testsupport::MemoryFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(history::Describe(c.steps));
         EXPECT_EQ("", history::RunSequence(folder.File("run"), c.seed, c.steps).failure);

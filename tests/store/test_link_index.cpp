@@ -102,4 +102,28 @@ TEST(LinkIndex, FindsWhatTheWalkOverEveryRecordFinds) {
     EXPECT_TRUE(index.FindTo(kKindVal, kKindValD, 7).empty());
 }
 
+// A deleted record waits in its entry until the entry is next asked for, and meanwhile holds the
+// id of the next free record, which may be higher than those of the records after it: a live
+// record noted again (every write notes it) is still found once.
+TEST(LinkIndex, ARecordNotedAgainBesideADeletedOneIsFoundOnce) {
+    wivTag_C tags[2] = {};
+    for (uint32_t i = 0; i < 2; ++i) {
+        tags[i].m_kind = kKindVSTag;
+        tags[i].m_id = tags[i].m_ownId = 5 + 4 * i;
+        tags[i].fStartType = kKindPOI;
+        tags[i].fStartID = 1;
+        tags[i].fEndType = kKindVStyle;
+        tags[i].fEndID = 1;
+    }
+    wivLinkIndex_C index;
+    index.Note(&tags[0]);
+    index.Note(&tags[1]);
+    tags[0].m_deleted = 1;
+    tags[0].m_id = 20;  // the free list's link
+    index.Note(&tags[1]);
+    EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 1)), std::vector<wivObject_C*>{&tags[1]});
+    EXPECT_EQ(Listed(index.FindTo(kKindVSTag, kKindVStyle, 1)),
+              std::vector<wivObject_C*>{&tags[1]});
+}
+
 }  // namespace

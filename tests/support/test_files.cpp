@@ -1,6 +1,7 @@
 #include "tests/support/test_files.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +34,20 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 TempFolder::TempFolder() : path_(MakeTempFolder("gts-test")) {}
 
 TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+MemoryFolder::MemoryFolder() {
+    std::error_code error;
+    if (std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0) {
+        char pattern[] = "/dev/shm/gts-test-XXXXXX";
+        if (mkdtemp(pattern)) path_ = pattern;
+    }
+    if (path_.empty()) path_ = MakeTempFolder("gts-test");
+}
+
+MemoryFolder::~MemoryFolder() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

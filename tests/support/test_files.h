@@ -29,4 +29,19 @@ private:
     std::string path_;
 };
 
+// The same in memory where the machine has a memory-backed folder (/dev/shm), for tests that
+// make, commit and reopen hundreds of small databases and should not wait for the disk.
+class MemoryFolder {
+public:
+    MemoryFolder();
+    ~MemoryFolder();
+    MemoryFolder(const MemoryFolder&) = delete;
+    MemoryFolder& operator=(const MemoryFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace testsupport
