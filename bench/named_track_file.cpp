@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "bench/long_track_project.h"
+#include "store/exchange/gpx_writer.h"
 
 namespace namedtrack {
 namespace {
 
 constexpr int64_t kStart = 1714550400;  // 2024-05-01T08:00:00Z
-constexpr const char* kTrackPointExtension =
-    "http://www.example.com/xmlschemas/TrackPointExtension/v1";
 
 }  // namespace
 
@@ -24,7 +23,7 @@ bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape) {
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
                  "creator=\"logger\" xmlns=\"http://www.topografix.com/GPX/1/1\"%s%s%s>\n<trk>\n"
                  "<name>Logged</name>\n<trkseg>\n",
-                 sport ? " xmlns:gpxtpx=\"" : "", sport ? kTrackPointExtension : "",
+                 sport ? " xmlns:gpxtpx=\"" : "", sport ? kGpxTrackPointExtensionV1 : "",
                  sport ? "\"" : "");
     const std::vector<std::pair<double, double>> positions = longtrack::RecordedPositions(n);
     for (uint32_t i = 0; i < n; ++i) {

@@ -27,6 +27,12 @@
 // The namespace of the program's own GPX extension elements and the prefix the writer gives it.
 constexpr const char* kGpxExtensionNamespace = "http://www.tavik.com/xmlschemas/GpxPointValues/v1";
 constexpr const char* kGpxExtensionPrefix = "gts";
+// The two published versions of the track point extension namespace, whose heart rate, cadence
+// and temperature other programs read and write.
+constexpr const char* kGpxTrackPointExtensionV1 =
+    "http://www.garmin.com/xmlschemas/TrackPointExtension/v1";
+constexpr const char* kGpxTrackPointExtensionV2 =
+    "http://www.garmin.com/xmlschemas/TrackPointExtension/v2";
 
 // A waypoint as the writer takes it.
 struct wivGpxWaypoint {
