@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "logger/gpx_import.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/log_project_objects.h"
 #include "logger/logger_session.h"
+#include "store/exchange/gpx_export.h"
 #include "store/objects/delete_cascade.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
@@ -167,6 +169,57 @@ TEST(GpxImport, AFileThatBreaksOffLeavesNothing) {
                       storetest::Sqlite3Tool(nothing.project, ".dump"));
         }
     }
+}
+
+// A project of its own, open while the object lives; files imported into it as Read Device Log
+// imports them.
+struct OpenProject {
+    explicit OpenProject(const std::string& path) {
+        EXPECT_TRUE(wivProjectDB_Open(&db, storetest::U16(path).c_str()));
+        target.db = &db;
+        target.lineType = FindOrCreateRouteType(&db);
+    }
+    LoggerResult Import(const std::string& gpx) {
+        LoggerSession session;
+        int activity = 0;
+        return session.ImportGpx(gpxtest::U16(gpx).c_str(), target, lines, pois, activity, false);
+    }
+    // The tracker's export of what was imported.
+    bool Export(const std::string& gpx) {
+        GpxExportOptions options;
+        options.variant = 2;  // the tracker's
+        return ExportTracksGpx(gpxtest::U16(gpx).c_str(), lines, pois, options);
+    }
+    std::vector<std::u16string> PoiNames() const {
+        std::vector<std::u16string> names;
+        for (auto* node = pois.GetHeadPosition(); node;)
+            names.emplace_back(static_cast<wivPOI_C*>(pois.GetNext(node))->fName);
+        return names;
+    }
+
+    wivProjectDB db;
+    LogImportTarget target;
+    wivObjList lines, pois;
+};
+
+// A waypoint with an empty name is a point of interest as one without a name is, and keeps its
+// empty name through the tracker's export and another import; one without a name takes its made
+// name along.
+TEST(GpxImport, AWaypointWithAnEmptyNameIsKeptAndComesBackEmpty) {
+    testsupport::TempFolder dir;
+    const std::string gpx = dir.File("in.gpx");
+    testsupport::WriteBytes(gpx, Gpx("<wpt lat=\"46\" lon=\"7\"><name></name></wpt>"
+                                     "<wpt lat=\"46.1\" lon=\"7.1\"><name>Hut</name></wpt>"
+                                     "<wpt lat=\"46.2\" lon=\"7.2\"><ele>900</ele></wpt>"));
+    const std::vector<std::u16string> names = {u"", u"Hut", LogPoiName(46.2, 7.2, 900)};
+    OpenProject first(dir.File("first.ulvom"));
+    ASSERT_EQ(first.Import(gpx), kLoggerDone);
+    EXPECT_EQ(first.PoiNames(), names);
+    const std::string out = dir.File("out.gpx");
+    ASSERT_TRUE(first.Export(out));
+    OpenProject second(dir.File("second.ulvom"));
+    ASSERT_EQ(second.Import(out), kLoggerDone);
+    EXPECT_EQ(second.PoiNames(), names);
 }
 
 }  // namespace

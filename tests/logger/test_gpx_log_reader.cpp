@@ -962,6 +962,27 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
                   "out.\n");
 }
 
+// A waypoint or route point with an empty name keeps it empty (the import makes a point of
+// interest of that name); a track point with an empty name is one without a name.
+TEST(GpxReader, EmptyNamesStayEmpty) {
+    testsupport::TempFolder dir;
+    LogPointBuf_C points(false);
+    ASSERT_EQ(ReadText(dir,
+                       Gpx("<wpt lat=\"46\" lon=\"7\"><name></name></wpt>"
+                           "<wpt lat=\"46\" lon=\"7\"/>" +
+                           Track(Trkpt(kAt, "<name/>" + kTime)) +
+                           "<rte><rtept lat=\"45\" lon=\"6\"><name></name></rtept></rte>"),
+                       points),
+              0);
+    ASSERT_EQ(points.GetCount(), 4);
+    EXPECT_EQ(points.GetAt(0).kind, LogPoint_S::kWayPoint);
+    ASSERT_NE(points.GetAt(0).name, nullptr);
+    EXPECT_EQ(points.GetAt(0).name[0], u'\0');
+    EXPECT_EQ(points.GetAt(1).name, nullptr);
+    EXPECT_EQ(points.GetAt(2).kind, LogPoint_S::kTrackPoint);
+    EXPECT_EQ(points.GetAt(3).kind, LogPoint_S::kTrackPoint);
+}
+
 // The seconds the fastest of three reads of the file takes.
 double ReadSeconds(const std::string& path, int32_t expectedPoints) {
     double best = 1e9;
