@@ -490,8 +490,7 @@ class GpxStreamReader : public quvoXmlUtf8_A {
                 m_mode = text.Wide();
                 break;
             case Place::kTrkPtValue:
-                // A track point with an empty name is one without a name.
-                if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName && !m_text.empty())
+                if (ReadCommonChild(e.tag, text) && e.tag == Tag::kName)
                     m_point.kind = LogPoint_S::kNamedTrackPoint;
                 break;
             case Place::kTrkPtExtChild:
@@ -834,7 +833,7 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     void ReadRoutePointChild(Tag tag, const char16_t* text) {
         LogPoint_S& p = m_point;
         if (tag == Tag::kName) {
-            if (*text) p.kind = LogPoint_S::kNamedTrackPoint;
+            p.kind = LogPoint_S::kNamedTrackPoint;
             p.SetName(text);
         } else if (tag == Tag::kDesc) {
             p.SetDesc(text);

@@ -92,7 +92,9 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     values.sensorSpeed = p.sensorSpeed;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
-    if (wp && p.kind == LogPoint_S::kNamedTrackPoint)
+    // A track point whose name is empty has no placemark to show: it stays a track point.
+    const bool emptyName = p.name && !p.name[0];
+    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && !emptyName)
         m_import.AddPoi(PoiOf(p, PoiName(p), pos, wp));
     return true;
 }

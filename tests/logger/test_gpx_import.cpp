@@ -209,13 +209,15 @@ struct OpenProject {
 
 // A waypoint with an empty name is a point of interest as one without a name is, and keeps its
 // empty name through the tracker's export and another import; one without a name takes its made
-// name along.
+// name along. A track point with an empty name has no placemark to show.
 TEST(GpxImport, AWaypointWithAnEmptyNameIsKeptAndComesBackEmpty) {
     testsupport::TempFolder dir;
     const std::string gpx = dir.File("in.gpx");
     testsupport::WriteBytes(gpx, Gpx("<wpt lat=\"46\" lon=\"7\"><name></name></wpt>"
                                      "<wpt lat=\"46.1\" lon=\"7.1\"><name>Hut</name></wpt>"
-                                     "<wpt lat=\"46.2\" lon=\"7.2\"><ele>900</ele></wpt>"));
+                                     "<wpt lat=\"46.2\" lon=\"7.2\"><ele>900</ele></wpt>"
+                                     "<trk><trkseg><trkpt lat=\"47\" lon=\"8\"><name></name>"
+                                     "</trkpt></trkseg></trk>"));
     const std::vector<std::u16string> names = {u"", u"Hut", LogPoiName(46.2, 7.2, 900)};
     OpenProject first(dir.File("first.ulvom"));
     ASSERT_EQ(first.Import(gpx), kLoggerDone);

@@ -962,8 +962,8 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
                   "out.\n");
 }
 
-// A waypoint or route point with an empty name keeps it empty (the import makes a point of
-// interest of that name); a track point with an empty name is one without a name.
+// A point with an empty name keeps it empty (the import makes a waypoint a point of interest of
+// that name); a waypoint without a name has none.
 TEST(GpxReader, EmptyNamesStayEmpty) {
     testsupport::TempFolder dir;
     LogPointBuf_C points(false);
@@ -979,8 +979,11 @@ TEST(GpxReader, EmptyNamesStayEmpty) {
     ASSERT_NE(points.GetAt(0).name, nullptr);
     EXPECT_EQ(points.GetAt(0).name[0], u'\0');
     EXPECT_EQ(points.GetAt(1).name, nullptr);
-    EXPECT_EQ(points.GetAt(2).kind, LogPoint_S::kTrackPoint);
-    EXPECT_EQ(points.GetAt(3).kind, LogPoint_S::kTrackPoint);
+    for (int i : {2, 3}) {
+        EXPECT_EQ(points.GetAt(i).kind, LogPoint_S::kNamedTrackPoint) << i;
+        ASSERT_NE(points.GetAt(i).name, nullptr) << i;
+        EXPECT_EQ(points.GetAt(i).name[0], u'\0') << i;
+    }
 }
 
 // The seconds the fastest of three reads of the file takes.
