@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -986,20 +985,21 @@ TEST(GpxReader, EmptyNamesStayEmpty) {
     }
 }
 
-// The seconds the fastest of three reads of the file takes.
+// The processor seconds a read of the file takes (the thread's own: other work on the machine
+// hardly counts), which reads its points.
 double ReadSeconds(const std::string& path, int32_t expectedPoints) {
-    double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
-        LogPointBuf_C points(false);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(GpxReader_Read(U16(path).c_str(), points), 0);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() -
-                                                            start)
-                                  .count());
-        EXPECT_EQ(points.GetCount(), expectedPoints);
-        EXPECT_EQ(points.GetAt(expectedPoints - 1).heartRate, 141);
-    }
-    return best;
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec * 1e-9;
+    };
+    LogPointBuf_C points(false);
+    const double start = now();
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), points), 0);
+    const double seconds = now() - start;
+    EXPECT_EQ(points.GetCount(), expectedPoints);
+    EXPECT_EQ(points.GetAt(expectedPoints - 1).heartRate, 141);
+    return seconds;
 }
 
 // Hostile documents cost the reader what their length costs: namespace declarations by the
@@ -1038,14 +1038,22 @@ TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
     ASSERT_LE(attributed.size() - plain.size(), plain.size());
 
     testsupport::TempFolder dir;
-    const auto seconds = [&dir](const std::string& name, const std::string& text, int points) {
-        const std::string path = dir.File(name);
-        testsupport::WriteBytes(path, text);
-        return ReadSeconds(path, points);
-    };
-    const double plainSeconds = seconds("plain.gpx", plain, kPoints);
-    EXPECT_LE(seconds("declared.gpx", declared, kPoints), 2 * plainSeconds);
-    EXPECT_LE(seconds("attributed.gpx", attributed, kPoints + 1), 2 * plainSeconds);
+    struct {
+        std::string path;
+        int points;
+        double fastest;
+    } files[] = {{dir.File("plain.gpx"), kPoints, 1e9},
+                 {dir.File("declared.gpx"), kPoints, 1e9},
+                 {dir.File("attributed.gpx"), kPoints + 1, 1e9}};
+    testsupport::WriteBytes(files[0].path, plain);
+    testsupport::WriteBytes(files[1].path, declared);
+    testsupport::WriteBytes(files[2].path, attributed);
+    // The fastest of rounds that read each file in turn.
+    for (int round = 0; round < 4; ++round) {
+        for (auto& f : files) f.fastest = std::min(f.fastest, ReadSeconds(f.path, f.points));
+    }
+    EXPECT_LE(files[1].fastest, 2 * files[0].fastest) << "declarations";
+    EXPECT_LE(files[2].fastest, 2 * files[0].fastest) << "attributes";
 
     // A name of several times the limit, of characters of one to four bytes.
     std::string name;
