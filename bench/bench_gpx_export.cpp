@@ -174,9 +174,10 @@ Timing ExportBaseline(const std::string& path, const std::vector<Point>& points)
     b.Lit(
         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
         "xmlns:gts=\"http://www.tavik.com/xmlschemas/GpxPointValues/v1\" "
-        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" creator=\"TAVIK Fyndel "
-        "Daze\" version=\"1.1\">\r\n<metadata>\r\n<link href=\"http://www.tavik.com\"><text>TAVIK "
-        "Technology, Inc.</text></link>\r\n<time>");
+        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+        "creator=\"TAVIK Fyndel Daze\" version=\"1.1\">\r\n<metadata>\r\n"
+        "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
+        "<time>");
     Time(b, wivDateTime_FromFileTime(kHeaderTime.high, kHeaderTime.low, 0));
     b.Lit("Z</time></metadata>\r\n<trk>\r\n<name><![CDATA[Long track]]></name>\r\n<trkseg>\r\n");
     for (const Point& p : points) {

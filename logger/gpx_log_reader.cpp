@@ -546,8 +546,7 @@ class GpxStreamReader : public quvoXmlUtf8_A {
 
     // A text is kept up to kGpxKeptTextLength characters (UTF-8 sequences), the rest left out.
     void OnCharacterData(const char* text, int length) override {
-        if (length <= 0 || m_textCut || m_open.empty() || !ReadsText(m_open.back().place))
-            return;
+        if (length <= 0 || m_textCut || m_open.empty() || !ReadsText(m_open.back().place)) return;
         size_t kept = 0;
         for (; kept < static_cast<size_t>(length); ++kept) {
             if ((static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) continue;
@@ -672,7 +671,8 @@ class GpxStreamReader : public quvoXmlUtf8_A {
     Tag TrackPointExtensionTag(std::string_view name) {
         if (m_declarations.empty()) return Tag::kOther;
         const size_t colon = name.find(':');
-        m_prefix.assign(colon == std::string_view::npos ? std::string_view() : name.substr(0, colon));
+        m_prefix.assign(colon == std::string_view::npos ? std::string_view()
+                                                        : name.substr(0, colon));
         const auto found = m_prefixes.find(m_prefix);
         if (found == m_prefixes.end() || found->second.empty() || !found->second.back())
             return Tag::kOther;
@@ -1048,8 +1048,9 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
     }
     if (const int32_t count = reader.ImpossibleValues()) {
         if (notes) notes->impossibleSensorValues = count;
-        say(count, u" heart rates, cadences or temperatures that no body or sensor gives were "
-                   u"left out.\n");
+        say(count,
+            u" heart rates, cadences or temperatures that no body or sensor gives were "
+            u"left out.\n");
     }
     if (const int32_t count = reader.CutTexts()) {
         if (notes) notes->cutTexts = count;

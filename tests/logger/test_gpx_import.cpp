@@ -242,14 +242,14 @@ TEST(GpxImport, TheExportWritesTheReadingsAndHeightsTheFileGave) {
                "Z</time><extensions><gpxtpx:TrackPointExtension>" + readings +
                "</gpxtpx:TrackPointExtension></extensions></trkpt>";
     };
-    std::string text = Gpx(
-        "<trk><name>Ride</name><trkseg>" +
-        point("47.1", "65.400", "30", "<gpxtpx:atemp>21.5</gpxtpx:atemp><gpxtpx:hr>150</gpxtpx:hr>"
-                                      "<gpxtpx:cad>88</gpxtpx:cad>") +
-        point("47.2", "65.500", "31", "<gpxtpx:atemp>0</gpxtpx:atemp>") +
-        point("47.3", "1234.567", "32",
-              "<gpxtpx:atemp>-3.25</gpxtpx:atemp><gpxtpx:hr>151</gpxtpx:hr>") +
-        "</trkseg></trk>");
+    std::string text = Gpx("<trk><name>Ride</name><trkseg>" +
+                           point("47.1", "65.400", "30",
+                                 "<gpxtpx:atemp>21.5</gpxtpx:atemp><gpxtpx:hr>150</gpxtpx:hr>"
+                                 "<gpxtpx:cad>88</gpxtpx:cad>") +
+                           point("47.2", "65.500", "31", "<gpxtpx:atemp>0</gpxtpx:atemp>") +
+                           point("47.3", "1234.567", "32",
+                                 "<gpxtpx:atemp>-3.25</gpxtpx:atemp><gpxtpx:hr>151</gpxtpx:hr>") +
+                           "</trkseg></trk>");
     text.replace(text.find("<gpx ") + 4, 0,
                  std::string(" xmlns:gpxtpx=\"") + kGpxTrackPointExtensionV1 + "\"");
     const std::string gpx = dir.File("ride.gpx");
@@ -261,7 +261,8 @@ TEST(GpxImport, TheExportWritesTheReadingsAndHeightsTheFileGave) {
     const std::string written = testsupport::ReadBytes(out);
     const auto count = [&written](const std::string& what) {
         int n = 0;
-        for (size_t at = written.find(what); at != std::string::npos; at = written.find(what, at + 1))
+        for (size_t at = written.find(what); at != std::string::npos;
+             at = written.find(what, at + 1))
             ++n;
         return n;
     };
@@ -269,15 +270,16 @@ TEST(GpxImport, TheExportWritesTheReadingsAndHeightsTheFileGave) {
     EXPECT_EQ(count("<gts:bpm>"), 2);
     EXPECT_EQ(count("<gts:temp>"), 3);
     EXPECT_EQ(count("<gpxtpx:TrackPointExtension>"), 3);
-    for (const char* ele : {"<ele>65.400000</ele>", "<ele>65.500000</ele>", "<ele>1234.567000</ele>"})
+    for (const char* ele :
+         {"<ele>65.400000</ele>", "<ele>65.500000</ele>", "<ele>1234.567000</ele>"})
         EXPECT_EQ(count(ele), 1) << ele;
     writertest::ExpectValidGpx11(out);
 
     std::string csv;
-    ASSERT_EQ(testsupport::RunTool({"gpsbabel", "-t", "-i", "gpx", "-f", out, "-o", "unicsv,utc=0",
-                                    "-F", "-"},
-                                   &csv),
-              0);
+    ASSERT_EQ(
+        testsupport::RunTool(
+            {"gpsbabel", "-t", "-i", "gpx", "-f", out, "-o", "unicsv,utc=0", "-F", "-"}, &csv),
+        0);
     std::istringstream lines(csv);
     std::string line;
     std::vector<std::vector<std::string>> rows;

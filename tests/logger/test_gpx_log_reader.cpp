@@ -1059,8 +1059,8 @@ TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
     std::string name;
     while (name.size() < 8 * kGpxKeptTextLength) name += "a\xC3\xA9\xE2\x98\x95\xF0\x9F\x9A\xB2";
     const std::string path = dir.File("named.gpx");
-    testsupport::WriteBytes(path, Gpx("<wpt lat=\"46\" lon=\"7\"><name>" + name +
-                                      "</name><desc>kept</desc></wpt>"));
+    testsupport::WriteBytes(
+        path, Gpx("<wpt lat=\"46\" lon=\"7\"><name>" + name + "</name><desc>kept</desc></wpt>"));
     LogPointBuf_C points(false);
     GpxReadNotes notes;
     const std::vector<std::u16string> trace = ReadTraced(path, points, notes);

@@ -35,7 +35,8 @@ std::string DeviceFile(const std::vector<DevicePoint>& points) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"device\" "
         "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:ns3=\"" +
-        std::string(kGpxTrackPointExtensionV2) + "\"><trk><name>Ride</name><type>cycling</type><trkseg>";
+        std::string(kGpxTrackPointExtensionV2) +
+        "\"><trk><name>Ride</name><type>cycling</type><trkseg>";
     for (size_t i = 0; i < points.size(); ++i) {
         const DevicePoint& p = points[i];
         char point[512];
