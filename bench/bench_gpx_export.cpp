@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -172,9 +173,11 @@ Timing ExportBaseline(const std::string& path, const std::vector<Point>& points)
     b.Lit("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     b.Lit(
         "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" "
-        "xmlns:gts=\"http://www.tavik.com/xmlschemas/GpxPointValues/v1\" creator=\"TAVIK Fyndel "
-        "Daze\" version=\"1.1\">\r\n<metadata>\r\n<link href=\"http://www.tavik.com\"><text>TAVIK "
-        "Technology, Inc.</text></link>\r\n<time>");
+        "xmlns:gts=\"http://www.tavik.com/xmlschemas/GpxPointValues/v1\" "
+        "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+        "creator=\"TAVIK Fyndel Daze\" version=\"1.1\">\r\n<metadata>\r\n"
+        "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
+        "<time>");
     Time(b, wivDateTime_FromFileTime(kHeaderTime.high, kHeaderTime.low, 0));
     b.Lit("Z</time></metadata>\r\n<trk>\r\n<name><![CDATA[Long track]]></name>\r\n<trkseg>\r\n");
     for (const Point& p : points) {
@@ -186,7 +189,10 @@ Timing ExportBaseline(const std::string& path, const std::vector<Point>& points)
         b.Lit("</gts:speed>\r\n<gts:temp>"), b.Fixed(p.temp, 2);
         b.Lit("</gts:temp>\r\n<gts:bpm>"), b.Fixed(p.bpm, 0);
         b.Lit("</gts:bpm>\r\n<gts:rpm>"), b.Fixed(p.rpm, 2);
-        b.Lit("</gts:rpm>\r\n</extensions>\r\n</trkpt>\r\n");
+        b.Lit("</gts:rpm>\r\n<gpxtpx:TrackPointExtension><gpxtpx:atemp>"), b.Fixed(p.temp, 2);
+        b.Lit("</gpxtpx:atemp><gpxtpx:hr>"), b.Fixed(std::round(p.bpm), 0);
+        b.Lit("</gpxtpx:hr><gpxtpx:cad>"), b.Fixed(std::round(p.rpm), 0);
+        b.Lit("</gpxtpx:cad></gpxtpx:TrackPointExtension>\r\n</extensions>\r\n</trkpt>\r\n");
         b.Spill();
     }
     b.Lit("</trkseg>\r\n</trk>\r\n</gpx>");

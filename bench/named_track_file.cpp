@@ -4,21 +4,16 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "bench/long_track_project.h"
+#include "store/exchange/gpx_writer.h"
 
 namespace namedtrack {
 namespace {
 
 constexpr int64_t kStart = 1714550400;  // 2024-05-01T08:00:00Z
-constexpr const char* kCompactExtension =
-    "http://www.example.com/xmlschemas/TrackPointExtension/v1";
-// The namespace sport devices write their track point extension in.
-constexpr const char* kTrackPointExtension =
-    "http://www.garmin.com/xmlschemas/TrackPointExtension/v1";
 
 // "2024-05-DDThh:mm:ssZ" of the i-th second after the start: at most a few weeks of them.
 std::string TimeText(uint32_t i) {
@@ -62,7 +57,7 @@ bool WriteCompact(FILE* f, uint32_t n, Shape shape) {
                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" "
                  "creator=\"logger\" xmlns=\"http://www.topografix.com/GPX/1/1\"%s%s%s>\n<trk>\n"
                  "<name>Logged</name>\n<trkseg>\n",
-                 sport ? " xmlns:gpxtpx=\"" : "", sport ? kCompactExtension : "",
+                 sport ? " xmlns:gpxtpx=\"" : "", sport ? kGpxTrackPointExtensionV1 : "",
                  sport ? "\"" : "");
     const std::vector<std::pair<double, double>> positions = longtrack::RecordedPositions(n);
     for (uint32_t i = 0; i < n; ++i) {
@@ -92,7 +87,7 @@ bool WriteDevice(FILE* f, uint32_t n, Shape shape) {
     const bool sport = shape == Shape::kSport;
     Header(f, sport ? std::string("<gpx version=\"1.1\" creator=\"sport device\" "
                                "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:gpxtpx=\"") +
-                       kTrackPointExtension + "\">"
+                       kGpxTrackPointExtensionV1 + "\">"
                  : "<gpx version=\"1.0\" creator=\"logger\" "
                    "xmlns=\"http://www.topografix.com/GPX/1/0\">");
     const std::vector<std::pair<double, double>> positions = longtrack::RecordedPositions(n);
@@ -178,7 +173,7 @@ bool WriteTrackFileFrom(const std::string& path, uint32_t n, Shape shape,
     const bool sport = shape == Shape::kSport;
     if (sport && gpxStart.find("xmlns:gpxtpx=") == std::string::npos) {
         gpxStart.insert(gpxStart.size() - 1,
-                        std::string(" xmlns:gpxtpx=\"") + kTrackPointExtension + "\"");
+                        std::string(" xmlns:gpxtpx=\"") + kGpxTrackPointExtensionV1 + "\"");
     }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/c_string.h"
@@ -208,15 +209,11 @@ Tag TpxTagOf(std::string_view local) {
                                           : Tag::kOther;
 }
 
-// Whether a namespace name is one of the two versions of the track point extension namespace,
-// which devices and the services they upload to write under prefixes of their own choosing.
+// Whether a namespace name is one of the two published versions of the track point extension
+// namespace, which devices and the services they upload to write under prefixes of their own
+// choosing. Only these: a name that merely ends like them is another namespace.
 bool IsTrackPointExtensionNamespace(std::string_view uri) {
-    for (const std::string_view version : {"/TrackPointExtension/v1", "/TrackPointExtension/v2"}) {
-        if (uri.size() >= version.size() &&
-            uri.compare(uri.size() - version.size(), version.size(), version) == 0)
-            return true;
-    }
-    return false;
+    return uri == kGpxTrackPointExtensionV1 || uri == kGpxTrackPointExtensionV2;
 }
 
 // Where an element stands in the document, which says what its text and children mean.
@@ -313,6 +310,10 @@ class GpxStreamReader : public XmlLogReader {
     bool SawGpxRoot() const { return m_gpxRoot; }
     // The points skipped for a position that is missing, no number or off the globe.
     int32_t SkippedPoints() const { return m_skipped; }
+    // The sensor values left out as none a body or a sensor can give.
+    int32_t ImpossibleValues() const { return m_impossibleValues; }
+    // The texts cut at kGpxKeptTextLength characters.
+    int32_t CutTexts() const { return m_cutTexts; }
 
     // Ends a document cut short where it stopped: the point being read, and whatever values
     // were being read, are left out; the segments, tracks and routes open are closed as their
@@ -329,7 +330,7 @@ class GpxStreamReader : public XmlLogReader {
     }
 
     void OnStartElement(const char* name, const char** attributes) override {
-        m_text.clear();
+        ClearText();
         NoteNamespaces(attributes);
         const Place parent = m_open.empty() ? Place::kIgnored : m_open.back().place;
         Element e{Place::kIgnored, Tag::kOther, Source::kNone};
@@ -381,9 +382,9 @@ class GpxStreamReader : public XmlLogReader {
         if (m_open.empty()) return;
         const Element e = m_open.back();
         m_open.pop_back();
-        while (!m_namespaces.empty() && m_namespaces.back().depth >= m_open.size())
-            m_namespaces.pop_back();
-        if (!ReadsText(e.place)) m_text.clear();
+        ForgetNamespaces();
+        if (!ReadsText(e.place)) ClearText();
+        if (m_textCut) ++m_cutTexts;
         ElementText text(m_text, m_wide);
         switch (e.place) {
             case Place::kTrkValue:
@@ -445,15 +446,31 @@ class GpxStreamReader : public XmlLogReader {
                 break;
         }
         // What follows belongs to the parent, after this child.
-        m_text.clear();
+        ClearText();
     }
 
+    // A text is kept up to kGpxKeptTextLength characters (UTF-8 sequences), the rest left out.
     void OnCharacterData(const char* text, int length) override {
-        if (length > 0 && !m_open.empty() && ReadsText(m_open.back().place))
-            m_text.append(text, static_cast<size_t>(length));
+        if (length <= 0 || m_textCut || m_open.empty() || !ReadsText(m_open.back().place)) return;
+        size_t kept = 0;
+        for (; kept < static_cast<size_t>(length); ++kept) {
+            if ((static_cast<unsigned char>(text[kept]) & 0xC0) == 0x80) continue;
+            if (m_textLength == kGpxKeptTextLength) {
+                m_textCut = true;
+                break;
+            }
+            ++m_textLength;
+        }
+        m_text.append(text, kept);
     }
 
   private:
+    void ClearText() {
+        m_text.clear();
+        m_textLength = 0;
+        m_textCut = false;
+    }
+
     static Place PlaceIn(Place parent, Tag tag) {
         switch (parent) {
             case Place::kGpx:
@@ -517,29 +534,47 @@ class GpxStreamReader : public XmlLogReader {
     }
 
     // The namespace declarations among the attributes, in scope until the element ends. Only
-    // whether a prefix stands for the track point extension namespace is kept.
+    // whether a prefix stands for the track point extension namespace is kept, and a
+    // declaration of another namespace only where it hides one of the extension's: the
+    // declarations of other namespaces, however many, leave nothing to look through.
     void NoteNamespaces(const char** attributes) {
         for (const char** a = attributes; a && *a; a += 2) {
             const char* name = a[0];
             if (std::strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':'))
                 continue;
-            m_namespaces.push_back({name[5] == ':' ? name + 6 : "",
-                                    IsTrackPointExtensionNamespace(a[1]), m_open.size()});
+            const bool extension = IsTrackPointExtensionNamespace(a[1]);
+            m_prefix.assign(name[5] == ':' ? name + 6 : "");
+            auto found = m_prefixes.find(m_prefix);
+            if (found == m_prefixes.end()) {
+                if (!extension) continue;
+                found = m_prefixes.emplace(m_prefix, std::vector<bool>()).first;
+            } else if (!extension && (found->second.empty() || !found->second.back())) {
+                continue;
+            }
+            found->second.push_back(extension);
+            m_declarations.push_back({&found->second, m_open.size()});
+        }
+    }
+
+    // The declarations of the element that ended go out of scope.
+    void ForgetNamespaces() {
+        while (!m_declarations.empty() && m_declarations.back().depth >= m_open.size()) {
+            m_declarations.back().scopes->pop_back();
+            m_declarations.pop_back();
         }
     }
 
     // The tag of an element name of the track point extension namespace, by the prefix in
     // scope; kOther for any other name.
-    Tag TrackPointExtensionTag(std::string_view name) const {
+    Tag TrackPointExtensionTag(std::string_view name) {
+        if (m_declarations.empty()) return Tag::kOther;
         const size_t colon = name.find(':');
-        const std::string_view prefix =
-            colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
-        for (auto it = m_namespaces.rbegin(); it != m_namespaces.rend(); ++it) {
-            if (it->prefix != prefix) continue;
-            if (!it->trackPointExtension) return Tag::kOther;
-            return TpxTagOf(colon == std::string_view::npos ? name : name.substr(colon + 1));
-        }
-        return Tag::kOther;
+        m_prefix.assign(colon == std::string_view::npos ? std::string_view()
+                                                        : name.substr(0, colon));
+        const auto found = m_prefixes.find(m_prefix);
+        if (found == m_prefixes.end() || found->second.empty() || !found->second.back())
+            return Tag::kOther;
+        return TpxTagOf(colon == std::string_view::npos ? name : name.substr(colon + 1));
     }
 
     void BeginTrack(bool route) {
@@ -616,14 +651,23 @@ class GpxStreamReader : public XmlLogReader {
     }
 
     // A sensor value in one of its two forms: a form other than the one that gave the point
-    // its value first leaves it alone.
+    // its value first leaves it alone. A number outside what a body or a sensor can give is no
+    // value (and gives the point none of that form); it is counted.
     void SetSensor(Sensor sensor, SensorForm form, const ElementText& text) {
         SensorForm& given = m_sensorForms[sensor];
         if (given != SensorForm::kNone && given != form) return;
+        static const struct {
+            double low, high;
+        } kRanges[kSensors] = {{-90, 70}, {0, 255}, {0, 255}};
+        const double value = ReadNumber(text.Utf8(), true);
+        if (!(value >= kRanges[sensor].low && value <= kRanges[sensor].high)) {
+            ++m_impossibleValues;
+            return;
+        }
         given = form;
         float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate,
                                          &m_point.cadence};
-        *fields[sensor] = ReadFloat(text.Utf8());
+        *fields[sensor] = static_cast<float>(value);
     }
 
     // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
@@ -694,18 +738,28 @@ class GpxStreamReader : public XmlLogReader {
         }
     }
 
-    // A namespace prefix in scope from an element at depth on ("" the default namespace).
-    struct Namespace {
-        std::string prefix;
-        bool trackPointExtension;
+    // A namespace declaration in scope: the declarations of its prefix, whose last it is, and
+    // the depth of its element.
+    struct Declaration {
+        std::vector<bool>* scopes;
         size_t depth;
     };
 
     const bool m_keepPairs;
     int32_t m_skipped = 0;
+    int32_t m_impossibleValues = 0;
+    int32_t m_cutTexts = 0;
     std::vector<Element> m_open;
-    std::vector<Namespace> m_namespaces;
+    // For each prefix declared ("" the default namespace), whether its declarations in scope,
+    // the innermost last, stand for the track point extension namespace; the declarations in
+    // the order they came; a prefix being looked up.
+    std::unordered_map<std::string, std::vector<bool>> m_prefixes;
+    std::vector<Declaration> m_declarations;
+    std::string m_prefix;
+    // The text of the element being read, its length in characters, and whether it was cut.
     std::string m_text;
+    size_t m_textLength = 0;
+    bool m_textCut = false;
     std::u16string m_wide;
     bool m_gpxRoot = false;
     // The point being read, whether it is used, whether it came with a speed, and which form
@@ -827,14 +881,29 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
         if (reader.Stopped()) return kLoggerFileFailed;
         if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
     }
-    if (const int32_t count = reader.SkippedPoints()) {
-        if (notes) notes->skippedPoints = count;
-        // Once for the file, not once a point: a track of bad positions would bury the trace.
+    // Each once for the file, not once a point: a track of bad values would bury the trace.
+    const auto say = [path](int32_t count, const char16_t* what) {
         const std::string number = std::to_string(count);
         PrjTrace((u"GPX file " + std::u16string(path) + u": " +
-                  std::u16string(number.begin(), number.end()) +
-                  u" points without a position on the globe were left out.\n")
+                  std::u16string(number.begin(), number.end()) + what)
                      .c_str());
+    };
+    if (const int32_t count = reader.SkippedPoints()) {
+        if (notes) notes->skippedPoints = count;
+        say(count, u" points without a position on the globe were left out.\n");
+    }
+    if (const int32_t count = reader.ImpossibleValues()) {
+        if (notes) notes->impossibleSensorValues = count;
+        say(count,
+            u" heart rates, cadences or temperatures that no body or sensor gives were "
+            u"left out.\n");
+    }
+    if (const int32_t count = reader.CutTexts()) {
+        if (notes) notes->cutTexts = count;
+        const std::string limit = std::to_string(kGpxKeptTextLength);
+        say(count, (u" texts longer than " + std::u16string(limit.begin(), limit.end()) +
+                    u" characters were cut there.\n")
+                       .c_str());
     }
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }

@@ -4,6 +4,7 @@
 // makes no project objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "logger/log_point.h"
@@ -31,12 +32,21 @@ class GpxPointSink {
     virtual bool KeepsExtensionPairs() const;
 };
 
+// The longest text, in characters, that the reader keeps of an element (a name, a description,
+// an extension's value): what goes beyond it is left out.
+constexpr size_t kGpxKeptTextLength = 65536;
+
 // What a read met besides its points.
 struct GpxReadNotes {
     // The line at which a document cut short ends; 0 for a document that ended whole.
     int endedEarlyAtLine = 0;
     // The points left out for a position that is missing, no number or off the globe.
     int32_t skippedPoints = 0;
+    // The heart rates and cadences outside 0 to 255 a minute, and the temperatures outside
+    // -90 to +70 degrees Celsius, left out: no body or sensor gives them.
+    int32_t impossibleSensorValues = 0;
+    // The texts cut at kGpxKeptTextLength characters.
+    int32_t cutTexts = 0;
 };
 
 // Reads the file into the sink. A point keeps time 0 without a "time", and the height
@@ -45,11 +55,14 @@ struct GpxReadNotes {
 // skipped. A track point without a speed takes that of its steps to its neighbours in the
 // segment (LogSpeedDeriver). Heart rate, cadence and temperature come from the point's own
 // extension elements ("bpm", "rpm", "temp", bare or in our namespace) or from those of the track
-// point extension namespace ("hr", "cad", "atemp", whatever their prefix); where a point has
-// both, the form that comes first gives the value. The file is read piece by piece, each point
-// handed on as soon as it is complete. The points skipped for their position are counted in the
-// notes, and a file that had any says so once in the program's trace (PrjTrace), with its path
-// and the count.
+// point extension namespace in its published versions ("hr", "cad", "atemp", whatever their
+// prefix); where a point has both, the form that comes first gives the value. A value no body
+// or sensor gives (GpxReadNotes) is none. Every text is kept up to kGpxKeptTextLength
+// characters. The file is read piece by piece, each point handed on as soon as it is complete;
+// namespace declarations and attributes cost no more than their length. The points skipped for
+// their position, the sensor values left out and the texts cut are counted in the notes, and a
+// file that had any says so once for each in the program's trace (PrjTrace), with its path and
+// the count.
 // A file whose document is cut short (it ends inside its elements: a logger that lost power
 // while writing) keeps every point it completed, the tracks and segments it left open closed
 // where it ends; the point it was writing when it ended is left out.

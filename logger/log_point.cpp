@@ -1,6 +1,7 @@
 #include "logger/log_point.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,14 @@ std::unique_ptr<char16_t[]> CopyText(const char16_t* text) {
 }
 
 }  // namespace
+
+double LogPoint_Height(float height) {
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, height);
+    double value = height;
+    if (written.ec == std::errc()) std::from_chars(digits, written.ptr, value);
+    return value;
+}
 
 void LogPoint_S::SetName(const char16_t* text) {
     name = CopyText(text);

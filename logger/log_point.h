@@ -86,6 +86,11 @@ struct LogPoint_S {
     bool HasValidPosition() const;
 };
 
+// A height a point holds (elevation, baroAltitude) as the number the file or device gave: the
+// double of the shortest decimal that reads back as the same float (65.4 for the float of
+// "65.400", not 65.40000152587891), so that a project and its exports keep the file's heights.
+double LogPoint_Height(float height);
+
 class LogPointBuf_C {
   public:
     // How far past now a point of a filtering buffer may lie.

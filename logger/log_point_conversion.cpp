@@ -23,7 +23,7 @@ std::u16string TrackName(const LogPoint_S& p) {
 
 std::u16string PoiName(const LogPoint_S& p) {
     if (p.name) return p.name.get();
-    return LogPoiName(p.lat, p.lon, p.elevation);
+    return LogPoiName(p.lat, p.lon, LogPoint_Height(p.elevation));
 }
 
 // The point as a point of interest of the name.
@@ -65,7 +65,7 @@ bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t a
 bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bool stationary) {
     if (m_result != kLogImportDone) return false;
     wivGeoPos pos;
-    wivGeoPos_Set(pos, p.lon, p.lat, p.elevation);
+    wivGeoPos_Set(pos, p.lon, p.lat, LogPoint_Height(p.elevation));
     if (p.kind == LogPoint_S::kWayPoint) {
         ++m_taken;
         const std::u16string name = PoiName(p);
@@ -88,11 +88,13 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     }
     if (stationary) return true;
     TrackPointValues values = LoggedValues(p);
-    values.baroAltitude = p.baroAltitude;
+    values.baroAltitude = LogPoint_Height(p.baroAltitude);
     values.sensorSpeed = p.sensorSpeed;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
-    if (wp && p.kind == LogPoint_S::kNamedTrackPoint)
+    // A track point whose name is empty has no placemark to show: it stays a track point.
+    const bool emptyName = p.name && !p.name[0];
+    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && !emptyName)
         m_import.AddPoi(PoiOf(p, PoiName(p), pos, wp));
     return true;
 }

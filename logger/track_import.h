@@ -59,7 +59,8 @@ class LogTrackImport {
     // store refused it.
     wivWayPoint_C* AddPoint(const wivGeoPos& pos, const TrackPointValues& values);
     // A point of interest of the target's type with the logger's icon (see
-    // CreatePoiWithValues); null when the store refused it. One linked to the point the import
+    // CreatePoiWithValues), also of an empty name; null without a name, or when the store
+    // refused it. One linked to the point the import
     // added last goes to the end of its track's chain of view points: the import links its
     // points of interest in the order of their points, so no search for the place is needed.
     wivPOI_C* AddPoi(const LogPoiValues& poi);

@@ -41,16 +41,16 @@ bool ReadPlainDecimal(const Char* text, double* value) {
 
 }  // namespace
 
-double ReadNumber(const char16_t* text) {
+double ReadNumber(const char16_t* text, bool infinite) {
     double v = 0;
     if (!ReadPlainDecimal(text, &v)) v = quvoWtof(text);
-    return std::isfinite(v) ? v : 0.0;
+    return infinite || std::isfinite(v) ? v : 0.0;
 }
 
-double ReadNumber(const std::string& text) {
+double ReadNumber(const std::string& text, bool infinite) {
     double v = 0;
-    if (ReadPlainDecimal(text.c_str(), &v)) return std::isfinite(v) ? v : 0.0;
-    return ReadNumber(quvoUtf8ToUtf16String(text.data(), text.size()).c_str());
+    if (ReadPlainDecimal(text.c_str(), &v)) return infinite || std::isfinite(v) ? v : 0.0;
+    return ReadNumber(quvoUtf8ToUtf16String(text.data(), text.size()).c_str(), infinite);
 }
 
 double ReadCoordinate(const char16_t* text) {

@@ -19,10 +19,11 @@ bool IsXmlSpace(Char c) {
 }
 
 // A number of an element's text or an attribute value: leading white space skipped, the
-// longest decimal prefix taken; no number, or one no float can hold, reads as 0.
-double ReadNumber(const char16_t* text);
+// longest decimal prefix taken; no number reads as 0, and so does one no double holds unless
+// infinite asks for it as it is (an infinity, or NaN).
+double ReadNumber(const char16_t* text, bool infinite = false);
 // The same of a text in UTF-8: most are plain decimals, read as they are.
-double ReadNumber(const std::string& text);
+double ReadNumber(const std::string& text, bool infinite = false);
 
 // A latitude or longitude: a decimal number (an exponent allowed) with nothing but white space
 // around it, of any length (XML pads attribute values as it likes). Any other text (empty,

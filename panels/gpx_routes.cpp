@@ -57,7 +57,7 @@ const char16_t* FieldOf(const ElementField (&table)[N], const std::u16string& el
 
 wivGeoPos PointPos(const LogPoint_S& point) {
     wivGeoPos pos;
-    wivGeoPos_Set(pos, point.lon, point.lat, point.elevation);
+    wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
     return pos;
 }
 

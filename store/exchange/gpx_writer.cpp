@@ -1,5 +1,6 @@
 #include "store/exchange/gpx_writer.h"
 
+#include <cmath>
 #include <string>
 
 #include "store/values/geo_pos.h"
@@ -60,6 +61,10 @@ void wivGpxWriter_C::WriteHeader(const wivTime* headerTime) {
     const HeaderMaker& maker = m_variant == 5 ? kSecondMaker : kMaker;
     m_line.Ascii("<gpx xmlns=\"").Ascii(kGpx11Namespace).Ascii("\" xmlns:");
     m_line.Ascii(kGpxExtensionPrefix).Ascii("=\"").Ascii(kGpxExtensionNamespace);
+    if (m_variant == 2) {
+        m_line.Ascii("\" xmlns:").Ascii(kGpxTrackPointExtensionPrefix).Ascii("=\"");
+        m_line.Ascii(kGpxTrackPointExtensionV1);
+    }
     m_line.Ascii("\" creator=\"");
     m_line.Ascii(maker.creator).Ascii("\" version=\"1.1\">").Crlf();
     m_line.Ascii("<metadata>").Crlf();
@@ -130,10 +135,16 @@ void wivGpxWriter_C::OpenPointWithChildren(const char* tag, const wivTrackPoint&
     WriteDescription(description);
 }
 
-void wivGpxWriter_C::ExtensionValue(const char* name, double value, int decimals) {
-    m_line.Char(u'<').Ascii(kGpxExtensionPrefix).Char(u':').Ascii(name).Char(u'>');
+void wivGpxWriter_C::PrefixedValue(const char* prefix, const char* name, double value,
+                                   int decimals) {
+    m_line.Char(u'<').Ascii(prefix).Char(u':').Ascii(name).Char(u'>');
     m_line.Fixed(value, decimals);
-    m_line.Ascii("</").Ascii(kGpxExtensionPrefix).Char(u':').Ascii(name).Char(u'>').Crlf();
+    m_line.Ascii("</").Ascii(prefix).Char(u':').Ascii(name).Char(u'>');
+}
+
+void wivGpxWriter_C::ExtensionValue(const char* name, double value, int decimals) {
+    PrefixedValue(kGpxExtensionPrefix, name, value, decimals);
+    m_line.Crlf();
 }
 
 void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
@@ -159,6 +170,21 @@ void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
     if (temperature) ExtensionValue("temp", point.temperature, 2);
     if (heartRate) ExtensionValue("bpm", point.heartRate, 0);
     if (cadence) ExtensionValue("rpm", point.cadence, 2);
+    // The same readings in the published track point extension, for other programs: in the
+    // order of its schema, heart rate and cadence as the whole numbers of its ranges (1 to 255
+    // beats, 0 to 254 turns a minute).
+    const char* const tpx = kGpxTrackPointExtensionPrefix;
+    const double beats = heartRate ? std::round(point.heartRate) : 0;
+    const double turns = cadence ? std::round(point.cadence) : -1;
+    const bool tpxBeats = beats >= 1 && beats <= 255;
+    const bool tpxTurns = turns >= 0 && turns <= 254;
+    if (temperature || tpxBeats || tpxTurns) {
+        m_line.Char(u'<').Ascii(tpx).Ascii(":TrackPointExtension>");
+        if (temperature) PrefixedValue(tpx, "atemp", point.temperature, 2);
+        if (tpxBeats) PrefixedValue(tpx, "hr", beats, 0);
+        if (tpxTurns) PrefixedValue(tpx, "cad", turns, 0);
+        m_line.Ascii("</").Ascii(tpx).Ascii(":TrackPointExtension>").Crlf();
+    }
     if (!wivText_IsEmpty(callers)) m_line.Text(callers).Crlf();
     m_line.Ascii("</extensions>").Crlf();
 }

@@ -10,8 +10,10 @@
 // name, desc, the caller's type and sat, extensions. GPX 1.1 has no speed of its own: there the
 // speed, and in variant 2 temperature, heart rate and cadence, are elements of the program's own
 // namespace (kGpxExtensionNamespace, prefix kGpxExtensionPrefix, declared on the root) in the
-// point's extensions, as is a waypoint's extType. Times are file times (100 ns units since 1601
-// UTC) as a high and a low word, both 0 for none; speeds km/h; altitudes metres, -5000 for none.
+// point's extensions, as is a waypoint's extType; variant 2 writes the three readings also in
+// the published track point extension (kGpxTrackPointExtensionV1, declared on the root too), so
+// that other programs read them. Times are file times (100 ns units since 1601 UTC) as a high
+// and a low word, both 0 for none; speeds km/h; altitudes metres, -5000 for none.
 // No number is written as "inf" or "nan": such a value's element is left out, and a point whose
 // latitude or longitude is one is left out whole.
 #pragma once
@@ -27,6 +29,14 @@
 // The namespace of the program's own GPX extension elements and the prefix the writer gives it.
 constexpr const char* kGpxExtensionNamespace = "http://www.tavik.com/xmlschemas/GpxPointValues/v1";
 constexpr const char* kGpxExtensionPrefix = "gts";
+// The two published versions of the track point extension namespace, whose heart rate, cadence
+// and temperature other programs read and write; the writer declares the first as
+// kGpxTrackPointExtensionPrefix.
+constexpr const char* kGpxTrackPointExtensionV1 =
+    "http://www.garmin.com/xmlschemas/TrackPointExtension/v1";
+constexpr const char* kGpxTrackPointExtensionV2 =
+    "http://www.garmin.com/xmlschemas/TrackPointExtension/v2";
+constexpr const char* kGpxTrackPointExtensionPrefix = "gpxtpx";
 
 // A waypoint as the writer takes it.
 struct wivGpxWaypoint {
@@ -108,11 +118,15 @@ class wivGpxWriter_C {
     void OpenPointWithChildren(const char* tag, const wivTrackPoint& point, const char16_t* name,
                                const char16_t* description);
     // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed of
-    // a logged point (even 0) and the sensor values it has, then the caller's XML; nothing when
-    // none of them is there.
+    // a logged point (even 0) and the sensor values it has, in our namespace and again in the
+    // published track point extension, then the caller's XML; nothing when none of them is
+    // there.
     // Left in the line.
     void PointExtensions(const wivTrackPoint& point, bool sensors, const char16_t* callers);
+    // A value element of the program's own namespace on a line of its own.
     void ExtensionValue(const char* name, double value, int decimals);
+    // A value element of the namespace of the prefix, left in the line.
+    void PrefixedValue(const char* prefix, const char* name, double value, int decimals);
     bool IsGpx10() const { return m_variant == 4; }
     void WriteName(const char16_t* name);
     void WriteDescription(const char16_t* description);

@@ -25,17 +25,10 @@ wivTrackPointMaker::wivTrackPointMaker(const wivLine_C* line) {
         id = vp->fVPID;
     }
     const wivKindPool_C* points = store->GetPool(kKindWP);
-    const auto carried = [points](wivSensor sensor) {
-        return points && points->HasSideColumn(sensor);
-    };
-    // Most projects have neither sensor, and then no walk is needed to know it.
-    const bool cadence = carried(kSensorRPM);
-    const bool temperature = carried(kSensorTemperature);
-    if (!cadence && !temperature) return;
+    // Most projects have no thermometer, and then no walk is needed to know it.
+    if (!points || !points->HasSideColumn(kSensorTemperature)) return;
     wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
-        m_cadence = m_cadence || (cadence && wivWayPoint_GetSensor(wp, kSensorRPM) != 0);
-        m_temperature =
-            m_temperature || (temperature && wivWayPoint_GetSensor(wp, kSensorTemperature) != 0);
+        m_temperature = m_temperature || wivWayPoint_GetSensor(wp, kSensorTemperature) != 0;
     });
 }
 
@@ -59,7 +52,7 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
         p.speed = log->fGPSSpeed;
     }
     p.hasHeartRate = p.heartRate != 0;
-    p.hasCadence = p.cadence != 0 || (p.logged && m_cadence);
+    p.hasCadence = p.cadence != 0;
     p.hasTemperature = p.temperature != 0 || (p.logged && m_temperature);
     if (!m_firstVP.empty()) {
         const auto it = m_firstVP.find(wp->m_id);

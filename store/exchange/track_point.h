@@ -28,8 +28,9 @@ struct wivTrackPoint {
     double temperature = 0;
     // Which of the three the point has. The store keeps 0 for a reading never made, so a value
     // other than 0 is a reading, and a 0 is one only where the device could have measured it:
-    // a cadence or temperature of a logged point on a line some of whose points have that
-    // sensor's values. A heart rate of 0 is never a reading.
+    // a temperature of a logged point on a line some of whose points have temperatures. A heart
+    // rate or a cadence of 0 is never taken for a reading: most points without one lie on lines
+    // whose other points have one, and a file would get a value it never had.
     bool hasHeartRate = false;
     bool hasCadence = false;
     bool hasTemperature = false;
@@ -67,8 +68,7 @@ class wivTrackPointMaker {
 
   private:
     std::unordered_map<uint32_t, const wivViewPoint_C*> m_firstVP;
-    // Whether any point of the line has a cadence, a temperature.
-    bool m_cadence = false;
+    // Whether any point of the line has a temperature.
     bool m_temperature = false;
     // The logger records, found by id directly (as wivWayPoint_GetLog finds them).
     const wivKindPool_C* m_logs = nullptr;

@@ -24,7 +24,8 @@ wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db);
 // database, type or name.
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow);
-// The same of the given type, each row written once. With a batch, the caller knows that wp is
+// The same of the given type, each row written once; an empty name is a name here (a log's
+// waypoint may have one), only a null one is none. With a batch, the caller knows that wp is
 // the waypoint the batch appended last and that every view point of its line lies at an earlier
 // one (an import that appends points and their placemarks in order): the view point goes to the
 // end of the line's chain, where a search for its place would put it, without that search, and

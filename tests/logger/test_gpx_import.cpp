@@ -3,20 +3,27 @@
 // that breaks off leaves nothing. Judged by the sqlite3 tool on the project files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "logger/gpx_import.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/log_project_objects.h"
 #include "logger/logger_session.h"
+#include "store/exchange/gpx_export.h"
+#include "store/exchange/gpx_writer.h"
 #include "store/objects/delete_cascade.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/store/store_test_util.h"
+#include "tests/store/writer_test_util.h"
+#include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -167,6 +174,135 @@ TEST(GpxImport, AFileThatBreaksOffLeavesNothing) {
                       storetest::Sqlite3Tool(nothing.project, ".dump"));
         }
     }
+}
+
+// A project of its own, open while the object lives; files imported into it as Read Device Log
+// imports them.
+struct OpenProject {
+    explicit OpenProject(const std::string& path) {
+        EXPECT_TRUE(wivProjectDB_Open(&db, storetest::U16(path).c_str()));
+        target.db = &db;
+        target.lineType = FindOrCreateRouteType(&db);
+    }
+    LoggerResult Import(const std::string& gpx) {
+        LoggerSession session;
+        int activity = 0;
+        return session.ImportGpx(gpxtest::U16(gpx).c_str(), target, lines, pois, activity, false);
+    }
+    // The tracker's export of what was imported.
+    bool Export(const std::string& gpx) {
+        GpxExportOptions options;
+        options.variant = 2;  // the tracker's
+        return ExportTracksGpx(gpxtest::U16(gpx).c_str(), lines, pois, options);
+    }
+    std::vector<std::u16string> PoiNames() const {
+        std::vector<std::u16string> names;
+        for (auto* node = pois.GetHeadPosition(); node;)
+            names.emplace_back(static_cast<wivPOI_C*>(pois.GetNext(node))->fName);
+        return names;
+    }
+
+    wivProjectDB db;
+    LogImportTarget target;
+    wivObjList lines, pois;
+};
+
+// A waypoint with an empty name is a point of interest as one without a name is, and keeps its
+// empty name through the tracker's export and another import; one without a name takes its made
+// name along. A track point with an empty name has no placemark to show.
+TEST(GpxImport, AWaypointWithAnEmptyNameIsKeptAndComesBackEmpty) {
+    testsupport::TempFolder dir;
+    const std::string gpx = dir.File("in.gpx");
+    testsupport::WriteBytes(gpx, Gpx("<wpt lat=\"46\" lon=\"7\"><name></name></wpt>"
+                                     "<wpt lat=\"46.1\" lon=\"7.1\"><name>Hut</name></wpt>"
+                                     "<wpt lat=\"46.2\" lon=\"7.2\"><ele>900</ele></wpt>"
+                                     "<trk><trkseg><trkpt lat=\"47\" lon=\"8\"><name></name>"
+                                     "</trkpt></trkseg></trk>"));
+    const std::vector<std::u16string> names = {u"", u"Hut", LogPoiName(46.2, 7.2, 900)};
+    OpenProject first(dir.File("first.ulvom"));
+    ASSERT_EQ(first.Import(gpx), kLoggerDone);
+    EXPECT_EQ(first.PoiNames(), names);
+    const std::string out = dir.File("out.gpx");
+    ASSERT_TRUE(first.Export(out));
+    OpenProject second(dir.File("second.ulvom"));
+    ASSERT_EQ(second.Import(out), kLoggerDone);
+    EXPECT_EQ(second.PoiNames(), names);
+}
+
+// The tracker's export of an imported sport file writes the readings each point has and no
+// other (no cadence of 0 where the file gave none), in its own extension and in the published
+// track point extension, which gpsbabel reads; heights come out as the file gave them. The
+// file validates against the GPX 1.1 schema.
+TEST(GpxImport, TheExportWritesTheReadingsAndHeightsTheFileGave) {
+    testsupport::TempFolder dir;
+    const auto point = [](const char* lat, const char* ele, const char* second,
+                          const std::string& readings) {
+        return std::string("<trkpt lat=\"") + lat + "\" lon=\"8.5\"><ele>" + ele +
+               "</ele><time>2010-07-04T08:15:" + second +
+               "Z</time><extensions><gpxtpx:TrackPointExtension>" + readings +
+               "</gpxtpx:TrackPointExtension></extensions></trkpt>";
+    };
+    std::string text = Gpx("<trk><name>Ride</name><trkseg>" +
+                           point("47.1", "65.400", "30",
+                                 "<gpxtpx:atemp>21.5</gpxtpx:atemp><gpxtpx:hr>150</gpxtpx:hr>"
+                                 "<gpxtpx:cad>88</gpxtpx:cad>") +
+                           point("47.2", "65.500", "31", "<gpxtpx:atemp>0</gpxtpx:atemp>") +
+                           point("47.3", "1234.567", "32",
+                                 "<gpxtpx:atemp>-3.25</gpxtpx:atemp><gpxtpx:hr>151</gpxtpx:hr>") +
+                           "</trkseg></trk>");
+    text.replace(text.find("<gpx ") + 4, 0,
+                 std::string(" xmlns:gpxtpx=\"") + kGpxTrackPointExtensionV1 + "\"");
+    const std::string gpx = dir.File("ride.gpx");
+    testsupport::WriteBytes(gpx, text);
+    OpenProject project(dir.File("ride.ulvom"));
+    ASSERT_EQ(project.Import(gpx), kLoggerDone);
+    const std::string out = dir.File("out.gpx");
+    ASSERT_TRUE(project.Export(out));
+    const std::string written = testsupport::ReadBytes(out);
+    const auto count = [&written](const std::string& what) {
+        int n = 0;
+        for (size_t at = written.find(what); at != std::string::npos;
+             at = written.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<gts:rpm>"), 1);
+    EXPECT_EQ(count("<gts:bpm>"), 2);
+    EXPECT_EQ(count("<gts:temp>"), 3);
+    EXPECT_EQ(count("<gpxtpx:TrackPointExtension>"), 3);
+    for (const char* ele :
+         {"<ele>65.400000</ele>", "<ele>65.500000</ele>", "<ele>1234.567000</ele>"})
+        EXPECT_EQ(count(ele), 1) << ele;
+    writertest::ExpectValidGpx11(out);
+
+    std::string csv;
+    ASSERT_EQ(
+        testsupport::RunTool(
+            {"gpsbabel", "-t", "-i", "gpx", "-f", out, "-o", "unicsv,utc=0", "-F", "-"}, &csv),
+        0);
+    std::istringstream lines(csv);
+    std::string line;
+    std::vector<std::vector<std::string>> rows;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::istringstream cellsOf(line + ",");
+        for (std::string cell; std::getline(cellsOf, cell, ',');) cells.push_back(cell);
+        rows.push_back(cells);
+    }
+    ASSERT_EQ(rows.size(), 4u) << csv;
+    const auto column = [&rows](const std::string& name) {
+        std::vector<std::string> values;
+        const auto at = std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin();
+        for (size_t i = 1; i < rows.size(); ++i)
+            values.push_back(static_cast<size_t>(at) < rows[i].size() ? rows[i][at] : "?");
+        return values;
+    };
+    EXPECT_EQ(column("Heartrate"), (std::vector<std::string>{"150", "", "151"})) << csv;
+    EXPECT_EQ(column("Cadence"), (std::vector<std::string>{"88", "", ""})) << csv;
+    EXPECT_EQ(column("Temperature"), (std::vector<std::string>{"21.500", "0.000", "-3.250"}))
+        << csv;
+    EXPECT_EQ(column("Altitude"), (std::vector<std::string>{"65.4", "65.5", "1234.6"})) << csv;
 }
 
 }  // namespace

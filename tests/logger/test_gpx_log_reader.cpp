@@ -795,13 +795,13 @@ TEST(GpxReader, SpeedsFromTheStepsToTheNeighbours) {
 }
 
 // Heart rate, cadence and temperature of sport devices: the track point extension namespace in
-// either version, known by its name whatever prefix a file gives it (or as the default namespace
-// of the extension element), never by a prefix alone. Where a point has both forms, the one that
-// comes first gives each value.
+// either published version, known by its name whatever prefix a file gives it (or as the default
+// namespace of the extension element), never by a prefix alone nor by a name that only ends
+// like it. Where a point has both forms, the one that comes first gives each value.
 TEST(GpxReader, SensorValuesOfTheTrackPointExtension) {
     testsupport::TempFolder dir;
-    const std::string v1 = "http://www.example.com/xmlschemas/TrackPointExtension/v1";
-    const std::string v2 = "https://www.example.org/xmlschemas/TrackPointExtension/v2";
+    const std::string v1 = kGpxTrackPointExtensionV1;
+    const std::string v2 = kGpxTrackPointExtensionV2;
     const std::string values = "<atemp>21.5</atemp><hr>141</hr><cad>86</cad>";
     // The values with the prefix before every name.
     const auto prefixed = [&values](const std::string& prefix) {
@@ -841,6 +841,17 @@ TEST(GpxReader, SensorValuesOfTheTrackPointExtension) {
          point("<gpxtpx:TrackPointExtension>" + prefixed("gpxtpx") +
                "</gpxtpx:TrackPointExtension>"),
          0, 0, 0},
+        {"a namespace that ends like the extension's",
+         " xmlns:gpxtpx=\"http://evil.example/TrackPointExtension/v1\"",
+         point("<gpxtpx:TrackPointExtension>" + prefixed("gpxtpx") +
+               "</gpxtpx:TrackPointExtension>"),
+         0, 0, 0},
+        {"the extension's prefix declared again for another namespace on the point",
+         " xmlns:gpxtpx=\"" + v1 + "\"",
+         Trkpt(kAt + " xmlns:gpxtpx=\"" + v1 + "x\"",
+               kTime + "<extensions><gpxtpx:TrackPointExtension>" + prefixed("gpxtpx") +
+                   "</gpxtpx:TrackPointExtension></extensions>"),
+         0, 0, 0},
         {"our own form first", " xmlns:tp=\"" + v1 + "\"",
          point("<bpm>120</bpm><tp:TrackPointExtension>" + prefixed("tp") +
                "</tp:TrackPointExtension><temp>3</temp>"),
@@ -867,6 +878,203 @@ TEST(GpxReader, SensorValuesOfTheTrackPointExtension) {
                   c.root.find("gpxtpx=\"" + v1) != std::string::npos ? 141 : 0)
             << c.what;
     }
+}
+
+// Reads the file, which reads without error, into the points: the lines the read put in the
+// program's trace.
+std::vector<std::u16string> ReadTraced(const std::string& path, LogPointBuf_C& points,
+                                       GpxReadNotes& notes) {
+    static std::vector<std::u16string> trace;
+    trace.clear();
+    PrjSetTraceCallback([](const char16_t* line) { trace.emplace_back(line); });
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), points, &notes), 0);
+    PrjSetTraceCallback(nullptr);
+    return trace;
+}
+
+// A heart rate or cadence outside 0 to 255 a minute, or a temperature outside -90 to +70 degrees
+// Celsius, is no value, in either form: counted, and said once for the file. Such a value in
+// the form that comes first leaves the other form to give the point its value.
+TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
+    const auto tpx = [](const std::string& name, const std::string& text) {
+        return "<gpxtpx:TrackPointExtension><gpxtpx:" + name + ">" + text + "</gpxtpx:" + name +
+               "></gpxtpx:TrackPointExtension>";
+    };
+    const auto own = [](const std::string& name, const std::string& text) {
+        return "<" + name + ">" + text + "</" + name + ">";
+    };
+    enum Field { kHeart, kCadence, kTemperature };
+    const struct {
+        std::string extensions;
+        Field field;
+        float read;
+        int impossible;
+    } cases[] = {
+        {tpx("hr", "-5"), kHeart, 0, 1},
+        {tpx("hr", "3.4e38"), kHeart, 0, 1},
+        {tpx("hr", "256"), kHeart, 0, 1},
+        {tpx("hr", "255"), kHeart, 255, 0},
+        {tpx("cad", "-5"), kCadence, 0, 1},
+        {tpx("cad", "3.4e38"), kCadence, 0, 1},
+        {tpx("cad", "254.5"), kCadence, 254.5f, 0},
+        {tpx("atemp", "-90.5"), kTemperature, 0, 1},
+        {tpx("atemp", "70.01"), kTemperature, 0, 1},
+        {tpx("atemp", "-90"), kTemperature, -90, 0},
+        {tpx("atemp", "70"), kTemperature, 70, 0},
+        {own("bpm", "300"), kHeart, 0, 1},
+        {own("gts:rpm", "-1"), kCadence, 0, 1},
+        {own("temp", "1e5"), kTemperature, 0, 1},
+        {own("gts:temp", "-12.5"), kTemperature, -12.5f, 0},
+        {own("bpm", "-5") + tpx("hr", "141"), kHeart, 141, 1},
+        {tpx("cad", "999") + own("rpm", "80"), kCadence, 80, 1},
+    };
+    std::string points;
+    int impossible = 0;
+    for (const auto& c : cases) {
+        points += Trkpt(kAt, kTime + "<extensions>" + c.extensions + "</extensions>");
+        impossible += c.impossible;
+    }
+    std::string text = Gpx(Track(points));
+    text.replace(text.find("<gpx ") + 4, 0,
+                 " xmlns:gpxtpx=\"" + std::string(kGpxTrackPointExtensionV1) + "\"");
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("sensors.gpx");
+    testsupport::WriteBytes(path, text);
+    LogPointBuf_C buffer(false);
+    GpxReadNotes notes;
+    const std::vector<std::u16string> trace = ReadTraced(path, buffer, notes);
+    ASSERT_EQ(buffer.GetCount(), static_cast<int32_t>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const LogPoint_S& p = buffer.GetAt(static_cast<int32_t>(i));
+        const float values[] = {p.heartRate, p.cadence, p.temperature};
+        for (int field = kHeart; field <= kTemperature; ++field) {
+            EXPECT_EQ(values[field], field == cases[i].field ? cases[i].read : 0)
+                << cases[i].extensions << " field " << field;
+        }
+    }
+    EXPECT_EQ(notes.impossibleSensorValues, impossible);
+    EXPECT_EQ(notes.skippedPoints, 0);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(Narrow(trace[0].c_str()),
+              "GPX file " + path + ": " + std::to_string(impossible) +
+                  " heart rates, cadences or temperatures that no body or sensor gives were left "
+                  "out.\n");
+}
+
+// A point with an empty name keeps it empty (the import makes a waypoint a point of interest of
+// that name); a waypoint without a name has none.
+TEST(GpxReader, EmptyNamesStayEmpty) {
+    testsupport::TempFolder dir;
+    LogPointBuf_C points(false);
+    ASSERT_EQ(ReadText(dir,
+                       Gpx("<wpt lat=\"46\" lon=\"7\"><name></name></wpt>"
+                           "<wpt lat=\"46\" lon=\"7\"/>" +
+                           Track(Trkpt(kAt, "<name/>" + kTime)) +
+                           "<rte><rtept lat=\"45\" lon=\"6\"><name></name></rtept></rte>"),
+                       points),
+              0);
+    ASSERT_EQ(points.GetCount(), 4);
+    EXPECT_EQ(points.GetAt(0).kind, LogPoint_S::kWayPoint);
+    ASSERT_NE(points.GetAt(0).name, nullptr);
+    EXPECT_EQ(points.GetAt(0).name[0], u'\0');
+    EXPECT_EQ(points.GetAt(1).name, nullptr);
+    for (int i : {2, 3}) {
+        EXPECT_EQ(points.GetAt(i).kind, LogPoint_S::kNamedTrackPoint) << i;
+        ASSERT_NE(points.GetAt(i).name, nullptr) << i;
+        EXPECT_EQ(points.GetAt(i).name[0], u'\0') << i;
+    }
+}
+
+// The processor seconds a read of the file takes (the thread's own: other work on the machine
+// hardly counts), which reads its points.
+double ReadSeconds(const std::string& path, int32_t expectedPoints) {
+    const auto now = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec * 1e-9;
+    };
+    LogPointBuf_C points(false);
+    const double start = now();
+    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), points), 0);
+    const double seconds = now() - start;
+    EXPECT_EQ(points.GetCount(), expectedPoints);
+    EXPECT_EQ(points.GetAt(expectedPoints - 1).heartRate, 141);
+    return seconds;
+}
+
+// Hostile documents cost the reader what their length costs: namespace declarations by the
+// thousand on the root (of other namespaces and of the extension's under prefixes of their
+// own), and a point of many attributes, each no longer than the points beside them, take at
+// most twice the time of the plain file of those points. A name far longer than any text kept
+// is kept up to the limit, the rest left out and said.
+TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
+    constexpr int kPoints = 2000;
+    constexpr int kDeclarations = 4000;
+    constexpr int kAttributes = 20000;
+    const std::string v1 = kGpxTrackPointExtensionV1;
+    std::string body;
+    for (int i = 0; i < kPoints; ++i) {
+        body += Trkpt(kAt, kTime +
+                               "<extensions><gpxtpx:TrackPointExtension><gpxtpx:atemp>21.5"
+                               "</gpxtpx:atemp><gpxtpx:hr>141</gpxtpx:hr><gpxtpx:cad>86"
+                               "</gpxtpx:cad></gpxtpx:TrackPointExtension></extensions>");
+    }
+    const auto file = [&body, &v1](const std::string& declarations, const std::string& point) {
+        std::string text = Gpx(Track(point + body));
+        text.replace(text.find("<gpx ") + 4, 0, " xmlns:gpxtpx=\"" + v1 + "\"" + declarations);
+        return text;
+    };
+    std::string declarations;
+    for (int i = 0; i < kDeclarations; ++i) {
+        declarations += " xmlns:n" + std::to_string(i) + "=\"" +
+                        (i % 2 ? v1 : "urn:n" + std::to_string(i)) + "\"";
+    }
+    std::string attributes;
+    for (int i = 0; i < kAttributes; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    const std::string plain = file("", "");
+    const std::string declared = file(declarations, "");
+    const std::string attributed = file("", Trkpt(kAt + attributes, kTime));
+    ASSERT_LE(declared.size() - plain.size(), plain.size());
+    ASSERT_LE(attributed.size() - plain.size(), plain.size());
+
+    testsupport::TempFolder dir;
+    struct {
+        std::string path;
+        int points;
+        double fastest;
+    } files[] = {{dir.File("plain.gpx"), kPoints, 1e9},
+                 {dir.File("declared.gpx"), kPoints, 1e9},
+                 {dir.File("attributed.gpx"), kPoints + 1, 1e9}};
+    testsupport::WriteBytes(files[0].path, plain);
+    testsupport::WriteBytes(files[1].path, declared);
+    testsupport::WriteBytes(files[2].path, attributed);
+    // The fastest of rounds that read each file in turn.
+    for (int round = 0; round < 4; ++round) {
+        for (auto& f : files) f.fastest = std::min(f.fastest, ReadSeconds(f.path, f.points));
+    }
+    EXPECT_LE(files[1].fastest, 2 * files[0].fastest) << "declarations";
+    EXPECT_LE(files[2].fastest, 2 * files[0].fastest) << "attributes";
+
+    // A name of several times the limit, of characters of one to four bytes.
+    std::string name;
+    while (name.size() < 8 * kGpxKeptTextLength) name += "a\xC3\xA9\xE2\x98\x95\xF0\x9F\x9A\xB2";
+    const std::string path = dir.File("named.gpx");
+    testsupport::WriteBytes(
+        path, Gpx("<wpt lat=\"46\" lon=\"7\"><name>" + name + "</name><desc>kept</desc></wpt>"));
+    LogPointBuf_C points(false);
+    GpxReadNotes notes;
+    const std::vector<std::u16string> trace = ReadTraced(path, points, notes);
+    ASSERT_EQ(points.GetCount(), 1);
+    const std::u16string kept = points.GetAt(0).name.get();
+    // Four characters of five UTF-16 units.
+    ASSERT_EQ(kept.size(), kGpxKeptTextLength / 4 * 5);
+    EXPECT_EQ(kept.substr(kept.size() - 5), u"a\u00e9\u2615\U0001F6B2");
+    EXPECT_EQ(Narrow(points.GetAt(0).desc.get()), "kept");
+    EXPECT_EQ(notes.cutTexts, 1);
+    ASSERT_EQ(trace.size(), 1u);
+    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": 1 texts longer than " +
+                                            std::to_string(kGpxKeptTextLength) +
+                                            " characters were cut there.\n");
 }
 
 }  // namespace

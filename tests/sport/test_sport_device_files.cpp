@@ -14,6 +14,7 @@
 #include "logger/gpx_log_reader.h"
 #include "sport/sport_totals.h"
 #include "store/exchange/gpx_export.h"
+#include "store/exchange/gpx_writer.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "tests/sport/sport_store_fixture.h"
@@ -33,8 +34,9 @@ struct DevicePoint {
 std::string DeviceFile(const std::vector<DevicePoint>& points) {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"device\" "
-        "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:ns3=\"http://www.example.com/"
-        "xmlschemas/TrackPointExtension/v2\"><trk><name>Ride</name><type>cycling</type><trkseg>";
+        "xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:ns3=\"" +
+        std::string(kGpxTrackPointExtensionV2) +
+        "\"><trk><name>Ride</name><type>cycling</type><trkseg>";
     for (size_t i = 0; i < points.size(); ++i) {
         const DevicePoint& p = points[i];
         char point[512];

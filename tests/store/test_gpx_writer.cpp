@@ -32,6 +32,14 @@ const char* const kGpx11Header2 =
     "<metadata>\r\n"
     "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
     "<time>2020-01-02T03:04:05Z</time></metadata>\r\n";
+// The same header of variant 2, which declares the published track point extension too.
+const char* const kGpx11Header2Sensors =
+    "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " OWN_NAMESPACE
+    "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+    "creator=\"TAVIK Fyndel Daze\" version=\"1.1\">\r\n"
+    "<metadata>\r\n"
+    "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
+    "<time>2020-01-02T03:04:05Z</time></metadata>\r\n";
 
 // The point with its temperature, heart rate and cadence.
 wivTrackPoint Sensed(wivTrackPoint point, double temperature, double heartRate, double cadence) {
@@ -64,7 +72,7 @@ TEST(GpxWriter, TrackInVariant2CarriesSpeedAndSensorValuesInOurExtensions) {
     wivGpxWriter_C w(U16(path).c_str(), 2, &kHeaderTime);
     WriteTwoPointTrack(w);
     ASSERT_TRUE(w.Finish());
-    const std::string expected = std::string("\xEF\xBB\xBF") + kDeclaration + kGpx11Header2 +
+    const std::string expected = std::string("\xEF\xBB\xBF") + kDeclaration + kGpx11Header2Sensors +
                                  "<trk>\r\n"
                                  "<name><![CDATA[Morning]]></name>\r\n"
                                  "<trkseg>\r\n"
@@ -76,6 +84,9 @@ TEST(GpxWriter, TrackInVariant2CarriesSpeedAndSensorValuesInOurExtensions) {
                                  "<gts:temp>21.50</gts:temp>\r\n"
                                  "<gts:bpm>120</gts:bpm>\r\n"
                                  "<gts:rpm>80.00</gts:rpm>\r\n"
+                                 "<gpxtpx:TrackPointExtension><gpxtpx:atemp>21.50</gpxtpx:atemp>"
+                                 "<gpxtpx:hr>120</gpxtpx:hr><gpxtpx:cad>80</gpxtpx:cad>"
+                                 "</gpxtpx:TrackPointExtension>\r\n"
                                  "</extensions>\r\n"
                                  "</trkpt>\r\n"
                                  // No logger record, no sensor: no reading of either.
@@ -88,6 +99,36 @@ TEST(GpxWriter, TrackInVariant2CarriesSpeedAndSensorValuesInOurExtensions) {
                                  "</gpx>";
     EXPECT_EQ(testsupport::ReadBytes(path), expected);
     writertest::ExpectValidGpx11(path);
+}
+
+// The published track point extension takes whole numbers of its ranges (heart rate 1 to 255,
+// cadence 0 to 254 a minute): a reading outside them is written in our own extension only.
+TEST(GpxWriter, TheTrackPointExtensionTakesWholeNumbersOfItsRanges) {
+    const struct {
+        double heartRate, cadence;
+        const char* published;  // the extension's values, empty for no element
+    } cases[] = {
+        {141.4, 85.5, "<gpxtpx:hr>141</gpxtpx:hr><gpxtpx:cad>86</gpxtpx:cad>"},
+        {0.4, 0.4, "<gpxtpx:cad>0</gpxtpx:cad>"},
+        {255.4, 254.4, "<gpxtpx:hr>255</gpxtpx:hr><gpxtpx:cad>254</gpxtpx:cad>"},
+        {255.5, 254.5, ""},
+    };
+    testsupport::TempFolder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.published);
+        const std::string path = dir.File("r.gpx");
+        wivGpxWriter_C w(U16(path).c_str(), 2, &kHeaderTime);
+        wivTrackPoint point = Sensed(wivTrackPoint_At(1, 2, 3, 0, 0, 0), 0, c.heartRate, c.cadence);
+        point.hasTemperature = false;
+        w.WriteTrackPoint(point, nullptr, nullptr);
+        const std::string text = Finished(w, path);
+        const std::string published =
+            *c.published ? std::string("<gpxtpx:TrackPointExtension>") + c.published +
+                               "</gpxtpx:TrackPointExtension>\r\n</extensions>"
+                         : "</gts:rpm>\r\n</extensions>";
+        EXPECT_NE(text.find(published), std::string::npos) << text;
+        EXPECT_NE(text.find("<gts:bpm>"), std::string::npos);
+    }
 }
 
 TEST(GpxWriter, HeaderAndTextFormOfEachVariant) {
