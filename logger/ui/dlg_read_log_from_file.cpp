@@ -76,7 +76,7 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
     m_grid->ClearRows();
     for (size_t i = 0; i < m_paths.size(); ++i) {
         m_grid->AddRow(QString::fromStdU16String(m_paths[i]),
-                       DistanceText(GetGpxTripDistance(m_paths[i])),
+                       DistanceText(LogFileDistanceKm(m_paths[i])),
                        m_mode == kClear || i < kTickedRows);
     }
     ShowTicks();
@@ -106,7 +106,7 @@ void CDlgReadLogFromFile::FitWidth() {
 void CDlgReadLogFromFile::OnDir() {
     const QString folder = Prompts().ChooseFolder(this, m_style.selectFolder);
     if (folder.isEmpty()) return;
-    SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
+    SetFiles(folder, FindLogFiles(folder.toStdU16String()));
 }
 
 void CDlgReadLogFromFile::OnOk() {
