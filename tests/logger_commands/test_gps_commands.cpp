@@ -262,37 +262,6 @@ TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
     EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
 }
 
-// A sport device's FIT course: its records of a cycling session, one without a position, and a
-// course point. With broken, a message of a local type no definition gave follows the course
-// point and the file's CRC does not match: a file that cannot be read.
-std::string FitCourse(bool broken) {
-    using fittest::Field;
-    using fittest::FitTime;
-    using fittest::Semicircles;
-    constexpr int64_t kStart = 1278231330;  // 2010-07-04T08:15:30Z
-    fittest::FitBuilder b;
-    b.Define(0, 0, {{0, 1, fittest::kEnum}, {4, 4, fittest::kUint32}})
-        .Data(0, {6, FitTime(kStart)});
-    b.Define(1, 31, {{5, 16, fittest::kString}}).Data(1, {"Ridge loop"});
-    b.Define(2, 20,
-             {{253, 4, fittest::kUint32}, {0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
-    for (int i = 0; i < 3; ++i)
-        b.Data(2, {FitTime(kStart + i), Semicircles(47 + i * 0.001), Semicircles(8)});
-    b.Data(2, {FitTime(kStart + 3), 0x7FFFFFFF, 0x7FFFFFFF});
-    b.Define(3, 32,
-             {{1, 4, fittest::kUint32},
-              {2, 4, fittest::kSint32},
-              {3, 4, fittest::kSint32},
-              {6, 16, fittest::kString}});
-    b.Data(3, {FitTime(kStart + 1), Semicircles(47.001), Semicircles(8), "Summit"});
-    if (broken) b.Raw("\x05");
-    b.Define(4, 18, {{253, 4, fittest::kUint32}, {5, 1, fittest::kEnum}})
-        .Data(4, {FitTime(kStart + 3), 2});
-    std::string bytes = b.File();
-    if (broken) bytes.back() = static_cast<char>(bytes.back() ^ 0x55);
-    return bytes;
-}
-
 // A ticked FIT file (known by its extension, whatever its case) goes the way of a GPX file: a
 // track named by the file, of the session's sport, its course point a placemark, and the
 // reader's note on the record without a position before the success. A FIT file that cannot be
@@ -300,7 +269,7 @@ std::string FitCourse(bool broken) {
 TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     SportLogFake sportLog;
     SetSportLogLink(&sportLog);
-    const std::u16string fit = storetest::U16(WriteFile("Ridge.FIT", FitCourse(false)));
+    const std::u16string fit = storetest::U16(WriteFile("Ridge.FIT", fittest::SmallCourse(false)));
     ui.files = {fit};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
     ASSERT_EQ(ui.messages.size(), 2u);
@@ -320,7 +289,7 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
 
     const std::string before = storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump");
     ui.messages.clear();
-    const std::u16string broken = storetest::U16(WriteFile("Broken.dat", FitCourse(true)));
+    const std::u16string broken = storetest::U16(WriteFile("Broken.dat", fittest::SmallCourse(true)));
     ui.files = {broken};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
     ASSERT_GE(ui.messages.size(), 2u);
