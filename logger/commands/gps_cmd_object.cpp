@@ -253,10 +253,9 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
         wivObjList pois;
         int activity = 0;
         LogFileNotes notes;
-        const bool read =
-            target.lineType && poiType &&
-            session.ImportFile(files[i].c_str(), target, made, pois, activity, false, &notes) ==
-                kLoggerDone;
+        const bool read = target.lineType && poiType &&
+                          session.ImportFile(files[i].c_str(), target, made, pois, activity, false,
+                                             &notes) == kLoggerDone;
         said.insert(said.end(), notes.messages.begin(), notes.messages.end());
         if (!read) {
             unread.push_back(files[i]);
@@ -286,7 +285,8 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
                       cutShort),
              kXmbOk | kXmbIconExclamation);
     }
-    if (!said.empty()) Show(FileList(u"Notes on the files read:", said), kXmbOk | kXmbIconExclamation);
+    if (!said.empty())
+        Show(FileList(u"Notes on the files read:", said), kXmbOk | kXmbIconExclamation);
     return unread.size() < n;
 }
 

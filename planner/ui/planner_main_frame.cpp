@@ -343,8 +343,7 @@ void CPlannerMainFrame::Import(bool kml) {
     // What the reader of a FIT file said of it, whether it was read or not.
     if (!notes.messages.empty()) {
         QStringList lines;
-        for (const std::u16string& line : notes.messages)
-            lines << QString::fromStdU16String(line);
+        for (const std::u16string& line : notes.messages) lines << QString::fromStdU16String(line);
         Prompts().Message(this, lines.join('\n'), kXmbOk | kXmbIconExclamation);
     }
     if (!imported) return;

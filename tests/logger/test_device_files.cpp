@@ -1,7 +1,7 @@
 // The real files of sport devices imported as Read Device Log imports them (LoggerSession::
 // ImportFile into a project), judged against gpsbabel's reading of the same files: every track
-// point's time, position, height, heart rate and cadence as the project keeps them, and the
-// placemarks made of the files' waypoints and course points.
+// point's time, position, height, heart rate, cadence and temperature as the project keeps them,
+// and the placemarks made of the files' waypoints and course points.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,7 +63,7 @@ struct Imported {
     LoggerResult result = kLoggerNoData;
     LogFileNotes notes;
     std::vector<TrackSample> points;
-    std::vector<double> heartRates, cadences;
+    std::vector<double> heartRates, cadences, temperatures;
     int placemarks = 0;
 };
 
@@ -86,6 +86,7 @@ Imported Import(const std::string& file, const std::string& project) {
             out.points.push_back(sample);
             out.heartRates.push_back(wivWayPoint_GetSensor(sample.waypoint, kSensorBPM));
             out.cadences.push_back(wivWayPoint_GetSensor(sample.waypoint, kSensorRPM));
+            out.temperatures.push_back(wivWayPoint_GetSensor(sample.waypoint, kSensorTemperature));
         }
     }
     out.placemarks = pois.GetCount();
@@ -142,8 +143,15 @@ TEST(DeviceFiles, EveryFileAgreesWithGpsbabel) {
             EXPECT_NEAR(a.pos.lat, b.lat, 1e-7);
             EXPECT_NEAR(a.pos.lon, b.lon, 1e-7);
             EXPECT_NEAR(a.pos.alt, b.elevation, 0.1);
-            if (b.heartRate > 0) EXPECT_EQ(ours.heartRates[i], b.heartRate);
-            if (b.cadence > 0) EXPECT_EQ(static_cast<float>(ours.cadences[i]), b.cadence);
+            if (b.heartRate > 0) {
+                EXPECT_EQ(ours.heartRates[i], b.heartRate);
+            }
+            if (b.cadence > 0) {
+                EXPECT_EQ(static_cast<float>(ours.cadences[i]), b.cadence);
+            }
+            if (b.temperature != 0) {
+                EXPECT_EQ(static_cast<float>(ours.temperatures[i]), b.temperature);
+            }
         }
     }
     EXPECT_GT(files, 0);

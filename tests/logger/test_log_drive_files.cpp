@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "logger/log_drive_files.h"
-#include "tests/logger/fit_builder.h"
 #include "platform/utf16.h"
+#include "tests/logger/fit_builder.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -55,8 +55,8 @@ std::string FitActivity(int64_t start, uint32_t metres, bool session) {
               {1, 4, fittest::kSint32},
               {5, 4, fittest::kUint32}});
     for (uint32_t i = 0; i < 3; ++i)
-        b.Data(1, {FitTime(start + i), fittest::Semicircles(47 + i * 0.01),
-                   fittest::Semicircles(8), session ? 0u : metres * 100 * i / 2});
+        b.Data(1, {FitTime(start + i), fittest::Semicircles(47 + i * 0.01), fittest::Semicircles(8),
+                   session ? 0u : metres * 100 * i / 2});
     if (session) {
         b.Define(2, 18, {{253, 4, fittest::kUint32}, {9, 4, fittest::kUint32}})
             .Data(2, {FitTime(start + 2), metres * 100});
@@ -85,16 +85,15 @@ TEST(LogDriveFiles, ASportDevicesActivitiesAndCoursesAreListedByTheirDates) {
     testsupport::WriteBytes(log, "x");
     const LogDriveFiles found = FindLogDriveFiles({dir.File("watch")});
     EXPECT_EQ(found.folder, platform::FromUtf8(dir.File("watch/track")));
-    EXPECT_EQ(found.paths,
-              (std::vector<std::u16string>{platform::FromUtf8(log), platform::FromUtf8(newest),
-                                           platform::FromUtf8(course),
-                                           platform::FromUtf8(oldest)}));
+    EXPECT_EQ(found.paths, (std::vector<std::u16string>{
+                               platform::FromUtf8(log), platform::FromUtf8(newest),
+                               platform::FromUtf8(course), platform::FromUtf8(oldest)}));
     EXPECT_NEAR(LogFileDistanceKm(platform::FromUtf8(newest)), 12.345, 1e-9);
     EXPECT_NEAR(LogFileDistanceKm(platform::FromUtf8(course)), 8.0, 1e-9);
     EXPECT_EQ(LogFileDistanceKm(platform::FromUtf8(log)), 0);
-    EXPECT_EQ(FindLogFiles(platform::FromUtf8(dir.File("watch/Garmin/activities"))),
-              (std::vector<std::u16string>{platform::FromUtf8(newest),
-                                           platform::FromUtf8(oldest)}));
+    EXPECT_EQ(
+        FindLogFiles(platform::FromUtf8(dir.File("watch/Garmin/activities"))),
+        (std::vector<std::u16string>{platform::FromUtf8(newest), platform::FromUtf8(oldest)}));
 }
 
 }  // namespace

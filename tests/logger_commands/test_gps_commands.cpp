@@ -289,7 +289,8 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
 
     const std::string before = storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump");
     ui.messages.clear();
-    const std::u16string broken = storetest::U16(WriteFile("Broken.dat", fittest::SmallCourse(true)));
+    const std::u16string broken =
+        storetest::U16(WriteFile("Broken.dat", fittest::SmallCourse(true)));
     ui.files = {broken};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
     ASSERT_GE(ui.messages.size(), 2u);
