@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "logger/gpx_log_reader.h"
+#include "logger/log_file_reader.h"
 #include "platform/utf16.h"
 #include "store/values/geo_pos.h"
 
@@ -99,5 +100,5 @@ double GetGpxLogDistance(const std::u16string& gpxPath) {
     const double given = GetGpxTripDistance(gpxPath);
     if (given > 0) return given;
     TrackLengthSink sink;
-    return GpxReader_ReadInto(gpxPath.c_str(), sink) == kLoggerDone ? sink.km : 0;
+    return LogFile_ReadInto(gpxPath.c_str(), sink) == kLoggerDone ? sink.km : 0;
 }

@@ -18,7 +18,7 @@ double GetGpxCalories(const std::u16string& gpxPath);
 // "<tripdist>" line (metres) near the start of the GPX text; 0 when neither gives one.
 double GetGpxTripDistance(const std::u16string& gpxPath);
 
-// The distance the read-log dialogs list for a GPX file, in km: GetGpxTripDistance when above 0,
+// The distance the read-log dialogs list for a GPX (or TCX) file, in km: GetGpxTripDistance when above 0,
 // else the length of the file's tracks and routes (the steps between their points, each track
 // on its own); 0 for a file that cannot be read.
 double GetGpxLogDistance(const std::u16string& gpxPath);

@@ -1,6 +1,7 @@
 #include "logger/gpx_import.h"
 
 #include "logger/gpx_log_reader.h"
+#include "logger/log_file_reader.h"
 #include "logger/log_point.h"
 #include "logger/log_point_conversion.h"
 #include "logger/log_record.h"
@@ -41,17 +42,19 @@ class ImportSink : public GpxPointSink {
 
 }  // namespace
 
-LoggerResult GpxImport_Read(const char16_t* path, const LogPointsOptions& options,
-                            wivObjList& lines, wivObjList& pois, int& activity,
-                            GpxReadNotes* notes) {
+LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& options,
+                                wivObjList& lines, wivObjList& pois, int& activity,
+                                LogFileNotes* notes) {
     ImportSink sink(options, pois);
-    const LoggerResult read = GpxReader_ReadInto(path, sink, notes);
+    LogFileNotes own;
+    LogFileNotes& fileNotes = notes ? *notes : own;
+    const LoggerResult read = LogFile_ReadInto(path, sink, &fileNotes);
     LogPointConversion& conversion = sink.Conversion();
     // The conversion's own stop (a track the store refused) is its result, not the file's.
     if (read != kLoggerDone && conversion.Result() == kLogImportDone) {
         conversion.Undo();
         return read;
     }
-    activity = sink.Activity();
+    activity = fileNotes.activity > 0 ? fileNotes.activity : sink.Activity();
     return conversion.Finish(lines);
 }

@@ -27,6 +27,7 @@ namespace {
 
 using xmltext::IsXmlSpace;
 using xmltext::kMetresPerSecondToKmh;
+using xmltext::ReadNumber;
 using xmltext::ReadCoordinate;
 using xmltext::ReadFloat;
 

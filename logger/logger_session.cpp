@@ -8,6 +8,7 @@
 #include "logger/gpx_import.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_bin_reader.h"
+#include "logger/log_file_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_family.h"
 #include "logger/logger_link.h"
@@ -194,17 +195,17 @@ LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, do
     });
 }
 
-LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
-                                      wivObjList& lines, wivObjList& pois, int& activity,
-                                      bool dropStationary, GpxReadNotes* notes) {
+LoggerResult LoggerSession::ImportFile(const char16_t* path, const LogImportTarget& target,
+                                       wivObjList& lines, wivObjList& pois, int& activity,
+                                       bool dropStationary, LogFileNotes* notes) {
     LogPointsOptions options;
     options.target = target;
     options.dropStationary = dropStationary;
     options.keepUntimed = true;
-    if (!dropStationary) return GpxImport_Read(path, options, lines, pois, activity, notes);
+    if (!dropStationary) return LogFileImport_Read(path, options, lines, pois, activity, notes);
     // A stationary point is known by both its neighbours: the file is read whole first.
     LogPointBuf_C points(false);
-    if (const LoggerResult result = GpxReader_Read(path, points, notes)) return result;
+    if (const LoggerResult result = LogFile_Read(path, points, notes)) return result;
     activity = 1;
     for (int i = 0; i < points.GetCount(); ++i) {
         if (points.GetAt(i).kind != LogPoint_S::kWayPoint) {
@@ -213,6 +214,16 @@ LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarge
         }
     }
     return LoggerPointsToProject(options, std::move(points), lines, pois);
+}
+
+LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
+                                      wivObjList& lines, wivObjList& pois, int& activity,
+                                      bool dropStationary, GpxReadNotes* notes) {
+    LogFileNotes read;
+    const LoggerResult result =
+        ImportFile(path, target, lines, pois, activity, dropStationary, &read);
+    if (notes) *notes = read.gpx;
+    return result;
 }
 
 LoggerResult LoggerSession::ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType) {

@@ -30,6 +30,7 @@
 
 #include "logger/device_name.h"
 #include "logger/gpx_log_reader.h"
+#include "logger/log_file_reader.h"
 #include "logger/logger_clock.h"
 #include "logger/logger_progress.h"
 #include "logger/logger_result.h"
@@ -144,10 +145,16 @@ class LoggerSession {
     LoggerResult BuildCourseFile(int courseCount, LogPointBuf_C& points, FILE* file) const;
     // No model family is reset through the session.
     LoggerResult ResetDevice() const { return kLoggerNotOffered; }
-    // Reads the GPX file (its read error is the result) and converts it into lines and points
-    // of interest of the target (LoggerPointsToProject); activity receives that of the first
-    // point that is not a waypoint (1 when there is none). notes, when given, hears what the
-    // read met (a file that ends early).
+    // Reads the log file, GPX or FIT, with the reader of its kind (its read error is the
+    // result; LogFile_ReadInto) and converts it into lines and points of interest of the target
+    // (LoggerPointsToProject); activity receives that of the file as a whole where its reader
+    // knows one, else that of the first point that is not a waypoint (1 when there is none).
+    // notes, when given, hears what the read met (a file that ends early, the reader's
+    // messages).
+    LoggerResult ImportFile(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
+                            wivObjList& pois, int& activity, bool dropStationary,
+                            LogFileNotes* notes = nullptr);
+    // ImportFile with the notes of a GPX file.
     LoggerResult ImportGpx(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
                            wivObjList& pois, int& activity, bool dropStationary,
                            GpxReadNotes* notes = nullptr);

@@ -10,6 +10,7 @@
 
 #include "base/file_wrappers.h"
 #include "logger/gpx_log_reader.h"
+#include "logger/log_file_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_session.h"
 #include "logger/points_to_project.h"
@@ -528,7 +529,7 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
     LoggerSession session;
     session.Init(1, 0, nullptr, nullptr);
     int activity = 1;
-    return session.ImportGpx(path.c_str(), PlannerTarget(), lines, pois, activity, false);
+    return session.ImportFile(path.c_str(), PlannerTarget(), lines, pois, activity, false);
 }
 
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
@@ -537,9 +538,11 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
     if (notes) *notes = {};
     if (!plan || !PlannerReady()) return false;
     LogPointBuf_C points(false);
-    GpxReadNotes read;
-    // A file that could not be read, or is no GPX file, adds nothing.
-    if (GpxReader_Read(path.c_str(), points, &read) != kLoggerDone) return false;
+    LogFileNotes read;
+    // A file that could not be read, or is no GPX or FIT file, adds nothing.
+    const bool fileRead = LogFile_Read(path.c_str(), points, &read) == kLoggerDone;
+    if (notes) notes->messages = read.messages;
+    if (!fileRead) return false;
     if (job) job->ReportPosition(kReadDone);
     if (job && job->IsCancelled()) return false;
     // The planner's values of each track ride on its first point.
@@ -574,8 +577,8 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
         if (made[i] && values != valuesAt.end()) ApplyRouteValues(*made[i], values->second);
     }
     if (notes) {
-        notes->endedEarlyAtLine = read.endedEarlyAtLine;
-        notes->skippedCoordinates = read.skippedPoints;
+        notes->endedEarlyAtLine = read.gpx.endedEarlyAtLine;
+        notes->skippedCoordinates = read.gpx.skippedPoints;
     }
     if (job) job->ReportPosition(100);
     return true;

@@ -52,18 +52,23 @@ struct PlanImportNotes {
     int endedEarlyAtLine = 0;
     // Coordinates that gave no position and were left out.
     int64_t skippedCoordinates = 0;
+    // What the reader of a FIT file said of it, a line each naming the file (LogFileNotes), also
+    // when the file was not read.
+    std::vector<std::u16string> messages;
 };
 
-// Reads the GPX file into new objects of the active project, of the planner's types (lines of
-// routes, placemark points of interest with the planner's fields) but in no plan yet: the
-// lines, and the points of interest of its waypoints, are appended. The GPX reader's result
-// (0 read); kLoggerNotOffered without an open project or route type.
+// Reads the GPX or FIT file (LoggerSession::ImportFile) into new objects of the active project,
+// of the planner's types (lines of routes, placemark points of interest with the planner's
+// fields) but in no plan yet: the lines, and the points of interest of its waypoints, are
+// appended. The reader's result (0 read); kLoggerNotOffered without an open project or route
+// type.
 int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjList& pois);
-// Reads the GPX file into the plan: each track or route a new route, its named points the
-// placemarks on it (without a route should the route not be made), the waypoints placemarks
-// without a route; a route the planner wrote gets its colour, width and start time back. A file
-// that ends early gives what it completed. False without an open project or route type, and
-// when the file cannot be read or is no GPX file (nothing is added then).
+// Reads the GPX file, or a FIT file (a course: its track with its course points; known by its
+// content or name, LogFile_Read), into the plan: each track or route a new route, its named
+// points the placemarks on it (without a route should the route not be made), the waypoints
+// placemarks without a route; a route the planner wrote gets its colour, width and start time
+// back. A file that ends early gives what it completed. False without an open project or route
+// type, and when the file cannot be read or is no GPX or FIT file (nothing is added then).
 // job, when given, hears the progress and may stop the import until the plan is changed (false,
 // and nothing added); notes, when given, hears what the file met.
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,

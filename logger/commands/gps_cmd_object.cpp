@@ -19,6 +19,7 @@
 #include "logger/commands/gps_settings_entries.h"
 #include "logger/gpx_calories.h"
 #include "logger/line_sports.h"
+#include "logger/log_file_reader.h"
 #include "logger/log_point.h"
 #include "logger/log_record.h"
 #include "logger/logger_device_info.h"
@@ -219,15 +220,17 @@ LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDev
                                     family);
 }
 
-// The GPX files the user ticked, each file's tracks named by its title. A file that cannot be
-// read is skipped and named afterwards, and so is a file that ends early (what it completed is
-// read), with the line where it ends; nothing read at all is a failure.
+// The log files the user ticked (GPX or FIT), each file's tracks named by its title. A file that
+// cannot be read is skipped and named afterwards, and so is a GPX file that ends early (what it
+// completed is read), with the line where it ends; what the readers of other kinds said of
+// their files follows, a line each; nothing read at all is a failure.
 bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
                LineSports& sports) {
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
     std::vector<std::u16string> unread;
     std::vector<std::u16string> cutShort;
+    std::vector<std::u16string> said;
     const size_t n = files.size();
     for (size_t i = 0; i < n; ++i) {
         if (!GpsProgressCallback(static_cast<int>(i * 100 / n), &progress, kProgressCreatingLine,
@@ -249,20 +252,23 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
         wivObjList made;
         wivObjList pois;
         int activity = 0;
-        GpxReadNotes notes;
-        if (!target.lineType || !poiType ||
-            session.ImportGpx(files[i].c_str(), target, made, pois, activity, false, &notes) !=
-                kLoggerDone) {
+        LogFileNotes notes;
+        const bool read = target.lineType && poiType &&
+                          session.ImportFile(files[i].c_str(), target, made, pois, activity, false,
+                                             &notes) == kLoggerDone;
+        said.insert(said.end(), notes.messages.begin(), notes.messages.end());
+        if (!read) {
             unread.push_back(files[i]);
             continue;
         }
-        if (notes.endedEarlyAtLine > 0) {
-            const std::string line = std::to_string(notes.endedEarlyAtLine);
+        if (notes.gpx.endedEarlyAtLine > 0) {
+            const std::string line = std::to_string(notes.gpx.endedEarlyAtLine);
             cutShort.push_back(files[i] + u" (line " + std::u16string(line.begin(), line.end()) +
                                u")");
         }
         const std::u16string title = FileTitle(files[i]);
-        const double calories = GetGpxCalories(files[i]);
+        // Only a GPX log has calories of its own (its side file or its text).
+        const double calories = notes.kind == LogFileKind::kGpx ? GetGpxCalories(files[i]) : 0;
         while (wivObject_C* line = made.RemoveHead()) {
             wivLine_SetName(static_cast<wivLine_C*>(line), title.c_str());
             sports.types[static_cast<wivLine_C*>(line)] = GpxSportType(activity);
@@ -279,6 +285,8 @@ bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files,
                       cutShort),
              kXmbOk | kXmbIconExclamation);
     }
+    if (!said.empty())
+        Show(FileList(u"Notes on the files read:", said), kXmbOk | kXmbIconExclamation);
     return unread.size() < n;
 }
 

@@ -79,7 +79,7 @@ void CDlgReadLogFromFile::SetFiles(const QString& folder,
     m_grid->ClearRows();
     for (size_t i = 0; i < m_paths.size(); ++i) {
         m_grid->AddRow(QString::fromStdU16String(m_paths[i]),
-                       DistanceText(GetGpxLogDistance(m_paths[i])),
+                       DistanceText(LogFileDistanceKm(m_paths[i])),
                        m_mode == kClear || i < kTickedRows);
     }
     ShowTicks();
@@ -109,7 +109,7 @@ void CDlgReadLogFromFile::FitWidth() {
 void CDlgReadLogFromFile::OnDir() {
     const QString folder = Prompts().ChooseFolder(this, m_style.selectFolder);
     if (folder.isEmpty()) return;
-    SetFiles(folder, FindGpxFiles(folder.toStdU16String()));
+    SetFiles(folder, FindLogFiles(folder.toStdU16String()));
     SetNote(m_reason);
 }
 

@@ -1,5 +1,6 @@
-// The GPX logs found in the "track" folders of the removable drives, newest first, to tick for
-// reading or, in clear mode, for deleting. "Dir" lists the logs of another folder instead.
+// The logs (GPX and FIT files) found in the log folders of the removable drives, newest first,
+// to tick for reading or, in clear mode, for deleting. "Dir" lists the logs of another folder
+// instead.
 #pragma once
 
 #include <QDialog>

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStringList>
 #include <QThread>
 #include <algorithm>
 
@@ -321,7 +322,9 @@ void CPlannerMainFrame::OnImportKml() {
 
 void CPlannerMainFrame::Import(bool kml) {
     const QString path = Prompts().OpenFile(
-        this, kml ? "KML File|*.KML|All files|*.*||" : "GPX File|*.GPX|All files|*.*||", nullptr);
+        this,
+        kml ? "KML File|*.KML|All files|*.*||" : "GPX File|*.GPX|FIT File|*.FIT|All files|*.*||",
+        nullptr);
     if (path.isEmpty()) return;
     std::vector<CPlanRoute*> routes;
     bool imported = false;
@@ -336,10 +339,14 @@ void CPlannerMainFrame::Import(bool kml) {
     });
     // A stopped import added nothing: the plan is as it was.
     if (cancelled) return;
-    if (!imported) {
-        Message(this, kml ? kStrFailedLoadKml : kStrFailedLoadGpx, kXmbOk);
-        return;
+    if (!imported) Message(this, kml ? kStrFailedLoadKml : kStrFailedLoadGpx, kXmbOk);
+    // What the reader of a FIT file said of it, whether it was read or not.
+    if (!notes.messages.empty()) {
+        QStringList lines;
+        for (const std::u16string& line : notes.messages) lines << QString::fromStdU16String(line);
+        Prompts().Message(this, lines.join('\n'), kXmbOk | kXmbIconExclamation);
     }
+    if (!imported) return;
     if (notes.endedEarlyAtLine > 0) {
         Prompts().Message(
             this, LocalizedFormat(kStrFileEndsEarly, QString::number(notes.endedEarlyAtLine)),

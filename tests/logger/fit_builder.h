@@ -138,4 +138,27 @@ class FitBuilder {
     Def m_defs[16];
 };
 
+// A sport device's course "Ridge loop" from 2010-07-04T08:15:30Z: three records 420, 430 and
+// 440 m high, a fourth without a position, the course point "Summit" and a cycling session.
+// With broken, a message of a local type that no definition gave follows the course point and
+// the file's CRC does not match: a file that cannot be read.
+inline std::string SmallCourse(bool broken) {
+    constexpr int64_t kStart = 1278231330;
+    FitBuilder b;
+    b.Define(0, 0, {{0, 1, kEnum}, {4, 4, kUint32}}).Data(0, {6, FitTime(kStart)});
+    b.Define(1, 31, {{5, 16, kString}}).Data(1, {"Ridge loop"});
+    b.Define(2, 20, {{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}, {2, 2, kUint16}});
+    for (int i = 0; i < 3; ++i)
+        b.Data(2, {FitTime(kStart + i), Semicircles(47 + i * 0.001), Semicircles(8),
+                   (920 + 10 * i) * 5});
+    b.Data(2, {FitTime(kStart + 3), 0x7FFFFFFF, 0x7FFFFFFF});
+    b.Define(3, 32, {{1, 4, kUint32}, {2, 4, kSint32}, {3, 4, kSint32}, {6, 16, kString}});
+    b.Data(3, {FitTime(kStart + 1), Semicircles(47.001), Semicircles(8), "Summit"});
+    if (broken) b.Raw("\x05");
+    b.Define(4, 18, {{253, 4, kUint32}, {5, 1, kEnum}}).Data(4, {FitTime(kStart + 3), 2});
+    std::string bytes = b.File();
+    if (broken) bytes.back() = static_cast<char>(bytes.back() ^ 0x55);
+    return bytes;
+}
+
 }  // namespace fittest

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "store/values/geo_pos.h"
+#include "tests/logger/device_files_dir.h"
 #include "tests/logger/fit_builder.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/support/run_tool.h"
@@ -412,12 +412,6 @@ TEST(FitReader, SinkThatStops) {
 
 // --- Real files of devices against gpsbabel ----------------------------------------------------
 
-std::string DeviceFilesDir() {
-    if (const char* dir = std::getenv("DEVICE_FILES_DIR")) return dir;
-    const char* source = std::getenv("GTS_SOURCE_DIR");
-    return std::string(source ? source : ".") + "/../shared/devices";
-}
-
 // Where our reading differs from gpsbabel's on purpose, by file. On every file: gpsbabel writes
 // the end of each lap as a waypoint "LAPnnn"; laps are no placemarks here but notes
 // (FitReadNotes::laps), and are compared with those waypoints.
@@ -441,7 +435,7 @@ bool Near(float a, float b, float tolerance) {
 }
 
 TEST(FitDeviceFiles, EveryFileAgreesWithGpsbabel) {
-    const std::string dir = DeviceFilesDir();
+    const std::string dir = devicefiles::DeviceFilesDir();
     ASSERT_TRUE(std::filesystem::is_directory(dir))
         << "no folder of device files at " << dir << " (set DEVICE_FILES_DIR)";
     testsupport::TempFolder out;

@@ -427,7 +427,7 @@ class Session {
         wivObjList lines, pois;
         int activity = 0;
         const LoggerResult result =
-            GpxImport_Read(gpxtest::U16(m_gpx).c_str(), options, lines, pois, activity);
+            LogFileImport_Read(gpxtest::U16(m_gpx).c_str(), options, lines, pois, activity);
         if (step.op == 'F') {
             if (result != kLoggerFileFailed) return "a broken file gave " + std::to_string(result);
             if (lines.GetCount() != 0 || pois.GetCount() != 0) return "a broken file left objects";

@@ -25,6 +25,7 @@
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/fakes/sport_log_fake.h"
 #include "tests/logger/dump_writer.h"
+#include "tests/logger/fit_builder.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/logger/session_test_util.h"
@@ -259,6 +260,45 @@ TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
     ASSERT_EQ(lines.GetCount(), 1);
     auto* pos = lines.GetHeadPosition();
     EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
+}
+
+// A ticked FIT file (known by its extension, whatever its case) goes the way of a GPX file: a
+// track named by the file, of the session's sport, its course point a placemark, and the
+// reader's note on the record without a position before the success. A FIT file that cannot be
+// read (known by its content) leaves the project as it was, and the user hears why.
+TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    const std::u16string fit = storetest::U16(WriteFile("Ridge.FIT", fittest::SmallCourse(false)));
+    ui.files = {fit};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], u"Notes on the files read:\nFIT file " + fit +
+                                  u" has 1 records without a position, which are no points.");
+    EXPECT_EQ(ui.messages[1], kDone);
+    EXPECT_EQ(TrackNames(), "Ridge\n");
+    const std::string placemarks = "SELECT fName FROM POI WHERE fZero = 0 ORDER BY fID;";
+    EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), placemarks), "Summit\n");
+    wivObjList lines;
+    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
+    ASSERT_EQ(lines.GetCount(), 1);
+    auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
+    EXPECT_EQ(wivLine_CountWayPoints(line), 3);
+    EXPECT_EQ(sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)), 0);  // cycling
+    SetSportLogLink(nullptr);
+
+    const std::string before = storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump");
+    ui.messages.clear();
+    const std::u16string broken =
+        storetest::U16(WriteFile("Broken.dat", fittest::SmallCourse(true)));
+    ui.files = {broken};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
+    ASSERT_GE(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], u"These files could not be read:\n" + broken);
+    EXPECT_NE(ui.messages[1].find(u"FIT file " + broken + u" was not read: its CRC does not match"),
+              std::u16string::npos);
+    EXPECT_EQ(TrackNames(), "Ridge\n");
+    EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
 }
 
 // What a sport logger keeps of its wearer becomes the profile of the sport log's active user;

@@ -20,6 +20,7 @@
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "tests/logger/fit_builder.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
 #include "tests/support/ordinary_permissions.h"
@@ -377,6 +378,34 @@ TEST_F(PlanExchangeTest, GpsbabelGpxBecomesARouteWithItsPlacemarks) {
          wp = wivWayPoint_GetNext(wp, -1))
         heights.push_back(wivWayPoint_GetGeoPos(wp).alt);
     EXPECT_EQ(heights, (std::vector<double>{400, 410, 420}));
+}
+
+// A FIT course (known by its content, whatever its name) becomes a route of its name through its
+// points with their heights, its course point a placemark; a FIT file that cannot be read adds
+// nothing, and the import says why.
+TEST_F(PlanExchangeTest, FitCourseBecomesARouteWithItsPlacemark) {
+    WriteText(tmp.File("course.dat"), fittest::SmallCourse(false));
+    CPlanProject* plan = NewPlan("Course");
+    std::vector<CPlanRoute*> routes;
+    PlanImportNotes notes;
+    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(tmp.File("course.dat")), routes, nullptr, &notes));
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(N(routes[0]->GetName()), "Ridge loop");
+    std::vector<double> heights;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(routes[0]->GetActiveLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1))
+        heights.push_back(wivWayPoint_GetGeoPos(wp).alt);
+    EXPECT_EQ(heights, (std::vector<double>{420, 430, 440}));
+    ASSERT_EQ(plan->GetPlacemarks().size(), 1u);
+    EXPECT_EQ(N(plan->GetPlacemarks()[0]->GetName()), "Summit");
+    EXPECT_EQ(notes.messages.size(), 1u);  // the record without a position
+
+    WriteText(tmp.File("broken.fit"), fittest::SmallCourse(true));
+    EXPECT_FALSE(PlanModel_ImportGpx(plan, U(tmp.File("broken.fit")), routes, nullptr, &notes));
+    EXPECT_EQ(plan->GetRoutes().size(), 1u);
+    EXPECT_EQ(plan->GetPlacemarks().size(), 1u);
+    ASSERT_FALSE(notes.messages.empty());
+    EXPECT_NE(N(notes.messages.back()).find("broken.fit was not read"), std::string::npos);
 }
 
 // A logger's track with points it recorded twice (two points at one place and time), named

@@ -158,7 +158,7 @@ TEST_F(PlannerFrameTest, ImportSelectsTheLastNewRouteAndSaveClearsTheStar) {
     prompts.openPaths.push_back({QString::fromStdString(gpx), 0});
     Run(kCmdImportGpx);
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(prompts.lastFilter, "GPX File|*.GPX|All files|*.*||");
+    EXPECT_EQ(prompts.lastFilter, "GPX File|*.GPX|FIT File|*.FIT|All files|*.*||");
     ASSERT_EQ(g_curPlan->GetRoutes().size(), 2u);
     EXPECT_EQ(selected.line, g_curPlan->GetRoutes().back()->GetLine());
     EXPECT_EQ(N(wivLine_GetName(g_curPlan->GetRoutes().back()->GetLine())), "South");

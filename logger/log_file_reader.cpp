@@ -1,0 +1,156 @@
+#include "logger/log_file_reader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "base/file_wrappers.h"
+#include "logger/fit_profile.h"
+#include "logger/fit_reader.h"
+#include "logger/tcx_reader.h"
+#include "platform/file_find.h"
+
+namespace {
+
+// What a reader's own notes give to the notes of every kind.
+void Take(GpxReadNotes&& read, LogFileNotes& notes) {
+    notes.gpx = read;
+}
+
+void Take(FitReadNotes&& read, LogFileNotes& notes) {
+    notes.messages = std::move(read.messages);
+    notes.activity = read.activity;
+    notes.firstTime = read.firstTime;
+    notes.distance = read.distance;
+}
+
+void Take(TcxReadNotes&& read, LogFileNotes& notes) {
+    notes.messages = std::move(read.messages);
+}
+
+template <class Notes, LoggerResult (*Read)(const char16_t*, GpxPointSink&, Notes*)>
+LoggerResult ReadIntoAs(const char16_t* path, GpxPointSink& sink, LogFileNotes& notes) {
+    Notes read;
+    const LoggerResult result = Read(path, sink, &read);
+    Take(std::move(read), notes);
+    return result;
+}
+
+template <class Notes, LoggerResult (*Read)(const char16_t*, LogPointBuf_C&, Notes*)>
+LoggerResult ReadAs(const char16_t* path, LogPointBuf_C& points, LogFileNotes& notes) {
+    Notes read;
+    const LoggerResult result = Read(path, points, &read);
+    Take(std::move(read), notes);
+    return result;
+}
+
+// Whether the first bytes of a file are a FIT header.
+bool IsFitHeader(const unsigned char* head, size_t size) {
+    return size >= static_cast<size_t>(fitprofile::kShortHeader) &&
+           std::memcmp(head + 8, fitprofile::kSignature, sizeof fitprofile::kSignature) == 0;
+}
+
+// The reader of each kind; the first is the kind of a file that nothing else tells.
+struct KindReader {
+    LogFileKind kind;
+    const char16_t* mask;
+    // Whether a file's first bytes are of this kind; null where they do not tell.
+    bool (*recognises)(const unsigned char* head, size_t size);
+    LoggerResult (*readInto)(const char16_t*, GpxPointSink&, LogFileNotes&);
+    LoggerResult (*read)(const char16_t*, LogPointBuf_C&, LogFileNotes&);
+};
+
+const KindReader kReaders[] = {
+    {LogFileKind::kGpx, u"*.gpx", nullptr, &ReadIntoAs<GpxReadNotes, GpxReader_ReadInto>,
+     &ReadAs<GpxReadNotes, GpxReader_Read>},
+    {LogFileKind::kFit, u"*.fit", &IsFitHeader, &ReadIntoAs<FitReadNotes, FitReader_ReadInto>,
+     &ReadAs<FitReadNotes, FitReader_Read>},
+    {LogFileKind::kTcx, u"*.tcx", nullptr, &ReadIntoAs<TcxReadNotes, TcxReader_ReadInto>,
+     &ReadAs<TcxReadNotes, TcxReader_Read>},
+};
+
+constexpr size_t kHeadBytes = 16;
+
+const KindReader& ReaderOf(const char16_t* path) {
+    if (!path) return kReaders[0];
+    unsigned char head[kHeadBytes];
+    size_t size = 0;
+    if (FILE* file = quvoFOpen(path, u"rb")) {
+        size = std::fread(head, 1, sizeof head, file);
+        quvoFClose(file);
+    }
+    for (const KindReader& reader : kReaders) {
+        if (reader.recognises && reader.recognises(head, size)) return reader;
+    }
+    const std::u16string_view name(path);
+    for (const KindReader& reader : kReaders) {
+        if (platform::MatchesMask(name, reader.mask)) return reader;
+    }
+    return kReaders[0];
+}
+
+// Keeps no point; with stopAtTrack, stops the reading at the first track point.
+class SummarySink : public GpxPointSink {
+  public:
+    explicit SummarySink(bool stopAtTrack) : m_stopAtTrack(stopAtTrack) {}
+
+    bool Add(LogPoint_S&& point) override {
+        return !m_stopAtTrack || point.kind == LogPoint_S::kWayPoint;
+    }
+    bool KeepsExtensionPairs() const override { return false; }
+
+  private:
+    bool m_stopAtTrack;
+};
+
+}  // namespace
+
+LogFileKind LogFile_KindOf(const char16_t* path) {
+    return ReaderOf(path).kind;
+}
+
+const std::vector<std::u16string>& LogFile_Masks() {
+    static const std::vector<std::u16string> masks = [] {
+        std::vector<std::u16string> all;
+        for (const KindReader& reader : kReaders) all.emplace_back(reader.mask);
+        return all;
+    }();
+    return masks;
+}
+
+bool LogFile_IsListed(std::u16string_view name) {
+    for (const KindReader& reader : kReaders) {
+        if (platform::MatchesMask(name, reader.mask)) return true;
+    }
+    return false;
+}
+
+LoggerResult LogFile_ReadInto(const char16_t* path, GpxPointSink& sink, LogFileNotes* notes) {
+    LogFileNotes own;
+    LogFileNotes& n = notes ? *notes : own;
+    n = LogFileNotes();
+    const KindReader& reader = ReaderOf(path);
+    n.kind = reader.kind;
+    return reader.readInto(path, sink, n);
+}
+
+LoggerResult LogFile_Read(const char16_t* path, LogPointBuf_C& points, LogFileNotes* notes) {
+    LogFileNotes own;
+    LogFileNotes& n = notes ? *notes : own;
+    n = LogFileNotes();
+    const KindReader& reader = ReaderOf(path);
+    n.kind = reader.kind;
+    return reader.read(path, points, n);
+}
+
+LogFileSummary LogFile_Summary(const char16_t* path, bool withDistance) {
+    LogFileSummary summary;
+    if (LogFile_KindOf(path) != LogFileKind::kFit) return summary;
+    SummarySink sink(!withDistance);
+    FitReadNotes notes;
+    const LoggerResult result = FitReader_ReadInto(path, sink, &notes);
+    summary.time = notes.firstTime != 0 ? notes.firstTime : notes.device.timeCreated;
+    if (result == kLoggerDone) summary.distance = notes.distance;
+    return summary;
+}
