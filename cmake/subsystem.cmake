@@ -8,17 +8,23 @@ function(gts_core_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# gts_test_suite(NAME [ONE_PROCESS] [TIMING FILTER] [ENVIRONMENT VAR=value ...] [DEPS ...]): one
+# gts_test_suite(NAME [ONE_PROCESS [SHARDS N]] [TIMING FILTER] [APART FILTER]
+# [ENVIRONMENT VAR=value ...] [DEPS ...]): one
 # test program from the test_*.cpp files of the calling folder, each test registered with ctest and
 # labelled NAME (ctest -L NAME runs one program's tests). Tests run with HOME and the XDG folders
 # pointed at a fresh temporary folder (tests/support/test_main.cpp) and the given environment.
 # ONE_PROCESS registers the whole program as one ctest test, for suites whose start-up is costly
-# (a web engine), so that it is paid once.
+# (a web engine), so that it is paid once. SHARDS N registers it as N ctest tests instead,
+# NAME_1of3 and so on, each running every Nth of the program's tests in a process of its own
+# (gtest's sharding), so that a long program pays its start-up N times but runs on N cores at
+# once, none of its parts holding up the rest.
 # TIMING labels "timing" the tests that wait for a time (timers, time-outs, page loads, process
 # start-up), which scripts/two_core_check.sh repeats on a loaded machine: a gtest filter such as
 # "Suite.*:Other.Test", or ALL for every test of the program.
+# APART leaves the tests of a gtest filter out of the registration, for the caller to register in
+# parts with gts_test_part.
 function(gts_test_suite name)
-  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING;SHARDS;APART" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
@@ -29,23 +35,50 @@ function(gts_test_suite name)
     if(ARG_TIMING)
       list(APPEND labels timing)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
+    if(NOT ARG_SHARDS)
+      add_test(NAME ${name} COMMAND ${name})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
+      return()
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      set(shard ${name}_${number}of${ARG_SHARDS})
+      add_test(NAME ${shard} COMMAND ${name})
+      set_tests_properties(${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
+        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
     return()
   endif()
   # The discovery's PROPERTIES lose every list item past the first, so the environment and the
   # labels are set by a script of our own that ctest runs after the discovery's.
-  if(NOT ARG_TIMING)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_LIST ${name}_untimed)
-  else()
-    set(filter "${ARG_TIMING}")
+  set(untimed "*")
+  set(timed "")
+  if(ARG_TIMING)
+    set(timed "${ARG_TIMING}")
     if(ARG_TIMING STREQUAL "ALL")
-      set(filter "*")
+      set(timed "*")
+      set(untimed "")
     else()
-      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${filter}"
-        TEST_LIST ${name}_untimed)
+      set(untimed "-${ARG_TIMING}")
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${filter}"
+  endif()
+  if(ARG_APART)
+    foreach(list untimed timed)
+      if("${${list}}" MATCHES "-")
+        set(${list} "${${list}}:${ARG_APART}")
+      elseif(NOT "${${list}}" STREQUAL "")
+        set(${list} "${${list}}-${ARG_APART}")
+      endif()
+    endforeach()
+    set_property(TARGET ${name} PROPERTY GTS_TEST_ENVIRONMENT "${environment}")
+  endif()
+  if(NOT untimed STREQUAL "")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${untimed}"
+      TEST_LIST ${name}_untimed)
+  endif()
+  if(ARG_TIMING)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${timed}"
       TEST_LIST ${name}_timed)
   endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_test_properties.cmake)
@@ -59,6 +92,17 @@ function(gts_test_suite name)
     "    ENVIRONMENT \"${environment}\")\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
+# gts_test_part(NAME PROGRAM FILTER [ENVIRONMENT VAR=value ...]): one ctest test that runs the
+# tests of a gts_test_suite PROGRAM that its APART filter left out, with the given environment
+# besides the suite's: a part of a long test that its environment chooses.
+function(gts_test_part name program filter)
+  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  get_property(environment TARGET ${program} PROPERTY GTS_TEST_ENVIRONMENT)
+  add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES LABELS ${program} ENVIRONMENT
+    "${environment};${ARG_ENVIRONMENT}")
 endfunction()
 
 # gts_ui_library(NAME [DEPS ...]): the Qt widgets code of a subsystem, from the .cpp files of the

@@ -218,16 +218,17 @@ struct LogChangeCount {
     CEventListener<&LogChangeCount::OnLogChange> events{this};
 };
 
-// A fresh home for a replay of a recorded session, with the program's resources and the
-// dialogs answered as they open; the options (the logger's port among them) stay those of the
-// recording run.
+// A fresh home for a replay of a recorded session, with the program's resources as the build
+// puts them together (the map page's library among them, so that the read's wait for the map to
+// draw ends when it has drawn, not at its limit) and the dialogs answered as they open; the
+// options (the logger's port among them) stay those of the recording run.
 struct ReplayHome {
     explicit ReplayHome(const std::string& folder)
         : made(fs::create_directories(folder)),
           home("HOME", folder.c_str()),
           state("XDG_STATE_HOME", (folder + "/.local/state").c_str()),
           data("XDG_DATA_HOME", (folder + "/.local/share").c_str()),
-          resources("GTS_HOST_RESOURCES", (Env("GTS_SOURCE_DIR") + "/resources").c_str()),
+          resources("GTS_HOST_RESOURCES", apptest::BuildResources().c_str()),
           accept("GTS_HOST_ACCEPT_DIALOGS", "1"),
           // The program shows the web map; what its engine keeps until exit is no leak of ours.
           leaks("LSAN_OPTIONS",

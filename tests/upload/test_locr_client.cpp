@@ -22,15 +22,20 @@ const std::string kRedirect =
     "HTTP/1.1 302 Found\r\nLocation: https://127.0.0.2/elsewhere\r\nContent-Length: 16\r\n"
     "Connection: close\r\n\r\n<a status=\"ok\"/>";
 
+// Seconds. The stall time-out of the exchanges that answer, and of the one case that must wait for
+// it.
+constexpr int kStallTimeout = 60;
+constexpr int kShortStallTimeout = 2;
+
 class LocrClientTest : public UploadHttpTest {
   protected:
     void SetUp() override {
         UploadHttpTest::SetUp();
-        // No test here waits for a time-out (the fake closes every connection when it has
-        // answered), so the limits are a loaded machine's: a secure connection to the fake can
-        // take seconds to set up.
+        // Only a case that sets a short stall time-out of its own waits for one (the fake closes
+        // every connection when it has answered), so the limits are a loaded machine's: a secure
+        // connection to the fake can take seconds to set up.
         Opt_SetHttpConnectTimeout(60);
-        Opt_SetHttpStallTimeout(60);
+        Opt_SetHttpStallTimeout(kStallTimeout);
         photo_ = tmp_.File("IMG_7.jpg");
         ASSERT_TRUE(testsupport::WriteBytes(photo_, std::string("\xff\xd8jpeg\0\r\nbytes", 14)));
     }
@@ -150,11 +155,15 @@ TEST_F(LocrClientTest, FailuresGiveTheirCodes) {
         std::string account, upload;
         int check, post;
         size_t requests;  // of the upload
+        // The account check goes out no further than part of its request and waits for the
+        // stall time-out, so a short one is set.
+        bool stalls = false;
     } cases[] = {
         {"empty signature", HttpReply("200 OK", ""), LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
-        // Too long to go back in the account check's query: that check is not sent.
+        // Too long to go back in the account check's query: that check never reaches the
+        // server whole, and gets no reply.
         {"signature of 1 MB", HttpReply("200 OK", std::string(1000000, 's')), LocrStatus("ok"),
-         LocrStatus("ok"), 2, 7, 1},
+         LocrStatus("ok"), 2, 7, 1, true},
         {"no signature reply", "", LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
         {"signature redirected", kRedirect, LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
         {"signature refused", HttpReply("500 Internal Server Error", "x"), LocrStatus("ok"),
@@ -178,6 +187,7 @@ TEST_F(LocrClientTest, FailuresGiveTheirCodes) {
         fake_.signature = c.signature;
         fake_.account = c.account;
         fake_.upload = c.upload;
+        Opt_SetHttpStallTimeout(c.stalls ? kShortStallTimeout : kStallTimeout);
         {
             auto server = Serve();
             LocrClient client(account_);
