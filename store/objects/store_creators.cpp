@@ -13,8 +13,8 @@ uint8_t KindOf(const wivObject_C* obj) {
 }
 
 // New record, fields set without saving; its row is the caller's to write. A reused record
-// starts from the values its deletion left (all 0 or null but a few), so filling only the
-// fields the creator knows is enough.
+// starts with every field 0 or null as a new one does (wivStore::NewRecord), so filling only
+// the fields the creator knows is enough.
 template <class R, class Fill>
 R* Prepare(wivStore* store, int kind, bool* reused, Fill fill) {
     if (!store || !store->IsOpen()) return nullptr;

@@ -91,6 +91,21 @@ wivObject_C* wivKindPool_C::Create(bool* reused) {
     return MakeRecord(m_count + 1);
 }
 
+void wivKindPool_C::Renew(wivObject_C* obj) {
+    if (!obj || obj->m_deleted) return;
+    Blank(obj);
+    obj->m_id = obj->m_ownId;
+    ClearSide(obj->m_ownId);
+}
+
+void wivKindPool_C::Blank(wivObject_C* obj) {
+    const uint32_t id = obj->m_ownId;
+    std::memset(static_cast<void*>(obj), 0, m_stride);
+    obj->m_storeIndex = m_storeIndex;
+    obj->m_kind = m_kind;
+    obj->m_ownId = id;
+}
+
 void wivKindPool_C::Release(wivObject_C* obj) {
     // A free record's id field is a list link, which may well be non-zero: entering it again
     // would make the list loop and hand out a live record as a new one.
@@ -118,14 +133,10 @@ void wivKindPool_C::FreeLoaded(wivObject_C* obj) {
 bool wivKindPool_C::Withdraw(wivObject_C* obj) {
     if (!obj || !m_ready || obj->m_deleted || obj->m_ownId != m_count || m_count == 0)
         return false;
-    const uint32_t id = obj->m_ownId;
     // A placed record is made afresh in its place when the id comes again; one beyond them
     // keeps its memory until the pool is freed as a whole: a window may still hold the record
     // (one that an undo took away) and must find it deleted, not reused (MakeRecord).
-    std::memset(static_cast<void*>(obj), 0, m_stride);
-    obj->m_storeIndex = m_storeIndex;
-    obj->m_kind = m_kind;
-    obj->m_ownId = id;
+    Blank(obj);
     obj->m_deleted = 1;
     --m_count;
     return true;

@@ -41,8 +41,12 @@ class wivKindPool_C {
     void Free();
 
     // The most recently deleted record (reused set), else a new zero-filled record with the
-    // next id. A reused record keeps the field values its deletion left. Null without memory.
+    // next id. A reused record keeps the field values its deletion left, for a journal to keep
+    // as the deleted row before Renew clears them. Null without memory.
     wivObject_C* Create(bool* reused);
+    // Gives a record just reused every field of a new record: all 0 but its kind, store and id,
+    // no side values.
+    void Renew(wivObject_C* obj);
     // Marks the record deleted and puts its id at the head of the free list; a record already
     // free stays where it is.
     void Release(wivObject_C* obj);
@@ -112,6 +116,8 @@ class wivKindPool_C {
   private:
     // A zero-filled record with the next id, at its place (its page made when it is the first).
     wivObject_C* MakeRecord(uint32_t id);
+    // Sets every byte of the record to 0 but its kind, store and own id.
+    void Blank(wivObject_C* obj);
     wivObject_C* Placed(uint32_t id) const {
         return reinterpret_cast<wivObject_C*>(m_placed + static_cast<size_t>(id - 1) * m_stride);
     }

@@ -106,6 +106,11 @@ wivObject_C* wivStore::NewRecord(int kind, bool* reused) {
     if (reused) *reused = fromFreeList;
     if (!obj) return nullptr;
     if (wivStoreJournal* journal = m_db->GetJournal()) journal->NoteCreated(obj, fromFreeList);
+    // The journal has kept the deleted row to give it back; the new object starts from nothing,
+    // as one with a new id does. A deleted row can hold more than a deletion leaves (rows of
+    // older builds kept a taken-back import's fields, a line's chain ends among them, which
+    // name records live in other objects by now), and a creator sets only what it knows.
+    if (fromFreeList) pool->Renew(obj);
     m_db->WriteSummaryRow(kind);
     return obj;
 }

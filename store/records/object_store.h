@@ -54,7 +54,8 @@ class wivStore final : public wivStoreDBHost {
     void SetMessage(const char16_t* text) override { m_message.Assign(text); }
 
     // A record from the kind's pool: the most recently deleted one (reused set), else a new one
-    // with the next id; the kind's summary row is written. Null for a kind without a pool.
+    // with the next id; either way with every field 0 or null. The kind's summary row is
+    // written. Null for a kind without a pool.
     wivObject_C* NewRecord(int kind, bool* reused);
     bool InsertObject(wivObject_C* obj);
     // The last step of every creator, once its fields are set: a reused record's row is

@@ -96,8 +96,8 @@ bool wivStoreMark::TakeBack() {
             if (pool->Withdraw(obj)) db->DeleteRow(kind, id);
         }
         // Back onto the free list in the reverse of the order they left it, with the fields a
-        // deletion leaves: the next creator that reuses one reads them (a line's chain ends
-        // name waypoints whose ids are live again by then).
+        // deletion leaves: no row keeps the work's fields (a line's chain ends name waypoints
+        // whose ids are live again by then).
         const wivKindEntry* entry = db->GetEntry(kind);
         for (size_t i = k.free.size() - pool->GetFreeCount(); i-- > 0;) {
             wivObject_C* obj = pool->Find(k.free[i]);

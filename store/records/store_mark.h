@@ -7,8 +7,7 @@
 // Unlike the edit journal it keeps no image of each record made: a mark costs the ids on the
 // free lists then, whatever is made after it. The work may delete what it made, but nothing it
 // did not make; a record it made from a deleted one is deleted again with its fields reset as a
-// deletion resets them (wivLayout_ResetFields), since the next creator that reuses it starts
-// from them.
+// deletion resets them (wivLayout_ResetFields), so that its row is that of a deleted record.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,8 @@
 // every step each track's chain holds exactly the points its file gave it, in the file's order
 // (the file read whole into a buffer is the judge), the index of links and related records finds
 // what a walk over the records finds, and a file taken back leaves every row and record as it
-// was. The sequences that once failed, minimised, are cases of their own.
+// was. The sequences that once failed, minimised, are cases of their own; some start from deleted
+// rows as older builds left them after a file taken back, with a live track's chain ends.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -24,6 +25,7 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
 #include "store/objects/line_segment.h"
+#include "store/objects/view_point.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
@@ -40,7 +42,9 @@ namespace {
 // One step; its numbers shape the file or pick what is deleted when it runs, from what the
 // project holds then, so that a sequence with steps left out still runs.
 //   'W' a whole file, 'C' one cut short, 'F' one that breaks off (taken back),
-//   'L' deletes a track, 'I' a placemark, 'P' a track point, 'O' saves and reopens the project.
+//   'L' deletes a track, 'I' a placemark, 'P' a track point, 'O' saves and reopens the project;
+//   'S' (table cases only) saves the project, writes the chain ends of a track into every
+//   deleted line row, as older builds left such rows after a file taken back, and reopens it.
 struct Step {
     char op = 'W';
     uint32_t a = 0, b = 0;
@@ -379,6 +383,25 @@ class Session {
                 if (!wivProjectDB_Commit(m_db.get())) return "the save failed";
                 m_db.reset();
                 return Open();
+            case 'S': {
+                if (!wivProjectDB_Commit(m_db.get())) return "the save failed";
+                std::string sql;
+                if (!m_tracks.empty()) {
+                    const std::string table =
+                        storetest::Narrow(wivStore_GetTableName(store, kKindLine));
+                    const std::string track = std::to_string(
+                        std::next(m_tracks.begin(), step.a % m_tracks.size())->first);
+                    for (const char* column : {"fStartID", "fEndID", "f1stWPID", "fLstWPID"}) {
+                        sql += sql.empty() ? "UPDATE " + table + " SET " : ", ";
+                        sql += std::string(column) + "=(SELECT " + column + " FROM " + table +
+                               " WHERE fID=" + track + ")";
+                    }
+                    sql += " WHERE fZero<>0;";
+                }
+                m_db.reset();
+                if (!sql.empty() && !storetest::RawExec(m_path, sql)) return "the rows stayed";
+                return Open();
+            }
         }
         return "unknown step";
     }
@@ -399,6 +422,8 @@ class Session {
                 return "line " + std::to_string(id) + " counts " +
                        std::to_string(wivLine_CountWayPoints(line)) + " points of " +
                        std::to_string(points.size());
+            if (std::string fault = ViewPointFault(store, line); !fault.empty())
+                return "line " + std::to_string(id) + ": " + fault;
         }
         const int lines = storetest::LiveObjects(store, kKindLine);
         if (lines != static_cast<int>(m_tracks.size()))
@@ -407,6 +432,31 @@ class Session {
     }
 
   private:
+    // The line's chain of view points holds exactly the live view points of the line, and ends
+    // where the line says.
+    static std::string ViewPointFault(wivStore* store, const wivLine_C* line) {
+        int own = 0;
+        for (wivObject_C* obj = wivStore_FirstObject(store, kKindVP); obj;
+             obj = wivStore_NextObject(store, obj))
+            own += static_cast<wivViewPoint_C*>(obj)->fParentID == line->m_id ? 1 : 0;
+        int chained = 0;
+        const wivViewPoint_C* last = nullptr;
+        for (const wivViewPoint_C* vp = wivLine_GetFirstVP(line); vp && chained <= own;
+             vp = wivVP_GetNext(vp)) {
+            if (vp->fParentID != line->m_id)
+                return "view point " + std::to_string(vp->m_id) + " of line " +
+                       std::to_string(vp->fParentID) + " in its chain";
+            ++chained;
+            last = vp;
+        }
+        if (chained != own)
+            return std::to_string(chained) + " view points chained of " + std::to_string(own);
+        if ((last ? last->m_id : 0) != line->fEndID)
+            return "the view point chain ends at " + std::to_string(last ? last->m_id : 0) +
+                   ", the line says " + std::to_string(line->fEndID);
+        return "";
+    }
+
     std::string Import(const Step& step) {
         ++m_files;
         std::string text = ShapedFile(step.a, m_files);
@@ -564,6 +614,12 @@ TEST(ImportSequences, SequencesThatOnceFailed) {
          {'I', 977, 795},
          {'L', 579, 402},
          {'W', 890, 338}},
+        // A project saved by an older build: the deleted line's row names the first and last
+        // waypoint and view point of a live track. The track made from it began its chains at
+        // that track's ends, whose last point and view point went on into the new track.
+        {{'W', 885, 614}, {'W', 394, 278}, {'L', 0, 0}, {'S', 0, 0}, {'W', 296, 98}},
+        // The same where the new track's first view point went on from that track's last.
+        {{'W', 525, 981}, {'W', 496, 291}, {'L', 1, 0}, {'S', 0, 0}, {'W', 858, 990}},
     };
     const testsupport::MemoryFolder folder;
     for (const std::vector<Step>& steps : cases) {

@@ -4,6 +4,7 @@
 // with their references.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -268,6 +269,51 @@ TEST(StoreJournal, RecordsWhoseIdsWereTakenComeBackUnderNewIds) {
     ASSERT_TRUE(ride && !ride->m_deleted);
     EXPECT_EQ(ridePoints, Positions(ride));
     EXPECT_EQ((std::vector<std::string>{"at the hut: Hut", "at the lake: Lake"}), ViewPoints(ride));
+}
+
+// A deleted line row as older builds left it after a file taken back, naming the ends of a live
+// track's chains: the line made from it starts with no chain, so its points and view point
+// chain on their own and the track keeps its own; taken back, the row is again as the file held
+// it.
+TEST(StoreJournal, ALineMadeFromAStaleDeletedRowStartsWithoutChains) {
+    Trip t;
+    wivLine_C* gone = t.p.NewLine(u"Gone");
+    const uint32_t goneId = gone->m_ownId;
+    wivLine_Delete(gone, false);
+    ASSERT_TRUE(wivProjectDB_Commit(&t.p.db));
+    wivLine_C* ride = t.ride;
+    char sql[300];
+    std::snprintf(sql, sizeof sql,
+                  "UPDATE Line SET fStartID=%u, fEndID=%u, f1stWPID=%u, fLstWPID=%u, fIsGroup=1 "
+                  "WHERE fID=%u;",
+                  ride->fStartID, ride->fEndID, ride->f1stWPID, ride->fLstWPID, goneId);
+    ASSERT_TRUE(storetest::RawExec(storetest::Narrow(t.p.path.c_str()), sql));
+    const uint32_t rideId = ride->m_ownId;
+    const uint32_t hutId = t.hut->m_ownId;
+    t.p.Open();
+    ride = static_cast<wivLine_C*>(wivStore_FindObject(t.p.store(), kKindLine, rideId));
+    auto* hut = static_cast<wivPOI_C*>(wivStore_FindObject(t.p.store(), kKindPOI, hutId));
+    const std::vector<std::string> ridePoints = Positions(ride);
+    const std::string before = t.Dump();
+
+    wivStoreJournal journal;
+    ASSERT_TRUE(journal.Start(t.p.store()));
+    wivLine_C* drawn = t.p.NewLine(u"Drawn");
+    ASSERT_EQ(drawn->m_ownId, goneId) << "the deleted row is reused";
+    EXPECT_EQ(0, drawn->fIsGroup);
+    const std::vector<wivWayPoint_C*> made = t.p.Append(drawn, {{8.0, 47.0}, {8.1, 47.1}});
+    wivVP_CreateAtWayPoint(t.p.store(), u"at the end", t.p.type, drawn, hut, made[1]);
+    journal.Stop();
+    EXPECT_EQ(made, ChainOf(drawn));
+    EXPECT_EQ(std::vector<std::string>{"at the end: Hut"}, ViewPoints(drawn));
+    EXPECT_EQ(ridePoints, Positions(ride));
+    EXPECT_EQ((std::vector<std::string>{"at the hut: Hut", "at the lake: Lake"}), ViewPoints(ride));
+    ExpectTreeMatchesChain(drawn);
+    ExpectTreeMatchesChain(ride);
+
+    ASSERT_TRUE(wivJournal_Restore(journal));
+    EXPECT_EQ(before, t.Dump());
+    EXPECT_EQ(ridePoints, Positions(ride));
 }
 
 // A journal of a store closed since does nothing; a store records into one journal at a time.
