@@ -21,9 +21,10 @@ std::u16string TrackName(const LogPoint_S& p) {
     return name.GetBuffer();
 }
 
-std::u16string PoiName(const LogPoint_S& p) {
+// keepUnnamed: a point without a name gets none (see LogImportTarget::keepUnnamed).
+std::u16string PoiName(const LogPoint_S& p, bool keepUnnamed) {
     if (p.name) return p.name.get();
-    return LogPoiName(p.lat, p.lon, p.elevation);
+    return keepUnnamed ? u"" : LogPoiName(p.lat, p.lon, p.elevation);
 }
 
 // The point as a point of interest of the name.
@@ -68,7 +69,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     wivGeoPos_Set(pos, p.lon, p.lat, p.elevation);
     if (p.kind == LogPoint_S::kWayPoint) {
         ++m_taken;
-        const std::u16string name = PoiName(p);
+        const std::u16string name = PoiName(p, m_options.target.keepUnnamed);
         if (wivPOI_C* poi = m_import.AddPoi(PoiOf(p, name, pos, nullptr)))
             m_waypointPois.emplace_back(poi, m_pois.AddTail(poi));
         return true;
@@ -93,7 +94,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
     if (wp && p.kind == LogPoint_S::kNamedTrackPoint)
-        m_import.AddPoi(PoiOf(p, PoiName(p), pos, wp));
+        m_import.AddPoi(PoiOf(p, PoiName(p, m_options.target.keepUnnamed), pos, wp));
     return true;
 }
 

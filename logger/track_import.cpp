@@ -46,7 +46,7 @@ wivWayPoint_C* LogTrackImport::AddPoint(const wivGeoPos& pos, const TrackPointVa
 }
 
 wivPOI_C* LogTrackImport::AddPoi(const LogPoiValues& poi) {
-    if (!poi.name || !*poi.name) return nullptr;
+    if (!poi.name || (!*poi.name && !m_target.keepUnnamed)) return nullptr;
     // Looked up only now: an import without points of interest adds no type to the project.
     if (!m_target.poiType) m_target.poiType = FindOrCreatePlaceMarkTypeIn(m_target.db);
     LogPoiValues values = poi;

@@ -45,7 +45,7 @@ wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp
 wivPOI_C* CreateLogPOIOfType(wivProjectDB* db, wivType_C* type, const char16_t* name,
                              wivWayPoint_C* wp, const wivGeoPos& pos, const uint32_t* timeHighLow,
                              wivWayPointBatch_C* atLineEnd) {
-    if (!name || !*name || !type) return nullptr;
+    if (!name || !type) return nullptr;
     wivPOI_C* poi = wivPOI_Create(db, name, type, wivPoint{}, pos, nullptr, 0);
     if (!poi) return nullptr;
     wivStore* store = db->GetStore();

@@ -21,10 +21,11 @@ wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db);
 // A new POI of the "Place Mark" type at the position (no map, no map position, no mark flag)
 // with a style of its own whose icon is "push_to_log.png"; with a waypoint, a view point on the
 // waypoint's line links the two; with a time (high and low word), its start time. Null without
-// database, type or name.
+// database, type or name (an empty one too).
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow);
-// The same of the given type, each row written once. With a batch, the caller knows that wp is
+// The same of the given type, each row written once, and an empty name is a name (a placemark
+// may be unnamed); null without a name at all. With a batch, the caller knows that wp is
 // the waypoint the batch appended last and that every view point of its line lies at an earlier
 // one (an import that appends points and their placemarks in order): the view point goes to the
 // end of the line's chain, where a search for its place would put it, without that search, and
