@@ -83,7 +83,6 @@ int main(int argc, char** argv) {
         lines.AddTail(route->GetActiveLine());
         const wivObjList none;
         GpxExportOptions options;
-        options.removeChinaOffset = true;
         return ExportTracksGpx(lineFile.c_str(), lines, none, options);
     });
     plans.clear();

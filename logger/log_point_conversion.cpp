@@ -21,9 +21,10 @@ std::u16string TrackName(const LogPoint_S& p) {
     return name.GetBuffer();
 }
 
-std::u16string PoiName(const LogPoint_S& p) {
+// keepUnnamed: a point without a name gets none (see LogImportTarget::keepUnnamed).
+std::u16string PoiName(const LogPoint_S& p, bool keepUnnamed) {
     if (p.name) return p.name.get();
-    return LogPoiName(p.lat, p.lon, LogPoint_Height(p.elevation));
+    return keepUnnamed ? u"" : LogPoiName(p.lat, p.lon, LogPoint_Height(p.elevation));
 }
 
 // The point as a point of interest of the name.
@@ -68,7 +69,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     wivGeoPos_Set(pos, p.lon, p.lat, LogPoint_Height(p.elevation));
     if (p.kind == LogPoint_S::kWayPoint) {
         ++m_taken;
-        const std::u16string name = PoiName(p);
+        const std::u16string name = PoiName(p, m_options.target.keepUnnamed);
         if (wivPOI_C* poi = m_import.AddPoi(PoiOf(p, name, pos, nullptr)))
             m_waypointPois.emplace_back(poi, m_pois.AddTail(poi));
         return true;
@@ -92,10 +93,12 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     values.sensorSpeed = p.sensorSpeed;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
-    // A track point whose name is empty has no placemark to show: it stays a track point.
+    // A track point whose name is empty has no placemark to show: it stays a track point, but
+    // where unnamed placemarks are kept (the planner's route placemarks).
     const bool emptyName = p.name && !p.name[0];
-    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && !emptyName)
-        m_import.AddPoi(PoiOf(p, PoiName(p), pos, wp));
+    const bool keepUnnamed = m_options.target.keepUnnamed;
+    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && (!emptyName || keepUnnamed))
+        m_import.AddPoi(PoiOf(p, PoiName(p, keepUnnamed), pos, wp));
     return true;
 }
 

@@ -23,6 +23,10 @@ struct LogImportTarget {
     // The fields that take a point's description and placemark type; none leaves them out.
     const wivFieldDef_C* descriptionField = nullptr;
     const wivFieldDef_C* typeField = nullptr;
+    // Points without a name, or with an empty one, become points of interest without a name,
+    // instead of being named after their position: the planner's placemarks may be unnamed,
+    // and one it wrote so comes back so.
+    bool keepUnnamed = false;
 };
 
 // The values both kinds of log carry for a track point.

@@ -147,6 +147,7 @@ struct KmlReader::Names {
     const char16_t* point;
     const char16_t* lineString;
     const char16_t* name;
+    const char16_t* description;
     const char16_t* coordinates;
     const char16_t* style;
     const char16_t* styleMap;
@@ -304,6 +305,8 @@ void KmlReader::ReadPlacemark(const quvoXmlNode* node, const Names& names, LogPo
             ReadLineString(child, names, points);
         } else if (child->name == names.name) {
             values.name = child->text;
+        } else if (child->name == names.description) {
+            values.description = child->text;
         } else if (child->name == names.style) {
             values.style = child;
         } else if (child->name == names.styleUrl && !values.style && m_styles) {
@@ -395,6 +398,8 @@ void KmlReader::ReadContainer(const quvoXmlNode* node, const Names& names, LogPo
                 for (const int32_t start : m_lineStarts)
                     points.GetAt(start).SetTrackName(values.name);
             }
+            if (points.GetCount() > first && !Trimmed(values.description).empty())
+                points.GetAt(first).SetDesc(values.description);
             NoteDetails(names, values, first, points);
         }
     }
@@ -406,14 +411,16 @@ int KmlReader::Read(const char16_t* path, LogPointBuf_C& points, KmlReadDetails*
     if (!parser.ParseFile(path, nullptr)) return kParseFailed;
     const quvoXmlNode* root = parser.GetRoot();
     quvoStringPool_C* pool = parser.GetPool();
-    const Names names{
-        pool->Intern(u"kml"),        pool->Intern(u"Document"),      pool->Intern(u"Folder"),
-        pool->Intern(u"Placemark"),  pool->Intern(u"MultiGeometry"), pool->Intern(u"Point"),
-        pool->Intern(u"LineString"), pool->Intern(u"name"),          pool->Intern(u"coordinates"),
-        pool->Intern(u"Style"),      pool->Intern(u"StyleMap"),      pool->Intern(u"styleUrl"),
-        pool->Intern(u"Pair"),       pool->Intern(u"key"),           pool->Intern(u"LineStyle"),
-        pool->Intern(u"color"),      pool->Intern(u"width"),         pool->Intern(u"ExtendedData"),
-        pool->Intern(u"id")};
+    const Names names{pool->Intern(u"kml"),           pool->Intern(u"Document"),
+                      pool->Intern(u"Folder"),        pool->Intern(u"Placemark"),
+                      pool->Intern(u"MultiGeometry"), pool->Intern(u"Point"),
+                      pool->Intern(u"LineString"),    pool->Intern(u"name"),
+                      pool->Intern(u"description"),   pool->Intern(u"coordinates"),
+                      pool->Intern(u"Style"),         pool->Intern(u"StyleMap"),
+                      pool->Intern(u"styleUrl"),      pool->Intern(u"Pair"),
+                      pool->Intern(u"key"),           pool->Intern(u"LineStyle"),
+                      pool->Intern(u"color"),         pool->Intern(u"width"),
+                      pool->Intern(u"ExtendedData"),  pool->Intern(u"id")};
     if (!root || root->name != names.kml) return kNotKml;
     // The walk recurses through containers and geometries; a document nested past any real
     // use is refused rather than walked.

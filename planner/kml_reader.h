@@ -1,6 +1,8 @@
-// Reads the placemarks of a KML file (their names, points and line strings, nothing else) into
-// point records, as the logger's readers do for their files: a Point gives a waypoint, each
-// position of a LineString a track point, and the first record of a named Placemark its name.
+// Reads the placemarks of a KML file (their names, descriptions, points and line strings,
+// nothing else) into point records, as the logger's readers do for their files: a Point gives a
+// waypoint, each position of a LineString a track point, and the first record of a Placemark
+// its name and description. Elements are known by their names, in the KML 2.2 namespace as in
+// the old ones.
 // The first point of each LineString starts a track (activity 1) named after its Placemark.
 // KML positions carry no time, and the records get none (time 0).
 #pragma once
@@ -80,6 +82,7 @@ class KmlReader {
     // What a Placemark holds beside its geometries.
     struct PlacemarkValues {
         const char16_t* name = nullptr;
+        const char16_t* description = nullptr;
         const quvoXmlNode* style = nullptr;  // its own Style, or the one its styleUrl names
         std::u16string routeKey;
         std::u16string startTime;

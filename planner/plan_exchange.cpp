@@ -201,11 +201,18 @@ class PlanFileValues : public wivExportExtras_A {
     std::unordered_map<const wivPOI_C*, Stop> m_stops;
 };
 
+// Positions go out as the plan holds them, GPS positions in every format: the planner's map
+// draws them without the China map's offset, and an import takes a file's positions as they
+// are, so a plan comes back where it was.
 bool WriteFile(wivProjectDB* db, const std::u16string& path, PlanFileFormat format,
-               const wivObjList& lines, const wivObjList& pois, bool removeChinaOffset,
-               const PlanFileValues& values) {
-    if (format == kPlanFormatKml)
-        return ExportTracksKml(db, path.c_str(), lines, pois, true, false, &values);
+               const wivObjList& lines, const wivObjList& pois, const PlanFileValues& values) {
+    if (format == kPlanFormatKml) {
+        KmlTrackOptions options;
+        options.extras = &values;
+        options.descriptionField = PlanModel_GetDescriptionDef();
+        options.version = wivKmlVersion::kKml22;
+        return ExportTracksKml(db, path.c_str(), lines, pois, true, false, options);
+    }
     GpxExportOptions options;
     options.extras = &values;
     options.descriptionField = PlanModel_GetDescriptionDef();
@@ -213,7 +220,6 @@ bool WriteFile(wivProjectDB* db, const std::u16string& path, PlanFileFormat form
     options.variant = 0;
     options.asRoutes = false;
     options.simplified = false;
-    options.removeChinaOffset = removeChinaOffset;
     return ExportTracksGpx(path.c_str(), lines, pois, options);
 }
 
@@ -254,6 +260,7 @@ LogImportTarget PlannerTarget() {
     target.poiType = PlanModel_GetPlaceMarkType();
     target.descriptionField = PlanModel_GetDescriptionDef();
     target.typeField = PlanModel_GetPlacemarkTypeDef();
+    target.keepUnnamed = true;
     return target;
 }
 
@@ -326,22 +333,26 @@ bool MakeObjects(LogPointBuf_C&& points, PlanJobState* job, wivObjList& lines, w
 
 // What a file says of a route beside its positions.
 struct RouteValues {
+    // The planner wrote the route: what the file leaves out of its style, the route had not.
+    bool planned = false;
     bool hasColor = false;
     uint32_t color = 0;  // KML's aabbggrr
     int width = 0;
     std::u16string startTime;
 };
 
+// The route's line has the file's colour and width; where the file gives none, a route the
+// planner wrote has none again, another keeps the one every imported line gets.
 void ApplyRouteValues(CPlanRoute& route, const RouteValues& values) {
     wivLine_C* line = route.GetLine();
     if (!line) return;
-    if (values.hasColor || values.width > 0) {
+    if (values.planned || values.hasColor || values.width > 0) {
         if (wivVStyle_C* style = wivObj_EnsureOwnVStyle(wivObj_GetStore(line), line)) {
-            if (values.hasColor) {
+            if (values.planned || values.hasColor) {
                 wivVStyle_SetColor(style, values.color & 0xFF, (values.color >> 8) & 0xFF,
                                    (values.color >> 16) & 0xFF, (values.color >> 24) & 0xFF);
             }
-            if (values.width > 0) wivVStyle_SetWidth(style, values.width);
+            if (values.planned || values.width > 0) wivVStyle_SetWidth(style, values.width);
         }
     }
     PlanDateTime start;
@@ -480,7 +491,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
         // A plan with nothing to write gives no file in either format, as a folder export of a
         // plan without routes does.
         if (lines.GetCount() > 0 || pois.GetCount() > 0) {
-            done = WriteFile(db, target, format, lines, pois, true, PlanFileValues(*plan, format));
+            done = WriteFile(db, target, format, lines, pois, PlanFileValues(*plan, format));
             files += done;
             if (!done) failed(target);
         }
@@ -509,7 +520,7 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
             }
             wivObjList lines;
             if (wivLine_C* line = route->GetActiveLine()) lines.AddTail(line);
-            if (!WriteFile(db, path, format, lines, noPois, false, values)) {
+            if (!WriteFile(db, path, format, lines, noPois, values)) {
                 // The empty file that held the name goes again.
                 ::unlink(NativePath(path).c_str());
                 failed(path);
@@ -562,8 +573,10 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
                 values.startTime = text;
             }
         }
-        if (values.hasColor || values.width > 0 || !values.startTime.empty())
+        if (values.hasColor || values.width > 0 || !values.startTime.empty()) {
+            values.planned = true;
             valuesAt.emplace(i, std::move(values));
+        }
     }
     wivObjList lines;
     wivObjList pois;
@@ -612,6 +625,7 @@ bool PlanModel_ImportKml(CPlanProject* plan, const std::u16string& path,
         if (!made[i] || found == lineAt.end()) continue;
         const KmlReadDetails::Line& line = *found->second;
         RouteValues values;
+        values.planned = !line.routeKey.empty();
         values.hasColor = line.hasColor;
         values.color = line.color;
         values.width = line.width;

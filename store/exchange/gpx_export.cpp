@@ -13,12 +13,6 @@
 
 namespace {
 
-const char16_t* FieldText(const wivFieldDef_C* def, const wivObject_C* obj) {
-    if (!def || !obj) return nullptr;
-    const wivValue_C* value = wivObj_GetValue(def, obj);
-    return value ? wivVal_GetText(value) : nullptr;
-}
-
 wivGeoPos Position(double lon, double lat, double alt, bool removeChinaOffset) {
     wivGeoPos pos;
     wivGeoPos_Set(pos, lon, lat, alt);
@@ -89,8 +83,8 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
         wpt.altitude = poi->fAltitude;
         wpt.timeHigh = high;
         wpt.timeLow = low;
-        wpt.description = FieldText(descriptionField, poi);
-        writer.WriteWaypoint(wpt, FieldText(options.typeField, poi));
+        wpt.description = wivObj_GetValueText(descriptionField, poi);
+        writer.WriteWaypoint(wpt, wivObj_GetValueText(options.typeField, poi));
     }
 
     for (const wivLine_C* line : lines) {
@@ -102,9 +96,12 @@ bool ExportTracksGpx(const char16_t* path, const wivObjList& lineList, const wiv
         }
         std::u16string extensions = options.asRoutes ? u"" : ExtensionsOf(options.extras, line);
         wivExport_WalkTrackPoints(line, options.simplified, [&](wivTrackPoint point) {
-            const char16_t* name = point.shown ? point.shown->fName : nullptr;
+            // A point of interest without a name still says it is one: its point is named, if
+            // with no text, so that it comes back as a point of interest.
+            const char16_t* name =
+                point.shown ? (point.shown->fName ? point.shown->fName : u"") : nullptr;
             const char16_t* description =
-                point.shown ? FieldText(descriptionField, point.shown) : nullptr;
+                point.shown ? wivObj_GetValueText(descriptionField, point.shown) : nullptr;
             // A point with no height at all (none from GPS, no barometric one) keeps none
             // rather than taking the barometric column's 0.
             const bool heightless = point.altitude == kGeoNoValue && point.baroAltitude == 0;

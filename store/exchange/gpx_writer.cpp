@@ -131,7 +131,7 @@ void wivGpxWriter_C::OpenPointWithChildren(const char* tag, const wivTrackPoint&
                                            const char16_t* name, const char16_t* description) {
     OpenPoint(tag, point.latitude, point.longitude);
     WritePointChildren(point.altitude, point.speed, point.TimeHigh(), point.TimeLow());
-    if (!wivText_IsEmpty(name)) WriteName(name);
+    if (name) WriteName(name);
     WriteDescription(description);
 }
 

@@ -114,7 +114,8 @@ class wivGpxWriter_C {
     // The opening tag and the children both kinds of waypoint have, written.
     void OpenWaypoint(const wivGpxWaypoint& wpt);
     void PointChildren(double altitude, double speed, uint32_t timeHigh, uint32_t timeLow);
-    // The opening tag and the children up to desc, written.
+    // The opening tag and the children up to desc, written; a name element for any name but
+    // null, an empty one too.
     void OpenPointWithChildren(const char* tag, const wivTrackPoint& point, const char16_t* name,
                                const char16_t* description);
     // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed of

@@ -8,6 +8,7 @@
 #include "store/exchange/kml_writer.h"
 #include "store/exchange/poi_info_html.h"
 #include "store/exchange/track_point.h"
+#include "store/objects/field_value.h"
 #include "store/objects/line.h"
 #include "store/objects/poi.h"
 #include "store/objects/store_lists.h"
@@ -73,10 +74,14 @@ void WriteStyles(wivKmlWriter_C& writer, wivStore* store, const char16_t* iconFo
 }
 
 void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16_t* photoFolder,
-                       const wivPageMedia_A* media, const wivExportExtras_A* extras = nullptr) {
+                       const wivPageMedia_A* media, const KmlTrackOptions& options = {}) {
     if (!IsValidLonLat(poi->fRealLong, poi->fRealLati)) return;
     quvoWStr_C description;
-    wivPOI_WriteInfoHtml(poi, photoFolder, description, media);
+    if (options.descriptionField) {
+        description = wivObj_GetValueText(options.descriptionField, poi);
+    } else {
+        wivPOI_WriteInfoHtml(poi, photoFolder, description, media);
+    }
     const std::u16string styleUrl = StyleId(wivObj_GetVStyle(poi), true);
     wivKmlWriter_C::PointPlacemark placemark =
         PlacemarkAt(poi->fRealLong, poi->fRealLati, wivExport_FileAltitude(poi->fAltitude));
@@ -84,7 +89,7 @@ void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16
     placemark.styleUrl = styleUrl.c_str();
     placemark.description = description.GetBuffer();
     wivExportValues data;
-    if (extras) extras->PoiValues(poi, data);
+    if (options.extras) options.extras->PoiValues(poi, data);
     placemark.data = &data;
     writer.WritePointPlacemark(placemark);
 }
@@ -161,7 +166,7 @@ bool wivProjectDB_ExportKml(wivProjectDB* db, const char16_t* path, const char16
 
 bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& lineList,
                      const wivObjList& pois, bool withWaypoints, bool simplified,
-                     const wivExportExtras_A* extras) {
+                     const KmlTrackOptions& options) {
     if (lineList.GetCount() == 0 && pois.GetCount() == 0) return false;
     const std::vector<wivLine_C*> lines = wivExport_SortLines(lineList);
     // The placemarks: the points of interest of the lines' view points, then those of the list.
@@ -189,7 +194,7 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
         if (IsValidLonLat(poi->fRealLong, poi->fRealLati)) used.insert(wivObj_GetVStyle(poi));
     }
 
-    wivKmlWriter_C writer(path);
+    wivKmlWriter_C writer(path, options.version);
     wivStore* store = db ? db->GetStore() : nullptr;
     if (store) WriteStyles(writer, store, nullptr, false, &used);
     if (withWaypoints) {
@@ -207,9 +212,11 @@ bool ExportTracksKml(wivProjectDB* db, const char16_t* path, const wivObjList& l
         }
         writer.EndFolder();
     }
-    for (const wivPOI_C* poi : placemarks) WritePOIPlacemark(writer, poi, nullptr, nullptr, extras);
+    for (const wivPOI_C* poi : placemarks)
+        WritePOIPlacemark(writer, poi, nullptr, nullptr, options);
     writer.BeginFolder(u"Tracks");
-    for (const wivLine_C* line : lines) WriteLinePlacemark(writer, line, simplified, extras);
+    for (const wivLine_C* line : lines)
+        WriteLinePlacemark(writer, line, simplified, options.extras);
     writer.EndFolder();
     return writer.Finish();
 }

@@ -1,8 +1,12 @@
 #include "store/exchange/kml_writer.h"
 
+#include <iterator>
+#include <utility>
+
 namespace {
 
 constexpr const char* kKml20Namespace = "http://earth.google.com/kml/2.0";
+constexpr const char* kKml22Namespace = "http://www.opengis.net/kml/2.2";
 
 }  // namespace
 
@@ -11,9 +15,13 @@ void wivKml_FormatColor(uint32_t colorWord, wivTextLine_C& out) {
     out.Hex(colorWord, 8, false);
 }
 
-wivKmlWriter_C::wivKmlWriter_C(const char16_t* path) : m_file(path, wivFileText::kUtf8WithMark) {
+wivKmlWriter_C::wivKmlWriter_C(const char16_t* path, wivKmlVersion version)
+    : m_version(version),
+      m_file(path,
+             version == wivKmlVersion::kKml22 ? wivFileText::kUtf8 : wivFileText::kUtf8WithMark) {
+    const char* uri = version == wivKmlVersion::kKml22 ? kKml22Namespace : kKml20Namespace;
     m_tag.Clear().Ascii("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").Crlf();
-    m_tag.Ascii("<kml xmlns=\"").Ascii(kKml20Namespace).Ascii("\">").Crlf();
+    m_tag.Ascii("<kml xmlns=\"").Ascii(uri).Ascii("\">").Crlf();
     m_tag.Ascii("<Document>").Crlf();
     Put(m_tag);
     Indent();
@@ -117,14 +125,10 @@ void wivKmlWriter_C::WritePointPlacemark(const PointPlacemark& p) {
     Open("Placemark");
     Element("name", p.name);
     Element("description", p.description, true);
+    // KML 2.2 has the view before the style; the old files have it after.
+    if (m_version == wivKmlVersion::kKml22) WriteLookAt(p);
     Element("styleUrl", p.styleUrl);
-    Open("LookAt");
-    Number("longitude", p.longitude);
-    Number("latitude", p.latitude);
-    Number("range", int64_t{p.range});
-    Number("tilt", int64_t{p.tilt});
-    Number("heading", int64_t{p.heading});
-    Close("LookAt");
+    if (m_version != wivKmlVersion::kKml22) WriteLookAt(p);
     WriteExtendedData(p.data);
     Open("Point");
     OpenElementLine("coordinates");
@@ -133,6 +137,22 @@ void wivKmlWriter_C::WritePointPlacemark(const PointPlacemark& p) {
     Put(m_tag);
     Close("Point");
     Close("Placemark");
+}
+
+void wivKmlWriter_C::WriteLookAt(const PointPlacemark& p) {
+    Open("LookAt");
+    Number("longitude", p.longitude);
+    Number("latitude", p.latitude);
+    // The angles and the range in the order of each version's schema.
+    const std::pair<const char*, int> views[] = {
+        {"range", p.range}, {"tilt", p.tilt}, {"heading", p.heading}};
+    if (m_version == wivKmlVersion::kKml22) {
+        for (auto view = std::rbegin(views); view != std::rend(views); ++view)
+            Number(view->first, int64_t{view->second});
+    } else {
+        for (const auto& [tag, value] : views) Number(tag, int64_t{value});
+    }
+    Close("LookAt");
 }
 
 void wivKmlWriter_C::WriteExtendedData(const wivExportValues* data) {

@@ -1,7 +1,7 @@
-// wivKmlWriter_C: a KML 2.0 document with one TAB of indent per nesting level, written as it
-// goes as UTF-8 with its byte-order mark through an export file that replaces its target only
-// when complete. Coordinates are "longitude,latitude,altitude";
-// the points of a line all stand on one line.
+// wivKmlWriter_C: a KML document with one TAB of indent per nesting level, written as it goes
+// through an export file that replaces its target only when complete: KML 2.0 as UTF-8 with its
+// byte-order mark, or OGC KML 2.2 as UTF-8 without one. Coordinates are
+// "longitude,latitude,altitude"; the points of a line all stand on one line.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +10,16 @@
 #include "store/exchange/export_text.h"
 #include "store/exchange/export_values.h"
 
+enum class wivKmlVersion {
+    kKml20,  // the old namespace, with a byte-order mark
+    kKml22,  // the OGC namespace, no mark; a placemark's elements in the order its schema gives
+};
+
 class wivKmlWriter_C {
   public:
     // Starts the file for path with the XML declaration, the kml tag and "<Document>"; the
     // level is then one.
-    explicit wivKmlWriter_C(const char16_t* path);
+    explicit wivKmlWriter_C(const char16_t* path, wivKmlVersion version = wivKmlVersion::kKml20);
     wivKmlWriter_C(const wivKmlWriter_C&) = delete;
     wivKmlWriter_C& operator=(const wivKmlWriter_C&) = delete;
 
@@ -86,6 +91,10 @@ class wivKmlWriter_C {
     // Nothing for a value that is no finite number.
     void Number(const char* tag, double value);
 
+    // The view of a point placemark.
+    void WriteLookAt(const PointPlacemark& p);
+
+    wivKmlVersion m_version;
     wivExportFile_C m_file;
     int m_level = 0;
     wivUtf8Line_C m_tag;

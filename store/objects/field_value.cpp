@@ -85,6 +85,10 @@ const char16_t* wivVal_GetText(const wivValue_C* value) {
     return value ? value->fValue : nullptr;
 }
 
+const char16_t* wivObj_GetValueText(const wivFieldDef_C* def, const wivObject_C* obj) {
+    return def && obj ? wivVal_GetText(wivObj_GetValue(def, obj)) : nullptr;
+}
+
 bool wivVal_SetText(wivValue_C* value, const char16_t* text) {
     return value && wivObj_SetText(value, &wivValue_C::fValue, text, true);
 }

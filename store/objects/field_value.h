@@ -18,6 +18,8 @@ wivValue_C* wivVP_GetValue(const wivFieldDef_C* def, const wivViewPoint_C* vp);
 wivValue_C* wivVal_CreateIn(wivStore* store, const char16_t* text, const wivObject_C* obj,
                             const wivFieldDef_C* def);
 const char16_t* wivVal_GetText(const wivValue_C* value);
+// The text of the object's first value for the definition; null without either or a value.
+const char16_t* wivObj_GetValueText(const wivFieldDef_C* def, const wivObject_C* obj);
 bool wivVal_SetText(wivValue_C* value, const char16_t* text);
 wivFieldDef_C* wivVal_GetDef(const wivValue_C* value);
 bool wivVal_SetDef(wivValue_C* value, const wivFieldDef_C* def);

@@ -21,7 +21,7 @@ wivType_C* FindOrCreatePlaceMarkTypeIn(wivProjectDB* db);
 // A new POI of the "Place Mark" type at the position (no map, no map position, no mark flag)
 // with a style of its own whose icon is "push_to_log.png"; with a waypoint, a view point on the
 // waypoint's line links the two; with a time (high and low word), its start time. Null without
-// database, type or name.
+// database, type or name (an empty one too).
 wivPOI_C* CreateLogPOI(wivProjectDB* db, const char16_t* name, wivWayPoint_C* wp,
                        const wivGeoPos& pos, const uint32_t* timeHighLow);
 // The same of the given type, each row written once; an empty name is a name here (a log's

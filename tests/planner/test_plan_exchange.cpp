@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -834,6 +835,17 @@ TEST(KmlReaderCases, RecordsOfEachCase) {
          "</coordinates></LineString></Placemark></Document>",
          0,
          {{0, 2, 1, -5000, "-"}}},
+        {"old 2.0 namespace",
+         "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.0\"><Document>"
+         "<Placemark><name>Old</name><Point><coordinates>1,2</coordinates></Point></Placemark>"
+         "</Document></kml>",
+         0,
+         {{2, 2, 1, -5000, "Old"}}},
+        {"2.1 namespace",
+         "<?xml version=\"1.0\"?><kml xmlns=\"http://earth.google.com/kml/2.1\"><Placemark>"
+         "<name>Mid</name><Point><coordinates>3,4</coordinates></Point></Placemark></kml>",
+         0,
+         {{2, 4, 3, -5000, "Mid"}}},
         {"not kml", "<?xml version=\"1.0\"?><gpx/>", 13, {}},
         {"cut file", "<?xml version=\"1.0\"?><kml><Document><Placemark>", 11, {}},
         {"entity bomb",
@@ -1161,6 +1173,121 @@ TEST_F(PlanExchangeTest, ExportedPlanComesBackWholeInBothFormats) {
     }
 }
 
+// Each placemark as "name|description|lat,lon|route" (route "-" for a free one), and each
+// route as "route name colour width", in text order.
+std::vector<std::string> PlanContent(CPlanProject* plan) {
+    std::vector<std::string> rows;
+    for (const auto& route : plan->GetRoutes()) {
+        const wivVStyle_C* style = wivLine_GetVStyle(route->GetLine());
+        char text[120];
+        std::snprintf(text, sizeof text, "route %s %08x %d", N(route->GetName()).c_str(),
+                      style ? style->fVSFColor : 0u, style ? style->fVSWidth : 0);
+        rows.push_back(text);
+    }
+    for (const auto& placeMark : plan->GetPlacemarks()) {
+        const wivGeoPos pos = wivPOI_GetGeoPos(placeMark->GetPOI());
+        char at[64];
+        std::snprintf(at, sizeof at, "%.6f,%.6f", pos.lat, pos.lon);
+        rows.push_back(N(placeMark->GetName()) + "|" + N(placeMark->GetDescription()) + "|" + at +
+                       "|" + (placeMark->GetRoute() ? N(placeMark->GetRoute()->GetName()) : "-"));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// A plan in China comes back from each format as it was: every position where it was (no map
+// offset taken off on the way out or put on on the way in, and gpsbabel reads it there too),
+// placemarks without a name still without one, on their route or free, every description, and
+// a route of no colour of its own without one. A file of one route holds no free placemark.
+// The KML is OGC KML 2.2 without a byte-order mark.
+TEST_F(PlanExchangeTest, PlanComesBackAsItWasInEveryFormat) {
+    CPlanProject* plan = NewPlan("Yunnan");
+    CPlanRoute* road = plan->AddNewRoute(false);
+    road->SetName(u"Road");
+    for (int i = 0; i < 4; ++i) {
+        wivGeoPos pos;
+        wivGeoPos_Set(pos, 101.32 + 0.01 * i, 21.78 + 0.01 * i, 600);
+        ASSERT_NE(
+            wivWayPoint_Create(DB(), wivNewWayPoint(road->GetLine(), wivPoint{}, pos), nullptr),
+            nullptr);
+    }
+    struct Mark {
+        const char* name;
+        const char* description;
+        bool onRoad;
+        double lat, lon;
+    };
+    const Mark marks[] = {
+        {"Tea house", "Open late\nsecond floor", true, 21.79, 101.33},
+        {"", "a stop without a name", true, 21.81, 101.35},
+        {"", "", false, 21.78, 101.32},
+        {"Market", "<b>fish & rice</b> ]]> done", false, 21.5, 101.1},
+    };
+    for (const Mark& m : marks) {
+        CPlaceMark* placeMark =
+            plan->AddPlacemark(U(m.name), m.onRoad ? road : nullptr, m.lat, m.lon, 600);
+        ASSERT_NE(placeMark, nullptr);
+        placeMark->SetDescription(U(m.description));
+    }
+    const std::vector<std::string> made = PlanContent(plan);
+    std::vector<std::string> expected = {
+        "route Road 00000000 0",
+        "Tea house|Open late\nsecond floor|21.790000,101.330000|Road",
+        "|a stop without a name|21.810000,101.350000|Road",
+        "||21.780000,101.320000|-",
+        "Market|<b>fish & rice</b> ]]> done|21.500000,101.100000|-",
+    };
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(made, expected) << "the plan as made";
+
+    struct Format {
+        const char* what;
+        PlanFileFormat format;
+        bool singleFile;
+    };
+    const Format formats[] = {{"GPX file", kPlanFormatGpx, true},
+                              {"GPX folder", kPlanFormatGpx, false},
+                              {"KML file", kPlanFormatKml, true},
+                              {"KML folder", kPlanFormatKml, false}};
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.what);
+        const bool kml = f.format == kPlanFormatKml;
+        const std::string folder = tmp.File(std::string("out ") + f.what);
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
+        const std::string target =
+            f.singleFile ? folder + (kml ? "/plan.kml" : "/plan.gpx") : folder;
+        ASSERT_TRUE(PlanModel_ExportPlan(plan, U(target), f.format, f.singleFile));
+        CPlanProject* back = NewPlan(std::string("Back ") + f.what);
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            ++files;
+            const std::string path = entry.path().string();
+            if (kml) {
+                const std::string text = ReadText(path);
+                EXPECT_EQ(text.rfind("<?xml", 0), 0u) << "no byte-order mark";
+                EXPECT_NE(text.find("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"),
+                          std::string::npos);
+                EXPECT_EQ(writertest::XmlLintProblems(path), "");
+            } else {
+                writertest::ExpectValidGpx11(path);
+            }
+            const auto track = Babel(kml ? "kml" : "gpx", path, "-t");
+            ASSERT_EQ(track.size(), 4u);
+            EXPECT_NEAR(track[0].lat, 21.78, 1e-7);
+            EXPECT_NEAR(track[0].lon, 101.32, 1e-7);
+            std::vector<CPlanRoute*> routes;
+            ASSERT_TRUE(kml ? PlanModel_ImportKml(back, U(path), routes)
+                            : PlanModel_ImportGpx(back, U(path), routes));
+        }
+        EXPECT_EQ(files, 1);
+        std::vector<std::string> kept;
+        for (const std::string& row : made) {
+            const bool free = row.size() > 2 && row.compare(row.size() - 2, 2, "|-") == 0;
+            if (f.singleFile || !free) kept.push_back(row);
+        }
+        EXPECT_EQ(PlanContent(back), kept);
+    }
+}
 // Another program's KML: a line takes the colour and width of its style, whether its styleUrl
 // names a Style or a StyleMap, or it holds its own Style; a colour that is no colour is none.
 TEST_F(PlanExchangeTest, ForeignKmlLinesTakeTheirStylesColours) {

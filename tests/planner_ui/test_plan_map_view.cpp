@@ -190,6 +190,57 @@ TEST_F(PlanMapView, ThousandsOfPlacemarksAreDrawnOnOneCanvas) {
     EXPECT_EQ(Js("gvoPlanMap.markerCount()").toInt(), 1201);
 }
 
+// Thousands of placemarks a metre apart are drawn as the tracker's map draws its placemarks:
+// those whose marks would lie on each other are one cluster with their number (its tip says how
+// many), a click on a cluster zooms in to its placemarks, and close enough each stands alone.
+TEST_F(PlanMapView, OverlappingPlacemarksAreOneCluster) {
+    constexpr int kPlaces = 3000;
+    for (int i = 0; i < kPlaces; ++i) {
+        ASSERT_NE(AddPlacemarkAt(plan, "C" + std::to_string(i), nullptr,
+                                 {2.0 + (i / 60) * 0.001, (i % 60) * 0.001}),
+                  nullptr);
+    }
+    view->LoadMapPage();
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return Js("gvoPlanMap.markerCount()").toInt() == kPlaces + 1; }, kWaitMs));
+    const char* largest =
+        "(function () { var found = null; gvoPlanMap.map().eachLayer(function (l) {"
+        "  if (l.gvoCount > 1 && (!found || l.gvoCount > found.gvoCount)) found = l; });"
+        " return found; })()";
+    // The whole plan in view: the placemarks on the canvas count too.
+    Js("appFitAllObject()");
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+            return Js(QStringLiteral("(%1 || {}).gvoCount > %2").arg(largest).arg(kPlaces / 2))
+                .toBool();
+        },
+        kWaitMs));
+    EXPECT_LT(Js("gvoPlanMap.placemarkMarks()").toInt(), 20);
+    const QVariantList cluster =
+        Js(QStringLiteral("(function () { var c = %1; return c ? [c.gvoCount,"
+                          " c.getTooltip().getContent().textContent] : []; })()")
+               .arg(largest))
+            .toList();
+    ASSERT_EQ(cluster.size(), 2);
+    EXPECT_EQ(cluster[1].toString(), QStringLiteral("%1 placemarks").arg(cluster[0].toInt()));
+
+    const int zoom = Js("gvoPlanMap.map().getZoom()").toInt();
+    // (void: the page answers with no object of the map, which would be copied whole.)
+    Js(QStringLiteral("void %1.fire('click')").arg(largest));
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return Js("gvoPlanMap.map().getZoom()").toInt() > zoom; }, kWaitMs));
+    Js(QStringLiteral("void gvoPlanMap.map().setView([%1, %2], 18, {animate: false})")
+           .arg(2.025 * kDegPerKm, 0, 'g', 17)
+           .arg(0.03 * kDegPerKm, 0, 'g', 17));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return Js("gvoPlanMap.map().getZoom()").toInt() == 18; },
+                                     kWaitMs));
+    EXPECT_FALSE(Js("(function () { var clustered = false; gvoPlanMap.map().eachLayer("
+                    " function (l) { if (l.gvoCount > 1) clustered = true; }); return clustered;"
+                    " })()")
+                     .toBool());
+    EXPECT_GT(Js("gvoPlanMap.placemarkMarks()").toInt(), 1) << "placemarks shown on their own";
+}
+
 TEST_F(PlanMapView, ClickWithTheAddToolMakesAPlacemarkThroughTheDialog) {
     Announcements heard;
     int dialogs = 0;

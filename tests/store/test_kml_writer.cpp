@@ -98,6 +98,38 @@ TEST(KmlWriter, DocumentLayout) {
     EXPECT_EQ(writertest::XmlLintProblems(path), "");
 }
 
+// The OGC KML 2.2 form: no byte-order mark, the OGC namespace, and a placemark's view before
+// its style, with the view's angles and range in the order of the 2.2 schema.
+TEST(KmlWriter, Kml22Form) {
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("n.kml");
+    wivKmlWriter_C w(U16(path).c_str(), wivKmlVersion::kKml22);
+    w.WritePointPlacemark({u"Hut", u"#Red_3", u"open", 7.25, 46.5, 0, 6000, 45, 0});
+    ASSERT_TRUE(w.Finish());
+    EXPECT_EQ(testsupport::ReadBytes(path),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+              "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\r\n"
+              "<Document>\r\n"
+              "\t<Placemark>\r\n"
+              "\t\t<name>Hut</name>\r\n"
+              "\t\t<description><![CDATA[open]]></description>\r\n"
+              "\t\t<LookAt>\r\n"
+              "\t\t\t<longitude>7.250000</longitude>\r\n"
+              "\t\t\t<latitude>46.500000</latitude>\r\n"
+              "\t\t\t<heading>0</heading>\r\n"
+              "\t\t\t<tilt>45</tilt>\r\n"
+              "\t\t\t<range>6000</range>\r\n"
+              "\t\t</LookAt>\r\n"
+              "\t\t<styleUrl>#Red_3</styleUrl>\r\n"
+              "\t\t<Point>\r\n"
+              "\t\t\t<coordinates>7.250000,46.500000,0.000000</coordinates>\r\n"
+              "\t\t</Point>\r\n"
+              "\t</Placemark>\r\n"
+              "</Document>\r\n"
+              "</kml>");
+    EXPECT_EQ(writertest::XmlLintProblems(path), "");
+}
+
 TEST(KmlWriter, ColoursAreAlwaysEightDigits) {
     struct Case {
         int r, g, b, a;

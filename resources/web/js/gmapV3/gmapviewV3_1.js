@@ -19,21 +19,15 @@
 var state = {
     map: null,
     renderer: null,
-    // The placemarks, slot by slot (addSlot), the page's table of placemarks and how many
-    // placemarks there are.
-    slots: { id: [], lat: [], lon: [], x: [], y: [], row: [] },
+    // The placemarks (PlaceClusters, made below), by slot their rows of the page's table,
+    // records and markers, and the page's table of placemarks.
+    places: null,
+    slotRows: [],
     slotRecords: new Map(),
     slotMarkers: new Map(),
-    slotOf: null,
     table: null,
-    placeCount: 0,
     // The placemarks are drawn on the lines' canvas (CanvasMarker), not as elements.
     canvasMarkers: false,
-    // On the canvas: the clusters made of each zoom level, the markers and clusters shown by
-    // key, and the frame that shows them anew.
-    clusters: {},
-    shownPlaces: new Map(),
-    placesFrame: 0,
     lines: {},
     hiddenLines: {},
     selectedPoi: null,
@@ -359,68 +353,13 @@ function markersOnCanvas() {
     return state.canvasMarkers === true;
 }
 
-// The placemarks, each in a slot of position arrays that the clusters are made from: its id
-// (null once taken away), position, the map's pixel position at zoom 0 (spherical Mercator of
-// 256-pixel tiles, which the clusters scale to their zoom) and its row of the page's table (-1
-// for a record the program gave). Its record is made from the table, and its marker, only when
-// first needed; the slot of an id is looked up through a map made when first asked for, so that
-// a hundred thousand placemarks load as a few numbers each.
-var MAX_LATITUDE = 85.0511287798;
-
-function addSlot(id, lat, lon, row) {
-    var slots = state.slots;
-    var slot = slots.id.length;
-    var sin = Math.sin(Math.max(-MAX_LATITUDE, Math.min(MAX_LATITUDE, lat)) * Math.PI / 180);
-    slots.id.push(id);
-    slots.lat.push(lat);
-    slots.lon.push(lon);
-    slots.x.push((lon + 180) / 360 * 256);
-    slots.y.push((0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256);
-    slots.row.push(row);
-    if (state.slotOf) state.slotOf.set(id, slot);
-    state.placeCount++;
-    return slot;
-}
-
-// The slot of a placemark's id, -1 for none.
-function slotOf(id) {
-    if (!state.slotOf) {
-        state.slotOf = new Map();
-        state.slots.id.forEach(function (slotId, slot) {
-            if (slotId !== null) state.slotOf.set(slotId, slot);
-        });
-    }
-    var slot = state.slotOf.get(id);
-    return slot === undefined ? -1 : slot;
-}
-
-function recordOf(slot) {
-    var record = state.slotRecords.get(slot);
-    if (!record) {
-        var table = state.table;
-        var row = state.slots.row[slot];
-        record = {
-            id: table.id[row],
-            lat: table.lat[row],
-            lon: table.lon[row],
-            name: table.name[row],
-            memo: table.memo[row],
-            isdest: table.isdest[row] === true
-        };
-        state.slotRecords.set(slot, record);
-    }
-    return record;
-}
-
-function latLngOf(slot) {
-    return L.latLng(state.slots.lat[slot], state.slots.lon[slot]);
-}
-
-// Placemarks on the canvas whose icons would lie on each other at the zoom shown are one
+// Placemarks on a map's canvas whose icons would lie on each other at the zoom shown are one
 // cluster: a bubble with their number, whose tip says how many it holds and whose click zooms in
-// to them. From CLUSTER_UNTIL_ZOOM on (or the map's deepest zoom) each shows on its own.
+// to them. From CLUSTER_UNTIL_ZOOM on (or the map's deepest zoom) each shows on its own. The
+// tracker's map and the planner's map keep their placemarks in one of these each.
 var CLUSTER_RADIUS = 24;
 var CLUSTER_UNTIL_ZOOM = 18;
+var MAX_LATITUDE = 85.0511287798;
 
 var ClusterMarker = L.CircleMarker.extend({
     options: { stroke: true, color: '#ffffff', weight: 2, opacity: 1, fill: true,
@@ -446,167 +385,284 @@ var ClusterMarker = L.CircleMarker.extend({
     }
 });
 
-function clusterZoom() {
-    return Math.min(CLUSTER_UNTIL_ZOOM, state.map.getMaxZoom());
-}
-
 function cellKey(cx, cy) {
     return cx * 16777216 + cy;
 }
 
-// The clusters of a zoom level, each the placemarks whose icons lie within CLUSTER_RADIUS
-// pixels of its first one, found through a grid of cells of that size: made once a level, in
-// one pass over the placemarks.
-function clustersAt(zoom) {
-    var made = state.clusters[zoom];
-    if (made) return made;
-    made = { cells: new Map(), list: [] };
-    var scale = Math.pow(2, zoom);
-    var reach = CLUSTER_RADIUS * CLUSTER_RADIUS;
-    var slots = state.slots;
-    // Placemarks of a track come in its order: most join the cluster the one before joined.
-    var last = null;
-    for (var slot = 0; slot < slots.id.length; slot++) {
-        if (slots.id[slot] === null) continue;
-        var x = slots.x[slot] * scale;
-        var y = slots.y[slot] * scale;
-        var found = null;
-        if (last && (last.x - x) * (last.x - x) + (last.y - y) * (last.y - y) <= reach) found = last;
-        var cx = Math.floor(x / CLUSTER_RADIUS);
-        var cy = Math.floor(y / CLUSTER_RADIUS);
-        for (var dx = -1; dx <= 1 && !found; dx++) {
-            for (var dy = -1; dy <= 1 && !found; dy++) {
-                var near = made.cells.get(cellKey(cx + dx, cy + dy));
-                if (!near) continue;
-                for (var i = 0; i < near.length; i++) {
-                    var c = near[i];
-                    if ((c.x - x) * (c.x - x) + (c.y - y) * (c.y - y) <= reach) {
-                        found = c;
-                        break;
+// The placemarks, each in a slot of position arrays that the clusters are made from: its id
+// (null once taken away), position and the map's pixel position at zoom 0 (spherical Mercator
+// of 256-pixel tiles, which the clusters scale to their zoom). The owner makes a placemark's
+// marker only when it is first shown; the slot of an id is looked up through a map made when
+// first asked for, so that a hundred thousand placemarks load as a few numbers each.
+// The owner gives: map() and renderer() (a canvas), active() (whether the placemarks are shown
+// this way at all), markerOf(slot) (the marker of a placemark shown on its own) and selected()
+// (the id of the placemark that stands alone and over the others, or null).
+function PlaceClusters(owner) {
+    this.owner = owner;
+    this.clear();
+}
+
+PlaceClusters.prototype = {
+    // Every placemark gone, with the marks shown of them.
+    clear: function () {
+        if (this.shown) this.shown.forEach(function (layer) { layer.remove(); });
+        this.slots = { id: [], lat: [], lon: [], x: [], y: [] };
+        this.slotOf = null;
+        this.count = 0;
+        this.levels = {};
+        this.shown = new Map();
+    },
+    add: function (id, lat, lon) {
+        var slots = this.slots;
+        var slot = slots.id.length;
+        var sin = Math.sin(Math.max(-MAX_LATITUDE, Math.min(MAX_LATITUDE, lat)) * Math.PI / 180);
+        slots.id.push(id);
+        slots.lat.push(lat);
+        slots.lon.push(lon);
+        slots.x.push((lon + 180) / 360 * 256);
+        slots.y.push((0.5 - Math.log((1 + sin) / (1 - sin)) / (4 * Math.PI)) * 256);
+        if (this.slotOf) this.slotOf.set(id, slot);
+        this.count++;
+        return slot;
+    },
+    // The slot of a placemark's id, -1 for none.
+    slot: function (id) {
+        if (!this.slotOf) {
+            var slotOf = this.slotOf = new Map();
+            this.slots.id.forEach(function (slotId, slot) {
+                if (slotId !== null) slotOf.set(slotId, slot);
+            });
+        }
+        var slot = this.slotOf.get(id);
+        return slot === undefined ? -1 : slot;
+    },
+    id: function (slot) {
+        return this.slots.id[slot];
+    },
+    latLng: function (slot) {
+        return L.latLng(this.slots.lat[slot], this.slots.lon[slot]);
+    },
+    // Takes the placemark out (its marker is the owner's to remove); its slot, -1 for none.
+    remove: function (id) {
+        var slot = this.slot(id);
+        if (slot < 0) return -1;
+        this.shown.delete('p' + id);
+        this.slots.id[slot] = null;
+        this.slotOf.delete(id);
+        this.count--;
+        return slot;
+    },
+    // The clusters of a zoom level, each the placemarks whose icons lie within CLUSTER_RADIUS
+    // pixels of its first one, found through a grid of cells of that size: made once a level,
+    // in one pass over the placemarks.
+    clustersAt: function (zoom) {
+        var made = this.levels[zoom];
+        if (made) return made;
+        made = { cells: new Map(), list: [] };
+        var scale = Math.pow(2, zoom);
+        var reach = CLUSTER_RADIUS * CLUSTER_RADIUS;
+        var slots = this.slots;
+        // Placemarks of a track come in its order: most join the cluster the one before joined.
+        var last = null;
+        for (var slot = 0; slot < slots.id.length; slot++) {
+            if (slots.id[slot] === null) continue;
+            var x = slots.x[slot] * scale;
+            var y = slots.y[slot] * scale;
+            var found = null;
+            if (last && (last.x - x) * (last.x - x) + (last.y - y) * (last.y - y) <= reach)
+                found = last;
+            var cx = Math.floor(x / CLUSTER_RADIUS);
+            var cy = Math.floor(y / CLUSTER_RADIUS);
+            for (var dx = -1; dx <= 1 && !found; dx++) {
+                for (var dy = -1; dy <= 1 && !found; dy++) {
+                    var near = made.cells.get(cellKey(cx + dx, cy + dy));
+                    if (!near) continue;
+                    for (var i = 0; i < near.length; i++) {
+                        var c = near[i];
+                        if ((c.x - x) * (c.x - x) + (c.y - y) * (c.y - y) <= reach) {
+                            found = c;
+                            break;
+                        }
                     }
                 }
             }
+            if (!found) {
+                found = { x: x, y: y, slots: [] };
+                var key = cellKey(cx, cy);
+                if (!made.cells.has(key)) made.cells.set(key, []);
+                made.cells.get(key).push(found);
+                made.list.push(found);
+            }
+            found.slots.push(slot);
+            last = found;
         }
-        if (!found) {
-            found = { x: x, y: y, slots: [] };
-            var key = cellKey(cx, cy);
-            if (!made.cells.has(key)) made.cells.set(key, []);
-            made.cells.get(key).push(found);
-            made.list.push(found);
+        this.levels[zoom] = made;
+        return made;
+    },
+    // The clusters whose first placemark lies in the view or near enough for its icon to reach
+    // in.
+    clustersInView: function (zoom) {
+        var made = this.clustersAt(zoom);
+        var view = this.owner.map().getPixelBounds();
+        var pad = 2 * CLUSTER_RADIUS;
+        var x0 = Math.floor((view.min.x - pad) / CLUSTER_RADIUS);
+        var y0 = Math.floor((view.min.y - pad) / CLUSTER_RADIUS);
+        var x1 = Math.floor((view.max.x + pad) / CLUSTER_RADIUS);
+        var y1 = Math.floor((view.max.y + pad) / CLUSTER_RADIUS);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > made.list.length) {
+            return made.list.filter(function (c) {
+                var cx = Math.floor(c.x / CLUSTER_RADIUS), cy = Math.floor(c.y / CLUSTER_RADIUS);
+                return cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1;
+            });
         }
-        found.slots.push(slot);
-        last = found;
-    }
-    state.clusters[zoom] = made;
-    return made;
-}
-
-// The clusters whose first placemark lies in the view or near enough for its icon to reach in.
-function clustersInView(zoom) {
-    var made = clustersAt(zoom);
-    var view = state.map.getPixelBounds();
-    var pad = 2 * CLUSTER_RADIUS;
-    var x0 = Math.floor((view.min.x - pad) / CLUSTER_RADIUS);
-    var y0 = Math.floor((view.min.y - pad) / CLUSTER_RADIUS);
-    var x1 = Math.floor((view.max.x + pad) / CLUSTER_RADIUS);
-    var y1 = Math.floor((view.max.y + pad) / CLUSTER_RADIUS);
-    if ((x1 - x0 + 1) * (y1 - y0 + 1) > made.list.length) {
-        return made.list.filter(function (c) {
-            var cx = Math.floor(c.x / CLUSTER_RADIUS), cy = Math.floor(c.y / CLUSTER_RADIUS);
-            return cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1;
+        var shown = [];
+        for (var x = x0; x <= x1; x++) {
+            for (var y = y0; y <= y1; y++) {
+                var here = made.cells.get(cellKey(x, y));
+                if (here) shown.push.apply(shown, here);
+            }
+        }
+        return shown;
+    },
+    // The bounds of the placemarks of the slots (every slot when null).
+    bounds: function (list) {
+        var slots = this.slots;
+        var south = Infinity, west = Infinity, north = -Infinity, east = -Infinity;
+        var n = list ? list.length : slots.id.length;
+        for (var i = 0; i < n; i++) {
+            var slot = list ? list[i] : i;
+            if (slots.id[slot] === null) continue;
+            south = Math.min(south, slots.lat[slot]);
+            north = Math.max(north, slots.lat[slot]);
+            west = Math.min(west, slots.lon[slot]);
+            east = Math.max(east, slots.lon[slot]);
+        }
+        return south <= north ? L.latLngBounds([south, west], [north, east]) : L.latLngBounds([]);
+    },
+    untilZoom: function () {
+        return Math.min(CLUSTER_UNTIL_ZOOM, this.owner.map().getMaxZoom());
+    },
+    zoomInto: function (slots) {
+        var map = this.owner.map();
+        var bounds = this.bounds(slots);
+        if (!bounds.isValid()) return;
+        var zoom = map.getZoom();
+        var target = Math.max(zoom + 1, Math.min(map.getBoundsZoom(bounds), this.untilZoom()));
+        map.setView(bounds.getCenter(), target);
+    },
+    clusterLayer: function (cluster, slots) {
+        var self = this;
+        var map = this.owner.map();
+        var count = slots.length;
+        var layer = new ClusterMarker(map.unproject([cluster.x, cluster.y], map.getZoom()), count);
+        layer.options.renderer = this.owner.renderer();
+        layer.bindTooltip(element('span', '', label('placemarks', '%d placemarks').replace('%d', count)),
+                          { direction: 'top' });
+        layer.on('click', function () { self.zoomInto(slots); });
+        return layer;
+    },
+    // Puts on the canvas what the view shows of the placemarks: their clusters at this zoom and
+    // the placemarks that stand alone, the selected one always on its own and over the others.
+    // What left the view leaves the canvas; markers are made only for placemarks shown.
+    show: function () {
+        this.frame = 0;
+        var owner = this.owner;
+        var map = owner.map();
+        if (!map || !owner.active()) return;
+        var self = this;
+        var zoom = map.getZoom();
+        var apart = zoom >= this.untilZoom();
+        var selected = owner.selected();
+        var selectedSlot = selected === null ? -1 : this.slot(selected);
+        var wanted = new Map();
+        this.clustersInView(zoom).forEach(function (cluster) {
+            var slots = cluster.slots;
+            if (selectedSlot >= 0 && slots.indexOf(selectedSlot) >= 0) {
+                slots = slots.filter(function (slot) { return slot !== selectedSlot; });
+            }
+            if (apart || slots.length === 1) {
+                slots.forEach(function (slot) { wanted.set('p' + self.slots.id[slot], { slot: slot }); });
+            } else if (slots.length > 1) {
+                wanted.set('c' + cluster.x + ':' + cluster.y + ':' + slots.length,
+                           { cluster: cluster, slots: slots });
+            }
         });
+        if (selectedSlot >= 0) wanted.set('p' + selected, { slot: selectedSlot });
+        this.shown.forEach(function (layer, key) {
+            if (wanted.has(key)) return;
+            layer.remove();
+            self.shown.delete(key);
+        });
+        wanted.forEach(function (what, key) {
+            if (self.shown.has(key)) return;
+            var layer = what.cluster ? self.clusterLayer(what.cluster, what.slots)
+                                     : owner.markerOf(what.slot);
+            layer.addTo(map);
+            self.shown.set(key, layer);
+        });
+        if (selectedSlot >= 0) this.shown.get('p' + selected).bringToFront();
+    },
+    // The placemarks changed: the clusters are made again for the next frame.
+    changed: function () {
+        this.levels = {};
+        if (this.frame || !this.owner.map() || !this.owner.active()) return;
+        this.frame = window.requestAnimationFrame(this.show.bind(this));
     }
-    var shown = [];
-    for (var x = x0; x <= x1; x++) {
-        for (var y = y0; y <= y1; y++) {
-            var here = made.cells.get(cellKey(x, y));
-            if (here) shown.push.apply(shown, here);
-        }
+};
+
+// The tracker's placemarks: the clusters' slots, and for each slot its row of the page's table
+// (-1 for a record the program gave), its record, made from the table when first needed, and
+// its marker.
+state.places = new PlaceClusters({
+    map: function () { return state.map; },
+    renderer: function () { return state.renderer; },
+    active: markersOnCanvas,
+    markerOf: function (slot) { return markerOfSlot(slot); },
+    selected: function () { return state.selectedPoi; }
+});
+
+function addSlot(id, lat, lon, row) {
+    var slot = state.places.add(id, lat, lon);
+    state.slotRows[slot] = row;
+    return slot;
+}
+
+function slotOf(id) {
+    return state.places.slot(id);
+}
+
+function recordOf(slot) {
+    var record = state.slotRecords.get(slot);
+    if (!record) {
+        var table = state.table;
+        var row = state.slotRows[slot];
+        record = {
+            id: table.id[row],
+            lat: table.lat[row],
+            lon: table.lon[row],
+            name: table.name[row],
+            memo: table.memo[row],
+            isdest: table.isdest[row] === true
+        };
+        state.slotRecords.set(slot, record);
     }
-    return shown;
+    return record;
 }
 
-// The bounds of the placemarks of the slots (every slot when null).
-function slotBounds(list) {
-    var slots = state.slots;
-    var south = Infinity, west = Infinity, north = -Infinity, east = -Infinity;
-    var n = list ? list.length : slots.id.length;
-    for (var i = 0; i < n; i++) {
-        var slot = list ? list[i] : i;
-        if (slots.id[slot] === null) continue;
-        south = Math.min(south, slots.lat[slot]);
-        north = Math.max(north, slots.lat[slot]);
-        west = Math.min(west, slots.lon[slot]);
-        east = Math.max(east, slots.lon[slot]);
-    }
-    return south <= north ? L.latLngBounds([south, west], [north, east]) : L.latLngBounds([]);
+function latLngOf(slot) {
+    return state.places.latLng(slot);
 }
 
-function zoomIntoCluster(slots) {
-    var bounds = slotBounds(slots);
-    if (!bounds.isValid()) return;
-    var zoom = state.map.getZoom();
-    var target = Math.max(zoom + 1, Math.min(state.map.getBoundsZoom(bounds), clusterZoom()));
-    state.map.setView(bounds.getCenter(), target);
-}
-
-function clusterLayer(cluster, slots) {
-    var count = slots.length;
-    var layer = new ClusterMarker(state.map.unproject([cluster.x, cluster.y], state.map.getZoom()),
-                                  count);
-    layer.options.renderer = state.renderer;
-    layer.bindTooltip(element('span', '', label('placemarks', '%d placemarks').replace('%d', count)),
-                      { direction: 'top' });
-    layer.on('click', function () { zoomIntoCluster(slots); });
-    return layer;
-}
-
-// Puts on the canvas what the view shows of the placemarks: their clusters at this zoom and the
-// placemarks that stand alone, the selected one always on its own and over the others. What
-// left the view leaves the canvas; markers are made only for placemarks shown.
 function showPlaces() {
-    state.placesFrame = 0;
-    if (!state.map || !markersOnCanvas()) return;
-    var zoom = state.map.getZoom();
-    var apart = zoom >= clusterZoom();
-    var selectedSlot = state.selectedPoi === null ? -1 : slotOf(state.selectedPoi);
-    var wanted = new Map();
-    clustersInView(zoom).forEach(function (cluster) {
-        var slots = cluster.slots;
-        if (selectedSlot >= 0 && slots.indexOf(selectedSlot) >= 0) {
-            slots = slots.filter(function (slot) { return slot !== selectedSlot; });
-        }
-        if (apart || slots.length === 1) {
-            slots.forEach(function (slot) { wanted.set('p' + state.slots.id[slot], { slot: slot }); });
-        } else if (slots.length > 1) {
-            wanted.set('c' + cluster.x + ':' + cluster.y + ':' + slots.length,
-                       { cluster: cluster, slots: slots });
-        }
-    });
-    if (selectedSlot >= 0) wanted.set('p' + state.selectedPoi, { slot: selectedSlot });
-    state.shownPlaces.forEach(function (layer, key) {
-        if (wanted.has(key)) return;
-        layer.remove();
-        state.shownPlaces.delete(key);
-    });
-    wanted.forEach(function (what, key) {
-        if (state.shownPlaces.has(key)) return;
-        var layer = what.cluster ? clusterLayer(what.cluster, what.slots) : markerOfSlot(what.slot);
-        layer.addTo(state.map);
-        state.shownPlaces.set(key, layer);
-    });
-    if (selectedSlot >= 0) state.shownPlaces.get('p' + state.selectedPoi).bringToFront();
+    state.places.show();
 }
 
-// The placemarks changed: the clusters are made again for the next frame.
 function placesChanged() {
-    state.clusters = {};
-    if (!markersOnCanvas() || state.placesFrame || !state.map) return;
-    state.placesFrame = window.requestAnimationFrame(showPlaces);
+    state.places.changed();
 }
 
 function makeMarker(slot) {
-    var id = state.slots.id[slot];
+    var id = state.places.id(slot);
     var record = recordOf(slot);
     var name = record.name == null ? '' : String(record.name);
     var marker;
@@ -649,16 +705,12 @@ function madeMarkerOf(id) {
 }
 
 function removePlace(id) {
-    var slot = slotOf(id);
+    var slot = state.places.remove(id);
     if (slot < 0) return false;
     var marker = state.slotMarkers.get(slot);
     if (marker) marker.remove();
     state.slotMarkers.delete(slot);
     state.slotRecords.delete(slot);
-    state.shownPlaces.delete('p' + id);
-    state.slots.id[slot] = null;
-    state.slotOf.delete(id);
-    state.placeCount--;
     if (state.selectedPoi === id) state.selectedPoi = null;
     return true;
 }
@@ -666,15 +718,11 @@ function removePlace(id) {
 // Every placemark off the page, for content given anew as a whole.
 function clearPlaces() {
     state.slotMarkers.forEach(function (marker) { marker.remove(); });
-    state.shownPlaces.forEach(function (layer) { layer.remove(); });
-    state.slots = { id: [], lat: [], lon: [], x: [], y: [], row: [] };
+    state.places.clear();
+    state.slotRows = [];
     state.slotRecords = new Map();
     state.slotMarkers = new Map();
-    state.shownPlaces = new Map();
-    state.slotOf = null;
     state.table = null;
-    state.placeCount = 0;
-    state.clusters = {};
     state.selectedPoi = null;
 }
 
@@ -959,7 +1007,7 @@ function fittingScale() {
 }
 
 function dataBounds() {
-    var bounds = slotBounds(null);
+    var bounds = state.places.bounds(null);
     Object.keys(state.lines).forEach(function (id) { bounds.extend(state.lines[id].getBounds()); });
     return bounds;
 }
@@ -1359,16 +1407,18 @@ window.gvoMapView = Object.freeze({
     marker: function (id) { return markerOf(String(id)); },
     // Whether the placemarks are drawn on the canvas rather than as elements.
     markersOnCanvas: markersOnCanvas,
-    placemarkCount: function () { return state.placeCount; },
+    placemarkCount: function () { return state.places.count; },
     // The marks that stand for placemarks on the map now: clusters and placemarks on their own.
     placemarkMarks: function () {
-        return markersOnCanvas() ? state.shownPlaces.size : state.placeCount;
+        return markersOnCanvas() ? state.places.shown.size : state.places.count;
     },
     line: function (id) { return state.lines[String(id)] || null; },
     position: function () { return state.position; },
     selectedPoi: function () { return state.selectedPoi; },
     selectedLine: function () { return state.selectedLine; },
     mapTypeName: function () { return 'NormalMap'; },
-    parseRecord: parseRecord
+    parseRecord: parseRecord,
+    // Placemarks drawn as clusters, for another page's map (see PlaceClusters).
+    PlaceClusters: PlaceClusters
 });
 })();

@@ -8,7 +8,12 @@
 var state = {
     map: null,
     canvas: null,
+    // Placemarks as elements of their own, by id.
     markers: {},
+    // Placemarks on the canvas (see places()).
+    places: null,
+    canvasRecords: {},
+    dots: {},
     lines: {},
     tool: null,        // 'placemark', 'line' or null
     drawing: null,     // the points of the line being drawn
@@ -87,8 +92,10 @@ function drawPlacemarkRecord(r, onRoute, finder) {
 }
 
 // From this many placemarks on, a plan's placemarks are drawn on one canvas instead of as an
-// element each: tens of thousands of elements take the page minutes and gigabytes. A placemark
-// drawn so shows the same popup once picked: it becomes a marker of its own, which drags.
+// element each: tens of thousands of elements take the page minutes and gigabytes. There,
+// placemarks that would lie on each other are one cluster, as on the tracker's map; a dot is
+// made for a placemark only when it is first shown on its own. A placemark drawn so shows the
+// same popup once picked: it becomes a marker of its own, which drags.
 var CANVAS_PLACEMARKS_FROM = 500;
 
 function canvasRenderer() {
@@ -96,44 +103,78 @@ function canvasRenderer() {
     return state.canvas;
 }
 
+// The placemarks on the canvas: their clusters, and by id their records and the dots made.
+function places() {
+    if (!state.places) {
+        state.places = new window.gvoMapView.PlaceClusters({
+            map: function () { return state.map; },
+            renderer: canvasRenderer,
+            active: function () { return true; },
+            markerOf: function (slot) { return dotOf(state.places.id(slot)); },
+            selected: function () { return null; }
+        });
+    }
+    return state.places;
+}
+
 function drawCanvasPlacemark(r, onRoute, finder) {
     if (!r || !isPosition(r.lat, r.lon)) return;
     var id = String(r.id);
     removeMarker(id);
-    var dot = L.circleMarker([r.lat, r.lon], {
+    state.canvasRecords[id] = { r: r, onRoute: onRoute === true, finder: Number(finder) || 0 };
+    places().add(id, Number(r.lat), Number(r.lon));
+    places().changed();
+}
+
+function dotOf(id) {
+    var dot = state.dots[id];
+    if (dot) return dot;
+    var entry = state.canvasRecords[id];
+    var r = entry.r;
+    dot = L.circleMarker([r.lat, r.lon], {
         renderer: canvasRenderer(), radius: 6, weight: 2, color: '#1f4e9c',
         fillColor: '#3f83f0', fillOpacity: 0.9, bubblingMouseEvents: false
     });
     dot.planId = Number(r.id);
     dot.planName = r.name;
-    dot.onRoute = onRoute === true;
-    dot.finder = Number(finder) || 0;
-    dot.planRecord = r;
     dot.on('click', function () {
         var marker = pickPlacemark(id);
         if (marker) marker.openPopup();
         send('userSelectObj', { Type: 9, Id: dot.planId });
     });
-    dot.addTo(state.map);
-    state.markers[id] = dot;
+    state.dots[id] = dot;
+    return dot;
 }
 
 // The placemark of the id as a marker of its own (one drawn on the canvas becomes one).
 function pickPlacemark(id) {
-    var m = state.markers[String(id)];
-    if (m && m.planRecord) {
-        drawPlacemarkRecord(m.planRecord, m.onRoute, m.finder);
-        m = state.markers[String(id)];
-    }
-    return m || null;
+    id = String(id);
+    var entry = state.canvasRecords[id];
+    if (entry) drawPlacemarkRecord(entry.r, entry.onRoute, entry.finder);
+    return state.markers[id] || null;
 }
 
 function removeMarker(id) {
-    var m = state.markers[String(id)];
+    id = String(id);
+    var m = state.markers[id];
     if (m) {
         m.remove();
-        delete state.markers[String(id)];
+        delete state.markers[id];
     }
+    if (!state.canvasRecords[id]) return;
+    if (state.dots[id]) state.dots[id].remove();
+    delete state.dots[id];
+    delete state.canvasRecords[id];
+    places().remove(id);
+    places().changed();
+}
+
+// Every placemark off the page.
+function removePlacemarks() {
+    Object.keys(state.markers).forEach(removeMarker);
+    places().clear();
+    state.canvasRecords = {};
+    state.dots = {};
 }
 
 function pathOf(r) {
@@ -266,12 +307,12 @@ window.includeJavascriptFile = function (url) {
     document.head.appendChild(s);
 };
 window.appReload = function () {
-    Object.keys(state.markers).forEach(removeMarker);
+    removePlacemarks();
     Object.keys(state.lines).forEach(removeLine);
     send('onInitGMap', {});
 };
 window.appFitAllObject = function () {
-    var bounds = L.latLngBounds([]);
+    var bounds = places().bounds(null);
     Object.keys(state.markers).forEach(function (k) { bounds.extend(state.markers[k].getLatLng()); });
     Object.keys(state.lines).forEach(function (k) {
         var b = state.lines[k].getBounds();
@@ -342,7 +383,10 @@ window.onEditLine = function (id) {
 window.gvoPlanMap = Object.freeze({
     map: function () { return state.map; },
     marker: function (id) { return state.markers[String(id)] || null; },
-    markerCount: function () { return Object.keys(state.markers).length; },
+    // Placemarks on the page, as elements or on the canvas.
+    markerCount: function () { return Object.keys(state.markers).length + places().count; },
+    // The marks that stand for placemarks on the map now: elements, clusters and dots.
+    placemarkMarks: function () { return Object.keys(state.markers).length + places().shown.size; },
     lineCount: function () { return Object.keys(state.lines).length; },
     line: function (id) { return state.lines[String(id)] || null; },
     tool: function () { return state.tool; },
@@ -352,6 +396,7 @@ window.gvoPlanMap = Object.freeze({
 function start() {
     state.map = L.map('map', { zoomControl: true }).setView([45, 10], 2);
     state.map.on('click', onMapClick);
+    state.map.on('moveend', function () { places().show(); });
     state.map.on('mousemove', function (e) {
         send('mapMouseMove', { Lat: e.latlng.lat, Lng: e.latlng.lng });
     });
