@@ -90,6 +90,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     TrackPointValues values = LoggedValues(p);
     values.baroAltitude = p.baroAltitude;
     values.sensorSpeed = p.sensorSpeed;
+    values.power = p.power;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
     if (wp && p.kind == LogPoint_S::kNamedTrackPoint)
