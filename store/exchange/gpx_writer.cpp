@@ -148,7 +148,8 @@ void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
     const bool temperature = has(point.hasTemperature, point.temperature);
     const bool heartRate = has(point.hasHeartRate, point.heartRate);
     const bool cadence = has(point.hasCadence, point.cadence);
-    if (!speed && !temperature && !heartRate && !cadence) {
+    const bool power = has(point.power > 0, point.power);
+    if (!speed && !temperature && !heartRate && !cadence && !power) {
         if (!wivText_IsEmpty(callers)) {
             m_line.Ascii("<extensions>").Text(callers).Ascii("</extensions>").Crlf();
         }
@@ -159,6 +160,8 @@ void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
     if (temperature) ExtensionValue("temp", point.temperature, 2);
     if (heartRate) ExtensionValue("bpm", point.heartRate, 0);
     if (cadence) ExtensionValue("rpm", point.cadence, 2);
+    // Watts under the name sport files give them, without a namespace prefix.
+    if (power) m_line.Ascii("<power>").Fixed(point.power, 0).Ascii("</power>").Crlf();
     if (!wivText_IsEmpty(callers)) m_line.Text(callers).Crlf();
     m_line.Ascii("</extensions>").Crlf();
 }

@@ -108,8 +108,8 @@ class wivGpxWriter_C {
     void OpenPointWithChildren(const char* tag, const wivTrackPoint& point, const char16_t* name,
                                const char16_t* description);
     // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed of
-    // a logged point (even 0) and the sensor values it has, then the caller's XML; nothing when
-    // none of them is there.
+    // a logged point (even 0) and the sensor values it has (watts as a plain <power>), then the
+    // caller's XML; nothing when none of them is there.
     // Left in the line.
     void PointExtensions(const wivTrackPoint& point, bool sensors, const char16_t* callers);
     void ExtensionValue(const char* name, double value, int decimals);
