@@ -119,6 +119,12 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
             return wp ? Temperature(static_cast<double>(
                             GraphTrunc(wivWayPoint_GetSensor(wp, kSensorTemperature))))
                       : 0;
+        case kSeriesPower: {
+            // A point without power (0) is a gap in the curve, not a drop to nothing.
+            const int64_t watts = wp ? GraphTrunc(wivWayPoint_GetSensor(wp, kSensorPower)) : 0;
+            missing = watts <= 0;
+            return missing ? 0 : watts;
+        }
         default:
             return 0;
     }

@@ -10,11 +10,11 @@
 // The value of the series at the sample, in the series' whole units (graph_series.h): the
 // logged speed, the GPS altitude, the sample's distance and time, the acceleration, the grade
 // and ascent given, cadence, heart rate, ground elevation, barometric altitude, sensor speed and
-// temperature (tenths of a degree, Fahrenheit in miles and nautical miles). missing is set for a
-// ground elevation of 0 and for a height the point does not have (GraphHasAltitude), whose value
-// is then 0, as the track's figures leave such a point out of its climb. 0 for a series code
-// outside 1..13, an index outside the samples, and a value the sample's waypoint or logger record
-// does not have.
+// temperature (tenths of a degree, Fahrenheit in miles and nautical miles) and power (watts).
+// missing is set for a ground elevation of 0, for a point without power and for a height the
+// point does not have (GraphHasAltitude), whose value is then 0, as the track's figures leave
+// such a point out of its climb. 0 for a series code outside 1..14, an index outside the
+// samples, and a value the sample's waypoint or logger record does not have.
 int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, int index,
                          double ascent, double grade, bool& missing);
 
