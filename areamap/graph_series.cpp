@@ -26,6 +26,7 @@ const int64_t kAscentTicks[] = {10,    50,    100,    150,    200,    250,    30
 const int64_t kCadenceTicks[] = {1, 2, 5, 10, 15, 20, 50, 100, 200, 250, 500, 1000};
 const int64_t kHeartRateTicks[] = {10, 15, 20, 25, 30, 50, 100};
 const int64_t kTemperatureTicks[] = {10, 20, 50, 100, 150, 200, 250, 300, 400, 500};
+const int64_t kPowerTicks[] = {10, 20, 25, 50, 100, 200, 250, 500, 1000};
 
 const int64_t kXDistanceTicks[] = {
     100,     500,     1000,     1500,     2000,     2500,     3000,     4000,   5000,
@@ -74,12 +75,13 @@ GraphSeriesTexts MakeEnglishTexts() {
     t.time = u"Time";
     t.distance = u"Distance";
     t.grade = u"Grade";
-    const char16_t* const names[kGraphSeriesCount] = {
+    const char16_t* const names[kSeriesPower] = {
         u"",        u"Speed",      u"GPX Altitude",    u"Distance",
         u"Time",    u"",           u"Grade",           u"Total Ascent",
         u"Cadence", u"Heart Rate", u"Earth Elevation", u"Altimeter",
         u"",        u"Temperature"};
-    for (int s = 0; s < kGraphSeriesCount; ++s) t.names[s] = names[s];
+    for (int s = 0; s < kSeriesPower; ++s) t.names[s] = names[s];
+    t.names[kSeriesPower] = u"Power";
     auto units = [&](int series, const char16_t* metric, const char16_t* imperial,
                      const char16_t* nautical) {
         t.units[series][0] = metric;
@@ -99,6 +101,7 @@ GraphSeriesTexts MakeEnglishTexts() {
     units(kSeriesBaroAltitude, u"m", u"ft", u"ft");
     units(kSeriesSensorSpeed, u"km/h", u"mi/h", u"knot");
     units(kSeriesTemperature, u"\u00B0C", u"\u00B0F", u"\u00B0F");
+    units(kSeriesPower, u"W", u"W", u"W");
     return t;
 }
 
@@ -136,6 +139,8 @@ GraphTicks GraphSeriesTicks(int series) {
             return Ticks(kHeartRateTicks);
         case kSeriesTemperature:
             return Ticks(kTemperatureTicks);
+        case kSeriesPower:
+            return Ticks(kPowerTicks);
         default:
             return {};
     }

@@ -25,8 +25,9 @@ enum GraphSeries : int {
     kSeriesBaroAltitude = 11,
     kSeriesSensorSpeed = 12,
     kSeriesTemperature = 13,
+    kSeriesPower = 14,  // watts of a sport file's points
 };
-constexpr int kGraphSeriesCount = 14;
+constexpr int kGraphSeriesCount = 15;
 
 // The unit systems of the unit texts, by the chart's distance unit.
 constexpr int kGraphUnitSystems = 3;

@@ -127,6 +127,9 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
             return reading(kSensorTemperature, &value)
                        ? Temperature(static_cast<double>(GraphTrunc(value)))
                        : 0;
+        case kSeriesPower:
+            // A point without power (0) is a gap in the curve, not a drop to nothing.
+            return reading(kSensorPower, &value) ? GraphTrunc(value) : 0;
         default:
             return 0;
     }
@@ -141,6 +144,7 @@ bool GraphHasSensorValue(const wivWayPoint_C* wp, wivSensor sensor, double* valu
     switch (sensor) {
         case kSensorBPM:
         case kSensorRPM:
+        case kSensorPower:
             return v > 0;
         default:
             return wivObj_HasSideColumn(wp, sensor);

@@ -171,7 +171,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
          "CREATE TABLE WP (fID INT PRIMARY KEY, fZero INT, fParentID INT, fNextID INT, fGPSLogID "
          "INT, fMapID INT, fPosX INT, fPosY INT, fLongitude DOUBLE, fLatitude DOUBLE, fAltitude "
          "DOUBLE, fOrder INT, fTemperature DOUBLE, fMBar DOUBLE, fBPM DOUBLE, fRPM DOUBLE, "
-         "fMBarAlti DOUBLE, fRPMSpeed DOUBLE);");
+         "fMBarAlti DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE);");
     Exec(db,
          "CREATE TABLE GPSLog (fID INT PRIMARY KEY, fZero INT, fGPSTime1 INT, fGPSTime2 INT, "
          "fGPSSpeed DOUBLE, fGSensorX DOUBLE, fGSensorY DOUBLE, fGSensorZ DOUBLE);");
@@ -179,7 +179,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
     sqlite3_stmt* log = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO WP VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?);",
+                       "?, ?);",
                        -1, &wp, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO GPSLog VALUES (?, ?, ?, ?, ?, ?, ?, ?);", -1, &log,
                        nullptr);
@@ -227,7 +227,7 @@ Timing ReadBaseline(const std::string& path, uint32_t n, bool unlocked) {
     struct {
         const char* sql;
         const char* types;  // 'i' INT, 'd' DOUBLE
-    } tables[] = {{"SELECT * FROM WP ;", "iiiiiiiidddidddddd"},
+    } tables[] = {{"SELECT * FROM WP ;", "iiiiiiiidddiddddddd"},
                   {"SELECT * FROM GPSLog ;", "iiiidddd"}};
     for (const auto& t : tables) {
         sqlite3_stmt* stmt = nullptr;

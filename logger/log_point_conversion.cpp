@@ -91,6 +91,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     TrackPointValues values = LoggedValues(p);
     values.baroAltitude = LogPoint_Height(p.baroAltitude);
     values.sensorSpeed = p.sensorSpeed;
+    values.power = p.power;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
     // A track point whose name is empty has no placemark to show: it stays a track point, but

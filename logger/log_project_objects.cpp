@@ -57,6 +57,7 @@ wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, cons
     wp.values.rpm = v.cadence;
     wp.values.mbarAlti = v.baroAltitude;
     wp.values.rpmSpeed = v.sensorSpeed;
+    wp.values.power = v.power;
     wp.order = order;
     wp.markFlag = v.pause ? 1 : 0;
     if (v.seconds == 0) return batch.Append(wp, nullptr);

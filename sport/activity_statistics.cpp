@@ -30,15 +30,21 @@ double Grade(double rise, double km) {
     return km > 0 ? rise / (1000 * km) : 0.0;
 }
 
-// Heart rate and cadence from the second point on; a point without a value (0) does not count,
-// nor does a value that is not one.
+// Heart rate, cadence and power from the second point on; a point without a value (0) does not
+// count, nor does a value that is not one.
 void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStatistics& st) {
-    double heartSum = 0, cadenceSum = 0;
-    int heartCount = 0, cadenceCount = 0;
+    double heartSum = 0, cadenceSum = 0, powerSum = 0;
+    int heartCount = 0, cadenceCount = 0, powerCount = 0;
     for (size_t i = 1; i < points.size(); ++i) {
         const wivWayPoint_C* point = points[i].waypoint;
         const double heart = SportFinite(wivWayPoint_GetSensor(point, kSensorBPM));
         const double cadence = SportFinite(wivWayPoint_GetSensor(point, kSensorRPM));
+        const double power = SportFinite(wivWayPoint_GetSensor(point, kSensorPower));
+        if (power > 0) {
+            powerSum += power;
+            ++powerCount;
+            st.maxPower = std::max(st.maxPower, power);
+        }
         if (heart > 0) {
             heartSum += heart;
             ++heartCount;
@@ -52,6 +58,7 @@ void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStati
     }
     st.averageHeartRate = heartCount ? heartSum / heartCount : 0;
     st.averageCadence = cadenceCount ? cadenceSum / cadenceCount : 0;
+    st.averagePower = powerCount ? powerSum / powerCount : 0;
 }
 
 // Elevations, with the barometer's heights when the track has any. Only a point without a

@@ -14,6 +14,8 @@ struct SportActivityStatistics {
     double highHeartRate = 0;
     double averageCadence = 0;
     double maxCadence = 0;
+    double averagePower = 0;  // watts; 0 when no point has power
+    double maxPower = 0;
     double totalDistance = 0;
     int64_t totalTime = 0;
     double averageSpeed = 0;

@@ -318,6 +318,12 @@ void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {
     SetDouble(u"FieldHighHeartRate", st.highHeartRate);
     SetDouble(u"FieldAverageCadence", st.averageCadence);
     SetDouble(u"FieldMaxCadence", st.maxCadence);
+    // Only an activity with power has its fields (and one that had them gets them cleared), so
+    // the records of the others stay as they were.
+    if (st.maxPower > 0 || m_fields.Has(u"FieldMaxPower")) {
+        SetDouble(u"FieldAveragePower", st.averagePower);
+        SetDouble(u"FieldMaxPower", st.maxPower);
+    }
     SetDouble(u"FieldTotalDistance", st.totalDistance);
     SetFileTime(u"FieldStartTime", m_start);
     SetFileTime(u"FieldEndTime", m_end);

@@ -122,6 +122,10 @@ class CSportTrack : public CSportObj {
     double GetHighHeartRate() const { return GetDouble(u"FieldHighHeartRate"); }
     double GetAverageCadence() const { return GetDouble(u"FieldAverageCadence"); }
     double GetMaxCadence() const { return GetDouble(u"FieldMaxCadence"); }
+    // Watts over the points that have power; 0 for an activity without.
+    double GetAveragePower() const { return GetDouble(u"FieldAveragePower"); }
+    double GetMaxPower() const { return GetDouble(u"FieldMaxPower"); }
+    bool HasPower() const { return GetMaxPower() > 0; }
     double GetTotalAscent() const { return GetDouble(u"TotalAscent"); }
     double GetTotalDescent() const { return GetDouble(u"TotalDescent"); }
     int64_t GetTotalMovingTime() const { return GetDuration(u"TotalMovingTime"); }

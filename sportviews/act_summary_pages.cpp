@@ -248,5 +248,13 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
     Row(page, {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", elevation}});
     Row(page, {{"data_var1", Html(Label(kStrCalorie))},
                {"data colSpan=2", Number(a, "%.1f", a ? a->GetCalories() : 0) + u" kcal"}});
+    // Only an activity whose file had power gets the row; the page of any other stays as it was.
+    if (a && a->HasPower()) {
+        Row(page, {{"data_var1", u"Power"},
+                   {"data", Number(a, "%.0f", a->GetAveragePower()) + u" W " +
+                                Html(Label(kStrHeartRateAverage))},
+                   {"data",
+                    Number(a, "%.0f", a->GetMaxPower()) + u" W " + Html(Label(kStrHeartRateMax))}});
+    }
     Ascii(page, "</TBODY></TABLE>\n</TD></TR></TBODY></TABLE>\n");
 }

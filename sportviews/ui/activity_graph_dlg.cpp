@@ -48,6 +48,8 @@ constexpr SeriesEntry kSeriesEntries[] = {
     {kStrCadence, u"", kSeriesCadence},
     {kStrHeartRate, u"", kSeriesHeartRate},
 };
+// Last in both lists while the activity has power.
+constexpr SeriesEntry kPowerEntry = {0, u"Power", kSeriesPower};
 constexpr int kFirstLeftEntry = 1;   // speed
 constexpr int kFirstRightEntry = 4;  // barometric altitude
 
@@ -205,11 +207,14 @@ bool CActivityGraphDlg::IsPlaying() const {
 void CActivityGraphDlg::FillSeriesList(QComboBox* list) {
     const int selected = list->currentIndex();
     list->clear();
-    for (const SeriesEntry& entry : kSeriesEntries) {
+    const auto add = [list](const SeriesEntry& entry) {
         const QString text = entry.text ? LocalizedText(entry.text) : QString();
         list->addItem(text + QString::fromStdU16String(entry.suffix), entry.series);
-    }
-    list->setCurrentIndex(selected);
+    };
+    for (const SeriesEntry& entry : kSeriesEntries) add(entry);
+    if (m_powerListed) add(kPowerEntry);
+    // The power entry gone, its axis shows nothing.
+    list->setCurrentIndex(selected < list->count() ? selected : 0);
 }
 
 void CActivityGraphDlg::ReloadTexts() {
@@ -235,6 +240,14 @@ void CActivityGraphDlg::LoadActivity(CSportTrack* activity, bool force) {
         return;
     }
     m_playPage->Reset();
+    const bool power = activity && activity->HasPower();
+    if (power != m_powerListed) {
+        m_powerListed = power;
+        FillSeriesList(m_leftList);
+        FillSeriesList(m_rightList);
+        m_graph->SetAxisSeries(0, m_leftList->currentData().toInt());
+        m_graph->SetAxisSeries(1, m_rightList->currentData().toInt());
+    }
     m_graph->SetTrack(activity ? activity->GetLine() : nullptr, false);
     m_refreshPending = false;
     UpdatePlayControls();

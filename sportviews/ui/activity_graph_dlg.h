@@ -1,10 +1,11 @@
 // CActivityGraphDlg: the lower pane of the activity page's "Graph" tab. The selected activity's
-// graph with two lists choosing the curves of its left and right axes, zoom buttons, distance or
-// time along the x axis and a scroll bar, with the values at the cursor beside it; below it Play
-// and a position slider that walk the activity, announcing each sample on the sport bus. A sample
-// announced by another part (the slider, the graph's own cursor) moves the graph's cursor line.
-// While a map shows the globe view the play controls are off. It loads a newly selected activity
-// only while its tab is shown, otherwise at its next painting.
+// graph with two lists choosing the curves of its left and right axes (power among them when the
+// activity has it), zoom buttons, distance or time along the x axis and a scroll bar, with the
+// values at the cursor beside it; below it Play and a position slider that walk the activity,
+// announcing each sample on the sport bus. A sample announced by another part (the slider, the
+// graph's own cursor) moves the graph's cursor line. While a map shows the globe view the play
+// controls are off. It loads a newly selected activity only while its tab is shown, otherwise at
+// its next painting.
 #pragma once
 
 #include <QWidget>
@@ -107,6 +108,8 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     bool m_refreshPending = true;
     CSportTrack* m_activity = nullptr;
     bool m_earthView = false;
+    // Whether the lists offer power: the loaded activity has it.
+    bool m_powerListed = false;
     CEventListener<&CActivityGraphDlg::OnSelectActivity, &CActivityGraphDlg::OnLanguageChange,
                    &CActivityGraphDlg::OnCursorSampleEvent>
         m_events{this, GetSportEventTrigger()};

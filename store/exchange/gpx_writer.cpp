@@ -64,6 +64,8 @@ void wivGpxWriter_C::WriteHeader(const wivTime* headerTime) {
     if (m_variant == 2) {
         m_line.Ascii("\" xmlns:").Ascii(kGpxTrackPointExtensionPrefix).Ascii("=\"");
         m_line.Ascii(kGpxTrackPointExtensionV1);
+        m_line.Ascii("\" xmlns:").Ascii(kGpxPowerExtensionPrefix).Ascii("=\"");
+        m_line.Ascii(kGpxPowerExtensionV1);
     }
     m_line.Ascii("\" creator=\"");
     m_line.Ascii(maker.creator).Ascii("\" version=\"1.1\">").Crlf();
@@ -159,7 +161,8 @@ void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
     const bool temperature = has(point.hasTemperature, point.temperature);
     const bool heartRate = has(point.hasHeartRate, point.heartRate);
     const bool cadence = has(point.hasCadence, point.cadence);
-    if (!speed && !temperature && !heartRate && !cadence) {
+    const bool power = has(point.power > 0, point.power);
+    if (!speed && !temperature && !heartRate && !cadence && !power) {
         if (!wivText_IsEmpty(callers)) {
             m_line.Ascii("<extensions>").Text(callers).Ascii("</extensions>").Crlf();
         }
@@ -184,6 +187,12 @@ void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
         if (tpxBeats) PrefixedValue(tpx, "hr", beats, 0);
         if (tpxTurns) PrefixedValue(tpx, "cad", turns, 0);
         m_line.Ascii("</").Ascii(tpx).Ascii(":TrackPointExtension>").Crlf();
+    }
+    // Watts in the published power extension, which sport files write them in.
+    if (power) {
+        const char* const pwr = kGpxPowerExtensionPrefix;
+        PrefixedValue(pwr, "PowerInWatts", std::round(point.power), 0);
+        m_line.Crlf();
     }
     if (!wivText_IsEmpty(callers)) m_line.Text(callers).Crlf();
     m_line.Ascii("</extensions>").Crlf();

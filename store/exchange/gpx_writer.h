@@ -37,6 +37,10 @@ constexpr const char* kGpxTrackPointExtensionV1 =
 constexpr const char* kGpxTrackPointExtensionV2 =
     "http://www.garmin.com/xmlschemas/TrackPointExtension/v2";
 constexpr const char* kGpxTrackPointExtensionPrefix = "gpxtpx";
+// The published power extension namespace, whose "PowerInWatts" sport files write a point's watts
+// in, and the prefix the writer declares it as.
+constexpr const char* kGpxPowerExtensionV1 = "http://www.garmin.com/xmlschemas/PowerExtension/v1";
+constexpr const char* kGpxPowerExtensionPrefix = "gpxpx";
 
 // A waypoint as the writer takes it.
 struct wivGpxWaypoint {
@@ -120,8 +124,8 @@ class wivGpxWriter_C {
                                const char16_t* description);
     // The extensions block of a point: its speed (GPX 1.1, above 0), with sensors the speed of
     // a logged point (even 0) and the sensor values it has, in our namespace and again in the
-    // published track point extension, then the caller's XML; nothing when none of them is
-    // there.
+    // published track point extension, its watts in the published power extension, then the
+    // caller's XML; nothing when none of them is there.
     // Left in the line.
     void PointExtensions(const wivTrackPoint& point, bool sensors, const char16_t* callers);
     // A value element of the program's own namespace on a line of its own.

@@ -43,6 +43,7 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
     p.heartRate = wivWayPoint_GetSensor(wp, kSensorBPM);
     p.cadence = wivWayPoint_GetSensor(wp, kSensorRPM);
     p.temperature = wivWayPoint_GetSensor(wp, kSensorTemperature);
+    p.power = wivWayPoint_GetSensor(wp, kSensorPower);
     const auto* log = wp->fGPSLogID != 0 && m_logs
                           ? static_cast<const wivGPSLog_C*>(m_logs->Find(wp->fGPSLogID))
                           : nullptr;

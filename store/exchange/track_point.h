@@ -26,6 +26,7 @@ struct wivTrackPoint {
     double heartRate = 0;
     double cadence = 0;
     double temperature = 0;
+    double power = 0;  // watts; 0: the point has none
     // Which of the three the point has. The store keeps 0 for a reading never made, so a value
     // other than 0 is a reading, and a 0 is one only where the device could have measured it:
     // a temperature of a logged point on a line some of whose points have temperatures. A heart

@@ -173,7 +173,8 @@ wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields
         // A new or reused record has no sensor values: only those it gets are set (each
         // through the store and its pool).
         const double sensors[kSensorCount] = {values.temperature, values.mbar,     values.bpm,
-                                              values.rpm,         values.mbarAlti, values.rpmSpeed};
+                                              values.rpm,         values.mbarAlti, values.rpmSpeed,
+                                              values.power};
         for (int sensor = 0; sensor < kSensorCount; ++sensor) {
             if (sensors[sensor] != 0.0)
                 wivWayPoint_SetSensor(w, static_cast<wivSensor>(sensor), sensors[sensor], false);

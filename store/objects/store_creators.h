@@ -43,6 +43,7 @@ struct wivWayPointValues {
     double rpm = 0.0;
     double mbarAlti = 0.0;
     double rpmSpeed = 0.0;
+    double power = 0.0;  // watts
 };
 // The fields of a new waypoint record.
 struct wivWayPointFields {

@@ -21,8 +21,8 @@ constexpr const char16_t* kOldLine = u"Line_v11";
 }  // namespace
 
 bool wivDBUpgrade_C::Run(int version) {
-    if (version < 9 || version > 15) return false;
-    for (int to = version + 1; to <= 16; ++to) {
+    if (version < 9 || version > 16) return false;
+    for (int to = version + 1; to <= 17; ++to) {
         if (!StepTo(to)) return false;
     }
     return true;
@@ -44,6 +44,8 @@ bool wivDBUpgrade_C::StepTo(int version) {
             return UpgradeTo15();
         case 16:
             return UpgradeTo16();
+        case 17:
+            return UpgradeTo17();
     }
     return false;
 }
@@ -210,4 +212,8 @@ bool wivDBUpgrade_C::UpgradeTo15() {
 
 bool wivDBUpgrade_C::UpgradeTo16() {
     return Exec(kAddDouble, {u"WP", u"fRPMSpeed"}) && SetVersion(16);
+}
+
+bool wivDBUpgrade_C::UpgradeTo17() {
+    return Exec(kAddDouble, {u"WP", u"fPower"}) && SetVersion(17);
 }

@@ -1,4 +1,4 @@
-// wivDBUpgrade_C: brings a project database of schema version 9 to 15 to the current version,
+// wivDBUpgrade_C: brings a project database of schema version 9 to 16 to the current version,
 // one step a version, on the open connection and inside its open transaction.
 #pragma once
 
@@ -13,7 +13,7 @@ class wivDBUpgrade_C {
     explicit wivDBUpgrade_C(quvoSqlite_C* db) : m_db(db) {}
 
     // Runs the steps from the stored version up to the current one, stopping at the first that
-    // fails; false at once for a version outside 9 to 15.
+    // fails; false at once for a version outside 9 to 16.
     bool Run(int version);
 
     bool UpgradeTo10();
@@ -23,6 +23,8 @@ class wivDBUpgrade_C {
     bool UpgradeTo14();
     bool UpgradeTo15();
     bool UpgradeTo16();
+    // The watts of a sport file's points.
+    bool UpgradeTo17();
 
     // Appends one summary row (kind, layout, 0, 0, table name); a null name stays NULL. A new
     // file's summary is made of these rows too.

@@ -107,8 +107,8 @@ struct wivWayPoint_C : wivObject_C {
     double fLongitude;
     double fLatitude;
     double fAltitude;
-    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti and fRPMSpeed live beside
-    // the records (wivWayPoint_GetSensor): most tracks have none.
+    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed and fPower live
+    // beside the records (wivWayPoint_GetSensor): most tracks have none.
     // Not stored: the zoom level after simplification (during it, the distance from the chord)
     // and the leaf of the line's segment tree that holds the point.
     double m_level;
@@ -286,6 +286,7 @@ enum wivSensor : int {
     kSensorRPM,              // fRPM, the cadence
     kSensorMBarAlti,         // fMBarAlti, the barometric altitude
     kSensorRPMSpeed,         // fRPMSpeed
+    kSensorPower,            // fPower, watts
     kSensorCount
 };
 inline double wivWayPoint_GetSensor(const wivWayPoint_C* wp, wivSensor sensor) {

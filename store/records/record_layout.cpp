@@ -82,6 +82,7 @@ const wivColumn kWP[] = {
     SIDE(fRPM, 3),
     SIDE(fMBarAlti, 4),
     SIDE(fRPMSpeed, 5),
+    SIDE(fPower, 6),
 };
 const wivColumn kLine[] = {
     COL(wivLine_C, fName, kVarchar256, kText), COL(wivLine_C, fTypeID, kInt, kU32),

@@ -9,6 +9,7 @@
 #include "logger/line_sports.h"
 #include "logger/log_point.h"
 #include "logger/points_to_project.h"
+#include "logger/tcx_reader.h"
 #include "store/objects/line.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/type_record.h"
@@ -171,6 +172,47 @@ TEST_F(PointsToProjectTest, TracksBeginAtActivitiesWithTheirNamesAndValues) {
     EXPECT_EQ(Sql("SELECT p.fName, v.fWPID FROM POI p JOIN VP v ON v.fPOIID = p.fID WHERE "
                   "p.fZero = 0;"),
               "Fountain|3\n");
+}
+
+// A sport file's watts reach the points' power column and read back; a point without power
+// reads back as none, and so does every point of a track without power.
+TEST_F(PointsToProjectTest, PowerOfASportFileIsKeptWithEachPoint) {
+    const auto point = [](int second, const char* watts) {
+        std::string p = "<Trackpoint><Time>2013-10-12T18:17:0" + std::to_string(second) +
+                        "Z</Time><Position><LatitudeDegrees>47.1</LatitudeDegrees>"
+                        "<LongitudeDegrees>8.0" +
+                        std::to_string(second) + "</LongitudeDegrees></Position>";
+        if (watts) {
+            p += std::string(
+                     "<Extensions><x:TPX xmlns:x=\"http://www.garmin.com/xmlschemas/"
+                     "ActivityExtension/v2\"><x:Watts>") +
+                 watts + "</x:Watts></x:TPX></Extensions>";
+        }
+        return p + "</Trackpoint>";
+    };
+    const std::string tcx =
+        "<?xml version=\"1.0\"?><TrainingCenterDatabase xmlns=\"http://www.garmin.com/"
+        "xmlschemas/TrainingCenterDatabase/v2\"><Activities><Activity Sport=\"Biking\">"
+        "<Id>2013-10-12T18:17:00Z</Id><Lap StartTime=\"2013-10-12T18:17:00Z\"><Track>" +
+        point(0, "212") + point(1, nullptr) + point(2, "348") +
+        "</Track></Lap></Activity></Activities></TrainingCenterDatabase>";
+    const std::string path = dir_.File("ride.tcx");
+    ASSERT_TRUE(testsupport::WriteBytes(path, tcx));
+    LogPointBuf_C points(false);
+    ASSERT_EQ(TcxReader_Read(gpxtest::U16(path).c_str(), points), kLoggerDone);
+    points.Add(TrackPoint(9, 10, 2, u"Walk"));
+    ASSERT_EQ(Convert(points), kLogImportDone);
+    ASSERT_EQ(PointsPerLine(), (std::vector<int>{3, 1}));
+    std::vector<double> watts;
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp;
+             wp = wivWayPoint_GetNext(wp, -1))
+            watts.push_back(wivWayPoint_GetSensor(wp, kSensorPower));
+    }
+    EXPECT_EQ(watts, (std::vector<double>{212, 0, 348, 0}));
+    EXPECT_EQ(Sql("SELECT fPower FROM WP WHERE fZero = 0 ORDER BY fID;"),
+              "212.0\n0.0\n348.0\n0.0\n");
 }
 
 TEST_F(PointsToProjectTest, DescriptionsAndPlacemarkTypesAsFieldValues) {

@@ -37,6 +37,7 @@ struct TrackPoint {
     double bpm = 0;
     double rpm = 0;
     bool logged = true;
+    double watts = 0;
 };
 
 class SportStoreTest : public testing::Test {
@@ -101,6 +102,7 @@ class SportStoreTest : public testing::Test {
             wp.values.bpm = p.bpm;
             wp.values.rpm = p.rpm;
             wp.values.mbarAlti = p.baro;
+            wp.values.power = p.watts;
             const wivWayPoint_C* made = p.logged ? wivWayPoint_CreateWithLog(db, wp, nullptr, log)
                                                  : wivWayPoint_Create(db, wp, nullptr);
             EXPECT_NE(made, nullptr);

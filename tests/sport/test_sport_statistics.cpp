@@ -139,6 +139,33 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
     }
 }
 
+// Average and maximum power over the points that have it (a point without power is none, not
+// 0 W); an activity without power gets no power fields, so its record stays as it was.
+TEST_F(SportStoreTest, PowerAverageAndMaximumOverThePointsWithPower) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    const auto point = [](int64_t second, double watts) {
+        P p{second, static_cast<double>(second / 60)};
+        p.watts = watts;
+        return p;
+    };
+    CSportTrack* ride = user->AddActivity(
+        Track(u"ride", Noon({2010, 6, 1}),
+              {point(0, 0), point(60, 180), point(120, 0), point(180, 320), point(240, 250)}),
+        u"Trips", 0, false);
+    CSportTrack* walk = user->AddActivity(
+        Track(u"walk", Noon({2010, 6, 2}), {point(0, 0), point(60, 0), point(120, 0)}), u"Trips", 0,
+        false);
+    ride->ComputeStatistics();
+    walk->ComputeStatistics();
+    EXPECT_TRUE(ride->HasPower());
+    EXPECT_FALSE(walk->HasPower());
+    ASSERT_TRUE(store->Save());
+    EXPECT_EQ(Fields("ride", "'FieldAveragePower', 'FieldMaxPower'"),
+              "FieldAveragePower=250.000000\nFieldMaxPower=320.000000\n");
+    EXPECT_EQ(Fields("walk", "'FieldAveragePower', 'FieldMaxPower'"), "");
+}
+
 // Only the store's no-value marker is a missing height, for the start, the end, the highest and
 // the lowest alike: a walk along the Dead Sea lies far below sea level all the way.
 TEST_F(SportStoreTest, ElevationsMissOnlyHeightsTheStoreDoesNotHave) {

@@ -159,6 +159,13 @@ TEST_F(SummaryPages, EachFormatIsWrittenAsTheUnitWants) {
          kActSummaryTab, "<TD class=data colSpan=2>Other</TD>"},
         {"calories", [](CSportTrack* a) { a->SetCalories(512.5); }, 0, kActSummaryTab,
          "<TD class=data colSpan=2>512.5 kcal</TD>"},
+        {"power of a file that had it",
+         [](CSportTrack* a) {
+             Set(a, u"FieldAveragePower", 212.6);
+             Set(a, u"FieldMaxPower", 350);
+         },
+         0, kActSummaryTab,
+         "Power</TD>\n\t<TD class=data>213 W Average</TD>\n\t<TD class=data>350 W max.</TD>"},
         {"weather never entered", none, 0, kActSummaryTab,
          "Weather:</TD>\n\t<TD class=data colSpan=2></TD>"},
     };

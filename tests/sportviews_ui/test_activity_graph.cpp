@@ -31,6 +31,8 @@
 #include "sportviews/ui/sport_track_slider.h"
 #include "sportviews/ui/track_play_prop_web.h"
 #include "sportviews/ui/xw_radio_button.h"
+#include "store/objects/line.h"
+#include "store/objects/waypoint.h"
 #include "store/values/unit_formatter.h"
 #include "tests/fakes/sport_log_fake.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
@@ -171,6 +173,44 @@ TEST_F(GraphTabTest, TheSeriesListsChooseTheCurves) {
         emit right->activated(index);
         EXPECT_EQ(dlg->GraphWnd()->Model().AxisSeries(1), c.series) << c.text;
     }
+}
+
+// Power is offered while the selected activity has it; a point without power is a gap in its
+// curve, never a drop to 0 W. An activity without power takes the entry away and leaves its
+// axis empty.
+TEST_F(GraphTabTest, PowerIsACurveOfTheActivitiesThatHaveIt) {
+    std::vector<TrackPoint> points;
+    for (int i = 0; i < 6; ++i) points.push_back({i, 120, 80});
+    CSportTrack* ride = NewActivity(u"Ride", points);
+    std::vector<wivWayPoint_C*> waypoints;
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(ride->GetLine()); wp;
+         wp = wivWayPoint_GetNext(wp, -1))
+        waypoints.push_back(wp);
+    ASSERT_EQ(waypoints.size(), 6u);
+    const double watts[] = {0, 210, 0, 260, 300, 240};
+    for (size_t i = 0; i < 6; ++i)
+        wivWayPoint_SetSensor(waypoints[i], kSensorPower, watts[i], false);
+    ride->ComputeStatistics();
+    QComboBox* right = dlg->RightList();
+    Select(activity);
+    EXPECT_EQ(right->findText(QStringLiteral("Power")), -1);
+    Select(ride);
+    EXPECT_EQ(right->count(), 14);
+    const int index = right->findText(QStringLiteral("Power"));
+    ASSERT_EQ(index, 13);
+    right->setCurrentIndex(index);
+    emit right->activated(index);
+    const GraphModel& model = dlg->GraphWnd()->Model();
+    ASSERT_EQ(model.AxisSeries(1), kSeriesPower);
+    dlg->GraphWnd()->grab();  // the curves are laid out when painted
+    std::vector<int> missing;
+    for (const GraphSample_S& s : model.Samples()) missing.push_back(s.missing[1]);
+    EXPECT_EQ(missing, (std::vector<int>{1, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(model.AxisTitle(1), u"Power(W)");
+    Select(activity);
+    EXPECT_EQ(right->findText(QStringLiteral("Power")), -1);
+    EXPECT_EQ(right->currentData().toInt(), kSeriesNone);
+    EXPECT_EQ(model.AxisSeries(1), kSeriesNone);
 }
 
 TEST_F(GraphTabTest, AMapShowingTheGlobeTurnsThePlayControlsOff) {

@@ -134,7 +134,8 @@ const std::vector<Table>& Tables() {
           {"fBPM", "DOUBLE", 13},
           {"fRPM", "DOUBLE", 13},
           {"fMBarAlti", "DOUBLE", 15},
-          {"fRPMSpeed", "DOUBLE", 16}}},
+          {"fRPMSpeed", "DOUBLE", 16},
+          {"fPower", "DOUBLE", 17}}},
         {11,
          9,
          "Line",
@@ -352,7 +353,7 @@ TEST_F(Upgrade, EveryOlderVersionReachesTheCurrentOne) {
     }
     const std::string currentShapes = TableShapes(fresh);
 
-    for (int stored : {0, 9, 10, 11, 12, 13, 14, 15}) {
+    for (int stored : {0, 9, 10, 11, 12, 13, 14, 15, 16}) {
         SCOPED_TRACE("stored version " + std::to_string(stored));
         const std::string path = dir.File("v" + std::to_string(stored) + ".poi");
         ASSERT_TRUE(RawExec(path, FixtureSql(stored)));
@@ -406,6 +407,8 @@ TEST_F(Upgrade, FailedUpgradeLeavesTheFileUntouched) {
          "CREATE TABLE t AS SELECT fID, fParentID FROM WP; DROP TABLE WP; ALTER TABLE t RENAME "
          "TO WP;"},
         {"version 9 without a Map table", 9, "DROP TABLE Map;"},
+        {"version 16 with fPower already there", 16,
+         "ALTER TABLE WP ADD fPower DOUBLE DEFAULT 0 ;"},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File(std::string("bad") + std::to_string(c.stored) + ".poi");
@@ -422,8 +425,47 @@ TEST_F(Upgrade, FailedUpgradeLeavesTheFileUntouched) {
     }
 }
 
+// A project of the version before points kept power reads its points' values as it did, with no
+// power on any point; power given to a point afterwards is saved and read back.
+TEST_F(Upgrade, AProjectFromBeforePowerReadsTheSame) {
+    const std::string path = dir.File("v16.poi");
+    ASSERT_TRUE(
+        RawExec(path, FixtureSql(16) + "UPDATE WP SET fBPM = 141, fRPM = 88 WHERE fID = 2;"));
+    const std::string points = Sqlite3Tool(path, "SELECT * FROM WP;");
+    const std::string logs = Sqlite3Tool(path, "SELECT * FROM GPSLog;");
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        auto* wp = static_cast<wivWayPoint_C*>(wivStore_FindObject(&store, kKindWP, 2));
+        ASSERT_NE(wp, nullptr);
+        EXPECT_EQ(wivWayPoint_GetSensor(wp, kSensorBPM), 141);
+        EXPECT_EQ(wivWayPoint_GetSensor(wp, kSensorRPM), 88);
+        EXPECT_EQ(wivWayPoint_GetSensor(wp, kSensorPower), 0);
+        EXPECT_FALSE(store.GetDB()->GetPool(kKindWP)->HasSideColumn(kSensorPower));
+        ASSERT_TRUE(store.Commit());
+    }
+    // Every row holds what it held, a point's new column 0 (no power) at its end.
+    std::string expected;
+    for (size_t at = 0, end; (end = points.find('\n', at)) != std::string::npos; at = end + 1)
+        expected += points.substr(at, end - at) + "|0.0\n";
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM WP;"), expected);
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM GPSLog;"), logs);
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        auto* wp = static_cast<wivWayPoint_C*>(wivStore_FindObject(&store, kKindWP, 3));
+        ASSERT_TRUE(wivWayPoint_SetSensor(wp, kSensorPower, 245, true));
+        ASSERT_TRUE(store.Commit());
+    }
+    wivStore store;
+    ASSERT_TRUE(Open(store, path));
+    auto* wp = static_cast<wivWayPoint_C*>(wivStore_FindObject(&store, kKindWP, 3));
+    EXPECT_EQ(wivWayPoint_GetSensor(wp, kSensorPower), 245);
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT fID, fPower FROM WP;"), "1|0.0\n2|0.0\n3|245.0\n");
+}
+
 TEST_F(Upgrade, VersionsWithoutAnUpgradeFail) {
-    for (int stored : {1, 8, 17, 300}) {
+    for (int stored : {1, 8, 18, 300}) {
         const std::string path = dir.File("v" + std::to_string(stored) + ".poi");
         ASSERT_TRUE(RawExec(path, FixtureSql(12) + "UPDATE ULVO_WIVLib SET fDBType=" +
                                       std::to_string(stored) + " WHERE fUserType=0;"));

@@ -291,6 +291,33 @@ TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
     EXPECT_EQ(kml.find("http://maps."), std::string::npos);
 }
 
+// A point's watts go into its extensions in the published power extension sport files carry, and
+// the file stays valid GPX 1.1; a point without power gets none, and a file without power is as it
+// was.
+TEST(Exports, PowerOfAPointIsWrittenAsItsPowerElement) {
+    Fixture f;
+    wivObjList lines, none;
+    Fill(lines, {f.ridge, f.evening});
+    GpxExportOptions options;
+    options.variant = 2;
+    options.headerTime = &kHeaderTime;
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("plain.gpx").c_str(), lines, none, options));
+    EXPECT_EQ(Count(testsupport::ReadBytes(f.File("plain.gpx")), "PowerInWatts>"), 0);
+    wivWayPoint_SetSensor(f.ridgePoints[1], kSensorPower, 287, false);
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("power.gpx").c_str(), lines, none, options));
+    const std::string text = testsupport::ReadBytes(f.File("power.gpx"));
+    EXPECT_EQ(Count(text, "<gpxpx:PowerInWatts>287</gpxpx:PowerInWatts>\r\n"), 1);
+    EXPECT_EQ(Count(text, "PowerInWatts>"), 2);
+    EXPECT_NE(text.find("xmlns:gpxpx=\"http://www.garmin.com/xmlschemas/PowerExtension/v1\""),
+              std::string::npos);
+    writertest::ExpectValidGpx11(f.File("power.gpx"));
+    // Inside the extensions of the point it belongs to.
+    const size_t at = text.find("<gpxpx:PowerInWatts>");
+    EXPECT_LT(text.rfind("<trkpt", at), text.rfind("<extensions>", at));
+    EXPECT_NE(text.substr(text.rfind("<trkpt", at), 60).find("lon=\"8.501000000\""),
+              std::string::npos);
+}
+
 // Once any point has a barometric altitude every point with a height takes its own (0 when it
 // has none); the point without any height (the ridge's third) gets none made up.
 TEST(Exports, BarometricAltitudeWinsForEveryPointWithAHeightOnceAnyHasOne) {
