@@ -553,6 +553,36 @@ TEST_F(MapPane, WithoutTilesTheMapStillShowsItsObjects) {
     EXPECT_TRUE(tiles.TileRequests().isEmpty());
 }
 
+// Another project opened while the first page loads: the folder of the one closed goes with the
+// page file, before the engine has read it, and the new project's data is handed to the loading
+// page. The page is written anew with that data, fitted as the first one would have been, and
+// draws; the pane is not left drawing.
+TEST_F(MapPane, APageFileGoneBeforeItLoadedIsWrittenAgainWithTheNewData) {
+    Fire(EvtProjectChange{});
+    pane->WriteMapPage(true, nullptr, false);
+    tabs->setCurrentIndex(paneIndex);
+    EXPECT_TRUE(pane->IsDrawing());
+    EXPECT_EQ(PageFiles(), 1);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(Folder())) {
+        if (entry.path().filename().string().rfind("GMapV3TmpFile", 0) == 0) files.push_back(entry);
+    }
+    for (const fs::path& file : files) fs::remove(file);
+    wivPOI_C* lodge =
+        wivPOI_Create(db, u"Lodge", placeType, NoMapPos(), Pos(8.51, 47.01, 0), nullptr, 0);
+    ASSERT_NE(lodge, nullptr);
+    Fire(EvtLogChange{});
+    EXPECT_TRUE(pane->IsDrawing());
+    ASSERT_TRUE(WaitForDrawn());
+    EXPECT_FALSE(pane->IsDrawing());
+    ASSERT_TRUE(WaitForMap());
+    EXPECT_TRUE(QFileInfo::exists(QUrl(pane->GetCurrentUrl()).toLocalFile()));
+    EXPECT_EQ(PageFiles(), 1);
+    EXPECT_TRUE(Js(QStringLiteral("!!gvoMapView.marker(%1)").arg(lodge->m_ownId)).toBool());
+    EXPECT_TRUE(Js("!!gvoMapView.line(1)").toBool());
+    EXPECT_TRUE(ShowsTheProject());
+}
+
 TEST_F(MapPane, APageFileThatCannotBeWrittenIsReportedAndThePageStays) {
     ShowPane();
     const QString shown = pane->GetCurrentUrl();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolTip>
@@ -110,6 +111,7 @@ CGoogleMapView::CGoogleMapView(QWidget* parent)
         // A page reached from ours (a link) cannot take our data.
         if (url.adjusted(QUrl::RemoveFragment) != m_mapPageUrl) m_mapPageShown = false;
     });
+    connect(m_wndBrowser, &CWebBrowser2::loadFailed, this, &CGoogleMapView::OnPageLoadFailed);
     // The page's appReload asks for the page to be written again with the project as it is now.
     connect(m_wndBrowser, &CWebBrowser2::reloadRequested, this,
             [this] { WriteMapPage(true, nullptr, false); });
@@ -247,10 +249,12 @@ void CGoogleMapView::WriteMapPage(bool force, const char16_t* status, bool reRea
     if (sameFrame && m_mapPageShown) {
         if (page.WriteData(text)) {
             m_pageDrawing = true;
+            m_mapPageFits = m_mapPageFits || in.fitToTrack;
             m_wndBrowser->CallWithValues(QStringLiteral("appTakeData"),
                                          QString::fromUtf16(text.GetText(), text.GetLength()));
         }
     } else if (page.Write(text) && ShowPageFile(text, MapPane_NextPageFile(PageFileFolder()))) {
+        m_mapPageFits = in.fitToTrack;
         m_pageInputs = in;
         m_pageInputs.status = nullptr;
     }
@@ -267,6 +271,16 @@ bool CGoogleMapView::ShowPageFile(const quvoWTextBuf_C& page, const std::u16stri
     m_mapPageUrl = QUrl::fromLocalFile(QString::fromStdU16String(path));
     m_wndBrowser->NavigateFile(QString::fromStdU16String(path));
     return true;
+}
+
+void CGoogleMapView::OnPageLoadFailed(const QUrl& url) {
+    if (!m_mapPageShown || url.adjusted(QUrl::RemoveFragment) != m_mapPageUrl) return;
+    m_pageDrawing = false;
+    m_mapPageShown = false;
+    if (QFileInfo::exists(m_mapPageUrl.toLocalFile())) return;
+    // The data the page was given goes to the new one, fitted as it would have been.
+    if (m_mapPageFits) m_bFitPending = true;
+    WriteMapPage(false, nullptr, false);
 }
 
 // --- Calls of the page's functions --------------------------------------------------------------

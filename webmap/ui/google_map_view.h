@@ -91,6 +91,10 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     // Writes one page file and shows it; when it cannot be written the user is told and the
     // page on display stays.
     bool ShowPageFile(const quvoWTextBuf_C& page, const std::u16string& path);
+    // A page that did not load never draws: the pane stops waiting for it. Our map page whose
+    // file went before it loaded (with the folder of a project closed meanwhile) is written
+    // anew for the project open now.
+    void OnPageLoadFailed(const QUrl& url);
 
     // The calls of the page's functions. Those that name project objects do nothing without an
     // open project or without the object.
@@ -218,6 +222,8 @@ class CGoogleMapView : public QWidget, private MapPaneCmdHandler_A {
     // The page on display (drawn or still loading) is a map page the pane wrote.
     bool m_mapPageShown = false;
     QUrl m_mapPageUrl;
+    // That page was written, or handed data, to fit the map to its data.
+    bool m_mapPageFits = false;
     // What that page was written from.
     MapPaneInputs m_pageInputs;
     bool m_bChinaOffset = false;

@@ -234,4 +234,5 @@ void CWebBrowser2::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     const std::u16string page =
         LoadErrorPage(info.errorCode(), info.url().toString().toStdU16String().c_str());
     m_page->setHtml(QString::fromStdU16String(page));
+    emit loadFailed(info.url());
 }

@@ -63,6 +63,10 @@ class CWebBrowser2 : public QWidget {
     void reloadRequested();
     // A page finished loading in the main frame.
     void navigateComplete(const QUrl& url);
+    // A load in the main frame failed (not one that gave way to a newer load, nor an HTTP error,
+    // whose server page stays): the error page is shown in its place. Emitted after that page
+    // was asked for, so the owner may load another one instead.
+    void loadFailed(const QUrl& url);
 
   protected:
     CWebPage& GetScript() { return m_script; }
