@@ -46,7 +46,7 @@ size_t wivLinkIndex_C::Table::Home(uint64_t key) const {
 size_t wivLinkIndex_C::Table::Probe(uint64_t key) const {
     const size_t mask = m_size - 1;
     size_t at = Home(key);
-    while (m_slots[at].key != kFree && m_slots[at].key != key) at = (at + 1) & mask;
+    while (m_slots[at].Key() != kFree && m_slots[at].Key() != key) at = (at + 1) & mask;
     return at;
 }
 
@@ -61,8 +61,8 @@ bool wivLinkIndex_C::Table::Grow() {
     m_size = size;
     size_t marked = 0;
     for (size_t at = 0; at < old; ++at) {
-        if (m_slots[at].key == kFree) continue;
-        m_slots[at].key |= kMoving;
+        if (m_slots[at].Key() == kFree) continue;
+        m_slots[at].SetKey(m_slots[at].Key() | kMoving);
         ++marked;
     }
     Place(marked);
@@ -72,22 +72,23 @@ bool wivLinkIndex_C::Table::Grow() {
 void wivLinkIndex_C::Table::Place(size_t marked) {
     const size_t mask = m_size - 1;
     for (size_t at = 0; marked > 0 && at < m_size; ++at) {
-        while (m_slots[at].key & kMoving) {
-            const uint64_t key = m_slots[at].key & ~kMoving;
+        while (m_slots[at].Key() & kMoving) {
+            const uint64_t key = m_slots[at].Key() & ~kMoving;
             // The first slot from the key's home that is free or still waits: the slots before
             // it keep their entries from now on.
             size_t to = Home(key);
-            while (m_slots[to].key != kFree && !(m_slots[to].key & kMoving)) to = (to + 1) & mask;
+            while (m_slots[to].Key() != kFree && !(m_slots[to].Key() & kMoving))
+                to = (to + 1) & mask;
             --marked;
             if (to == at) {
-                m_slots[at].key = key;
-            } else if (m_slots[to].key == kFree) {
-                m_slots[to] = {key, m_slots[at].value};
-                m_slots[at] = Slot{kFree, 0};
+                m_slots[at].SetKey(key);
+            } else if (m_slots[to].Key() == kFree) {
+                m_slots[to] = Slot(key, m_slots[at].Value());
+                m_slots[at] = Slot(kFree, 0);
             } else {
                 // The entry waiting there comes here, to be placed next.
                 const Slot waiting = m_slots[to];
-                m_slots[to] = {key, m_slots[at].value};
+                m_slots[to] = Slot(key, m_slots[at].Value());
                 m_slots[at] = waiting;
             }
         }
@@ -106,15 +107,15 @@ void wivLinkIndex_C::Table::Release(uintptr_t value) {
 
 void wivLinkIndex_C::Table::Remove(size_t at) {
     const size_t mask = m_size - 1;
-    Release(m_slots[at].value);
-    m_slots[at] = Slot{kFree, 0};
+    Release(m_slots[at].Value());
+    m_slots[at] = Slot(kFree, 0);
     --m_used;
-    for (size_t next = (at + 1) & mask; m_slots[next].key != kFree; next = (next + 1) & mask) {
+    for (size_t next = (at + 1) & mask; m_slots[next].Key() != kFree; next = (next + 1) & mask) {
         // A slot may move back to the hole when its home does not lie between the hole and it.
-        const size_t home = Home(m_slots[next].key);
+        const size_t home = Home(m_slots[next].Key());
         if (((next - home) & mask) >= ((next - at) & mask)) {
             m_slots[at] = m_slots[next];
-            m_slots[next] = Slot{kFree, 0};
+            m_slots[next] = Slot(kFree, 0);
             at = next;
         }
     }
@@ -151,17 +152,17 @@ void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
     if (key == kFree || key & kMoving) return;  // no record has such a key
     if ((m_used + 1) * 4 > m_size * 3 && !Grow()) throw std::bad_alloc();
     Slot& slot = m_slots[Probe(key)];
-    if (slot.key == kFree) {
-        slot = {key, reinterpret_cast<uintptr_t>(obj)};
+    if (slot.Key() == kFree) {
+        slot = Slot(key, reinterpret_cast<uintptr_t>(obj));
         ++m_used;
         return;
     }
-    if (IsList(slot.value)) {
-        EnterInOrder(List(slot.value), obj);
+    if (IsList(slot.Value())) {
+        EnterInOrder(List(slot.Value()), obj);
         return;
     }
-    if (IsRun(slot.value)) {
-        wivObject_C** records = RunOf(slot.value).records;
+    if (IsRun(slot.Value())) {
+        wivObject_C** records = RunOf(slot.Value()).records;
         size_t count = 0;
         while (count < kRunRecords && records[count]) ++count;
         wivObject_C** at = std::lower_bound(records, records + count, obj, ById);
@@ -176,11 +177,11 @@ void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
         std::vector<wivObject_C*>& many = List(list);
         many.assign(records, records + count);
         EnterInOrder(many, obj);
-        Release(slot.value);
-        slot.value = list;
+        Release(slot.Value());
+        slot.SetValue(list);
         return;
     }
-    auto* one = reinterpret_cast<wivObject_C*>(slot.value);
+    auto* one = reinterpret_cast<wivObject_C*>(slot.Value());
     if (one == obj) return;
     const uintptr_t run = NewRun();
     if (!run) throw std::bad_alloc();
@@ -188,51 +189,51 @@ void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
     records[0] = ById(one, obj) ? one : obj;
     records[1] = ById(one, obj) ? obj : one;
     // Making a run moves no slot.
-    slot.value = run;
+    slot.SetValue(run);
 }
 
 template <class Gone>
 size_t wivLinkIndex_C::Table::Sift(Slot& slot, const Gone& gone) {
-    if (IsList(slot.value)) {
-        std::vector<wivObject_C*>& records = List(slot.value);
+    if (IsList(slot.Value())) {
+        std::vector<wivObject_C*>& records = List(slot.Value());
         records.erase(std::remove_if(records.begin(), records.end(), gone), records.end());
         return records.size();
     }
-    if (IsRun(slot.value)) {
-        wivObject_C** records = RunOf(slot.value).records;
+    if (IsRun(slot.Value())) {
+        wivObject_C** records = RunOf(slot.Value()).records;
         size_t count = 0;
         while (count < kRunRecords && records[count]) ++count;
         const size_t left = std::remove_if(records, records + count, gone) - records;
         std::fill(records + left, records + count, nullptr);
         if (left == 1) {
             wivObject_C* one = records[0];
-            Release(slot.value);
-            slot.value = reinterpret_cast<uintptr_t>(one);
+            Release(slot.Value());
+            slot.SetValue(reinterpret_cast<uintptr_t>(one));
         }
         return left;
     }
-    return gone(reinterpret_cast<wivObject_C*>(slot.value)) ? 0 : 1;
+    return gone(reinterpret_cast<wivObject_C*>(slot.Value())) ? 0 : 1;
 }
 
 wivLinkList wivLinkIndex_C::Table::Records(const Slot& slot) {
-    if (IsList(slot.value)) {
-        const std::vector<wivObject_C*>& records = List(slot.value);
+    if (IsList(slot.Value())) {
+        const std::vector<wivObject_C*>& records = List(slot.Value());
         return wivLinkList(records.data(), records.size());
     }
-    if (IsRun(slot.value)) {
-        wivObject_C* const* records = RunOf(slot.value).records;
+    if (IsRun(slot.Value())) {
+        wivObject_C* const* records = RunOf(slot.Value()).records;
         size_t count = 0;
         while (count < kRunRecords && records[count]) ++count;
         return wivLinkList(records, count);
     }
-    return wivLinkList(reinterpret_cast<wivObject_C*>(slot.value));
+    return wivLinkList(reinterpret_cast<wivObject_C*>(slot.Value()));
 }
 
 wivLinkList wivLinkIndex_C::Table::Lookup(uint64_t key, KeyFn keyOf) {
     if (m_used == 0 || key == kFree || key & kMoving) return {};
     const size_t at = Probe(key);
     Slot& slot = m_slots[at];
-    if (slot.key == kFree) return {};
+    if (slot.Key() == kFree) return {};
     auto gone = [key, keyOf](const wivObject_C* obj) {
         return obj->m_deleted || keyOf(obj) != key;
     };
@@ -250,13 +251,13 @@ void wivLinkIndex_C::Table::Drop(const std::unordered_set<const wivObject_C*>& g
     size_t marked = 0;
     for (size_t at = 0; at < m_size; ++at) {
         Slot& slot = m_slots[at];
-        if (slot.key == kFree) continue;
+        if (slot.Key() == kFree) continue;
         if (Sift(slot, dropped) == 0) {
-            Release(slot.value);
-            slot = Slot{kFree, 0};
+            Release(slot.Value());
+            slot = Slot(kFree, 0);
             --m_used;
         } else {
-            slot.key |= kMoving;
+            slot.SetKey(slot.Key() | kMoving);
             ++marked;
         }
     }

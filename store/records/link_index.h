@@ -9,7 +9,7 @@
 // for. Each object's entries stay in id order, the order the walk over the kind gave.
 //
 // Most objects have one record of a kind (a placemark's style link, its view point), so each
-// table keeps a key and its one record side by side in one open-addressed array, sixteen bytes
+// table keeps a key and its one record side by side in one open-addressed array, twelve bytes
 // an entry; a key with two or three records (a placemark's two start-time properties) has a run
 // of three places in pages of such runs shared by the table, and only a key with more (the
 // values of a field definition) has a list of its own. A project of a million placemarks keeps
@@ -92,17 +92,39 @@ class wivLinkIndex_C {
         // No key is 0: every kind has a number from 1.
         static constexpr uint64_t kFree = 0;
         // Marks a key whose entry waits for its place while the array is made anew (keys take
-        // 48 bits).
-        static constexpr uint64_t kMoving = uint64_t{1} << 63;
+        // 48 bits, and no kind number reaches 128).
+        static constexpr uint64_t kMoving = uint64_t{1} << 47;
         static constexpr size_t kRunRecords = 3;
         static constexpr size_t kPageRuns = 1024;
         // A record; or (value & 3 == 2) the number of a run times four plus two, its records
         // in its first places, the rest null; or (value & 3 == 1) the number of a list of
         // m_lists times four plus one.
+        // Twelve bytes: the key's 48 bits and the value's 48 (records lie at user-space
+        // addresses, which take 47 bits on the 64-bit systems built for).
         struct Slot {
-            uint64_t key;
-            uintptr_t value;
+            uint32_t low;    // the key's low 32 bits
+            uint32_t high;   // the key's bits 32 to 47, then the value's bits 32 to 47
+            uint32_t value;  // the value's low 32 bits
+            Slot() = default;
+            Slot(uint64_t key, uintptr_t v)
+                : low(static_cast<uint32_t>(key)),
+                  high(static_cast<uint32_t>(key >> 32 & 0xFFFF) |
+                       static_cast<uint32_t>(uint64_t{v} >> 32 << 16)),
+                  value(static_cast<uint32_t>(v)) {}
+            uint64_t Key() const { return uint64_t{high & 0xFFFF} << 32 | low; }
+            uintptr_t Value() const {
+                return static_cast<uintptr_t>(uint64_t{high >> 16} << 32 | value);
+            }
+            void SetKey(uint64_t key) {
+                low = static_cast<uint32_t>(key);
+                high = (high & 0xFFFF0000u) | static_cast<uint32_t>(key >> 32 & 0xFFFF);
+            }
+            void SetValue(uintptr_t v) {
+                high = (high & 0xFFFF) | static_cast<uint32_t>(uint64_t{v} >> 32 << 16);
+                value = static_cast<uint32_t>(v);
+            }
         };
+        static_assert(sizeof(Slot) == 12, "an entry takes twelve bytes");
         struct Run {
             wivObject_C* records[kRunRecords];
         };
