@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -16,11 +17,8 @@ size_t MappedSize(size_t bytes) {
     return (bytes + kHugePage - 1) / kHugePage * kHugePage;
 }
 
-}  // namespace
-
-void* AllocateZeroed(size_t bytes) {
-    if (bytes < kHugePage) return bytes ? std::calloc(1, bytes) : nullptr;
-    const size_t size = MappedSize(bytes);
+// size bytes of fresh mapping at a huge-page boundary; null when none is left.
+void* MapAligned(size_t size) {
     // Mapped with room to start at a huge-page boundary; the rest is given back at once.
     void* mapped =
         mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -30,9 +28,51 @@ void* AllocateZeroed(size_t bytes) {
     if (aligned > start) munmap(mapped, aligned - start);
     const size_t tail = start + size + kHugePage - (aligned + size);
     if (tail > 0) munmap(reinterpret_cast<void*>(aligned + size), tail);
-    auto* block = reinterpret_cast<void*>(aligned);
-    madvise(block, size, MADV_HUGEPAGE);  // a hint: without it the block works as well
+    return reinterpret_cast<void*>(aligned);
+}
+
+}  // namespace
+
+void* AllocateZeroed(size_t bytes) {
+    if (bytes < kHugePage) return bytes ? std::calloc(1, bytes) : nullptr;
+    const size_t size = MappedSize(bytes);
+    void* block = MapAligned(size);
+    if (block) madvise(block, size, MADV_HUGEPAGE);  // a hint: without it the block works as well
     return block;
+}
+
+void* GrowZeroed(void* block, size_t bytes, size_t larger) {
+    if (!block || bytes == 0) return AllocateZeroed(larger);
+    if (larger <= bytes) return block;
+    if (larger < kHugePage) {
+        auto* grown = static_cast<char*>(std::realloc(block, larger));
+        if (grown) std::memset(grown + bytes, 0, larger - bytes);
+        return grown;
+    }
+    if (bytes < kHugePage) {
+        // Below a huge page the copy is small.
+        void* grown = AllocateZeroed(larger);
+        if (!grown) return nullptr;
+        std::memcpy(grown, block, bytes);
+        std::free(block);
+        return grown;
+    }
+    const size_t size = MappedSize(bytes), grownSize = MappedSize(larger);
+    if (grownSize == size) return block;
+    // Where the pages after the block are free it grows where it is; else its pages move to a
+    // fresh place at a huge-page boundary. The pages added are zero-filled either way.
+    void* grown = mremap(block, size, grownSize, 0);
+    if (grown == MAP_FAILED) {
+        void* target = MapAligned(grownSize);
+        if (!target) return nullptr;
+        grown = mremap(block, size, grownSize, MREMAP_MAYMOVE | MREMAP_FIXED, target);
+        if (grown == MAP_FAILED) {
+            munmap(target, grownSize);
+            return nullptr;
+        }
+    }
+    madvise(grown, grownSize, MADV_HUGEPAGE);
+    return grown;
 }
 
 void FreeZeroed(void* block, size_t bytes) {

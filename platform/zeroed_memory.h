@@ -12,6 +12,11 @@ namespace platform {
 void* AllocateZeroed(size_t bytes);
 // Gives back a block of AllocateZeroed, with the size it was asked for.
 void FreeZeroed(void* block, size_t bytes);
+// Grows a block of AllocateZeroed (or null with 0 bytes) from bytes to larger bytes: what it held
+// stays, the rest is zero-filled. A large block keeps its pages, which move to the larger place
+// without a copy beside them. The grown block, or null (the old block kept as it was) when
+// memory is exhausted.
+void* GrowZeroed(void* block, size_t bytes, size_t larger);
 
 // An allocator of zeroed blocks for the containers of large working arrays (the point chain
 // of a long track): megabytes come in huge pages rather than thousands of small ones.

@@ -1,7 +1,9 @@
 #include "store/records/link_index.h"
 
 #include <algorithm>
+#include <new>
 
+#include "platform/zeroed_memory.h"
 #include "store/records/object_records.h"
 
 namespace {
@@ -23,9 +25,14 @@ void EnterInOrder(std::vector<wivObject_C*>& records, wivObject_C* obj) {
 // --- Table -------------------------------------------------------------------------------------
 
 void wivLinkIndex_C::Table::Clear() {
-    m_slots.clear();
-    m_slots.shrink_to_fit();
+    platform::FreeZeroed(m_slots, m_size * sizeof(Slot));
+    m_slots = nullptr;
+    m_size = 0;
     m_used = 0;
+    for (Run* page : m_runs) platform::FreeZeroed(page, kPageRuns * sizeof(Run));
+    m_runs.clear();
+    m_runCount = 0;
+    m_freeRuns.clear();
     m_lists.clear();
     m_freeLists.clear();
 }
@@ -33,42 +40,101 @@ void wivLinkIndex_C::Table::Clear() {
 size_t wivLinkIndex_C::Table::Home(uint64_t key) const {
     // Keys of one kind differ in their low bits; the multiplication spreads them over the
     // high bits, which pick the slot.
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (m_slots.size() - 1);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32) & (m_size - 1);
 }
 
 size_t wivLinkIndex_C::Table::Probe(uint64_t key) const {
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_size - 1;
     size_t at = Home(key);
-    while (m_slots[at].key != kFree && m_slots[at].key != key) at = (at + 1) & mask;
+    while (m_slots[at].Key() != kFree && m_slots[at].Key() != key) at = (at + 1) & mask;
     return at;
 }
 
-void wivLinkIndex_C::Table::Grow() {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
-    for (const Slot& slot : old) {
-        if (slot.key != kFree) m_slots[Probe(slot.key)] = slot;
+bool wivLinkIndex_C::Table::Grow() {
+    const size_t size = m_size == 0 ? 64 : m_size * 2;
+    // The new half comes zero-filled: free slots.
+    auto* grown = static_cast<Slot*>(
+        platform::GrowZeroed(m_slots, m_size * sizeof(Slot), size * sizeof(Slot)));
+    if (!grown) return false;
+    const size_t old = m_size;
+    m_slots = grown;
+    m_size = size;
+    size_t marked = 0;
+    for (size_t at = 0; at < old; ++at) {
+        if (m_slots[at].Key() == kFree) continue;
+        m_slots[at].SetKey(m_slots[at].Key() | kMoving);
+        ++marked;
+    }
+    Place(marked);
+    return true;
+}
+
+void wivLinkIndex_C::Table::Place(size_t marked) {
+    const size_t mask = m_size - 1;
+    for (size_t at = 0; marked > 0 && at < m_size; ++at) {
+        while (m_slots[at].Key() & kMoving) {
+            const uint64_t key = m_slots[at].Key() & ~kMoving;
+            // The first slot from the key's home that is free or still waits: the slots before
+            // it keep their entries from now on.
+            size_t to = Home(key);
+            while (m_slots[to].Key() != kFree && !(m_slots[to].Key() & kMoving))
+                to = (to + 1) & mask;
+            --marked;
+            if (to == at) {
+                m_slots[at].SetKey(key);
+            } else if (m_slots[to].Key() == kFree) {
+                m_slots[to] = Slot(key, m_slots[at].Value());
+                m_slots[at] = Slot(kFree, 0);
+            } else {
+                // The entry waiting there comes here, to be placed next.
+                const Slot waiting = m_slots[to];
+                m_slots[to] = Slot(key, m_slots[at].Value());
+                m_slots[at] = waiting;
+            }
+        }
+    }
+}
+
+void wivLinkIndex_C::Table::Release(uintptr_t value) {
+    if (IsRun(value)) {
+        RunOf(value) = Run{};
+        m_freeRuns.push_back(static_cast<uint32_t>(value >> 2));
+    } else if (IsList(value)) {
+        std::vector<wivObject_C*>().swap(List(value));
+        m_freeLists.push_back(value >> 2);
     }
 }
 
 void wivLinkIndex_C::Table::Remove(size_t at) {
-    const size_t mask = m_slots.size() - 1;
-    const Slot& gone = m_slots[at];
-    if (IsList(gone.value)) {
-        List(gone.value).clear();
-        m_freeLists.push_back(gone.value >> 1);
-    }
-    m_slots[at] = Slot{};
+    const size_t mask = m_size - 1;
+    Release(m_slots[at].Value());
+    m_slots[at] = Slot(kFree, 0);
     --m_used;
-    for (size_t next = (at + 1) & mask; m_slots[next].key != kFree; next = (next + 1) & mask) {
+    for (size_t next = (at + 1) & mask; m_slots[next].Key() != kFree; next = (next + 1) & mask) {
         // A slot may move back to the hole when its home does not lie between the hole and it.
-        const size_t home = Home(m_slots[next].key);
+        const size_t home = Home(m_slots[next].Key());
         if (((next - home) & mask) >= ((next - at) & mask)) {
             m_slots[at] = m_slots[next];
-            m_slots[next] = Slot{};
+            m_slots[next] = Slot(kFree, 0);
             at = next;
         }
     }
+}
+
+uintptr_t wivLinkIndex_C::Table::NewRun() {
+    size_t number = m_runCount;
+    if (!m_freeRuns.empty()) {
+        number = m_freeRuns.back();
+        m_freeRuns.pop_back();
+    } else {
+        if (number % kPageRuns == 0) {
+            auto* page = static_cast<Run*>(platform::AllocateZeroed(kPageRuns * sizeof(Run)));
+            if (!page) return 0;
+            m_runs.push_back(page);
+        }
+        ++m_runCount;
+    }
+    return static_cast<uintptr_t>(number) << 2 | 2;
 }
 
 uintptr_t wivLinkIndex_C::Table::NewList() {
@@ -79,78 +145,123 @@ uintptr_t wivLinkIndex_C::Table::NewList() {
         number = m_freeLists.back();
         m_freeLists.pop_back();
     }
-    return static_cast<uintptr_t>(number) << 1 | 1;
+    return static_cast<uintptr_t>(number) << 2 | 1;
 }
 
 void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
-    if ((m_used + 1) * 4 > m_slots.size() * 3) Grow();
+    if (key == kFree || key & kMoving) return;  // no record has such a key
+    if ((m_used + 1) * 4 > m_size * 3 && !Grow()) throw std::bad_alloc();
     Slot& slot = m_slots[Probe(key)];
-    if (slot.key == kFree) {
-        slot = {key, reinterpret_cast<uintptr_t>(obj)};
+    if (slot.Key() == kFree) {
+        slot = Slot(key, reinterpret_cast<uintptr_t>(obj));
         ++m_used;
         return;
     }
-    if (IsList(slot.value)) {
-        EnterInOrder(List(slot.value), obj);
+    if (IsList(slot.Value())) {
+        EnterInOrder(List(slot.Value()), obj);
         return;
     }
-    auto* one = reinterpret_cast<wivObject_C*>(slot.value);
+    if (IsRun(slot.Value())) {
+        wivObject_C** records = RunOf(slot.Value()).records;
+        size_t count = 0;
+        while (count < kRunRecords && records[count]) ++count;
+        wivObject_C** at = std::lower_bound(records, records + count, obj, ById);
+        if (at != records + count && *at == obj) return;
+        if (count < kRunRecords) {
+            std::copy_backward(at, records + count, records + count + 1);
+            *at = obj;
+            return;
+        }
+        // A fourth record: the key gets a list of its own.
+        const uintptr_t list = NewList();
+        std::vector<wivObject_C*>& many = List(list);
+        many.assign(records, records + count);
+        EnterInOrder(many, obj);
+        Release(slot.Value());
+        slot.SetValue(list);
+        return;
+    }
+    auto* one = reinterpret_cast<wivObject_C*>(slot.Value());
     if (one == obj) return;
-    const uintptr_t list = NewList();
-    std::vector<wivObject_C*>& records = List(list);
-    records.push_back(one);
-    EnterInOrder(records, obj);
-    // Making a list moves no slot.
-    slot.value = list;
+    const uintptr_t run = NewRun();
+    if (!run) throw std::bad_alloc();
+    wivObject_C** records = RunOf(run).records;
+    records[0] = ById(one, obj) ? one : obj;
+    records[1] = ById(one, obj) ? obj : one;
+    // Making a run moves no slot.
+    slot.SetValue(run);
+}
+
+template <class Gone>
+size_t wivLinkIndex_C::Table::Sift(Slot& slot, const Gone& gone) {
+    if (IsList(slot.Value())) {
+        std::vector<wivObject_C*>& records = List(slot.Value());
+        records.erase(std::remove_if(records.begin(), records.end(), gone), records.end());
+        return records.size();
+    }
+    if (IsRun(slot.Value())) {
+        wivObject_C** records = RunOf(slot.Value()).records;
+        size_t count = 0;
+        while (count < kRunRecords && records[count]) ++count;
+        const size_t left = std::remove_if(records, records + count, gone) - records;
+        std::fill(records + left, records + count, nullptr);
+        if (left == 1) {
+            wivObject_C* one = records[0];
+            Release(slot.Value());
+            slot.SetValue(reinterpret_cast<uintptr_t>(one));
+        }
+        return left;
+    }
+    return gone(reinterpret_cast<wivObject_C*>(slot.Value())) ? 0 : 1;
+}
+
+wivLinkList wivLinkIndex_C::Table::Records(const Slot& slot) {
+    if (IsList(slot.Value())) {
+        const std::vector<wivObject_C*>& records = List(slot.Value());
+        return wivLinkList(records.data(), records.size());
+    }
+    if (IsRun(slot.Value())) {
+        wivObject_C* const* records = RunOf(slot.Value()).records;
+        size_t count = 0;
+        while (count < kRunRecords && records[count]) ++count;
+        return wivLinkList(records, count);
+    }
+    return wivLinkList(reinterpret_cast<wivObject_C*>(slot.Value()));
 }
 
 wivLinkList wivLinkIndex_C::Table::Lookup(uint64_t key, KeyFn keyOf) {
-    if (m_used == 0) return {};
+    if (m_used == 0 || key == kFree || key & kMoving) return {};
     const size_t at = Probe(key);
     Slot& slot = m_slots[at];
-    if (slot.key == kFree) return {};
+    if (slot.Key() == kFree) return {};
     auto gone = [key, keyOf](const wivObject_C* obj) {
         return obj->m_deleted || keyOf(obj) != key;
     };
-    if (!IsList(slot.value)) {
-        auto* one = reinterpret_cast<wivObject_C*>(slot.value);
-        if (!gone(one)) return wivLinkList(one);
+    if (Sift(slot, gone) == 0) {
         Remove(at);
         return {};
     }
-    std::vector<wivObject_C*>& records = List(slot.value);
-    records.erase(std::remove_if(records.begin(), records.end(), gone), records.end());
-    if (records.empty()) {
-        Remove(at);
-        return {};
-    }
-    return wivLinkList(records);
+    return Records(slot);
 }
 
 void wivLinkIndex_C::Table::Drop(const std::unordered_set<const wivObject_C*>& gone) {
     // A record may still stand under a key it had before its last write: every entry is
-    // looked at, and the table made anew of what stays.
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.size(), Slot{});
-    m_used = 0;
-    for (const Slot& slot : old) {
-        if (slot.key == kFree) continue;
-        if (!IsList(slot.value)) {
-            if (gone.count(reinterpret_cast<const wivObject_C*>(slot.value))) continue;
+    // looked at, and what stays is put in place again in the same array.
+    auto dropped = [&gone](const wivObject_C* obj) { return gone.count(obj) != 0; };
+    size_t marked = 0;
+    for (size_t at = 0; at < m_size; ++at) {
+        Slot& slot = m_slots[at];
+        if (slot.Key() == kFree) continue;
+        if (Sift(slot, dropped) == 0) {
+            Release(slot.Value());
+            slot = Slot(kFree, 0);
+            --m_used;
         } else {
-            std::vector<wivObject_C*>& records = List(slot.value);
-            records.erase(
-                std::remove_if(records.begin(), records.end(),
-                               [&gone](const wivObject_C* obj) { return gone.count(obj) != 0; }),
-                records.end());
-            if (records.empty()) {
-                m_freeLists.push_back(slot.value >> 1);
-                continue;
-            }
+            slot.SetKey(slot.Key() | kMoving);
+            ++marked;
         }
-        m_slots[Probe(slot.key)] = slot;
-        ++m_used;
     }
+    Place(marked);
 }
 
 // --- The index ---------------------------------------------------------------------------------

@@ -9,10 +9,13 @@
 // for. Each object's entries stay in id order, the order the walk over the kind gave.
 //
 // Most objects have one record of a kind (a placemark's style link, its view point), so each
-// table keeps a key and its one record side by side in one open-addressed array, sixteen bytes
-// an entry; only a key with more records (a placemark's two start-time properties, the values
-// of a field definition) has a list of its own. A project of a million placemarks keeps its
-// index in a few arrays rather than in millions of small allocations.
+// table keeps a key and its one record side by side in one open-addressed array, twelve bytes
+// an entry; a key with two or three records (a placemark's two start-time properties) has a run
+// of three places in pages of such runs shared by the table, and only a key with more (the
+// values of a field definition) has a list of its own. A project of a million placemarks keeps
+// its index in a few arrays rather than in millions of small allocations. The array grows where
+// it lies, its entries moved to their places in the larger array without a second array beside
+// it.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +30,7 @@ class wivLinkList {
   public:
     wivLinkList() = default;
     explicit wivLinkList(wivObject_C* one) : m_one(one), m_size(one ? 1 : 0) {}
-    explicit wivLinkList(const std::vector<wivObject_C*>& many)
-        : m_many(many.data()), m_size(many.size()) {}
+    wivLinkList(wivObject_C* const* many, size_t size) : m_many(many), m_size(size) {}
 
     wivObject_C* const* begin() const { return m_many ? m_many : &m_one; }
     wivObject_C* const* end() const { return begin() + m_size; }
@@ -75,6 +77,11 @@ class wivLinkIndex_C {
     // Keys and their records, in one array of slots probed linearly from the key's home.
     class Table {
       public:
+        Table() = default;
+        ~Table() { Clear(); }
+        Table(const Table&) = delete;
+        Table& operator=(const Table&) = delete;
+
         void Clear();
         void Enter(uint64_t key, wivObject_C* obj);
         // The entries under the key after those that no longer belong there were dropped.
@@ -82,25 +89,80 @@ class wivLinkIndex_C {
         void Drop(const std::unordered_set<const wivObject_C*>& gone);
 
       private:
-        static constexpr uint64_t kFree = ~uint64_t{0};
-        // A record, or (odd) the number of a list of m_lists times two plus one.
+        // No key is 0: every kind has a number from 1.
+        static constexpr uint64_t kFree = 0;
+        // Marks a key whose entry waits for its place while the array is made anew (keys take
+        // 48 bits, and no kind number reaches 128).
+        static constexpr uint64_t kMoving = uint64_t{1} << 47;
+        static constexpr size_t kRunRecords = 3;
+        static constexpr size_t kPageRuns = 1024;
+        // A record; or (value & 3 == 2) the number of a run times four plus two, its records
+        // in its first places, the rest null; or (value & 3 == 1) the number of a list of
+        // m_lists times four plus one.
+        // Twelve bytes: the key's 48 bits and the value's 48 (records lie at user-space
+        // addresses, which take 47 bits on the 64-bit systems built for).
         struct Slot {
-            uint64_t key = kFree;
-            uintptr_t value = 0;
+            uint32_t low;    // the key's low 32 bits
+            uint32_t high;   // the key's bits 32 to 47, then the value's bits 32 to 47
+            uint32_t value;  // the value's low 32 bits
+            Slot() = default;
+            Slot(uint64_t key, uintptr_t v)
+                : low(static_cast<uint32_t>(key)),
+                  high(static_cast<uint32_t>(key >> 32 & 0xFFFF) |
+                       static_cast<uint32_t>(uint64_t{v} >> 32 << 16)),
+                  value(static_cast<uint32_t>(v)) {}
+            uint64_t Key() const { return uint64_t{high & 0xFFFF} << 32 | low; }
+            uintptr_t Value() const {
+                return static_cast<uintptr_t>(uint64_t{high >> 16} << 32 | value);
+            }
+            void SetKey(uint64_t key) {
+                low = static_cast<uint32_t>(key);
+                high = (high & 0xFFFF0000u) | static_cast<uint32_t>(key >> 32 & 0xFFFF);
+            }
+            void SetValue(uintptr_t v) {
+                high = (high & 0xFFFF) | static_cast<uint32_t>(uint64_t{v} >> 32 << 16);
+                value = static_cast<uint32_t>(v);
+            }
         };
-        static bool IsList(uintptr_t value) { return value & 1; }
+        static_assert(sizeof(Slot) == 12, "an entry takes twelve bytes");
+        struct Run {
+            wivObject_C* records[kRunRecords];
+        };
+        static bool IsRun(uintptr_t value) { return (value & 3) == 2; }
+        static bool IsList(uintptr_t value) { return (value & 3) == 1; }
         size_t Home(uint64_t key) const;
         // The slot of the key, or the free slot where it would go.
         size_t Probe(uint64_t key) const;
-        void Grow();
+        // Doubles the array; false without memory.
+        bool Grow();
+        // Puts every entry whose key is marked kMoving at its place from its home, where the
+        // slots before it are taken by entries already placed: no probe passes a free slot.
+        void Place(size_t marked);
         // Empties the slot, moving the slots after it in its run back so that each stays
         // reachable from its home.
         void Remove(size_t at);
-        std::vector<wivObject_C*>& List(uintptr_t value) { return m_lists[value >> 1]; }
+        // Gives back the run or list of the value.
+        void Release(uintptr_t value);
+        // Takes the records for which gone is true out of the slot's records and returns how
+        // many are left; a run left with one record gives way to the record.
+        template <class Gone>
+        size_t Sift(Slot& slot, const Gone& gone);
+        Run& RunOf(uintptr_t value) {
+            return m_runs[(value >> 2) / kPageRuns][(value >> 2) % kPageRuns];
+        }
+        std::vector<wivObject_C*>& List(uintptr_t value) { return m_lists[value >> 2]; }
+        // A free run, or 0 without memory.
+        uintptr_t NewRun();
         uintptr_t NewList();
+        wivLinkList Records(const Slot& slot);
 
-        std::vector<Slot> m_slots;  // a power of two of them, or none
+        Slot* m_slots = nullptr;  // m_size of them, a power of two, or none
+        size_t m_size = 0;
         size_t m_used = 0;
+        // Pages of kPageRuns runs.
+        std::vector<Run*> m_runs;
+        size_t m_runCount = 0;
+        std::vector<uint32_t> m_freeRuns;
         std::vector<std::vector<wivObject_C*>> m_lists;
         std::vector<size_t> m_freeLists;
     };

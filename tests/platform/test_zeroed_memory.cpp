@@ -23,3 +23,36 @@ TEST(ZeroedMemory, BlocksOfEverySizeAreZeroWritableAndAligned) {
     EXPECT_EQ(platform::AllocateZeroed(0), nullptr);
     platform::FreeZeroed(nullptr, 0);
 }
+
+// A block grown through each way a block grows (small to small, small to mapped, mapped to
+// mapped, where it lies or moved elsewhere) keeps what it held and is zero beyond it.
+TEST(ZeroedMemory, AGrownBlockKeepsItsBytesAndIsZeroBeyondThem) {
+    const size_t kHugePage = size_t{2} << 20;
+    const size_t steps[] = {0,
+                            100,
+                            4096,
+                            kHugePage - 8,
+                            kHugePage,
+                            2 * kHugePage + 3,
+                            5 * kHugePage,
+                            5 * kHugePage + 1};
+    unsigned char* block = nullptr;
+    void* inTheWay = nullptr;
+    for (size_t i = 1; i < sizeof steps / sizeof steps[0]; ++i) {
+        SCOPED_TRACE(steps[i]);
+        auto* grown =
+            static_cast<unsigned char*>(platform::GrowZeroed(block, steps[i - 1], steps[i]));
+        ASSERT_NE(grown, nullptr);
+        size_t wrong = 0;
+        for (size_t at = 0; at < steps[i - 1]; ++at)
+            wrong += grown[at] != static_cast<unsigned char>(at * 7 + 1);
+        for (size_t at = steps[i - 1]; at < steps[i]; ++at) wrong += grown[at] != 0;
+        EXPECT_EQ(wrong, 0u);
+        for (size_t at = 0; at < steps[i]; ++at) grown[at] = static_cast<unsigned char>(at * 7 + 1);
+        block = grown;
+        // Another mapping made meanwhile, which may stand where the block would grow.
+        if (!inTheWay && steps[i] >= kHugePage) inTheWay = platform::AllocateZeroed(kHugePage);
+    }
+    platform::FreeZeroed(block, steps[sizeof steps / sizeof steps[0] - 1]);
+    platform::FreeZeroed(inTheWay, kHugePage);
+}

@@ -102,6 +102,39 @@ TEST(LinkIndex, FindsWhatTheWalkOverEveryRecordFinds) {
     EXPECT_TRUE(index.FindTo(kKindVal, kKindValD, 7).empty());
 }
 
+// Placemarks with one to four style links each, noted a round of links at a time (each link of a
+// later round with a lower id than the earlier ones), so that the array of entries grows well
+// past a megabyte while keys already hold two or three records and some move on to a fourth:
+// every placemark's links are found, in id order.
+TEST(LinkIndex, KeepsEveryEntryWhileItsArrayGrowsLarge) {
+    constexpr uint32_t kPois = 100000;
+    std::deque<wivTag_C> tags;
+    wivLinkIndex_C index;
+    for (uint32_t round = 0; round < 4; ++round) {
+        for (uint32_t poi = 1; poi <= kPois; ++poi) {
+            if (poi % 4 < round) continue;
+            wivTag_C tag{};
+            tag.m_kind = kKindVSTag;
+            tag.m_id = tag.m_ownId = (4 - round) * kPois - poi + 1;
+            tag.fStartType = kKindPOI;
+            tag.fStartID = poi;
+            tag.fEndType = kKindVStyle;
+            tag.fEndID = poi;
+            tags.push_back(tag);
+            index.Note(&tags.back());
+        }
+    }
+    std::vector<std::vector<wivObject_C*>> expected(kPois + 1);
+    for (wivTag_C& tag : tags) expected[tag.fStartID].push_back(&tag);
+    for (uint32_t poi = 1; poi <= kPois; ++poi) {
+        std::vector<wivObject_C*>& links = expected[poi];
+        std::sort(links.begin(), links.end(),
+                  [](const wivObject_C* a, const wivObject_C* b) { return a->m_id < b->m_id; });
+        ASSERT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, poi)), links) << "placemark " << poi;
+        ASSERT_EQ(Listed(index.FindTo(kKindVSTag, kKindVStyle, poi)), links) << "style " << poi;
+    }
+}
+
 // A deleted record waits in its entry until the entry is next asked for, and meanwhile holds the
 // id of the next free record, which may be higher than those of the records after it: a live
 // record noted again (every write notes it) is still found once.
