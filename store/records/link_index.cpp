@@ -1,6 +1,7 @@
 #include "store/records/link_index.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "platform/zeroed_memory.h"
@@ -150,6 +151,9 @@ uintptr_t wivLinkIndex_C::Table::NewList() {
 
 void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
     if (key == kFree || key & kMoving) return;  // no record has such a key
+    // An entry keeps 48 bits of a record's address: a record above them (never on the systems
+    // built for) stops the program rather than mixing records up.
+    if (uint64_t{reinterpret_cast<uintptr_t>(obj)} >> 48) std::abort();
     if ((m_used + 1) * 4 > m_size * 3 && !Grow()) throw std::bad_alloc();
     Slot& slot = m_slots[Probe(key)];
     if (slot.Key() == kFree) {
