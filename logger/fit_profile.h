@@ -56,7 +56,7 @@ constexpr uint8_t kBaseTypeSize[kBaseTypeCount] = {1, 1, 1, 2, 2, 4, 4, 1, 4,
 
 // Global message numbers.
 enum Message : uint16_t {
-    kFileId = 0,
+    kFileIdMessage = 0,
     kSport = 12,
     kSession = 18,
     kLap = 19,

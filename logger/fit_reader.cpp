@@ -186,7 +186,7 @@ Slot SlotOf(uint16_t message, uint8_t field) {
                 default:
                     return kNoSlot;
             }
-        case fp::kFileId:
+        case fp::kFileIdMessage:
             switch (field) {
                 case fp::file_id::kType:
                     return kType;
@@ -276,7 +276,7 @@ Slot SlotOf(uint16_t message, uint8_t field) {
 
 bool IsReadMessage(uint16_t message) {
     switch (message) {
-        case fp::kFileId:
+        case fp::kFileIdMessage:
         case fp::kSport:
         case fp::kSession:
         case fp::kLap:
@@ -646,7 +646,7 @@ class FitStreamReader {
             case fp::kRecord:
                 ReadRecord(v);
                 break;
-            case fp::kFileId:
+            case fp::kFileIdMessage:
                 ReadFileId(v);
                 break;
             case fp::kEvent:
