@@ -32,10 +32,12 @@ const char* const kGpx11Header2 =
     "<metadata>\r\n"
     "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
     "<time>2020-01-02T03:04:05Z</time></metadata>\r\n";
-// The same header of variant 2, which declares the published track point extension too.
+// The same header of variant 2, which declares the published track point and power extensions
+// too.
 const char* const kGpx11Header2Sensors =
     "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" " OWN_NAMESPACE
     "xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" "
+    "xmlns:gpxpx=\"http://www.garmin.com/xmlschemas/PowerExtension/v1\" "
     "creator=\"TAVIK Fyndel Daze\" version=\"1.1\">\r\n"
     "<metadata>\r\n"
     "<link href=\"http://www.tavik.com\"><text>TAVIK Technology, Inc.</text></link>\r\n"
