@@ -52,6 +52,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
+#include "bench/log_import_child.h"
 #include "bench/long_track_project.h"
 #include "bench/named_track_file.h"
 #include "bench/process_memory.h"
@@ -77,6 +78,10 @@ using benchtiming::Timing;
 using longtrack::U16;
 
 using Shape = namedtrack::Shape;
+using logimportchild::Child;
+using logimportchild::Imported;
+using logimportchild::MakeTarget;
+using logimportchild::ProjectIds;
 
 struct ShapeLimits {
     Shape shape;
@@ -94,32 +99,6 @@ const ShapeLimits kShapes[] = {
 };
 
 // --- The project both sides write into ---------------------------------------------------------
-
-// The ids of what a new project holds before the import, as the floor writes them.
-struct ProjectIds {
-    uint32_t lineType = 0;
-    uint32_t poiType = 0;
-    uint32_t globalMap = 0;
-    int32_t lines = 0;  // the colour counter of the first track
-};
-
-// A new project with the types and field definitions Read Device Log gives the import.
-bool MakeTarget(wivProjectDB& db, LogImportTarget& target, ProjectIds* ids) {
-    target.db = &db;
-    target.lineType = FindOrCreateRouteType(&db);
-    target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
-    target.descriptionField =
-        wivValD_Create(db.GetStore(), u"Description", target.poiType, kKindPOI, nullptr, true);
-    target.typeField = wivValD_Create(db.GetStore(), u"PlacemarkTypeField", target.poiType,
-                                      kKindPOI, nullptr, true);
-    if (!target.lineType || !target.poiType || !wivProjectDB_Commit(&db)) return false;
-    if (ids) {
-        const wivMap_C* map = wivMap_FindGlobal(db.GetStore());
-        if (!map) return false;
-        *ids = {target.lineType->m_id, target.poiType->m_id, map->m_id, CountProjectLines(&db)};
-    }
-    return true;
-}
 
 // Rows a table, read with bare SQLite.
 std::map<std::string, int64_t> CountRows(const std::string& project) {
@@ -141,11 +120,6 @@ std::map<std::string, int64_t> CountRows(const std::string& project) {
 }
 
 // --- The import --------------------------------------------------------------------------------
-
-struct Imported {
-    Timing time;
-    double peak = -1;  // bytes above what the process held before
-};
 
 Imported Import(const std::string& gpx, const std::string& project, uint32_t n, bool named) {
     Imported out;
@@ -568,40 +542,6 @@ void PrintRow(const char* what, const std::vector<Timing>& times) {
                 median.wall);
 }
 
-// Runs this program again with the arguments and reads the timing it prints ("cpu wall peak");
-// a Timing of -1 when it failed.
-Imported Child(const std::vector<std::string>& args) {
-    Imported out;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return out;
-    std::vector<char*> argv;
-    static char self[] = "/proc/self/exe";
-    argv.push_back(self);
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
-    close(pipeEnds[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0)
-        return out;
-    double cpu = -1, wall = -1, peak = -1;
-    if (std::sscanf(said.c_str(), "%lf %lf %lf", &cpu, &wall, &peak) != 3) return out;
-    out.time = {wall, cpu};
-    out.peak = peak;
-    return out;
-}
-
 // The child's side: one import or one floor run, its timing printed for the parent.
 int RunChild(const std::string& what, const std::string& gpx, const std::string& project,
              uint32_t n, bool named) {
@@ -609,7 +549,7 @@ int RunChild(const std::string& what, const std::string& gpx, const std::string&
     if (what == "import") done = Import(gpx, project, n, named);
     if (what == "floor") done.time = Floor(gpx, project, n);
     if (done.time.cpu < 0) return 1;
-    std::printf("%.6f %.6f %.0f\n", done.time.cpu, done.time.wall, done.peak);
+    logimportchild::Print(done);
     return 0;
 }
 

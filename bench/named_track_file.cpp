@@ -15,31 +15,21 @@ namespace {
 
 constexpr int64_t kStart = 1714550400;  // 2024-05-01T08:00:00Z
 
-// "2024-05-DDThh:mm:ssZ" of the i-th second after the start: at most a few weeks of them.
-std::string TimeText(uint32_t i) {
-    const int64_t t = kStart + i;
-    const int64_t day = t / 86400, s = t % 86400;
-    char text[32];
-    std::snprintf(text, sizeof text, "2024-05-%02dT%02d:%02d:%02dZ",
-                  static_cast<int>(1 + day - 19844), static_cast<int>(s / 3600),
-                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
-    return text;
-}
-
 double Height(uint32_t i) {
     return 420.0 + 80.0 * std::sin(i / 900.0) + (i % 7) * 0.3;
 }
 
 // A sport device's extension element of the i-th point, its lines indented by `indent`.
 std::string SportValues(uint32_t i, const char* indent) {
+    const SportPoint p = SportPointAt(i);
     char text[512];
     std::snprintf(text, sizeof text,
                   "%s<extensions>\n%s  <gpxtpx:TrackPointExtension>\n"
                   "%s    <gpxtpx:atemp>%.1f</gpxtpx:atemp>\n%s    <gpxtpx:hr>%u</gpxtpx:hr>\n"
                   "%s    <gpxtpx:cad>%u</gpxtpx:cad>\n%s  </gpxtpx:TrackPointExtension>\n"
                   "%s</extensions>\n",
-                  indent, indent, indent, 18.0 + (i % 40) * 0.1, indent, 95 + (i * 7) % 80,
-                  indent, 60 + (i * 3) % 40, indent, indent);
+                  indent, indent, indent, p.temperature, indent, p.heartRate, indent, p.cadence,
+                  indent, indent);
     return text;
 }
 
@@ -140,6 +130,22 @@ void DropNames(std::string& point) {
 }
 
 }  // namespace
+
+SportPoint SportPointAt(uint32_t i) {
+    return {kStart + i,          Height(i),       95 + (i * 7) % 80, 60 + (i * 3) % 40,
+            18.0 + (i % 40) * 0.1, 150 + (i * 11) % 120};
+}
+
+// "2024-05-DDThh:mm:ssZ" of the i-th second after the start: at most a few weeks of them.
+std::string TimeText(uint32_t i) {
+    const int64_t t = kStart + i;
+    const int64_t day = t / 86400, s = t % 86400;
+    char text[32];
+    std::snprintf(text, sizeof text, "2024-05-%02dT%02d:%02d:%02dZ",
+                  static_cast<int>(1 + day - 19844), static_cast<int>(s / 3600),
+                  static_cast<int>(s / 60 % 60), static_cast<int>(s % 60));
+    return text;
+}
 
 bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape, Style style) {
     FILE* f = std::fopen(path.c_str(), "wb");

@@ -19,6 +19,20 @@ namespace namedtrack {
 enum class Shape { kLogger, kNamed, kSport };
 enum class Style { kCompact, kDevice };
 
+// The i-th point's values of a sport file (from 0): its time, height, heart rate, cadence and
+// temperature as the GPX file gives them, and the power a sport device's own files add.
+struct SportPoint {
+    int64_t time;  // seconds since 1970 UTC, a second after the point before
+    double height;
+    uint32_t heartRate;
+    uint32_t cadence;
+    double temperature;
+    uint32_t power;
+};
+SportPoint SportPointAt(uint32_t i);
+// Its time as the files write it, "2024-05-DDThh:mm:ssZ".
+std::string TimeText(uint32_t i);
+
 bool WriteTrackFile(const std::string& path, uint32_t n, Shape shape,
                     Style style = Style::kCompact);
 

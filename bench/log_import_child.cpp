@@ -1,0 +1,73 @@
+#include "bench/log_import_child.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "logger/log_project_objects.h"
+#include "store/objects/field_definition.h"
+#include "store/objects/map_record.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_lookups.h"
+#include "store/records/object_kinds.h"
+
+extern char** environ;
+
+namespace logimportchild {
+
+bool MakeTarget(wivProjectDB& db, LogImportTarget& target, ProjectIds* ids) {
+    target.db = &db;
+    target.lineType = FindOrCreateRouteType(&db);
+    target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
+    target.descriptionField =
+        wivValD_Create(db.GetStore(), u"Description", target.poiType, kKindPOI, nullptr, true);
+    target.typeField = wivValD_Create(db.GetStore(), u"PlacemarkTypeField", target.poiType,
+                                      kKindPOI, nullptr, true);
+    if (!target.lineType || !target.poiType || !wivProjectDB_Commit(&db)) return false;
+    if (ids) {
+        const wivMap_C* map = wivMap_FindGlobal(db.GetStore());
+        if (!map) return false;
+        *ids = {target.lineType->m_id, target.poiType->m_id, map->m_id, CountProjectLines(&db)};
+    }
+    return true;
+}
+
+Imported Child(const std::vector<std::string>& args) {
+    Imported out;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return out;
+    std::vector<char*> argv;
+    static char self[] = "/proc/self/exe";
+    argv.push_back(self);
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, got);
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return out;
+    double cpu = -1, wall = -1, peak = -1;
+    if (std::sscanf(said.c_str(), "%lf %lf %lf", &cpu, &wall, &peak) != 3) return out;
+    out.time = {wall, cpu};
+    out.peak = peak;
+    return out;
+}
+
+void Print(const Imported& done) {
+    std::printf("%.6f %.6f %.0f\n", done.time.cpu, done.time.wall, done.peak);
+}
+
+}  // namespace logimportchild

@@ -1,0 +1,40 @@
+// What the log import benchmarks share: the new project Read Device Log imports into, and the
+// run of one import in a fresh process of the benchmark itself (its --child side prints
+// "cpu wall peak" for the parent), so that no run inherits another's heap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/cpu_timing.h"
+#include "logger/track_import.h"
+#include "store/projects/project_db.h"
+
+namespace logimportchild {
+
+// The ids of what a new project holds before the import.
+struct ProjectIds {
+    uint32_t lineType = 0;
+    uint32_t poiType = 0;
+    uint32_t globalMap = 0;
+    int32_t lines = 0;  // the colour counter of the first track
+};
+
+// Gives the open project the types and field definitions Read Device Log gives the import, and
+// commits them; their ids into ids where it is given.
+bool MakeTarget(wivProjectDB& db, LogImportTarget& target, ProjectIds* ids);
+
+// The figures of one run: a time of -1 when it failed.
+struct Imported {
+    benchtiming::Timing time;
+    double peak = -1;  // bytes above what the process held before
+};
+
+// Runs this program again with the arguments and reads the figures its child side prints.
+Imported Child(const std::vector<std::string>& args);
+
+// What the child side prints for the parent.
+void Print(const Imported& done);
+
+}  // namespace logimportchild
