@@ -81,8 +81,8 @@ class CrcFile {
     std::string& Block() { return m_block; }
     void Flush() {
         m_crc = fittest::Crc16(m_block, m_crc);
-        m_ok = m_ok && m_file && std::fwrite(m_block.data(), 1, m_block.size(), m_file) ==
-                                     m_block.size();
+        m_ok = m_ok && m_file &&
+               std::fwrite(m_block.data(), 1, m_block.size(), m_file) == m_block.size();
         m_block.clear();
     }
     // The CRC after the last block, and the file closed.
@@ -210,9 +210,10 @@ bool WriteTcx(const std::string& path, uint32_t n) {
                      namedtrack::TimeText(i).c_str(), lat, lon, p.height, p.heartRate, p.cadence,
                      p.power);
     }
-    std::fputs("        </Track>\n      </Lap>\n    </Activity>\n  </Activities>\n"
-               "</TrainingCenterDatabase>\n",
-               f);
+    std::fputs(
+        "        </Track>\n      </Lap>\n    </Activity>\n  </Activities>\n"
+        "</TrainingCenterDatabase>\n",
+        f);
     return std::fclose(f) == 0;
 }
 
@@ -294,8 +295,10 @@ int main(int argc, char** argv) {
         logimportchild::Print(done);
         return 0;
     }
-    const uint32_t small = args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 100000u;
-    const uint32_t large = args.size() > 1 ? static_cast<uint32_t>(std::atol(args[1].c_str())) : 1000000u;
+    const uint32_t small =
+        args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 100000u;
+    const uint32_t large =
+        args.size() > 1 ? static_cast<uint32_t>(std::atol(args[1].c_str())) : 1000000u;
     const int rounds = args.size() > 2 ? std::max(1, std::atoi(args[2].c_str())) : 3;
     if (small == 0 || large == 0) return 1;
     const std::string folder = benchfolder::Make("bench-device-files");
@@ -314,8 +317,7 @@ int main(int argc, char** argv) {
             f.size = ok ? std::filesystem::file_size(path) : 0;
             for (int r = 0; r < rounds && ok; ++r) {
                 std::filesystem::remove(project);
-                const Imported done =
-                    Child({"--child", path, project, std::to_string(sizes[s])});
+                const Imported done = Child({"--child", path, project, std::to_string(sizes[s])});
                 ok = done.time.cpu >= 0;
                 if (!ok) {
                     std::fprintf(stderr, "the import of the %s file of %u points failed\n",
@@ -352,18 +354,17 @@ int main(int argc, char** argv) {
     for (int k = kFit; k < kKinds; ++k) {
         const Figures& f = figures[1][k];
         const std::string name = kKindInfo[k].name;
-        verdict = Verdict(name + " / GPX, cpu", Best(f.times).cpu / gpx, kKindInfo[k].cpu) &&
-                  verdict;
-        verdict = Verdict(name + " bytes a point at peak", f.peak / large, kKindInfo[k].bytes) &&
-                  verdict;
+        verdict =
+            Verdict(name + " / GPX, cpu", Best(f.times).cpu / gpx, kKindInfo[k].cpu) && verdict;
+        verdict =
+            Verdict(name + " bytes a point at peak", f.peak / large, kKindInfo[k].bytes) && verdict;
         // Round by round: a point at the large size against one at the small size.
         double worst = 0;
         for (int r = 0; r < rounds; ++r) {
-            worst = std::max(worst, (f.times[r].cpu / large) /
-                                        (figures[0][k].times[r].cpu / small));
+            worst =
+                std::max(worst, (f.times[r].cpu / large) / (figures[0][k].times[r].cpu / small));
         }
-        verdict = Verdict(name + " cpu a point, large / small, worst round", worst, 1.2) &&
-                  verdict;
+        verdict = Verdict(name + " cpu a point, large / small, worst round", worst, 1.2) && verdict;
     }
     return verdict ? 0 : 2;
 }

@@ -132,8 +132,14 @@ void DropNames(std::string& point) {
 }  // namespace
 
 SportPoint SportPointAt(uint32_t i) {
-    return {kStart + i,          Height(i),       95 + (i * 7) % 80, 60 + (i * 3) % 40,
-            18.0 + (i % 40) * 0.1, 150 + (i * 11) % 120};
+    SportPoint p;
+    p.time = kStart + i;
+    p.height = Height(i);
+    p.heartRate = 95 + (i * 7) % 80;
+    p.cadence = 60 + (i * 3) % 40;
+    p.temperature = 18.0 + (i % 40) * 0.1;
+    p.power = 150 + (i * 11) % 120;
+    return p;
 }
 
 // "2024-05-DDThh:mm:ssZ" of the i-th second after the start: at most a few weeks of them.
