@@ -229,7 +229,7 @@ class FloorImport {
         : m_ids(ids),
           m_next(next),
           m_poi(db, "POI", 10),
-          m_wp(db, "WP", 18),
+          m_wp(db, "WP", 19),
           m_propInt(db, "PropInt", 7),
           m_vp(db, "VP", 9),
           m_gpsLog(db, "GPSLog", 8),
@@ -390,7 +390,7 @@ class FloorImport {
         m_gpsLog.Real(0).Run();
         m_wp.Int(wp).Int(0).Int(m_next.line).Int(wp + 1).Int(log).Int(m_ids.globalMap).Int(-1);
         m_wp.Int(-1).Real(m_p.lon).Real(m_p.lat).Real(m_p.ele).Int(m_points).Real(m_p.temp);
-        m_wp.Real(0).Real(m_p.hr).Real(m_p.cad).Real(m_p.ele).Real(0).Run();
+        m_wp.Real(0).Real(m_p.hr).Real(m_p.cad).Real(m_p.ele).Real(0).Real(0).Run();
         if (!m_p.name.empty()) {
             const uint32_t poi = m_next.poi++, vp = m_next.vp++;
             const uint32_t style = m_next.vStyle++;
