@@ -2,7 +2,7 @@
 # scripts/two_core_check.sh [--cores A,B] [--load] [--timing] [--keep]
 # Runs the whole of CI as it would run on a two-core machine, before a change is handed in:
 #   1. a fresh clone of this checkout's HEAD (what is committed) in a folder under $TMPDIR, as CI
-#      clones the submission;
+#      clones the submission, with this checkout's shared/ folder beside it;
 #   2. the test build there (scripts/build.sh test, as ./test.sh builds it), pinned to two cores;
 #   3. ./test.sh there (what .ci/run does), pinned to the same cores, so ctest runs -j2;
 #   then prints how long each step and the whole took, and the ten costliest tests.
@@ -34,7 +34,11 @@ if [ "$(taskset -c "$cores" nproc)" -ne 2 ]; then
   exit 2
 fi
 
-clone="$(mktemp -d "${TMPDIR:-/tmp}/two-core-ci.XXXXXX")"
+# The clone stands in a folder of its own beside a link to the shared/ folder this checkout has
+# beside it, as CI's clone has a copy of shared/ beside it (the device files the tests read).
+place="$(mktemp -d "${TMPDIR:-/tmp}/two-core-ci.XXXXXX")"
+clone="$place/main"
+if [ -d "$root/../shared" ]; then ln -s "$(cd "$root/../shared" && pwd)" "$place/shared"; fi
 burners=()
 stop_burners() {
   for pid in "${burners[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -59,7 +63,7 @@ finish() {
   printf '   %s\n' "${timings[@]}"
   echo "   whole: $(( took / 60 ))m$(( took % 60 ))s"
   costliest
-  if [ "$keep" -eq 1 ]; then echo "== the clone: $clone"; else rm -rf "$clone"; fi
+  if [ "$keep" -eq 1 ]; then echo "== the clone: $clone"; else rm -rf "$place"; fi
   exit "$rc"
 }
 trap finish EXIT
