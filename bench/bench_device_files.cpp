@@ -232,36 +232,6 @@ bool WriteFile(Kind kind, const std::string& path, uint32_t n) {
     return false;
 }
 
-// --- The import --------------------------------------------------------------------------------
-
-// The file into a new project as Read Device Log imports it; a time of -1 unless it made one
-// track of n points.
-Imported Import(const std::string& path, const std::string& project, uint32_t n) {
-    Imported out;
-    wivProjectDB db;
-    LogImportTarget target;
-    if (!wivProjectDB_Open(&db, U16(project).c_str()) ||
-        !logimportchild::MakeTarget(db, target, nullptr))
-        return out;
-    const long before = benchmemory::StatusKb("VmRSS");
-    const bool peakKnown = benchmemory::ResetPeak();
-    const Stopwatch watch;
-    LoggerSession session;
-    wivObjList lines, pois;
-    int activity = 0;
-    LogFileNotes notes;
-    const LoggerResult read =
-        session.ImportFile(U16(path).c_str(), target, lines, pois, activity, false, &notes);
-    const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
-    const Timing t = watch.Stop();
-    if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);
-    if (!committed || lines.GetCount() != 1) return out;
-    auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
-    if (wivLine_CountWayPoints(line) != static_cast<int>(n)) return out;
-    out.time = t;
-    return out;
-}
-
 // --- Rounds and verdicts -----------------------------------------------------------------------
 
 Timing Best(const std::vector<Timing>& times) {
@@ -290,7 +260,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "--child") {
         const Imported done =
-            Import(args[1], args[2], static_cast<uint32_t>(std::atol(args[3].c_str())));
+            logimportchild::Import(args[1], args[2],
+                                   static_cast<uint32_t>(std::atol(args[3].c_str())), false);
         if (done.time.cpu < 0) return 1;
         logimportchild::Print(done);
         return 0;

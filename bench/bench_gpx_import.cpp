@@ -119,35 +119,6 @@ std::map<std::string, int64_t> CountRows(const std::string& project) {
     return rows;
 }
 
-// --- The import --------------------------------------------------------------------------------
-
-Imported Import(const std::string& gpx, const std::string& project, uint32_t n, bool named) {
-    Imported out;
-    wivProjectDB db;
-    LogImportTarget target;
-    if (!wivProjectDB_Open(&db, U16(project).c_str()) || !MakeTarget(db, target, nullptr))
-        return out;
-    const long before = benchmemory::StatusKb("VmRSS");
-    const bool peakKnown = benchmemory::ResetPeak();
-    const Stopwatch watch;
-    LoggerSession session;
-    wivObjList lines, pois;
-    int activity = 0;
-    const LoggerResult read =
-        session.ImportGpx(U16(gpx).c_str(), target, lines, pois, activity, false);
-    const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
-    const Timing t = watch.Stop();
-    if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);
-    if (!committed || lines.GetCount() != 1) return out;
-    auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
-    if (wivLine_CountWayPoints(line) != static_cast<int>(n)) return out;
-    wivObjList placemarks;
-    if (named && wivStore_ListAll(db.GetStore(), placemarks, kKindPOI) != static_cast<int>(n))
-        return out;
-    out.time = t;
-    return out;
-}
-
 // --- The floor ---------------------------------------------------------------------------------
 
 // One prepared INSERT of a table, its parameters bound in column order.
@@ -546,7 +517,7 @@ void PrintRow(const char* what, const std::vector<Timing>& times) {
 int RunChild(const std::string& what, const std::string& gpx, const std::string& project,
              uint32_t n, bool named) {
     Imported done;
-    if (what == "import") done = Import(gpx, project, n, named);
+    if (what == "import") done = logimportchild::Import(gpx, project, n, named);
     if (what == "floor") done.time = Floor(gpx, project, n);
     if (done.time.cpu < 0) return 1;
     logimportchild::Print(done);

@@ -6,7 +6,13 @@
 
 #include <cstdio>
 
+#include "bench/long_track_project.h"
+#include "bench/process_memory.h"
+#include "logger/log_file_reader.h"
 #include "logger/log_project_objects.h"
+#include "logger/logger_session.h"
+#include "store/objects/line.h"
+#include "store/objects/store_lists.h"
 #include "store/objects/field_definition.h"
 #include "store/objects/map_record.h"
 #include "store/projects/log_poi.h"
@@ -69,6 +75,36 @@ Imported Child(const std::vector<std::string>& args) {
 
 void Print(const Imported& done) {
     std::printf("%.6f %.6f %.0f\n", done.time.cpu, done.time.wall, done.peak);
+}
+
+Imported Import(const std::string& path, const std::string& project, uint32_t n,
+                bool placemarks) {
+    using longtrack::U16;
+    Imported out;
+    wivProjectDB db;
+    LogImportTarget target;
+    if (!wivProjectDB_Open(&db, U16(project).c_str()) || !MakeTarget(db, target, nullptr))
+        return out;
+    const long before = benchmemory::StatusKb("VmRSS");
+    const bool peakKnown = benchmemory::ResetPeak();
+    const benchtiming::Stopwatch watch;
+    LoggerSession session;
+    wivObjList lines, pois;
+    int activity = 0;
+    LogFileNotes notes;
+    const LoggerResult read =
+        session.ImportFile(U16(path).c_str(), target, lines, pois, activity, false, &notes);
+    const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
+    const benchtiming::Timing t = watch.Stop();
+    if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);
+    if (!committed || lines.GetCount() != 1) return out;
+    auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
+    if (wivLine_CountWayPoints(line) != static_cast<int>(n)) return out;
+    wivObjList made;
+    if (placemarks && wivStore_ListAll(db.GetStore(), made, kKindPOI) != static_cast<int>(n))
+        return out;
+    out.time = t;
+    return out;
 }
 
 }  // namespace logimportchild

@@ -31,6 +31,13 @@ struct Imported {
     double peak = -1;  // bytes above what the process held before
 };
 
+// The file into a new project at `project` as Read Device Log imports it (LoggerSession::
+// ImportFile, the project committed), timed with the peak of resident memory above what the
+// process held before; a time of -1 unless it made one track of n points and, with placemarks,
+// n placemarks.
+Imported Import(const std::string& path, const std::string& project, uint32_t n,
+                bool placemarks);
+
 // Runs this program again with the arguments and reads the figures its child side prints.
 Imported Child(const std::vector<std::string>& args);
 
