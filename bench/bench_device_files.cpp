@@ -259,9 +259,8 @@ bool Verdict(const std::string& what, double value, double limit) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 4 && args[0] == "--child") {
-        const Imported done =
-            logimportchild::Import(args[1], args[2],
-                                   static_cast<uint32_t>(std::atol(args[3].c_str())), false);
+        const Imported done = logimportchild::Import(
+            args[1], args[2], static_cast<uint32_t>(std::atol(args[3].c_str())), false);
         if (done.time.cpu < 0) return 1;
         logimportchild::Print(done);
         return 0;
@@ -284,10 +283,14 @@ int main(int argc, char** argv) {
             const std::string path = folder + "/" + kKindInfo[k].file;
             ok = WriteFile(static_cast<Kind>(k), path, sizes[s]);
             if (!ok) std::fprintf(stderr, "%s could not be written\n", path.c_str());
-            Figures& f = figures[s][k];
-            f.size = ok ? std::filesystem::file_size(path) : 0;
-            for (int r = 0; r < rounds && ok; ++r) {
+            figures[s][k].size = ok ? std::filesystem::file_size(path) : 0;
+        }
+        // Each round imports every kind once, so a change in what else the machine runs falls
+        // on the kinds alike rather than on the rounds of one of them.
+        for (int r = 0; r < rounds && ok; ++r) {
+            for (int k = 0; k < kKinds && ok; ++k) {
                 std::filesystem::remove(project);
+                const std::string path = folder + "/" + kKindInfo[k].file;
                 const Imported done = Child({"--child", path, project, std::to_string(sizes[s])});
                 ok = done.time.cpu >= 0;
                 if (!ok) {
@@ -295,12 +298,13 @@ int main(int argc, char** argv) {
                                  kKindInfo[k].name, sizes[s]);
                     break;
                 }
+                Figures& f = figures[s][k];
                 f.times.push_back(done.time);
                 f.peak = std::max(f.peak, done.peak);
             }
-            std::filesystem::remove(project);
-            std::filesystem::remove(path);
         }
+        std::filesystem::remove(project);
+        for (int k = 0; k < kKinds; ++k) std::filesystem::remove(folder + "/" + kKindInfo[k].file);
         if (!ok) break;
         std::printf("%u points, %d rounds\n", sizes[s], rounds);
         std::printf("  %-36s %8s %8s %8s %8s %8s %9s %9s\n", "", "file MB", "cpu min", "median",
