@@ -244,7 +244,7 @@ void wivLinkIndex_C::Table::Add(uintptr_t& value, wivObject_C* obj) {
             *at = obj;
             return;
         }
-        // A fourth record: the key gets a list of its own.
+        // One record more than a run holds: the key gets a list of its own.
         const uintptr_t list = NewList();
         std::vector<wivObject_C*>& many = List(list);
         many.assign(records, records + count);

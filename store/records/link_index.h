@@ -9,17 +9,16 @@
 // for. Each object's entries stay in id order, the order the walk over the kind gave.
 //
 // Most objects have one record of a kind (a placemark's style link, its view point), so an
-// entry is one word: the record itself; a key with two or three records (a placemark's two
-// start-time properties) has a run of three places in pages of such runs shared by the table,
-// and only a key with more (the values of a field definition) has a list of its own. Ids of a
-// kind are handed out from 1 on, so the entries of the objects of one kind (for one kind of
-// record) lie in an array indexed by the object's id, eight bytes an object; a key whose id lies
-// far beyond the others of its kind (a link to an object that never was) goes to one
-// open-addressed array of keys beside their entries, twelve bytes an entry, shared by the kinds.
-// A project of a million placemarks keeps its index in a few arrays rather than in millions of
-// small allocations. The arrays grow where they lie: an array by id keeps its pages, and the
-// keyed array moves its entries to their places in the larger array without a second array
-// beside it.
+// entry is one word: the record itself; a key with two records (a placemark's two start-time
+// properties) has a run of two places in pages of such runs shared by the table, and only a key
+// with more (the values of a field definition) has a list of its own. Ids of a kind are handed
+// out from 1 on, so the entries of the objects of one kind (for one kind of record) lie in an
+// array indexed by the object's id, eight bytes an object; a key whose id lies far beyond the
+// others of its kind (a link to an object that never was) goes to one open-addressed array of
+// keys beside their entries, twelve bytes an entry, shared by the kinds. A project of a million
+// placemarks keeps its index in a few arrays rather than in millions of small allocations. The
+// arrays grow where they lie: an array by id keeps its pages, and the keyed array moves its
+// entries to their places in the larger array without a second array beside it.
 #pragma once
 
 #include <cstddef>
@@ -99,7 +98,7 @@ class wivLinkIndex_C {
         // Marks a key whose entry waits for its place while the array is made anew (keys take
         // 48 bits, and no kind number reaches 128).
         static constexpr uint64_t kMoving = uint64_t{1} << 47;
-        static constexpr size_t kRunRecords = 3;
+        static constexpr size_t kRunRecords = 2;
         static constexpr size_t kPageRuns = 1024;
         // A record; or (value & 3 == 2) the number of a run times four plus two, its records
         // in its first places, the rest null; or (value & 3 == 1) the number of a list of
