@@ -14,30 +14,24 @@ struct quvoStringPool_C::OversizedNode {
 
 namespace {
 
-// An entry in a block: the text's 32-bit hash, the next entry of its hash chain, then the
-// text with its terminator. Blocks hand out 4-byte aligned space, so the chain pointer is
-// read and written bytewise.
-constexpr size_t kNextOffset = sizeof(uint32_t);
+// An entry in a block: the next entry of its hash chain, then the text with its terminator. The
+// hash is not kept: a million unique names would spend four bytes each on it, and the table
+// needs it again only when it grows. Blocks hand out 4-byte aligned space, so the chain pointer
+// is read and written bytewise.
+constexpr size_t kNextOffset = 0;
 constexpr size_t kTextOffset = kNextOffset + sizeof(void*);
 
 const char16_t kEmptyText[] = u"";
-
-uint32_t StoredHash(const void* entry) {
-    uint32_t hash;
-    std::memcpy(&hash, entry, sizeof hash);
-    return hash;
-}
 
 const char16_t* TextOf(const void* entry) {
     return reinterpret_cast<const char16_t*>(static_cast<const uint8_t*>(entry) + kTextOffset);
 }
 
 uint32_t EntryHash(const void* entry) {
-    return StoredHash(entry);
+    return quvoStringPool_C::Hash(TextOf(entry));
 }
 
-// What a look-up searches for: the text with its hash, taken once. Hashed again for every entry
-// of a chain, a pool of millions of texts spent much of a file's parse on it.
+// What a look-up searches for: the text with its hash, taken once.
 struct Key {
     const char16_t* text;
     uint32_t hash;
@@ -48,8 +42,7 @@ uint32_t KeyHash(const void* key) {
 }
 
 uint8_t Compare(const void* entry, const void* key) {
-    const auto* k = static_cast<const Key*>(key);
-    return StoredHash(entry) == k->hash && quvoWcsEqual(TextOf(entry), k->text, false);
+    return quvoWcsEqual(TextOf(entry), static_cast<const Key*>(key)->text, false);
 }
 
 void* Next(const void* entry) {
@@ -125,7 +118,6 @@ const char16_t* quvoStringPool_C::Intern(const char16_t* text) {
     void* entry = PlaceEntry(static_cast<int32_t>(size));
     if (!entry) return size > kBlockSize ? AddOversized(text, length) : kEmptyText;
 
-    std::memcpy(entry, &hash, sizeof hash);
     SetNext(entry, nullptr);
     auto* copy = const_cast<char16_t*>(TextOf(entry));
     std::memcpy(copy, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));

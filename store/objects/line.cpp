@@ -68,24 +68,52 @@ WayPointChain Chain(const wivLine_C* line) {
     return chain;
 }
 
-bool PlacedRunOf(const wivLine_C* line, PlacedRun* run) {
-    wivStore* store = wivObj_GetStore(line);
-    const wivKindPool_C* pool = store ? store->GetPool(kKindWP) : nullptr;
-    const auto* first =
-        pool ? static_cast<const wivWayPoint_C*>(pool->FindPlaced(line->f1stWPID)) : nullptr;
-    if (!first || first->m_deleted) return false;
-    // Ids that follow each other along the chain, none deleted, up to the line's last.
+namespace {
+
+// The line's first waypoint when its chain runs through consecutive ids, none deleted, up to
+// the line's last, each found by find; else null.
+template <class Find>
+const wivWayPoint_C* ConsecutiveFrom(const wivLine_C* line, const Find& find) {
+    const auto* first = static_cast<const wivWayPoint_C*>(find(line->f1stWPID));
+    if (!first || first->m_deleted) return nullptr;
     const uint32_t last = line->fLstWPID;
-    if (last < first->m_id || !pool->FindPlaced(last)) return false;
+    if (last < first->m_id || !find(last)) return nullptr;
     const auto* wp = first;
     for (uint32_t id = first->m_id; id < last; ++id) {
-        if (wp->fNextID != id + 1) return false;
-        wp = static_cast<const wivWayPoint_C*>(pool->FindPlaced(id + 1));
-        if (wp->m_deleted) return false;
+        if (wp->fNextID != id + 1) return nullptr;
+        wp = static_cast<const wivWayPoint_C*>(find(id + 1));
+        if (wp->m_deleted) return nullptr;
     }
+    return first;
+}
+
+const wivKindPool_C* WayPointPool(const wivLine_C* line) {
+    wivStore* store = wivObj_GetStore(line);
+    return store ? store->GetPool(kKindWP) : nullptr;
+}
+
+}  // namespace
+
+bool IdRunOf(const wivLine_C* line, IdRun* run) {
+    const wivKindPool_C* pool = WayPointPool(line);
+    const wivWayPoint_C* first =
+        pool ? ConsecutiveFrom(line, [pool](uint32_t id) { return pool->Find(id); }) : nullptr;
+    if (!first) return false;
+    run->pool = pool;
+    run->first = first->m_id;
+    run->count = size_t{line->fLstWPID} - first->m_id + 1;
+    return true;
+}
+
+bool PlacedRunOf(const wivLine_C* line, PlacedRun* run) {
+    const wivKindPool_C* pool = WayPointPool(line);
+    const wivWayPoint_C* first =
+        pool ? ConsecutiveFrom(line, [pool](uint32_t id) { return pool->FindPlaced(id); })
+             : nullptr;
+    if (!first) return false;
     run->first = reinterpret_cast<char*>(const_cast<wivWayPoint_C*>(first));
     run->stride = pool->GetStride();
-    run->count = size_t{last} - first->m_id + 1;
+    run->count = size_t{line->fLstWPID} - first->m_id + 1;
     return true;
 }
 

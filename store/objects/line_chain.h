@@ -11,6 +11,7 @@
 #include "store/objects/line.h"
 #include "store/objects/record_links.h"
 #include "store/objects/waypoint.h"
+#include "store/records/kind_pool.h"
 #include "store/records/object_kinds.h"
 
 struct wivObject_C;
@@ -45,12 +46,26 @@ struct PlacedRun {
 // True, with the run, when the line's chain from its first to its last waypoint is one.
 bool PlacedRunOf(const wivLine_C* line, PlacedRun* run);
 
+// The same for a chain through consecutive ids of records wherever they lie (those of a track
+// just imported lie in the pages of the kind's pool): each found by its id.
+struct IdRun {
+    const wivKindPool_C* pool = nullptr;
+    uint32_t first = 0;
+    size_t count = 0;
+    size_t size() const { return count; }
+    wivWayPoint_C* operator[](size_t i) const {
+        return static_cast<wivWayPoint_C*>(pool->Find(first + static_cast<uint32_t>(i)));
+    }
+};
+bool IdRunOf(const wivLine_C* line, IdRun* run);
+
 // The line's node, made and linked under the root when the line has none yet.
 wivSegment* EnsureGroup(wivLine_C* line);
 
 // The zoom levels of the waypoints of the chain (first to last of the line).
 void LevelsFrom(wivLine_C* line, const WayPointChain& chain);
 void LevelsFrom(wivLine_C* line, const PlacedRun& chain);
+void LevelsFrom(wivLine_C* line, const IdRun& chain);
 
 // Replaces the list's contents by the records in order.
 void Refill(wivObjList& list, const std::vector<wivObject_C*>& records);

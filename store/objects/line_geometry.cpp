@@ -36,11 +36,13 @@ void SplitDistances(const WayPointChain& chain) {
     wivLevel_SplitDistancesOf(Records{chain.data()}, chain.size(), true);
 }
 
-// The same for points that lie side by side already: read in place, so that a long track's
-// open takes no copy of its coordinates (sixteen bytes a point at its peak).
-void SplitDistances(const PlacedRun& chain) {
+// The same for points found by their place or their id: read in place, so that a long track's
+// open or import takes no copy of its coordinates (sixteen bytes a point at its peak) nor a
+// chain (eight).
+template <class Run>
+void SplitDistances(const Run& chain) {
     struct Records {
-        const PlacedRun& run;
+        const Run& run;
         double X(size_t i) const { return run[i]->fLongitude; }
         double Y(size_t i) const { return run[i]->fLatitude; }
         double& Dist(size_t i) const { return run[i]->m_level; }
@@ -124,6 +126,10 @@ void LevelsFrom(wivLine_C* line, const WayPointChain& chain) {
 }
 
 void LevelsFrom(wivLine_C* line, const PlacedRun& chain) {
+    Levels(line, chain);
+}
+
+void LevelsFrom(wivLine_C* line, const IdRun& chain) {
     Levels(line, chain);
 }
 
@@ -298,8 +304,11 @@ void wivLine_ComputeLevels(wivLine_C* line) {
     if (!line || !wivObj_GetStore(line)) return;
     if (!wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return;
     wiv_line::PlacedRun run;
+    wiv_line::IdRun ids;
     if (wiv_line::PlacedRunOf(line, &run)) {
         LevelsFrom(line, run);
+    } else if (wiv_line::IdRunOf(line, &ids)) {
+        LevelsFrom(line, ids);
     } else {
         LevelsFrom(line, Chain(line));
     }

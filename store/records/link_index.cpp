@@ -26,6 +26,10 @@ void EnterInOrder(std::vector<wivObject_C*>& records, wivObject_C* obj) {
 // --- Table -------------------------------------------------------------------------------------
 
 void wivLinkIndex_C::Table::Clear() {
+    for (Column& column : m_columns)
+        platform::FreeZeroed(column.values, size_t{column.size} * sizeof(uintptr_t));
+    m_columns.clear();
+    m_lastColumn = 0;
     platform::FreeZeroed(m_slots, m_size * sizeof(Slot));
     m_slots = nullptr;
     m_size = 0;
@@ -108,6 +112,7 @@ void wivLinkIndex_C::Table::Release(uintptr_t value) {
 
 void wivLinkIndex_C::Table::Remove(size_t at) {
     const size_t mask = m_size - 1;
+    if (Column* column = ColumnOf(m_slots[at].Key())) --column->keyed;
     Release(m_slots[at].Value());
     m_slots[at] = Slot(kFree, 0);
     --m_used;
@@ -149,24 +154,87 @@ uintptr_t wivLinkIndex_C::Table::NewList() {
     return static_cast<uintptr_t>(number) << 2 | 1;
 }
 
+wivLinkIndex_C::Table::Column* wivLinkIndex_C::Table::ColumnOf(uint64_t key) {
+    const uint32_t kinds = KindsOf(key);
+    if (m_lastColumn < m_columns.size() && m_columns[m_lastColumn].kinds == kinds)
+        return &m_columns[m_lastColumn];
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].kinds != kinds) continue;
+        m_lastColumn = i;
+        return &m_columns[i];
+    }
+    return nullptr;
+}
+
+wivLinkIndex_C::Table::Column& wivLinkIndex_C::Table::MakeColumn(uint64_t key) {
+    if (Column* column = ColumnOf(key)) return *column;
+    Column column;
+    column.kinds = KindsOf(key);
+    m_columns.push_back(column);
+    m_lastColumn = m_columns.size() - 1;
+    return m_columns.back();
+}
+
+uintptr_t* wivLinkIndex_C::Table::PlaceOf(Column& column, uint64_t key) {
+    const auto id = static_cast<uint32_t>(key);
+    if (id < column.size) return &column.values[id];
+    // Far beyond the entries of its kinds, an id would leave most of the array empty.
+    if (id >= kColumnStart && id / 4 > uint64_t{column.used} + column.keyed) return nullptr;
+    uint64_t size = std::max<uint64_t>(kColumnStart, uint64_t{column.size} * 2);
+    while (size <= id) size *= 2;
+    size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
+    if (id >= size) return nullptr;
+    // The places added come zero-filled: free.
+    auto* grown = static_cast<uintptr_t*>(platform::GrowZeroed(
+        column.values, size_t{column.size} * sizeof(uintptr_t), size * sizeof(uintptr_t)));
+    if (!grown) return nullptr;
+    column.values = grown;
+    column.size = static_cast<uint32_t>(size);
+    return &column.values[id];
+}
+
 void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
     if (key == kFree || key & kMoving) return;  // no record has such a key
     // An entry keeps 48 bits of a record's address: a record above them (never on the systems
     // built for) stops the program rather than mixing records up.
     if (uint64_t{reinterpret_cast<uintptr_t>(obj)} >> 48) std::abort();
+    Column& column = MakeColumn(key);
+    // A key entered in the slots while its id lay beyond the column stays there.
+    if (column.keyed == 0 || m_slots[Probe(key)].Key() != key) {
+        if (uintptr_t* value = PlaceOf(column, key)) {
+            if (*value == 0) {
+                *value = reinterpret_cast<uintptr_t>(obj);
+                ++column.used;
+            } else {
+                Add(*value, obj);
+            }
+            return;
+        }
+    }
+    EnterSlot(key, obj);
+}
+
+void wivLinkIndex_C::Table::EnterSlot(uint64_t key, wivObject_C* obj) {
     if ((m_used + 1) * 4 > m_size * 3 && !Grow()) throw std::bad_alloc();
     Slot& slot = m_slots[Probe(key)];
     if (slot.Key() == kFree) {
         slot = Slot(key, reinterpret_cast<uintptr_t>(obj));
         ++m_used;
+        ++MakeColumn(key).keyed;
         return;
     }
-    if (IsList(slot.Value())) {
-        EnterInOrder(List(slot.Value()), obj);
+    uintptr_t value = slot.Value();
+    Add(value, obj);
+    slot.SetValue(value);
+}
+
+void wivLinkIndex_C::Table::Add(uintptr_t& value, wivObject_C* obj) {
+    if (IsList(value)) {
+        EnterInOrder(List(value), obj);
         return;
     }
-    if (IsRun(slot.Value())) {
-        wivObject_C** records = RunOf(slot.Value()).records;
+    if (IsRun(value)) {
+        wivObject_C** records = RunOf(value).records;
         size_t count = 0;
         while (count < kRunRecords && records[count]) ++count;
         wivObject_C** at = std::lower_bound(records, records + count, obj, ById);
@@ -176,88 +244,125 @@ void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
             *at = obj;
             return;
         }
-        // A fourth record: the key gets a list of its own.
+        // One record more than a run holds: the key gets a list of its own.
         const uintptr_t list = NewList();
         std::vector<wivObject_C*>& many = List(list);
         many.assign(records, records + count);
         EnterInOrder(many, obj);
-        Release(slot.Value());
-        slot.SetValue(list);
+        Release(value);
+        value = list;
         return;
     }
-    auto* one = reinterpret_cast<wivObject_C*>(slot.Value());
+    auto* one = reinterpret_cast<wivObject_C*>(value);
     if (one == obj) return;
     const uintptr_t run = NewRun();
     if (!run) throw std::bad_alloc();
     wivObject_C** records = RunOf(run).records;
     records[0] = ById(one, obj) ? one : obj;
     records[1] = ById(one, obj) ? obj : one;
-    // Making a run moves no slot.
-    slot.SetValue(run);
+    // Making a run moves no entry.
+    value = run;
 }
 
 template <class Gone>
-size_t wivLinkIndex_C::Table::Sift(Slot& slot, const Gone& gone) {
-    if (IsList(slot.Value())) {
-        std::vector<wivObject_C*>& records = List(slot.Value());
+size_t wivLinkIndex_C::Table::Sift(uintptr_t& value, const Gone& gone) {
+    if (IsList(value)) {
+        std::vector<wivObject_C*>& records = List(value);
         records.erase(std::remove_if(records.begin(), records.end(), gone), records.end());
         return records.size();
     }
-    if (IsRun(slot.Value())) {
-        wivObject_C** records = RunOf(slot.Value()).records;
+    if (IsRun(value)) {
+        wivObject_C** records = RunOf(value).records;
         size_t count = 0;
         while (count < kRunRecords && records[count]) ++count;
         const size_t left = std::remove_if(records, records + count, gone) - records;
         std::fill(records + left, records + count, nullptr);
         if (left == 1) {
             wivObject_C* one = records[0];
-            Release(slot.Value());
-            slot.SetValue(reinterpret_cast<uintptr_t>(one));
+            Release(value);
+            value = reinterpret_cast<uintptr_t>(one);
         }
         return left;
     }
-    return gone(reinterpret_cast<wivObject_C*>(slot.Value())) ? 0 : 1;
+    return gone(reinterpret_cast<wivObject_C*>(value)) ? 0 : 1;
 }
 
-wivLinkList wivLinkIndex_C::Table::Records(const Slot& slot) {
-    if (IsList(slot.Value())) {
-        const std::vector<wivObject_C*>& records = List(slot.Value());
+wivLinkList wivLinkIndex_C::Table::Records(uintptr_t value) {
+    if (IsList(value)) {
+        const std::vector<wivObject_C*>& records = List(value);
         return wivLinkList(records.data(), records.size());
     }
-    if (IsRun(slot.Value())) {
-        wivObject_C* const* records = RunOf(slot.Value()).records;
+    if (IsRun(value)) {
+        wivObject_C* const* records = RunOf(value).records;
         size_t count = 0;
         while (count < kRunRecords && records[count]) ++count;
         return wivLinkList(records, count);
     }
-    return wivLinkList(reinterpret_cast<wivObject_C*>(slot.Value()));
+    return wivLinkList(reinterpret_cast<wivObject_C*>(value));
 }
 
 wivLinkList wivLinkIndex_C::Table::Lookup(uint64_t key, KeyFn keyOf) {
-    if (m_used == 0 || key == kFree || key & kMoving) return {};
+    if (key == kFree || key & kMoving) return {};
+    Column* column = ColumnOf(key);
+    if (!column) return {};  // nothing of its kinds was entered
+    const auto id = static_cast<uint32_t>(key);
+    if (id < column->size && column->values[id] != 0) {
+        uintptr_t& value = column->values[id];
+        auto gone = [key, keyOf](const wivObject_C* obj) {
+            return obj->m_deleted || keyOf(obj) != key;
+        };
+        if (Sift(value, gone) == 0) {
+            Release(value);
+            value = 0;
+            --column->used;
+            return {};
+        }
+        return Records(value);
+    }
+    return column->keyed > 0 ? LookupSlot(key, keyOf) : wivLinkList{};
+}
+
+wivLinkList wivLinkIndex_C::Table::LookupSlot(uint64_t key, KeyFn keyOf) {
+    if (m_used == 0) return {};
     const size_t at = Probe(key);
     Slot& slot = m_slots[at];
     if (slot.Key() == kFree) return {};
     auto gone = [key, keyOf](const wivObject_C* obj) {
         return obj->m_deleted || keyOf(obj) != key;
     };
-    if (Sift(slot, gone) == 0) {
+    uintptr_t value = slot.Value();
+    const size_t left = Sift(value, gone);
+    slot.SetValue(value);
+    if (left == 0) {
         Remove(at);
         return {};
     }
-    return Records(slot);
+    return Records(value);
 }
 
 void wivLinkIndex_C::Table::Drop(const std::unordered_set<const wivObject_C*>& gone) {
     // A record may still stand under a key it had before its last write: every entry is
     // looked at, and what stays is put in place again in the same array.
     auto dropped = [&gone](const wivObject_C* obj) { return gone.count(obj) != 0; };
+    for (Column& column : m_columns) {
+        for (uint32_t id = 0; id < column.size; ++id) {
+            uintptr_t& value = column.values[id];
+            if (value == 0 || Sift(value, dropped) != 0) continue;
+            Release(value);
+            value = 0;
+            --column.used;
+        }
+    }
     size_t marked = 0;
     for (size_t at = 0; at < m_size; ++at) {
         Slot& slot = m_slots[at];
         if (slot.Key() == kFree) continue;
-        if (Sift(slot, dropped) == 0) {
-            Release(slot.Value());
+        uintptr_t value = slot.Value();
+        const size_t left = Sift(value, dropped);
+        slot.SetValue(value);
+        if (left == 0) {
+            if (Column* column = ColumnOf(slot.Key())) --column->keyed;
+            Release(value);
             slot = Slot(kFree, 0);
             --m_used;
         } else {

@@ -8,14 +8,17 @@
 // deleted, or reused for another object, is taken out the next time its old object is asked
 // for. Each object's entries stay in id order, the order the walk over the kind gave.
 //
-// Most objects have one record of a kind (a placemark's style link, its view point), so each
-// table keeps a key and its one record side by side in one open-addressed array, twelve bytes
-// an entry; a key with two or three records (a placemark's two start-time properties) has a run
-// of three places in pages of such runs shared by the table, and only a key with more (the
-// values of a field definition) has a list of its own. A project of a million placemarks keeps
-// its index in a few arrays rather than in millions of small allocations. The array grows where
-// it lies, its entries moved to their places in the larger array without a second array beside
-// it.
+// Most objects have one record of a kind (a placemark's style link, its view point), so an
+// entry is one word: the record itself; a key with two records (a placemark's two start-time
+// properties) has a run of two places in pages of such runs shared by the table, and only a key
+// with more (the values of a field definition) has a list of its own. Ids of a kind are handed
+// out from 1 on, so the entries of the objects of one kind (for one kind of record) lie in an
+// array indexed by the object's id, eight bytes an object; a key whose id lies far beyond the
+// others of its kind (a link to an object that never was) goes to one open-addressed array of
+// keys beside their entries, twelve bytes an entry, shared by the kinds. A project of a million
+// placemarks keeps its index in a few arrays rather than in millions of small allocations. The
+// arrays grow where they lie: an array by id keeps its pages, and the keyed array moves its
+// entries to their places in the larger array without a second array beside it.
 #pragma once
 
 #include <cstddef>
@@ -74,7 +77,8 @@ class wivLinkIndex_C {
     void Drop(const std::vector<const wivObject_C*>& records);
 
   private:
-    // Keys and their records, in one array of slots probed linearly from the key's home.
+    // Keys and their records: by id in an array for each kind of key, else in one array of
+    // slots probed linearly from the key's home.
     class Table {
       public:
         Table() = default;
@@ -94,7 +98,7 @@ class wivLinkIndex_C {
         // Marks a key whose entry waits for its place while the array is made anew (keys take
         // 48 bits, and no kind number reaches 128).
         static constexpr uint64_t kMoving = uint64_t{1} << 47;
-        static constexpr size_t kRunRecords = 3;
+        static constexpr size_t kRunRecords = 2;
         static constexpr size_t kPageRuns = 1024;
         // A record; or (value & 3 == 2) the number of a run times four plus two, its records
         // in its first places, the rest null; or (value & 3 == 1) the number of a list of
@@ -143,10 +147,34 @@ class wivLinkIndex_C {
         void Remove(size_t at);
         // Gives back the run or list of the value.
         void Release(uintptr_t value);
-        // Takes the records for which gone is true out of the slot's records and returns how
+        // The entries of one kind of key (the key's bits 32 to 47) by the key's id.
+        struct Column {
+            uint32_t kinds = 0;  // the key's bits 32 to 47
+            uint32_t size = 0;   // ids below it have a place
+            uint32_t used = 0;   // places that hold an entry
+            uint32_t keyed = 0;  // entries of these kinds in the slots
+            uintptr_t* values = nullptr;
+        };
+        // Ids below it always have a place by id; beyond it an array grows only to hold an id
+        // below four times the entries of its kinds.
+        static constexpr uint32_t kColumnStart = 1024;
+        static uint32_t KindsOf(uint64_t key) { return static_cast<uint32_t>(key >> 32); }
+        // The column of the key's kinds, or null.
+        Column* ColumnOf(uint64_t key);
+        // The same, made when there is none.
+        Column& MakeColumn(uint64_t key);
+        // The place of the key's id in its column, the column grown to hold it where the
+        // entries of its kinds are dense enough; null when it stays in the slots (or with no
+        // memory for the column).
+        uintptr_t* PlaceOf(Column& column, uint64_t key);
+        // Adds the record to a taken entry's value, keeping its records in id order, once.
+        void Add(uintptr_t& value, wivObject_C* obj);
+        void EnterSlot(uint64_t key, wivObject_C* obj);
+        wivLinkList LookupSlot(uint64_t key, KeyFn keyOf);
+        // Takes the records for which gone is true out of the value's records and returns how
         // many are left; a run left with one record gives way to the record.
         template <class Gone>
-        size_t Sift(Slot& slot, const Gone& gone);
+        size_t Sift(uintptr_t& value, const Gone& gone);
         Run& RunOf(uintptr_t value) {
             return m_runs[(value >> 2) / kPageRuns][(value >> 2) % kPageRuns];
         }
@@ -154,7 +182,7 @@ class wivLinkIndex_C {
         // A free run, or 0 without memory.
         uintptr_t NewRun();
         uintptr_t NewList();
-        wivLinkList Records(const Slot& slot);
+        wivLinkList Records(uintptr_t value);
 
         Slot* m_slots = nullptr;  // m_size of them, a power of two, or none
         size_t m_size = 0;
@@ -165,6 +193,9 @@ class wivLinkIndex_C {
         std::vector<uint32_t> m_freeRuns;
         std::vector<std::vector<wivObject_C*>> m_lists;
         std::vector<size_t> m_freeLists;
+        // Few: one for each kind of record and kind of object it refers to.
+        std::vector<Column> m_columns;
+        size_t m_lastColumn = 0;  // the one found last
     };
 
     static uint64_t StartKey(const wivObject_C* link);

@@ -135,6 +135,63 @@ TEST(LinkIndex, KeepsEveryEntryWhileItsArrayGrowsLarge) {
     }
 }
 
+// Entries by the id of the object they start from, in an array for each kind of key: a key whose
+// id lies far beyond the others of its kind (a link to an object that never was) is kept apart,
+// and stays found while the array grows past it, with records added to it later, taken out
+// and noted again.
+TEST(LinkIndex, FindsKeysFarBeyondTheOthersOfTheirKindWhileTheArrayGrowsPastThem) {
+    constexpr uint32_t kPois = 50000;
+    const uint32_t far[] = {kPois / 2, 4000000000u, UINT32_MAX};
+    std::deque<wivTag_C> tags;
+    wivLinkIndex_C index;
+    auto note = [&](uint32_t poi) {
+        wivTag_C tag{};
+        tag.m_kind = kKindVSTag;
+        tag.m_id = tag.m_ownId = static_cast<uint32_t>(tags.size() + 1);
+        tag.fStartType = kKindPOI;
+        tag.fStartID = poi;
+        tag.fEndType = kKindVStyle;
+        tag.fEndID = 1;
+        tags.push_back(tag);
+        index.Note(&tags.back());
+        return &tags.back();
+    };
+    // The far ones first, while the kind has no other entry; then every placemark up to kPois
+    // in order, which grows the array past the first of them.
+    std::vector<wivObject_C*> expected[3];
+    for (int i = 0; i < 3; ++i) expected[i].push_back(note(far[i]));
+    for (uint32_t poi = 1; poi <= kPois; ++poi) {
+        wivTag_C* tag = note(poi);
+        if (poi == far[0]) expected[0].push_back(tag);
+    }
+    for (int i = 0; i < 3; ++i) expected[i].push_back(note(far[i]));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, far[i])), expected[i]) << far[i];
+    EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 7)), std::vector<wivObject_C*>{&tags[9]});
+    EXPECT_TRUE(index.Find(kKindVSTag, kKindPOI, 3999999999u).empty());
+    EXPECT_EQ(index.FindTo(kKindVSTag, kKindVStyle, 1).size(), tags.size());
+    // Every record of the far keys gone (deleted or dropped from memory): nothing is found
+    // under them, and a record noted again is.
+    std::vector<const wivObject_C*> dropped;
+    for (int i = 0; i < 3; ++i) {
+        for (wivObject_C* obj : expected[i]) {
+            if (i == 1) {
+                dropped.push_back(obj);
+            } else {
+                obj->m_deleted = 1;
+            }
+        }
+    }
+    index.Drop(dropped);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(index.Find(kKindVSTag, kKindPOI, far[i]).empty());
+    for (int i = 0; i < 3; ++i) {
+        wivTag_C* again = note(far[i]);
+        EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, far[i])),
+                  std::vector<wivObject_C*>{again});
+    }
+    EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 7)), std::vector<wivObject_C*>{&tags[9]});
+}
+
 // A deleted record waits in its entry until the entry is next asked for, and meanwhile holds the
 // id of the next free record, which may be higher than those of the records after it: a live
 // record noted again (every write notes it) is still found once.
