@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "tests/logger/fit_builder.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/degree_text.h"
 #include "tests/support/ordinary_permissions.h"
 
 namespace {
@@ -584,20 +584,12 @@ TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
         "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
         "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>Long</name>\n";
     gpx.reserve(size_t(kPoints) * 48);
-    // Point i lies at 47 + i * 1e-6, 8 + i * 1e-6, written from whole micro-degrees: formatting
-    // a million doubles through a stream would cost more than the check.
-    const auto degrees = [&gpx](int micro) {
-        char digits[16];
-        const int whole = micro / 1000000, fraction = micro % 1000000;
-        gpx.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
-        gpx += '.';
-        for (int unit = 100000; unit > 0; unit /= 10) gpx += char('0' + fraction / unit % 10);
-    };
+    // Point i lies at 47 + i * 1e-6, 8 + i * 1e-6.
     for (int i = 0; i < kPoints; ++i) {
         gpx += "<rtept lat=\"";
-        degrees(47000000 + i);
+        testsupport::AppendMicroDegrees(gpx, 47000000 + i);
         gpx += "\" lon=\"";
-        degrees(8000000 + i);
+        testsupport::AppendMicroDegrees(gpx, 8000000 + i);
         gpx += "\"/>\n";
     }
     gpx += "</rte></gpx>\n";
