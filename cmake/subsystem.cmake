@@ -21,8 +21,8 @@ endfunction()
 # TIMING labels "timing" the tests that wait for a time (timers, time-outs, page loads, process
 # start-up), which scripts/two_core_check.sh repeats on a loaded machine: a gtest filter such as
 # "Suite.*:Other.Test", or ALL for every test of the program.
-# APART leaves the tests of a gtest filter out of the registration, for the caller to register in
-# parts with gts_test_part.
+# APART leaves the tests of a gtest filter out of the registration (of a ONE_PROCESS program, out
+# of its process or shards), for the caller to register in parts with gts_test_part.
 function(gts_test_suite name)
   cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING;SHARDS;APART" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -35,8 +35,13 @@ function(gts_test_suite name)
     if(ARG_TIMING)
       list(APPEND labels timing)
     endif()
+    set(command ${name})
+    if(ARG_APART)
+      list(APPEND command --gtest_filter=-${ARG_APART})
+      set_property(TARGET ${name} PROPERTY GTS_TEST_ENVIRONMENT "${environment}")
+    endif()
     if(NOT ARG_SHARDS)
-      add_test(NAME ${name} COMMAND ${name})
+      add_test(NAME ${name} COMMAND ${command})
       set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
       return()
     endif()
@@ -44,7 +49,7 @@ function(gts_test_suite name)
     foreach(index RANGE ${last})
       math(EXPR number "${index} + 1")
       set(shard ${name}_${number}of${ARG_SHARDS})
-      add_test(NAME ${shard} COMMAND ${name})
+      add_test(NAME ${shard} COMMAND ${command})
       set_tests_properties(${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
         "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
     endforeach()
@@ -94,14 +99,19 @@ function(gts_test_suite name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
-# gts_test_part(NAME PROGRAM FILTER [ENVIRONMENT VAR=value ...]): one ctest test that runs the
-# tests of a gts_test_suite PROGRAM that its APART filter left out, with the given environment
-# besides the suite's: a part of a long test that its environment chooses.
+# gts_test_part(NAME PROGRAM FILTER [TIMING] [ENVIRONMENT VAR=value ...]): one ctest test that
+# runs the tests of a gts_test_suite PROGRAM that its APART filter left out, with the given
+# environment besides the suite's: a part of a long test that its environment chooses, or a long
+# test of a ONE_PROCESS program in a process of its own. TIMING labels it "timing" as well.
 function(gts_test_part name program filter)
-  cmake_parse_arguments(ARG "" "" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "TIMING" "" "ENVIRONMENT" ${ARGN})
   get_property(environment TARGET ${program} PROPERTY GTS_TEST_ENVIRONMENT)
+  set(labels ${program})
+  if(ARG_TIMING)
+    list(APPEND labels timing)
+  endif()
   add_test(NAME ${name} COMMAND ${program} --gtest_filter=${filter})
-  set_tests_properties(${name} PROPERTIES LABELS ${program} ENVIRONMENT
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" ENVIRONMENT
     "${environment};${ARG_ENVIRONMENT}")
 endfunction()
 

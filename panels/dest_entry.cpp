@@ -172,11 +172,10 @@ void DestEntry::SetSchedule(uint64_t time) {
     m_schedule = time;
 }
 
-bool DestEntry::Matches(const std::u16string& search) const {
-    if (search.empty()) return true;
-    const std::u16string wanted = platform::UpperCased(search);
+bool DestEntry::Matches(const std::u16string& upperSearch) const {
+    if (upperSearch.empty()) return true;
     for (const std::u16string& text : {GetName(), GetTags(), GetBrief(), GetDescription()}) {
-        if (platform::UpperCased(text).find(wanted) != std::u16string::npos) return true;
+        if (platform::UpperCased(text).find(upperSearch) != std::u16string::npos) return true;
     }
     return false;
 }

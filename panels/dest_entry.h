@@ -105,9 +105,9 @@ class DestEntry {
     const std::u16string& GetEncodedLocalBrief() const { return m_encodedBrief; }
     void SetEncodedLocalBrief(const std::u16string& text) { m_encodedBrief = text; }
 
-    // An empty text matches; otherwise the text, upper-cased, is part of the upper-cased name,
-    // tag text, brief or description.
-    bool Matches(const std::u16string& search) const;
+    // An empty text matches; otherwise the upper-cased search text (platform::UpperCased, made
+    // once for a whole list) is part of the upper-cased name, tag text, brief or description.
+    bool Matches(const std::u16string& upperSearch) const;
 
     // A field of a destination placemark that has no entry (yet): empty without a placemark or a
     // value; writing does nothing without a placemark or an open project.

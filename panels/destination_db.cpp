@@ -254,8 +254,9 @@ int DestinationDB::FilterEntries(std::vector<DestEntry*>& list, const std::u16st
                                  const std::u16string& search, int category) {
     Reload(false);
     const int tagId = FindTagId(tag);
+    const std::u16string upperSearch = platform::UpperCased(search);
     for (DestEntry* entry : m_entries) {
-        if ((tagId < 0 || entry->HasTagId(tagId)) && entry->Matches(search) &&
+        if ((tagId < 0 || entry->HasTagId(tagId)) && entry->Matches(upperSearch) &&
             (category < 0 || entry->GetCategoryId() == category))
             list.push_back(entry);
     }

@@ -446,36 +446,49 @@ TEST_F(GpsCommandsTest, EachFailureShowsItsMessage) {
     }
 }
 
+// A failure of a track index logger and the message it gives.
+struct TrackIndexFailure {
+    const char* name;
+    std::vector<std::string> options;
+    std::u16string message;
+};
+
+void PrintTo(const TrackIndexFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each failure a test of its own, as some wait for the link's time-outs.
+class TrackIndexFailureTest : public GpsCommandsTest,
+                              public testing::WithParamInterface<TrackIndexFailure> {};
+
 // A logger with a track index that answered and then failed gives its failure and status 2; the
 // drive's files are not offered for it, and nothing reaches the project.
-TEST_F(GpsCommandsTest, TrackIndexLoggerFailuresAreReported) {
-    const struct {
-        const char* name;
-        std::vector<std::string> options;
-        std::u16string message;
-    } cases[] = {
-        {"index with a bad CRC", {"--fault", "bad-crc:PKWD702"}, kReadFailed},
-        {"index request answered with bad checksums",
-         {"--fault", "bad-checksum:PKWD702"},
-         kReadFailed},
-        {"records with a bad CRC", {"--fault", "bad-crc:PKWD703"}, kReadFailed},
-        {"records block dropped", {"--fault", "drop:PKWD703"}, kReadFailed},
-        {"hang-up during the download", {"--fault", "hangup:PKWD703"}, kReadFailed},
-        {"no tracks", {"--track-count", "0"}, u"No data in device."},
-    };
+TEST_P(TrackIndexFailureTest, TrackIndexLoggerFailuresAreReported) {
+    const TrackIndexFailure& c = GetParam();
     ui.files = {storetest::U16(Gpx("a.gpx", "2010-07-04T08:00:00Z"))};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ui.messages.clear();
-        const auto fake = TrackIndexLogger(c.options);
-        const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
-        EXPECT_EQ(result->status, kCmdFailure);
-        EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
-        EXPECT_TRUE(ui.fileDialogs.empty());
-        EXPECT_EQ(logChanges->count, 0);
-        EXPECT_EQ(TrackNames(), "");
-    }
+    const auto fake = TrackIndexLogger(c.options);
+    const cmdResult_S* result = gpsCmdObj_C::Instance()->ReadLog();
+    EXPECT_EQ(result->status, kCmdFailure);
+    EXPECT_EQ(ui.messages, std::vector<std::u16string>{c.message});
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_EQ(logChanges->count, 0);
+    EXPECT_EQ(TrackNames(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, TrackIndexFailureTest,
+    testing::Values(
+        TrackIndexFailure{"IndexWithABadCrc", {"--fault", "bad-crc:PKWD702"}, kReadFailed},
+        TrackIndexFailure{"IndexRequestAnsweredWithBadChecksums",
+                          {"--fault", "bad-checksum:PKWD702"},
+                          kReadFailed},
+        TrackIndexFailure{"RecordsWithABadCrc", {"--fault", "bad-crc:PKWD703"}, kReadFailed},
+        TrackIndexFailure{"RecordsBlockDropped", {"--fault", "drop:PKWD703"}, kReadFailed},
+        TrackIndexFailure{"HangUpDuringTheDownload", {"--fault", "hangup:PKWD703"}, kReadFailed},
+        TrackIndexFailure{"NoTracks", {"--track-count", "0"}, u"No data in device."}),
+    [](const testing::TestParamInfo<TrackIndexFailure>& info) {
+        return std::string(info.param.name);
+    });
 
 // Only when no logger answers are the drive's files offered, saying why; nothing chosen is no
 // failure.
@@ -505,20 +518,37 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheFilesAreOfferedSayingSo) {
     }
 }
 
+// The memory in use, and how often the clearing is offered then.
+struct MemoryUse {
+    const char* used;
+    int prompts;
+};
+
+void PrintTo(const MemoryUse& c, std::ostream* os) {
+    *os << c.used << " bytes";
+}
+
+// Each use a test of its own, as each reads most of the megabyte.
+class NearlyFullMemoryTest : public GpsCommandsTest,
+                             public testing::WithParamInterface<MemoryUse> {};
+
 // The clearing is offered once more than 80 % of the record space is in use (a 1 MB flash of
 // 16 sectors, each with a 512-byte header).
-TEST_F(GpsCommandsTest, NearlyFullMemoryOffersClearing) {
+TEST_P(NearlyFullMemoryTest, NearlyFullMemoryOffersClearing) {
+    const MemoryUse& c = GetParam();
     const std::string flash =
         WriteFile("flash-1mb", Flash() + std::string(0x100000 - Flash().size(), '\xFF'));
-    for (const auto& [used, prompts] : {std::pair{"849000", 0}, std::pair{"849368", 1}}) {
-        SCOPED_TRACE(used);
-        ui.memoryPrompts = 0;
-        const auto fake =
-            MemoryLogger({"--flash-id", "C22014", "--flash-image", flash, "--memory-used", used});
-        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-        EXPECT_EQ(ui.memoryPrompts, prompts);
-    }
+    const auto fake =
+        MemoryLogger({"--flash-id", "C22014", "--flash-image", flash, "--memory-used", c.used});
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    EXPECT_EQ(ui.memoryPrompts, c.prompts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Used, NearlyFullMemoryTest,
+                         testing::Values(MemoryUse{"849000", 0}, MemoryUse{"849368", 1}),
+                         [](const testing::TestParamInfo<MemoryUse>& info) {
+                             return std::string("Bytes") + info.param.used;
+                         });
 
 TEST_F(GpsCommandsTest, ProgressTextsTakeTheirValues) {
     EXPECT_EQ(GpsProgressText(112, 4096, 65536),

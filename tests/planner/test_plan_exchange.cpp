@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <map>
 #include <set>
@@ -24,6 +25,7 @@
 #include "tests/logger/fit_builder.h"
 #include "tests/planner/planner_fixture.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/degree_text.h"
 #include "tests/support/ordinary_permissions.h"
 
 namespace {
@@ -578,19 +580,29 @@ TEST_F(PlanExchangeTest, UnreadableFilesAddNothing) {
 
 TEST_F(PlanExchangeTest, LargeGpxRouteComesInWhole) {
     constexpr int kPoints = 1000000;
-    std::ostringstream gpx;
-    gpx.precision(10);
-    gpx << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
-           "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>Long</name>\n";
-    for (int i = 0; i < kPoints; ++i)
-        gpx << "<rtept lat=\"" << 47 + i * 1e-6 << "\" lon=\"" << 8 + i * 1e-6 << "\"/>\n";
-    gpx << "</rte></gpx>\n";
+    std::string gpx =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+        "xmlns=\"http://www.topografix.com/GPX/1/1\"><rte><name>Long</name>\n";
+    gpx.reserve(size_t(kPoints) * 48);
+    // Point i lies at 47 + i * 1e-6, 8 + i * 1e-6.
+    for (int i = 0; i < kPoints; ++i) {
+        gpx += "<rtept lat=\"";
+        testsupport::AppendMicroDegrees(gpx, 47000000 + i);
+        gpx += "\" lon=\"";
+        testsupport::AppendMicroDegrees(gpx, 8000000 + i);
+        gpx += "\"/>\n";
+    }
+    gpx += "</rte></gpx>\n";
     const std::string path = tmp.File("long.gpx");
-    WriteText(path, gpx.str());
-    EXPECT_EQ(writertest::GpxSchemaProblems(path), "");
+    WriteText(path, gpx);
+    // xmllint judges the file while the plan reads it.
+    std::future<std::string> schemaProblems =
+        std::async(std::launch::async, writertest::GpxSchemaProblems, path);
     CPlanProject* plan = NewPlan("Long");
     std::vector<CPlanRoute*> routes;
-    ASSERT_TRUE(PlanModel_ImportGpx(plan, U(path), routes));
+    const bool imported = PlanModel_ImportGpx(plan, U(path), routes);
+    EXPECT_EQ(schemaProblems.get(), "");
+    ASSERT_TRUE(imported);
     ASSERT_EQ(routes.size(), 1u);
     std::vector<wivGeoPos> vertices;
     for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(routes[0]->GetActiveLine()); wp;

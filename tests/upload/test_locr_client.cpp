@@ -143,62 +143,75 @@ TEST_F(LocrClientTest, PrivacyAndCoordinatesAsTheyGoOut) {
     }
 }
 
-// What each failure gives the account check and the upload, and how far the upload gets.
-TEST_F(LocrClientTest, FailuresGiveTheirCodes) {
-    const std::string bomb =
-        "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">"
-        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-        "]><locr status=\"ok\">&c;</locr>";
-    const struct {
-        const char* name;
-        std::optional<std::string> signature;
-        std::string account, upload;
-        int check, post;
-        size_t requests;  // of the upload
-        // The account check goes out no further than part of its request and waits for the
-        // stall time-out, so a short one is set.
-        bool stalls = false;
-    } cases[] = {
-        {"empty signature", HttpReply("200 OK", ""), LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
-        // Too long to go back in the account check's query: that check never reaches the
-        // server whole, and gets no reply.
-        {"signature of 1 MB", HttpReply("200 OK", std::string(1000000, 's')), LocrStatus("ok"),
-         LocrStatus("ok"), 2, 7, 1, true},
-        {"no signature reply", "", LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
-        {"signature redirected", kRedirect, LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
-        {"signature refused", HttpReply("500 Internal Server Error", "x"), LocrStatus("ok"),
-         LocrStatus("ok"), 1, 7, 1},
-        {"account refused", std::nullopt, LocrStatus("fail"), LocrStatus("ok"), 7, 7, 2},
-        {"account no status", std::nullopt, HttpReply("200 OK", "<locr/>"), LocrStatus("ok"), 7, 7,
-         2},
-        {"account not XML", std::nullopt, HttpReply("200 OK", "status=ok"), LocrStatus("ok"), 2, 7,
-         2},
-        {"account cut", std::nullopt, HttpReply("200 OK", "<locr status=\"ok\"></locr>", 400),
-         LocrStatus("ok"), 2, 7, 2},
-        {"account entity bomb", std::nullopt, HttpReply("200 OK", bomb), LocrStatus("ok"), 2, 7, 2},
-        {"account redirected", std::nullopt, kRedirect, LocrStatus("ok"), 2, 7, 2},
-        {"upload refused", std::nullopt, LocrStatus("ok"), LocrStatus("fail"), 0, 1, 4},
-        {"upload not XML", std::nullopt, LocrStatus("ok"), HttpReply("200 OK", "<html>"), 0, 2, 4},
-        {"upload dropped", std::nullopt, LocrStatus("ok"), "", 0, 2, 4},
-        {"upload redirected", std::nullopt, LocrStatus("ok"), kRedirect, 0, 2, 4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fake_.signature = c.signature;
-        fake_.account = c.account;
-        fake_.upload = c.upload;
-        Opt_SetHttpStallTimeout(c.stalls ? kShortStallTimeout : kStallTimeout);
-        {
-            auto server = Serve();
-            LocrClient client(account_);
-            EXPECT_EQ(Locr_GetAccount(client).status, ServiceStatus(c.check));
-        }
+// A failure and what it gives the account check and the upload, and how far the upload gets.
+struct LocrFailure {
+    const char* name;
+    std::optional<std::string> signature;
+    std::string account, upload;
+    int check, post;
+    size_t requests;  // of the upload
+    // The account check goes out no further than part of its request and waits for the stall
+    // time-out, so a short one is set.
+    bool stalls = false;
+};
+
+void PrintTo(const LocrFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kBomb =
+    "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"aaaaaaaaaa\">"
+    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+    "]><locr status=\"ok\">&c;</locr>";
+
+const LocrFailure kLocrFailures[] = {
+    {"EmptySignature", HttpReply("200 OK", ""), LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
+    // Too long to go back in the account check's query: that check never reaches the server
+    // whole, and gets no reply.
+    {"SignatureOf1MB", HttpReply("200 OK", std::string(1000000, 's')), LocrStatus("ok"),
+     LocrStatus("ok"), 2, 7, 1, true},
+    {"NoSignatureReply", "", LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
+    {"SignatureRedirected", kRedirect, LocrStatus("ok"), LocrStatus("ok"), 1, 7, 1},
+    {"SignatureRefused", HttpReply("500 Internal Server Error", "x"), LocrStatus("ok"),
+     LocrStatus("ok"), 1, 7, 1},
+    {"AccountRefused", std::nullopt, LocrStatus("fail"), LocrStatus("ok"), 7, 7, 2},
+    {"AccountNoStatus", std::nullopt, HttpReply("200 OK", "<locr/>"), LocrStatus("ok"), 7, 7, 2},
+    {"AccountNotXML", std::nullopt, HttpReply("200 OK", "status=ok"), LocrStatus("ok"), 2, 7, 2},
+    {"AccountCut", std::nullopt, HttpReply("200 OK", "<locr status=\"ok\"></locr>", 400),
+     LocrStatus("ok"), 2, 7, 2},
+    {"AccountEntityBomb", std::nullopt, HttpReply("200 OK", kBomb), LocrStatus("ok"), 2, 7, 2},
+    {"AccountRedirected", std::nullopt, kRedirect, LocrStatus("ok"), 2, 7, 2},
+    {"UploadRefused", std::nullopt, LocrStatus("ok"), LocrStatus("fail"), 0, 1, 4},
+    {"UploadNotXML", std::nullopt, LocrStatus("ok"), HttpReply("200 OK", "<html>"), 0, 2, 4},
+    {"UploadDropped", std::nullopt, LocrStatus("ok"), "", 0, 2, 4},
+    {"UploadRedirected", std::nullopt, LocrStatus("ok"), kRedirect, 0, 2, 4},
+};
+
+// Each failure a test of its own: every one sets up secure connections to the fake, which take
+// their time under the sanitizers.
+class LocrFailureTest : public LocrClientTest, public testing::WithParamInterface<LocrFailure> {};
+
+TEST_P(LocrFailureTest, FailuresGiveTheirCodes) {
+    const LocrFailure& c = GetParam();
+    fake_.signature = c.signature;
+    fake_.account = c.account;
+    fake_.upload = c.upload;
+    Opt_SetHttpStallTimeout(c.stalls ? kShortStallTimeout : kStallTimeout);
+    {
         auto server = Serve();
         LocrClient client(account_);
-        EXPECT_EQ(client.PostPhoto(U(photo_), CUploadLocrItem()).status, ServiceStatus(c.post));
-        EXPECT_EQ(server->Requests().size(), c.requests);
+        EXPECT_EQ(Locr_GetAccount(client).status, ServiceStatus(c.check));
     }
+    auto server = Serve();
+    LocrClient client(account_);
+    EXPECT_EQ(client.PostPhoto(U(photo_), CUploadLocrItem()).status, ServiceStatus(c.post));
+    EXPECT_EQ(server->Requests().size(), c.requests);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocrFailureTest, testing::ValuesIn(kLocrFailures),
+                         [](const testing::TestParamInfo<LocrFailure>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LocrClientTest, AMissingPhotoIsNotSent) {
     auto server = Serve();

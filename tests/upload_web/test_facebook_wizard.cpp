@@ -332,16 +332,22 @@ TEST_F(FacebookWizardTest, AWholeUploadOfTwoPhotos) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.File("tmp")));
 }
 
-TEST_F(FacebookWizardTest, EveryFailureOfTheServicesIsToldAndWhatFollowsIsSkipped) {
+// A failure of one of the services the Facebook upload uses, and what the run then shows and asks.
+struct FacebookFailure {
+    const char* name;
+    std::string endpoint;
+    std::string reply;
+    QStringList messages;
+    std::vector<std::string> endpoints;
+    int result;
+};
+
+void PrintTo(const FacebookFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<FacebookFailure> FacebookFailures() {
     const std::string noJson = HttpReply("200 OK", "{}");
-    struct Case {
-        const char* what;
-        std::string endpoint;
-        std::string reply;
-        QStringList messages;
-        std::vector<std::string> endpoints;
-        int result;
-    };
     const std::string longPage = "<html>" + std::string(3000, 'x') + "</html>";
     const std::vector<std::string> all = {
         "/graph/me",        "requestHtmlLink.php", "/graph/me/albums",
@@ -350,56 +356,56 @@ TEST_F(FacebookWizardTest, EveryFailureOfTheServicesIsToldAndWhatFollowsIsSkippe
         "/graph/me/feed",   "updateProject.php"};
     auto upTo = [&](size_t n) { return std::vector<std::string>(all.begin(), all.begin() + n); };
     const int finish = CUpload2FacebookWizard::kFinishCode;
-    const std::vector<Case> cases = {
-        {"link: an error text",
+    return {
+        {"LinkAnErrorText",
          "/maker/facebookApp/api_v3/requestHtmlLink.php",
          HttpReply("503 Busy", "  Service busy"),
          {"Service busy", "Html URL is empty!"},
          upTo(2),
          finish},
-        {"link: a long error page",
+        {"LinkALongErrorPage",
          "/maker/facebookApp/api_v3/requestHtmlLink.php",
          HttpReply("500 Error", longPage),
          {QString::fromStdString(longPage.substr(0, 400) + "..."), "Html URL is empty!"},
          upTo(2),
          finish},
-        {"link: none",
+        {"LinkNone",
          "/maker/facebookApp/api_v3/requestHtmlLink.php",
          noJson,
          {"Failed to get photo link!", "Html URL is empty!"},
          upTo(2),
          finish},
-        {"link: no answer",
+        {"LinkNoAnswer",
          "/maker/facebookApp/api_v3/requestHtmlLink.php",
          FakeFacebook::kDrop,
          {"Html URL is empty!"},
          upTo(2),
          finish},
-        {"link: null",
+        {"LinkNull",
          "/maker/facebookApp/api_v3/requestHtmlLink.php",
          HttpReply("200 OK", R"({"link":null})"),
          {"Failed to get photo link!", "Html URL is empty!"},
          upTo(2),
          finish},
-        {"album",
+        {"Album",
          "/graph/me/albums",
          noJson,
          {"Can't get album id!", "Html URL is empty!"},
          upTo(3),
          finish},
-        {"album: null",
+        {"AlbumNull",
          "/graph/me/albums",
          HttpReply("200 OK", R"({"id":null})"),
          {"Can't get album id!", "Html URL is empty!"},
          upTo(3),
          finish},
-        {"photo",
+        {"Photo",
          "/graph/A1/photos",
          noJson,
          {"Failed to upload photo!", "Html URL is empty!"},
          upTo(4),
          finish},
-        {"photo links",
+        {"PhotoLinks",
          "/graph/PH",
          noJson,
          {"Failed to get photo link!", "Failed to get photo link!"},
@@ -407,54 +413,57 @@ TEST_F(FacebookWizardTest, EveryFailureOfTheServicesIsToldAndWhatFollowsIsSkippe
           "/graph/A1/photos", "/graph/PH2", "uploadGMapFile.php", "/graph/me/feed",
           "updateProject.php"},
          QDialog::Accepted},
-        {"map page",
+        {"MapPage",
          "/maker/facebookApp/api_v3/uploadGMapFile.php",
          noJson,
          {"Failed to get photo link!", "Html URL is empty!"},
          upTo(8),
          finish},
-        {"picture link",
+        {"PictureLink",
          "/maker/facebookApp/api_v3/uploadPictureLink.php",
          noJson,
          {"Failed to get photo link!"},
          all,
          QDialog::Accepted},
-        {"post",
+        {"Post",
          "/graph/me/feed",
          HttpReply("400 Bad", R"({"error":{"message":"no"}})"),
          {"Failed to post the message on Facebook!"},
          upTo(10),
          finish},
-        {"update: no answer",
+        {"UpdateNoAnswer",
          "/maker/facebookApp/api_v3/updateProject.php",
          FakeFacebook::kDrop,
          {},
          all,
          finish},
     };
-    std::unique_ptr<FakeFacebook> fresh;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // A fresh fake for each case; the one before goes after its server.
-        auto next = std::make_unique<FakeFacebook>();
-        next->Set(c.endpoint, c.reply);
-        Point(*next);
-        fresh = std::move(next);
-        fake.SetLoginAnswer(fresh->LoginAnswer());
-        if (!tracks[0]) MakeTrip();
-        testsupport::FakeOpener opener;
-        prompts.messages.clear();
-        Open();
-        ToMessagePage("m", "d");
-        LogIn();
-        EXPECT_FALSE(wizard->isVisible());
-        EXPECT_EQ(Messages(), c.messages);
-        EXPECT_EQ(Endpoints(), c.endpoints);
-        EXPECT_EQ(wizard->result(), c.result);
-        // Only a post that went through opens Facebook.
-        EXPECT_EQ(opener.Calls().size(), c.result == QDialog::Accepted ? 1u : 0u);
-    }
 }
+
+// Each failure a test of its own, so that the shards of the suite share them out.
+class FacebookFailureTest : public FacebookWizardTest,
+                            public testing::WithParamInterface<FacebookFailure> {};
+
+TEST_P(FacebookFailureTest, EveryFailureOfTheServicesIsToldAndWhatFollowsIsSkipped) {
+    const FacebookFailure& c = GetParam();
+    fake.Set(c.endpoint, c.reply);
+    MakeTrip();
+    testsupport::FakeOpener opener;
+    Open();
+    ToMessagePage("m", "d");
+    LogIn();
+    EXPECT_FALSE(wizard->isVisible());
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(Endpoints(), c.endpoints);
+    EXPECT_EQ(wizard->result(), c.result);
+    // Only a post that went through opens Facebook.
+    EXPECT_EQ(opener.Calls().size(), c.result == QDialog::Accepted ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, FacebookFailureTest, testing::ValuesIn(FacebookFailures()),
+                         [](const testing::TestParamInfo<FacebookFailure>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FacebookWizardTest, AWizardClosedDuringTheUploadStopsAndPostsNothing) {
     MakeTrip();

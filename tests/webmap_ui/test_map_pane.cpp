@@ -35,6 +35,7 @@
 #include "tests/fakes/fake_tile_server.h"
 #include "tests/store/export_fixture.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/degree_text.h"
 #include "tests/webmap_ui/browser_test_util.h"
 #include "tests/webmap_ui/trip_project.h"
 #include "webmap/file_url.h"
@@ -670,11 +671,13 @@ TEST_F(MapPane, AMillionPointTrackLoadsWithoutStoppingThePage) {
     std::string html = writertest::U8(std::u16string(text.GetText(), text.GetLength()));
     std::string record = "{'id':7,'name':\"Long\",'pathAry':[";
     record.reserve(26 * 1000000);
-    char point[64];
+    // Point i at 47 + i * 1e-6, 8 + (i % 2000) * 1e-5.
     for (int i = 0; i < 1000000; ++i) {
-        std::snprintf(point, sizeof point, "%s[%f,%f]", i ? "," : "", 47.0 + i * 1e-6,
-                      8.0 + (i % 2000) * 1e-5);
-        record += point;
+        record += i ? ",[" : "[";
+        testsupport::AppendMicroDegrees(record, 47000000 + i);
+        record += ',';
+        testsupport::AppendMicroDegrees(record, 8000000 + (i % 2000) * 10);
+        record += ']';
     }
     record += "],'color':\"#ff0000\",'width':3}";
     const size_t at = html.find("\tgvoaLines = [\n") + 15;
