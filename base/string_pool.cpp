@@ -14,12 +14,14 @@ struct quvoStringPool_C::OversizedNode {
 
 namespace {
 
-// An entry in a block: the next entry of its hash chain, then the text with its terminator. The
-// hash is not kept: a million unique names would spend four bytes each on it, and the table
-// needs it again only when it grows. Blocks hand out 4-byte aligned space, so the chain pointer
-// is read and written bytewise.
+// An entry in a block: the number of the next entry of its hash chain (see NumberOf), then the
+// text with its terminator. The hash is not kept: a million unique names would spend four bytes
+// each on it, and the table needs it again only when it grows.
 constexpr size_t kNextOffset = 0;
-constexpr size_t kTextOffset = kNextOffset + sizeof(void*);
+constexpr size_t kTextOffset = kNextOffset + sizeof(uint32_t);
+constexpr uint32_t kBlockUnits = quvoStringPool_C::kBlockSize / 4;
+// Up to four entries a bucket before the buckets double.
+constexpr uint32_t kEntriesPerBucket = 4;
 
 const char16_t kEmptyText[] = u"";
 
@@ -27,32 +29,18 @@ const char16_t* TextOf(const void* entry) {
     return reinterpret_cast<const char16_t*>(static_cast<const uint8_t*>(entry) + kTextOffset);
 }
 
-uint32_t EntryHash(const void* entry) {
-    return quvoStringPool_C::Hash(TextOf(entry));
-}
-
-// What a look-up searches for: the text with its hash, taken once.
-struct Key {
-    const char16_t* text;
-    uint32_t hash;
-};
-
-uint32_t KeyHash(const void* key) {
-    return static_cast<const Key*>(key)->hash;
-}
-
-uint8_t Compare(const void* entry, const void* key) {
-    return quvoWcsEqual(TextOf(entry), static_cast<const Key*>(key)->text, false);
-}
-
-void* Next(const void* entry) {
-    void* next;
+uint32_t Next(const void* entry) {
+    uint32_t next;
     std::memcpy(&next, static_cast<const uint8_t*>(entry) + kNextOffset, sizeof next);
     return next;
 }
 
-void SetNext(void* entry, void* next) {
+void SetNext(void* entry, uint32_t next) {
     std::memcpy(static_cast<uint8_t*>(entry) + kNextOffset, &next, sizeof next);
+}
+
+uint32_t* NewBuckets(uint32_t count) {
+    return static_cast<uint32_t*>(quvoMalloc(size_t{count} * sizeof(uint32_t), true));
 }
 
 quvoArena_C* NewBlock(int32_t size) {
@@ -67,9 +55,11 @@ quvoArena_C* NewBlock(int32_t size) {
 }  // namespace
 
 quvoStringPool_C::quvoStringPool_C(int32_t firstBlockSize) {
-    if (quvoArena_C* block = NewBlock(firstBlockSize)) LinkBlock(block);
-    m_table = new (std::nothrow) quvoHashTable_C;
-    if (m_table) m_table->Init(EntryHash, KeyHash, Compare, Next, SetNext, 512, 1);
+    if (quvoArena_C* block = NewBlock(firstBlockSize)) {
+        LinkBlock(block);
+        m_firstUnits = static_cast<uint32_t>(block->GetSize() + 3) / 4;
+    }
+    HaveBuckets();
 }
 
 quvoStringPool_C::~quvoStringPool_C() {
@@ -78,7 +68,7 @@ quvoStringPool_C::~quvoStringPool_C() {
         delete m_blocks;
         m_blocks = next;
     }
-    delete m_table;
+    quvoFree(m_buckets);
     while (m_oversized) {
         OversizedNode* next = m_oversized->next;
         quvoFree(m_oversized->text);
@@ -108,22 +98,74 @@ const char16_t* quvoStringPool_C::Intern(const char16_t* text) {
     // Looked up before the size test: a text pooled while a larger first block was the newest
     // one keeps its single copy once smaller blocks have been added.
     if (Contains(text)) return text;
-    if (!m_table) return kEmptyText;
+    if (!HaveBuckets()) return kEmptyText;
     const uint32_t hash = Hash(text);
-    const Key key{text, hash};
-    if (void* entry = m_table->Find(&key)) return TextOf(entry);
+    if (void* entry = Find(text, hash)) return TextOf(entry);
 
     const int64_t size = EntrySize(length);
     if (!m_blocks || size > m_blocks->GetSize()) return AddOversized(text, length);
     void* entry = PlaceEntry(static_cast<int32_t>(size));
     if (!entry) return size > kBlockSize ? AddOversized(text, length) : kEmptyText;
 
-    SetNext(entry, nullptr);
     auto* copy = const_cast<char16_t*>(TextOf(entry));
     std::memcpy(copy, text, (static_cast<size_t>(length) + 1) * sizeof(char16_t));
     m_usedBytes += static_cast<int32_t>((size + 3) & ~int64_t{3});
-    m_table->Insert(entry);
+    if (m_entryCount >= kEntriesPerBucket * m_bucketCount) Grow();
+    uint32_t& head = m_buckets[hash % m_bucketCount];
+    SetNext(entry, head);
+    head = NumberOf(entry);
+    ++m_entryCount;
     return copy;
+}
+
+uint8_t* quvoStringPool_C::EntryAt(uint32_t number) const {
+    uint32_t unit = number - 1;
+    if (unit < m_firstUnits) return m_blockStarts[0] + size_t{unit} * 4;
+    unit -= m_firstUnits;
+    return m_blockStarts[1 + unit / kBlockUnits] + size_t{unit % kBlockUnits} * 4;
+}
+
+uint32_t quvoStringPool_C::NumberOf(const void* entry) const {
+    // Entries are placed in the newest block only.
+    const size_t newest = m_blockStarts.size() - 1;
+    const auto offset =
+        static_cast<uint32_t>(static_cast<const uint8_t*>(entry) - m_blockStarts[newest]) / 4;
+    if (newest == 0) return 1 + offset;
+    return 1 + m_firstUnits + static_cast<uint32_t>(newest - 1) * kBlockUnits + offset;
+}
+
+void* quvoStringPool_C::Find(const char16_t* text, uint32_t hash) const {
+    for (uint32_t number = m_buckets[hash % m_bucketCount]; number;) {
+        uint8_t* entry = EntryAt(number);
+        if (quvoWcsEqual(TextOf(entry), text, false)) return entry;
+        number = Next(entry);
+    }
+    return nullptr;
+}
+
+bool quvoStringPool_C::HaveBuckets() {
+    if (!m_buckets) m_buckets = NewBuckets(m_bucketCount);
+    return m_buckets != nullptr;
+}
+
+void quvoStringPool_C::Grow() {
+    if (m_bucketCount > UINT32_MAX / (2 * kEntriesPerBucket)) return;
+    const uint32_t count = m_bucketCount * 2;
+    uint32_t* buckets = NewBuckets(count);
+    if (!buckets) return;
+    for (uint32_t i = 0; i < m_bucketCount; ++i) {
+        for (uint32_t number = m_buckets[i]; number;) {
+            uint8_t* entry = EntryAt(number);
+            const uint32_t following = Next(entry);
+            uint32_t& head = buckets[Hash(TextOf(entry)) % count];
+            SetNext(entry, head);
+            head = number;
+            number = following;
+        }
+    }
+    quvoFree(m_buckets);
+    m_buckets = buckets;
+    m_bucketCount = count;
 }
 
 void* quvoStringPool_C::PlaceEntry(int32_t size) {
@@ -141,6 +183,7 @@ void* quvoStringPool_C::PlaceEntry(int32_t size) {
 void quvoStringPool_C::LinkBlock(quvoArena_C* block) {
     m_reservedBytes += block->GetSize();
     m_blocks = block->SetNext(m_blocks);
+    m_blockStarts.push_back(const_cast<uint8_t*>(block->GetData()));
     m_blockRanges[reinterpret_cast<uintptr_t>(block->GetData())] = block->GetSize();
 }
 

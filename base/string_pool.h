@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "base/arena.h"
-#include "base/hash_table.h"
 
 class quvoStringPool_C {
   public:
@@ -44,11 +44,28 @@ class quvoStringPool_C {
     const char16_t* AddOversized(const char16_t* text, int length);
     void* PlaceEntry(int32_t size);
     void LinkBlock(quvoArena_C* block);
+    // An entry's number: one more than its offset in four-byte units counted over the blocks
+    // in the order they were made (the first block's units, then 1024 for each block after
+    // it); 0 is no entry. Four bytes where a pointer takes eight.
+    uint8_t* EntryAt(uint32_t number) const;
+    uint32_t NumberOf(const void* entry) const;
+    // The entry of the text in its hash chain, or null.
+    void* Find(const char16_t* text, uint32_t hash) const;
+    // Makes the bucket array when there is none; false without memory.
+    bool HaveBuckets();
+    // Doubles the buckets; keeps working at the old size without memory.
+    void Grow();
 
     int32_t m_reservedBytes = 0;
     int32_t m_usedBytes = 0;
-    quvoHashTable_C* m_table = nullptr;
+    // Chains of entry numbers: each entry begins with the number of the next of its chain.
+    uint32_t* m_buckets = nullptr;
+    uint32_t m_bucketCount = 512;
+    uint32_t m_entryCount = 0;
     quvoArena_C* m_blocks = nullptr;
+    // Where each block's data starts, oldest first, and the units of the first block.
+    std::vector<uint8_t*> m_blockStarts;
+    uint32_t m_firstUnits = 0;
     OversizedNode* m_oversized = nullptr;
     // Start and size of every block, so that Contains need not walk the chain.
     std::map<uintptr_t, int32_t> m_blockRanges;

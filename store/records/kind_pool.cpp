@@ -174,10 +174,22 @@ uint32_t wivKindPool_C::Reclaim(const std::vector<bool>& ids, uint32_t count) {
 bool wivKindPool_C::SetSideValue(uint32_t id, int slot, double value) {
     SideColumn& column = m_side[slot];
     uint32_t* values = column.values.load(std::memory_order_acquire);
-    if (!values || id >= column.size) {
+    double* doubles = column.doubles.load(std::memory_order_acquire);
+    if ((!values && !doubles) || id >= column.size) {
         if (value == 0.0) return true;
         if (!GrowSide(column, id)) return false;
         values = column.values.load(std::memory_order_acquire);
+        doubles = column.doubles.load(std::memory_order_acquire);
+    }
+    if (id > m_placedCount && id >= kDoublesWithin && values && !column.settled) {
+        // Records made after the loaded ones are set from one thread only: the column may
+        // change its form under it.
+        Settle(column);
+        values = column.values.load(std::memory_order_acquire);
+    }
+    if (!values) {
+        doubles[id] = value;
+        return true;
     }
     const float single = static_cast<float>(value);
     if (static_cast<double>(single) == value) {
@@ -185,7 +197,6 @@ bool wivKindPool_C::SetSideValue(uint32_t id, int slot, double value) {
         return true;
     }
     // NaN, a value too large, too small or too fine for single precision: kept whole.
-    double* doubles = column.doubles.load(std::memory_order_acquire);
     if (!doubles) {
         if (!MakeDoubles(column)) return false;
         doubles = column.doubles.load(std::memory_order_acquire);
@@ -198,17 +209,28 @@ bool wivKindPool_C::SetSideValue(uint32_t id, int slot, double value) {
 bool wivKindPool_C::GrowSide(SideColumn& column, uint32_t id) {
     const std::lock_guard<std::mutex> lock(m_sideGrowth);
     uint32_t* old = column.values.load(std::memory_order_acquire);
-    if (old && id < column.size) return true;  // another thread made it meanwhile
+    double* oldDoubles = column.doubles.load(std::memory_order_acquire);
+    if ((old || oldDoubles) && id < column.size) return true;  // another thread made it meanwhile
     // The loaded rows and then room to grow by half, so that a growing track copies the
     // column a few times only. Untouched pages of the zeroed block cost no memory.
     uint64_t size =
         std::max<uint64_t>({uint64_t{m_placedCount} + 1, uint64_t{m_count} + 1, uint64_t{id} + 1});
-    if (old) size = std::max<uint64_t>(size, uint64_t{column.size} + column.size / 2);
+    if (old || oldDoubles) size = std::max<uint64_t>(size, uint64_t{column.size} + column.size / 2);
     size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
     if (id >= size) return false;
+    if (!old && oldDoubles) {
+        // A column of doubles.
+        auto* grown = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
+        if (!grown) return false;
+        std::memcpy(grown, oldDoubles, column.size * sizeof(double));
+        const uint32_t oldSize = column.size;
+        column.size = static_cast<uint32_t>(size);
+        column.doubles.store(grown, std::memory_order_release);
+        platform::FreeZeroed(oldDoubles, static_cast<size_t>(oldSize) * sizeof(double));
+        return true;
+    }
     auto* grown = static_cast<uint32_t*>(platform::AllocateZeroed(size * sizeof(uint32_t)));
     if (!grown) return false;
-    double* oldDoubles = column.doubles.load(std::memory_order_acquire);
     double* grownDoubles = nullptr;
     if (oldDoubles) {
         grownDoubles = static_cast<double*>(platform::AllocateZeroed(size * sizeof(double)));
@@ -240,6 +262,28 @@ bool wivKindPool_C::MakeDoubles(SideColumn& column) {
     return true;
 }
 
+void wivKindPool_C::Settle(SideColumn& column) {
+    const std::lock_guard<std::mutex> lock(m_sideGrowth);
+    column.settled = true;
+    uint32_t* values = column.values.load(std::memory_order_acquire);
+    double* doubles = column.doubles.load(std::memory_order_acquire);
+    if (!values || !doubles) return;
+    uint64_t set = 0, inDoubles = 0;
+    for (uint32_t i = 0; i < column.size; ++i) {
+        set += values[i] != 0;
+        inDoubles += values[i] == kInDoubles;
+    }
+    if (inDoubles * 4 <= set * 3) return;
+    for (uint32_t i = 0; i < column.size; ++i) {
+        if (values[i] == 0 || values[i] == kInDoubles) continue;
+        float single;
+        std::memcpy(&single, &values[i], sizeof single);
+        doubles[i] = single;
+    }
+    column.values.store(nullptr, std::memory_order_release);
+    platform::FreeZeroed(values, static_cast<size_t>(column.size) * sizeof(uint32_t));
+}
+
 void wivKindPool_C::FreeSide() {
     for (SideColumn& column : m_side) {
         platform::FreeZeroed(column.values.load(),
@@ -249,13 +293,20 @@ void wivKindPool_C::FreeSide() {
         column.values = nullptr;
         column.doubles = nullptr;
         column.size = 0;
+        column.settled = false;
     }
 }
 
 void wivKindPool_C::ClearSide(uint32_t id) {
     for (SideColumn& column : m_side) {
+        if (id >= column.size) continue;
         uint32_t* values = column.values.load(std::memory_order_relaxed);
-        if (values && id < column.size) values[id] = 0;
+        double* doubles = column.doubles.load(std::memory_order_relaxed);
+        if (values) {
+            values[id] = 0;
+        } else if (doubles) {
+            doubles[id] = 0;
+        }
     }
 }
 
@@ -263,7 +314,11 @@ size_t wivKindPool_C::SideColumnBytes() const {
     size_t bytes = 0;
     for (const SideColumn& column : m_side) {
         const uint32_t* values = column.values.load(std::memory_order_acquire);
-        if (!values) continue;
+        if (!values) {
+            if (column.doubles.load(std::memory_order_acquire))
+                bytes += static_cast<size_t>(column.size) * sizeof(double);
+            continue;
+        }
         bytes += static_cast<size_t>(column.size) * sizeof(uint32_t);
         for (uint32_t i = 0; i < column.size; ++i) {
             if (values[i] == kInDoubles) bytes += sizeof(double);

@@ -90,7 +90,11 @@ class wivKindPool_C {
     double SideValue(uint32_t id, int slot) const {
         const SideColumn& column = m_side[slot];
         const uint32_t* values = column.values.load(std::memory_order_acquire);
-        if (!values || id >= column.size) return 0.0;
+        if (!values) {
+            const double* doubles = column.doubles.load(std::memory_order_acquire);
+            return doubles && id < column.size ? doubles[id] : 0.0;
+        }
+        if (id >= column.size) return 0.0;
         const uint32_t bits = values[id];
         if (bits == kInDoubles) return column.doubles.load(std::memory_order_acquire)[id];
         float value;
@@ -104,10 +108,11 @@ class wivKindPool_C {
     void ClearSide(uint32_t id);
     // Whether any record of the kind has had a value there since the pool was reset.
     bool HasSideColumn(int slot) const {
-        return m_side[slot].values.load(std::memory_order_acquire) != nullptr;
+        return m_side[slot].values.load(std::memory_order_acquire) != nullptr ||
+               m_side[slot].doubles.load(std::memory_order_acquire) != nullptr;
     }
     // The bytes the side columns take: four a place and eight for each value kept in double
-    // precision (counted, so a walk over the columns).
+    // precision (counted, so a walk over the columns); eight a place in a column of doubles.
     size_t SideColumnBytes() const;
 
     // Places of a page of records beyond the loaded ones.
@@ -153,18 +158,25 @@ class wivKindPool_C {
     // A single-precision NaN that no value is stored as (a NaN never is: it fails the exact
     // test): the value of the id is in the column's doubles.
     static constexpr uint32_t kInDoubles = 0x7FC5AD0Du;
+    // When a record made after the loaded ones has an id of at least kDoublesWithin, a column
+    // more than three quarters of whose values single precision did not hold (a track whose
+    // elevations have decimals) goes on in doubles alone: eight bytes a place, not twelve.
+    static constexpr uint32_t kDoublesWithin = 1024;
     struct SideColumn {
-        // The values as single-precision bits, or kInDoubles.
+        // The values as single-precision bits, or kInDoubles; null in a column of doubles.
         std::atomic<uint32_t*> values{nullptr};
         // Made with the first value that needs it, as long as values and zero-filled: its
         // untouched pages cost no memory.
         std::atomic<double*> doubles{nullptr};
         uint32_t size = 0;  // ids below it have a place
+        bool settled = false;  // whether it was weighed for doubles alone
     };
     // Makes the array of a column, or grows it, so that it holds the id.
     bool GrowSide(SideColumn& column, uint32_t id);
     // Makes the column's doubles; false without memory.
     bool MakeDoubles(SideColumn& column);
+    // Weighs the column once: where most of its values are in doubles, they all go there.
+    void Settle(SideColumn& column);
     void FreeSide();
     SideColumn m_side[kSideColumns];
     std::mutex m_sideGrowth;

@@ -26,8 +26,10 @@ void EnterInOrder(std::vector<wivObject_C*>& records, wivObject_C* obj) {
 // --- Table -------------------------------------------------------------------------------------
 
 void wivLinkIndex_C::Table::Clear() {
-    for (Column& column : m_columns)
+    for (Column& column : m_columns) {
         platform::FreeZeroed(column.values, size_t{column.size} * sizeof(uintptr_t));
+        platform::FreeZeroed(column.pairs, size_t{column.size} * 2 * sizeof(wivObject_C*));
+    }
     m_columns.clear();
     m_lastColumn = 0;
     platform::FreeZeroed(m_slots, m_size * sizeof(Slot));
@@ -175,22 +177,92 @@ wivLinkIndex_C::Table::Column& wivLinkIndex_C::Table::MakeColumn(uint64_t key) {
     return m_columns.back();
 }
 
-uintptr_t* wivLinkIndex_C::Table::PlaceOf(Column& column, uint64_t key) {
+bool wivLinkIndex_C::Table::Reach(Column& column, uint64_t key) {
     const auto id = static_cast<uint32_t>(key);
-    if (id < column.size) return &column.values[id];
+    if (id < column.size) return true;
     // Far beyond the entries of its kinds, an id would leave most of the array empty.
-    if (id >= kColumnStart && id / 4 > uint64_t{column.used} + column.keyed) return nullptr;
+    if (id >= kColumnStart && id / 4 > uint64_t{column.used} + column.keyed) return false;
     uint64_t size = std::max<uint64_t>(kColumnStart, uint64_t{column.size} * 2);
     while (size <= id) size *= 2;
     size = std::min<uint64_t>(size, uint64_t{UINT32_MAX});
-    if (id >= size) return nullptr;
+    if (id >= size) return false;
     // The places added come zero-filled: free.
-    auto* grown = static_cast<uintptr_t*>(platform::GrowZeroed(
-        column.values, size_t{column.size} * sizeof(uintptr_t), size * sizeof(uintptr_t)));
-    if (!grown) return nullptr;
-    column.values = grown;
+    if (column.pairs) {
+        const size_t pair = 2 * sizeof(wivObject_C*);
+        auto* grown = static_cast<wivObject_C**>(
+            platform::GrowZeroed(column.pairs, size_t{column.size} * pair, size * pair));
+        if (!grown) return false;
+        column.pairs = grown;
+    } else {
+        auto* grown = static_cast<uintptr_t*>(platform::GrowZeroed(
+            column.values, size_t{column.size} * sizeof(uintptr_t), size * sizeof(uintptr_t)));
+        if (!grown) return false;
+        column.values = grown;
+    }
     column.size = static_cast<uint32_t>(size);
-    return &column.values[id];
+    return true;
+}
+
+bool wivLinkIndex_C::Table::Pair(Column& column) {
+    auto* pairs = static_cast<wivObject_C**>(
+        platform::AllocateZeroed(size_t{column.size} * 2 * sizeof(wivObject_C*)));
+    if (!pairs) return false;
+    for (uint32_t id = 0; id < column.size; ++id) {
+        const uintptr_t value = column.values[id];
+        if (IsRun(value)) {
+            std::copy(RunOf(value).records, RunOf(value).records + kRunRecords, pairs + 2 * id);
+            Release(value);
+        } else {
+            pairs[2 * id] = reinterpret_cast<wivObject_C*>(value);
+        }
+    }
+    platform::FreeZeroed(column.values, size_t{column.size} * sizeof(uintptr_t));
+    column.values = nullptr;
+    column.pairs = pairs;
+    return true;
+}
+
+void wivLinkIndex_C::Table::AddToPair(Column& column, wivObject_C** place, wivObject_C* obj) {
+    if (!place[0]) {
+        place[0] = obj;
+        ++column.used;
+        return;
+    }
+    const auto first = reinterpret_cast<uintptr_t>(place[0]);
+    if (IsList(first)) {
+        EnterInOrder(List(first), obj);
+        return;
+    }
+    if (place[0] == obj || place[1] == obj) return;
+    if (!place[1]) {
+        place[1] = obj;
+        if (ById(obj, place[0])) std::swap(place[0], place[1]);
+        return;
+    }
+    // A third record: the key gets a list of its own.
+    const uintptr_t list = NewList();
+    std::vector<wivObject_C*>& many = List(list);
+    many.assign(place, place + 2);
+    EnterInOrder(many, obj);
+    place[0] = reinterpret_cast<wivObject_C*>(list);
+    place[1] = nullptr;
+}
+
+template <class Gone>
+wivLinkList wivLinkIndex_C::Table::SiftPair(Column& column, wivObject_C** place, const Gone& gone) {
+    uintptr_t value = reinterpret_cast<uintptr_t>(place[0]);
+    if (IsList(value)) {
+        if (Sift(value, gone) != 0) return Records(value);
+        Release(value);
+        place[0] = nullptr;
+        --column.used;
+        return {};
+    }
+    const size_t count = place[1] ? 2 : 1;
+    const size_t left = std::remove_if(place, place + count, gone) - place;
+    std::fill(place + left, place + count, nullptr);
+    if (left == 0) --column.used;
+    return left == 0 ? wivLinkList{} : wivLinkList(place, left);
 }
 
 void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
@@ -201,12 +273,18 @@ void wivLinkIndex_C::Table::Enter(uint64_t key, wivObject_C* obj) {
     Column& column = MakeColumn(key);
     // A key entered in the slots while its id lay beyond the column stays there.
     if (column.keyed == 0 || m_slots[Probe(key)].Key() != key) {
-        if (uintptr_t* value = PlaceOf(column, key)) {
-            if (*value == 0) {
+        if (Reach(column, key)) {
+            const auto id = static_cast<uint32_t>(key);
+            uintptr_t* value = column.values ? &column.values[id] : nullptr;
+            if (value && *value == 0) {
                 *value = reinterpret_cast<uintptr_t>(obj);
                 ++column.used;
-            } else {
+            } else if (value && (IsRun(*value) || IsList(*value) ||
+                                 *value == reinterpret_cast<uintptr_t>(obj) ||
+                                 column.used >= kColumnStart || !Pair(column))) {
                 Add(*value, obj);
+            } else {
+                AddToPair(column, &column.pairs[2 * size_t{id}], obj);
             }
             return;
         }
@@ -306,11 +384,13 @@ wivLinkList wivLinkIndex_C::Table::Lookup(uint64_t key, KeyFn keyOf) {
     Column* column = ColumnOf(key);
     if (!column) return {};  // nothing of its kinds was entered
     const auto id = static_cast<uint32_t>(key);
-    if (id < column->size && column->values[id] != 0) {
+    auto gone = [key, keyOf](const wivObject_C* obj) {
+        return obj->m_deleted || keyOf(obj) != key;
+    };
+    if (column->pairs && id < column->size && column->pairs[2 * size_t{id}])
+        return SiftPair(*column, &column->pairs[2 * size_t{id}], gone);
+    if (column->values && id < column->size && column->values[id] != 0) {
         uintptr_t& value = column->values[id];
-        auto gone = [key, keyOf](const wivObject_C* obj) {
-            return obj->m_deleted || keyOf(obj) != key;
-        };
         if (Sift(value, gone) == 0) {
             Release(value);
             value = 0;
@@ -345,7 +425,10 @@ void wivLinkIndex_C::Table::Drop(const std::unordered_set<const wivObject_C*>& g
     // looked at, and what stays is put in place again in the same array.
     auto dropped = [&gone](const wivObject_C* obj) { return gone.count(obj) != 0; };
     for (Column& column : m_columns) {
-        for (uint32_t id = 0; id < column.size; ++id) {
+        for (uint32_t id = 0; column.pairs && id < column.size; ++id)
+            if (column.pairs[2 * size_t{id}])
+                SiftPair(column, &column.pairs[2 * size_t{id}], dropped);
+        for (uint32_t id = 0; column.values && id < column.size; ++id) {
             uintptr_t& value = column.values[id];
             if (value == 0 || Sift(value, dropped) != 0) continue;
             Release(value);

@@ -148,12 +148,18 @@ class wivLinkIndex_C {
         // Gives back the run or list of the value.
         void Release(uintptr_t value);
         // The entries of one kind of key (the key's bits 32 to 47) by the key's id.
+        // A column whose first key with two records comes among its first kColumnStart
+        // entries (a placemark's two start-time properties) keeps two records in each place
+        // instead of a run beside it: sixteen bytes an id rather than eight and sixteen.
         struct Column {
             uint32_t kinds = 0;  // the key's bits 32 to 47
             uint32_t size = 0;   // ids below it have a place
             uint32_t used = 0;   // places that hold an entry
             uint32_t keyed = 0;  // entries of these kinds in the slots
             uintptr_t* values = nullptr;
+            // Instead of values: two for each id, the records in id order, the second null
+            // when there is one; or the value of a list, then null.
+            wivObject_C** pairs = nullptr;
         };
         // Ids below it always have a place by id; beyond it an array grows only to hold an id
         // below four times the entries of its kinds.
@@ -163,10 +169,19 @@ class wivLinkIndex_C {
         Column* ColumnOf(uint64_t key);
         // The same, made when there is none.
         Column& MakeColumn(uint64_t key);
-        // The place of the key's id in its column, the column grown to hold it where the
-        // entries of its kinds are dense enough; null when it stays in the slots (or with no
-        // memory for the column).
-        uintptr_t* PlaceOf(Column& column, uint64_t key);
+        // Whether the key's id has a place in its column, the column grown to hold it where
+        // the entries of its kinds are dense enough; false when it stays in the slots (or with
+        // no memory for the column).
+        bool Reach(Column& column, uint64_t key);
+        // Makes the column keep two records a place; false without memory.
+        bool Pair(Column& column);
+        // Adds the record to the place of a column of pairs, keeping its records in id order,
+        // once.
+        void AddToPair(Column& column, wivObject_C** place, wivObject_C* obj);
+        // The records of a place of pairs after those gone were taken out; empty when none
+        // is left (the place is then free).
+        template <class Gone>
+        wivLinkList SiftPair(Column& column, wivObject_C** place, const Gone& gone);
         // Adds the record to a taken entry's value, keeping its records in id order, once.
         void Add(uintptr_t& value, wivObject_C* obj);
         void EnterSlot(uint64_t key, wivObject_C* obj);

@@ -135,6 +135,52 @@ TEST(LinkIndex, KeepsEveryEntryWhileItsArrayGrowsLarge) {
     }
 }
 
+// Placemarks whose two start-time properties come from the first on keep them two to a place,
+// the later id noted first: while the array grows well past a megabyte every placemark finds
+// both in id order; a third property makes a list; deleted and dropped ones go, and a place
+// left empty takes a record again.
+TEST(LinkIndex, KeepsTwoRecordsOfEachKeyInItsPlaceWhenTheKindHasThemFromTheStart) {
+    constexpr uint32_t kPois = 100000;
+    std::deque<wivTag_C> tags;
+    wivLinkIndex_C index;
+    auto note = [&](uint32_t poi, uint32_t id) {
+        wivTag_C tag{};
+        tag.m_kind = kKindVSTag;
+        tag.m_id = tag.m_ownId = id;
+        tag.fStartType = kKindPOI;
+        tag.fStartID = poi;
+        tag.fEndType = kKindVStyle;
+        tag.fEndID = poi;
+        tags.push_back(tag);
+        index.Note(&tags.back());
+        return &tags.back();
+    };
+    std::vector<std::vector<wivObject_C*>> expected(kPois + 1);
+    for (uint32_t poi = 1; poi <= kPois; ++poi) {
+        wivTag_C* later = note(poi, 2 * poi + 1);
+        wivTag_C* earlier = note(poi, 2 * poi);
+        expected[poi] = {earlier, later};
+        if (poi % 1000 == 0) expected[poi].insert(expected[poi].begin(), note(poi, poi / 1000));
+        index.Note(later);  // noted again by a write: still once
+    }
+    std::vector<const wivObject_C*> dropped;
+    for (uint32_t poi = 3; poi <= kPois; poi += 7) {
+        expected[poi].front()->m_deleted = 1;
+        expected[poi].erase(expected[poi].begin());
+    }
+    for (uint32_t poi = 5; poi <= kPois; poi += 11) {
+        for (wivObject_C* obj : expected[poi]) dropped.push_back(obj);
+        expected[poi].clear();
+    }
+    index.Drop(dropped);
+    for (uint32_t poi = 1; poi <= kPois; ++poi) {
+        ASSERT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, poi)), expected[poi]) << poi;
+        ASSERT_EQ(Listed(index.FindTo(kKindVSTag, kKindVStyle, poi)), expected[poi]) << poi;
+    }
+    wivTag_C* again = note(5, 1);
+    EXPECT_EQ(Listed(index.Find(kKindVSTag, kKindPOI, 5)), std::vector<wivObject_C*>{again});
+}
+
 // Entries by the id of the object they start from, in an array for each kind of key: a key whose
 // id lies far beyond the others of its kind (a link to an object that never was) is kept apart,
 // and stays found while the array grows past it, with records added to it later, taken out

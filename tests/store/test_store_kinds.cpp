@@ -230,6 +230,52 @@ TEST_F(StoreKinds, SensorValuesKeepEveryDigit) {
               "21.300000000000001\n");
 }
 
+// A track most of whose elevations have decimals goes on with the column in doubles alone, where
+// a value single precision holds takes no less room: the values before and after, zeros, a
+// deleted point's value and a column growing read back exactly, also reopened.
+TEST_F(StoreKinds, SensorValuesMostlyWithDecimalsAreKeptInDoublesAlone) {
+    wivStore* s = &store;
+    auto* line = wivStore_CreateLine(s, u"l", false, nullptr, nullptr, nullptr, nullptr);
+    wivWayPointFields fields;
+    fields.line = line;
+    fields.pos = Pos(7.5, 46.2, 590.5);
+    const double first[] = {420.0, 0, 512.5, 420.0889245, 1e-300, 613.25};
+    std::vector<double> values(std::begin(first), std::end(first));
+    for (int i = 0; values.size() < 3000; ++i)
+        values.push_back(i % 10 ? 400.5 + i / 7.0 + 1e-6 : i);
+    std::vector<uint32_t> ids;
+    for (double v : values) {
+        fields.values.mbarAlti = v;
+        auto* wp = wivStore_CreateWayPoint(s, fields);
+        ASSERT_NE(wp, nullptr);
+        ids.push_back(wp->m_id);
+    }
+    const wivKindPool_C* pool = store.GetPool(kKindWP);
+    EXPECT_TRUE(pool->HasSideColumn(kSensorMBarAlti));
+    EXPECT_FALSE(pool->HasSideColumn(kSensorTemperature));
+    const size_t bytes = pool->SideColumnBytes();
+    EXPECT_EQ(bytes % sizeof(double), 0u);
+    EXPECT_GE(bytes / sizeof(double), ids.size());
+    // Where the column kept single precision this would give back the double's eight bytes.
+    EXPECT_TRUE(
+        wivWayPoint_SetSensor(Find<wivWayPoint_C>(kKindWP, ids[10]), kSensorMBarAlti, 512.5, true));
+    values[10] = 512.5;
+    EXPECT_EQ(pool->SideColumnBytes(), bytes);
+    wivStore_DeleteObject(s, Find<wivWayPoint_C>(kKindWP, ids[3]));
+    values[3] = 0;
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        for (size_t i = 0; i < ids.size(); ++i) {
+            auto* wp = Find<wivWayPoint_C>(kKindWP, ids[i]);
+            ASSERT_NE(wp, nullptr);
+            ASSERT_TRUE(same(wivWayPoint_GetSensor(wp, kSensorMBarAlti), values[i])) << i;
+        }
+        ASSERT_TRUE(store.Commit());
+        Reopen();
+    }
+}
+
 TEST_F(StoreKinds, PropertiesAreFoundByOwnerAndPooledName) {
     wivStore* s = &store;
     auto* poi = wivStore_CreatePOI(s, u"a", Pt(0, 0), Pos(1, 2, 3), 0, nullptr, nullptr);
