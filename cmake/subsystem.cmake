@@ -28,6 +28,16 @@ function(gts_test_suite name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
+  # The test framework's headers, and the widgets' for a program of window tests, are compiled once
+  # for the program rather than once a file, where the program has files enough to pay for it.
+  list(LENGTH sources files)
+  if(files GREATER 3)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <filesystem>)
+    if(ui_test_support IN_LIST ARG_DEPS)
+      target_precompile_headers(${name} PRIVATE <QtWidgets/QApplication> <QtWidgets/QWidget>
+        <QtWidgets/QDialog> <QtWidgets/QPushButton> <QtTest/QTest>)
+    endif()
+  endif()
   set(environment "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "GTS_BINARY_DIR=${PROJECT_BINARY_DIR}"
     ${ARG_ENVIRONMENT})
   if(ARG_ONE_PROCESS)
@@ -125,7 +135,16 @@ function(gts_ui_library name)
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Core Qt6::Gui Qt6::Widgets)
-  target_precompile_headers(${name} PRIVATE
-    <QtCore/QObject> <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QWidget>
-    <QtWidgets/QDialog> <QtWidgets/QPushButton> <QtWidgets/QLabel>)
+  # The widgets' headers are compiled once, by the first of these libraries (base_ui, which every
+  # other links), and the rest use what it compiled: their compile lines differ only in what the
+  # headers do not look at.
+  get_property(headers_from GLOBAL PROPERTY GTS_UI_HEADERS_FROM)
+  if(headers_from)
+    target_precompile_headers(${name} REUSE_FROM ${headers_from})
+  else()
+    target_precompile_headers(${name} PRIVATE
+      <QtCore/QObject> <QtCore/QString> <QtGui/QImage> <QtGui/QPainter> <QtWidgets/QWidget>
+      <QtWidgets/QDialog> <QtWidgets/QPushButton> <QtWidgets/QLabel>)
+    set_property(GLOBAL PROPERTY GTS_UI_HEADERS_FROM ${name})
+  endif()
 endfunction()
