@@ -68,14 +68,16 @@ finish() {
 }
 trap finish EXIT
 
-# step NAME COMMAND...: runs the command in the clone, pinned to the two cores, and notes how long
-# it took.
+# step NAME COMMAND...: runs the command in the clone (the clone itself beside it), pinned to the
+# two cores, and notes how long it took.
 step() {
   local name="$1" start rc=0
   shift
   echo "== $name (cores $cores)"
   start=$(date +%s)
-  (cd "$clone" && taskset -c "$cores" "$@") || rc=$?
+  local here="$clone"
+  [ -d "$clone" ] || here="$place"
+  (cd "$here" && taskset -c "$cores" "$@") || rc=$?
   local took=$(( $(date +%s) - start ))
   timings+=("$name: $(( took / 60 ))m$(( took % 60 ))s$([ "$rc" -eq 0 ] || echo " (failed)")")
   return "$rc"
