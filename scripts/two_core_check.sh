@@ -47,12 +47,13 @@ stop_burners() {
 }
 timings=()
 began=$(date +%s)
-# The ten tests that took longest in the clone's run of ./test.sh, from CTest's own record of them.
+# The ten tests that took longest in the clone's run of ./test.sh, from CTest's own record of them
+# (read to its end: a pipe closed early would fail the script under pipefail).
 costliest() {
   local costs="$clone/ci-test-costs.txt"
   [ -f "$costs" ] || return 0
   echo "== the ten costliest tests (seconds)"
-  sed '/^---/,$d' "$costs" | sort -k3,3 -g -r | head -n 10 \
+  sed '/^---/,$d' "$costs" | sort -k3,3 -g -r | awk 'NR <= 10' \
     | awk '{ printf "   %8.1f  %s\n", $3, $1 }'
 }
 finish() {
