@@ -26,6 +26,9 @@ inline int RunTool(std::vector<std::string> args, std::string* out = nullptr) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Nothing else the test holds goes to the tool: a process the tool leaves behind would
+    // otherwise keep whatever runs the test waiting on the test's own output.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
