@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <string>
 
 #include "base/path_query.h"
@@ -14,12 +15,17 @@ namespace {
 // as a backup or a viewer does) before it fails: long enough for a reader to finish, short
 // enough that a save held up for good still reports its failure.
 constexpr int kBusyTimeoutMs = 5000;
+std::atomic<int> g_busyTimeoutMs{kBusyTimeoutMs};
 
 int Units(const char16_t* text) {
     return static_cast<int>(std::char_traits<char16_t>::length(text));
 }
 
 }  // namespace
+
+int quvoSqlite_SetBusyTimeout(int milliseconds) {
+    return g_busyTimeoutMs.exchange(milliseconds);
+}
 
 bool quvoSqlite_IsSoundDatabase(const char16_t* path) {
     if (!path) return false;
@@ -94,7 +100,7 @@ bool quvoSqlite_C::Open(const char16_t* path, bool* isNew) {
         return false;
     }
     m_state = kOpen;
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(m_db, g_busyTimeoutMs.load());
     // Project files keep their texts in UTF-16, as they always have; on a file that already holds
     // a database this changes nothing.
     Execute(u"PRAGMA encoding = 'UTF-16le';");

@@ -19,6 +19,10 @@ bool quvoSqlite_IsSoundDatabase(const char16_t* path);
 // without virtual-table modules and with views disabled, so that nothing of the file runs
 // while it is looked at, nor afterwards.
 bool quvoSqlite_HasPlainSchema(sqlite3* db);
+// How long a statement of a connection opened from now on waits for another connection's lock
+// before it fails (5 s unless set); returns the time it replaces. A test that holds a lock on
+// purpose waits out a short one.
+int quvoSqlite_SetBusyTimeout(int milliseconds);
 
 class quvoSqlite_C {
   public:

@@ -52,6 +52,7 @@
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/store/writer_test_util.h"
+#include "tests/support/busy_timeout_scope.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -407,6 +408,8 @@ TEST_F(ProjectDocumentTest, AScriptsOpenProjectAsksAboutUnsavedChangesFirst) {
 // A save whose database commit fails (another program holds a read lock on the working copy)
 // shows project error 20 and reports the failure.
 TEST_F(ProjectDocumentTest, AFailedCommitIsShownAndReported) {
+    // The reader below holds its lock until the test lets go: the commit's wait ends in failure.
+    testsupport::BusyTimeoutScope shortWait;
     Start();
     AddTrack(CProjectMgr::g_PrjMgr().GetActiveDB(), u"Unsaved", 8.0);
     Edit();

@@ -8,6 +8,7 @@
 #include "store/records/store_db.h"
 #include "store/values/colour_word.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/busy_timeout_scope.h"
 #include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
 
@@ -186,6 +187,8 @@ struct Reading {
 // so (once the wait for the reader is over) and keep the transaction, so that a later commit
 // still saves the work.
 TEST_F(StoreFile, CommitKeptOutByAReaderFailsAndCanBeRepeated) {
+    // The reader below holds its lock until the test lets go: the commit's wait ends in failure.
+    testsupport::BusyTimeoutScope shortWait;
     wivStore store;
     ASSERT_TRUE(Open(store));
     ASSERT_TRUE(store.Commit());

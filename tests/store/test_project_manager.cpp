@@ -25,6 +25,7 @@
 #include "store/projects/project_trace.h"
 #include "store/records/object_records.h"
 #include "tests/store/store_test_util.h"
+#include "tests/support/busy_timeout_scope.h"
 #include "tests/support/held_child.h"
 #include "tests/support/test_files.h"
 #include "tests/support/undeletable.h"
@@ -314,6 +315,8 @@ TEST_F(ProjectMgrTest, SaveAsCopiesTheWorkingCopyAndLeavesTheOldProjectAsSaved) 
 // A commit that fails (here kept out by another program reading the working copy) is no save:
 // the copy would lack the edits, and opening it would delete the working copy with them.
 TEST_F(ProjectMgrTest, SaveAsAndTemplateReportACommitThatFails) {
+    // The reader below holds its lock until the test lets go: the commit's wait ends in failure.
+    testsupport::BusyTimeoutScope shortWait;
     Create(u"Trip");
     Edit(u"Unsaved");
     sqlite3* reader = nullptr;
