@@ -74,9 +74,16 @@ class XMessageBoxTest : public ::testing::Test {
     int Run(uint32_t style, const XMessageBoxParams* params, std::function<void(QDialog*)> act,
             const char16_t* message = u"Go on with the next step?",
             const char16_t* caption = u"Reading") {
-        QTimer::singleShot(100, [act] {
-            if (QDialog* box = ShownBox()) act(box);
+        // Looked for every 10 ms while the box runs; a box that never shows is never acted on.
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&answer, act] {
+            QDialog* box = ShownBox();
+            if (!box) return;
+            answer.stop();
+            act(box);
         });
+        answer.start();
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -235,8 +242,9 @@ TEST_F(XMessageBoxTest, RememberedAnswerReturnsWithoutShowingTheBox) {
     };
     EXPECT_EQ(static_cast<uint32_t>(Run(style, &p, mustNotShow)), 0x04000001u);
     EXPECT_FALSE(shown);
-    testsupport::ServeEvents(200);  // let the unused act timer go by
+    testsupport::ServeEvents(200);  // nor later
     EXPECT_FALSE(shown);
+    EXPECT_EQ(ShownBox(), nullptr);
 
     // Another line of the same file, another company, or no check box in the style: asked.
     struct Case {
