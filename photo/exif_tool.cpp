@@ -52,7 +52,8 @@ void CloseFd(int* fd) {
 
 }  // namespace
 
-ExifToolProcess::ExifToolProcess(Options options) : m_options(std::move(options)) {}
+ExifToolProcess::ExifToolProcess(Options options)
+    : m_options(std::move(options)), m_timeLimitMs(m_options.timeLimitMs) {}
 
 ExifToolProcess::~ExifToolProcess() {
     Stop(false);
@@ -66,6 +67,11 @@ int ExifToolProcess::GetStartCount() const {
 int ExifToolProcess::GetRunCount() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_runs;
+}
+
+void ExifToolProcess::SetTimeLimit(int milliseconds) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_timeLimitMs = milliseconds;
 }
 
 bool ExifToolProcess::Start() {
@@ -211,7 +217,7 @@ bool ExifToolProcess::Run(const std::vector<std::string>& args, std::string* rep
     const std::string n = std::to_string(number);
     text += "-execute" + n + "\n";
     ++m_runs;
-    const long long deadline = NowMs() + m_options.timeLimitMs;
+    const long long deadline = NowMs() + m_timeLimitMs;
     if (Send(text, deadline) && ReadReply("{ready" + n + "}", reply, deadline)) return true;
     // Dead or hung: whatever it was doing is given up, and the next command starts afresh.
     reply->clear();

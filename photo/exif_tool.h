@@ -39,6 +39,8 @@ class ExifToolProcess {
     // work needs no tool at all.
     int GetStartCount() const;
     int GetRunCount() const;
+    // The time limit of the commands run from now on (the options' until set).
+    void SetTimeLimit(int milliseconds);
 
   private:
     bool Start();
@@ -49,6 +51,7 @@ class ExifToolProcess {
 
     mutable std::mutex m_mutex;
     const Options m_options;
+    int m_timeLimitMs;
     pid_t m_pid = -1;
     int m_input = -1;   // the tool's standard input
     int m_output = -1;  // the tool's standard output

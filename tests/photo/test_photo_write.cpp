@@ -171,7 +171,7 @@ TEST_F(PhotoWriteTest, ABatchSurvivesAToolThatDiesOrHangs) {
     setenv("GTS_FAKE_TOOL_RUN", std::to_string(getpid()).c_str(), 1);
     for (const char* mode : {"die", "hang"}) {
         const bool hang = std::string(mode) == "hang";
-        ExifToolProcess fake({phototest::FakeTool(mode, 2), hang ? 8000 : 60000});
+        ExifToolProcess fake({phototest::FakeTool(mode, 2), 60000});
         SetExifTool(&fake);
         std::vector<std::string> paths;
         std::vector<std::string> before;
@@ -183,7 +183,11 @@ TEST_F(PhotoWriteTest, ABatchSurvivesAToolThatDiesOrHangs) {
             photos.back()->SetPosition(10 + i, 20, 30);
         }
         EXPECT_TRUE(photos[0]->WriteGps()) << mode;
+        // The tool is up and answers the second photo's command at once, up to where it hangs:
+        // a short limit finds it hung, and the new tool gets a long one again for its start.
+        if (hang) fake.SetTimeLimit(2000);
         EXPECT_FALSE(photos[1]->WriteGps()) << mode;
+        fake.SetTimeLimit(60000);
         EXPECT_TRUE(photos[2]->WriteGps()) << mode;
         EXPECT_EQ(testsupport::ReadBytes(paths[1]), before[1]) << mode;
         EXPECT_TRUE(photos[1]->IsPosModified());
