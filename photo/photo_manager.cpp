@@ -27,9 +27,8 @@
 namespace {
 
 constexpr int64_t kTicksPerSecond = 10000000;
-// How long a failed time shift keeps its report up, and how often the report is repeated
-// meanwhile so that the progress window paints and its Cancel button answers.
-constexpr auto kShiftFailurePause = std::chrono::milliseconds(3000);
+// How often the report of a failed time shift is repeated while it is held, so that the
+// progress window paints and its Cancel button answers.
 constexpr auto kShiftFailureStep = std::chrono::milliseconds(100);
 
 std::u16string Decimal(int64_t n) {
@@ -365,7 +364,8 @@ bool CPhotoManager::ShiftTimes(const std::vector<CPhoto*>& photos, int64_t span,
         if (!photo->ShiftShotTime(span) && progress) {
             const std::u16string text = u"Can not change time of " + photo->GetFileName();
             const int32_t percent = static_cast<int32_t>(done * 100 / count);
-            const auto until = std::chrono::steady_clock::now() + kShiftFailurePause;
+            const auto until = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(m_shiftFailurePause);
             do {
                 if (!progress(percent, text, data)) return false;
                 std::this_thread::sleep_for(kShiftFailureStep);

@@ -41,6 +41,8 @@ class CPhotoManager {
 
     static constexpr int32_t kDefaultBindTolerance = 120;  // minutes
     static constexpr int32_t kDefaultMergeDistance = 50;   // metres
+    // How long a failed time shift keeps its report up.
+    static constexpr int32_t kDefaultShiftFailurePause = 3000;  // milliseconds
     // The longer side of the reduced copies in the manager's folder.
     static constexpr int kReducedCopySide = 760;
 
@@ -109,15 +111,17 @@ class CPhotoManager {
     // --- Shot times -----------------------------------------------------------------------------
     // Moves every photo's shot time (written into the file) and every media file's time by the
     // span, later when forward. A photo whose file refuses is reported ("Can not change time of
-    // <name>") and the report held for three seconds, repeated so that the window stays alive
-    // and Cancel works. False at once for a zero span or one too large to count; true otherwise,
-    // also when the report asked to stop.
+    // <name>") and the report held for three seconds (SetShiftFailurePause), repeated so that the
+    // window stays alive and Cancel works. False at once for a zero span or one too large to
+    // count; true otherwise, also when the report asked to stop.
     bool ShiftAllPhotoTimes(bool forward, int32_t days, int32_t hours, int32_t minutes,
                             int32_t seconds, ProgressFn progress, void* data);
     // The same for the listed photos only (no media files); percentages count all photos.
     bool ShiftPhotoTimes(const std::vector<CPhoto*>& photos, bool forward, int32_t days,
                          int32_t hours, int32_t minutes, int32_t seconds, ProgressFn progress,
                          void* data);
+    // How long the report of a photo whose file refuses is held, in milliseconds.
+    void SetShiftFailurePause(int32_t milliseconds) { m_shiftFailurePause = milliseconds; }
 
     // --- Finding ------------------------------------------------------------------------------
     // Appends the photos bound to the object, in list order; returns how many the list holds.
@@ -254,6 +258,7 @@ class CPhotoManager {
     std::u16string m_tempFolder;
     std::unordered_map<std::u16string, CPhoto*> m_pathMap;
     int32_t m_mergeDistance = kDefaultMergeDistance;
+    int32_t m_shiftFailurePause = kDefaultShiftFailurePause;
     // The project's placemarks while a binding run places photos; null outside one.
     std::unique_ptr<PlacemarkGrid> m_placemarks;
     // Made on the first view, removed with everything in it when the manager goes.

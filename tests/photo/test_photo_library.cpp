@@ -202,6 +202,8 @@ TEST_F(PhotoLibrary, AFailedShiftIsReportedWhileTheWindowGoesOn) {
     CPhoto* open = AddPhoto(PhotoFile("open.jpg", At(10)));
     library->AddMedia(U16(MediaFile("clip.mp4", At(30))));
     chmod(dir.File("locked.jpg").c_str(), 0444);
+    // Held long enough to be repeated a few times, not the program's three seconds.
+    library->SetShiftFailurePause(500);
 
     Progress progress;
     EXPECT_TRUE(library->ShiftAllPhotoTimes(true, 0, 1, 0, 0, &Progress::Report, &progress));
