@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +32,7 @@ namespace {
 // file. Time in which any of them ran, or waited for a processor, does not count.
 constexpr auto kLookStep = std::chrono::milliseconds(20);
 constexpr int kIdleLooks = 100;  // two seconds of waiting
+std::atomic<int> g_idleLooks{kIdleLooks};
 // An opener that never seems to wait (a viewer that keeps busy) has taken the file after this.
 constexpr auto kLongest = std::chrono::seconds(20);
 
@@ -115,7 +117,8 @@ bool OpenWithDesktop(const std::u16string& path) {
     if (rc != 0) return false;
     const auto giveUp = std::chrono::steady_clock::now() + kLongest;
     int idleLooks = 0;
-    while (idleLooks < kIdleLooks && std::chrono::steady_clock::now() < giveUp) {
+    const int enough = g_idleLooks.load();
+    while (idleLooks < enough && std::chrono::steady_clock::now() < giveUp) {
         int status = 0;
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -126,6 +129,11 @@ bool OpenWithDesktop(const std::u16string& path) {
     std::lock_guard<std::mutex> lock(RunningMutex());
     Running().push_back(pid);
     return true;
+}
+
+int SetDesktopOpenWait(int milliseconds) {
+    const auto step = static_cast<int>(kLookStep.count());
+    return g_idleLooks.exchange(std::max(1, milliseconds / step)) * step;
 }
 
 }  // namespace platform

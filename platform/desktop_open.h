@@ -11,5 +11,9 @@ namespace platform {
 // could not be started or ended with a failure (no program for the kind, a missing file),
 // however long the machine took it to get there.
 bool OpenWithDesktop(const std::u16string& path);
+// How long, in milliseconds, the opener and what it started must be seen waiting before the
+// opener counts as the viewer (two seconds unless set); returns the time it replaces. Tests of
+// an opener that waits for good shorten it.
+int SetDesktopOpenWait(int milliseconds);
 
 }  // namespace platform

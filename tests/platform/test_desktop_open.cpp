@@ -46,8 +46,11 @@ TEST(DesktopOpen, AnOpenerThatWorksLongAndThenFailsIsAFailure) {
 TEST(DesktopOpen, AnOpenerWaitingForItsUserHasTakenTheFile) {
     testsupport::FakeOpener opener;
     opener.SetAnswer(5, testsupport::FakeOpener::Pause::kWaitsUntilGone);
+    // It waits for good: a fraction of the program's two seconds shows it as well.
+    const int usual = platform::SetDesktopOpenWait(300);
     EXPECT_TRUE(platform::OpenWithDesktop(u"/tmp/track.kml"));
     EXPECT_EQ(opener.Calls().size(), 1u);
+    platform::SetDesktopOpenWait(usual);
 }
 
 }  // namespace
