@@ -97,12 +97,12 @@ class TrackReportDlgTest : public ::testing::Test {
         dialog->ExportButton()->click();
         ASSERT_TRUE(dialog->Timer()->isActive());
         EXPECT_EQ(dialog->Timer()->interval(), 1000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Timer()->isActive(); }, kWaitMs));
+        ASSERT_TRUE(testsupport::WaitFor([&] { return !dialog->Timer()->isActive(); }, kWaitMs));
     }
 
     // The map page of the track is loaded and its scripts are ready for the program's calls.
     void WaitForWebMap() {
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::WaitFor(
             [&] {
                 QWebEnginePage* page = dialog->WebMap()->GetDocument();
                 return page->url().isLocalFile() && !page->isLoading() &&
@@ -214,8 +214,8 @@ TEST_F(TrackReportDlgTest, TheBoxChoosesTheMapOfThePicture) {
                     dlg.AreaMap()->GeoToScreen(wivWayPoint_GetGeoPos(wp))));
             }
         }
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return dlg.MapPages()->currentWidget()->isVisible(); }, kWaitMs));
+        ASSERT_TRUE(testsupport::WaitFor(
+            [&] { return dlg.MapPages()->currentWidget()->isVisible(); }, kWaitMs));
         const std::string report = tmp.File(withMap ? "out/web.rtf" : "out/area.rtf");
         prompts.messages.clear();
         Export(report);
@@ -245,7 +245,7 @@ TEST_F(TrackReportDlgTest, CancelWithinTheSecondWritesNothing) {
     dlg.CancelButton()->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.Timer()->isActive());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return past; }, kWaitMs));
+    ASSERT_TRUE(testsupport::WaitFor([&] { return past; }, kWaitMs));
     EXPECT_TRUE(fs::is_empty(tmp.File("out")));
     EXPECT_TRUE(prompts.messages.empty());
     // A cancelled file choice arms nothing.
