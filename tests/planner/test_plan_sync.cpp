@@ -132,6 +132,7 @@ TEST_F(PlanSyncTest, WithoutFreePlacemarksOnePointAtZeroGoesOut) {
 }
 
 TEST_F(PlanSyncTest, WholeSyncThroughItsOwnSessionAndACourseOverOneMebibyte) {
+    loggertest::ShortSpans spans;
     FakeLoggerProcess fake(loggertest::FamilyIdentity(6));
     fake.MapToPort(loggertest::kFakePort);
     CPlanProject* plan = MakePlan();

@@ -55,6 +55,9 @@ class PlannerDeviceTest : public PlannerInProcessTest {
         setenv("GTS_REMOVABLE_DRIVES", drive.c_str(), 1);
         return drive;
     }
+
+    // The planner's own sessions with the fake wait short time-outs and pauses.
+    loggertest::ShortSpans spans;
 };
 
 TEST_F(PlannerDeviceTest, EveryDeviceResultHasItsMessage) {
