@@ -319,6 +319,7 @@ TEST_F(DestinationPagesTest, RoutesMadeOnThePageAreStoredAndRemovalsKeepThem) {
 // Finder points go to the device from either page: the first five of seven to a logger of the
 // family that takes them; another family is refused with its message.
 TEST_F(DestinationPagesTest, BothPagesWriteTheFirstFiveDestinationsToTheDevice) {
+    loggertest::ShortSpans spans;
     Start();
     Opt_SetGPSAutoScan(false);
     Opt_SetGPSComPort(loggertest::kFakePort);
