@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <clocale>
 
 #include <gtest/gtest.h>
@@ -82,8 +83,13 @@ bool DialogsWait() {
 void ServeEvents(int ms) {
     QElapsedTimer timer;
     timer.start();
+    // Sleeps until an event comes (at most 10 ms, the wake-up's) instead of asking over and
+    // over: a test waiting for a page or a timer leaves the processor to what it waits for.
+    QTimer wake;
+    wake.setSingleShot(true);
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        wake.start(static_cast<int>(std::clamp<qint64>(ms - timer.elapsed(), 0, 10)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (timer.elapsed() < ms);
 }
