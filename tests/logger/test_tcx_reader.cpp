@@ -223,6 +223,23 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          kLoggerDone,
          {"T a2 t+0 10,20"},
          {0, 0, 0, 0}},
+        {"the file's own elements of no namespace",
+         std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
+                            std::regex(" xmlns=\"[^\"]*\""), ""),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad60"},
+         {0, 0, 0, 0}},
+        // An element's text is what follows its last child, in whatever pieces expat gives it.
+        {"texts around children, in pieces and padded",
+         Tcx("<Courses><Course><Name>\n  A&amp;<![CDATA[<B>]]>&#x43;\n</Name><Track>" +
+             Tp(0,
+                "<AltitudeMeters>7<Other>8</Other> 16.5\n</AltitudeMeters>"
+                "<HeartRateBpm>\n  <Value>\n    141\n  </Value>\n</HeartRateBpm>",
+                "\n  +1<!-- -->0\n") +
+             "</Track></Course></Courses>"),
+         kLoggerDone,
+         {"T a1 t+0 10,20 ele16.5 hr141 track '\n  A&<B>C\n'"},
+         {0, 0, 0, 0}},
         // Records without a position are no points.
         {"a record without a position",
          Tcx(Activity(Tp(0) +
