@@ -401,10 +401,10 @@ class TcxStreamReader : public XmlLogReader {
                 p.time = GpxReader_ParseTime(Wide());
                 break;
             case Tag::kLatitude:
-                p.lat = xmltext::ReadCoordinate(Wide());
+                p.lat = xmltext::ReadCoordinate(m_text);
                 break;
             case Tag::kLongitude:
-                p.lon = xmltext::ReadCoordinate(Wide());
+                p.lon = xmltext::ReadCoordinate(m_text);
                 break;
             case Tag::kAltitude:
                 p.elevation = p.baroAltitude = xmltext::ReadFloat(m_text);
