@@ -398,7 +398,7 @@ class TcxStreamReader : public XmlLogReader {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(Wide());
+                p.time = GpxReader_ParseTime(m_text);
                 break;
             case Tag::kLatitude:
                 p.lat = xmltext::ReadCoordinate(m_text);
