@@ -17,8 +17,8 @@ class LoggerClock {
     static LoggerClock& Real();
 
     // The length of a time-out or pause of the logger protocol that lasts ms: ms itself, unless
-    // tests shortened them (ShortenSpans), then ms / divisor and at least 1 ms. Polling
-    // intervals are not spans and keep their length.
+    // tests shortened them (ShortenSpans), then ms / divisor and at least 1 ms. The reader's
+    // pause between looks at the line is one; the 5 ms steps of a caller's wait are not.
     static int Span(int ms);
     // For tests that wait out a fake logger's silence: from now on every time-out and pause of
     // the links and sessions of this process lasts 1/divisor of its length (1: their own

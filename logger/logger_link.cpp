@@ -115,7 +115,7 @@ void LoggerLink::StopReader() {
 void LoggerLink::ReaderThreadProc() {
     while (!m_stop.load()) {
         Poll();
-        m_clock.SleepMs(kReaderPauseMs);
+        m_clock.SleepMs(LoggerClock::Span(kReaderPauseMs));
     }
 }
 
