@@ -1,6 +1,7 @@
 #include "logger/logger_clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -15,11 +16,23 @@ class RealClock : public LoggerClock {
     void SleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
+std::atomic<int> g_spanDivisor{1};
+
 }  // namespace
 
 LoggerClock& LoggerClock::Real() {
     static RealClock clock;
     return clock;
+}
+
+int LoggerClock::Span(int ms) {
+    const int divisor = g_spanDivisor.load(std::memory_order_relaxed);
+    if (divisor <= 1 || ms <= 0) return ms;
+    return std::max(1, ms / divisor);
+}
+
+void LoggerClock::ShortenSpans(int divisor) {
+    g_spanDivisor.store(std::max(1, divisor), std::memory_order_relaxed);
 }
 
 int64_t RunOutClock::NowMs() {

@@ -15,6 +15,15 @@ class LoggerClock {
 
     // Real time; safe to use from any thread.
     static LoggerClock& Real();
+
+    // The length of a time-out or pause of the logger protocol that lasts ms: ms itself, unless
+    // tests shortened them (ShortenSpans), then ms / divisor and at least 1 ms. The reader's
+    // pause between looks at the line is one; the 5 ms steps of a caller's wait are not.
+    static int Span(int ms);
+    // For tests that wait out a fake logger's silence: from now on every time-out and pause of
+    // the links and sessions of this process lasts 1/divisor of its length (1: their own
+    // lengths, the only ones the program ever uses). Safe from any thread.
+    static void ShortenSpans(int divisor);
 };
 
 // The time of a session the user can cancel. Once cancelled, the clock runs out on the thread

@@ -57,7 +57,7 @@ LoggerResult LoggerLink::Open(LoggerProgress& progress) {
         m_sentenceFields.clear();
         m_replyFields.clear();
         StartReader();
-        m_clock.SleepMs(kSettleMs);
+        m_clock.SleepMs(LoggerClock::Span(kSettleMs));
         result = DetectModel() ? kLoggerDone : kLoggerNoLogger;
     }
     if (result != kLoggerDone) Close();
@@ -75,8 +75,8 @@ void LoggerLink::Close() {
         } else if (family && family->sportGroup) {
             const int64_t first = m_clock.NowMs();
             while (SendGoodbye() != kLoggerDone && !IsDeviceGone() &&
-                   m_clock.NowMs() - first < kGoodbyePatienceMs) {
-                m_clock.SleepMs(kGoodbyeRetryMs);
+                   m_clock.NowMs() - first < LoggerClock::Span(kGoodbyePatienceMs)) {
+                m_clock.SleepMs(LoggerClock::Span(kGoodbyeRetryMs));
             }
         } else if (family) {
             SendGoodbye();
@@ -115,7 +115,7 @@ void LoggerLink::StopReader() {
 void LoggerLink::ReaderThreadProc() {
     while (!m_stop.load()) {
         Poll();
-        m_clock.SleepMs(kReaderPauseMs);
+        m_clock.SleepMs(LoggerClock::Span(kReaderPauseMs));
     }
 }
 
@@ -165,7 +165,7 @@ void LoggerLink::Write(const std::string& frame) {
         }
         for (int offset = 0; offset < length; offset += kFastWritePiece) {
             m_port->Write(frame.data() + offset, std::min(kFastWritePiece, length - offset));
-            m_clock.SleepMs(kFastWritePauseMs);
+            m_clock.SleepMs(LoggerClock::Span(kFastWritePauseMs));
         }
     } catch (const CSerialException& e) {
         OnLineError(e.GetError());

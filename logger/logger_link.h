@@ -18,7 +18,8 @@
 // GetReceiveState() leave 9 and never writes it. To give up on a block the caller asks for it
 // with RequestBlockAbort(), which the reader applies before it looks at further bytes.
 //
-// Time. Every time-out, pause and polling interval goes through the link's LoggerClock.
+// Time. Every time-out, pause and polling interval goes through the link's LoggerClock; time-outs
+// and pauses take their length from LoggerClock::Span.
 //
 // Results (logger_result.h): kLoggerDone; kLoggerNoPort, the port is not open or a baud change
 // failed; kLoggerBadReply, no reply or a wrong one; kLoggerUnsendable, a request that may not be
@@ -448,9 +449,10 @@ class LoggerLink {
 
 template <class Condition>
 bool LoggerLink::WaitFor(int timeoutMs, Condition condition) {
+    const int span = LoggerClock::Span(timeoutMs);
     const int64_t start = m_clock.NowMs();
     while (!condition()) {
-        if (IsDeviceGone() || m_clock.NowMs() - start > timeoutMs) return false;
+        if (IsDeviceGone() || m_clock.NowMs() - start > span) return false;
         m_clock.SleepMs(5);
     }
     return true;

@@ -135,7 +135,7 @@ LoggerResult LoggerLink::ReadMemoryPass(char variant, uint32_t from, uint32_t en
         SendVariantKeepAlive(variant);
         if (const LoggerResult result = ReadLogMemory(address, kMemoryChunkSize, file))
             return result;
-        if (variant != 'A') m_clock.SleepMs(kChunkPauseMs);
+        if (variant != 'A') m_clock.SleepMs(LoggerClock::Span(kChunkPauseMs));
     }
     return kLoggerDone;
 }
@@ -172,7 +172,7 @@ LoggerResult LoggerLink::ReadLogMemory(uint32_t address, uint32_t count, FILE* f
             BeginWait(kMemoryReadWait, false);
             request(next);
             sent = m_clock.NowMs();
-        } else if (m_clock.NowMs() - sent > kMemoryAckTimeoutMs) {
+        } else if (m_clock.NowMs() - sent > LoggerClock::Span(kMemoryAckTimeoutMs)) {
             if (retries == 0) {
                 BeginWait(kMemoryReadShort, false);
                 break;
@@ -204,10 +204,10 @@ LoggerResult LoggerLink::ClearLog(LoggerProgress& progress) {
     if (!LoggerFamily::Get(m_modelType)) return kLoggerIncompatible;
     if (progress.callback) {
         progress.position = std::min(40, progress.total);
-        m_clock.SleepMs(kClearStepMs);
+        m_clock.SleepMs(LoggerClock::Span(kClearStepMs));
         bool cancelled = !progress.Report(kProgressClearLog);
         if (!cancelled) {
-            m_clock.SleepMs(kClearStepMs);
+            m_clock.SleepMs(LoggerClock::Span(kClearStepMs));
             progress.position = std::min(80, progress.total);
             cancelled = !progress.Report(kProgressClearLog);
         }

@@ -166,7 +166,7 @@ LoggerResult ReadIndexTracks(LoggerSession& session, GpsProgress& progress,
     LoggerResult code = session.DownloadSelectedTracks(count, entries.data(), points);
     if (code != kLoggerDone && code != kLoggerNoData && !progress.WasCancelled()) {
         session.Disconnect();
-        Pause(kRetryPauseMs);
+        Pause(LoggerClock::Span(kRetryPauseMs));
         points.Clear();
         const LoggerResult again = session.DownloadSelectedTracks(count, entries.data(), points);
         if (session.IsConnected()) code = again;
@@ -468,7 +468,7 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
     CEventTrigger::Instance().Fire(m_listener.Get(), EvtLogChange{});
     if (wnd) wnd->WaitUntilDrawn(kDrawnLimitMs);
     Show(Text(kStrReadLogDone), kXmbOk | kXmbIconAsterisk);
-    Pause(kSportLogPauseMs);
+    Pause(LoggerClock::Span(kSportLogPauseMs));
     if (SportLogLink_A* sportLog = GetSportLogLink()) {
         SetSportLogTimeZone(*sportLog);
         sportLog->AddActivitiesFromTracks(selected, sports.types, sports.calories);

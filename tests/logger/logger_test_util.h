@@ -51,6 +51,20 @@ class ScaledClock : public LoggerClock {
     int64_t m_start;
 };
 
+// Every time-out and pause of the protocol is this many times shorter while a ShortSpans lives:
+// a silent fake costs an eighth of a device's time-outs, while a reply still has 125 ms a try
+// (three tries for most exchanges) to come, which a busy machine does not overrun.
+constexpr int kSpanDivisor = 8;
+
+// Shortens the protocol's time-outs and pauses (LoggerClock::Span) for as long as it lives.
+// Declare it before the links and sessions it serves, so that their goodbyes are short too.
+struct ShortSpans {
+    explicit ShortSpans(int divisor = kSpanDivisor) { LoggerClock::ShortenSpans(divisor); }
+    ~ShortSpans() { LoggerClock::ShortenSpans(1); }
+    ShortSpans(const ShortSpans&) = delete;
+    ShortSpans& operator=(const ShortSpans&) = delete;
+};
+
 // Generous: a wait for what a fake logger does ends as soon as it is done.
 constexpr int kWaitMs = 30000;
 
@@ -227,8 +241,8 @@ inline std::vector<std::string> Concat(std::vector<std::string> first,
     return first;
 }
 
-// A fake logger on port kFakePort and a link to it whose pauses are `clockFactor` times shorter
-// (time-outs keep their length).
+// A fake logger on port kFakePort and a link to it with short spans, whose pauses are also
+// `clockFactor` times shorter.
 struct FakeLink {
     explicit FakeLink(const std::vector<std::string>& fakeOptions, int clockFactor = 2)
         : fake(fakeOptions),
@@ -256,9 +270,10 @@ struct FakeLink {
         return sent;
     }
 
+    ShortSpans spans;
     FakeLoggerProcess fake;
     ScaledClock clock;
-    LoggerLink link;  // closed before the fake ends
+    LoggerLink link;  // closed before the fake ends and the spans lengthen
 };
 
 }  // namespace loggertest

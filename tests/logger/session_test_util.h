@@ -123,8 +123,8 @@ inline std::string TrackRecord(uint32_t time, float lat, float lon, int16_t elev
     return bytes;
 }
 
-// A fake logger on port kFakePort with a session that reaches it by the fixed port; what the
-// fake receives in uploads lands in Uploaded().
+// A fake logger on port kFakePort with a session that reaches it by the fixed port, with short
+// spans; what the fake receives in uploads lands in Uploaded().
 struct SessionFake {
     explicit SessionFake(const std::vector<std::string>& options,
                          LoggerClock* sessionClock = nullptr, int clockFactor = 5)
@@ -154,11 +154,12 @@ struct SessionFake {
         return testsupport::ReadBytes(folder.File("uploaded"));
     }
 
+    loggertest::ShortSpans spans;
     testsupport::TempFolder folder;
     loggertest::ScaledClock clock;
     FakeLoggerProcess fake;
     ProgressLog progress;
-    LoggerSession session;  // closed before the fake ends
+    LoggerSession session;  // closed before the fake ends and the spans lengthen
 };
 
 // A file laid out field by field.

@@ -256,9 +256,11 @@ TEST(LoggerExchanges, DroppedReplyIsAskedForAgain) {
 }
 
 TEST(LoggerExchanges, LateReplyIsIgnoredAndDisturbsNoLaterExchange) {
-    // Three tries of 1000 ms end well before the first late reply.
+    // Three tries of 1000 ms, shortened on the fake link, end well before the first late reply,
+    // which comes after twelve of their shortened lengths.
+    const int lateMs = 12 * 1000 / loggertest::kSpanDivisor;
     std::vector<std::string> options = Family3({"late:PKWD829:3"});
-    options.insert(options.end(), {"--late-ms", "6000"});
+    options.insert(options.end(), {"--late-ms", std::to_string(lateMs)});
     FakeLink fake(options);
     ASSERT_EQ(fake.Open(), 0);
     quvoAStr_C version = "untouched";

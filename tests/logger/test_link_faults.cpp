@@ -1,5 +1,6 @@
 // A device that misbehaves, on the real clock: whatever comes back, the exchange fails with 2
-// within its time-out budget (three tries of 1000 ms), and nothing hangs.
+// within its time-out budget (three tries of 1000 ms, shortened on the fake link), and nothing
+// hangs.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +17,11 @@ int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
         .count();
 }
 
-// Three tries of 1000 ms, and room for the 5 ms and 30 ms polling steps of a loaded machine.
-constexpr int64_t kBudgetMs = 3 * 1000 + 1000;
+// Three tries of 1000 ms (as long as the fake link makes them), and room for the 5 ms and 30 ms
+// polling steps of a loaded machine.
+int64_t BudgetMs() {
+    return 3 * LoggerClock::Span(1000) + 1000;
+}
 
 class LoggerBadReplies : public testing::TestWithParam<const char*> {};
 
@@ -30,7 +34,7 @@ TEST_P(LoggerBadReplies, ExchangeFailsWithinItsBudgetAndTheLinkGoesOn) {
     const auto start = std::chrono::steady_clock::now();
     quvoAStr_C version = "untouched";
     EXPECT_EQ(fake.link.QueryModelVersion(version), 2);
-    EXPECT_LE(ElapsedMs(start), kBudgetMs);
+    EXPECT_LE(ElapsedMs(start), BudgetMs());
     EXPECT_STREQ(version.GetBuffer(), "untouched");
     // A megabyte of junk takes the line seconds to drain; the others pass at once.
     if (mode == "flood") return;

@@ -46,6 +46,7 @@ struct ScanRig {
         return session;
     }
 
+    loggertest::ShortSpans spans;
     testsupport::TempFolder files;
     testsupport::FakeSysfs sysfs;
     loggertest::ScaledClock clock;
@@ -180,6 +181,7 @@ TEST(LoggerSessionFixedPort, ConnectsOnceForTheJobAndAgainAfterDisconnect) {
 }
 
 TEST(LoggerSessionFixedPort, PortThatOpensButIsNoLogger) {
+    loggertest::ShortSpans spans;
     FakeLoggerProcess fake({"--fault", "silent"});
     fake.MapToPort(loggertest::kFakePort);
     loggertest::ScaledClock clock(kClockFactor);

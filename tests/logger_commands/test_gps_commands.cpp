@@ -177,6 +177,8 @@ class GpsCommandsTest : public testing::Test {
                          time.substr(0, 15) + "5:00Z</time></trkpt></trkseg></trk>"));
     }
 
+    // The fake loggers' time-outs, waited out by every fault, are short.
+    loggertest::ShortSpans spans;
     testsupport::TempFolder dir;
     storetest::ModifiedDocument document;
     ScriptedUi ui;

@@ -91,6 +91,7 @@ class GpsConfigDialogTest : public testing::Test {
         return info;
     }
 
+    loggertest::ShortSpans spans;
     testsupport::TempFolder dir;
     ScriptedPrompts prompts;
     GpsCmdUiQt ui{nullptr};

@@ -317,6 +317,8 @@ class ReadDeviceLogTest : public testing::Test {
         return file;
     }
 
+    // The fake loggers' time-outs and pauses are short; they outlive the tracker.
+    loggertest::ShortSpans spans_;
     TempFolder tmp_;
     ScriptedPrompts prompts_;
     ScopedEnv utc_{"TZ", "UTC0"};
@@ -419,6 +421,9 @@ class CancelPress {
 TEST_F(ReadDeviceLogTest, FaultyLoggerKeepsTheWindowPaintingAndCancelEndsTheRead) {
     constexpr int64_t kPaintBoundMs = 5000;
     constexpr int64_t kCancelBoundMs = 5000;
+    // Cancel must come while the device is still waited for, which a busy machine could make
+    // too late were the time-outs short: they keep their real lengths, which Cancel cuts short.
+    LoggerClock::ShortenSpans(1);
     const ScopedEnv drives("GTS_REMOVABLE_DRIVES", tmp_.File("drive").c_str());
     Start();
     const struct {
