@@ -27,14 +27,15 @@ namespace {
 
 using xmltext::IsXmlSpace;
 using xmltext::kMetresPerSecondToKmh;
-using xmltext::ReadNumber;
 using xmltext::ReadCoordinate;
 using xmltext::ReadFloat;
+using xmltext::ReadNumber;
 
-bool ReadDigits(std::u16string_view text, int* value) {
+template <class Char>
+bool ReadDigits(std::basic_string_view<Char> text, int* value) {
     if (text.empty() || text.size() > 9) return false;
     int v = 0;
-    for (char16_t c : text) {
+    for (Char c : text) {
         if (c < u'0' || c > u'9') return false;
         v = v * 10 + (c - u'0');
     }
@@ -43,12 +44,14 @@ bool ReadDigits(std::u16string_view text, int* value) {
 }
 
 // The three parts of the text between two separators; false when there are not exactly three.
-bool SplitThree(std::u16string_view text, char16_t separator, std::u16string_view parts[3]) {
+template <class Char>
+bool SplitThree(std::basic_string_view<Char> text, Char separator,
+                std::basic_string_view<Char> parts[3]) {
+    constexpr size_t kNone = std::basic_string_view<Char>::npos;
     const size_t a = text.find(separator);
-    if (a == std::u16string_view::npos) return false;
+    if (a == kNone) return false;
     const size_t b = text.find(separator, a + 1);
-    if (b == std::u16string_view::npos || text.find(separator, b + 1) != std::u16string_view::npos)
-        return false;
+    if (b == kNone || text.find(separator, b + 1) != kNone) return false;
     parts[0] = text.substr(0, a);
     parts[1] = text.substr(a + 1, b - a - 1);
     parts[2] = text.substr(b + 1);
@@ -781,9 +784,10 @@ class GpxStreamReader : public XmlLogReader {
 
 // "+hh:mm", "-hh:mm" (or "hhmm", "hh") as seconds to subtract from the local clock; false when
 // it is no offset.
-bool ReadOffset(std::u16string_view text, int64_t* seconds) {
-    const bool negative = text[0] == u'-';
-    char16_t digits[4];
+template <class Char>
+bool ReadOffset(std::basic_string_view<Char> text, int64_t* seconds) {
+    const bool negative = text[0] == '-';
+    Char digits[4];
     size_t n = 0;
     for (size_t i = 1; i < text.size(); ++i) {
         if (text[i] == u':' && i == 3) continue;
@@ -792,18 +796,19 @@ bool ReadOffset(std::u16string_view text, int64_t* seconds) {
     }
     int hh = 0, mm = 0;
     if (n != 2 && n != 4) return false;
-    if (!ReadDigits(std::u16string_view(digits, 2), &hh)) return false;
-    if (n == 4 && !ReadDigits(std::u16string_view(digits + 2, 2), &mm)) return false;
+    if (!ReadDigits(std::basic_string_view<Char>(digits, 2), &hh)) return false;
+    if (n == 4 && !ReadDigits(std::basic_string_view<Char>(digits + 2, 2), &mm)) return false;
     if (hh > 14 || mm > 59) return false;
     *seconds = (negative ? -1 : 1) * (hh * 3600 + mm * 60);
     return true;
 }
 
-}  // namespace
-
-int64_t GpxReader_ParseTime(const char16_t* text) {
-    if (!text) return 0;
-    std::u16string_view s(text);
+// GpxReader_ParseTime of a text in either form.
+template <class Char>
+int64_t ParseTimeOf(std::basic_string_view<Char> s) {
+    using View = std::basic_string_view<Char>;
+    constexpr Char kDateClock[] = {'T', 'Z', 0};
+    constexpr Char kOffsetSigns[] = {'+', '-', 0};
     while (!s.empty() && IsXmlSpace(s.back())) s.remove_suffix(1);
     while (!s.empty() && IsXmlSpace(s.front())) s.remove_prefix(1);
     // The form nearly every file writes, "2010-07-04T08:15:30Z", read in place.
@@ -817,44 +822,54 @@ int64_t GpxReader_ParseTime(const char16_t* text) {
     }
 
     // Date and clock, split at runs of 'T' and 'Z'.
-    std::u16string_view parts[2];
+    View parts[2];
     int count = 0;
     for (size_t i = 0; i < s.size();) {
         if (s[i] == u'T' || s[i] == u'Z') {
             ++i;
             continue;
         }
-        const size_t end = std::min(s.find_first_of(u"TZ", i), s.size());
+        const size_t end = std::min(s.find_first_of(kDateClock, i), s.size());
         if (count == 2) return 0;
         parts[count++] = s.substr(i, end - i);
         i = end;
     }
     if (count != 2) return 0;
 
-    std::u16string_view clock = parts[1];
+    View clock = parts[1];
     int64_t offset = 0;
-    const size_t sign = clock.find_first_of(u"+-");
-    if (sign != std::u16string_view::npos) {
+    const size_t sign = clock.find_first_of(kOffsetSigns);
+    if (sign != View::npos) {
         if (!ReadOffset(clock.substr(sign), &offset)) return 0;
         clock = clock.substr(0, sign);
     }
-    const size_t fraction = clock.find(u'.');
-    if (fraction != std::u16string_view::npos) {
+    const size_t fraction = clock.find(Char('.'));
+    if (fraction != View::npos) {
         for (size_t i = fraction + 1; i < clock.size(); ++i) {
             if (clock[i] < u'0' || clock[i] > u'9') return 0;
         }
         clock = clock.substr(0, fraction);
     }
 
-    std::u16string_view date[3], hms[3];
+    View date[3], hms[3];
     int year, month, day, hour, minute, second;
-    if (!SplitThree(parts[0], u'-', date) || !SplitThree(clock, u':', hms) ||
+    if (!SplitThree(parts[0], Char('-'), date) || !SplitThree(clock, Char(':'), hms) ||
         !ReadDigits(date[0], &year) || !ReadDigits(date[1], &month) || !ReadDigits(date[2], &day) ||
         !ReadDigits(hms[0], &hour) || !ReadDigits(hms[1], &minute) ||
         !ReadDigits(hms[2], &second)) {
         return 0;
     }
     return CalendarSeconds(year, month, day, hour, minute, second, offset);
+}
+
+}  // namespace
+
+int64_t GpxReader_ParseTime(const char16_t* text) {
+    return text ? ParseTimeOf(std::u16string_view(text)) : 0;
+}
+
+int64_t GpxReader_ParseTime(std::string_view text) {
+    return ParseTimeOf(text);
 }
 
 bool GpxPointSink::Accepts(const LogPoint_S&) const {

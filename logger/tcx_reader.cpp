@@ -19,13 +19,17 @@
 namespace {
 
 // expat gives a name of a namespace as its URI, this character and the local name. No XML text
-// can hold it (not even as a character reference), so the last one in a name always ends the
-// URI, whatever a hostile URI holds.
+// can hold it (not even as a character reference), so a name holds it once at most, where the
+// URI ends, whatever a hostile URI holds.
 constexpr char kNamespaceSeparator[] = "\x01";
-constexpr std::string_view kDatabaseNamespace =
-    "http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2";
-constexpr std::string_view kActivityExtensionNamespace =
-    "http://www.garmin.com/xmlschemas/ActivityExtension/v2";
+// The URIs of the namespaces read, each with the separator that ends it in a name.
+constexpr char kDatabaseNamespace[] =
+    "http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\x01";
+constexpr char kActivityExtensionNamespace[] =
+    "http://www.garmin.com/xmlschemas/ActivityExtension/v2\x01";
+static_assert(kDatabaseNamespace[sizeof kDatabaseNamespace - 2] == kNamespaceSeparator[0] &&
+              kActivityExtensionNamespace[sizeof kActivityExtensionNamespace - 2] ==
+                  kNamespaceSeparator[0]);
 // The most of an element's text that is kept: numbers, times and names are short, and a longer
 // text is cut at a character's start.
 constexpr size_t kMaxText = 16 * 1024;
@@ -64,40 +68,49 @@ enum class Tag : uint8_t {
     kRunCadence,
 };
 
+// Every element of a point is looked up by its name, a dozen a point: the local names are told
+// apart by their length first, then by what few of that length there are.
 Tag DatabaseTagOf(std::string_view n) {
-    static const struct {
-        std::string_view name;
-        Tag tag;
-    } kTags[] = {
-        {"Trackpoint", Tag::kTrackpoint},
-        {"Time", Tag::kTime},
-        {"Position", Tag::kPosition},
-        {"LatitudeDegrees", Tag::kLatitude},
-        {"LongitudeDegrees", Tag::kLongitude},
-        {"AltitudeMeters", Tag::kAltitude},
-        {"HeartRateBpm", Tag::kHeartRateBpm},
-        {"Value", Tag::kValue},
-        {"Cadence", Tag::kCadence},
-        {"Extensions", Tag::kExtensions},
-        {"Track", Tag::kTrack},
-        {"Lap", Tag::kLap},
-        {"Activity", Tag::kActivity},
-        {"Activities", Tag::kActivities},
-        {"MultiSportSession", Tag::kMultiSportSession},
-        {"FirstSport", Tag::kFirstSport},
-        {"NextSport", Tag::kNextSport},
-        {"Courses", Tag::kCourses},
-        {"Course", Tag::kCourse},
-        {"Name", Tag::kName},
-        {"CoursePoint", Tag::kCoursePoint},
-        {"PointType", Tag::kPointType},
-        {"Notes", Tag::kNotes},
-        {"TrainingCenterDatabase", Tag::kDatabase},
-    };
-    for (const auto& t : kTags) {
-        if (t.name == n) return t.tag;
+    const auto is = [n](std::string_view name, Tag tag) { return n == name ? tag : Tag::kOther; };
+    switch (n.size()) {
+        case 3:
+            return is("Lap", Tag::kLap);
+        case 4:
+            return n == "Time" ? Tag::kTime : is("Name", Tag::kName);
+        case 5:
+            return n == "Value"   ? Tag::kValue
+                   : n == "Track" ? Tag::kTrack
+                                  : is("Notes", Tag::kNotes);
+        case 6:
+            return is("Course", Tag::kCourse);
+        case 7:
+            return n == "Cadence" ? Tag::kCadence : is("Courses", Tag::kCourses);
+        case 8:
+            return n == "Position" ? Tag::kPosition : is("Activity", Tag::kActivity);
+        case 9:
+            return n == "NextSport" ? Tag::kNextSport : is("PointType", Tag::kPointType);
+        case 10:
+            return n == "Trackpoint"   ? Tag::kTrackpoint
+                   : n == "Extensions" ? Tag::kExtensions
+                   : n == "Activities" ? Tag::kActivities
+                                       : is("FirstSport", Tag::kFirstSport);
+        case 11:
+            return is("CoursePoint", Tag::kCoursePoint);
+        case 12:
+            return is("HeartRateBpm", Tag::kHeartRateBpm);
+        case 14:
+            return is("AltitudeMeters", Tag::kAltitude);
+        case 15:
+            return is("LatitudeDegrees", Tag::kLatitude);
+        case 16:
+            return is("LongitudeDegrees", Tag::kLongitude);
+        case 17:
+            return is("MultiSportSession", Tag::kMultiSportSession);
+        case 22:
+            return is("TrainingCenterDatabase", Tag::kDatabase);
+        default:
+            return Tag::kOther;
     }
-    return Tag::kOther;
 }
 
 Tag ExtensionTagOf(std::string_view n) {
@@ -108,16 +121,24 @@ Tag ExtensionTagOf(std::string_view n) {
                                : Tag::kOther;
 }
 
+// The namespace's URI and the separator, as a name of it begins.
+template <size_t N>
+bool InNamespace(const char* name, const char (&uriAndSeparator)[N]) {
+    // Stops at the end of a shorter name.
+    return std::strncmp(name, uriAndSeparator, N - 1) == 0;
+}
+
 // The tag of a name as expat gives it with namespace processing: "URI\1local", or "local" for
-// a name of no namespace.
-Tag TagOf(std::string_view name) {
-    const size_t separator = name.rfind(kNamespaceSeparator[0]);
-    if (separator == std::string_view::npos) return DatabaseTagOf(name);
-    const std::string_view uri = name.substr(0, separator);
-    const std::string_view local = name.substr(separator + 1);
-    if (uri == kDatabaseNamespace) return DatabaseTagOf(local);
-    if (uri == kActivityExtensionNamespace) return ExtensionTagOf(local);
-    return Tag::kOther;
+// a name of no namespace. A name holds the separator once at most: neither a name nor a URI can
+// hold it. The URIs are compared where the name begins, nothing measured or searched first.
+Tag TagOf(const char* name) {
+    if (InNamespace(name, kDatabaseNamespace)) {
+        return DatabaseTagOf(name + sizeof kDatabaseNamespace - 1);
+    }
+    if (InNamespace(name, kActivityExtensionNamespace)) {
+        return ExtensionTagOf(name + sizeof kActivityExtensionNamespace - 1);
+    }
+    return std::strchr(name, kNamespaceSeparator[0]) ? Tag::kOther : DatabaseTagOf(name);
 }
 
 // Where an element stands in the document, which says what its text and children mean.
@@ -264,6 +285,7 @@ class TcxStreamReader : public XmlLogReader {
         } else {
             e.place = PlaceIn(m_open.back().place, e.tag);
         }
+        ReadTextOf(e.place);
         switch (e.place) {
             case Place::kActivity:
                 BeginTrack(ActivityOfSport(Attribute(attributes, "Sport")));
@@ -289,6 +311,7 @@ class TcxStreamReader : public XmlLogReader {
         if (m_open.empty()) return;
         const Element e = m_open.back();
         m_open.pop_back();
+        ReadTextOf(m_open.empty() ? Place::kIgnored : m_open.back().place);
         if (!ReadsText(e.place)) m_text.clear();
         switch (e.place) {
             case Place::kValue:
@@ -318,8 +341,16 @@ class TcxStreamReader : public XmlLogReader {
         m_text.clear();
     }
 
+    // Texts are read only inside the elements whose text is read (ReadTextOf): the white space
+    // that indents the elements between them costs expat no call.
+    void OnPostCreate() override {
+        XmlLogReader::OnPostCreate();
+        EnableCharacterDataHandler(false);
+        m_readingText = false;
+    }
+
     void OnCharacterData(const char* text, int length) override {
-        if (length <= 0 || m_open.empty() || !ReadsText(m_open.back().place)) return;
+        if (length <= 0) return;
         const size_t room = kMaxText - std::min(kMaxText, m_text.size());
         if (static_cast<size_t>(length) <= room) {
             m_text.append(text, static_cast<size_t>(length));
@@ -332,6 +363,14 @@ class TcxStreamReader : public XmlLogReader {
     }
 
   private:
+    // The character data handler on while the innermost open element is one whose text is read.
+    void ReadTextOf(Place innermost) {
+        const bool reading = ReadsText(innermost);
+        if (reading == m_readingText) return;
+        m_readingText = reading;
+        EnableCharacterDataHandler(reading);
+    }
+
     void BeginTrack(int32_t activity) {
         m_activity = activity;
         m_trackName.clear();
@@ -359,13 +398,13 @@ class TcxStreamReader : public XmlLogReader {
         LogPoint_S& p = m_point;
         switch (tag) {
             case Tag::kTime:
-                p.time = GpxReader_ParseTime(Wide());
+                p.time = GpxReader_ParseTime(m_text);
                 break;
             case Tag::kLatitude:
-                p.lat = xmltext::ReadCoordinate(Wide());
+                p.lat = xmltext::ReadCoordinate(m_text);
                 break;
             case Tag::kLongitude:
-                p.lon = xmltext::ReadCoordinate(Wide());
+                p.lon = xmltext::ReadCoordinate(m_text);
                 break;
             case Tag::kAltitude:
                 p.elevation = p.baroAltitude = xmltext::ReadFloat(m_text);
@@ -435,6 +474,7 @@ class TcxStreamReader : public XmlLogReader {
     }
 
     std::vector<Element> m_open;
+    bool m_readingText = false;
     std::string m_text;
     std::u16string m_wide;
     bool m_databaseRoot = false;

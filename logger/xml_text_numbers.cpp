@@ -39,6 +39,32 @@ bool ReadPlainDecimal(const Char* text, double* value) {
     return true;
 }
 
+// A latitude or longitude (ReadCoordinate) in either form of text.
+template <class Char>
+double ReadCoordinateOf(std::basic_string_view<Char> number) {
+    while (!number.empty() && IsXmlSpace(number.front())) number.remove_prefix(1);
+    while (!number.empty() && IsXmlSpace(number.back())) number.remove_suffix(1);
+    if (number.size() > 1 && number[0] == u'+' && number[1] != u'-') number.remove_prefix(1);
+    // Nearly every coordinate fits the buffer on the stack; a longer one (digits past any
+    // precision) takes one on the heap.
+    char shortText[64];
+    std::string longText;
+    char* ascii = shortText;
+    if (number.size() > sizeof shortText) {
+        longText.resize(number.size());
+        ascii = longText.data();
+    }
+    for (size_t i = 0; i < number.size(); ++i) {
+        if (static_cast<std::make_unsigned_t<Char>>(number[i]) >= 0x80) return kMissingCoordinate;
+        ascii[i] = static_cast<char>(number[i]);
+    }
+    double value = 0;
+    const auto [rest, error] = std::from_chars(ascii, ascii + number.size(), value);
+    if (error != std::errc() || rest != ascii + number.size() || !std::isfinite(value))
+        return kMissingCoordinate;
+    return value;
+}
+
 }  // namespace
 
 double ReadNumber(const char16_t* text, bool infinite) {
@@ -54,29 +80,11 @@ double ReadNumber(const std::string& text, bool infinite) {
 }
 
 double ReadCoordinate(const char16_t* text) {
-    if (!text) return kMissingCoordinate;
-    std::u16string_view number(text);
-    while (!number.empty() && IsXmlSpace(number.front())) number.remove_prefix(1);
-    while (!number.empty() && IsXmlSpace(number.back())) number.remove_suffix(1);
-    if (number.size() > 1 && number[0] == u'+' && number[1] != u'-') number.remove_prefix(1);
-    // Nearly every coordinate fits the buffer on the stack; a longer one (digits past any
-    // precision) takes one on the heap.
-    char shortText[64];
-    std::string longText;
-    char* ascii = shortText;
-    if (number.size() > sizeof shortText) {
-        longText.resize(number.size());
-        ascii = longText.data();
-    }
-    for (size_t i = 0; i < number.size(); ++i) {
-        if (number[i] >= 0x80) return kMissingCoordinate;
-        ascii[i] = static_cast<char>(number[i]);
-    }
-    double value = 0;
-    const auto [rest, error] = std::from_chars(ascii, ascii + number.size(), value);
-    if (error != std::errc() || rest != ascii + number.size() || !std::isfinite(value))
-        return kMissingCoordinate;
-    return value;
+    return text ? ReadCoordinateOf(std::u16string_view(text)) : kMissingCoordinate;
+}
+
+double ReadCoordinate(std::string_view text) {
+    return ReadCoordinateOf(text);
 }
 
 }  // namespace xmltext

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace xmltext {
 
@@ -31,6 +32,8 @@ double ReadNumber(const std::string& text, bool infinite = false);
 // is no coordinate: kMissingCoordinate, which puts the point off the globe, so that it is
 // skipped rather than placed where the text never said.
 double ReadCoordinate(const char16_t* text);
+// The same of a text in UTF-8, as expat gives it.
+double ReadCoordinate(std::string_view text);
 
 // ReadNumber as a float; 0 for a number no float holds.
 template <class Text>

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf_convert.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "store/exchange/gpx_writer.h"
@@ -75,9 +76,15 @@ TEST(GpxTime, TextsOfCalendarTimesAndTheirOffsets) {
         {u"", 0},
         {u"T", 0},
         {u"yesterday", 0},
+        {u"2010-07-04T08:15:30Z\u00A0", 0},
+        {u"2010-07-04T08:15:3\u0660Z", 0},
+        {u"2010-07-04T08:15:30+0\u0662", 0},
     };
     for (const auto& row : table) {
         EXPECT_EQ(GpxReader_ParseTime(row.text), row.seconds) << Narrow(row.text);
+        // The same of the text in UTF-8, as expat gives it.
+        EXPECT_EQ(GpxReader_ParseTime(quvoUtf16ToUtf8String(row.text)), row.seconds)
+            << Narrow(row.text);
     }
     EXPECT_EQ(GpxReader_ParseTime(nullptr), 0);
 }

@@ -223,6 +223,23 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          kLoggerDone,
          {"T a2 t+0 10,20"},
          {0, 0, 0, 0}},
+        {"the file's own elements of no namespace",
+         std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
+                            std::regex(" xmlns=\"[^\"]*\""), ""),
+         kLoggerDone,
+         {"T a2 t+0 10,20 cad60"},
+         {0, 0, 0, 0}},
+        // An element's text is what follows its last child, in whatever pieces expat gives it.
+        {"texts around children, in pieces and padded",
+         Tcx("<Courses><Course><Name>\n  A&amp;<![CDATA[<B>]]>&#x43;\n</Name><Track>" +
+             Tp(0,
+                "<AltitudeMeters>7<Other>8</Other> 16.5\n</AltitudeMeters>"
+                "<HeartRateBpm>\n  <Value>\n    141\n  </Value>\n</HeartRateBpm>",
+                "\n  +1<!-- -->0\n") +
+             "</Track></Course></Courses>"),
+         kLoggerDone,
+         {"T a1 t+0 10,20 ele16.5 hr141 track '\n  A&<B>C\n'"},
+         {0, 0, 0, 0}},
         // Records without a position are no points.
         {"a record without a position",
          Tcx(Activity(Tp(0) +
@@ -234,13 +251,13 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          {0, 1, 0, 0}},
         {"positions beyond the globe or no number",
          Tcx(Activity(Tp(0, "", "95") + Tp(1, "", "-90.0001") + Tp(2, "", "north") + Tp(3, "", "") +
-                      Tp(4, "", "1e999") + Tp(5, "", "nan") +
+                      Tp(4, "", "1e999") + Tp(5, "", "nan") + Tp(7, "", "\xD9\xA1\xD9\xA0") +
                       "<Trackpoint><Position><LongitudeDegrees>20</LongitudeDegrees></Position>"
                       "</Trackpoint>\n<Trackpoint>" +
                       Position("10", "180.5") + "</Trackpoint>\n" + Tp(6, "", "-90"))),
          kLoggerDone,
          {"T a2 t+6 -90,20"},
-         {0, 0, 8, 0}},
+         {0, 0, 9, 0}},
         {"a time going back decades, and one going back a little",
          Tcx(Activity(Tp(0) + Tp(5) + Tp(3) + Tp(static_cast<int>(631065600 - k2013)) +
                       Tp(-367 * 86400) + Tp(-300 * 86400) + Tp(6))),
