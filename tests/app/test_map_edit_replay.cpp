@@ -81,7 +81,7 @@ void MakeStartProject(const std::string& folder) {
 }
 
 int RunHost(const std::vector<std::string>& switches) {
-    std::vector<std::string> args = {APP_SCRIPT_HOST};
+    std::vector<std::string> args = {testsupport::BuildFile(APP_SCRIPT_HOST)};
     args.insert(args.end(), switches.begin(), switches.end());
     std::string out;
     const int status = RunTool(args, &out);

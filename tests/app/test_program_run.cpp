@@ -24,7 +24,7 @@ struct HostRun {
 };
 
 HostRun RunHost(const std::vector<std::string>& switches) {
-    std::vector<std::string> args = {APP_SCRIPT_HOST};
+    std::vector<std::string> args = {testsupport::BuildFile(APP_SCRIPT_HOST)};
     args.insert(args.end(), switches.begin(), switches.end());
     HostRun run;
     run.status = RunTool(args, &run.out);
@@ -119,7 +119,7 @@ TEST(ProgramRun, SwitchesNamingNoRegularFileAreRefused) {
         {{"-play:/dev/urandom"}, "message: The script /dev/urandom cannot be opened.\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args = {"timeout", "120", APP_SCRIPT_HOST};
+        std::vector<std::string> args = {"timeout", "120", testsupport::BuildFile(APP_SCRIPT_HOST)};
         args.insert(args.end(), c.switches.begin(), c.switches.end());
         std::string out;
         EXPECT_EQ(RunTool(args, &out), 0) << c.switches[0];

@@ -390,17 +390,17 @@ TEST(RegistryConcurrency, TwoProgramsWritingAtOnceLoseNothing) {
 
     const int kCount = 150;
     const std::string count = std::to_string(kCount);
+    const std::string writer = testsupport::BuildFile(REGISTRY_RACE_WRITER);
     const char* programs[2][5] = {
-        {REGISTRY_RACE_WRITER, "Tracker", "Planner", count.c_str(), "DistanceUnit"},
-        {REGISTRY_RACE_WRITER, "Planner", "Tracker", count.c_str(), "LatLongUnit"},
+        {writer.c_str(), "Tracker", "Planner", count.c_str(), "DistanceUnit"},
+        {writer.c_str(), "Planner", "Tracker", count.c_str(), "LatLongUnit"},
     };
     pid_t pids[2];
     for (int p = 0; p < 2; ++p) {
         char* argv[] = {const_cast<char*>(programs[p][0]), const_cast<char*>(programs[p][1]),
                         const_cast<char*>(programs[p][2]), const_cast<char*>(programs[p][3]),
                         const_cast<char*>(programs[p][4]), nullptr};
-        ASSERT_EQ(posix_spawn(&pids[p], REGISTRY_RACE_WRITER, nullptr, nullptr, argv, envp.data()),
-                  0);
+        ASSERT_EQ(posix_spawn(&pids[p], writer.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     }
     for (pid_t pid : pids) {
         int status = 0;

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <thread>
 
+#include "tests/support/test_files.h"
+
 extern char** environ;
 
 namespace {
@@ -46,7 +48,8 @@ FakeLoggerProcess::FakeLoggerProcess(const std::vector<std::string>& options)
         close(input[1]);
         return;
     }
-    std::vector<std::string> args = {FAKE_LOGGER_PROGRAM, "--log", m_logFile};
+    std::vector<std::string> args = {testsupport::BuildFile(FAKE_LOGGER_PROGRAM), "--log",
+                                     m_logFile};
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());

@@ -9,6 +9,7 @@
 #include "planner/ui/placemark_prop_dlg.h"
 #include "planner/ui/plan_map_view.h"
 #include "tests/planner_program/planner_in_process.h"
+#include "tests/support/test_files.h"
 #include "tests/webmap_ui/browser_test_util.h"
 
 namespace plannerprogtest {
@@ -39,7 +40,8 @@ void Click(CWebBrowser2& browser, const char* selector) {
 
 TEST_F(PlannerInProcessTest, AClickOnTheMapOfTheBuiltProgramAddsAPlacemark) {
     // Where the built program finds its pages: no "resources" in its own folder, the one beside.
-    const std::string programFolder = std::filesystem::path(PLANNER_PROGRAM).parent_path();
+    const std::string programFolder =
+        std::filesystem::path(testsupport::BuildFile(PLANNER_PROGRAM)).parent_path();
     ASSERT_FALSE(std::filesystem::exists(programFolder + "/resources"));
     ASSERT_TRUE(std::filesystem::is_directory(programFolder + "/../resources/web"));
     SetProgramResourceFolder(programFolder + "/../resources/");

@@ -15,6 +15,7 @@
 #include "platform/folder_lock.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
 
 extern char** environ;
 
@@ -40,7 +41,7 @@ class PlannerRunTest : public testing::Test {
     std::string RunHost(const std::vector<std::string>& arguments = {}) const {
         std::vector<std::string> args = {"env"};
         for (const std::string& e : Environment()) args.push_back(e);
-        args.push_back(PLANNER_HOST);
+        args.push_back(testsupport::BuildFile(PLANNER_HOST));
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::string out;
         EXPECT_EQ(RunTool(args, &out), 0) << out;
@@ -50,7 +51,7 @@ class PlannerRunTest : public testing::Test {
     int RunHostStatus(std::string& out) const {
         std::vector<std::string> args = {"env"};
         for (const std::string& e : Environment()) args.push_back(e);
-        args.push_back(PLANNER_HOST);
+        args.push_back(testsupport::BuildFile(PLANNER_HOST));
         return RunTool(args, &out);
     }
     std::string Settings(const std::string& sql) const {
@@ -117,7 +118,7 @@ TEST_F(PlannerRunTest, ASecondPlannerSaysWhoHoldsTheWorkspaceAndFails) {
 }
 
 TEST_F(PlannerRunTest, TheBuiltProgramComesUpInItsWorkspace) {
-    std::vector<std::string> args = {PLANNER_PROGRAM};
+    std::vector<std::string> args = {testsupport::BuildFile(PLANNER_PROGRAM)};
     std::vector<std::string> env = Environment();
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;

@@ -27,6 +27,7 @@
 #include "areamap/ui/main_area_map_wnd.h"
 #include "store/records/object_store.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/support/test_files.h"
 #include "webmap/map_viewport.h"
 
 namespace {
@@ -426,7 +427,9 @@ TEST_F(AreaMapEditingTest, ASessionOfMapEditsReplaysToTheSameProject) {
 
     const apptest::FreshHome fresh(tmp_.File("replay-home"));
     std::string out;
-    EXPECT_EQ(testsupport::RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(testsupport::RunTool({testsupport::BuildFile(TRACKER_HOST), "-play:" + record}, &out),
+              0)
+        << out;
     EXPECT_EQ(DumpWithoutPixels("Edited"), edited);
 }
 

@@ -30,6 +30,7 @@
 #include "tests/logger/logger_test_util.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(DestinationPagesTest, ARemovalOnThePageReplaysToTheSameProject) {
                        "GTS_HOST_RESOURCES=" + apptest::Env("GTS_SOURCE_DIR") + "/resources",
                        "LSAN_OPTIONS=suppressions=" + apptest::Env("GTS_SOURCE_DIR") +
                            "/tests/webmap_ui/web_engine.lsan",
-                       TRACKER_HOST, "-play:" + record},
+                       testsupport::BuildFile(TRACKER_HOST), "-play:" + record},
                       &out),
               0)
         << out;

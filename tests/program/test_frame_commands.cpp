@@ -36,6 +36,7 @@
 #include "store/projects/program_events.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/run_tool.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -274,9 +275,9 @@ TEST_F(FrameCommandsTest, PlannerStartsWithNoArguments) {
 // and it comes up in its own workspace.
 TEST_F(FrameCommandsTest, TheBuiltPlannerComesUp) {
     namespace fs = std::filesystem;
-    const fs::path tracker = TRACKER_PROGRAM;
+    const fs::path tracker = testsupport::BuildFile(TRACKER_PROGRAM);
     EXPECT_EQ(fs::canonical(tracker.parent_path() / "../Kalvermont/Kalvermont"),
-              fs::canonical(PLANNER_PROGRAM));
+              fs::canonical(testsupport::BuildFile(PLANNER_PROGRAM)));
     Start();
     Opt_SetMapTileUrl(u"");  // nothing leaves the machine
     const std::string workspace = tmp_.File("planner workspace");
@@ -284,7 +285,8 @@ TEST_F(FrameCommandsTest, TheBuiltPlannerComesUp) {
         CRegistry key(CRegistry::kCreate);
         ASSERT_TRUE(key.Open(u"Software\\Vantoro-Ruve Applications\\FyndelDaze\\Bundle",
                              HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
-        key[u"PannnerPath"].SetString(platform::FromUtf8(PLANNER_PROGRAM).c_str());
+        key[u"PannnerPath"].SetString(
+            platform::FromUtf8(testsupport::BuildFile(PLANNER_PROGRAM)).c_str());
         CRegistry planner(CRegistry::kCreate);
         ASSERT_TRUE(planner.Open(u"Software\\Vantoro-Ruve Applications\\Kalvermont\\OptionsSetting",
                                  HKEY_CURRENT_USER, KEY_SET_VALUE | KEY_QUERY_VALUE));
@@ -294,7 +296,7 @@ TEST_F(FrameCommandsTest, TheBuiltPlannerComesUp) {
     const bool up = testsupport::WaitFor(
         [&] { return fs::exists(workspace + "/plannerPrj/ulvouser.poi"); }, 60000);
     // The planner runs on its own: it is ended here by its process id.
-    const fs::path program = fs::canonical(PLANNER_PROGRAM);
+    const fs::path program = fs::canonical(testsupport::BuildFile(PLANNER_PROGRAM));
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string pid = entry.path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;

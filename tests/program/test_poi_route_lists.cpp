@@ -30,6 +30,7 @@
 #include "store/objects/view_point.h"
 #include "store/projects/project_lookups.h"
 #include "tests/program/in_process_tracker.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -493,7 +494,7 @@ TEST_F(PoiRouteListsTest, DeletionsFromBothListsReplayToTheSameProject) {
              "GTS_HOST_RESOURCES=" + apptest::Env("GTS_SOURCE_DIR") + "/resources",
              "LSAN_OPTIONS=suppressions=" + apptest::Env("GTS_SOURCE_DIR") +
                  "/tests/webmap_ui/web_engine.lsan",
-             TRACKER_HOST, "-play:" + record},
+             testsupport::BuildFile(TRACKER_HOST), "-play:" + record},
             &out),
         0)
         << out;

@@ -623,7 +623,7 @@ TEST_F(ProjectDocumentTest, ARecordedSessionReplaysToTheSameProjects) {
     const std::string home = tmp_.File("replay-home");
     const FreshHome fresh(home);
     std::string out;
-    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(RunTool({testsupport::BuildFile(TRACKER_HOST), "-play:" + record}, &out), 0) << out;
     ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/db.v2/");
     for (size_t i = 0; i < projects.size(); ++i)
         EXPECT_EQ(DumpOfProject(Workspace(), projects[i]), dumps[i]) << projects[i];
@@ -746,6 +746,6 @@ TEST_F(ProjectDocumentTest, OptionsChosenInTheMenuReplayToTheSameOptions) {
     const std::string home = tmp_.File("replay-home");
     const FreshHome fresh(home);
     std::string out;
-    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(RunTool({testsupport::BuildFile(TRACKER_HOST), "-play:" + record}, &out), 0) << out;
     EXPECT_EQ(StoredToolOptions(home + "/.config"), stored);
 }

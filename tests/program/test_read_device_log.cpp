@@ -545,7 +545,7 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
     const ReplayHome replay(tmp_.File("replay-home"));
     const auto fake = MemoryLogger(tmp_);
     std::string out;
-    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(RunTool({testsupport::BuildFile(TRACKER_HOST), "-play:" + record}, &out), 0) << out;
     ASSERT_EQ(Workspace(), tmp_.File("replay-home") + "/Documents/Fyndel_Workspace/db.v2/");
     EXPECT_EQ(Sqlite("Read", ".dump"), dump);
 }
@@ -663,7 +663,7 @@ TEST_F(ReadDeviceLogTest, SportActivitiesReplayToTheSameSportLog) {
     const ReplayHome replay(home);
     const auto fake = SportLogger(tmp_);
     std::string out;
-    EXPECT_EQ(RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(RunTool({testsupport::BuildFile(TRACKER_HOST), "-play:" + record}, &out), 0) << out;
     ASSERT_EQ(Workspace(), home + "/Documents/Fyndel_Workspace/db.v2/");
     EXPECT_EQ(Sqlite("_SportProjIndex_", ".dump"), dump);
     EXPECT_EQ(ReadBytes(Workspace() + "Trip/summary.txt"), cache);

@@ -427,6 +427,8 @@ TEST_F(TrackListSessionTest, ADeletionOnThePageReplaysToTheSameProject) {
 
     const apptest::FreshHome fresh(tmp_.File("replay-home"));
     std::string out;
-    EXPECT_EQ(testsupport::RunTool({TRACKER_HOST, "-play:" + record}, &out), 0) << out;
+    EXPECT_EQ(testsupport::RunTool({testsupport::BuildFile(TRACKER_HOST), "-play:" + record}, &out),
+              0)
+        << out;
     EXPECT_EQ(apptest::DumpOfProject(apptest::Workspace(), "Trip"), saved);
 }

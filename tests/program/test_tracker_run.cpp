@@ -33,8 +33,8 @@ using texttest::Hex;
 
 namespace {
 
-const std::string kProgram = TRACKER_PROGRAM;
-const std::string kHost = TRACKER_HOST;
+const std::string kProgram = testsupport::BuildFile(TRACKER_PROGRAM);
+const std::string kHost = testsupport::BuildFile(TRACKER_HOST);
 
 struct ProgramRun {
     int status;

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,11 @@
 #include <vector>
 
 namespace testsupport {
+
+std::string BuildFile(const std::string& relative) {
+    const char* root = std::getenv("GTS_BINARY_DIR");
+    return root ? std::string(root) + "/" + relative : relative;
+}
 
 std::string MakeTempFolder(const std::string& prefix) {
     const char* tmp = getenv("TMPDIR");

@@ -14,6 +14,11 @@ std::string ReadBytes(const std::string& path);
 // Writes the bytes as the whole file; true on success.
 bool WriteBytes(const std::string& path, const std::string& bytes);
 
+// A file the build makes for the tests (a helper program), given by its path under the top of the
+// build folder: the tests run with GTS_BINARY_DIR naming that folder, and a build's compile lines
+// name no folder of its own, so that another clone compiles them from the same cache.
+std::string BuildFile(const std::string& relative);
+
 // A folder that lives as long as the object: made on construction, removed with its content.
 class TempFolder {
 public:
