@@ -8,23 +8,28 @@ function(gts_core_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# gts_test_suite(NAME [ONE_PROCESS [SHARDS N]] [TIMING FILTER] [APART FILTER]
-# [ENVIRONMENT VAR=value ...] [DEPS ...]): one
-# test program from the test_*.cpp files of the calling folder, each test registered with ctest and
-# labelled NAME (ctest -L NAME runs one program's tests). Tests run with HOME and the XDG folders
-# pointed at a fresh temporary folder (tests/support/test_main.cpp) and the given environment.
-# ONE_PROCESS registers the whole program as one ctest test, for suites whose start-up is costly
-# (a web engine), so that it is paid once. SHARDS N registers it as N ctest tests instead,
-# NAME_1of3 and so on, each running every Nth of the program's tests in a process of its own
-# (gtest's sharding), so that a long program pays its start-up N times but runs on N cores at
-# once, none of its parts holding up the rest.
+# gts_test_suite(NAME [ONE_PROCESS] [SHARDS N] [TIMING FILTER] [ALONE FILTER] [APART FILTER]
+# [ENVIRONMENT VAR=value ...] [DEPS ...]): one test program from the test_*.cpp files of the
+# calling folder, its tests registered with ctest and labelled NAME (ctest -L NAME runs one
+# program's tests). Tests run with HOME and the XDG folders pointed at a fresh temporary folder of
+# their own (tests/support/test_main.cpp) and the given environment.
+# The program's quick tests run together, so that the program's start-up (a sanitized program's
+# costs up to half a second) is paid a few times rather than once a test: SHARDS N (1 unless
+# given) ctest tests, NAME_1of3 and so on (NAME for one), each running every Nth of them in a
+# process of its own (gtest's sharding). A failing test is named in its shard's output.
 # TIMING labels "timing" the tests that wait for a time (timers, time-outs, page loads, process
 # start-up), which scripts/two_core_check.sh repeats on a loaded machine: a gtest filter such as
-# "Suite.*:Other.Test", or ALL for every test of the program.
-# APART leaves the tests of a gtest filter out of the registration (of a ONE_PROCESS program, out
-# of its process or shards), for the caller to register in parts with gts_test_part.
+# "Suite.*:Other.Test", or ALL for every test of the program. Each runs alone, a ctest test of
+# its own named as the test, and so do those of ALONE: the tests of several seconds, which would
+# hold up a shard, those that need a process of their own, and those that may skip (a shard
+# reports no skip).
+# ONE_PROCESS runs every test of the program in the shards instead, for suites whose start-up is
+# costly (a web engine), so that it is paid once a shard, their tests sharing one home; TIMING
+# labels the shards "timing".
+# APART leaves the tests of a gtest filter out of the registration, for the caller to register in
+# parts with gts_test_part.
 function(gts_test_suite name)
-  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING;SHARDS;APART" "DEPS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_PROCESS" "TIMING;SHARDS;ALONE;APART" "DEPS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock)
@@ -41,64 +46,88 @@ function(gts_test_suite name)
   set(environment "GTS_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "GTS_BINARY_DIR=${PROJECT_BINARY_DIR}"
     ${ARG_ENVIRONMENT})
   if(ARG_ONE_PROCESS)
-    set(labels ${name})
-    if(ARG_TIMING)
-      list(APPEND labels timing)
-    endif()
-    set(command ${name})
-    if(ARG_APART)
-      list(APPEND command --gtest_filter=-${ARG_APART})
-      set_property(TARGET ${name} PROPERTY GTS_TEST_ENVIRONMENT "${environment}")
-    endif()
-    if(NOT ARG_SHARDS)
-      add_test(NAME ${name} COMMAND ${command})
-      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
-      return()
-    endif()
-    math(EXPR last "${ARG_SHARDS} - 1")
-    foreach(index RANGE ${last})
-      math(EXPR number "${index} + 1")
-      set(shard ${name}_${number}of${ARG_SHARDS})
-      add_test(NAME ${shard} COMMAND ${command})
-      set_tests_properties(${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
-        "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
-    endforeach()
-    return()
+    list(APPEND environment GTS_ONE_HOME=1)
   endif()
-  # The discovery's PROPERTIES lose every list item past the first, so the environment and the
-  # labels are set by a script of our own that ctest runs after the discovery's.
-  set(untimed "*")
+  if(ARG_APART)
+    set_property(TARGET ${name} PROPERTY GTS_TEST_ENVIRONMENT "${environment}")
+  endif()
+  set(shards 1)
+  if(ARG_SHARDS)
+    set(shards ${ARG_SHARDS})
+  endif()
+  # What runs in the shards (a gtest filter, empty for none), and what each alone.
+  set(grouped "")
   set(timed "")
-  if(ARG_TIMING)
-    set(timed "${ARG_TIMING}")
-    if(ARG_TIMING STREQUAL "ALL")
-      set(timed "*")
-      set(untimed "")
-    else()
-      set(untimed "-${ARG_TIMING}")
+  set(alone "")
+  set(left_out ${ARG_APART})
+  if(ARG_ONE_PROCESS)
+    set(grouped "-${left_out}")
+  elseif(ARG_TIMING STREQUAL "ALL")
+    set(timed "*")
+  else()
+    if(ARG_TIMING)
+      set(timed "${ARG_TIMING}")
+      list(APPEND left_out "${ARG_TIMING}")
+    endif()
+    if(ARG_ALONE)
+      set(alone "${ARG_ALONE}")
+      list(APPEND left_out "${ARG_ALONE}")
+    endif()
+    list(JOIN left_out ":" left_out)
+    set(grouped "-${left_out}")
+    # Each test runs alone once: an ALONE test that TIMING names too is a timed one.
+    if(ARG_ALONE AND ARG_TIMING)
+      set(alone "${alone}-${ARG_TIMING}")
     endif()
   endif()
   if(ARG_APART)
-    foreach(list untimed timed)
+    foreach(list timed alone)
       if("${${list}}" MATCHES "-")
         set(${list} "${${list}}:${ARG_APART}")
       elseif(NOT "${${list}}" STREQUAL "")
         set(${list} "${${list}}-${ARG_APART}")
       endif()
     endforeach()
-    set_property(TARGET ${name} PROPERTY GTS_TEST_ENVIRONMENT "${environment}")
   endif()
-  if(NOT untimed STREQUAL "")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${untimed}"
-      TEST_LIST ${name}_untimed)
+  if(NOT grouped STREQUAL "")
+    set(labels ${name})
+    if(ARG_ONE_PROCESS AND ARG_TIMING)
+      list(APPEND labels timing)
+    endif()
+    set(command ${name})
+    if(NOT grouped STREQUAL "-")
+      list(APPEND command --gtest_filter=${grouped})
+    endif()
+    if(shards EQUAL 1)
+      add_test(NAME ${name} COMMAND ${command})
+      set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" LABELS "${labels}")
+    else()
+      math(EXPR last "${shards} - 1")
+      foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(shard ${name}_${number}of${shards})
+        add_test(NAME ${shard} COMMAND ${command})
+        set_tests_properties(${shard} PROPERTIES LABELS "${labels}" ENVIRONMENT
+          "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      endforeach()
+    endif()
   endif()
-  if(ARG_TIMING)
+  if(ARG_ONE_PROCESS)
+    return()
+  endif()
+  # The discovery's PROPERTIES lose every list item past the first, so the environment and the
+  # labels are set by a script of our own that ctest runs after the discovery's.
+  if(NOT alone STREQUAL "")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${alone}"
+      TEST_LIST ${name}_alone)
+  endif()
+  if(NOT timed STREQUAL "")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_FILTER "${timed}"
       TEST_LIST ${name}_timed)
   endif()
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_test_properties.cmake)
   file(WRITE ${script}
-    "foreach(test IN LISTS ${name}_untimed)\n"
+    "foreach(test IN LISTS ${name}_alone)\n"
     "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${name}\"\n"
     "    ENVIRONMENT \"${environment}\")\n"
     "endforeach()\n"
