@@ -24,6 +24,8 @@ class LoggerClock {
     // the links and sessions of this process lasts 1/divisor of its length (1: their own
     // lengths, the only ones the program ever uses). Safe from any thread.
     static void ShortenSpans(int divisor);
+    // Sleeps through a pause of the protocol: its Span.
+    void Pause(int ms) { SleepMs(Span(ms)); }
 };
 
 // The time of a session the user can cancel. Once cancelled, the clock runs out on the thread

@@ -57,7 +57,7 @@ LoggerResult LoggerLink::Open(LoggerProgress& progress) {
         m_sentenceFields.clear();
         m_replyFields.clear();
         StartReader();
-        m_clock.SleepMs(LoggerClock::Span(kSettleMs));
+        m_clock.Pause(kSettleMs);
         result = DetectModel() ? kLoggerDone : kLoggerNoLogger;
     }
     if (result != kLoggerDone) Close();
@@ -76,7 +76,7 @@ void LoggerLink::Close() {
             const int64_t first = m_clock.NowMs();
             while (SendGoodbye() != kLoggerDone && !IsDeviceGone() &&
                    m_clock.NowMs() - first < LoggerClock::Span(kGoodbyePatienceMs)) {
-                m_clock.SleepMs(LoggerClock::Span(kGoodbyeRetryMs));
+                m_clock.Pause(kGoodbyeRetryMs);
             }
         } else if (family) {
             SendGoodbye();
@@ -115,7 +115,7 @@ void LoggerLink::StopReader() {
 void LoggerLink::ReaderThreadProc() {
     while (!m_stop.load()) {
         Poll();
-        m_clock.SleepMs(LoggerClock::Span(kReaderPauseMs));
+        m_clock.Pause(kReaderPauseMs);
     }
 }
 
@@ -165,7 +165,7 @@ void LoggerLink::Write(const std::string& frame) {
         }
         for (int offset = 0; offset < length; offset += kFastWritePiece) {
             m_port->Write(frame.data() + offset, std::min(kFastWritePiece, length - offset));
-            m_clock.SleepMs(LoggerClock::Span(kFastWritePauseMs));
+            m_clock.Pause(kFastWritePauseMs);
         }
     } catch (const CSerialException& e) {
         OnLineError(e.GetError());

@@ -142,7 +142,7 @@ LoggerResult LoggerLink::UploadBlocks(int length, FILE* file, LoggerProgress& pr
         body.Format("PKWD902,%d,%d,%X", offset, n, BlockCrc(bytes.data() + offset, size_t(n)));
         if (SendUploadFrame(body, kUploadBlockWait, resends)) {
             WriteRaw(n, bytes.data() + offset);
-            m_clock.SleepMs(LoggerClock::Span(kUploadPauseMs));
+            m_clock.Pause(kUploadPauseMs);
         } else {
             result = kLoggerBadReply;
         }
@@ -203,7 +203,7 @@ LoggerResult LoggerLink::UploadFile(Start start, FILE* file, LoggerProgress& pro
                      ? UploadBlocks(static_cast<int>(length), file, progress)
                      : kLoggerUnsendable;
         // The device files what it got before it listens again.
-        m_clock.SleepMs(LoggerClock::Span(pauseMs));
+        m_clock.Pause(pauseMs);
     }
     progress.Finish(kProgressConfigure);
     return result;

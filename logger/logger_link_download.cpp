@@ -135,7 +135,7 @@ LoggerResult LoggerLink::ReadMemoryPass(char variant, uint32_t from, uint32_t en
         SendVariantKeepAlive(variant);
         if (const LoggerResult result = ReadLogMemory(address, kMemoryChunkSize, file))
             return result;
-        if (variant != 'A') m_clock.SleepMs(LoggerClock::Span(kChunkPauseMs));
+        if (variant != 'A') m_clock.Pause(kChunkPauseMs);
     }
     return kLoggerDone;
 }
@@ -204,10 +204,10 @@ LoggerResult LoggerLink::ClearLog(LoggerProgress& progress) {
     if (!LoggerFamily::Get(m_modelType)) return kLoggerIncompatible;
     if (progress.callback) {
         progress.position = std::min(40, progress.total);
-        m_clock.SleepMs(LoggerClock::Span(kClearStepMs));
+        m_clock.Pause(kClearStepMs);
         bool cancelled = !progress.Report(kProgressClearLog);
         if (!cancelled) {
-            m_clock.SleepMs(LoggerClock::Span(kClearStepMs));
+            m_clock.Pause(kClearStepMs);
             progress.position = std::min(80, progress.total);
             cancelled = !progress.Report(kProgressClearLog);
         }

@@ -38,7 +38,7 @@ LoggerResult LoggerLink::Exchange(const quvoAStr_C& body, const ExchangeRule& ru
     if (rule.noReply) {
         if (rule.waitState >= 0) BeginWait(rule.waitState, false);
         Write(frame);
-        if (rule.pauseMs > 0) m_clock.SleepMs(LoggerClock::Span(rule.pauseMs));
+        if (rule.pauseMs > 0) m_clock.Pause(rule.pauseMs);
         return kLoggerDone;
     }
     int resends = rule.resends;

@@ -53,8 +53,7 @@ bool LoggerLink::DetectModel() {
     }
     const LoggerFamily* family = LoggerFamily::Get(m_modelType);
     if ((m_modelType == 1 ? SendHelloTavik() : SendHello()) != 0) return false;
-    if (family->pauseAfterHelloMs > 0)
-        m_clock.SleepMs(LoggerClock::Span(family->pauseAfterHelloMs));
+    if (family->pauseAfterHelloMs > 0) m_clock.Pause(family->pauseAfterHelloMs);
     if (family->sportGroup) return SetBaudRate(LoggerFamily::SportBaudRate(m_subModel)) == 0;
     return true;
 }

@@ -185,7 +185,7 @@ LoggerResult LoggerSession::ClearLog() {
     LoggerResult result = kLoggerDone;
     if (LoggerLink* link = Begin(result)) result = link->ClearLog(m_progress);
     // The device takes a moment after an erase before it listens again.
-    m_clock.SleepMs(LoggerClock::Span(kClearSettleMs));
+    m_clock.Pause(kClearSettleMs);
     return End(result, kProgressClearLog);
 }
 
