@@ -6,6 +6,13 @@ function(gts_core_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # In the sanitized test build the core is compiled with light optimisation, as the sanitizers'
+  # own advice has it: the tests that read, convert and store a million points or replay years of
+  # a sport log spend most of their time there, and unoptimised they took two to three times as
+  # long, for a third more of the core's compile time. The widgets and the tests stay unoptimised.
+  if(GTS_SANITIZE)
+    target_compile_options(${name} PRIVATE -O1)
+  endif()
 endfunction()
 
 # gts_test_suite(NAME [ONE_PROCESS] [SHARDS N] [TIMING FILTER] [ALONE FILTER] [APART FILTER]
