@@ -1,6 +1,7 @@
 #include "store/projects/project_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -32,7 +33,8 @@
 namespace {
 
 constexpr int kCreateRuns = 6;
-constexpr auto kReopenDelay = std::chrono::milliseconds(500);
+constexpr int kReopenDelayMs = 500;
+std::atomic<int> g_reopenDelayDivisor{1};
 
 // Copies those of the project files that exist from one folder into another; false at the
 // first that could not be copied. Each is written beside its target first and replaces it only
@@ -167,6 +169,10 @@ int32_t CProjectMgr::ListProjects(ProjectList& list) {
     return ProjectList_FillFromSubfolders(list, m_workspaceFolder);
 }
 
+void CProjectMgr::ShortenReopenDelay(int divisor) {
+    g_reopenDelayDivisor.store(std::max(1, divisor), std::memory_order_relaxed);
+}
+
 void CProjectMgr::DeriveFreeName(std::u16string& name) {
     const std::u16string base = name;
     int n = 0;
@@ -243,7 +249,8 @@ wivProjectDoc_C* CProjectMgr::TryCreateProject(std::u16string& name, int32_t& re
     PrjTrace(u"OpenProject");
     OpenProject(name, result);
     if (!m_activeDB) {
-        std::this_thread::sleep_for(kReopenDelay);
+        std::this_thread::sleep_for(std::chrono::milliseconds(
+            kReopenDelayMs / g_reopenDelayDivisor.load(std::memory_order_relaxed)));
         OpenProject(name, result);
     }
     if (!m_activeDB) return nullptr;

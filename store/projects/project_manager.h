@@ -76,6 +76,11 @@ class CProjectMgr {
     // deleted) and creates a fresh project folder under the name it ends with.
     bool MakeUniqueProjectName(std::u16string& name);
 
+    // For tests that start a project which cannot be opened: from now on the pause before a
+    // created project is opened once more lasts 1/divisor of its length (1: its own length, the
+    // only one the program ever uses). Safe from any thread.
+    static void ShortenReopenDelay(int divisor);
+
     // Each of these closes the active project and returns the document of the new one, or
     // null with the code in result.
     // Creates and opens a project with the types "Place Mark" and "Route"; with replace an

@@ -221,7 +221,8 @@ struct LogChangeCount {
 // A fresh home for a replay of a recorded session, with the program's resources as the build
 // puts them together (the map page's library among them, so that the read's wait for the map to
 // draw ends when it has drawn, not at its limit) and the dialogs answered as they open; the
-// options (the logger's port among them) stay those of the recording run.
+// options (the logger's port among them) stay those of the recording run. The logger's
+// time-outs and pauses are as short as in the recording run.
 struct ReplayHome {
     explicit ReplayHome(const std::string& folder)
         : made(fs::create_directories(folder)),
@@ -230,12 +231,13 @@ struct ReplayHome {
           data("XDG_DATA_HOME", (folder + "/.local/share").c_str()),
           resources("GTS_HOST_RESOURCES", apptest::BuildResources().c_str()),
           accept("GTS_HOST_ACCEPT_DIALOGS", "1"),
+          shortWaits("GTS_HOST_SHORT_WAITS", std::to_string(loggertest::kSpanDivisor).c_str()),
           // The program shows the web map; what its engine keeps until exit is no leak of ours.
           leaks("LSAN_OPTIONS",
                 ("suppressions=" + Env("GTS_SOURCE_DIR") + "/tests/webmap_ui/web_engine.lsan")
                     .c_str()) {}
     bool made;
-    ScopedEnv home, state, data, resources, accept, leaks;
+    ScopedEnv home, state, data, resources, accept, shortWaits, leaks;
 };
 
 class ReadDeviceLogTest : public testing::Test {
@@ -346,8 +348,13 @@ std::unique_ptr<FakeLoggerProcess> MemoryLogger(const TempFolder& tmp) {
     return fake;
 }
 
-// Longer than a shown progress dialog stays up after its command.
-constexpr int kProgressLingerMs = 1500;
+// Whether a progress dialog is up (one stays up a moment after its command, with its last texts).
+bool ProgressDialogShown() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+        return window->objectName() == "progressDialog" && window->isVisible();
+    });
+}
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -473,7 +480,7 @@ TEST_F(ReadDeviceLogTest, FaultyLoggerKeepsTheWindowPaintingAndCancelEndsTheRead
         EXPECT_EQ(lines.GetCount(), 0);
         // The progress dialog stays up a moment with its last texts; it closes before the
         // window does.
-        testsupport::ServeEvents(kProgressLingerMs);
+        EXPECT_TRUE(testsupport::WaitFor([] { return !ProgressDialogShown(); }, 20000));
     }
 }
 
@@ -526,6 +533,8 @@ TEST_F(ReadDeviceLogTest, MemoryLoggerWithPhotosReplaysToTheSameProject) {
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 3500);
     EXPECT_EQ(photos->GetPhotoCount(), 0);
+    // Its length checked, the wait is cut short: the photos come when it runs out.
+    timer->start(0);
     EXPECT_TRUE(testsupport::WaitFor([timer] { return !timer->isActive(); }, 20000));
     EXPECT_EQ(photos->GetPhotoCount(), 1);
 

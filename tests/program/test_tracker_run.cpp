@@ -19,6 +19,7 @@
 #include "store/projects/project_package.h"
 #include "store/projects/project_resources.h"
 #include "tests/base/text_test_util.h"
+#include "tests/logger/logger_test_util.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
@@ -465,8 +466,11 @@ TEST_F(TrackerRunTest, BadInputStillRunsAndEnds) {
         EXPECT_EQ(Start(kHost, {"-play:" + ExitScript()}).status, 0);
     }
 
+    // No project can be opened without a state folder: the retries of its creation pause
+    // briefly.
     ASSERT_TRUE(WriteBytes(tmp_.File("file"), "x"));
     ScopedEnv state("XDG_STATE_HOME", tmp_.File("file"));
+    ScopedEnv shortWaits("GTS_HOST_SHORT_WAITS", std::to_string(loggertest::kSpanDivisor));
     const ProgramRun run = Start(kHost, {"-play:" + ExitScript()});
     EXPECT_EQ(run.status, 0);
 }

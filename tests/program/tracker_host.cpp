@@ -3,7 +3,10 @@
 // GTS_HOST_RESOURCES names the resource folder; with GTS_HOST_CLOSE set the main window closes
 // as soon as the program waits for the user, printing its title first, as a user would close
 // it. With GTS_HOST_ACCEPT_DIALOGS set every dialog that waits for the user is answered with
-// its OK button ("1"), as it was filled in.
+// its OK button ("1"), as it was filled in. With GTS_HOST_SHORT_WAITS set to a number the
+// logger protocol's time-outs and pauses and the pause before a created project is opened once
+// more last that many times less, as in the tests that run the tracker in their own process:
+// a test seam; the program itself always waits their own lengths.
 #include <QApplication>
 #include <QPushButton>
 #include <QThread>
@@ -13,7 +16,9 @@
 
 #include "app/program_resources.h"
 #include "app/ui/main_frame.h"
+#include "logger/logger_clock.h"
 #include "program/tracker_program.h"
+#include "store/projects/project_manager.h"
 #include "tests/app_ui/printed_prompts.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +26,10 @@ int main(int argc, char** argv) {
     SetPrompts(&prompts);
     if (const char* resources = std::getenv("GTS_HOST_RESOURCES"))
         SetProgramResourceFolder(resources);
+    if (const char* divisor = std::getenv("GTS_HOST_SHORT_WAITS")) {
+        LoggerClock::ShortenSpans(std::atoi(divisor));
+        CProjectMgr::ShortenReopenDelay(std::atoi(divisor));
+    }
     TrackerParts parts = ProgramParts();
     if (std::getenv("GTS_HOST_CLOSE")) {
         parts.frameSetups.push_back([](CMorrowvaneApp& app) {
