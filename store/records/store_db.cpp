@@ -36,6 +36,7 @@ bool wivStoreDB::Open(wivStoreDBHost* store, const wivKindDef* kinds, const char
     m_rowsFailed = false;
     m_kindCount = 0;
     m_entries.clear();
+    m_keptQueries.clear();
     m_store = store;
     m_strings = store ? store->GetStringPool() : nullptr;
     if (!store || !kinds) return false;
@@ -106,6 +107,7 @@ void wivStoreDB::Close() {
         m_db->Close();
         m_db.reset();
     }
+    m_keptQueries.clear();
     m_inTransaction = false;
     m_direct = false;
     m_kindCount = 0;

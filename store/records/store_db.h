@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,8 +191,11 @@ class wivStoreDB {
     bool WriteWaiting(wivKindEntry& entry);
     bool WriteAllWaiting();
     class Query;
-    // Runs the statement with the query's parameters and appends the records of the ids.
-    int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query);
+    // Runs the statement with the query's parameters and appends the records of the ids. A
+    // statement whose text holds no values (they are all bound) is kept compiled for the life
+    // of the connection: the same few run at every edit and every undo.
+    int Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query,
+                bool keep = false);
     // "SELECT fID FROM <table> <clause>;" with the clause format filled with the conditions
     // and fOrder.
     int SelectWhere(wivObjList& list, int kind, const char* clauseFormat, const Query& query);
@@ -208,6 +212,7 @@ class wivStoreDB {
     quvoStringPool_C* m_strings = nullptr;  // the host's, for the time it is open
     std::vector<wivKindEntry> m_entries;
     int m_summaryUpdate = -1;  // kept: runs at every create and delete
+    std::map<std::u16string, int> m_keptQueries;  // the kept statements of Collect, by text
     wivStoreJournal* m_journal = nullptr;
     int m_summaryHolds = 0;
     int m_rowHolds = 0;

@@ -67,13 +67,20 @@ const char16_t* OrderPart(int layout) {
 
 }  // namespace
 
-int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query) {
+int wivStoreDB::Collect(wivObjList& list, int kind, const std::u16string& sql, const Query& query,
+                        bool keep) {
     wivKindPool_C* pool = GetPool(kind);
     // The rows of new records that wait are found too (as far as they can be written).
     if (!m_db || !pool) return 0;
     WriteAllWaiting();
     EnsureTransaction();
-    if (!m_db->Prepare(sql)) return 0;
+    if (keep) {
+        const auto kept = m_keptQueries.try_emplace(sql, -1).first;
+        if (kept->second < 0) kept->second = m_db->Keep(sql);
+        if (!m_db->PrepareKept(kept->second)) return 0;
+    } else if (!m_db->Prepare(sql)) {
+        return 0;
+    }
     query.Bind(*m_db);
     int count = 0;
     bool row = false;
@@ -102,7 +109,7 @@ int wivStoreDB::SelectAll(wivObjList& list, int kind) {
     return Collect(list, kind,
                    wivSqlFormat("SELECT %s FROM %s WHERE %s=0 %s;",
                                 {u"fID", table, u"fZero", OrderPart(GetLayout(kind))}),
-                   Query());
+                   Query(), true);
 }
 
 int wivStoreDB::SelectPOI(wivObjList& list, int kind, uint32_t mapId, const char16_t* name,
@@ -214,7 +221,7 @@ int wivStoreDB::SelectByRelation(wivObjList& list, int kind, int kind1, uint32_t
         sql = wivSqlFormat("SELECT %s FROM %s WHERE %s=0 AND %s=? %s;",
                            {u"fID", table, u"fZero", column1, OrderPart(layout)});
     }
-    return Collect(list, kind, sql, q);
+    return Collect(list, kind, sql, q, true);
 }
 
 int wivStoreDB::SelectProperties(wivObjList& list, int kind, int objKind, uint32_t objId) {
@@ -228,5 +235,5 @@ int wivStoreDB::SelectProperties(wivObjList& list, int kind, int objKind, uint32
     return Collect(list, kind,
                    wivSqlFormat("SELECT %s FROM %s WHERE %s=0 AND %s=? AND %s=?;",
                                 {u"fID", GetTableName(kind), u"fZero", u"fObjType", u"fObjID"}),
-                   q);
+                   q, true);
 }

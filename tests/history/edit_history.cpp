@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -46,35 +48,100 @@ using platform::FromUtf8;
 using platform::ToUtf8;
 
 // Every row of every table of the store's file as the store's own connection reads it (what is
-// written but not yet committed included), table by table in name order, rows in id order.
-std::string Rows(wivStore* store) {
-    std::string out;
-    if (!store || !store->GetDB() || !store->GetDB()->GetConnection()) return out;
-    sqlite3* db = store->GetDB()->GetConnection()->GetHandle();
-    std::vector<std::string> tables;
-    sqlite3_stmt* list = nullptr;
-    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1,
-                       &list, nullptr);
-    while (list && sqlite3_step(list) == SQLITE_ROW)
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-    sqlite3_finalize(list);
-    for (const std::string& table : tables) {
-        out += "## " + table + "\n";
-        sqlite3_stmt* rows = nullptr;
-        const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) continue;
-        const int columns = sqlite3_column_count(rows);
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            for (int c = 0; c < columns; ++c) {
-                const unsigned char* text = sqlite3_column_text(rows, c);
-                out += text ? reinterpret_cast<const char*>(text) : "NULL";
-                out += c + 1 < columns ? "|" : "\n";
-            }
+// written but not yet committed included), table by table in name order, rows in id order. The
+// statements are compiled once for as long as the connection stays open, and reset after each
+// read (a reset statement holds no lock and blocks no commit, but it keeps the connection from
+// closing): Forget finalizes them before anything closes the store.
+class RowDump {
+  public:
+    RowDump() = default;
+    RowDump(const RowDump&) = delete;
+    RowDump& operator=(const RowDump&) = delete;
+    ~RowDump() { Forget(); }
+
+    std::string Rows(wivStore* store) {
+        std::string out;
+        if (!store || !store->GetDB() || !store->GetDB()->GetConnection()) return out;
+        sqlite3* db = store->GetDB()->GetConnection()->GetHandle();
+        if (!db) return out;
+        // Another connection: the session let the statements of the last one go before it
+        // closed it.
+        if (db != m_db) {
+            Forget();
+            m_db = db;
         }
-        sqlite3_finalize(rows);
+        if (!m_list) {
+            sqlite3_prepare_v2(db,
+                               "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name",
+                               -1, &m_list, nullptr);
+        }
+        out.reserve(m_size);
+        // The list's statement runs until the last table is read: it holds one read of the
+        // file for all of them, where each statement alone would take its own lock.
+        while (m_list && sqlite3_step(m_list) == SQLITE_ROW) {
+            const std::string table(reinterpret_cast<const char*>(sqlite3_column_text(m_list, 0)),
+                                    static_cast<size_t>(sqlite3_column_bytes(m_list, 0)));
+            out += "## ";
+            out += table;
+            out += '\n';
+            sqlite3_stmt*& rows = m_tables[table];
+            if (!rows) {
+                const std::string sql = "SELECT * FROM \"" + table + "\" ORDER BY rowid";
+                if (sqlite3_prepare_v2(db, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) {
+                    sqlite3_finalize(rows);
+                    rows = nullptr;
+                    continue;
+                }
+            }
+            // Read the count with each row: a table altered since the statement was compiled
+            // compiles it again, with the columns of now.
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                const int columns = sqlite3_column_count(rows);
+                for (int c = 0; c < columns; ++c) {
+                    AppendText(rows, c, out);
+                    out += c + 1 < columns ? '|' : '\n';
+                }
+            }
+            sqlite3_reset(rows);
+        }
+        if (m_list) sqlite3_reset(m_list);
+        m_size = out.size() + out.size() / 8;
+        return out;
     }
-    return out;
-}
+
+    void Forget() {
+        for (auto& [table, rows] : m_tables) sqlite3_finalize(rows);
+        m_tables.clear();
+        sqlite3_finalize(m_list);
+        m_list = nullptr;
+        m_db = nullptr;
+    }
+
+  private:
+    // The value as SQLite gives it as text ("NULL" for none); a whole number is written here,
+    // as SQLite would, without a text made of it on the heap.
+    static void AppendText(sqlite3_stmt* rows, int c, std::string& out) {
+        if (sqlite3_column_type(rows, c) == SQLITE_INTEGER) {
+            char digits[24];
+            const char* end =
+                std::to_chars(digits, digits + sizeof digits, sqlite3_column_int64(rows, c)).ptr;
+            out.append(digits, static_cast<size_t>(end - digits));
+            return;
+        }
+        const unsigned char* text = sqlite3_column_text(rows, c);
+        if (!text) {
+            out += "NULL";
+            return;
+        }
+        out.append(reinterpret_cast<const char*>(text),
+                   static_cast<size_t>(sqlite3_column_bytes(rows, c)));
+    }
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_list = nullptr;
+    size_t m_size = 0;
+    std::map<std::string, sqlite3_stmt*> m_tables;
+};
 
 // What must stay the same through undo and redo: both stores' rows.
 struct State {
@@ -250,8 +317,9 @@ class Session {
   private:
     wivProjectDB* Db() const { return CProjectMgr::g_PrjMgr().GetActiveDB(); }
 
-    State Now() const {
-        return {Rows(Db() ? Db()->GetStore() : nullptr), Rows(m_sport.GetStore())};
+    State Now() {
+        return {m_projectRows.Rows(Db() ? Db()->GetStore() : nullptr),
+                m_sportRows.Rows(m_sport.GetStore())};
     }
 
     bool Import(const std::string& file) {
@@ -478,6 +546,7 @@ class Session {
         if (std::string failed = Save(); !failed.empty()) return failed;
         const State saved = Now();
         CProjectMgr& projects = CProjectMgr::g_PrjMgr();
+        m_projectRows.Forget();
         projects.CloseActiveProject();
         int32_t code = 0;
         if (!projects.OpenProject(u"Trip", code)) return "project not opened";
@@ -496,6 +565,8 @@ class Session {
     }
 
     void Close() {
+        m_projectRows.Forget();
+        m_sportRows.Forget();
         UndoMgr_ClearAll();
         CProjectMgr& projects = CProjectMgr::g_PrjMgr();
         projects.CloseActiveProject();
@@ -510,6 +581,8 @@ class Session {
     CSportDB m_sport;
     // The zoom is set before each edit.
     FixedViewport m_viewport;
+    RowDump m_projectRows;
+    RowDump m_sportRows;
     std::vector<State> m_states;
     size_t m_at = 0;
     bool m_undone = false;
