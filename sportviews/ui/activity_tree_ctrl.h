@@ -58,6 +58,8 @@ class CActivityTreeCtrl : public QTreeWidget {
 
     // The end of a label edit: the new text of the edited item. Whether the label takes it.
     bool OnEndLabelEdit(const QModelIndex& index, const QString& text);
+    // Whether an edited name still waits to reach the sport log.
+    bool IsRenamePending() const { return m_renameTimer.isActive(); }
 
   private:
     void OnUsersReloaded(const SportEvtUsersReloaded&);

@@ -250,7 +250,8 @@ TEST_F(ActivityTreeRenameTest, TheSameTextDoesNothingAndAnEmptyOneReopensTheEdit
     EXPECT_EQ(tree.ItemOf(a)->text(0), "a");
     ASSERT_TRUE(testsupport::WaitFor([&] { return OpenEditor(tree) != nullptr; }, 5000));
     QTest::keyClick(OpenEditor(tree), Qt::Key_Escape);
-    testsupport::ServeEvents(2500);
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !tree.IsRenamePending(); }, 10000));
+    testsupport::ServeEvents(0);
     EXPECT_TRUE(bus.changes.empty());
     EXPECT_TRUE(bus.modified.empty());
     EXPECT_EQ(N(a->GetName()), "a");
@@ -269,7 +270,10 @@ TEST_F(ActivityTreeRenameTest, ARenameOfAnActivityDeletedMeanwhileIsDropped) {
     BusLog bus;
     EditLabel(tree, QStringLiteral("Gone"));
     a->Delete(false);
-    testsupport::ServeEvents(2500);
+    // Until the delayed rename has run.
+    EXPECT_TRUE(tree.IsRenamePending());
+    ASSERT_TRUE(testsupport::WaitFor([&] { return !tree.IsRenamePending(); }, 10000));
+    testsupport::ServeEvents(0);
     EXPECT_TRUE(bus.changes.empty());
     EXPECT_TRUE(bus.modified.empty());
 }
