@@ -109,11 +109,16 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
     timer.start();
     // The answer is the one seen: asking done() once more after it held could find the page or
-    // window already moved on and turn a success into a failure.
+    // window already moved on and turn a success into a failure. It is asked after every round
+    // of events, so the wait ends with the event that was waited for, as ServeEvents sleeps.
+    QTimer wake;
+    wake.setSingleShot(true);
     for (;;) {
         if (done()) return true;
         if (timer.elapsed() >= ms) return false;
-        ServeEvents(10);
+        wake.start(static_cast<int>(std::clamp<qint64>(ms - timer.elapsed(), 0, 10)));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
