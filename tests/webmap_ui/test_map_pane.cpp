@@ -1067,12 +1067,15 @@ TEST_F(MapPane, TheScaleBoxesHoldTheirTexts) {
     ShowPane();
     for (int zoom = 0; zoom <= 18; ++zoom) {
         for (int lat : {0, 60}) {
-            Js(QStringLiteral("gvoMapView.map().setView([%1, 10], %2, {animate: false})")
-                   .arg(lat)
-                   .arg(zoom));
+            // The boxes are laid out anew when asked for their widths, so one round trip to
+            // the page both moves the map and measures them.
             const QString cut =
-                Js("Array.from(document.querySelectorAll('.leaflet-control-scale-line'))"
-                   ".filter(b => b.scrollWidth > b.clientWidth).map(b => b.textContent).join()")
+                Js(QStringLiteral(
+                       "gvoMapView.map().setView([%1, 10], %2, {animate: false});"
+                       "Array.from(document.querySelectorAll('.leaflet-control-scale-line'))"
+                       ".filter(b => b.scrollWidth > b.clientWidth).map(b => b.textContent).join()")
+                       .arg(lat)
+                       .arg(zoom))
                     .toString();
             EXPECT_TRUE(cut.isEmpty()) << zoom << " " << lat << ": " << cut.toStdString();
         }

@@ -276,10 +276,15 @@ TEST_F(SportMapCtrl, AnActivityShowsItsTrackAndTheNextComesAsData) {
     EXPECT_TRUE(Js(map, "gvoMapView.position().getElement().src")
                     .toString()
                     .endsWith("web/js/imgctrl/images/POI_cycling.png"));
-    EXPECT_TRUE(Js(map,
-                   "gvoMapView.position().getElement().complete && "
-                   "gvoMapView.position().getElement().naturalWidth == 48")
-                    .toBool());
+    // The picture loads after the marker is made.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return Js(map,
+                      "gvoMapView.position().getElement().complete && "
+                      "gvoMapView.position().getElement().naturalWidth == 48")
+                .toBool();
+        },
+        kWaitMs));
 
     // The run: no new file, the page asks for its data and shows the new track.
     map.commands.clear();
