@@ -5,6 +5,7 @@
 #include <openssl/x509.h>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -88,6 +89,14 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* cancel, bool& cancelled) {
     return result;
 }
 
+std::mutex systemCaMutex;
+std::string systemCaFile;
+
+std::string SystemCaFile() {
+    std::lock_guard<std::mutex> lock(systemCaMutex);
+    return systemCaFile;
+}
+
 // libcurl's global set-up is not thread-safe; done once before the first handle.
 void InitOnce() {
     static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -130,6 +139,8 @@ HttpReply HttpFetch(const HttpRequest& request) {
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, HttpRequest::kStallBytesPerSecond);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, request.stallSeconds);
     }
+    const std::string systemCa = SystemCaFile();
+    if (!systemCa.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, systemCa.c_str());
     if (!request.caFile.empty()) {
         curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, request.caFile.c_str());
         if (curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, &AddCaFile) != CURLE_OK) {
@@ -171,6 +182,11 @@ HttpReply HttpFetch(const HttpRequest& request) {
         reply.body.clear();
     }
     return reply;
+}
+
+void SetSystemCaFile(const std::string& file) {
+    std::lock_guard<std::mutex> lock(systemCaMutex);
+    systemCaFile = file;
 }
 
 }  // namespace platform

@@ -66,4 +66,10 @@ struct HttpReply {
 
 HttpReply HttpFetch(const HttpRequest& request);
 
+// The PEM file of the authorities every exchange trusts as the system's; empty, as it starts:
+// libcurl's own, the system's list. The tests give a short one of their own: reading the
+// system's list of some 150 authorities, as each exchange does, costs a sanitized test a third
+// of a second an exchange.
+void SetSystemCaFile(const std::string& file);
+
 }  // namespace platform

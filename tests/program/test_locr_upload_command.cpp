@@ -16,6 +16,7 @@
 #include "app/photo_cmd_object.h"
 #include "app/resource_ids.h"
 #include "base/x_message_box_params.h"
+#include "platform/http_fetch.h"
 #include "tests/app/fake_secret_store.h"
 #include "tests/program/in_process_tracker.h"
 #include "tests/support/fake_http_server.h"
@@ -53,6 +54,7 @@ class LocrUploadCommandTest : public InProcessTrackerTest {
         options.certFile = certs_->Good().certFile;
         options.keyFile = certs_->Good().keyFile;
         server_ = std::make_unique<testsupport::FakeHttpServer>(locr_.Replier(), options);
+        platform::SetSystemCaFile(certs_->SystemCaFile());
         Opt_SetHttpCaFile(platform::FromUtf8(certs_->CaFile()));
         Opt_SetLocrApiAddress(platform::FromUtf8(server_->Address()));
     }
@@ -61,6 +63,7 @@ class LocrUploadCommandTest : public InProcessTrackerTest {
         CProjectMgr::g_PrjMgr().CloseActiveProject();
         InProcessTrackerTest::TearDown();
         platform::SetSecretStore(nullptr);
+        platform::SetSystemCaFile("");
     }
     // Runs the wizard through its pages to Finish.
     static void Finish(QDialog& dialog) {

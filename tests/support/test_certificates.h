@@ -1,6 +1,7 @@
 // Certificates for HTTPS tests, made afresh in a temporary folder by the openssl command: a test
 // authority, and server certificates for 127.0.0.1 that it signed, that nobody trusted signed,
-// that name another host, and that have expired. No key outlives the test program.
+// that name another host, and that have expired; and an authority that signed none of them, to
+// stand in for the system's. No key outlives the test program.
 #pragma once
 
 #include <cstdlib>
@@ -32,7 +33,9 @@ class TestCertificates {
               Sign("expired", "IP:127.0.0.1", "-1") &&
               Run({"openssl", "req", "-x509", "-key", folder_.File("server.key"), "-out",
                    folder_.File("unsigned.pem"), "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
-                   "subjectAltName=IP:127.0.0.1"});
+                   "subjectAltName=IP:127.0.0.1"}) &&
+              Run({"openssl", "req", "-x509", "-key", ca + ".key", "-out",
+                   folder_.File("system.pem"), "-days", "2", "-subj", "/CN=System Authority"});
     }
 
     // The set of the test program, made on first use and kept to its end, for a peer that
@@ -60,6 +63,9 @@ class TestCertificates {
     // False when openssl could not make them all.
     bool ok() const { return ok_; }
     std::string CaFile() const { return folder_.File("ca.pem"); }
+    // An authority that signed none of the servers, standing in for the system's list, which
+    // costs a sanitized client a third of a second to read for each exchange.
+    std::string SystemCaFile() const { return folder_.File("system.pem"); }
     Server Good() const { return Of("good"); }
     Server NotSignedByTheCa() const { return Of("unsigned"); }
     Server ForAnotherName() const { return Of("other"); }

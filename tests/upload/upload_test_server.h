@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/options_store.h"
+#include "platform/http_fetch.h"
 #include "platform/settings_files.h"
 #include "tests/support/fake_http_server.h"
 #include "tests/support/test_certificates.h"
@@ -30,11 +31,12 @@ inline std::string HeaderOf(const std::string& request, const std::string& name)
 }
 
 // A settings file of the test's own that trusts the test authority, with the request layer's
-// time-outs given in seconds.
+// time-outs given in seconds; the system's authorities are the stand-in's.
 inline void UseUploadTestSettings(const std::string& settingsFile,
                                   const testsupport::TestCertificates& certs, int connectTimeout,
                                   int stallTimeout) {
     platform::UseSettingsFiles(settingsFile, "");
+    platform::SetSystemCaFile(certs.SystemCaFile());
     Opt_SetHttpCaFile(testsupport::U(certs.CaFile()));
     Opt_SetHttpConnectTimeout(connectTimeout);
     Opt_SetHttpStallTimeout(stallTimeout);
@@ -62,6 +64,7 @@ class UploadHttpTest : public testing::Test {
     }
     void TearDown() override {
         CHttpClient::SetWaitHook(nullptr);
+        platform::SetSystemCaFile("");
         platform::UseSettingsFiles("", "");
     }
 

@@ -31,6 +31,7 @@ class UploadLibraryTest : public phototest::LibraryTest {
         ReloadStringTables();
     }
     void TearDown() override {
+        platform::SetSystemCaFile("");
         platform::UseSettingsFiles("", "");
         SetProgramResourceFolder("");
         LibraryTest::TearDown();
