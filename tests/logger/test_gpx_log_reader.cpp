@@ -1011,9 +1011,13 @@ double ReadSeconds(const std::string& path, int32_t expectedPoints) {
 
 // Hostile documents cost the reader what their length costs: namespace declarations by the
 // thousand on the root (of other namespaces and of the extension's under prefixes of their
-// own), and a point of many attributes, each no longer than the points beside them, take at
-// most twice the time of the plain file of those points. A name far longer than any text kept
-// is kept up to the limit, the rest left out and said.
+// own) take at most twice the time of the plain file of those points. A point of many
+// attributes, all of them no longer than the points beside them, takes at most three times
+// that time: the parser keeps every distinct attribute name it meets, which costs it about three
+// times what the same bytes of points do (an allocation a name; under the sanitizer's allocator
+// that is all of the difference). Four times the attributes cost at most eight times as much
+// more: linear would be four, a cost that grows with the square sixteen. A name far longer than
+// any text kept is kept up to the limit, the rest left out and said.
 TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
     constexpr int kPoints = 2000;
     constexpr int kDeclarations = 4000;
@@ -1041,6 +1045,9 @@ TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
     const std::string plain = file("", "");
     const std::string declared = file(declarations, "");
     const std::string attributed = file("", Trkpt(kAt + attributes, kTime));
+    std::string moreAttributes;
+    for (int i = 0; i < 4 * kAttributes; ++i) moreAttributes += " a" + std::to_string(i) + "=\"\"";
+    const std::string attributed4 = file("", Trkpt(kAt + moreAttributes, kTime));
     ASSERT_LE(declared.size() - plain.size(), plain.size());
     ASSERT_LE(attributed.size() - plain.size(), plain.size());
 
@@ -1051,16 +1058,20 @@ TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
         double fastest;
     } files[] = {{dir.File("plain.gpx"), kPoints, 1e9},
                  {dir.File("declared.gpx"), kPoints, 1e9},
-                 {dir.File("attributed.gpx"), kPoints + 1, 1e9}};
+                 {dir.File("attributed.gpx"), kPoints + 1, 1e9},
+                 {dir.File("attributed4.gpx"), kPoints + 1, 1e9}};
     testsupport::WriteBytes(files[0].path, plain);
     testsupport::WriteBytes(files[1].path, declared);
     testsupport::WriteBytes(files[2].path, attributed);
+    testsupport::WriteBytes(files[3].path, attributed4);
     // The fastest of rounds that read each file in turn.
     for (int round = 0; round < 4; ++round) {
         for (auto& f : files) f.fastest = std::min(f.fastest, ReadSeconds(f.path, f.points));
     }
     EXPECT_LE(files[1].fastest, 2 * files[0].fastest) << "declarations";
-    EXPECT_LE(files[2].fastest, 2 * files[0].fastest) << "attributes";
+    EXPECT_LE(files[2].fastest, 3 * files[0].fastest) << "attributes";
+    EXPECT_LE(files[3].fastest - files[0].fastest, 8 * (files[2].fastest - files[0].fastest))
+        << "four times the attributes";
 
     // A name of several times the limit, of characters of one to four bytes.
     std::string name;
