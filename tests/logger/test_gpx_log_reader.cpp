@@ -1040,14 +1040,16 @@ TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
         declarations += " xmlns:n" + std::to_string(i) + "=\"" +
                         (i % 2 ? v1 : "urn:n" + std::to_string(i)) + "\"";
     }
-    std::string attributes;
-    for (int i = 0; i < kAttributes; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+    // A point of that many empty attributes of names of their own.
+    const auto attributedPoint = [](int count) {
+        std::string attributes;
+        for (int i = 0; i < count; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+        return Trkpt(kAt + attributes, kTime);
+    };
     const std::string plain = file("", "");
     const std::string declared = file(declarations, "");
-    const std::string attributed = file("", Trkpt(kAt + attributes, kTime));
-    std::string moreAttributes;
-    for (int i = 0; i < 4 * kAttributes; ++i) moreAttributes += " a" + std::to_string(i) + "=\"\"";
-    const std::string attributed4 = file("", Trkpt(kAt + moreAttributes, kTime));
+    const std::string attributed = file("", attributedPoint(kAttributes));
+    const std::string attributed4 = file("", attributedPoint(4 * kAttributes));
     ASSERT_LE(declared.size() - plain.size(), plain.size());
     ASSERT_LE(attributed.size() - plain.size(), plain.size());
 
