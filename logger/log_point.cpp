@@ -96,6 +96,7 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     calories = other.calories;
     symbol = other.symbol;
     pause = other.pause;
+    readings = other.readings;
     power = other.power;
     name = CopyText(other.name.get());
     trackName = CopyText(other.trackName.get());

@@ -30,8 +30,15 @@ struct LogPoint_S {
     float baroAltitude = 0;  // metres
     float calories = 0;
     uint16_t symbol = 0;
+    // 1 on a track point that ends a pause: the device's timer stopped after the point before
+    // it and started again at this one (or a GPX point whose action is "pause"). The step to it
+    // is no time the user was under way.
     uint8_t pause = 0;
-    // Watts of a sport file's point, 0 for none (after the byte above, where the point had room).
+    // Which of heart rate, cadence and power the point holds a reading of. A reading of 0
+    // (coasting, standing still) is a value and counts in averages; a missing one is none.
+    enum Reading : uint8_t { kHeartRateRead = 1, kCadenceRead = 2, kPowerRead = 4 };
+    uint8_t readings = 0;
+    // Watts of a sport file's point; 0 is none unless readings says it was read.
     float power = 0;
     // Owned copies; null when the point has none.
     std::unique_ptr<char16_t[]> name;
