@@ -12,7 +12,13 @@
 #include "logger/activity_description.h"
 #include "logger/activity_from_points.h"
 #include "logger/fit_writer.h"
+#include "logger/logger_session.h"
 #include "logger/tcx_writer.h"
+#include "logger/track_import.h"
+#include "store/projects/log_poi.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_lookups.h"
+#include "store/values/geo_pos.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/support/test_files.h"
 
@@ -144,7 +150,64 @@ TEST(ActivityWriters, DeviceFilesComeBackThroughFitAndTcx) {
             EXPECT_EQ(Babel("gtrnctr", tcxOut).points, static_cast<int>(Positioned(a)));
         }
     }
-    if (files == 0) GTEST_SKIP() << "no device files in " << devicefiles::DeviceFilesDir();
+    EXPECT_GT(files, 0) << "no device files in " << devicefiles::DeviceFilesDir()
+                        << " (set DEVICE_FILES_DIR)";
+}
+
+// A ride with power imported into a project as Read Device Log imports it, its track made an
+// activity and written as FIT: every point of the file comes back with its time, position,
+// height and readings (those of 0 aside: the project keeps no reading of 0 yet).
+TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
+    const std::string file = activitytest::SportFilesDir() + "/road-ride-laps-power.fit";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "no " << file << " (set SPORT_FILES_DIR)";
+    ReadBack original;
+    ReadFile(file, true, original);
+    ASSERT_EQ(original.result, kLoggerDone);
+    testsupport::TempFolder dir;
+    wivProjectDB db;
+    ASSERT_TRUE(wivProjectDB_Open(&db, U16(dir.File("ride.ulvom")).c_str()));
+    LogImportTarget target;
+    target.db = &db;
+    target.lineType = FindOrCreateRouteType(&db);
+    target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
+    wivObjList lines, pois;
+    int activity = 0;
+    LoggerSession session;
+    ASSERT_EQ(session.ImportFile(U16(file).c_str(), target, lines, pois, activity, false),
+              kLoggerDone);
+    ASSERT_EQ(lines.GetCount(), 1);
+    auto* head = lines.GetHeadPosition();
+    const auto* line = static_cast<const wivLine_C*>(lines.GetNext(head));
+    const ActivityDescription a = ActivityFromTrackLine(line, 2);
+    ASSERT_EQ(a.samples.size(), original.points.size());
+    const std::string out = dir.File("again.fit");
+    ASSERT_EQ(FitWriter_WriteActivity(U16(out).c_str(), a).result, kLoggerDone);
+    ReadBack back;
+    ReadFile(out, true, back);
+    ASSERT_EQ(back.result, kLoggerDone);
+    ASSERT_EQ(back.points.size(), original.points.size());
+    int powers = 0;
+    for (size_t i = 0; i < back.points.size(); ++i) {
+        SCOPED_TRACE("point " + std::to_string(i));
+        const LogPoint_S& p = *back.points[i];
+        const LogPoint_S& o = *original.points[i];
+        EXPECT_EQ(p.time, o.time);
+        EXPECT_NEAR(p.lat, o.lat, 1e-7);
+        EXPECT_NEAR(p.lon, o.lon, 1e-7);
+        EXPECT_NEAR(p.elevation, o.elevation, 0.1 + 1e-4);
+        EXPECT_NEAR(p.speed, o.speed, 0.002);
+        for (const auto& [ours, theirs] :
+             {std::pair{p.heartRate, o.heartRate}, std::pair{p.cadence, o.cadence},
+              std::pair{p.power, o.power}}) {
+            if (theirs != 0) {
+                EXPECT_EQ(ours, theirs);
+            }
+        }
+        powers += o.power != 0;
+    }
+    EXPECT_GT(powers, 6000);
+    EXPECT_EQ(back.fitNotes.sessions.size(), 1u);
+    EXPECT_EQ(back.fitNotes.sessions[0].sport, 2);
 }
 
 }  // namespace
