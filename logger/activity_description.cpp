@@ -11,6 +11,7 @@
 namespace {
 
 namespace fp = fitprofile;
+namespace fw = fitwrite;
 
 bool Timed(const ActivitySample& s) {
     return s.Holds(ActivitySample::kTime);
@@ -173,7 +174,7 @@ ActivityCourseClock::ActivityCourseClock(const ActivityDescription& course, int6
     : m_start(created) {
     for (const ActivitySample& s : course.samples) m_ownTimes = m_ownTimes && Timed(s);
     m_speed =
-        CourseSpeed(course.sessions.empty() ? fp::sport::kGeneric : course.sessions.front().sport);
+        CourseSpeed(course.sessions.empty() ? fw::sport::kGeneric : course.sessions.front().sport);
 }
 
 int64_t ActivityCourseClock::TimeAt(double distance) const {

@@ -1,13 +1,15 @@
-// The numbers of the FIT protocol that the FIT writers (fit_writer.h) use beyond those the reader
-// reads (fit_profile.h): the messages a file writes about itself and its summaries, their fields,
-// and the values of the enums written, as the protocol's published profile gives them.
+// The numbers of the FIT protocol that the FIT writers (fit_writer.h) use beyond those of the
+// reader (fit_profile.h, whose namespace fitprofile they use for the rest): the messages a file
+// writes about itself and its summaries, their fields, and the values of the enums written, as
+// the protocol's published profile gives them. A namespace of their own, so that the reader's
+// profile may take any of them up without the two clashing.
 #pragma once
 
 #include <cstdint>
 
 #include "logger/fit_profile.h"
 
-namespace fitprofile {
+namespace fitwrite {
 
 constexpr uint16_t kProtocolVersion = 0x20;  // 2.0
 constexpr uint16_t kProfileVersion = 2132;   // 21.32
@@ -22,13 +24,11 @@ constexpr int kDevelopmentManufacturer = 255;
 
 namespace sport {
 constexpr int kGeneric = 0;
-constexpr int kTransition = 3;
 }  // namespace sport
 
 namespace device_info {
 constexpr uint8_t kDeviceIndex = 0;  // 0: the device that made the file
 constexpr uint8_t kManufacturer = 2;
-constexpr uint8_t kProduct = 4;
 constexpr uint8_t kSoftwareVersion = 5;  // scale 100
 constexpr uint8_t kSourceType = 25;      // 5: local
 constexpr uint8_t kProductName = 27;     // string
@@ -42,7 +42,7 @@ constexpr int kLapEvent = 9;
 constexpr int kActivityEvent = 26;
 }  // namespace event
 
-// The fields of a lap beyond those the reader reads.
+// The fields of a lap the writers give beyond those of fitprofile::lap.
 namespace lap {
 constexpr uint8_t kEvent = 0;
 constexpr uint8_t kEventType = 1;
@@ -66,7 +66,7 @@ constexpr uint8_t kLapTrigger = 24;
 constexpr uint8_t kSubSport = 39;
 }  // namespace lap
 
-// The fields of a session beyond those the reader reads.
+// The fields of a session the writers give beyond those of fitprofile::session.
 namespace session {
 constexpr uint8_t kEvent = 0;
 constexpr uint8_t kEventType = 1;
@@ -106,4 +106,4 @@ constexpr uint8_t kType = 5;      // 0 generic ... 15 sprint
 // The scale of the times of laps, sessions and the activity.
 constexpr double kTimeScale = 1000;
 
-}  // namespace fitprofile
+}  // namespace fitwrite

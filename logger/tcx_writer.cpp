@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "logger/fit_write_profile.h"
+#include "logger/fit_profile.h"
 #include "store/exchange/export_file.h"
 #include "store/exchange/export_text.h"
 #include "store/values/time_value.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -180,21 +181,30 @@ inline BabelCount Babel(const std::string& format, const std::string& path) {
     return c;
 }
 
-// The TCX schema the files are judged by: GTS_TCX_SCHEMA, else the team's shared copy.
+// The TCX schema the files are judged by: GTS_TCX_SCHEMA when set, else the team's shared copy
+// beside the source tree or at its usual place; empty when none is there.
 inline std::string TcxSchemaPath() {
-    if (const char* set = std::getenv("GTS_TCX_SCHEMA")) return set;
-    const char* root = std::getenv("GTS_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/../shared/schemas/TrainingCenterDatabasev2.xsd";
+    std::vector<std::string> candidates;
+    if (const char* set = std::getenv("GTS_TCX_SCHEMA")) candidates.push_back(set);
+    if (const char* root = std::getenv("GTS_SOURCE_DIR"))
+        candidates.push_back(std::string(root) + "/../shared/schemas/TrainingCenterDatabasev2.xsd");
+    candidates.push_back("/work/shared/schemas/TrainingCenterDatabasev2.xsd");
+    for (const std::string& path : candidates) {
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
+    return "";
 }
 
 // xmllint's verdict on the file against the TCX schema: empty when it validates.
 inline std::string TcxSchemaProblems(const std::string& path) {
+    const std::string schema = TcxSchemaPath();
+    if (schema.empty()) return "no TCX schema (set GTS_TCX_SCHEMA)";
     std::string out;
-    const int status =
-        testsupport::RunTool({"xmllint", "--noout", "--schema", TcxSchemaPath(), path}, &out);
+    const int status = testsupport::RunTool({"xmllint", "--noout", "--schema", schema, path}, &out);
     if (status == 0) return "";
     return status < 0 ? "xmllint did not start"
-                      : "xmllint --schema " + TcxSchemaPath() + " rejects " + path;
+                      : "xmllint --schema " + schema + " rejects " + path +
+                            " (run it by hand for the reasons)";
 }
 
 }  // namespace activitytest
