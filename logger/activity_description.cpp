@@ -1,6 +1,7 @@
 #include "logger/activity_description.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -56,11 +57,7 @@ ActivityLayout::ActivityLayout(const ActivityDescription& activity) : m_activity
         m_lastTime = s.time;
     }
     std::vector<ActivitySession> sessions = activity.sessions;
-    if (sessions.empty()) {
-        ActivitySession whole;
-        whole.start = m_firstTime;
-        sessions.push_back(whole);
-    }
+    if (sessions.empty()) sessions.emplace_back();
     // Each session takes the samples and laps up to the next session's start, the first also
     // those before its own start: nothing of the activity is left out of its sessions.
     size_t sample = 0;
@@ -69,37 +66,29 @@ ActivityLayout::ActivityLayout(const ActivityDescription& activity) : m_activity
         Session s;
         s.given = sessions[i];
         const bool last = i + 1 == sessions.size();
-        const int64_t next = last ? 0 : sessions[i + 1].start;
+        const int64_t next = last ? INT64_MAX : Boundary(sessions[i + 1].start, s.given.end);
         s.firstSample = sample;
-        sample = last ? samples.size() : SampleAt(next, sample);
+        sample = SampleAt(next, sample);
         s.endSample = sample;
         const size_t firstLap = lap;
         while (lap < activity.laps.size() && (last || activity.laps[lap].start < next)) ++lap;
-        // The session's own times where it gives none: those of its samples.
-        if (s.given.start == 0) {
-            for (size_t k = s.firstSample; k < s.endSample && s.given.start == 0; ++k) {
-                if (Timed(samples[k])) s.given.start = samples[k].time;
-            }
-        }
-        if (s.given.end == 0) {
-            for (size_t k = s.endSample; k > s.firstSample && s.given.end == 0; --k) {
-                if (Timed(samples[k - 1])) s.given.end = samples[k - 1].time;
-            }
-            if (s.given.end == 0) s.given.end = s.given.start;
-        }
+        OwnTimes(s.firstSample, s.endSample, &s.given.start, &s.given.end);
         s.firstLap = m_laps.size();
         size_t lapSample = s.firstSample;
         for (size_t k = firstLap; k < lap; ++k) {
             const ActivityLap& given = activity.laps[k];
+            const bool lastLap = k + 1 == lap;
+            const int64_t nextLap = lastLap ? 0 : activity.laps[k + 1].start;
             Lap l;
             l.given = &given;
             l.start = given.start;
-            const bool lastLap = k + 1 == lap;
-            const int64_t nextLap = lastLap ? 0 : activity.laps[k + 1].start;
             l.end = given.end != 0 ? given.end : lastLap ? s.given.end : nextLap;
             l.firstSample = lapSample;
-            lapSample = lastLap ? s.endSample : std::min(SampleAt(nextLap, lapSample), s.endSample);
+            lapSample = lastLap
+                            ? s.endSample
+                            : std::min(SampleAt(Boundary(nextLap, l.end), lapSample), s.endSample);
             l.endSample = lapSample;
+            OwnTimes(l.firstSample, l.endSample, &l.start, &l.end);
             l.trigger = given.trigger;
             l.totals = Complete(given.totals, l.start, l.end, l.firstSample, l.endSample);
             m_laps.push_back(l);
@@ -120,6 +109,21 @@ ActivityLayout::ActivityLayout(const ActivityDescription& activity) : m_activity
     }
 }
 
+int64_t ActivityLayout::Boundary(int64_t nextStart, int64_t ownEnd) {
+    return nextStart != 0 ? nextStart : ownEnd != 0 ? ownEnd + 1 : INT64_MAX;
+}
+
+void ActivityLayout::OwnTimes(size_t first, size_t end, int64_t* start, int64_t* last) const {
+    const std::vector<ActivitySample>& samples = m_activity.samples;
+    for (size_t k = first; k < end && *start == 0; ++k) {
+        if (Timed(samples[k])) *start = samples[k].time;
+    }
+    for (size_t k = end; k > first && *last == 0; --k) {
+        if (Timed(samples[k - 1])) *last = samples[k - 1].time;
+    }
+    if (*last == 0) *last = *start;
+}
+
 size_t ActivityLayout::SampleAt(int64_t time, size_t from) const {
     const std::vector<ActivitySample>& samples = m_activity.samples;
     while (from < samples.size() && (!Timed(samples[from]) || samples[from].time < time)) ++from;
@@ -129,7 +133,8 @@ size_t ActivityLayout::SampleAt(int64_t time, size_t from) const {
 ActivityTotals ActivityLayout::Complete(const ActivityTotals& given, int64_t start, int64_t end,
                                         size_t first, size_t endSample) const {
     ActivityTotals t = given;
-    if (t.elapsedTime < 0 && end >= start) t.elapsedTime = static_cast<double>(end - start);
+    if (t.elapsedTime < 0 && start != 0 && end >= start)
+        t.elapsedTime = static_cast<double>(end - start);
     if (t.timerTime >= 0 && t.distance >= 0) return t;
     const std::vector<ActivitySample>& samples = m_activity.samples;
     // The step to the sample after the stretch belongs to it when that sample is where the

@@ -187,6 +187,12 @@ class ActivityLayout {
     int64_t LastTime() const { return m_lastTime; }
 
   private:
+    // Where the stretch before a session or lap ends: at the next one's start, else after its
+    // own end, else nowhere (it takes the rest).
+    static int64_t Boundary(int64_t nextStart, int64_t ownEnd);
+    // A start and an end not given (0): the times of the first and the last sample of
+    // [first, end) with one.
+    void OwnTimes(size_t first, size_t end, int64_t* start, int64_t* last) const;
     // The totals given, and where they lack, the elapsed time from start to end, the timer time
     // (the steps between the samples, less those that end a pause) and the distance along
     // the samples [first, end) and the first sample after them.

@@ -178,6 +178,70 @@ TEST(ActivityWriters, FitLapsAndSessionsComeBack) {
     EXPECT_EQ(r.fitNotes.activity, 2);
 }
 
+// How the samples and laps fall to the sessions and laps, and the totals worked out where the
+// description gives none: each stretch from its start to the next one's, one lap made for a
+// session without laps, missing times taken from the samples.
+TEST(ActivityWriters, StretchesTakeTheirSamplesAndTotals) {
+    // 10 samples a second apart, 10 m apart; the timer paused 30 s before the 7th.
+    ActivityDescription a = Ride(10);
+    for (size_t i = 0; i < a.samples.size(); ++i) {
+        ActivitySample& s = a.samples[i];
+        s.has &= static_cast<uint16_t>(~ActivitySample::kEndsPause);
+        s.time = kStart + static_cast<int64_t>(i) + (i >= 6 ? 30 : 0);
+        s.distance = 10.0 * static_cast<double>(i);
+    }
+    a.samples[6].has |= ActivitySample::kEndsPause;
+    struct Range {
+        size_t first, end;
+        double elapsed, timer, distance;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ActivitySession> sessions;
+        std::vector<ActivityLap> laps;
+        std::vector<Range> sessionRanges, lapRanges;
+    };
+    const Case cases[] = {
+        {"none given", {}, {}, {{0, 10, 39, 8, 90}}, {{0, 10, 39, 8, 90}}},
+        {"two sessions, laps in the first",
+         {{kCycling, -1, kStart, 0, {}}, {kRunning, -1, kStart + 35, 0, {}}},
+         {{kStart, 0, ActivityLapTrigger::kManual, {}},
+          {kStart + 3, 0, ActivityLapTrigger::kManual, {}}},
+         {{0, 6, 5, 5, 50}, {6, 10, 4, 3, 30}},
+         {{0, 3, 3, 3, 30}, {3, 6, 2, 2, 20}, {6, 10, 4, 3, 30}}},
+        {"the second session's start missing: the first ends where it says",
+         {{kCycling, -1, 0, kStart + 2, {}}, {kRunning, -1, 0, 0, {}}},
+         {},
+         {{0, 3, 2, 2, 20}, {3, 10, 36, 5, 60}},
+         {{0, 3, 2, 2, 20}, {3, 10, 36, 5, 60}}},
+        {"a lap's own figures kept",
+         {},
+         {{kStart, kStart + 4, ActivityLapTrigger::kTime, {100, 90, 1234, -1}},
+          {kStart + 4, 0, ActivityLapTrigger::kTime, {}}},
+         {{0, 10, 39, 8, 90}},
+         {{0, 4, 100, 90, 1234}, {4, 10, 35, 4, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a.sessions = c.sessions;
+        a.laps = c.laps;
+        const ActivityLayout layout(a);
+        const auto expect = [](const auto& stretches, const std::vector<Range>& ranges) {
+            ASSERT_EQ(stretches.size(), ranges.size());
+            for (size_t k = 0; k < ranges.size(); ++k) {
+                SCOPED_TRACE("stretch " + std::to_string(k));
+                EXPECT_EQ(stretches[k].firstSample, ranges[k].first);
+                EXPECT_EQ(stretches[k].endSample, ranges[k].end);
+                EXPECT_DOUBLE_EQ(stretches[k].totals.elapsedTime, ranges[k].elapsed);
+                EXPECT_DOUBLE_EQ(stretches[k].totals.timerTime, ranges[k].timer);
+                EXPECT_DOUBLE_EQ(stretches[k].totals.distance, ranges[k].distance);
+            }
+        };
+        expect(layout.Sessions(), c.sessionRanges);
+        expect(layout.Laps(), c.lapRanges);
+    }
+}
+
 // The points of the buffer as a reader gives them, through the activity made of them.
 TEST(ActivityWriters, PointsOfABufferComeBackThroughFitAndTcx) {
     LogPointBuf_C points(false);
