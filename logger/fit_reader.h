@@ -71,8 +71,8 @@ struct FitReadNotes {
     // Of every FIT file of the file, in file order.
     std::vector<FitLap> laps;
     std::vector<FitSession> sessions;
-    // The activity (LogPoint_S::activity) of the file's first session, else of its `sport`
-    // message, else of its course, else 1.
+    // The activity (LogPoint_S::activity) of the file's first session with a sport, else of its
+    // first FIT file's `sport` message, course or first lap, else 1.
     int32_t activity = 1;
     // The time of the first point read and the distance of the file in metres: the sessions'
     // total, else the last distance a record gave; -1 for none.
