@@ -59,8 +59,10 @@ class SportChartData {
 
     // The text of a value of the quantity ("37.5 km", "03hr:20min", "#(3)").
     std::u16string GetValueText(double value) const;
-    // The label of period i: long ("2009/03/08", "03/08 - 03/14", "2009 Mar", "Ride 03/08") for
-    // the value under the mouse, short ("8", "03/08", "Mar", "3/8") under the bars.
+    // The label of period i: long ("2009/03/08", "2009/03/08 - 2009/03/14", "2009 Mar",
+    // "Ride 2009/03/08") for the value under the mouse, short ("8", "03/08", "Mar", "3/8") under
+    // the bars, where a chart over more than one year tells the year too ("2009/03/08",
+    // "2009/03/08", "2009 Mar", "2009/3/8").
     std::u16string GetPeriodLabel(int64_t i, bool shortForm) const;
     // The label of grid line k (0 to 10): k steps, as hours and minutes for times.
     std::u16string GetAxisLabel(int k) const;
@@ -74,4 +76,5 @@ class SportChartData {
     double m_step = 1;
     std::u16string m_unit;
     std::u16string m_countLabel;
+    bool m_spansYears = false;
 };

@@ -112,14 +112,26 @@ TEST_F(ChartDataTest, TheAverageTakesTheNonEmptyPeriodsAndTheLabelsTheirForms) {
         int64_t period;
         const char* longLabel;
         const char* shortLabel;
+        CSportDate from, to;
     } cases[] = {
-        {kSportGroupDay, 1, "2009/03/09", "9"},
-        {kSportGroupWeek, 0, "03/08 - 03/14", "03/08"},
-        {kSportGroupMonth, 0, "2009 Mar", "Mar"},
-        {kSportGroupActivity, 2, "Run 03/12", "3/12"},
+        {kSportGroupDay, 1, "2009/03/09", "9", {}, {}},
+        {kSportGroupWeek, 0, "2009/03/08 - 2009/03/14", "03/08", {}, {}},
+        {kSportGroupMonth, 0, "2009 Mar", "Mar", {}, {}},
+        {kSportGroupActivity, 2, "Run 2009/03/12", "3/12", {}, {}},
+        // Over more than one year the labels under the bars tell the year too.
+        {kSportGroupDay, 1, "2008/12/31", "2008/12/31", {2008, 12, 30}, {2009, 1, 2}},
+        {kSportGroupWeek,
+         0,
+         "2008/12/28 - 2009/01/03",
+         "2008/12/28",
+         {2008, 12, 30},
+         {2009, 3, 14}},
+        {kSportGroupMonth, 0, "2008 Dec", "2008 Dec", {2008, 12, 30}, {2009, 3, 14}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(chart.Rebuild(user, true, {2009, 3, 8}, {2009, 3, 14}, c.grouping,
+        const bool spanGiven = c.from.year != 0;
+        ASSERT_TRUE(chart.Rebuild(user, true, spanGiven ? c.from : CSportDate{2009, 3, 8},
+                                  spanGiven ? c.to : CSportDate{2009, 3, 14}, c.grouping,
                                   kSportChartDistance, 8, u"#"));
         EXPECT_EQ(N(chart.GetPeriodLabel(c.period, false)), c.longLabel) << c.grouping;
         EXPECT_EQ(N(chart.GetPeriodLabel(c.period, true)), c.shortLabel) << c.grouping;
@@ -128,7 +140,7 @@ TEST_F(ChartDataTest, TheAverageTakesTheNonEmptyPeriodsAndTheLabelsTheirForms) {
     ASSERT_TRUE(chart.Rebuild(user, true, {2009, 3, 8}, {2009, 3, 14}, kSportGroupWeek,
                               kSportChartDistance, CSportObj::Running, u"#"));
     EXPECT_EQ(chart.GetValues(), std::vector<double>{5.5});
-}
+}  // namespace
 
 TEST_F(ChartDataTest, StepsAndAxisLabelsFollowTheLargestValue) {
     const struct {
