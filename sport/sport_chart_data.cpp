@@ -103,9 +103,9 @@ bool SportChartData::Rebuild(CSportUser* user, bool hasProject, const CSportDate
                              const CSportDate& to, int32_t grouping, int32_t quantity,
                              int32_t sportType, const std::u16string& countLabel) {
     if (to < from) return false;
+    // However many periods: the chart gives each its share of the plot.
     SportStatPeriods periods;
     periods.Set(user, from, to, grouping, sportType);
-    if (periods.GetCount() > kSportMaxShownPeriods) return false;
     m_periods = periods;
     m_quantity = quantity;
     m_countLabel = countLabel;

@@ -36,8 +36,8 @@ std::u16string& SportChartCountCaption();
 class SportChartData {
   public:
     // The values of the span's periods for the user's activities (none without a user or
-    // without an open project). False, and nothing changes, when the span ends before it starts
-    // or has more periods than a view shows.
+    // without an open project). False, and nothing changes, when the span ends before it
+    // starts.
     bool Rebuild(CSportUser* user, bool hasProject, const CSportDate& from, const CSportDate& to,
                  int32_t grouping, int32_t quantity, int32_t sportType,
                  const std::u16string& countLabel);
