@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "sport/activity_statistics.h"
+#include "sport/athlete_thresholds.h"
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_user.h"
@@ -360,24 +361,20 @@ void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {
     SetDouble(u"DBVersion", kSportStatisticsVersion);
 }
 
-int64_t CSportTrack::AgeOn(const CSportDate& day) const {
-    int64_t age = int64_t{day.year} - 1980;
-    const CSportDate birth = m_user ? m_user->GetBirth() : CSportDate{};
-    if (birth.year > 1900) {
-        // Whole days from the birth day's start to the day, over 365: a birth still to come
-        // is no age at all, and the default stands.
-        const int64_t days = int64_t{SportDayIndex(day)} - SportDayIndex(birth);
-        if (days >= 0) age = days / 365;
-    }
-    return age;
-}
-
 double CSportTrack::GetMaxHeartRate() const {
     if (!m_user) return 220;
     CSportDate today;
     const uint64_t now = m_db->Now();
     FileTimeToSportDate(today, static_cast<uint32_t>(now), static_cast<uint32_t>(now >> 32));
-    const int64_t rate = 220 - AgeOn(today);
+    int64_t age = int64_t{today.year} - 1980;
+    const CSportDate birth = m_user->GetBirth();
+    if (birth.year > 1900) {
+        // Whole days from the birth day's start to now, over 365: a birth still to come is
+        // no age at all, and the default stands.
+        const int64_t days = int64_t{SportDayIndex(today)} - SportDayIndex(birth);
+        if (days >= 0) age = days / 365;
+    }
+    const int64_t rate = 220 - age;
     return rate > 0 ? static_cast<double>(rate) : 220;
 }
 
@@ -395,11 +392,13 @@ SportCalorieEstimate CSportTrack::GetCalorieEstimate() const {
     if (m_user) {
         figures.weightKg = m_user->GetWeight();
         figures.female = m_user->GetGender() == 1;
-        // The age on the day of the outing.
+        // The age on the day of the outing; without a birth date, the age the maximum heart
+        // rate takes.
         CSportDate day;
         FileTimeToSportDate(day, static_cast<uint32_t>(m_start),
                             static_cast<uint32_t>(m_start >> 32));
-        figures.ageYears = static_cast<double>(AgeOn(day));
+        const int32_t age = AgeOn(m_user->GetBirth(), day);
+        figures.ageYears = age >= 0 ? age : day.year - 1980;
     }
     return EstimateSportCalories(figures);
 }

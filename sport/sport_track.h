@@ -211,8 +211,6 @@ class CSportTrack : public CSportObj {
     // Into the activity's fields, with the start and end it holds.
     void WriteStatistics(const SportActivityStatistics& st);
     int32_t PercentDivisor() const;
-    // The user's age in whole years on the day: from the birth date, else from 1980.
-    int64_t AgeOn(const CSportDate& day) const;
 
     CSportDB* m_db;
     wivLine_C* m_record;
