@@ -296,6 +296,12 @@ constexpr uint32_t kStrReadLogAndPhotos = 686;    // "Read log and import photo"
 constexpr uint32_t kStrPhotoFolder = 687;         // "Photo folder:"
 constexpr uint32_t kStrReadLog = 721;             // "Read log"
 constexpr uint32_t kStrBrowse = 722;              // "Browser"
+// The file list of Read Device Log
+constexpr uint32_t kStrNoteColumn = 982;               // "Note"
+constexpr uint32_t kStrCourseNote = 983;               // "Course"
+constexpr uint32_t kStrReadBeforeNote = 984;           // "Already read"
+constexpr uint32_t kStrFilesTicked = 985;              // "%1 of %2 files ticked"
+constexpr uint32_t kStrFilesDating = 986;              // "Dating the files: %1 of %2"
 // The logger's settings dialog
 constexpr uint32_t kStrConfigureGps = 151;         // "Configure GPS module"
 constexpr uint32_t kStrConnectionSetting = 152;    // "Connection Setting"

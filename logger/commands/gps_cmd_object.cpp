@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,12 @@
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/projects/program_events.h"
+#include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -218,6 +221,29 @@ LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDev
     }
     return session.RecordsToProject(db, routeType, records, userName.c_str(), lines, splitMinutes,
                                     family);
+}
+
+// Every line the tracker read before: the tracks of the project and the activities of the sport
+// log, by their starts (seconds since 1970 UTC).
+std::set<int64_t> ReadBeforeStarts() {
+    std::set<int64_t> starts;
+    if (wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB()) {
+        wivObjList all;
+        wivProjectDB_ListLines(db, all, nullptr, true);
+        for (auto* pos = all.GetHeadPosition(); pos;) {
+            const auto* line = static_cast<const wivLine_C*>(all.GetNext(pos));
+            wivTime start;
+            if (!wivLine_GetStartTime(line, &start.high, &start.low)) continue;
+            int64_t seconds = 0;
+            uint32_t milliseconds = 0;
+            start.Time64_Split(&seconds, &milliseconds);
+            starts.insert(seconds);
+        }
+    }
+    if (SportLogLink_A* sportLog = GetSportLogLink()) {
+        for (int64_t start : sportLog->ListActivityStarts()) starts.insert(start);
+    }
+    return starts;
 }
 
 // The log files the user ticked (GPX or FIT), each file's tracks named by its title. A file that
@@ -430,7 +456,8 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         // answered and then failed keeps its log, and its failure is what the user learns.
         progress.Close();
         std::vector<std::u16string> files;
-        if (!ui || !ui->ChooseLogFiles(false, NoLoggerText(), files) || files.empty())
+        if (!ui || !ui->ChooseLogFiles(false, NoLoggerText(), ReadBeforeStarts(), files) ||
+            files.empty())
             return Succeed(result);
         // What could not be read is named already; nothing read at all is no success.
         if (!ReadFiles(session, files, lines, sports)) return Fail(result, kLoggerDone);
@@ -500,7 +527,7 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     // Without a logger, the log is the GPX files it left on a removable drive.
     GpsCmdUi_A* ui = GetGpsCmdUi();
     std::vector<std::u16string> files;
-    if (!ui || !ui->ChooseLogFiles(true, NoLoggerText(), files) || files.empty())
+    if (!ui || !ui->ChooseLogFiles(true, NoLoggerText(), {}, files) || files.empty())
         return Succeed(result);
     std::vector<std::u16string> kept;
     for (const std::u16string& file : files) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct ScriptedUi : GpsCmdUi_A {
     std::vector<std::u16string> messages;
     std::vector<bool> fileDialogs;      // clear mode of each file dialog shown
     std::vector<std::u16string> notes;  // the note of each file dialog shown
+    std::set<int64_t> readBefore;       // what the last file dialog was told was read before
     int dumpDialogs = 0;
     int memoryPrompts = 0;
 
@@ -60,9 +62,11 @@ struct ScriptedUi : GpsCmdUi_A {
         return confirm;
     }
     bool ChooseLogFiles(bool clearMode, const std::u16string& note,
+                        const std::set<int64_t>& readBefore,
                         std::vector<std::u16string>& ticked) override {
         fileDialogs.push_back(clearMode);
         notes.push_back(note);
+        this->readBefore = readBefore;
         ticked = files;
         return confirm;
     }
@@ -301,6 +305,20 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
               std::u16string::npos);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
+}
+
+// The file list hears which lines were read before: the starts of the project's tracks and of
+// the sport log's activities.
+TEST_F(GpsCommandsTest, TheFileListHearsWhatWasReadBefore) {
+    SportLogFake sportLog;
+    sportLog.activityStarts = {k2010 - 86400};
+    SetSportLogLink(&sportLog);
+    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z"))};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    EXPECT_EQ(ui.readBefore, (std::set<int64_t>{k2010 - 86400}));
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    EXPECT_EQ(ui.readBefore, (std::set<int64_t>{k2010 - 86400, 1278230400}));
+    SetSportLogLink(nullptr);
 }
 
 // What a sport logger keeps of its wearer becomes the profile of the sport log's active user;
