@@ -77,8 +77,8 @@ bool LogFile_InCourseFolder(const std::u16string& path) {
            platform::EqualNoCase(folders[1], u"GARMIN");
 }
 
-DatedLogFile DateLogFile(const std::u16string& path) {
-    const LogFileHead head = LogFile_Head(path.c_str());
+DatedLogFile DateLogFile(const std::u16string& path, const std::atomic<bool>* stop) {
+    const LogFileHead head = LogFile_Head(path.c_str(), stop);
     DatedLogFile dated;
     dated.path = path;
     dated.time = head.time;
@@ -94,9 +94,9 @@ bool LogFile_ListedBefore(const DatedLogFile& a, const DatedLogFile& b) {
     return a.path < b.path;
 }
 
-double LogFileDistanceKm(const std::u16string& path) {
-    if (LogFile_KindOf(path.c_str()) != LogFileKind::kFit) return GetGpxLogDistance(path);
-    const double metres = LogFile_OwnDistance(path.c_str());
+double LogFileDistanceKm(const std::u16string& path, const std::atomic<bool>* stop) {
+    if (LogFile_KindOf(path.c_str()) != LogFileKind::kFit) return GetGpxLogDistance(path, stop);
+    const double metres = LogFile_OwnDistance(path.c_str(), stop);
     return metres > 0 ? metres / 1000 : 0;
 }
 
@@ -151,7 +151,7 @@ void LogFileScan::Run() {
     {
         Batcher<DatedLogFile> batch(m_callbacks.dated);
         for (const std::u16string& path : m_paths) {
-            DatedLogFile dated = DateLogFile(path);
+            DatedLogFile dated = DateLogFile(path, &m_stop);
             if (m_stop) return;
             all.push_back(dated);
             batch.Add(std::move(dated));
@@ -164,7 +164,7 @@ void LogFileScan::Run() {
     std::sort(all.begin(), all.end(), LogFile_ListedBefore);
     Batcher<std::pair<std::u16string, double>> batch(m_callbacks.measured);
     for (const DatedLogFile& file : all) {
-        const double km = LogFileDistanceKm(file.path);
+        const double km = LogFileDistanceKm(file.path, &m_stop);
         if (m_stop) return;
         batch.Add({file.path, km});
     }

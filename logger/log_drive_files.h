@@ -46,23 +46,24 @@ struct DatedLogFile {
     bool course = false;
 };
 
-// Reads the file as far as its date (LogFile_Head).
-DatedLogFile DateLogFile(const std::u16string& path);
+// Reads the file as far as its date (LogFile_Head, which stop may end).
+DatedLogFile DateLogFile(const std::u16string& path, const std::atomic<bool>* stop = nullptr);
 
 // Whether a is listed before b: the newer first, files of the same time by path.
 bool LogFile_ListedBefore(const DatedLogFile& a, const DatedLogFile& b);
 
 // The distance the read-log dialogs list for a log file, in km: a FIT file's own
 // (LogFile_OwnDistance), a GPX file's trip distance, else its tracks' length
-// (GetGpxLogDistance); 0 for none.
-double LogFileDistanceKm(const std::u16string& path);
+// (GetGpxLogDistance); 0 for none. Once stop, when given, is set the reading ends at the next
+// point.
+double LogFileDistanceKm(const std::u16string& path, const std::atomic<bool>* stop = nullptr);
 
 // Dates and then measures log files on a thread of its own, so that a list of thousands of
 // files fills while the window that shows it answers. The files are dated in the order given
 // and handed on in batches; once every file is dated the distances follow, newest file first,
 // in batches too. The callbacks run on the scan's thread, one at a time, and must only hand
-// their batches over (to the window's thread). The end of the object waits for the file being
-// read at the time.
+// their batches over (to the window's thread). Stopping ends the reading of the file at hand at
+// its next point; the end of the object waits for that.
 class LogFileScan {
   public:
     using DatedFn = std::function<void(std::vector<DatedLogFile>&&)>;
@@ -89,8 +90,8 @@ class LogFileScan {
     LogFileScan(const LogFileScan&) = delete;
     LogFileScan& operator=(const LogFileScan&) = delete;
 
-    // Ends the scan after the file being read, without waiting for it: no batch and no end is
-    // handed on after that file.
+    // Ends the scan at the next point of the file being read, without waiting for it: nothing
+    // of that file, no later batch and no end is handed on.
     void Stop();
 
   private:

@@ -108,7 +108,10 @@ const KindReader& ReaderOf(const char16_t* path) {
 // reading, and of the first waypoint that has one.
 class HeadSink : public GpxPointSink {
   public:
+    explicit HeadSink(const std::atomic<bool>* stop) : m_stop(stop) {}
+
     bool Add(LogPoint_S&& point) override {
+        if (m_stop && *m_stop) return false;
         if (point.time == 0) return true;
         if (point.kind == LogPoint_S::kWayPoint) {
             if (m_waypointTime == 0) m_waypointTime = point.time;
@@ -123,6 +126,7 @@ class HeadSink : public GpxPointSink {
     int64_t WaypointTime() const { return m_waypointTime; }
 
   private:
+    const std::atomic<bool>* m_stop;
     int64_t m_trackStart = 0;
     int64_t m_waypointTime = 0;
 };
@@ -130,8 +134,13 @@ class HeadSink : public GpxPointSink {
 // Keeps no point.
 class NoPointSink : public GpxPointSink {
   public:
-    bool Add(LogPoint_S&&) override { return true; }
+    explicit NoPointSink(const std::atomic<bool>* stop) : m_stop(stop) {}
+
+    bool Add(LogPoint_S&&) override { return !(m_stop && *m_stop); }
     bool KeepsExtensionPairs() const override { return false; }
+
+  private:
+    const std::atomic<bool>* m_stop;
 };
 
 }  // namespace
@@ -174,8 +183,8 @@ LoggerResult LogFile_Read(const char16_t* path, LogPointBuf_C& points, LogFileNo
     return reader.read(path, points, n);
 }
 
-LogFileHead LogFile_Head(const char16_t* path) {
-    HeadSink sink;
+LogFileHead LogFile_Head(const char16_t* path, const std::atomic<bool>* stop) {
+    HeadSink sink(stop);
     LogFileNotes notes;
     LogFile_ReadInto(path, sink, &notes);
     LogFileHead head;
@@ -189,9 +198,9 @@ LogFileHead LogFile_Head(const char16_t* path) {
     return head;
 }
 
-double LogFile_OwnDistance(const char16_t* path) {
+double LogFile_OwnDistance(const char16_t* path, const std::atomic<bool>* stop) {
     if (LogFile_KindOf(path) != LogFileKind::kFit) return -1;
-    NoPointSink sink;
+    NoPointSink sink(stop);
     FitReadNotes notes;
     return FitReader_ReadInto(path, sink, &notes) == kLoggerDone ? notes.distance : -1;
 }

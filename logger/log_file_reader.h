@@ -5,6 +5,7 @@
 // else of the kind its extension names (without case), else GPX.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -85,8 +86,10 @@ struct LogFileHead {
     // A FIT file's type (LogFileNotes::fitFileType).
     int32_t fitFileType = -1;
 };
-LogFileHead LogFile_Head(const char16_t* path);
+// Once stop, when given, is set the reading ends at the next point (what it gives then is of no
+// use); so it does in LogFile_OwnDistance.
+LogFileHead LogFile_Head(const char16_t* path, const std::atomic<bool>* stop = nullptr);
 
 // The distance a FIT file gives as its own (its sessions', else its records' last), in metres;
 // -1 for a file of another kind, for none, and for a file that cannot be read.
-double LogFile_OwnDistance(const char16_t* path);
+double LogFile_OwnDistance(const char16_t* path, const std::atomic<bool>* stop = nullptr);

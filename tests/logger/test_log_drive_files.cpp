@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -198,6 +199,25 @@ TEST(LogDriveFiles, EachKindIsDatedByItsActivitysOwnStart) {
     EXPECT_NEAR(distance(ride), 12.345, 1e-9);
     EXPECT_NEAR(distance(walk), 0.2, 0.001);
     EXPECT_EQ(distance(untimed), 0);
+}
+
+// A scan that is stopped ends the file it reads at the file's next point: a long track is not
+// read to its end for a list no one waits for.
+TEST(LogDriveFiles, AStoppedReadEndsAtTheNextPoint) {
+    using namespace drivetest;
+    testsupport::TempFolder dir;
+    const std::string gpx = dir.File("long.gpx");
+    const std::string fit = dir.File("long.fit");
+    testsupport::WriteBytes(gpx, GpxTrack(k2010, 2000));
+    testsupport::WriteBytes(fit, FitFile(4, k2010, 2000, true, 12345));
+    std::atomic<bool> stop{false};
+    EXPECT_NEAR(LogFileDistanceKm(FromUtf8(gpx), &stop), 200, 0.5);
+    EXPECT_NEAR(LogFileDistanceKm(FromUtf8(fit), &stop), 12.345, 1e-9);
+    EXPECT_EQ(DateLogFile(FromUtf8(gpx), &stop).trackStart, k2010);
+    stop = true;
+    EXPECT_EQ(LogFileDistanceKm(FromUtf8(gpx), &stop), 0);
+    EXPECT_EQ(LogFileDistanceKm(FromUtf8(fit), &stop), 0);
+    EXPECT_EQ(DateLogFile(FromUtf8(gpx), &stop).trackStart, 0);
 }
 
 }  // namespace
