@@ -38,6 +38,7 @@ struct TrackPoint {
     double rpm = 0;
     bool logged = true;
     double watts = 0;
+    uint32_t flags = 0;  // wivPointFlag: readings of 0, the end of a pause
 };
 
 class SportStoreTest : public testing::Test {
@@ -103,6 +104,7 @@ class SportStoreTest : public testing::Test {
             wp.values.rpm = p.rpm;
             wp.values.mbarAlti = p.baro;
             wp.values.power = p.watts;
+            wp.values.flags = p.flags;
             const wivWayPoint_C* made = p.logged ? wivWayPoint_CreateWithLog(db, wp, nullptr, log)
                                                  : wivWayPoint_Create(db, wp, nullptr);
             EXPECT_NE(made, nullptr);

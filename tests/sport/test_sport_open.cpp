@@ -182,7 +182,7 @@ class RecordedProgress : public SportProgress_A {
 };
 
 TEST_F(SportOpenTest, OldActivitiesAreUpdatedUnderAProgressWindow) {
-    for (const char* version : {"0.108", "0.107", ""}) {
+    for (const char* version : {"0.109", "0.108", ""}) {
         {
             auto store = OpenStore();
             CSportUser* user = store->GetActiveUser();
@@ -196,7 +196,7 @@ TEST_F(SportOpenTest, OldActivitiesAreUpdatedUnderAProgressWindow) {
         CSportDB store;
         store.SetProgress(&progress);
         ASSERT_EQ(store.OpenWorkspace(Workspace()), kSportOpenOk);
-        EXPECT_EQ(progress.shown, std::string(version) != "0.108") << version;
+        EXPECT_EQ(progress.shown, std::string(version) != "0.109") << version;
         EXPECT_EQ(progress.title, "Updating DB");
     }
 }
