@@ -67,6 +67,8 @@ enum Message : uint16_t {
     kLocation = 29,
     kCourse = 31,
     kCoursePoint = 32,
+    // Maps the device's own clock (seconds since it was switched on) to calendar time.
+    kTimestampCorrelation = 162,
 };
 
 // Every message may carry its time in field 253.
@@ -100,15 +102,26 @@ namespace session {
 constexpr uint8_t kStartTime = 2;
 constexpr uint8_t kSport = 5;
 constexpr uint8_t kSubSport = 6;
-constexpr uint8_t kTotalDistance = 9;  // scale 100, m
+constexpr uint8_t kTotalElapsedTime = 7;  // scale 1000, s
+constexpr uint8_t kTotalTimerTime = 8;    // scale 1000, s
+constexpr uint8_t kTotalDistance = 9;     // scale 100, m
 }  // namespace session
 
 namespace lap {
 constexpr uint8_t kStartTime = 2;
-constexpr uint8_t kEndPositionLat = 5;   // semicircles
-constexpr uint8_t kEndPositionLong = 6;  // semicircles
+constexpr uint8_t kEndPositionLat = 5;    // semicircles
+constexpr uint8_t kEndPositionLong = 6;   // semicircles
+constexpr uint8_t kTotalElapsedTime = 7;  // scale 1000, s
+constexpr uint8_t kTotalTimerTime = 8;    // scale 1000, s
+constexpr uint8_t kTotalDistance = 9;     // scale 100, m
 constexpr uint8_t kSport = 25;
+constexpr uint8_t kSubSport = 39;
 }  // namespace lap
+
+namespace timestamp_correlation {
+// The time of the message (field 253) is the calendar time of this count of the device's clock.
+constexpr uint8_t kSystemTimestamp = 1;
+}  // namespace timestamp_correlation
 
 namespace record {
 constexpr uint8_t kPositionLat = 0;  // semicircles
@@ -131,6 +144,7 @@ constexpr double kAltitudeOffset = 500;
 constexpr double kDistanceScale = 100;
 constexpr double kSpeedScale = 1000;
 constexpr double kFractionalCadenceScale = 128;
+constexpr double kTimeScale = 1000;
 
 namespace event {
 constexpr uint8_t kEvent = 0;  // 0 timer

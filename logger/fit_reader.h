@@ -1,14 +1,18 @@
 // The FIT reader: reads the activity, course and locations files of sport devices (the binary
 // FIT protocol) as LogPoint_S points and hands them, in file order, to the same kind of sink as
-// the GPX reader (GpxPointSink, gpx_log_reader.h): track points from `record` messages, split
-// into tracks where the timer paused; waypoints from course points and saved locations. What
-// the points do not carry (the device, laps, sessions and their sports, what was left out) goes
-// to the notes. The reader makes no project objects.
+// the GPX reader (GpxPointSink, gpx_log_reader.h): track points from `record` messages, a track
+// a session, the timer's pauses marked on the points that end them; waypoints from course
+// points and saved locations. What the points do not carry (the device, laps, sessions and
+// their sports and totals, what was left out or damaged) goes to the notes. The reader makes
+// no project objects.
 //
-// The file is read through a buffer of a fixed size, message by message; no more of it is held
-// at a time, whatever its length. Several FIT files chained in one file are read one after the
-// other. Definitions may be little- or big-endian; compressed-timestamp headers and developer
-// fields (skipped by their sizes) are read as the protocol has them.
+// The file is read twice through a buffer of a fixed size, message by message; no more of it
+// is held at a time, whatever its length. The first pass decodes only what the records need
+// from messages that may follow them (sessions, laps, sport, timestamp correlation, the
+// creation time); the second reads the records. Several FIT files chained in one file are read
+// one after the other, each on its own. Definitions may be little- or big-endian; compressed-
+// timestamp headers and developer fields (skipped by their sizes) are read as the protocol has
+// them.
 #pragma once
 
 #include <cstdint>
@@ -30,32 +34,45 @@ struct FitDevice {
     std::u16string productName;
 };
 
-// A `lap` message: its start and end (the message's time), where it ended, and its sport.
-struct FitLap {
-    int64_t start = 0;  // seconds since 1970 UTC, 0 for none
-    int64_t end = 0;
-    bool hasEndPosition = false;
-    double endLat = 0;
-    double endLon = 0;
-    int32_t sport = -1;  // the protocol's sport number, -1 for none
-};
-
-// A `session` message: one sport of the activity, from start to end.
-struct FitSession {
+// What a `lap` and a `session` message say of the stretch they close: its start, its end (the
+// message's time), its sport and sub-sport (the protocol's numbers), its total elapsed time (from
+// start to end), total timer time (the timer running: pauses left out) and total distance.
+// Times in seconds since 1970 UTC, 0 for none (a time of the device's own clock taken to
+// calendar time where the file correlates them); -1 for a value the message does not give.
+struct FitStretch {
     int64_t start = 0;
     int64_t end = 0;
     int32_t sport = -1;
     int32_t subSport = -1;
-    double distance = -1;  // metres, -1 for none
+    double elapsedTime = -1;  // seconds
+    double timerTime = -1;    // seconds
+    double distance = -1;     // metres
+    // Which of the FIT files chained in the file gave it, from 0.
+    int32_t fitFile = 0;
+};
+
+// A `lap` message: also where it ended.
+struct FitLap : FitStretch {
+    bool hasEndPosition = false;
+    double endLat = 0;
+    double endLon = 0;
+};
+
+// A `session` message: one sport of the activity, one track.
+struct FitSession : FitStretch {
+    // The track points of its track handed to the sink; 0 when it made no track. The tracks of
+    // a FIT file with sessions are those of its sessions with points, in their order.
+    int32_t trackPoints = 0;
 };
 
 // What a read met besides its points.
 struct FitReadNotes {
     FitDevice device;
+    // Of every FIT file of the file, in file order.
     std::vector<FitLap> laps;
     std::vector<FitSession> sessions;
-    // The activity (LogPoint_S::activity) of the file's first session, else of its `sport`
-    // message, else 1.
+    // The activity (LogPoint_S::activity) of the file's first session with a sport, else of its
+    // first FIT file's `sport` message, course or first lap, else 1.
     int32_t activity = 1;
     // The time of the first point read and the distance of the file in metres: the sessions'
     // total, else the last distance a record gave; -1 for none.
@@ -63,21 +80,51 @@ struct FitReadNotes {
     double distance = -1;
     // The FIT files read from the file (several when chained).
     int32_t fitFiles = 0;
+    // Whether anything of the file could not be read as it was written (a FIT file cut short,
+    // a damaged message, a CRC that does not match, bytes that are no FIT file, most values
+    // absurd), and the byte of the first damaged message or of the end of a file cut short
+    // (0 for none): nothing of its FIT file after it was read.
+    bool damaged = false;
+    int64_t damagedAtByte = 0;
     // The byte at which a file cut short ends; 0 for a file that ended whole.
     int64_t endedEarlyAtByte = 0;
     // A header or file CRC that does not match the bytes.
     bool crcMismatch = false;
-    // Messages that could not be read, and the rest of their FIT file with them: a message of a
-    // local type that no definition gave, a definition or message larger than its FIT file.
+    // Damaged messages, each ending what was read of its FIT file: a message of a local type
+    // that no definition gave, a definition or message larger than its FIT file.
     int32_t unreadMessages = 0;
     // Records without a position (an indoor ride): no points.
     int32_t recordsWithoutPosition = 0;
     // Records and waypoints left out for a position beyond the globe (or exactly at 0,0, where
-    // devices put a missing fix; waypoints also for none), and records for a time that is no
-    // calendar time (before 1998: seconds since the device was switched on) or goes back more
-    // than a year behind the record before it in its FIT file.
+    // devices put a missing fix; waypoints also for none).
     int32_t skippedPositions = 0;
+    // Records left out for a time that is none: no calendar time (seconds since the device was
+    // switched on, where the file has no timestamp correlation), more than a year behind the
+    // record before, or more than a year after the time the file was made and the record
+    // before.
     int32_t skippedTimes = 0;
+    // Records whose time is the device's own clock, taken to calendar time by the file's
+    // timestamp correlation.
+    int32_t correlatedTimes = 0;
+    // Records left out for a time that goes back behind the record before (within a year), and
+    // the steps back of the device's clock after which the records were kept as a new segment
+    // of their track (LogTrackPointOrder).
+    int32_t backInTime = 0;
+    int32_t clockSetBack = 0;
+    // Heights below -500 m or above 20,000 m and speeds above 1,500 km/h, which no device on or
+    // above the earth records: left out of their points (the height kGeoNoValue, the speed
+    // taken from the steps to the neighbours).
+    int32_t absurdHeights = 0;
+    int32_t absurdSpeeds = 0;
+    // Jumps of position faster than any vehicle: points far off their neighbours left out, and
+    // jumps that the points after them follow, kept.
+    int32_t jumpsLeftOut = 0;
+    int32_t jumpsKept = 0;
+    // Pauses of the timer marked on the points that end them (LogPoint_S::pause).
+    int32_t pauses = 0;
+    // Whether most records of a FIT file held values no device records (times, positions,
+    // heights, speeds as above): a file said to be damaged.
+    bool mostlyAbsurd = false;
     // One line for each thing that was wrong, each naming the file: what the user is told.
     std::vector<std::u16string> messages;
 };
@@ -86,37 +133,49 @@ struct FitReadNotes {
 // walking and hiking 4, motorcycling and driving 5, any other 1.
 int32_t FitReader_ActivityOfSport(int32_t sport);
 
-// Reads the file into the sink, each point handed on as soon as its message is read.
+// Reads the file into the sink, each point handed on as soon as it is complete.
 // Track points: the record's time, position (semicircles as degrees), height (enhanced altitude,
 // else altitude, as elevation and barometric altitude; kGeoNoValue without one), speed (enhanced,
 // else speed, in km/h; a record without one takes that of its steps to its neighbours as in
-// GPX), heart rate, cadence (with its fractional part), temperature and power. A value that
-// the file marks invalid (all bits set) is no value: 0, the height kGeoNoValue. The first point
-// of each track carries the activity known when it is read (1 at least, the sport of a session
-// usually follows the points: notes.sessions has it) and the name of a course; EndTrack gives
-// the activity known then. A new track begins where the timer starts again after it stopped
-// (`event` messages of the timer; the record a device writes as the timer stops ends the track
-// before), and with each chained FIT file.
+// GPX), heart rate, cadence (with its fractional part), temperature and power, and which of
+// heart rate, cadence and power it holds (LogPoint_S::readings, 0 included). A value that the
+// file marks invalid (all bits set) is no value: 0, the height kGeoNoValue.
+// Tracks: each session of a FIT file is one track, its first point carrying the activity of the
+// session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same.
+// A session whose records have no position makes no track. The records up to a session's
+// message are its own where the messages lie among the records, else (all after them) those
+// from its start time on; a FIT file without sessions is one track of the sport of its sport
+// message, course or laps. Chained FIT files are tracks of their own. The timer's pauses make
+// no track: the first point after the timer started again, following a stop (`event`
+// messages; the record a device writes as the timer stops stays before the pause), has
+// LogPoint_S::pause 1.
+// Times: a record's time of the device's own clock (below 0x10000000) takes the offset of the
+// file's timestamp_correlation message, wherever it lies. No track runs backwards
+// (LogTrackPointOrder): a record whose time goes back is left out, or where the device's clock
+// was set back and the rest follows, the records after the step are a new segment of the same
+// track, its first point with pause 1.
 // Waypoints: course points (name, time, position) and saved locations (name, description,
 // height).
 // Left out and counted in the notes: records without a position, records and waypoints whose
-// position is beyond the globe, records whose time is no calendar time or goes back decades
-// (more than a year: a time far ahead is kept, but the records after it are not measured
-// against it).
-// A file cut short keeps every message it completed, notes.endedEarlyAtByte saying where it
-// ends. A message of an undefined local type, or a definition or message that claims more
-// bytes than its FIT file holds, is said, and the rest of that FIT file (up to the end its
-// header gives) is skipped; chained files after it are read. A CRC that does not match is said;
-// what was read is kept only when every message could be read (else kLoggerFileFailed).
+// position is beyond the globe, records whose time is none (no calendar time, more than a year
+// behind the record before, more than a year after the file was made and the record before),
+// goes back, or lies far off its neighbours. Heights below -500 m or above 20,000 m and speeds
+// above 1,500 km/h are no values (counted). A FIT file where most records hold such values is
+// said to be damaged.
+// Damage: every record completed before it is kept, each chained FIT file on its own, and the
+// notes say where it is and what was kept: a file cut short, a message of an undefined local
+// type or a definition or message that claims more bytes than its FIT file holds (the rest of
+// that FIT file is passed over; chained files after it are read), a CRC that does not match,
+// a header that gives no size (its messages read to the end of the file). Only a file that does
+// not begin with a readable FIT header gives nothing.
 // Everything said goes to notes.messages and, once each, to the program's trace (PrjTrace).
-// kLoggerDone; kLoggerFileFailed when the file cannot be opened or read, its CRC does not match
-// while a message could not be read, or the sink stopped it (the sink has then had points it
-// must take back itself); kLoggerNoData when it does not begin with a FIT header.
+// kLoggerDone; kLoggerFileFailed when the file cannot be opened or read, or the sink stopped it
+// (the sink has then had points it must take back itself); kLoggerNoData when it does not begin
+// with a FIT header.
 LoggerResult FitReader_ReadInto(const char16_t* path, GpxPointSink& sink,
                                 FitReadNotes* notes = nullptr);
 
-// Appends the points to the buffer (its filter applies to every point). The first point of each
-// track carries the activity of the session it lies in (else that of the file, notes.activity)
-// and the course's name. A file that fails leaves the buffer as it was.
+// Appends the points to the buffer (its filter applies to every point), as FitReader_ReadInto
+// hands them. A file that fails leaves the buffer as it was.
 LoggerResult FitReader_Read(const char16_t* path, LogPointBuf_C& points,
                             FitReadNotes* notes = nullptr);

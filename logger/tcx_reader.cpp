@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/utf_convert.h"
-#include "logger/derived_speeds.h"
 #include "logger/log_point_buffer_sink.h"
+#include "logger/track_point_order.h"
 #include "logger/xml_log_file.h"
 #include "logger/xml_log_reader.h"
 #include "logger/xml_text_numbers.h"
@@ -255,12 +255,22 @@ int ActivityOfSport(const char* sport) {
 // so no more of the file than a piece and two points is held at a time.
 class TcxStreamReader : public XmlLogReader {
   public:
-    explicit TcxStreamReader(GpxPointSink& sink) : XmlLogReader(sink) {}
+    explicit TcxStreamReader(GpxPointSink& sink)
+        : XmlLogReader(sink), m_order([this](LogPoint_S&& done) { Hand(std::move(done)); }) {}
 
     bool SawDatabaseRoot() const { return m_databaseRoot; }
-    int32_t WithoutPosition() const { return m_withoutPosition; }
-    int32_t OffGlobe() const { return m_offGlobe; }
-    int32_t BackInTime() const { return m_backInTime; }
+    // What was left out and said: the counts of the notes.
+    void Count(TcxReadNotes& notes) const {
+        notes.withoutPosition = m_withoutPosition;
+        notes.offGlobe = m_offGlobe;
+        notes.noTime = m_noTime;
+        notes.unreadableTimes = m_unreadableTimes;
+        const LogTrackPointOrder::Counts& order = m_order.GetCounts();
+        notes.backInTime = order.backInTime;
+        notes.clockSetBack = order.clockSetBack;
+        notes.jumpsLeftOut = order.jumpsLeftOut;
+        notes.jumpsKept = order.jumpsKept;
+    }
 
     // Ends a document cut short where it stopped: the record being read is left out; the
     // segments, activities and courses open are closed as their end tags would have closed
@@ -327,10 +337,11 @@ class TcxStreamReader : public XmlLogReader {
                 if (KeepsPosition() && m_sink.Accepts(m_point)) Hand(std::move(m_point));
                 break;
             case Place::kTrack:
-                m_speeds.End([this](LogPoint_S&& done) { Hand(std::move(done)); });
+                m_order.EndSegment();
                 break;
             case Place::kActivity:
             case Place::kCourse:
+                m_order.EndTrack();
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
                                 {});
                 break;
@@ -375,7 +386,7 @@ class TcxStreamReader : public XmlLogReader {
         m_activity = activity;
         m_trackName.clear();
         BeginTrackPoints();
-        m_lastTime = 0;
+        m_order.Reset(0);
         m_sink.BeginTrack();
     }
 
@@ -386,6 +397,20 @@ class TcxStreamReader : public XmlLogReader {
         m_hasPosition = false;
         m_ownSpeed = false;
         m_cadenceGiven = false;
+        m_timeGiven = false;
+    }
+
+    // Whether the element's text begins a number, as a reading needs: an empty or other text
+    // reads as 0 but is no reading.
+    bool TextIsNumber() const {
+        for (const char c : m_text) {
+            if (xmltext::IsXmlSpace(c)) continue;
+            return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-';
+        }
+        return false;
+    }
+    void Read(uint8_t reading) {
+        if (TextIsNumber()) m_point.readings |= reading;
     }
 
     // The element's text as UTF-16, valid until the next call.
@@ -399,6 +424,7 @@ class TcxStreamReader : public XmlLogReader {
         switch (tag) {
             case Tag::kTime:
                 p.time = GpxReader_ParseTime(m_text);
+                m_timeGiven = true;
                 break;
             case Tag::kLatitude:
                 p.lat = xmltext::ReadCoordinate(m_text);
@@ -411,13 +437,17 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             case Tag::kValue:
                 p.heartRate = xmltext::ReadFloat(m_text);
+                Read(LogPoint_S::kHeartRateRead);
                 break;
             case Tag::kCadence:
                 p.cadence = xmltext::ReadFloat(m_text);
                 m_cadenceGiven = true;
+                Read(LogPoint_S::kCadenceRead);
                 break;
             case Tag::kRunCadence:
-                if (!m_cadenceGiven) p.cadence = xmltext::ReadFloat(m_text);
+                if (m_cadenceGiven) break;
+                p.cadence = xmltext::ReadFloat(m_text);
+                Read(LogPoint_S::kCadenceRead);
                 break;
             case Tag::kSpeed:
                 p.speed = xmltext::ReadFloat(m_text) * float(xmltext::kMetresPerSecondToKmh);
@@ -425,6 +455,7 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             case Tag::kWatts:
                 p.power = xmltext::ReadFloat(m_text);
+                Read(LogPoint_S::kPowerRead);
                 break;
             case Tag::kName:
                 p.SetName(Wide());
@@ -455,17 +486,17 @@ class TcxStreamReader : public XmlLogReader {
 
     void EndTrackpoint() {
         if (!KeepsPosition()) return;
-        if (m_point.time != 0) {
-            if (m_lastTime != 0 && m_point.time < m_lastTime - kTcxBackInTimeLimit) {
-                ++m_backInTime;
-                return;
-            }
-            m_lastTime = m_point.time;
+        // A time that cannot be read is no point: an untimed point amid timed ones would sit
+        // nowhere in time.
+        if (m_timeGiven && m_point.time == 0) {
+            ++m_unreadableTimes;
+            return;
         }
-        if (m_sink.Accepts(m_point)) {
-            m_speeds.Next(std::move(m_point), m_ownSpeed,
-                          [this](LogPoint_S&& done) { Hand(std::move(done)); });
+        if (m_point.time != 0 && m_order.IsNoTime(m_point.time)) {
+            ++m_noTime;
+            return;
         }
+        if (m_sink.Accepts(m_point)) m_order.Next(std::move(m_point), m_ownSpeed, false);
     }
 
     void Hand(LogPoint_S&& point) {
@@ -480,19 +511,20 @@ class TcxStreamReader : public XmlLogReader {
     bool m_databaseRoot = false;
     int32_t m_withoutPosition = 0;
     int32_t m_offGlobe = 0;
-    int32_t m_backInTime = 0;
-    // The record being read: whether it has a "Position", came with a speed and a "Cadence".
+    int32_t m_noTime = 0;
+    int32_t m_unreadableTimes = 0;
+    // The record being read: whether it has a "Position", came with a speed, a "Cadence" and
+    // a "Time".
     LogPoint_S m_point;
     bool m_hasPosition = false;
     bool m_ownSpeed = false;
     bool m_cadenceGiven = false;
-    // The activity or course being read: its activity, name, and the time of the last point
-    // it kept that had one.
+    bool m_timeGiven = false;
+    // The activity or course being read: its activity and name.
     int32_t m_activity = 1;
     std::u16string m_trackName;
-    int64_t m_lastTime = 0;
-    // The segment being read: its points wait for their neighbours' speeds.
-    LogSpeedDeriver m_speeds;
+    // Its points in time order on their way to the sink.
+    LogTrackPointOrder m_order;
 };
 
 std::u16string Number(int64_t n) {
@@ -536,9 +568,7 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
                                     Number(said.endedEarlyAtLine) +
                                     u": the records it completed were read.");
         }
-        said.withoutPosition = reader.WithoutPosition();
-        said.offGlobe = reader.OffGlobe();
-        said.backInTime = reader.BackInTime();
+        reader.Count(said);
         const struct {
             int32_t count;
             const char16_t* what;
@@ -547,7 +577,21 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             {said.offGlobe,
              u" points with a position that is no number or off the globe were "
              u"left out."},
-            {said.backInTime, u" points whose time goes back more than a year were left out."},
+            {said.unreadableTimes, u" points whose time cannot be read were left out."},
+            {said.noTime,
+             u" points whose time lies more than a year back or ahead of the point before were "
+             u"left out."},
+            {said.backInTime,
+             u" points whose time goes back behind the point before were left out."},
+            {said.clockSetBack,
+             u" times the device's clock was set back: the points after each were kept as a "
+             u"new segment of the same track."},
+            {said.jumpsLeftOut,
+             u" points far off the points around them, a jump no vehicle makes, were left "
+             u"out."},
+            {said.jumpsKept,
+             u" jumps of position no vehicle makes, which the points after them follow, were "
+             u"kept as recorded."},
         };
         for (const auto& l : kLeftOut) {
             if (l.count) said.messages.push_back(file + u": " + Number(l.count) + l.what);

@@ -8,7 +8,10 @@
 //   transitions are not read) one track, its activity from its "Sport" attribute (running 3,
 //   biking 2, anything else the default 1), unnamed (the conversion names it by its start);
 //   each "Track" of its laps a segment of it, within which points without a speed of their own
-//   take one from their neighbours (LogSpeedDeriver), as in a GPX track segment;
+//   take one from their neighbours (LogSpeedDeriver), as in a GPX track segment; its points in
+//   time order (LogTrackPointOrder): a point whose time goes back is left out, or where the
+//   device's clock was set back and the points after it follow, they are a new segment of the
+//   same track whose first point is marked as ending a pause;
 // - each "Course" one track of the default activity, named by its "Name", its "Track"s segments
 //   as above; each of its "CoursePoint"s a waypoint (kind kWayPoint) with its name, time,
 //   height, "Notes" as description and "PointType" as placemark type (extType);
@@ -17,14 +20,16 @@
 //   "HeartRateBpm/Value", "Cadence", and of the activity extension namespace
 //   (http://www.garmin.com/xmlschemas/ActivityExtension/v2, by its URI whatever the prefix,
 //   no other URI however like it) "Speed" (m/s, given as km/h), "Watts" (power) and
-//   "RunCadence" (the cadence where the point gives no "Cadence").
+//   "RunCadence" (the cadence where the point gives no "Cadence"). A heart rate, cadence or
+//   power element with a number is a reading (LogPoint_S::readings), 0 included.
 // "DistanceMeters" is not kept (the project measures its tracks by their positions), nor are the
 // laps' totals. The elements of the file's own namespace are also taken without a namespace.
 //
 // What is left out, and said once a file (TcxReadNotes, and the program's trace): records
 // without a "Position" (an indoor ride: no point), points whose position is no number or off
-// the globe, and track points whose time goes back more than kTcxBackInTimeLimit behind the
-// point before them in their activity or course (a device clock that was reset): never a point
+// the globe, track points whose "Time" cannot be read, whose time lies more than a year back
+// or ahead of the point before them in their activity or course (a device clock that was
+// reset) or goes back, and points far off their neighbours (LogTrackPointOrder): never a point
 // at a place or time the file did not give.
 #pragma once
 
@@ -36,18 +41,26 @@
 #include "logger/log_point.h"
 #include "logger/logger_result.h"
 
-// How far a track point's time may go back behind the point before it before it is left out.
-constexpr int64_t kTcxBackInTimeLimit = 366 * 86400;
-
 // What a read met besides its points.
 struct TcxReadNotes {
     // The line at which a document cut short ends; 0 for a document that ended whole.
     int endedEarlyAtLine = 0;
     // Records left out: without a position; with one that is no number or off the globe; with
-    // a time that goes back too far.
+    // a "Time" that cannot be read; with a time more than a year back or ahead of the point
+    // before in its activity or course (a device's clock that was reset: no time); with a
+    // time that goes back behind the point before.
     int32_t withoutPosition = 0;
     int32_t offGlobe = 0;
+    int32_t unreadableTimes = 0;
+    int32_t noTime = 0;
     int32_t backInTime = 0;
+    // Steps back of the device's clock after which the points were kept as a new segment of
+    // their track (LogTrackPointOrder).
+    int32_t clockSetBack = 0;
+    // Points left out for lying far off their neighbours, a jump no vehicle makes, and such
+    // jumps kept as the points after them follow.
+    int32_t jumpsLeftOut = 0;
+    int32_t jumpsKept = 0;
     // What the reader says of the file, each message naming it: why it was not read, where it
     // ends when cut short, and the counts above that are not 0.
     std::vector<std::u16string> messages;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # scripts/setup.sh [PACKAGE...]: installs the Debian packages of scripts/packages.txt that are
-# missing, or the packages named (a tool's own, such as the fuzzer's compiler).
+# missing, and then the tests' judges that come from elsewhere (scripts/setup_fitsdk.sh); or only
+# the packages named (a tool's own, such as the fuzzer's compiler).
 # Quiet when everything is there; uses sudo when not run as root.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -22,11 +23,17 @@ else
   done < "$here/packages.txt"
 fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
 
-sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-echo "Installing missing packages: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The programs build and run without the judges: where one cannot be had (no network), only the
+# tests that need it fail, and they say so.
+if [ $# -eq 0 ] && ! "$here/setup_fitsdk.sh"; then
+  echo "The FIT decoder the tests judge with could not be installed (scripts/setup_fitsdk.sh)." >&2
+fi

@@ -31,6 +31,7 @@ CSportUser::CSportUser(CSportDB* db, wivObject_C* object) : m_fields(db, kSportU
     m_birth = SportParseDate(m_fields.GetText(u"FieldBirth"));
     m_active = m_fields.GetText(u"ActiveUser") == u"1";
     LoadSportGoal(m_fields, m_goal);
+    m_thresholds = LoadAthleteThresholds(m_fields);
 }
 
 CSportUser::~CSportUser() = default;
@@ -53,6 +54,11 @@ void CSportUser::SetBirth(const CSportDate& birth) {
 void CSportUser::SetActive(bool active) {
     m_active = active;
     m_fields.SetText(u"ActiveUser", active ? u"1" : u"0");
+}
+
+void CSportUser::SetThresholds(const CAthleteThresholds& thresholds) {
+    m_thresholds = thresholds;
+    SaveAthleteThresholds(m_fields, thresholds);
 }
 
 void CSportUser::Save() {

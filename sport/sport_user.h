@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sport/athlete_thresholds.h"
 #include "sport/sport_calendar.h"
 #include "sport/sport_daily_record.h"
 #include "sport/sport_fields.h"
@@ -47,12 +48,14 @@ class CSportUser : public CSportObj {
     CSportDate GetBirth() const { return m_birth; }
     bool IsActive() const { return m_active; }
     CSportGoal& Goal() { return m_goal; }
+    const CAthleteThresholds& GetThresholds() const { return m_thresholds; }
 
     // Each updates the member and writes its key at once.
     void SetWeight(double kg);
     void SetHeight(double height);
     void SetBirth(const CSportDate& birth);
     void SetActive(bool active);
+    void SetThresholds(const CAthleteThresholds& thresholds);
 
     // Writes what changed since the last save: the goal when it did, the daily records put
     // since, and the equipment. They count as written once the store's save succeeded
@@ -120,6 +123,7 @@ class CSportUser : public CSportObj {
     bool m_sorted = false;
     bool m_active = false;
     CSportGoal m_goal;
+    CAthleteThresholds m_thresholds;
     // The goal as the last successful save wrote it, if one did.
     CSportGoal m_savedGoal;
     bool m_goalSaved = false;

@@ -1,24 +1,26 @@
-// libFuzzer target: a FIT file as the FIT reader reads one (FitReader_Read, logger/fit_reader.h).
-// Each input is the bytes of a file; what the reader makes of it must hold whatever the bytes:
-// every point on the globe and never at 0,0, a failed read leaving the buffer as it was, no
-// crash, no hang.
+// libFuzzer target: a FIT file as Read Device Log imports one. Each input is the bytes of a file,
+// taken as they are; the FIT reader reads it alone (FitReader_Read, logger/fit_reader.h) and the
+// import takes it whole into a project (tests/fuzz/import_check.h), and what the project then
+// holds must be sound whatever the bytes: the points read, each track forward in time, nothing at
+// 0,0 or off the globe, no value a NaN; a failed read leaves the buffer and the project as they
+// were; no crash, no hang.
 //
-// The mutator starts from a seed that has every form of the protocol the reader knows (a file
-// header with its CRC, little- and big-endian definitions, developer fields, compressed times,
-// timer events, a session, a course point, a second FIT file chained after the first). Half of
-// the mutated inputs get their file CRC made right again, so that the messages behind a CRC
-// that matches are fuzzed as well as the CRC's own road.
+// The corpus starts from the real files of devices (scripts/fuzz.sh brings them) and from a file
+// made here that has every form of the protocol the reader knows (a file header with its CRC,
+// little- and big-endian definitions, developer fields, compressed times, timer events, a
+// session, a course point, a second FIT file chained after the first), which
+// `fuzz_fit_reader --write-seed=FOLDER` writes. Half of the mutated inputs get the CRC of their
+// first FIT file made right again, so that the messages behind a CRC that matches are fuzzed as
+// well as the CRC's own road.
 //
 // Built and run by scripts/fuzz.sh fit_reader (clang with -fsanitize=fuzzer,address,undefined).
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "logger/fit_reader.h"
 #include "logger/log_point.h"
+#include "tests/fuzz/import_check.h"
 #include "tests/logger/fit_builder.h"
 #include "tests/support/test_files.h"
 
@@ -30,10 +32,6 @@ using fittest::Field;
 using fittest::FitBuilder;
 using fittest::FitTime;
 using fittest::Semicircles;
-
-std::string g_folder;
-std::u16string g_path;
-std::string g_seed;
 
 std::string MakeSeed() {
     const int64_t start = 1278231330;
@@ -86,41 +84,35 @@ void MendCrc(uint8_t* data, size_t size) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    g_folder = testsupport::MakeTempFolder("fuzz-fit-reader");
-    const std::string path = g_folder + "/in.fit";
-    g_path = std::u16string(path.begin(), path.end());
-    g_seed = MakeSeed();
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_folder, ec);
-    });
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    // libFuzzer leaves the arguments that begin with two dashes to the target.
+    const std::string option = "--write-seed=";
+    for (int i = 1; i < *argc; ++i) {
+        const std::string arg = (*argv)[i];
+        if (arg.rfind(option, 0) != 0) continue;
+        const std::string path = arg.substr(option.size()) + "/every-form.fit";
+        if (!testsupport::WriteBytes(path, MakeSeed())) fuzzimport::Fail("cannot write " + path);
+        std::exit(0);
+    }
+    fuzzimport::Begin("fuzz-fit-reader");
     return 0;
 }
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize,
                                           unsigned int seed) {
-    if (size < 12 || std::memcmp(data + 8, ".FIT", 4) != 0) {
-        if (g_seed.size() > maxSize) return size;
-        std::memcpy(data, g_seed.data(), g_seed.size());
-        size = g_seed.size();
-    }
     size = LLVMFuzzerMutate(data, size, maxSize);
     if (seed % 2 == 0) MendCrc(data, size);
     return size;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string path(g_path.begin(), g_path.end());
-    if (!testsupport::WriteBytes(path, std::string(reinterpret_cast<const char*>(data), size)))
-        return 0;
+    const std::string path = fuzzimport::WriteInput(data, size, "in.fit");
+    const std::u16string wpath(path.begin(), path.end());
     LogPointBuf_C points(false);
     FitReadNotes notes;
-    const LoggerResult result = FitReader_Read(g_path.c_str(), points, &notes);
-    if (result == kLoggerFileFailed && points.GetCount() != 0) std::abort();
-    for (int32_t i = 0; i < points.GetCount(); ++i) {
-        const LogPoint_S& p = points.GetAt(i);
-        if (!p.HasValidPosition() || (p.lat == 0 && p.lon == 0)) std::abort();
-    }
+    const LoggerResult result = FitReader_Read(wpath.c_str(), points, &notes);
+    if (result == kLoggerFileFailed && points.GetCount() != 0)
+        fuzzimport::Fail("a failed read kept points");
+    fuzzimport::CheckImport(path, result, points);
     return 0;
 }

@@ -140,8 +140,8 @@ class FitBuilder {
 
 // A sport device's course "Ridge loop" from 2010-07-04T08:15:30Z: three records 420, 430 and
 // 440 m high, a fourth without a position, the course point "Summit" and a cycling session.
-// With broken, a message of a local type that no definition gave follows the course point and
-// the file's CRC does not match: a file that cannot be read.
+// With broken, its header gives a size no FIT header has (its signature still there): a file
+// that cannot be read, as every FIT file with a readable header keeps what it holds.
 inline std::string SmallCourse(bool broken) {
     constexpr int64_t kStart = 1278231330;
     FitBuilder b;
@@ -154,10 +154,9 @@ inline std::string SmallCourse(bool broken) {
     b.Data(2, {FitTime(kStart + 3), 0x7FFFFFFF, 0x7FFFFFFF});
     b.Define(3, 32, {{1, 4, kUint32}, {2, 4, kSint32}, {3, 4, kSint32}, {6, 16, kString}});
     b.Data(3, {FitTime(kStart + 1), Semicircles(47.001), Semicircles(8), "Summit"});
-    if (broken) b.Raw("\x05");
     b.Define(4, 18, {{253, 4, kUint32}, {5, 1, kEnum}}).Data(4, {FitTime(kStart + 3), 2});
     std::string bytes = b.File();
-    if (broken) bytes.back() = static_cast<char>(bytes.back() ^ 0x55);
+    if (broken) bytes[0] = 11;
     return bytes;
 }
 

@@ -1,164 +1,517 @@
 // The real files of sport devices imported as Read Device Log imports them (LoggerSession::
-// ImportFile into a project), judged against gpsbabel's reading of the same files: every track
-// point's time, position, height, heart rate, cadence and temperature as the project keeps them,
-// and the placemarks made of the files' waypoints and course points.
+// ImportFile into a project), every file of the folder judged by readers that are not ours:
+// gpsbabel, and each format's own reading (the FIT format maker's decoder; a plain read of a TCX
+// file's elements, which also reads what gpsbabel does not). Each point the project keeps is
+// judged for its time, position, height, heart rate, cadence, power and temperature, and the
+// placemarks for the course points and waypoints. The points are judged over the whole file in
+// their order, whatever tracks they are split into. Every difference of every file is listed,
+// and one verdict given at the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "base/utf_convert.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_file_reader.h"
 #include "logger/log_point.h"
-#include "logger/log_project_objects.h"
-#include "logger/logger_session.h"
-#include "logger/track_import.h"
-#include "store/projects/log_poi.h"
-#include "store/projects/project_db.h"
-#include "store/projects/project_lookups.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"
 #include "tests/logger/gpx_test_util.h"
+#include "tests/logger/project_import.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-using gpxtest::Narrow;
 using gpxtest::U16;
+using testsupport::DecodedFile;
 
-// The kinds of file the import reads, by extension, with gpsbabel's name of their format.
-const struct {
+// The kinds of file the import reads, by extension without case, with gpsbabel's name of their
+// format.
+struct Kind {
     const char* extension;
     const char* format;
-} kKinds[] = {
-    {".fit", "garmin_fit"},
-    {".tcx", "gtrnctr"},
+    bool fit;
+};
+const Kind kKinds[] = {
+    {".fit", "garmin_fit", true},
+    {".tcx", "gtrnctr", false},
 };
 
-// Where our import differs from gpsbabel's reading on purpose, by file. On every file:
-// gpsbabel writes the end of each lap as a waypoint "LAPnnn"; laps are no placemarks here (the
-// reader keeps them in its notes), so those waypoints are not counted.
+// Where our import differs from gpsbabel's reading on purpose, by file, said in the summary. On
+// every file, and judged so: gpsbabel writes the end of each lap as a waypoint "LAPnnn", laps are
+// no placemarks here (the reader keeps them in its notes), so those waypoints are not judged;
+// gpsbabel writes cadence without its fraction, and the format's own reading judges it exactly;
+// records without a position (indoor rides, pool swims, a lost fix) make no points, and the
+// import says it left them out.
 std::string DeliberateDifference(const std::string& name) {
     static const struct {
         const char* file;
         const char* note;
     } kNotes[] = {
-        {"fit-sample.fit",
-         "7 laps, no placemarks; its 7 records without a position are said, no points"},
-        {"garmin-forerunner-10.fit", "11 laps, no placemarks"},
-        {"wahoo-element-bolt.fit", "its one lap has no end position: no waypoint in gpsbabel"},
-        {"fitlocations-sample.fit", "saved locations: waypoints in gpsbabel, placemarks here"},
-        {"history.tcx", "its 3 records without a position are said, no points (gpsbabel too)"},
-        {"course.tcx", "its 3 records without a position are said, no points (gpsbabel too)"},
+        {"fitlocations-sample.fit",
+         "saved locations: waypoints in gpsbabel, placemarks here; the FIT decoder knows no "
+         "such message"},
         {"gtrnctr-readcp.tcx", "course points: waypoints in gpsbabel, placemarks here"},
+        {"multi-session.tcx", "gpsbabel reads no MultiSportSession: the plain read judges it"},
     };
     for (const auto& n : kNotes)
         if (name == n.file) return n.note;
-    return "laps are no placemarks";
+    return "";
 }
+
+constexpr double kDegrees = 1e-7;  // below the resolution of every format's positions
+constexpr double kMetres = 0.01;   // below the resolution of every format's heights
+
+// A point the project keeps, with its time in seconds since 1970 (0 for none).
+struct StoredPoint {
+    int64_t time = 0;
+    double lat = 0, lon = 0, alt = kGeoNoValue;
+    double heartRate = 0, cadence = 0, power = 0, temperature = 0;
+};
+
+struct Placemark {
+    std::u16string name;
+    double lat = 0, lon = 0;
+};
 
 // What the import made of a file in a project of its own.
 struct Imported {
     LoggerResult result = kLoggerNoData;
     LogFileNotes notes;
-    std::vector<TrackSample> points;
-    std::vector<double> heartRates, cadences, temperatures;
-    int placemarks = 0;
+    int tracks = 0;
+    std::vector<StoredPoint> points;
+    std::vector<Placemark> placemarks;
 };
 
 Imported Import(const std::string& file, const std::string& project) {
+    ProjectImport made(file, project);
+    EXPECT_TRUE(made.opened && made.saved) << project;
     Imported out;
-    wivProjectDB db;
-    EXPECT_TRUE(wivProjectDB_Open(&db, U16(project).c_str()));
-    LogImportTarget target;
-    target.db = &db;
-    target.lineType = FindOrCreateRouteType(&db);
-    target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
-    wivObjList lines, pois;
-    int activity = 0;
-    LoggerSession session;
-    out.result =
-        session.ImportFile(U16(file).c_str(), target, lines, pois, activity, false, &out.notes);
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        const auto* line = static_cast<const wivLine_C*>(lines.GetNext(pos));
+    out.result = made.result;
+    out.notes = made.notes;
+    for (auto* pos = made.lines.GetHeadPosition(); pos;) {
+        const auto* line = static_cast<const wivLine_C*>(made.lines.GetNext(pos));
+        ++out.tracks;
         for (const TrackSample& sample : ListTrackSamples(line)) {
-            out.points.push_back(sample);
-            out.heartRates.push_back(wivWayPoint_GetSensor(sample.waypoint, kSensorBPM));
-            out.cadences.push_back(wivWayPoint_GetSensor(sample.waypoint, kSensorRPM));
-            out.temperatures.push_back(wivWayPoint_GetSensor(sample.waypoint, kSensorTemperature));
+            StoredPoint p;
+            p.time = SampleSeconds(sample);
+            p.lat = sample.pos.lat;
+            p.lon = sample.pos.lon;
+            p.alt = sample.pos.alt;
+            p.heartRate = wivWayPoint_GetSensor(sample.waypoint, kSensorBPM);
+            p.cadence = wivWayPoint_GetSensor(sample.waypoint, kSensorRPM);
+            p.power = wivWayPoint_GetSensor(sample.waypoint, kSensorPower);
+            p.temperature = wivWayPoint_GetSensor(sample.waypoint, kSensorTemperature);
+            out.points.push_back(p);
         }
     }
-    out.placemarks = pois.GetCount();
-    EXPECT_TRUE(wivProjectDB_Commit(&db));
+    for (auto* pos = made.pois.GetHeadPosition(); pos;) {
+        const auto* poi = static_cast<const wivPOI_C*>(made.pois.GetNext(pos));
+        out.placemarks.push_back({poi->fName ? poi->fName : u"", poi->fRealLati, poi->fRealLong});
+    }
     return out;
 }
 
-// Seconds since 1970 of a file time (100 ns since 1601).
-int64_t UnixSeconds(int64_t fileTime) {
-    return fileTime / 10000000 - 11644473600LL;
+// A point of the file as a judge reads it. A value it does not give is none (the project keeps
+// 0, or no height); cadence is judged within the judge's own resolution.
+struct JudgedPoint {
+    double time = 0;
+    double lat = 0, lon = 0;
+    std::optional<double> alt, heartRate, cadence, power, temperature;
+};
+
+struct Judgement {
+    std::string judge;
+    std::vector<JudgedPoint> points;
+    std::vector<Placemark> placemarks;
+    // Whether the judge reads placemarks of the file's kind, and power, at all.
+    bool judgesPlacemarks = true;
+    bool judgesPower = true;
+    double cadenceTolerance = 1e-3;
+    // The judge stopped at damage: points of ours past its last are beyond its reach.
+    bool stoppedEarly = false;
+};
+
+// The differences found, by file and kind, each kind with its first examples.
+class Differences {
+  public:
+    void Add(const std::string& file, const std::string& kind, const std::string& example) {
+        Entry& e = m_entries[{file, kind}];
+        if (e.count++ < kExamples) e.examples.push_back(example);
+    }
+    bool Empty() const { return m_entries.empty(); }
+    int CountFor(const std::string& file) const {
+        int n = 0;
+        for (const auto& [key, e] : m_entries)
+            if (key.first == file) n += e.count;
+        return n;
+    }
+    std::string Text() const {
+        std::string text;
+        for (const auto& [key, e] : m_entries) {
+            text += key.first + ": " + key.second + " (" + std::to_string(e.count) + ")\n";
+            for (const std::string& example : e.examples) text += "    " + example + "\n";
+        }
+        return text;
+    }
+
+  private:
+    static constexpr int kExamples = 5;
+    struct Entry {
+        int count = 0;
+        std::vector<std::string> examples;
+    };
+    std::map<std::pair<std::string, std::string>, Entry> m_entries;
+};
+
+std::string Format(const char* format, double a, double b = 0, double c = 0) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
+}
+
+bool OnTheGlobe(double lat, double lon) {
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90 &&
+           std::fabs(lon) <= 180;
+}
+
+// gpsbabel's reading of the file as GPX; nullopt when it refuses the file.
+std::optional<Judgement> GpsbabelReading(const std::string& file, const char* format,
+                                         const std::string& gpx) {
+    if (testsupport::RunTool(
+            {"gpsbabel", "-i", format, "-f", file, "-o", "gpx,garminextensions", "-F", gpx}) != 0)
+        return std::nullopt;
+    LogPointBuf_C theirs(false);
+    if (GpxReader_Read(U16(gpx).c_str(), theirs) != kLoggerDone) return std::nullopt;
+    Judgement j;
+    j.judge = "gpsbabel";
+    j.cadenceTolerance = 1;  // gpsbabel drops the fraction
+    j.judgesPower = false;   // not in gpsbabel's GPX
+    for (int32_t i = 0; i < theirs.GetCount(); ++i) {
+        const LogPoint_S& p = theirs.GetAt(i);
+        if (p.kind == LogPoint_S::kWayPoint) {
+            const std::u16string name = p.name ? p.name.get() : u"";
+            if (name.rfind(u"LAP", 0) != 0) j.placemarks.push_back({name, p.lat, p.lon});
+            continue;
+        }
+        JudgedPoint e;
+        e.time = static_cast<double>(p.time);
+        e.lat = p.lat;
+        e.lon = p.lon;
+        if (p.elevation != static_cast<float>(kGeoNoValue)) e.alt = LogPoint_Height(p.elevation);
+        // gpsbabel writes none of these where the value is 0.
+        if (p.heartRate > 0) e.heartRate = p.heartRate;
+        if (p.cadence > 0) e.cadence = p.cadence;
+        if (p.temperature != 0) e.temperature = p.temperature;
+        j.points.push_back(e);
+    }
+    return j;
+}
+
+// The format's own reading: every record with a time and a position on the globe (not at 0,0,
+// where devices put a missing fix) is a point.
+Judgement FormatReading(const DecodedFile& decoded, bool fit) {
+    Judgement j;
+    j.judge = fit ? "the FIT decoder" : "the plain TCX read";
+    j.stoppedEarly = !decoded.errors.empty() || !decoded.limits.empty();
+    for (const testsupport::DecodedRecord& r : decoded.records) {
+        if (!r.time || !r.lat || !r.lon || !OnTheGlobe(*r.lat, *r.lon) ||
+            (*r.lat == 0 && *r.lon == 0))
+            continue;
+        JudgedPoint e;
+        e.time = *r.time;
+        e.lat = *r.lat;
+        e.lon = *r.lon;
+        e.alt = r.altitude;
+        e.heartRate = r.heartRate;
+        e.cadence = r.cadence;
+        e.power = r.power;
+        e.temperature = r.temperature;
+        j.points.push_back(e);
+    }
+    for (const testsupport::DecodedCoursePoint& c : decoded.coursePoints) {
+        if (c.lat && c.lon) j.placemarks.push_back({c.name, *c.lat, *c.lon});
+    }
+    return j;
+}
+
+// Judges a value the project keeps against the judge's; none is 0 in the project.
+void JudgeValue(const char* what, double ours, const std::optional<double>& theirs,
+                double tolerance, const std::string& file, const std::string& judge,
+                const std::string& where, Differences& out) {
+    const double expected = theirs ? *theirs : 0;
+    if (std::fabs(ours - expected) <= tolerance) return;
+    out.Add(file, std::string(what) + " differs from " + judge + "'s",
+            where + Format(": %.6g here, %.6g in the file", ours, expected));
+}
+
+// The points of the whole file in their order against the judge's: each of the judge's points
+// must be stored with its values, and no point stored that the judge does not read. A point
+// whose time goes back behind the point before it may be left out where the import says so.
+// Returns the number of points judged.
+int JudgePoints(const Imported& ours, const Judgement& j, const std::string& file,
+                Differences& out) {
+    const std::vector<StoredPoint>& a = ours.points;
+    const std::vector<JudgedPoint>& b = j.points;
+    size_t i = 0, k = 0;
+    int judged = 0;
+    double last = -1e18;
+    while (i < a.size() || k < b.size()) {
+        if (k == b.size()) {
+            if (j.stoppedEarly) break;  // beyond the judge's reach
+            out.Add(file, "a point is stored that " + j.judge + " does not read",
+                    Format("point %.0f at %.0f", double(i), double(a[i].time)));
+            ++i;
+            continue;
+        }
+        const JudgedPoint& e = b[k];
+        const int64_t expectedTime = static_cast<int64_t>(std::floor(e.time));
+        if (i < a.size() && a[i].time == expectedTime) {
+            const std::string where = Format("point %.0f at %.0f", double(i), double(a[i].time));
+            if (std::fabs(a[i].lat - e.lat) > kDegrees || std::fabs(a[i].lon - e.lon) > kDegrees)
+                out.Add(file, "the position differs from " + j.judge + "'s",
+                        where + Format(": %.9f,%.9f here", a[i].lat, a[i].lon) +
+                            Format(", %.9f,%.9f in the file", e.lat, e.lon));
+            if (!e.alt) {
+                if (a[i].alt != kGeoNoValue)
+                    out.Add(file, "a height is stored where " + j.judge + " reads none",
+                            where + Format(": %.2f m", a[i].alt));
+            } else {
+                JudgeValue("the height", a[i].alt, e.alt, kMetres, file, j.judge, where, out);
+            }
+            JudgeValue("the heart rate", a[i].heartRate, e.heartRate, 1e-6, file, j.judge, where,
+                       out);
+            JudgeValue("the cadence", a[i].cadence, e.cadence, j.cadenceTolerance, file, j.judge,
+                       where, out);
+            if (j.judgesPower)
+                JudgeValue("the power", a[i].power, e.power, 1e-6, file, j.judge, where, out);
+            JudgeValue("the temperature", a[i].temperature, e.temperature, 1e-6, file, j.judge,
+                       where, out);
+            last = e.time;
+            ++i;
+            ++k;
+            ++judged;
+        } else if (e.time < last && !ours.notes.messages.empty()) {
+            ++k;  // its time goes back: left out, and said
+        } else if (i < a.size() && a[i].time < expectedTime) {
+            out.Add(file, "a point is stored that " + j.judge + " does not read",
+                    Format("point %.0f at %.0f", double(i), double(a[i].time)));
+            ++i;
+        } else {
+            out.Add(file, "a point " + j.judge + " reads is not stored",
+                    Format("its point %.0f at %.0f", double(k), e.time) +
+                        Format(", %.7f,%.7f", e.lat, e.lon));
+            ++k;
+        }
+    }
+    return judged;
+}
+
+std::string Utf8(const std::u16string& text) {
+    return quvoUtf16ToUtf8String(text.c_str());
+}
+
+void JudgePlacemarks(const Imported& ours, const Judgement& j, const std::string& file,
+                     Differences& out) {
+    if (!j.judgesPlacemarks) return;
+    const size_t n = std::max(ours.placemarks.size(), j.placemarks.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (i >= ours.placemarks.size()) {
+            out.Add(file, "a placemark " + j.judge + " reads is not stored",
+                    "\"" + Utf8(j.placemarks[i].name) + "\"");
+        } else if (i >= j.placemarks.size()) {
+            out.Add(file, "a placemark is stored that " + j.judge + " does not read",
+                    "\"" + Utf8(ours.placemarks[i].name) + "\"");
+        } else {
+            const Placemark& a = ours.placemarks[i];
+            const Placemark& b = j.placemarks[i];
+            if (a.name != b.name || std::fabs(a.lat - b.lat) > kDegrees ||
+                std::fabs(a.lon - b.lon) > kDegrees)
+                out.Add(file, "a placemark differs from " + j.judge + "'s",
+                        "\"" + Utf8(a.name) + Format("\" %.9f,%.9f here, ", a.lat, a.lon) + "\"" +
+                            Utf8(b.name) + Format("\" %.9f,%.9f in the file", b.lat, b.lon));
+        }
+    }
+}
+
+// The kind of the file by its extension, without case; null for another.
+const Kind* KindOf(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const Kind& kind : kKinds)
+        if (extension == kind.extension) return &kind;
+    return nullptr;
+}
+
+// Imports the file into a project of the folder and judges what the project keeps; adds what
+// differs and returns the file's line of the summary.
+std::string JudgeFile(const std::filesystem::path& path, const std::string& name, const Kind& kind,
+                      const std::string& folder, Differences& differences) {
+    const Imported ours = Import(path.string(), folder + "/project.ulvom");
+    const DecodedFile decoded = kind.fit ? testsupport::DecodeFitFile(path.string())
+                                         : testsupport::DecodeTcxFile(path.string());
+    if (!decoded.problem.empty()) {
+        differences.Add(name, "no judge of the format", decoded.problem);
+        return name + ": not judged\n";
+    }
+    const Judgement format = FormatReading(decoded, kind.fit);
+    std::optional<Judgement> gpsbabel =
+        GpsbabelReading(path.string(), kind.format, folder + "/gpsbabel.gpx");
+    // gpsbabel judges the files it reads. A file it refuses, or of which it reads nothing where
+    // the format's reading finds points or placemarks, is a loss of gpsbabel's: the format's
+    // reading judges it alone.
+    std::string judges;
+    if (!gpsbabel) {
+        judges = " (gpsbabel refuses it)";
+    } else if (gpsbabel->points.empty() && gpsbabel->placemarks.empty() &&
+               (!format.points.empty() || !format.placemarks.empty())) {
+        judges = " (gpsbabel reads nothing)";
+        gpsbabel.reset();
+    }
+    int judged = 0;
+    Judgement own = format;
+    if (gpsbabel) {
+        judged = JudgePoints(ours, *gpsbabel, name, differences);
+        JudgePlacemarks(ours, *gpsbabel, name, differences);
+        judges = " and gpsbabel";
+        // The FIT decoder knows no saved locations: gpsbabel alone judges them.
+        own.judgesPlacemarks = !(kind.fit && own.placemarks.empty());
+    }
+    judged = std::max(judged, JudgePoints(ours, own, name, differences));
+    JudgePlacemarks(ours, own, name, differences);
+    for (const std::string& stop : decoded.errors) judges += " (the reading stopped: " + stop + ")";
+    for (const std::string& stop : decoded.limits) judges += " (the reading stopped: " + stop + ")";
+
+    // What the import must say: records left out for want of a position, a file that fails the
+    // decoder's check of its sizes and CRCs, damage the format's reading stopped at.
+    int withoutPosition = 0;
+    for (const testsupport::DecodedRecord& r : decoded.records)
+        if (!r.lat || !r.lon) ++withoutPosition;
+    if (ours.notes.messages.empty()) {
+        if (withoutPosition > 0)
+            differences.Add(name, "records without a position are left out without a word",
+                            std::to_string(withoutPosition) + " records");
+        if (kind.fit && !decoded.integrity)
+            differences.Add(name, "a file that fails the decoder's check is read without a word",
+                            "");
+        if (!decoded.errors.empty())
+            differences.Add(name, "damage is passed without a word", decoded.errors.front());
+    }
+    // Points or placemarks made are a done import.
+    if ((!ours.points.empty() || !ours.placemarks.empty()) && ours.result != kLoggerDone)
+        differences.Add(name, "points were made, but the import did not end as done",
+                        "result " + std::to_string(ours.result));
+
+    const std::string note = DeliberateDifference(path.filename().string());
+    return name + ": " + std::to_string(ours.points.size()) + " points in " +
+           std::to_string(ours.tracks) + " tracks, " + std::to_string(ours.placemarks.size()) +
+           " placemarks; " + std::to_string(judged) + " points judged by " + own.judge + judges +
+           "; " + std::to_string(differences.CountFor(name)) + " differences" +
+           (note.empty() ? "" : "; " + note) + "\n";
+}
+
+// The FIT and TCX files of the folder and its sub-folders, in the order of their paths.
+std::vector<std::filesystem::path> DeviceFiles(const std::string& dir) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.is_regular_file() && KindOf(entry.path())) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 TEST(DeviceFiles, EveryFileAgreesWithGpsbabel) {
     const std::string dir = devicefiles::DeviceFilesDir();
     ASSERT_TRUE(std::filesystem::is_directory(dir))
         << "no folder of device files at " << dir << " (set DEVICE_FILES_DIR)";
+    const std::vector<std::filesystem::path> files = DeviceFiles(dir);
+    ASSERT_FALSE(files.empty()) << "no FIT or TCX file in " << dir;
+
     testsupport::TempFolder out;
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const char* format = nullptr;
-        for (const auto& kind : kKinds)
-            if (entry.path().extension() == kind.extension) format = kind.format;
-        if (!format) continue;
-        const std::string name = entry.path().filename().string();
-        SCOPED_TRACE(name + ": " + DeliberateDifference(name));
-        ++files;
-        const Imported ours = Import(entry.path().string(), out.File(name + ".ulvom"));
-        const std::string gpx = out.File(name + ".gpx");
-        if (testsupport::RunTool({"gpsbabel", "-i", format, "-f", entry.path().string(), "-o",
-                                  "gpx,garminextensions", "-F", gpx}) != 0) {
-            // A file gpsbabel refuses: our import says what is wrong, with or without points.
-            EXPECT_FALSE(ours.notes.messages.empty());
-            continue;
-        }
-        ASSERT_EQ(ours.result, kLoggerDone);
-        LogPointBuf_C theirs(false);
-        ASSERT_EQ(GpxReader_Read(U16(gpx).c_str(), theirs), kLoggerDone);
-        std::vector<const LogPoint_S*> points;
-        int waypoints = 0;
-        for (int32_t i = 0; i < theirs.GetCount(); ++i) {
-            const LogPoint_S& p = theirs.GetAt(i);
-            if (p.kind != LogPoint_S::kWayPoint)
-                points.push_back(&p);
-            else if (!p.name || Narrow(p.name.get()).rfind("LAP", 0) != 0)
-                ++waypoints;
-        }
-        EXPECT_EQ(ours.placemarks, waypoints);
-        ASSERT_EQ(ours.points.size(), points.size());
-        for (size_t i = 0; i < points.size(); ++i) {
-            const TrackSample& a = ours.points[i];
-            const LogPoint_S& b = *points[i];
-            SCOPED_TRACE("point " + std::to_string(i));
-            EXPECT_EQ(UnixSeconds(a.time), b.time);
-            EXPECT_NEAR(a.pos.lat, b.lat, 1e-7);
-            EXPECT_NEAR(a.pos.lon, b.lon, 1e-7);
-            EXPECT_NEAR(a.pos.alt, b.elevation, 0.1);
-            if (b.heartRate > 0) {
-                EXPECT_EQ(ours.heartRates[i], b.heartRate);
-            }
-            if (b.cadence > 0) {
-                EXPECT_EQ(static_cast<float>(ours.cadences[i]), b.cadence);
-            }
-            if (b.temperature != 0) {
-                EXPECT_EQ(static_cast<float>(ours.temperatures[i]), b.temperature);
-            }
-        }
+    Differences differences;
+    std::string summary;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string folder = out.File(std::to_string(i));
+        std::filesystem::create_directory(folder);
+        summary += JudgeFile(files[i], std::filesystem::relative(files[i], dir).string(),
+                             *KindOf(files[i]), folder, differences);
     }
-    EXPECT_GT(files, 0);
+    std::printf("%s", summary.c_str());
+    EXPECT_TRUE(differences.Empty()) << differences.Text();
+}
+
+// A device's file cut short, as a device that stopped mid-write leaves it: gpsbabel refuses it,
+// and the format's own reading judges it in gpsbabel's place, by the records before the cut.
+TEST(DeviceFiles, AFileGpsbabelRefusesIsJudgedByTheFormatsOwnReading) {
+    const std::string dir = devicefiles::DeviceFilesDir();
+    ASSERT_TRUE(std::filesystem::is_directory(dir))
+        << "no folder of device files at " << dir << " (set DEVICE_FILES_DIR)";
+    testsupport::TempFolder out;
+    Differences differences;
+    for (const Kind& kind : kKinds) {
+        // The kind's first file of some length, cut at two thirds of it.
+        std::filesystem::path chosen;
+        for (const std::filesystem::path& file : DeviceFiles(dir))
+            if (chosen.empty() && KindOf(file) == &kind && file_size(file) > 10000) chosen = file;
+        ASSERT_FALSE(chosen.empty()) << "no " << kind.extension << " file of 10 KB in " << dir;
+        const std::string bytes = testsupport::ReadBytes(chosen.string());
+        const std::string cut = out.File(std::string("cut") + kind.extension);
+        ASSERT_TRUE(testsupport::WriteBytes(cut, bytes.substr(0, bytes.size() * 2 / 3)));
+        const std::string folder = out.File(kind.format);
+        std::filesystem::create_directory(folder);
+        const std::string summary = JudgeFile(cut, cut, kind, folder, differences);
+        EXPECT_NE(summary.find("(gpsbabel refuses it)"), std::string::npos) << summary;
+        EXPECT_EQ(summary.find("; 0 points judged"), std::string::npos) << summary;
+    }
+    EXPECT_TRUE(differences.Empty()) << differences.Text();
+}
+
+// The judge itself: the FIT decoder's reading of two real files gives the figures the files hold
+// by their own summary (the folder's README), so that what the tests judge by is read whole.
+TEST(DeviceFiles, TheFitDecoderGivesTheFiguresOfTheFiles) {
+    const struct {
+        const char* file;
+        size_t records, laps, lengths;
+        double timerTime, distance;
+        std::optional<double> avgHeartRate, avgPower;
+    } kFiles[] = {
+        {"sessions/pool-swim-lengths.fit", 133, 58, 133, 3889.846, 2425, std::nullopt,
+         std::nullopt},
+        {"sessions/road-ride-laps-power.fit", 7259, 5, 0, 7252.3, 54304.86, 134, 179},
+    };
+    for (const auto& f : kFiles) {
+        const std::string path = devicefiles::DeviceFilesDir() + "/" + f.file;
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
+        SCOPED_TRACE(f.file);
+        const DecodedFile d = testsupport::DecodeFitFile(path);
+        ASSERT_EQ(d.problem, "");
+        EXPECT_TRUE(d.isFit);
+        EXPECT_TRUE(d.integrity);
+        EXPECT_TRUE(d.errors.empty() && d.limits.empty());
+        ASSERT_TRUE(d.fileId && d.fileId->type);
+        EXPECT_EQ(*d.fileId->type, 4);  // an activity
+        EXPECT_EQ(d.records.size(), f.records);
+        EXPECT_EQ(d.laps.size(), f.laps);
+        EXPECT_EQ(d.lengths.size(), f.lengths);
+        ASSERT_EQ(d.sessions.size(), 1u);
+        const testsupport::DecodedSpan& session = d.sessions[0];
+        ASSERT_TRUE(session.timerTime && session.distance);
+        EXPECT_NEAR(*session.timerTime, f.timerTime, 1e-6);
+        EXPECT_NEAR(*session.distance, f.distance, 1e-6);
+        EXPECT_EQ(session.avgHeartRate, f.avgHeartRate);
+        EXPECT_EQ(session.avgPower, f.avgPower);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The FIT reader: values of records as the protocol encodes them, the forms of the protocol
-// (byte orders, compressed times, developer fields, chained files), broken files, and the real
-// files of devices against gpsbabel's reading of them.
+// (byte orders, compressed times, developer fields, chained files), sessions as tracks and the
+// timer's pauses, broken files and absurd values, and the real files of devices against
+// gpsbabel's reading of them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,8 +30,8 @@ using gpxtest::Narrow;
 using gpxtest::U16;
 
 constexpr int64_t kStart = 1278231330;  // 2010-07-04T08:15:30Z
-constexpr uint16_t kFileId = 0, kRecord = 20, kEvent = 21, kSession = 18, kCourse = 31,
-                   kCoursePoint = 32;
+constexpr uint16_t kFileId = 0, kRecord = 20, kEvent = 21, kSession = 18, kLap = 19, kCourse = 31,
+                   kCoursePoint = 32, kTimestampCorrelation = 162;
 
 const std::vector<Field> kFileIdFields = {{0, 1, fittest::kEnum},
                                           {1, 2, fittest::kUint16},
@@ -70,6 +71,10 @@ FitBuilder Activity(int count, bool bigEndian = false) {
     return b;
 }
 
+// The two roads of a file's points: into a buffer (FitReader_Read), and handed on as they are
+// read (FitReader_ReadInto), as the import into a project takes them.
+enum class Road { kBuffer, kAsRead };
+
 struct Read {
     LoggerResult result;
     std::vector<LogPoint_S> points;
@@ -78,12 +83,35 @@ struct Read {
     FitReadNotes notes;
 };
 
-Read ReadBytes(const std::string& bytes) {
+// Keeps copies of the points as they come; a track's first point carries its activity.
+class KeepingSink : public GpxPointSink {
+  public:
+    explicit KeepingSink(Read& read) : m_read(read) {}
+    void BeginTrack() override { ++begun; }
+    bool Add(LogPoint_S&& point) override {
+        (point.kind == LogPoint_S::kWayPoint ? m_read.waypoints : m_read.points)
+            .push_back(std::move(point));
+        return true;
+    }
+    int begun = 0;
+
+  private:
+    Read& m_read;
+};
+
+Read ReadBytes(const std::string& bytes, Road road = Road::kBuffer) {
     testsupport::TempFolder dir;
     const std::string path = dir.File("in.fit");
     testsupport::WriteBytes(path, bytes);
-    LogPointBuf_C buffer(false);
     Read r;
+    if (road == Road::kAsRead) {
+        KeepingSink sink(r);
+        r.result = FitReader_ReadInto(U16(path).c_str(), sink, &r.notes);
+        for (const LogPoint_S& p : r.points) r.tracks += p.activity != 0;
+        EXPECT_EQ(sink.begun, r.tracks);
+        return r;
+    }
+    LogPointBuf_C buffer(false);
     r.result = FitReader_Read(U16(path).c_str(), buffer, &r.notes);
     for (int32_t i = 0; i < buffer.GetCount(); ++i) {
         LogPoint_S p;
@@ -96,6 +124,36 @@ Read ReadBytes(const std::string& bytes) {
         }
     }
     return r;
+}
+
+// The tracks of a read, each as its activity, its points and the indexes of those that end a
+// pause: "a2 6 [3] | a3 4 []".
+std::string Tracks(const Read& r) {
+    std::string out;
+    int count = 0;
+    std::string pauses;
+    const auto close = [&] {
+        if (count > 0) out += " " + std::to_string(count) + " [" + pauses + "]";
+    };
+    for (const LogPoint_S& p : r.points) {
+        if (p.activity != 0) {
+            close();
+            out += (out.empty() ? "a" : " | a") + std::to_string(p.activity);
+            count = 0;
+            pauses.clear();
+        }
+        if (p.pause) pauses += (pauses.empty() ? "" : " ") + std::to_string(count);
+        ++count;
+    }
+    close();
+    return out;
+}
+
+// The times of the points, from kStart.
+std::vector<int64_t> Times(const Read& r) {
+    std::vector<int64_t> out;
+    for (const LogPoint_S& p : r.points) out.push_back(p.time - kStart);
+    return out;
 }
 
 TEST(FitReader, RecordValuesInBothByteOrders) {
@@ -189,6 +247,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
          kLoggerDone, 3, 1},
         {"two files chained", [] { return Activity(2).File() + Activity(3).File(12); }, kLoggerDone,
          5, 2, false, false, 0, 0, 0, 0, 2},
+        // One track: the pause is a mark on the point after it (TracksAndPauses).
         {"the timer stopped and started again",
          [] {
              FitBuilder b = Activity(2);
@@ -198,7 +257,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              b.Data(1, Ride(10)).Data(1, Ride(11));
              return b.File();
          },
-         kLoggerDone, 4, 2},
+         kLoggerDone, 4, 1},
         {"file CRC does not match, every message read",
          [whole] {
              std::string s = whole;
@@ -213,13 +272,14 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return s;
          },
          kLoggerDone, 4, 1, true, false, 0, 0, 0, 0, 1, 2},
+        // Every damage keeps what came before it (DamageKeepsWhatCameBefore says how).
         {"CRC does not match and a message is of an undefined type",
          [] {
              std::string s = Activity(2).Raw("\x05").File();
              s[s.size() - 3] = 0x07;
              return s;
          },
-         kLoggerFileFailed, 0, 0, true, false, 1, 0, 0, 0, 1, 3},
+         kLoggerDone, 2, 1, true, false, 1, 0, 0, 0, 1, 1},
         {"cut short inside a record", [whole] { return whole.substr(0, whole.size() - 20); },
          kLoggerDone, 3, 1, false, true, 0, 0, 0, 0, 1, 1},
         {"cut short before the CRC", [whole] { return whole.substr(0, whole.size() - 1); },
@@ -274,7 +334,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return b.File();
          },
          kLoggerDone, 3, 1, false, false, 0, 0, 0, 2, 1, 1},
-        {"a time far ahead does not cost the records after it",
+        {"a time years after the file was made is none, and costs no record after it",
          [] {
              FitBuilder b = Activity(2);
              std::vector<fittest::Value> ahead = Ride(2);
@@ -282,7 +342,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              b.Data(1, ahead).Data(1, Ride(3)).Data(1, Ride(4));
              return b.File();
          },
-         kLoggerDone, 5, 1},
+         kLoggerDone, 4, 1, false, false, 0, 0, 0, 1, 1, 1},
         {"a chained file of years before",
          [] {
              FitBuilder b;
@@ -315,6 +375,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
             EXPECT_TRUE(p.HasValidPosition());
             EXPECT_FALSE(p.lat == 0 && p.lon == 0);
             EXPECT_GE(p.time, kStart - 6LL * 365 * 86400);
+            EXPECT_LE(p.time, kStart + 366 * 86400);
         }
     }
 }
@@ -410,6 +471,556 @@ TEST(FitReader, SinkThatStops) {
     EXPECT_EQ(stopper.taken, 2);
 }
 
+// --- Sessions, pauses, damage, absurd values, time order --------------------------------------
+
+const std::vector<Field> kEventFields = {
+    {253, 4, fittest::kUint32}, {0, 1, fittest::kEnum}, {1, 1, fittest::kEnum}};
+// A session: its time (its end), start, sport, sub-sport, total elapsed time, total timer time
+// (both scale 1000) and total distance (scale 100).
+const std::vector<Field> kSessionFields = {{253, 4, fittest::kUint32}, {2, 4, fittest::kUint32},
+                                           {5, 1, fittest::kEnum},     {6, 1, fittest::kEnum},
+                                           {7, 4, fittest::kUint32},   {8, 4, fittest::kUint32},
+                                           {9, 4, fittest::kUint32}};
+
+// Records of the ride from first to last, each a second after the one before.
+FitBuilder& Rides(FitBuilder& b, int first, int last) {
+    for (int i = first; i <= last; ++i) b.Data(1, Ride(i));
+    return b;
+}
+
+// The timer stops at the record `stop` and starts again at the record `start`.
+FitBuilder& Pause(FitBuilder& b, int stop, int start) {
+    return b.Data(3, {FitTime(kStart + stop), 0, 4}).Data(3, {FitTime(kStart + start), 0, 0});
+}
+
+// A session of the sport from the record `first` to the record `last`.
+FitBuilder& Session(FitBuilder& b, int first, int last, int sport) {
+    const int seconds = last - first;
+    return b.Data(4, {FitTime(kStart + last), FitTime(kStart + first), sport, 0, seconds * 1000,
+                      seconds * 900, seconds * 1000});
+}
+
+// An activity with the definitions of events (local type 3) and sessions (4).
+FitBuilder Multi() {
+    FitBuilder b = Activity(0);
+    b.Define(3, kEvent, kEventFields).Define(4, kSession, kSessionFields);
+    return b;
+}
+
+// Each session of a file one track with its sport, the timer's pauses marks on the points that
+// end them, never a track a pause: the same on both roads.
+TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
+    const struct {
+        const char* name;
+        std::function<std::string()> bytes;
+        std::string tracks;
+        std::vector<int32_t> sessionPoints;
+    } cases[] = {
+        {"a ride with three pauses",
+         [] {
+             FitBuilder b = Multi();
+             b.Data(3, {FitTime(kStart), 0, 0});
+             Rides(b, 0, 4);
+             Pause(b, 4, 10);
+             Rides(b, 10, 14);
+             Pause(b, 14, 20);
+             Rides(b, 20, 24);
+             Pause(b, 24, 30);
+             Rides(b, 30, 34);
+             b.Data(3, {FitTime(kStart + 34), 0, 4});
+             return Session(b, 0, 34, 2).File();
+         },
+         "a2 20 [5 10 15]",
+         {20}},
+        {"the record a device writes as the timer stops stays before the pause",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             b.Data(3, {FitTime(kStart + 5), 0, 4});
+             Rides(b, 5, 5);
+             b.Data(3, {FitTime(kStart + 10), 0, 0});
+             Rides(b, 10, 12);
+             return b.File();
+         },
+         "a1 9 [6]",
+         {}},
+        {"two sessions written after the records, a pause between them",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             Pause(b, 4, 5);
+             Rides(b, 5, 9);
+             Session(b, 0, 4, 1);
+             return Session(b, 5, 9, 2).File();
+         },
+         "a3 5 [] | a2 5 []",
+         {5, 5}},
+        // Each session's message follows its records: they are its own, whatever its times.
+        {"two sessions among the records",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 4);
+             Session(b, 0, 4, 1);
+             Rides(b, 5, 9);
+             return Session(b, 7, 9, 2).File();
+         },
+         "a3 5 [] | a2 5 []",
+         {5, 5}},
+        {"a session without positions makes no track",
+         [] {
+             FitBuilder b = Multi();
+             Rides(b, 0, 2);
+             for (int i = 3; i <= 5; ++i)
+                 b.Data(1, {FitTime(kStart + i), 0x7FFFFFFF, 0x7FFFFFFF, 2600, 120});
+             Rides(b, 6, 8);
+             Session(b, 0, 2, 1);
+             Session(b, 3, 5, 5);
+             return Session(b, 6, 8, 2).File();
+         },
+         "a3 3 [] | a2 3 []",
+         {3, 0, 3}},
+        {"chained files, each with its own sessions",
+         [] {
+             FitBuilder first = Multi(), second = Multi();
+             Rides(first, 0, 3);
+             Session(first, 0, 3, 11);
+             Rides(second, 10, 13);
+             Session(second, 10, 11, 2);
+             Session(second, 12, 13, 1);
+             return first.File() + second.File();
+         },
+         "a4 4 [] | a2 2 [] | a3 2 []",
+         {4, 2, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = c.bytes();
+        for (const Road road : {Road::kBuffer, Road::kAsRead}) {
+            SCOPED_TRACE(road == Road::kBuffer ? "into a buffer" : "as read");
+            const Read r = ReadBytes(bytes, road);
+            ASSERT_EQ(r.result, kLoggerDone);
+            EXPECT_EQ(Tracks(r), c.tracks);
+            std::vector<int32_t> sessionPoints;
+            for (const FitSession& s : r.notes.sessions) sessionPoints.push_back(s.trackPoints);
+            EXPECT_EQ(sessionPoints, c.sessionPoints);
+            EXPECT_TRUE(r.notes.messages.size() == 0 || r.notes.recordsWithoutPosition > 0);
+        }
+    }
+}
+
+// What the notes keep of sessions and laps, their times taken from the file's clock.
+TEST(FitReader, SessionsAndLapsInTheNotes) {
+    FitBuilder b = Multi();
+    Rides(b, 0, 9);
+    b.Define(5, kLap,
+             {{253, 4, fittest::kUint32},
+              {2, 4, fittest::kUint32},
+              {5, 4, fittest::kSint32},
+              {6, 4, fittest::kSint32},
+              {7, 4, fittest::kUint32},
+              {8, 4, fittest::kUint32},
+              {9, 4, fittest::kUint32},
+              {25, 1, fittest::kEnum},
+              {39, 1, fittest::kEnum}});
+    b.Data(5, {FitTime(kStart + 9), FitTime(kStart), Semicircles(47.009), Semicircles(8.009), 9500,
+               9000, 123456, 2, 7});
+    b.Data(4, {FitTime(kStart + 9), FitTime(kStart), 2, 7, 9500, 9000, 123456});
+    const Read r = ReadBytes(b.File());
+    ASSERT_EQ(r.notes.sessions.size(), 1u);
+    ASSERT_EQ(r.notes.laps.size(), 1u);
+    for (const FitStretch* s : {static_cast<const FitStretch*>(&r.notes.sessions[0]),
+                                static_cast<const FitStretch*>(&r.notes.laps[0])}) {
+        EXPECT_EQ(s->start, kStart);
+        EXPECT_EQ(s->end, kStart + 9);
+        EXPECT_EQ(s->sport, 2);
+        EXPECT_EQ(s->subSport, 7);
+        EXPECT_DOUBLE_EQ(s->elapsedTime, 9.5);
+        EXPECT_DOUBLE_EQ(s->timerTime, 9);
+        EXPECT_DOUBLE_EQ(s->distance, 1234.56);
+        EXPECT_EQ(s->fitFile, 0);
+    }
+    EXPECT_TRUE(r.notes.laps[0].hasEndPosition);
+    EXPECT_NEAR(r.notes.laps[0].endLat, 47.009, 1e-7);
+    EXPECT_EQ(r.notes.sessions[0].trackPoints, 10);
+}
+
+// The words after "in.fit " of each message.
+std::vector<std::string> Said(const FitReadNotes& notes) {
+    std::vector<std::string> out;
+    for (const std::u16string& m : notes.messages) {
+        const std::string line = Narrow(m.c_str());
+        const size_t at = line.find("in.fit ");
+        out.push_back(at == std::string::npos ? line : line.substr(at + 7));
+    }
+    return out;
+}
+
+// Every kind of damage keeps each record completed before it, each chained file on its own,
+// and says where it is and what was kept; on both roads alike.
+TEST(FitReader, DamageKeepsWhatCameBefore) {
+    // The file of Activity(n): a header of 14 bytes, the file_id's definition and message (35
+    // bytes), the record's definition (39 bytes), records of 27 bytes, the CRC.
+    const auto recordAt = [](int i) { return 14 + 35 + 39 + 27 * i; };
+    const std::string whole = Activity(300).File();
+    const auto breakCrc = [](std::string s) {
+        s.back() = static_cast<char>(s.back() ^ 0x55);
+        return s;
+    };
+    std::string noSize = Activity(3).File();
+    for (int i = 4; i < 8; ++i) noSize[size_t(i)] = 0;
+    const uint16_t headerCrc = fittest::Crc16(noSize.substr(0, 12));
+    noSize[12] = static_cast<char>(headerCrc);
+    noSize[13] = static_cast<char>(headerCrc >> 8);
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t points;
+        int tracks;
+        int64_t damagedAt;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a file cut in its last record",
+         whole.substr(0, whole.size() - 12),
+         299,
+         1,
+         recordAt(299),
+         {"ends in a damaged message at byte " + std::to_string(recordAt(299)) +
+          ", the file ending at byte " + std::to_string(whole.size() - 12) +
+          ": the 299 records before it were kept."}},
+        {"three bad bytes after 300 records, the CRC made over them",
+         Activity(300).Raw("\x05\xA0\x5A").File(),
+         300,
+         1,
+         recordAt(300),
+         {"has a damaged message at byte " + std::to_string(recordAt(300)) +
+          " (of local type 5, which no definition gave): the 300 records before it were kept; "
+          "the 3 bytes from it to the end of its FIT file were left out."}},
+        {"three bad bytes after 300 records, the CRC failing",
+         breakCrc(Activity(300).Raw("\x05\xA0\x5A").File()),
+         300,
+         1,
+         recordAt(300),
+         {"has a damaged message at byte " + std::to_string(recordAt(300)) +
+          " (of local type 5, which no definition gave): the 300 records before it were kept; "
+          "the 3 bytes from it to the end of its FIT file were left out."}},
+        {"a CRC that does not match",
+         breakCrc(whole),
+         300,
+         1,
+         0,
+         {"has a CRC that does not match its content (its FIT file from byte 0): it was "
+          "damaged; the 300 records it holds were kept."}},
+        {"two chained files, the second damaged",
+         whole + Activity(5).Raw("\x05").File(),
+         305,
+         2,
+         int64_t(whole.size()) + recordAt(5),
+         {"has a damaged message at byte " + std::to_string(whole.size() + recordAt(5)) +
+          " of its FIT file from byte " + std::to_string(whole.size()) +
+          " (of local type 5, which no definition gave): the 5 records before it were kept; the "
+          "1 bytes from it to the end of its FIT file were left out."}},
+        {"a damaged message whose FIT file is cut short",
+         Activity(300).Raw("\x05" + std::string(40, 'x')).File().substr(0, recordAt(300) + 10),
+         300,
+         1,
+         recordAt(300),
+         {"has a damaged message at byte " + std::to_string(recordAt(300)) +
+          " (of local type 5, which no definition gave): the 300 records before it were kept; "
+          "the 10 bytes from it to the end of the file were left out."}},
+        // As a device leaves a file it did not finish: the size of the messages still 0.
+        {"a header that gives no size", noSize, 3, 1, int64_t(noSize.size()) - 2, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read buffered = ReadBytes(c.bytes, Road::kBuffer);
+        const Read asRead = ReadBytes(c.bytes, Road::kAsRead);
+        for (const Read* r : {&buffered, &asRead}) {
+            EXPECT_EQ(r->result, kLoggerDone);
+            EXPECT_EQ(r->points.size(), c.points);
+            EXPECT_EQ(r->tracks, c.tracks);
+            EXPECT_TRUE(r->notes.damaged);
+            EXPECT_EQ(r->notes.damagedAtByte, c.damagedAt);
+            if (!c.said.empty()) {
+                EXPECT_EQ(Said(r->notes), c.said);
+            }
+        }
+        EXPECT_EQ(Said(buffered.notes), Said(asRead.notes));
+    }
+    const Read noSizeRead = ReadBytes(noSize);
+    ASSERT_FALSE(noSizeRead.notes.messages.empty());
+    EXPECT_EQ(Said(noSizeRead.notes)[0],
+              "has a header that gives no size of its messages, as while its device still wrote "
+              "it: its messages were read to the end of the file.");
+}
+
+// Records of the device's own clock (seconds since it was switched on) take the offset of the
+// file's timestamp correlation, wherever it lies; without one they have no time.
+TEST(FitReader, DeviceClockTakesTheTimestampCorrelation) {
+    constexpr int64_t kCorrelated = 1498617253;  // 2017-06-28T02:34:13Z, system time 69
+    const auto file = [](int where) {
+        FitBuilder b;
+        b.Define(0, kFileId, kFileIdFields).Data(0, {4, 1, 1, 7, 60});
+        b.Define(2, kTimestampCorrelation, {{253, 4, fittest::kUint32}, {1, 4, fittest::kUint32}});
+        if (where == 0) b.Data(2, {FitTime(kCorrelated), 69});
+        b.Define(1, kRecord, kRecordFields);
+        for (int i = 0; i < 4; ++i) {
+            std::vector<fittest::Value> v = Ride(i);
+            v[0] = 67 + i;
+            b.Data(1, v);
+        }
+        if (where == 1) b.Data(2, {FitTime(kCorrelated), 69});
+        return b.File();
+    };
+    for (const int where : {0, 1}) {
+        SCOPED_TRACE(where == 0 ? "correlation first" : "correlation last");
+        const Read r = ReadBytes(file(where), Road::kAsRead);
+        std::vector<int64_t> times;
+        for (const LogPoint_S& p : r.points) times.push_back(p.time - kCorrelated);
+        EXPECT_EQ(times, (std::vector<int64_t>{-2, -1, 0, 1}));
+        EXPECT_EQ(r.notes.correlatedTimes, 4);
+        EXPECT_EQ(r.notes.skippedTimes, 0);
+    }
+    const Read none = ReadBytes(file(2));
+    EXPECT_TRUE(none.points.empty());
+    EXPECT_EQ(none.notes.skippedTimes, 4);
+}
+
+uint32_t Swapped(uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+}
+
+// Values no device records are no values, counted and said; a file of mostly such values is
+// said to be damaged.
+TEST(FitReader, AbsurdValues) {
+    const struct {
+        const char* name;
+        std::function<std::string()> bytes;
+        std::vector<int64_t> times;
+        // Heights of the points, kGeoNoValue as -5000; empty where not looked at.
+        std::vector<float> heights;
+        std::vector<int32_t> counts;  // skippedTimes, absurdHeights, absurdSpeeds,
+                                      // jumpsLeftOut, jumpsKept
+        bool mostlyAbsurd;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a record of 2085 before a damaged message",
+         [] {
+             FitBuilder b = Activity(3);
+             std::vector<fittest::Value> late = Ride(3);
+             late[0] = FitTime(3634243200);  // 2085-03-01
+             return b.Data(1, late).Raw("\x0B").File();
+         },
+         {0, 1, 2},
+         {},
+         {1, 0, 0, 0, 0},
+         false,
+         {"has a damaged message at byte 196 (of local type 11, which no definition gave): the 4 "
+          "records before it were kept; the 1 bytes from it to the end of its FIT file were "
+          "left out.",
+          "has 1 records whose time is none: no calendar time, more than a year back, or years "
+          "after the file was made; they were left out."}},
+        {"a file made years before its records",
+         [] {
+             FitBuilder b;
+             b.Define(0, kFileId, kFileIdFields)
+                 .Data(0, {4, 1, 1, 7, FitTime(kStart - 5LL * 365 * 86400)});
+             b.Define(1, kRecord, kRecordFields);
+             return Rides(b, 0, 3).File();
+         },
+         {0, 1, 2, 3},
+         {},
+         {0, 0, 0, 0, 0},
+         false,
+         {}},
+        {"heights at and beyond what devices record",
+         [] {
+             FitBuilder b = Activity(0);
+             b.Define(2, kRecord,
+                      {{253, 4, fittest::kUint32},
+                       {0, 4, fittest::kSint32},
+                       {1, 4, fittest::kSint32},
+                       {78, 4, fittest::kUint32}});
+             const uint32_t raws[] = {0, 102500, 102505, 4600};
+             for (int i = 0; i < 4; ++i)
+                 b.Data(2, {FitTime(kStart + i), Semicircles(47), Semicircles(8), raws[i]});
+             return b.File();
+         },
+         {0, 1, 2, 3},
+         {-500, 20000, -5000, 420},
+         {0, 1, 0, 0, 0},
+         false,
+         {"has 1 heights below -500 m or above 20,000 m, which are no heights; they were left "
+          "out."}},
+        // A definition flagged big-endian over heights written little-endian.
+        {"heights of the wrong byte order",
+         [] {
+             FitBuilder b;
+             b.Define(0, kFileId, kFileIdFields).Data(0, {4, 1, 1, 7, FitTime(kStart)});
+             b.Define(1, kRecord,
+                      {{253, 4, fittest::kUint32},
+                       {0, 4, fittest::kSint32},
+                       {1, 4, fittest::kSint32},
+                       {78, 4, fittest::kUint32}},
+                      true);
+             for (int i = 0; i < 4; ++i)
+                 b.Data(1, {FitTime(kStart + i), Semicircles(47 + i * 0.001), Semicircles(8),
+                            Swapped((420 + 500) * 5 + i)});
+             return b.File();
+         },
+         {0, 1, 2, 3},
+         {-5000, -5000, -5000, -5000},
+         {0, 4, 0, 0, 0},
+         true,
+         {"is damaged: 4 of the 4 records of its FIT file at byte 0 hold times, positions, "
+          "heights or speeds that no device records.",
+          "has 4 heights below -500 m or above 20,000 m, which are no heights; they were left "
+          "out."}},
+        {"a speed no vehicle makes",
+         [] {
+             FitBuilder b = Activity(2);
+             b.Define(2, kRecord,
+                      {{253, 4, fittest::kUint32},
+                       {0, 4, fittest::kSint32},
+                       {1, 4, fittest::kSint32},
+                       {73, 4, fittest::kUint32}});
+             b.Data(2, {FitTime(kStart + 2), Semicircles(47.002), Semicircles(8.002),
+                        500000});  // enhanced speed, 500 m/s
+             return Rides(b, 3, 4).File();
+         },
+         {0, 1, 2, 3, 4},
+         {},
+         {0, 0, 1, 0, 0},
+         false,
+         {"has 1 speeds above 1,500 km/h, which no vehicle makes; they were left out."}},
+        {"a wrong fix far off the records around it",
+         [] {
+             FitBuilder b = Activity(3);
+             std::vector<fittest::Value> off = Ride(3);
+             off[1] = Semicircles(48.003);
+             return Rides(b.Data(1, off), 4, 5).File();
+         },
+         {0, 1, 2, 4, 5},
+         {},
+         {0, 0, 0, 1, 0},
+         false,
+         {"has 1 records far off the records around them, a jump no vehicle makes; they were "
+          "left out."}},
+        {"a jump the records after it follow",
+         [] {
+             FitBuilder b = Activity(3);
+             for (int i = 3; i < 6; ++i) {
+                 std::vector<fittest::Value> off = Ride(i);
+                 off[1] = Semicircles(48 + i * 0.001);
+                 b.Data(1, off);
+             }
+             return b.File();
+         },
+         {0, 1, 2, 3, 4, 5},
+         {},
+         {0, 0, 0, 0, 1},
+         false,
+         {"has 1 jumps of position no vehicle makes that the records after them follow; they "
+          "were kept as recorded."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read r = ReadBytes(c.bytes());
+        EXPECT_EQ(r.result, kLoggerDone);
+        EXPECT_EQ(Times(r), c.times);
+        if (!c.heights.empty()) {
+            std::vector<float> heights;
+            for (const LogPoint_S& p : r.points) heights.push_back(p.elevation);
+            EXPECT_EQ(heights, c.heights);
+        }
+        const FitReadNotes& n = r.notes;
+        EXPECT_EQ(std::vector<int32_t>({n.skippedTimes, n.absurdHeights, n.absurdSpeeds,
+                                        n.jumpsLeftOut, n.jumpsKept}),
+                  c.counts);
+        EXPECT_EQ(n.mostlyAbsurd, c.mostlyAbsurd);
+        EXPECT_EQ(Said(n), c.said);
+    }
+}
+
+// No track runs backwards: a record whose time goes back is left out, unless the device's clock
+// was set back and the records after it follow: then they are a new segment of the same track.
+TEST(FitReader, TimeNeverGoesBack) {
+    const auto ride = [](const std::vector<int>& seconds) {
+        FitBuilder b = Activity(0);
+        for (const int s : seconds) {
+            std::vector<fittest::Value> v = Ride(0);
+            v[0] = FitTime(kStart + s);
+            b.Data(1, v);
+        }
+        return b.File();
+    };
+    std::vector<int> setBack = {0, 1, 2, 3, 4};
+    std::vector<int64_t> setBackTimes(setBack.begin(), setBack.end());
+    for (int i = 0; i < 12; ++i) {
+        setBack.push_back(i - 3600);
+        setBackTimes.push_back(i - 3600);
+    }
+    const struct {
+        const char* name;
+        std::vector<int> seconds;
+        std::vector<int64_t> times;
+        std::string tracks;
+        std::vector<int32_t> counts;  // skippedTimes, backInTime, clockSetBack
+        size_t said;
+    } cases[] = {
+        {"a record a second back", {0, 1, 2, 1, 3, 4}, {0, 1, 2, 3, 4}, "a1 5 []", {0, 1, 0}, 1},
+        {"a second back twice", {0, 1, 2, 1, 2, 1, 3}, {0, 1, 2, 2, 3}, "a1 5 []", {0, 2, 0}, 1},
+        {"records back that return",
+         {0, 1, 2, -100, -99, -98, 3, 4},
+         {0, 1, 2, 3, 4},
+         "a1 5 []",
+         {0, 3, 0},
+         1},
+        {"the clock set back an hour", setBack, setBackTimes, "a1 17 [5]", {0, 0, 1}, 1},
+        {"more than a year back is no time",
+         {0, 1, -400 * 86400, 2},
+         {0, 1, 2},
+         "a1 3 []",
+         {1, 0, 0},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Road road : {Road::kBuffer, Road::kAsRead}) {
+            const Read r = ReadBytes(ride(c.seconds), road);
+            EXPECT_EQ(Times(r), c.times);
+            EXPECT_EQ(Tracks(r), c.tracks);
+            EXPECT_EQ(std::vector<int32_t>(
+                          {r.notes.skippedTimes, r.notes.backInTime, r.notes.clockSetBack}),
+                      c.counts);
+            EXPECT_EQ(r.notes.messages.size(), c.said);
+        }
+    }
+}
+
+// A heart rate, cadence or power of 0 is a reading; the mark of no value is none.
+TEST(FitReader, ReadingsOfZeroAreReadings) {
+    FitBuilder b = Activity(0);
+    std::vector<fittest::Value> zeros = Ride(0), none = Ride(1), heart = Ride(2);
+    zeros[4] = 0;
+    zeros[5] = 0;
+    zeros[8] = 0;
+    none[4] = 0xFF;
+    none[5] = 0xFF;
+    none[8] = 0xFFFF;
+    heart[5] = 0xFF;
+    heart[8] = 0xFFFF;
+    const Read r = ReadBytes(b.Data(1, zeros).Data(1, none).Data(1, heart).File());
+    ASSERT_EQ(r.points.size(), 3u);
+    constexpr uint8_t kAll =
+        LogPoint_S::kHeartRateRead | LogPoint_S::kCadenceRead | LogPoint_S::kPowerRead;
+    EXPECT_EQ(r.points[0].readings, kAll);
+    EXPECT_EQ(r.points[0].heartRate, 0);
+    EXPECT_EQ(r.points[0].power, 0);
+    EXPECT_EQ(r.points[1].readings, 0);
+    EXPECT_EQ(r.points[2].readings, LogPoint_S::kHeartRateRead);
+    EXPECT_EQ(r.points[2].heartRate, 142);
+}
+
 // --- Real files of devices against gpsbabel ----------------------------------------------------
 
 // Where our reading differs from gpsbabel's on purpose, by file. On every file: gpsbabel writes
@@ -499,15 +1110,65 @@ TEST(FitDeviceFiles, EveryFileAgreesWithGpsbabel) {
             EXPECT_NEAR(lapEnds[i]->endLat, laps[i]->lat, 1e-7);
             EXPECT_NEAR(lapEnds[i]->endLon, laps[i]->lon, 1e-7);
         }
-        // gpsbabel splits its track into segments where the timer stopped, as we split tracks.
+        // gpsbabel splits its track into segments where the timer stopped: our one track of
+        // the file's session marks a pause on the first point of each of the segments after
+        // the first.
         const std::string text = testsupport::ReadBytes(gpx);
         int segments = 0;
         for (size_t at = text.find("<trkseg>"); at != std::string::npos;
              at = text.find("<trkseg>", at + 1))
             ++segments;
-        EXPECT_EQ(ours.tracks, segments);
+        int pauses = 0;
+        for (const LogPoint_S& p : ours.points) pauses += p.pause;
+        EXPECT_EQ(ours.tracks, ours.points.empty() ? 0 : 1);
+        EXPECT_EQ(ours.tracks + pauses, segments);
+        EXPECT_EQ(ours.notes.pauses, pauses);
     }
     EXPECT_GT(files, 0);
+}
+
+// The files of sport devices with sessions, laps and values beyond positions: each session one
+// track of its sport on both roads, with what the device's sessions say of themselves.
+TEST(FitDeviceFiles, SessionsAreTracks) {
+    const std::string dir = devicefiles::DeviceFilesDir() + "/sessions";
+    ASSERT_TRUE(std::filesystem::is_directory(dir)) << "no folder of device files at " << dir;
+    const struct {
+        const char* file;
+        std::string tracks;
+        // Each session's sport, timer time and track points.
+        std::vector<int32_t> sports;
+        std::vector<double> timerTimes;
+        std::vector<int32_t> sessionPoints;
+    } cases[] = {
+        {"road-ride-laps-power.fit", "a2 7257 []", {2}, {7252.3}, {7257}},
+        {"multisport-triathlon.fit",
+         "a1 83 [] | a1 814 [] | a2 24061 [] | a1 330 [] | a3 19656 [17749]",
+         {5, 3, 2, 3, 1},
+         {5434.832, 814.842, 24139.747, 330.171, 19839.616},
+         {83, 814, 24061, 330, 19656}},
+        {"indoor-ride-power.fit", "", {2}, {1799}, {0}},
+        {"pool-swim-lengths.fit", "", {5}, {3889.846}, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = testsupport::ReadBytes(dir + "/" + c.file);
+        for (const Road road : {Road::kBuffer, Road::kAsRead}) {
+            const Read r = ReadBytes(bytes, road);
+            ASSERT_EQ(r.result, kLoggerDone);
+            EXPECT_EQ(Tracks(r), c.tracks);
+            std::vector<int32_t> sports, points;
+            std::vector<double> timerTimes;
+            for (const FitSession& s : r.notes.sessions) {
+                sports.push_back(s.sport);
+                timerTimes.push_back(s.timerTime);
+                points.push_back(s.trackPoints);
+            }
+            EXPECT_EQ(sports, c.sports);
+            EXPECT_EQ(timerTimes, c.timerTimes);
+            EXPECT_EQ(points, c.sessionPoints);
+            EXPECT_FALSE(r.notes.damaged);
+        }
+    }
 }
 
 }  // namespace

@@ -64,6 +64,13 @@ std::string Tp(int seconds, const std::string& more = "", const std::string& lat
            "</Trackpoint>\n";
 }
 
+// Points a second apart from k2013 + seconds on, after the device's clock was set back.
+std::string SetBack(int seconds, int count) {
+    std::string points;
+    for (int i = 0; i < count; ++i) points += Tp(seconds + i);
+    return points;
+}
+
 // The activity extension of a point, with the prefix and namespace declaration given.
 std::string Tpx(const std::string& prefix, const std::string& declaration,
                 const std::string& values =
@@ -76,8 +83,8 @@ std::string Tpx(const std::string& prefix, const std::string& declaration,
 }
 
 // What a test looks at of a point, in one line: kind (T track point, W waypoint), the
-// activity of a track's first point, the time from k2013, the position, and the values that
-// are not 0.
+// activity of a track's first point, the time from k2013, the position, the values that are
+// not 0, the readings it holds and its pause mark.
 std::string Describe(const LogPoint_S& p) {
     char text[256];
     std::snprintf(text, sizeof text, "%c%s t%+lld %g,%g",
@@ -98,6 +105,13 @@ std::string Describe(const LogPoint_S& p) {
         std::snprintf(text, sizeof text, "%s%g", v.label, v.value);
         s += text;
     }
+    if (p.readings) {
+        s += " read";
+        if (p.readings & LogPoint_S::kHeartRateRead) s += " hr";
+        if (p.readings & LogPoint_S::kCadenceRead) s += " cad";
+        if (p.readings & LogPoint_S::kPowerRead) s += " W";
+    }
+    if (p.pause) s += " pause";
     if (p.name) s += " '" + Narrow(p.name.get()) + "'";
     if (p.trackName) s += " track '" + Narrow(p.trackName.get()) + "'";
     if (p.desc) s += " desc '" + Narrow(p.desc.get()) + "'";
@@ -149,8 +163,9 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         std::string text;
         LoggerResult result;
         std::vector<std::string> points;
-        // The notes' endedEarlyAtLine, withoutPosition, offGlobe and backInTime.
-        int said[4];
+        // The notes' endedEarlyAtLine, withoutPosition, offGlobe, unreadableTimes, noTime,
+        // backInTime and clockSetBack.
+        int said[7];
     } cases[] = {
         {"every value of a point",
          Tcx(Activity(Tp(0,
@@ -158,77 +173,77 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                          "<HeartRateBpm><Value>141</Value></HeartRateBpm><Cadence>31</Cadence>" +
                              Tpx("", " xmlns=\"" + kAx + "\"")))),
          kLoggerDone,
-         {"T a2 t+0 10,20 ele16.5 hr141 cad31 kmh7.2 W150"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 ele16.5 hr141 cad31 kmh7.2 W150 read hr cad W"},
+         {0, 0, 0, 0, 0, 0, 0}},
         // The activity extension by its URI, whatever the prefix that stands for it.
         {"the extension's prefix declared at the root",
          Tcx(Activity(Tp(0, Tpx("ns3:", ""))), " xmlns:ns3=\"" + kAx + "\""),
          kLoggerDone,
-         {"T a2 t+0 10,20 cad80 kmh7.2 W150"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 cad80 kmh7.2 W150 read cad W"},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a prefix of the extension's own",
          Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")))),
          kLoggerDone,
-         {"T a2 t+0 10,20 cad80 kmh7.2 W150"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 cad80 kmh7.2 W150 read cad W"},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a prefix that another element gives another namespace",
          Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")) +
                       Tp(1, "<Extensions xmlns:x=\"urn:other\">" + Tpx("x:", "").substr(12))),
              " xmlns:x=\"" + kAx + "\""),
          kLoggerDone,
-         {"T a2 t+0 10,20 cad80 kmh7.2 W150", "T t+1 10,20"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 cad80 kmh7.2 W150 read cad W", "T t+1 10,20"},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"the file's own elements under a prefix",
          std::regex_replace(std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
                                                std::regex("<(/?)([A-Z])"), "<$1t:$2"),
                             std::regex("xmlns="), "xmlns:t="),
          kLoggerDone,
-         {"T a2 t+0 10,20 cad60"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 cad60 read cad"},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a point's Cadence before its RunCadence",
          Tcx(Activity(Tp(0, "<Cadence>90</Cadence>" + Tpx("", " xmlns=\"" + kAx + "\"")))),
          kLoggerDone,
-         {"T a2 t+0 10,20 cad90 kmh7.2 W150"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 cad90 kmh7.2 W150 read cad W"},
+         {0, 0, 0, 0, 0, 0, 0}},
         // Names that look like the extension's but are not of its namespace.
         {"a later version",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "0\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a slash more",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "/\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"another scheme",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"https" + kAx.substr(4) + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"another host ending alike",
          Tcx(Activity(
              Tp(0, Tpx("", " xmlns=\"http://example.com/xmlschemas/ActivityExtension/v2\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"the file's own namespace",
          Tcx(Activity(Tp(0, Tpx("", "")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"values of no namespace in the extension's container",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "\"",
                                 "<Speed xmlns=\"\">2</Speed><Watts xmlns=\"\">150</Watts>")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"the file's own elements of no namespace",
          std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
                             std::regex(" xmlns=\"[^\"]*\""), ""),
          kLoggerDone,
-         {"T a2 t+0 10,20 cad60"},
-         {0, 0, 0, 0}},
+         {"T a2 t+0 10,20 cad60 read cad"},
+         {0, 0, 0, 0, 0, 0, 0}},
         // An element's text is what follows its last child, in whatever pieces expat gives it.
         {"texts around children, in pieces and padded",
          Tcx("<Courses><Course><Name>\n  A&amp;<![CDATA[<B>]]>&#x43;\n</Name><Track>" +
@@ -238,8 +253,8 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                 "\n  +1<!-- -->0\n") +
              "</Track></Course></Courses>"),
          kLoggerDone,
-         {"T a1 t+0 10,20 ele16.5 hr141 track '\n  A&<B>C\n'"},
-         {0, 0, 0, 0}},
+         {"T a1 t+0 10,20 ele16.5 hr141 read hr track '\n  A&<B>C\n'"},
+         {0, 0, 0, 0, 0, 0, 0}},
         // Records without a position are no points.
         {"a record without a position",
          Tcx(Activity(Tp(0) +
@@ -248,7 +263,7 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                       Tp(2))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+2 10,20"},
-         {0, 1, 0, 0}},
+         {0, 1, 0, 0, 0, 0, 0}},
         {"positions beyond the globe or no number",
          Tcx(Activity(Tp(0, "", "95") + Tp(1, "", "-90.0001") + Tp(2, "", "north") + Tp(3, "", "") +
                       Tp(4, "", "1e999") + Tp(5, "", "nan") + Tp(7, "", "\xD9\xA1\xD9\xA0") +
@@ -257,30 +272,70 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                       Position("10", "180.5") + "</Trackpoint>\n" + Tp(6, "", "-90"))),
          kLoggerDone,
          {"T a2 t+6 -90,20"},
-         {0, 0, 9, 0}},
-        {"a time going back decades, and one going back a little",
+         {0, 0, 9, 0, 0, 0, 0}},
+        // No track runs backwards.
+        {"times going back decades, a year, and a little",
          Tcx(Activity(Tp(0) + Tp(5) + Tp(3) + Tp(static_cast<int>(631065600 - k2013)) +
                       Tp(-367 * 86400) + Tp(-300 * 86400) + Tp(6))),
          kLoggerDone,
-         {"T a2 t+0 10,20", "T t+5 10,20", "T t+3 10,20", "T t-25920000 10,20", "T t+6 10,20"},
-         {0, 0, 0, 2}},
+         {"T a2 t+0 10,20", "T t+5 10,20", "T t+6 10,20"},
+         {0, 0, 0, 0, 2, 2, 0}},
+        {"a time years ahead of the point before",
+         Tcx(Activity(Tp(0) + Tp(400 * 86400) + Tp(1))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20"},
+         {0, 0, 0, 0, 1, 0, 0}},
+        {"a point a second back",
+         Tcx(Activity(Tp(0) + Tp(1) + Tp(2) + Tp(1) + Tp(3))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20", "T t+2 10,20", "T t+3 10,20"},
+         {0, 0, 0, 0, 0, 1, 0}},
+        {"the clock set back an hour",
+         Tcx(Activity(Tp(0) + Tp(1) + SetBack(-3600, 10))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20", "T t-3600 10,20 pause", "T t-3599 10,20",
+          "T t-3598 10,20", "T t-3597 10,20", "T t-3596 10,20", "T t-3595 10,20", "T t-3594 10,20",
+          "T t-3593 10,20", "T t-3592 10,20", "T t-3591 10,20"},
+         {0, 0, 0, 0, 0, 0, 1}},
+        {"a clock set back for fewer points than tell it",
+         Tcx(Activity(Tp(0) + Tp(1) + SetBack(-3600, 9))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20"},
+         {0, 0, 0, 0, 0, 9, 0}},
+        {"a time that cannot be read is no point",
+         Tcx(Activity(Tp(0) + "<Trackpoint><Time>12 o'clock</Time>" + Position("10", "20") +
+                      "</Trackpoint>\n" + Tp(2))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+2 10,20"},
+         {0, 0, 0, 1, 0, 0, 0}},
+        // A reading of 0 is a reading; an element without a number is none.
+        {"readings of 0 and none",
+         Tcx(Activity(Tp(0, "<HeartRateBpm><Value>0</Value></HeartRateBpm><Cadence>0</Cadence>" +
+                                Tpx("", " xmlns=\"" + kAx + "\"", "<Watts>0</Watts>")) +
+                      Tp(1, "<HeartRateBpm><Value></Value></HeartRateBpm>" +
+                                Tpx("", " xmlns=\"" + kAx + "\"",
+                                    "<Watts> </Watts><RunCadence>x</RunCadence>")) +
+                      Tp(2, Tpx("", " xmlns=\"" + kAx + "\"", "<RunCadence> 0</RunCadence>")))),
+         kLoggerDone,
+         {"T a2 t+0 10,20 read hr cad W", "T t+1 10,20", "T t+2 10,20 read cad"},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a time going back in the next activity is no step back",
          Tcx(Activity(Tp(0)) + Activity(Tp(-3650 * 86400), "Running")),
          kLoggerDone,
          {"T a2 t+0 10,20", "T a3 t-315360000 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         // Files cut short keep what they completed.
         {"a file cut short in a point",
          cut,
          kLoggerDone,
-         {"T a2 t+0 10,20", "T t+1 10,20 hr99"},
-         {cutLine, 0, 0, 0}},
+         {"T a2 t+0 10,20", "T t+1 10,20 hr99 read hr"},
+         {cutLine, 0, 0, 0, 0, 0, 0}},
         {"a course cut short in a course point",
          cutCourse,
          kLoggerDone,
          {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
           "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'"},
-         {cutCourseLine, 0, 0, 0}},
+         {cutCourseLine, 0, 0, 0, 0, 0, 0}},
         // A text longer than the reader keeps (16 KiB) is cut before a character it cannot
         // hold whole.
         {"a course of a long name",
@@ -290,14 +345,14 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              Tp(0) + "</Track></Course></Courses>"),
          kLoggerDone,
          {"T a1 t+0 10,20 track '" + std::string(16 * 1024 - 1, 'a') + "'"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a course with its course points",
          Tcx(course),
          kLoggerDone,
          {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
           "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'",
           "W t-1381601846 11,21 'Water' type 'Water'"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"the sports of activities and of a multi-sport session",
          Tcx(Activity(Tp(0), "Running") + Activity(Tp(1), "Other") +
              "<Activities><MultiSportSession><Id>x</Id><FirstSport>" + Act(Tp(2), "Running") +
@@ -305,23 +360,23 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              "</NextSport></MultiSportSession></Activities>"),
          kLoggerDone,
          {"T a3 t+0 10,20", "T a1 t+1 10,20", "T a3 t+2 10,20", "T a2 t+3 10,20"},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         // Files that give nothing.
         {"a file of another kind",
          gpxtest::Gpx("<wpt lat=\"1\" lon=\"2\"/>"),
          kLoggerNoData,
          {},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a file broken in the middle",
          Tcx(Activity(Tp(0) + "<Trackpoint></Position>" + Tp(1))),
          kLoggerFileFailed,
          {},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
         {"a prefix declared nowhere",
          Tcx(Activity(Tp(0, Tpx("ns3:", "")))),
          kLoggerFileFailed,
          {},
-         {0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0}},
     };
     testsupport::TempFolder dir;
     for (const auto& c : cases) {
@@ -330,9 +385,9 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.points, c.points);
         const TcxReadNotes& n = r.notes;
-        EXPECT_EQ(
-            std::vector<int>({n.endedEarlyAtLine, n.withoutPosition, n.offGlobe, n.backInTime}),
-            std::vector<int>(std::begin(c.said), std::end(c.said)));
+        EXPECT_EQ(std::vector<int>({n.endedEarlyAtLine, n.withoutPosition, n.offGlobe,
+                                    n.unreadableTimes, n.noTime, n.backInTime, n.clockSetBack}),
+                  std::vector<int>(std::begin(c.said), std::end(c.said)));
         // A file read whole and sound, or one that gives nothing, has nothing to say but why.
         const size_t said = std::count_if(std::begin(c.said), std::end(c.said),
                                           [](int count) { return count != 0; }) +
@@ -357,7 +412,9 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
          {"TCX file " + path + ": 1 records without a position were left out.",
           "TCX file " + path +
               ": 1 points with a position that is no number or off the globe were left out.",
-          "TCX file " + path + ": 1 points whose time goes back more than a year were left out."}},
+          "TCX file " + path +
+              ": 1 points whose time lies more than a year back or ahead of the point before "
+              "were left out."}},
         {cut,
          {"TCX file " + path + " ends early, at line " + std::to_string(cutLine) +
           ": the records it completed were read."}},
@@ -430,7 +487,7 @@ Points Split(const LogPointBuf_C& buffer, const std::regex& skip) {
             last = 0;
         }
         if (point.time != 0) {
-            if (last != 0 && point.time < last - kTcxBackInTimeLimit) continue;
+            if (last != 0 && point.time < last) continue;
             last = point.time;
         }
         p.track.push_back(&point);
@@ -506,6 +563,41 @@ TEST(TcxDeviceFiles, EveryFileAgreesWithGpsbabel) {
             "%d records without a position, %d off the globe, %d back in time left out\n",
             file.c_str(), a.track.size(), a.waypoints, laps.waypoints - b.waypoints,
             notes.withoutPosition, notes.offGlobe, notes.backInTime);
+    }
+}
+
+// The files of sport devices with several activities and laps: each activity with positions one
+// track of its sport, whole, its heart rates readings.
+TEST(TcxDeviceFiles, ActivitiesAreTracks) {
+    const struct {
+        const char* file;
+        std::vector<int32_t> activities;
+        int32_t points;
+        int32_t heartRates;
+    } cases[] = {
+        // Its two biking activities have no positions.
+        {"multi-session.tcx", {3, 3}, 1325, 1325},
+        {"run-10k-laps.tcx", {3}, 686, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LogPointBuf_C points(false);
+        TcxReadNotes notes;
+        ASSERT_EQ(
+            TcxReader_Read(U16(DeviceFolder() + "/sessions/" + c.file).c_str(), points, &notes),
+            kLoggerDone);
+        std::vector<int32_t> activities;
+        int32_t heartRates = 0;
+        for (int32_t i = 0; i < points.GetCount(); ++i) {
+            const LogPoint_S& p = points.GetAt(i);
+            if (p.activity != 0) activities.push_back(p.activity);
+            heartRates += (p.readings & LogPoint_S::kHeartRateRead) != 0;
+            EXPECT_EQ(p.pause, 0);
+        }
+        EXPECT_EQ(activities, c.activities);
+        EXPECT_EQ(points.GetCount(), c.points);
+        EXPECT_EQ(heartRates, c.heartRates);
+        EXPECT_EQ(notes.backInTime + notes.noTime + notes.unreadableTimes + notes.jumpsLeftOut, 0);
     }
 }
 

@@ -297,7 +297,7 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
     ASSERT_GE(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], u"These files could not be read:\n" + broken);
-    EXPECT_NE(ui.messages[1].find(u"FIT file " + broken + u" was not read: its CRC does not match"),
+    EXPECT_NE(ui.messages[1].find(u"FIT file " + broken + u" is no FIT file"),
               std::u16string::npos);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);

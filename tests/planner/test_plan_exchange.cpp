@@ -408,7 +408,7 @@ TEST_F(PlanExchangeTest, FitCourseBecomesARouteWithItsPlacemark) {
     EXPECT_EQ(plan->GetRoutes().size(), 1u);
     EXPECT_EQ(plan->GetPlacemarks().size(), 1u);
     ASSERT_FALSE(notes.messages.empty());
-    EXPECT_NE(N(notes.messages.back()).find("broken.fit was not read"), std::string::npos);
+    EXPECT_NE(N(notes.messages.back()).find("broken.fit is no FIT file"), std::string::npos);
 }
 
 // A logger's track with points it recorded twice (two points at one place and time), named

@@ -1,0 +1,193 @@
+#include "logger/activity_from_points.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "logger/log_point.h"
+#include "store/exchange/export_text.h"
+#include "store/exchange/track_point.h"
+#include "store/objects/line.h"
+#include "store/projects/track_line.h"
+#include "store/values/geo_pos.h"
+
+namespace {
+
+constexpr double kKmhToMetresPerSecond = 1000.0 / 3600.0;
+
+bool Positioned(double lat, double lon) {
+    return IsValidLonLat(lon, lat) && !(lat == 0 && lon == 0);
+}
+
+bool HasHeight(double metres) {
+    return std::isfinite(metres) && metres > kGeoMissingAltitude;
+}
+
+// The distance from the first sample along the positions, given to each sample once a position
+// was met.
+class Odometer {
+  public:
+    void Measure(ActivitySample& s) {
+        if (s.Holds(ActivitySample::kPosition)) {
+            const wivGeoTrig here = GeoTrigOf(s.lon, s.lat);
+            if (m_started) m_metres += GeoDistanceKm(m_last, here) * 1000.0;
+            m_last = here;
+            m_started = true;
+        }
+        if (!m_started) return;
+        s.has |= ActivitySample::kDistance;
+        s.distance = m_metres;
+    }
+
+  private:
+    bool m_started = false;
+    wivGeoTrig m_last;
+    double m_metres = 0;
+};
+
+ActivitySample SampleOf(const LogPoint_S& p) {
+    ActivitySample s;
+    if (p.time != 0) {
+        s.has |= ActivitySample::kTime | ActivitySample::kSpeed;
+        s.time = p.time;
+        s.speed = static_cast<float>(p.speed * kKmhToMetresPerSecond);
+    }
+    if (Positioned(p.lat, p.lon)) {
+        s.has |= ActivitySample::kPosition;
+        s.lat = p.lat;
+        s.lon = p.lon;
+    }
+    if (HasHeight(p.elevation)) {
+        s.has |= ActivitySample::kAltitude;
+        s.altitude = p.elevation;
+    }
+    const auto read = [&p](LogPoint_S::Reading bit, float value) {
+        return (p.readings & bit) != 0 || value != 0;
+    };
+    if (read(LogPoint_S::kHeartRateRead, p.heartRate)) {
+        s.has |= ActivitySample::kHeartRate;
+        s.heartRate = p.heartRate;
+    }
+    if (read(LogPoint_S::kCadenceRead, p.cadence)) {
+        s.has |= ActivitySample::kCadence;
+        s.cadence = p.cadence;
+    }
+    if (read(LogPoint_S::kPowerRead, p.power)) {
+        s.has |= ActivitySample::kPower;
+        s.power = p.power;
+    }
+    if (p.temperature != 0) {
+        s.has |= ActivitySample::kTemperature;
+        s.temperature = p.temperature;
+    }
+    return s;
+}
+
+// The course points of the waypoints, each at the sample nearest to it.
+void PlaceCoursePoints(const LogPointBuf_C& points, ActivityDescription& a) {
+    std::vector<std::pair<size_t, ActivityCoursePoint>> placed;
+    for (int32_t i = 0; i < points.GetCount(); ++i) {
+        const LogPoint_S& p = points.GetAt(i);
+        if (p.kind != LogPoint_S::kWayPoint || !IsValidLonLat(p.lon, p.lat)) continue;
+        ActivityCoursePoint c;
+        if (p.name) c.name = p.name.get();
+        c.lat = p.lat;
+        c.lon = p.lon;
+        c.time = p.time;
+        c.type = ActivityCoursePointTypeOf(p.extType.get());
+        size_t nearest = a.samples.size();
+        double best = 0;
+        for (size_t k = 0; k < a.samples.size(); ++k) {
+            const ActivitySample& s = a.samples[k];
+            if (!s.Holds(ActivitySample::kPosition)) continue;
+            const double km = GeoDistanceKm(s.lon, s.lat, c.lon, c.lat);
+            if (nearest == a.samples.size() || km < best) {
+                nearest = k;
+                best = km;
+            }
+        }
+        if (nearest < a.samples.size()) {
+            c.distance = a.samples[nearest].distance;
+            if (c.time == 0) c.time = a.samples[nearest].time;
+        }
+        placed.emplace_back(nearest, std::move(c));
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& p : placed) a.coursePoints.push_back(std::move(p.second));
+}
+
+}  // namespace
+
+ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points) {
+    ActivityDescription a;
+    Odometer odometer;
+    int32_t activity = 0;
+    for (int32_t i = 0; i < points.GetCount(); ++i) {
+        const LogPoint_S& p = points.GetAt(i);
+        if (p.kind == LogPoint_S::kWayPoint) continue;
+        ActivitySample s = SampleOf(p);
+        const bool trackStart = p.activity != 0 || a.samples.empty();
+        if (trackStart && (a.sessions.empty() || p.activity != activity)) {
+            activity = p.activity;
+            ActivitySession session;
+            session.sport = ActivitySportOfTrackActivity(activity);
+            a.sessions.push_back(session);
+        } else if (trackStart || p.pause) {
+            s.has |= ActivitySample::kEndsPause;
+        }
+        // A session starts at its first time, where its first point has none.
+        if (a.sessions.back().start == 0) a.sessions.back().start = p.time;
+        odometer.Measure(s);
+        a.samples.push_back(s);
+    }
+    for (int32_t i = 0; i < points.GetCount() && a.name.empty(); ++i) {
+        const LogPoint_S& p = points.GetAt(i);
+        if (p.kind != LogPoint_S::kWayPoint && p.trackName) a.name = p.trackName.get();
+    }
+    PlaceCoursePoints(points, a);
+    return a;
+}
+
+ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport) {
+    ActivityDescription a;
+    ActivitySession session;
+    session.sport = sport;
+    a.sessions.push_back(session);
+    if (!line) return a;
+    const bool barometric = HasTrackBaroHeight(line);
+    a.samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
+    Odometer odometer;
+    wivExport_WalkTrackPoints(line, false, [&](const wivTrackPoint& p) {
+        ActivitySample s;
+        if (p.logged && p.time != 0) {
+            s.has |= ActivitySample::kTime | ActivitySample::kSpeed;
+            s.time = wivFileTime_ToUnixSeconds(p.TimeHigh(), p.TimeLow());
+            s.speed = static_cast<float>(p.speed * kKmhToMetresPerSecond);
+        }
+        if (Positioned(p.latitude, p.longitude)) {
+            s.has |= ActivitySample::kPosition;
+            s.lat = p.latitude;
+            s.lon = p.longitude;
+        }
+        // A point with no height at all keeps none rather than the barometric column's 0.
+        const bool heightless = !HasHeight(p.altitude) && p.baroAltitude == 0;
+        const double height = barometric && !heightless ? p.baroAltitude : p.altitude;
+        if (HasHeight(height)) {
+            s.has |= ActivitySample::kAltitude;
+            s.altitude = static_cast<float>(height);
+        }
+        const auto take = [&s](bool has, double value, ActivitySample::Has bit, float& into) {
+            if (!has || !std::isfinite(value)) return;
+            s.has |= bit;
+            into = static_cast<float>(value);
+        };
+        take(p.hasHeartRate, p.heartRate, ActivitySample::kHeartRate, s.heartRate);
+        take(p.hasCadence, p.cadence, ActivitySample::kCadence, s.cadence);
+        take(p.hasTemperature, p.temperature, ActivitySample::kTemperature, s.temperature);
+        take(p.power > 0, p.power, ActivitySample::kPower, s.power);
+        odometer.Measure(s);
+        a.samples.push_back(s);
+    });
+    return a;
+}

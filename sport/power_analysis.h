@@ -1,0 +1,77 @@
+// The figures of one activity's effort: the power curve (the best average power for every
+// duration), the weighted power and what follows from it against the athlete's threshold, the
+// time in power and heart-rate zones, and the heart-rate load of an activity without power.
+// activity_grid.h says how gaps and spikes are taken.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "sport/activity_grid.h"
+
+// Entry d - 1 is the best average power in watts over any d seconds of the grid, for d from 1
+// to the grid's length (a second without a reading counts as 0 W); the curve never rises.
+std::vector<double> MeanMaxPower(const ActivityGrid& grid);
+// The same over plain watts, one a second (a negative one counts as 0).
+std::vector<double> MeanMaxPower(const int32_t* watts, size_t count);
+
+// The fourth root of the mean of the fourth powers of the 30 s rolling average of the seconds
+// with a power reading, from the first full 30 s on; 0 with fewer than 30 such seconds.
+double WeightedPower(const ActivityGrid& grid);
+// The mean over the seconds with a power reading; 0 without any.
+double AveragePower(const ActivityGrid& grid);
+// kJ over the grid.
+double WorkKilojoules(const ActivityGrid& grid);
+
+struct PowerLoad {
+    double intensity = 0;    // weighted power / threshold power
+    double load = 0;         // 100 for an hour at threshold power
+    double variability = 0;  // weighted / average power
+};
+// All 0 where a figure they need is 0.
+PowerLoad ComputePowerLoad(double seconds, double weightedPower, double averagePower,
+                           double thresholdPower);
+
+// Zones by lower bounds in percent of a threshold: zone z holds values from its bound up to the
+// next one's, the last has no upper bound.
+struct ZoneScheme {
+    const double* lowerPercent;
+    int count;
+};
+// 0, 55, 75, 90, 105, 120, 150 % of threshold power.
+extern const ZoneScheme kPowerZones;
+// 0, 81, 90, 94, 100 % of threshold heart rate.
+extern const ZoneScheme kHeartRateZones;
+
+// A zone's bounds in the value's own unit, for display; the last zone's upper bound is infinity.
+struct ZoneBounds {
+    double lower = 0;
+    double upper = 0;
+};
+std::vector<ZoneBounds> ZoneBoundsOf(const ZoneScheme& scheme, double threshold);
+// The zone of a value; 0 for a threshold of 0 or less.
+int ZoneOf(const ZoneScheme& scheme, double threshold, double value);
+
+struct ZoneTimes {
+    std::vector<double> seconds;  // a zone each
+    double unread = 0;            // timer time without a reading of the value
+};
+// Seconds of timer time in each zone: the zones and unread add up to the timer time. Empty
+// zones for a threshold of 0 or less: all time is unread then.
+ZoneTimes TimeInPowerZones(const ActivitySample* samples, size_t count, double thresholdPower);
+ZoneTimes TimeInHeartRateZones(const ActivitySample* samples, size_t count,
+                               double thresholdHeartRate);
+
+// The heart rates a heart-rate load is measured against.
+struct HeartRateBasis {
+    double resting = 0;
+    double maximum = 0;
+    double threshold = 0;
+    bool female = false;
+};
+// The exponential heart-rate-reserve load (each minute weighted by its share of the reserve r
+// times 0.64 e^(1.92 r) for men, 0.86 e^(1.67 r) for women, r held to 0..1), scaled so that an
+// hour at the threshold heart rate gives 100 as an hour at threshold power does, so that both
+// add up in the daily load. 0 unless resting < threshold < maximum.
+double HeartRateLoad(const ActivitySample* samples, size_t count, const HeartRateBasis& basis);

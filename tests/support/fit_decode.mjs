@@ -1,0 +1,129 @@
+// Decodes a FIT file with the format maker's own decoder (the npm package @garmin/fitsdk, which
+// scripts/setup_fitsdk.sh installs) and prints what the tests judge our reading by, as one JSON
+// object in ASCII (tests/support/fit_decoder.h reads it):
+//   isFit, integrity       the decoder's header check and its whole-file check (sizes and CRCs)
+//   errors                 the damage that stopped the decoder; the messages before it are given
+//   limits                 what stopped the decoder that is no damage but a form it does not
+//                          read (compressed timestamp headers); the messages before it are given
+//   fileId                 the first file_id: type, manufacturer, product, serialNumber, timeCreated
+//   records                one array a record, in file order: [time, lat, lon, altitude,
+//                          heartRate, cadence, power, distance, speed, temperature]
+//   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and the
+//                          sessions' averages: avgHeartRate, avgCadence, avgPower
+//   lengths                start, end, elapsedTime, timerTime, type, strokes
+//   coursePoints           time, lat, lon, name, type
+// Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
+// cadence with its fractional part; a value the message does not hold (or marks invalid) is
+// null. Enumerations are the protocol's numbers.
+//
+// Usage: node fit_decode.mjs SDK_FOLDER FILE   (SDK_FOLDER holds node_modules/@garmin/fitsdk)
+import fs from "node:fs";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+
+const [sdkFolder, file] = process.argv.slice(2);
+if (!sdkFolder || !file) {
+    process.stderr.write("usage: node fit_decode.mjs SDK_FOLDER FILE\n");
+    process.exit(2);
+}
+const sdk = await import(
+    pathToFileURL(path.join(sdkFolder, "node_modules/@garmin/fitsdk/src/index.js")).href);
+const { Decoder, Stream } = sdk;
+
+// Seconds from 1970 to the protocol's epoch, 1989-12-31T00:00:00Z.
+const kFitEpoch = 631065600;
+const time = (t) => (typeof t === "number" ? t + kFitEpoch : null);
+const degrees = (semicircles) =>
+    typeof semicircles === "number" ? semicircles * (180 / 2 ** 31) : null;
+const value = (v) => (typeof v === "number" && Number.isFinite(v) ? v : null);
+const first = (...values) => values.map(value).find((v) => v !== null) ?? null;
+
+const bytes = fs.readFileSync(file);
+const decoder = new Decoder(Stream.fromBuffer(bytes));
+const isFit = decoder.isFIT();
+const integrity = decoder.checkIntegrity();
+const { messages, errors } = decoder.read({
+    convertTypesToStrings: false,
+    convertDateTimesToDates: false,
+});
+
+const fileIdMesg = (messages.fileIdMesgs ?? [])[0];
+const fileId = fileIdMesg
+    ? {
+          type: value(fileIdMesg.type),
+          manufacturer: value(fileIdMesg.manufacturer),
+          product: value(fileIdMesg.product),
+          serialNumber: value(fileIdMesg.serialNumber),
+          timeCreated: time(fileIdMesg.timeCreated),
+      }
+    : null;
+
+const records = (messages.recordMesgs ?? []).map((r) => {
+    const cadence = value(r.cadence);
+    return [
+        time(r.timestamp),
+        degrees(r.positionLat),
+        degrees(r.positionLong),
+        first(r.enhancedAltitude, r.altitude),
+        value(r.heartRate),
+        cadence === null ? null : cadence + (value(r.fractionalCadence) ?? 0),
+        value(r.power),
+        value(r.distance),
+        first(r.enhancedSpeed, r.speed),
+        value(r.temperature),
+    ];
+});
+
+const span = (m) => ({
+    start: time(m.startTime),
+    end: time(m.timestamp),
+    elapsedTime: value(m.totalElapsedTime),
+    timerTime: value(m.totalTimerTime),
+});
+const laps = (messages.lapMesgs ?? []).map((m) => ({
+    ...span(m),
+    sport: value(m.sport),
+    subSport: value(m.subSport),
+    distance: value(m.totalDistance),
+}));
+const sessions = (messages.sessionMesgs ?? []).map((m) => ({
+    ...span(m),
+    sport: value(m.sport),
+    subSport: value(m.subSport),
+    distance: value(m.totalDistance),
+    avgHeartRate: value(m.avgHeartRate),
+    avgCadence: value(m.avgCadence),
+    avgPower: value(m.avgPower),
+}));
+const lengths = (messages.lengthMesgs ?? []).map((m) => ({
+    ...span(m),
+    type: value(m.lengthType),
+    strokes: value(m.totalStrokes),
+}));
+const coursePoints = (messages.coursePointMesgs ?? []).map((m) => ({
+    time: time(m.timestamp),
+    lat: degrees(m.positionLat),
+    lon: degrees(m.positionLong),
+    name: typeof m.name === "string" ? m.name : null,
+    type: value(m.type),
+}));
+
+// The decoder throws at a compressed timestamp header, a form of the protocol it does not read.
+const said = errors.map((e) => String(e?.message ?? e));
+const isLimit = (text) => /compressed timestamp/i.test(text);
+const text = JSON.stringify({
+    isFit,
+    integrity,
+    errors: said.filter((e) => !isLimit(e)),
+    limits: said.filter(isLimit),
+    fileId,
+    records,
+    laps,
+    sessions,
+    lengths,
+    coursePoints,
+});
+// ASCII only, so that the reader needs no knowledge of UTF-8.
+process.stdout.write(
+    text.replace(/[\u007f-\uffff]/g, (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0")) +
+        "\n");
