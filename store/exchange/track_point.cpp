@@ -57,6 +57,7 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
     p.hasHeartRate = wivSensor_IsReading(kSensorBPM, p.heartRate, flags);
     p.hasCadence = wivSensor_IsReading(kSensorRPM, p.cadence, flags);
     p.hasPower = wivSensor_IsReading(kSensorPower, p.power, flags);
+    p.endsPause = (flags & kPointEndsPause) != 0;
     p.hasTemperature = p.temperature != 0 || (p.logged && m_temperature);
     if (!m_firstVP.empty()) {
         const auto it = m_firstVP.find(wp->m_id);

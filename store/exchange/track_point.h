@@ -36,6 +36,8 @@ struct wivTrackPoint {
     bool hasCadence = false;
     bool hasTemperature = false;
     bool hasPower = false;
+    // The point ends a pause of the device's timer (wivWayPoint_EndsPause).
+    bool endsPause = false;
     // The placemark shown at the point: the POI of the first view point at its waypoint.
     const wivPOI_C* shown = nullptr;
     // Where the walk came from; the heading is worked out only when a writer asks for it.
