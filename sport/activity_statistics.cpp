@@ -91,11 +91,15 @@ void AddElevations(const std::vector<TrackSample>& points, bool barometric,
 
 // The stretches between key points of the smoothed profile, each an ascent, a descent or flat
 // by its grade, its time split into moving and stopped; the vertical speeds and the average
-// grades of the climbing and descending ones.
+// grades of the climbing and descending ones. The distance of an ascent, a descent or the flat
+// is the distance covered in its moving time: a step counted as stopped (a stand, a gap, a
+// pause) gives its distance to none of them, as it gives them no time.
 void AddStretches(const std::vector<TrackSample>& points, const TrackProfilePoint* p,
                   double threshold, SportActivityStatistics& st) {
     int64_t ascentVerticalTime = 0, descentVerticalTime = 0;
     double ascentSegmentDist = 0, descentSegmentDist = 0;
+    // The distance of steps of no time, which goes with the next step that takes time.
+    double carried = 0;
     size_t from = 0;
     for (size_t k = 1; k < points.size(); ++k) {
         if (!p[k].key) continue;
@@ -104,20 +108,28 @@ void AddStretches(const std::vector<TrackSample>& points, const TrackProfilePoin
         // A point without a logger record holds the time of the one before it: its step is
         // none, and the next logged point's step spans both.
         TrackMotion motion;
-        for (size_t m = from + 1; m <= k; ++m)
-            motion.AddStepInto(p[m].elapsed - p[m - 1].elapsed, points[m]);
+        double movedDist = 0;
+        for (size_t m = from + 1; m <= k; ++m) {
+            const int64_t dt = p[m].elapsed - p[m - 1].elapsed;
+            const int64_t movingBefore = motion.moving;
+            motion.AddStepInto(dt, points[m]);
+            carried += SportFinite(p[m].distance - p[m - 1].distance);
+            if (dt == 0) continue;
+            if (motion.moving != movingBefore) movedDist += carried;
+            carried = 0;
+        }
         // A climb in place is all ascent, a drop all descent.
         const double grade = dDist != 0 ? 100 * dAlt / (1000 * dDist) : 0;
         const bool ascent = dDist != 0 ? grade > threshold : dAlt > 0;
         const bool descent = dDist != 0 ? grade < -threshold : dAlt < 0;
         if (ascent) {
-            st.ascentDist += dDist;
+            st.ascentDist += movedDist;
             st.ascentTime += motion.moving;
         } else if (descent) {
-            st.descentDist += dDist;
+            st.descentDist += movedDist;
             st.descentTime += motion.moving;
         } else {
-            st.flatDist += dDist;
+            st.flatDist += movedDist;
             st.flatTime += motion.moving;
         }
         st.stoppedTime += motion.stopped;
@@ -171,10 +183,17 @@ SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>
     st.stoppedTime = TrackStoppedWithin(st.stoppedTime, st.timerTime);
     st.movingTime = st.timerTime - st.stoppedTime;
     st.averageSpeed = Ratio(length * 3600, Seconds(st.totalTime));
-    st.averageMovingSpeed = Ratio(length * 3600, Seconds(st.movingTime));
+    // The distance covered while moving over the time it took: the distance of a stand, a gap
+    // or a pause, whose time is no moving time, would make the average any speed at all.
+    st.averageMovingSpeed = Ratio((st.ascentDist + st.descentDist + st.flatDist) * 3600,
+                                  Seconds(st.ascentTime + st.descentTime + st.flatTime));
     st.ascentSpeed = Ratio(st.ascentDist * 3600, Seconds(st.ascentTime));
     st.descentSpeed = Ratio(st.descentDist * 3600, Seconds(st.descentTime));
     st.flatSpeed = Ratio(st.flatDist * 3600, Seconds(st.flatTime));
+    // The highest speed logged, and never below an average: who covers a distance in a time
+    // goes that fast at some moment, where a device's speeds may lag its positions.
+    st.maxSpeed = std::max({st.maxSpeed, st.averageSpeed, st.averageMovingSpeed, st.ascentSpeed,
+                            st.descentSpeed, st.flatSpeed});
     st.overallGrade = 100 * Grade(st.totalAscent + st.totalDescent, length);
     return st;
 }

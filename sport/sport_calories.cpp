@@ -1,12 +1,14 @@
 #include "sport/sport_calories.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string_view>
 #include <vector>
 
 #include "platform/utf16.h"
 #include "sport/sport_values.h"
+#include "store/values/track_profile.h"
 
 namespace {
 
@@ -21,7 +23,48 @@ int HexDigit(char c) {
     return -1;
 }
 
+constexpr double kJoulesPerCalorie = 4.184;
+// The share of the energy a body burns that a rider's legs turn into work.
+constexpr double kMuscleEfficiency = 0.24;
+// The heart-rate regression of energy (kJ a minute): a constant and the factors of the heart
+// rate (beats a minute), the weight (kg) and the age (years), for men and for women.
+struct HeartRateRegression {
+    double constant, heartRate, weight, age;
+};
+constexpr HeartRateRegression kMen = {-55.0969, 0.6309, 0.1988, 0.2017};
+constexpr HeartRateRegression kWomen = {-20.4022, 0.4472, -0.1263, 0.074};
+// Ages beyond these are no ages: a birth date typed wrong.
+constexpr double kYoungest = 0;
+constexpr double kOldest = 120;
+
+bool Positive(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
 }  // namespace
+
+SportCalorieEstimate EstimateSportCalories(const SportCalorieFigures& f) {
+    SportCalorieEstimate estimate;
+    if (f.movingTime <= 0) return estimate;
+    const double seconds = static_cast<double>(f.movingTime) / kTicksPerSecond;
+    if (Positive(f.averagePower)) {
+        const double kilojoules = f.averagePower * seconds / 1000;
+        estimate.kcal = kilojoules / (kJoulesPerCalorie * kMuscleEfficiency);
+        estimate.source = SportCalorieSource::kPower;
+    } else if (Positive(f.averageHeartRate) && Positive(f.weightKg)) {
+        const HeartRateRegression& r = f.female ? kWomen : kMen;
+        const double age =
+            std::isfinite(f.ageYears) ? std::clamp(f.ageYears, kYoungest, kOldest) : kYoungest;
+        // A heart rate far below exercise gives less than nothing: none.
+        const double perMinute = std::max(0.0, r.constant + r.heartRate * f.averageHeartRate +
+                                                   r.weight * f.weightKg + r.age * age) /
+                                 kJoulesPerCalorie;
+        estimate.kcal = perMinute * seconds / 60;
+        estimate.source = SportCalorieSource::kHeartRate;
+    }
+    if (!std::isfinite(estimate.kcal) || estimate.kcal <= 0) return {};
+    return estimate;
+}
 
 std::string SportCaloriesCache::EncodeName(const std::u16string& name) {
     std::string out;

@@ -103,9 +103,9 @@ bool SportChartData::Rebuild(CSportUser* user, bool hasProject, const CSportDate
                              const CSportDate& to, int32_t grouping, int32_t quantity,
                              int32_t sportType, const std::u16string& countLabel) {
     if (to < from) return false;
+    // However many periods: the chart gives each its share of the plot.
     SportStatPeriods periods;
     periods.Set(user, from, to, grouping, sportType);
-    if (periods.GetCount() > kSportMaxShownPeriods) return false;
     m_periods = periods;
     m_quantity = quantity;
     m_countLabel = countLabel;
@@ -130,6 +130,14 @@ bool SportChartData::Rebuild(CSportUser* user, bool hasProject, const CSportDate
         }
     }
     m_average = counted ? sum / counted : 0;
+    m_spansYears = false;
+    if (periods.GetCount() > 0) {
+        const auto yearOf = [&](int64_t i) {
+            if (grouping != kSportGroupActivity) return periods.GetSpan(i).from.year;
+            return periods.GetSpanActivities()[static_cast<size_t>(i)]->GetStartDate(true).year;
+        };
+        m_spansYears = yearOf(0) != yearOf(periods.GetCount() - 1);
+    }
     const double* first = IsTime() ? std::begin(kTimeSteps) : std::begin(kOtherSteps);
     const double* last = IsTime() ? std::end(kTimeSteps) : std::end(kOtherSteps);
     const double* step = std::find_if(first, last, [&](double s) { return 10 * s >= m_maximum; });
@@ -169,26 +177,32 @@ std::u16string SportChartData::GetValueText(double value) const {
 std::u16string SportChartData::GetPeriodLabel(int64_t i, bool shortForm) const {
     const auto two = [](int32_t n) { return Wide(FormatIntC(n, 2)); };
     const auto whole = [](int32_t n) { return Wide(FormatIntC(n, 1)); };
+    const auto date = [&](const CSportDate& d) {
+        return (d.year ? whole(d.year) : u"") + u'/' + two(d.month) + u'/' + two(d.day);
+    };
+    // Under the bars of a chart over more than one year the year is told too.
+    const bool withYear = !shortForm || m_spansYears;
     const CSportDateSpan span = m_periods.GetSpan(i);
     switch (m_periods.GetGrouping()) {
         case kSportGroupDay:
-            if (shortForm) return whole(span.from.day);
-            return (span.from.year ? whole(span.from.year) : u"") + u'/' + two(span.from.month) +
-                   u'/' + two(span.from.day);
+            return withYear ? date(span.from) : whole(span.from.day);
         case kSportGroupWeek:
-            if (shortForm) return two(span.from.month) + u'/' + two(span.from.day);
-            return two(span.from.month) + u'/' + two(span.from.day) + u" - " + two(span.to.month) +
-                   u'/' + two(span.to.day);
+            if (shortForm)
+                return withYear ? date(span.from)
+                                : two(span.from.month) + u'/' + two(span.from.day);
+            return date(span.from) + u" - " + date(span.to);
         case kSportGroupMonth:
-            if (shortForm) return SportMonthAbbreviation(span.from.month);
+            if (!withYear) return SportMonthAbbreviation(span.from.month);
             return whole(span.from.year) + u' ' + SportMonthAbbreviation(span.from.month);
         case kSportGroupActivity: {
             const auto& activities = m_periods.GetSpanActivities();
             if (i < 0 || static_cast<size_t>(i) >= activities.size()) return {};
             CSportTrack* activity = activities[static_cast<size_t>(i)];
             const CSportDate start = activity->GetStartDate(true);
-            if (shortForm) return whole(start.month) + u'/' + whole(start.day);
-            return activity->GetName() + u' ' + two(start.month) + u'/' + two(start.day);
+            if (shortForm)
+                return (withYear ? whole(start.year) + u'/' : u"") + whole(start.month) + u'/' +
+                       whole(start.day);
+            return activity->GetName() + u' ' + date(start);
         }
         default:
             return {};

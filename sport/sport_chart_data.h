@@ -36,8 +36,8 @@ std::u16string& SportChartCountCaption();
 class SportChartData {
   public:
     // The values of the span's periods for the user's activities (none without a user or
-    // without an open project). False, and nothing changes, when the span ends before it starts
-    // or has more periods than a view shows.
+    // without an open project). False, and nothing changes, when the span ends before it
+    // starts.
     bool Rebuild(CSportUser* user, bool hasProject, const CSportDate& from, const CSportDate& to,
                  int32_t grouping, int32_t quantity, int32_t sportType,
                  const std::u16string& countLabel);
@@ -59,8 +59,10 @@ class SportChartData {
 
     // The text of a value of the quantity ("37.5 km", "03hr:20min", "#(3)").
     std::u16string GetValueText(double value) const;
-    // The label of period i: long ("2009/03/08", "03/08 - 03/14", "2009 Mar", "Ride 03/08") for
-    // the value under the mouse, short ("8", "03/08", "Mar", "3/8") under the bars.
+    // The label of period i: long ("2009/03/08", "2009/03/08 - 2009/03/14", "2009 Mar",
+    // "Ride 2009/03/08") for the value under the mouse, short ("8", "03/08", "Mar", "3/8") under
+    // the bars, where a chart over more than one year tells the year too ("2009/03/08",
+    // "2009/03/08", "2009 Mar", "2009/3/8").
     std::u16string GetPeriodLabel(int64_t i, bool shortForm) const;
     // The label of grid line k (0 to 10): k steps, as hours and minutes for times.
     std::u16string GetAxisLabel(int k) const;
@@ -74,4 +76,5 @@ class SportChartData {
     double m_step = 1;
     std::u16string m_unit;
     std::u16string m_countLabel;
+    bool m_spansYears = false;
 };

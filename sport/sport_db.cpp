@@ -246,7 +246,8 @@ void CSportDB::Load() {
     LoadMaintainRecords();
     for (const auto& user : m_users)
         for (CSportTrack* activity : user->GetActivities()) activity->SetEquipmentList();
-    UpdateStatistics();
+    // No activity has its track yet: the figures of an activity computed by an older version
+    // are computed again when its track comes with its project (MakeActivities).
 }
 
 void CSportDB::LoadEquipment() {
@@ -279,28 +280,27 @@ void CSportDB::LoadMaintainRecords() {
     }
 }
 
-void CSportDB::UpdateStatistics() {
+void CSportDB::UpdateStatistics(const std::vector<CSportTrack*>& activities) {
     bool shown = false;
     if (m_progress) {
         m_progress->SetTitle(u"Updating DB");
         m_progress->SetText(1, u"");
     }
-    for (const auto& user : m_users) {
-        const std::vector<CSportTrack*> activities = user->GetActivities();
-        const int count = static_cast<int>(activities.size());
-        for (int i = 0; i < count; ++i) {
-            CSportTrack* activity = activities[static_cast<size_t>(i)];
-            if (m_progress) {
-                m_progress->SetPos(i + 1, count);
-                m_progress->SetText(2, activity->GetName());
-            }
-            if (activity->GetDBVersion() >= kSportStatisticsVersion) continue;
-            if (m_progress && !shown) {
-                m_progress->Show();
-                shown = true;
-            }
-            activity->ComputeStatistics();
+    const int count = static_cast<int>(activities.size());
+    for (int i = 0; i < count; ++i) {
+        CSportTrack* activity = activities[static_cast<size_t>(i)];
+        if (m_progress) {
+            m_progress->SetPos(i + 1, count);
+            m_progress->SetText(2, activity->GetName());
         }
+        // Only an activity with its track can have its figures computed; the others keep
+        // their version, so that they are computed when their track comes.
+        if (!activity->IsLinked() || activity->GetDBVersion() >= kSportStatisticsVersion) continue;
+        if (m_progress && !shown) {
+            m_progress->Show();
+            shown = true;
+        }
+        activity->ComputeStatistics();
     }
     if (m_progress) m_progress->Close();
 }
@@ -459,7 +459,7 @@ void CSportDB::MakeActivities(const std::vector<wivLine_C*>& lines,
     SportCaloriesCache cache(folder + u"summary.txt");
     std::vector<CSportTrack*> added;
     std::vector<CSportTrack*> lookUp;
-    bool bound = false;
+    std::vector<CSportTrack*> bound;
     if (CSportUser* user = m_activeUser) {
         const std::u16string projectName = projects.GetActiveProjectName();
         for (wivLine_C* line : lines) {
@@ -473,8 +473,8 @@ void CSportDB::MakeActivities(const std::vector<wivLine_C*>& lines,
             if (bind) {
                 if (GetSportTrackOfLine(line)) continue;
                 // An activity whose track was cut down to a point or two keeps it.
-                if (BindFound(*user, line, projectName, start, end)) {
-                    bound = true;
+                if (CSportTrack* found = BindFound(*user, line, projectName, start, end)) {
+                    bound.push_back(found);
                     continue;
                 }
             }
@@ -505,13 +505,15 @@ void CSportDB::MakeActivities(const std::vector<wivLine_C*>& lines,
         if (kcal != cached.end()) activity->SetCalories(kcal->second);
     }
     for (CSportTrack* activity : added) activity->ComputeStatistics();
+    if (!bound.empty()) UpdateStatistics(bound);
     if (!Save())
         PrjMessageBox(u"The sport log could not be saved: " + m_message +
                           u"\nIts changes are kept and saved again when the program ends.",
                       kPrjMessageError);
     CEventTrigger& bus = GetSportEventTrigger();
     if (added.empty()) {
-        if (bound) bus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
+        if (!bound.empty())
+            bus.Fire(kAnonymousSender, SportEvtActivityChange{kDBModEdited, nullptr});
         return;
     }
     bus.Fire(kAnonymousSender, SportEvtActivitiesAdded{});

@@ -181,7 +181,9 @@ class CSportDB : public SportLogLink_A {
     void Load();
     void LoadEquipment();
     void LoadMaintainRecords();
-    void UpdateStatistics();
+    // Computes again, under the "Updating DB" progress, the figures of those of the activities
+    // that have their track and were computed by an older version of the statistics.
+    void UpdateStatistics(const std::vector<CSportTrack*>& activities);
     void OnProjectClose(const EvtProjectClose&);
     int32_t Fail(int32_t code, const std::u16string& message);
 

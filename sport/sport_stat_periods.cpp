@@ -144,11 +144,10 @@ std::u16string SportStatPeriods::GetLabel(int64_t i, CSportTrack* activity) cons
             return date(span.from) + u" ~ " + date(span.to);
         case kSportGroupMonth:
             return Number(span.from.year) + u'/' + SportMonthAbbreviation(span.from.month);
-        case kSportGroupActivity: {
-            if (!activity) return {};
-            const CSportDate start = activity->GetStartDate(true);
-            return Number(start.month) + u'/' + Number(start.day) + u' ' + activity->GetName();
-        }
+        case kSportGroupActivity:
+            // With its year, as every other row: the rows of activities may span years.
+            return activity ? date(activity->GetStartDate(true)) + u' ' + activity->GetName()
+                            : std::u16string();
         default:
             return {};
     }

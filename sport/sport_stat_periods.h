@@ -51,7 +51,7 @@ class SportStatPeriods {
     // The span of period i; empty for the activity grouping.
     CSportDateSpan GetSpan(int64_t i) const;
     // The row label of period i: "2012/3/8", "2012/3/4 ~ 2012/3/10", "2012/Mar" (in English
-    // whatever the language), or the month, day and name of the activity ("3/8 Ride").
+    // whatever the language), or the date and name of the activity ("2012/3/8 Ride").
     std::u16string GetLabel(int64_t i, CSportTrack* activity) const;
     // The day, week or month number of a date in this grouping.
     int64_t PeriodNumber(const CSportDate& date) const;

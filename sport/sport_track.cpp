@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "sport/activity_statistics.h"
+#include "sport/athlete_thresholds.h"
 #include "sport/sport_db.h"
 #include "sport/sport_equipment.h"
 #include "sport/sport_user.h"
@@ -388,6 +389,31 @@ double CSportTrack::GetMaxHeartRate() const {
     }
     const int64_t rate = 220 - age;
     return rate > 0 ? static_cast<double>(rate) : 220;
+}
+
+double CSportTrack::GetCalories() const {
+    const double given = GetGivenCalories();
+    return given > 0 ? given : GetCalorieEstimate().kcal;
+}
+
+SportCalorieEstimate CSportTrack::GetCalorieEstimate() const {
+    if (GetGivenCalories() > 0) return {};
+    SportCalorieFigures figures;
+    figures.averagePower = GetAveragePower();
+    figures.averageHeartRate = GetAverageHeartRate();
+    figures.movingTime = GetTotalMovingTime();
+    if (m_user) {
+        figures.weightKg = m_user->GetWeight();
+        figures.female = m_user->GetGender() == 1;
+        // The age on the day of the outing; without a birth date, the age the maximum heart
+        // rate takes.
+        CSportDate day;
+        FileTimeToSportDate(day, static_cast<uint32_t>(m_start),
+                            static_cast<uint32_t>(m_start >> 32));
+        const int32_t age = AgeOn(m_user->GetBirth(), day);
+        figures.ageYears = age >= 0 ? age : day.year - 1980;
+    }
+    return EstimateSportCalories(figures);
 }
 
 int32_t CSportTrack::PercentDivisor() const {

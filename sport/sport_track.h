@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sport/sport_calories.h"
 #include "sport/sport_fields.h"
 #include "store/records/store_db.h"
 #include "store/values/track_profile.h"
@@ -105,7 +106,14 @@ class CSportTrack : public CSportObj {
     void SetAttendee(const std::u16string& text) { SetField(u"FieldAttendee", text); }
     std::u16string GetWeather() const { return GetField(u"FieldWeather"); }
     void SetWeather(const std::u16string& text) { SetField(u"FieldWeather", text); }
-    double GetCalories() const { return GetDouble(u"FieldCaloriesValue"); }
+    // The calories the activity was given (by its device, from the calories cache, or as the
+    // sum of the activities merged into it), else its estimate (GetCalorieEstimate).
+    double GetCalories() const;
+    // The estimate of the calories from the activity's figures and its user's weight, age and
+    // gender (EstimateSportCalories); none where the activity was given calories.
+    SportCalorieEstimate GetCalorieEstimate() const;
+    // 0 or less when the activity was given none.
+    double GetGivenCalories() const { return GetDouble(u"FieldCaloriesValue"); }
     void SetCalories(double kcal) { SetDouble(u"FieldCaloriesValue", kcal); }
     double GetTotalDistance() const { return GetDouble(u"FieldTotalDistance"); }
     // The elapsed time, from the start to the end.

@@ -103,7 +103,7 @@ CSportTrack* CSportUser::AddActivity(wivLine_C* line, const std::u16string& proj
             kept.attendee = old->GetAttendee();
             kept.weather = old->GetWeather();
             kept.sportType = old->GetSportType();
-            kept.calories = old->GetCalories();
+            kept.calories = old->GetGivenCalories();
             kept.equipment = old->GetField(u"FieldTrackEquipmentList");
             old->GetTimeZone(kept.bias, kept.daylight, kept.zoneText);
             old->Delete(false);
@@ -298,12 +298,16 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     if (!report(1)) return nullptr;
     // The notes are joined a line each.
     std::u16string note;
+    // Calories given to any of them make the sum of theirs and the others' estimates given to
+    // the whole; where none had any, the whole is estimated from its own figures.
     double calories = 0;
+    bool caloriesGiven = false;
     for (CSportTrack* activity : activities) {
         const std::u16string own = activity->GetNote();
         if (!own.empty()) note += (note.empty() ? u"" : u"\n") + own;
         const double kcal = activity->GetCalories();
         if (std::isfinite(kcal)) calories += kcal;
+        if (activity->GetGivenCalories() > 0) caloriesGiven = true;
     }
     if (!anyPoint || !report(5)) return nullptr;
     uint8_t red = 0, green = 255, blue = 0, alpha = 0;
@@ -330,7 +334,7 @@ CSportTrack* CSportUser::MergeActivities(const std::vector<CSportTrack*>& activi
     const std::u16string resultName = name.empty() ? first->GetName() : name;
     // The activities merged go before the new one is named: the names they held are free.
     for (CSportTrack* activity : activities) activity->Delete(false);
-    result->SetCalories(calories);
+    if (caloriesGiven) result->SetCalories(calories);
     result->SetName(resultName);
     result->ComputeStatistics();
     if (!note.empty()) result->SetNote(note);

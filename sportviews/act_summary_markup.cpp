@@ -42,6 +42,19 @@ std::u16string Attr(const std::u16string& text) {
     return out;
 }
 
+std::u16string SquareButton(const char* function, uint32_t label) {
+    const std::u16string text = Label(label);
+    std::u16string button;
+    Ascii(button, "<a class='squarebutton' href='javascript:OnClick=");
+    Ascii(button, function);
+    Ascii(button, "()' title='");
+    button += Attr(text + u"...");
+    Ascii(button, "'><span>");
+    button += Html(text);
+    Ascii(button, "</span></a>");
+    return button;
+}
+
 std::u16string Duration(int64_t ticks) {
     int32_t hours = 0, minutes = 0, seconds = 0;
     SplitDuration(ticks, hours, minutes, seconds);

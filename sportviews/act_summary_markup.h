@@ -47,6 +47,10 @@ Measure ClimbRate(const CSportTrack* activity, double metresPerMinute);
 std::u16string Pace(const CSportTrack* activity, int64_t pace);
 std::u16string Number(const CSportTrack* activity, const char* format, double value);
 
+// A button of the page that runs the script function (an "edit...()" of the page's head),
+// with the label's text.
+std::u16string SquareButton(const char* function, uint32_t label);
+
 // --- Markup of the data tables
 
 struct Cell {

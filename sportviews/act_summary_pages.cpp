@@ -246,8 +246,21 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
                {"data", moving.Text() + u' ' + Html(Label(kStrMovingSpeed))},
                {"data", max.Text() + u' ' + Html(Label(kStrMaxSpeedSuffix))}});
     Row(page, {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", elevation}});
-    Row(page, {{"data_var1", Html(Label(kStrCalorie))},
-               {"data colSpan=2", Number(a, "%.1f", a ? a->GetCalories() : 0) + u" kcal"}});
+    std::u16string calories = Number(a, "%.1f", a ? a->GetCalories() : 0) + u" kcal";
+    if (a && a->GetGivenCalories() <= 0) {
+        // An estimate says what it is made from; the user's weight, which it may take, is
+        // edited beside it.
+        const SportCalorieSource source = a->GetCalorieEstimate().source;
+        if (source != SportCalorieSource::kNone) {
+            calories +=
+                u" (" +
+                Html(Label(source == SportCalorieSource::kPower ? kStrCaloriesFromPower
+                                                                : kStrCaloriesFromHeartRate)) +
+                u")";
+        }
+        if (a->GetUser()) calories += SquareButton("editWeight", kStrEditWeight);
+    }
+    Row(page, {{"data_var1", Html(Label(kStrCalorie))}, {"data colSpan=2", calories}});
     // Only an activity whose file had power gets the row; the page of any other stays as it was.
     if (a && a->HasPower()) {
         Row(page, {{"data_var1", u"Power"},

@@ -216,16 +216,7 @@ void WriteHeartRateTables(std::u16string& page, CSportTrack* a) {
     Ascii(page, "</TBODY></TABLE><BR/>\n");
     ListTable(page);
     ListRow(page, kStrMaxHeartRateAge, Number(a, "%.0f", a ? a->GetMaxHeartRate() : 0) + u" bpm");
-    std::u16string button;
-    if (a) {
-        const std::u16string label = Label(kStrEditBirth);
-        Ascii(button, "<a class='squarebutton' href='javascript:OnClick=editBirth()' title='");
-        button += Attr(label + u"...");
-        Ascii(button, "'><span>");
-        button += Html(label);
-        Ascii(button, "</span></a>");
-    }
-    Row(page, {{"data", button}}, "\t<TR>\n");
+    Row(page, {{"data", a ? SquareButton("editBirth", kStrEditBirth) : u""}}, "\t<TR>\n");
     Ascii(page, "</TBODY></TABLE>");
     NextSideBySide(page);
     OpenDataTable(page, false);

@@ -194,14 +194,17 @@ void CChartWnd::PaintCaptions(QPainter& painter, const QRect& client) const {
     }
 }
 
-// The bars, grown to their share of their full height.
+// The bars, grown to their share of their full height. Each fills its period's share of the
+// plot and is a pixel wide at least: where the periods outnumber the pixels, those that share a
+// pixel show the tallest of them.
 void CChartWnd::PaintBars(QPainter& painter, double grown, int pad) {
     const std::vector<double>& values = m_data.GetValues();
     const QImage* picture = BarPicture();
     for (size_t i = 0; i < values.size(); ++i) {
+        if (!(values[i] > 0)) continue;
         const int x = PeriodX(static_cast<int64_t>(i), pad);
-        const QRect bar(QPoint(x, ValueY(values[i] * grown)),
-                        QPoint(x + m_slotWidth - 2 * pad - 1, m_plotBottom - 1));
+        const int right = std::max(x, PeriodX(static_cast<int64_t>(i) + 1, -pad) - 1);
+        const QRect bar(QPoint(x, ValueY(values[i] * grown)), QPoint(right, m_plotBottom - 1));
         if (!bar.isValid()) continue;
         if (picture) {
             painter.drawImage(bar, *picture);

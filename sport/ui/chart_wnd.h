@@ -1,7 +1,8 @@
-// The "Chart View" of the statistics: a bar per period of the chosen quantity over a value axis
-// of ten grid steps, the period labels under the bars, the average of the periods with
-// activities as a line, each bar's value above it, and the full label and value of the period
-// under the mouse. New data makes the bars grow in ten frames, 100 ms apart.
+// The "Chart View" of the statistics: a bar per period of the chosen quantity (the periods
+// spread over the plot's width, each bar a pixel wide at least) over a value axis of ten grid
+// steps, the period labels under the bars, the average of the periods with activities as a
+// line, each bar's value above it, and the full label and value of the period under the mouse.
+// New data makes the bars grow in ten frames, 100 ms apart.
 #pragma once
 
 #include <QImage>
@@ -29,7 +30,7 @@ class CChartWnd : public QWidget {
     ~CChartWnd() override;
 
     // Charts the quantity over from..to (both days included) by the grouping for the sport type
-    // (8 for all). A span that ends before it starts, or holds more than 5000 periods, leaves
+    // (8 for all), however many periods the span holds. A span that ends before it starts leaves
     // the chart as it is.
     void SetData(int32_t fromYear, int32_t fromMonth, int32_t fromDay, int32_t toYear,
                  int32_t toMonth, int32_t toDay, int32_t grouping, int32_t quantity,

@@ -1,9 +1,10 @@
 // The statistics chart's values: each quantity by day, week, month and activity with its value
-// texts, the grid step and the value axis, the average, the labels of the periods, and spans the
-// chart does not take.
+// texts, the grid step and the value axis, the average, the labels of the periods, and spans of
+// any length.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <numeric>
 
 #include "sport/sport_chart_data.h"
 #include "tests/sport/stat_fixture.h"
@@ -112,14 +113,26 @@ TEST_F(ChartDataTest, TheAverageTakesTheNonEmptyPeriodsAndTheLabelsTheirForms) {
         int64_t period;
         const char* longLabel;
         const char* shortLabel;
+        CSportDate from, to;
     } cases[] = {
-        {kSportGroupDay, 1, "2009/03/09", "9"},
-        {kSportGroupWeek, 0, "03/08 - 03/14", "03/08"},
-        {kSportGroupMonth, 0, "2009 Mar", "Mar"},
-        {kSportGroupActivity, 2, "Run 03/12", "3/12"},
+        {kSportGroupDay, 1, "2009/03/09", "9", {}, {}},
+        {kSportGroupWeek, 0, "2009/03/08 - 2009/03/14", "03/08", {}, {}},
+        {kSportGroupMonth, 0, "2009 Mar", "Mar", {}, {}},
+        {kSportGroupActivity, 2, "Run 2009/03/12", "3/12", {}, {}},
+        // Over more than one year the labels under the bars tell the year too.
+        {kSportGroupDay, 1, "2008/12/31", "2008/12/31", {2008, 12, 30}, {2009, 1, 2}},
+        {kSportGroupWeek,
+         0,
+         "2008/12/28 - 2009/01/03",
+         "2008/12/28",
+         {2008, 12, 30},
+         {2009, 3, 14}},
+        {kSportGroupMonth, 0, "2008 Dec", "2008 Dec", {2008, 12, 30}, {2009, 3, 14}},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(chart.Rebuild(user, true, {2009, 3, 8}, {2009, 3, 14}, c.grouping,
+        const bool spanGiven = c.from.year != 0;
+        ASSERT_TRUE(chart.Rebuild(user, true, spanGiven ? c.from : CSportDate{2009, 3, 8},
+                                  spanGiven ? c.to : CSportDate{2009, 3, 14}, c.grouping,
                                   kSportChartDistance, 8, u"#"));
         EXPECT_EQ(N(chart.GetPeriodLabel(c.period, false)), c.longLabel) << c.grouping;
         EXPECT_EQ(N(chart.GetPeriodLabel(c.period, true)), c.shortLabel) << c.grouping;
@@ -128,7 +141,7 @@ TEST_F(ChartDataTest, TheAverageTakesTheNonEmptyPeriodsAndTheLabelsTheirForms) {
     ASSERT_TRUE(chart.Rebuild(user, true, {2009, 3, 8}, {2009, 3, 14}, kSportGroupWeek,
                               kSportChartDistance, CSportObj::Running, u"#"));
     EXPECT_EQ(chart.GetValues(), std::vector<double>{5.5});
-}
+}  // namespace
 
 TEST_F(ChartDataTest, StepsAndAxisLabelsFollowTheLargestValue) {
     const struct {
@@ -170,25 +183,33 @@ TEST_F(ChartDataTest, StepsAndAxisLabelsFollowTheLargestValue) {
     }
 }
 
-TEST_F(ChartDataTest, SpansTheChartDoesNotTakeKeepWhatItShows) {
+TEST_F(ChartDataTest, SpansOfAnyLengthAreChartedAndBackwardOnesKeepWhatItShows) {
     SportChartData chart;
     ASSERT_TRUE(chart.Rebuild(user, true, {2009, 3, 8}, {2009, 3, 14}, kSportGroupDay,
                               kSportChartDistance, 8, u"#"));
+    // A span that ends before it starts: the chart keeps what it had.
+    EXPECT_FALSE(chart.Rebuild(user, true, {2009, 3, 14}, {2009, 3, 8}, kSportGroupDay,
+                               kSportChartMaxSpeed, 8, u"#"));
+    EXPECT_EQ(chart.GetCount(), 7);
+    EXPECT_EQ(chart.GetValues()[2], 27);
+    // However long the span, each of its periods is charted.
     const struct {
         CSportDate from, to;
         int32_t grouping;
-    } refused[] = {
-        {{2009, 3, 14}, {2009, 3, 8}, kSportGroupDay},
-        {{1, 1, 1}, {9999, 12, 31}, kSportGroupDay},
-        {{1, 1, 1}, {9999, 12, 31}, kSportGroupWeek},
-        {{1, 1, 1}, {9999, 12, 31}, kSportGroupMonth},
-        {{2009, 3, 1}, {2022, 11, 8}, kSportGroupDay},  // 5001 days
+        int64_t count;
+    } charted[] = {
+        {{2009, 3, 1}, {2022, 11, 8}, kSportGroupDay, 5001},
+        {{1, 1, 1}, {9999, 12, 31}, kSportGroupMonth, 9999 * 12},
+        {{1, 1, 1}, {9999, 12, 31}, kSportGroupWeek, 521723},
+        {{1, 1, 1}, {9999, 12, 31}, kSportGroupDay, 3652059},
     };
-    for (const auto& r : refused) {
-        EXPECT_FALSE(
-            chart.Rebuild(user, true, r.from, r.to, r.grouping, kSportChartMaxSpeed, 8, u"#"));
-        EXPECT_EQ(chart.GetCount(), 7);
-        EXPECT_EQ(chart.GetValues()[2], 27);
+    for (const auto& c : charted) {
+        ASSERT_TRUE(chart.Rebuild(user, true, c.from, c.to, c.grouping, kSportChartCount, 8, u"#"));
+        EXPECT_EQ(chart.GetCount(), c.count) << c.grouping;
+        const std::vector<double>& counts = chart.GetValues();
+        EXPECT_EQ(counts.size(), static_cast<size_t>(c.count)) << c.grouping;
+        // The three activities, each in its period.
+        EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), 3) << c.grouping;
     }
     // Every activity there is, one bar each.
     ASSERT_TRUE(chart.Rebuild(user, true, {1, 1, 1}, {9999, 12, 31}, kSportGroupActivity,

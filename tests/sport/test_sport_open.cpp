@@ -181,23 +181,43 @@ class RecordedProgress : public SportProgress_A {
     std::string title;
 };
 
-TEST_F(SportOpenTest, OldActivitiesAreUpdatedUnderAProgressWindow) {
-    for (const char* version : {"0.109", "0.108", ""}) {
+// An activity computed by an older version of the statistics keeps its stored figures while
+// the sport log has no track of it, and has them computed again, once, when its track comes with
+// its project; an activity of the current version is left as it is.
+TEST_F(SportOpenTest, OutdatedActivitiesAreComputedAgainOnceTheirTrackComes) {
+    const std::string current = N(SportFormatReal(kSportStatisticsVersion));
+    const std::string older = N(SportFormatReal(kSportStatisticsVersion - 0.001));
+    for (const std::string& version : {current, older, std::string()}) {
+        wivLine_C* ride = Track(U("Ride " + version), uint64_t{1} << 56);
         {
             auto store = OpenStore();
             CSportUser* user = store->GetActiveUser();
             if (!user) user = store->CreateUser(u"Ann", true);
             for (CSportTrack* activity : user->GetActivities()) activity->Delete(false);
-            user->AddActivity(Track(u"Ride", uint64_t{1} << 56), u"T", 0, false)
-                ->SetField(u"DBVersion", platform::FromUtf8(version));
+            CSportTrack* activity = user->AddActivity(ride, u"T", 0, false);
+            activity->ComputeStatistics();
+            // Figures of another rule, as an older program stored them.
+            activity->SetDouble(u"FieldMaxSpeed", 99);
+            activity->SetField(u"DBVersion", U(version));
             ASSERT_TRUE(store->Save());
         }
-        RecordedProgress progress;
-        CSportDB store;
-        store.SetProgress(&progress);
-        ASSERT_EQ(store.OpenWorkspace(Workspace()), kSportOpenOk);
-        EXPECT_EQ(progress.shown, std::string(version) != "0.109") << version;
-        EXPECT_EQ(progress.title, "Updating DB");
+        const bool outdated = version != current;
+        for (int open = 1; open <= 2; ++open) {
+            RecordedProgress progress;
+            CSportDB store;
+            store.SetProgress(&progress);
+            ASSERT_EQ(store.OpenWorkspace(Workspace()), kSportOpenOk);
+            CSportTrack* activity = store.GetActiveUser()->GetActivities().front();
+            EXPECT_FALSE(progress.shown) << "no track, nothing to compute: " << version;
+            EXPECT_EQ(activity->GetMaxSpeed(), outdated && open == 2 ? 6 : 99) << version;
+            // The project of its track is opened.
+            store.BindActivitiesToTracks({ride});
+            ASSERT_EQ(store.GetSportTrackOfLine(ride), activity);
+            EXPECT_EQ(progress.shown, outdated && open == 1) << version << " open " << open;
+            EXPECT_EQ(activity->GetMaxSpeed(), outdated ? 6 : 99) << version;
+            EXPECT_EQ(outdated ? current : version,
+                      N(activity->GetField(u"DBVersion")).substr(0, current.size()));
+        }
     }
 }
 

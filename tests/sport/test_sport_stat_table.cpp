@@ -63,7 +63,11 @@ TEST_F(StatTableTest, RowsAreThePeriodsThatHoldActivities) {
          8,
          {"2009/3/1 ~ 2009/3/7", "2009/3/8 ~ 2009/3/14"}},
         {{2012, 3, 20}, {2012, 4, 2}, kSportGroupMonth, 8, {"2012/Mar"}},
-        {{2009, 3, 8}, {2009, 3, 31}, kSportGroupActivity, 8, {"3/9 Late", "3/9 Mon", "3/12 Thu"}},
+        {{2009, 3, 8},
+         {2009, 3, 31},
+         kSportGroupActivity,
+         8,
+         {"2009/3/9 Late", "2009/3/9 Mon", "2009/3/12 Thu"}},
         {{2009, 3, 8}, {2009, 3, 8}, kSportGroupActivity, 8, {}},
         {{2009, 3, 8}, {2009, 3, 14}, kSportGroupDay, CSportObj::Running, {"2009/3/12"}},
         // A span that ends before it starts has no rows.
@@ -178,10 +182,10 @@ TEST_F(StatTableTest, ExportCellsCarryTheFlaggedFieldsOfEveryRow) {
     for (const auto& c : cells) {
         got.push_back(std::to_string(c.row) + "," + std::to_string(c.column) + " " + N(c.text));
     }
-    EXPECT_EQ(
-        got, (std::vector<std::string>{
-                 "1,1 Date", "1,2 Distance", "1,3 Max Speed", "2,1 3/9 =HYPERLINK(\"http://x\")",
-                 "2,2 12.3 km", "2,3 41.50 km/h", "3,1 3/11 Two", "3,2 3.0 km", "3,3 20.00 km/h"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"1,1 Date", "1,2 Distance", "1,3 Max Speed",
+                                             "2,1 2009/3/9 =HYPERLINK(\"http://x\")", "2,2 12.3 km",
+                                             "2,3 41.50 km/h", "3,1 2009/3/11 Two", "3,2 3.0 km",
+                                             "3,3 20.00 km/h"}));
     // Every field: a row of the label and fourteen texts.
     bool all[kSportExportFieldCount];
     std::fill(std::begin(all), std::end(all), true);

@@ -220,6 +220,66 @@ TEST_F(SportStoreTest, HeartRateAndCadenceOfZeroReadCountOnlyInTheCadenceRanges)
               (std::vector<int64_t>{minute, 0, minute, 0, minute, 0}));
 }
 
+// The speeds of an activity agree with each other: the moving speed is the distance covered
+// while moving over the time it took, a stretch of the ascent, the descent or the flat counts
+// the distance of its moving time only, and the top speed is no less than any average. Points
+// 100 m apart (a step north), logged at the speed given.
+TEST_F(SportStoreTest, SpeedsAgreeAndNoDistanceIsCoveredInNoTime) {
+    const auto walk = [](int seconds, double kmh, int points) {
+        std::vector<P> track;
+        for (int i = 0; i < points; ++i)
+            track.push_back({int64_t{seconds} * i, static_cast<double>(i), 400, 0, kmh});
+        return track;
+    };
+    std::vector<P> climbAtAStand = walk(90, 4, 4);
+    // The receiver drifts 129 m up a slope while the device logs a stand.
+    climbAtAStand.push_back({300, 4.29, 410, 0, 0.5});
+    std::vector<P> tunnel = walk(90, 4, 4);
+    // No fix for ten minutes, and 1.3 km further on.
+    tunnel.push_back({870, 16, 400, 0, 4});
+    tunnel.push_back({960, 17, 400, 0, 4});
+    const struct {
+        const char* name;
+        std::vector<P> points;
+        double movingKmh, maxKmh, ascentKm;
+    } cases[] = {
+        // 100 m in 90 s is 4.0 km/h: the logged speeds and the positions agree.
+        {"walk", walk(90, 4, 5), 4.0, 4.0, 0},
+        // The trip of 429 m in 300 s is 5.15 km/h on average: no less at some moment.
+        {"climb at a stand", climbAtAStand, 4.0, 5.15, 0},
+        // 1.7 km in 16 min.
+        {"tunnel", tunnel, 4.0, 6.38, 0},
+        // The device's speeds lag its positions: 100 m in 56 s is 6.4 km/h.
+        {"speeds behind the positions", walk(56, 4.06, 6), 6.43, 6.43, 0},
+    };
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSportTrack* a =
+            user->AddActivity(Track(U(c.name), Noon({2010, 6, 1}), c.points), u"Trips", 0, false);
+        a->ComputeStatistics();
+        EXPECT_NEAR(a->GetAverageMovingSpeed(), c.movingKmh, 0.01);
+        EXPECT_NEAR(a->GetMaxSpeed(), c.maxKmh, 0.01);
+        EXPECT_NEAR(a->GetAscentDist(), c.ascentKm, 1e-9);
+        const struct {
+            double km;
+            int64_t time;
+            double kmh;
+        } rows[] = {
+            {a->GetAscentDist(), a->GetAscentTime(), a->GetAscentSpeed()},
+            {a->GetDescentDist(), a->GetDescentTime(), a->GetDescentSpeed()},
+            {a->GetFlatDist(), a->GetFlatTime(), a->GetFlatSpeed()},
+        };
+        for (const auto& row : rows) {
+            EXPECT_EQ(row.km > 0, row.time > 0) << row.km << " km in " << row.time;
+            EXPECT_LE(row.kmh, a->GetMaxSpeed());
+        }
+        EXPECT_LE(a->GetAverageSpeed(), a->GetMaxSpeed());
+        EXPECT_LE(a->GetAverageMovingSpeed(), a->GetMaxSpeed());
+    }
+}
+
 // Only the store's no-value marker is a missing height, for the start, the end, the highest and
 // the lowest alike: a walk along the Dead Sea lies far below sea level all the way.
 TEST_F(SportStoreTest, ElevationsMissOnlyHeightsTheStoreDoesNotHave) {
@@ -531,7 +591,10 @@ TEST_F(SportStoreTest, StatisticsOfBrokenValuesStayFinite) {
               "0\n");
     EXPECT_LE(activity->GetTotalMovingTime(), activity->GetTotalTime());
     EXPECT_DOUBLE_EQ(activity->GetHighHeartRate(), 65535);
-    EXPECT_DOUBLE_EQ(activity->GetMaxSpeed(), 6);
+    // Not the garbage of 1e9 km/h: the one step of 10 s logged at a plausible speed covers
+    // 100 m, and the top speed is no less than that.
+    EXPECT_DOUBLE_EQ(activity->GetMaxSpeed(), activity->GetAverageMovingSpeed());
+    EXPECT_NEAR(activity->GetMaxSpeed(), 36, 0.1);
 }
 
 }  // namespace

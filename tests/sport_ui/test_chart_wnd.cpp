@@ -142,6 +142,38 @@ TEST_F(ChartWndTest, NarrowSlotsCarryNoValues) {
     EXPECT_EQ(Count(image, IsValueText), 0);
 }
 
+// Eighteen years by week or by day: more periods than the plot has pixels, each bar a pixel
+// wide, and those that share a pixel show the tallest. The rides of 2, 3 and 5 March 2009 make
+// 60 km in their week (six steps of 10 km), 30 km on the 5th (six steps of 5 km).
+TEST_F(ChartWndTest, EighteenYearsOfPeriodsShowTheirBars) {
+    const struct {
+        int32_t grouping;
+        int64_t periods;
+    } cases[] = {{kSportGroupWeek, 940}, {kSportGroupDay, 6575}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grouping);
+        chart->SetData(1992, 1, 1, 2009, 12, 31, c.grouping, kSportChartDistance, 8);
+        ASSERT_EQ(chart->Data().GetCount(), c.periods);
+        QImage image;
+        for (int frame = 1; frame <= 10; ++frame) image = Paint();
+        const QRect plot = chart->GetPlotRect();
+        const int bottom = plot.top() + plot.height();
+        int columns = 0, top = bottom;
+        for (int x = plot.left(); x < plot.left() + plot.width(); ++x) {
+            bool bar = false;
+            for (int y = plot.top() - 5; y < bottom; ++y) {
+                if (!IsBar(image.pixel(x, y))) continue;
+                bar = true;
+                top = std::min(top, y);
+            }
+            columns += bar;
+        }
+        EXPECT_GE(columns, 1);
+        EXPECT_LE(columns, 3);
+        EXPECT_NEAR(top, bottom - 6 * (plot.height() / 10), 1);
+    }
+}
+
 TEST_F(ChartWndTest, ThePeriodUnderTheMouseShowsItsValueUnlessItIsEmpty) {
     chart->SetData(2009, 3, 1, 2009, 3, 7, kSportGroupDay, kSportChartDistance, 8);
     QImage grown;

@@ -47,6 +47,10 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     EXPECT_EQ(Cell(0, 15), " 7");
     EXPECT_EQ(Cell(1, 0), "2009/3/8 ~ 2009/3/14");
     EXPECT_EQ(N(table->GetRowLabel(1)), "2009/3/8 ~ 2009/3/14");
+    // A row of an activity tells its date with the year, as the rows of periods do.
+    table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupActivity, 8);
+    EXPECT_EQ(Cell(0, 0), "2009/3/1 Ride 1");
+    table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
     // The column labels of the user's language, and the count's.
     store->SetTotalsLabels({u"Distanz", u"Zeit", u"", u"", u"", u"", u"", u"", u"Anzahl"});
     store->SetLabelText(u"#");

@@ -231,6 +231,35 @@ TEST_F(SummaryWindow, TheBirthAndWeightCommandsRebuildTheirPages) {
     EXPECT_EQ(FirstHeader(), QStringLiteral("Summary Information"));
 }
 
+// An activity its device gave no calories shows what its heart rate and its user's weight
+// make of it: nothing until the weight is set beside it, then the estimate, called one.
+TEST_F(SummaryWindow, CaloriesWithoutTheDevicesAreEstimatedOnceTheWeightIsSet) {
+    activity->SetCalories(0);
+    Show();
+    // The value cell of the row, its button's label after the value.
+    const QString calorieRow = QStringLiteral(
+        "[...document.querySelectorAll('tr')].find(r => r.cells[0].textContent == 'Calorie')"
+        ".cells[1].textContent");
+    EXPECT_EQ(Dom(calorieRow), QStringLiteral("0.0 kcalEdit Weight"));
+    bool done = false;
+    testsupport::WhenModal<CEditUserWeightDlg>([&done](CEditUserWeightDlg& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("1454"))->setText(QStringLiteral("80"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("1"))->click();
+        done = true;
+    });
+    ASSERT_TRUE(Click(QStringLiteral("a[href*='editWeight']")));
+    EXPECT_TRUE(done);
+    const double kcal = activity->GetCalories();
+    EXPECT_GT(kcal, 0);
+    EXPECT_EQ(
+        Dom(calorieRow),
+        QStringLiteral("%1 kcal (estimated from heart rate)Edit Weight").arg(kcal, 0, 'f', 1));
+    // Calories the device gave are shown as they are.
+    activity->SetCalories(512.5);
+    Show();
+    EXPECT_EQ(Dom(calorieRow), QStringLiteral("512.5 kcal"));
+}
+
 TEST_F(SummaryWindow, ALanguageOrUnitChangeWritesTheShownPageAgain) {
     host.tab = kActDistanceTab;
     Show();
