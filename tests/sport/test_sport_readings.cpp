@@ -9,7 +9,6 @@
 #include "areamap/graph_series.h"
 #include "areamap/graph_series_value.h"
 #include "logger/gpx_log_reader.h"
-#include "store/exchange/gpx_export.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
@@ -119,11 +118,7 @@ TEST_F(SportStoreTest, ReadingsOfZeroComeInCountAndGoOutAgain) {
     // valid GPX 1.1. A heart rate of 0 goes only in our own namespace: the published extension's
     // range starts at 1.
     const std::string exported = File("exported.gpx");
-    wivObjList lines, pois;
-    lines.AddTail(line);
-    GpxExportOptions options;
-    options.variant = 2;
-    ASSERT_TRUE(ExportTracksGpx(U(exported).c_str(), lines, pois, options));
+    ASSERT_TRUE(ExportSensorGpx(line, exported));
     writertest::ExpectValidGpx11(exported);
     const std::vector<std::string> texts = PointTexts(testsupport::ReadBytes(exported));
     ASSERT_EQ(texts.size(), ride.size());
