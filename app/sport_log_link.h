@@ -110,6 +110,9 @@ class SportLogLink_A {
     }
     // Every activity that stands for a line of the open project now: its record and its line.
     virtual std::vector<SportActivityRecord_S> ListBoundActivities() { return {}; }
+    // When each activity of the sport log starts (seconds since 1970 UTC), whatever its user
+    // and wherever its track is: a device's file of one of them was read before.
+    virtual std::vector<int64_t> ListActivityStarts() { return {}; }
     // The records of these ids are about to be put back as they were before an edit: the
     // activities that stand for them now let go of them, their lines and their users, leaving
     // the store as it is.

@@ -42,10 +42,13 @@ float TagValueNearTop(const std::u16string& gpxPath, const std::string& tag) {
 // Adds up the steps between the points of each track and route, as the reader hands them on.
 class TrackLengthSink : public GpxPointSink {
   public:
+    explicit TrackLengthSink(const std::atomic<bool>* stop) : m_stop(stop) {}
+
     double km = 0;
 
     void BeginTrack() override { m_first = true; }
     bool Add(LogPoint_S&& point) override {
+        if (m_stop && *m_stop) return false;
         if (point.kind == LogPoint_S::kWayPoint) return true;
         if (!m_first) km += GeoDistanceKm(m_lon, m_lat, point.lon, point.lat);
         m_first = false;
@@ -56,6 +59,7 @@ class TrackLengthSink : public GpxPointSink {
     bool KeepsExtensionPairs() const override { return false; }
 
   private:
+    const std::atomic<bool>* m_stop;
     bool m_first = true;
     double m_lon = 0;
     double m_lat = 0;
@@ -97,8 +101,12 @@ double GetGpxTripDistance(const std::u16string& gpxPath) {
 }
 
 double GetGpxLogDistance(const std::u16string& gpxPath) {
+    return GetGpxLogDistance(gpxPath, nullptr);
+}
+
+double GetGpxLogDistance(const std::u16string& gpxPath, const std::atomic<bool>* stop) {
     const double given = GetGpxTripDistance(gpxPath);
     if (given > 0) return given;
-    TrackLengthSink sink;
+    TrackLengthSink sink(stop);
     return LogFile_ReadInto(gpxPath.c_str(), sink) == kLoggerDone ? sink.km : 0;
 }

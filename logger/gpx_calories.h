@@ -4,6 +4,7 @@
 // that gives neither is the length of its tracks.
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,10 @@ double GetGpxCalories(const std::u16string& gpxPath);
 // "<tripdist>" line (metres) near the start of the GPX text; 0 when neither gives one.
 double GetGpxTripDistance(const std::u16string& gpxPath);
 
-// The distance the read-log dialogs list for a GPX (or TCX) file, in km: GetGpxTripDistance when above 0,
-// else the length of the file's tracks and routes (the steps between their points, each track
-// on its own); 0 for a file that cannot be read.
+// The distance the read-log dialogs list for a GPX (or TCX) file, in km: GetGpxTripDistance when
+// above 0, else the length of the file's tracks and routes (the steps between their points, each
+// track on its own); 0 for a file that cannot be read.
 double GetGpxLogDistance(const std::u16string& gpxPath);
+// The same; once stop is set the reading ends at the next point (what it gives then is of no
+// use).
+double GetGpxLogDistance(const std::u16string& gpxPath, const std::atomic<bool>* stop);

@@ -16,6 +16,7 @@ namespace {
 // What a reader's own notes give to the notes of every kind.
 void Take(GpxReadNotes&& read, LogFileNotes& notes) {
     notes.gpx = read;
+    notes.endedEarlyAtLine = read.endedEarlyAtLine;
 }
 
 void Take(FitReadNotes&& read, LogFileNotes& notes) {
@@ -23,10 +24,21 @@ void Take(FitReadNotes&& read, LogFileNotes& notes) {
     notes.activity = read.activity;
     notes.firstTime = read.firstTime;
     notes.distance = read.distance;
+    notes.fitFileType = read.device.fileType;
+    notes.course = read.device.fileType == fitprofile::file_id::kCourseFile;
+    notes.withoutPosition = read.recordsWithoutPosition;
+    notes.crcMismatch = read.crcMismatch;
+    notes.endedEarlyAtByte = read.endedEarlyAtByte;
+    // What the file says of itself stands for the time of a file without track points.
+    if (notes.firstTime == 0) notes.firstTime = read.device.timeCreated;
 }
 
 void Take(TcxReadNotes&& read, LogFileNotes& notes) {
     notes.messages = std::move(read.messages);
+    notes.firstTime = read.firstTime;
+    notes.course = read.course;
+    notes.withoutPosition = read.withoutPosition;
+    notes.endedEarlyAtLine = read.endedEarlyAtLine;
 }
 
 template <class Notes, LoggerResult (*Read)(const char16_t*, GpxPointSink&, Notes*)>
@@ -34,6 +46,7 @@ LoggerResult ReadIntoAs(const char16_t* path, GpxPointSink& sink, LogFileNotes& 
     Notes read;
     const LoggerResult result = Read(path, sink, &read);
     Take(std::move(read), notes);
+    notes.read = result == kLoggerDone;
     return result;
 }
 
@@ -42,6 +55,7 @@ LoggerResult ReadAs(const char16_t* path, LogPointBuf_C& points, LogFileNotes& n
     Notes read;
     const LoggerResult result = Read(path, points, &read);
     Take(std::move(read), notes);
+    notes.read = result == kLoggerDone;
     return result;
 }
 
@@ -90,18 +104,43 @@ const KindReader& ReaderOf(const char16_t* path) {
     return kReaders[0];
 }
 
-// Keeps no point; with stopAtTrack, stops the reading at the first track point.
-class SummarySink : public GpxPointSink {
+// Keeps no point: notes the time of the first track point that has one, where it stops the
+// reading, and of the first waypoint that has one.
+class HeadSink : public GpxPointSink {
   public:
-    explicit SummarySink(bool stopAtTrack) : m_stopAtTrack(stopAtTrack) {}
+    explicit HeadSink(const std::atomic<bool>* stop) : m_stop(stop) {}
 
     bool Add(LogPoint_S&& point) override {
-        return !m_stopAtTrack || point.kind == LogPoint_S::kWayPoint;
+        if (m_stop && *m_stop) return false;
+        if (point.time == 0) return true;
+        if (point.kind == LogPoint_S::kWayPoint) {
+            if (m_waypointTime == 0) m_waypointTime = point.time;
+            return true;
+        }
+        m_trackStart = point.time;
+        return false;
     }
     bool KeepsExtensionPairs() const override { return false; }
 
+    int64_t TrackStart() const { return m_trackStart; }
+    int64_t WaypointTime() const { return m_waypointTime; }
+
   private:
-    bool m_stopAtTrack;
+    const std::atomic<bool>* m_stop;
+    int64_t m_trackStart = 0;
+    int64_t m_waypointTime = 0;
+};
+
+// Keeps no point.
+class NoPointSink : public GpxPointSink {
+  public:
+    explicit NoPointSink(const std::atomic<bool>* stop) : m_stop(stop) {}
+
+    bool Add(LogPoint_S&&) override { return !(m_stop && *m_stop); }
+    bool KeepsExtensionPairs() const override { return false; }
+
+  private:
+    const std::atomic<bool>* m_stop;
 };
 
 }  // namespace
@@ -144,13 +183,24 @@ LoggerResult LogFile_Read(const char16_t* path, LogPointBuf_C& points, LogFileNo
     return reader.read(path, points, n);
 }
 
-LogFileSummary LogFile_Summary(const char16_t* path, bool withDistance) {
-    LogFileSummary summary;
-    if (LogFile_KindOf(path) != LogFileKind::kFit) return summary;
-    SummarySink sink(!withDistance);
+LogFileHead LogFile_Head(const char16_t* path, const std::atomic<bool>* stop) {
+    HeadSink sink(stop);
+    LogFileNotes notes;
+    LogFile_ReadInto(path, sink, &notes);
+    LogFileHead head;
+    head.kind = notes.kind;
+    head.trackStart = sink.TrackStart();
+    head.time = notes.firstTime != 0   ? notes.firstTime
+                : head.trackStart != 0 ? head.trackStart
+                                       : sink.WaypointTime();
+    head.course = notes.course;
+    head.fitFileType = notes.fitFileType;
+    return head;
+}
+
+double LogFile_OwnDistance(const char16_t* path, const std::atomic<bool>* stop) {
+    if (LogFile_KindOf(path) != LogFileKind::kFit) return -1;
+    NoPointSink sink(stop);
     FitReadNotes notes;
-    const LoggerResult result = FitReader_ReadInto(path, sink, &notes);
-    summary.time = notes.firstTime != 0 ? notes.firstTime : notes.device.timeCreated;
-    if (result == kLoggerDone) summary.distance = notes.distance;
-    return summary;
+    return FitReader_ReadInto(path, sink, &notes) == kLoggerDone ? notes.distance : -1;
 }

@@ -1,10 +1,11 @@
 // The files the tracker reads as logs, whatever their kind: GPX files, and the FIT and TCX files
-// of sport devices and training sites. Each kind has its reader, which hands its points to a GpxPointSink (gpx_log_reader.h)
-// as the GPX reader does, so that the import, the file listings and the planner take every kind
-// alike. A file is of the kind its first bytes show (a FIT header), else of the kind its
-// extension names (without case), else GPX.
+// of sport devices and training sites. Each kind has its reader, which hands its points to a
+// GpxPointSink (gpx_log_reader.h) as the GPX reader does, so that the import, the file listings and
+// the planner take every kind alike. A file is of the kind its first bytes show (a FIT header),
+// else of the kind its extension names (without case), else GPX.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,10 +28,28 @@ struct LogFileNotes {
     // The activity of the file as a whole where its reader learns it only after the points (a
     // FIT file's first session); 0 where the tracks' own activities stand.
     int32_t activity = 0;
-    // The time of the file's first track point (seconds since 1970 UTC) and the distance the
-    // file gives as its own (metres), where its reader knows them; 0 and -1 for none.
+    // When the file's activity began (seconds since 1970 UTC), where its reader knows: the time
+    // of its first track point, else what the file says of itself (a FIT file's creation time, a
+    // TCX file's first timed Trackpoint without a position); and the distance the file gives as
+    // its own (metres). 0 and -1 for none.
     int64_t firstTime = 0;
     double distance = -1;
+    // Whether the reader read the file (its result was kLoggerDone), whatever the file held.
+    bool read = false;
+    // The FIT file's type (FitDevice::fileType: 4 activity, 6 course, 2 settings...); -1 for
+    // another kind and for none.
+    int32_t fitFileType = -1;
+    // Whether the file holds a course, a plan to follow rather than an activity done: a FIT
+    // file of the course type, a TCX file whose first item is a "Course".
+    bool course = false;
+    // Records left out for having no position (an indoor ride, a pool swim).
+    int32_t withoutPosition = 0;
+    // The reader kept what it read though the file's CRC does not match its bytes (FIT).
+    bool crcMismatch = false;
+    // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);
+    // 0 for a whole file.
+    int64_t endedEarlyAtByte = 0;
+    int endedEarlyAtLine = 0;
 };
 
 // The kind of the file at path (its first bytes, else its name).
@@ -50,12 +69,27 @@ LoggerResult LogFile_ReadInto(const char16_t* path, GpxPointSink& sink,
 LoggerResult LogFile_Read(const char16_t* path, LogPointBuf_C& points,
                           LogFileNotes* notes = nullptr);
 
-// What a file of a kind that speaks of itself in its own messages (FIT) gives for the listings:
-// the time of its first track point (its creation time where it has none), and its distance in
-// metres. The file is read without its points being kept; for the time alone, only as far as
-// its first track point. 0 and -1 for a GPX file and for a file that cannot be read.
-struct LogFileSummary {
-    int64_t time = 0;  // seconds since 1970 UTC
-    double distance = -1;
+// What the listings show of a log file before it is read whole. The file is read only as far as
+// its first track point that has a time (a FIT file's messages before it, a GPX or TCX
+// document's elements before it), or whole when it has none.
+struct LogFileHead {
+    LogFileKind kind = LogFileKind::kGpx;
+    // When the file's activity began (seconds since 1970 UTC): what its reader knows of it
+    // (LogFileNotes::firstTime), else the time of its first track point, else of its first
+    // waypoint; 0 where the file tells none.
+    int64_t time = 0;
+    // The time of its first track point that has one: where the first track an import makes of
+    // the file starts; 0 for none.
+    int64_t trackStart = 0;
+    // A course (LogFileNotes::course).
+    bool course = false;
+    // A FIT file's type (LogFileNotes::fitFileType).
+    int32_t fitFileType = -1;
 };
-LogFileSummary LogFile_Summary(const char16_t* path, bool withDistance);
+// Once stop, when given, is set the reading ends at the next point (what it gives then is of no
+// use); so it does in LogFile_OwnDistance.
+LogFileHead LogFile_Head(const char16_t* path, const std::atomic<bool>* stop = nullptr);
+
+// The distance a FIT file gives as its own (its sessions', else its records' last), in metres;
+// -1 for a file of another kind, for none, and for a file that cannot be read.
+double LogFile_OwnDistance(const char16_t* path, const std::atomic<bool>* stop = nullptr);

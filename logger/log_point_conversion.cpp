@@ -69,10 +69,15 @@ bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t a
     return true;
 }
 
+wivGeoPos LogPoint_GeoPos(const LogPoint_S& point) {
+    wivGeoPos pos;
+    wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
+    return pos;
+}
+
 bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bool stationary) {
     if (m_result != kLogImportDone) return false;
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, p.lon, p.lat, LogPoint_Height(p.elevation));
+    const wivGeoPos pos = LogPoint_GeoPos(p);
     if (p.kind == LogPoint_S::kWayPoint) {
         ++m_taken;
         const std::u16string name = PoiName(p, m_options.target.keepUnnamed);

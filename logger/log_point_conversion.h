@@ -15,6 +15,9 @@
 
 struct LogPoint_S;
 
+// The point's position and height as the project keeps them.
+wivGeoPos LogPoint_GeoPos(const LogPoint_S& point);
+
 class LogPointConversion {
   public:
     // windowStart: a track point without a time at or after it is not taken (unless the options

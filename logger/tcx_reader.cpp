@@ -271,6 +271,8 @@ class TcxStreamReader : public XmlLogReader {
         notes.jumpsLeftOut = order.jumpsLeftOut;
         notes.jumpsKept = order.jumpsKept;
     }
+    int64_t FirstTime() const { return m_firstTime; }
+    bool CourseFirst() const { return m_firstItem == Place::kCourse; }
 
     // Ends a document cut short where it stopped: the record being read is left out; the
     // segments, activities and courses open are closed as their end tags would have closed
@@ -296,6 +298,9 @@ class TcxStreamReader : public XmlLogReader {
             e.place = PlaceIn(m_open.back().place, e.tag);
         }
         ReadTextOf(e.place);
+        if ((e.place == Place::kActivity || e.place == Place::kCourse) &&
+            m_firstItem == Place::kIgnored)
+            m_firstItem = e.place;
         switch (e.place) {
             case Place::kActivity:
                 BeginTrack(ActivityOfSport(Attribute(attributes, "Sport")));
@@ -485,6 +490,7 @@ class TcxStreamReader : public XmlLogReader {
     }
 
     void EndTrackpoint() {
+        if (m_firstTime == 0) m_firstTime = m_point.time;
         if (!KeepsPosition()) return;
         // A time that cannot be read is no point: an untimed point amid timed ones would sit
         // nowhere in time.
@@ -513,7 +519,10 @@ class TcxStreamReader : public XmlLogReader {
     int32_t m_offGlobe = 0;
     int32_t m_noTime = 0;
     int32_t m_unreadableTimes = 0;
-    // The record being read: whether it has a "Position", came with a speed, a "Cadence" and
+    int64_t m_firstTime = 0;
+    // The first activity or course begun (kIgnored before one).
+    Place m_firstItem = Place::kIgnored;
+    // The record being read: whether it has a "Position", came with a speed and a "Cadence" and
     // a "Time".
     LogPoint_S m_point;
     bool m_hasPosition = false;
@@ -540,6 +549,8 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
     LoggerResult result = kLoggerDone;
     TcxStreamReader reader(sink);
     const XmlLogRead read = XmlLogFile_Parse(path, reader, kNamespaceSeparator);
+    said.firstTime = reader.FirstTime();
+    said.course = reader.CourseFirst();
     if (read == XmlLogRead::kNotOpened) {
         said.messages.push_back(file + u" could not be opened.");
         result = kLoggerFileFailed;

@@ -61,6 +61,12 @@ struct TcxReadNotes {
     // jumps kept as the points after them follow.
     int32_t jumpsLeftOut = 0;
     int32_t jumpsKept = 0;
+    // The time of the first Trackpoint that gives one, a record left out included: when the
+    // file's activity or course began; 0 for none. And whether the first activity or course of
+    // the file is a "Course": a plan to follow, not an activity done. Both are known once the
+    // first point is handed on.
+    int64_t firstTime = 0;
+    bool course = false;
     // What the reader says of the file, each message naming it: why it was not read, where it
     // ends when cut short, and the counts above that are not 0.
     std::vector<std::u16string> messages;

@@ -4,20 +4,19 @@
 // A listed POI is of the POI type "TypeGpxPOI" and keeps its properties as user fields of that
 // type; a route is a line of the POI-kind type "TypeGpxRoute" and keeps its fields under that
 // type; the places a route passes are POIs of "TypeGpxRoutePOI", tied to its waypoints by view
-// points of that type.
+// points of that type (store/projects/route_builder.h, with the route's fields).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "store/projects/route_builder.h"
 #include "store/records/object_records.h"
 #include "store/records/store_db.h"
 
 class wivProjectDB;
 
 constexpr const char16_t kTypeGpxPOI[] = u"TypeGpxPOI";
-constexpr const char16_t kTypeGpxRoute[] = u"TypeGpxRoute";
-constexpr const char16_t kTypeGpxRoutePOI[] = u"TypeGpxRoutePOI";
 
 // POI fields.
 constexpr const char16_t kPoiTypeIndex[] = u"PoiTypeIndex";
@@ -30,17 +29,6 @@ constexpr const char16_t kPoiEpe[] = u"PoiEpe";
 constexpr const char16_t kPoiSatCount[] = u"PoiSatCount";
 constexpr const char16_t kPoiTypeName[] = u"PoiTypeName";
 constexpr const char16_t kPoiLevel[] = u"PoiLevel";
-
-// Route fields.
-constexpr const char16_t kRouteBName[] = u"Route_bname";
-constexpr const char16_t kRouteEName[] = u"Route_ename";
-constexpr const char16_t kRoutePtrum[] = u"Route_ptrum";
-constexpr const char16_t kRouteDist[] = u"Route_dist";
-constexpr const char16_t kRouteCircum[] = u"Route_circum";
-constexpr const char16_t kRouteArea[] = u"Route_area";
-constexpr const char16_t kRouteCreate[] = u"Route_create";
-constexpr const char16_t kRouteModified[] = u"Route_modified";
-constexpr const char16_t kRouteComment[] = u"Route_comment";
 
 // One POI category: the key stored as "PoiTypeIndex", its name's string id and its icon's id.
 struct POICategory {

@@ -1,33 +1,22 @@
 #include "panels/gpx_routes.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/project_objects.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
+#include "logger/log_point_conversion.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line.h"
-#include "store/objects/line_area.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
-#include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
-#include "store/values/colour_word.h"
 
 namespace {
-
-constexpr int kRouteWidth = 5;
-
-std::u16string Printed(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return std::u16string(buffer, buffer + std::char_traits<char>::length(buffer));
-}
 
 // The extension element's field in the table, or null.
 struct ElementField {
@@ -55,12 +44,6 @@ const char16_t* FieldOf(const ElementField (&table)[N], const std::u16string& el
     return nullptr;
 }
 
-wivGeoPos PointPos(const LogPoint_S& point) {
-    wivGeoPos pos;
-    wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
-    return pos;
-}
-
 const char16_t* OrEmpty(const std::unique_ptr<char16_t[]>& text) {
     return text ? text.get() : u"";
 }
@@ -73,66 +56,13 @@ LoggerResult ReadGpx(const char16_t* path, LogPointBuf_C& points) {
 
 }  // namespace
 
-GpxRouteBuilder::GpxRouteBuilder(wivProjectDB* db, const char16_t* name) : m_db(db) {
-    if (!db) return;
-    m_placeType = FindOrCreateTypeIn(db, kKindPOI, kTypeGpxRoutePOI);
-    m_routeType = FindOrCreateTypeIn(db, kKindPOI, kTypeGpxRoute);
-    if (m_routeType) m_line = wivLine_Create(db, name, m_routeType, nullptr, nullptr);
-}
-
-bool GpxRouteBuilder::AddPlace(const wivGeoPos& pos, const wivPOI_C* poi, const char16_t* vpName) {
-    if (!m_line) return false;
-    wivNewWayPoint made(m_line, wivPoint{}, pos);
-    made.order = m_places;
-    wivWayPoint_C* wp = wivWayPoint_Create(m_db, made, m_lastPoint);
-    if (!wp) return false;
-    m_lastPoint = wp;
-    ++m_places;
-    wivViewPoint_C* vp =
-        wivVP_Create(m_db->GetStore(), vpName, m_placeType, m_line, poi, wp, m_lastVP);
-    if (!vp) return false;
-    m_lastVP = vp;
-    return true;
-}
-
-void GpxRouteBuilder::Finish() {
-    if (!m_line || m_places == 0) return;
-    wivVStyle_C* style = wivObj_EnsureOwnVStyle(m_db->GetStore(), m_line);
-    uint8_t red = 0, green = 0, blue = 0, alpha = 0;
-    GetLinePaletteColor(m_places - 1, &red, &green, &blue, &alpha);
-    wivVStyle_SetColor(style, red, green, blue, alpha);
-    wivVStyle_SetWidth(style, kRouteWidth);
-    wivObj_SetField(style, &wivVStyle_C::fVSPattern, 0, true);
-    wivLine_ComputeLevels(m_line);
-}
-
 wivLine_C* CreateRouteThroughPOIs(const std::vector<wivPOI_C*>& pois, const std::tm& now) {
     GpxRouteBuilder route(ActiveProjectDB(), u"New Route");
     wivLine_C* line = route.Line();
     if (!line) return nullptr;
     for (wivPOI_C* poi : pois) route.AddPlace(wivPOI_GetGeoPos(poi), poi, wivObj_GetName(poi));
     route.Finish();
-
-    wivType_C* type = route.RouteType();
-    if (wivViewPoint_C* start = wivLine_GetStartVP(line))
-        wivLine_SetFieldText(type, line, kRouteBName, wivObj_GetName(start));
-    if (wivViewPoint_C* end = wivLine_GetEndVP(line))
-        wivLine_SetFieldText(type, line, kRouteEName, wivObj_GetName(end));
-    const double length = wivLine_GetLength(line, true);
-    wivLine_SetFieldText(type, line, kRouteDist, Printed("%f", length).c_str());
-    double perimeter = length;
-    if (wivLine_CountWayPoints(line) > 2) {
-        perimeter +=
-            wivWayPoint_DistanceKm(wivLine_GetLastWayPoint(line), wivLine_GetFirstWayPoint(line));
-    }
-    wivLine_SetFieldText(type, line, kRouteCircum, Printed("%f", perimeter).c_str());
-    wivLine_SetFieldText(type, line, kRouteArea, Printed("%f", ComputeLineArea(line)).c_str());
-    char stamp[96];
-    std::snprintf(stamp, sizeof stamp, "%d/%d/%d %d:%d:%d", now.tm_year + 1900, now.tm_mon + 1,
-                  now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
-    const std::u16string time(stamp, stamp + std::char_traits<char>::length(stamp));
-    wivLine_SetFieldText(type, line, kRouteCreate, time.c_str());
-    wivLine_SetFieldText(type, line, kRouteModified, time.c_str());
+    route.WriteFigures(now);
     return line;
 }
 
@@ -144,8 +74,8 @@ LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made) {
     wivType_C* type = FindGpxType(kTypeGpxPOI);
     for (int32_t i = 0; i < points.GetCount(); ++i) {
         const LogPoint_S& point = points.GetAt(i);
-        wivPOI_C* poi =
-            wivPOI_Create(db, OrEmpty(point.name), type, wivPoint{}, PointPos(point), nullptr, 0);
+        wivPOI_C* poi = wivPOI_Create(db, OrEmpty(point.name), type, wivPoint{},
+                                      LogPoint_GeoPos(point), nullptr, 0);
         if (!poi) continue;
         made.AddTail(poi);
         for (const auto& [element, value] : point.Extensions()) {
@@ -175,7 +105,7 @@ LoggerResult ImportGpxRoute(const char16_t* path, wivLine_C** route) {
     wivProjectDB* db = ActiveProjectDB();
     for (int32_t i = 0; i < points.GetCount(); ++i) {
         const LogPoint_S& point = points.GetAt(i);
-        const wivGeoPos pos = PointPos(point);
+        const wivGeoPos pos = LogPoint_GeoPos(point);
         wivPOI_C* poi = wivPOI_Create(db, OrEmpty(point.name), builder.PlaceType(), wivPoint{}, pos,
                                       nullptr, 0);
         builder.AddPlace(pos, poi, nullptr);

@@ -7,42 +7,12 @@
 #include <vector>
 
 #include "logger/logger_result.h"
+#include "store/projects/route_builder.h"
 #include "store/records/object_records.h"
 #include "store/records/store_db.h"
 #include "store/values/geo_pos.h"
 
 class wivProjectDB;
-
-// A route being made in the project: a line of the type "TypeGpxRoute" without a map,
-// to which places are appended as waypoints, each tied to its POI by a view point of the type
-// "TypeGpxRoutePOI".
-class GpxRouteBuilder {
-  public:
-    // Line() is null when the route could not be made (no project, no name).
-    GpxRouteBuilder(wivProjectDB* db, const char16_t* name);
-    GpxRouteBuilder(const GpxRouteBuilder&) = delete;
-    GpxRouteBuilder& operator=(const GpxRouteBuilder&) = delete;
-
-    wivLine_C* Line() const { return m_line; }
-    wivType_C* RouteType() const { return m_routeType; }
-    wivType_C* PlaceType() const { return m_placeType; }
-    // Appends a waypoint at the position (no time, no speed) and a view point named vpName
-    // (null: none) tying the POI to it; false when either could not be made.
-    bool AddPlace(const wivGeoPos& pos, const wivPOI_C* poi, const char16_t* vpName);
-    // After the last place: a route of n places gets a style of its own in the colour of line
-    // palette entry (n - 1) mod 10, width 5 and pattern 0 (a route without places keeps the one
-    // it was made with), and its zoom levels.
-    void Finish();
-
-  private:
-    wivProjectDB* m_db;
-    wivType_C* m_routeType = nullptr;
-    wivType_C* m_placeType = nullptr;
-    wivLine_C* m_line = nullptr;
-    wivWayPoint_C* m_lastPoint = nullptr;
-    wivViewPoint_C* m_lastVP = nullptr;
-    int m_places = 0;
-};
 
 // The route "New Route" through the POIs in their order, with its start and end names, length
 // and perimeter (km, the perimeter closing the route from its last place back to its first when

@@ -1,8 +1,11 @@
 #include "platform/removable_drives.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,23 +51,52 @@ bool IsRemovable(const std::string& sysfsRoot, const std::string& device) {
     return false;
 }
 
+// The folders the desktop mounts the user's drives in, each ending in '/'; none without a user.
+std::vector<std::string> DesktopMountFolders() {
+    std::string user;
+    if (const char* name = std::getenv("USER")) user = name;
+    if (user.empty()) {
+        if (const passwd* pw = getpwuid(getuid())) user = pw->pw_name;
+    }
+    if (user.empty() || user.find('/') != std::string::npos) return {};
+    return {"/media/" + user + "/", "/run/media/" + user + "/"};
+}
+
+// Whether the mount point is a folder directly inside one of the folders.
+bool IsDirectlyIn(const std::string& folder, const std::vector<std::string>& parents) {
+    for (const std::string& parent : parents) {
+        if (folder.size() > parent.size() && folder.compare(0, parent.size(), parent) == 0 &&
+            folder.find('/', parent.size()) == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void AddOnce(std::vector<std::string>& drives, const std::string& folder) {
+    if (std::find(drives.begin(), drives.end(), folder) == drives.end()) drives.push_back(folder);
+}
+
 }  // namespace
 
 std::vector<std::string> RemovableDrives(const std::string& sysfsRoot, const std::string& mounts) {
     std::vector<std::string> drives;
+    const std::vector<std::string> desktop = DesktopMountFolders();
     std::ifstream table(mounts);
     std::string line;
     while (std::getline(table, line)) {
         std::istringstream fields(line);
         std::string device, folder;
-        if (!(fields >> device >> folder) || device.rfind("/dev/", 0) != 0) continue;
-        if (IsRemovable(sysfsRoot, device.substr(5))) drives.push_back(Unescape(folder));
+        if (!(fields >> device >> folder)) continue;
+        folder = Unescape(folder);
+        if (IsDirectlyIn(folder, desktop) ||
+            (device.rfind("/dev/", 0) == 0 && IsRemovable(sysfsRoot, device.substr(5))))
+            AddOnce(drives, folder);
     }
     if (const char* added = std::getenv("GTS_REMOVABLE_DRIVES")) {
         std::istringstream list(added);
         std::string folder;
         while (std::getline(list, folder, ':')) {
-            if (!folder.empty()) drives.push_back(folder);
+            if (!folder.empty()) AddOnce(drives, folder);
         }
     }
     return drives;

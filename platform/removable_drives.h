@@ -8,9 +8,12 @@
 
 namespace platform {
 
-// The mount points of removable block devices in the order of the mount table, then the folders
-// that the variable GTS_REMOVABLE_DRIVES lists (separated by ':'). sysfsRoot and mounts name the
-// kernel's device tree and mount table.
+// The drives in the order of the mount table: the mount points of removable block devices and
+// the file systems the desktop mounted for the user (directly in /media/USER or
+// /run/media/USER, USER the variable USER, else the account's name): a sport device may tell
+// the kernel it is a fixed disk. Then the folders that the variable GTS_REMOVABLE_DRIVES lists
+// (separated by ':'). Each folder once. sysfsRoot and mounts name the kernel's device tree and
+// mount table.
 std::vector<std::string> RemovableDrives(const std::string& sysfsRoot = "/sys",
                                          const std::string& mounts = "/proc/self/mounts");
 

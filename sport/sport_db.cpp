@@ -27,6 +27,7 @@
 #include "store/records/object_store.h"
 #include "store/records/store_registry.h"
 #include "store/values/geo_box.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -563,6 +564,23 @@ std::vector<SportActivityRecord_S> CSportDB::ListBoundActivities() {
             bound.push_back({record->m_ownId, activity->GetLineQuietly()});
     }
     return bound;
+}
+
+std::vector<int64_t> CSportDB::ListActivityStarts() {
+    std::vector<int64_t> starts;
+    for (const auto& activity : m_activities) {
+        uint64_t start = 0;
+        uint64_t end = 0;
+        activity->GetStartEndTime(false, start, end);
+        if (start == 0) continue;
+        wivTime time;
+        time.Set(start);
+        int64_t seconds = 0;
+        uint32_t milliseconds = 0;
+        time.Time64_Split(&seconds, &milliseconds);
+        starts.push_back(seconds);
+    }
+    return starts;
 }
 
 void CSportDB::LetGoActivities(const std::vector<uint32_t>& recordIds) {

@@ -98,6 +98,7 @@ class CSportDB : public SportLogLink_A {
     wivStore* GetStore() const override;
     uint32_t GetActivityRecordId(CSportTrack* activity) override;
     std::vector<SportActivityRecord_S> ListBoundActivities() override;
+    std::vector<int64_t> ListActivityStarts() override;
     void LetGoActivities(const std::vector<uint32_t>& recordIds) override;
     std::vector<SportHeldName_S> ListHeldNames() override;
     void HoldNames(const std::vector<SportHeldName_S>& names) override;

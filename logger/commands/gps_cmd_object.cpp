@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include "base/x_message_box_params.h"
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/commands/gps_settings_entries.h"
+#include "logger/commands/read_file_report.h"
+#include "logger/course_import.h"
 #include "logger/gpx_calories.h"
 #include "logger/line_sports.h"
+#include "logger/log_drive_files.h"
 #include "logger/log_file_reader.h"
 #include "logger/log_point.h"
 #include "logger/log_record.h"
@@ -29,10 +33,12 @@
 #include "platform/utf16.h"
 #include "store/objects/line.h"
 #include "store/projects/program_events.h"
+#include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
 #include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
+#include "store/values/time_value.h"
 
 namespace {
 
@@ -220,74 +226,110 @@ LoggerResult ReadMemory(LoggerSession& session, GpsProgress& progress, LoggerDev
                                     family);
 }
 
-// The log files the user ticked (GPX or FIT), each file's tracks named by its title. A file that
-// cannot be read is skipped and named afterwards, and so is a GPX file that ends early (what it
-// completed is read), with the line where it ends; what the readers of other kinds said of
-// their files follows, a line each; nothing read at all is a failure.
+// Every line the tracker read before: the tracks of the project and the activities of the sport
+// log, by their starts (seconds since 1970 UTC).
+std::set<int64_t> ReadBeforeStarts() {
+    std::set<int64_t> starts;
+    if (wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB()) {
+        wivObjList all;
+        wivProjectDB_ListLines(db, all, nullptr, true);
+        for (auto* pos = all.GetHeadPosition(); pos;) {
+            const auto* line = static_cast<const wivLine_C*>(all.GetNext(pos));
+            wivTime start;
+            if (!wivLine_GetStartTime(line, &start.high, &start.low)) continue;
+            int64_t seconds = 0;
+            uint32_t milliseconds = 0;
+            start.Time64_Split(&seconds, &milliseconds);
+            starts.insert(seconds);
+        }
+    }
+    if (SportLogLink_A* sportLog = GetSportLogLink()) {
+        for (int64_t start : sportLog->ListActivityStarts()) starts.insert(start);
+    }
+    return starts;
+}
+
+// A course file: a route of the project with its places.
+void ReadCourse(const std::u16string& path, wivProjectDB* db, ReadFileOutcome& outcome) {
+    CourseImport made;
+    outcome.result = ImportCourse(path.c_str(), db, FileTitle(path), made, &outcome.notes);
+    for (wivLine_C* route : made.routes) outcome.routes.push_back(wivLine_GetName(route));
+    outcome.places = made.places;
+}
+
+// Any other log file: tracks named by the file's title, and points of interest.
+void ReadActivity(LoggerSession& session, const std::u16string& path, wivObjList& lines,
+                  LineSports& sports, ReadFileOutcome& outcome) {
+    LogImportTarget target;
+    target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
+    target.lineType = target.db ? FindOrCreateRouteTypeActive() : nullptr;
+    wivType_C* poiType = target.db ? FindOrCreatePlaceMarkType() : nullptr;
+    target.poiType = poiType;
+    if (poiType) {
+        target.descriptionField = FindValDefByKindAndName(poiType, u"Description", kKindPOI, true);
+        target.typeField = FindValDefByKindAndName(poiType, u"PlacemarkTypeField", kKindPOI, true);
+    }
+    if (!target.lineType || !poiType) {
+        outcome.result = kLoggerNoData;
+        return;
+    }
+    wivObjList made;
+    wivObjList pois;
+    int activity = 0;
+    outcome.result =
+        session.ImportFile(path.c_str(), target, made, pois, activity, false, &outcome.notes);
+    if (outcome.result != kLoggerDone) return;
+    outcome.pois = pois.GetCount();
+    const std::u16string title = FileTitle(path);
+    // Only a GPX log has calories of its own (its side file or its text).
+    const double calories = outcome.notes.kind == LogFileKind::kGpx ? GetGpxCalories(path) : 0;
+    while (wivObject_C* object = made.RemoveHead()) {
+        auto* line = static_cast<wivLine_C*>(object);
+        wivLine_SetName(line, title.c_str());
+        sports.types[line] = GpxSportType(activity);
+        sports.calories[line] = calories;
+        ++outcome.tracks;
+        outcome.points += wivLine_CountWayPoints(line);
+        lines.AddTail(line);
+    }
+}
+
+// The log files the user ticked, whatever their kind. A course (LogFile_Head, or a file of a
+// device's course folder) becomes a route of the project, never a track; any other file
+// becomes tracks named by its title and points of interest. Where any file is other than an
+// activity read whole, the user hears of every file what it is and what was kept; reading
+// nothing at all is a failure.
 bool ReadFiles(LoggerSession& session, const std::vector<std::u16string>& files, wivObjList& lines,
                LineSports& sports) {
     GpsProgress progress(kStrConnectingGps);
     progress.Start();
-    std::vector<std::u16string> unread;
-    std::vector<std::u16string> cutShort;
-    std::vector<std::u16string> said;
+    std::vector<ReadFileOutcome> outcomes(files.size());
+    bool anyRead = false;
     const size_t n = files.size();
     for (size_t i = 0; i < n; ++i) {
-        if (!GpsProgressCallback(static_cast<int>(i * 100 / n), &progress, kProgressCreatingLine,
+        ReadFileOutcome& outcome = outcomes[i];
+        outcome.path = files[i];
+        if (progress.WasCancelled() ||
+            !GpsProgressCallback(static_cast<int>(i * 100 / n), &progress, kProgressCreatingLine,
                                  static_cast<int64_t>(i + 1), 0)) {
-            unread.assign(files.begin() + static_cast<long>(i), files.end());
-            break;
-        }
-        LogImportTarget target;
-        target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
-        target.lineType = target.db ? FindOrCreateRouteTypeActive() : nullptr;
-        wivType_C* poiType = target.db ? FindOrCreatePlaceMarkType() : nullptr;
-        target.poiType = poiType;
-        if (poiType) {
-            target.descriptionField =
-                FindValDefByKindAndName(poiType, u"Description", kKindPOI, true);
-            target.typeField =
-                FindValDefByKindAndName(poiType, u"PlacemarkTypeField", kKindPOI, true);
-        }
-        wivObjList made;
-        wivObjList pois;
-        int activity = 0;
-        LogFileNotes notes;
-        const bool read = target.lineType && poiType &&
-                          session.ImportFile(files[i].c_str(), target, made, pois, activity, false,
-                                             &notes) == kLoggerDone;
-        said.insert(said.end(), notes.messages.begin(), notes.messages.end());
-        if (!read) {
-            unread.push_back(files[i]);
+            outcome.cancelled = true;
             continue;
         }
-        if (notes.gpx.endedEarlyAtLine > 0) {
-            const std::string line = std::to_string(notes.gpx.endedEarlyAtLine);
-            cutShort.push_back(files[i] + u" (line " + std::u16string(line.begin(), line.end()) +
-                               u")");
+        if (LogFile_InCourseFolder(files[i]) || LogFile_Head(files[i].c_str()).course) {
+            ReadCourse(files[i], CProjectMgr::g_PrjMgr().GetActiveDB(), outcome);
+        } else {
+            ReadActivity(session, files[i], lines, sports, outcome);
         }
-        const std::u16string title = FileTitle(files[i]);
-        // Only a GPX log has calories of its own (its side file or its text).
-        const double calories = notes.kind == LogFileKind::kGpx ? GetGpxCalories(files[i]) : 0;
-        while (wivObject_C* line = made.RemoveHead()) {
-            wivLine_SetName(static_cast<wivLine_C*>(line), title.c_str());
-            sports.types[static_cast<wivLine_C*>(line)] = GpxSportType(activity);
-            sports.calories[static_cast<wivLine_C*>(line)] = calories;
-            lines.AddTail(line);
-        }
+        anyRead = anyRead || outcome.Read();
     }
     progress.Close();
-    if (!unread.empty()) {
-        Show(FileList(u"These files could not be read:", unread), kXmbOk | kXmbIconExclamation);
+    const std::u16string report = ReadFilesReport(outcomes);
+    if (!report.empty()) {
+        bool trouble = false;
+        for (const ReadFileOutcome& outcome : outcomes) trouble = trouble || outcome.IsTrouble();
+        Show(report, kXmbOk | (trouble ? kXmbIconExclamation : kXmbIconAsterisk));
     }
-    if (!cutShort.empty()) {
-        Show(FileList(u"These files end early, at the line given; the points before were read:",
-                      cutShort),
-             kXmbOk | kXmbIconExclamation);
-    }
-    if (!said.empty())
-        Show(FileList(u"Notes on the files read:", said), kXmbOk | kXmbIconExclamation);
-    return unread.size() < n;
+    return anyRead;
 }
 
 const char16_t kReadLogName[] = u"gpsReadLog";
@@ -430,7 +472,8 @@ cmdResult_S* gpsCmdObj_C::ReadLog() {
         // answered and then failed keeps its log, and its failure is what the user learns.
         progress.Close();
         std::vector<std::u16string> files;
-        if (!ui || !ui->ChooseLogFiles(false, NoLoggerText(), files) || files.empty())
+        if (!ui || !ui->ChooseLogFiles(false, NoLoggerText(), ReadBeforeStarts(), files) ||
+            files.empty())
             return Succeed(result);
         // What could not be read is named already; nothing read at all is no success.
         if (!ReadFiles(session, files, lines, sports)) return Fail(result, kLoggerDone);
@@ -500,7 +543,7 @@ cmdResult_S* gpsCmdObj_C::ClearLog() {
     // Without a logger, the log is the GPX files it left on a removable drive.
     GpsCmdUi_A* ui = GetGpsCmdUi();
     std::vector<std::u16string> files;
-    if (!ui || !ui->ChooseLogFiles(true, NoLoggerText(), files) || files.empty())
+    if (!ui || !ui->ChooseLogFiles(true, NoLoggerText(), {}, files) || files.empty())
         return Succeed(result);
     std::vector<std::u16string> kept;
     for (const std::u16string& file : files) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,13 @@ class GpsCmdUi_A {
     // conversion skips them. False when not confirmed.
     virtual bool ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
                                    const std::string& userName, int32_t splitMinutes) = 0;
-    // The GPX files of the removable drives: files receives the ticked ones. In clear mode every
+    // The log files of the removable drives: files receives the ticked ones. In clear mode every
     // file starts ticked and the caption says so. The note says why the files are offered when
     // the drives hold none (no logger answered); with files it only says where they are from.
-    // False when not confirmed.
+    // A file whose track would start at one of readBefore (seconds since 1970 UTC) was read
+    // before: it is marked so and does not start ticked. False when not confirmed.
     virtual bool ChooseLogFiles(bool clearMode, const std::u16string& note,
+                                const std::set<int64_t>& readBefore,
                                 std::vector<std::u16string>& files) = 0;
     // A message box over the main window; style as XMessageBox's (base/x_message_box_params.h).
     virtual int32_t ShowMessage(const std::u16string& text, uint32_t style) = 0;

@@ -13,15 +13,19 @@ namespace {
 
 constexpr int kCheckColumn = 0;
 constexpr int kNameColumn = 1;
-constexpr int kDistanceColumn = 2;
 
 }  // namespace
 
 CCheckListGridWnd::CCheckListGridWnd(QWidget* parent, const ReadLogDialogStyle& style)
     : CCheckListGridWnd(parent, QStringList{style.fileName, style.distance}) {
+    ShowLogs();
+}
+
+void CCheckListGridWnd::ShowLogs() {
     setObjectName(IdName(kCtlReadLogFileList));
     header()->resizeSection(kNameColumn, 400);
-    header()->resizeSection(kDistanceColumn, 100);
+    for (int column = kNameColumn + 1; column < columnCount(); ++column)
+        header()->resizeSection(column, 100);
     // A path too long for its column keeps its file name in view; the tip holds it whole.
     setTextElideMode(Qt::ElideMiddle);
 }
@@ -50,13 +54,21 @@ void CCheckListGridWnd::AddRow(const QString& name, const QString& distance, boo
 }
 
 void CCheckListGridWnd::AddRow(const QStringList& cells, bool ticked) {
-    auto* item = new QTreeWidgetItem(this);
+    InsertRow(topLevelItemCount(), cells, ticked);
+}
+
+QTreeWidgetItem* CCheckListGridWnd::InsertRow(int row, const QStringList& cells, bool ticked) {
+    auto* item = new QTreeWidgetItem();
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(kCheckColumn, ticked ? Qt::Checked : Qt::Unchecked);
-    for (int i = 0; i < cells.size(); ++i) {
-        item->setText(kCheckColumn + 1 + i, cells[i]);
-        item->setToolTip(kCheckColumn + 1 + i, cells[i]);
-    }
+    for (int i = 0; i < cells.size(); ++i) SetCell(item, kCheckColumn + 1 + i, cells[i]);
+    insertTopLevelItem(row, item);
+    return item;
+}
+
+void CCheckListGridWnd::SetCell(QTreeWidgetItem* item, int column, const QString& text) {
+    item->setText(column, text);
+    item->setToolTip(column, text);
 }
 
 int CCheckListGridWnd::FitNameColumn() {

@@ -18,11 +18,18 @@ class CCheckListGridWnd : public QTreeWidget {
     // The text columns' headers follow the check column.
     CCheckListGridWnd(QWidget* parent, const QStringList& headers);
 
+    // Lists logs as the read-log dialogs do: named so, the name column wide and its paths
+    // elided in the middle (a tip holds each whole), the other columns 100 wide.
+    void ShowLogs();
     // Empties the list; the header is ticked again.
     void ClearRows();
     void AddRow(const QString& name, const QString& distance, bool ticked);
     // One text for each text column.
     void AddRow(const QStringList& cells, bool ticked);
+    // The same at the row (0 first), the rows from there on moving down.
+    QTreeWidgetItem* InsertRow(int row, const QStringList& cells, bool ticked);
+    // Sets a cell's text and its tip.
+    static void SetCell(QTreeWidgetItem* item, int column, const QString& text);
     // The ticked rows, in row order.
     std::vector<int> CheckedRows() const;
     // Ticks or unticks every row, as a click on the header's check box does.

@@ -8,7 +8,6 @@
 #include "app/ui/ui_prompts.h"
 #include "base/message_box_answers.h"
 #include "base/x_message_box_params.h"
-#include "logger/ui/check_list_grid.h"
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
 #include "logger/ui/dlg_track_list_npz.h"
@@ -35,12 +34,14 @@ bool GpsCmdUiQt::ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
 }
 
 bool GpsCmdUiQt::ChooseLogFiles(bool clearMode, const std::u16string& note,
+                                const std::set<int64_t>& readBefore,
                                 std::vector<std::u16string>& files) {
     CDlgReadLogFromFile dialog(clearMode ? CDlgReadLogFromFile::kClear : CDlgReadLogFromFile::kRead,
                                clearMode ? LocalizedText(kStrClearLog) : QString(), m_owner);
+    dialog.SetReadBefore(readBefore);
     // A logger that shows itself as a drive is no fault: the note is a warning only when there
     // is nothing to read either.
-    if (dialog.Grid()->topLevelItemCount() > 0) {
+    if (dialog.FoundFiles() > 0) {
         dialog.SetNote(QString::fromLatin1(kNoSerialLoggerNote),
                        QString::fromLatin1(kLogsOnDrivesNote));
     } else {

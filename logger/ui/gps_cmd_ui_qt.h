@@ -15,6 +15,7 @@ class GpsCmdUiQt : public GpsCmdUi_A {
     bool ChooseDumpRecords(LogRecordBuf_C& records, int32_t modelFamily,
                            const std::string& userName, int32_t splitMinutes) override;
     bool ChooseLogFiles(bool clearMode, const std::u16string& note,
+                        const std::set<int64_t>& readBefore,
                         std::vector<std::u16string>& files) override;
     int32_t ShowMessage(const std::u16string& text, uint32_t style) override;
     bool AskClearFullMemory(int32_t percent) override;

@@ -12,5 +12,11 @@ ReadLogDialogStyle TrackerReadLogStyle() {
     style.selectFolder = LocalizedText(kStrSelectFolder);
     style.ok = LocalizedText(kStrOk);
     style.cancel = LocalizedText(kStrCancel);
+    style.date = LocalizedText(kStrDate);
+    style.note = LocalizedText(kStrNoteColumn);
+    style.course = LocalizedText(kStrCourseNote);
+    style.readBefore = LocalizedText(kStrReadBeforeNote);
+    style.ticked = LocalizedText(kStrFilesTicked);
+    style.dating = LocalizedText(kStrFilesDating);
     return style;
 }

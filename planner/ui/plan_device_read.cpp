@@ -57,7 +57,15 @@ ReadLogDialogStyle PlannerReadLogStyle() {
     style.selectFolder = QString::fromUtf8(plannertext::kSelectFolder);
     style.ok = QString::fromUtf8(plannertext::kOk);
     style.cancel = QString::fromUtf8(plannertext::kCancel);
+    style.date = QString::fromUtf8(plannertext::kDateColumn);
+    style.note = QString::fromUtf8(plannertext::kNoteColumn);
+    style.course = QString::fromUtf8(plannertext::kCourseNote);
+    style.readBefore = QString::fromUtf8(plannertext::kReadBeforeNote);
+    style.ticked = QString::fromUtf8(plannertext::kFilesTicked);
+    style.dating = QString::fromUtf8(plannertext::kFilesDating);
     style.askOverMany = false;
+    // The planner reads a device for its plans: a course is one.
+    style.tickCourses = true;
     return style;
 }
 

@@ -101,6 +101,9 @@ class SportLogFake : public SportLogLink_A {
     static int StatisticsRuns(CSportTrack* activity);
     int saves = 0;
     bool failSaves = false;
+    // What ListActivityStarts answers: the starts of activities the fake does not hold.
+    std::vector<int64_t> activityStarts;
+    std::vector<int64_t> ListActivityStarts() override { return activityStarts; }
 
   private:
     // The lines of a project that closed are gone: their activities stand for nothing more, as

@@ -141,11 +141,12 @@ class FitBuilder {
 // A sport device's course "Ridge loop" from 2010-07-04T08:15:30Z: three records 420, 430 and
 // 440 m high, a fourth without a position, the course point "Summit" and a cycling session.
 // With broken, its header gives a size no FIT header has (its signature still there): a file
-// that cannot be read, as every FIT file with a readable header keeps what it holds.
-inline std::string SmallCourse(bool broken) {
+// that cannot be read, as every FIT file with a readable header keeps what it holds. Of the file
+// type given: a course (6), or the same as an activity (4).
+inline std::string SmallCourse(bool broken, int fileType = 6) {
     constexpr int64_t kStart = 1278231330;
     FitBuilder b;
-    b.Define(0, 0, {{0, 1, kEnum}, {4, 4, kUint32}}).Data(0, {6, FitTime(kStart)});
+    b.Define(0, 0, {{0, 1, kEnum}, {4, 4, kUint32}}).Data(0, {fileType, FitTime(kStart)});
     b.Define(1, 31, {{5, 16, kString}}).Data(1, {"Ridge loop"});
     b.Define(2, 20, {{253, 4, kUint32}, {0, 4, kSint32}, {1, 4, kSint32}, {2, 2, kUint16}});
     for (int i = 0; i < 3; ++i)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,20 @@
 #include "logger/commands/gps_cmd_ui.h"
 #include "logger/log_record.h"
 #include "platform/time_zones.h"
+#include "platform/utf16.h"
 #include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/type_record.h"
+#include "store/objects/view_point.h"
+#include "store/objects/waypoint.h"
 #include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
 #include "store/projects/project_manager.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/fakes/sport_log_fake.h"
+#include "tests/logger/device_files_dir.h"
+#include "tests/logger/drive_file_texts.h"
 #include "tests/logger/dump_writer.h"
 #include "tests/logger/fit_builder.h"
 #include "tests/logger/gpx_test_util.h"
@@ -48,6 +56,7 @@ struct ScriptedUi : GpsCmdUi_A {
     std::vector<std::u16string> messages;
     std::vector<bool> fileDialogs;      // clear mode of each file dialog shown
     std::vector<std::u16string> notes;  // the note of each file dialog shown
+    std::set<int64_t> readBefore;       // what the last file dialog was told was read before
     int dumpDialogs = 0;
     int memoryPrompts = 0;
 
@@ -60,9 +69,11 @@ struct ScriptedUi : GpsCmdUi_A {
         return confirm;
     }
     bool ChooseLogFiles(bool clearMode, const std::u16string& note,
+                        const std::set<int64_t>& readBefore,
                         std::vector<std::u16string>& ticked) override {
         fileDialogs.push_back(clearMode);
         notes.push_back(note);
+        this->readBefore = readBefore;
         ticked = files;
         return confirm;
     }
@@ -186,6 +197,7 @@ class GpsCommandsTest : public testing::Test {
 };
 
 const std::u16string kDone = u"Successfully read logged data.";
+const std::u16string kReportHeading = u"What each file is, and what of it was kept:\n";
 
 TEST_F(GpsCommandsTest, MemoryLoggerBecomesTracksOfTheProject) {
     const auto fake = MemoryLogger();
@@ -252,9 +264,9 @@ TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
     ui.files = {storetest::U16(cut)};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0],
-              u"These files end early, at the line given; the points before were read:\n" +
-                  storetest::U16(cut) + u" (line 6)");
+    EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(cut) +
+                                  u": a track log. Kept: 1 track of 2 points. It ends early, at "
+                                  u"line 6; what it held before was kept.");
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(TrackNames(), "Cut\n");
     wivObjList lines;
@@ -264,19 +276,21 @@ TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
     EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
 }
 
-// A ticked FIT file (known by its extension, whatever its case) goes the way of a GPX file: a
-// track named by the file, of the session's sport, its course point a placemark, and the
-// reader's note on the record without a position before the success. A FIT file that cannot be
-// read (known by its content) leaves the project as it was, and the user hears why.
+// A ticked FIT activity (known by its extension, whatever its case) goes the way of a GPX file:
+// a track named by the file, of the session's sport, its course point a placemark, and before
+// the success what was kept and what left out: the record without a position. A FIT file that
+// cannot be read (known by its content) leaves the project as it was, and the user hears why.
 TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     SportLogFake sportLog;
     SetSportLogLink(&sportLog);
-    const std::u16string fit = storetest::U16(WriteFile("Ridge.FIT", fittest::SmallCourse(false)));
+    const std::u16string fit =
+        storetest::U16(WriteFile("Ridge.FIT", fittest::SmallCourse(false, 4)));
     ui.files = {fit};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], u"Notes on the files read:\nFIT file " + fit +
-                                  u" has 1 records without a position, which are no points.");
+    EXPECT_EQ(ui.messages[0], kReportHeading + fit +
+                                  u": an activity. Kept: 1 track of 3 points, 1 point of "
+                                  u"interest. Left out: 1 record without a position.");
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     const std::string placemarks = "SELECT fName FROM POI WHERE fZero = 0 ORDER BY fID;";
@@ -295,12 +309,169 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
         storetest::U16(WriteFile("Broken.dat", fittest::SmallCourse(true)));
     ui.files = {broken};
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
-    ASSERT_GE(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], u"These files could not be read:\n" + broken);
-    EXPECT_NE(ui.messages[1].find(u"FIT file " + broken + u" is no FIT file"),
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind(kReportHeading + broken + u": could not be read.", 0), 0u);
+    EXPECT_NE(ui.messages[0].find(u"FIT file " + broken + u" is no FIT file"),
               std::u16string::npos);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
+}
+
+// The project's lines, each with the name of its type.
+std::vector<std::pair<std::u16string, std::u16string>> ProjectLines() {
+    std::vector<std::pair<std::u16string, std::u16string>> found;
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        found.emplace_back(wivLine_GetName(line), wivType_GetName(wivLine_GetType(line)));
+    }
+    return found;
+}
+
+// A course is a plan: each becomes a route of the route list through its track points, its
+// course points the route's places (points of interest tied where the course passes them),
+// never a track nor an activity of the sport log. A course is known by its FIT file type, by
+// a TCX "Course", and by a device's course folder, whatever the file.
+TEST_F(GpsCommandsTest, ACourseComesInAsARouteWithItsPlacesAndNeverAsAnActivity) {
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    const std::string devices = devicefiles::DeviceFilesDir();
+    const std::u16string thursday = storetest::U16(devices + "/course.tcx");
+    const std::u16string readcp = storetest::U16(devices + "/gtrnctr-readcp.tcx");
+    const std::u16string loop = storetest::U16(
+        WriteFile("Loop.fit", drivetest::FitFile(6, drivetest::k2010, 4, true, 0, "Hill loop")));
+    std::filesystem::create_directories(dir.File("watch/GARMIN/Courses"));
+    const std::u16string plan = storetest::U16(
+        WriteFile("watch/GARMIN/Courses/plan.gpx", drivetest::GpxTrack(drivetest::k2010, 3)));
+    ui.files = {thursday, readcp, loop, plan};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    const std::u16string course = u": a course, a plan to follow. Kept as the route \"";
+    EXPECT_EQ(ui.messages[0],
+              kReportHeading + thursday + course +
+                  u"ThursRide\", with 0 places. Left out: 3 records without a position.\n" +
+                  readcp + course + u"Test CP Reading\", with 16 places.\n" + loop + course +
+                  u"Hill loop\", with 1 place.\n" + plan + course + u"plan\", with 1 place.");
+    EXPECT_EQ(ui.messages[1], kDone);
+    EXPECT_EQ(logChanges->count, 1);
+
+    EXPECT_EQ(ProjectLines(), (std::vector<std::pair<std::u16string, std::u16string>>{
+                                  {u"ThursRide", u"TypeGpxRoute"},
+                                  {u"Test CP Reading", u"TypeGpxRoute"},
+                                  {u"Hill loop", u"TypeGpxRoute"},
+                                  {u"plan", u"TypeGpxRoute"}}));
+    wivObjList lines;
+    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
+    std::vector<wivLine_C*> routes;
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        routes.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
+    ASSERT_EQ(routes.size(), 4u);
+    const int points[] = {1202, 18, 4, 3};
+    const size_t places[] = {0, 16, 1, 1};
+    for (size_t i = 0; i < routes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sportLog.GetSportTrackOfLine(routes[i]), nullptr);
+        EXPECT_EQ(wivLine_CountWayPoints(routes[i]), points[i]);
+        wivObjList vps;
+        wivLine_ListVPs(routes[i], vps);
+        EXPECT_EQ(static_cast<size_t>(vps.GetCount()), places[i]);
+        // Each place a point of interest of its name, tied to a waypoint of the route, in the
+        // order the course passes them.
+        double along = 0;
+        for (auto* pos = vps.GetHeadPosition(); pos;) {
+            auto* vp = static_cast<wivViewPoint_C*>(vps.GetNext(pos));
+            ASSERT_NE(wivVP_GetPOI(vp), nullptr);
+            EXPECT_EQ(std::u16string(wivObj_GetName(vp)), wivObj_GetName(wivVP_GetPOI(vp)));
+            EXPECT_EQ(std::u16string(wivType_GetName(wivObj_GetType(wivVP_GetPOI(vp)))),
+                      u"TypeGpxRoutePOI");
+            EXPECT_EQ(wivVP_GetLine(vp), routes[i]);
+            const double at = wivLine_GetDistanceTo(routes[i], wivVP_GetWayPoint(vp));
+            EXPECT_GE(at, along);
+            along = at;
+        }
+    }
+    // The ride's course point at its last record is tied to the route's end; the 56.8 km of
+    // the Thursday ride are its length.
+    wivObjList loopPlaces;
+    wivLine_ListVPs(routes[2], loopPlaces);
+    auto* top = static_cast<wivViewPoint_C*>(loopPlaces.GetHeadPosition()->data);
+    EXPECT_EQ(std::u16string(wivObj_GetName(top)), u"Top");
+    EXPECT_EQ(wivVP_GetWayPoint(top), wivLine_GetLastWayPoint(routes[2]));
+    EXPECT_NEAR(wivLine_GetLength(routes[0], true), 56.8, 0.2);
+    SetSportLogLink(nullptr);
+}
+
+// After a read the user hears of every file what it is and what was kept: a file that holds no
+// activity is named as what it is, an indoor ride or a pool swim without positions as read
+// with the count of its records (one record as one), a damaged file whose points were kept
+// that they were, and a file that could not be read as such. The read is a success: files were
+// read, though some held nothing to keep.
+TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
+    using drivetest::FitFile;
+    using drivetest::k2010;
+    const std::string sessions = devicefiles::DeviceFilesDir() + "/sessions";
+    std::string damaged = FitFile(4, k2010 + 3600, 3);
+    damaged.back() = static_cast<char>(damaged.back() ^ 0x55);
+    const struct {
+        std::u16string path;
+        std::u16string said;
+    } cases[] = {
+        {storetest::U16(sessions + "/indoor-ride-power.fit"),
+         u": an activity without positions: its 1798 records have no position, so nothing of it "
+         u"was kept."},
+        {storetest::U16(sessions + "/pool-swim-lengths.fit"),
+         u": an activity without positions: its 133 records have no position, so nothing of it "
+         u"was kept."},
+        {storetest::U16(WriteFile("Trainer.fit", FitFile(4, k2010, 1, false))),
+         u": an activity without positions: its record has no position, so nothing of it was "
+         u"kept."},
+        {storetest::U16(WriteFile("Settings.fit", FitFile(2, k2010, 0))),
+         u": holds no activity: a settings file."},
+        {storetest::U16(WriteFile("Workout.fit", FitFile(5, k2010, 0))),
+         u": holds no activity: a workout."},
+        {storetest::U16(WriteFile("Weight.fit", FitFile(9, k2010, 0))),
+         u": holds no activity: a weight scale file."},
+        {storetest::U16(WriteFile("Monitor.fit", FitFile(32, k2010, 0))),
+         u": holds no activity: a monitoring file."},
+        {storetest::U16(WriteFile("Odd.fit", FitFile(99, k2010, 0))),
+         u": holds no activity: a FIT file of type 99."},
+        {storetest::U16(WriteFile("Damaged.fit", damaged)),
+         u": an activity. Kept: 1 track of 3 points. Its CRC does not match, so the file is "
+         u"damaged; what was read of it was kept.\nFIT file "},
+        {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z")),
+         u": a track log. Kept: 1 track of 2 points.\n"},
+        {storetest::U16(WriteFile("broken.gpx", "not a track")), u": could not be read."},
+    };
+    ui.files.clear();
+    for (const auto& c : cases) ui.files.push_back(c.path);
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    const std::u16string& report = ui.messages[0];
+    EXPECT_EQ(report.rfind(kReportHeading, 0), 0u);
+    for (const auto& c : cases)
+        EXPECT_NE(report.find(u"\n" + c.path + c.said), std::u16string::npos)
+            << platform::ToUtf8(c.path);
+    // Only the file that could not be read says so.
+    const size_t notRead = report.find(u"could not be read");
+    EXPECT_EQ(notRead, report.find(u"broken.gpx: could not be read") + 12);
+    EXPECT_EQ(report.find(u"could not be read", notRead + 1), std::u16string::npos);
+    EXPECT_EQ(ui.messages[1], kDone);
+    EXPECT_EQ(TrackNames(), "Damaged\nMorning\n");
+}
+
+// The file list hears which lines were read before: the starts of the project's tracks and of
+// the sport log's activities.
+TEST_F(GpsCommandsTest, TheFileListHearsWhatWasReadBefore) {
+    SportLogFake sportLog;
+    sportLog.activityStarts = {k2010 - 86400};
+    SetSportLogLink(&sportLog);
+    ui.files = {storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z"))};
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    EXPECT_EQ(ui.readBefore, (std::set<int64_t>{k2010 - 86400}));
+    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    EXPECT_EQ(ui.readBefore, (std::set<int64_t>{k2010 - 86400, 1278230400}));
+    SetSportLogLink(nullptr);
 }
 
 // What a sport logger keeps of its wearer becomes the profile of the sport log's active user;

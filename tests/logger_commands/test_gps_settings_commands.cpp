@@ -30,7 +30,8 @@ struct MessageUi : GpsCmdUi_A {
     bool ChooseDumpRecords(LogRecordBuf_C&, int32_t, const std::string&, int32_t) override {
         return false;
     }
-    bool ChooseLogFiles(bool, const std::u16string&, std::vector<std::u16string>&) override {
+    bool ChooseLogFiles(bool, const std::u16string&, const std::set<int64_t>&,
+                        std::vector<std::u16string>&) override {
         return false;
     }
     int32_t ShowMessage(const std::u16string& text, uint32_t) override {

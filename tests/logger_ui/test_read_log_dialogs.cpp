@@ -1,17 +1,26 @@
-// The read-log dialogs: the choice of photos to geotag after a read, the drive's logs with the
-// first five ticked, the question before reading many files, every file ticked for clearing, the
-// ticked tracks of a track index, and the full-memory prompt that keeps "Don't show again".
+// The read-log dialogs: the choice of photos to geotag after a read, the drive's logs newest
+// first with the five newest activities ticked (not a course, not a file read before), the
+// window that shows before its list is filled, the question before reading many files, every
+// file ticked for clearing, the ticked tracks of a track index, and the full-memory prompt that
+// keeps "Don't show again".
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidgetItem>
+#include <atomic>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "app/localized_strings.h"
 #include "app/program_resources.h"
@@ -22,7 +31,9 @@
 #include "logger/ui/dlg_read_log_from_file.h"
 #include "logger/ui/dlg_track_list.h"
 #include "logger/ui/gps_cmd_ui_qt.h"
+#include "platform/utf16.h"
 #include "tests/app_ui/scripted_prompts.h"
+#include "tests/logger/drive_file_texts.h"
 #include "tests/support/qt_app.h"
 #include "tests/support/test_files.h"
 
@@ -49,6 +60,10 @@ class ReadLogDialogsTest : public testing::Test {
             testsupport::WriteBytes(dir.File("drive/track/" + std::to_string(i) + ".gpx"), "x");
     }
     static void PressOk(QDialog& dialog) { dialog.findChild<QPushButton*>("1")->click(); }
+    // Waits until every file is dated and measured.
+    static void WaitListed(CDlgReadLogFromFile& dialog) {
+        ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.IsMeasured(); }, 120000));
+    }
 
     testsupport::TempFolder dir;
     ScriptedPrompts prompts;
@@ -62,14 +77,16 @@ TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
                             "<gpx><trk><trkseg><trkpt lat=\"47\" lon=\"8\"/>"
                             "<trkpt lat=\"47.05\" lon=\"8\"/></trkseg></trk></gpx>");
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    WaitListed(dialog);
     EXPECT_EQ(dialog.Grid()->CheckedRows(), (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(dialog.windowTitle(), "Read log from files");
+    ASSERT_EQ(dialog.Grid()->topLevelItemCount(), 6);
     for (int row = 0; row < 6; ++row) {
         const QTreeWidgetItem* item = dialog.Grid()->topLevelItem(row);
         const QString distance = item->text(1).endsWith("/2.gpx")   ? "12.3km"
                                  : item->text(1).endsWith("/4.gpx") ? "5.6km"
                                                                     : "";
-        EXPECT_EQ(item->text(2), distance) << row;
+        EXPECT_EQ(item->text(CDlgReadLogFromFile::kDistanceColumn), distance) << row;
     }
     PressOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -90,6 +107,7 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
     std::filesystem::create_directories(folder);
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
     dialog.show();
+    WaitListed(dialog);
     auto* ticks = dialog.findChild<QLabel*>("ticks");
     ASSERT_NE(ticks, nullptr);
     EXPECT_EQ(ticks->text(), "5 of 10 files ticked");
@@ -106,7 +124,8 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
         const QRect name =
             grid->visualItemRect(item).intersected(grid->visualRect(grid->model()->index(row, 1)));
         EXPECT_GE(name.width(), grid->fontMetrics().horizontalAdvance(item->text(1)));
-        const QRect distance = grid->visualRect(grid->model()->index(row, 2));
+        const QRect distance =
+            grid->visualRect(grid->model()->index(row, CDlgReadLogFromFile::kDistanceColumn));
         EXPECT_TRUE(viewport.contains(distance)) << distance.x() << "+" << distance.width();
         EXPECT_EQ(item->toolTip(1), item->text(1));
     }
@@ -117,6 +136,7 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
         testsupport::WriteBytes(folder + "/" + std::string(200, 'n') + std::to_string(i) + ".gpx",
                                 "x");
     dialog.findChild<QPushButton*>("1273")->click();
+    WaitListed(dialog);
     ASSERT_EQ(grid->topLevelItemCount(), 2);
     EXPECT_LE(dialog.width(), dialog.screen()->availableSize().width());
     EXPECT_EQ(grid->textElideMode(), Qt::ElideMiddle);
@@ -127,6 +147,7 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
 TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {
     Logs(21);
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    WaitListed(dialog);
     dialog.Grid()->SetAllChecked(true);
     prompts.answers = {kXmbIdNo};
     PressOk(dialog);
@@ -145,6 +166,7 @@ TEST_F(ReadLogDialogsTest, WithoutTheQuestionManyTickedFilesAreReadAtOnce) {
     ReadLogDialogStyle style = TrackerReadLogStyle();
     style.askOverMany = false;
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr, style);
+    WaitListed(dialog);
     dialog.Grid()->SetAllChecked(true);
     PressOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -156,6 +178,7 @@ TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogAndNeverAsks) {
     Logs(21);
     CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kClear, "Clear log ... ", nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Clear log ... ");
+    WaitListed(dialog);
     PressOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.CheckedFiles().size(), 21u);
@@ -189,14 +212,13 @@ TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
         testsupport::WhenModal<CDlgReadLogFromFile>([&](CDlgReadLogFromFile& dialog) {
             auto* label = dialog.findChild<QLabel*>("note");
             if (label && label->isVisible()) note = label->text();
-            rows = static_cast<int>(dialog.Grid()->topLevelItemCount());
+            rows = static_cast<int>(dialog.FoundFiles());
             dialog.findChild<QPushButton*>("1273")->click();
-            if (label && label->isVisible() && dialog.Grid()->topLevelItemCount() == 1)
-                afterDir = label->text();
+            if (label && label->isVisible() && dialog.FoundFiles() == 1) afterDir = label->text();
             dialog.reject();
         });
         std::vector<std::u16string> files;
-        EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", files));
+        EXPECT_FALSE(ui.ChooseLogFiles(false, u"No logger answered.", {}, files));
         EXPECT_EQ(note, c.note);
         EXPECT_EQ(afterDir, c.afterDir);
         EXPECT_EQ(rows, c.logs);
@@ -204,6 +226,144 @@ TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
 
     CDlgReadLogFromFile plain(CDlgReadLogFromFile::kRead, QString(), nullptr);
     EXPECT_TRUE(plain.findChild<QLabel*>("note")->isHidden());
+}
+
+// A drive that opens a file only once its device answers: a pipe of the drive's log folder,
+// which each open of the list's reading waits at until the test lets it through, as a writer
+// that opens and closes at once (an empty file) for as long as the test wants.
+class SlowLogFile {
+  public:
+    explicit SlowLogFile(std::string path) : m_path(std::move(path)) {
+        m_made = mkfifo(m_path.c_str(), 0600) == 0;
+    }
+    ~SlowLogFile() {
+        if (!m_writer.joinable()) return;
+        m_stop = true;
+        // A writer that waits for a reader is let go by one that does not wait.
+        const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        m_writer.join();
+        if (fd >= 0) close(fd);
+    }
+    bool Made() const { return m_made; }
+    void Answer() {
+        m_writer = std::thread([this] {
+            while (!m_stop) {
+                const int fd = open(m_path.c_str(), O_WRONLY);
+                if (fd >= 0) close(fd);
+            }
+        });
+    }
+
+  private:
+    std::string m_path;
+    bool m_made = false;
+    std::atomic<bool> m_stop{false};
+    std::thread m_writer;
+};
+
+// The window is there at once, before any file is read: the list fills while the files are
+// dated, one file that keeps the list waiting keeps none of the others out of it, and OK pressed
+// before every file is dated reads the files ticked once they are.
+TEST_F(ReadLogDialogsTest, TheWindowShowsAtOnceAndItsListFillsWhileItAnswers) {
+    for (int i = 0; i < 70; ++i) {
+        testsupport::WriteBytes(dir.File("drive/track/a" + std::to_string(100 + i) + ".gpx"),
+                                drivetest::GpxTrack(drivetest::k2010 + i * drivetest::kDay, 2));
+    }
+    SlowLogFile slow(dir.File("drive/track/zz.gpx"));
+    ASSERT_TRUE(slow.Made());
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.show();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.FoundFiles(), 71u);
+    auto* ticks = dialog.findChild<QLabel*>("ticks");
+    EXPECT_EQ(ticks->text(), "Dating the files: 0 of 71");
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return dialog.Grid()->topLevelItemCount() > 0; }, 60000));
+    const int shown = dialog.Grid()->topLevelItemCount();
+    EXPECT_LT(shown, 71);
+    EXPECT_FALSE(dialog.IsDated());
+    EXPECT_TRUE(ticks->text().startsWith("Dating the files: "));
+    // The newest shown so far come first, ticked.
+    EXPECT_EQ(dialog.Grid()->topLevelItem(0)->text(CDlgReadLogFromFile::kNameColumn),
+              QString::fromStdString(
+                  dir.File("drive/track/a" + std::to_string(100 + shown - 1) + ".gpx")));
+    PressOk(dialog);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("1")->isEnabled());
+
+    slow.Answer();
+    ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.result() == QDialog::Accepted; }, 60000));
+    EXPECT_EQ(dialog.Grid()->topLevelItemCount(), 71);
+    // The pipe holds no log: dated when it was made, today, it is the newest.
+    std::vector<std::u16string> newest = {platform::FromUtf8(dir.File("drive/track/zz.gpx"))};
+    for (int i = 69; i > 65; --i)
+        newest.push_back(
+            platform::FromUtf8(dir.File("drive/track/a" + std::to_string(100 + i) + ".gpx")));
+    EXPECT_EQ(dialog.CheckedFiles(), newest);
+}
+
+// A watch's activities and courses, newest first by their own starts, each with its date; the
+// folders read are named. Of them the five newest activities start ticked: a course (a plan)
+// and an activity read before (its track starts when one of the project's does) are passed
+// over, each saying why, the one read before greyed.
+TEST_F(ReadLogDialogsTest, TheNewestActivitiesStartTickedButNoCourseAndNothingReadBefore) {
+    using namespace drivetest;
+    const std::string activities = dir.File("watch/GARMIN/Activities");
+    const std::string courses = dir.File("watch/GARMIN/Courses");
+    std::filesystem::create_directories(activities);
+    std::filesystem::create_directories(courses);
+    setenv("GTS_REMOVABLE_DRIVES", dir.File("watch").c_str(), 1);
+    // Named against their order in time.
+    for (int day = 1; day <= 8; ++day) {
+        testsupport::WriteBytes(activities + "/" + std::to_string(20 - day) + ".fit",
+                                FitFile(4, k2010 + day * kDay, 3, true, 1000 * day));
+    }
+    testsupport::WriteBytes(courses + "/loop.tcx", TcxCourse("Loop", k2010 + 9 * kDay, 3));
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.SetReadBefore({k2010 + 7 * kDay, k2010 + 100 * kDay});
+    WaitListed(dialog);
+    EXPECT_EQ(dialog.findChild<QLabel*>("1371")->text(),
+              QString::fromStdString(activities + "\n" + courses));
+    CCheckListGridWnd* grid = dialog.Grid();
+    ASSERT_EQ(grid->topLevelItemCount(), 9);
+    const QColor greyed = grid->palette().color(QPalette::Disabled, QPalette::Text);
+    for (int row = 0; row < 9; ++row) {
+        SCOPED_TRACE(row);
+        const int day = 9 - row;
+        const QTreeWidgetItem* item = grid->topLevelItem(row);
+        const std::string path =
+            day == 9 ? courses + "/loop.tcx" : activities + "/" + std::to_string(20 - day) + ".fit";
+        EXPECT_EQ(item->text(CDlgReadLogFromFile::kNameColumn), QString::fromStdString(path));
+        EXPECT_EQ(item->text(CDlgReadLogFromFile::kDateColumn),
+                  QDateTime::fromSecsSinceEpoch(k2010 + day * kDay).toString("yyyy-MM-dd hh:mm"));
+        EXPECT_EQ(item->text(CDlgReadLogFromFile::kNoteColumn), day == 9   ? "Course"
+                                                                : day == 7 ? "Already read"
+                                                                           : "");
+        EXPECT_EQ(item->foreground(CDlgReadLogFromFile::kNameColumn).color() == greyed, day == 7);
+        if (day < 9) {
+            EXPECT_EQ(item->text(CDlgReadLogFromFile::kDistanceColumn), DistanceText(day));
+        }
+    }
+    EXPECT_EQ(grid->CheckedRows(), (std::vector<int>{1, 3, 4, 5, 6}));
+    EXPECT_EQ(dialog.findChild<QLabel*>("ticks")->text(), "5 of 9 files ticked");
+    PressOk(dialog);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(
+        dialog.CheckedFiles(),
+        (std::vector<std::u16string>{
+            platform::FromUtf8(activities + "/12.fit"), platform::FromUtf8(activities + "/14.fit"),
+            platform::FromUtf8(activities + "/15.fit"), platform::FromUtf8(activities + "/16.fit"),
+            platform::FromUtf8(activities + "/17.fit")}));
+}
+
+// Of a folder of more than a thousand logs every one is listed.
+TEST_F(ReadLogDialogsTest, EveryFileOfALargeFolderIsListed) {
+    Logs(1030);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    EXPECT_EQ(dialog.FoundFiles(), 1030u);
+    WaitListed(dialog);
+    EXPECT_EQ(dialog.Grid()->topLevelItemCount(), 1030);
+    EXPECT_EQ(dialog.findChild<QLabel*>("ticks")->text(), "5 of 1030 files ticked");
 }
 
 TEST_F(ReadLogDialogsTest, TrackListMarksTheTickedEntries) {

@@ -95,6 +95,10 @@ class PlanDeviceRead : public PlannerTest {
         });
         poll.start();
     }
+    // The drive's files are listed while the dialog shows: waits until every one is dated.
+    static void WaitDated(CDlgReadLogFromFile* dialog) {
+        EXPECT_TRUE(testsupport::WaitFor([dialog] { return dialog->IsDated(); }, 60000));
+    }
     static void Press(QDialog* dialog, const char* button) {
         dialog->findChild<QPushButton*>(button)->click();
     }
@@ -179,6 +183,7 @@ TEST_F(PlanDeviceRead, WithoutALoggerTheTickedDriveFilesAreReadWithoutAQuestion)
     std::vector<int> ticked;
     QString caption, dir;
     Answer<CDlgReadLogFromFile>([&](CDlgReadLogFromFile* dialog) {
+        WaitDated(dialog);
         caption = dialog->windowTitle();
         dir = dialog->findChild<QPushButton*>("1273")->text();
         rows = dialog->Grid()->topLevelItemCount();
@@ -212,8 +217,10 @@ TEST_F(PlanDeviceRead, DirListsAnotherFoldersLogs) {
     int listed = 0;
     QString folder;
     Answer<CDlgReadLogFromFile>([&](CDlgReadLogFromFile* dialog) {
+        WaitDated(dialog);
         offered = dialog->Grid()->topLevelItemCount();
         Press(dialog, "1273");
+        WaitDated(dialog);
         listed = dialog->Grid()->topLevelItemCount();
         folder = dialog->findChild<QLabel*>("1371")->text();
         Press(dialog, "2");
