@@ -892,9 +892,10 @@ std::vector<std::u16string> ReadTraced(const std::string& path, LogPointBuf_C& p
     return trace;
 }
 
-// A heart rate or cadence outside 0 to 255 a minute, or a temperature outside -90 to +70 degrees
-// Celsius, is no value, in either form: counted, and said once for the file. Such a value in
-// the form that comes first leaves the other form to give the point its value.
+// A heart rate or cadence outside 0 to 255 a minute, a temperature outside -90 to +70 degrees
+// Celsius, or a power outside 0 to 65534 W, is no value, in either form: counted, and said once
+// for the file. Such a value in the form that comes first leaves the other form to give the
+// point its value. A heart rate, cadence or power given, 0 too, is a reading of the point.
 TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     const auto tpx = [](const std::string& name, const std::string& text) {
         return "<gpxtpx:TrackPointExtension><gpxtpx:" + name + ">" + text + "</gpxtpx:" + name +
@@ -903,12 +904,16 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     const auto own = [](const std::string& name, const std::string& text) {
         return "<" + name + ">" + text + "</" + name + ">";
     };
-    enum Field { kHeart, kCadence, kTemperature };
+    const auto watts = [](const std::string& text) {
+        return "<pw:PowerInWatts>" + text + "</pw:PowerInWatts>";
+    };
+    enum Field { kHeart, kCadence, kTemperature, kPower };
     const struct {
         std::string extensions;
         Field field;
         float read;
         int impossible;
+        bool zeroRead = false;  // a value of 0 given
     } cases[] = {
         {tpx("hr", "-5"), kHeart, 0, 1},
         {tpx("hr", "3.4e38"), kHeart, 0, 1},
@@ -927,6 +932,16 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
         {own("gts:temp", "-12.5"), kTemperature, -12.5f, 0},
         {own("bpm", "-5") + tpx("hr", "141"), kHeart, 141, 1},
         {tpx("cad", "999") + own("rpm", "80"), kCadence, 80, 1},
+        {tpx("hr", "0"), kHeart, 0, 0, true},
+        {own("rpm", "0"), kCadence, 0, 0, true},
+        {watts("0"), kPower, 0, 0, true},
+        {watts("312"), kPower, 312, 0},
+        {watts("65534"), kPower, 65534, 0},
+        {watts("65535"), kPower, 0, 1},
+        {watts("-1"), kPower, 0, 1},
+        // In a namespace of another name, or in ours, it is no power.
+        {"<gpxtpx:PowerInWatts>250</gpxtpx:PowerInWatts>", kPower, 0, 0},
+        {own("gts:PowerInWatts", "250"), kPower, 0, 0},
     };
     std::string points;
     int impossible = 0;
@@ -936,7 +951,8 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     }
     std::string text = Gpx(Track(points));
     text.replace(text.find("<gpx ") + 4, 0,
-                 " xmlns:gpxtpx=\"" + std::string(kGpxTrackPointExtensionV1) + "\"");
+                 " xmlns:gpxtpx=\"" + std::string(kGpxTrackPointExtensionV1) + "\" xmlns:pw=\"" +
+                     kGpxPowerExtensionV1 + "\"");
     testsupport::TempFolder dir;
     const std::string path = dir.File("sensors.gpx");
     testsupport::WriteBytes(path, text);
@@ -946,19 +962,24 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     ASSERT_EQ(buffer.GetCount(), static_cast<int32_t>(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const LogPoint_S& p = buffer.GetAt(static_cast<int32_t>(i));
-        const float values[] = {p.heartRate, p.cadence, p.temperature};
-        for (int field = kHeart; field <= kTemperature; ++field) {
+        const float values[] = {p.heartRate, p.cadence, p.temperature, p.power};
+        for (int field = kHeart; field <= kPower; ++field) {
             EXPECT_EQ(values[field], field == cases[i].field ? cases[i].read : 0)
                 << cases[i].extensions << " field " << field;
         }
+        // Taken in one of the forms: read, a 0 too.
+        const bool taken = cases[i].read != 0 || cases[i].zeroRead;
+        const uint8_t bits[] = {LogPoint_S::kHeartRateRead, LogPoint_S::kCadenceRead, 0,
+                                LogPoint_S::kPowerRead};
+        EXPECT_EQ(p.readings, taken ? bits[cases[i].field] : 0) << cases[i].extensions;
     }
     EXPECT_EQ(notes.impossibleSensorValues, impossible);
     EXPECT_EQ(notes.skippedPoints, 0);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(Narrow(trace[0].c_str()),
               "GPX file " + path + ": " + std::to_string(impossible) +
-                  " heart rates, cadences or temperatures that no body or sensor gives were left "
-                  "out.\n");
+                  " heart rates, cadences, temperatures or powers that no body or sensor gives "
+                  "were left out.\n");
 }
 
 // A point with an empty name keeps it empty (the import makes a waypoint a point of interest of
