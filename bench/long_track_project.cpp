@@ -179,7 +179,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
     sqlite3_stmt* log = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO WP VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?, ?);",
+                       "?, ?, ?, ?);",
                        -1, &wp, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO GPSLog VALUES (?, ?, ?, ?, ?, ?, ?, ?);", -1, &log,
                        nullptr);
@@ -204,6 +204,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
         sqlite3_bind_int(wp, 12, static_cast<int>(i));
         for (int c = 0; c < kSensorCount; ++c) sqlite3_bind_double(wp, 13 + c, p.sensors[c]);
         sqlite3_bind_int(wp, 13 + kSensorCount, 0);
+        sqlite3_bind_double(wp, 14 + kSensorCount, 0.0);
         ok = ok && sqlite3_step(wp) == SQLITE_DONE;
         sqlite3_reset(wp);
     }

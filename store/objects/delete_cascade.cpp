@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "store/objects/line.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/property.h"
 #include "store/objects/record_links.h"
 #include "store/objects/store_lists.h"
@@ -87,6 +88,7 @@ void wivLine_Delete(wivLine_C* line, bool withPOIs) {
         }
     }
     DeleteAttachments(store, line);
+    wivLine_DeleteLaps(line);
     wivStore_DeleteObject(store, line);
 }
 

@@ -10,7 +10,7 @@
 // the POI.
 void wivPOI_Delete(wivPOI_C* poi);
 // Its style link, its view points (and with withPOIs the POIs they showed), its waypoints with
-// their logger data, its child lines, its values, tags and properties, then the line.
+// their logger data, its child lines, its values, tags, properties and laps, then the line.
 void wivLine_Delete(wivLine_C* line, bool withPOIs);
 // Appends the lines that wivLine_Delete deletes with the line, each once and not the line
 // itself: those hanging from its view points and, for a group, its child lines, then theirs.

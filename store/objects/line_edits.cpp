@@ -7,6 +7,7 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_value.h"
 #include "store/objects/line_chain.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/line_segment.h"
 #include "store/objects/store_creators.h"
 #include "store/objects/view_point.h"
@@ -146,6 +147,10 @@ bool wivLine_SplitAt(wivWayPoint_C* wp, wivLine_C** newLine) {
     wivObj_SetField(added, &wivLine_C::fLstWPID, lastWP->m_id, false);
     wivObj_Save(added);
 
+    // The laps that start on the part cut off go with it.
+    uint32_t high = 0, low = 0;
+    if (wivWayPoint_GetLogData(s, &high, &low, nullptr))
+        wivLine_MoveLaps(line, added, uint64_t{high} << 32 | low);
     wivLine_Rebuild(line);
     wivLine_Rebuild(added);
     if (newLine) *newLine = added;
@@ -202,6 +207,7 @@ wivLine_C* wivLine_Merge(wivObjList& lines) {
             wivObj_SetField(w, &wivWayPoint_C::fParentID, result->m_id, true);
             r = w;
         }
+        wivLine_MoveLaps(line, result, 0);
         // Its waypoints and view points are the result's now: they no longer name the line.
         wivObj_SetField(line, &wivLine_C::f1stWPID, 0u, false);
         wivObj_SetField(line, &wivLine_C::fLstWPID, 0u, false);

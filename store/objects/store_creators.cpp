@@ -1,5 +1,7 @@
 #include "store/objects/store_creators.h"
 
+#include <utility>
+
 #include "store/records/object_store.h"
 
 namespace {
@@ -182,7 +184,48 @@ wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields
             // A value other than 0 is a reading by itself: its flag would only cost the column.
             flags &= ~wivSensor_ReadFlag(static_cast<wivSensor>(sensor));
         }
+        if (values.distance != 0.0) {
+            wivObj_SetSideValue(w, kWayPointDistanceSlot, values.distance, false);
+            flags &= ~uint32_t{kPointDistanceRead};
+        }
         if (flags != 0) wivObj_SetSideValue(w, kWayPointFlagsSlot, flags, false);
+    });
+}
+
+wivLap_C* wivStore_CreateLap(wivStore* store, const wivLine_C* line, const wivLapValues& v) {
+    using L = wivLap_C;
+    return Create<L>(store, kKindLap, [&](L* lap) {
+        wivObj_SetField(lap, &L::fParentID, IdOf(line), false);
+        wivObj_SetField(lap, &L::fLapType, v.type, false);
+        wivObj_SetField(lap, &L::fOrder, v.order, false);
+        wivObj_SetField(lap, &L::fStartTime1, static_cast<uint32_t>(v.start >> 32), false);
+        wivObj_SetField(lap, &L::fStartTime2, static_cast<uint32_t>(v.start), false);
+        wivObj_SetField(lap, &L::fEndTime1, static_cast<uint32_t>(v.end >> 32), false);
+        wivObj_SetField(lap, &L::fEndTime2, static_cast<uint32_t>(v.end), false);
+        const std::pair<double L::*, double> figures[] = {
+            {&L::fElapsed, v.elapsed},
+            {&L::fTimer, v.timer},
+            {&L::fDistance, v.distance},
+            {&L::fAvgHeartRate, v.avgHeartRate},
+            {&L::fMaxHeartRate, v.maxHeartRate},
+            {&L::fAvgPower, v.avgPower},
+            {&L::fMaxPower, v.maxPower},
+            {&L::fNormPower, v.normPower},
+            {&L::fAvgCadence, v.avgCadence},
+            {&L::fMaxCadence, v.maxCadence},
+            {&L::fAvgSpeed, v.avgSpeed},
+            {&L::fMaxSpeed, v.maxSpeed},
+            {&L::fAscent, v.ascent},
+            {&L::fCalories, v.calories},
+        };
+        for (const auto& [field, value] : figures) wivObj_SetField(lap, field, value, false);
+        const std::pair<int32_t L::*, int32_t> numbers[] = {
+            {&L::fTrigger, v.trigger}, {&L::fSport, v.sport},     {&L::fSubSport, v.subSport},
+            {&L::fLengths, v.lengths}, {&L::fStrokes, v.strokes}, {&L::fStroke, v.stroke},
+        };
+        for (const auto& [field, value] : numbers) wivObj_SetField(lap, field, value, false);
+        wivObj_SetField(lap, &L::fFileStart1, static_cast<uint32_t>(v.fileStart >> 32), false);
+        wivObj_SetField(lap, &L::fFileStart2, static_cast<uint32_t>(v.fileStart), false);
     });
 }
 

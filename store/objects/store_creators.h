@@ -1,4 +1,4 @@
-// The creators of the 19 kinds. Each takes a record from the store, sets its fields and writes
+// The creators of the 20 kinds. Each takes a record from the store, sets its fields and writes
 // it with one statement (a waypoint may also be prepared, to be written later); a record whose
 // write fails is given back and null returned. Object arguments may be null: a field taken from a
 // missing object stays 0. Texts are interned.
@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "store/objects/lap_values.h"
 #include "store/records/object_records.h"
 #include "store/values/geo_pixel.h"
 #include "store/values/geo_pos.h"
@@ -43,7 +44,8 @@ struct wivWayPointValues {
     double rpm = 0.0;
     double mbarAlti = 0.0;
     double rpmSpeed = 0.0;
-    double power = 0.0;  // watts
+    double power = 0.0;     // watts
+    double distance = 0.0;  // metres, the device's own (kWayPointDistanceSlot)
     // wivPointFlag bits: which readings of 0 were made (kept only where the value is 0), and
     // whether the point ends a pause.
     uint32_t flags = 0;
@@ -107,3 +109,6 @@ struct wivVStyleValues {
 };
 wivVStyle_C* wivStore_CreateVStyle(wivStore* store, const char16_t* name, uint8_t defineType,
                                    const wivVStyleValues& values);
+
+// A lap record of the line (wivLapValues).
+wivLap_C* wivStore_CreateLap(wivStore* store, const wivLine_C* line, const wivLapValues& values);

@@ -38,6 +38,8 @@ struct PassRun {
 PassRun Prepare(const wivLine_C* line) {
     PassRun run;
     run.samples = ListTrackSamples(line);
+    // The passes look for jumps of position, which the device's distance would hide.
+    for (TrackSample& s : run.samples) s.deviceDistance = -1;
     run.profile = BuildTrackProfile(run.samples.data(), run.samples.size());
     return run;
 }
@@ -75,6 +77,7 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
     const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
     const bool barometric = first && wivObj_HasSideColumn(first, kSensorMBarAlti);
     const bool flagged = first && wivWayPoint_AnyFlags(first);
+    const bool distances = first && wivWayPoint_AnyDistance(first);
     samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
     wivLine_ForEachWayPoint(line, false, kLevelNone, [&](wivWayPoint_C* wp) {
         TrackSample s;
@@ -93,6 +96,8 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
         }
         s.level = wivWayPoint_GetLevel(wp);
         s.endsPause = flagged && wivWayPoint_EndsPause(wp);
+        double metres = 0;
+        if (distances && wivWayPoint_GetDistance(wp, &metres)) s.deviceDistance = metres;
         samples.push_back(s);
     });
 }

@@ -21,8 +21,8 @@ constexpr const char16_t* kOldLine = u"Line_v11";
 }  // namespace
 
 bool wivDBUpgrade_C::Run(int version) {
-    if (version < 9 || version > 17) return false;
-    for (int to = version + 1; to <= 18; ++to) {
+    if (version < 9 || version > 18) return false;
+    for (int to = version + 1; to <= 19; ++to) {
         if (!StepTo(to)) return false;
     }
     return true;
@@ -48,6 +48,8 @@ bool wivDBUpgrade_C::StepTo(int version) {
             return UpgradeTo17();
         case 18:
             return UpgradeTo18();
+        case 19:
+            return UpgradeTo19();
     }
     return false;
 }
@@ -224,4 +226,28 @@ bool wivDBUpgrade_C::UpgradeTo18() {
     // Every point of an older project gets no flags: its readings are its values other than 0,
     // as they were, and none of its points ends a pause.
     return Exec(kAddInt, {u"WP", u"fPointFlags"}) && SetVersion(18);
+}
+
+bool wivDBUpgrade_C::UpgradeTo19() {
+    // The points of an older project have no distance of their device, and its tracks no laps:
+    // each was measured by its positions, and stays so.
+    return Exec(kAddDouble, {u"WP", u"fDistance"}) && InsertSummaryRow(20, 23, u"Lap") &&
+           Exec(
+               "CREATE TABLE %s (%s INT PRIMARY KEY, %s INT, "
+               "%s INT, %s INT, %s INT, %s INT, %s INT, %s INT, %s INT, "
+               "%s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, "
+               "%s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, %s DOUBLE, "
+               "%s INT, %s INT, %s INT, %s INT, %s INT, %s INT, %s INT, %s INT);",
+               {u"Lap", u"fID", u"fZero",
+                // 7 INT
+                u"fParentID", u"fLapType", u"fOrder", u"fStartTime1", u"fStartTime2", u"fEndTime1",
+                u"fEndTime2",
+                // 14 DOUBLE
+                u"fElapsed", u"fTimer", u"fDistance", u"fAvgHeartRate", u"fMaxHeartRate",
+                u"fAvgPower", u"fMaxPower", u"fNormPower", u"fAvgCadence", u"fMaxCadence",
+                u"fAvgSpeed", u"fMaxSpeed", u"fAscent", u"fCalories",
+                // 8 INT
+                u"fTrigger", u"fSport", u"fSubSport", u"fLengths", u"fStrokes", u"fStroke",
+                u"fFileStart1", u"fFileStart2"}) &&
+           SetVersion(19);
 }

@@ -85,7 +85,7 @@ class wivKindPool_C {
 
     // --- Side columns ----------------------------------------------------------------------
 
-    static constexpr int kSideColumns = 8;
+    static constexpr int kSideColumns = 9;
     // The value of side column slot of the record of an id; 0 where the column has no array.
     double SideValue(uint32_t id, int slot) const {
         const SideColumn& column = m_side[slot];

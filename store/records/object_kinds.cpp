@@ -26,6 +26,7 @@ const wivKindDef kKindTable[] = {
     {kKindGPSLog, kLayoutGPSLog, sizeof(wivGPSLog_C), u"GPSLog"},
     {kKindVStyle, kLayoutVStyle, sizeof(wivVStyle_C), u"VStyle"},
     {kKindVSTag, kLayoutTag, sizeof(wivTag_C), u"VSTag"},
+    {kKindLap, kLayoutLap, sizeof(wivLap_C), u"Lap"},
     {kKindNone, 0, 0, nullptr},
 };
 

@@ -1,4 +1,4 @@
-// The 19 object kinds of a project and the table that describes them.
+// The 20 object kinds of a project and the table that describes them.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,9 @@ enum wivKind : uint8_t {
     kKindGPSLog = 17,
     kKindVStyle = 18,
     kKindVSTag = 19,
+    kKindLap = 20,
 };
-constexpr int kKindCount = 19;
+constexpr int kKindCount = 20;
 
 // Table layout numbers: the column set of a kind's table. Kinds that share a layout share their
 // statements, row reader and field reset. 10 to 15 are not used.
@@ -47,10 +48,11 @@ enum wivLayoutNo : uint8_t {
     kLayoutVP = 20,
     kLayoutGPSLog = 21,
     kLayoutVStyle = 22,
+    kLayoutLap = 23,
 };
 
 // The current schema version of a project database.
-constexpr int kSchemaVersion = 18;
+constexpr int kSchemaVersion = 19;
 
 // One row of a kind table; the table ends with a row whose kind is 0.
 struct wivKindDef {
@@ -60,7 +62,7 @@ struct wivKindDef {
     const char16_t* tableName;
 };
 
-// The kind table of a project: kinds 1 to 19 in order, then the end row.
+// The kind table of a project: kinds 1 to 20 in order, then the end row.
 const wivKindDef* wivKindTable();
 
 // Chooses the kinds a project query visits: one byte a kind, byte kind - 1.

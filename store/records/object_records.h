@@ -1,4 +1,4 @@
-// The record header shared by every object and the records of the 19 kinds. Records live in
+// The record header shared by every object and the records of the 20 kinds. Records live in
 // the record pools of their store and are never constructed: a pool hands them out zero-filled,
 // so every record type stays a plain aggregate.
 //
@@ -107,9 +107,10 @@ struct wivWayPoint_C : wivObject_C {
     double fLongitude;
     double fLatitude;
     double fAltitude;
-    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed and fPower, and
-    // the point's flags fPointFlags, live beside the records (wivWayPoint_GetSensor,
-    // wivWayPoint_GetFlags): most tracks have none.
+    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed and fPower, the
+    // point's flags fPointFlags and the device's distance fDistance live beside the records
+    // (wivWayPoint_GetSensor, wivWayPoint_GetFlags, wivWayPoint_GetDistance): most tracks have
+    // none.
     // Not stored: the zoom level after simplification (during it, the distance from the chord)
     // and the leaf of the line's segment tree that holds the point.
     double m_level;
@@ -207,6 +208,47 @@ struct wivVStyle_C : wivObject_C {
     const char16_t* fVSFontName;
     const char16_t* fVSPatternName;
     const char16_t* fVSIconName;
+};
+
+// Layout 23: a stretch of a track as the device that recorded it summed it up: the whole of a
+// session (one sport of an activity), a lap, or a length of a pool (wivLapType). Times are file
+// times, high word first, as a logger record's; a figure the device did not give is -1 (a
+// number of the file's enumerations, too).
+struct wivLap_C : wivObject_C {
+    uint32_t fParentID;  // Line
+    uint8_t fLapType;
+    // From 1 among the stretches of its type on the line, in time order; of a session, its
+    // number among the sessions of its file.
+    int32_t fOrder;
+    uint32_t fStartTime1;
+    uint32_t fStartTime2;
+    uint32_t fEndTime1;
+    uint32_t fEndTime2;
+    double fElapsed;   // seconds from start to end
+    double fTimer;     // seconds the timer ran
+    double fDistance;  // metres
+    double fAvgHeartRate;
+    double fMaxHeartRate;
+    double fAvgPower;  // watts
+    double fMaxPower;
+    double fNormPower;
+    double fAvgCadence;
+    double fMaxCadence;
+    double fAvgSpeed;  // km/h
+    double fMaxSpeed;
+    double fAscent;    // metres
+    double fCalories;  // kilocalories
+    int32_t fTrigger;  // what ended a lap (wivLapTrigger)
+    // The protocol's sport and sub-sport numbers (a session's, a lap's).
+    int32_t fSport;
+    int32_t fSubSport;
+    int32_t fLengths;  // the pool lengths swum in a lap or session
+    int32_t fStrokes;  // the strokes of a length
+    int32_t fStroke;   // the protocol's swim stroke number
+    // Of a session: the start of the first session of its file (high word first), which the
+    // sessions of one file (a multisport activity) share.
+    uint32_t fFileStart1;
+    uint32_t fFileStart2;
 };
 
 // --- Access shared by every kind -----------------------------------------------------------
@@ -309,13 +351,15 @@ enum wivPointFlag : uint32_t {
     kPointCadenceRead = 2,
     kPointPowerRead = 4,
     kPointEndsPause = 8,
+    // The device's distance of 0 was read (wivWayPoint_GetDistance).
+    kPointDistanceRead = 16,
 };
 // Those of the bits above the point has; none for a column value that is no such set (a
 // damaged file's).
 inline uint32_t wivWayPoint_GetFlags(const wivWayPoint_C* wp) {
     const double value = wivObj_GetSideValue(wp, kWayPointFlagsSlot);
-    constexpr uint32_t kKnown =
-        kPointHeartRateRead | kPointCadenceRead | kPointPowerRead | kPointEndsPause;
+    constexpr uint32_t kKnown = kPointHeartRateRead | kPointCadenceRead | kPointPowerRead |
+                                kPointEndsPause | kPointDistanceRead;
     return value > 0 && value <= kKnown ? static_cast<uint32_t>(value) & kKnown : 0;
 }
 inline bool wivWayPoint_EndsPause(const wivWayPoint_C* wp) {
@@ -348,6 +392,19 @@ inline bool wivWayPoint_HasReading(const wivWayPoint_C* wp, wivSensor sensor) {
 // look-ups when none has.
 inline bool wivWayPoint_AnyFlags(const wivWayPoint_C* wp) {
     return wivObj_HasSideColumn(wp, kWayPointFlagsSlot);
+}
+// The distance the device measured from its start to the point (a wheel or foot sensor, a
+// trainer, the device's own sum of its positions), in metres, in the side column after the
+// flags (fDistance). As a reading is told, a value other than 0 is one, and a 0 only where its
+// flag kPointDistanceRead is set: the first point of a track often measures 0.
+constexpr int kWayPointDistanceSlot = kWayPointFlagsSlot + 1;
+// Whether the point holds the device's distance, and its value (0 without one).
+bool wivWayPoint_GetDistance(const wivWayPoint_C* wp, double* metres);
+// Whether any point of the waypoint's store has a distance of its device: a walk over many
+// points can skip the look-ups when none has.
+inline bool wivWayPoint_AnyDistance(const wivWayPoint_C* wp) {
+    // A track whose every distance is 0 (a trainer that measures none) has only its flags.
+    return wivObj_HasSideColumn(wp, kWayPointDistanceSlot) || wivWayPoint_AnyFlags(wp);
 }
 // The G-sensor values of a logger record: axis 0 (fGSensorX), 1 or 2.
 inline double wivGPSLog_GetGSensor(const wivGPSLog_C* log, int axis) {

@@ -33,9 +33,15 @@ uint64_t ShownPOIKey(const wivObject_C* obj) {
                                static_cast<const wivViewPoint_C*>(obj)->fPOIID);
 }
 
+uint64_t LapLineKey(const wivObject_C* obj) {
+    return wivLinkIndex_C::Key(obj->m_kind, kKindLine,
+                               static_cast<const wivLap_C*>(obj)->fParentID);
+}
+
 // How the index keys records of the layout other than links; null for those it leaves out.
 wivLinkIndex_C::KeyFn RelatedKey(int layout) {
     if (IsPropertyLayout(layout)) return OwnerKey;
+    if (layout == kLayoutLap) return LapLineKey;
     return layout == kLayoutVP ? ShownPOIKey : nullptr;
 }
 
@@ -158,6 +164,11 @@ wivLinkList wivStore::FindProperties(int kind, int ownerKind, uint32_t ownerId) 
 wivLinkList wivStore::FindViewPointsOf(uint32_t poiId) {
     if (!IsOpen() || wivStore_GetLayout(this, kKindVP) != kLayoutVP) return {};
     return m_links.FindRelated(wivLinkIndex_C::Key(kKindVP, kKindPOI, poiId), ShownPOIKey);
+}
+
+wivLinkList wivStore::FindLapsOf(uint32_t lineId) {
+    if (!IsOpen() || wivStore_GetLayout(this, kKindLap) != kLayoutLap) return {};
+    return m_links.FindRelated(wivLinkIndex_C::Key(kKindLap, kKindLine, lineId), LapLineKey);
 }
 
 void wivStore::NoteLink(wivObject_C* obj) {
@@ -307,6 +318,16 @@ bool wivWayPoint_GetReading(const wivWayPoint_C* wp, wivSensor sensor, double* v
     const bool reading = wivSensor_IsReading(
         sensor, v, v == 0 && wivSensor_ReadFlag(sensor) ? wivWayPoint_GetFlags(wp) : 0);
     *value = reading ? v : 0;
+    return reading;
+}
+
+static_assert(kWayPointDistanceSlot < wivKindPool_C::kSideColumns, "the distance has a column");
+
+bool wivWayPoint_GetDistance(const wivWayPoint_C* wp, double* metres) {
+    const double v = wivObj_GetSideValue(wp, kWayPointDistanceSlot);
+    const bool reading =
+        std::isfinite(v) && (v != 0 || (wivWayPoint_GetFlags(wp) & kPointDistanceRead) != 0);
+    *metres = reading ? v : 0;
     return reading;
 }
 

@@ -86,8 +86,10 @@ class wivStore final : public wivStoreDBHost {
     wivLinkList FindProperties(int kind, int ownerKind, uint32_t ownerId);
     // The live view points that show the placemark, in id order.
     wivLinkList FindViewPointsOf(uint32_t poiId);
+    // The live laps (sessions, laps and lengths) of the line, in id order.
+    wivLinkList FindLapsOf(uint32_t lineId);
     // Enters a record just written in the index: a link under its ends, a property under its
-    // owner, a view point under its placemark; other records are ignored.
+    // owner, a view point under its placemark, a lap under its line; other records are ignored.
     void NoteLink(wivObject_C* obj);
     // Takes records out of that index before they leave memory.
     void ForgetLinks(const std::vector<const wivObject_C*>& records) { m_links.Drop(records); }

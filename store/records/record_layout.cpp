@@ -87,6 +87,7 @@ const wivColumn kWP[] = {
     SIDE(fRPMSpeed, 5),
     SIDE(fPower, 6),
     SIDE_INT(fPointFlags, 7),
+    SIDE(fDistance, 8),
 };
 const wivColumn kLine[] = {
     COL(wivLine_C, fName, kVarchar256, kText), COL(wivLine_C, fTypeID, kInt, kU32),
@@ -145,6 +146,38 @@ const wivColumn kVStyle[] = {
     COL(wivVStyle_C, fVSIconName, kVarchar128, kText),
 };
 
+const wivColumn kLap[] = {
+    COL(wivLap_C, fParentID, kInt, kU32),
+    COL(wivLap_C, fLapType, kInt, kU8),
+    COL(wivLap_C, fOrder, kInt, kI32),
+    COL(wivLap_C, fStartTime1, kInt, kU32),
+    COL(wivLap_C, fStartTime2, kInt, kU32),
+    COL(wivLap_C, fEndTime1, kInt, kU32),
+    COL(wivLap_C, fEndTime2, kInt, kU32),
+    COL(wivLap_C, fElapsed, kDouble, kDouble),
+    COL(wivLap_C, fTimer, kDouble, kDouble),
+    COL(wivLap_C, fDistance, kDouble, kDouble),
+    COL(wivLap_C, fAvgHeartRate, kDouble, kDouble),
+    COL(wivLap_C, fMaxHeartRate, kDouble, kDouble),
+    COL(wivLap_C, fAvgPower, kDouble, kDouble),
+    COL(wivLap_C, fMaxPower, kDouble, kDouble),
+    COL(wivLap_C, fNormPower, kDouble, kDouble),
+    COL(wivLap_C, fAvgCadence, kDouble, kDouble),
+    COL(wivLap_C, fMaxCadence, kDouble, kDouble),
+    COL(wivLap_C, fAvgSpeed, kDouble, kDouble),
+    COL(wivLap_C, fMaxSpeed, kDouble, kDouble),
+    COL(wivLap_C, fAscent, kDouble, kDouble),
+    COL(wivLap_C, fCalories, kDouble, kDouble),
+    COL(wivLap_C, fTrigger, kInt, kI32),
+    COL(wivLap_C, fSport, kInt, kI32),
+    COL(wivLap_C, fSubSport, kInt, kI32),
+    COL(wivLap_C, fLengths, kInt, kI32),
+    COL(wivLap_C, fStrokes, kInt, kI32),
+    COL(wivLap_C, fStroke, kInt, kI32),
+    COL(wivLap_C, fFileStart1, kInt, kU32),
+    COL(wivLap_C, fFileStart2, kInt, kU32),
+};
+
 #undef PROPERTY
 #undef FLAG
 #undef SIDE_INT
@@ -162,6 +195,7 @@ const wivLayout kLayouts[] = {
     Layout(5, kVal),       Layout(6, kCP),     Layout(7, kPOI),      Layout(8, kWP),
     Layout(9, kLine),      Layout(16, kMap),   Layout(17, kPropInt), Layout(18, kPropDouble),
     Layout(19, kPropText), Layout(20, kVP),    Layout(21, kGPSLog),  Layout(22, kVStyle),
+    Layout(23, kLap),
 };
 
 }  // namespace

@@ -43,7 +43,7 @@ struct wivLayout {
     const wivColumn* columns;
 };
 
-// The layout of a number from 1 to 9 or 16 to 22, else null.
+// The layout of a number from 1 to 9 or 16 to 23, else null.
 const wivLayout* wivLayout_Get(int number);
 
 // "CREATE TABLE <table> (fID INT PRIMARY KEY, fZero INT, <column> <type>, ...);"

@@ -63,6 +63,7 @@ const Reference kVPRefs[] = {
     REF(wivViewPoint_C, fTypeID, kKindTypeD), REF(wivViewPoint_C, fParentID, kKindLine),
     REF(wivViewPoint_C, fPOIID, kKindPOI), REF(wivViewPoint_C, fWPID, kKindWP),
     REF(wivViewPoint_C, fVPID, kKindVP)};
+const Reference kLapRefs[] = {REF(wivLap_C, fParentID, kKindLine)};
 
 #undef TYPED
 #undef REF
@@ -102,6 +103,8 @@ References ReferencesOfLayout(int layout) {
             return Of(kPropertyRefs);
         case kLayoutVP:
             return Of(kVPRefs);
+        case kLayoutLap:
+            return Of(kLapRefs);
         default:
             return {};
     }

@@ -1,5 +1,6 @@
 #include "store/values/track_profile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -146,6 +147,9 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
     const int64_t first = FirstTime(s, n);
     int64_t time = first;
     double speed = 0;
+    // The last point with the device's distance: from it, a point with one is as far on as
+    // the device measured, where steps without fall back to the positions.
+    size_t measured = n;
     for (size_t i = 0; i < n; ++i) {
         if (s[i].hasLog) {
             time = s[i].time;
@@ -155,8 +159,17 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
         p[i].endsPause = s[i].endsPause ? 1 : 0;
         p[i].speed = speed;
         p[i].elapsed = i == 0 ? 0 : TrackTimeSpan(first, time);
-        p[i].distance =
-            i == 0 ? 0 : p[i - 1].distance + wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
+        if (i > 0) {
+            p[i].distance = p[i - 1].distance + wivGeoPos_DistanceKm(s[i - 1].pos, s[i].pos);
+            // A distance that goes back (a device's count started again, tracks merged) is no
+            // step: the positions measure it.
+            if (s[i].deviceDistance >= 0 && measured < n &&
+                s[i].deviceDistance >= s[measured].deviceDistance) {
+                const double km = (s[i].deviceDistance - s[measured].deviceDistance) / 1000;
+                p[i].distance = std::max(p[i - 1].distance, p[measured].distance + km);
+            }
+        }
+        if (s[i].deviceDistance >= 0) measured = i;
     }
     // The altitudes first: the grades are taken between them.
     MarkKeyPoints(s, p.get(), n, barometric);

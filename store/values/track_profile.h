@@ -32,11 +32,16 @@ struct TrackSample {
     // The point ends a pause: the device's timer stopped after the point before it and started
     // again here, so the step to it is no time under way (wivWayPoint_EndsPause).
     bool endsPause = false;
+    // Metres from its start that the device measured to the point (wivWayPoint_GetDistance);
+    // below 0 for none.
+    double deviceDistance = -1;
 };
 
 struct TrackProfilePoint {
     wivWayPoint_C* waypoint;
-    double distance;      // km from the first point along the track
+    // km from the first point along the track: as the device measured it where the points
+    // have its distance, else along their positions.
+    double distance;
     double speed;         // logged km/h (a point without a record repeats the one before)
     uint8_t key;          // 1 for a key point of the altitude smoothing
     uint8_t endsPause;    // 1 where the point ends a pause (TrackSample)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "store/objects/delete_cascade.h"
+#include "store/objects/line_laps.h"
 #include "store/records/object_store.h"
 #include "store/records/store_db.h"
 #include "tests/store/store_test_util.h"
@@ -26,6 +28,22 @@ struct Table {
     int since;
     std::vector<Column> columns;  // after fID and fZero, in the order of the current version
 };
+
+// The columns of the laps, which came with version 19.
+std::vector<Column> LapColumns() {
+    std::vector<Column> columns;
+    for (const char* name : {"fParentID", "fLapType", "fOrder", "fStartTime1", "fStartTime2",
+                             "fEndTime1", "fEndTime2"})
+        columns.push_back({name, "INT", 19});
+    for (const char* name : {"fElapsed", "fTimer", "fDistance", "fAvgHeartRate", "fMaxHeartRate",
+                             "fAvgPower", "fMaxPower", "fNormPower", "fAvgCadence", "fMaxCadence",
+                             "fAvgSpeed", "fMaxSpeed", "fAscent", "fCalories"})
+        columns.push_back({name, "DOUBLE", 19});
+    for (const char* name : {"fTrigger", "fSport", "fSubSport", "fLengths", "fStrokes", "fStroke",
+                             "fFileStart1", "fFileStart2"})
+        columns.push_back({name, "INT", 19});
+    return columns;
+}
 
 // The tables of the current version and the version that brought each column, as the version
 // history of the schema gives them.
@@ -136,7 +154,8 @@ const std::vector<Table>& Tables() {
           {"fMBarAlti", "DOUBLE", 15},
           {"fRPMSpeed", "DOUBLE", 16},
           {"fPower", "DOUBLE", 17},
-          {"fPointFlags", "INT", 18}}},
+          {"fPointFlags", "INT", 18},
+          {"fDistance", "DOUBLE", 19}}},
         {11,
          9,
          "Line",
@@ -246,6 +265,7 @@ const std::vector<Table>& Tables() {
           {"fStartID", "INT", 12},
           {"fEndType", "INT", 12},
           {"fEndID", "INT", 12}}},
+        {20, 23, "Lap", 19, LapColumns()},
     };
     return tables;
 }
@@ -354,7 +374,7 @@ TEST_F(Upgrade, EveryOlderVersionReachesTheCurrentOne) {
     }
     const std::string currentShapes = TableShapes(fresh);
 
-    for (int stored : {0, 9, 10, 11, 12, 13, 14, 15, 16, 17}) {
+    for (int stored : {0, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
         SCOPED_TRACE("stored version " + std::to_string(stored));
         const std::string path = dir.File("v" + std::to_string(stored) + ".poi");
         ASSERT_TRUE(RawExec(path, FixtureSql(stored)));
@@ -388,6 +408,7 @@ TEST_F(Upgrade, EveryOlderVersionReachesTheCurrentOne) {
         EXPECT_EQ(Sqlite3Tool(path, "SELECT fUserType, fDBType, fTypeName FROM ULVO_WIVLib;"),
                   Sqlite3Tool(fresh, "SELECT fUserType, fDBType, fTypeName FROM ULVO_WIVLib;"));
         EXPECT_EQ(Sqlite3Tool(path, "SELECT count(*) FROM PropInt;"), "0\n");
+        EXPECT_EQ(Sqlite3Tool(path, "SELECT count(*) FROM Lap;"), "0\n");
         EXPECT_EQ(Sqlite3Tool(path, "PRAGMA integrity_check;"), "ok\n");
     }
 }
@@ -412,6 +433,9 @@ TEST_F(Upgrade, FailedUpgradeLeavesTheFileUntouched) {
          "ALTER TABLE WP ADD fPower DOUBLE DEFAULT 0 ;"},
         {"version 17 with fPointFlags already there", 17,
          "ALTER TABLE WP ADD fPointFlags INT DEFAULT 0 ;"},
+        {"version 18 with fDistance already there", 18,
+         "ALTER TABLE WP ADD fDistance DOUBLE DEFAULT 0 ;"},
+        {"version 18 with a Lap table already there", 18, "CREATE TABLE Lap (fID INT);"},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File(std::string("bad") + std::to_string(c.stored) + ".poi");
@@ -447,10 +471,11 @@ TEST_F(Upgrade, AProjectFromBeforePowerReadsTheSame) {
         EXPECT_FALSE(store.GetDB()->GetPool(kKindWP)->HasSideColumn(kSensorPower));
         ASSERT_TRUE(store.Commit());
     }
-    // Every row holds what it held, a point's new columns 0 (no power, no flags) at its end.
+    // Every row holds what it held, a point's new columns 0 (no power, no flags, no distance)
+    // at its end.
     std::string expected;
     for (size_t at = 0, end; (end = points.find('\n', at)) != std::string::npos; at = end + 1)
-        expected += points.substr(at, end - at) + "|0.0|0\n";
+        expected += points.substr(at, end - at) + "|0.0|0|0.0\n";
     EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM WP;"), expected);
     EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM GPSLog;"), logs);
     {
@@ -497,7 +522,7 @@ TEST_F(Upgrade, AProjectFromBeforeTheFlagsReadsItsZerosAsNone) {
     }
     std::string expected;
     for (size_t at = 0, end; (end = points.find('\n', at)) != std::string::npos; at = end + 1)
-        expected += points.substr(at, end - at) + "|0\n";
+        expected += points.substr(at, end - at) + "|0|0.0\n";
     EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM WP;"), expected);
     {
         wivStore store;
@@ -517,7 +542,7 @@ TEST_F(Upgrade, AProjectFromBeforeTheFlagsReadsItsZerosAsNone) {
     const struct {
         const char* stored;
         uint32_t flags;
-    } damaged[] = {{"16", 0}, {"-4", 0}, {"1e300", 0}, {"'text'", 0}, {"NULL", 0}, {"13", 13}};
+    } damaged[] = {{"32", 0}, {"-4", 0}, {"1e300", 0}, {"'text'", 0}, {"NULL", 0}, {"13", 13}};
     for (const auto& d : damaged) {
         ASSERT_TRUE(RawExec(
             path, std::string("UPDATE WP SET fPointFlags = ") + d.stored + " WHERE fID = 1;"));
@@ -527,8 +552,87 @@ TEST_F(Upgrade, AProjectFromBeforeTheFlagsReadsItsZerosAsNone) {
     }
 }
 
+// A project of the version before laps and the device's distance reads as it did: its points'
+// readings and pauses as they were, no distance of a device on any point (its tracks measured
+// by their positions), no laps on any track. Laps and distances given afterwards are saved and
+// read back, and go with their track when it is deleted.
+TEST_F(Upgrade, AProjectFromBeforeLapsReadsTheSameWithoutLaps) {
+    const std::string path = dir.File("v18.poi");
+    ASSERT_TRUE(RawExec(path, FixtureSql(18) +
+                                  "UPDATE WP SET fPower = 0, fPointFlags = 12 WHERE fID = 2;"
+                                  "UPDATE WP SET fBPM = 141 WHERE fID = 3;"));
+    const std::string points = Sqlite3Tool(path, "SELECT * FROM WP;");
+    const auto point = [](wivStore& store, uint32_t id) {
+        return static_cast<wivWayPoint_C*>(wivStore_FindObject(&store, kKindWP, id));
+    };
+    const auto line = [](wivStore& store) {
+        return static_cast<wivLine_C*>(wivStore_FindObject(&store, kKindLine, 1));
+    };
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        EXPECT_FALSE(store.GetDB()->GetPool(kKindWP)->HasSideColumn(kWayPointDistanceSlot));
+        for (uint32_t id = 1; id <= 3; ++id) {
+            const wivWayPoint_C* wp = point(store, id);
+            ASSERT_NE(wp, nullptr);
+            double metres = -1;
+            EXPECT_FALSE(wivWayPoint_GetDistance(wp, &metres)) << id;
+            EXPECT_EQ(metres, 0) << id;
+            EXPECT_EQ(wivWayPoint_HasReading(wp, kSensorPower), id == 2) << id;
+            EXPECT_EQ(wivWayPoint_EndsPause(wp), id == 2) << id;
+            EXPECT_EQ(wivWayPoint_HasReading(wp, kSensorBPM), id == 3) << id;
+        }
+        EXPECT_FALSE(wivLine_HasLaps(line(store)));
+        EXPECT_TRUE(wivLine_ListLaps(line(store)).empty());
+        ASSERT_TRUE(store.Commit());
+    }
+    std::string expected;
+    for (size_t at = 0, end; (end = points.find('\n', at)) != std::string::npos; at = end + 1)
+        expected += points.substr(at, end - at) + "|0.0\n";
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM WP;"), expected);
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT count(*) FROM Lap;"), "0\n");
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        ASSERT_TRUE(wivObj_SetSideValue(point(store, 3), kWayPointDistanceSlot, 1234.56, true));
+        ASSERT_TRUE(
+            wivObj_SetSideValue(point(store, 1), kWayPointFlagsSlot, kPointDistanceRead, true));
+        wivLapValues lap;
+        lap.order = 1;
+        lap.start = 129000000000000000;
+        lap.end = lap.start + 600 * 10000000ull;
+        lap.distance = 1234.56;
+        lap.avgHeartRate = 141;
+        lap.trigger = kLapTriggerDistance;
+        ASSERT_NE(wivLine_AddLap(line(store), lap), nullptr);
+        ASSERT_TRUE(store.Commit());
+    }
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        double metres = -1;
+        EXPECT_TRUE(wivWayPoint_GetDistance(point(store, 1), &metres));
+        EXPECT_EQ(metres, 0);
+        EXPECT_FALSE(wivWayPoint_GetDistance(point(store, 2), &metres));
+        EXPECT_TRUE(wivWayPoint_GetDistance(point(store, 3), &metres));
+        EXPECT_EQ(metres, 1234.56);
+        const std::vector<wivLapValues> laps = wivLine_GetLaps(line(store));
+        ASSERT_EQ(laps.size(), 1u);
+        EXPECT_EQ(laps[0].type, kLapLap);
+        EXPECT_EQ(laps[0].start, 129000000000000000u);
+        EXPECT_EQ(laps[0].end - laps[0].start, 6000000000u);
+        EXPECT_EQ(laps[0].distance, 1234.56);
+        EXPECT_EQ(laps[0].avgHeartRate, 141);
+        EXPECT_EQ(laps[0].maxHeartRate, -1);
+        EXPECT_EQ(laps[0].trigger, kLapTriggerDistance);
+        wivLine_Delete(line(store), false);
+        ASSERT_TRUE(store.Commit());
+    }
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT fZero, fParentID FROM Lap;"), "1|0\n");
+}
+
 TEST_F(Upgrade, VersionsWithoutAnUpgradeFail) {
-    for (int stored : {1, 8, 19, 300}) {
+    for (int stored : {1, 8, 20, 300}) {
         const std::string path = dir.File("v" + std::to_string(stored) + ".poi");
         ASSERT_TRUE(RawExec(path, FixtureSql(12) + "UPDATE ULVO_WIVLib SET fDBType=" +
                                       std::to_string(stored) + " WHERE fUserType=0;"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/objects/delete_cascade.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/map_record.h"
 #include "store/objects/poi.h"
 #include "store/objects/store_creators.h"
@@ -279,9 +280,26 @@ TEST(LineSplit, LongTrackWithViewPointsAndTimes) {
         vps.push_back(wivVP_CreateAtWayPoint(p.store(), u"vp", p.type, line, nullptr, wps[at]));
         ASSERT_NE(nullptr, vps.back());
     }
+    // The laps that start on the part cut off go with it: of the device's laps at points 0,
+    // 200, 650 and 700, the last two.
+    for (int at : {0, 200, 650, 700}) {
+        wivLapValues lap;
+        lap.order = at;
+        uint32_t high = 0, low = 0;
+        ASSERT_TRUE(wivWayPoint_GetLogData(wps[at], &high, &low, nullptr));
+        lap.start = uint64_t{high} << 32 | low;
+        ASSERT_NE(nullptr, wivLine_AddLap(line, lap));
+    }
+    const auto lapOrders = [](const wivLine_C* l) {
+        std::vector<int> orders;
+        for (const wivLapValues& lap : wivLine_GetLaps(l)) orders.push_back(lap.order);
+        return orders;
+    };
     const double whole = wivLine_GetLength(line, true);
     wivLine_C* added = nullptr;
     ASSERT_TRUE(wivLine_SplitAt(wps[649], &added));
+    EXPECT_EQ(lapOrders(line), (std::vector<int>{0, 200}));
+    EXPECT_EQ(lapOrders(added), (std::vector<int>{650, 700}));
     // The second view point at waypoint 100 went in front of the first; the old chain ends
     // at the last view point of that waypoint's run.
     EXPECT_EQ(vps[1]->m_id, line->fStartID);
@@ -350,6 +368,13 @@ TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
         wivVP_CreateAtWayPoint(p.store(), u"earlier", p.type, earlier, nullptr, b[5]);
     const double lengths = wivLine_GetLength(later, true) + wivLine_GetLength(earlier, true) +
                            GeoDistanceKm(b.back()->fLongitude, 47, a.front()->fLongitude, 47);
+    // Each line's session goes with its points.
+    for (wivLine_C* line : {later, earlier}) {
+        wivLapValues session;
+        session.type = kLapSession;
+        session.start = uint64_t{line == later ? 2u : 1u} << 32;
+        ASSERT_NE(nullptr, wivLine_AddLap(line, session));
+    }
 
     wivObjList list;
     list.AddTail(later);
@@ -366,6 +391,10 @@ TEST(LineMerge, EarliestLineTakesTheOthersInTimeOrder) {
     EXPECT_EQ(vpLater->m_id, result->fEndID);
     EXPECT_EQ(result->m_id, vpLater->fParentID);
     EXPECT_NEAR(lengths, wivLine_GetLength(result, true), 1e-9);
+    const std::vector<wivLapValues> sessions = wivLine_GetLaps(result, kLapSession);
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[0].start, uint64_t{1} << 32);
+    EXPECT_EQ(sessions[1].start, uint64_t{2} << 32);
     ExpectTreeMatchesChain(result);
     // The merged line's node left the tree with it.
     utList_C<wivSegment*> nodes;

@@ -93,7 +93,7 @@ TEST_F(ProjectDocTest, CreateWritesTheProjectFileByteForByteAndAnEmptyDatabase) 
 
     doc.Close();
     EXPECT_EQ(doc.GetState(), wivProjectDoc_C::kClosed);
-    EXPECT_EQ(Sqlite3Tool(File("ulvouser.poi"), "SELECT count(*) FROM ULVO_WIVLib;"), "20\n");
+    EXPECT_EQ(Sqlite3Tool(File("ulvouser.poi"), "SELECT count(*) FROM ULVO_WIVLib;"), "21\n");
     EXPECT_EQ(Sqlite3Tool(File("ulvouser.poi"), "SELECT count(*) FROM TypeD;"), "0\n");
 
     ASSERT_NE(doc.Open(Folder().c_str()), nullptr) << N(doc.GetMessage());

@@ -40,7 +40,7 @@ const char* const kSchema =
     "CREATE TABLE WP (fID INT PRIMARY KEY, fZero INT, fParentID INT, fNextID INT, fGPSLogID "
     "INT, fMapID INT, fPosX INT, fPosY INT, fLongitude DOUBLE, fLatitude DOUBLE, fAltitude "
     "DOUBLE, fOrder INT, fTemperature DOUBLE, fMBar DOUBLE, fBPM DOUBLE, fRPM DOUBLE, fMBarAlti "
-    "DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE, fPointFlags INT);\n"
+    "DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE, fPointFlags INT, fDistance DOUBLE);\n"
     "CREATE TABLE Line (fID INT PRIMARY KEY, fZero INT, fName VARCHAR(256), fTypeID INT, "
     "fIsGroup INT, fParentID INT, fVPID INT, fStartID INT, fEndID INT, f1stWPID INT, fLstWPID "
     "INT, fMapID INT);\n"
@@ -64,13 +64,20 @@ const char* const kSchema =
     "fVSBColor INT, fVSOColor INT, fVSFontSize INT, fVSFontName VARCHAR(128), fVSPatternName "
     "VARCHAR(128), fVSIconName VARCHAR(128));\n"
     "CREATE TABLE VSTag (fID INT PRIMARY KEY, fZero INT, fStartType INT, fStartID INT, "
-    "fEndType INT, fEndID INT);\n";
+    "fEndType INT, fEndID INT);\n"
+    "CREATE TABLE Lap (fID INT PRIMARY KEY, fZero INT, fParentID INT, fLapType INT, fOrder INT, "
+    "fStartTime1 INT, fStartTime2 INT, fEndTime1 INT, fEndTime2 INT, fElapsed DOUBLE, fTimer "
+    "DOUBLE, fDistance DOUBLE, fAvgHeartRate DOUBLE, fMaxHeartRate DOUBLE, fAvgPower DOUBLE, "
+    "fMaxPower DOUBLE, fNormPower DOUBLE, fAvgCadence DOUBLE, fMaxCadence DOUBLE, fAvgSpeed "
+    "DOUBLE, fMaxSpeed DOUBLE, fAscent DOUBLE, fCalories DOUBLE, fTrigger INT, fSport INT, "
+    "fSubSport INT, fLengths INT, fStrokes INT, fStroke INT, fFileStart1 INT, fFileStart2 "
+    "INT);\n";
 
 const char* const kEmptySummary =
-    "0|18|0|0|\n1|1|0|0|TypeD\n2|2|0|0|TagD\n3|2|0|0|FileD\n4|3|0|0|ValD\n5|4|0|0|NTag\n"
+    "0|19|0|0|\n1|1|0|0|TypeD\n2|2|0|0|TagD\n3|2|0|0|FileD\n4|3|0|0|ValD\n5|4|0|0|NTag\n"
     "6|4|0|0|FTag\n7|5|0|0|Val\n8|6|0|0|CP\n9|7|0|0|POI\n10|8|0|0|WP\n11|9|0|0|Line\n"
     "12|16|0|0|Map\n13|17|0|0|PropInt\n14|18|0|0|PropDouble\n15|19|0|0|PropText\n16|20|0|0|VP\n"
-    "17|21|0|0|GPSLog\n18|22|0|0|VStyle\n19|4|0|0|VSTag\n";
+    "17|21|0|0|GPSLog\n18|22|0|0|VStyle\n19|4|0|0|VSTag\n20|23|0|0|Lap\n";
 
 TEST(ProjectSchema, NewDatabaseIsTheSchemaExactly) {
     testsupport::TempFolder dir;
@@ -109,11 +116,11 @@ TEST(ProjectSchema, StatementsOfOpenCommitAndClose) {
 
     ASSERT_TRUE(store.Commit());
     std::vector<std::string> commit = log.Take();
-    ASSERT_EQ(commit.size(), 23u);
+    ASSERT_EQ(commit.size(), 24u);
     EXPECT_EQ(commit[0], "COMMIT TRANSACTION;");
     EXPECT_EQ(commit[1], "PRAGMA synchronous = FULL;");
     EXPECT_EQ(commit[2], "UPDATE ULVO_WIVLib SET fObjNo=?, fObjFreeNo=? WHERE fUserType=? ;");
-    EXPECT_EQ(commit[22], "PRAGMA synchronous = OFF;");
+    EXPECT_EQ(commit[23], "PRAGMA synchronous = OFF;");
     EXPECT_FALSE(store.GetDB()->InTransaction());
 
     // The next write opens a new transaction; an object's first row is an INSERT.

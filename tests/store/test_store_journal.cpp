@@ -12,6 +12,7 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/field_value.h"
 #include "store/objects/journal_restore.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
@@ -55,6 +56,22 @@ struct Trip {
         wivObj_SetValueByName(p.type, ride, u"Description", u"along the lake");
         wivLine_ComputeLevels(ride);
         wivLine_ComputeLevels(walk);
+        // The ride's session and two laps, the second from its 700th point on.
+        wivLapValues session;
+        session.type = kLapSession;
+        session.order = 1;
+        session.start = uint64_t{30000000u} << 32;
+        session.timer = 1299;
+        session.fileStart = session.start;
+        wivLine_AddLap(ride, session);
+        wivLapValues lap;
+        lap.order = 1;
+        lap.start = session.start;
+        lap.avgHeartRate = 131;
+        wivLine_AddLap(ride, lap);
+        lap.order = 2;
+        lap.start += 700 * 10000000ull;
+        wivLine_AddLap(ride, lap);
     }
 
     wivLine_C* Track(const char16_t* name, size_t n, uint32_t high, unsigned seed) {
@@ -139,6 +156,8 @@ TEST(StoreJournal, TakingAnEditBackGivesTheFileBackAsItWas) {
              wivObj_SetValueByName(shop, bakery, u"Opening", u"7 to 12");
              t.p.Append(t.p.NewLine(u"Drawn"), {{8.0, 47.0}, {8.1, 47.1}});
          }},
+        {"a track cut in two", true,
+         [](Trip& t) { wivLine_SplitAt(ChainOf(t.ride)[699], nullptr); }},
         {"fields changed and points moved", false,
          [](Trip& t) {
              wivObj_SetName(t.hut, u"Old hut");
@@ -183,6 +202,7 @@ TEST(StoreJournal, TakingAnEditBackGivesTheFileBackAsItWas) {
                   storetest::Narrow(wivObj_GetValueByName(t.p.type, ride, u"Description")));
         ExpectTreeMatchesChain(ride);
         ExpectTreeMatchesChain(walk);
+        EXPECT_EQ(wivLine_GetLaps(ride).size(), 3u);
         EXPECT_EQ(2, storetest::LiveObjects(t.p.store(), kKindLine));
         // What the store hands out next is what it would have handed out without the edit.
         wivLine_C* next = t.p.NewLine(u"Next");
@@ -261,6 +281,8 @@ TEST(StoreJournal, RecordsWhoseIdsWereTakenComeBackUnderNewIds) {
     EXPECT_EQ(laterPoints, Positions(later));
     EXPECT_EQ(std::vector<std::string>{"later at the hut: Hut"}, ViewPoints(later));
     for (const wivWayPoint_C* wp : ChainOf(ride)) ASSERT_EQ(wp->fParentID, movedId);
+    EXPECT_EQ(wivLine_GetLaps(ride).size(), 3u);
+    EXPECT_FALSE(wivLine_HasLaps(later));
     ExpectTreeMatchesChain(ride);
     ExpectTreeMatchesChain(later);
 

@@ -83,9 +83,20 @@ TEST_F(StoreKinds, EveryKindSurvivesSaveCloseAndReopen) {
                          u"push_to_log.png"};
     auto* style = wivStore_CreateVStyle(s, u"Line_1", kKindLine, look);
     auto* vstag = wivStore_CreateTag(s, kKindVSTag, line, style);
+    wivLapValues lapValues;
+    lapValues.type = kLapLength;
+    lapValues.order = 7;
+    lapValues.start = 0x01D9A0B1C2D3E4F5;
+    lapValues.end = 0x01D9A0B1C2D3E4F5 + 283750000;
+    lapValues.timer = 28.375;
+    lapValues.avgSpeed = 3.24;
+    lapValues.strokes = 14;
+    lapValues.stroke = 2;
+    lapValues.fileStart = 0xFFFFFFFF00000001;
+    auto* lap = wivStore_CreateLap(s, line, lapValues);
     const std::vector<wivObject_C*> all = {root, type, tag,  file,    def,   map,   raster, cp,
                                            poi,  line, log,  wp2,     wp1,   vp,    sub,    value,
-                                           ntag, ftag, pint, pdouble, ptext, style, vstag};
+                                           ntag, ftag, pint, pdouble, ptext, style, vstag,  lap};
     for (wivObject_C* obj : all) ASSERT_NE(obj, nullptr);
 
     // Links that creators leave for their callers, set and saved as edits are.
@@ -118,6 +129,9 @@ TEST_F(StoreKinds, EveryKindSurvivesSaveCloseAndReopen) {
     EXPECT_EQ(Tool("SELECT fGPSTime2, fGSensorZ FROM GPSLog;"), "-2147483643|9.75\n");
     EXPECT_EQ(Tool("SELECT fName, fVSFColor, fVSIconName FROM VStyle;"),
               "Line_1|-43606|push_to_log.png\n");
+    EXPECT_EQ(Tool("SELECT fParentID, fLapType, fOrder, fTimer, fDistance, fStrokes, fStroke, "
+                   "fFileStart1, fFileStart2 FROM Lap;"),
+              "1|3|7|28.375|-1.0|14|2|-1|1\n");
 }
 
 // The sensor values of points and the G-sensor values of logger records live beside the
