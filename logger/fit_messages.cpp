@@ -165,6 +165,34 @@ Slot SlotOf(uint16_t message, uint8_t field) {
                     return kTimerTime;
                 case fp::session::kTotalDistance:
                     return kDistance;
+                case fp::session::kTotalCalories:
+                    return kCalories;
+                case fp::session::kAvgSpeed:
+                    return kAvgSpeed;
+                case fp::session::kMaxSpeed:
+                    return kMaxSpeed;
+                case fp::session::kAvgHeartRate:
+                    return kAvgHeartRate;
+                case fp::session::kMaxHeartRate:
+                    return kMaxHeartRate;
+                case fp::session::kAvgCadence:
+                    return kAvgCadence;
+                case fp::session::kMaxCadence:
+                    return kMaxCadence;
+                case fp::session::kAvgPower:
+                    return kAvgPower;
+                case fp::session::kMaxPower:
+                    return kMaxPower;
+                case fp::session::kTotalAscent:
+                    return kAscent;
+                case fp::session::kNormalizedPower:
+                    return kNormalizedPower;
+                case fp::session::kNumActiveLengths:
+                    return kActiveLengths;
+                case fp::session::kEnhancedAvgSpeed:
+                    return kEnhancedAvgSpeed;
+                case fp::session::kEnhancedMaxSpeed:
+                    return kEnhancedMaxSpeed;
                 default:
                     return kNoSlot;
             }
@@ -186,6 +214,57 @@ Slot SlotOf(uint16_t message, uint8_t field) {
                     return kSport;
                 case fp::lap::kSubSport:
                     return kSubSport;
+                case fp::lap::kTotalCalories:
+                    return kCalories;
+                case fp::lap::kAvgSpeed:
+                    return kAvgSpeed;
+                case fp::lap::kMaxSpeed:
+                    return kMaxSpeed;
+                case fp::lap::kAvgHeartRate:
+                    return kAvgHeartRate;
+                case fp::lap::kMaxHeartRate:
+                    return kMaxHeartRate;
+                case fp::lap::kAvgCadence:
+                    return kAvgCadence;
+                case fp::lap::kMaxCadence:
+                    return kMaxCadence;
+                case fp::lap::kAvgPower:
+                    return kAvgPower;
+                case fp::lap::kMaxPower:
+                    return kMaxPower;
+                case fp::lap::kTotalAscent:
+                    return kAscent;
+                case fp::lap::kLapTrigger:
+                    return kTrigger;
+                case fp::lap::kNormalizedPower:
+                    return kNormalizedPower;
+                case fp::lap::kSwimStroke:
+                    return kSwimStroke;
+                case fp::lap::kNumActiveLengths:
+                    return kActiveLengths;
+                case fp::lap::kEnhancedAvgSpeed:
+                    return kEnhancedAvgSpeed;
+                case fp::lap::kEnhancedMaxSpeed:
+                    return kEnhancedMaxSpeed;
+                default:
+                    return kNoSlot;
+            }
+        case fp::kLength:
+            switch (field) {
+                case fp::length::kStartTime:
+                    return kStartTime;
+                case fp::length::kTotalElapsedTime:
+                    return kElapsedTime;
+                case fp::length::kTotalTimerTime:
+                    return kTimerTime;
+                case fp::length::kTotalStrokes:
+                    return kStrokes;
+                case fp::length::kAvgSpeed:
+                    return kAvgSpeed;
+                case fp::length::kSwimStroke:
+                    return kSwimStroke;
+                case fp::length::kLengthType:
+                    return kLengthType;
                 default:
                     return kNoSlot;
             }

@@ -67,6 +67,8 @@ enum Message : uint16_t {
     kLocation = 29,
     kCourse = 31,
     kCoursePoint = 32,
+    // A length of a pool, swum or rested.
+    kLength = 101,
     // Maps the device's own clock (seconds since it was switched on) to calendar time.
     kTimestampCorrelation = 162,
 };
@@ -102,9 +104,23 @@ namespace session {
 constexpr uint8_t kStartTime = 2;
 constexpr uint8_t kSport = 5;
 constexpr uint8_t kSubSport = 6;
-constexpr uint8_t kTotalElapsedTime = 7;  // scale 1000, s
-constexpr uint8_t kTotalTimerTime = 8;    // scale 1000, s
-constexpr uint8_t kTotalDistance = 9;     // scale 100, m
+constexpr uint8_t kTotalElapsedTime = 7;    // scale 1000, s
+constexpr uint8_t kTotalTimerTime = 8;      // scale 1000, s
+constexpr uint8_t kTotalDistance = 9;       // scale 100, m
+constexpr uint8_t kTotalCalories = 11;      // kcal
+constexpr uint8_t kAvgSpeed = 14;           // scale 1000, m/s
+constexpr uint8_t kMaxSpeed = 15;           // scale 1000, m/s
+constexpr uint8_t kAvgHeartRate = 16;       // bpm
+constexpr uint8_t kMaxHeartRate = 17;       // bpm
+constexpr uint8_t kAvgCadence = 18;         // rpm
+constexpr uint8_t kMaxCadence = 19;         // rpm
+constexpr uint8_t kAvgPower = 20;           // watts
+constexpr uint8_t kMaxPower = 21;           // watts
+constexpr uint8_t kTotalAscent = 22;        // m
+constexpr uint8_t kNormalizedPower = 34;    // watts
+constexpr uint8_t kNumActiveLengths = 47;   // pool lengths swum
+constexpr uint8_t kEnhancedAvgSpeed = 124;  // scale 1000, m/s
+constexpr uint8_t kEnhancedMaxSpeed = 125;  // scale 1000, m/s
 }  // namespace session
 
 namespace lap {
@@ -114,9 +130,36 @@ constexpr uint8_t kEndPositionLong = 6;   // semicircles
 constexpr uint8_t kTotalElapsedTime = 7;  // scale 1000, s
 constexpr uint8_t kTotalTimerTime = 8;    // scale 1000, s
 constexpr uint8_t kTotalDistance = 9;     // scale 100, m
+constexpr uint8_t kTotalCalories = 11;    // kcal
+constexpr uint8_t kAvgSpeed = 13;         // scale 1000, m/s
+constexpr uint8_t kMaxSpeed = 14;         // scale 1000, m/s
+constexpr uint8_t kAvgHeartRate = 15;     // bpm
+constexpr uint8_t kMaxHeartRate = 16;     // bpm
+constexpr uint8_t kAvgCadence = 17;       // rpm
+constexpr uint8_t kMaxCadence = 18;       // rpm
+constexpr uint8_t kAvgPower = 19;         // watts
+constexpr uint8_t kMaxPower = 20;         // watts
+constexpr uint8_t kTotalAscent = 21;      // m
+constexpr uint8_t kLapTrigger = 24;       // 0 manual, 1 time, 2 distance, ... 8 fitness equipment
 constexpr uint8_t kSport = 25;
+constexpr uint8_t kNormalizedPower = 33;  // watts
+constexpr uint8_t kSwimStroke = 38;       // 0 freestyle, 1 backstroke, 2 breaststroke...
 constexpr uint8_t kSubSport = 39;
+constexpr uint8_t kNumActiveLengths = 40;   // pool lengths swum
+constexpr uint8_t kEnhancedAvgSpeed = 110;  // scale 1000, m/s
+constexpr uint8_t kEnhancedMaxSpeed = 111;  // scale 1000, m/s
 }  // namespace lap
+
+namespace length {
+constexpr uint8_t kStartTime = 2;
+constexpr uint8_t kTotalElapsedTime = 3;  // scale 1000, s
+constexpr uint8_t kTotalTimerTime = 4;    // scale 1000, s
+constexpr uint8_t kTotalStrokes = 5;
+constexpr uint8_t kAvgSpeed = 6;  // scale 1000, m/s
+constexpr uint8_t kSwimStroke = 7;
+constexpr uint8_t kLengthType = 12;  // 0 idle (a rest), 1 active
+constexpr int kActive = 1;
+}  // namespace length
 
 namespace timestamp_correlation {
 // The time of the message (field 253) is the calendar time of this count of the device's clock.

@@ -111,6 +111,7 @@ class FitPlanner : public FitWalker {
             case fp::kSport:
             case fp::kSession:
             case fp::kLap:
+            case fp::kLength:
             case fp::kCourse:
             case fp::kTimestampCorrelation:
                 return true;
@@ -164,6 +165,10 @@ class FitPlanner : public FitWalker {
                 m_file.lapEnds.emplace_back();
                 m_file.lapEnds.back().has = PositionOf(v, &m_file.lapEnds.back().lat,
                                                        &m_file.lapEnds.back().lon) == Position::kOn;
+                m_file.lapEnds.back().trigger = v.Int(kTrigger, -1);
+                break;
+            case fp::kLength:
+                m_file.lengths.push_back(Length(v));
                 break;
             default:
                 break;
@@ -191,7 +196,13 @@ class FitPlanner : public FitWalker {
                 lap.endLat = m_file.lapEnds[i].lat;
                 lap.endLon = m_file.lapEnds[i].lon;
             }
+            lap.trigger = m_file.lapEnds[i].trigger;
             m_notes.laps.push_back(lap);
+        }
+        for (const RawLength& r : m_file.lengths) {
+            FitLength length = r.values;
+            if (r.start < 0 || !plan.clock.Seconds(r.start, &length.start)) length.start = 0;
+            m_notes.lengths.push_back(length);
         }
         const size_t n = plan.sessionAt.size();
         plan.sessionsAmongRecords = n >= 2 && plan.sessionAt[n - 2] < m_file.lastRecordAt;
@@ -215,6 +226,11 @@ class FitPlanner : public FitWalker {
         bool has = false;
         double lat = 0;
         double lon = 0;
+        int32_t trigger = -1;
+    };
+    struct RawLength {
+        double start = -1;
+        FitLength values;
     };
     // What the pass has met in the FIT file being read.
     struct Planned {
@@ -229,6 +245,7 @@ class FitPlanner : public FitWalker {
         std::vector<RawStretch> sessions;
         std::vector<RawStretch> laps;
         std::vector<LapEnd> lapEnds;
+        std::vector<RawLength> lengths;
     };
 
     RawStretch Stretch(const Values& v) const {
@@ -241,7 +258,39 @@ class FitPlanner : public FitWalker {
         if (v.Has(kElapsedTime)) s.elapsedTime = v.Get(kElapsedTime) / fp::kTimeScale;
         if (v.Has(kTimerTime)) s.timerTime = v.Get(kTimerTime) / fp::kTimeScale;
         if (v.Has(kDistance)) s.distance = v.Get(kDistance) / fp::kDistanceScale;
+        const auto figure = [&v](Slot slot, double scale, double& out) {
+            if (v.Has(slot)) out = v.Get(slot) / scale;
+        };
+        figure(kAvgHeartRate, 1, s.avgHeartRate);
+        figure(kMaxHeartRate, 1, s.maxHeartRate);
+        figure(kAvgCadence, 1, s.avgCadence);
+        figure(kMaxCadence, 1, s.maxCadence);
+        figure(kAvgPower, 1, s.avgPower);
+        figure(kMaxPower, 1, s.maxPower);
+        figure(kNormalizedPower, 1, s.normalizedPower);
+        figure(v.Has(kEnhancedAvgSpeed) ? kEnhancedAvgSpeed : kAvgSpeed, fp::kSpeedScale,
+               s.avgSpeed);
+        figure(v.Has(kEnhancedMaxSpeed) ? kEnhancedMaxSpeed : kMaxSpeed, fp::kSpeedScale,
+               s.maxSpeed);
+        figure(kAscent, 1, s.ascent);
+        figure(kCalories, 1, s.calories);
+        s.activeLengths = v.Int(kActiveLengths, -1);
+        s.swimStroke = v.Int(kSwimStroke, -1);
         s.fitFile = m_file.index;
+        return r;
+    }
+
+    RawLength Length(const Values& v) const {
+        RawLength r;
+        if (v.Has(kStartTime)) r.start = v.Get(kStartTime);
+        FitLength& l = r.values;
+        if (v.Has(kElapsedTime)) l.elapsedTime = v.Get(kElapsedTime) / fp::kTimeScale;
+        if (v.Has(kTimerTime)) l.timerTime = v.Get(kTimerTime) / fp::kTimeScale;
+        if (v.Has(kAvgSpeed)) l.avgSpeed = v.Get(kAvgSpeed) / fp::kSpeedScale;
+        l.strokes = v.Int(kStrokes, -1);
+        l.swimStroke = v.Int(kSwimStroke, -1);
+        l.active = v.Int(kLengthType, fp::length::kActive) == fp::length::kActive;
+        l.fitFile = m_file.index;
         return r;
     }
 
@@ -558,6 +607,10 @@ class FitStreamReader : public FitWalker {
         if (v.Has(kPower)) {
             p.power = Float(v.Get(kPower));
             p.readings |= LogPoint_S::kPowerRead;
+        }
+        if (v.Has(kDistance)) {
+            p.distance = v.Get(kDistance) / fp::kDistanceScale;
+            p.readings |= LogPoint_S::kDistanceRead;
         }
         if (!m_sink.Accepts(p)) return;
         if (m_pauseNext) {

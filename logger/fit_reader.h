@@ -3,8 +3,8 @@
 // the GPX reader (GpxPointSink, gpx_log_reader.h): track points from `record` messages, a track
 // a session, the timer's pauses marked on the points that end them; waypoints from course
 // points and saved locations. What the points do not carry (the device, laps, sessions and
-// their sports and totals, what was left out or damaged) goes to the notes. The reader makes
-// no project objects.
+// their sports and totals, the lengths of a pool, what was left out or damaged) goes to the
+// notes. The reader makes no project objects.
 //
 // The file is read twice through a buffer of a fixed size, message by message; no more of it
 // is held at a time, whatever its length. The first pass decodes only what the records need
@@ -36,9 +36,10 @@ struct FitDevice {
 
 // What a `lap` and a `session` message say of the stretch they close: its start, its end (the
 // message's time), its sport and sub-sport (the protocol's numbers), its total elapsed time (from
-// start to end), total timer time (the timer running: pauses left out) and total distance.
-// Times in seconds since 1970 UTC, 0 for none (a time of the device's own clock taken to
-// calendar time where the file correlates them); -1 for a value the message does not give.
+// start to end), total timer time (the timer running: pauses left out) and total distance, and
+// the device's own figures of it. Times in seconds since 1970 UTC, 0 for none (a time of the
+// device's own clock taken to calendar time where the file correlates them); -1 for a value the
+// message does not give.
 struct FitStretch {
     int64_t start = 0;
     int64_t end = 0;
@@ -47,15 +48,43 @@ struct FitStretch {
     double elapsedTime = -1;  // seconds
     double timerTime = -1;    // seconds
     double distance = -1;     // metres
+    double avgHeartRate = -1;
+    double maxHeartRate = -1;
+    double avgCadence = -1;  // rpm
+    double maxCadence = -1;
+    double avgPower = -1;  // watts
+    double maxPower = -1;
+    double normalizedPower = -1;
+    double avgSpeed = -1;  // m/s, the enhanced speed where given
+    double maxSpeed = -1;
+    double ascent = -1;    // metres
+    double calories = -1;  // kilocalories
+    // Of a pool swim: the lengths swum, and the swim stroke (the protocol's number).
+    int32_t activeLengths = -1;
+    int32_t swimStroke = -1;
     // Which of the FIT files chained in the file gave it, from 0.
     int32_t fitFile = 0;
 };
 
-// A `lap` message: also where it ended.
+// A `lap` message: also where it ended, and what ended it (the protocol's lap trigger).
 struct FitLap : FitStretch {
     bool hasEndPosition = false;
     double endLat = 0;
     double endLon = 0;
+    int32_t trigger = -1;
+};
+
+// A `length` message: a length of a pool, swum (active) or spent resting at the wall. Its end is
+// its start and elapsed time, as the device writes its own time when it stores the length.
+struct FitLength {
+    int64_t start = 0;
+    double elapsedTime = -1;
+    double timerTime = -1;
+    double avgSpeed = -1;  // m/s
+    int32_t strokes = -1;
+    int32_t swimStroke = -1;
+    bool active = true;
+    int32_t fitFile = 0;
 };
 
 // A `session` message: one sport of the activity, one track.
@@ -71,6 +100,7 @@ struct FitReadNotes {
     // Of every FIT file of the file, in file order.
     std::vector<FitLap> laps;
     std::vector<FitSession> sessions;
+    std::vector<FitLength> lengths;
     // The activity (LogPoint_S::activity) of the file's first session with a sport, else of its
     // first FIT file's `sport` message, course or first lap, else 1.
     int32_t activity = 1;
@@ -137,8 +167,9 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // Track points: the record's time, position (semicircles as degrees), height (enhanced altitude,
 // else altitude, as elevation and barometric altitude; kGeoNoValue without one), speed (enhanced,
 // else speed, in km/h; a record without one takes that of its steps to its neighbours as in
-// GPX), heart rate, cadence (with its fractional part), temperature and power, and which of
-// heart rate, cadence and power it holds (LogPoint_S::readings, 0 included). A value that the
+// GPX), heart rate, cadence (with its fractional part), temperature, power and the distance the
+// device measured, and which of heart rate, cadence, power and distance it holds
+// (LogPoint_S::readings, 0 included). A value that the
 // file marks invalid (all bits set) is no value: 0, the height kGeoNoValue.
 // Tracks: each session of a FIT file is one track, its first point carrying the activity of the
 // session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same.

@@ -1,5 +1,7 @@
 #include "logger/gpx_import.h"
 
+#include "logger/file_laps.h"
+
 #include "logger/gpx_log_reader.h"
 #include "logger/log_file_reader.h"
 #include "logger/log_point.h"
@@ -56,5 +58,8 @@ LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& op
         return read;
     }
     activity = fileNotes.activity > 0 ? fileNotes.activity : sink.Activity();
-    return conversion.Finish(lines);
+    const int before = lines.GetCount();
+    const LoggerResult result = conversion.Finish(lines);
+    if (result == kLogImportDone) LogLaps_KeepWithNewLines(fileNotes.laps, lines, before);
+    return result;
 }

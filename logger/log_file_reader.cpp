@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/file_wrappers.h"
+#include "logger/file_laps.h"
 #include "logger/fit_profile.h"
 #include "logger/fit_reader.h"
 #include "logger/tcx_reader.h"
@@ -29,6 +30,7 @@ void Take(FitReadNotes&& read, LogFileNotes& notes) {
     notes.withoutPosition = read.recordsWithoutPosition;
     notes.crcMismatch = read.crcMismatch;
     notes.endedEarlyAtByte = read.endedEarlyAtByte;
+    notes.laps = LogLaps_OfFit(read);
     // What the file says of itself stands for the time of a file without track points.
     if (notes.firstTime == 0) notes.firstTime = read.device.timeCreated;
 }
@@ -39,6 +41,7 @@ void Take(TcxReadNotes&& read, LogFileNotes& notes) {
     notes.course = read.course;
     notes.withoutPosition = read.withoutPosition;
     notes.endedEarlyAtLine = read.endedEarlyAtLine;
+    notes.laps = std::move(read.laps);
 }
 
 template <class Notes, LoggerResult (*Read)(const char16_t*, GpxPointSink&, Notes*)>

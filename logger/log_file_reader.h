@@ -14,6 +14,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_result.h"
+#include "store/objects/lap_values.h"
 
 enum class LogFileKind { kGpx, kFit, kTcx };
 
@@ -44,6 +45,9 @@ struct LogFileNotes {
     bool course = false;
     // Records left out for having no position (an indoor ride, a pool swim).
     int32_t withoutPosition = 0;
+    // The sessions, laps and pool lengths a FIT or TCX file gives, with the device's figures
+    // of each, in file order (LogLaps_Keep keeps them with the tracks made of the file).
+    std::vector<wivLapValues> laps;
     // The reader kept what it read though the file's CRC does not match its bytes (FIT).
     bool crcMismatch = false;
     // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);

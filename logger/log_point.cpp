@@ -98,6 +98,7 @@ void LogPoint_S::CopyFrom(const LogPoint_S& other) {
     pause = other.pause;
     readings = other.readings;
     power = other.power;
+    distance = other.distance;
     name = CopyText(other.name.get());
     trackName = CopyText(other.trackName.get());
     desc = CopyText(other.desc.get());

@@ -34,12 +34,21 @@ struct LogPoint_S {
     // it and started again at this one (or a GPX point whose action is "pause"). The step to it
     // is no time the user was under way.
     uint8_t pause = 0;
-    // Which of heart rate, cadence and power the point holds a reading of. A reading of 0
-    // (coasting, standing still) is a value and counts in averages; a missing one is none.
-    enum Reading : uint8_t { kHeartRateRead = 1, kCadenceRead = 2, kPowerRead = 4 };
+    // Which of heart rate, cadence, power and the device's distance the point holds a reading
+    // of. A reading of 0 (coasting, standing still, the start) is a value and counts; a missing
+    // one is none.
+    enum Reading : uint8_t {
+        kHeartRateRead = 1,
+        kCadenceRead = 2,
+        kPowerRead = 4,
+        kDistanceRead = 16,
+    };
     uint8_t readings = 0;
     // Watts of a sport file's point; 0 is none unless readings says it was read.
     float power = 0;
+    // The distance from the start that the device measured (a wheel or foot sensor, a trainer,
+    // its own sum of its positions), in metres; 0 is none unless readings says it was read.
+    double distance = 0;
     // Owned copies; null when the point has none.
     std::unique_ptr<char16_t[]> name;
     std::unique_ptr<char16_t[]> trackName;

@@ -12,7 +12,8 @@ namespace {
 
 static_assert(uint32_t{LogPoint_S::kHeartRateRead} == kPointHeartRateRead &&
                   uint32_t{LogPoint_S::kCadenceRead} == kPointCadenceRead &&
-                  uint32_t{LogPoint_S::kPowerRead} == kPointPowerRead,
+                  uint32_t{LogPoint_S::kPowerRead} == kPointPowerRead &&
+                  uint32_t{LogPoint_S::kDistanceRead} == kPointDistanceRead,
               "a log point's readings are the store's read flags");
 
 std::u16string TrackName(const LogPoint_S& p) {
@@ -103,6 +104,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     values.baroAltitude = LogPoint_Height(p.baroAltitude);
     values.sensorSpeed = p.sensorSpeed;
     values.power = p.power;
+    values.distance = p.distance;
     values.readings = p.readings;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);

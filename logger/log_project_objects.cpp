@@ -58,7 +58,9 @@ wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, cons
     wp.values.mbarAlti = v.baroAltitude;
     wp.values.rpmSpeed = v.sensorSpeed;
     wp.values.power = v.power;
-    constexpr uint32_t kReadBits = kPointHeartRateRead | kPointCadenceRead | kPointPowerRead;
+    wp.values.distance = v.distance;
+    constexpr uint32_t kReadBits =
+        kPointHeartRateRead | kPointCadenceRead | kPointPowerRead | kPointDistanceRead;
     wp.values.flags = (v.readings & kReadBits) | (v.pause ? uint32_t{kPointEndsPause} : 0);
     wp.order = order;
     if (v.seconds == 0) return batch.Append(wp, nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "logger/file_laps.h"
 #include "logger/gpx_import.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_bin_reader.h"
@@ -205,6 +206,8 @@ LoggerResult LoggerSession::ImportFile(const char16_t* path, const LogImportTarg
     if (!dropStationary) return LogFileImport_Read(path, options, lines, pois, activity, notes);
     // A stationary point is known by both its neighbours: the file is read whole first.
     LogPointBuf_C points(false);
+    LogFileNotes own;
+    if (!notes) notes = &own;
     if (const LoggerResult result = LogFile_Read(path, points, notes)) return result;
     activity = 1;
     for (int i = 0; i < points.GetCount(); ++i) {
@@ -213,7 +216,10 @@ LoggerResult LoggerSession::ImportFile(const char16_t* path, const LogImportTarg
             break;
         }
     }
-    return LoggerPointsToProject(options, std::move(points), lines, pois);
+    const int before = lines.GetCount();
+    const LoggerResult result = LoggerPointsToProject(options, std::move(points), lines, pois);
+    if (result == kLogImportDone) LogLaps_KeepWithNewLines(notes->laps, lines, before);
+    return result;
 }
 
 LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,

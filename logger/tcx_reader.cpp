@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/utf_convert.h"
+#include "logger/file_laps.h"
 #include "logger/log_point_buffer_sink.h"
 #include "logger/track_point_order.h"
 #include "logger/xml_log_file.h"
@@ -66,6 +67,19 @@ enum class Tag : uint8_t {
     kSpeed,
     kWatts,
     kRunCadence,
+    // A lap's totals, and those of the activity extension's "LX".
+    kDistanceMeters,
+    kTotalTimeSeconds,
+    kMaximumSpeed,
+    kCalories,
+    kAverageHeartRate,
+    kMaximumHeartRate,
+    kTriggerMethod,
+    kLx,
+    kAvgSpeed,
+    kAvgWatts,
+    kMaxWatts,
+    kAvgRunCadence,
 };
 
 // Every element of a point is looked up by its name, a dozen a point: the local names are told
@@ -86,7 +100,9 @@ Tag DatabaseTagOf(std::string_view n) {
         case 7:
             return n == "Cadence" ? Tag::kCadence : is("Courses", Tag::kCourses);
         case 8:
-            return n == "Position" ? Tag::kPosition : is("Activity", Tag::kActivity);
+            return n == "Position"   ? Tag::kPosition
+                   : n == "Calories" ? Tag::kCalories
+                                     : is("Activity", Tag::kActivity);
         case 9:
             return n == "NextSport" ? Tag::kNextSport : is("PointType", Tag::kPointType);
         case 10:
@@ -97,15 +113,23 @@ Tag DatabaseTagOf(std::string_view n) {
         case 11:
             return is("CoursePoint", Tag::kCoursePoint);
         case 12:
-            return is("HeartRateBpm", Tag::kHeartRateBpm);
+            return n == "MaximumSpeed" ? Tag::kMaximumSpeed
+                                       : is("HeartRateBpm", Tag::kHeartRateBpm);
+        case 13:
+            return is("TriggerMethod", Tag::kTriggerMethod);
         case 14:
-            return is("AltitudeMeters", Tag::kAltitude);
+            return n == "DistanceMeters" ? Tag::kDistanceMeters
+                                         : is("AltitudeMeters", Tag::kAltitude);
         case 15:
             return is("LatitudeDegrees", Tag::kLatitude);
         case 16:
-            return is("LongitudeDegrees", Tag::kLongitude);
+            return n == "TotalTimeSeconds" ? Tag::kTotalTimeSeconds
+                                           : is("LongitudeDegrees", Tag::kLongitude);
         case 17:
             return is("MultiSportSession", Tag::kMultiSportSession);
+        case 19:
+            return n == "AverageHeartRateBpm" ? Tag::kAverageHeartRate
+                                              : is("MaximumHeartRateBpm", Tag::kMaximumHeartRate);
         case 22:
             return is("TrainingCenterDatabase", Tag::kDatabase);
         default:
@@ -114,11 +138,16 @@ Tag DatabaseTagOf(std::string_view n) {
 }
 
 Tag ExtensionTagOf(std::string_view n) {
-    return n == "TPX"          ? Tag::kTpx
-           : n == "Speed"      ? Tag::kSpeed
-           : n == "Watts"      ? Tag::kWatts
-           : n == "RunCadence" ? Tag::kRunCadence
-                               : Tag::kOther;
+    return n == "TPX"             ? Tag::kTpx
+           : n == "Speed"         ? Tag::kSpeed
+           : n == "Watts"         ? Tag::kWatts
+           : n == "RunCadence"    ? Tag::kRunCadence
+           : n == "LX"            ? Tag::kLx
+           : n == "AvgSpeed"      ? Tag::kAvgSpeed
+           : n == "AvgWatts"      ? Tag::kAvgWatts
+           : n == "MaxWatts"      ? Tag::kMaxWatts
+           : n == "AvgRunCadence" ? Tag::kAvgRunCadence
+                                  : Tag::kOther;
 }
 
 // The namespace's URI and the separator, as a name of it begins.
@@ -162,6 +191,11 @@ enum class Place : uint8_t {
     kPointExtensions,
     kTpx,
     kValue,  // a value of the record being read: its text is read when it ends
+    // A lap's heart rates and extensions, and a value of the lap: its text is read when it ends.
+    kLapHeartRate,
+    kLapExtensions,
+    kLx,
+    kLapValue,
 };
 
 Place PlaceIn(Place parent, Tag tag) {
@@ -182,7 +216,33 @@ Place PlaceIn(Place parent, Tag tag) {
         case Place::kActivity:
             return tag == Tag::kLap ? Place::kLap : Place::kIgnored;
         case Place::kLap:
-            return tag == Tag::kTrack ? Place::kTrack : Place::kIgnored;
+            switch (tag) {
+                case Tag::kTrack:
+                    return Place::kTrack;
+                case Tag::kTotalTimeSeconds:
+                case Tag::kDistanceMeters:
+                case Tag::kMaximumSpeed:
+                case Tag::kCalories:
+                case Tag::kCadence:
+                case Tag::kTriggerMethod:
+                    return Place::kLapValue;
+                case Tag::kAverageHeartRate:
+                case Tag::kMaximumHeartRate:
+                    return Place::kLapHeartRate;
+                case Tag::kExtensions:
+                    return Place::kLapExtensions;
+                default:
+                    return Place::kIgnored;
+            }
+        case Place::kLapHeartRate:
+            return tag == Tag::kValue ? Place::kLapValue : Place::kIgnored;
+        case Place::kLapExtensions:
+            return tag == Tag::kLx ? Place::kLx : Place::kIgnored;
+        case Place::kLx:
+            return tag == Tag::kAvgSpeed || tag == Tag::kAvgWatts || tag == Tag::kMaxWatts ||
+                           tag == Tag::kAvgRunCadence
+                       ? Place::kLapValue
+                       : Place::kIgnored;
         case Place::kCourses:
             return tag == Tag::kCourse ? Place::kCourse : Place::kIgnored;
         case Place::kCourse:
@@ -197,6 +257,7 @@ Place PlaceIn(Place parent, Tag tag) {
                 case Tag::kTime:
                 case Tag::kAltitude:
                 case Tag::kCadence:
+                case Tag::kDistanceMeters:
                     return Place::kValue;
                 case Tag::kPosition:
                     return Place::kPosition;
@@ -237,7 +298,7 @@ Place PlaceIn(Place parent, Tag tag) {
 }
 
 bool ReadsText(Place place) {
-    return place == Place::kValue || place == Place::kCourseName;
+    return place == Place::kValue || place == Place::kLapValue || place == Place::kCourseName;
 }
 
 struct Element {
@@ -249,6 +310,23 @@ int ActivityOfSport(const char* sport) {
     if (!sport) return 1;
     const std::string_view s(sport);
     return s == "Running" ? 3 : s == "Biking" ? 2 : 1;
+}
+
+// The FIT protocol's sport number of a "Sport" attribute: running, cycling, else generic.
+int32_t FitSportOf(const char* sport) {
+    const std::string_view s(sport ? sport : "");
+    return s == "Running" ? 1 : s == "Biking" ? 2 : 0;
+}
+
+wivLapTrigger TriggerOf(std::string_view method) {
+    while (!method.empty() && xmltext::IsXmlSpace(method.front())) method.remove_prefix(1);
+    while (!method.empty() && xmltext::IsXmlSpace(method.back())) method.remove_suffix(1);
+    return method == "Manual"      ? kLapTriggerManual
+           : method == "Distance"  ? kLapTriggerDistance
+           : method == "Location"  ? kLapTriggerPositionLap
+           : method == "Time"      ? kLapTriggerTime
+           : method == "HeartRate" ? kLapTriggerHeartRate
+                                   : kLapTriggerNone;
 }
 
 // Reads the document as expat goes through it: each point goes to the sink when it is complete,
@@ -273,6 +351,7 @@ class TcxStreamReader : public XmlLogReader {
     }
     int64_t FirstTime() const { return m_firstTime; }
     bool CourseFirst() const { return m_firstItem == Place::kCourse; }
+    std::vector<wivLapValues> TakeLaps() { return std::move(m_laps); }
 
     // Ends a document cut short where it stopped: the record being read is left out; the
     // segments, activities and courses open are closed as their end tags would have closed
@@ -280,7 +359,8 @@ class TcxStreamReader : public XmlLogReader {
     void CloseCutDocument() {
         while (!m_open.empty()) {
             const Place place = m_open.back().place;
-            if (place == Place::kTrack || place == Place::kActivity || place == Place::kCourse) {
+            if (place == Place::kTrack || place == Place::kLap || place == Place::kActivity ||
+                place == Place::kCourse) {
                 OnEndElement(nullptr);
             } else {
                 m_open.pop_back();
@@ -304,6 +384,10 @@ class TcxStreamReader : public XmlLogReader {
         switch (e.place) {
             case Place::kActivity:
                 BeginTrack(ActivityOfSport(Attribute(attributes, "Sport")));
+                BeginSession(Attribute(attributes, "Sport"));
+                break;
+            case Place::kLap:
+                BeginLap(Attribute(attributes, "StartTime"));
                 break;
             case Place::kCourse:
                 BeginTrack(1);
@@ -332,6 +416,12 @@ class TcxStreamReader : public XmlLogReader {
             case Place::kValue:
                 ReadValue(e.tag);
                 break;
+            case Place::kLapValue:
+                ReadLapValue(e.tag, m_open.empty() ? Tag::kOther : m_open.back().tag);
+                break;
+            case Place::kLap:
+                EndLap();
+                break;
             case Place::kCourseName:
                 m_trackName = Wide();
                 break;
@@ -349,6 +439,7 @@ class TcxStreamReader : public XmlLogReader {
                 m_order.EndTrack();
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
                                 {});
+                if (e.place == Place::kActivity) EndSession();
                 break;
             default:
                 break;
@@ -462,6 +553,10 @@ class TcxStreamReader : public XmlLogReader {
                 p.power = xmltext::ReadFloat(m_text);
                 Read(LogPoint_S::kPowerRead);
                 break;
+            case Tag::kDistanceMeters:
+                p.distance = xmltext::ReadNumber(m_text);
+                Read(LogPoint_S::kDistanceRead);
+                break;
             case Tag::kName:
                 p.SetName(Wide());
                 break;
@@ -491,6 +586,8 @@ class TcxStreamReader : public XmlLogReader {
 
     void EndTrackpoint() {
         if (m_firstTime == 0) m_firstTime = m_point.time;
+        if (m_activityFirstTime == 0) m_activityFirstTime = m_point.time;
+        if (m_lapOpen) m_lapLastTime = std::max(m_lapLastTime, m_point.time);
         if (!KeepsPosition()) return;
         // A time that cannot be read is no point: an untimed point amid timed ones would sit
         // nowhere in time.
@@ -508,6 +605,105 @@ class TcxStreamReader : public XmlLogReader {
     void Hand(LogPoint_S&& point) {
         HandPoint(std::move(point), m_trackName.empty() ? nullptr : m_trackName.c_str(),
                   m_activity);
+    }
+
+    // An activity's session: its sport, its laps' span and what they add up to.
+    void BeginSession(const char* sport) {
+        m_session = wivLapValues();
+        m_session.type = kLapSession;
+        m_session.sport = FitSportOf(sport);
+        m_sessionLaps.clear();
+        m_sessionStart = m_laps.size();
+        m_activityFirstTime = 0;
+    }
+
+    void BeginLap(const char* startTime) {
+        m_lap = wivLapValues();
+        m_lap.start = LogLaps_FileTime(startTime ? GpxReader_ParseTime(startTime) : 0);
+        m_lapOpen = true;
+        m_lapLastTime = 0;
+    }
+
+    void ReadLapValue(Tag tag, Tag parent) {
+        const double value = xmltext::ReadNumber(m_text);
+        if (tag != Tag::kTriggerMethod && !TextIsNumber()) return;
+        wivLapValues& lap = m_lap;
+        switch (tag) {
+            case Tag::kTotalTimeSeconds:
+                lap.timer = value;
+                break;
+            case Tag::kDistanceMeters:
+                lap.distance = value;
+                break;
+            case Tag::kMaximumSpeed:
+                lap.maxSpeed = value * xmltext::kMetresPerSecondToKmh;
+                break;
+            case Tag::kCalories:
+                lap.calories = value;
+                break;
+            case Tag::kCadence:
+                lap.avgCadence = value;
+                break;
+            case Tag::kAvgRunCadence:
+                if (lap.avgCadence < 0) lap.avgCadence = value;
+                break;
+            case Tag::kValue:
+                (parent == Tag::kAverageHeartRate ? lap.avgHeartRate : lap.maxHeartRate) = value;
+                break;
+            case Tag::kAvgSpeed:
+                lap.avgSpeed = value * xmltext::kMetresPerSecondToKmh;
+                break;
+            case Tag::kAvgWatts:
+                lap.avgPower = value;
+                break;
+            case Tag::kMaxWatts:
+                lap.maxPower = value;
+                break;
+            case Tag::kTriggerMethod:
+                lap.trigger = TriggerOf(m_text);
+                break;
+            default:
+                break;
+        }
+    }
+
+    // A lap ends where its time ends, and never before its last point.
+    void EndLap() {
+        if (!m_lapOpen) return;
+        m_lapOpen = false;
+        uint64_t end = m_lap.start;
+        if (m_lap.start != 0 && m_lap.timer > 0)
+            end += static_cast<uint64_t>(m_lap.timer * kLogLapTicksPerSecond + 0.5);
+        m_lap.end = std::max(end, LogLaps_FileTime(m_lapLastTime));
+        if (m_lap.start == 0) m_lap.end = 0;
+        m_laps.push_back(m_lap);
+        m_sessionLaps.push_back(m_lap);
+    }
+
+    // A total of the laps is the session's where every lap gives its part.
+    void EndSession() {
+        wivLapValues& s = m_session;
+        const auto sum = [this](double wivLapValues::*field, bool maximum) {
+            double total = m_sessionLaps.empty() ? -1 : 0;
+            for (const wivLapValues& lap : m_sessionLaps) {
+                if (lap.*field < 0) return -1.0;
+                total = maximum ? std::max(total, lap.*field) : total + lap.*field;
+            }
+            return total;
+        };
+        for (const wivLapValues& lap : m_sessionLaps) {
+            if (lap.start != 0 && (s.start == 0 || lap.start < s.start)) s.start = lap.start;
+            s.end = std::max(s.end, lap.end);
+        }
+        if (s.start == 0) s.start = s.end = LogLaps_FileTime(m_activityFirstTime);
+        s.timer = sum(&wivLapValues::timer, false);
+        s.distance = sum(&wivLapValues::distance, false);
+        s.calories = sum(&wivLapValues::calories, false);
+        s.maxHeartRate = sum(&wivLapValues::maxHeartRate, true);
+        s.maxSpeed = sum(&wivLapValues::maxSpeed, true);
+        s.maxPower = sum(&wivLapValues::maxPower, true);
+        // The session goes before its laps, as a FIT file's sessions sum up theirs.
+        m_laps.insert(m_laps.begin() + static_cast<std::ptrdiff_t>(m_sessionStart), s);
     }
 
     std::vector<Element> m_open;
@@ -534,6 +730,16 @@ class TcxStreamReader : public XmlLogReader {
     std::u16string m_trackName;
     // Its points in time order on their way to the sink.
     LogTrackPointOrder m_order;
+    // The sessions and laps read (TcxReadNotes::laps), the session being read and its laps,
+    // and the lap being read with the time of its last point.
+    std::vector<wivLapValues> m_laps;
+    wivLapValues m_session;
+    std::vector<wivLapValues> m_sessionLaps;
+    size_t m_sessionStart = 0;
+    int64_t m_activityFirstTime = 0;
+    wivLapValues m_lap;
+    bool m_lapOpen = false;
+    int64_t m_lapLastTime = 0;
 };
 
 std::u16string Number(int64_t n) {
@@ -551,6 +757,7 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
     const XmlLogRead read = XmlLogFile_Parse(path, reader, kNamespaceSeparator);
     said.firstTime = reader.FirstTime();
     said.course = reader.CourseFirst();
+    said.laps = reader.TakeLaps();
     if (read == XmlLogRead::kNotOpened) {
         said.messages.push_back(file + u" could not be opened.");
         result = kLoggerFileFailed;

@@ -20,10 +20,16 @@
 //   "HeartRateBpm/Value", "Cadence", and of the activity extension namespace
 //   (http://www.garmin.com/xmlschemas/ActivityExtension/v2, by its URI whatever the prefix,
 //   no other URI however like it) "Speed" (m/s, given as km/h), "Watts" (power) and
-//   "RunCadence" (the cadence where the point gives no "Cadence"). A heart rate, cadence or
-//   power element with a number is a reading (LogPoint_S::readings), 0 included.
-// "DistanceMeters" is not kept (the project measures its tracks by their positions), nor are the
-// laps' totals. The elements of the file's own namespace are also taken without a namespace.
+//   "RunCadence" (the cadence where the point gives no "Cadence"), and "DistanceMeters" (the
+//   device's distance). A heart rate, cadence, power or distance element with a number is a
+//   reading (LogPoint_S::readings), 0 included;
+// - each "Activity" a session and each of its "Lap"s a lap (TcxReadNotes::laps): a lap from its
+//   "StartTime" to that and its "TotalTimeSeconds" (its timer time), never before its last
+//   Trackpoint; its "DistanceMeters", "MaximumSpeed", "Calories", average and maximum heart
+//   rate, "Cadence", "TriggerMethod", and of the activity extension's "LX" "AvgSpeed",
+//   "AvgWatts", "MaxWatts" and "AvgRunCadence". The session spans its laps and holds the totals
+//   and maxima they give, where every lap gives its part.
+// The elements of the file's own namespace are also taken without a namespace.
 //
 // What is left out, and said once a file (TcxReadNotes, and the program's trace): records
 // without a "Position" (an indoor ride: no point), points whose position is no number or off
@@ -40,6 +46,7 @@
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_result.h"
+#include "store/objects/lap_values.h"
 
 // What a read met besides its points.
 struct TcxReadNotes {
@@ -67,6 +74,8 @@ struct TcxReadNotes {
     // first point is handed on.
     int64_t firstTime = 0;
     bool course = false;
+    // The sessions and laps of the activities, in file order, each session before its laps.
+    std::vector<wivLapValues> laps;
     // What the reader says of the file, each message naming it: why it was not read, where it
     // ends when cut short, and the counts above that are not 0.
     std::vector<std::u16string> messages;

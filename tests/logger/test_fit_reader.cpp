@@ -997,7 +997,7 @@ TEST(FitReader, TimeNeverGoesBack) {
     }
 }
 
-// A heart rate, cadence or power of 0 is a reading; the mark of no value is none.
+// A heart rate, cadence, power or distance of 0 is a reading; the mark of no value is none.
 TEST(FitReader, ReadingsOfZeroAreReadings) {
     FitBuilder b = Activity(0);
     std::vector<fittest::Value> zeros = Ride(0), none = Ride(1), heart = Ride(2);
@@ -1006,19 +1006,22 @@ TEST(FitReader, ReadingsOfZeroAreReadings) {
     zeros[8] = 0;
     none[4] = 0xFF;
     none[5] = 0xFF;
+    none[6] = 0xFFFFFFFFu;
     none[8] = 0xFFFF;
     heart[5] = 0xFF;
     heart[8] = 0xFFFF;
     const Read r = ReadBytes(b.Data(1, zeros).Data(1, none).Data(1, heart).File());
     ASSERT_EQ(r.points.size(), 3u);
-    constexpr uint8_t kAll =
-        LogPoint_S::kHeartRateRead | LogPoint_S::kCadenceRead | LogPoint_S::kPowerRead;
+    constexpr uint8_t kAll = LogPoint_S::kHeartRateRead | LogPoint_S::kCadenceRead |
+                             LogPoint_S::kPowerRead | LogPoint_S::kDistanceRead;
     EXPECT_EQ(r.points[0].readings, kAll);
     EXPECT_EQ(r.points[0].heartRate, 0);
     EXPECT_EQ(r.points[0].power, 0);
+    EXPECT_EQ(r.points[0].distance, 0);
     EXPECT_EQ(r.points[1].readings, 0);
-    EXPECT_EQ(r.points[2].readings, LogPoint_S::kHeartRateRead);
+    EXPECT_EQ(r.points[2].readings, LogPoint_S::kHeartRateRead | LogPoint_S::kDistanceRead);
     EXPECT_EQ(r.points[2].heartRate, 142);
+    EXPECT_EQ(r.points[2].distance, 20);  // metres, of 2000 in hundredths
 }
 
 // --- Real files of devices against gpsbabel ----------------------------------------------------

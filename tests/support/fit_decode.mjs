@@ -8,9 +8,9 @@
 //   fileId                 the first file_id: type, manufacturer, product, serialNumber, timeCreated
 //   records                one array a record, in file order: [time, lat, lon, altitude,
 //                          heartRate, cadence, power, distance, speed, temperature]
-//   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and the
-//                          sessions' averages: avgHeartRate, avgCadence, avgPower
-//   lengths                start, end, elapsedTime, timerTime, type, strokes
+//   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and
+//                          their averages: avgHeartRate, avgCadence, avgPower; a lap's stroke
+//   lengths                start, end, elapsedTime, timerTime, type, strokes, stroke
 //   coursePoints           time, lat, lon, name, type
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
 // cadence with its fractional part; a value the message does not hold (or marks invalid) is
@@ -85,6 +85,10 @@ const laps = (messages.lapMesgs ?? []).map((m) => ({
     sport: value(m.sport),
     subSport: value(m.subSport),
     distance: value(m.totalDistance),
+    avgHeartRate: value(m.avgHeartRate),
+    avgCadence: value(m.avgCadence),
+    avgPower: value(m.avgPower),
+    stroke: value(m.swimStroke),
 }));
 const sessions = (messages.sessionMesgs ?? []).map((m) => ({
     ...span(m),
@@ -99,6 +103,7 @@ const lengths = (messages.lengthMesgs ?? []).map((m) => ({
     ...span(m),
     type: value(m.lengthType),
     strokes: value(m.totalStrokes),
+    stroke: value(m.swimStroke),
 }));
 const coursePoints = (messages.coursePointMesgs ?? []).map((m) => ({
     time: time(m.timestamp),

@@ -5,6 +5,12 @@ for a FIT file (tests/support/fit_decoder.h reads both):
   errors        what stopped the read (XML that is not well-formed); what came before is given
   records       one array a Trackpoint, in file order: [time, lat, lon, altitude, heartRate,
                 cadence, power, distance, speed, null]
+  laps          the Laps of the activities: start (StartTime), end (StartTime and
+                TotalTimeSeconds), timerTime (TotalTimeSeconds), distance, avgHeartRate,
+                avgCadence (Cadence, else the extension's AvgRunCadence), avgPower (the
+                extension's AvgWatts)
+  sessions      one an Activity: sport as the FIT protocol numbers it (Running 1, Biking 2, any
+                other 0), start and end (those of its laps)
   coursePoints  a course's points: time, lat, lon, name, type
 Times are seconds since 1970 UTC (with their fraction), positions degrees, heights metres, speeds
 m/s, distances m; a value the Trackpoint does not hold, or one that is no number, is null. Both
@@ -48,9 +54,13 @@ def number(element):
 
 
 def seconds(element):
-    if element is None or element.text is None:
+    return None if element is None else seconds_of(element.text)
+
+
+def seconds_of(text):
+    if text is None:
         return None
-    m = TIME.match(element.text)
+    m = TIME.match(text)
     if not m:
         return None
     year, month, day, hour, minute, second = (int(g) for g in m.groups()[:6])
@@ -94,6 +104,31 @@ def record(trackpoint):
     ]
 
 
+def lap(element):
+    start = seconds_of(element.get("StartTime"))
+    total = number(child(element, "TotalTimeSeconds"))
+    cadence = number(child(element, "Cadence"))
+    if cadence is None:
+        cadence = extension(element, "AvgRunCadence")
+    return {
+        "start": start,
+        "end": start + total if start is not None and total is not None else start,
+        "timerTime": total,
+        "distance": number(child(element, "DistanceMeters")),
+        "avgHeartRate": number(child(element, "AverageHeartRateBpm", "Value")),
+        "avgCadence": cadence,
+        "avgPower": extension(element, "AvgWatts"),
+    }
+
+
+def session(element, laps):
+    sport = {"Running": 1, "Biking": 2}.get(element.get("Sport"), 0)
+    starts = [l["start"] for l in laps if l["start"] is not None]
+    ends = [l["end"] for l in laps if l["end"] is not None]
+    return {"sport": sport, "start": min(starts) if starts else None,
+            "end": max(ends) if ends else None}
+
+
 def course_point(element):
     name = child(element, "Name")
     kind = child(element, "PointType")
@@ -110,20 +145,32 @@ def main():
     if len(sys.argv) != 2:
         sys.stderr.write("usage: tcx_decode.py FILE\n")
         return 2
-    records, course_points, errors = [], [], []
+    records, course_points, laps, sessions, errors = [], [], [], [], []
+    activity_laps = []
     try:
-        for _, element in ElementTree.iterparse(sys.argv[1], events=("end",)):
+        for event, element in ElementTree.iterparse(sys.argv[1], events=("start", "end")):
             name = local(element.tag)
-            if name == "Trackpoint":
+            if event == "start":
+                if name == "Activity":
+                    activity_laps = []
+            elif name == "Trackpoint":
                 records.append(record(element))
+                element.clear()
+            elif name == "Lap" and element.get("StartTime") is not None:
+                activity_laps.append(lap(element))
+                element.clear()
+            elif name == "Activity":
+                laps.extend(activity_laps)
+                sessions.append(session(element, activity_laps))
                 element.clear()
             elif name == "CoursePoint":
                 course_points.append(course_point(element))
                 element.clear()
     except (ElementTree.ParseError, OSError) as error:
         errors.append(str(error))
-    sys.stdout.write(json.dumps({"errors": errors, "records": records,
-                                 "coursePoints": course_points}, ensure_ascii=True) + "\n")
+    sys.stdout.write(json.dumps({"errors": errors, "records": records, "laps": laps,
+                                 "sessions": sessions, "coursePoints": course_points},
+                                ensure_ascii=True) + "\n")
     return 0
 
 
