@@ -1,6 +1,7 @@
 #include "sport/activity_statistics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "store/objects/waypoint.h"
 #include "store/records/object_records.h"
@@ -15,6 +16,9 @@ constexpr double kMaxGradeForMaxima = 20;
 constexpr double kGradeThreshold = 3.5;
 constexpr double kBarometerGradeThreshold = 1.5;
 constexpr int64_t kFallbackTotalTime = kTicksPerHour;
+// A step this long or longer is a gap: the reading after it stands for no time in an average,
+// as the step counts in no zone.
+constexpr int64_t kSportReadingGap = 90 * kTicksPerSecond;
 
 double Seconds(int64_t ticks) {
     return static_cast<double>(ticks / kTicksPerSecond);
@@ -28,40 +32,6 @@ double Ratio(double numerator, double divisor) {
 // A rise (metres) over a distance (km) as a fraction; 0 over no distance.
 double Grade(double rise, double km) {
     return km > 0 ? rise / (1000 * km) : 0.0;
-}
-
-// Heart rate, cadence and power from the second point on, over the points that hold a reading
-// of each (wivWayPoint_GetReading: a value that is no number is none). A power of 0 counts:
-// coasting is part of the ride, and the devices' sessions average it in. A heart rate or a
-// cadence of 0 does not, as the devices' sessions leave it out: no heart beats 0 times a
-// minute, and the cadence is that of the pedalling.
-void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStatistics& st) {
-    double heartSum = 0, cadenceSum = 0, powerSum = 0;
-    int heartCount = 0, cadenceCount = 0, powerCount = 0;
-    for (size_t i = 1; i < points.size(); ++i) {
-        const wivWayPoint_C* point = points[i].waypoint;
-        double heart = 0, cadence = 0, power = 0;
-        wivWayPoint_GetReading(point, kSensorBPM, &heart);
-        wivWayPoint_GetReading(point, kSensorRPM, &cadence);
-        if (wivWayPoint_GetReading(point, kSensorPower, &power) && power >= 0) {
-            powerSum += power;
-            ++powerCount;
-            st.maxPower = std::max(st.maxPower, power);
-        }
-        if (heart > 0) {
-            heartSum += heart;
-            ++heartCount;
-            st.highHeartRate = std::max(st.highHeartRate, heart);
-        }
-        if (cadence > 0) {
-            cadenceSum += cadence;
-            ++cadenceCount;
-            st.maxCadence = std::max(st.maxCadence, cadence);
-        }
-    }
-    st.averageHeartRate = heartCount ? heartSum / heartCount : 0;
-    st.averageCadence = cadenceCount ? cadenceSum / cadenceCount : 0;
-    st.averagePower = powerCount ? powerSum / powerCount : 0;
 }
 
 // Elevations, with the barometer's heights when the track has any. Only a point without a
@@ -160,16 +130,147 @@ void AddGradeMaxima(const TrackProfilePoint* p, size_t n, SportActivityStatistic
     }
 }
 
+// The time a reading of the point stands for, as devices average their readings over time:
+// the step from the logged point before it; of a point that ends a pause, the step after it (its
+// reading begins the time under way again). A step of the gap limit or more stands for no time,
+// as it counts in no zone; nor does a repeated time, or a point without a logged time.
+int64_t ReadingWeight(const std::vector<TrackSample>& points, size_t i) {
+    const auto step = [&points](size_t at) -> int64_t {
+        if (at == 0 || at >= points.size() || !points[at].hasLog) return 0;
+        for (size_t k = at; k-- > 0;) {
+            if (points[k].hasLog) return std::max<int64_t>(0, points[at].time - points[k].time);
+        }
+        return 0;
+    };
+    size_t after = i + 1;
+    while (after < points.size() && !points[after].hasLog) ++after;
+    const int64_t dt = points[i].endsPause ? step(after) : step(i);
+    return dt < kSportReadingGap ? dt : 0;
+}
+
 }  // namespace
+
+size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (points[i].hasLog && static_cast<uint64_t>(points[i].time) >= time) return i;
+    }
+    return points.size();
+}
+
+SportSensorFigures ComputeSensorFigures(const std::vector<TrackSample>& points, size_t first,
+                                        size_t end, const SportAverageRules& rules) {
+    SportSensorFigures f;
+    // By time, each reading weighs the time it stands for; the mean of the readings where none
+    // stands for any (a stretch of one point, a log without times).
+    struct Sum {
+        double weighted = 0, plain = 0;
+        int64_t weight = 0;
+        int count = 0;
+        double Average(bool byTime) const {
+            if (byTime && weight > 0) return weighted / static_cast<double>(weight);
+            return count ? plain / count : 0;
+        }
+    };
+    Sum heart, cadence, power;
+    // A reading counts where it is above 0, or 0 where the rule counts its zeros.
+    const auto add = [](Sum& sum, double& high, double value, int64_t weight, bool zeros) {
+        if (!(value > 0 || (zeros && value == 0))) return;
+        sum.weighted += value * static_cast<double>(weight);
+        sum.weight += weight;
+        sum.plain += value;
+        ++sum.count;
+        high = std::max(high, value);
+    };
+    for (size_t i = first; i < end && i < points.size(); ++i) {
+        const wivWayPoint_C* point = points[i].waypoint;
+        const int64_t weight = rules.byTime ? ReadingWeight(points, i) : 0;
+        double value = 0;
+        if (wivWayPoint_GetReading(point, kSensorBPM, &value))
+            add(heart, f.highHeartRate, value, weight, false);
+        if (wivWayPoint_GetReading(point, kSensorRPM, &value))
+            add(cadence, f.maxCadence, value, weight, rules.cadenceZeros);
+        if (wivWayPoint_GetReading(point, kSensorPower, &value))
+            add(power, f.maxPower, value, weight, rules.powerZeros);
+    }
+    f.averageHeartRate = heart.Average(rules.byTime);
+    f.averageCadence = cadence.Average(rules.byTime);
+    f.averagePower = power.Average(rules.byTime);
+    return f;
+}
+
+SportAverageRules SportAverageRulesOf(const std::vector<TrackSample>& points,
+                                      const std::vector<wivLapValues>& stretches) {
+    // How far ours lie from the device's averages, in parts of them: by reading or by time [t],
+    // without the zeros or with them [z]; of the sessions and of the laps apart.
+    struct Errors {
+        double heart[2] = {}, power[2][2] = {}, cadence[2][2] = {};
+        bool heartGiven = false, powerGiven = false, cadenceGiven = false;
+    };
+    Errors sessions, laps;
+    const auto part = [](double ours, double given) {
+        return std::fabs(ours - given) / std::max(given, 1.0);
+    };
+    for (const wivLapValues& s : stretches) {
+        if ((s.type != kLapSession && s.type != kLapLap) || s.start == 0) continue;
+        if (s.avgHeartRate < 0 && s.avgPower < 0 && s.avgCadence < 0) continue;
+        Errors& e = s.type == kLapSession ? sessions : laps;
+        const size_t first = SportSampleAt(points, s.start);
+        const size_t end = s.end > s.start ? SportSampleAt(points, s.end) : points.size();
+        for (int t = 0; t < 2; ++t) {
+            for (int z = 0; z < 2; ++z) {
+                const SportSensorFigures f =
+                    ComputeSensorFigures(points, first, end, {z == 1, z == 1, t == 1});
+                if (s.avgHeartRate >= 0 && f.highHeartRate > 0 && z == 0) {
+                    e.heartGiven = true;
+                    e.heart[t] += part(f.averageHeartRate, s.avgHeartRate);
+                }
+                if (s.avgPower >= 0 && f.maxPower > 0) {
+                    e.powerGiven = true;
+                    e.power[t][z] += part(f.averagePower, s.avgPower);
+                }
+                if (s.avgCadence >= 0 && f.maxCadence > 0) {
+                    e.cadenceGiven = true;
+                    e.cadence[t][z] += part(f.averageCadence, s.avgCadence);
+                }
+            }
+        }
+    }
+    SportAverageRules rules;
+    // The weighting by all the device's averages, each sensor with its zeros as they agree best.
+    double total[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        total[t] = sessions.heart[t] + laps.heart[t] +
+                   std::min(sessions.power[t][0] + laps.power[t][0],
+                            sessions.power[t][1] + laps.power[t][1]) +
+                   std::min(sessions.cadence[t][0] + laps.cadence[t][0],
+                            sessions.cadence[t][1] + laps.cadence[t][1]);
+    }
+    rules.byTime = total[1] < total[0];
+    const int t = rules.byTime ? 1 : 0;
+    // The zeros as the sessions count them where they give the average, else as the laps do.
+    const Errors& power = sessions.powerGiven ? sessions : laps;
+    if (power.powerGiven) rules.powerZeros = power.power[t][1] <= power.power[t][0];
+    const Errors& cadence = sessions.cadenceGiven ? sessions : laps;
+    if (cadence.cadenceGiven) rules.cadenceZeros = cadence.cadence[t][1] <= cadence.cadence[t][0];
+    return rules;
+}
 
 SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>& points,
                                                   const TrackProfilePoint* profile, double length,
-                                                  uint64_t start, uint64_t end) {
+                                                  uint64_t start, uint64_t end,
+                                                  const SportAverageRules& rules) {
     SportActivityStatistics st;
     const size_t n = points.size();
     if (n == 0 || !profile) return st;
     const TrackFigures figures = ComputeTrackFigures(points.data(), n);
-    AddSensorFigures(points, st);
+    // From the second point on: the first one's readings were taken before the start.
+    const SportSensorFigures sensors = ComputeSensorFigures(points, 1, n, rules);
+    st.averageHeartRate = sensors.averageHeartRate;
+    st.highHeartRate = sensors.highHeartRate;
+    st.averageCadence = sensors.averageCadence;
+    st.maxCadence = sensors.maxCadence;
+    st.averagePower = sensors.averagePower;
+    st.maxPower = sensors.maxPower;
     st.totalDistance = length;
     st.totalTime = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
     st.timerTime = TrackTimerTime(st.totalTime, figures.motion.paused);

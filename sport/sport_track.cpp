@@ -1,5 +1,6 @@
 #include "sport/sport_track.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "sport/activity_statistics.h"
@@ -10,6 +11,7 @@
 #include "sport/sport_values.h"
 #include "store/objects/delete_cascade.h"
 #include "store/objects/line.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
 #include "store/objects/waypoint.h"
@@ -322,8 +324,39 @@ void CSportTrack::ComputeStatistics() {
     SportLineTimes(line, start, end);
     m_start = start;
     m_end = end;
-    const double length = SportFinite(wivLine_GetLength(line, true));
-    WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end));
+    // The distance the device measured where its points have it, else along the positions.
+    const bool measured = std::any_of(points.begin(), points.end(),
+                                      [](const TrackSample& p) { return p.deviceDistance >= 0; });
+    const double length =
+        SportFinite(measured ? m_samples[n - 1].distance : wivLine_GetLength(line, true));
+    const SportAverageRules rules = SportAverageRulesOf(points, GetLaps());
+    WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end, rules));
+    // The laps and session totals stay with the activity when its project is closed: the
+    // spreadsheet and the report show them without it.
+    if (m_record && wivLine_SetLaps(m_record, wivLine_GetLaps(line))) m_db->MarkChanged();
+}
+
+std::vector<wivLapValues> CSportTrack::GetLaps(uint8_t type) const {
+    return wivLine_GetLaps(m_line ? m_line : m_record, type);
+}
+
+uint64_t CSportTrack::GetFileStart() const {
+    for (const wivLapValues& session : GetLaps(kLapSession)) {
+        if (session.fileStart != 0) return session.fileStart;
+    }
+    return 0;
+}
+
+std::vector<SportLapFigures> CSportTrack::ComputeLapFigures(uint8_t type) {
+    std::vector<SportLapFigures> figures;
+    if (!m_line) return figures;
+    const std::vector<TrackSample> points = ListTrackSamples(m_line);
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(points.data(), points.size());
+    const SportAverageRules rules = SportAverageRulesOf(points, GetLaps());
+    for (const wivLapValues& lap : GetLaps(type))
+        figures.push_back(::ComputeLapFigures(points, profile.get(), lap.start, lap.end, rules));
+    return figures;
 }
 
 void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {

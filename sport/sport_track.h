@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sport/activity_laps.h"
 #include "sport/sport_calories.h"
 #include "sport/sport_fields.h"
 #include "store/records/store_db.h"
@@ -21,7 +22,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.109;
+constexpr double kSportStatisticsVersion = 0.110;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 
@@ -198,6 +199,17 @@ class CSportTrack : public CSportObj {
     // Time in each cadence range (below 60, 70, 80, 90, 100 rpm and above), alike; a cadence
     // of 0 read counts below 60.
     void GetCadenceRanges(int64_t (&times)[kSportZoneCount]);
+
+    // --- What the device gave of the activity beyond its points (line_laps.h)
+    // Its sessions, laps and pool lengths of the type (0: of every type), by their start: its
+    // track's while linked, else those its record keeps (copied when the activity was made).
+    std::vector<wivLapValues> GetLaps(uint8_t type = 0) const;
+    // The start of the first session of the file the activity came from, which the activities
+    // of one file (the sports of a multisport file) share; 0 for none.
+    uint64_t GetFileStart() const;
+    // Our own figures of each of its stretches of the type (GetLaps) over the track's points,
+    // the averages counted as its device counts them; empty when not linked.
+    std::vector<SportLapFigures> ComputeLapFigures(uint8_t type = kLapLap);
 
     // --- Samples: one per point of the linked track, built on first use and kept until the
     // statistics are computed again.

@@ -39,7 +39,8 @@ struct TrackPoint {
     double rpm = 0;
     bool logged = true;
     double watts = 0;
-    uint32_t flags = 0;  // wivPointFlag: readings of 0, the end of a pause
+    uint32_t flags = 0;    // wivPointFlag: readings of 0, the end of a pause
+    double distance = -1;  // metres its device measured; below 0 none
 };
 
 class SportStoreTest : public testing::Test {
@@ -106,6 +107,10 @@ class SportStoreTest : public testing::Test {
             wp.values.mbarAlti = p.baro;
             wp.values.power = p.watts;
             wp.values.flags = p.flags;
+            if (p.distance >= 0) {
+                wp.values.distance = p.distance;
+                wp.values.flags |= kPointDistanceRead;
+            }
             const wivWayPoint_C* made = p.logged ? wivWayPoint_CreateWithLog(db, wp, nullptr, log)
                                                  : wivWayPoint_Create(db, wp, nullptr);
             EXPECT_NE(made, nullptr);

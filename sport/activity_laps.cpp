@@ -1,0 +1,71 @@
+#include "sport/activity_laps.h"
+
+#include <algorithm>
+
+namespace {
+
+// A value of the profile at a time, taken on the line between the logged points around it (the
+// first's before them, the last's after).
+template <class Value>
+double ValueAt(const std::vector<TrackSample>& points, const TrackProfilePoint* profile,
+               uint64_t time, Value value) {
+    const size_t after = SportSampleAt(points, time);
+    size_t before = points.size();
+    for (size_t i = std::min(after, points.size()); i-- > 0;) {
+        if (points[i].hasLog) {
+            before = i;
+            break;
+        }
+    }
+    if (after == points.size()) {
+        return before == points.size() ? 0 : value(profile[before]);
+    }
+    const uint64_t t1 = static_cast<uint64_t>(points[after].time);
+    if (before == points.size() || t1 == time) return value(profile[after]);
+    const uint64_t t0 = static_cast<uint64_t>(points[before].time);
+    const double share =
+        t1 > t0 ? static_cast<double>(time - t0) / static_cast<double>(t1 - t0) : 1;
+    return value(profile[before]) + share * (value(profile[after]) - value(profile[before]));
+}
+
+}  // namespace
+
+SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
+                                  const TrackProfilePoint* profile, uint64_t start, uint64_t end,
+                                  const SportAverageRules& rules) {
+    SportLapFigures f;
+    if (!profile || points.empty() || end < start) return f;
+    f.elapsed = static_cast<int64_t>(end - start);
+    const size_t first = SportSampleAt(points, start);
+    const size_t last = SportSampleAt(points, end);
+    int64_t paused = 0;
+    uint64_t previous = 0;  // the last logged time before the point
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TrackSample& p = points[i];
+        if (!p.hasLog) continue;
+        const uint64_t time = static_cast<uint64_t>(p.time);
+        if (p.endsPause && previous != 0) {
+            // The part of the pause that lies within the stretch.
+            const uint64_t from = std::max(previous, start), to = std::min(time, end);
+            if (to > from) paused += static_cast<int64_t>(to - from);
+        }
+        previous = time;
+        if (time >= end) break;
+    }
+    f.timer = f.elapsed - paused;
+    for (size_t i = first; i < last; ++i) {
+        if (!points[i].hasLog) continue;
+        ++f.points;
+        f.maxSpeed = std::max(f.maxSpeed, SportFinite(points[i].speed));
+    }
+    const auto distance = [](const TrackProfilePoint& p) { return p.distance; };
+    const auto ascent = [](const TrackProfilePoint& p) { return p.ascent; };
+    f.distance = SportFinite(ValueAt(points, profile, end, distance) -
+                             ValueAt(points, profile, start, distance));
+    f.ascent = SportFinite(ValueAt(points, profile, end, ascent) -
+                           ValueAt(points, profile, start, ascent));
+    const double hours = static_cast<double>(f.timer) / kTicksPerHour;
+    f.averageSpeed = hours > 0 ? f.distance / hours : 0;
+    f.sensors = ComputeSensorFigures(points, first, last, rules);
+    return f;
+}

@@ -1,0 +1,33 @@
+// Our own figures of a stretch of an activity's track (a lap, a session, a length of a pool):
+// worked out over the track's points whose times lie in [start, end), to be shown beside the
+// figures the device gave of it (wivLapValues, store/objects/line_laps.h).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sport/activity_statistics.h"
+#include "store/objects/lap_values.h"
+#include "store/values/track_profile.h"
+
+struct SportLapFigures {
+    // The points whose times lie in [start, end).
+    int32_t points = 0;
+    // 100 ns units: from start to end, and that less the pauses of the device's timer within
+    // (the steps into the points that end a pause).
+    int64_t elapsed = 0;
+    int64_t timer = 0;
+    // Km along the profile (the device's distance where the points have it, else their
+    // positions) from start to end, each taken between the points around it.
+    double distance = 0;
+    double averageSpeed = 0;  // km/h: the distance over the timer time
+    double maxSpeed = 0;      // km/h, the highest logged
+    double ascent = 0;        // metres, of the profile's climb
+    SportSensorFigures sensors;
+};
+
+// Of the points (ListTrackSamples) and their profile (BuildTrackProfile of them), from start to
+// end (file times), the averages counted by the rules (SportAverageRulesOf).
+SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
+                                  const TrackProfilePoint* profile, uint64_t start, uint64_t end,
+                                  const SportAverageRules& rules);

@@ -1,0 +1,221 @@
+// What a sport device gave beyond its points reaches the activity: its distance measures the
+// activity and its samples, its sessions say how the averages count, our own figures of a lap
+// are taken over the lap's points, and the laps and session totals stay with the activity in the
+// sport store when its project is closed, following its track when it is split.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sport/activity_laps.h"
+#include "sport/sport_values.h"
+#include "store/objects/line_laps.h"
+#include "store/projects/track_line.h"
+#include "store/values/geo_pos.h"
+#include "tests/sport/sport_store_fixture.h"
+
+namespace sporttest {
+namespace {
+
+uint64_t Noon(const CSportDate& date) {
+    uint64_t time = 0;
+    SportDateToFileTime(date, time);
+    return time;
+}
+
+uint64_t At(uint64_t start, double seconds) {
+    return start + static_cast<uint64_t>(seconds * kTicksPerSecond);
+}
+
+// Five points a minute apart, about 100 m apart going north, with the distances their device
+// measured (below 0: none).
+std::vector<TrackPoint> Measured(const std::vector<double>& metres) {
+    std::vector<TrackPoint> points;
+    for (size_t i = 0; i < metres.size(); ++i) {
+        TrackPoint p;
+        p.second = 60 * static_cast<int64_t>(i);
+        p.step = static_cast<double>(i);
+        p.distance = metres[i];
+        points.push_back(p);
+    }
+    return points;
+}
+
+TEST_F(SportStoreTest, AnActivityMeasuresItsDistanceAsItsDeviceDid) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    wivGeoPos a, b;
+    wivGeoPos_Set(a, 8, 47, 400);
+    wivGeoPos_Set(b, 8, 47.0009, 400);
+    const double step = wivGeoPos_DistanceKm(a, b);
+    const struct {
+        const char* what;
+        std::vector<double> metres;
+        std::vector<double> km;  // the samples' distances
+    } cases[] = {
+        {"the device's", {0, 150, 300, 450, 600}, {0, 0.15, 0.3, 0.45, 0.6}},
+        {"none: the positions'", {-1, -1, -1, -1, -1}, {0, step, 2 * step, 3 * step, 4 * step}},
+        // A point without the device's distance steps along the positions; the next one with it
+        // is as far on as the device measured from the last.
+        {"one missing", {0, 150, -1, 450, 600}, {0, 0.15, 0.15 + step, 0.45, 0.6}},
+        // A distance that goes back (tracks merged) steps along the positions.
+        {"one counted anew", {0, 150, 300, 0, 150}, {0, 0.15, 0.3, 0.3 + step, 0.45 + step}},
+    };
+    int day = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        wivLine_C* line = Track(U(c.what), Noon({2010, 6, day++}), Measured(c.metres));
+        CSportTrack* activity = user->AddActivity(line, u"Trips", 0, false);
+        activity->ComputeStatistics();
+        ASSERT_EQ(activity->GetSampleCount(), 5);
+        for (int i = 0; i < 5; ++i) {
+            CSportSample sample;
+            activity->GetSample(sample, i);
+            EXPECT_NEAR(sample.distance, c.km[static_cast<size_t>(i)], 1e-6) << i;
+        }
+        // The fields keep six decimals.
+        EXPECT_NEAR(activity->GetTotalDistance(), c.km.back(), 1e-5);
+        EXPECT_NEAR(activity->GetAverageSpeed(), c.km.back() * 15, 1e-4);  // over 4 minutes
+    }
+}
+
+// The averages count the zeros as the device's session counts them, and weigh the readings by
+// time where its sessions or laps average so; without its averages, as before.
+TEST_F(SportStoreTest, AveragesCountAsTheDevicesSessionCounts) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    // Power 200 and 0 by turns, a cadence of 90 or 0 with it; the heart rate 150 for the 30 s
+    // of the last step and 100 for the 5 s of each other: 130 by time, 110 by reading.
+    std::vector<TrackPoint> ride;
+    for (int i = 0; i < 6; ++i) {
+        TrackPoint p;
+        p.second = i < 5 ? 5 * i : 50;
+        p.step = i;
+        p.watts = i % 2 ? 200 : 0;
+        p.rpm = i % 2 ? 90 : 0;
+        p.bpm = i < 5 ? 100 : 150;
+        p.flags = kPointPowerRead | kPointCadenceRead;
+        ride.push_back(p);
+    }
+    const struct {
+        const char* what;
+        double avgPower, avgCadence, avgHeartRate;  // the session's; -1 none
+        double power, cadence, heartRate;           // ours
+    } cases[] = {
+        {"no session", -1, -1, -1, 120, 90, 110},
+        {"a session without zeros", 200, 90, -1, 200, 90, 110},
+        {"a session with zeros", 121, 55, -1, 120, 54, 110},
+        // By time every reading weighs its step, the power's too: 200 for 5, 5 and 30 s.
+        {"a session averaging by time", -1, -1, 130, 160, 90, 130},
+    };
+    int day = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t start = Noon({2010, 7, day++});
+        wivLine_C* line = Track(U(c.what), start, ride);
+        wivLapValues session;
+        session.type = kLapSession;
+        session.start = start;
+        session.end = At(start, 51);
+        session.avgPower = c.avgPower;
+        session.avgCadence = c.avgCadence;
+        session.avgHeartRate = c.avgHeartRate;
+        if (c.avgPower >= 0 || c.avgHeartRate >= 0)
+            ASSERT_NE(wivLine_AddLap(line, session), nullptr);
+        CSportTrack* activity = user->AddActivity(line, u"Trips", 0, false);
+        activity->ComputeStatistics();
+        EXPECT_NEAR(activity->GetAveragePower(), c.power, 1e-6);
+        EXPECT_NEAR(activity->GetAverageCadence(), c.cadence, 1e-6);
+        EXPECT_NEAR(activity->GetAverageHeartRate(), c.heartRate, 1e-6);
+    }
+}
+
+// Ours over a lap's points: its timer time leaves out the pause within it, its distance is taken
+// between the points around its start and end, its averages over the points in it.
+TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
+    const uint64_t start = Noon({2010, 8, 1});
+    std::vector<TrackPoint> points;
+    // A point every 10 s to 40 s, a pause, and on from 100 s; 50 m every 10 s.
+    for (int s : {0, 10, 20, 30, 40, 100, 110, 120}) {
+        TrackPoint p;
+        p.second = s;
+        p.step = s / 10.0;
+        p.distance = s < 100 ? 5.0 * s : 5.0 * (s - 50);
+        p.bpm = 100 + s;
+        if (s == 100) p.flags = kPointEndsPause;
+        points.push_back(p);
+    }
+    const std::vector<TrackSample> samples = ListTrackSamples(Track(u"Lap", start, points));
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(samples.data(), samples.size());
+    const SportLapFigures lap =
+        ComputeLapFigures(samples, profile.get(), At(start, 15), At(start, 105), {});
+    EXPECT_EQ(lap.points, 4);  // at 20, 30, 40 and 100 s
+    EXPECT_EQ(lap.elapsed, 90 * kTicksPerSecond);
+    EXPECT_EQ(lap.timer, 30 * kTicksPerSecond);  // 60 s of pause from 40 s to 100 s
+    EXPECT_NEAR(lap.distance, 0.2, 1e-9);        // from 75 m to 275 m
+    EXPECT_NEAR(lap.averageSpeed, 24, 1e-9);     // 200 m in 30 s
+    EXPECT_NEAR(lap.sensors.averageHeartRate, (120 + 130 + 140 + 200) / 4.0, 1e-9);
+    EXPECT_EQ(lap.sensors.highHeartRate, 200);
+}
+
+// The laps and session totals of an activity's track stay with the activity when its project is
+// closed; cut in two, each part keeps those that start on it; deleted, none stays behind.
+TEST_F(SportStoreTest, AnActivityKeepsItsLapsWithoutItsProject) {
+    auto store = OpenStore();
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    const uint64_t start = Noon({2010, 9, 1});
+    wivLine_C* line = Track(u"Ride", start, Measured({0, 150, 300, 450, 600}));
+    wivLapValues session;
+    session.type = kLapSession;
+    session.start = start;
+    session.end = At(start, 240);
+    session.fileStart = start;
+    ASSERT_NE(wivLine_AddLap(line, session), nullptr);
+    for (int i = 0; i < 2; ++i) {
+        wivLapValues lap;
+        lap.order = i + 1;
+        lap.start = At(start, 120 * i);
+        lap.end = At(start, 120 * (i + 1));
+        lap.distance = 300;
+        ASSERT_NE(wivLine_AddLap(line, lap), nullptr);
+    }
+    store->AddActivitiesFromTracks({line}, {}, {});
+    CSportTrack* activity = store->GetSportTrackOfLine(line);
+    ASSERT_NE(activity, nullptr);
+    EXPECT_EQ(activity->GetFileStart(), start);
+    const std::vector<SportLapFigures> ours = activity->ComputeLapFigures();
+    ASSERT_EQ(ours.size(), 2u);
+    EXPECT_NEAR(ours[0].distance, 0.3, 1e-9);
+    EXPECT_NEAR(ours[1].distance, 0.3, 1e-9);
+
+    // The record holds them: the project closed, the activity still gives them.
+    activity->SetLine(nullptr);
+    EXPECT_EQ(activity->GetLaps(kLapLap).size(), 2u);
+    EXPECT_EQ(activity->GetFileStart(), start);
+    EXPECT_TRUE(activity->ComputeLapFigures().empty());
+    EXPECT_EQ(Sql("SELECT count(*) FROM Lap WHERE fZero = 0;"), "3\n");
+
+    activity->SetLine(line);
+    wivObjList points;
+    wivLine_ListWayPointsAll(line, points, kLevelNone);
+    std::vector<wivWayPoint_C*> wps;
+    for (auto* pos = points.GetHeadPosition(); pos;)
+        wps.push_back(static_cast<wivWayPoint_C*>(points.GetNext(pos)));
+    CSportTrack* rest = store->SplitActivity(activity, wps[1]);
+    ASSERT_NE(rest, nullptr);
+    activity->SetLine(nullptr);
+    rest->SetLine(nullptr);
+    EXPECT_EQ(activity->GetLaps(kLapLap).size(), 1u);
+    EXPECT_EQ(activity->GetLaps(kLapSession).size(), 1u);
+    ASSERT_EQ(rest->GetLaps(kLapLap).size(), 1u);
+    EXPECT_EQ(rest->GetLaps(kLapLap)[0].start, At(start, 120));
+
+    store->DeleteActivity(activity);
+    store->DeleteActivity(rest);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(Sql("SELECT count(*) FROM Lap WHERE fZero = 0;"), "0\n");
+}
+
+}  // namespace
+}  // namespace sporttest
