@@ -34,6 +34,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
+#include "bench/fit_crc_file.h"
 #include "bench/log_import_child.h"
 #include "bench/long_track_project.h"
 #include "bench/named_track_file.h"
@@ -74,37 +75,6 @@ const KindInfo kKindInfo[kKinds] = {
 
 // --- The files ---------------------------------------------------------------------------------
 
-// Writes bytes to the file in blocks, the file's CRC kept over all of them.
-class CrcFile {
-  public:
-    explicit CrcFile(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {}
-    ~CrcFile() {
-        if (m_file) std::fclose(m_file);
-    }
-    std::string& Block() { return m_block; }
-    void Flush() {
-        m_crc = fittest::Crc16(m_block, m_crc);
-        m_ok = m_ok && m_file &&
-               std::fwrite(m_block.data(), 1, m_block.size(), m_file) == m_block.size();
-        m_block.clear();
-    }
-    // The CRC after the last block, and the file closed.
-    bool Close() {
-        Flush();
-        fittest::PutLittle(m_block, m_crc, 2);
-        m_ok = m_ok && m_file && std::fwrite(m_block.data(), 1, 2, m_file) == 2;
-        const bool closed = m_file && std::fclose(m_file) == 0;
-        m_file = nullptr;
-        return m_ok && closed;
-    }
-
-  private:
-    FILE* m_file;
-    std::string m_block;
-    uint16_t m_crc = 0;
-    bool m_ok = true;
-};
-
 // The FIT file of the ride, streamed: its data size is known before the first record.
 bool WriteFit(const std::string& path, uint32_t n) {
     using fittest::Field;
@@ -128,7 +98,7 @@ bool WriteFit(const std::string& path, uint32_t n) {
     const uint64_t size = definitionSize(fileId) + dataSize(fileId) + definitionSize(record) +
                           uint64_t{n} * dataSize(record);
     if (size > 0xFFFFFFFFu) return false;
-    CrcFile out(path);
+    benchfit::CrcFile out(path);
     std::string& b = out.Block();
     std::string header;
     header += static_cast<char>(14);

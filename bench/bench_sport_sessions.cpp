@@ -28,6 +28,7 @@
 
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
+#include "bench/fit_crc_file.h"
 #include "bench/log_import_child.h"
 #include "bench/long_track_project.h"
 #include "bench/named_track_file.h"
@@ -84,36 +85,6 @@ Layout LayoutOf(uint32_t n) {
     return l;
 }
 
-// Writes bytes to the file in blocks, the file's CRC kept over all of them.
-class CrcFile {
-  public:
-    explicit CrcFile(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {}
-    ~CrcFile() {
-        if (m_file) std::fclose(m_file);
-    }
-    std::string& Block() { return m_block; }
-    void Flush() {
-        m_crc = fittest::Crc16(m_block, m_crc);
-        m_ok = m_ok && m_file &&
-               std::fwrite(m_block.data(), 1, m_block.size(), m_file) == m_block.size();
-        m_block.clear();
-    }
-    bool Close() {
-        Flush();
-        fittest::PutLittle(m_block, m_crc, 2);
-        m_ok = m_ok && m_file && std::fwrite(m_block.data(), 1, 2, m_file) == 2;
-        const bool closed = m_file && std::fclose(m_file) == 0;
-        m_file = nullptr;
-        return m_ok && closed;
-    }
-
-  private:
-    FILE* m_file;
-    std::string m_block;
-    uint16_t m_crc = 0;
-    bool m_ok = true;
-};
-
 // The messages of the file, each written with the little-endian definition of its local type.
 class FitWriter {
   public:
@@ -160,7 +131,7 @@ bool WriteFit(const std::string& path, uint32_t n) {
         distance[i] = distance[i - 1] + 1000 * wivGeoPos_DistanceKm(a, b);
     }
     const auto time = [](uint32_t i) { return fittest::FitTime(namedtrack::SportPointAt(i).time); };
-    const auto write = [&](std::string& b, CrcFile* out) {
+    const auto write = [&](std::string& b, benchfit::CrcFile* out) {
         FitWriter w(b);
         w.Define(0, fp::kFileIdMessage, {{0, 1, kEnum}, {4, 4, kUint32}});
         w.Data(0, {4, time(0)});
@@ -260,7 +231,7 @@ bool WriteFit(const std::string& path, uint32_t n) {
     };
     std::string sized;
     write(sized, nullptr);
-    CrcFile out(path);
+    benchfit::CrcFile out(path);
     std::string& b = out.Block();
     std::string header;
     header += static_cast<char>(14);
@@ -277,36 +248,19 @@ bool WriteFit(const std::string& path, uint32_t n) {
 // The FIT file into a new project as Read Device Log imports it, timed: a time of -1 unless it
 // made a track of each session, n points in all, and kept every session and lap.
 Imported ImportSessions(const std::string& path, const std::string& project, uint32_t n) {
-    Imported out;
-    wivProjectDB db;
-    LogImportTarget target;
-    if (!wivProjectDB_Open(&db, U16(project).c_str()) ||
-        !logimportchild::MakeTarget(db, target, nullptr))
-        return out;
-    const long before = benchmemory::StatusKb("VmRSS");
-    const bool peakKnown = benchmemory::ResetPeak();
-    const benchtiming::Stopwatch watch;
-    LoggerSession session;
-    wivObjList lines, pois;
-    int activity = 0;
-    LogFileNotes notes;
-    const LoggerResult read =
-        session.ImportFile(U16(path).c_str(), target, lines, pois, activity, false, &notes);
-    const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
-    const Timing t = watch.Stop();
-    if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);
-    if (!committed || lines.GetCount() != kSessionCount) return out;
-    int points = 0;
-    size_t sessions = 0, laps = 0;
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        const auto* line = static_cast<const wivLine_C*>(lines.GetNext(pos));
-        points += wivLine_CountWayPoints(line);
-        sessions += wivLine_ListLaps(line, kLapSession).size();
-        laps += wivLine_ListLaps(line, kLapLap).size();
-    }
-    if (points != static_cast<int>(n) || sessions != kSessionCount || laps != kLaps) return out;
-    out.time = t;
-    return out;
+    return logimportchild::ImportChecked(
+        path, project, [n](wivProjectDB&, const wivObjList& lines) {
+            if (lines.GetCount() != kSessionCount) return false;
+            int points = 0;
+            size_t sessions = 0, laps = 0;
+            for (auto* pos = lines.GetHeadPosition(); pos;) {
+                const auto* line = static_cast<const wivLine_C*>(lines.GetNext(pos));
+                points += wivLine_CountWayPoints(line);
+                sessions += wivLine_ListLaps(line, kLapSession).size();
+                laps += wivLine_ListLaps(line, kLapLap).size();
+            }
+            return points == static_cast<int>(n) && sessions == kSessionCount && laps == kLaps;
+        });
 }
 
 Timing Best(const std::vector<Timing>& times) {

@@ -11,10 +11,10 @@
 #include "logger/log_file_reader.h"
 #include "logger/log_project_objects.h"
 #include "logger/logger_session.h"
-#include "store/objects/line.h"
-#include "store/objects/store_lists.h"
 #include "store/objects/field_definition.h"
+#include "store/objects/line.h"
 #include "store/objects/map_record.h"
+#include "store/objects/store_lists.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
@@ -77,8 +77,8 @@ void Print(const Imported& done) {
     std::printf("%.6f %.6f %.0f\n", done.time.cpu, done.time.wall, done.peak);
 }
 
-Imported Import(const std::string& path, const std::string& project, uint32_t n,
-                bool placemarks) {
+Imported ImportChecked(const std::string& path, const std::string& project,
+                       const ImportCheck& made) {
     using longtrack::U16;
     Imported out;
     wivProjectDB db;
@@ -97,14 +97,19 @@ Imported Import(const std::string& path, const std::string& project, uint32_t n,
     const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
     const benchtiming::Timing t = watch.Stop();
     if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);
-    if (!committed || lines.GetCount() != 1) return out;
-    auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
-    if (wivLine_CountWayPoints(line) != static_cast<int>(n)) return out;
-    wivObjList made;
-    if (placemarks && wivStore_ListAll(db.GetStore(), made, kKindPOI) != static_cast<int>(n))
-        return out;
-    out.time = t;
+    if (committed && made(db, lines)) out.time = t;
     return out;
+}
+
+Imported Import(const std::string& path, const std::string& project, uint32_t n, bool placemarks) {
+    return ImportChecked(path, project, [n, placemarks](wivProjectDB& db, const wivObjList& lines) {
+        if (lines.GetCount() != 1) return false;
+        auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
+        if (wivLine_CountWayPoints(line) != static_cast<int>(n)) return false;
+        wivObjList made;
+        return !placemarks ||
+               wivStore_ListAll(db.GetStore(), made, kKindPOI) == static_cast<int>(n);
+    });
 }
 
 }  // namespace logimportchild

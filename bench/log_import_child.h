@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,13 @@ struct Imported {
 
 // The file into a new project at `project` as Read Device Log imports it (LoggerSession::
 // ImportFile, the project committed), timed with the peak of resident memory above what the
-// process held before; a time of -1 unless it made one track of n points and, with placemarks,
-// n placemarks.
-Imported Import(const std::string& path, const std::string& project, uint32_t n,
-                bool placemarks);
+// process held before; a time of -1 unless it made what made says it should (of the project and
+// the lines made).
+using ImportCheck = std::function<bool(wivProjectDB& db, const wivObjList& lines)>;
+Imported ImportChecked(const std::string& path, const std::string& project,
+                       const ImportCheck& made);
+// The same where it should make one track of n points and, with placemarks, n placemarks.
+Imported Import(const std::string& path, const std::string& project, uint32_t n, bool placemarks);
 
 // Runs this program again with the arguments and reads the figures its child side prints.
 Imported Child(const std::vector<std::string>& args);

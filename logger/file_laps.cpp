@@ -18,8 +18,12 @@ double Kmh(double metresPerSecond) {
     return metresPerSecond < 0 ? -1 : metresPerSecond * kMetresPerSecondToKmh;
 }
 
+constexpr double kTicksPerSecond = 1e7;
+// Longer than any stretch of a sport file: a year.
+constexpr double kLongestStretch = 366 * 86400.0;
+
 uint64_t Ticks(double seconds) {
-    return seconds > 0 ? static_cast<uint64_t>(std::llround(seconds * kLogLapTicksPerSecond)) : 0;
+    return seconds > 0 ? static_cast<uint64_t>(std::llround(seconds * kTicksPerSecond)) : 0;
 }
 
 wivLapValues StretchValues(const FitStretch& s, uint8_t type) {
@@ -27,20 +31,21 @@ wivLapValues StretchValues(const FitStretch& s, uint8_t type) {
     v.type = type;
     v.start = LogLaps_FileTime(static_cast<double>(s.start));
     v.end = LogLaps_FileTime(static_cast<double>(s.end));
-    v.elapsed = s.elapsedTime;
-    v.timer = s.timerTime;
-    v.distance = s.distance;
-    v.avgHeartRate = s.avgHeartRate;
-    v.maxHeartRate = s.maxHeartRate;
-    v.avgPower = s.avgPower;
-    v.maxPower = s.maxPower;
+    const ActivityTotals& t = s.totals;
+    v.elapsed = t.elapsedTime;
+    v.timer = t.timerTime;
+    v.distance = t.distance;
+    v.avgHeartRate = t.avgHeartRate;
+    v.maxHeartRate = t.maxHeartRate;
+    v.avgPower = t.avgPower;
+    v.maxPower = t.maxPower;
     v.normPower = s.normalizedPower;
-    v.avgCadence = s.avgCadence;
-    v.maxCadence = s.maxCadence;
-    v.avgSpeed = Kmh(s.avgSpeed);
-    v.maxSpeed = Kmh(s.maxSpeed);
-    v.ascent = s.ascent;
-    v.calories = s.calories;
+    v.avgCadence = t.avgCadence;
+    v.maxCadence = t.maxCadence;
+    v.avgSpeed = Kmh(t.avgSpeed);
+    v.maxSpeed = Kmh(t.maxSpeed);
+    v.ascent = t.ascent;
+    v.calories = t.calories;
     v.sport = s.sport;
     v.subSport = s.subSport;
     v.lengths = s.activeLengths;
@@ -52,7 +57,7 @@ wivLapValues LengthValues(const FitLength& l) {
     wivLapValues v;
     v.type = l.active ? kLapLength : kLapRest;
     v.start = LogLaps_FileTime(static_cast<double>(l.start));
-    v.end = v.start == 0 ? 0 : v.start + Ticks(l.elapsedTime);
+    v.end = v.start == 0 ? 0 : LogLaps_After(v.start, l.elapsedTime);
     v.elapsed = l.elapsedTime;
     v.timer = l.timerTime;
     v.avgSpeed = Kmh(l.avgSpeed);
@@ -80,41 +85,74 @@ void AddLengthsOf(wivLapValues& lap, const std::vector<wivLapValues>& lengths) {
     if (lap.stroke < 0 && oneStroke) lap.stroke = stroke;
 }
 
-struct LineSpan {
-    wivLine_C* line = nullptr;
-    uint64_t first = 0;
-    uint64_t last = 0;
-};
-
-// How long [start, end] and the span share; -1 where they do not meet.
-double Overlap(uint64_t start, uint64_t end, const LineSpan& span) {
-    const uint64_t from = std::max(start, span.first);
-    const uint64_t to = std::min(std::max(start, end), span.last);
-    return to < from ? -1 : static_cast<double>(to - from);
-}
-
-// The line whose span the stretch overlaps most (the first of equals); null for none. A
-// stretch that only touches a line at one end is not its; one of no length is the line's it
-// lies on.
-wivLine_C* MostOverlapped(const wivLapValues& stretch, const std::vector<LineSpan>& spans) {
-    wivLine_C* best = nullptr;
-    double most = stretch.end > stretch.start ? 0 : -1;
-    if (stretch.start == 0) return nullptr;
-    for (const LineSpan& span : spans) {
-        const double shared = Overlap(stretch.start, stretch.end, span);
-        if (shared > most) {
-            most = shared;
-            best = span.line;
+// The time spans of the lines an import made, by their first times, each with the latest last
+// time of it and those before it: what a stretch may overlap is found without a walk over every
+// line, however many sessions a file holds.
+class LineSpans {
+  public:
+    explicit LineSpans(const std::vector<wivLine_C*>& lines) {
+        for (wivLine_C* line : lines) {
+            uint32_t high = 0, low = 0;
+            if (!line || !wivLine_GetStartTime(line, &high, &low)) continue;
+            Span span{line, uint64_t{high} << 32 | low, 0};
+            span.last =
+                wivLine_GetLastLogData(line, &high, &low) ? uint64_t{high} << 32 | low : span.first;
+            span.last = std::max(span.first, span.last);
+            m_spans.push_back(span);
         }
+        std::stable_sort(m_spans.begin(), m_spans.end(),
+                         [](const Span& x, const Span& y) { return x.first < y.first; });
+        uint64_t reach = 0;
+        for (const Span& span : m_spans) m_reach.push_back(reach = std::max(reach, span.last));
     }
-    return best;
-}
+
+    bool Empty() const { return m_spans.empty(); }
+
+    // The line whose span the stretch overlaps most (the first of equals); null for none. A
+    // stretch that only touches a line at one end is not its; one of no length is the line's
+    // it lies on.
+    wivLine_C* MostOverlapped(const wivLapValues& stretch) const {
+        if (stretch.start == 0) return nullptr;
+        const uint64_t from = stretch.start, to = std::max(stretch.start, stretch.end);
+        const double least = to > from ? 0 : -1;
+        // The spans that begin by the stretch's end, back to the last that can reach its start.
+        size_t k = static_cast<size_t>(
+            std::upper_bound(m_spans.begin(), m_spans.end(), to,
+                             [](uint64_t t, const Span& span) { return t < span.first; }) -
+            m_spans.begin());
+        wivLine_C* best = nullptr;
+        double most = least;
+        while (k-- > 0 && m_reach[k] >= from) {
+            const Span& span = m_spans[k];
+            const uint64_t a = std::max(from, span.first), b = std::min(to, span.last);
+            const double shared = b < a ? -1 : static_cast<double>(b - a);
+            if (shared > least && shared >= most) {
+                most = shared;
+                best = span.line;
+            }
+        }
+        return best;
+    }
+
+  private:
+    struct Span {
+        wivLine_C* line;
+        uint64_t first;
+        uint64_t last;
+    };
+    std::vector<Span> m_spans;
+    std::vector<uint64_t> m_reach;
+};
 
 }  // namespace
 
 uint64_t LogLaps_FileTime(double seconds) {
     if (!(seconds > 0) || seconds > static_cast<double>(wivTime::kLastSeconds)) return 0;
     return static_cast<uint64_t>(wivTime::kUnixEpoch) + Ticks(seconds);
+}
+
+uint64_t LogLaps_After(uint64_t fileTime, double seconds) {
+    return seconds > 0 && seconds <= kLongestStretch ? fileTime + Ticks(seconds) : fileTime;
 }
 
 std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes) {
@@ -133,18 +171,9 @@ std::vector<wivLapValues> LogLaps_OfFit(const FitReadNotes& notes) {
 }
 
 void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLine_C*>& lines) {
-    std::vector<LineSpan> spans;
-    for (wivLine_C* line : lines) {
-        LineSpan span{line};
-        uint32_t high = 0, low = 0;
-        if (!line || !wivLine_GetStartTime(line, &high, &low)) continue;
-        span.first = uint64_t{high} << 32 | low;
-        span.last =
-            wivLine_GetLastLogData(line, &high, &low) ? uint64_t{high} << 32 | low : span.first;
-        spans.push_back(span);
-    }
-    if (spans.empty()) return;
-    // The sessions first: the laps and lengths go where their session goes.
+    const LineSpans spans(lines);
+    if (spans.Empty()) return;
+    // The sessions first, in file order: the laps and lengths go where their session goes.
     struct Session {
         uint64_t start;
         uint64_t end;
@@ -154,20 +183,26 @@ void LogLaps_Keep(const std::vector<wivLapValues>& laps, const std::vector<wivLi
     uint64_t fileStart = std::numeric_limits<uint64_t>::max();
     for (const wivLapValues& s : laps) {
         if (s.type != kLapSession) continue;
-        sessions.push_back({s.start, std::max(s.start, s.end), MostOverlapped(s, spans)});
+        sessions.push_back({s.start, std::max(s.start, s.end), spans.MostOverlapped(s)});
         if (s.start != 0) fileStart = std::min(fileStart, s.start);
     }
     if (fileStart == std::numeric_limits<uint64_t>::max()) fileStart = 0;
+    // By their starts, for the look-up of the session a stretch starts in.
+    std::vector<const Session*> byStart;
+    for (const Session& s : sessions) {
+        if (s.start != 0) byStart.push_back(&s);
+    }
+    std::stable_sort(byStart.begin(), byStart.end(),
+                     [](const Session* x, const Session* y) { return x->start < y->start; });
     const auto lineOf = [&](const wivLapValues& stretch) -> wivLine_C* {
-        if (sessions.empty()) return MostOverlapped(stretch, spans);
-        // The session it starts in; its last moment belongs to the next session, if any.
-        const Session* within = nullptr;
-        for (const Session& s : sessions) {
-            if (stretch.start >= s.start && stretch.start <= s.end &&
-                (!within || stretch.start < s.end))
-                within = &s;
-        }
-        return within ? within->line : nullptr;
+        if (sessions.empty()) return spans.MostOverlapped(stretch);
+        // The latest session begun by its start: at a session's last moment the next begins.
+        const auto after =
+            std::upper_bound(byStart.begin(), byStart.end(), stretch.start,
+                             [](uint64_t t, const Session* s) { return t < s->start; });
+        if (after == byStart.begin()) return nullptr;
+        const Session* within = *(after - 1);
+        return stretch.start <= within->end ? within->line : nullptr;
     };
     int32_t numbers[5] = {};
     for (const wivLapValues& stretch : laps) {

@@ -11,10 +11,12 @@
 struct FitReadNotes;
 struct wivLine_C;
 
-constexpr double kLogLapTicksPerSecond = 1e7;
-
-// The file time of a time in seconds since 1970 (with its fraction); 0 for none (0 or less).
+// The file time of a time in seconds since 1970 (with its fraction); 0 for none (0 or less, or
+// beyond the times a project holds).
 uint64_t LogLaps_FileTime(double seconds);
+// The file time the seconds after another; the same time for seconds that are none (0 or less,
+// no number) or more than a stretch of a file can last (a damaged file's).
+uint64_t LogLaps_After(uint64_t fileTime, double seconds);
 
 // The sessions, laps and lengths of a FIT file as its reader noted them (fit_reader.h), in file
 // order, with the units the store keeps (speeds in km/h). A lap that gives no count of its pool

@@ -255,25 +255,26 @@ class FitPlanner : public FitWalker {
         FitStretch& s = r.values;
         s.sport = v.Int(kSport, -1);
         s.subSport = v.Int(kSubSport, -1);
-        if (v.Has(kElapsedTime)) s.elapsedTime = v.Get(kElapsedTime) / fp::kTimeScale;
-        if (v.Has(kTimerTime)) s.timerTime = v.Get(kTimerTime) / fp::kTimeScale;
-        if (v.Has(kDistance)) s.distance = v.Get(kDistance) / fp::kDistanceScale;
         const auto figure = [&v](Slot slot, double scale, double& out) {
             if (v.Has(slot)) out = v.Get(slot) / scale;
         };
-        figure(kAvgHeartRate, 1, s.avgHeartRate);
-        figure(kMaxHeartRate, 1, s.maxHeartRate);
-        figure(kAvgCadence, 1, s.avgCadence);
-        figure(kMaxCadence, 1, s.maxCadence);
-        figure(kAvgPower, 1, s.avgPower);
-        figure(kMaxPower, 1, s.maxPower);
+        ActivityTotals& t = s.totals;
+        figure(kElapsedTime, fp::kTimeScale, t.elapsedTime);
+        figure(kTimerTime, fp::kTimeScale, t.timerTime);
+        figure(kDistance, fp::kDistanceScale, t.distance);
+        figure(kAvgHeartRate, 1, t.avgHeartRate);
+        figure(kMaxHeartRate, 1, t.maxHeartRate);
+        figure(kAvgCadence, 1, t.avgCadence);
+        figure(kMaxCadence, 1, t.maxCadence);
+        figure(kAvgPower, 1, t.avgPower);
+        figure(kMaxPower, 1, t.maxPower);
         figure(kNormalizedPower, 1, s.normalizedPower);
         figure(v.Has(kEnhancedAvgSpeed) ? kEnhancedAvgSpeed : kAvgSpeed, fp::kSpeedScale,
-               s.avgSpeed);
+               t.avgSpeed);
         figure(v.Has(kEnhancedMaxSpeed) ? kEnhancedMaxSpeed : kMaxSpeed, fp::kSpeedScale,
-               s.maxSpeed);
-        figure(kAscent, 1, s.ascent);
-        figure(kCalories, 1, s.calories);
+               t.maxSpeed);
+        figure(kAscent, 1, t.ascent);
+        figure(kCalories, 1, t.calories);
         s.activeLengths = v.Int(kActiveLengths, -1);
         s.swimStroke = v.Int(kSwimStroke, -1);
         s.fitFile = m_file.index;
@@ -742,7 +743,7 @@ class FitStreamReader : public FitWalker {
         m_notes.activity = FitReader_ActivityOfSport(sport);
         double total = -1;
         for (const FitSession& s : m_notes.sessions) {
-            if (s.distance >= 0) total = (total < 0 ? 0 : total) + s.distance;
+            if (s.totals.distance >= 0) total = (total < 0 ? 0 : total) + s.totals.distance;
         }
         m_notes.distance = total >= 0 ? total : m_lastDistance;
     }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "logger/activity_description.h"
 #include "logger/gpx_log_reader.h"
 #include "logger/log_point.h"
 #include "logger/logger_result.h"
@@ -35,30 +36,19 @@ struct FitDevice {
 };
 
 // What a `lap` and a `session` message say of the stretch they close: its start, its end (the
-// message's time), its sport and sub-sport (the protocol's numbers), its total elapsed time (from
-// start to end), total timer time (the timer running: pauses left out) and total distance, and
-// the device's own figures of it. Times in seconds since 1970 UTC, 0 for none (a time of the
-// device's own clock taken to calendar time where the file correlates them); -1 for a value the
-// message does not give.
+// message's time), its sport and sub-sport (the protocol's numbers), and its totals: the total
+// elapsed time (from start to end), total timer time (the timer running: pauses left out) and
+// total distance, and the device's own figures of it (its speeds in m/s, the enhanced speed
+// where given; no descent). Times in seconds since 1970 UTC, 0 for none (a time of the device's
+// own clock taken to calendar time where the file correlates them); -1 for a value the message
+// does not give.
 struct FitStretch {
     int64_t start = 0;
     int64_t end = 0;
     int32_t sport = -1;
     int32_t subSport = -1;
-    double elapsedTime = -1;  // seconds
-    double timerTime = -1;    // seconds
-    double distance = -1;     // metres
-    double avgHeartRate = -1;
-    double maxHeartRate = -1;
-    double avgCadence = -1;  // rpm
-    double maxCadence = -1;
-    double avgPower = -1;  // watts
-    double maxPower = -1;
-    double normalizedPower = -1;
-    double avgSpeed = -1;  // m/s, the enhanced speed where given
-    double maxSpeed = -1;
-    double ascent = -1;    // metres
-    double calories = -1;  // kilocalories
+    ActivityTotals totals;
+    double normalizedPower = -1;  // watts
     // Of a pool swim: the lengths swum, and the swim stroke (the protocol's number).
     int32_t activeLengths = -1;
     int32_t swimStroke = -1;

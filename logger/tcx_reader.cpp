@@ -671,11 +671,9 @@ class TcxStreamReader : public XmlLogReader {
     void EndLap() {
         if (!m_lapOpen) return;
         m_lapOpen = false;
-        uint64_t end = m_lap.start;
-        if (m_lap.start != 0 && m_lap.timer > 0)
-            end += static_cast<uint64_t>(m_lap.timer * kLogLapTicksPerSecond + 0.5);
-        m_lap.end = std::max(end, LogLaps_FileTime(m_lapLastTime));
-        if (m_lap.start == 0) m_lap.end = 0;
+        m_lap.end = m_lap.start == 0 ? 0
+                                     : std::max(LogLaps_After(m_lap.start, m_lap.timer),
+                                                LogLaps_FileTime(m_lapLastTime));
         m_laps.push_back(m_lap);
         m_sessionLaps.push_back(m_lap);
     }

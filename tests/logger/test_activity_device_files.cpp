@@ -50,7 +50,7 @@ ActivityDescription ActivityOf(const ReadBack& read, bool fit) {
         session.subSport = s.subSport;
         session.start = s.start;
         session.end = s.end;
-        session.totals.distance = s.distance;
+        session.totals.distance = s.totals.distance;
         a.sessions.push_back(session);
     }
     for (const FitLap& l : n.laps) {
@@ -82,8 +82,8 @@ void ExpectSessionsAndLapsBack(const FitReadNotes& first, const FitReadNotes& ag
         if (a.end != 0) {
             EXPECT_EQ(b.end, a.end);
         }
-        if (a.distance >= 0) {
-            EXPECT_NEAR(b.distance, a.distance, 0.01);
+        if (a.totals.distance >= 0) {
+            EXPECT_NEAR(b.totals.distance, a.totals.distance, 0.01);
         }
     }
     // A session without laps of its own gets one.

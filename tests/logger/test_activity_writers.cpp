@@ -153,12 +153,12 @@ TEST(ActivityWriters, FitLapsAndSessionsComeBack) {
     EXPECT_EQ(sessions[0].start, kStart);
     EXPECT_EQ(sessions[0].end, a.samples[599].time);
     // Up to its last sample: the step to the next session's first is neither's.
-    EXPECT_NEAR(sessions[0].distance, 599 * 6.25, 0.01);
+    EXPECT_NEAR(sessions[0].totals.distance, 599 * 6.25, 0.01);
     EXPECT_EQ(sessions[1].sport, kRunning);
     EXPECT_EQ(sessions[1].subSport, -1);
     EXPECT_EQ(sessions[1].start, half);
     EXPECT_EQ(sessions[1].end, a.samples.back().time);
-    EXPECT_NEAR(sessions[1].distance, 599 * 6.25, 0.01);
+    EXPECT_NEAR(sessions[1].totals.distance, 599 * 6.25, 0.01);
     EXPECT_NEAR(r.fitNotes.distance, 1198 * 6.25, 0.02);
     const std::vector<FitLap>& laps = r.fitNotes.laps;
     ASSERT_EQ(laps.size(), 4u);

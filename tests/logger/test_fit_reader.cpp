@@ -634,9 +634,9 @@ TEST(FitReader, SessionsAndLapsInTheNotes) {
         EXPECT_EQ(s->end, kStart + 9);
         EXPECT_EQ(s->sport, 2);
         EXPECT_EQ(s->subSport, 7);
-        EXPECT_DOUBLE_EQ(s->elapsedTime, 9.5);
-        EXPECT_DOUBLE_EQ(s->timerTime, 9);
-        EXPECT_DOUBLE_EQ(s->distance, 1234.56);
+        EXPECT_DOUBLE_EQ(s->totals.elapsedTime, 9.5);
+        EXPECT_DOUBLE_EQ(s->totals.timerTime, 9);
+        EXPECT_DOUBLE_EQ(s->totals.distance, 1234.56);
         EXPECT_EQ(s->fitFile, 0);
     }
     EXPECT_TRUE(r.notes.laps[0].hasEndPosition);
@@ -1163,7 +1163,7 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
             std::vector<double> timerTimes;
             for (const FitSession& s : r.notes.sessions) {
                 sports.push_back(s.sport);
-                timerTimes.push_back(s.timerTime);
+                timerTimes.push_back(s.totals.timerTime);
                 points.push_back(s.trackPoints);
             }
             EXPECT_EQ(sports, c.sports);
