@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/utf_convert.h"
+#include "logger/counted_text.h"
 #include "logger/log_point_buffer_sink.h"
 #include "logger/track_point_order.h"
 #include "logger/xml_log_file.h"
@@ -536,11 +537,6 @@ class TcxStreamReader : public XmlLogReader {
     LogTrackPointOrder m_order;
 };
 
-std::u16string Number(int64_t n) {
-    const std::string text = std::to_string(n);
-    return std::u16string(text.begin(), text.end());
-}
-
 }  // namespace
 
 LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxReadNotes* notes) {
@@ -563,7 +559,7 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
                (read == XmlLogRead::kCutShort && !reader.SawDatabaseRoot())) {
         // Nothing of a file that is not read to its end is kept.
         said.messages.push_back(file + u" is no well-formed XML at line " +
-                                Number(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
+                                DecimalText(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
                                 reader.GetErrorString() + u"): nothing of it was read.");
         result = kLoggerFileFailed;
     } else if (!reader.SawDatabaseRoot()) {
@@ -576,36 +572,47 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             if (reader.Stopped()) result = kLoggerFileFailed;
             said.endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
             said.messages.push_back(file + u" ends early, at line " +
-                                    Number(said.endedEarlyAtLine) +
+                                    DecimalText(said.endedEarlyAtLine) +
                                     u": the records it completed were read.");
         }
         reader.Count(said);
         const struct {
             int32_t count;
-            const char16_t* what;
+            const char16_t* one;
+            const char16_t* many;
         } kLeftOut[] = {
-            {said.withoutPosition, u" records without a position were left out."},
+            {said.withoutPosition, u" record without a position was left out.",
+             u" records without a position were left out."},
             {said.offGlobe,
-             u" points with a position that is no number or off the globe were "
-             u"left out."},
-            {said.unreadableTimes, u" points whose time cannot be read were left out."},
+             u" point with a position that is no number or off the globe was left out.",
+             u" points with a position that is no number or off the globe were left out."},
+            {said.unreadableTimes, u" point whose time cannot be read was left out.",
+             u" points whose time cannot be read were left out."},
             {said.noTime,
+             u" point whose time lies more than a year back or ahead of the point before was "
+             u"left out.",
              u" points whose time lies more than a year back or ahead of the point before were "
              u"left out."},
-            {said.backInTime,
+            {said.backInTime, u" point whose time goes back behind the point before was left out.",
              u" points whose time goes back behind the point before were left out."},
             {said.clockSetBack,
+             u" time the device's clock was set back: the points after it were kept as a new "
+             u"segment of the same track.",
              u" times the device's clock was set back: the points after each were kept as a "
              u"new segment of the same track."},
             {said.jumpsLeftOut,
+             u" point far off the points around it, a jump no vehicle makes, was left out.",
              u" points far off the points around them, a jump no vehicle makes, were left "
              u"out."},
             {said.jumpsKept,
+             u" jump of position no vehicle makes, which the points after it follow, was kept "
+             u"as recorded.",
              u" jumps of position no vehicle makes, which the points after them follow, were "
              u"kept as recorded."},
         };
         for (const auto& l : kLeftOut) {
-            if (l.count) said.messages.push_back(file + u": " + Number(l.count) + l.what);
+            if (l.count)
+                said.messages.push_back(file + u": " + CountedText(l.count, l.one, l.many));
         }
     }
     // Once for the file, not once a point: a track of bad records would bury the trace.

@@ -718,7 +718,7 @@ TEST(FitReader, DamageKeepsWhatCameBefore) {
          {"has a damaged message at byte " + std::to_string(whole.size() + recordAt(5)) +
           " of its FIT file from byte " + std::to_string(whole.size()) +
           " (of local type 5, which no definition gave): the 5 records before it were kept; the "
-          "1 bytes from it to the end of its FIT file were left out."}},
+          "1 byte from it to the end of its FIT file was left out."}},
         {"a damaged message whose FIT file is cut short",
          Activity(300).Raw("\x05" + std::string(40, 'x')).File().substr(0, recordAt(300) + 10),
          300,
@@ -815,10 +815,10 @@ TEST(FitReader, AbsurdValues) {
          {1, 0, 0, 0, 0},
          false,
          {"has a damaged message at byte 196 (of local type 11, which no definition gave): the 4 "
-          "records before it were kept; the 1 bytes from it to the end of its FIT file were "
-          "left out.",
-          "has 1 records whose time is none: no calendar time, more than a year back, or years "
-          "after the file was made; they were left out."}},
+          "records before it were kept; the 1 byte from it to the end of its FIT file was left "
+          "out.",
+          "has 1 record whose time is none: no calendar time, more than a year back, or years "
+          "after the file was made; it was left out."}},
         {"a file made years before its records",
          [] {
              FitBuilder b;
@@ -849,8 +849,7 @@ TEST(FitReader, AbsurdValues) {
          {-500, 20000, -5000, 420},
          {0, 1, 0, 0, 0},
          false,
-         {"has 1 heights below -500 m or above 20,000 m, which are no heights; they were left "
-          "out."}},
+         {"has 1 height below -500 m or above 20,000 m, which is no height; it was left out."}},
         // A definition flagged big-endian over heights written little-endian.
         {"heights of the wrong byte order",
          [] {
@@ -891,7 +890,7 @@ TEST(FitReader, AbsurdValues) {
          {},
          {0, 0, 1, 0, 0},
          false,
-         {"has 1 speeds above 1,500 km/h, which no vehicle makes; they were left out."}},
+         {"has 1 speed above 1,500 km/h, which no vehicle makes; it was left out."}},
         {"a wrong fix far off the records around it",
          [] {
              FitBuilder b = Activity(3);
@@ -903,8 +902,8 @@ TEST(FitReader, AbsurdValues) {
          {},
          {0, 0, 0, 1, 0},
          false,
-         {"has 1 records far off the records around them, a jump no vehicle makes; they were "
-          "left out."}},
+         {"has 1 record far off the records around it, a jump no vehicle makes; it was left "
+          "out."}},
         {"a jump the records after it follow",
          [] {
              FitBuilder b = Activity(3);
@@ -919,8 +918,8 @@ TEST(FitReader, AbsurdValues) {
          {},
          {0, 0, 0, 0, 1},
          false,
-         {"has 1 jumps of position no vehicle makes that the records after them follow; they "
-          "were kept as recorded."}},
+         {"has 1 jump of position no vehicle makes that the records after it follow; it was "
+          "kept as recorded."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -409,12 +409,17 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
     } cases[] = {
         {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013-10-12T18:17:27Z</Time></Trackpoint>\n" +
                       Tp(2, "", "95") + Tp(-400 * 86400))),
-         {"TCX file " + path + ": 1 records without a position were left out.",
+         {"TCX file " + path + ": 1 record without a position was left out.",
           "TCX file " + path +
-              ": 1 points with a position that is no number or off the globe were left out.",
+              ": 1 point with a position that is no number or off the globe was left out.",
           "TCX file " + path +
-              ": 1 points whose time lies more than a year back or ahead of the point before "
-              "were left out."}},
+              ": 1 point whose time lies more than a year back or ahead of the point before "
+              "was left out."}},
+        {Tcx(Activity(Tp(0) + Tp(2, "", "95") + Tp(3, "", "95") + Tp(1) + Tp(-1) + Tp(-2) + Tp(4))),
+         {"TCX file " + path +
+              ": 2 points with a position that is no number or off the globe were left out.",
+          "TCX file " + path +
+              ": 2 points whose time goes back behind the point before were left out."}},
         {cut,
          {"TCX file " + path + " ends early, at line " + std::to_string(cutLine) +
           ": the records it completed were read."}},
