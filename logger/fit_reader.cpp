@@ -79,6 +79,8 @@ struct FitFilePlan {
     FitClock clock;
     // A time its records lie near (the time it was made, where its records agree), 0 for none.
     int64_t reference = 0;
+    // Whether its records have times: a record without one then sits nowhere in time.
+    bool recordsTimed = false;
     // Its sport, for a file without sessions: of its sport message, else its course, else its
     // first lap; -1 for none.
     int32_t sport = -1;
@@ -127,6 +129,9 @@ class FitPlanner : public FitWalker {
         switch (message) {
             case fp::kRecord:
                 m_file.lastRecordAt = at;
+                if (v.Has(kTime))
+                    ++(v.Get(kTime) >= fp::kFirstCalendarTime ? m_file.calendarTimes
+                                                              : m_file.deviceClockTimes);
                 // Measured against the creation time as it stands in the file: both of the
                 // file's own clock once they are calendar times.
                 if (m_file.created >= fp::kFirstCalendarTime && v.Has(kTime) &&
@@ -196,6 +201,8 @@ class FitPlanner : public FitWalker {
                      : !m_file.laps.empty()    ? m_file.laps.front().values.sport
                                                : -1;
         plan.reference = Reference(plan);
+        plan.recordsTimed =
+            m_file.calendarTimes > 0 || (plan.clock.correlated && m_file.deviceClockTimes > 0);
     }
 
     void NoFitAfter(int64_t, int64_t) override {}
@@ -222,6 +229,9 @@ class FitPlanner : public FitWalker {
         // Records within a year of the creation time or after, by their times.
         size_t recordsNear = 0;
         size_t recordsAhead = 0;
+        // Records with a calendar time, and with a time of the device's own clock.
+        size_t calendarTimes = 0;
+        size_t deviceClockTimes = 0;
         std::vector<RawStretch> sessions;
         std::vector<RawStretch> laps;
         std::vector<LapEnd> lapEnds;
@@ -533,6 +543,9 @@ class FitStreamReader : public FitWalker {
                 ++m_absurdRecords;
                 return;
             }
+        } else if (m_plan->recordsTimed) {
+            ++m_notes.recordsWithoutTime;
+            return;
         }
         FollowSessions(at, p.time);
         bool absurd = false;
@@ -670,6 +683,9 @@ class FitStreamReader : public FitWalker {
              u"after the file was made; it was left out.",
              u" records whose time is none: no calendar time, more than a year back, or years "
              u"after the file was made; they were left out."},
+            {m_notes.recordsWithoutTime,
+             u" record without a time amid records with times; it was left out.",
+             u" records without a time amid records with times; they were left out."},
             {m_notes.backInTime,
              u" record whose time goes back behind the record before; it was left out.",
              u" records whose time goes back behind the record before; they were left out."},

@@ -340,13 +340,22 @@ class TcxStreamReader : public XmlLogReader {
                 EndTrackpoint();
                 break;
             case Place::kCoursePoint:
-                if (KeepsPosition() && m_sink.Accepts(m_point)) Hand(std::move(m_point));
+                if (!KeepsPosition() || !m_sink.Accepts(m_point)) break;
+                // After points held, in their order: a course point belongs to the course
+                // whose points came before it.
+                if (m_untimed.empty()) {
+                    Hand(std::move(m_point));
+                } else {
+                    m_untimed.push_back({std::move(m_point), false, false});
+                }
                 break;
             case Place::kTrack:
                 m_order.EndSegment();
+                m_segmentEnded = true;
                 break;
             case Place::kActivity:
             case Place::kCourse:
+                ReleaseUntimed();
                 m_order.EndTrack();
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
                                 {});
@@ -391,6 +400,9 @@ class TcxStreamReader : public XmlLogReader {
     void BeginTrack(int32_t activity) {
         m_activity = activity;
         m_trackName.clear();
+        m_trackTimed = false;
+        m_untimed.clear();
+        m_segmentEnded = false;
         BeginTrackPoints();
         m_order.Reset(0);
         m_sink.BeginTrack();
@@ -503,7 +515,44 @@ class TcxStreamReader : public XmlLogReader {
             ++m_noTime;
             return;
         }
+        // Nor is a point without a time in a track with times; whether the track has any is
+        // known at its first point with one, or at its end.
+        if (m_point.time == 0) {
+            if (m_trackTimed) {
+                ++m_unreadableTimes;
+            } else if (m_sink.Accepts(m_point)) {
+                m_untimed.push_back({std::move(m_point), m_ownSpeed, m_segmentEnded});
+                m_segmentEnded = false;
+            }
+            return;
+        }
+        if (!m_trackTimed) {
+            m_trackTimed = true;
+            for (Held& h : m_untimed) {
+                if (h.point.kind == LogPoint_S::kWayPoint) {
+                    Hand(std::move(h.point));
+                } else {
+                    ++m_unreadableTimes;
+                }
+            }
+            m_untimed.clear();
+        }
         if (m_sink.Accepts(m_point)) m_order.Next(std::move(m_point), m_ownSpeed, false);
+    }
+
+    // The points of a track without a time at all go on as they came, each segment as it was,
+    // the course points after them where they came.
+    void ReleaseUntimed() {
+        for (Held& h : m_untimed) {
+            if (h.point.kind == LogPoint_S::kWayPoint) {
+                m_order.EndSegment();
+                Hand(std::move(h.point));
+                continue;
+            }
+            if (h.segmentStart) m_order.EndSegment();
+            m_order.Next(std::move(h.point), h.ownSpeed, false);
+        }
+        m_untimed.clear();
     }
 
     void Hand(LogPoint_S&& point) {
@@ -530,9 +579,20 @@ class TcxStreamReader : public XmlLogReader {
     bool m_ownSpeed = false;
     bool m_cadenceGiven = false;
     bool m_timeGiven = false;
-    // The activity or course being read: its activity and name.
+    // The activity or course being read: its activity and name; whether it has a track point
+    // with a time, and before it has one, the track points without one (each with whether it
+    // came with a speed and begins a segment after another) and the course points after them.
     int32_t m_activity = 1;
     std::u16string m_trackName;
+    bool m_trackTimed = false;
+    struct Held {
+        LogPoint_S point;
+        bool ownSpeed;
+        bool segmentStart;
+    };
+    std::vector<Held> m_untimed;
+    // A segment ended since the last track point.
+    bool m_segmentEnded = false;
     // Its points in time order on their way to the sink.
     LogTrackPointOrder m_order;
 };
@@ -586,8 +646,8 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             {said.offGlobe,
              u" point with a position that is no number or off the globe was left out.",
              u" points with a position that is no number or off the globe were left out."},
-            {said.unreadableTimes, u" point whose time cannot be read was left out.",
-             u" points whose time cannot be read were left out."},
+            {said.unreadableTimes, u" point without a readable time was left out.",
+             u" points without a readable time were left out."},
             {said.noTime,
              u" point whose time lies more than a year back or ahead of the point before was "
              u"left out.",

@@ -233,6 +233,9 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         int skippedTimes = 0;
         int fitFiles = 1;
         size_t messages = 0;
+        int withoutTime = 0;
+        // Whether its points have no times.
+        bool untimed = false;
     };
     const std::string whole = Activity(4).File();
     const Case cases[] = {
@@ -353,6 +356,24 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return Activity(2).File() + b.File();
          },
          kLoggerDone, 3, 2, false, false, 0, 0, 0, 0, 2},
+        // An untimed point amid timed ones would sit nowhere in time.
+        {"a record without a time amid records with times",
+         [] {
+             FitBuilder b = Activity(2);
+             b.Define(2, kRecord, {{0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
+             b.Data(2, {Semicircles(47.002), Semicircles(8.0)});
+             b.Data(1, Ride(3));
+             return b.File();
+         },
+         kLoggerDone, 3, 1, false, false, 0, 0, 0, 0, 1, 1, 1},
+        {"records without times at all",
+         [] {
+             FitBuilder b;
+             b.Define(2, kRecord, {{0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
+             for (int i = 0; i < 3; ++i) b.Data(2, {Semicircles(47 + i * 0.001), Semicircles(8.0)});
+             return b.File();
+         },
+         kLoggerDone, 3, 1, false, false, 0, 0, 0, 0, 1, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +388,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         EXPECT_EQ(r.notes.recordsWithoutPosition, c.withoutPosition);
         EXPECT_EQ(r.notes.skippedPositions, c.skippedPositions);
         EXPECT_EQ(r.notes.skippedTimes, c.skippedTimes);
+        EXPECT_EQ(r.notes.recordsWithoutTime, c.withoutTime);
         EXPECT_EQ(r.notes.fitFiles, c.fitFiles);
         EXPECT_EQ(r.notes.messages.size(), c.messages);
         for (const std::u16string& m : r.notes.messages)
@@ -374,6 +396,10 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         for (const LogPoint_S& p : r.points) {
             EXPECT_TRUE(p.HasValidPosition());
             EXPECT_FALSE(p.lat == 0 && p.lon == 0);
+            if (c.untimed) {
+                EXPECT_EQ(p.time, 0);
+                continue;
+            }
             EXPECT_GE(p.time, kStart - 6LL * 365 * 86400);
             EXPECT_LE(p.time, kStart + 366 * 86400);
         }
