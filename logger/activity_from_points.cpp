@@ -185,7 +185,8 @@ ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport) 
         take(p.hasHeartRate, p.heartRate, ActivitySample::kHeartRate, s.heartRate);
         take(p.hasCadence, p.cadence, ActivitySample::kCadence, s.cadence);
         take(p.hasTemperature, p.temperature, ActivitySample::kTemperature, s.temperature);
-        take(p.power > 0, p.power, ActivitySample::kPower, s.power);
+        take(p.hasPower, p.power, ActivitySample::kPower, s.power);
+        if (p.endsPause) s.has |= ActivitySample::kEndsPause;
         odometer.Measure(s);
         a.samples.push_back(s);
     });

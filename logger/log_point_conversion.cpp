@@ -5,9 +5,15 @@
 #include "store/objects/delete_cascade.h"
 #include "store/objects/poi.h"
 #include "store/projects/log_poi.h"
+#include "store/records/object_records.h"
 #include "store/values/time_value.h"
 
 namespace {
+
+static_assert(uint32_t{LogPoint_S::kHeartRateRead} == kPointHeartRateRead &&
+                  uint32_t{LogPoint_S::kCadenceRead} == kPointCadenceRead &&
+                  uint32_t{LogPoint_S::kPowerRead} == kPointPowerRead,
+              "a log point's readings are the store's read flags");
 
 std::u16string TrackName(const LogPoint_S& p) {
     if (p.trackName && p.trackName[0]) return p.trackName.get();
@@ -102,6 +108,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     values.baroAltitude = LogPoint_Height(p.baroAltitude);
     values.sensorSpeed = p.sensorSpeed;
     values.power = p.power;
+    values.readings = p.readings;
     values.pause = p.pause != 0;
     wivWayPoint_C* wp = m_import.AddPoint(pos, values);
     // A track point whose name is empty has no placemark to show: it stays a track point, but

@@ -156,7 +156,7 @@ TEST(ActivityWriters, DeviceFilesComeBackThroughFitAndTcx) {
 
 // A ride with power imported into a project as Read Device Log imports it, its track made an
 // activity and written as FIT: every point of the file comes back with its time, position,
-// height and readings (those of 0 aside: the project keeps no reading of 0 yet).
+// height and readings, those of 0 too, and its pause mark.
 TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
     const std::string file = activitytest::SportFilesDir() + "/road-ride-laps-power.fit";
     ASSERT_TRUE(std::filesystem::exists(file)) << "no " << file << " (set SPORT_FILES_DIR)";
@@ -186,7 +186,7 @@ TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
     ReadFile(out, true, back);
     ASSERT_EQ(back.result, kLoggerDone);
     ASSERT_EQ(back.points.size(), original.points.size());
-    int powers = 0;
+    int powers = 0, coasting = 0;
     for (size_t i = 0; i < back.points.size(); ++i) {
         SCOPED_TRACE("point " + std::to_string(i));
         const LogPoint_S& p = *back.points[i];
@@ -196,16 +196,16 @@ TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
         EXPECT_NEAR(p.lon, o.lon, 1e-7);
         EXPECT_NEAR(p.elevation, o.elevation, 0.1 + 1e-4);
         EXPECT_NEAR(p.speed, o.speed, 0.002);
-        for (const auto& [ours, theirs] :
-             {std::pair{p.heartRate, o.heartRate}, std::pair{p.cadence, o.cadence},
-              std::pair{p.power, o.power}}) {
-            if (theirs != 0) {
-                EXPECT_EQ(ours, theirs);
-            }
-        }
+        EXPECT_EQ(p.heartRate, o.heartRate);
+        EXPECT_EQ(p.cadence, o.cadence);
+        EXPECT_EQ(p.power, o.power);
+        EXPECT_EQ(p.readings, o.readings);
+        EXPECT_EQ(p.pause, o.pause);
         powers += o.power != 0;
+        coasting += o.power == 0 && (o.readings & LogPoint_S::kPowerRead);
     }
     EXPECT_GT(powers, 6000);
+    EXPECT_GT(coasting, 700);
     EXPECT_EQ(back.fitNotes.sessions.size(), 1u);
     EXPECT_EQ(back.fitNotes.sessions[0].sport, 2);
 }
