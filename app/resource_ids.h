@@ -339,6 +339,8 @@ constexpr uint32_t kStrFitSegmentFile = 978;           // "a segment"
 constexpr uint32_t kStrFitSegmentListFile = 979;       // "a segment list"
 constexpr uint32_t kStrFitDeviceFile = 980;            // "a device description"
 constexpr uint32_t kStrFitOtherFile = 981;             // "a FIT file of type %1"
+constexpr uint32_t kStrFileNotStored = 987;            // "%1: not kept: the project could no"
+constexpr uint32_t kStrFileNoProject = 988;            // "%1: not read: no project is open."
 // The file list of Read Device Log
 constexpr uint32_t kStrNoteColumn = 982;      // "Note"
 constexpr uint32_t kStrCourseNote = 983;      // "Course"
