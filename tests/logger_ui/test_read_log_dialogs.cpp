@@ -3,11 +3,9 @@
 // window that shows before its list is filled, the question before reading many files, every
 // file ticked for clearing, the ticked tracks of a track index, and the full-memory prompt that
 // keeps "Don't show again".
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,7 +15,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -228,37 +228,26 @@ TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
     EXPECT_TRUE(plain.findChild<QLabel*>("note")->isHidden());
 }
 
-// A drive that opens a file only once its device answers: a pipe of the drive's log folder,
-// which each open of the list's reading waits at until the test lets it through, as a writer
-// that opens and closes at once (an empty file) for as long as the test wants.
+// A drive that gives one file only once its device answers: the list's dating waits at that
+// file until the test lets it through (or the list stops its scan). The file itself holds no log.
 class SlowLogFile {
   public:
-    explicit SlowLogFile(std::string path) : m_path(std::move(path)) {
-        m_made = mkfifo(m_path.c_str(), 0600) == 0;
-    }
-    ~SlowLogFile() {
-        if (!m_writer.joinable()) return;
-        m_stop = true;
-        // A writer that waits for a reader is let go by one that does not wait.
-        const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
-        m_writer.join();
-        if (fd >= 0) close(fd);
-    }
-    bool Made() const { return m_made; }
-    void Answer() {
-        m_writer = std::thread([this] {
-            while (!m_stop) {
-                const int fd = open(m_path.c_str(), O_WRONLY);
-                if (fd >= 0) close(fd);
-            }
+    explicit SlowLogFile(const std::string& path) : m_path(platform::FromUtf8(path)) {
+        m_made = testsupport::WriteBytes(path, "x");
+        LogFileScan::SetDateFn([this](const std::u16string& file, const std::atomic<bool>* stop) {
+            while (file == m_path && !m_answered && !*stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return DateLogFile(file, stop);
         });
     }
+    ~SlowLogFile() { LogFileScan::SetDateFn(nullptr); }
+    bool Made() const { return m_made; }
+    void Answer() { m_answered = true; }
 
   private:
-    std::string m_path;
+    std::u16string m_path;
     bool m_made = false;
-    std::atomic<bool> m_stop{false};
-    std::thread m_writer;
+    std::atomic<bool> m_answered{false};
 };
 
 // The window is there at once, before any file is read: the list fills while the files are
@@ -294,12 +283,29 @@ TEST_F(ReadLogDialogsTest, TheWindowShowsAtOnceAndItsListFillsWhileItAnswers) {
     slow.Answer();
     ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.result() == QDialog::Accepted; }, 60000));
     EXPECT_EQ(dialog.Grid()->topLevelItemCount(), 71);
-    // The pipe holds no log: dated when it was made, today, it is the newest.
+    // The slow file holds no log: dated when it was made, today, it is the newest.
     std::vector<std::u16string> newest = {platform::FromUtf8(dir.File("drive/track/zz.gpx"))};
     for (int i = 69; i > 65; --i)
         newest.push_back(
             platform::FromUtf8(dir.File("drive/track/a" + std::to_string(100 + i) + ".gpx")));
     EXPECT_EQ(dialog.CheckedFiles(), newest);
+}
+
+// A FIFO under a log's name in a folder chosen with "Dir", which no one writes, is no log: the
+// folder's logs are listed without it, dated and measured, and Cancel closes the window.
+TEST_F(ReadLogDialogsTest, AFifoOfTheFolderIsNoLog) {
+    const std::string folder = dir.File("elsewhere");
+    std::filesystem::create_directories(folder);
+    testsupport::WriteBytes(folder + "/a.gpx", "x");
+    ASSERT_EQ(mkfifo((folder + "/pipe.gpx").c_str(), 0600), 0);
+    prompts.folder = QString::fromStdString(folder);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.findChild<QPushButton*>("1273")->click();
+    EXPECT_EQ(dialog.FoundFiles(), 1u);
+    WaitListed(dialog);
+    EXPECT_EQ(dialog.Grid()->topLevelItemCount(), 1);
+    dialog.findChild<QPushButton*>("2")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 // A watch's activities and courses, newest first by their own starts, each with its date; the
