@@ -9,7 +9,8 @@
 //   records                one array a record, in file order: [time, lat, lon, altitude,
 //                          heartRate, cadence, power, distance, speed, temperature]
 //   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and the
-//                          sessions' averages: avgHeartRate, avgCadence, avgPower
+//                          sessions' averages: avgHeartRate, avgCadence, avgPower, and their
+//                          normalizedPower
 //   lengths                start, end, elapsedTime, timerTime, type, strokes
 //   coursePoints           time, lat, lon, name, type
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
@@ -94,6 +95,7 @@ const sessions = (messages.sessionMesgs ?? []).map((m) => ({
     avgHeartRate: value(m.avgHeartRate),
     avgCadence: value(m.avgCadence),
     avgPower: value(m.avgPower),
+    normalizedPower: value(m.normalizedPower),
 }));
 const lengths = (messages.lengthMesgs ?? []).map((m) => ({
     ...span(m),

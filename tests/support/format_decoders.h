@@ -30,7 +30,7 @@ struct DecodedRecord {
 // A lap, session or (pool) length: the message's start and end times, and what it adds up.
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
-        avgHeartRate, avgCadence, avgPower, type, strokes;
+        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes;
 };
 
 struct DecodedCoursePoint {
@@ -116,6 +116,7 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"avgHeartRate", &DecodedSpan::avgHeartRate},
                                               {u"avgCadence", &DecodedSpan::avgCadence},
                                               {u"avgPower", &DecodedSpan::avgPower},
+                                              {u"normalizedPower", &DecodedSpan::normalizedPower},
                                               {u"type", &DecodedSpan::type},
                                               {u"strokes", &DecodedSpan::strokes}}));
     }
