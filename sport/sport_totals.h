@@ -30,8 +30,15 @@ enum SportTotal : int32_t {
     kSportTotalAverageHeartRatePercent = 16,
     kSportTotalMaxHeartRatePercent = 17,
     kSportTotalMaxCadence = 18,
+    // Power: the average and weighted power over the activities with power, the highest power,
+    // and the training load (each activity's day's load) and work summed.
+    kSportTotalAveragePower = 19,
+    kSportTotalMaxPower = 20,
+    kSportTotalWeightedPower = 21,
+    kSportTotalTrainingLoad = 22,
+    kSportTotalWork = 23,
 };
-constexpr int kSportTotalCodeCount = 18;
+constexpr int kSportTotalCodeCount = 23;
 
 // A column of the statistics table: its total, the unit it is shown in and its width in pixels.
 struct SportTotalColumn {
@@ -45,14 +52,14 @@ constexpr int kSportTotalColumnCount = 15;
 constexpr int kSportExportFieldCount = 14;
 extern const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1];
 
-// All eighteen totals of a list in one walk. Sums and maxima start at 0 (a maximum takes only
+// All the totals of a list in one walk. Sums and maxima start at 0 (a maximum takes only
 // a greater value), means divide by the count and are 0 for an empty list. Times and paces are
 // summed in whole seconds; a negative stored time counts as 0.
 class SportTotals {
   public:
     SportTotals() = default;
     explicit SportTotals(const std::vector<CSportTrack*>& activities);
-    // 0 for a code outside 1 to 18.
+    // 0 for a code outside 1 to kSportTotalCodeCount.
     double Value(int32_t code) const;
 
   private:
