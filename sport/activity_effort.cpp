@@ -75,9 +75,9 @@ std::array<BestFigure, N> FiguresOf(const std::vector<double>& values) {
 
 }  // namespace
 
-std::vector<ActivitySample> ActivitySamplesOf(const std::vector<TrackSample>& points,
-                                              const TrackProfilePoint* profile) {
-    std::vector<ActivitySample> samples;
+std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
+                                          const TrackProfilePoint* profile) {
+    std::vector<EffortSample> samples;
     samples.reserve(points.size());
     // A pause that ends at a point without a time ends at the next timed one.
     bool pauseEnded = false;
@@ -87,7 +87,7 @@ std::vector<ActivitySample> ActivitySamplesOf(const std::vector<TrackSample>& po
             pauseEnded = pauseEnded || point.endsPause;
             continue;
         }
-        ActivitySample s;
+        EffortSample s;
         s.time = point.time;
         s.endsPause = point.endsPause || pauseEnded;
         pauseEnded = false;
@@ -138,7 +138,7 @@ double ActivityEffort::CurveAt(int32_t seconds) const {
     return 0;
 }
 
-ActivityEffort ComputeActivityEffort(const ActivitySample* samples, size_t count,
+ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
                                      const EffortThresholds& thresholds) {
     ActivityEffort effort;
     effort.thresholds = thresholds;

@@ -26,8 +26,8 @@ class SportFields;
 // profile (BuildTrackProfile of those points, null for none): the point's readings of heart rate,
 // cadence and power, its logged speed, its pause mark. A point without a logged time is left out:
 // it has no place on the timer.
-std::vector<ActivitySample> ActivitySamplesOf(const std::vector<TrackSample>& points,
-                                              const TrackProfilePoint* profile);
+std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
+                                          const TrackProfilePoint* profile);
 
 // One point of a kept power curve.
 struct CurvePoint {
@@ -77,7 +77,7 @@ struct ActivityEffort {
 };
 
 // Every figure of the samples against the thresholds.
-ActivityEffort ComputeActivityEffort(const ActivitySample* samples, size_t count,
+ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
                                      const EffortThresholds& thresholds);
 // The figures that take a threshold power counted again from the weighted power kept, for other
 // thresholds; the zones and the heart-rate load need the samples and stay as they were counted.

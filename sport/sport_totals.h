@@ -81,7 +81,7 @@ class CSportTotalsLabels {
     // "Type" for a code outside 1 to 18.
     std::u16string GetTotalLabel(int32_t code) const;
     // Fifteen column labels, each replacing its code's label, for the codes 1, 2, 3, 4, 5, 8, 9,
-    // 13, 15, 10, 11, 16, 17, 12 and 18 in this order; 6, 7 and 14 keep their defaults.
+    // 13, 15, 10, 11, 16, 17, 12 and 18 in this order; the others keep their defaults.
     void SetTotalsLabels(const std::vector<std::u16string>& labels);
     void SetLabelText(const std::u16string& text) { m_countLabel = text; }
     const std::u16string& GetLabelText() const { return m_countLabel; }

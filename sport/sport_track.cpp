@@ -324,7 +324,7 @@ void CSportTrack::ComputeStatistics() {
     m_end = end;
     const double length = SportFinite(wivLine_GetLength(line, true));
     WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end));
-    const std::vector<ActivitySample> samples = ActivitySamplesOf(points, m_samples.get());
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
     WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), GetThresholdsOfDay()));
 }
 
@@ -348,7 +348,7 @@ bool CSportTrack::UpdateEffortThresholds() {
     const EffortThresholds thresholds = GetThresholdsOfDay();
     if (GetEffort().thresholds == thresholds) return false;
     if (m_line) {
-        const std::vector<ActivitySample> samples = GetActivitySamples();
+        const std::vector<EffortSample> samples = GetEffortSamples();
         WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds));
         return true;
     }
@@ -361,12 +361,12 @@ bool CSportTrack::UpdateEffortThresholds() {
     return true;
 }
 
-std::vector<ActivitySample> CSportTrack::GetActivitySamples() {
+std::vector<EffortSample> CSportTrack::GetEffortSamples() {
     if (!m_line) return {};
     const std::vector<TrackSample> points = ListTrackSamples(m_line);
     const std::unique_ptr<TrackProfilePoint[]> profile =
         BuildTrackProfile(points.data(), points.size());
-    return ActivitySamplesOf(points, profile.get());
+    return EffortSamplesOf(points, profile.get());
 }
 
 void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {

@@ -195,8 +195,8 @@ class CSportTrack : public CSportObj {
     // than those they were counted against: all of them from the track when linked, else those
     // the weighted power gives. Whether anything changed.
     bool UpdateEffortThresholds();
-    // The samples of the linked track (ActivitySamplesOf); empty when not linked.
-    std::vector<ActivitySample> GetActivitySamples();
+    // The samples of the linked track (EffortSamplesOf); empty when not linked.
+    std::vector<EffortSample> GetEffortSamples();
     // 220 less the user's age in years (the age from the user's birth date, else from 1980);
     // 220 without a user.
     double GetMaxHeartRate() const;
