@@ -86,6 +86,8 @@ constexpr uint32_t kStrWorkspaceInUse = 196;
 constexpr uint32_t kStrFileEndsEarly = 197;
 // "%s coordinates of the file could not be read ..."
 constexpr uint32_t kStrCoordinatesSkipped = 198;
+// "One coordinate of the file could not be read ..."
+constexpr uint32_t kStrCoordinateSkipped = 199;
 
 // Bitmaps (bitmaps/<id>.png).
 constexpr uint32_t kBitmapAbout = 136;              // the about dialog's picture

@@ -171,9 +171,9 @@ TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
     target.lineType = FindOrCreateRouteType(&db);
     target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
     wivObjList lines, pois;
-    int activity = 0;
+    std::vector<int32_t> activities;
     LoggerSession session;
-    ASSERT_EQ(session.ImportFile(U16(file).c_str(), target, lines, pois, activity, false),
+    ASSERT_EQ(session.ImportFile(U16(file).c_str(), target, lines, pois, activities, false),
               kLoggerDone);
     ASSERT_EQ(lines.GetCount(), 1);
     auto* head = lines.GetHeadPosition();
