@@ -115,12 +115,15 @@ void WriteRow(CRtfReport& rtf, const std::vector<std::u16string>& cells,
 }
 
 // The effort of the line's activity: its figures, its best efforts and the time in its zones
-// with their bounds, under headings; nothing for a line that is no activity.
+// with their bounds, under headings; nothing for a line that is no activity or whose activity
+// has neither power nor heart-rate figures.
 void WriteEffort(CRtfReport& rtf, wivLine_C* line) {
     // The sport store itself: the figures are its activity's own.
     CSportTrack* activity = line ? CSportDB::Instance().GetSportTrackOfLine(line) : nullptr;
     if (!activity) return;
     const ActivityEffort& effort = activity->GetEffort();
+    // An outing without power or a heart-rate load has no effort to tell.
+    if (!effort.hasPower && effort.heartRateLoad <= 0 && effort.heartRateZones.empty()) return;
     const auto heading = [&rtf](uint32_t id) {
         rtf.StartSection();
         rtf.ParagraphFormat() = RtfParagraphFormat{0, 120, true};

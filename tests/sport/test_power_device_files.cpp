@@ -47,9 +47,9 @@ struct DeviceImport : SportStoreTest {
         target.lineType = trackType_;
         target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
         wivObjList lines, pois;
-        int activityType = 0;
+        std::vector<int32_t> activities;
         LoggerSession session;
-        EXPECT_EQ(session.ImportFile(U(path).c_str(), target, lines, pois, activityType, false),
+        EXPECT_EQ(session.ImportFile(U(path).c_str(), target, lines, pois, activities, false),
                   kLoggerDone)
             << path;
         std::vector<wivLine_C*> made;
