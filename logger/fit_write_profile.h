@@ -24,6 +24,9 @@ constexpr int kDevelopmentManufacturer = 255;
 
 namespace sport {
 constexpr int kGeneric = 0;
+constexpr int kAlpineSkiing = 13;
+constexpr int kRowing = 15;
+constexpr int kMultisport = 18;
 }  // namespace sport
 
 namespace device_info {

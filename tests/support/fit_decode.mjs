@@ -12,6 +12,7 @@
 //                          sessions' averages: avgHeartRate, avgCadence, avgPower
 //   lengths                start, end, elapsedTime, timerTime, type, strokes
 //   coursePoints           time, lat, lon, name, type
+//   activities             how many activity messages the file holds
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
 // cadence with its fractional part; a value the message does not hold (or marks invalid) is
 // null. Enumerations are the protocol's numbers.
@@ -122,6 +123,7 @@ const text = JSON.stringify({
     sessions,
     lengths,
     coursePoints,
+    activities: (messages.activityMesgs ?? []).length,
 });
 // ASCII only, so that the reader needs no knowledge of UTF-8.
 process.stdout.write(
