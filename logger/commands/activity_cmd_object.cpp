@@ -210,8 +210,8 @@ cmdResult_S* activityCmdObj_C::SendCourseToDevice(const std::vector<wivLine_C*>&
     if (!done && outcome.last.result != kLoggerCancelled) text = outcome.last.message;
     if (outcome.written > 0) {
         if (!text.empty()) text += u"\n\n";
-        text += FormatText(kStrCoursesSentToDevice,
-                           {device.folder, ActivityFileNameLines(paths, outcome.written)});
+        text += FormatText(kStrCoursesSentToDevice, {device.folder}) + u"\n" +
+                ActivityFileNameLines(paths, outcome.written);
     }
     if (!text.empty()) PrjMessageBox(text, done ? kPrjMessageOk : kPrjMessageError);
     return Report(result, done);
