@@ -10,7 +10,6 @@
 #include <functional>
 #include <initializer_list>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "app/option_key.h"
@@ -177,27 +176,34 @@ void AddPhotoCommands(CMainFrame& frame) {
 // Tracks out as activities, tracks and routes out as courses (to files or to a sport device),
 // each chosen in the select-track dialog.
 void AddActivityExportCommands(CMainFrame& frame) {
-    for (const auto& [id, format] : {std::pair{kCmdExportActivityFit, ActivityFileFormat::kFit},
-                                     std::pair{kCmdExportActivityTcx, ActivityFileFormat::kTcx}}) {
+    // Activities of the tracks, courses of the tracks and routes, in either format.
+    struct LineExport {
+        int id;
+        ActivityFileFormat format;
+        bool course;
+    };
+    const LineExport exports[] = {
+        {kCmdExportActivityFit, ActivityFileFormat::kFit, false},
+        {kCmdExportActivityTcx, ActivityFileFormat::kTcx, false},
+        {kCmdExportCourseFit, ActivityFileFormat::kFit, true},
+        {kCmdExportCourseTcx, ActivityFileFormat::kTcx, true},
+    };
+    for (const LineExport& e : exports) {
+        const auto offered = [e] { return e.course ? ProjectLines() : ProjectTracks(); };
         AddFrameCommand(
-            frame, {id},
-            [&frame, format = format] {
-                std::vector<wivLine_C*> tracks;
-                if (ChooseTracks(frame, ProjectTracks(), kStrSelectActivitiesToExport, tracks))
-                    ExportActivitiesAsked(&frame, tracks, format);
-            },
-            [] { return !ProjectTracks().empty(); });
-    }
-    for (const auto& [id, format] : {std::pair{kCmdExportCourseFit, ActivityFileFormat::kFit},
-                                     std::pair{kCmdExportCourseTcx, ActivityFileFormat::kTcx}}) {
-        AddFrameCommand(
-            frame, {id},
-            [&frame, format = format] {
+            frame, {e.id},
+            [&frame, e, offered] {
                 std::vector<wivLine_C*> lines;
-                if (ChooseTracks(frame, ProjectLines(), kStrSelectCoursesToExport, lines))
-                    ExportCoursesAsked(&frame, lines, format);
+                const uint32_t prompt =
+                    e.course ? kStrSelectCoursesToExport : kStrSelectActivitiesToExport;
+                if (!ChooseTracks(frame, offered(), prompt, lines)) return;
+                if (e.course) {
+                    ExportCoursesAsked(&frame, lines, e.format);
+                } else {
+                    ExportActivitiesAsked(&frame, lines, e.format);
+                }
             },
-            [] { return !ProjectLines().empty(); });
+            [offered] { return !offered().empty(); });
     }
     AddFrameCommand(
         frame, {kCmdSendCourseToDevice},

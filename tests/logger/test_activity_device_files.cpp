@@ -22,7 +22,6 @@
 #include "logger/activity_from_points.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/project_import.h"
-#include "tests/support/format_decoders.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -115,13 +114,7 @@ void ExpectValue(const char* what, bool has, double expected, const std::optiona
 // record a sample with the values the sample holds (a reading of 0 as 0, none where it has
 // none), and the laps and sessions of the activity as the writer lays them out.
 void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDescription& a) {
-    const testsupport::DecodedFile d = testsupport::DecodeFitFile(path);
-    ASSERT_EQ(d.problem, "");
-    EXPECT_TRUE(d.isFit);
-    EXPECT_TRUE(d.integrity);
-    EXPECT_TRUE(d.errors.empty()) << d.errors.front();
-    EXPECT_TRUE(d.limits.empty());
-    EXPECT_EQ(d.activities, 1);
+    const testsupport::DecodedFile d = activitytest::DecodeWhole(path, 4, a.samples.size());
     ASSERT_EQ(d.records.size(), a.samples.size());
     for (size_t i = 0; i < a.samples.size(); ++i) {
         const ActivitySample& s = a.samples[i];

@@ -18,7 +18,6 @@
 #include "store/projects/route_builder.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/store/export_fixture.h"
-#include "tests/support/format_decoders.h"
 #include "tests/support/ordinary_permissions.h"
 #include "tests/support/test_files.h"
 
@@ -134,11 +133,7 @@ TEST(ActivityExport, ARoutesPlacesBecomeItsCoursePoints) {
             WriteActivityFiles({{U16(path), [&course] { return course; }}}, format, true);
         ASSERT_EQ(wrote.last.result, kLoggerDone) << U8(wrote.last.message);
     }
-    const testsupport::DecodedFile d = testsupport::DecodeFitFile(fit);
-    ASSERT_EQ(d.problem, "");
-    EXPECT_TRUE(d.integrity);
-    EXPECT_TRUE(d.errors.empty());
-    EXPECT_EQ(d.records.size(), 6u);
+    const testsupport::DecodedFile d = activitytest::DecodeWhole(fit, 6, 6);
     ASSERT_EQ(d.coursePoints.size(), 2u);
     EXPECT_EQ(d.coursePoints[0].name, u"Fountain");
     EXPECT_NEAR(*d.coursePoints[1].lat, course.samples[4].lat, 1e-7);

@@ -15,7 +15,6 @@
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
-#include "tests/support/format_decoders.h"
 #include "tests/support/run_tool.h"
 
 namespace plannerprogtest {
@@ -222,16 +221,12 @@ TEST_F(PlannerDeviceTest, RoutesGoOutAsCoursesWithTheirPlacemarks) {
     Run(kCmdExportTcxCourse);
     EXPECT_EQ(prompts.lastFolderTitle, "Choose the folder for the 2 course files");
     EXPECT_TRUE(prompts.messages.empty());
-    const testsupport::DecodedFile pass = testsupport::DecodeFitFile(out + "/Pass.fit");
-    ASSERT_EQ(pass.problem, "");
-    EXPECT_TRUE(pass.integrity);
-    EXPECT_TRUE(pass.errors.empty());
-    EXPECT_EQ(pass.records.size(), 4u);
+    const testsupport::DecodedFile pass = activitytest::DecodeWhole(out + "/Pass.fit", 6, 4);
     ASSERT_EQ(pass.coursePoints.size(), 2u);
     EXPECT_EQ(pass.coursePoints[0].name, u"Bridge");
     EXPECT_EQ(pass.coursePoints[1].name, u"Col");
     EXPECT_NEAR(*pass.coursePoints[1].lat, 46.53, 1e-7);
-    EXPECT_EQ(testsupport::DecodeFitFile(out + "/Lake.fit").records.size(), 3u);
+    activitytest::DecodeWhole(out + "/Lake.fit", 6, 3);
     for (const char* name : {"Pass.tcx", "Lake.tcx"})
         EXPECT_EQ(activitytest::TcxSchemaProblems(out + "/" + name), "") << name;
     EXPECT_EQ(activitytest::Babel("gtrnctr", out + "/Pass.tcx").points, 4);
@@ -254,12 +249,7 @@ TEST_F(PlannerDeviceTest, SendCourseToDeviceWritesIntoTheDevicesNewFilesFolder) 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].toStdString(),
               "Written to the device, in " + folder + ":\nLog.fit");
-    const testsupport::DecodedFile course = testsupport::DecodeFitFile(folder + "/Log.fit");
-    ASSERT_EQ(course.problem, "");
-    EXPECT_TRUE(course.integrity);
-    ASSERT_TRUE(course.fileId && course.fileId->type);
-    EXPECT_EQ(*course.fileId->type, 6);
-    EXPECT_EQ(course.records.size(), 2u);
+    activitytest::DecodeWhole(folder + "/Log.fit", 6, 2);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include "store/projects/route_builder.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/program/in_process_tracker.h"
-#include "tests/support/format_decoders.h"
 #include "tests/support/ordinary_permissions.h"
 
 namespace apptest {
@@ -45,22 +44,6 @@ std::vector<std::string> FilesIn(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The maker's decoder reads the file whole: a FIT file of the type with that many records.
-void ExpectDecodedWhole(const std::string& path, int type, size_t records) {
-    SCOPED_TRACE(path);
-    const testsupport::DecodedFile d = testsupport::DecodeFitFile(path);
-    ASSERT_EQ(d.problem, "");
-    EXPECT_TRUE(d.isFit);
-    EXPECT_TRUE(d.integrity);
-    EXPECT_TRUE(d.errors.empty());
-    ASSERT_TRUE(d.fileId && d.fileId->type);
-    EXPECT_EQ(*d.fileId->type, type);
-    EXPECT_EQ(d.records.size(), records);
-    if (type == 4) {
-        EXPECT_EQ(d.activities, 1);
-    }
 }
 
 // Ticks the tracks of the rows given (all when empty) in the select-track dialog once it shows,
@@ -162,8 +145,7 @@ TEST_F(ActivityExportsTest, TracksGoOutAsActivityFilesNamedByTheirActivitiesAndD
               (std::vector<std::string>{"Ridge 2009-03-04.fit", "Valley 2009-03-04.fit"}));
     EXPECT_TRUE(prompts_.messages.empty());
     for (const auto& [file, sport] : {std::pair{ridgeFile, 1.0}, std::pair{valleyFile, 0.0}}) {
-        ExpectDecodedWhole(file, 4, 3);
-        const testsupport::DecodedFile d = testsupport::DecodeFitFile(file);
+        const testsupport::DecodedFile d = activitytest::DecodeWhole(file, 4, 3);
         ASSERT_EQ(d.sessions.size(), 1u);
         EXPECT_EQ(d.sessions[0].sport, sport);
         EXPECT_EQ(activitytest::Babel("garmin_fit", file).points, 3);
@@ -181,7 +163,7 @@ TEST_F(ActivityExportsTest, TracksGoOutAsActivityFilesNamedByTheirActivitiesAndD
                       " already:\nRidge 2009-03-04.fit\nValley 2009-03-04.fit\nReplace them?");
         EXPECT_EQ(ReadBytes(valleyFile) == "what was there", answer == kXmbIdNo);
     }
-    ExpectDecodedWhole(valleyFile, 4, 3);
+    activitytest::DecodeWhole(valleyFile, 4, 3);
 
     const std::string single = tmp_.File("chosen.tcx");
     prompts_.savePaths = {QString::fromStdString(single)};
@@ -215,7 +197,7 @@ TEST_F(ActivityExportsTest, TheActivityTreeExportsTheSelectedActivity) {
     EXPECT_EQ(prompts_.lastFileName, "Valley 2009-03-04.fit");
     tree.ExportTcxAction()->trigger();
     EXPECT_EQ(prompts_.lastFileName, "Valley 2009-03-04.tcx");
-    ExpectDecodedWhole(fit, 4, 3);
+    activitytest::DecodeWhole(fit, 4, 3);
     EXPECT_EQ(activitytest::TcxSchemaProblems(tcx), "");
     EXPECT_TRUE(prompts_.messages.empty());
 }
@@ -296,13 +278,11 @@ TEST_F(ActivityExportsTest, TracksAndRoutesGoOutAsCoursesWithTheirPlaces) {
     Command(kCmdExportCourseFit);
     EXPECT_EQ(prompt, "Please select the tracks or routes to export as courses, a file each:");
     ASSERT_EQ(FilesIn(out), (std::vector<std::string>{"Loop.fit", "Ridge.fit"}));
-    ExpectDecodedWhole(out + "/Ridge.fit", 6, 3);
-    ExpectDecodedWhole(out + "/Loop.fit", 6, 5);
-    const testsupport::DecodedFile loop = testsupport::DecodeFitFile(out + "/Loop.fit");
+    const testsupport::DecodedFile track = activitytest::DecodeWhole(out + "/Ridge.fit", 6, 3);
+    const testsupport::DecodedFile loop = activitytest::DecodeWhole(out + "/Loop.fit", 6, 5);
     ASSERT_EQ(loop.coursePoints.size(), 2u);
     EXPECT_EQ(loop.coursePoints[0].name, u"Fountain");
     EXPECT_EQ(loop.coursePoints[1].name, u"Summit");
-    const testsupport::DecodedFile track = testsupport::DecodeFitFile(out + "/Ridge.fit");
     ASSERT_EQ(track.coursePoints.size(), 1u);
     EXPECT_EQ(track.coursePoints[0].name, u"Lookout");
     EXPECT_EQ(activitytest::Babel("garmin_fit", out + "/Loop.fit").points, 5);
@@ -344,8 +324,8 @@ TEST_F(ActivityExportsTest, CoursesGoToTheDevicesNewFilesFolder) {
     Command(kCmdSendCourseToDevice);
     const std::string folder = drive + "/GARMIN/NewFiles";
     ASSERT_EQ(FilesIn(folder), (std::vector<std::string>{"Ridge (2).fit", "Ridge.fit"}));
-    ExpectDecodedWhole(folder + "/Ridge.fit", 6, 3);
-    ExpectDecodedWhole(folder + "/Ridge (2).fit", 6, 3);
+    activitytest::DecodeWhole(folder + "/Ridge.fit", 6, 3);
+    activitytest::DecodeWhole(folder + "/Ridge (2).fit", 6, 3);
     ASSERT_EQ(prompts_.messages.size(), 1u);
     EXPECT_EQ(prompts_.messages[0].toStdString(),
               "Written to the device, in " + folder + ":\nRidge.fit\nRidge (2).fit");
