@@ -9,10 +9,34 @@ UndoMgr_C& UndoMgr_C::Instance() {
     return manager;
 }
 
+class UndoMgr_C::ChangeNotice {
+  public:
+    explicit ChangeNotice(UndoMgr_C& history)
+        : m_history(history), m_couldUndo(history.CanUndo()), m_couldRedo(history.CanRedo()) {
+        ++m_history.m_changing;
+    }
+    ~ChangeNotice() {
+        if (--m_history.m_changing > 0) return;
+        const bool canUndo = m_history.CanUndo();
+        const bool canRedo = m_history.CanRedo();
+        if (canUndo != m_couldUndo || canRedo != m_couldRedo)
+            CEventTrigger::Instance().Fire(kAnonymousSender, EvtUndoChange{canUndo, canRedo});
+    }
+    ChangeNotice(const ChangeNotice&) = delete;
+    ChangeNotice& operator=(const ChangeNotice&) = delete;
+
+  private:
+    UndoMgr_C& m_history;
+    bool m_couldUndo;
+    bool m_couldRedo;
+};
+
 UndoMgr_C::UndoMgr_C(cmdRegistry_C& registry) : m_registry(registry) {}
 
 UndoMgr_C::~UndoMgr_C() {
-    ClearAll();
+    // Nobody is left to hear of it.
+    DeleteAll(m_undo);
+    DeleteAll(m_redo);
 }
 
 UndoObj_V* UndoMgr_C::Pop(UndoObj_V*& stack) {
@@ -33,6 +57,7 @@ void UndoMgr_C::DeleteAll(UndoObj_V*& stack) {
 
 void UndoMgr_C::Push(UndoObj_V* step) {
     if (!step) return;
+    const ChangeNotice notice(*this);
     ++m_pushes;
     if (m_undone) ClearAll();
     PushOn(m_undo, step);
@@ -55,6 +80,7 @@ cmdResult_S* UndoMgr_C::Run(bool back) {
     UndoObj_V*& to = back ? m_redo : m_undo;
     result.Clear();
     if (!from) return &result;
+    const ChangeNotice notice(*this);
     if (!from->IsCurrent()) {
         // Run over rows changed since, the step would make a state that never was.
         ClearAll();
@@ -105,12 +131,14 @@ int32_t UndoMgr_C::CountSteps(bool undo) const {
 }
 
 void UndoMgr_C::ClearAll() {
+    const ChangeNotice notice(*this);
     DeleteAll(m_undo);
     DeleteAll(m_redo);
     m_undone = false;
 }
 
 void UndoMgr_C::ClearRedo() {
+    const ChangeNotice notice(*this);
     DeleteAll(m_redo);
 }
 

@@ -1,7 +1,8 @@
 // The history of map edits: two stacks of undo steps, run backwards by undo and forwards by
 // redo. The first new edit after an undo discards the whole history. The history belongs to the
 // project it was made in: it is discarded when another project becomes active or the project
-// closes, so that no step ever runs on the objects of another project.
+// closes, so that no step ever runs on the objects of another project. Whenever whether there is
+// something to undo or to redo changes, the history says so on the program bus (EvtUndoChange).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,13 @@
 #include "store/projects/program_events.h"
 
 class cmdRegistry_C;
+
+// Whether there is an edit to undo, or one to redo, changed.
+struct EvtUndoChange {
+    static constexpr int32_t kCode = kEvtUndoChange;
+    bool canUndo;
+    bool canRedo;
+};
 
 class UndoMgr_C {
   public:
@@ -41,6 +49,10 @@ class UndoMgr_C {
     uint64_t CountPushes() const { return m_pushes; }
 
   private:
+    // Fires EvtUndoChange, when the outermost change of the history it spans changed whether
+    // there is something to undo or to redo.
+    class ChangeNotice;
+
     // Undo (back) or redo: moves the top step of one stack, run, onto the other.
     cmdResult_S* Run(bool back);
     static UndoObj_V* Pop(UndoObj_V*& stack);
@@ -57,6 +69,8 @@ class UndoMgr_C {
     // How many undo or redo commands are running: only the outermost is a command of its own;
     // those that a group runs for its steps are part of it.
     int32_t m_running = 0;
+    // How many changes of the history are under way, one inside another.
+    int32_t m_changing = 0;
     CEventListener<&UndoMgr_C::OnProjectChange, &UndoMgr_C::OnProjectClose> m_events{this};
     cmdResult_S m_undoResult;
     cmdResult_S m_redoResult;

@@ -535,8 +535,10 @@ GraphHeaderTexts GraphModel::HeaderTexts() const {
     header.rows[0][0] = t.time + u": " + FormatSpanHrMin(elapsed);
     header.rows[0][1] = t.distance + u": " + value + unit;
 
-    const int64_t stopped = TrackStoppedWithin(m_stats.stoppedTime, elapsed);
-    const int64_t moving = elapsed - stopped;
+    // The moving time never holds a pause: it and the stopped time share the timer's time.
+    const int64_t timer = TrackTimerTime(elapsed, m_stats.pausedTime);
+    const int64_t stopped = TrackStoppedWithin(m_stats.stoppedTime, timer);
+    const int64_t moving = timer - stopped;
     header.rows[1][0] = m_captions.movingTime + u": " + FormatSpanHrMin(moving);
     header.rows[1][1] = m_captions.stoppedTime + u": " + FormatSpanHrMin(stopped);
 

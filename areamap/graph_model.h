@@ -58,8 +58,10 @@ struct GraphCaptionTexts {
 struct GraphTrackStats {
     double maxSpeed = 0;      // km/h
     int64_t stoppedTime = 0;  // 100 ns units
-    double ascent = 0;        // metres
-    double descent = 0;       // metres
+    // The steps into points that end a pause (100 ns units): neither moving nor stopped.
+    int64_t pausedTime = 0;
+    double ascent = 0;   // metres
+    double descent = 0;  // metres
     bool noBaroAltitude = true;
 };
 

@@ -128,7 +128,8 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
                        ? Temperature(static_cast<double>(GraphTrunc(value)))
                        : 0;
         case kSeriesPower:
-            // A point without power (0) is a gap in the curve, not a drop to nothing.
+            // A point without power is a gap in the curve, not a drop to nothing; coasting (0 W
+            // read) is a drop.
             return reading(kSensorPower, &value) ? GraphTrunc(value) : 0;
         default:
             return 0;
@@ -138,15 +139,9 @@ int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, 
 bool GraphHasSensorValue(const wivWayPoint_C* wp, wivSensor sensor, double* value) {
     *value = 0;
     if (!wp) return false;
+    if (wivSensor_ReadFlag(sensor) != 0) return wivWayPoint_GetReading(wp, sensor, value);
     const double v = wivWayPoint_GetSensor(wp, sensor);
     if (!std::isfinite(v)) return false;
     *value = v;
-    switch (sensor) {
-        case kSensorBPM:
-        case kSensorRPM:
-        case kSensorPower:
-            return v > 0;
-        default:
-            return wivObj_HasSideColumn(wp, sensor);
-    }
+    return wivObj_HasSideColumn(wp, sensor);
 }

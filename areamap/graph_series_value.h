@@ -13,10 +13,10 @@
 // and ascent given, cadence, heart rate, ground elevation, barometric altitude, sensor speed and
 // temperature (tenths of a degree, Fahrenheit in miles and nautical miles) and power (watts).
 // missing is set where the sample has no value of the series, which is then 0: a ground
-// elevation of 0, a height the point does not have (GraphHasAltitude, as the track's figures leave such a point out of its
-// climb), a speed without a logger record, a sensor value the point does not have
-// (GraphHasSensorValue) and a sample without a waypoint for any of these. 0 for a series code
-// outside 1..14 and an index outside the samples.
+// elevation of 0, a height the point does not have (GraphHasAltitude, as the track's figures leave
+// such a point out of its climb), a speed without a logger record, a sensor value the point does
+// not have (GraphHasSensorValue) and a sample without a waypoint for any of these. 0 for a series
+// code outside 1..14 and an index outside the samples.
 int64_t GraphSeriesValue(const std::vector<GraphSample_S>& samples, int series, int index,
                          double ascent, double grade, bool& missing);
 
@@ -27,9 +27,9 @@ int64_t GraphAltitudeValue(double metres);
 // Whether a GPS altitude (metres) or a barometric one is a height the point has (TrackHeightOf).
 bool GraphHasAltitude(double metres, bool barometric);
 // Whether the point (null: none) has a value of the sensor, put in value (else 0): for heart
-// rate, cadence and power a number above 0 (a point without a reading holds 0, and the activity's
-// figures leave such a point out); for the other sensors any number, once a point of the
-// project has had a value of the sensor (0 degrees and a wheel that stands are readings).
+// rate, cadence and power a reading (wivWayPoint_GetReading: a 0 read is one, a 0 the point
+// holds for no reading is none); for the other sensors any number, once a point of the project
+// has had a value of the sensor (0 degrees and a wheel that stands are readings).
 bool GraphHasSensorValue(const wivWayPoint_C* wp, wivSensor sensor, double* value);
 
 // Hundredths of m/s² at the sample: the change of the logged speed since the sample before, over

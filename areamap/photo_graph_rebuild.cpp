@@ -60,6 +60,7 @@ void SetStats(GraphTrackStats& stats, const std::vector<TrackSample>& points,
     stats.noBaroAltitude = !figures.barometric;
     stats.maxSpeed = figures.maxSpeed;
     stats.stoppedTime = figures.motion.stopped;
+    stats.pausedTime = figures.motion.paused;
     const TrackClimb climb =
         ComputeTrackClimb(points.data(), points.size(), walk.lengthKm, figures.barometric);
     stats.ascent = climb.ascent;

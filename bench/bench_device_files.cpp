@@ -14,13 +14,14 @@
 // Each import runs in a fresh process of this program (--child), so no run inherits another's
 // heap.
 //
-// Verdicts, on CPU time (other programs on a busy machine do not inflate it), the best of the
-// rounds, at the large size:
+// Verdicts, on CPU time (other programs on a busy machine do not inflate it), each size of each
+// kind judged by its best round, the least disturbed figure of CPU time, at the large size:
 // - FIT at most 1.0 times the GPX import, TCX at most 1.2 times;
 // - FIT and TCX at most 160 bytes a point of resident memory at peak above what the process
 //   held before;
-// - linear: in every round, a point of the large FIT or TCX file costs at most 1.2 times one of
-//   the small.
+// - linear: a point of the large FIT or TCX file costs at most 1.2 times one of the small.
+// Beside each timed verdict the spread of the rounds: the lowest and highest of the same ratio
+// taken round by round; the table gives each file's spread of CPU time over its rounds.
 // Everything is written under $TMPDIR.
 //
 // Usage: bench_device_files [small [large [rounds]]]   (default 100000 1000000 3)
@@ -46,8 +47,10 @@
 
 namespace {
 
+using benchtiming::Spread;
 using benchtiming::Stopwatch;
 using benchtiming::Timing;
+using benchtiming::Verdict;
 using logimportchild::Child;
 using logimportchild::Imported;
 using longtrack::U16;
@@ -247,13 +250,6 @@ struct Figures {
     uintmax_t size = 0;
 };
 
-bool Verdict(const std::string& what, double value, double limit) {
-    const bool met = value <= limit;
-    std::printf("  %-46s %7.2f  (limit %.1f)  %s\n", what.c_str(), value, limit,
-                met ? "met" : "MISSED");
-    return met;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,14 +303,17 @@ int main(int argc, char** argv) {
         for (int k = 0; k < kKinds; ++k) std::filesystem::remove(folder + "/" + kKindInfo[k].file);
         if (!ok) break;
         std::printf("%u points, %d rounds\n", sizes[s], rounds);
-        std::printf("  %-36s %8s %8s %8s %8s %8s %9s %9s\n", "", "file MB", "cpu min", "median",
-                    "wall min", "median", "us/point", "peak B/pt");
+        std::printf("  %-36s %8s %8s %8s %8s %8s %8s %9s %9s\n", "", "file MB", "cpu min", "median",
+                    "spread", "wall min", "median", "us/point", "peak B/pt");
         for (int k = 0; k < kKinds; ++k) {
             const Figures& f = figures[s][k];
             const Timing best = Best(f.times);
             const Timing median = benchtiming::Median(f.times);
-            std::printf("  %-36s %8.1f %8.3f %8.3f %8.3f %8.3f %9.2f %9.0f\n", kKindInfo[k].name,
-                        f.size / 1048576.0, best.cpu, median.cpu, best.wall, median.wall,
+            double worst = 0;
+            for (const Timing& t : f.times) worst = std::max(worst, t.cpu);
+            std::printf("  %-36s %8.1f %8.3f %8.3f %7.0f%% %8.3f %8.3f %9.2f %9.0f\n",
+                        kKindInfo[k].name, f.size / 1048576.0, best.cpu, median.cpu,
+                        100 * (worst - best.cpu) / best.cpu, best.wall, median.wall,
                         best.cpu / sizes[s] * 1e6, f.peak / sizes[s]);
         }
     }
@@ -325,21 +324,26 @@ int main(int argc, char** argv) {
     }
     bool verdict = true;
     std::printf("verdicts at %u points\n", large);
-    const double gpx = Best(figures[1][kGpx].times).cpu;
+    const Figures& gpx = figures[1][kGpx];
     for (int k = kFit; k < kKinds; ++k) {
         const Figures& f = figures[1][k];
+        const Figures& smallFile = figures[0][k];
         const std::string name = kKindInfo[k].name;
-        verdict =
-            Verdict(name + " / GPX, cpu", Best(f.times).cpu / gpx, kKindInfo[k].cpu) && verdict;
+        Spread againstGpx, linear;
+        for (int r = 0; r < rounds; ++r) {
+            againstGpx.Add(f.times[r].cpu / gpx.times[r].cpu);
+            linear.Add((f.times[r].cpu / large) / (smallFile.times[r].cpu / small));
+        }
+        verdict = Verdict(name + " / GPX, cpu", Best(f.times).cpu / Best(gpx.times).cpu,
+                          kKindInfo[k].cpu, &againstGpx) &&
+                  verdict;
         verdict =
             Verdict(name + " bytes a point at peak", f.peak / large, kKindInfo[k].bytes) && verdict;
-        // Round by round: a point at the large size against one at the small size.
-        double worst = 0;
-        for (int r = 0; r < rounds; ++r) {
-            worst =
-                std::max(worst, (f.times[r].cpu / large) / (figures[0][k].times[r].cpu / small));
-        }
-        verdict = Verdict(name + " cpu a point, large / small, worst round", worst, 1.2) && verdict;
+        // A point at the large size against one at the small size.
+        verdict = Verdict(name + " cpu a point, large / small",
+                          (Best(f.times).cpu / large) / (Best(smallFile.times).cpu / small), 1.2,
+                          &linear) &&
+                  verdict;
     }
     return verdict ? 0 : 2;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 namespace benchtiming {
@@ -117,6 +118,30 @@ inline void PrintLoad() {
     double load[3] = {0, 0, 0};
     if (getloadavg(load, 3) > 0)
         std::printf("machine load average %.1f %.1f %.1f\n", load[0], load[1], load[2]);
+}
+
+// The lowest and highest of a ratio taken round by round: how far the rounds spread around the
+// ratio of the best rounds, which a verdict judges.
+struct Spread {
+    double lowest = 1e30;
+    double highest = -1e30;
+    void Add(double ratio) {
+        lowest = std::min(lowest, ratio);
+        highest = std::max(highest, ratio);
+    }
+};
+
+// Prints a verdict line, the value against its limit (the rounds' spread beside it when given);
+// true when the value is within the limit.
+inline bool Verdict(const std::string& what, double value, double limit,
+                    const Spread* spread = nullptr) {
+    const bool met = value <= limit;
+    char rounds[48] = "";
+    if (spread)
+        std::snprintf(rounds, sizeof rounds, "rounds %.2f-%.2f", spread->lowest, spread->highest);
+    std::printf("  %-46s %7.2f  %-18s (limit %.1f)  %s\n", what.c_str(), value, rounds, limit,
+                met ? "met" : "MISSED");
+    return met;
 }
 
 // Prints both times and their ratios; true when ours takes at most limit times the baseline's

@@ -171,7 +171,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
          "CREATE TABLE WP (fID INT PRIMARY KEY, fZero INT, fParentID INT, fNextID INT, fGPSLogID "
          "INT, fMapID INT, fPosX INT, fPosY INT, fLongitude DOUBLE, fLatitude DOUBLE, fAltitude "
          "DOUBLE, fOrder INT, fTemperature DOUBLE, fMBar DOUBLE, fBPM DOUBLE, fRPM DOUBLE, "
-         "fMBarAlti DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE);");
+         "fMBarAlti DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE, fPointFlags INT);");
     Exec(db,
          "CREATE TABLE GPSLog (fID INT PRIMARY KEY, fZero INT, fGPSTime1 INT, fGPSTime2 INT, "
          "fGPSSpeed DOUBLE, fGSensorX DOUBLE, fGSensorY DOUBLE, fGSensorZ DOUBLE);");
@@ -179,7 +179,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
     sqlite3_stmt* log = nullptr;
     sqlite3_prepare_v2(db,
                        "INSERT INTO WP VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                       "?, ?);",
+                       "?, ?, ?);",
                        -1, &wp, nullptr);
     sqlite3_prepare_v2(db, "INSERT INTO GPSLog VALUES (?, ?, ?, ?, ?, ?, ?, ?);", -1, &log,
                        nullptr);
@@ -203,6 +203,7 @@ Timing WriteBaseline(const std::string& path, uint32_t n) {
         sqlite3_bind_double(wp, 11, p.alt);
         sqlite3_bind_int(wp, 12, static_cast<int>(i));
         for (int c = 0; c < kSensorCount; ++c) sqlite3_bind_double(wp, 13 + c, p.sensors[c]);
+        sqlite3_bind_int(wp, 13 + kSensorCount, 0);
         ok = ok && sqlite3_step(wp) == SQLITE_DONE;
         sqlite3_reset(wp);
     }

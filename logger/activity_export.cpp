@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "logger/fit_profile.h"
-#include "logger/fit_write_profile.h"
 #include "logger/fit_writer.h"
 #include "logger/tcx_writer.h"
 #include "platform/utf16.h"
@@ -13,7 +12,6 @@
 namespace {
 
 namespace fp = fitprofile;
-namespace fw = fitwrite;
 
 std::u16string Digits(int value, int width) {
     std::u16string text = platform::FromUtf8(std::to_string(value));
@@ -49,13 +47,13 @@ int32_t ActivitySportOfSportType(int32_t sportType) {
         case 3:
             return fp::sport::kMotorcycling;
         case 4:
-            return fw::sport::kRowing;
+            return fp::sport::kRowing;
         case 5:
-            return fw::sport::kAlpineSkiing;
+            return fp::sport::kAlpineSkiing;
         case 6:
-            return fw::sport::kMultisport;
+            return fp::sport::kMultisport;
         default:
-            return fw::sport::kGeneric;
+            return fp::sport::kGeneric;
     }
 }
 

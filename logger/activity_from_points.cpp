@@ -169,7 +169,8 @@ ActivityDescription LineActivity(const wivLine_C* line, int32_t sport, Visit&& v
         take(p.hasHeartRate, p.heartRate, ActivitySample::kHeartRate, s.heartRate);
         take(p.hasCadence, p.cadence, ActivitySample::kCadence, s.cadence);
         take(p.hasTemperature, p.temperature, ActivitySample::kTemperature, s.temperature);
-        take(p.power > 0, p.power, ActivitySample::kPower, s.power);
+        take(p.hasPower, p.power, ActivitySample::kPower, s.power);
+        if (p.endsPause) s.has |= ActivitySample::kEndsPause;
         odometer.Measure(s);
         visit(p.wayPoint, a.samples.size());
         a.samples.push_back(s);

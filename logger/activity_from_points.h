@@ -26,7 +26,8 @@ ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points);
 // The activity of the line's waypoints, one session of the sport (the protocol's number): its
 // waypoints are the samples with their logged time and speed, position, height (the barometric
 // one where the line has such, as the GPX export takes it), heart rate, cadence, temperature and
-// power as the exports read them (wivTrackPoint), and the distance along the positions.
+// power as the exports read them (wivTrackPoint: a reading of 0 too), the distance along the
+// positions, and the pauses the points mark.
 ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport);
 
 // A named place of a line: a point of interest tied to one of its waypoints.

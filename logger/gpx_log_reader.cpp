@@ -12,6 +12,7 @@
 #include "base/c_string.h"
 #include "base/utf_convert.h"
 #include "base/xml_event_parser.h"
+#include "logger/counted_text.h"
 #include "logger/derived_speeds.h"
 #include "logger/log_point.h"
 #include "logger/log_point_buffer_sink.h"
@@ -140,6 +141,8 @@ enum class Tag : uint8_t {
     kTpxHeartRate,
     kTpxCadence,
     kTpxTemperature,
+    // Of the power extension namespace.
+    kPowerInWatts,
 };
 
 // The tag of a name without a prefix: every element of a point comes by here, so by its length
@@ -213,11 +216,16 @@ Tag TpxTagOf(std::string_view local) {
                                           : Tag::kOther;
 }
 
-// Whether a namespace name is one of the two published versions of the track point extension
-// namespace, which devices and the services they upload to write under prefixes of their own
-// choosing. Only these: a name that merely ends like them is another namespace.
-bool IsTrackPointExtensionNamespace(std::string_view uri) {
-    return uri == kGpxTrackPointExtensionV1 || uri == kGpxTrackPointExtensionV2;
+// The published extension namespaces the reader knows, which devices and the services they
+// upload to write under prefixes of their own choosing.
+enum Namespace : uint8_t { kOtherNamespace, kTrackPointNamespace, kPowerNamespace };
+
+// The track point extension namespace in its two published versions, or the power extension
+// namespace. Only these: a name that merely ends like them is another namespace.
+Namespace NamespaceOf(std::string_view uri) {
+    if (uri == kGpxTrackPointExtensionV1 || uri == kGpxTrackPointExtensionV2)
+        return kTrackPointNamespace;
+    return uri == kGpxPowerExtensionV1 ? kPowerNamespace : kOtherNamespace;
 }
 
 // Where an element stands in the document, which says what its text and children mean.
@@ -280,9 +288,10 @@ bool ReadsText(Place place) {
     }
 }
 
-// The sensor values a point's extensions give in either form, and which form a value came in.
-enum Sensor : uint8_t { kSensorTemp, kSensorHeart, kSensorCadence, kSensors };
-enum class SensorForm : uint8_t { kNone, kOwn, kTrackPointExtension };
+// The sensor values a point's extensions give, and which form a value came in: temperature,
+// heart rate and cadence in ours or the track point extension's, power in the power extension's.
+enum Sensor : uint8_t { kSensorTemp, kSensorHeart, kSensorCadence, kSensorPower, kSensors };
+enum class SensorForm : uint8_t { kNone, kOwn, kTrackPointExtension, kPowerExtension };
 
 // The text of an element that ended: as expat gave it, and as UTF-16 once something asks for
 // that (numbers are read as they are).
@@ -538,24 +547,25 @@ class GpxStreamReader : public XmlLogReader {
     }
 
     // The namespace declarations among the attributes, in scope until the element ends. Only
-    // whether a prefix stands for the track point extension namespace is kept, and a
-    // declaration of another namespace only where it hides one of the extension's: the
-    // declarations of other namespaces, however many, leave nothing to look through.
+    // which of the known extension namespaces a prefix stands for is kept, and a declaration of
+    // another namespace only where it hides one of theirs: the declarations of other
+    // namespaces, however many, leave nothing to look through.
     void NoteNamespaces(const char** attributes) {
         for (const char** a = attributes; a && *a; a += 2) {
             const char* name = a[0];
             if (std::strncmp(name, "xmlns", 5) != 0 || (name[5] != '\0' && name[5] != ':'))
                 continue;
-            const bool extension = IsTrackPointExtensionNamespace(a[1]);
+            const Namespace known = NamespaceOf(a[1]);
             m_prefix.assign(name[5] == ':' ? name + 6 : "");
             auto found = m_prefixes.find(m_prefix);
             if (found == m_prefixes.end()) {
-                if (!extension) continue;
-                found = m_prefixes.emplace(m_prefix, std::vector<bool>()).first;
-            } else if (!extension && (found->second.empty() || !found->second.back())) {
+                if (known == kOtherNamespace) continue;
+                found = m_prefixes.emplace(m_prefix, std::vector<Namespace>()).first;
+            } else if (known == kOtherNamespace &&
+                       (found->second.empty() || found->second.back() == kOtherNamespace)) {
                 continue;
             }
-            found->second.push_back(extension);
+            found->second.push_back(known);
             m_declarations.push_back({&found->second, m_open.size()});
         }
     }
@@ -568,17 +578,25 @@ class GpxStreamReader : public XmlLogReader {
         }
     }
 
-    // The tag of an element name of the track point extension namespace, by the prefix in
-    // scope; kOther for any other name.
+    // The tag of an element name of the track point or the power extension namespace, by the
+    // prefix in scope; kOther for any other name.
     Tag TrackPointExtensionTag(std::string_view name) {
         if (m_declarations.empty()) return Tag::kOther;
         const size_t colon = name.find(':');
         m_prefix.assign(colon == std::string_view::npos ? std::string_view()
                                                         : name.substr(0, colon));
         const auto found = m_prefixes.find(m_prefix);
-        if (found == m_prefixes.end() || found->second.empty() || !found->second.back())
-            return Tag::kOther;
-        return TpxTagOf(colon == std::string_view::npos ? name : name.substr(colon + 1));
+        if (found == m_prefixes.end() || found->second.empty()) return Tag::kOther;
+        const std::string_view local =
+            colon == std::string_view::npos ? name : name.substr(colon + 1);
+        switch (found->second.back()) {
+            case kTrackPointNamespace:
+                return TpxTagOf(local);
+            case kPowerNamespace:
+                return local == "PowerInWatts" ? Tag::kPowerInWatts : Tag::kOther;
+            default:
+                return Tag::kOther;
+        }
     }
 
     void BeginTrack(bool route) {
@@ -654,24 +672,29 @@ class GpxStreamReader : public XmlLogReader {
         }
     }
 
-    // A sensor value in one of its two forms: a form other than the one that gave the point
-    // its value first leaves it alone. A number outside what a body or a sensor can give is no
-    // value (and gives the point none of that form); it is counted.
+    // A sensor value in one of its forms: a form other than the one that gave the point its
+    // value first leaves it alone. A number outside what a body or a sensor can give is no value
+    // (and gives the point none of that form); it is counted. A value given, 0 too, is a
+    // reading of the point.
     void SetSensor(Sensor sensor, SensorForm form, const ElementText& text) {
         SensorForm& given = m_sensorForms[sensor];
         if (given != SensorForm::kNone && given != form) return;
+        // Power as far as the watts of a sport file's record reach.
         static const struct {
             double low, high;
-        } kRanges[kSensors] = {{-90, 70}, {0, 255}, {0, 255}};
+        } kRanges[kSensors] = {{-90, 70}, {0, 255}, {0, 255}, {0, 65534}};
         const double value = ReadNumber(text.Utf8(), true);
         if (!(value >= kRanges[sensor].low && value <= kRanges[sensor].high)) {
             ++m_impossibleValues;
             return;
         }
         given = form;
-        float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate,
-                                         &m_point.cadence};
+        float* const fields[kSensors] = {&m_point.temperature, &m_point.heartRate, &m_point.cadence,
+                                         &m_point.power};
         *fields[sensor] = static_cast<float>(value);
+        static const uint8_t kRead[kSensors] = {0, LogPoint_S::kHeartRateRead,
+                                                LogPoint_S::kCadenceRead, LogPoint_S::kPowerRead};
+        m_point.readings |= kRead[sensor];
     }
 
     // Temperature, heart rate and cadence: children of a waypoint, extensions of a track point
@@ -707,7 +730,9 @@ class GpxStreamReader : public XmlLogReader {
         LogPoint_S& p = m_point;
         if (ReadSensorChild(e.tag, text)) return;
         const std::string& utf8 = text.Utf8();
-        if (e.tag == Tag::kOwnSpeed) {
+        if (e.tag == Tag::kPowerInWatts) {
+            SetSensor(kSensorPower, SensorForm::kPowerExtension, text);
+        } else if (e.tag == Tag::kOwnSpeed) {
             p.speed = ReadFloat(utf8) * float(kMetresPerSecondToKmh);
             m_ownSpeed = true;
         } else if (e.tag == Tag::kEle && e.source == Source::kGps) {
@@ -745,7 +770,7 @@ class GpxStreamReader : public XmlLogReader {
     // A namespace declaration in scope: the declarations of its prefix, whose last it is, and
     // the depth of its element.
     struct Declaration {
-        std::vector<bool>* scopes;
+        std::vector<Namespace>* scopes;
         size_t depth;
     };
 
@@ -754,10 +779,10 @@ class GpxStreamReader : public XmlLogReader {
     int32_t m_impossibleValues = 0;
     int32_t m_cutTexts = 0;
     std::vector<Element> m_open;
-    // For each prefix declared ("" the default namespace), whether its declarations in scope,
-    // the innermost last, stand for the track point extension namespace; the declarations in
-    // the order they came; a prefix being looked up.
-    std::unordered_map<std::string, std::vector<bool>> m_prefixes;
+    // For each prefix declared ("" the default namespace), which known namespace its
+    // declarations in scope, the innermost last, stand for; the declarations in the order they
+    // came; a prefix being looked up.
+    std::unordered_map<std::string, std::vector<Namespace>> m_prefixes;
     std::vector<Declaration> m_declarations;
     std::string m_prefix;
     // The text of the element being read, its length in characters, and whether it was cut.
@@ -898,28 +923,28 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
         if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
     }
     // Each once for the file, not once a point: a track of bad values would bury the trace.
-    const auto say = [path](int32_t count, const char16_t* what) {
-        const std::string number = std::to_string(count);
-        PrjTrace((u"GPX file " + std::u16string(path) + u": " +
-                  std::u16string(number.begin(), number.end()) + what)
-                     .c_str());
+    const auto say = [path](int32_t count, std::u16string_view one, std::u16string_view many) {
+        PrjTrace(
+            (u"GPX file " + std::u16string(path) + u": " + CountedText(count, one, many)).c_str());
     };
     if (const int32_t count = reader.SkippedPoints()) {
         if (notes) notes->skippedPoints = count;
-        say(count, u" points without a position on the globe were left out.\n");
+        say(count, u" point without a position on the globe was left out.\n",
+            u" points without a position on the globe were left out.\n");
     }
     if (const int32_t count = reader.ImpossibleValues()) {
         if (notes) notes->impossibleSensorValues = count;
         say(count,
-            u" heart rates, cadences or temperatures that no body or sensor gives were "
+            u" heart rate, cadence, temperature or power that no body or sensor gives was left "
+            u"out.\n",
+            u" heart rates, cadences, temperatures or powers that no body or sensor gives were "
             u"left out.\n");
     }
     if (const int32_t count = reader.CutTexts()) {
         if (notes) notes->cutTexts = count;
-        const std::string limit = std::to_string(kGpxKeptTextLength);
-        say(count, (u" texts longer than " + std::u16string(limit.begin(), limit.end()) +
-                    u" characters were cut there.\n")
-                       .c_str());
+        const std::u16string limit = DecimalText(kGpxKeptTextLength);
+        say(count, u" text longer than " + limit + u" characters was cut there.\n",
+            u" texts longer than " + limit + u" characters were cut there.\n");
     }
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }

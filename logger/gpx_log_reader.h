@@ -43,8 +43,9 @@ struct GpxReadNotes {
     int endedEarlyAtLine = 0;
     // The points left out for a position that is missing, no number or off the globe.
     int32_t skippedPoints = 0;
-    // The heart rates and cadences outside 0 to 255 a minute, and the temperatures outside
-    // -90 to +70 degrees Celsius, left out: no body or sensor gives them.
+    // The heart rates and cadences outside 0 to 255 a minute, the temperatures outside -90 to
+    // +70 degrees Celsius and the powers outside 0 to 65534 W, left out: no body or sensor
+    // gives them.
     int32_t impossibleSensorValues = 0;
     // The texts cut at kGpxKeptTextLength characters.
     int32_t cutTexts = 0;
@@ -57,8 +58,11 @@ struct GpxReadNotes {
 // segment (LogSpeedDeriver). Heart rate, cadence and temperature come from the point's own
 // extension elements ("bpm", "rpm", "temp", bare or in our namespace) or from those of the track
 // point extension namespace in its published versions ("hr", "cad", "atemp", whatever their
-// prefix); where a point has both, the form that comes first gives the value. A value no body
-// or sensor gives (GpxReadNotes) is none. Every text is kept up to kGpxKeptTextLength
+// prefix); where a point has both, the form that comes first gives the value. Power comes from
+// "PowerInWatts" of the power extension namespace (whatever its prefix). A value given, 0 too,
+// is a reading of the point (LogPoint_S::readings); a value no body or sensor gives
+// (GpxReadNotes) is none. A track point whose extension "action" is "pause" ends a pause
+// (LogPoint_S::pause). Every text is kept up to kGpxKeptTextLength
 // characters. The file is read piece by piece, each point handed on as soon as it is complete;
 // namespace declarations and attributes cost no more than their length. The points skipped for
 // their position, the sensor values left out and the texts cut are counted in the notes, and a

@@ -58,8 +58,9 @@ wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, cons
     wp.values.mbarAlti = v.baroAltitude;
     wp.values.rpmSpeed = v.sensorSpeed;
     wp.values.power = v.power;
+    constexpr uint32_t kReadBits = kPointHeartRateRead | kPointCadenceRead | kPointPowerRead;
+    wp.values.flags = (v.readings & kReadBits) | (v.pause ? uint32_t{kPointEndsPause} : 0);
     wp.order = order;
-    wp.markFlag = v.pause ? 1 : 0;
     if (v.seconds == 0) return batch.Append(wp, nullptr);
     wivLogValues log;
     uint32_t time[2];

@@ -48,14 +48,19 @@ struct TrackPointValues {
     double cadence = 0;
     double baroAltitude = 0;
     double sensorSpeed = 0;
-    double power = 0;  // watts; 0: none
+    double power = 0;  // watts
+    // Which of heart rate, cadence and power the point holds a reading of (wivPointFlag's read
+    // bits): a 0 of one is a reading only so, a value other than 0 always.
+    uint32_t readings = 0;
+    // The point ends a pause: the device's timer stopped after the point before it.
     bool pause = false;
 };
 
 // A waypoint appended to the line through the conversion's batch, with a logger record of its
-// time and speed and the sensor values (power included) in its columns; a pause marks its order
-// value. order is its number on the line. A point without a time gets no logger record: it is then
-// a position the track passed, as a drawn point is, and nothing reads a time it never had.
+// time and speed, the sensor values (power included) in its columns, and its readings and pause
+// in its flags. order is its number on the line. A point without a time gets no logger record:
+// it is then a position the track passed, as a drawn point is, and nothing reads a time it never
+// had.
 wivWayPoint_C* CreateTrackPoint(wivWayPointBatch_C& batch, wivLine_C* line, const wivGeoPos& pos,
                                 const TrackPointValues& values, int32_t order);
 

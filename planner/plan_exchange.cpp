@@ -493,8 +493,8 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
     if (!PlannerReady()) return kLoggerNotOffered;
     LoggerSession session;
     session.Init(1, 0, nullptr, nullptr);
-    int activity = 1;
-    return session.ImportFile(path.c_str(), PlannerTarget(), lines, pois, activity, false);
+    std::vector<int32_t> activities;
+    return session.ImportFile(path.c_str(), PlannerTarget(), lines, pois, activities, false);
 }
 
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,

@@ -30,17 +30,20 @@ double Grade(double rise, double km) {
     return km > 0 ? rise / (1000 * km) : 0.0;
 }
 
-// Heart rate, cadence and power from the second point on; a point without a value (0) does not
-// count, nor does a value that is not one.
+// Heart rate, cadence and power from the second point on, over the points that hold a reading
+// of each (wivWayPoint_GetReading: a value that is no number is none). A power of 0 counts:
+// coasting is part of the ride, and the devices' sessions average it in. A heart rate or a
+// cadence of 0 does not, as the devices' sessions leave it out: no heart beats 0 times a
+// minute, and the cadence is that of the pedalling.
 void AddSensorFigures(const std::vector<TrackSample>& points, SportActivityStatistics& st) {
     double heartSum = 0, cadenceSum = 0, powerSum = 0;
     int heartCount = 0, cadenceCount = 0, powerCount = 0;
     for (size_t i = 1; i < points.size(); ++i) {
         const wivWayPoint_C* point = points[i].waypoint;
-        const double heart = SportFinite(wivWayPoint_GetSensor(point, kSensorBPM));
-        const double cadence = SportFinite(wivWayPoint_GetSensor(point, kSensorRPM));
-        const double power = SportFinite(wivWayPoint_GetSensor(point, kSensorPower));
-        if (power > 0) {
+        double heart = 0, cadence = 0, power = 0;
+        wivWayPoint_GetReading(point, kSensorBPM, &heart);
+        wivWayPoint_GetReading(point, kSensorRPM, &cadence);
+        if (wivWayPoint_GetReading(point, kSensorPower, &power) && power >= 0) {
             powerSum += power;
             ++powerCount;
             st.maxPower = std::max(st.maxPower, power);
@@ -109,7 +112,7 @@ void AddStretches(const std::vector<TrackSample>& points, const TrackProfilePoin
         for (size_t m = from + 1; m <= k; ++m) {
             const int64_t dt = p[m].elapsed - p[m - 1].elapsed;
             const int64_t movingBefore = motion.moving;
-            motion.AddStep(dt, points[m].speed);
+            motion.AddStepInto(dt, points[m]);
             carried += SportFinite(p[m].distance - p[m - 1].distance);
             if (dt == 0) continue;
             if (motion.moving != movingBefore) movedDist += carried;
@@ -169,6 +172,7 @@ SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>
     AddSensorFigures(points, st);
     st.totalDistance = length;
     st.totalTime = start > end ? kFallbackTotalTime : static_cast<int64_t>(end - start);
+    st.timerTime = TrackTimerTime(st.totalTime, figures.motion.paused);
     AddElevations(points, figures.barometric, st);
     st.maxSpeed = figures.maxSpeed;
     st.totalAscent = SportFinite(profile[n - 1].ascent);
@@ -176,8 +180,8 @@ SportActivityStatistics ComputeActivityStatistics(const std::vector<TrackSample>
     AddStretches(points, profile, figures.barometric ? kBarometerGradeThreshold : kGradeThreshold,
                  st);
     AddGradeMaxima(profile, n, st);
-    st.stoppedTime = TrackStoppedWithin(st.stoppedTime, st.totalTime);
-    st.movingTime = st.totalTime - st.stoppedTime;
+    st.stoppedTime = TrackStoppedWithin(st.stoppedTime, st.timerTime);
+    st.movingTime = st.timerTime - st.stoppedTime;
     st.averageSpeed = Ratio(length * 3600, Seconds(st.totalTime));
     // The distance covered while moving over the time it took: the distance of a stand, a gap
     // or a pause, whose time is no moving time, would make the average any speed at all.

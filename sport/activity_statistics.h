@@ -14,10 +14,13 @@ struct SportActivityStatistics {
     double highHeartRate = 0;
     double averageCadence = 0;
     double maxCadence = 0;
-    double averagePower = 0;  // watts; 0 when no point has power
+    double averagePower = 0;  // watts, readings of 0 included; 0 when no point has power
     double maxPower = 0;
-    double totalDistance = 0;
-    int64_t totalTime = 0;
+    double totalDistance = 0;  // every step, those across a pause too
+    int64_t totalTime = 0;     // elapsed, from the start to the end
+    // The elapsed time less the steps into the points that end a pause: the time the device's
+    // timer ran. The moving and the stopped time share it; a pause is neither.
+    int64_t timerTime = 0;
     double averageSpeed = 0;
     double averageMovingSpeed = 0;
     double maxSpeed = 0;

@@ -27,6 +27,13 @@ uint64_t FileTimeOf(uint32_t high, uint32_t low) {
     return (uint64_t{high} << 32) | low;
 }
 
+// Whether the step of dt into the point counts in a zone: a step shorter than the gap limit into
+// a point that does not end a pause (the timer did not run).
+bool ZoneStep(const TrackProfilePoint& point, int64_t dt) {
+    return static_cast<uint64_t>(dt) < static_cast<uint64_t>(kZoneGapLimit) && point.waypoint &&
+           !point.endsPause;
+}
+
 int ZoneOf(double value, const double (&bounds)[kSportZoneCount - 1]) {
     int zone = 0;
     while (zone < kSportZoneCount - 1 && !(value < bounds[zone])) ++zone;
@@ -137,6 +144,10 @@ void CSportTrack::SetFileTime(const char16_t* key, uint64_t fileTime) {
 
 int64_t CSportTrack::GetDuration(const char16_t* key) const {
     return int64_t{m_fields.GetInt(key)} * kTicksPerSecond;
+}
+
+int64_t CSportTrack::GetTotalTimerTime() const {
+    return m_fields.Has(u"TotalTimerTime") ? GetDuration(u"TotalTimerTime") : GetTotalTime();
 }
 
 int64_t CSportTrack::PaceOfSpeed(double kmh) {
@@ -255,6 +266,7 @@ void CSportTrack::GetSample(CSportSample& sample, int32_t index) {
     const TrackProfilePoint& element = m_samples[index];
     wivWayPoint_C* point = element.waypoint;
     sample.point = point;
+    sample.endsPause = element.endsPause != 0;
     if (!point) return;
     const wivGeoPos pos = wivWayPoint_GetGeoPos(point);
     sample.longitude = pos.lon;
@@ -329,6 +341,7 @@ void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {
     SetFileTime(u"FieldStartTime", m_start);
     SetFileTime(u"FieldEndTime", m_end);
     SetDuration(u"FieldTotalTime", static_cast<uint64_t>(st.totalTime));
+    SetDuration(u"TotalTimerTime", static_cast<uint64_t>(st.timerTime));
     SetDouble(u"FieldAverageSpeed", st.averageSpeed);
     SetDouble(u"FieldAverageMovingSpeed", st.averageMovingSpeed);
     SetDouble(u"FieldMaxSpeed", st.maxSpeed);
@@ -429,11 +442,12 @@ void CSportTrack::GetHeartRateZones(int64_t (&times)[kSportZoneCount],
     const int32_t divisor = PercentDivisor();
     for (int32_t k = 1; k < count; ++k) {
         const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
-        if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
+        double heart = 0;
+        // A heart rate of 0 is none, as in the average.
+        if (!ZoneStep(p[k], dt) || !wivWayPoint_GetReading(p[k].waypoint, kSensorBPM, &heart) ||
+            !(heart > 0))
             continue;
-        const int zone =
-            ZoneOf(SportFinite(wivWayPoint_GetSensor(p[k].waypoint, kSensorBPM)) * 100 / divisor,
-                   kZoneBounds);
+        const int zone = ZoneOf(heart * 100 / divisor, kZoneBounds);
         times[zone] += dt;
         distances[zone] += p[k].distance - p[k - 1].distance;
     }
@@ -446,10 +460,10 @@ void CSportTrack::GetCadenceRanges(int64_t (&times)[kSportZoneCount]) {
     if (!p) return;
     for (int32_t k = 1; k < count; ++k) {
         const int64_t dt = p[k].elapsed - p[k - 1].elapsed;
-        if (static_cast<uint64_t>(dt) >= static_cast<uint64_t>(kZoneGapLimit) || !p[k].waypoint)
-            continue;
-        times[ZoneOf(SportFinite(wivWayPoint_GetSensor(p[k].waypoint, kSensorRPM)),
-                     kCadenceBounds)] += dt;
+        double cadence = 0;
+        // Coasting (a cadence of 0 read) is time below the lowest bound.
+        if (ZoneStep(p[k], dt) && wivWayPoint_GetReading(p[k].waypoint, kSensorRPM, &cadence))
+            times[ZoneOf(cadence, kCadenceBounds)] += dt;
     }
 }
 

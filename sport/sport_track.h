@@ -21,7 +21,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.108;
+constexpr double kSportStatisticsVersion = 0.109;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 
@@ -38,6 +38,8 @@ struct CSportSample {
     double distance = 0;  // km from the first point
     uint64_t time = 0;    // logged, UTC
     int64_t elapsed = 0;  // since the first sample
+    // The point ends a pause of the device's timer: the step to it was no time under way.
+    bool endsPause = false;
 };
 
 // When the line starts: its start-time properties, else its first point's logged time; and
@@ -114,7 +116,11 @@ class CSportTrack : public CSportObj {
     double GetGivenCalories() const { return GetDouble(u"FieldCaloriesValue"); }
     void SetCalories(double kcal) { SetDouble(u"FieldCaloriesValue", kcal); }
     double GetTotalDistance() const { return GetDouble(u"FieldTotalDistance"); }
+    // The elapsed time, from the start to the end.
     int64_t GetTotalTime() const { return GetDuration(u"FieldTotalTime"); }
+    // The time the device's timer ran: the total time less the pauses. An activity whose
+    // statistics were computed before the pauses were kept has the total time.
+    int64_t GetTotalTimerTime() const;
     double GetAverageSpeed() const { return GetDouble(u"FieldAverageSpeed"); }
     int64_t GetAveragePace() const { return PaceOfSpeed(GetAverageSpeed()); }
     double GetAverageMovingSpeed() const { return GetDouble(u"FieldAverageMovingSpeed"); }
@@ -186,9 +192,11 @@ class CSportTrack : public CSportObj {
     double GetAverageHeartRatePercent() const;
     double GetMaxHeartRatePercent() const;
     // Time and distance (km) in each heart-rate zone (below 50, 60, 70, 80, 90 % of the maximum
-    // and above), over the steps between samples less than 90 s apart.
+    // and above), over the steps between samples less than 90 s apart, each by the heart rate
+    // of the later one (a sample without one, or across a pause, counts nowhere).
     void GetHeartRateZones(int64_t (&times)[kSportZoneCount], double (&distances)[kSportZoneCount]);
-    // Time in each cadence range (below 60, 70, 80, 90, 100 rpm and above), alike.
+    // Time in each cadence range (below 60, 70, 80, 90, 100 rpm and above), alike; a cadence
+    // of 0 read counts below 60.
     void GetCadenceRanges(int64_t (&times)[kSportZoneCount]);
 
     // --- Samples: one per point of the linked track, built on first use and kept until the

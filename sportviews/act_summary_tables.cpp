@@ -63,6 +63,11 @@ void WriteTimeTables(std::u16string& page, CSportTrack* a) {
     Row(page, {{"data_var1", Html(Label(kStrStatTotalTime))},
                {"data1", time(&CSportTrack::GetTotalTime)},
                {"data1", a ? u"100.0" : kNoNumber}});
+    // The time the device's timer ran, the pauses left out: the moving and the stopped time
+    // share it.
+    Row(page, {{"data_var1", Html(Label(kStrTimerTimeRow))},
+               {"data1", time(&CSportTrack::GetTotalTimerTime)},
+               {"data1", share(&CSportTrack::GetTotalTimerTime)}});
     Row(page, {{"data_var1", Html(Label(kStrStatMovingTime))},
                {"data1", time(&CSportTrack::GetTotalMovingTime)},
                {"data1", share(&CSportTrack::GetTotalMovingTime)}});

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTimer>
@@ -121,19 +122,6 @@ QWidget* ColumnPane(QWidget* parent) {
 
 }  // namespace
 
-// --- Command state ----------------------------------------------------------------------------
-
-void CCmdUI::Enable(bool on) {
-    for (QAction* action : m_actions) action->setEnabled(on);
-}
-
-void CCmdUI::SetCheck(bool on) {
-    for (QAction* action : m_actions) {
-        action->setCheckable(true);
-        action->setChecked(on);
-    }
-}
-
 // --- Construction -----------------------------------------------------------------------------
 
 const QString& CMainFrame::AppName() {
@@ -141,7 +129,10 @@ const QString& CMainFrame::AppName() {
     return name;
 }
 
-CMainFrame::CMainFrame(FramePaneFactories panes) : m_paneFactories(std::move(panes)) {
+CMainFrame::CMainFrame(FramePaneFactories panes)
+    : m_paneFactories(std::move(panes)), m_toolBarUpdate(this, [this] {
+          if (!m_destroyed && m_mainToolBar) UpdateActions(m_mainToolBar->actions());
+      }) {
     m_timeZones.Load();
 }
 
@@ -177,10 +168,8 @@ bool CMainFrame::Create(const QRect& geometry) {
     restoreGeometry(ProfileBytes(kPlacementValue));
     ResetPaneCaptions();
 
-    m_toolBarUpdate = new QTimer(this);
-    connect(m_toolBarUpdate, &QTimer::timeout, this,
-            [this] { UpdateActions(m_mainToolBar->actions()); });
-    m_toolBarUpdate->start(300);
+    // The view tabs' commands show which view is in front.
+    connect(m_viewTabs, &QTabWidget::currentChanged, this, &CMainFrame::RequestToolBarUpdate);
     UpdateActions(m_mainToolBar->actions());
     SetCommandHandler(kCmdExit, [this] { close(); });
     SetMainWndLink(this);
@@ -619,7 +608,6 @@ void CMainFrame::DestroyWindow() {
     Trace(u">>CExtControlBar::ProfileBarStateSave\n");
     WriteProfileBytes(kBarStateValue, saveState());
     WriteProfileBytes(kPlacementValue, saveGeometry());
-    if (m_toolBarUpdate) m_toolBarUpdate->stop();
     if (GetMainWndIfCreated() == this) SetMainWndLink(nullptr);
     emit Closed();
 }
@@ -707,20 +695,31 @@ void CMainFrame::UpdateActions(const QList<QAction*>& actions) {
     for (int id : ids) UpdateCommand(id);
 }
 
+void CMainFrame::RequestToolBarUpdate() {
+    m_toolBarUpdate.Request();
+}
+
 void CMainFrame::UpdateCommand(int id) {
     const auto items = m_actions.find(id);
     if (items == m_actions.end()) return;
-    const auto command = m_commands.find(id);
-    const bool handled = command != m_commands.end() && command->second.handler;
-    for (QAction* action : items->second) action->setEnabled(handled);
-    if (!handled || !command->second.update) return;
-    CCmdUI state(id, items->second);
-    command->second.update(state);
+    // Each change of an item repaints it, and with it much of the window: an item is set only
+    // where its state differs.
+    const CmdState state = QueryCommand(id);
+    for (QAction* action : items->second) {
+        if (action->isEnabled() != state.enabled) action->setEnabled(state.enabled);
+        if (!state.checkable) continue;
+        if (!action->isCheckable()) action->setCheckable(true);
+        if (action->isChecked() != state.checked) action->setChecked(state.checked);
+    }
 }
 
 void CMainFrame::OnCommand(int id) {
     const auto command = m_commands.find(id);
-    if (command != m_commands.end() && command->second.handler) command->second.handler();
+    if (command == m_commands.end() || !command->second.handler) return;
+    const QPointer<CMainFrame> alive(this);
+    command->second.handler();
+    // What the command did may change what the buttons show.
+    if (alive) RequestToolBarUpdate();
 }
 
 void CMainFrame::RunCommand(int id) {
@@ -730,12 +729,11 @@ void CMainFrame::RunCommand(int id) {
 CmdState CMainFrame::QueryCommand(int id) {
     const auto command = m_commands.find(id);
     if (command == m_commands.end() || !command->second.handler) return {};
-    QAction probe;
-    probe.setEnabled(true);
-    const std::vector<QAction*> items{&probe};
+    CmdState state;
+    state.enabled = true;
     if (command->second.update) {
-        CCmdUI state(id, items);
-        command->second.update(state);
+        CCmdUI ui(id, state);
+        command->second.update(ui);
     }
-    return {probe.isEnabled(), probe.isChecked()};
+    return state;
 }

@@ -8,6 +8,13 @@
 // command is chosen, SetUpdateHandler decides whether it is enabled or checked. A command
 // without a handler stays disabled, so a menu item whose work the program does not offer yet
 // cannot be chosen.
+//
+// Nothing polls the commands' states: an item is set only when its state changes, and only on
+// the events that can change it. A menu's items are brought up to date as the menu opens. The
+// tool bar's buttons after whatever can change what their update handlers read: the active
+// project opened, closed or replaced (ProjectChange, ProjectClose), a log read into it
+// (LogChange), photos added or removed (PhotoChange), another view tab shown, and every command
+// the frame runs; the events of one change come to one pass, once the change is done.
 #pragma once
 
 #include <QMainWindow>
@@ -18,10 +25,13 @@
 #include <vector>
 
 #include "app/main_wnd_link.h"
+#include "app/photo_events.h"
 #include "app/resource_ids.h"
 #include "app/time_zone_list.h"
 #include "app/ui/frame_panes.h"
+#include "base/ui/posted_pass.h"
 #include "store/projects/event_trigger.h"
+#include "store/projects/program_events.h"
 
 class AreaMapWnd_A;
 class CExtSplitterWnd;
@@ -33,7 +43,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QTimer;
 class QToolBar;
 struct MenuItemRes;
 
@@ -41,22 +50,28 @@ struct MenuItemRes;
 struct CmdState {
     bool enabled = false;
     bool checked = false;
+    // The handler set a check (or radio) mark, checked or not.
+    bool checkable = false;
 };
 
-// What an update handler sets on the items of one command.
+// What an update handler decides for one command; the frame then sets it on the command's items
+// where they differ.
 class CCmdUI {
   public:
-    CCmdUI(int id, const std::vector<QAction*>& actions) : m_id(id), m_actions(actions) {}
+    CCmdUI(int id, CmdState& state) : m_id(id), m_state(state) {}
     int GetId() const { return m_id; }
-    void Enable(bool on);
+    void Enable(bool on) { m_state.enabled = on; }
     // A check mark.
-    void SetCheck(bool on);
+    void SetCheck(bool on) {
+        m_state.checkable = true;
+        m_state.checked = on;
+    }
     // A radio mark: the same look as the check mark in this window.
     void SetRadio(bool on) { SetCheck(on); }
 
   private:
     int m_id;
-    const std::vector<QAction*>& m_actions;
+    CmdState& m_state;
 };
 
 class CMainFrame : public QMainWindow, public MainWndLink_A {
@@ -100,7 +115,8 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     std::vector<QAction*> Actions(int id) const;
     // Runs when the command is chosen; it also enables the command.
     void SetCommandHandler(int id, std::function<void()> handler);
-    // Decides the command's state whenever its menu opens and while its button shows.
+    // Decides the command's state whenever its menu opens, and for its button on the events
+    // that change what the tool bar shows (see the top of this file).
     void SetUpdateHandler(int id, std::function<void(CCmdUI&)> update);
     // Runs the update handlers of every command of the menus and the tool bar.
     void UpdateCommandUI();
@@ -184,6 +200,14 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     void OnCommand(int id);
     void UpdateActions(const QList<QAction*>& actions);
     void UpdateCommand(int id);
+    // Brings the tool bar's buttons up to date once the events under way are done, in one pass
+    // however many events asked for it.
+    void RequestToolBarUpdate();
+    // A change that may alter what the tool bar's buttons show.
+    template <class Event>
+    void OnStateChange(const Event&) {
+        RequestToolBarUpdate();
+    }
     // The page of the pane's window in the container, its border window included; -1 when
     // it has none.
     static int PageOf(CTabPageWnds* container, FramePane_A* pane);
@@ -216,11 +240,15 @@ class CMainFrame : public QMainWindow, public MainWndLink_A {
     QLabel* m_timeZoneLabel = nullptr;
     QComboBox* m_timeZoneCombo = nullptr;
     QCheckBox* m_daylightSaving = nullptr;
-    // The panes listen for themselves; the frame's key is only the sender of its own events.
-    CEventKey m_eventKey;
+    // The panes listen for themselves; the frame hears the changes its buttons follow, and its
+    // key is the sender of its own events.
+    CEventListener<
+        &CMainFrame::OnStateChange<EvtProjectChange>, &CMainFrame::OnStateChange<EvtProjectClose>,
+        &CMainFrame::OnStateChange<EvtLogChange>, &CMainFrame::OnStateChange<EvtPhotoChange>>
+        m_eventKey{this};
     std::map<int, std::vector<QAction*>> m_actions;
     std::map<int, Command> m_commands;
-    QTimer* m_toolBarUpdate = nullptr;
+    PostedPass m_toolBarUpdate;
     AreaMapWnd_A* m_activeView = nullptr;
     std::function<bool()> m_closeQuery;
     std::function<void(const QString&)> m_openFile;

@@ -1,7 +1,6 @@
 #include "areamap/ui/area_map_buttons.h"
 
 #include <QIcon>
-#include <QTimer>
 #include <QToolButton>
 #include <cstdint>
 
@@ -34,10 +33,15 @@ QIcon IconOf(int id) {
     return QIcon(QString::fromStdString(IconResourcePath(uint32_t(id))));
 }
 
+// The button's own state, apart from its window's: set only when it differs, as each change
+// repaints the button.
+void SetEnabled(QAbstractButton* button, bool on) {
+    if (button->testAttribute(Qt::WA_ForceDisabled) == on) button->setEnabled(on);
+}
+
 }  // namespace
 
-AreaMapButtons::AreaMapButtons(QWidget* wnd, std::function<void(int)> run,
-                               std::function<void()> tick) {
+AreaMapButtons::AreaMapButtons(QWidget* wnd, std::function<void(int)> run) {
     for (const ButtonDef& def : kButtonDefs) {
         auto* button = new QToolButton(wnd);
         button->setObjectName(QString::number(def.id));
@@ -53,10 +57,6 @@ AreaMapButtons::AreaMapButtons(QWidget* wnd, std::function<void(int)> run,
         m_buttons.push_back(button);
     }
     SetTips();
-    m_timer = new QTimer(wnd);
-    m_timer->setObjectName(QString::number(kTimerId));
-    m_timer->setInterval(kTimerMs);
-    QObject::connect(m_timer, &QTimer::timeout, wnd, std::move(tick));
 }
 
 QAbstractButton* AreaMapButtons::Button(int id) const {
@@ -82,19 +82,17 @@ void AreaMapButtons::Layout(int width) {
 }
 
 void AreaMapButtons::Refresh(const State& state) {
-    m_timer->stop();
-    Button(kZoomIn)->setEnabled(state.canvas);
-    Button(kZoomOut)->setEnabled(state.canvas);
-    Button(kUndo)->setEnabled(state.canUndo);
-    Button(kRedo)->setEnabled(state.canRedo);
+    SetEnabled(Button(kZoomIn), state.canvas);
+    SetEnabled(Button(kZoomOut), state.canvas);
+    SetEnabled(Button(kUndo), state.canUndo);
+    SetEnabled(Button(kRedo), state.canRedo);
     QAbstractButton* area = Button(kAreaSelect);
-    area->setEnabled(state.project);
+    SetEnabled(area, state.project);
     const int icon = state.areaSelect ? kIconAreaSelectOn : kAreaSelect;
     if (area->property("iconId").toInt() != icon) {
         area->setIcon(IconOf(icon));
         area->setProperty("iconId", icon);
     }
-    Button(kRemove)->setEnabled(state.canRemove);
-    Button(kProperty)->setEnabled(state.canEditProperties);
-    m_timer->start();
+    SetEnabled(Button(kRemove), state.canRemove);
+    SetEnabled(Button(kProperty), state.canEditProperties);
 }

@@ -1,13 +1,13 @@
 // AreaMapButtons: the seven buttons on the area map: Zoom In and Zoom Out at the top left, and a
 // row at the top right of Undo, Redo, Area Selection, Remove and Property. Each is named by its
-// id and runs the window's command of that id; a timer's tick brings them up to date.
+// id and runs the window's command of that id; the window brings them up to date on the events
+// that change what they show.
 #pragma once
 
 #include <functional>
 #include <vector>
 
 class QAbstractButton;
-class QTimer;
 class QWidget;
 
 class AreaMapButtons {
@@ -19,9 +19,6 @@ class AreaMapButtons {
     static constexpr int kAreaSelect = 336;
     static constexpr int kRemove = 334;
     static constexpr int kProperty = 315;
-    // The timer that brings the buttons up to date, and its period.
-    static constexpr int kTimerId = 556;
-    static constexpr int kTimerMs = 500;
 
     // What the buttons show.
     struct State {
@@ -35,19 +32,17 @@ class AreaMapButtons {
     };
 
     // The buttons on the window, with their tips in the UI language; run takes a clicked
-    // button's id, tick is called at each tick of the timer (not started here).
-    AreaMapButtons(QWidget* wnd, std::function<void(int)> run, std::function<void()> tick);
+    // button's id.
+    AreaMapButtons(QWidget* wnd, std::function<void(int)> run);
 
     // Null for another id.
     QAbstractButton* Button(int id) const;
     void SetTips();
     // Their places in a window of the width.
     void Layout(int width);
-    QTimer* Timer() const { return m_timer; }
-    // The buttons show the state; the timer starts again for its next tick.
+    // The buttons show the state; only a button whose state differs is set (and repainted).
     void Refresh(const State& state);
 
   private:
     std::vector<QAbstractButton*> m_buttons;
-    QTimer* m_timer = nullptr;
 };

@@ -26,10 +26,8 @@
 #include "webmap/map_viewport.h"
 
 CMainAreaMapWnd::CMainAreaMapWnd(QWidget* parent)
-    : AreaMapWnd_V(parent),
-      m_buttons(
-          this, [this](int id) { RunCommand(id); }, [this] { OnButtonTimer(); }) {
-    OnButtonTimer();
+    : AreaMapWnd_V(parent), m_buttons(this, [this](int id) { RunCommand(id); }) {
+    RefreshButtons();
 }
 
 CMainAreaMapWnd::~CMainAreaMapWnd() = default;
@@ -43,6 +41,23 @@ void CMainAreaMapWnd::Reset() {
     m_selection.Reset();
     m_hasSingleLine = false;
     m_singleLineId = 0;
+    RequestButtonRefresh();
+}
+
+bool CMainAreaMapWnd::LoadMapImage(const std::u16string& path, bool keepFailed) {
+    const bool loaded = AreaMapWnd_V::LoadMapImage(path, keepFailed);
+    RequestButtonRefresh();
+    return loaded;
+}
+
+void CMainAreaMapWnd::CreateBlankImage() {
+    AreaMapWnd_V::CreateBlankImage();
+    RequestButtonRefresh();
+}
+
+void CMainAreaMapWnd::SetMapObject(wivMap_C* map) {
+    AreaMapWnd_V::SetMapObject(map);
+    RequestButtonRefresh();
 }
 
 // --- What is shown ------------------------------------------------------------------------------
@@ -124,6 +139,7 @@ void CMainAreaMapWnd::Deselect() {
     m_selection.Clear();
     m_mouseMode = kIdle;
     Invalidate();
+    RequestButtonRefresh();
 }
 
 bool CMainAreaMapWnd::ShowObject(wivObject_C* object, bool control, bool shift, bool centre) {
@@ -133,6 +149,7 @@ bool CMainAreaMapWnd::ShowObject(wivObject_C* object, bool control, bool shift, 
     }
     if (!IsObjectShown(object)) return false;
     m_selection.Select(object, control, shift, ZoomLevel());
+    RequestButtonRefresh();
     m_mouseMode = kOverObject;
     if (centre) {
         BringSelectionIntoView();
@@ -168,6 +185,7 @@ void CMainAreaMapWnd::SelectAt(const QPoint& point, bool control, bool shift) {
 int CMainAreaMapWnd::SelectInRect(const QRect& rect) {
     m_selection.SelectAll(m_picker.PointsIn(rect));
     Invalidate();
+    RequestButtonRefresh();
     return int(m_selection.Count());
 }
 
@@ -276,7 +294,11 @@ void CMainAreaMapWnd::resizeEvent(QResizeEvent* event) {
     if (IsInfoPopupShown()) ShowInfoPopup();
 }
 
-void CMainAreaMapWnd::OnButtonTimer() {
+void CMainAreaMapWnd::RequestButtonRefresh() {
+    m_buttonRefresh.Request();
+}
+
+void CMainAreaMapWnd::RefreshButtons() {
     AreaMapButtons::State state;
     state.canvas = !m_canvas.isNull();
     state.project = AreaMapSelection::ActiveDB() != nullptr;
@@ -323,6 +345,8 @@ bool CMainAreaMapWnd::IsCommandEnabled(int id) {
 
 void CMainAreaMapWnd::RunCommand(int id) {
     if (!IsCommandEnabled(id)) return;
+    // What the command does (a mode armed, an edit, the selection) may change the buttons.
+    RequestButtonRefresh();
     switch (id) {
         case kCmdSplitTrackHere:
             return OnSplitTrack();
@@ -379,6 +403,7 @@ void CMainAreaMapWnd::ToggleRouteSketch(bool startHere) {
     ToggleSketchMode();
     m_sketchTool.Restart(startHere ? &m_contextPoint : nullptr);
     m_selection.Clear();
+    RequestButtonRefresh();
     Invalidate();
     UpdateCursor();
 }

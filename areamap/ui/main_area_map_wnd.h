@@ -7,6 +7,9 @@
 //   the edits of the project                          AreaMapEditor
 //   the route sketch as it is drawn                   AreaMapSketchTool
 //   the buttons on the map, the cursors               AreaMapButtons, area_map_cursors.h
+//     (brought up to date on what changes them: the project, a log read, the map and its
+//     picture, the selection here or in another pane, an edit, the undo history, a command of
+//     the window; never by polling)
 //   the balloon of the current object                 AreaMapBalloon
 //   the status bar and the web map                    area_map_frame_link.h
 // Other panes follow its selection through the program bus, and it follows theirs.
@@ -18,6 +21,7 @@
 
 #include "app/photo_events.h"
 #include "app/resource_ids.h"
+#include "app/undo_manager.h"
 #include "app/view_events.h"
 #include "areamap/area_map_selection.h"
 #include "areamap/area_map_visibility.h"
@@ -28,12 +32,12 @@
 #include "areamap/ui/area_map_object_picker.h"
 #include "areamap/ui/area_map_sketch_tool.h"
 #include "areamap/ui/area_map_view.h"
+#include "base/ui/posted_pass.h"
 #include "store/projects/program_events.h"
 
 class CObjPopupInfoWnd;
 class MapPanelsLink_A;
 class QAbstractButton;
-class QTimer;
 struct AppViewOptions;
 struct wivLine_C;
 struct wivObject_C;
@@ -86,15 +90,22 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     QAbstractButton* Button(int id) const { return m_buttons.Button(id); }
     // The buttons' tips in the UI language.
     void SetButtonTips() { m_buttons.SetTips(); }
-    // The refresh of the buttons (the timer's tick): Undo and Redo follow the undo history,
-    // Remove and Property the selection, Area Selection its mode.
-    void OnButtonTimer();
-    QTimer* ButtonTimer() const { return m_buttons.Timer(); }
+    // The buttons brought up to date now: Zoom In and Zoom Out follow the picture, Undo and Redo
+    // the undo history, Remove and Property the selection, Area Selection the project and its
+    // mode.
+    void RefreshButtons();
+    // RefreshButtons once the events under way are done; one pass however many ask for it.
+    void RequestButtonRefresh();
+
+    // The picture and the map, as the base sets them; the buttons follow.
+    void Reset() override;
+    bool LoadMapImage(const std::u16string& path, bool keepFailed) override;
+    void CreateBlankImage() override;
+    void SetMapObject(wivMap_C* map) override;
 
     // The factory of the main window's area map panes.
     static FramePane_A* Create(CTabPageWnds* container, QWidget* parent);
 
-    void Reset() override;
     void AfterViewChange() override { update(); }
     void UpdateStatus() override {}
 
@@ -219,6 +230,11 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
     void OnPositionChange(const EvtPositionChange& position);
     void OnZoomTo(const EvtZoomTo& zoom);
     void Repaint();
+    // An event that may change what the buttons show.
+    template <class Event>
+    void OnButtonStateChange(const Event&) {
+        RequestButtonRefresh();
+    }
 
     AreaMapSelection m_selection;
     AreaMapObjectPainter m_painter{*this};
@@ -238,4 +254,16 @@ class CMainAreaMapWnd : public AreaMapWnd_V {
                    &CMainAreaMapWnd::OnTrackSelect, &CMainAreaMapWnd::OnDBModified,
                    &CMainAreaMapWnd::OnPositionChange, &CMainAreaMapWnd::OnZoomTo>
         m_events{this};
+    // What the buttons follow on the bus, its own selections included.
+    CEventListener<&CMainAreaMapWnd::OnButtonStateChange<EvtProjectChange>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtProjectClose>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtLogChange>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtPhotoChange>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtPhotoSelect>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtObjectSelect>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtTrackSelect>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtDBModified>,
+                   &CMainAreaMapWnd::OnButtonStateChange<EvtUndoChange>>
+        m_buttonEvents{this};
+    PostedPass m_buttonRefresh{this, [this] { RefreshButtons(); }};
 };

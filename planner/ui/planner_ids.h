@@ -89,14 +89,16 @@ constexpr uint32_t kStrWorkspaceInUse = 196;
 constexpr uint32_t kStrFileEndsEarly = 197;
 // "%s coordinates of the file could not be read ..."
 constexpr uint32_t kStrCoordinatesSkipped = 198;
+// "One coordinate of the file could not be read ..."
+constexpr uint32_t kStrCoordinateSkipped = 199;
 
 // Courses out to files and to a sport device.
-constexpr uint32_t kStrChooseCourseFolder = 199;   // "Choose the folder for the %1 course fil"
-constexpr uint32_t kStrAskReplaceCourses = 200;    // "These files are in %1 already: ..."
-constexpr uint32_t kStrNoRoutesForCourses = 201;   // "The plan has no routes: no course was"
-constexpr uint32_t kStrNoSportDevice = 202;        // "No sport device is connected: ..."
-constexpr uint32_t kStrDeviceFolderNotMade = 203;  // "The folder %1 could not be made on the"
-constexpr uint32_t kStrCoursesSentToDevice = 204;  // "Written to the device, in %1: ..."
+constexpr uint32_t kStrChooseCourseFolder = 210;   // "Choose the folder for the %1 course fil"
+constexpr uint32_t kStrAskReplaceCourses = 211;    // "These files are in %1 already: ..."
+constexpr uint32_t kStrNoRoutesForCourses = 212;   // "The plan has no routes: no course was"
+constexpr uint32_t kStrNoSportDevice = 213;        // "No sport device is connected: ..."
+constexpr uint32_t kStrDeviceFolderNotMade = 214;  // "The folder %1 could not be made on the"
+constexpr uint32_t kStrCoursesSentToDevice = 215;  // "Written to the device, in %1: ..."
 
 // Bitmaps (bitmaps/<id>.png).
 constexpr uint32_t kBitmapAbout = 136;              // the about dialog's picture

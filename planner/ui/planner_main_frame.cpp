@@ -365,10 +365,12 @@ void CPlannerMainFrame::Import(bool kml) {
             kXmbOk | kXmbIconExclamation);
     }
     if (notes.skippedCoordinates > 0) {
-        Prompts().Message(
-            this,
-            LocalizedFormat(kStrCoordinatesSkipped, QString::number(notes.skippedCoordinates)),
-            kXmbOk | kXmbIconExclamation);
+        Prompts().Message(this,
+                          notes.skippedCoordinates == 1
+                              ? LocalizedText(kStrCoordinateSkipped)
+                              : LocalizedFormat(kStrCoordinatesSkipped,
+                                                QString::number(notes.skippedCoordinates)),
+                          kXmbOk | kXmbIconExclamation);
     }
     CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
     if (!routes.empty())

@@ -161,7 +161,7 @@ void wivGpxWriter_C::PointExtensions(const wivTrackPoint& point, bool sensors,
     const bool temperature = has(point.hasTemperature, point.temperature);
     const bool heartRate = has(point.hasHeartRate, point.heartRate);
     const bool cadence = has(point.hasCadence, point.cadence);
-    const bool power = has(point.power > 0, point.power);
+    const bool power = has(point.hasPower && point.power >= 0, point.power);
     if (!speed && !temperature && !heartRate && !cadence && !power) {
         if (!wivText_IsEmpty(callers)) {
             m_line.Ascii("<extensions>").Text(callers).Ascii("</extensions>").Crlf();

@@ -80,7 +80,8 @@ class wivGpxWriter_C {
     void EndTrack();
     // A track point: position, altitude, time, and in extensions its speed when above 0 (in
     // GPX 1.0 a speed child instead); in variant 2 the extensions hold the speed of a logged
-    // point (0 too) and the temperature, heart rate and cadence the point has (wivTrackPoint).
+    // point (0 too) and the temperature, heart rate, cadence and power the point has
+    // (wivTrackPoint: a reading of 0 too).
     // extensions: XML of the caller's, joined to the point's own extensions. False when the
     // point was left out (see above).
     bool WriteTrackPoint(const wivTrackPoint& point, const char16_t* name,

@@ -25,6 +25,7 @@ wivTrackPointMaker::wivTrackPointMaker(const wivLine_C* line) {
         id = vp->fVPID;
     }
     const wivKindPool_C* points = store->GetPool(kKindWP);
+    m_flags = points && points->HasSideColumn(kWayPointFlagsSlot);
     // Most projects have no thermometer, and then no walk is needed to know it.
     if (!points || !points->HasSideColumn(kSensorTemperature)) return;
     wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
@@ -52,8 +53,11 @@ wivTrackPoint wivTrackPointMaker::Make(const wivWayPoint_C* wp,
         p.time = static_cast<uint64_t>(log->fGPSTime1) << 32 | log->fGPSTime2;
         p.speed = log->fGPSSpeed;
     }
-    p.hasHeartRate = p.heartRate != 0;
-    p.hasCadence = p.cadence != 0;
+    const uint32_t flags = m_flags ? wivWayPoint_GetFlags(wp) : 0;
+    p.hasHeartRate = wivSensor_IsReading(kSensorBPM, p.heartRate, flags);
+    p.hasCadence = wivSensor_IsReading(kSensorRPM, p.cadence, flags);
+    p.hasPower = wivSensor_IsReading(kSensorPower, p.power, flags);
+    p.endsPause = (flags & kPointEndsPause) != 0;
     p.hasTemperature = p.temperature != 0 || (p.logged && m_temperature);
     if (!m_firstVP.empty()) {
         const auto it = m_firstVP.find(wp->m_id);

@@ -26,15 +26,18 @@ struct wivTrackPoint {
     double heartRate = 0;
     double cadence = 0;
     double temperature = 0;
-    double power = 0;  // watts; 0: the point has none
-    // Which of the three the point has. The store keeps 0 for a reading never made, so a value
-    // other than 0 is a reading, and a 0 is one only where the device could have measured it:
-    // a temperature of a logged point on a line some of whose points have temperatures. A heart
-    // rate or a cadence of 0 is never taken for a reading: most points without one lie on lines
-    // whose other points have one, and a file would get a value it never had.
+    double power = 0;  // watts
+    // Which of the four the point has. A heart rate, cadence or power is a reading where the
+    // store says so (wivWayPoint_GetReading: a 0 read is one, a 0 never read is none). The store
+    // keeps 0 for a temperature never taken, so a temperature other than 0 is a reading, and a 0
+    // is one only where the device could have measured it: a logged point on a line some of
+    // whose points have temperatures.
     bool hasHeartRate = false;
     bool hasCadence = false;
     bool hasTemperature = false;
+    bool hasPower = false;
+    // The point ends a pause of the device's timer (wivWayPoint_EndsPause).
+    bool endsPause = false;
     // The placemark shown at the point: the POI of the first view point at its waypoint.
     const wivPOI_C* shown = nullptr;
     // Where the walk came from; the heading is worked out only when a writer asks for it.
@@ -69,8 +72,10 @@ class wivTrackPointMaker {
 
   private:
     std::unordered_map<uint32_t, const wivViewPoint_C*> m_firstVP;
-    // Whether any point of the line has a temperature.
+    // Whether any point of the line has a temperature, and whether any point of the store has
+    // flags (whose look-up is spared where none has).
     bool m_temperature = false;
+    bool m_flags = false;
     // The logger records, found by id directly (as wivWayPoint_GetLog finds them).
     const wivKindPool_C* m_logs = nullptr;
 };

@@ -64,14 +64,18 @@ void Levels(wivLine_C* line, const Run& chain) {
     a->m_level = 0;
     b->m_level = 0;
     // The sensor values live beside the records, in columns that exist once any point has one.
-    const bool anySensors =
-        wivObj_HasSideColumn(a, kSensorMBarAlti) || wivObj_HasSideColumn(a, kSensorRPM) ||
-        wivObj_HasSideColumn(a, kSensorRPMSpeed) || wivObj_HasSideColumn(a, kSensorBPM);
-    // A sensor found once needs no more look-ups.
+    const bool anySensors = wivObj_HasSideColumn(a, kSensorMBarAlti) ||
+                            wivObj_HasSideColumn(a, kSensorRPM) ||
+                            wivObj_HasSideColumn(a, kSensorRPMSpeed) ||
+                            wivObj_HasSideColumn(a, kSensorBPM) || wivWayPoint_AnyFlags(a);
+    // A sensor found once needs no more look-ups. A heart rate or cadence is one where the
+    // point holds a reading of it, 0 read too.
     auto sensors = [line, anySensors](const wivWayPoint_C* wp) {
         if (!anySensors) return;
         const auto note = [wp](uint8_t& has, wivSensor sensor) {
-            if (!has && wivWayPoint_GetSensor(wp, sensor) != 0) has = 1;
+            if (!has && (wivSensor_ReadFlag(sensor) != 0 ? wivWayPoint_HasReading(wp, sensor)
+                                                         : wivWayPoint_GetSensor(wp, sensor) != 0))
+                has = 1;
         };
         note(line->m_hasMBarAlti, kSensorMBarAlti);
         note(line->m_hasRPM, kSensorRPM);

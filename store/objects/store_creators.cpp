@@ -175,10 +175,14 @@ wivWayPoint_C* wivStore_PrepareWayPoint(wivStore* store, const wivWayPointFields
         const double sensors[kSensorCount] = {values.temperature, values.mbar,     values.bpm,
                                               values.rpm,         values.mbarAlti, values.rpmSpeed,
                                               values.power};
+        uint32_t flags = values.flags;
         for (int sensor = 0; sensor < kSensorCount; ++sensor) {
-            if (sensors[sensor] != 0.0)
-                wivWayPoint_SetSensor(w, static_cast<wivSensor>(sensor), sensors[sensor], false);
+            if (sensors[sensor] == 0.0) continue;
+            wivWayPoint_SetSensor(w, static_cast<wivSensor>(sensor), sensors[sensor], false);
+            // A value other than 0 is a reading by itself: its flag would only cost the column.
+            flags &= ~wivSensor_ReadFlag(static_cast<wivSensor>(sensor));
         }
+        if (flags != 0) wivObj_SetSideValue(w, kWayPointFlagsSlot, flags, false);
     });
 }
 

@@ -44,6 +44,9 @@ struct wivWayPointValues {
     double mbarAlti = 0.0;
     double rpmSpeed = 0.0;
     double power = 0.0;  // watts
+    // wivPointFlag bits: which readings of 0 were made (kept only where the value is 0), and
+    // whether the point ends a pause.
+    uint32_t flags = 0;
 };
 // The fields of a new waypoint record.
 struct wivWayPointFields {

@@ -37,6 +37,7 @@ enum EventCode : int32_t {
     kEvtPOIChoose = 25,              // app/view_events.h
     kEvtPOIChange = 26,              // app/view_events.h
     kEvtRouteChange = 27,            // app/view_events.h
+    kEvtUndoChange = 28,             // app/undo_manager.h
 };
 
 // A project was created, opened, deleted, renamed, saved under a new name or exported; listeners

@@ -71,9 +71,10 @@ std::vector<TrackSample> ListTrackSamples(const wivLine_C* line) {
 void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) {
     samples.clear();
     if (!line) return;
-    // Barometric heights are looked up only where the project has some.
+    // Barometric heights and pause marks are looked up only where the project has some.
     const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line);
     const bool barometric = first && wivObj_HasSideColumn(first, kSensorMBarAlti);
+    const bool flagged = first && wivWayPoint_AnyFlags(first);
     samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
     wivLine_ForEachWayPoint(line, false, kLevelNone, [&](wivWayPoint_C* wp) {
         TrackSample s;
@@ -91,6 +92,7 @@ void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples) 
             s.time = 0;
         }
         s.level = wivWayPoint_GetLevel(wp);
+        s.endsPause = flagged && wivWayPoint_EndsPause(wp);
         samples.push_back(s);
     });
 }

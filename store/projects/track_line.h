@@ -13,7 +13,7 @@
 struct wivLine_C;
 
 // Every waypoint of the line in chain order with its position, barometric altitude, logged
-// time and speed, and zoom level.
+// time and speed, zoom level and pause mark.
 std::vector<TrackSample> ListTrackSamples(const wivLine_C* line);
 // The same into samples, whose room a caller that lists again and again keeps.
 void ListTrackSamples(const wivLine_C* line, std::vector<TrackSample>& samples);

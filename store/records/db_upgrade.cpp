@@ -21,8 +21,8 @@ constexpr const char16_t* kOldLine = u"Line_v11";
 }  // namespace
 
 bool wivDBUpgrade_C::Run(int version) {
-    if (version < 9 || version > 16) return false;
-    for (int to = version + 1; to <= 17; ++to) {
+    if (version < 9 || version > 17) return false;
+    for (int to = version + 1; to <= 18; ++to) {
         if (!StepTo(to)) return false;
     }
     return true;
@@ -46,6 +46,8 @@ bool wivDBUpgrade_C::StepTo(int version) {
             return UpgradeTo16();
         case 17:
             return UpgradeTo17();
+        case 18:
+            return UpgradeTo18();
     }
     return false;
 }
@@ -216,4 +218,10 @@ bool wivDBUpgrade_C::UpgradeTo16() {
 
 bool wivDBUpgrade_C::UpgradeTo17() {
     return Exec(kAddDouble, {u"WP", u"fPower"}) && SetVersion(17);
+}
+
+bool wivDBUpgrade_C::UpgradeTo18() {
+    // Every point of an older project gets no flags: its readings are its values other than 0,
+    // as they were, and none of its points ends a pause.
+    return Exec(kAddInt, {u"WP", u"fPointFlags"}) && SetVersion(18);
 }

@@ -1,4 +1,4 @@
-// wivDBUpgrade_C: brings a project database of schema version 9 to 16 to the current version,
+// wivDBUpgrade_C: brings a project database of schema version 9 to 17 to the current version,
 // one step a version, on the open connection and inside its open transaction.
 #pragma once
 
@@ -13,7 +13,7 @@ class wivDBUpgrade_C {
     explicit wivDBUpgrade_C(quvoSqlite_C* db) : m_db(db) {}
 
     // Runs the steps from the stored version up to the current one, stopping at the first that
-    // fails; false at once for a version outside 9 to 16.
+    // fails; false at once for a version outside 9 to 17.
     bool Run(int version);
 
     bool UpgradeTo10();
@@ -25,6 +25,8 @@ class wivDBUpgrade_C {
     bool UpgradeTo16();
     // The watts of a sport file's points.
     bool UpgradeTo17();
+    // The flags of the points: which readings of 0 were made, and where a pause ends.
+    bool UpgradeTo18();
 
     // Appends one summary row (kind, layout, 0, 0, table name); a null name stays NULL. A new
     // file's summary is made of these rows too.

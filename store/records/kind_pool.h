@@ -85,7 +85,7 @@ class wivKindPool_C {
 
     // --- Side columns ----------------------------------------------------------------------
 
-    static constexpr int kSideColumns = 7;
+    static constexpr int kSideColumns = 8;
     // The value of side column slot of the record of an id; 0 where the column has no array.
     double SideValue(uint32_t id, int slot) const {
         const SideColumn& column = m_side[slot];
@@ -132,8 +132,8 @@ class wivKindPool_C {
             if (moved != m_moved.end()) return moved->second;
         }
         const uint32_t beyond = id - m_placedCount - 1;
-        return reinterpret_cast<wivObject_C*>(m_pages[beyond / kPageRecords] +
-                                              static_cast<size_t>(beyond % kPageRecords) * m_stride);
+        return reinterpret_cast<wivObject_C*>(
+            m_pages[beyond / kPageRecords] + static_cast<size_t>(beyond % kPageRecords) * m_stride);
     }
 
     uint8_t m_storeIndex = 0;
@@ -168,7 +168,7 @@ class wivKindPool_C {
         // Made with the first value that needs it, as long as values and zero-filled: its
         // untouched pages cost no memory.
         std::atomic<double*> doubles{nullptr};
-        uint32_t size = 0;  // ids below it have a place
+        uint32_t size = 0;     // ids below it have a place
         bool settled = false;  // whether it was weighed for doubles alone
     };
     // Makes the array of a column, or grows it, so that it holds the id.

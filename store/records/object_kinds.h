@@ -50,7 +50,7 @@ enum wivLayoutNo : uint8_t {
 };
 
 // The current schema version of a project database.
-constexpr int kSchemaVersion = 17;
+constexpr int kSchemaVersion = 18;
 
 // One row of a kind table; the table ends with a row whose kind is 0.
 struct wivKindDef {

@@ -107,8 +107,9 @@ struct wivWayPoint_C : wivObject_C {
     double fLongitude;
     double fLatitude;
     double fAltitude;
-    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed and fPower live
-    // beside the records (wivWayPoint_GetSensor): most tracks have none.
+    // The sensor columns fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed and fPower, and
+    // the point's flags fPointFlags, live beside the records (wivWayPoint_GetSensor,
+    // wivWayPoint_GetFlags): most tracks have none.
     // Not stored: the zoom level after simplification (during it, the distance from the chord)
     // and the leaf of the line's segment tree that holds the point.
     double m_level;
@@ -294,6 +295,59 @@ inline double wivWayPoint_GetSensor(const wivWayPoint_C* wp, wivSensor sensor) {
 }
 inline bool wivWayPoint_SetSensor(wivWayPoint_C* wp, wivSensor sensor, double value, bool save) {
     return wivObj_SetSideValue(wp, sensor, value, save);
+}
+
+// The flags of a track point, in the side column after the sensors' (fPointFlags). A heart
+// rate, cadence or power other than 0 is a reading by itself, as projects made before the flags
+// have only such; a 0 there is a reading (coasting, standing still) only where the point's flag
+// of that value is set, and the store keeps the flag only then. kPointEndsPause marks the point
+// at which the device's timer started again after it stopped following the point before: the
+// step to it is no time under way.
+constexpr int kWayPointFlagsSlot = kSensorCount;
+enum wivPointFlag : uint32_t {
+    kPointHeartRateRead = 1,
+    kPointCadenceRead = 2,
+    kPointPowerRead = 4,
+    kPointEndsPause = 8,
+};
+// Those of the bits above the point has; none for a column value that is no such set (a
+// damaged file's).
+inline uint32_t wivWayPoint_GetFlags(const wivWayPoint_C* wp) {
+    const double value = wivObj_GetSideValue(wp, kWayPointFlagsSlot);
+    constexpr uint32_t kKnown =
+        kPointHeartRateRead | kPointCadenceRead | kPointPowerRead | kPointEndsPause;
+    return value > 0 && value <= kKnown ? static_cast<uint32_t>(value) & kKnown : 0;
+}
+inline bool wivWayPoint_EndsPause(const wivWayPoint_C* wp) {
+    return (wivWayPoint_GetFlags(wp) & kPointEndsPause) != 0;
+}
+// The flag that says a 0 of the sensor was read; 0 for the sensors whose 0 is always none.
+inline uint32_t wivSensor_ReadFlag(wivSensor sensor) {
+    switch (sensor) {
+        case kSensorBPM:
+            return kPointHeartRateRead;
+        case kSensorRPM:
+            return kPointCadenceRead;
+        case kSensorPower:
+            return kPointPowerRead;
+        default:
+            return 0;
+    }
+}
+// Whether a value of the sensor, of a point with these flags, is a reading: a finite value
+// other than 0, or a 0 whose read flag is set. A value that is no number is none.
+bool wivSensor_IsReading(wivSensor sensor, double value, uint32_t flags);
+// Whether the point holds a reading of the sensor (wivSensor_IsReading), and its value (0
+// without one).
+bool wivWayPoint_GetReading(const wivWayPoint_C* wp, wivSensor sensor, double* value);
+inline bool wivWayPoint_HasReading(const wivWayPoint_C* wp, wivSensor sensor) {
+    double value = 0;
+    return wivWayPoint_GetReading(wp, sensor, &value);
+}
+// Whether any point of the waypoint's store has flags: a walk over many points can skip their
+// look-ups when none has.
+inline bool wivWayPoint_AnyFlags(const wivWayPoint_C* wp) {
+    return wivObj_HasSideColumn(wp, kWayPointFlagsSlot);
 }
 // The G-sensor values of a logger record: axis 0 (fGSensorX), 1 or 2.
 inline double wivGPSLog_GetGSensor(const wivGPSLog_C* log, int axis) {

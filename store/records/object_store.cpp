@@ -1,6 +1,7 @@
 #include "store/records/object_store.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "base/string_pool.h"
 #include "store/records/kind_pool.h"
@@ -291,6 +292,22 @@ bool wivObj_SetSideValue(wivObject_C* obj, int slot, double value, bool save) {
     if (!pool->SetSideValue(obj->m_ownId, slot, value)) return false;
     if (save) wivObj_Save(obj);
     return true;
+}
+
+static_assert(kWayPointFlagsSlot < wivKindPool_C::kSideColumns, "the flags have a side column");
+
+bool wivSensor_IsReading(wivSensor sensor, double value, uint32_t flags) {
+    if (!std::isfinite(value)) return false;
+    return value != 0 || (flags & wivSensor_ReadFlag(sensor)) != 0;
+}
+
+bool wivWayPoint_GetReading(const wivWayPoint_C* wp, wivSensor sensor, double* value) {
+    const double v = wivWayPoint_GetSensor(wp, sensor);
+    // The flags are looked up only for a 0: most readings are other values.
+    const bool reading = wivSensor_IsReading(
+        sensor, v, v == 0 && wivSensor_ReadFlag(sensor) ? wivWayPoint_GetFlags(wp) : 0);
+    *value = reading ? v : 0;
+    return reading;
 }
 
 bool wivObj_SetFlag(wivObject_C* obj, uint8_t flag, bool save) {

@@ -20,6 +20,9 @@ using F = wivFieldType;
     { u## #name, T::sql, F::field, static_cast<uint32_t>(offsetof(rec, name)), true }
 #define SIDE(name, slot) \
     { u## #name, T::kDouble, F::kSide, slot, false }
+// A side column of whole numbers (flags): INT in the table, held as the others are.
+#define SIDE_INT(name, slot) \
+    { u## #name, T::kInt, F::kSide, slot, false }
 #define FLAG \
     { u"fUserFlag", T::kInt, F::kFlag, 0, false }
 
@@ -83,6 +86,7 @@ const wivColumn kWP[] = {
     SIDE(fMBarAlti, 4),
     SIDE(fRPMSpeed, 5),
     SIDE(fPower, 6),
+    SIDE_INT(fPointFlags, 7),
 };
 const wivColumn kLine[] = {
     COL(wivLine_C, fName, kVarchar256, kText), COL(wivLine_C, fTypeID, kInt, kU32),
@@ -143,6 +147,7 @@ const wivColumn kVStyle[] = {
 
 #undef PROPERTY
 #undef FLAG
+#undef SIDE_INT
 #undef SIDE
 #undef KEPT
 #undef COL

@@ -25,7 +25,8 @@ enum class wivFieldType : uint8_t {
     kText,    // TEXT or VARCHAR, a pooled text
     kMapPos,  // DOUBLE column holding a signed 32-bit integer, truncated toward zero when read
     kFlag,    // INT column fUserFlag held in the header's flag byte
-    kSide,    // DOUBLE, held in a side column of the kind's pool (offset: its slot there)
+    kSide,    // DOUBLE (or INT for flags), held in a side column of the kind's pool (offset: its
+              // slot there)
 };
 
 struct wivColumn {

@@ -6,19 +6,34 @@ int64_t TrackTimeSpan(int64_t from, int64_t to) {
     return span;
 }
 
+namespace {
+
+void AddTo(int64_t& sum, int64_t dt) {
+    if (__builtin_add_overflow(sum, dt, &sum)) sum = INT64_MAX;
+}
+
+}  // namespace
+
 void TrackMotion::AddStep(int64_t dt, double speed) {
     if (dt < 0) return;
     const bool stops =
         dt > kTrackStopGap || !IsPlausibleTrackSpeed(speed) || speed <= kTrackMovingSpeed;
-    int64_t& sum = stops ? stopped : moving;
-    if (__builtin_add_overflow(sum, dt, &sum)) sum = INT64_MAX;
+    AddTo(stops ? stopped : moving, dt);
+}
+
+void TrackMotion::AddStepInto(int64_t dt, const TrackSample& point) {
+    if (!point.endsPause) {
+        AddStep(dt, point.speed);
+    } else if (dt >= 0) {
+        AddTo(paused, dt);
+    }
 }
 
 void TrackFigures::Add(const TrackSample& point) {
     if (IsTrackBaroHeight(point.baroAltitude)) barometric = true;
     if (!point.hasLog) return;
     if (IsPlausibleTrackSpeed(point.speed) && point.speed > maxSpeed) maxSpeed = point.speed;
-    if (m_anyLogged) motion.AddStep(TrackTimeSpan(m_lastLoggedTime, point.time), point.speed);
+    if (m_anyLogged) motion.AddStepInto(TrackTimeSpan(m_lastLoggedTime, point.time), point);
     m_anyLogged = true;
     m_lastLoggedTime = point.time;
 }

@@ -43,20 +43,32 @@ inline bool IsPlausibleTrackSpeed(double kmh) {
 // whatever its words hold, and the difference of two of them need not fit.
 int64_t TrackTimeSpan(int64_t from, int64_t to);
 
-// The moving and stopped time of a track, which the profile chart's header and the activity
-// statistics show alike: summed over the steps from each logged point to the next logged one
-// (points without a logger record are passed over), each step by the later point's speed.
+// The moving, stopped and paused time of a track, which the profile chart's header and the
+// activity statistics show alike: summed over the steps from each logged point to the next
+// logged one (points without a logger record are passed over), each step by the later point.
 struct TrackMotion {
     int64_t moving = 0;   // 100 ns units
     int64_t stopped = 0;  // 100 ns units
+    // The steps into points that end a pause (100 ns units): the device's timer did not run,
+    // so they are neither moving nor stopped.
+    int64_t paused = 0;
     // Counts a step of dt (100 ns units) into a point logged at speed (km/h): stopped when it
     // is longer than the stop gap or the point stands (an implausible speed is none), else
     // moving. A step back in time is a fault of the log and counts as neither. A sum that would
     // pass the 64-bit range stays at its top.
     void AddStep(int64_t dt, double speed);
+    // The same of a step into the point: paused where the point ends a pause, else by its
+    // speed.
+    void AddStepInto(int64_t dt, const TrackSample& point);
 };
 
-// The stopped time shown against a track's total time: none when it is more than the total.
+// The time a device's timer ran over an elapsed time whose pauses took paused (100 ns units):
+// never below 0.
+inline int64_t TrackTimerTime(int64_t elapsed, int64_t paused) {
+    return paused >= elapsed ? 0 : elapsed - paused;
+}
+
+// The stopped time shown against a track's timer time: none when it is more than that.
 inline int64_t TrackStoppedWithin(int64_t stopped, int64_t total) {
     return stopped > total ? 0 : stopped;
 }

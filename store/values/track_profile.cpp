@@ -152,6 +152,7 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const TrackSample* s, siz
             speed = s[i].speed;
         }
         p[i].waypoint = s[i].waypoint;
+        p[i].endsPause = s[i].endsPause ? 1 : 0;
         p[i].speed = speed;
         p[i].elapsed = i == 0 ? 0 : TrackTimeSpan(first, time);
         p[i].distance =
@@ -201,8 +202,9 @@ LineStatistics ComputeTrackStatistics(const TrackSample* s, size_t n, double len
     // that a track shows one stopped time wherever it is shown.
     const TrackFigures figures = ComputeTrackFigures(s, n);
     st.maxSpeed = figures.maxSpeed;
-    st.stoppedTime = TrackStoppedWithin(figures.motion.stopped, st.totalTime);
-    st.movingTime = st.totalTime - st.stoppedTime;
+    st.timerTime = TrackTimerTime(st.totalTime, figures.motion.paused);
+    st.stoppedTime = TrackStoppedWithin(figures.motion.stopped, st.timerTime);
+    st.movingTime = st.timerTime - st.stoppedTime;
     const int64_t movingSeconds = st.movingTime / kTicksPerSecond;
     st.avgMovingSpeed = movingSeconds ? length * 3600.0 / static_cast<double>(movingSeconds) : 0;
     const TrackClimb climb = ComputeTrackClimb(s, n);

@@ -29,6 +29,9 @@ struct TrackSample {
     int64_t time = 0;         // file time
     double speed = 0;         // km/h
     int level = -1;           // zoom level
+    // The point ends a pause: the device's timer stopped after the point before it and started
+    // again here, so the step to it is no time under way (wivWayPoint_EndsPause).
+    bool endsPause = false;
 };
 
 struct TrackProfilePoint {
@@ -36,6 +39,7 @@ struct TrackProfilePoint {
     double distance;      // km from the first point along the track
     double speed;         // logged km/h (a point without a record repeats the one before)
     uint8_t key;          // 1 for a key point of the altitude smoothing
+    uint8_t endsPause;    // 1 where the point ends a pause (TrackSample)
     double altitude;      // metres; a point without a height holds the last before it
     double heldAltitude;  // the altitude of the most recent key point
     double grade;         // percent, within [-30, 30]
@@ -63,7 +67,10 @@ struct LineStatistics {
     double length = 0;  // km
     int64_t startTime = 0;
     int64_t endTime = 0;
-    int64_t totalTime = 0;
+    int64_t totalTime = 0;  // elapsed, from the start to the end
+    // The total time less the steps into points that end a pause: the time the device's timer
+    // ran. The moving and the stopped time share it.
+    int64_t timerTime = 0;
     int64_t stoppedTime = 0;
     int64_t movingTime = 0;
     double avgMovingSpeed = 0;  // km/h
@@ -91,9 +98,9 @@ TrackClimb ComputeTrackClimb(const TrackSample* samples, size_t count, double le
                              bool barometric);
 
 // The summary of a track from its samples, its length, its start time and the time of its last
-// logger record; its moving and stopped time follow the track rule the charts and the activity
-// statistics count by (TrackMotion, track_figures.h). A missing or damaged profile does not stop
-// the rest.
+// logger record; its timer, moving and stopped time follow the track rule the charts and the
+// activity statistics count by (TrackMotion, track_figures.h). A missing or damaged profile does
+// not stop the rest.
 LineStatistics ComputeTrackStatistics(const TrackSample* samples, size_t count, double length,
                                       int64_t startTime, int64_t endTime);
 

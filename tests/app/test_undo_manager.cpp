@@ -151,6 +151,36 @@ TEST_F(UndoHistory, ProjectChangeOrCloseDiscardsTheHistory) {
     }
 }
 
+// What the history said on the program bus, as "undo/redo" with "-" for what it cannot do.
+struct UndoChanges {
+    void OnUndoChange(const EvtUndoChange& change) {
+        said.push_back(std::string(change.canUndo ? "undo" : "-") + "/" +
+                       (change.canRedo ? "redo" : "-"));
+    }
+    std::vector<std::string> said;
+    CEventListener<&UndoChanges::OnUndoChange> events{this};
+};
+
+// The history says whenever there comes to be, or ceases to be, something to undo or to redo,
+// once for each change however many steps it moves, and nothing when that stays as it was:
+// the buttons that follow it need no polling.
+TEST_F(UndoHistory, SaysWhenWhatCanBeUndoneOrRedoneChanges) {
+    UndoChanges changes;
+    Edit("A");
+    Edit("B");
+    manager_.Undo();
+    manager_.Undo();
+    manager_.Undo();  // nothing left to undo
+    manager_.Redo();
+    Edit("C");  // the history discarded, C alone on it
+    Group({"D", "E"});
+    manager_.ClearAll();
+    manager_.ClearAll();
+    CEventTrigger::Instance().Fire(kAnonymousSender, EvtProjectClose{});
+    EXPECT_EQ(changes.said, (std::vector<std::string>{"undo/-", "undo/redo", "-/redo", "undo/redo",
+                                                      "undo/-", "-/-"}));
+}
+
 // Scripts reach the process's history by the names undo and redo, registered once.
 TEST(UndoCommands, UndoAndRedoByName) {
     trackCmdObj_C::Instance()->RegisterCmdTable();

@@ -1,4 +1,5 @@
-// Writing GPX texts to files for the reader's tests, and reading them back into a buffer.
+// GPX texts for the reader's tests (and its benchmark), written to files and read back into a
+// buffer.
 #pragma once
 
 #include <string>
@@ -15,6 +16,17 @@ inline std::string Gpx(const std::string& body) {
            "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n" +
            body + "\n</gpx>\n";
 }
+
+inline std::string Trkpt(const std::string& attributes, const std::string& children = "") {
+    return "<trkpt " + attributes + ">" + children + "</trkpt>";
+}
+
+inline std::string Track(const std::string& points, const std::string& extra = "") {
+    return "<trk>" + extra + "<trkseg>" + points + "</trkseg></trk>";
+}
+
+inline const std::string kAt = "lat=\"47.5\" lon=\"8.25\"";
+inline const std::string kTime = "<time>2010-07-04T08:15:30Z</time>";
 
 inline std::u16string U16(const std::string& s) {
     return std::u16string(s.begin(), s.end());

@@ -26,28 +26,34 @@ namespace loggertest {
 // The clock of a link to a fake logger: pauses take 1/factor of their time, so that long
 // transfers are served quickly, while time-outs keep their real length, so that a busy machine
 // does not turn a slow answer into a missing one.
-// The factor kHeld holds link time still (pauses take their real time) for kHoldMs of real
-// time, then lets it run as real time. A link on it ends a wait only on what happened (an answer,
-// a device that is gone), so a test that asks for "at once, without a time-out" asks whether
-// link time still stood at the end (StillHeld), whatever the machine's speed.
+// Held time (kHoldTime, or the factor kHeld, whose pauses take their real time) stands still
+// for kHoldMs of real time, then runs as real time. A link on it ends a wait only on what
+// happened (an answer, a device that is gone): a test that needs a long exchange to end on the
+// fake's answers, however far a loaded machine makes the fake fall behind, holds time; and a
+// test that asks for "at once, without a time-out" asks whether link time still stood at the end
+// (StillHeld), whatever the machine's speed.
 class ScaledClock : public LoggerClock {
   public:
     static constexpr int kHeld = 0;
+    static constexpr bool kHoldTime = true;
     static constexpr int64_t kHoldMs = 60000;
 
-    explicit ScaledClock(int factor) : m_factor(factor), m_start(LoggerClock::Real().NowMs()) {}
+    explicit ScaledClock(int factor, bool holdTime = false)
+        : m_factor(factor == kHeld ? 1 : factor),
+          m_held(holdTime || factor == kHeld),
+          m_start(LoggerClock::Real().NowMs()) {}
     int64_t NowMs() override {
         const int64_t real = LoggerClock::Real().NowMs();
-        return m_factor == kHeld ? std::max(m_start, real - kHoldMs) : real;
+        return m_held ? std::max(m_start, real - kHoldMs) : real;
     }
     void SleepMs(int ms) override {
-        const int factor = m_factor == kHeld ? 1 : m_factor;
-        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms) * 1000 / factor));
+        std::this_thread::sleep_for(std::chrono::microseconds(int64_t(ms) * 1000 / m_factor));
     }
     bool StillHeld() const { return LoggerClock::Real().NowMs() - m_start < kHoldMs; }
 
   private:
     int m_factor;
+    bool m_held;
     int64_t m_start;
 };
 

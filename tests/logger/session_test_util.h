@@ -124,11 +124,13 @@ inline std::string TrackRecord(uint32_t time, float lat, float lon, int16_t elev
 }
 
 // A fake logger on port kFakePort with a session that reaches it by the fixed port, with short
-// spans; what the fake receives in uploads lands in Uploaded().
+// spans, on the given clock or on a clock of its own (ScaledClock(clockFactor, holdTime));
+// what the fake receives in uploads lands in Uploaded().
 struct SessionFake {
     explicit SessionFake(const std::vector<std::string>& options,
-                         LoggerClock* sessionClock = nullptr, int clockFactor = 5)
-        : clock(clockFactor),
+                         LoggerClock* sessionClock = nullptr, int clockFactor = 5,
+                         bool holdTime = false)
+        : clock(clockFactor, holdTime),
           fake(loggertest::Concat(options, {"--upload-file", folder.File("uploaded")})),
           session(sessionClock ? *sessionClock : clock) {
         fake.MapToPort(loggertest::kFakePort);

@@ -2,7 +2,8 @@
 // folders DEVICE_FILES_DIR and SPORT_FILES_DIR name) goes out as the program's exports write it
 // (WriteActivityFiles) and comes back whole. Twice over: the file as its reader gives it (with
 // its device, its readings of 0 and its pauses), and each activity as the program's own import
-// makes it a track of a project, read back through that import; each with the file's sessions
+// makes it a track of a project (its readings of 0 and pauses too), read back through that
+// import; each with the file's sessions
 // and laps, as the description takes them. The maker's FIT decoder reads every FIT file we wrote
 // without an error, with valid CRCs, one activity message and the records, laps and sessions we
 // wrote; gpsbabel reads as many points; xmllint finds the TCX files valid.
@@ -223,15 +224,19 @@ void ExpectSameSamples(const std::vector<ActivitySample>& want,
         EXPECT_EQ(g.cadence, precision.wholeCadence ? std::round(w.cadence) : w.cadence);
         EXPECT_EQ(g.Holds(ActivitySample::kPower), w.Holds(ActivitySample::kPower));
         EXPECT_EQ(g.power, w.power);
+        if (precision.pauses && i > 0) {
+            EXPECT_EQ(g.Holds(ActivitySample::kEndsPause), w.Holds(ActivitySample::kEndsPause));
+        }
     }
 }
 
 // What goes out of the track is what the file gave: each sample is a point of the file at its
-// time and position, with its height and readings (readings of 0 aside: the project keeps none
-// yet).
+// time and position, with its height, its readings (one of 0 too, where the file read it) and
+// the pause it ends.
 void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const ReadBack& original) {
     std::unordered_multimap<int64_t, const LogPoint_S*> byTime;
     for (const LogPoint_S* p : original.points) byTime.emplace(p->time, p);
+    const bool tells = activitytest::TellsReadings(original);
     for (size_t i = 0; i < samples.size(); ++i) {
         SCOPED_TRACE("sample " + std::to_string(i));
         const ActivitySample& s = samples[i];
@@ -246,14 +251,25 @@ void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const Read
         if (s.Holds(ActivitySample::kAltitude)) {
             EXPECT_NEAR(s.altitude, point->elevation, 1e-3);
         }
-        for (const auto& [has, ours, theirs] :
-             {std::tuple{s.Holds(ActivitySample::kHeartRate), s.heartRate, point->heartRate},
-              std::tuple{s.Holds(ActivitySample::kCadence), s.cadence, point->cadence},
-              std::tuple{s.Holds(ActivitySample::kPower), s.power, point->power}}) {
-            if (theirs != 0) {
-                EXPECT_TRUE(has);
-                EXPECT_EQ(ours, theirs);
+        const struct {
+            ActivitySample::Has has;
+            float ours;
+            float theirs;
+            LogPoint_S::Reading read;
+        } readings[] = {
+            {ActivitySample::kHeartRate, s.heartRate, point->heartRate, LogPoint_S::kHeartRateRead},
+            {ActivitySample::kCadence, s.cadence, point->cadence, LogPoint_S::kCadenceRead},
+            {ActivitySample::kPower, s.power, point->power, LogPoint_S::kPowerRead},
+        };
+        for (const auto& r : readings) {
+            const bool read = r.theirs != 0 || (tells && (point->readings & r.read) != 0);
+            EXPECT_EQ(s.Holds(r.has), read);
+            if (read) {
+                EXPECT_EQ(r.ours, r.theirs);
             }
+        }
+        if (i > 0) {
+            EXPECT_EQ(s.Holds(ActivitySample::kEndsPause), point->pause != 0);
         }
     }
 }
@@ -262,15 +278,6 @@ void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const Read
 int32_t TcxActivityOf(int32_t sport) {
     const int32_t activity = FitReader_ActivityOfSport(sport);
     return activity == 2 || activity == 3 ? activity : 1;
-}
-
-// The sport of the file's track that begins at the time; generic for none.
-int32_t SportOfTrackAt(const ReadBack& read, int64_t start) {
-    for (size_t k : read.trackStarts) {
-        if (read.points[k]->time == start)
-            return ActivitySportOfTrackActivity(read.points[k]->activity);
-    }
-    return 0;
 }
 
 // The file as its reader gives it, written as FIT and TCX and read back by the same readers.
@@ -318,7 +325,8 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, bool fit,
         ActivityDescription a = ActivityFromTrackLine(line, 0);
         ExpectTheFilesValues(a.samples, original);
         const auto [first, last] = Span(a);
-        a.sessions.front().sport = SportOfTrackAt(original, first);
+        ASSERT_LT(static_cast<size_t>(track), made.activities.size());
+        a.sessions.front().sport = ActivitySportOfTrackActivity(made.activities[track]);
         if (fit) TakeStretches(original.fitNotes, first, last, a);
         const std::string n = std::to_string(track);
         const std::string fitOut = dir.File("track" + n + ".fit");

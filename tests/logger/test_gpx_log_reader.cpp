@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "store/values/geo_pos.h"
 #include "store/values/time_value.h"
 #include "tests/logger/gpx_test_util.h"
+#include "tests/logger/hostile_gpx.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/test_files.h"
 #include "tests/support/utf_text.h"
@@ -25,8 +25,12 @@
 namespace {
 
 using gpxtest::Gpx;
+using gpxtest::kAt;
+using gpxtest::kTime;
 using gpxtest::Narrow;
 using gpxtest::ReadText;
+using gpxtest::Track;
+using gpxtest::Trkpt;
 using gpxtest::U16;
 
 constexpr int64_t k2010 = 1278231330;  // 2010-07-04T08:15:30Z
@@ -88,17 +92,6 @@ TEST(GpxTime, TextsOfCalendarTimesAndTheirOffsets) {
     }
     EXPECT_EQ(GpxReader_ParseTime(nullptr), 0);
 }
-
-std::string Trkpt(const std::string& attributes, const std::string& children = "") {
-    return "<trkpt " + attributes + ">" + children + "</trkpt>";
-}
-
-std::string Track(const std::string& points, const std::string& extra = "") {
-    return "<trk>" + extra + "<trkseg>" + points + "</trkseg></trk>";
-}
-
-const std::string kAt = "lat=\"47.5\" lon=\"8.25\"";
-const std::string kTime = "<time>2010-07-04T08:15:30Z</time>";
 
 TEST(GpxReader, ElementsOfTracksWaypointsAndRoutes) {
     testsupport::TempFolder dir;
@@ -899,9 +892,10 @@ std::vector<std::u16string> ReadTraced(const std::string& path, LogPointBuf_C& p
     return trace;
 }
 
-// A heart rate or cadence outside 0 to 255 a minute, or a temperature outside -90 to +70 degrees
-// Celsius, is no value, in either form: counted, and said once for the file. Such a value in
-// the form that comes first leaves the other form to give the point its value.
+// A heart rate or cadence outside 0 to 255 a minute, a temperature outside -90 to +70 degrees
+// Celsius, or a power outside 0 to 65534 W, is no value, in either form: counted, and said once
+// for the file. Such a value in the form that comes first leaves the other form to give the
+// point its value. A heart rate, cadence or power given, 0 too, is a reading of the point.
 TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     const auto tpx = [](const std::string& name, const std::string& text) {
         return "<gpxtpx:TrackPointExtension><gpxtpx:" + name + ">" + text + "</gpxtpx:" + name +
@@ -910,12 +904,16 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     const auto own = [](const std::string& name, const std::string& text) {
         return "<" + name + ">" + text + "</" + name + ">";
     };
-    enum Field { kHeart, kCadence, kTemperature };
+    const auto watts = [](const std::string& text) {
+        return "<pw:PowerInWatts>" + text + "</pw:PowerInWatts>";
+    };
+    enum Field { kHeart, kCadence, kTemperature, kPower };
     const struct {
         std::string extensions;
         Field field;
         float read;
         int impossible;
+        bool zeroRead = false;  // a value of 0 given
     } cases[] = {
         {tpx("hr", "-5"), kHeart, 0, 1},
         {tpx("hr", "3.4e38"), kHeart, 0, 1},
@@ -934,6 +932,16 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
         {own("gts:temp", "-12.5"), kTemperature, -12.5f, 0},
         {own("bpm", "-5") + tpx("hr", "141"), kHeart, 141, 1},
         {tpx("cad", "999") + own("rpm", "80"), kCadence, 80, 1},
+        {tpx("hr", "0"), kHeart, 0, 0, true},
+        {own("rpm", "0"), kCadence, 0, 0, true},
+        {watts("0"), kPower, 0, 0, true},
+        {watts("312"), kPower, 312, 0},
+        {watts("65534"), kPower, 65534, 0},
+        {watts("65535"), kPower, 0, 1},
+        {watts("-1"), kPower, 0, 1},
+        // In a namespace of another name, or in ours, it is no power.
+        {"<gpxtpx:PowerInWatts>250</gpxtpx:PowerInWatts>", kPower, 0, 0},
+        {own("gts:PowerInWatts", "250"), kPower, 0, 0},
     };
     std::string points;
     int impossible = 0;
@@ -943,7 +951,8 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     }
     std::string text = Gpx(Track(points));
     text.replace(text.find("<gpx ") + 4, 0,
-                 " xmlns:gpxtpx=\"" + std::string(kGpxTrackPointExtensionV1) + "\"");
+                 " xmlns:gpxtpx=\"" + std::string(kGpxTrackPointExtensionV1) + "\" xmlns:pw=\"" +
+                     kGpxPowerExtensionV1 + "\"");
     testsupport::TempFolder dir;
     const std::string path = dir.File("sensors.gpx");
     testsupport::WriteBytes(path, text);
@@ -953,19 +962,24 @@ TEST(GpxReader, SensorValuesNoBodyOrSensorGivesAreNone) {
     ASSERT_EQ(buffer.GetCount(), static_cast<int32_t>(std::size(cases)));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const LogPoint_S& p = buffer.GetAt(static_cast<int32_t>(i));
-        const float values[] = {p.heartRate, p.cadence, p.temperature};
-        for (int field = kHeart; field <= kTemperature; ++field) {
+        const float values[] = {p.heartRate, p.cadence, p.temperature, p.power};
+        for (int field = kHeart; field <= kPower; ++field) {
             EXPECT_EQ(values[field], field == cases[i].field ? cases[i].read : 0)
                 << cases[i].extensions << " field " << field;
         }
+        // Taken in one of the forms: read, a 0 too.
+        const bool taken = cases[i].read != 0 || cases[i].zeroRead;
+        const uint8_t bits[] = {LogPoint_S::kHeartRateRead, LogPoint_S::kCadenceRead, 0,
+                                LogPoint_S::kPowerRead};
+        EXPECT_EQ(p.readings, taken ? bits[cases[i].field] : 0) << cases[i].extensions;
     }
     EXPECT_EQ(notes.impossibleSensorValues, impossible);
     EXPECT_EQ(notes.skippedPoints, 0);
     ASSERT_EQ(trace.size(), 1u);
     EXPECT_EQ(Narrow(trace[0].c_str()),
               "GPX file " + path + ": " + std::to_string(impossible) +
-                  " heart rates, cadences or temperatures that no body or sensor gives were left "
-                  "out.\n");
+                  " heart rates, cadences, temperatures or powers that no body or sensor gives "
+                  "were left out.\n");
 }
 
 // A point with an empty name keeps it empty (the import makes a waypoint a point of interest of
@@ -992,89 +1006,37 @@ TEST(GpxReader, EmptyNamesStayEmpty) {
     }
 }
 
-// The processor seconds a read of the file takes (the thread's own: other work on the machine
-// hardly counts), which reads its points.
-double ReadSeconds(const std::string& path, int32_t expectedPoints) {
-    const auto now = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return t.tv_sec + t.tv_nsec * 1e-9;
-    };
-    LogPointBuf_C points(false);
-    const double start = now();
-    EXPECT_EQ(GpxReader_Read(U16(path).c_str(), points), 0);
-    const double seconds = now() - start;
-    EXPECT_EQ(points.GetCount(), expectedPoints);
-    EXPECT_EQ(points.GetAt(expectedPoints - 1).heartRate, 141);
-    return seconds;
-}
-
-// Hostile documents cost the reader what their length costs: namespace declarations by the
-// thousand on the root (of other namespaces and of the extension's under prefixes of their
-// own) take at most twice the time of the plain file of those points. A point of many
-// attributes, all of them no longer than the points beside them, takes at most three times
-// that time: the parser keeps every distinct attribute name it meets, which costs it about three
-// times what the same bytes of points do (an allocation a name; under the sanitizer's allocator
-// that is all of the difference). Four times the attributes cost at most eight times as much
-// more: linear would be four, a cost that grows with the square sixteen. A name far longer than
-// any text kept is kept up to the limit, the rest left out and said.
-TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
-    constexpr int kPoints = 2000;
-    constexpr int kDeclarations = 4000;
-    constexpr int kAttributes = 20000;
-    const std::string v1 = kGpxTrackPointExtensionV1;
-    std::string body;
-    for (int i = 0; i < kPoints; ++i) {
-        body += Trkpt(kAt, kTime +
-                               "<extensions><gpxtpx:TrackPointExtension><gpxtpx:atemp>21.5"
-                               "</gpxtpx:atemp><gpxtpx:hr>141</gpxtpx:hr><gpxtpx:cad>86"
-                               "</gpxtpx:cad></gpxtpx:TrackPointExtension></extensions>");
+// Hostile documents (namespace declarations by the thousand on the root, a point of tens of
+// thousands of attributes) are read whole and give their points as the plain file does;
+// bench_hostile_gpx holds what they cost against the plain file. A name far longer than any text
+// kept is kept up to the limit, the rest left out and said.
+TEST(GpxReader, HostileDocumentsAreReadWhole) {
+    const std::vector<hostilegpx::Document> documents = hostilegpx::Documents();
+    // No more than twice the plain file: what the benchmark's bounds of their cost assume.
+    for (int kind : {hostilegpx::kDeclared, hostilegpx::kAttributed}) {
+        EXPECT_LE(documents[kind].text.size(), 2 * documents[hostilegpx::kPlain].text.size())
+            << documents[kind].name;
     }
-    const auto file = [&body, &v1](const std::string& declarations, const std::string& point) {
-        std::string text = Gpx(Track(point + body));
-        text.replace(text.find("<gpx ") + 4, 0, " xmlns:gpxtpx=\"" + v1 + "\"" + declarations);
-        return text;
-    };
-    std::string declarations;
-    for (int i = 0; i < kDeclarations; ++i) {
-        declarations += " xmlns:n" + std::to_string(i) + "=\"" +
-                        (i % 2 ? v1 : "urn:n" + std::to_string(i)) + "\"";
+    for (const hostilegpx::Document& d : documents) {
+        SCOPED_TRACE(d.name);
+        testsupport::TempFolder dir;
+        LogPointBuf_C points(false);
+        ASSERT_EQ(ReadText(dir, d.text, points), 0);
+        ASSERT_EQ(points.GetCount(), d.points);
+        for (int32_t i = 0; i < d.points; ++i) {
+            const LogPoint_S& p = points.GetAt(i);
+            ASSERT_EQ(p.kind, LogPoint_S::kTrackPoint) << i;
+            ASSERT_EQ(p.time, k2010) << i;
+            ASSERT_EQ(p.lat, 47.5) << i;
+            ASSERT_EQ(p.lon, 8.25) << i;
+        }
+        const LogPoint_S& last = points.GetAt(d.points - 1);
+        EXPECT_EQ(last.heartRate, hostilegpx::kLastHeartRate);
+        EXPECT_EQ(last.cadence, 86);
+        EXPECT_EQ(last.temperature, 21.5f);
     }
-    // A point of that many empty attributes of names of their own.
-    const auto attributedPoint = [](int count) {
-        std::string attributes;
-        for (int i = 0; i < count; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
-        return Trkpt(kAt + attributes, kTime);
-    };
-    const std::string plain = file("", "");
-    const std::string declared = file(declarations, "");
-    const std::string attributed = file("", attributedPoint(kAttributes));
-    const std::string attributed4 = file("", attributedPoint(4 * kAttributes));
-    ASSERT_LE(declared.size() - plain.size(), plain.size());
-    ASSERT_LE(attributed.size() - plain.size(), plain.size());
 
     testsupport::TempFolder dir;
-    struct {
-        std::string path;
-        int points;
-        double fastest;
-    } files[] = {{dir.File("plain.gpx"), kPoints, 1e9},
-                 {dir.File("declared.gpx"), kPoints, 1e9},
-                 {dir.File("attributed.gpx"), kPoints + 1, 1e9},
-                 {dir.File("attributed4.gpx"), kPoints + 1, 1e9}};
-    testsupport::WriteBytes(files[0].path, plain);
-    testsupport::WriteBytes(files[1].path, declared);
-    testsupport::WriteBytes(files[2].path, attributed);
-    testsupport::WriteBytes(files[3].path, attributed4);
-    // The fastest of rounds that read each file in turn.
-    for (int round = 0; round < 4; ++round) {
-        for (auto& f : files) f.fastest = std::min(f.fastest, ReadSeconds(f.path, f.points));
-    }
-    EXPECT_LE(files[1].fastest, 2 * files[0].fastest) << "declarations";
-    EXPECT_LE(files[2].fastest, 3 * files[0].fastest) << "attributes";
-    EXPECT_LE(files[3].fastest - files[0].fastest, 8 * (files[2].fastest - files[0].fastest))
-        << "four times the attributes";
-
     // A name of several times the limit, of characters of one to four bytes.
     std::string name;
     while (name.size() < 8 * kGpxKeptTextLength) name += "a\xC3\xA9\xE2\x98\x95\xF0\x9F\x9A\xB2";
@@ -1092,9 +1054,9 @@ TEST(GpxReader, HostileDocumentsCostNoMoreThanTheirLength) {
     EXPECT_EQ(Narrow(points.GetAt(0).desc.get()), "kept");
     EXPECT_EQ(notes.cutTexts, 1);
     ASSERT_EQ(trace.size(), 1u);
-    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": 1 texts longer than " +
+    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": 1 text longer than " +
                                             std::to_string(kGpxKeptTextLength) +
-                                            " characters were cut there.\n");
+                                            " characters was cut there.\n");
 }
 
 }  // namespace

@@ -149,9 +149,12 @@ TEST_F(PointsToProjectTest, TracksBeginAtActivitiesWithTheirNamesAndValues) {
     a.cadence = 88;
     a.baroAltitude = 398;
     a.sensorSpeed = 11;
+    a.readings = LogPoint_S::kHeartRateRead | LogPoint_S::kCadenceRead;
     points.Add(a);
+    // Heart rate and power read as 0, no cadence; the timer started again here.
     LogPoint_S paused = TrackPoint(1);
     paused.pause = 1;
+    paused.readings = LogPoint_S::kHeartRateRead | LogPoint_S::kPowerRead;
     points.Add(paused);
     LogPoint_S named = TrackPoint(2);
     named.kind = LogPoint_S::kNamedTrackPoint;
@@ -164,9 +167,19 @@ TEST_F(PointsToProjectTest, TracksBeginAtActivitiesWithTheirNamesAndValues) {
     EXPECT_EQ(PointsPerLine(), (std::vector<int>{3, 1}));
     EXPECT_EQ(Sql("SELECT fName FROM Line WHERE fZero = 0 ORDER BY fID;"),
               "Morning run\nTrack2010/07/04_10:00\n");
-    EXPECT_EQ(Sql("SELECT fOrder, fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed FROM WP "
-                  "WHERE fZero = 0 ORDER BY fID LIMIT 2;"),
-              "0|21.5|1013.0|150.0|88.0|398.0|11.0\n65537|0.0|0.0|0.0|0.0|0.0|0.0\n");
+    // The order is the point's number; the flags keep the readings of 0 and the pause, and no
+    // flag for a value other than 0, which is a reading by itself.
+    EXPECT_EQ(Sql("SELECT fOrder, fTemperature, fMBar, fBPM, fRPM, fMBarAlti, fRPMSpeed, "
+                  "fPointFlags FROM WP WHERE fZero = 0 ORDER BY fID LIMIT 3;"),
+              "0|21.5|1013.0|150.0|88.0|398.0|11.0|0\n1|0.0|0.0|0.0|0.0|0.0|0.0|13\n"
+              "2|0.0|0.0|0.0|0.0|0.0|0.0|0\n");
+    const wivLine_C* run = static_cast<const wivLine_C*>(lines.GetHeadPosition()->data);
+    const wivWayPoint_C* second = wivWayPoint_GetNext(wivLine_GetFirstWayPoint(run), -1);
+    EXPECT_TRUE(wivWayPoint_EndsPause(second));
+    EXPECT_TRUE(wivWayPoint_HasReading(second, kSensorBPM));
+    EXPECT_FALSE(wivWayPoint_HasReading(second, kSensorRPM));
+    EXPECT_TRUE(wivWayPoint_HasReading(second, kSensorPower));
+    EXPECT_FALSE(wivWayPoint_EndsPause(wivLine_GetFirstWayPoint(run)));
     // The named point: a placemark linked to its waypoint, not listed with the free ones.
     EXPECT_EQ(pois.GetCount(), 0);
     EXPECT_EQ(Sql("SELECT p.fName, v.fWPID FROM POI p JOIN VP v ON v.fPOIID = p.fID WHERE "

@@ -1,6 +1,7 @@
 // Every session operation against a fake of each of the twelve model families, over one
 // connection: what each family answers, and that an operation a family does not offer reaches
-// nothing of the device.
+// nothing of the device. Link time is held, so that every exchange ends on the fake's answer
+// however far a loaded machine makes it fall behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,7 +57,8 @@ TEST_P(LoggerSessionFamily, EveryOperation) {
          sessiontest::WriteFile(files, "records",
                                 sessiontest::TrackRecord(10, 1, 2, 3, 40) +
                                     sessiontest::TrackRecord(11, 1, 2.001f, 3, 40) +
-                                    sessiontest::TrackRecord(20, 5, 6, 7, 80))}));
+                                    sessiontest::TrackRecord(20, 5, 6, 7, 80))}),
+        nullptr, 5, loggertest::ScaledClock::kHoldTime);
     ASSERT_TRUE(f.fake.Started());
     LoggerSession& s = f.session;
     // An operation the family does not offer answers without a word to the device.

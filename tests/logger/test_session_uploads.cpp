@@ -10,6 +10,7 @@
 
 using loggertest::Concat;
 using loggertest::FamilyIdentity;
+using loggertest::ScaledClock;
 using sessiontest::Layout;
 using sessiontest::SessionFake;
 using sessiontest::StubGlyphBytes;
@@ -32,10 +33,23 @@ std::string TextRecord(const std::string& name, float lat, float lon, int16_t el
     return record.Bytes();
 }
 
+// A fake of the family and a session to it whose link time stands still (ScaledClock's held
+// time), while its pauses take 1/pauseFactor of their time: an upload goes on as the fake
+// answers, never on a time-out that a fake fallen behind on a loaded machine overruns (a
+// resent block announcement would reach the fake as the block's bytes).
 struct UploadFake : SessionFake {
     explicit UploadFake(int type = 5, const std::vector<std::string>& more = {},
-                        LoggerClock* clock = nullptr)
-        : SessionFake(Concat(FamilyIdentity(type), more), clock) {
+                        int pauseFactor = 5)
+        : SessionFake(Concat(FamilyIdentity(type), more), nullptr, pauseFactor,
+                      ScaledClock::kHoldTime) {
+        Connect();
+    }
+    // On the clock given.
+    UploadFake(int type, const std::vector<std::string>& more, LoggerClock& clock)
+        : SessionFake(Concat(FamilyIdentity(type), more), &clock) {
+        Connect();
+    }
+    void Connect() {
         session.SetGlyphRenderer(&sessiontest::StubGlyphs);
         // Connected before the marks the tests take.
         EXPECT_GT(session.GetModelType(), 0);
@@ -193,10 +207,11 @@ void LargeCourse(int count, LogPointBuf_C& points) {
     }
 }
 
-// Sizes move in steps of 4 bytes: the smallest file over the limit is 1,048,580 bytes.
+// Sizes move in steps of 4 bytes: the smallest file over the limit is 1,048,580 bytes. The fake
+// answers the first block's announcement late, as a loaded machine makes it do: the 2,048 blocks
+// still arrive whole.
 TEST(SessionUpload, CourseFileOfOneMebibyteIsSentAndLargerIsRefused) {
-    loggertest::ScaledClock quick(100);
-    UploadFake f(5, {}, &quick);
+    UploadFake f(5, {"--fault", "late:PKWD902:1", "--late-ms", "300"}, 100);
     LogPointBuf_C larger(false);
     LargeCourse(52423, larger);
     const size_t mark = f.Mark();
@@ -213,7 +228,7 @@ TEST(SessionUpload, CourseFileOfOneMebibyteIsSentAndLargerIsRefused) {
 // On the real clock: a device unplugged in the middle of an upload gives the code back at once.
 TEST(SessionUpload, UnpluggedDuringAnUpload) {
     loggertest::ScaledClock real(1);
-    UploadFake f(5, {"--fault", "hangup:PKWD902,512"}, &real);
+    UploadFake f(5, {"--fault", "hangup:PKWD902,512"}, real);
     LogPointBuf_C points(false);
     for (int i = 0; i < 4; ++i) points.Add(Poi(u"Point", 1 + i, 1));
     EXPECT_EQ(f.session.UploadPois(points), 2);

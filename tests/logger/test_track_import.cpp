@@ -14,6 +14,7 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
+#include "store/projects/track_line.h"
 #include "store/records/object_records.h"
 #include "store/records/object_store.h"
 #include "store/records/store_db.h"
@@ -274,5 +275,65 @@ TEST(TrackImportRows, ANamedPointIsWrittenOnceAndReadsAsMadeOneByOne) {
     EXPECT_LT(imported.rewrites, 16);
     // Point by point, rows of every point are written twice.
     EXPECT_GE(oneByOne.rewrites, 2 * 30);
+}
+
+// A track of more than 65,536 points keeps each pause mark on its own point wherever it lies,
+// the points on both sides of the 65,536th among them: the marks come back from the file
+// exactly, and every point keeps its order.
+TEST(TrackImportPauses, PauseMarksOfALongTrackComeBackExactly) {
+    constexpr int kPoints = 70000;
+    std::vector<bool> marked(kPoints, false);
+    for (int i : {1, 2, 999, 65535, 65536, 65537, kPoints - 1}) marked[i] = true;
+    for (int i = 5000; i < kPoints; i += 7919) marked[i] = true;
+    std::string marks;
+    for (int i = 0; i < kPoints; ++i) {
+        if (marked[i]) marks += (marks.empty() ? "" : ",") + std::to_string(i);
+    }
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("long.ulvom");
+    {
+        wivProjectDB db;
+        ASSERT_TRUE(wivProjectDB_Open(&db, storetest::U16(path).c_str()));
+        LogImportTarget target;
+        target.db = &db;
+        target.lineType = FindOrCreateRouteType(&db);
+        LogTrackImport import(target, nullptr, nullptr);
+        ASSERT_TRUE(import.BeginLine(u"Long", k1000));
+        int64_t seconds = k1000;
+        for (int i = 0; i < kPoints; ++i) {
+            wivGeoPos pos;
+            wivGeoPos_Set(pos, 8 + i * 0.0001, 47, 400);
+            TrackPointValues values;
+            seconds += marked[i] ? 600 : 1;
+            values.seconds = seconds;
+            values.speed = 20;
+            values.pause = marked[i];
+            ASSERT_NE(import.AddPoint(pos, values), nullptr) << i;
+        }
+        wivObjList lines;
+        import.Finish(lines);
+        ASSERT_TRUE(wivProjectDB_Commit(&db));
+    }
+    EXPECT_EQ(
+        storetest::Sqlite3Tool(path,
+                               "SELECT group_concat(fOrder) FROM (SELECT fOrder FROM WP WHERE "
+                               "fZero = 0 AND fPointFlags = 8 ORDER BY fOrder);"),
+        marks + "\n");
+    EXPECT_EQ(storetest::Sqlite3Tool(path,
+                                     "SELECT count(*), count(DISTINCT fOrder), min(fOrder), "
+                                     "max(fOrder) FROM WP WHERE fZero = 0;"),
+              "70000|70000|0|69999\n");
+    wivProjectDB db;
+    ASSERT_TRUE(wivProjectDB_Open(&db, storetest::U16(path).c_str()));
+    wivObjList lines;
+    ASSERT_EQ(wivProjectDB_ListLines(&db, lines, nullptr, true), 1);
+    const std::vector<TrackSample> samples =
+        ListTrackSamples(static_cast<wivLine_C*>(lines.GetHeadPosition()->data));
+    ASSERT_EQ(samples.size(), static_cast<size_t>(kPoints));
+    std::string back;
+    for (int i = 0; i < kPoints; ++i) {
+        if (samples[i].endsPause) back += (back.empty() ? "" : ",") + std::to_string(i);
+    }
+    EXPECT_EQ(back, marks);
 }
 }  // namespace

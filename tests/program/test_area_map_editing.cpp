@@ -307,37 +307,61 @@ TEST_F(AreaMapEditingTest, TheRightClickMenuFollowsWhatIsUnderIt) {
     for (const Case& c : cases) EXPECT_EQ(ContextMenuAt(c.at), c.enabled) << c.what;
 }
 
-// The on-map Undo and Redo buttons take their state from the history at the timer's next tick
-// and run it.
-TEST_F(AreaMapEditingTest, UndoAndRedoButtonsFollowTheHistory) {
+// The on-map buttons follow the undo history, the selection and the project as they change, by
+// what the change posts (no time passes, no timer ticks), and run their commands.
+TEST_F(AreaMapEditingTest, OnMapButtonsFollowTheHistoryTheSelectionAndTheProject) {
     StartEditing();
-    QAbstractButton* undo = map->Button(CMainAreaMapWnd::kButtonUndo);
-    QAbstractButton* redo = map->Button(CMainAreaMapWnd::kButtonRedo);
-    ASSERT_TRUE(undo && redo);
-    ASSERT_NE(map->ButtonTimer(), nullptr);
-    EXPECT_TRUE(map->ButtonTimer()->isActive());
-    EXPECT_EQ(map->ButtonTimer()->interval(), 500);
-    EXPECT_EQ(map->ButtonTimer()->objectName(), "556");
-    map->OnButtonTimer();
-    EXPECT_FALSE(undo->isEnabled());
-    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(map->findChildren<QTimer*>().isEmpty());
+    const auto enabled = [this] {
+        // What the change posted, delivered.
+        QCoreApplication::processEvents();
+        std::map<int, bool> state;
+        for (int id : {CMainAreaMapWnd::kButtonUndo, CMainAreaMapWnd::kButtonRedo,
+                       CMainAreaMapWnd::kButtonRemove, CMainAreaMapWnd::kButtonProperty,
+                       CMainAreaMapWnd::kButtonAreaSelect, CMainAreaMapWnd::kButtonZoomIn})
+            state[id] = map->Button(id)->isEnabled();
+        return state;
+    };
+    using Wnd = CMainAreaMapWnd;
+    // The track that became an activity is selected, as after a download.
+    EXPECT_EQ(enabled(), (std::map<int, bool>{{Wnd::kButtonUndo, false},
+                                              {Wnd::kButtonRedo, false},
+                                              {Wnd::kButtonRemove, true},
+                                              {Wnd::kButtonProperty, false},
+                                              {Wnd::kButtonAreaSelect, true},
+                                              {Wnd::kButtonZoomIn, true}}));
+    Click(*map, AtMill());
+    EXPECT_TRUE(enabled()[Wnd::kButtonProperty]);
+    Click(*map, QPoint(30, 600));
+    EXPECT_FALSE(enabled()[Wnd::kButtonRemove]);
+    EXPECT_FALSE(enabled()[Wnd::kButtonProperty]);
+    // Another pane selects the placemark.
+    CEventTrigger::Instance().Fire(kUndoSender, EvtObjectSelect{mill, true});
+    EXPECT_TRUE(enabled()[Wnd::kButtonProperty]);
 
+    QAbstractButton* undo = map->Button(Wnd::kButtonUndo);
+    QAbstractButton* redo = map->Button(Wnd::kButtonRedo);
     const wivGeoPos start = wivPOI_GetGeoPos(mill);
     Drag(*map, AtMill(), AtMill() + QPoint(30, 0));
     const wivGeoPos moved = wivPOI_GetGeoPos(mill);
-    EXPECT_FALSE(undo->isEnabled()) << "until the next tick";
-    map->OnButtonTimer();
-    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(enabled()[Wnd::kButtonUndo]);
     undo->click();
     EXPECT_EQ(wivPOI_GetGeoPos(mill).lon, start.lon);
-    map->OnButtonTimer();
-    EXPECT_FALSE(undo->isEnabled());
-    EXPECT_TRUE(redo->isEnabled());
+    EXPECT_FALSE(enabled()[Wnd::kButtonUndo]);
+    EXPECT_TRUE(enabled()[Wnd::kButtonRedo]);
     redo->click();
     EXPECT_EQ(wivPOI_GetGeoPos(mill).lon, moved.lon);
-    map->OnButtonTimer();
-    EXPECT_TRUE(undo->isEnabled());
-    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(enabled()[Wnd::kButtonUndo]);
+    EXPECT_FALSE(enabled()[Wnd::kButtonRedo]);
+
+    // The history goes with the project, and the selection and Area Selection with it.
+    CProjectMgr::g_PrjMgr().CloseActiveProject();
+    EXPECT_EQ(enabled(), (std::map<int, bool>{{Wnd::kButtonUndo, false},
+                                              {Wnd::kButtonRedo, false},
+                                              {Wnd::kButtonRemove, false},
+                                              {Wnd::kButtonProperty, false},
+                                              {Wnd::kButtonAreaSelect, false},
+                                              {Wnd::kButtonZoomIn, true}}));
 }
 
 // The frame's Split Track, Remove Selected Object and Properties act on the map's selection.
@@ -405,9 +429,9 @@ TEST_F(AreaMapEditingTest, ASessionOfMapEditsReplaysToTheSameProject) {
     Drag(*map, AtPoint(0), AtPoint(0) + QPoint(-15, 30));
     ASSERT_GE(wivWayPoint_GetLevel(Point(1)), 0);
     Drag(*map, AtPoint(1), AtPoint(1) + QPoint(10, -20));
-    map->OnButtonTimer();
+    QCoreApplication::processEvents();
     map->Button(CMainAreaMapWnd::kButtonUndo)->click();
-    map->OnButtonTimer();
+    QCoreApplication::processEvents();
     map->Button(CMainAreaMapWnd::kButtonRedo)->click();
     Click(*map, AtPoint(1));
     Command(kCmdSplitTrack);
@@ -417,7 +441,7 @@ TEST_F(AreaMapEditingTest, ASessionOfMapEditsReplaysToTheSameProject) {
     Command(kCmdProperties);
     prompts_.answers = {kXmbIdOk};
     Key(*map, Qt::Key_Delete);
-    map->OnButtonTimer();
+    QCoreApplication::processEvents();
     map->Button(CMainAreaMapWnd::kButtonUndo)->click();
     ASSERT_EQ(prjCmdObj_C::Instance()->SaveProjectAs(u"Edited")->status, kCmdSuccess);
     Stop();

@@ -12,6 +12,7 @@
 #include "logger/logger_session.h"
 #include "logger/track_import.h"
 #include "sport/sport_db.h"
+#include "store/exchange/gpx_export.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
 #include "store/objects/waypoint.h"
@@ -38,6 +39,7 @@ struct TrackPoint {
     double rpm = 0;
     bool logged = true;
     double watts = 0;
+    uint32_t flags = 0;  // wivPointFlag: readings of 0, the end of a pause
 };
 
 class SportStoreTest : public testing::Test {
@@ -103,6 +105,7 @@ class SportStoreTest : public testing::Test {
             wp.values.rpm = p.rpm;
             wp.values.mbarAlti = p.baro;
             wp.values.power = p.watts;
+            wp.values.flags = p.flags;
             const wivWayPoint_C* made = p.logged ? wivWayPoint_CreateWithLog(db, wp, nullptr, log)
                                                  : wivWayPoint_Create(db, wp, nullptr);
             EXPECT_NE(made, nullptr);
@@ -130,13 +133,23 @@ class SportStoreTest : public testing::Test {
         target.lineType = trackType_;
         target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
         wivObjList lines, pois;
-        int activityType = 0;
+        std::vector<int32_t> activities;
         LoggerSession session;
-        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activityType, false),
+        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activities, false),
                   kLoggerDone);
         EXPECT_EQ(lines.GetCount(), 1);
         return lines.GetCount() == 1 ? static_cast<wivLine_C*>(lines.GetHeadPosition()->data)
                                      : nullptr;
+    }
+
+    // The line exported to the file as GPX with its sensor values (variant 2), as the export
+    // command writes it; false when the export failed.
+    bool ExportSensorGpx(wivLine_C* line, const std::string& path) {
+        wivObjList lines, pois;
+        lines.AddTail(line);
+        GpxExportOptions options;
+        options.variant = 2;
+        return ExportTracksGpx(U(path).c_str(), lines, pois, options);
     }
 
     // The fields of the activity record of that name, "key=value" by key, as sqlite3 reads them.

@@ -13,7 +13,6 @@
 #include "areamap/graph_series_value.h"
 #include "logger/gpx_log_reader.h"
 #include "sport/sport_totals.h"
-#include "store/exchange/gpx_export.h"
 #include "store/exchange/gpx_writer.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
@@ -122,11 +121,7 @@ TEST_F(SportDeviceFiles, HeartRateCadenceAndTemperatureReachEveryFigure) {
 
     // The exported GPX carries them, valid GPX 1.1, and reads back with them.
     const std::string exported = File("exported.gpx");
-    wivObjList lines, pois;
-    lines.AddTail(line);
-    GpxExportOptions options;
-    options.variant = 2;
-    ASSERT_TRUE(ExportTracksGpx(U(exported).c_str(), lines, pois, options));
+    ASSERT_TRUE(ExportSensorGpx(line, exported));
     if (!writertest::Gpx11SchemaPath().empty()) {
         EXPECT_EQ(writertest::GpxSchemaProblems(exported), "");
     }

@@ -93,7 +93,7 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
          "AscentDist=$L\nFlatDist=0.000000\n"},
         {"baro 2 m",
          {{0, 0, 400, 100}, {60, 1, 400, 102}, {120, 2, 400, 104}},
-         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.108000\n"},
+         "AscentDist=$L\nFlatDist=0.000000\nDBVersion=0.109000\n"},
         {"grade 25", {{0, 0, 100}, {60, 1, 125}, {120, 2, 125}}, "MaxAscentGrade=0.000000\n"},
         {"grade -25",
          {{0, 0, 125}, {60, 1, 100}, {120, 2, 100}},
@@ -139,8 +139,9 @@ TEST_F(SportStoreTest, StatisticsStoreWhatTheTrackGives) {
     }
 }
 
-// Average and maximum power over the points that have it (a point without power is none, not
-// 0 W); an activity without power gets no power fields, so its record stays as it was.
+// Average and maximum power over the points that have it: a 0 never read (every 0 of a project
+// from before readings of 0 were kept) is none, a 0 read is coasting and counts. An activity
+// without power gets no power fields, so its record stays as it was.
 TEST_F(SportStoreTest, PowerAverageAndMaximumOverThePointsWithPower) {
     auto store = OpenStore();
     CSportUser* user = store->CreateUser(u"Ann", true);
@@ -156,14 +157,67 @@ TEST_F(SportStoreTest, PowerAverageAndMaximumOverThePointsWithPower) {
     CSportTrack* walk = user->AddActivity(
         Track(u"walk", Noon({2010, 6, 2}), {point(0, 0), point(60, 0), point(120, 0)}), u"Trips", 0,
         false);
+    // The same ride with its zeros read: the first point's is left out as every first point's
+    // values are, the third's counts.
+    const auto coasting = [&](int64_t second, double watts) {
+        P p = point(second, watts);
+        if (watts == 0) p.flags = kPointPowerRead;
+        return p;
+    };
+    CSportTrack* coast =
+        user->AddActivity(Track(u"coast", Noon({2010, 6, 3}),
+                                {coasting(0, 0), coasting(60, 180), coasting(120, 0),
+                                 coasting(180, 320), coasting(240, 250)}),
+                          u"Trips", 0, false);
     ride->ComputeStatistics();
     walk->ComputeStatistics();
+    coast->ComputeStatistics();
     EXPECT_TRUE(ride->HasPower());
     EXPECT_FALSE(walk->HasPower());
+    EXPECT_TRUE(coast->HasPower());
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(Fields("ride", "'FieldAveragePower', 'FieldMaxPower'"),
               "FieldAveragePower=250.000000\nFieldMaxPower=320.000000\n");
     EXPECT_EQ(Fields("walk", "'FieldAveragePower', 'FieldMaxPower'"), "");
+    EXPECT_EQ(Fields("coast", "'FieldAveragePower', 'FieldMaxPower'"),
+              "FieldAveragePower=187.500000\nFieldMaxPower=320.000000\n");
+}
+
+// A heart rate or cadence of 0 read is kept (the charts and exports show it) but no average
+// counts it, as the devices' sessions do not; the cadence ranges count it as time below 60 rpm,
+// the heart-rate zones not at all, and neither counts a point without a reading or a step across
+// a pause.
+TEST_F(SportStoreTest, HeartRateAndCadenceOfZeroReadCountOnlyInTheCadenceRanges) {
+    auto store = OpenStore();
+    store->SetClock(TestClock);
+    g_now = Noon({2010, 6, 1});
+    CSportUser* user = store->CreateUser(u"Ann", true);
+    user->SetBirth({1990, 1, 1});
+    const auto at = [](int64_t second, double bpm, double rpm, uint32_t flags) {
+        P p{second, static_cast<double>(second / 60), 400, 0, 6, bpm, rpm};
+        p.flags = flags;
+        return p;
+    };
+    const uint32_t bothRead = kPointHeartRateRead | kPointCadenceRead;
+    CSportTrack* activity = user->AddActivity(
+        Track(u"Ride", g_now,
+              {at(0, 150, 90, 0), at(60, 150, 90, 0), at(120, 0, 0, bothRead), at(180, 0, 0, 0),
+               at(240, 180, 75, kPointEndsPause), at(300, 180, 75, 0)}),
+        u"T", 0, false);
+    activity->ComputeStatistics();
+    EXPECT_DOUBLE_EQ(activity->GetAverageHeartRate(), (150 + 180 + 180) / 3.0);
+    EXPECT_DOUBLE_EQ(activity->GetAverageCadence(), (90 + 75 + 75) / 3.0);
+    int64_t times[kSportZoneCount];
+    double distances[kSportZoneCount];
+    const int64_t minute = 60 * kTicksPerSecond;
+    activity->GetHeartRateZones(times, distances);
+    // 150 of 200 is zone 3, 180 zone 5.
+    EXPECT_EQ(std::vector<int64_t>(times, times + 6),
+              (std::vector<int64_t>{0, 0, 0, minute, 0, minute}));
+    // 90 rpm is range 4, 75 range 2, coasting range 0.
+    activity->GetCadenceRanges(times);
+    EXPECT_EQ(std::vector<int64_t>(times, times + 6),
+              (std::vector<int64_t>{minute, 0, minute, 0, minute, 0}));
 }
 
 // The speeds of an activity agree with each other: the moving speed is the distance covered

@@ -3,11 +3,9 @@
 // stopped time.
 #include <gtest/gtest.h>
 
-#include "areamap/graph_model.h"
-#include "areamap/graph_series.h"
-#include "areamap/photo_graph_rebuild.h"
 #include "sport/sport_track.h"
 #include "store/projects/track_line.h"
+#include "tests/sport/chart_figures.h"
 #include "tests/sport/sport_store_fixture.h"
 
 namespace sporttest {
@@ -17,15 +15,9 @@ using P = TrackPoint;
 
 // The chart of the line, rebuilt as its pane rebuilds it.
 int64_t ChartStoppedTime(wivLine_C* line, std::u16string* headerText) {
-    GraphModel model{0};
-    model.SetLine(line);
-    model.SetAxisSeries(0, kSeriesSpeed);
-    model.SetAxisSeries(1, kSeriesAltitude);
-    model.SetPlotRect({45, 35, 555, 380});
-    model.ResetXRange();
-    RebuildPhotoGraph(model);
-    *headerText = model.HeaderTexts().rows[1][1];
-    return model.Stats().stoppedTime;
+    const ChartFigures chart = RebuildChart(line);
+    *headerText = chart.header.rows[1][1];
+    return chart.stats.stoppedTime;
 }
 
 TEST_F(SportStoreTest, ActivityStatisticsProfileChartAndTrackSummaryShowOneStoppedTime) {

@@ -146,6 +146,7 @@ class SummaryTest : public sporttest::SportStoreTest {
         for (const auto& [key, value] : doubles) a->SetDouble(key, value);
         const std::pair<const char16_t*, int64_t> seconds[] = {
             {u"FieldTotalTime", 25 * 3600 + 3 * 60 + 4},
+            {u"TotalTimerTime", 25 * 3600 + 3 * 60 + 4 - 600},
             {u"TotalMovingTime", 60123},
             {u"TotalStoppedTime", 30061},
             {u"AscentTime", 30061},

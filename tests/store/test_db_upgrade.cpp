@@ -135,7 +135,8 @@ const std::vector<Table>& Tables() {
           {"fRPM", "DOUBLE", 13},
           {"fMBarAlti", "DOUBLE", 15},
           {"fRPMSpeed", "DOUBLE", 16},
-          {"fPower", "DOUBLE", 17}}},
+          {"fPower", "DOUBLE", 17},
+          {"fPointFlags", "INT", 18}}},
         {11,
          9,
          "Line",
@@ -353,7 +354,7 @@ TEST_F(Upgrade, EveryOlderVersionReachesTheCurrentOne) {
     }
     const std::string currentShapes = TableShapes(fresh);
 
-    for (int stored : {0, 9, 10, 11, 12, 13, 14, 15, 16}) {
+    for (int stored : {0, 9, 10, 11, 12, 13, 14, 15, 16, 17}) {
         SCOPED_TRACE("stored version " + std::to_string(stored));
         const std::string path = dir.File("v" + std::to_string(stored) + ".poi");
         ASSERT_TRUE(RawExec(path, FixtureSql(stored)));
@@ -409,6 +410,8 @@ TEST_F(Upgrade, FailedUpgradeLeavesTheFileUntouched) {
         {"version 9 without a Map table", 9, "DROP TABLE Map;"},
         {"version 16 with fPower already there", 16,
          "ALTER TABLE WP ADD fPower DOUBLE DEFAULT 0 ;"},
+        {"version 17 with fPointFlags already there", 17,
+         "ALTER TABLE WP ADD fPointFlags INT DEFAULT 0 ;"},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File(std::string("bad") + std::to_string(c.stored) + ".poi");
@@ -444,10 +447,10 @@ TEST_F(Upgrade, AProjectFromBeforePowerReadsTheSame) {
         EXPECT_FALSE(store.GetDB()->GetPool(kKindWP)->HasSideColumn(kSensorPower));
         ASSERT_TRUE(store.Commit());
     }
-    // Every row holds what it held, a point's new column 0 (no power) at its end.
+    // Every row holds what it held, a point's new columns 0 (no power, no flags) at its end.
     std::string expected;
     for (size_t at = 0, end; (end = points.find('\n', at)) != std::string::npos; at = end + 1)
-        expected += points.substr(at, end - at) + "|0.0\n";
+        expected += points.substr(at, end - at) + "|0.0|0\n";
     EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM WP;"), expected);
     EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM GPSLog;"), logs);
     {
@@ -464,8 +467,68 @@ TEST_F(Upgrade, AProjectFromBeforePowerReadsTheSame) {
     EXPECT_EQ(Sqlite3Tool(path, "SELECT fID, fPower FROM WP;"), "1|0.0\n2|0.0\n3|245.0\n");
 }
 
+// A project of the version before points kept their flags reads as it did: a value other than
+// 0 is a reading, a 0 none, and no point ends a pause (an order raised by 65536, which such
+// projects gave a paused point, is no mark: it could not be told from a long track's order).
+// Flags set afterwards are saved and read back; a column value that is no set of them (a damaged
+// file's) is none.
+TEST_F(Upgrade, AProjectFromBeforeTheFlagsReadsItsZerosAsNone) {
+    const std::string path = dir.File("v17.poi");
+    ASSERT_TRUE(RawExec(path, FixtureSql(17) +
+                                  "UPDATE WP SET fBPM = 141, fRPM = 0, fPower = 230 WHERE fID = 2;"
+                                  "UPDATE WP SET fOrder = 65539 WHERE fID = 3;"));
+    const std::string points = Sqlite3Tool(path, "SELECT * FROM WP;");
+    const auto point = [](wivStore& store, uint32_t id) {
+        return static_cast<wivWayPoint_C*>(wivStore_FindObject(&store, kKindWP, id));
+    };
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        EXPECT_FALSE(store.GetDB()->GetPool(kKindWP)->HasSideColumn(kWayPointFlagsSlot));
+        for (uint32_t id = 1; id <= 3; ++id) {
+            const wivWayPoint_C* wp = point(store, id);
+            ASSERT_NE(wp, nullptr);
+            EXPECT_EQ(wivWayPoint_HasReading(wp, kSensorBPM), id == 2) << id;
+            EXPECT_FALSE(wivWayPoint_HasReading(wp, kSensorRPM)) << id;
+            EXPECT_EQ(wivWayPoint_HasReading(wp, kSensorPower), id == 2) << id;
+            EXPECT_FALSE(wivWayPoint_EndsPause(wp)) << id;
+        }
+        ASSERT_TRUE(store.Commit());
+    }
+    std::string expected;
+    for (size_t at = 0, end; (end = points.find('\n', at)) != std::string::npos; at = end + 1)
+        expected += points.substr(at, end - at) + "|0\n";
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT * FROM WP;"), expected);
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        ASSERT_TRUE(wivObj_SetSideValue(point(store, 1), kWayPointFlagsSlot,
+                                        kPointPowerRead | kPointEndsPause, true));
+        ASSERT_TRUE(store.Commit());
+    }
+    EXPECT_EQ(Sqlite3Tool(path, "SELECT fID, fPointFlags FROM WP;"), "1|12\n2|0\n3|0\n");
+    {
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        EXPECT_TRUE(wivWayPoint_HasReading(point(store, 1), kSensorPower));
+        EXPECT_FALSE(wivWayPoint_HasReading(point(store, 1), kSensorBPM));
+        EXPECT_TRUE(wivWayPoint_EndsPause(point(store, 1)));
+    }
+    const struct {
+        const char* stored;
+        uint32_t flags;
+    } damaged[] = {{"16", 0}, {"-4", 0}, {"1e300", 0}, {"'text'", 0}, {"NULL", 0}, {"13", 13}};
+    for (const auto& d : damaged) {
+        ASSERT_TRUE(RawExec(
+            path, std::string("UPDATE WP SET fPointFlags = ") + d.stored + " WHERE fID = 1;"));
+        wivStore store;
+        ASSERT_TRUE(Open(store, path));
+        EXPECT_EQ(wivWayPoint_GetFlags(point(store, 1)), d.flags) << d.stored;
+    }
+}
+
 TEST_F(Upgrade, VersionsWithoutAnUpgradeFail) {
-    for (int stored : {1, 8, 18, 300}) {
+    for (int stored : {1, 8, 19, 300}) {
         const std::string path = dir.File("v" + std::to_string(stored) + ".poi");
         ASSERT_TRUE(RawExec(path, FixtureSql(12) + "UPDATE ULVO_WIVLib SET fDBType=" +
                                       std::to_string(stored) + " WHERE fUserType=0;"));

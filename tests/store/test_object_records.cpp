@@ -390,7 +390,7 @@ TEST_F(StoreFile, LoadingChecksRowsAgainstTheSummary) {
         {"more rows than counted",
          "INSERT INTO WP (fID, fZero) VALUES (4, 0); INSERT INTO WP (fID, fZero) VALUES (5, 0);",
          true, 3},
-        {"stored version 18", "UPDATE ULVO_WIVLib SET fDBType=18 WHERE fUserType=0;", false, 0},
+        {"stored version 19", "UPDATE ULVO_WIVLib SET fDBType=19 WHERE fUserType=0;", false, 0},
         {"stored version 8", "UPDATE ULVO_WIVLib SET fDBType=8 WHERE fUserType=0;", false, 0},
         {"a kind row out of order", "UPDATE ULVO_WIVLib SET fTypeName='Road' WHERE fUserType=11;",
          false, 0},
@@ -436,7 +436,7 @@ TEST_F(StoreFile, KindTableWithItsOwnNumbers) {
         EXPECT_EQ(wivObj_GetId(NewPOI(store, u"x")), 1u);
         EXPECT_EQ(store.NewRecord(kKindWP, nullptr), nullptr);
     }
-    EXPECT_EQ(Tool("SELECT * FROM ULVO_WIVLib;"), "0|17|0|0|\n9|7|1|0|POI\n11|9|0|0|Line\n");
+    EXPECT_EQ(Tool("SELECT * FROM ULVO_WIVLib;"), "0|18|0|0|\n9|7|1|0|POI\n11|9|0|0|Line\n");
     wivStore store;
     ASSERT_TRUE(store.Open(kinds, wpath.c_str(), nullptr));
     EXPECT_NE(wivStore_FindObject(&store, kKindPOI, 1), nullptr);

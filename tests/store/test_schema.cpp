@@ -40,7 +40,7 @@ const char* const kSchema =
     "CREATE TABLE WP (fID INT PRIMARY KEY, fZero INT, fParentID INT, fNextID INT, fGPSLogID "
     "INT, fMapID INT, fPosX INT, fPosY INT, fLongitude DOUBLE, fLatitude DOUBLE, fAltitude "
     "DOUBLE, fOrder INT, fTemperature DOUBLE, fMBar DOUBLE, fBPM DOUBLE, fRPM DOUBLE, fMBarAlti "
-    "DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE);\n"
+    "DOUBLE, fRPMSpeed DOUBLE, fPower DOUBLE, fPointFlags INT);\n"
     "CREATE TABLE Line (fID INT PRIMARY KEY, fZero INT, fName VARCHAR(256), fTypeID INT, "
     "fIsGroup INT, fParentID INT, fVPID INT, fStartID INT, fEndID INT, f1stWPID INT, fLstWPID "
     "INT, fMapID INT);\n"
@@ -67,7 +67,7 @@ const char* const kSchema =
     "fEndType INT, fEndID INT);\n";
 
 const char* const kEmptySummary =
-    "0|17|0|0|\n1|1|0|0|TypeD\n2|2|0|0|TagD\n3|2|0|0|FileD\n4|3|0|0|ValD\n5|4|0|0|NTag\n"
+    "0|18|0|0|\n1|1|0|0|TypeD\n2|2|0|0|TagD\n3|2|0|0|FileD\n4|3|0|0|ValD\n5|4|0|0|NTag\n"
     "6|4|0|0|FTag\n7|5|0|0|Val\n8|6|0|0|CP\n9|7|0|0|POI\n10|8|0|0|WP\n11|9|0|0|Line\n"
     "12|16|0|0|Map\n13|17|0|0|PropInt\n14|18|0|0|PropDouble\n15|19|0|0|PropText\n16|20|0|0|VP\n"
     "17|21|0|0|GPSLog\n18|22|0|0|VStyle\n19|4|0|0|VSTag\n";
