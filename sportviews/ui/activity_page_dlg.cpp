@@ -96,6 +96,7 @@ void CActivityPageDlg::CreateTabPages(QWidget* pane) {
 }
 
 void CActivityPageDlg::ReloadTexts() {
+    m_tree->ReloadTexts();
     if (!m_tabs) return;
     m_tabs->setTabText(0, LocalizedText(kStrSummaryTab));
     m_tabs->setTabText(1, LocalizedText(kStrGraphTab));

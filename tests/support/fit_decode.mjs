@@ -13,6 +13,7 @@
 //                          normalizedPower
 //   lengths                start, end, elapsedTime, timerTime, type, strokes
 //   coursePoints           time, lat, lon, name, type
+//   activities             how many activity messages the file holds
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
 // cadence with its fractional part; a value the message does not hold (or marks invalid) is
 // null. Enumerations are the protocol's numbers.
@@ -124,6 +125,7 @@ const text = JSON.stringify({
     sessions,
     lengths,
     coursePoints,
+    activities: (messages.activityMesgs ?? []).length,
 });
 // ASCII only, so that the reader needs no knowledge of UTF-8.
 process.stdout.write(

@@ -56,6 +56,8 @@ struct DecodedFile {
     std::vector<DecodedRecord> records;
     std::vector<DecodedSpan> laps, sessions, lengths;
     std::vector<DecodedCoursePoint> coursePoints;
+    // FIT: the activity messages.
+    int activities = 0;
 };
 
 namespace decoded {
@@ -178,6 +180,7 @@ inline DecodedFile Parse(const std::string& tool, int status, const std::string&
             file.records.push_back(d);
         }
     }
+    file.activities = static_cast<int>(Number(r, u"activities").value_or(0));
     file.laps = Spans(r, u"laps");
     file.sessions = Spans(r, u"sessions");
     file.lengths = Spans(r, u"lengths");
