@@ -90,10 +90,10 @@ Imported ImportChecked(const std::string& path, const std::string& project,
     const benchtiming::Stopwatch watch;
     LoggerSession session;
     wivObjList lines, pois;
-    int activity = 0;
+    std::vector<int32_t> activities;
     LogFileNotes notes;
     const LoggerResult read =
-        session.ImportFile(U16(path).c_str(), target, lines, pois, activity, false, &notes);
+        session.ImportFile(U16(path).c_str(), target, lines, pois, activities, false, &notes);
     const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
     const benchtiming::Timing t = watch.Stop();
     if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);

@@ -331,9 +331,52 @@ void CSportTrack::ComputeStatistics() {
         SportFinite(measured ? m_samples[n - 1].distance : wivLine_GetLength(line, true));
     const SportAverageRules rules = SportAverageRulesOf(points, GetLaps());
     WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end, rules));
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
+    WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), GetThresholdsOfDay()));
     // The laps and session totals stay with the activity when its project is closed: the
     // spreadsheet and the report show them without it.
     if (m_record && wivLine_SetLaps(m_record, wivLine_GetLaps(line))) m_db->MarkChanged();
+}
+
+void CSportTrack::WriteEffort(const ActivityEffort& effort) {
+    WriteActivityEffort(m_fields, effort);
+    m_effort = std::make_unique<ActivityEffort>(effort);
+}
+
+const ActivityEffort& CSportTrack::GetEffort() const {
+    if (!m_effort) m_effort = std::make_unique<ActivityEffort>(ReadActivityEffort(m_fields));
+    return *m_effort;
+}
+
+EffortThresholds CSportTrack::GetThresholdsOfDay() {
+    if (!m_user) return {};
+    const ThresholdsOn on = m_user->GetThresholds().On(GetStartDate(true), m_user->GetBirth());
+    return EffortThresholdsOf(on, m_user->GetGender() == 1);
+}
+
+bool CSportTrack::UpdateEffortThresholds() {
+    const EffortThresholds thresholds = GetThresholdsOfDay();
+    if (GetEffort().thresholds == thresholds) return false;
+    if (m_line) {
+        const std::vector<EffortSample> samples = GetEffortSamples();
+        WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds));
+        return true;
+    }
+    // The zones and the heart-rate load keep the thresholds they were counted against until the
+    // track comes.
+    if (GetEffort().thresholds.power == thresholds.power) return false;
+    ActivityEffort effort = GetEffort();
+    RescaleActivityEffort(effort, thresholds);
+    WriteEffort(effort);
+    return true;
+}
+
+std::vector<EffortSample> CSportTrack::GetEffortSamples() {
+    if (!m_line) return {};
+    const std::vector<TrackSample> points = ListTrackSamples(m_line);
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(points.data(), points.size());
+    return EffortSamplesOf(points, profile.get());
 }
 
 std::vector<wivLapValues> CSportTrack::GetLaps(uint8_t type) const {
@@ -528,6 +571,7 @@ void CSportTrack::Detach() {
     m_line = nullptr;
     m_samples.reset();
     m_sampleCount = 0;
+    m_effort.reset();
     m_fields.SetObject(nullptr);
     if (m_user) m_user->RemoveActivity(this);
     m_user = nullptr;

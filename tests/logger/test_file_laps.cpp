@@ -53,11 +53,11 @@ struct Imported {
         target.db = &db;
         target.lineType = FindOrCreateRouteType(&db);
         target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
-        int activity = 0;
+        std::vector<int32_t> activities;
         LoggerSession session;
         wivObjList pois;
         result = session.ImportFile(std::u16string(file.begin(), file.end()).c_str(), target, lines,
-                                    pois, activity, whole, nullptr);
+                                    pois, activities, whole, nullptr);
         for (auto* pos = lines.GetHeadPosition(); pos;)
             tracks.push_back(static_cast<wivLine_C*>(lines.GetNext(pos)));
     }
