@@ -40,7 +40,13 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
     const size_t last = SportSampleAt(points, end);
     int64_t paused = 0;
     uint64_t previous = 0;  // the last logged time before the point
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (size_t k = first; k-- > 0;) {
+        if (points[k].hasLog) {
+            previous = static_cast<uint64_t>(points[k].time);
+            break;
+        }
+    }
+    for (size_t i = first; i < points.size(); ++i) {
         const TrackSample& p = points[i];
         if (!p.hasLog) continue;
         const uint64_t time = static_cast<uint64_t>(p.time);
