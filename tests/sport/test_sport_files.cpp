@@ -44,10 +44,6 @@ const Deliberate kDeliberate[] = {
     {"road-ride-laps-power.fit", "lap distance",
      "its computer measures a lap's distance to the record after the lap's end: the fourth lap, "
      "3 s long, measures 30.3 m where its 3 s cover 22.8 m"},
-    {"multisport-triathlon.fit", "lap timer",
-     "its laps' timer times run up to 2 s past the whole seconds between their start and end "
-     "(lap 73: 705.5 s from 943562284 to 943562988), the device's timer counting fractions its "
-     "times leave out"},
     {"multisport-triathlon.fit", "lap power",
      "its laps' average power is their work over their timer time, summed by the device at a "
      "rate its records do not keep (lap 73: 103,093 J over 705.5 s, 146 W, where its 704 "
@@ -146,9 +142,32 @@ const wivLapValues* Find(const std::vector<wivLapValues>& ours, const DecodedSpa
     return nullptr;
 }
 
-// The lap as the file gives it, and where all of its records are samples, ours over them.
-void JudgeLap(const DecodedSpan& lap, const wivLapValues& kept, const Track& track,
-              const std::string& name, bool whole, Judgement& j) {
+// The longest time in [start, end) that none of the track's logged points covers (s): between
+// two points (across a pause none), before the first and after the last.
+double LongestGap(const Track& track, uint64_t start, uint64_t end) {
+    double longest = 0;
+    uint64_t covered = start;
+    for (const TrackSample& p : track.points) {
+        if (!p.hasLog) continue;
+        const uint64_t time = static_cast<uint64_t>(p.time);
+        if (time < start) continue;
+        if (time >= end) break;
+        if (!p.endsPause)
+            longest = std::max(longest, static_cast<double>(time - covered) / kTicksPerSecond);
+        covered = time;
+    }
+    return std::max(longest, static_cast<double>(end - std::min(end, covered)) / kTicksPerSecond);
+}
+
+// How a lap's own figures were judged against ours over its points.
+enum class Judged { kWhole, kPart, kSparse };
+
+// The lap as the file gives it; where all of its records are samples and they cover it, ours
+// over them. A file's times of whole seconds and its elapsed time may disagree (the device
+// counts the fractions its times leave out): ours may differ by that much more, and by the
+// distance covered in it.
+Judged JudgeLap(const DecodedSpan& lap, const wivLapValues& kept, const Track& track,
+                const std::string& name, bool whole, Judgement& j) {
     // Kept as the file gives it.
     j.Check(lap.end && std::fabs(Seconds(kept.end) - *lap.end) <= 1, "lap end",
             name + " ends at " + std::to_string(Seconds(kept.end)) + ", the file's at " +
@@ -161,16 +180,23 @@ void JudgeLap(const DecodedSpan& lap, const wivLapValues& kept, const Track& tra
             name + ": " + std::to_string(kept.avgHeartRate) + " for " + Text(lap.avgHeartRate));
     j.Check(Given(kept.avgPower) == lap.avgPower, "lap power kept",
             name + ": " + std::to_string(kept.avgPower) + " for " + Text(lap.avgPower));
-    if (!whole) return;
+    if (!whole) return Judged::kPart;
+    // Points that leave a minute and a half of the lap uncovered (the device stopped recording,
+    // or a file cut down to a few points) say too little of it.
+    if (LongestGap(track, kept.start, kept.end) >= 90) return Judged::kSparse;
     // Ours over its points [start, end).
     const SportLapFigures ours =
         ComputeLapFigures(track.points, track.profile.get(), kept.start, kept.end, track.rules);
+    const double slack = lap.start && lap.end && lap.elapsedTime
+                             ? std::fabs(*lap.end - *lap.start - *lap.elapsedTime)
+                             : 0;
     const double timer = static_cast<double>(ours.timer) / kTicksPerSecond;
     if (lap.timerTime)
-        j.Check(std::fabs(timer - *lap.timerTime) <= 1, "lap timer",
+        j.Check(std::fabs(timer - *lap.timerTime) <= 1 + slack, "lap timer",
                 name + ": ours " + std::to_string(timer) + " s, the file's " + Text(lap.timerTime));
     if (lap.distance)
-        j.Check(std::fabs(ours.distance * 1000 - *lap.distance) <= 0.01 * *lap.distance,
+        j.Check(std::fabs(ours.distance * 1000 - *lap.distance) <=
+                    0.01 * *lap.distance + ours.averageSpeed / 3.6 * slack,
                 "lap distance",
                 name + ": ours " + std::to_string(ours.distance * 1000) + " m, the file's " +
                     Text(lap.distance));
@@ -182,6 +208,7 @@ void JudgeLap(const DecodedSpan& lap, const wivLapValues& kept, const Track& tra
         j.Check(std::fabs(ours.sensors.averagePower - *lap.avgPower) <= 2, "lap power",
                 name + ": ours " + std::to_string(ours.sensors.averagePower) + " W, the file's " +
                     Text(lap.avgPower));
+    return Judged::kWhole;
 }
 
 // Each length of a pool that lies in a session with samples: kept, swum or rested, with its
@@ -285,7 +312,7 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
     // Each lap as the file gives it, and ours over its points.
     std::vector<const Track*> lapTracks;
     const std::vector<wivLapValues> laps = LapsOf(tracks, kLapLap, &lapTracks);
-    size_t judgedLaps = 0, missingLaps = 0, partLaps = 0;
+    size_t judgedLaps = 0, missingLaps = 0, partLaps = 0, sparseLaps = 0;
     for (size_t i = 0; i < file.laps.size(); ++i) {
         const DecodedSpan& lap = file.laps[i];
         const std::string what = "lap " + std::to_string(i + 1);
@@ -300,8 +327,18 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
             continue;
         }
         const bool whole = held.samples > 0 && held.samples == held.records;
-        whole ? ++judgedLaps : ++partLaps;
-        JudgeLap(lap, *kept, *lapTracks[static_cast<size_t>(kept - laps.data())], what, whole, j);
+        switch (JudgeLap(lap, *kept, *lapTracks[static_cast<size_t>(kept - laps.data())], what,
+                         whole, j)) {
+            case Judged::kWhole:
+                ++judgedLaps;
+                break;
+            case Judged::kPart:
+                ++partLaps;
+                break;
+            case Judged::kSparse:
+                ++sparseLaps;
+                break;
+        }
     }
     std::vector<wivLapValues> lengths = LapsOf(tracks, kLapLength);
     const std::vector<wivLapValues> rests = LapsOf(tracks, kLapRest);
@@ -311,7 +348,8 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& proj
     summary << name << ": " << samples << " samples (" << positionless
             << " records without a position missing), " << sessions.size() << " sessions ("
             << missingSessions << " without samples missing), " << judgedLaps << " laps judged, "
-            << partLaps << " kept but holding records that are no samples or none, " << missingLaps
+            << partLaps << " kept but holding records that are no samples or none, " << sparseLaps
+            << " kept but too sparsely covered by their points, " << missingLaps
             << " without samples missing, " << lengths.size() << " lengths";
     for (const Deliberate& d : kDeliberate) {
         if (name != d.file) continue;

@@ -5,8 +5,9 @@ for a FIT file (tests/support/fit_decoder.h reads both):
   errors        what stopped the read (XML that is not well-formed); what came before is given
   records       one array a Trackpoint, in file order: [time, lat, lon, altitude, heartRate,
                 cadence, power, distance, speed, null]
-  laps          the Laps of the activities: start (StartTime), end (StartTime and
-                TotalTimeSeconds), timerTime (TotalTimeSeconds), distance, avgHeartRate,
+  laps          the Laps of the activities: start (StartTime), end (the later of StartTime with
+                TotalTimeSeconds and the time of its last Trackpoint: a lap paused outlasts its
+                timer time), timerTime (TotalTimeSeconds), distance, avgHeartRate,
                 avgCadence (Cadence, else the extension's AvgRunCadence), avgPower (the
                 extension's AvgWatts)
   sessions      one an Activity: sport as the FIT protocol numbers it (Running 1, Biking 2, any
@@ -104,15 +105,18 @@ def record(trackpoint):
     ]
 
 
-def lap(element):
+def lap(element, last_time):
     start = seconds_of(element.get("StartTime"))
     total = number(child(element, "TotalTimeSeconds"))
     cadence = number(child(element, "Cadence"))
     if cadence is None:
         cadence = extension(element, "AvgRunCadence")
+    end = start + total if start is not None and total is not None else start
+    if end is not None and last_time is not None:
+        end = max(end, last_time)
     return {
         "start": start,
-        "end": start + total if start is not None and total is not None else start,
+        "end": end,
         "timerTime": total,
         "distance": number(child(element, "DistanceMeters")),
         "avgHeartRate": number(child(element, "AverageHeartRateBpm", "Value")),
@@ -146,18 +150,22 @@ def main():
         sys.stderr.write("usage: tcx_decode.py FILE\n")
         return 2
     records, course_points, laps, sessions, errors = [], [], [], [], []
-    activity_laps = []
+    activity_laps, lap_last = [], None
     try:
         for event, element in ElementTree.iterparse(sys.argv[1], events=("start", "end")):
             name = local(element.tag)
             if event == "start":
                 if name == "Activity":
                     activity_laps = []
+                elif name == "Lap":
+                    lap_last = None
             elif name == "Trackpoint":
                 records.append(record(element))
+                if records[-1][0] is not None:
+                    lap_last = max(lap_last or records[-1][0], records[-1][0])
                 element.clear()
             elif name == "Lap" and element.get("StartTime") is not None:
-                activity_laps.append(lap(element))
+                activity_laps.append(lap(element, lap_last))
                 element.clear()
             elif name == "Activity":
                 laps.extend(activity_laps)
