@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/values/track_figures.h"
+
 namespace {
 
 // A value of the profile at a time, taken on the line between the logged points around it (the
@@ -50,10 +52,14 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
         const TrackSample& p = points[i];
         if (!p.hasLog) continue;
         const uint64_t time = static_cast<uint64_t>(p.time);
-        if (p.endsPause && previous != 0) {
-            // The part of the pause that lies within the stretch.
+        if (previous != 0) {
+            // The part of the step, a pause or not, that lies within the stretch.
             const uint64_t from = std::max(previous, start), to = std::min(time, end);
-            if (to > from) paused += static_cast<int64_t>(to - from);
+            const int64_t within = to > from ? static_cast<int64_t>(to - from) : 0;
+            TrackMotion step;
+            step.AddStepInto(TrackTimeSpan(static_cast<int64_t>(previous), p.time), p);
+            if (p.endsPause) paused += within;
+            if (step.moving > 0) f.moving += within;
         }
         previous = time;
         if (time >= end) break;

@@ -17,6 +17,9 @@ struct SportLapFigures {
     // (the steps into the points that end a pause).
     int64_t elapsed = 0;
     int64_t timer = 0;
+    // 100 ns units of the timer time spent moving (TrackMotion): each step between logged points
+    // judged whole by the later point, the part of it within the stretch counted.
+    int64_t moving = 0;
     // Km along the profile (the device's distance where the points have it, else their
     // positions) from start to end, each taken between the points around it.
     double distance = 0;

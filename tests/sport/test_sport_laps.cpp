@@ -130,8 +130,10 @@ TEST_F(SportStoreTest, AveragesCountAsTheDevicesSessionCounts) {
     }
 }
 
-// Ours over a lap's points: its timer time leaves out the pause within it, its distance is taken
-// between the points around its start and end, its averages over the points in it.
+// Ours over a lap's points: its timer time leaves out the pause within it, its moving time the
+// pause and the steps into a point that stands, each counted for its part within the lap; its
+// distance is taken between the points around its start and end, its averages over the points in
+// it.
 TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
     const uint64_t start = Noon({2010, 8, 1});
     std::vector<TrackPoint> points;
@@ -143,6 +145,7 @@ TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
         p.distance = s < 100 ? 5.0 * s : 5.0 * (s - 50);
         p.bpm = 100 + s;
         if (s == 100) p.flags = kPointEndsPause;
+        if (s == 30) p.speed = 0.5;
         points.push_back(p);
     }
     const std::vector<TrackSample> samples = ListTrackSamples(Track(u"Lap", start, points));
@@ -153,8 +156,10 @@ TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
     EXPECT_EQ(lap.points, 4);  // at 20, 30, 40 and 100 s
     EXPECT_EQ(lap.elapsed, 90 * kTicksPerSecond);
     EXPECT_EQ(lap.timer, 30 * kTicksPerSecond);  // 60 s of pause from 40 s to 100 s
-    EXPECT_NEAR(lap.distance, 0.2, 1e-9);        // from 75 m to 275 m
-    EXPECT_NEAR(lap.averageSpeed, 24, 1e-9);     // 200 m in 30 s
+    // 15 to 20 s, 30 to 40 s and 100 to 105 s; the step into the point at 30 s stands.
+    EXPECT_EQ(lap.moving, 20 * kTicksPerSecond);
+    EXPECT_NEAR(lap.distance, 0.2, 1e-9);     // from 75 m to 275 m
+    EXPECT_NEAR(lap.averageSpeed, 24, 1e-9);  // 200 m in 30 s
     EXPECT_NEAR(lap.sensors.averageHeartRate, (120 + 130 + 140 + 200) / 4.0, 1e-9);
     EXPECT_EQ(lap.sensors.highHeartRate, 200);
 }
