@@ -556,6 +556,42 @@ constexpr uint32_t kStrStatWeightedPower = 24052;          // "Weighted Power"
 constexpr uint32_t kStrStatWork = 24053;                   // "Work"
 constexpr uint32_t kStrNoBestEffort = 24054;               // "no activity reaches it"
 
+// The Analysis view's Laps page, and the laps on its chart and map
+constexpr uint32_t kStrLapsTab = 24300;             // "Laps"
+constexpr uint32_t kStrLapColumn = 24301;           // "Lap"
+constexpr uint32_t kStrSplitColumn = 24302;         // "Split"
+constexpr uint32_t kStrLapStart = 24303;            // "Start"
+constexpr uint32_t kStrLapElapsed = 24304;          // "Elapsed"
+constexpr uint32_t kStrLapTimer = 24305;            // "Timer"
+constexpr uint32_t kStrLapMoving = 24306;           // "Moving"
+constexpr uint32_t kStrLapDistance = 24307;         // "Distance (%s)"
+constexpr uint32_t kStrLapAvgSpeed = 24308;         // "Avg Speed (%s)"
+constexpr uint32_t kStrLapMaxSpeed = 24309;         // "Max Speed (%s)"
+constexpr uint32_t kStrLapAvgHeartRate = 24310;     // "Avg Heart Rate (bpm)"
+constexpr uint32_t kStrLapMaxHeartRate = 24311;     // "Max Heart Rate (bpm)"
+constexpr uint32_t kStrLapAvgCadence = 24312;       // "Avg Cadence (rpm)"
+constexpr uint32_t kStrLapMaxCadence = 24313;       // "Max Cadence (rpm)"
+constexpr uint32_t kStrLapAvgPower = 24314;         // "Avg Power (W)"
+constexpr uint32_t kStrLapMaxPower = 24315;         // "Max Power (W)"
+constexpr uint32_t kStrLapAscent = 24316;           // "Ascent (%s)"
+constexpr uint32_t kStrLapCalories = 24317;         // "Calories (kcal)"
+constexpr uint32_t kStrLapLengths = 24318;          // "Lengths"
+constexpr uint32_t kStrLapStroke = 24319;           // "Stroke"
+constexpr uint32_t kStrLapRest = 24320;             // "Rest"
+constexpr uint32_t kStrStrokeFreestyle = 24321;     // "Freestyle"
+constexpr uint32_t kStrStrokeBackstroke = 24322;    // "Backstroke"
+constexpr uint32_t kStrStrokeBreaststroke = 24323;  // "Breaststroke"
+constexpr uint32_t kStrStrokeButterfly = 24324;     // "Butterfly"
+constexpr uint32_t kStrStrokeDrill = 24325;         // "Drill"
+constexpr uint32_t kStrStrokeMixed = 24326;         // "Mixed"
+constexpr uint32_t kStrStrokeMedley = 24327;        // "Individual Medley"
+constexpr uint32_t kStrLapDeviceNote = 24328;       // "In parentheses: the device's own figure "
+constexpr uint32_t kStrLapSplitsNote = 24329;       // "The activity has no laps: splits of 1 %s"
+constexpr uint32_t kStrLapUnlinkedNote = 24330;     // "The activity's track is not open: the fi"
+constexpr uint32_t kStrLapNone = 24331;             // "The activity has no laps, and no open tr"
+constexpr uint32_t kStrLapEndTitle = 24332;         // "End of lap %s"
+constexpr uint32_t kStrSplitEndTitle = 24333;       // "End of split %s"
+
 // The statistics page, its work area, its table and chart, and the export fields dialog
 constexpr uint32_t kStrStatDistance = 698;            // "Distance"
 constexpr uint32_t kStrStatTotalTime = 477;           // "Total Time"
@@ -964,6 +1000,7 @@ constexpr int kDlgActivitySummary = 144;    // its summary tab
 constexpr int kDlgActivityGraph = 145;      // its graph tab
 constexpr int kDlgStatisticsPage = 298;     // the Statistics view
 constexpr int kDlgActivityMap = 358;        // the activity's map
+constexpr int kDlgActivityLaps = 359;       // its laps tab
 constexpr int kDlgExportTrackReport = 381;  // the track report dialog
 
 // --- Controls of the dialogs ---------------------------------------------------------------------
@@ -1214,6 +1251,8 @@ constexpr int kCtlActivityGraphPlayPages = 1082;    // the tab of the play prope
 constexpr int kCtlInfoWebPage = 1378;  // the page of the play properties or the markers' figures
 constexpr int kCtlActivityMapPages = 1084;    // the tabs of the map
 constexpr int kCtlActivityMapMarkers = 1210;  // the tab of the markers' figures
+constexpr int kCtlActivityLapsTable = 1530;   // the Laps page's table
+constexpr int kCtlActivityLapsNote = 1531;    // says what its figures are
 // The user's birth and weight
 // The thresholds dialog and the activity's Power page
 constexpr int kCtlThresholdsTable = 1500;     // the dated thresholds

@@ -1,0 +1,329 @@
+#include "sportviews/activity_lap_table.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "app/localized_strings.h"
+#include "app/resource_ids.h"
+#include "sport/activity_laps.h"
+#include "sport/activity_stretches.h"
+#include "sport/sport_calendar.h"
+#include "sport/sport_track.h"
+#include "sport/training_texts.h"
+#include "store/objects/lap_values.h"
+#include "store/projects/track_line.h"
+#include "store/values/c_locale_number.h"
+#include "store/values/unit_formatter.h"
+
+namespace {
+
+constexpr const char16_t* kNone = u"--";
+
+std::u16string Label(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return text;
+}
+
+std::u16string WithArgument(uint32_t id, const std::u16string& argument) {
+    std::u16string text = Label(id);
+    const size_t at = text.find(u"%s");
+    if (at != std::u16string::npos) text.replace(at, 2, argument);
+    return text;
+}
+
+std::u16string Wide(const std::string& ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+// The texts of the figures: ours and the device's take one form, so that they compare as shown.
+class Texts {
+  public:
+    explicit Texts(const CUnitFormatter& units) : m_units(units) {}
+
+    std::u16string Distance(double km) const {
+        return Wide(FormatFixedC(m_units.ConvertDistance(km), 2));
+    }
+    std::u16string Speed(double kmh) const {
+        return Wide(FormatFixedC(m_units.ConvertSpeed(kmh), 1));
+    }
+    std::u16string Height(double metres) const {
+        return Wide(FormatFixedC(m_units.ConvertAltitude(metres), 0));
+    }
+    static std::u16string Whole(double value) { return Wide(FormatFixedC(value, 0)); }
+    static std::u16string Duration(double seconds) { return training_texts::Clock(seconds); }
+    static std::u16string Ticks(int64_t ticks) {
+        return Duration(static_cast<double>(ticks) / kTicksPerSecond);
+    }
+
+  private:
+    const CUnitFormatter& m_units;
+};
+
+// The device's figures of a lap in the store's units: below 0 none.
+bool Given(double value) {
+    return value >= 0 && std::isfinite(value);
+}
+// A reading whose 0 is none: no heart beats 0 times a minute, and a speed, cadence or power of
+// 0 over a whole lap is a device that had no sensor.
+bool GivenReading(double value) {
+    return value > 0 && std::isfinite(value);
+}
+
+// The time of day of a file time in the activity's zone.
+class ClockOfDay {
+  public:
+    explicit ClockOfDay(CSportTrack& activity) {
+        std::u16string text;
+        activity.GetTimeZone(m_bias, m_daylight, text);
+    }
+    std::u16string operator()(uint64_t fileTime) const {
+        if (fileTime == 0) return {};
+        int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+        FileTimeToDateTimeParts(fileTime, year, month, day, hour, minute, second, m_bias,
+                                m_daylight);
+        return Wide(FormatIntC(hour, 2) + ':' + FormatIntC(minute, 2) + ':' +
+                    FormatIntC(second, 2));
+    }
+
+  private:
+    int32_t m_bias = 0;
+    bool m_daylight = false;
+};
+
+void Put(LapCell& cell, std::u16string ours, std::u16string device) {
+    cell.value = std::move(ours);
+    if (device != cell.value) cell.device = std::move(device);
+}
+
+// A text for each column of a row, empty for none.
+struct ColumnTexts {
+    std::u16string cells[kLapColumnCount];
+};
+
+ColumnTexts DeviceTextsOf(const wivLapValues& lap, const Texts& texts) {
+    ColumnTexts d;
+    std::u16string* c = d.cells;
+    if (Given(lap.elapsed)) c[kLapColElapsed] = Texts::Duration(lap.elapsed);
+    if (Given(lap.timer)) c[kLapColTimer] = Texts::Duration(lap.timer);
+    if (Given(lap.distance)) c[kLapColDistance] = texts.Distance(lap.distance / 1000);
+    if (GivenReading(lap.avgSpeed)) c[kLapColAvgSpeed] = texts.Speed(lap.avgSpeed);
+    if (GivenReading(lap.maxSpeed)) c[kLapColMaxSpeed] = texts.Speed(lap.maxSpeed);
+    if (GivenReading(lap.avgHeartRate)) c[kLapColAvgHeartRate] = Texts::Whole(lap.avgHeartRate);
+    if (GivenReading(lap.maxHeartRate)) c[kLapColMaxHeartRate] = Texts::Whole(lap.maxHeartRate);
+    if (GivenReading(lap.avgCadence)) c[kLapColAvgCadence] = Texts::Whole(lap.avgCadence);
+    if (GivenReading(lap.maxCadence)) c[kLapColMaxCadence] = Texts::Whole(lap.maxCadence);
+    if (GivenReading(lap.avgPower)) c[kLapColAvgPower] = Texts::Whole(lap.avgPower);
+    if (GivenReading(lap.maxPower)) c[kLapColMaxPower] = Texts::Whole(lap.maxPower);
+    if (Given(lap.ascent)) c[kLapColAscent] = texts.Height(lap.ascent);
+    if (Given(lap.calories)) c[kLapColCalories] = Texts::Whole(lap.calories);
+    if (lap.lengths >= 0) c[kLapColLengths] = Wide(FormatIntC(lap.lengths, 1));
+    c[kLapColStroke] = SwimStrokeName(lap.stroke);
+    return d;
+}
+
+// Our figures of a stretch; none but its times where no point lies in it.
+ColumnTexts OurTexts(const SportLapFigures& f, const Texts& texts) {
+    ColumnTexts o;
+    std::u16string* c = o.cells;
+    c[kLapColElapsed] = Texts::Ticks(f.elapsed);
+    c[kLapColTimer] = Texts::Ticks(f.timer);
+    if (f.points == 0) return o;
+    c[kLapColMoving] = Texts::Ticks(f.moving);
+    c[kLapColDistance] = texts.Distance(f.distance);
+    if (f.timer > 0) c[kLapColAvgSpeed] = texts.Speed(f.averageSpeed);
+    if (f.maxSpeed > 0) c[kLapColMaxSpeed] = texts.Speed(f.maxSpeed);
+    const SportSensorFigures& s = f.sensors;
+    if (s.highHeartRate > 0) {
+        c[kLapColAvgHeartRate] = Texts::Whole(s.averageHeartRate);
+        c[kLapColMaxHeartRate] = Texts::Whole(s.highHeartRate);
+    }
+    if (s.maxCadence > 0) {
+        c[kLapColAvgCadence] = Texts::Whole(s.averageCadence);
+        c[kLapColMaxCadence] = Texts::Whole(s.maxCadence);
+    }
+    if (s.maxPower > 0) {
+        c[kLapColAvgPower] = Texts::Whole(s.averagePower);
+        c[kLapColMaxPower] = Texts::Whole(s.maxPower);
+    }
+    c[kLapColAscent] = texts.Height(f.ascent);
+    return o;
+}
+
+// The figures only the device gives, shown as they are.
+bool DeviceOnly(int column) {
+    return column == kLapColCalories || column == kLapColLengths || column == kLapColStroke;
+}
+
+// The lengths of the pool that start in the lap: a row each, numbered among those swum.
+std::vector<LapRow> LengthRows(const wivLapValues& lap, const std::vector<wivLapValues>& lengths,
+                               const Texts& texts, const ClockOfDay& clock) {
+    std::vector<LapRow> rows;
+    int swum = 0;
+    for (const wivLapValues& length : lengths) {
+        if (length.start < lap.start || length.start >= lap.end) continue;
+        LapRow row;
+        row.start = length.start;
+        row.end = length.end;
+        const ColumnTexts d = DeviceTextsOf(length, texts);
+        for (int c = kLapColElapsed; c < kLapColumnCount; ++c) row.cells[c].value = d.cells[c];
+        row.cells[kLapColLengths].value.clear();
+        row.cells[kLapColNumber].value =
+            length.type == kLapRest ? Label(kStrLapRest) : Wide(FormatIntC(++swum, 1));
+        row.cells[kLapColStart].value = clock(length.start);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::u16string LapCell::Text() const {
+    if (device.empty()) return value;
+    return (value.empty() ? std::u16string(kNone) : value) + u" (" + device + u")";
+}
+
+LapTable BuildLapTable(CSportTrack& activity) {
+    LapTable table;
+    const CUnitFormatter& units = GetUnitFormatter();
+    const Texts texts(units);
+    const ClockOfDay clock(activity);
+    const std::vector<wivLapValues> all = activity.GetLaps();
+    std::vector<wivLapValues> laps, lengths;
+    for (const wivLapValues& v : all) {
+        if (v.type == kLapLap) laps.push_back(v);
+        if (v.type == kLapLength || v.type == kLapRest) lengths.push_back(v);
+    }
+    // Ours over the track's points where it is open.
+    const wivLine_C* line = activity.GetLineQuietly();
+    const std::vector<TrackSample> points =
+        line ? ListTrackSamples(line) : std::vector<TrackSample>();
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(points.data(), points.size());
+    table.linked = !points.empty();
+    const SportAverageRules rules = SportAverageRulesOf(points, all);
+    const std::vector<SportStretch> stretches =
+        SportStretchesOf(laps, profile.get(), points.size(), units.DistanceToKm(1));
+    table.splits = laps.empty();
+    int number = 0;
+    for (const SportStretch& stretch : stretches) {
+        LapRow row;
+        row.start = stretch.start;
+        row.end = stretch.end;
+        row.cells[kLapColNumber].value = Wide(FormatIntC(++number, 1));
+        row.cells[kLapColStart].value = clock(stretch.start);
+        ColumnTexts device;
+        if (stretch.lap >= 0) {
+            const wivLapValues& lap = laps[static_cast<size_t>(stretch.lap)];
+            device = DeviceTextsOf(lap, texts);
+            row.lengths = LengthRows(lap, lengths, texts, clock);
+        }
+        if (table.linked && stretch.start != 0) {
+            const ColumnTexts ours = OurTexts(
+                ComputeLapFigures(points, profile.get(), stretch.start, stretch.end, rules), texts);
+            for (int c = kLapColElapsed; c < kLapColumnCount; ++c) {
+                if (DeviceOnly(c))
+                    row.cells[c].value = device.cells[c];
+                else
+                    Put(row.cells[c], ours.cells[c], device.cells[c]);
+            }
+        } else {
+            for (int c = kLapColElapsed; c < kLapColumnCount; ++c)
+                row.cells[c].value = device.cells[c];
+        }
+        table.rows.push_back(std::move(row));
+    }
+    table.shown[kLapColNumber] = table.shown[kLapColStart] = true;
+    for (const LapRow& row : table.rows) {
+        for (int c = 0; c < kLapColumnCount; ++c) {
+            if (!row.cells[c].value.empty() || !row.cells[c].device.empty()) table.shown[c] = true;
+        }
+        for (const LapRow& length : row.lengths) {
+            for (int c = 0; c < kLapColumnCount; ++c)
+                table.shown[c] = table.shown[c] || !length.cells[c].value.empty();
+        }
+    }
+    return table;
+}
+
+std::u16string LapColumnTitle(int column, bool splits) {
+    const CUnitFormatter& units = GetUnitFormatter();
+    std::u16string value, speedUnit, heightUnit;
+    units.FormatSpeed(0, value, speedUnit, 0);
+    units.FormatAltitude(0, value, heightUnit);
+    switch (column) {
+        case kLapColNumber:
+            return Label(splits ? kStrSplitColumn : kStrLapColumn);
+        case kLapColStart:
+            return Label(kStrLapStart);
+        case kLapColElapsed:
+            return Label(kStrLapElapsed);
+        case kLapColTimer:
+            return Label(kStrLapTimer);
+        case kLapColMoving:
+            return Label(kStrLapMoving);
+        case kLapColDistance:
+            return WithArgument(kStrLapDistance, units.GetDistanceUnitName());
+        case kLapColAvgSpeed:
+            return WithArgument(kStrLapAvgSpeed, speedUnit);
+        case kLapColMaxSpeed:
+            return WithArgument(kStrLapMaxSpeed, speedUnit);
+        case kLapColAvgHeartRate:
+            return Label(kStrLapAvgHeartRate);
+        case kLapColMaxHeartRate:
+            return Label(kStrLapMaxHeartRate);
+        case kLapColAvgCadence:
+            return Label(kStrLapAvgCadence);
+        case kLapColMaxCadence:
+            return Label(kStrLapMaxCadence);
+        case kLapColAvgPower:
+            return Label(kStrLapAvgPower);
+        case kLapColMaxPower:
+            return Label(kStrLapMaxPower);
+        case kLapColAscent:
+            return WithArgument(kStrLapAscent, heightUnit);
+        case kLapColCalories:
+            return Label(kStrLapCalories);
+        case kLapColLengths:
+            return Label(kStrLapLengths);
+        case kLapColStroke:
+            return Label(kStrLapStroke);
+        default:
+            return {};
+    }
+}
+
+std::u16string SwimStrokeName(int32_t stroke) {
+    static const uint32_t kNames[] = {
+        kStrStrokeFreestyle, kStrStrokeBackstroke, kStrStrokeBreaststroke, kStrStrokeButterfly,
+        kStrStrokeDrill,     kStrStrokeMixed,      kStrStrokeMedley};
+    return stroke >= 0 && stroke < static_cast<int32_t>(std::size(kNames)) ? Label(kNames[stroke])
+                                                                           : std::u16string();
+}
+
+std::u16string LapTableNote(const LapTable& table) {
+    std::u16string note;
+    const auto add = [&note](const std::u16string& line) {
+        if (!note.empty()) note += u'\n';
+        note += line;
+    };
+    if (table.rows.empty()) {
+        add(Label(kStrLapNone));
+        return note;
+    }
+    if (table.splits)
+        add(WithArgument(kStrLapSplitsNote, GetUnitFormatter().GetDistanceUnitName()));
+    if (!table.linked) {
+        add(Label(kStrLapUnlinkedNote));
+        return note;
+    }
+    for (const LapRow& row : table.rows) {
+        for (const LapCell& cell : row.cells) {
+            if (!cell.device.empty()) {
+                add(Label(kStrLapDeviceNote));
+                return note;
+            }
+        }
+    }
+    return note;
+}
