@@ -209,6 +209,7 @@ std::vector<GraphSample_S>& GraphModel::BeginRebuild() {
     for (auto& points : m_screen) points.clear();
     m_samples.clear();
     m_photoMarks.clear();
+    m_boundaries.clear();
     return m_samples;
 }
 
@@ -286,6 +287,10 @@ void GraphModel::LayoutSamples() {
             else
                 m_index[axis].Build(m_samples, axis, m_timeMode);
         }
+        m_pauses.clear();
+        for (size_t i = 0; i < m_samples.size(); ++i) {
+            if (m_samples[i].endsPause) m_pauses.push_back(static_cast<int>(i));
+        }
         m_indexStale = false;
     }
     for (GraphPhotoMark_S& mark : m_photoMarks) {
@@ -339,8 +344,10 @@ void GraphModel::UpdateVisiblePoints() {
                 edge = true;
             }
             const int64_t y = std::clamp<int64_t>(p.y, m_plot.top, m_plot.bottom);
-            const bool gap = i > 0 && m_index[axis].MissingBetween(layout[i - 1].sampleIndex,
-                                                                   layout[i].sampleIndex);
+            const bool gap =
+                i > 0 &&
+                (m_index[axis].MissingBetween(layout[i - 1].sampleIndex, layout[i].sampleIndex) ||
+                 PauseBetween(layout[i - 1].sampleIndex, layout[i].sampleIndex));
             screen[i] = {static_cast<int>(p.x), static_cast<int>(y), edge, gap};
         }
     }
@@ -353,6 +360,20 @@ void GraphModel::SetXRange(int64_t total, int64_t start, int64_t span) {
     m_x.Reset(total);
     m_x.SetWindow(start, span);
     m_relayout = true;
+}
+
+void GraphModel::SetXWindow(int64_t from, int64_t to) {
+    const int64_t total = m_x.Total();
+    if (total <= 0) return;
+    const int64_t span = std::min(total, std::max<int64_t>(to - from, 5));
+    m_x.SetWindow(std::clamp<int64_t>(from, 0, std::max<int64_t>(0, total - span)), span);
+    m_relayout = true;
+}
+
+bool GraphModel::PauseBetween(int sampleA, int sampleB) const {
+    const int low = std::min(sampleA, sampleB), high = std::max(sampleA, sampleB);
+    const auto next = std::upper_bound(m_pauses.begin(), m_pauses.end(), low);
+    return next != m_pauses.end() && *next <= high;
 }
 
 void GraphModel::ZoomIn() {

@@ -144,6 +144,11 @@ class GraphModel {
     std::vector<TrackSample>& TrackPoints() { return m_trackPoints; }
     GraphTrackStats& Stats() { return m_stats; }
     const GraphTrackStats& Stats() const { return m_stats; }
+    // The boundaries a derived chart's rebuild draws between the line's stretches, by their x.
+    std::vector<GraphBoundary>& Boundaries() { return m_boundaries; }
+    const std::vector<GraphBoundary>& Boundaries() const { return m_boundaries; }
+    // The x value of a boundary in the chart's mode.
+    int64_t BoundaryX(const GraphBoundary& b) const { return XOf(b.time, b.distance); }
 
     // The series' value at a sample (graph_series_value.h).
     int64_t GetSeriesValue(int series, int sampleIndex, double ascent, double grade,
@@ -184,6 +189,9 @@ class GraphModel {
     // The whole range and the window on it, as a chart whose range does not come from a line
     // sets them.
     void SetXRange(int64_t total, int64_t start, int64_t span);
+    // The window on the x values from..to, kept within the whole range and at least as wide as
+    // the narrowest zoom.
+    void SetXWindow(int64_t from, int64_t to);
     void ZoomIn();
     void ZoomOut();
     // The new scroll position, or -1 when the window did not move.
@@ -232,6 +240,8 @@ class GraphModel {
     GraphHeaderTexts HeaderTexts() const;
 
   private:
+    // Whether a sample between the two (the later one among them) ends a pause.
+    bool PauseBetween(int sampleA, int sampleB) const;
     void HitTestSamples(GraphPoint point);
     void HitTestPhotos(GraphPoint point);
     int64_t XOf(int64_t time, int64_t distance) const { return m_timeMode ? time : distance; }
@@ -250,6 +260,9 @@ class GraphModel {
     std::vector<GraphSample_S> m_samples;
     std::vector<TrackSample> m_trackPoints;
     std::vector<GraphPhotoMark_S> m_photoMarks;
+    std::vector<GraphBoundary> m_boundaries;
+    // The samples that end a pause, in order; indexed with the axes.
+    std::vector<int> m_pauses;
     GraphAxisIndex m_index[kGraphAxes];
     bool m_indexStale = true;
     std::vector<GraphLayoutPoint_S> m_visible[kGraphAxes];

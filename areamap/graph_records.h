@@ -21,6 +21,16 @@ struct GraphSample_S {
     uint8_t label = 0;  // set by a derived chart; drawing does not use it
     // A missing value is not plotted on that axis but counts for the axis range.
     uint8_t missing[kGraphAxes] = {0, 0};
+    // The sample ends a pause of the device's timer: the curves break before it.
+    uint8_t endsPause = 0;
+};
+
+// A boundary between stretches of the line (the laps of an activity) on the x axis, at its
+// time and distance as a sample's, with the number of the stretch that starts there (0: none).
+struct GraphBoundary {
+    int64_t time = 0;
+    int64_t distance = 0;
+    int label = 0;
 };
 
 // A photo placed on the curves.

@@ -82,6 +82,7 @@ void GraphSamplesOf(const std::vector<TrackSample>& points, const GraphSampleRul
         if (rules.loggedOnly) sample.time = (point.time - rules.startTime) / kTicksPerSecond;
         sample.distance = distance;
         sample.waypoint = point.waypoint;
+        sample.endsPause = point.endsPause ? 1 : 0;
         if (rules.ground) sample.groundElevation = GroundUnder(point.pos);
         for (int axis = 0; axis < kGraphAxes; ++axis) {
             if (rules.series[axis] == kSeriesSpeed) {
@@ -114,6 +115,7 @@ void GraphSamplesOfProfile(GraphModel& model, std::vector<GraphSample_S>& sample
         sample.time = element.elapsed / kTicksPerSecond;
         sample.distance = GraphTrunc(units.ConvertDistance(element.distance * 1000));
         sample.label = element.key;
+        sample.endsPause = element.endsPause;
         sample.waypoint = element.waypoint;
         if (rules.ground)
             sample.groundElevation = GroundUnder(wivWayPoint_GetGeoPos(element.waypoint));

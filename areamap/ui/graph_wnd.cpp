@@ -39,6 +39,7 @@ const QColor kZoomBand(200, 200, 255);
 const QColor kTitle(30, 30, 30);
 const QColor kTipBackground(240, 240, 245);
 const QColor kCursor(128, 0, 128);
+const QColor kBoundary(0, 110, 190);
 const QColor kMarkerColours[2] = {QColor(255, 128, 0), QColor(128, 0, 0)};
 
 QString Q(const std::u16string& text) {
@@ -170,6 +171,12 @@ void CGraphWnd::ZoomIn() {
 
 void CGraphWnd::ZoomOut() {
     m_model.ZoomOut();
+    UpdateScrollState();
+    update();
+}
+
+void CGraphWnd::ShowXWindow(int64_t from, int64_t to) {
+    m_model.SetXWindow(from, to);
     UpdateScrollState();
     update();
 }
@@ -353,6 +360,7 @@ void CGraphWnd::paintEvent(QPaintEvent*) {
                          kZoomBand);
     }
     DrawVerticalGrid(painter);
+    DrawBoundaries(painter);
     DrawCurvesAndPhotos(painter, area);
     painter.fillRect(Edges(area.left(), area.top(), plot.left - 1, bottom), background);
     painter.fillRect(Edges(plot.right + 1, area.top(), right, bottom), background);
@@ -397,6 +405,28 @@ void CGraphWnd::DrawVerticalGrid(QPainter& painter) {
         painter.drawText(Edges(px - 300, plot.bottom + 3, px + 300, plot.bottom + 50),
                          Qt::AlignHCenter | Qt::AlignTop | kSingleLine,
                          Q(FormatXTickLabel(m_model.TimeMode(), v)));
+    }
+}
+
+// Each a dotted line across the plot with the number of the stretch that starts there at its
+// top, where the number before leaves room; those outside the window are not drawn.
+void CGraphWnd::DrawBoundaries(QPainter& painter) {
+    const GraphRect& plot = m_model.PlotRect();
+    const GraphXRange& x = m_model.XRange();
+    const QFontMetrics metrics(font());
+    int free = plot.left;  // where the next number may start
+    for (const GraphBoundary& boundary : m_model.Boundaries()) {
+        int64_t px;
+        if (!x.PixelOf(m_model.BoundaryX(boundary), plot.Width(), &px)) continue;
+        const int at = plot.left + static_cast<int>(px);
+        painter.setPen(QPen(kBoundary, 1, Qt::DotLine));
+        painter.drawLine(at, plot.top, at, plot.bottom);
+        if (boundary.label <= 0 || at + 2 < free) continue;
+        const QString number = QString::number(boundary.label);
+        painter.setPen(kBoundary);
+        painter.drawText(Edges(at + 2, plot.top + 1, at + 60, plot.top + 30),
+                         Qt::AlignLeft | Qt::AlignTop | kSingleLine, number);
+        free = at + 2 + metrics.horizontalAdvance(number) + 4;
     }
 }
 

@@ -66,6 +66,8 @@ class CGraphWnd : public QWidget, public MapMarkerRange_A {
                               const std::u16string& imperialUnit);
     void ZoomIn();
     void ZoomOut();
+    // Shows the x values from..to (GraphModel::SetXWindow).
+    void ShowXWindow(int64_t from, int64_t to);
     // What the scroll bar asks for; position is a thumb's new position.
     void ScrollByBar(GraphScroll code, int position);
     void SetCursorValue(int64_t time, double distance);
@@ -101,6 +103,7 @@ class CGraphWnd : public QWidget, public MapMarkerRange_A {
     void ShowMarkerMenu(const QPoint& at);
     void DrawHeader(QPainter& painter, const QRect& band);
     void DrawVerticalGrid(QPainter& painter);
+    void DrawBoundaries(QPainter& painter);
     void DrawCurvesAndPhotos(QPainter& painter, const QRect& area);
     void DrawMarkers(QPainter& painter);
     void DrawValueAxes(QPainter& painter, const QRect& area);

@@ -19,19 +19,39 @@ class CSportGraphWnd : public CGraphWnd {
     // The key this chart fires under on the sport bus.
     int32_t ListenerKey() const { return m_events.Get(); }
 
+    // Selects the stretch [start, end) (file times) of the activity shown: the markers go to its
+    // ends and the window shows it with a margin, now or at the next rebuild. The markers stay
+    // there through rebuilds (another x axis, other series) until the user moves them or
+    // another line is shown.
+    void SelectTimeRange(uint64_t start, uint64_t end);
+
   protected:
     // Rebuilds the chart's data when it was marked for rebuilding.
     void DrawContent() override;
     void OnCursorSet(wivWayPoint_C* waypoint, int sampleIndex) override;
+    // The user moved the markers.
     void OnMarkersChanged() override;
 
   private:
-    // The samples, axis ranges and photo marks of the activity of the line shown, into the
-    // model's samples; false when the line has no activity: the chart stays empty.
+    // The samples, axis ranges, photo marks and the boundaries of the laps (or splits) of the
+    // activity of the line shown, into the model's samples; false when the line has no
+    // activity: the chart stays empty.
     bool FillSamples(std::vector<GraphSample_S>& samples);
+    // The markers (and the window when asked) on the selected stretch; false when none is
+    // selected on the line shown.
+    bool PlaceSelection();
+    void AnnounceMarkers();
     void OnSelectActivity(const SportEvtSelectActivity& select);
     void OnUnitChange(const SportEvtUnitChange& change);
 
+    // The stretch selected on a line, and whether the window is still to be put on it.
+    struct Selection {
+        const wivLine_C* line = nullptr;
+        uint64_t start = 0;
+        uint64_t end = 0;
+        bool showWindow = false;
+    };
+    Selection m_selection;
     CEventListener<&CSportGraphWnd::OnSelectActivity, &CSportGraphWnd::OnUnitChange> m_events{
         this, GetSportEventTrigger()};
 };

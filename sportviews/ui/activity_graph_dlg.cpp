@@ -259,6 +259,10 @@ void CActivityGraphDlg::UpdatePlayControls() {
     m_slider->setEnabled(on);
 }
 
+void CActivityGraphDlg::SelectRange(uint64_t start, uint64_t end) {
+    m_graph->SelectTimeRange(start, end);
+}
+
 void CActivityGraphDlg::OnCursorSample(const CSportSample& sample) {
     m_playPage->UpdateValues(&sample);
     CUnitFormatter units = GetUnitFormatter();

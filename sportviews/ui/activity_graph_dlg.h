@@ -48,6 +48,9 @@ class CActivityGraphDlg : public QWidget, public SportMapGlobeView_A {
     void UpdatePlayControls();
     bool IsTabActive() const;
     void ReloadTexts();
+    // Selects the stretch [start, end) (file times) of the activity on the graph
+    // (CSportGraphWnd::SelectTimeRange).
+    void SelectRange(uint64_t start, uint64_t end);
     // Moves the graph's cursor line to the sample.
     void OnCursorSample(const CSportSample& sample);
     // The slider moved: it announces its sample.

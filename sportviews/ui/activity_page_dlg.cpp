@@ -10,6 +10,7 @@
 #include "app/ui/tab_page_wnds.h"
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_graph_dlg.h"
+#include "sportviews/ui/activity_laps_dlg.h"
 #include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_power_dlg.h"
 #include "sportviews/ui/activity_summary_dlg.h"
@@ -92,6 +93,12 @@ void CActivityPageDlg::CreateTabPages(QWidget* pane) {
     m_powerPage = new CActivityPowerDlg(m_tabs);
     m_tabs->addTab(m_powerPage, QString());
     m_tabs->AddTabWnd(2, m_powerPage);
+    m_lapsPage = new CActivityLapsDlg(m_tabs);
+    m_lapsPage->SetPageContainer(m_tabs, 3);
+    m_tabs->addTab(m_lapsPage, QString());
+    m_tabs->AddTabWnd(3, m_lapsPage);
+    connect(m_lapsPage, &CActivityLapsDlg::rangeChosen, m_graphPage,
+            &CActivityGraphDlg::SelectRange);
     ReloadTexts();
 }
 
@@ -101,4 +108,5 @@ void CActivityPageDlg::ReloadTexts() {
     m_tabs->setTabText(0, LocalizedText(kStrSummaryTab));
     m_tabs->setTabText(1, LocalizedText(kStrGraphTab));
     m_tabs->setTabText(2, LocalizedText(kStrPowerTab));
+    m_tabs->setTabText(3, LocalizedText(kStrLapsTab));
 }

@@ -1,8 +1,9 @@
 // CActivityPageDlg: the left column of the Analysis view, a month calendar above the tree of the
-// active user's activities, and the right-hand tabs "Summary", "Graph" and "Power" that it builds
-// into the pane the main window gives it (the Graph tab splits a map above a graph). The parts keep
-// in step over the sport bus: the tree announces the selected activity and the others follow it; a
-// day picked in the calendar selects that day's first activity in the tree.
+// active user's activities, and the right-hand tabs "Summary", "Graph", "Power" and "Laps" that it
+// builds into the pane the main window gives it (the Graph tab splits a map above a graph). The
+// parts keep in step over the sport bus: the tree announces the selected activity and the others
+// follow it; a day picked in the calendar selects that day's first activity in the tree; a row
+// chosen on the Laps tab selects its stretch on the graph.
 #pragma once
 
 #include <QDate>
@@ -13,6 +14,7 @@
 
 class CActivityCalendar;
 class CActivityGraphDlg;
+class CActivityLapsDlg;
 class CActivityMapDlg;
 class CActivityPowerDlg;
 class CActivitySummaryDlg;
@@ -31,7 +33,7 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     ~CActivityPageDlg() override;
 
     QWidget* Widget() override { return this; }
-    // The tabs "Summary", "Graph" and "Power" in the pane (its layout holds them).
+    // The tabs "Summary", "Graph", "Power" and "Laps" in the pane (its layout holds them).
     void CreateTabPages(QWidget* pane) override;
     // The tab texts in the UI language.
     void ReloadTexts() override;
@@ -48,6 +50,7 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     CActivityMapDlg* MapPage() const { return m_mapPage; }
     CActivityGraphDlg* GraphPage() const { return m_graphPage; }
     CActivityPowerDlg* PowerPage() const { return m_powerPage; }
+    CActivityLapsDlg* LapsPage() const { return m_lapsPage; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -65,5 +68,6 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     CTabPageWnds* m_graphContainer = nullptr;
     CActivityGraphDlg* m_graphPage = nullptr;
     CActivityPowerDlg* m_powerPage = nullptr;
+    CActivityLapsDlg* m_lapsPage = nullptr;
     CEventListener<&CActivityPageDlg::OnLanguageChange> m_events{this, GetSportEventTrigger()};
 };

@@ -1,0 +1,240 @@
+// The Laps tab through its real widgets: its table built once the tab is shown, a pool's lengths
+// under their laps, the units it follows, a chosen row selecting its stretch on the graph (now or
+// at the graph's next rebuild, in either x axis, until the user moves the markers), and the
+// graph's boundaries of the laps and gaps at the pauses.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/options_store.h"
+#include "app/ui/tab_page_wnds.h"
+#include "areamap/graph_model.h"
+#include "areamap/graph_series.h"
+#include "sport/sport_track.h"
+#include "sport/ui/sport_graph_wnd.h"
+#include "sportviews/activity_lap_table.h"
+#include "sportviews/ui/activity_graph_dlg.h"
+#include "sportviews/ui/activity_laps_dlg.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/xw_radio_button.h"
+#include "store/values/unit_formatter.h"
+#include "tests/sportviews/lap_fixture.h"
+#include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "webmap/map_marker_range.h"
+
+namespace laptest {
+namespace {
+
+constexpr int kLapsTab = 3;
+constexpr int kGraphTab = 1;
+
+// The markers events of the sport bus.
+struct MarkerLog {
+    void OnMarkers(const SportEvtMarkersChanged&) { ++count; }
+    int count = 0;
+    CEventListener<&MarkerLog::OnMarkers> events{this, GetSportEventTrigger()};
+};
+
+class LapsTabTest : public LapFixture<summarytest::SummaryUiTest> {
+  protected:
+    void SetUp() override {
+        LapFixture::SetUp();
+        wivLapValues first = Lap(0, 300);
+        first.avgHeartRate = 125;
+        wivLapValues second = Lap(300, 600);
+        second.timer = 240;
+        std::vector<sporttest::TrackPoint> points = Minutes(12);
+        // The timer stopped from 10 to 11 min.
+        points[11].flags = kPointEndsPause;
+        run = WithLaps(u"Run", points, {first, second, Lap(600, 721)});
+        pane = std::make_unique<QWidget>();
+        pane->setLayout(new QVBoxLayout);
+        page_ = std::make_unique<CActivityPageDlg>();
+        page_->CreateTabPages(pane.get());
+        pane->resize(1100, 600);
+        pane->show();
+    }
+    void TearDown() override {
+        page_.reset();
+        pane.reset();
+        Opt_SetDistanceUnit(0);
+        GetUnitFormatter().m_nDistanceUnit = 0;
+        LapFixture::TearDown();
+    }
+    static void Select(CSportTrack* a) {
+        GetSportEventTrigger().Fire(0, SportEvtSelectActivity{a});
+    }
+    void ShowTab(int tab) {
+        Page().TabContainer()->setCurrentIndex(tab);
+        testsupport::ServeEvents(20);
+    }
+    // Clicks the top-level row of the shown table.
+    void ChooseRow(int row) {
+        QTreeWidget* table = Page().LapsPage()->Table();
+        const QRect rect = table->visualItemRect(table->topLevelItem(row));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    // The visible columns' titles and a row's texts.
+    QStringList Titles() const {
+        QStringList titles;
+        QTreeWidget* table = Page().LapsPage()->Table();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (!table->isColumnHidden(c)) titles << table->headerItem()->text(c);
+        }
+        return titles;
+    }
+    QStringList Cells(QTreeWidgetItem* item) const {
+        QStringList cells;
+        QTreeWidget* table = Page().LapsPage()->Table();
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (!table->isColumnHidden(c)) cells << item->text(c);
+        }
+        return cells;
+    }
+    CSportGraphWnd* Graph() const { return Page().GraphPage()->GraphWnd(); }
+
+    CSportTrack* run = nullptr;
+    // The tabs live in the pane, the page beside them.
+    std::unique_ptr<QWidget> pane;
+    std::unique_ptr<CActivityPageDlg> page_;
+    CActivityPageDlg& Page() const { return *page_; }
+};
+
+TEST_F(LapsTabTest, TheTableIsBuiltOnceTheTabIsShown) {
+    CActivityLapsDlg* laps = Page().LapsPage();
+    EXPECT_EQ(Page().TabContainer()->tabText(kLapsTab), "Laps");
+    Select(run);
+    EXPECT_TRUE(laps->RefreshPending());
+    EXPECT_EQ(laps->Table()->topLevelItemCount(), 0);
+    ShowTab(kLapsTab);
+    EXPECT_FALSE(laps->RefreshPending());
+    QTreeWidget* table = laps->Table();
+    ASSERT_EQ(table->topLevelItemCount(), 3);
+    EXPECT_EQ(Titles(), (QStringList{"Lap", "Start", "Elapsed", "Timer", "Moving", "Distance (km)",
+                                     "Avg Speed (km/h)", "Max Speed (km/h)", "Avg Heart Rate (bpm)",
+                                     "Max Heart Rate (bpm)", "Ascent (m)"}));
+    EXPECT_EQ(Cells(table->topLevelItem(0)),
+              (QStringList{"1", "07:00:00", "5:00", "5:00", "5:00", "1.00", "12.0", "6.0",
+                           "120 (125)", "120", "0"}));
+    // The pause is neither timer nor moving time.
+    EXPECT_EQ(Cells(table->topLevelItem(2)),
+              (QStringList{"3", "07:10:00", "2:01", "1:01", "1:00", "0.40", "23.6", "6.0", "140",
+                           "140", "0"}));
+    EXPECT_EQ(laps->Note()->text(),
+              "In parentheses: the device's own figure where it differs from ours.");
+
+    // In miles once the unit changes.
+    Opt_SetDistanceUnit(1);
+    GetSportEventTrigger().Fire(0, SportEvtUnitChange{1});
+    EXPECT_EQ(table->headerItem()->text(kLapColDistance), "Distance (mi)");
+    EXPECT_EQ(table->topLevelItem(0)->text(kLapColDistance), "0.62");
+
+    Select(nullptr);
+    EXPECT_EQ(table->topLevelItemCount(), 0);
+    EXPECT_TRUE(laps->Note()->text().isEmpty());
+}
+
+TEST_F(LapsTabTest, APoolsLapsOpenOntoTheirLengths) {
+    wivLapValues lap = Lap(0, 300);
+    lap.lengths = 2;
+    lap.stroke = 2;
+    wivLapValues first = Lap(0, 100, kLapLength), second = Lap(100, 200, kLapLength);
+    first.stroke = second.stroke = 2;
+    CSportTrack* swim = WithLaps(u"Swim", Minutes(5), {lap, first, second});
+    ShowTab(kLapsTab);
+    Select(swim);
+    QTreeWidget* table = Page().LapsPage()->Table();
+    ASSERT_EQ(table->topLevelItemCount(), 1);
+    EXPECT_TRUE(table->rootIsDecorated());
+    QTreeWidgetItem* item = table->topLevelItem(0);
+    EXPECT_EQ(item->text(kLapColLengths), "2");
+    EXPECT_EQ(item->text(kLapColStroke), "Breaststroke");
+    ASSERT_EQ(item->childCount(), 2);
+    EXPECT_EQ(item->child(1)->text(kLapColStart), "07:01:40");
+    EXPECT_EQ(item->child(1)->text(kLapColStroke), "Breaststroke");
+    // A run has no lengths to open.
+    Select(run);
+    EXPECT_FALSE(table->rootIsDecorated());
+    EXPECT_TRUE(table->isColumnHidden(kLapColStroke));
+}
+
+TEST_F(LapsTabTest, AChosenRowSelectsItsStretchOnTheGraph) {
+    Select(run);
+    ShowTab(kGraphTab);
+    Page().GraphPage()->TimeRadio()->click();
+    const GraphModel& model = Graph()->Model();
+    // Chosen while the graph waits for its rebuild: it is placed then.
+    ShowTab(kLapsTab);
+    ChooseRow(1);
+    ShowTab(kGraphTab);
+    Graph()->grab();
+    EXPECT_EQ(model.Marker(0), 300);
+    EXPECT_EQ(model.Marker(1), 600);
+    EXPECT_EQ(model.XRange().Start(), 285);
+    EXPECT_EQ(model.XRange().Span(), 330);
+
+    // Chosen while the graph is built: at once, and the map hears of it.
+    MarkerLog markers;
+    ShowTab(kLapsTab);
+    ChooseRow(0);
+    EXPECT_EQ(model.Marker(0), 0);
+    EXPECT_EQ(model.Marker(1), 300);
+    EXPECT_EQ(markers.count, 1);
+    // Along the distance: the stretch's ends there.
+    ShowTab(kGraphTab);
+    Page().GraphPage()->DistanceRadio()->click();
+    Graph()->grab();
+    EXPECT_EQ(model.Marker(0), 0);
+    EXPECT_EQ(model.Marker(1), 1000);
+
+    // Moved by the user, the markers stay where the user put them: a rebuild puts them at the
+    // activity's ends as ever.
+    const GraphRect plot = model.PlotRect();
+    int64_t px = 0;
+    ASSERT_TRUE(model.XRange().PixelOf(model.Marker(1), plot.Width(), &px));
+    const QPoint handle(plot.left + static_cast<int>(px), plot.bottom + 8);
+    QTest::mousePress(Graph(), Qt::LeftButton, {}, handle);
+    QTest::mouseMove(Graph(), handle + QPoint(20, 0));
+    QTest::mouseRelease(Graph(), Qt::LeftButton, {}, handle + QPoint(20, 0));
+    EXPECT_GT(model.Marker(1), 1000);
+    Graph()->MarkDirty();
+    Graph()->grab();
+    EXPECT_EQ(model.Marker(1), model.Samples().back().distance);
+}
+
+TEST_F(LapsTabTest, TheGraphShowsTheLapsAndBreaksAtThePause) {
+    Select(run);
+    ShowTab(kGraphTab);
+    Page().GraphPage()->TimeRadio()->click();
+    const QImage picture = Graph()->grab().toImage();
+    const GraphModel& model = Graph()->Model();
+    std::vector<std::pair<int64_t, int>> boundaries;
+    for (const GraphBoundary& b : model.Boundaries()) boundaries.push_back({b.time, b.label});
+    // A boundary at each lap's start, numbered, and one at the last one's end.
+    EXPECT_EQ(boundaries,
+              (std::vector<std::pair<int64_t, int>>{{0, 1}, {300, 2}, {600, 3}, {721, 0}}));
+    // The lap boundary's dotted line is drawn across the plot.
+    const GraphRect plot = model.PlotRect();
+    int64_t px = 0;
+    ASSERT_TRUE(model.XRange().PixelOf(300, plot.Width(), &px));
+    int dots = 0;
+    for (int y = plot.top; y < plot.bottom; ++y)
+        dots += picture.pixelColor(plot.left + static_cast<int>(px), y) == QColor(0, 110, 190);
+    EXPECT_GT(dots, plot.Height() / 4);
+    // The speed's curve breaks into the point that ends the pause, and nowhere else.
+    std::vector<int> gaps;
+    const std::vector<GraphScreenPoint>& screen = model.ScreenPoints(0);
+    const std::vector<GraphLayoutPoint_S>& layout = model.VisiblePoints(0);
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (screen[i].gap) gaps.push_back(layout[i].sampleIndex);
+    }
+    EXPECT_EQ(gaps, std::vector<int>{11});
+}
+
+}  // namespace
+}  // namespace laptest
