@@ -9,6 +9,7 @@
 
 #include "areamap/graph_model.h"
 #include "areamap/graph_series_value.h"
+#include "areamap/graph_track_samples.h"
 
 namespace {
 
@@ -185,6 +186,52 @@ TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndNowhereElse) {
         }
         EXPECT_GE(gaps, 5) << count;
     }
+}
+
+// A point that ends a pause of the device's timer breaks every curve before it, however the
+// columns thin the points around it, and nothing else does; the walk over a track's points
+// marks those samples.
+TEST(GraphLayout, TheCurvesBreakBeforeEveryPointThatEndsAPause) {
+    for (const size_t count : {size_t{60}, size_t{1000}}) {
+        GraphModel model(0);
+        model.SetAxisSeries(0, kSeriesDistance);
+        std::vector<GraphSample_S>& samples = model.BeginRebuild();
+        for (size_t i = 0; i < count; ++i) {
+            GraphSample_S s;
+            s.distance = static_cast<int64_t>(i);
+            s.endsPause = i % 97 == 13 || i == 40 ? 1 : 0;
+            samples.push_back(s);
+        }
+        model.FillAxisValues();
+        model.SetAxisRangesFromSamples();
+        model.ChooseAxisTicks();
+        model.SetXRange(static_cast<int64_t>(count), 0, static_cast<int64_t>(count));
+        model.SetPlotRect({0, 0, 100, 100});
+        model.LayoutSamples();
+        const std::vector<GraphLayoutPoint_S>& layout = model.VisiblePoints(0);
+        const std::vector<GraphScreenPoint>& screen = model.ScreenPoints(0);
+        ASSERT_EQ(layout.size(), screen.size());
+        int gaps = 0;
+        for (size_t k = 1; k < screen.size(); ++k) {
+            bool between = false;
+            for (int s = layout[k - 1].sampleIndex + 1; s <= layout[k].sampleIndex; ++s)
+                between = between || model.Samples()[s].endsPause;
+            EXPECT_EQ(screen[k].gap, between) << count << " point " << k;
+            gaps += screen[k].gap;
+        }
+        EXPECT_GE(gaps, count > 100 ? 10 : 2) << count;
+    }
+    std::vector<TrackSample> points(3);
+    for (size_t i = 0; i < points.size(); ++i) {
+        points[i].hasLog = true;
+        points[i].time = static_cast<int64_t>(i) * kTicksPerSecond;
+    }
+    points[2].endsPause = true;
+    std::vector<GraphSample_S> walked;
+    GraphSamplesOf(points, GraphSampleRules(), walked);
+    ASSERT_EQ(walked.size(), 3u);
+    EXPECT_EQ(walked[1].endsPause, 0);
+    EXPECT_EQ(walked[2].endsPause, 1);
 }
 
 // --- The whole-track layout, as a reference ------------------------------------------------------
