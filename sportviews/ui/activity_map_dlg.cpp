@@ -4,10 +4,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "app/options_store.h"
 #include "app/resource_ids.h"
 #include "app/ui/control_id.h"
 #include "app/ui/tab_page_wnds.h"
+#include "sportviews/activity_lap_ends.h"
 #include "sportviews/ui/markers_info_web.h"
+#include "store/values/unit_formatter.h"
 #include "webmap/ui/google_map_html_ctrl.h"
 
 namespace {
@@ -43,6 +46,8 @@ CActivityMapDlg::CActivityMapDlg(QWidget* parent)
     // The empty map page is written when the tab is first shown, not while the main window is
     // being made: a page that cannot be written then asks no question before the window exists.
     m_refreshPending = true;
+    // A page written anew (another language, the China map) starts without them.
+    connect(m_map, &CWebBrowser2::navigateComplete, this, [this] { ShowLapEnds(); });
 }
 
 CActivityMapDlg::~CActivityMapDlg() = default;
@@ -62,6 +67,7 @@ void CActivityMapDlg::SetTrack(CSportTrack* activity, bool force) {
         m_map->ShowSportObj(activity, nullptr);
         m_markers->Reset();
         m_refreshPending = false;
+        ShowLapEnds();
     } else {
         m_refreshPending = true;
     }
@@ -80,4 +86,14 @@ void CActivityMapDlg::showEvent(QShowEvent* event) {
 
 void CActivityMapDlg::OnSelectActivity(const SportEvtSelectActivity& select) {
     if (select.activity != m_activity) SetTrack(select.activity, false);
+}
+
+void CActivityMapDlg::ShowLapEnds() {
+    if (m_refreshPending) return;
+    CUnitFormatter units = GetUnitFormatter();
+    units.m_nDistanceUnit = static_cast<int>(Opt_GetDistanceUnit());
+    const std::u16string ends =
+        m_activity ? ActivityLapEndsJson(*m_activity, units.DistanceToKm(1), m_map->IsChinaMap())
+                   : u"[]";
+    m_map->CallScript(QStringLiteral("onShowLapEnds"), {QString::fromStdU16String(ends)});
 }

@@ -1,8 +1,9 @@
 // CActivityMapDlg: the upper pane of the activity page's "Graph" tab: the selected activity on a
-// web map that shows the graph's markers and offers no globe view, with the figures between the
-// graph's markers beside it. The map follows the graph's
-// cursor by itself; this pane hands it the selected activity only while its tab is shown,
-// otherwise once it is shown.
+// web map that shows the graph's markers and the ends of the activity's laps (of its splits
+// where its device gave no laps) and offers no globe view, with the figures between the graph's
+// markers beside it. The map follows the graph's cursor by itself; this pane hands it the
+// selected activity only while its tab is shown, otherwise once it is shown, and the laps' ends
+// with each page the map shows and when the units or the language change.
 #pragma once
 
 #include <QWidget>
@@ -39,6 +40,10 @@ class CActivityMapDlg : public QWidget {
 
   private:
     void OnSelectActivity(const SportEvtSelectActivity& select);
+    void OnUnitChange(const SportEvtUnitChange&) { ShowLapEnds(); }
+    void OnLanguageChange(const SportEvtLanguageChange&) { ShowLapEnds(); }
+    // The current activity's laps' ends to the page on display (or the one loading).
+    void ShowLapEnds();
 
     CTabPageWnds* m_mapContainer;
     CGoogleMapHtmlCtrl* m_map;
@@ -48,5 +53,7 @@ class CActivityMapDlg : public QWidget {
     int m_ownTab = -1;
     bool m_refreshPending = true;
     CSportTrack* m_activity = nullptr;
-    CEventListener<&CActivityMapDlg::OnSelectActivity> m_events{this, GetSportEventTrigger()};
+    CEventListener<&CActivityMapDlg::OnSelectActivity, &CActivityMapDlg::OnUnitChange,
+                   &CActivityMapDlg::OnLanguageChange>
+        m_events{this, GetSportEventTrigger()};
 };

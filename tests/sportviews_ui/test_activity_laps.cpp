@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/options_store.h"
+#include "app/program_resources.h"
 #include "app/ui/tab_page_wnds.h"
 #include "areamap/graph_model.h"
 #include "areamap/graph_series.h"
@@ -20,12 +21,15 @@
 #include "sportviews/activity_lap_table.h"
 #include "sportviews/ui/activity_graph_dlg.h"
 #include "sportviews/ui/activity_laps_dlg.h"
+#include "sportviews/ui/activity_map_dlg.h"
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/values/unit_formatter.h"
 #include "tests/sportviews/lap_fixture.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "tests/webmap_ui/browser_test_util.h"
 #include "webmap/map_marker_range.h"
+#include "webmap/ui/google_map_html_ctrl.h"
 
 namespace laptest {
 namespace {
@@ -60,6 +64,7 @@ class LapsTabTest : public LapFixture<summarytest::SummaryUiTest> {
         pane->show();
     }
     void TearDown() override {
+        Opt_SetUseChinaGoogleMap(false);
         page_.reset();
         pane.reset();
         Opt_SetDistanceUnit(0);
@@ -234,6 +239,56 @@ TEST_F(LapsTabTest, TheGraphShowsTheLapsAndBreaksAtThePause) {
         if (screen[i].gap) gaps.push_back(layout[i].sampleIndex);
     }
     EXPECT_EQ(gaps, std::vector<int>{11});
+}
+
+// The map's marks of the laps' ends in a real page: a numbered mark at the last point of each
+// lap, of each split where the device gave no laps (in the user's unit), again on a page the map
+// writes anew by itself; a text that does not read changes nothing.
+TEST_F(LapsTabTest, TheMapMarksTheEndsOfTheLaps) {
+    // The map page needs the map library, which the build's resources hold.
+    SetProgramResourceFolder(std::string(std::getenv("GTS_BINARY_DIR")) + "/resources/");
+    CGoogleMapHtmlCtrl* map = Page().MapPage()->MapCtrl();
+    const auto marks = [&] {
+        return browsertest::Eval(*map, QStringLiteral("typeof gvoMapView === 'undefined' ? '' : "
+                                                      "gvoMapView.lapEnds().map(function (m) {"
+                                                      "  return m.getElement().textContent + ' ' +"
+                                                      "    m.getLatLng().lat.toFixed(4) + ' ' +"
+                                                      "    m.getElement().title; }).join('; ')"))
+            .toString();
+    };
+    const auto shows = [&](const QString& expected) {
+        return testsupport::WaitFor([&] { return marks() == expected; }, browsertest::kWaitMs);
+    };
+    Select(run);
+    ShowTab(kGraphTab);
+    // Points 200 m apart going north from 47.0: the last of each lap at 5, 10 and 12 minutes.
+    const QString laps = "1 47.0090 End of lap 1; 2 47.0180 End of lap 2; 3 47.0216 End of lap 3";
+    EXPECT_TRUE(shows(laps)) << marks().toStdString();
+    const QString url = map->GetLastUrl();
+
+    CSportTrack* walk = WithLaps(u"Walk", Minutes(10), {});
+    Select(walk);
+    EXPECT_TRUE(shows("1 47.0090 End of split 1; 2 47.0180 End of split 2"))
+        << marks().toStdString();
+    // A mile is passed between the points of 8 and 9 minutes.
+    Opt_SetDistanceUnit(1);
+    GetSportEventTrigger().Fire(0, SportEvtUnitChange{1});
+    EXPECT_TRUE(shows("1 47.0144 End of split 1; 2 47.0180 End of split 2"))
+        << marks().toStdString();
+
+    Select(run);
+    ASSERT_TRUE(shows(laps)) << marks().toStdString();
+    map->CallScript(QStringLiteral("onShowLapEnds"), {QStringLiteral("<b>not a list</b>")});
+    map->CallScript(QStringLiteral("onShowLapEnds"), {QStringLiteral("{\"lat\": 1}")});
+    testsupport::ServeEvents(200);
+    EXPECT_EQ(marks(), laps);
+    // A page the map writes again by itself (as it does for a language change on the China
+    // map) gets them again.
+    Opt_SetUseChinaGoogleMap(true);
+    map->CallAppReload();
+    ASSERT_TRUE(
+        testsupport::WaitFor([&] { return map->GetLastUrl() != url; }, browsertest::kWaitMs));
+    EXPECT_TRUE(shows(laps)) << marks().toStdString();
 }
 
 }  // namespace

@@ -1221,7 +1221,10 @@ var sport = {
     userMoved: false,
     pointer: null,
     rangeMarkers: [null, null],
-    rangeBox: null
+    rangeBox: null,
+    // The marks of the laps' ends, and a list that came before the map was built.
+    lapEnds: [],
+    waitingLapEnds: null
 };
 
 function isSportPage() {
@@ -1301,6 +1304,8 @@ window.mapMain = function () {
     if (option.fitToTrack && bounds.isValid()) state.map.fitBounds(bounds, { animate: false });
     setPositionIcon(pictureIcon(option.iconPosOpt));
     reportUserMoves();
+    if (sport.waitingLapEnds) showLapEnds(sport.waitingLapEnds);
+    sport.waitingLapEnds = null;
     sendCommand(['onAfterInitGData']);
 };
 
@@ -1400,6 +1405,40 @@ window.onUpdateMarker = function (rangeText) {
     showRangeTable(range);
 };
 
+function showLapEnds(ends) {
+    sport.lapEnds.forEach(function (mark) { mark.remove(); });
+    sport.lapEnds = [];
+    ends.forEach(function (end) {
+        if (!end || typeof end !== 'object') return;
+        var lat = Number(end.lat);
+        var lon = Number(end.lon);
+        if (!isPosition(lat, lon)) return;
+        var icon = L.divIcon({ className: 'gmv-lap-end', html: '', iconSize: [18, 18] });
+        var mark = L.marker([lat, lon], { icon: icon, title: String(end.title || ''), keyboard: false });
+        mark.addTo(state.map);
+        mark.getElement().textContent = String(end.label || '');
+        sport.lapEnds.push(mark);
+    });
+}
+
+// The ends of the activity's laps, a JSON array of {lat, lon, label, title}: a small numbered
+// mark each, in place of those shown before. A list that comes before the map is built waits
+// for it; a text that does not read leaves the marks as they are.
+window.onShowLapEnds = function (endsText) {
+    var ends;
+    try {
+        ends = JSON.parse(String(endsText));
+    } catch (e) {
+        return;
+    }
+    if (!Array.isArray(ends)) return;
+    if (!state.map) {
+        sport.waitingLapEnds = ends;
+        return;
+    }
+    showLapEnds(ends);
+};
+
 // What the page shows, for the program's other page scripts: the map, the drawn objects by id
 // and the one map type the page has.
 window.gvoMapView = Object.freeze({
@@ -1414,6 +1453,7 @@ window.gvoMapView = Object.freeze({
     },
     line: function (id) { return state.lines[String(id)] || null; },
     position: function () { return state.position; },
+    lapEnds: function () { return sport.lapEnds.slice(); },
     selectedPoi: function () { return state.selectedPoi; },
     selectedLine: function () { return state.selectedLine; },
     mapTypeName: function () { return 'NormalMap'; },
