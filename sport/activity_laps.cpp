@@ -10,8 +10,8 @@ namespace {
 // first's before them, the last's after).
 template <class Value>
 double ValueAt(const std::vector<TrackSample>& points, const TrackProfilePoint* profile,
-               uint64_t time, Value value) {
-    const size_t after = SportSampleAt(points, time);
+               uint64_t time, size_t from, Value value) {
+    const size_t after = SportSampleAt(points, time, from);
     size_t before = points.size();
     for (size_t i = std::min(after, points.size()); i-- > 0;) {
         if (points[i].hasLog) {
@@ -34,12 +34,12 @@ double ValueAt(const std::vector<TrackSample>& points, const TrackProfilePoint* 
 
 SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
                                   const TrackProfilePoint* profile, uint64_t start, uint64_t end,
-                                  const SportAverageRules& rules) {
+                                  const SportAverageRules& rules, size_t from) {
     SportLapFigures f;
     if (!profile || points.empty() || end < start) return f;
     f.elapsed = static_cast<int64_t>(end - start);
-    const size_t first = SportSampleAt(points, start);
-    const size_t last = SportSampleAt(points, end);
+    const size_t first = SportSampleAt(points, start, from);
+    const size_t last = SportSampleAt(points, end, first);
     int64_t paused = 0;
     uint64_t previous = 0;  // the last logged time before the point
     for (size_t k = first; k-- > 0;) {
@@ -72,10 +72,10 @@ SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
     }
     const auto distance = [](const TrackProfilePoint& p) { return p.distance; };
     const auto ascent = [](const TrackProfilePoint& p) { return p.ascent; };
-    f.distance = SportFinite(ValueAt(points, profile, end, distance) -
-                             ValueAt(points, profile, start, distance));
-    f.ascent = SportFinite(ValueAt(points, profile, end, ascent) -
-                           ValueAt(points, profile, start, ascent));
+    f.distance = SportFinite(ValueAt(points, profile, end, first, distance) -
+                             ValueAt(points, profile, start, first, distance));
+    f.ascent = SportFinite(ValueAt(points, profile, end, first, ascent) -
+                           ValueAt(points, profile, start, first, ascent));
     const double hours = static_cast<double>(f.timer) / kTicksPerHour;
     f.averageSpeed = hours > 0 ? f.distance / hours : 0;
     f.sensors = ComputeSensorFigures(points, first, last, rules);

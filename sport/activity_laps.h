@@ -30,7 +30,10 @@ struct SportLapFigures {
 };
 
 // Of the points (ListTrackSamples) and their profile (BuildTrackProfile of them), from start to
-// end (file times), the averages counted by the rules (SportAverageRulesOf).
+// end (file times), the averages counted by the rules (SportAverageRulesOf). The search for the
+// stretch's points begins at the point from, which must not lie after the first logged point at
+// or after start: a caller that walks many stretches by their starts over points whose logged
+// times rise passes the first point of the stretch before, and the walk costs the points once.
 SportLapFigures ComputeLapFigures(const std::vector<TrackSample>& points,
                                   const TrackProfilePoint* profile, uint64_t start, uint64_t end,
-                                  const SportAverageRules& rules);
+                                  const SportAverageRules& rules, size_t from = 0);

@@ -150,8 +150,8 @@ int64_t ReadingWeight(const std::vector<TrackSample>& points, size_t i) {
 
 }  // namespace
 
-size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time) {
-    for (size_t i = 0; i < points.size(); ++i) {
+size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time, size_t from) {
+    for (size_t i = from; i < points.size(); ++i) {
         if (points[i].hasLog && static_cast<uint64_t>(points[i].time) >= time) return i;
     }
     return points.size();

@@ -79,8 +79,9 @@ struct SportSensorFigures {
 };
 SportSensorFigures ComputeSensorFigures(const std::vector<TrackSample>& points, size_t first,
                                         size_t end, const SportAverageRules& rules);
-// The index of the first point with a logged time at or after the file time; the count for none.
-size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time);
+// The index of the first point from `from` on with a logged time at or after the file time; the
+// count for none.
+size_t SportSampleAt(const std::vector<TrackSample>& points, uint64_t time, size_t from = 0);
 
 // The rules the device's own averages of the track's sessions and laps (line_laps.h) agree with
 // best: the weighting by all of them, then for each of power and cadence whether the zeros count,

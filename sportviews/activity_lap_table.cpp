@@ -150,6 +150,29 @@ ColumnTexts OurTexts(const SportLapFigures& f, const Texts& texts) {
     return o;
 }
 
+// Whether the profile is one of the points, element by element.
+bool ProfileOf(const TrackProfilePoint* profile, int32_t count,
+               const std::vector<TrackSample>& points) {
+    if (!profile || count < 0 || static_cast<size_t>(count) != points.size()) return false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (profile[i].waypoint != points[i].waypoint) return false;
+    }
+    return true;
+}
+
+// Whether the logged times never fall: the stretches' points are then found in one walk.
+bool LoggedTimesRise(const std::vector<TrackSample>& points) {
+    int64_t last = 0;
+    bool any = false;
+    for (const TrackSample& p : points) {
+        if (!p.hasLog) continue;
+        if (any && p.time < last) return false;
+        last = p.time;
+        any = true;
+    }
+    return true;
+}
+
 // The figures only the device gives, shown as they are.
 bool DeviceOnly(int column) {
     return column == kLapColCalories || column == kLapColLengths || column == kLapColStroke;
@@ -198,13 +221,25 @@ LapTable BuildLapTable(CSportTrack& activity) {
     const wivLine_C* line = activity.GetLineQuietly();
     const std::vector<TrackSample> points =
         line ? ListTrackSamples(line) : std::vector<TrackSample>();
-    const std::unique_ptr<TrackProfilePoint[]> profile =
-        BuildTrackProfile(points.data(), points.size());
+    // The profile the activity keeps where it is that of these points (as it is unless the
+    // track changed since), else one made of them: a long track's takes long to make.
+    int32_t kept = 0;
+    const TrackProfilePoint* profile = line ? activity.GetProfile(kept) : nullptr;
+    std::unique_ptr<TrackProfilePoint[]> made;
+    if (!ProfileOf(profile, kept, points)) {
+        made = BuildTrackProfile(points.data(), points.size());
+        profile = made.get();
+    }
     table.linked = !points.empty();
     const SportAverageRules rules = SportAverageRulesOf(points, all);
     const std::vector<SportStretch> stretches =
-        SportStretchesOf(laps, profile.get(), points.size(), units.DistanceToKm(1));
+        SportStretchesOf(laps, profile, points.size(), units.DistanceToKm(1));
     table.splits = laps.empty();
+    // Where the search for a stretch's points begins: the first point of the one before, while
+    // the stretches follow each other over points whose times rise.
+    const bool rising = LoggedTimesRise(points);
+    size_t from = 0;
+    uint64_t lastStart = 0;
     int number = 0;
     for (const SportStretch& stretch : stretches) {
         LapRow row;
@@ -219,8 +254,11 @@ LapTable BuildLapTable(CSportTrack& activity) {
             row.lengths = LengthRows(lap, lengths, texts, clock);
         }
         if (table.linked && stretch.start != 0) {
+            if (!rising || stretch.start < lastStart) from = 0;
             const ColumnTexts ours = OurTexts(
-                ComputeLapFigures(points, profile.get(), stretch.start, stretch.end, rules), texts);
+                ComputeLapFigures(points, profile, stretch.start, stretch.end, rules, from), texts);
+            if (rising) from = SportSampleAt(points, stretch.start, from);
+            lastStart = stretch.start;
             for (int c = kLapColElapsed; c < kLapColumnCount; ++c) {
                 if (DeviceOnly(c))
                     row.cells[c].value = device.cells[c];

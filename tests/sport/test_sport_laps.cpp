@@ -162,6 +162,14 @@ TEST_F(SportStoreTest, OurFiguresOfALapAreOverItsPoints) {
     EXPECT_NEAR(lap.averageSpeed, 24, 1e-9);  // 200 m in 30 s
     EXPECT_NEAR(lap.sensors.averageHeartRate, (120 + 130 + 140 + 200) / 4.0, 1e-9);
     EXPECT_EQ(lap.sensors.highHeartRate, 200);
+    // Searched from its first point, as a walk over the laps in turn searches: the same.
+    const SportLapFigures from =
+        ComputeLapFigures(samples, profile.get(), At(start, 15), At(start, 105), {}, 2);
+    EXPECT_EQ(from.points, lap.points);
+    EXPECT_EQ(from.timer, lap.timer);
+    EXPECT_EQ(from.moving, lap.moving);
+    EXPECT_EQ(from.distance, lap.distance);
+    EXPECT_EQ(from.sensors.averageHeartRate, lap.sensors.averageHeartRate);
 }
 
 // The laps and session totals of an activity's track stay with the activity when its project is
