@@ -15,10 +15,18 @@
 // Verdict, on CPU time (other programs on a busy machine do not inflate it), judged by the best
 // round, the least disturbed figure: the FIT import at most 1.0 times the GPX import. Beside it
 // the spread of the rounds, the lowest and highest of the ratio taken round by round, and the
-// table gives each file's spread of CPU time over its rounds. Everything is written under
-// $TMPDIR.
+// table gives each file's spread of CPU time over its rounds.
+//
+// Then the Analysis view over the FIT file's activities, one a session, in this process: the
+// activity page with its Laps tab shown, each activity chosen in its tree in turn, timed from the
+// choice until the window has painted its laps table (a row a lap). Verdict, on the wall time a
+// user waits, by the best round of the slowest activity: at most 0.5 s. Everything is written
+// under $TMPDIR.
 //
 // Usage: bench_sport_sessions [points [rounds]]   (default 36000 5)
+#include <QApplication>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +34,9 @@
 #include <string>
 #include <vector>
 
+#include "app/sport_log_link.h"
+#include "app/ui/desktop_program.h"
+#include "app/ui/tab_page_wnds.h"
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "bench/fit_crc_file.h"
@@ -36,6 +47,12 @@
 #include "logger/fit_profile.h"
 #include "logger/log_file_reader.h"
 #include "logger/logger_session.h"
+#include "sport/sport_db.h"
+#include "sport/sport_track.h"
+#include "sport/sport_user.h"
+#include "sportviews/ui/activity_laps_dlg.h"
+#include "sportviews/ui/activity_page_dlg.h"
+#include "sportviews/ui/activity_tree_ctrl.h"
 #include "store/objects/line.h"
 #include "store/objects/line_laps.h"
 #include "store/values/geo_pos.h"
@@ -263,6 +280,85 @@ Imported ImportSessions(const std::string& path, const std::string& project, uin
         });
 }
 
+// The Analysis view's part: the slowest activity's best wall time from its choice in the tree
+// to the painted laps table, and each activity's; -1 when the view could not be made or a table
+// missed a lap.
+struct ViewTimes {
+    double slowest = -1;
+    std::vector<std::pair<std::string, Timing>> activities;
+};
+
+ViewTimes TimeAnalysisView(const std::string& fit, const std::string& folder, int rounds) {
+    ViewTimes out;
+    wivProjectDB db;
+    LogImportTarget target;
+    if (!wivProjectDB_Open(&db, U16(folder + "/view.ulvom").c_str()) ||
+        !logimportchild::MakeTarget(db, target, nullptr))
+        return out;
+    LoggerSession session;
+    wivObjList lines, pois;
+    std::vector<int32_t> sports;
+    if (session.ImportFile(U16(fit).c_str(), target, lines, pois, sports, false) != kLoggerDone ||
+        sports.size() != static_cast<size_t>(lines.GetCount()))
+        return out;
+    CSportDB store;
+    if (store.OpenWorkspace(U16(folder + "/ws")) != kSportOpenOk) return out;
+    CSportUser* user = store.CreateUser(u"Ann", true);
+    std::vector<CSportTrack*> activities;
+    size_t i = 0;
+    for (auto* pos = lines.GetHeadPosition(); pos; ++i) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        CSportTrack* activity =
+            user ? user->AddActivity(line, u"Bench", sports[i], false) : nullptr;
+        if (!activity) return out;
+        activity->ComputeStatistics();
+        activities.push_back(activity);
+    }
+    SetSportLogLink(&store);
+    double slowest = 0;
+    {
+        QWidget pane;
+        pane.setLayout(new QVBoxLayout);
+        CActivityPageDlg page;
+        page.CreateTabPages(&pane);
+        pane.resize(1400, 800);
+        page.resize(300, 800);
+        page.show();
+        pane.show();
+        page.Tree()->Fill(nullptr);
+        page.TabContainer()->setCurrentWidget(page.LapsPage());
+        QApplication::processEvents();
+        for (CSportTrack* activity : activities) {
+            const size_t laps = activity->GetLaps(kLapLap).size();
+            Timing best{1e30, 1e30};
+            for (int r = 0; r < rounds; ++r) {
+                // From another activity, so that each round chooses anew.
+                page.Tree()->SelectActivity(activity == activities[0] ? activities[1]
+                                                                      : activities[0]);
+                QApplication::processEvents();
+                const benchtiming::Stopwatch watch;
+                page.Tree()->setCurrentItem(page.Tree()->ItemOf(activity));
+                pane.repaint();
+                QApplication::processEvents();
+                const Timing t = watch.Stop();
+                if (page.LapsPage()->Table()->topLevelItemCount() != static_cast<int>(laps)) {
+                    SetSportLogLink(nullptr);
+                    return out;
+                }
+                best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
+            }
+            char name[96];
+            std::snprintf(name, sizeof name, "%zu laps, %d points", laps,
+                          wivLine_CountWayPoints(activity->GetLineQuietly()));
+            out.activities.push_back({name, best});
+            slowest = std::max(slowest, best.wall);
+        }
+    }
+    SetSportLogLink(nullptr);
+    out.slowest = slowest;
+    return out;
+}
+
 Timing Best(const std::vector<Timing>& times) {
     Timing best{1e30, 1e30};
     for (const Timing& t : times) best = {std::min(best.wall, t.wall), std::min(best.cpu, t.cpu)};
@@ -281,6 +377,9 @@ int main(int argc, char** argv) {
         logimportchild::Print(done);
         return 0;
     }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The view's web pages start their engine as the program does.
+    CDesktopProgram program(argc, argv);
     const uint32_t n = args.size() > 0 ? static_cast<uint32_t>(std::atol(args[0].c_str())) : 36000u;
     const int rounds = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 5;
     if (n < 1000) return 1;
@@ -317,8 +416,10 @@ int main(int argc, char** argv) {
             side.peak = std::max(side.peak, done.peak);
         }
     }
+    const ViewTimes view = ok ? TimeAnalysisView(fit, folder, rounds) : ViewTimes();
+    if (ok && view.slowest < 0) std::fprintf(stderr, "the Analysis view could not be timed\n");
     std::filesystem::remove_all(folder);
-    if (!ok) return 1;
+    if (!ok || view.slowest < 0) return 1;
     std::printf("%u points a second apart, %d rounds\n", n, rounds);
     std::printf("  %-36s %8s %8s %8s %8s %8s %9s\n", "", "cpu min", "median", "spread", "wall min",
                 "median", "us/point");
@@ -336,5 +437,12 @@ int main(int argc, char** argv) {
     for (int r = 0; r < rounds; ++r) ratio.Add(sides[1].times[r].cpu / sides[0].times[r].cpu);
     const bool met = Verdict("FIT with sessions and laps / GPX, cpu",
                              Best(sides[1].times).cpu / Best(sides[0].times).cpu, 1.0, &ratio);
-    return met ? 0 : 2;
+    std::printf(
+        "\nThe Analysis view, an activity chosen to its laps table painted (best round):\n");
+    std::printf("  %-36s %8s %8s\n", "", "wall s", "cpu s");
+    for (const auto& [name, time] : view.activities)
+        std::printf("  %-36s %8.3f %8.3f\n", name.c_str(), time.wall, time.cpu);
+    std::printf("verdict\n");
+    const bool shown = Verdict("slowest activity to its laps table, wall s", view.slowest, 0.5);
+    return met && shown ? 0 : 2;
 }
