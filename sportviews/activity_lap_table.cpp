@@ -36,29 +36,52 @@ std::u16string Wide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
 }
 
-// The texts of the figures: ours and the device's take one form, so that they compare as shown.
-class Texts {
-  public:
-    explicit Texts(const CUnitFormatter& units) : m_units(units) {}
+// A figure as shown, and its value in the units shown (seconds for the times).
+struct Figure {
+    std::u16string text;  // empty for none
+    double value = 0;
+};
 
-    std::u16string Distance(double km) const {
-        return Wide(FormatFixedC(m_units.ConvertDistance(km), 2));
-    }
-    std::u16string Speed(double kmh) const {
-        return Wide(FormatFixedC(m_units.ConvertSpeed(kmh), 1));
-    }
-    std::u16string Height(double metres) const {
-        return Wide(FormatFixedC(m_units.ConvertAltitude(metres), 0));
-    }
-    static std::u16string Whole(double value) { return Wide(FormatFixedC(value, 0)); }
-    static std::u16string Duration(double seconds) { return training_texts::Clock(seconds); }
-    static std::u16string Ticks(int64_t ticks) {
+// The figures: ours and the device's take one form, so that they compare as shown.
+class Figures {
+  public:
+    explicit Figures(const CUnitFormatter& units) : m_units(units) {}
+
+    Figure Distance(double km) const { return Fixed(m_units.ConvertDistance(km), 2); }
+    Figure Speed(double kmh) const { return Fixed(m_units.ConvertSpeed(kmh), 1); }
+    Figure Height(double metres) const { return Fixed(m_units.ConvertAltitude(metres), 0); }
+    static Figure Whole(double value) { return Fixed(value, 0); }
+    static Figure Duration(double seconds) { return {training_texts::Clock(seconds), seconds}; }
+    static Figure Ticks(int64_t ticks) {
         return Duration(static_cast<double>(ticks) / kTicksPerSecond);
     }
 
   private:
+    static Figure Fixed(double value, int decimals) {
+        return {Wide(FormatFixedC(value, decimals)), value};
+    }
+
     const CUnitFormatter& m_units;
 };
+
+// The step of a column's last digit: two values less than a step apart may read apart by their
+// rounding alone, so their difference is none to show. Our elapsed and timer time of a lap are
+// taken between the times its file gives, in whole seconds where the device's own are finer:
+// a second more of rounding.
+double Step(int column) {
+    switch (column) {
+        case kLapColElapsed:
+        case kLapColTimer:
+            return 2;
+        case kLapColDistance:
+            return 0.01;
+        case kLapColAvgSpeed:
+        case kLapColMaxSpeed:
+            return 0.1;
+        default:
+            return 1;
+    }
+}
 
 // The device's figures of a lap in the store's units: below 0 none.
 bool Given(double value) {
@@ -91,62 +114,65 @@ class ClockOfDay {
     bool m_daylight = false;
 };
 
-void Put(LapCell& cell, std::u16string ours, std::u16string device) {
-    cell.value = std::move(ours);
-    if (device != cell.value) cell.device = std::move(device);
+// Ours, and the device's beside it where it reads otherwise by a step or more (or ours is none).
+void Put(LapCell& cell, const Figure& ours, const Figure& device, double step) {
+    cell.value = ours.text;
+    if (device.text.empty() || device.text == ours.text) return;
+    if (ours.text.empty() || std::fabs(ours.value - device.value) >= step * (1 - 1e-9))
+        cell.device = device.text;
 }
 
-// A text for each column of a row, empty for none.
-struct ColumnTexts {
-    std::u16string cells[kLapColumnCount];
+// A figure for each column of a row.
+struct ColumnFigures {
+    Figure cells[kLapColumnCount];
 };
 
-ColumnTexts DeviceTextsOf(const wivLapValues& lap, const Texts& texts) {
-    ColumnTexts d;
-    std::u16string* c = d.cells;
-    if (Given(lap.elapsed)) c[kLapColElapsed] = Texts::Duration(lap.elapsed);
-    if (Given(lap.timer)) c[kLapColTimer] = Texts::Duration(lap.timer);
-    if (Given(lap.distance)) c[kLapColDistance] = texts.Distance(lap.distance / 1000);
-    if (GivenReading(lap.avgSpeed)) c[kLapColAvgSpeed] = texts.Speed(lap.avgSpeed);
-    if (GivenReading(lap.maxSpeed)) c[kLapColMaxSpeed] = texts.Speed(lap.maxSpeed);
-    if (GivenReading(lap.avgHeartRate)) c[kLapColAvgHeartRate] = Texts::Whole(lap.avgHeartRate);
-    if (GivenReading(lap.maxHeartRate)) c[kLapColMaxHeartRate] = Texts::Whole(lap.maxHeartRate);
-    if (GivenReading(lap.avgCadence)) c[kLapColAvgCadence] = Texts::Whole(lap.avgCadence);
-    if (GivenReading(lap.maxCadence)) c[kLapColMaxCadence] = Texts::Whole(lap.maxCadence);
-    if (GivenReading(lap.avgPower)) c[kLapColAvgPower] = Texts::Whole(lap.avgPower);
-    if (GivenReading(lap.maxPower)) c[kLapColMaxPower] = Texts::Whole(lap.maxPower);
-    if (Given(lap.ascent)) c[kLapColAscent] = texts.Height(lap.ascent);
-    if (Given(lap.calories)) c[kLapColCalories] = Texts::Whole(lap.calories);
-    if (lap.lengths >= 0) c[kLapColLengths] = Wide(FormatIntC(lap.lengths, 1));
-    c[kLapColStroke] = SwimStrokeName(lap.stroke);
+ColumnFigures DeviceFiguresOf(const wivLapValues& lap, const Figures& figures) {
+    ColumnFigures d;
+    Figure* c = d.cells;
+    if (Given(lap.elapsed)) c[kLapColElapsed] = Figures::Duration(lap.elapsed);
+    if (Given(lap.timer)) c[kLapColTimer] = Figures::Duration(lap.timer);
+    if (Given(lap.distance)) c[kLapColDistance] = figures.Distance(lap.distance / 1000);
+    if (GivenReading(lap.avgSpeed)) c[kLapColAvgSpeed] = figures.Speed(lap.avgSpeed);
+    if (GivenReading(lap.maxSpeed)) c[kLapColMaxSpeed] = figures.Speed(lap.maxSpeed);
+    if (GivenReading(lap.avgHeartRate)) c[kLapColAvgHeartRate] = Figures::Whole(lap.avgHeartRate);
+    if (GivenReading(lap.maxHeartRate)) c[kLapColMaxHeartRate] = Figures::Whole(lap.maxHeartRate);
+    if (GivenReading(lap.avgCadence)) c[kLapColAvgCadence] = Figures::Whole(lap.avgCadence);
+    if (GivenReading(lap.maxCadence)) c[kLapColMaxCadence] = Figures::Whole(lap.maxCadence);
+    if (GivenReading(lap.avgPower)) c[kLapColAvgPower] = Figures::Whole(lap.avgPower);
+    if (GivenReading(lap.maxPower)) c[kLapColMaxPower] = Figures::Whole(lap.maxPower);
+    if (Given(lap.ascent)) c[kLapColAscent] = figures.Height(lap.ascent);
+    if (Given(lap.calories)) c[kLapColCalories] = Figures::Whole(lap.calories);
+    if (lap.lengths >= 0) c[kLapColLengths].text = Wide(FormatIntC(lap.lengths, 1));
+    c[kLapColStroke].text = SwimStrokeName(lap.stroke);
     return d;
 }
 
 // Our figures of a stretch; none but its times where no point lies in it.
-ColumnTexts OurTexts(const SportLapFigures& f, const Texts& texts) {
-    ColumnTexts o;
-    std::u16string* c = o.cells;
-    c[kLapColElapsed] = Texts::Ticks(f.elapsed);
-    c[kLapColTimer] = Texts::Ticks(f.timer);
+ColumnFigures OurFigures(const SportLapFigures& f, const Figures& figures) {
+    ColumnFigures o;
+    Figure* c = o.cells;
+    c[kLapColElapsed] = Figures::Ticks(f.elapsed);
+    c[kLapColTimer] = Figures::Ticks(f.timer);
     if (f.points == 0) return o;
-    c[kLapColMoving] = Texts::Ticks(f.moving);
-    c[kLapColDistance] = texts.Distance(f.distance);
-    if (f.timer > 0) c[kLapColAvgSpeed] = texts.Speed(f.averageSpeed);
-    if (f.maxSpeed > 0) c[kLapColMaxSpeed] = texts.Speed(f.maxSpeed);
+    c[kLapColMoving] = Figures::Ticks(f.moving);
+    c[kLapColDistance] = figures.Distance(f.distance);
+    if (f.timer > 0) c[kLapColAvgSpeed] = figures.Speed(f.averageSpeed);
+    if (f.maxSpeed > 0) c[kLapColMaxSpeed] = figures.Speed(f.maxSpeed);
     const SportSensorFigures& s = f.sensors;
     if (s.highHeartRate > 0) {
-        c[kLapColAvgHeartRate] = Texts::Whole(s.averageHeartRate);
-        c[kLapColMaxHeartRate] = Texts::Whole(s.highHeartRate);
+        c[kLapColAvgHeartRate] = Figures::Whole(s.averageHeartRate);
+        c[kLapColMaxHeartRate] = Figures::Whole(s.highHeartRate);
     }
     if (s.maxCadence > 0) {
-        c[kLapColAvgCadence] = Texts::Whole(s.averageCadence);
-        c[kLapColMaxCadence] = Texts::Whole(s.maxCadence);
+        c[kLapColAvgCadence] = Figures::Whole(s.averageCadence);
+        c[kLapColMaxCadence] = Figures::Whole(s.maxCadence);
     }
     if (s.maxPower > 0) {
-        c[kLapColAvgPower] = Texts::Whole(s.averagePower);
-        c[kLapColMaxPower] = Texts::Whole(s.maxPower);
+        c[kLapColAvgPower] = Figures::Whole(s.averagePower);
+        c[kLapColMaxPower] = Figures::Whole(s.maxPower);
     }
-    c[kLapColAscent] = texts.Height(f.ascent);
+    c[kLapColAscent] = figures.Height(f.ascent);
     return o;
 }
 
@@ -180,7 +206,7 @@ bool DeviceOnly(int column) {
 
 // The lengths of the pool that start in the lap: a row each, numbered among those swum.
 std::vector<LapRow> LengthRows(const wivLapValues& lap, const std::vector<wivLapValues>& lengths,
-                               const Texts& texts, const ClockOfDay& clock) {
+                               const Figures& figures, const ClockOfDay& clock) {
     std::vector<LapRow> rows;
     int swum = 0;
     for (const wivLapValues& length : lengths) {
@@ -188,8 +214,8 @@ std::vector<LapRow> LengthRows(const wivLapValues& lap, const std::vector<wivLap
         LapRow row;
         row.start = length.start;
         row.end = length.end;
-        const ColumnTexts d = DeviceTextsOf(length, texts);
-        for (int c = kLapColElapsed; c < kLapColumnCount; ++c) row.cells[c].value = d.cells[c];
+        const ColumnFigures d = DeviceFiguresOf(length, figures);
+        for (int c = kLapColElapsed; c < kLapColumnCount; ++c) row.cells[c].value = d.cells[c].text;
         row.cells[kLapColLengths].value.clear();
         row.cells[kLapColNumber].value =
             length.type == kLapRest ? Label(kStrLapRest) : Wide(FormatIntC(++swum, 1));
@@ -209,7 +235,7 @@ std::u16string LapCell::Text() const {
 LapTable BuildLapTable(CSportTrack& activity) {
     LapTable table;
     const CUnitFormatter& units = GetUnitFormatter();
-    const Texts texts(units);
+    const Figures figures(units);
     const ClockOfDay clock(activity);
     const std::vector<wivLapValues> all = activity.GetLaps();
     std::vector<wivLapValues> laps, lengths;
@@ -247,27 +273,28 @@ LapTable BuildLapTable(CSportTrack& activity) {
         row.end = stretch.end;
         row.cells[kLapColNumber].value = Wide(FormatIntC(++number, 1));
         row.cells[kLapColStart].value = clock(stretch.start);
-        ColumnTexts device;
+        ColumnFigures device;
         if (stretch.lap >= 0) {
             const wivLapValues& lap = laps[static_cast<size_t>(stretch.lap)];
-            device = DeviceTextsOf(lap, texts);
-            row.lengths = LengthRows(lap, lengths, texts, clock);
+            device = DeviceFiguresOf(lap, figures);
+            row.lengths = LengthRows(lap, lengths, figures, clock);
         }
         if (table.linked && stretch.start != 0) {
             if (!rising || stretch.start < lastStart) from = 0;
-            const ColumnTexts ours = OurTexts(
-                ComputeLapFigures(points, profile, stretch.start, stretch.end, rules, from), texts);
+            const ColumnFigures ours = OurFigures(
+                ComputeLapFigures(points, profile, stretch.start, stretch.end, rules, from),
+                figures);
             if (rising) from = SportSampleAt(points, stretch.start, from);
             lastStart = stretch.start;
             for (int c = kLapColElapsed; c < kLapColumnCount; ++c) {
                 if (DeviceOnly(c))
-                    row.cells[c].value = device.cells[c];
+                    row.cells[c].value = device.cells[c].text;
                 else
-                    Put(row.cells[c], ours.cells[c], device.cells[c]);
+                    Put(row.cells[c], ours.cells[c], device.cells[c], Step(c));
             }
         } else {
             for (int c = kLapColElapsed; c < kLapColumnCount; ++c)
-                row.cells[c].value = device.cells[c];
+                row.cells[c].value = device.cells[c].text;
         }
         table.rows.push_back(std::move(row));
     }

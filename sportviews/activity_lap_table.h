@@ -1,7 +1,8 @@
 // The table of the Analysis view's Laps page: a row a lap of the activity (a split of one
 // distance unit where its device gave no laps), with our figures of the lap over its points and,
-// beside each, the device's own where it reads otherwise in the same units and rounding; the
-// lengths of a pool swum in a lap below it. Texts in the user's units and language.
+// beside each, the device's own where it differs beyond rounding (in the same units, by a step of
+// the last digit shown or more); the lengths of a pool swum in a lap below it. Texts in the
+// user's units and language.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +37,7 @@ struct LapCell {
     // Ours; or, of a figure only the device gives (calories, lengths, stroke) and of an activity
     // whose track is not open, the device's. Empty for none.
     std::u16string value;
-    // The device's beside ours where it gave one that reads otherwise; else empty.
+    // The device's beside ours where it gave one that differs beyond rounding; else empty.
     std::u16string device;
     // "ours (device's)", ours alone, "-- (device's)" where only the device has one.
     std::u16string Text() const;

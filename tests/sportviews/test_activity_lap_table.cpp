@@ -1,7 +1,7 @@
 // The Laps page's table: a row a lap with our figures over its points and the device's beside
-// them where they read otherwise, the figures only the device gives, splits of the user's unit
-// where the device gave no laps, a pool's lengths under their lap, and the device's figures alone
-// while the activity's track is not open.
+// them where they differ beyond rounding, the figures only the device gives, splits of the user's
+// unit where the device gave no laps, a pool's lengths under their lap, and the device's figures
+// alone while the activity's track is not open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,8 +51,9 @@ class LapTableTest : public LapFixture<summarytest::SummaryTest> {
 
 TEST_F(LapTableTest, ARowALapWithTheDevicesFiguresWhereTheyDiffer) {
     wivLapValues first = Lap(0, 300);
-    first.elapsed = 300.4;  // rounds as ours
-    first.distance = 1003;  // 1.00 km as ours
+    // 5:02 where ours reads 5:00, taken between whole seconds: rounding.
+    first.elapsed = 301.6;
+    first.distance = 1006;  // 1.01 km where ours reads 1.00: rounding too
     first.avgHeartRate = 125;
     first.maxSpeed = 13.5;
     first.calories = 50;

@@ -25,6 +25,8 @@
 #include "sportviews/ui/activity_page_dlg.h"
 #include "sportviews/ui/xw_radio_button.h"
 #include "store/values/unit_formatter.h"
+#include "tests/logger/device_files_dir.h"
+#include "tests/logger/project_import.h"
 #include "tests/sportviews/lap_fixture.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
 #include "tests/webmap_ui/browser_test_util.h"
@@ -289,6 +291,67 @@ TEST_F(LapsTabTest, TheMapMarksTheEndsOfTheLaps) {
     ASSERT_TRUE(
         testsupport::WaitFor([&] { return map->GetLastUrl() != url; }, browsertest::kWaitMs));
     EXPECT_TRUE(shows(laps)) << marks().toStdString();
+}
+
+// Real devices' files as Read Device Log brings them: a row a lap the file gives, in each sport
+// of a multisport file (its 112 laps in all), the columns of the figures the device recorded,
+// and the device's own figure beside ours where it differs: the road ride's computer writes a
+// timer time of 0 for every lap.
+TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
+    const std::string folder = devicefiles::DeviceFilesDir() + "/sessions/";
+    ShowTab(kLapsTab);
+    QTreeWidget* table = Page().LapsPage()->Table();
+    const struct {
+        const char* file;
+        std::vector<int> rows;  // of each activity
+        bool power;             // of the first
+    } cases[] = {
+        {"run-10k-laps.tcx", {11}, false},
+        {"road-ride-laps-power.fit", {5}, true},
+        {"multisport-triathlon.fit", {39, 1, 36, 1, 35}, false},
+    };
+    // The projects stay open with the activities of their tracks.
+    std::vector<std::unique_ptr<ProjectImport>> projects;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        projects.push_back(
+            std::make_unique<ProjectImport>(folder + c.file, File(std::string(c.file) + ".ulvom")));
+        const ProjectImport& imported = *projects.back();
+        ASSERT_TRUE(imported.saved);
+        ASSERT_EQ(static_cast<size_t>(imported.lines.GetCount()), c.rows.size());
+        size_t i = 0;
+        for (auto* pos = imported.lines.GetHeadPosition(); pos; ++i) {
+            auto* line = static_cast<wivLine_C*>(imported.lines.GetNext(pos));
+            CSportTrack* activity =
+                user->AddActivity(line, u"Trips", imported.activities[i], false);
+            ASSERT_NE(activity, nullptr);
+            activity->ComputeStatistics();
+            Select(activity);
+            ASSERT_EQ(table->topLevelItemCount(), c.rows[i]) << i;
+            for (int r = 0; r < table->topLevelItemCount(); ++r) {
+                EXPECT_FALSE(table->topLevelItem(r)->text(kLapColElapsed).isEmpty()) << r;
+                EXPECT_FALSE(table->topLevelItem(r)->text(kLapColDistance).isEmpty()) << r;
+            }
+            if (i == 0) EXPECT_EQ(!table->isColumnHidden(kLapColAvgPower), c.power);
+        }
+    }
+    // The triathlon's run, shown last, agrees with its device on the timer time; the road
+    // ride's computer never does.
+    for (int r = 0; r < table->topLevelItemCount(); ++r) {
+        EXPECT_FALSE(table->topLevelItem(r)->text(kLapColTimer).endsWith("(0:00)")) << r;
+    }
+    CSportTrack* ride = nullptr;
+    for (CSportTrack* a : user->GetActivities()) {
+        if (a->GetLaps(kLapLap).size() == 5) ride = a;
+    }
+    ASSERT_NE(ride, nullptr);
+    Select(ride);
+    ASSERT_EQ(table->topLevelItemCount(), 5);
+    for (int r = 0; r < table->topLevelItemCount(); ++r) {
+        EXPECT_TRUE(table->topLevelItem(r)->text(kLapColTimer).endsWith("(0:00)"))
+            << table->topLevelItem(r)->text(kLapColTimer).toStdString();
+    }
+    EXPECT_EQ(table->topLevelItem(1)->text(kLapColDistance), "2.33");
 }
 
 }  // namespace
