@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/localized_strings.h"
-#include "app/resource_ids.h"
 #include "base/json_value.h"
 #include "sport/activity_stretches.h"
 #include "sport/sport_track.h"
+#include "sportviews/activity_lap_table.h"
 #include "store/objects/waypoint.h"
 #include "store/values/c_locale_number.h"
 #include "store/values/china_grid.h"
@@ -16,14 +15,6 @@ namespace {
 
 std::u16string Wide(const std::string& ascii) {
     return std::u16string(ascii.begin(), ascii.end());
-}
-
-std::u16string Title(bool split, const std::u16string& number) {
-    std::u16string text;
-    LoadLocalizedString(split ? kStrSplitEndTitle : kStrLapEndTitle, text);
-    const size_t at = text.find(u"%s");
-    if (at != std::u16string::npos) text.replace(at, 2, number);
-    return text;
 }
 
 }  // namespace
@@ -57,7 +48,8 @@ std::u16string ActivityLapEndsJson(CSportTrack& activity, double splitKm, bool c
         const std::u16string number = Wide(FormatIntC(static_cast<int64_t>(order[k]) + 1, 1));
         marks[order[k]] = u"{\"lat\":" + Wide(FormatFixedC(pos.lat, 7)) + u",\"lon\":" +
                           Wide(FormatFixedC(pos.lon, 7)) + u",\"label\":" + quvoJsonQuote(number) +
-                          u",\"title\":" + quvoJsonQuote(Title(stretch.lap < 0, number)) + u"}";
+                          u",\"title\":" + quvoJsonQuote(LapEndTitle(stretch.lap < 0, number)) +
+                          u"}";
     }
     std::u16string json = u"[";
     for (const std::u16string& mark : marks) {

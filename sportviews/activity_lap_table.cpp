@@ -366,6 +366,10 @@ std::u16string SwimStrokeName(int32_t stroke) {
                                                                            : std::u16string();
 }
 
+std::u16string LapEndTitle(bool split, const std::u16string& number) {
+    return WithArgument(split ? kStrSplitEndTitle : kStrLapEndTitle, number);
+}
+
 std::u16string LapTableNote(const LapTable& table) {
     std::u16string note;
     const auto add = [&note](const std::u16string& line) {

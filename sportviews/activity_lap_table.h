@@ -68,6 +68,8 @@ LapTable BuildLapTable(CSportTrack& activity);
 std::u16string LapColumnTitle(int column, bool splits);
 // The name of a swimming stroke (the FIT protocol's swim_stroke); empty for none or unknown.
 std::u16string SwimStrokeName(int32_t stroke);
+// The tip of the mark of a lap's end (a split's) on the activity's map.
+std::u16string LapEndTitle(bool split, const std::u16string& number);
 // The note under the table: what the parentheses hold, and what the rows are where they are no
 // laps of the device's.
 std::u16string LapTableNote(const LapTable& table);

@@ -150,10 +150,11 @@ TEST(GraphLayout, MissingValuesAreNotPlotted) {
     for (const GraphScreenPoint& p : model.ScreenPoints(1)) EXPECT_FALSE(p.gap);
 }
 
-TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndNowhereElse) {
+TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndPauseAndNowhereElse) {
     // Thinned columns of ten samples and a kept few, each with runs of missing samples inside
-    // and across columns: a gap lies between two screen points just where a missing sample lies
-    // between their samples.
+    // and across columns, and points that end a pause of the device's timer: a gap lies between
+    // two screen points just where a missing sample lies between their samples or the later of
+    // them (or one between) ends a pause.
     for (const size_t count : {size_t{60}, size_t{1000}}) {
         GraphModel model(0);
         model.SetAxisSeries(0, kSeriesGroundElevation);
@@ -163,6 +164,7 @@ TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndNowhereElse) {
             s.distance = static_cast<int64_t>(i);
             const bool missing = i % 97 == 13 || (i >= 30 && i < 45) || i % 10 == 9;
             s.groundElevation = missing ? 0 : 400 + static_cast<double>(i * 7 % 50);
+            s.endsPause = i % 89 == 51 || i == 21 ? 1 : 0;
             samples.push_back(s);
         }
         model.FillAxisValues();
@@ -175,52 +177,26 @@ TEST(GraphLayout, TheCurveBreaksAtEveryMissingRunAndNowhereElse) {
         const std::vector<GraphScreenPoint>& screen = model.ScreenPoints(0);
         ASSERT_EQ(layout.size(), screen.size());
         ASSERT_GT(screen.size(), 10u) << count;
-        int gaps = 0;
+        int gaps = 0, pauses = 0;
         for (size_t k = 1; k < screen.size(); ++k) {
             const int a = std::min(layout[k - 1].sampleIndex, layout[k].sampleIndex);
             const int b = std::max(layout[k - 1].sampleIndex, layout[k].sampleIndex);
-            bool between = false;
-            for (int s = a + 1; s < b; ++s) between = between || model.Samples()[s].missing[0];
-            EXPECT_EQ(screen[k].gap, between) << count << " point " << k;
+            bool missing = false, paused = false;
+            for (int s = a + 1; s <= b; ++s) {
+                missing = missing || (s < b && model.Samples()[s].missing[0]);
+                paused = paused || model.Samples()[s].endsPause;
+            }
+            EXPECT_EQ(screen[k].gap, missing || paused) << count << " point " << k;
             gaps += screen[k].gap;
+            pauses += paused && !missing;
         }
         EXPECT_GE(gaps, 5) << count;
+        EXPECT_GE(pauses, count > 100 ? 5 : 1) << count;
     }
 }
 
-// A point that ends a pause of the device's timer breaks every curve before it, however the
-// columns thin the points around it, and nothing else does; the walk over a track's points
-// marks those samples.
-TEST(GraphLayout, TheCurvesBreakBeforeEveryPointThatEndsAPause) {
-    for (const size_t count : {size_t{60}, size_t{1000}}) {
-        GraphModel model(0);
-        model.SetAxisSeries(0, kSeriesDistance);
-        std::vector<GraphSample_S>& samples = model.BeginRebuild();
-        for (size_t i = 0; i < count; ++i) {
-            GraphSample_S s;
-            s.distance = static_cast<int64_t>(i);
-            s.endsPause = i % 97 == 13 || i == 40 ? 1 : 0;
-            samples.push_back(s);
-        }
-        model.FillAxisValues();
-        model.SetAxisRangesFromSamples();
-        model.ChooseAxisTicks();
-        model.SetXRange(static_cast<int64_t>(count), 0, static_cast<int64_t>(count));
-        model.SetPlotRect({0, 0, 100, 100});
-        model.LayoutSamples();
-        const std::vector<GraphLayoutPoint_S>& layout = model.VisiblePoints(0);
-        const std::vector<GraphScreenPoint>& screen = model.ScreenPoints(0);
-        ASSERT_EQ(layout.size(), screen.size());
-        int gaps = 0;
-        for (size_t k = 1; k < screen.size(); ++k) {
-            bool between = false;
-            for (int s = layout[k - 1].sampleIndex + 1; s <= layout[k].sampleIndex; ++s)
-                between = between || model.Samples()[s].endsPause;
-            EXPECT_EQ(screen[k].gap, between) << count << " point " << k;
-            gaps += screen[k].gap;
-        }
-        EXPECT_GE(gaps, count > 100 ? 10 : 2) << count;
-    }
+// The walk over a track's points marks the samples that end a pause.
+TEST(GraphLayout, TheWalkMarksThePointsThatEndAPause) {
     std::vector<TrackSample> points(3);
     for (size_t i = 0; i < points.size(); ++i) {
         points[i].hasLog = true;

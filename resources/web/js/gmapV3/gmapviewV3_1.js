@@ -1351,18 +1351,23 @@ window.appGenerateData = function (linesText, markersText, iconText) {
     setPositionIcon(pictureIcon(icon));
 };
 
+// A mark of the class and size on the map with the label in it and the title as its tip; null
+// where the place is none.
+function labelledMark(className, size, lat, lon, label, title) {
+    lat = Number(lat);
+    lon = Number(lon);
+    if (!isPosition(lat, lon)) return null;
+    var icon = L.divIcon({ className: className, html: '', iconSize: [size, size] });
+    var mark = L.marker([lat, lon], { icon: icon, title: String(title || ''), keyboard: false });
+    mark.addTo(state.map);
+    mark.getElement().textContent = String(label || '');
+    return mark;
+}
+
 function showRangeMarker(index, lat, lon, label, title) {
     var old = sport.rangeMarkers[index];
     if (old) old.remove();
-    sport.rangeMarkers[index] = null;
-    lat = Number(lat);
-    lon = Number(lon);
-    if (!isPosition(lat, lon)) return;
-    var icon = L.divIcon({ className: 'gmv-range-marker', html: '', iconSize: [20, 20] });
-    var marker = L.marker([lat, lon], { icon: icon, title: String(title || ''), keyboard: false });
-    marker.addTo(state.map);
-    marker.getElement().textContent = label;
-    sport.rangeMarkers[index] = marker;
+    sport.rangeMarkers[index] = labelledMark('gmv-range-marker', 20, lat, lon, label, title);
 }
 
 function rangeRow(table, cells, header) {
@@ -1410,14 +1415,8 @@ function showLapEnds(ends) {
     sport.lapEnds = [];
     ends.forEach(function (end) {
         if (!end || typeof end !== 'object') return;
-        var lat = Number(end.lat);
-        var lon = Number(end.lon);
-        if (!isPosition(lat, lon)) return;
-        var icon = L.divIcon({ className: 'gmv-lap-end', html: '', iconSize: [18, 18] });
-        var mark = L.marker([lat, lon], { icon: icon, title: String(end.title || ''), keyboard: false });
-        mark.addTo(state.map);
-        mark.getElement().textContent = String(end.label || '');
-        sport.lapEnds.push(mark);
+        var mark = labelledMark('gmv-lap-end', 18, end.lat, end.lon, end.label, end.title);
+        if (mark) sport.lapEnds.push(mark);
     });
 }
 
