@@ -345,6 +345,7 @@ constexpr uint32_t kStrCourseNote = 983;      // "Course"
 constexpr uint32_t kStrReadBeforeNote = 984;  // "Already read"
 constexpr uint32_t kStrFilesTicked = 985;     // "%1 of %2 files ticked"
 constexpr uint32_t kStrFilesDating = 986;     // "Dating the files: %1 of %2"
+constexpr uint32_t kStrFileTicked = 987;      // "%1 of %2 file ticked"
 // The logger's settings dialog
 constexpr uint32_t kStrConfigureGps = 151;         // "Configure GPS module"
 constexpr uint32_t kStrConnectionSetting = 152;    // "Connection Setting"
