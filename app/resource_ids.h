@@ -314,6 +314,7 @@ constexpr uint32_t kStrLeftOutNoPosition = 953;        // "Left out: %1 without 
 constexpr uint32_t kStrFileCrcKept = 954;              // "Its CRC does not match, so the file "
 constexpr uint32_t kStrFileEndsAtLine = 955;           // "It ends early, at line %1; what it h"
 constexpr uint32_t kStrFileEndsAtByte = 956;           // "It ends early, at byte %1; what it h"
+constexpr uint32_t kStrFileDamagedAtLine = 988;        // "It is damaged at line %1; what it he"
 constexpr uint32_t kStrTracksOfPoints = 957;           // "%1 of %2"
 constexpr uint32_t kStrOneTrack = 958;                 // "%1 track"
 constexpr uint32_t kStrTracks = 959;                   // "%1 tracks"

@@ -103,6 +103,8 @@ std::u16string DamageText(const ReadFileOutcome& o) {
     if (n.crcMismatch) text += u' ' + Text(kStrFileCrcKept);
     if (n.endedEarlyAtLine > 0)
         text += u' ' + FormatText(kStrFileEndsAtLine, {DecimalText(n.endedEarlyAtLine)});
+    if (n.damagedAtLine > 0)
+        text += u' ' + FormatText(kStrFileDamagedAtLine, {DecimalText(n.damagedAtLine)});
     if (n.endedEarlyAtByte > 0)
         text += u' ' + FormatText(kStrFileEndsAtByte, {DecimalText(n.endedEarlyAtByte)});
     return text;
@@ -123,7 +125,8 @@ bool ReadFileOutcome::IsNews() const {
 }
 
 bool ReadFileOutcome::IsTrouble() const {
-    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.endedEarlyAtByte > 0;
+    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.damagedAtLine > 0 ||
+           notes.endedEarlyAtByte > 0;
 }
 
 std::u16string FormatText(uint32_t id, const std::vector<std::u16string>& arguments) {

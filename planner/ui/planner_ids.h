@@ -88,6 +88,8 @@ constexpr uint32_t kStrFileEndsEarly = 197;
 constexpr uint32_t kStrCoordinatesSkipped = 198;
 // "One coordinate of the file could not be read ..."
 constexpr uint32_t kStrCoordinateSkipped = 199;
+// "The file is damaged at line %s: ..."
+constexpr uint32_t kStrFileDamagedAt = 200;
 
 // Bitmaps (bitmaps/<id>.png).
 constexpr uint32_t kBitmapAbout = 136;              // the about dialog's picture

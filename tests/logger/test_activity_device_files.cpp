@@ -146,7 +146,7 @@ TEST(ActivityWriters, DeviceFilesComeBackThroughFitAndTcx) {
             ReadBack tcxBack;
             ReadFile(tcxOut, false, tcxBack);
             ASSERT_EQ(tcxBack.result, kLoggerDone);
-            ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision());
+            ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision(a));
             EXPECT_EQ(Babel("gtrnctr", tcxOut).points, static_cast<int>(Positioned(a)));
         }
     }

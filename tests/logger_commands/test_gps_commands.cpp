@@ -252,28 +252,44 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(calories, (std::vector<double>{350, 0}));
 }
 
-// A file that a logger left cut short gives the track it completed, and the user hears which
-// file ends early and at which line, before the success.
-TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
-    const std::string cut =
-        WriteFile("Cut.gpx",
-                  "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
-                  "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
-                  "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
-                  "</trkpt>\n<trkpt lat=\"47.3\" lon=\"8.3\"><ti");
-    ui.files = {storetest::U16(cut)};
-    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(cut) +
-                                  u": a track log. Kept: 1 track of 2 points. It ends early, at "
-                                  u"line 6; what it held before was kept.");
-    EXPECT_EQ(ui.messages[1], kDone);
-    EXPECT_EQ(TrackNames(), "Cut\n");
+// A file that a logger left cut short, or one damaged amid its points, gives the track it
+// completed, and the user hears which file ends early or is damaged and at which line, before
+// the success.
+TEST_F(GpsCommandsTest, AFileCutShortOrDamagedGivesWhatItCompletedAndIsNamed) {
+    const std::string head =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
+        "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
+        "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
+        "</trkpt>\n";
+    const struct {
+        const char* name;
+        std::string tail;
+        std::u16string said;
+    } cases[] = {
+        {"Cut", "<trkpt lat=\"47.3\" lon=\"8.3\"><ti",
+         u"It ends early, at line 6; what it held before was kept."},
+        {"Damaged",
+         "<trkpt lat=\"47.3\" lon=\"8.3\"></time></trkpt>\n<trkpt lat=\"47.4\" lon=\"8.4\"/>"
+         "</trkseg></trk></gpx>\n",
+         u"It is damaged at line 6; what it held before was kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const std::string path = WriteFile(std::string(c.name) + ".gpx", head + c.tail);
+        ui.files = {storetest::U16(path)};
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(path) +
+                                      u": a track log. Kept: 1 track of 2 points. " + c.said);
+        EXPECT_EQ(ui.messages[1], kDone);
+    }
+    EXPECT_EQ(TrackNames(), "Cut\nDamaged\n");
     wivObjList lines;
     wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
-    ASSERT_EQ(lines.GetCount(), 1);
-    auto* pos = lines.GetHeadPosition();
-    EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
+    ASSERT_EQ(lines.GetCount(), 2);
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
 }
 
 // A ticked FIT activity (known by its extension, whatever its case) goes the way of a GPX file:
@@ -317,6 +333,19 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
 }
 
+// The project's lines by their names, each with what of tells of it.
+template <class Of>
+auto NamedLines(const Of& of) {
+    std::vector<std::pair<std::string, decltype(of(nullptr))>> found;
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        found.emplace_back(platform::ToUtf8(wivLine_GetName(line)), of(line));
+    }
+    return found;
+}
+
 // Each track a file makes is an activity of its own sport in the sport log, as the program's
 // sport types take the activities (GpxSportType): each session of a multisport FIT file (swim,
 // transition, ride, transition, run), each activity of a TCX file with positions (of a file
@@ -339,14 +368,9 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                     drivetest::Tcx("<Activities>" + activity("Biking", k2010) +
                                    activity("Running", k2010 + 3600) + "</Activities>")))};
     ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    std::vector<std::pair<std::string, int32_t>> types;
-    wivObjList lines;
-    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        types.emplace_back(platform::ToUtf8(wivLine_GetName(line)),
-                           sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
-    }
+    const auto types = NamedLines([&sportLog](const wivLine_C* line) {
+        return sportLog.GetSportType(sportLog.GetSportTrackOfLine(line));
+    });
     SetSportLogLink(nullptr);
     // 0 cycling, 1 running, 7 others.
     EXPECT_EQ(types, (std::vector<std::pair<std::string, int32_t>>{{"multisport-triathlon", 7},
@@ -358,6 +382,58 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                                                                    {"multi-session", 1},
                                                                    {"RideAndRun", 0},
                                                                    {"RideAndRun", 1}}));
+}
+
+// Each track a file makes carries the calories its device counted into the sport log, its
+// session's own, so that its activity shows them and no estimate: each session of a FIT file
+// (a road ride, the five sessions of a triathlon), the sum of the laps of each activity of a TCX
+// file. A GPX log's calories (its side file) are the whole log's: its first track has them, its
+// others none, so that they count once.
+TEST_F(GpsCommandsTest, EachTrackCarriesTheCaloriesItsDeviceCounted) {
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    const std::string sessions = devicefiles::DeviceFilesDir() + "/sessions";
+    using drivetest::IsoTime;
+    using drivetest::k2010;
+    const auto lap = [](int64_t start, int calories) {
+        return "<Lap StartTime=\"" + IsoTime(start) +
+               "\"><TotalTimeSeconds>30</TotalTimeSeconds>"
+               "<DistanceMeters>300</DistanceMeters><Calories>" +
+               std::to_string(calories) +
+               "</Calories><Intensity>Active</Intensity><TriggerMethod>Manual</TriggerMethod>"
+               "<Track>" +
+               drivetest::Trackpoints(start, 4, 0) + "</Track></Lap>";
+    };
+    const std::string tcx = drivetest::Tcx(
+        "<Activities><Activity Sport=\"Biking\"><Id>" + IsoTime(k2010) + "</Id>" + lap(k2010, 120) +
+        lap(k2010 + 40, 180) + "</Activity><Activity Sport=\"Running\"><Id>" +
+        IsoTime(k2010 + 3600) + "</Id>" + lap(k2010 + 3600, 250) + "</Activity></Activities>");
+    const std::string track =
+        "<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>T</time></trkpt>"
+        "<trkpt lat=\"47.2\" lon=\"8.2\"><time>T</time></trkpt></trkseg></trk>";
+    std::string twoTracks = track + track;
+    for (const char* time : {"2010-07-05T08:00:00Z", "2010-07-05T08:05:00Z", "2010-07-05T09:00:00Z",
+                             "2010-07-05T09:05:00Z"})
+        twoTracks.replace(twoTracks.find(">T<"), 3, std::string(">") + time + "<");
+    WriteFile("TwoWalks.tki", "calorie=350000\n");
+    ui.files = {storetest::U16(sessions + "/road-ride-laps-power.fit"),
+                storetest::U16(sessions + "/multisport-triathlon.fit"),
+                storetest::U16(WriteFile("RideAndRun.tcx", tcx)),
+                storetest::U16(WriteFile("TwoWalks.gpx", gpxtest::Gpx(twoTracks)))};
+    ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    const auto calories =
+        NamedLines([&sportLog](const wivLine_C* line) { return sportLog.GetCalories(line); });
+    SetSportLogLink(nullptr);
+    EXPECT_EQ(calories, (std::vector<std::pair<std::string, double>>{{"road-ride-laps-power", 1156},
+                                                                     {"multisport-triathlon", 913},
+                                                                     {"multisport-triathlon", 49},
+                                                                     {"multisport-triathlon", 3309},
+                                                                     {"multisport-triathlon", 7},
+                                                                     {"multisport-triathlon", 2508},
+                                                                     {"RideAndRun", 300},
+                                                                     {"RideAndRun", 250},
+                                                                     {"TwoWalks", 350},
+                                                                     {"TwoWalks", 0}}));
 }
 
 // The project's lines, each with the name of its type.
