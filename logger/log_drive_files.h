@@ -25,8 +25,22 @@ struct LogDriveFolders {
 // The log folders of the drives, in drive order; a drive that cannot be searched is skipped.
 LogDriveFolders FindLogDriveFolders(const std::vector<std::string>& drives);
 
+// A sport device's folder for the files it takes in (courses among them), "GARMIN/NewFiles" (names
+// matched without case) on the first of the drives that has a "GARMIN" folder.
+struct DeviceNewFilesFolder {
+    // Empty when no drive has a "GARMIN" folder.
+    std::u16string folder;
+    // The folder was missing and was made now.
+    bool made = false;
+    // Why the missing folder could not be made (an errno value); 0 when it is there.
+    int error = 0;
+};
+
+// Finds the folder on the drives, and makes it when the device's drive has none.
+DeviceNewFilesFolder FindDeviceNewFilesFolder(const std::vector<std::string>& drives);
+
 // Every log file of a kind the tracker reads (LogFile_IsListed) directly in the folder, by name
-// (without case first), without a limit.
+// (without case first), without a limit: regular files only (links followed).
 std::vector<std::u16string> FindLogFiles(const std::u16string& folder);
 
 // Whether the file lies in a sport device's course folder ("GARMIN/Courses", without case):
@@ -85,6 +99,13 @@ class LogFileScan {
     static constexpr size_t kBatchFiles = 64;
     static constexpr int kBatchMs = 100;
 
+    // What dates each file (DateLogFile). A test puts a function of its own in its place, on the
+    // thread that makes the scans, for the scans made from then on: to hold a scan at a file of
+    // its choice, or change the file just before it is read. Null puts DateLogFile back.
+    using DateFn =
+        std::function<DatedLogFile(const std::u16string& path, const std::atomic<bool>* stop)>;
+    static void SetDateFn(DateFn date);
+
     LogFileScan(std::vector<std::u16string> paths, Callbacks callbacks);
     ~LogFileScan();
     LogFileScan(const LogFileScan&) = delete;
@@ -99,6 +120,7 @@ class LogFileScan {
 
     std::vector<std::u16string> m_paths;
     Callbacks m_callbacks;
+    DateFn m_date;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

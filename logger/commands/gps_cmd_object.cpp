@@ -251,6 +251,10 @@ std::set<int64_t> ReadBeforeStarts() {
 
 // A course file: a route of the project with its places.
 void ReadCourse(const std::u16string& path, wivProjectDB* db, ReadFileOutcome& outcome) {
+    if (!db) {
+        outcome.noProject = true;
+        return;
+    }
     CourseImport made;
     outcome.result = ImportCourse(path.c_str(), db, FileTitle(path), made, &outcome.notes);
     for (wivLine_C* route : made.routes) outcome.routes.push_back(wivLine_GetName(route));
@@ -263,15 +267,19 @@ void ReadActivity(LoggerSession& session, const std::u16string& path, wivObjList
                   LineSports& sports, ReadFileOutcome& outcome) {
     LogImportTarget target;
     target.db = CProjectMgr::g_PrjMgr().GetActiveDB();
-    target.lineType = target.db ? FindOrCreateRouteTypeActive() : nullptr;
-    wivType_C* poiType = target.db ? FindOrCreatePlaceMarkType() : nullptr;
+    if (!target.db) {
+        outcome.noProject = true;
+        return;
+    }
+    target.lineType = FindOrCreateRouteTypeActive();
+    wivType_C* poiType = FindOrCreatePlaceMarkType();
     target.poiType = poiType;
     if (poiType) {
         target.descriptionField = FindValDefByKindAndName(poiType, u"Description", kKindPOI, true);
         target.typeField = FindValDefByKindAndName(poiType, u"PlacemarkTypeField", kKindPOI, true);
     }
     if (!target.lineType || !poiType) {
-        outcome.result = kLoggerNoData;
+        outcome.result = kLoggerTrackFailed;
         return;
     }
     wivObjList made;

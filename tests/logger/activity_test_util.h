@@ -18,6 +18,7 @@
 #include "logger/tcx_reader.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/run_tool.h"
 
 namespace activitytest {
@@ -72,6 +73,11 @@ struct Precision {
     // The times of the samples that begin a lap where a pause that ends there goes untold: TCX
     // tells a pause by a new Track within a lap, and a lap's first Track ends none.
     std::vector<int64_t> lapStarts;
+
+    // Whether the file tells whether a pause ends at the sample of the time.
+    bool TellsPauseAt(int64_t time) const {
+        return std::find(lapStarts.begin(), lapStarts.end(), time) == lapStarts.end();
+    }
 };
 
 // TCX's of the activity: heights to the millimetre, whole turns, no heart rate of 0, and no
@@ -156,9 +162,7 @@ inline void ExpectSamplesBack(const std::vector<ActivitySample>& samples, const 
                       p.readings & LogPoint_S::kCadenceRead, i);
         ExpectReading("power", s.Holds(ActivitySample::kPower), s.power, p.power, tells,
                       p.readings & LogPoint_S::kPowerRead, i);
-        const bool untold = std::find(precision.lapStarts.begin(), precision.lapStarts.end(),
-                                      s.time) != precision.lapStarts.end();
-        if (i > 0 && s.Holds(ActivitySample::kEndsPause) && !untold) {
+        if (i > 0 && s.Holds(ActivitySample::kEndsPause) && precision.TellsPauseAt(s.time)) {
             EXPECT_TRUE(beginsTrack || p.pause) << "a pause ends at sample " << i;
         }
     }
@@ -212,6 +216,25 @@ inline std::string TcxSchemaProblems(const std::string& path) {
     return status < 0 ? "xmllint did not start"
                       : "xmllint --schema " + schema + " rejects " + path +
                             " (run it by hand for the reasons)";
+}
+
+// The maker's decoder's reading of a FIT file we wrote, which it must read whole: without damage,
+// its CRCs valid, a file of the type (4 an activity, 6 a course) with that many records, and an
+// activity file with one activity message.
+inline testsupport::DecodedFile DecodeWhole(const std::string& path, int type, size_t records) {
+    SCOPED_TRACE(path);
+    testsupport::DecodedFile d = testsupport::DecodeFitFile(path);
+    EXPECT_EQ(d.problem, "");
+    EXPECT_TRUE(d.isFit);
+    EXPECT_TRUE(d.integrity);
+    EXPECT_TRUE(d.errors.empty()) << (d.errors.empty() ? "" : d.errors.front());
+    EXPECT_TRUE(d.limits.empty());
+    EXPECT_TRUE(d.fileId && d.fileId->type == type);
+    EXPECT_EQ(d.records.size(), records);
+    if (type == 4) {
+        EXPECT_EQ(d.activities, 1);
+    }
+    return d;
 }
 
 }  // namespace activitytest

@@ -2,6 +2,7 @@
 // pseudo-terminal into tracks of the project, the GPX files of a drive when no logger answers,
 // declined dialogs, and clearing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,7 +28,10 @@
 #include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
+#include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
+#include "store/records/sqlite_connection.h"
+#include "store/records/store_db.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/fakes/sport_log_fake.h"
 #include "tests/logger/device_files_dir.h"
@@ -662,6 +666,47 @@ TEST_F(GpsCommandsTest, SportLogTakesTheDisplayTimeZone) {
     platform::SetTimeZoneSource(nullptr);
     Opt_SetDispTimeZone(u"");
     Opt_SetDaylightSaving(0);
+}
+
+// A file whose tracks or routes the project cannot take was not read, and its line says why:
+// with no project open, nothing is read; where the project refuses a new line, nothing of the
+// file is kept. Neither holds "nothing to keep", and a read of nothing but such
+// files is a failure.
+TEST_F(GpsCommandsTest, AFileTheProjectCannotTakeIsNotRead) {
+    const std::u16string ride = storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z"));
+    const std::u16string course =
+        storetest::U16(WriteFile("Loop.tcx", drivetest::TcxCourse("Loop", drivetest::k2010, 3)));
+    const struct {
+        const char* name;
+        bool closeProject;
+        std::u16string said;
+    } cases[] = {
+        {"lines refused", false, u": not kept: the project could not store it."},
+        {"no project", true, u": not read: no project is open."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        if (c.closeProject) {
+            mgr().CloseActiveProject();
+        } else {
+            // The types are there: the files are read, and only their tracks and routes refused.
+            ASSERT_NE(FindOrCreateRouteTypeActive(), nullptr);
+            ASSERT_NE(FindOrCreatePlaceMarkType(), nullptr);
+            sqlite3* handle =
+                mgr().GetActiveDB()->GetStore()->GetDB()->GetConnection()->GetHandle();
+            ASSERT_EQ(sqlite3_exec(handle,
+                                   "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Line "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        ui.files = {ride, course};
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{kReportHeading + ride + c.said + u"\n" +
+                                                           course + c.said});
+        EXPECT_EQ(logChanges->count, 0);
+    }
 }
 
 TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {
