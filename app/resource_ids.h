@@ -558,6 +558,8 @@ constexpr uint32_t kStrStatTrainingLoad = 24051;      // "Training Load"
 constexpr uint32_t kStrStatWeightedPower = 24052;     // "Weighted Power"
 constexpr uint32_t kStrStatWork = 24053;              // "Work"
 constexpr uint32_t kStrNoBestEffort = 24054;          // "no activity reaches it"
+constexpr uint32_t kStrStatPowerIntensity = 24055;    // "Power Intensity"
+constexpr uint32_t kStrStatHeartRateLoad = 24056;     // "Heart-Rate Load"
 
 // The statistics page, its work area, its table and chart, and the export fields dialog
 constexpr uint32_t kStrStatDistance = 698;            // "Distance"
@@ -1284,6 +1286,13 @@ constexpr int kCtlExportFieldAverageIntensity = 1330;    // shows "Average Inten
 constexpr int kCtlExportFieldMaximumIntensity = 1331;    // shows "Maximum Intensity"
 constexpr int kCtlExportFieldAverageCadence = 1332;      // shows "Average Cadence"
 constexpr int kCtlExportFieldMaximumCadence = 1333;      // shows "Maximun Cadence"
+constexpr int kCtlExportFieldAveragePower = 1530;        // shows "Average Power"
+constexpr int kCtlExportFieldMaximumPower = 1531;        // shows "Maximum Power"
+constexpr int kCtlExportFieldWeightedPower = 1532;       // shows "Weighted Power"
+constexpr int kCtlExportFieldPowerIntensity = 1533;      // shows "Power Intensity"
+constexpr int kCtlExportFieldTrainingLoad = 1534;        // shows "Training Load"
+constexpr int kCtlExportFieldWork = 1535;                // shows "Work"
+constexpr int kCtlExportFieldHeartRateLoad = 1536;       // shows "Heart-Rate Load"
 
 // The tracker's own dialogs
 // The about dialog
