@@ -502,15 +502,19 @@ class FitStreamReader : public FitWalker {
         if (v.Has(kDistance)) m_lastDistance = v.Get(kDistance) / fp::kDistanceScale;
         LogPoint_S p;
         const Position where = PositionOf(v, &p.lat, &p.lon);
-        if (where == Position::kNone) {
-            ++m_notes.recordsWithoutPosition;
-            return;
-        }
-        if (where == Position::kOffGlobe) {
-            ++m_notes.skippedPositions;
-            // Exactly 0,0 is where devices put a fix they do not have.
-            if (p.lat != 0 || p.lon != 0) ++m_absurdRecords;
-            return;
+        if (where != Position::kOn) {
+            // A record without a position (an indoor ride, a pool swim, a fix lost; exactly 0,0
+            // is where devices put a fix they do not have) is a sample of the time series all
+            // the same, which no map shows; without a time it would be nowhere at all.
+            if (!v.Has(kTime)) {
+                ++m_notes.skippedPositions;
+                return;
+            }
+            if (p.lat != 0 || p.lon != 0) {
+                ++m_notes.recordsOffGlobe;
+                ++m_absurdRecords;
+            }
+            p.ClearPosition();
         }
         if (v.Has(kTime)) {
             bool mapped = false;
@@ -625,6 +629,7 @@ class FitStreamReader : public FitWalker {
             }
             if (m_notes.firstTime == 0) m_notes.firstTime = point.time;
             if (point.pause) ++m_notes.pauses;
+            if (!point.HasPosition()) ++m_notes.recordsWithoutPosition;
             if (m_session < m_plan->sessionAt.size())
                 ++m_notes.sessions[m_plan->sessionBase + m_session].trackPoints;
         }
@@ -648,7 +653,8 @@ class FitStreamReader : public FitWalker {
             int32_t count;
             const char16_t* what;
         } kSaid[] = {
-            {m_notes.recordsWithoutPosition, u" records without a position, which are no points."},
+            {m_notes.recordsOffGlobe,
+             u" records whose position is beyond the globe; they were kept without a position."},
             {m_notes.skippedPositions,
              u" records or waypoints whose position is beyond the globe or missing; they were "
              u"left out."},

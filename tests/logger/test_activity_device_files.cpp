@@ -192,8 +192,12 @@ TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
         const LogPoint_S& p = *back.points[i];
         const LogPoint_S& o = *original.points[i];
         EXPECT_EQ(p.time, o.time);
-        EXPECT_NEAR(p.lat, o.lat, 1e-7);
-        EXPECT_NEAR(p.lon, o.lon, 1e-7);
+        // A record without a position comes back without one.
+        ASSERT_EQ(p.HasPosition(), o.HasPosition());
+        if (o.HasPosition()) {
+            EXPECT_NEAR(p.lat, o.lat, 1e-7);
+            EXPECT_NEAR(p.lon, o.lon, 1e-7);
+        }
         EXPECT_NEAR(p.elevation, o.elevation, 0.1 + 1e-4);
         EXPECT_NEAR(p.speed, o.speed, 0.002);
         EXPECT_EQ(p.heartRate, o.heartRate);
