@@ -129,7 +129,8 @@ class LogPointBuf_C {
     LogPointBuf_C& operator=(const LogPointBuf_C&) = delete;
 
     // Appends a deep copy (the caller keeps its point). With the filter, a point outside the
-    // window or off the globe is refused; refused too when the buffer cannot grow.
+    // window or whose position is not kept (HasKeptPosition) is refused; refused too when the
+    // buffer cannot grow.
     bool Add(const LogPoint_S& point);
     // The same taking the point itself, its texts included: a reader that made the point for
     // the buffer spares their copies. A refused point stays with the caller.
