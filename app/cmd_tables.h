@@ -7,6 +7,6 @@ class cmdObj_V;
 using cmdObjAccessor = cmdObj_V* (*)();
 
 // Makes the command objects in the order given and registers their tables; the tracker lists
-// the project, GPS, photo, track, tool and help objects in this order, so that they go at exit
-// in the reverse order. A second call registers nothing new.
+// the project, GPS, activity, photo, track, tool and help objects in this order, so that they go
+// at exit in the reverse order. A second call registers nothing new.
 void RegisterAllCmdTables(const cmdObjAccessor* accessors, int count);

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/cmd_arg_reader.h"
+#include "app/cmd_json_lists.h"
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
 #include "app/map_edit_events.h"
@@ -32,18 +33,6 @@ struct PhotoProgress {
     explicit PhotoProgress(uint32_t textId) : progress(Text(textId), Text(kStrCancel)) {}
     cmdProgress_C progress;
 };
-
-quvoJsonValue_C* TextArray(const std::vector<std::u16string>& texts) {
-    auto* array = new quvoJsonValue_C(kJsonArray);
-    for (const std::u16string& text : texts) array->ArrayAppend(new quvoJsonValue_C(text));
-    return array;
-}
-
-std::vector<std::u16string> TextsOf(const std::vector<const quvoJsonValue_C*>& items) {
-    std::vector<std::u16string> texts;
-    for (const quvoJsonValue_C* item : items) texts.push_back(cmdArgReader_C::StringOf(item));
-    return texts;
-}
 
 bool ValidShift(const PhotoTimeShift_S& s) {
     if (s.days < 0 || s.hours < 0 || s.minutes < 0 || s.seconds < 0) return false;
@@ -97,7 +86,7 @@ cmdResult_S* AddPhotoFromFolderEntry(const quvoJsonValue_C& args) {
 
 cmdResult_S* AddPhotoFromFilesEntry(const quvoJsonValue_C& args) {
     return photoCmdObj_C::Instance()->AddPhotoFromFiles(
-        TextsOf(cmdArgReader_C(&args).Array(u"fileNameList")));
+        cmdTextsOf(cmdArgReader_C(&args).Array(u"fileNameList")));
 }
 
 cmdResult_S* RemovePhotoEntry(const quvoJsonValue_C& args) {
@@ -108,13 +97,13 @@ cmdResult_S* AttachPhotoEntry(const quvoJsonValue_C& args) {
     const cmdArgReader_C reader(&args);
     return photoCmdObj_C::Instance()->AttachPhoto(
         FindActiveObject(kKindPOI, reader.Integer(u"placemarkId")),
-        TextsOf(reader.Array(u"photoAry")), true);
+        cmdTextsOf(reader.Array(u"photoAry")), true);
 }
 
 cmdResult_S* DetachPhotoEntry(const quvoJsonValue_C& args) {
     std::vector<std::u16string> photos;
     PhotoLibraryLink_A* library = GetPhotoLibraryLink();
-    for (const std::u16string& path : TextsOf(cmdArgReader_C(&args).Array(u"photoAry"))) {
+    for (const std::u16string& path : cmdTextsOf(cmdArgReader_C(&args).Array(u"photoAry"))) {
         if (library && library->FindPhoto(path)) photos.push_back(path);
     }
     return photoCmdObj_C::Instance()->DetachPhoto(photos, true);
@@ -210,7 +199,7 @@ cmdResult_S* photoCmdObj_C::AddPhotoFromFiles(const std::vector<std::u16string>&
     PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library || files.empty()) return &result;
     quvoJsonValue_C args(kJsonObject);
-    args.ObjectAdd(u"fileNameList", TextArray(files));
+    args.ObjectAdd(u"fileNameList", cmdJsonTexts(files));
     cmdRegistry_C::Instance().LogCommand(u"addPhotoFromFiles", args);
     CWaitCursor wait;
     const int32_t photos = library->GetPhotoCount();
@@ -250,7 +239,7 @@ cmdResult_S* photoCmdObj_C::AttachPhoto(wivObject_C* placemark,
     CWaitCursor wait;
     quvoJsonValue_C args(kJsonObject);
     *args.ObjectGet(u"placemarkId") = int64_t{wivObj_GetId(placemark)};
-    args.ObjectAdd(u"photoAry", TextArray(files));
+    args.ObjectAdd(u"photoAry", cmdJsonTexts(files));
     cmdRegistry_C::Instance().LogCommand(u"attachPhoto", args);
     for (const std::u16string& file : files) {
         if (library->AddPhoto(file)) library->SetBoundObject(file, placemark, true);
@@ -268,7 +257,7 @@ cmdResult_S* photoCmdObj_C::DetachPhoto(const std::vector<std::u16string>& photo
     PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     if (!library || photos.empty()) return &result;
     quvoJsonValue_C args(kJsonObject);
-    args.ObjectAdd(u"photoAry", TextArray(photos));
+    args.ObjectAdd(u"photoAry", cmdJsonTexts(photos));
     cmdRegistry_C::Instance().LogCommand(u"detachPhoto", args);
     for (const std::u16string& photo : photos) {
         wivObject_C* bound = library->GetBoundObject(photo);

@@ -1,10 +1,10 @@
 #include "app/prj_cmd_object.h"
 
 #include <iterator>
-#include <limits>
 
 #include "app/app_link.h"
 #include "app/cmd_arg_reader.h"
+#include "app/cmd_json_lists.h"
 #include "app/debug_dump_file.h"
 #include "app/localized_strings.h"
 #include "app/main_wnd_link.h"
@@ -19,7 +19,6 @@
 #include "store/projects/prj_message.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_manager.h"
-#include "store/records/object_kinds.h"
 #include "store/records/object_records.h"
 
 namespace {
@@ -134,24 +133,11 @@ cmdResult_S* ExportProjectEntry(const quvoJsonValue_C& args) {
                                                   reader.String(u"exportFileName"));
 }
 
-// The lines of the active project that the ids name; ids of no line are dropped.
-std::vector<wivLine_C*> LinesOfIds(const std::vector<const quvoJsonValue_C*>& ids) {
-    std::vector<wivLine_C*> lines;
-    wivProjectDB* db = CProjectMgr::g_PrjMgr().GetActiveDB();
-    for (const quvoJsonValue_C* item : ids) {
-        const int64_t id = cmdArgReader_C::IntegerOf(item);
-        if (id <= 0 || id > std::numeric_limits<uint32_t>::max()) continue;
-        wivObject_C* line = wivProjectDB_FindObject(db, kKindLine, static_cast<uint32_t>(id));
-        if (line && !line->m_deleted) lines.push_back(static_cast<wivLine_C*>(line));
-    }
-    return lines;
-}
-
 cmdResult_S* ExportTrackEntry(const quvoJsonValue_C& args) {
     const cmdArgReader_C reader(&args);
     return prjCmdObj_C::Instance()->ExportTrack(reader.String(u"ext"),
                                                 reader.String(u"exportFileName"),
-                                                LinesOfIds(reader.Array(u"exportTrackIdList")));
+                                                cmdLinesOf(reader.Array(u"exportTrackIdList")));
 }
 
 cmdResult_S* ViewInGoogleEarthEntry(const quvoJsonValue_C&) {
@@ -263,13 +249,7 @@ cmdResult_S* prjCmdObj_C::ExportTrack(const std::u16string& format, const std::u
     args.SetObject();
     args.ObjectAdd(u"ext", JsonText(format));
     args.ObjectAdd(u"exportFileName", JsonText(path));
-    auto* ids = new quvoJsonValue_C(kJsonArray);
-    for (const wivLine_C* line : lines) {
-        auto* id = new quvoJsonValue_C();
-        id->SetInt64(static_cast<int64_t>(line->m_id));
-        ids->ArrayAppend(id);
-    }
-    args.ObjectAdd(u"exportTrackIdList", ids);
+    args.ObjectAdd(u"exportTrackIdList", cmdJsonLineIds(lines));
     cmdRegistry_C::Instance().LogCommand(u"exportTrack", args);
     const bool done = WriteTracks(format, path, lines);
     if (!done) PrjMessageBox(Text(kStrFailedExportTracks), kPrjMessageError);

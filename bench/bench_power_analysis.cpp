@@ -4,30 +4,50 @@
 // the weighted power, the zones) and the curve of a ride at one steady power, where no window can
 // be passed over, are printed for information.
 //
+// Then the views over ten years of daily activities (3,650 rides of an hour, their figures kept
+// in a sport store saved and opened again): the user's best curves of all time and of the last
+// 90 days and the fitness chart of the ten years must show within 1 s the first time (each
+// activity's kept figures read from the store) and within 0.1 s after (read once, kept).
+//
 // Usage: bench_power_analysis [rounds]   (default 5)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
+#include "platform/utf16.h"
+#include "sport/activity_effort.h"
 #include "sport/activity_grid.h"
 #include "sport/power_analysis.h"
+#include "sport/sport_db.h"
+#include "sport/training_summary.h"
+#include "store/objects/line.h"
+#include "store/objects/type_record.h"
+#include "store/projects/project_db.h"
+#include "store/projects/project_doc.h"
 
 namespace {
 
 constexpr int kSeconds = 10 * 3600;
 constexpr double kLimitSeconds = 0.050;
+constexpr int kDays = 3650;
+const CSportDate kFrom{2010, 1, 1};
+constexpr double kFirstShowingLimit = 1.0;
+constexpr double kAfterLimit = 0.1;
 
 // Steady stretches, climbs and hard efforts, coasting and sprints, each at a power that varies
 // from second to second.
-std::vector<ActivitySample> Ride(uint32_t seed) {
+std::vector<EffortSample> Ride(uint32_t seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0, 1);
     std::normal_distribution<double> noise(0, 0.12);
     const auto between = [&](double low, double high) { return low + (high - low) * unit(random); };
-    std::vector<ActivitySample> samples(kSeconds + 1);
+    std::vector<EffortSample> samples(kSeconds + 1);
     double target = 0;
     int left = 0;
     for (int t = 0; t <= kSeconds; ++t) {
@@ -50,7 +70,7 @@ std::vector<ActivitySample> Ride(uint32_t seed) {
                 left = static_cast<int>(between(300, 1800));
             }
         }
-        ActivitySample& s = samples[static_cast<size_t>(t)];
+        EffortSample& s = samples[static_cast<size_t>(t)];
         s.time = int64_t{t} * kTicksPerSecond;
         s.power = std::max(0.0, std::round(target * (1 + noise(random))));
         s.heartRate = 90 + target / 5;
@@ -59,11 +79,81 @@ std::vector<ActivitySample> Ride(uint32_t seed) {
     return samples;
 }
 
+// An hour's ride: the first hour of a ride, a sample a second.
+std::vector<EffortSample> HourRide(uint32_t seed) {
+    std::vector<EffortSample> ride = Ride(seed);
+    ride.resize(3601);
+    return ride;
+}
+
+// A ride a day from kFrom, its figures those of one of a few hour-long rides, in a store saved
+// to disk.
+bool MakeActivities(const std::string& folder) {
+    CSportDB store;
+    if (store.OpenWorkspace(platform::FromUtf8(folder + "/ws")) != kSportOpenOk) return false;
+    CSportUser* user = store.CreateUser(u"Ann", true);
+    wivProjectDoc_C tracks;
+    std::filesystem::create_directories(folder + "/tracks");
+    wivProjectDB* db = tracks.Create(platform::FromUtf8(folder + "/tracks/").c_str(), 0);
+    if (!user || !db) return false;
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::Power, kFrom, 250);
+    user->SetThresholds(thresholds);
+    std::vector<ActivityEffort> efforts;
+    EffortThresholds basis;
+    basis.power = 250;
+    for (uint32_t seed = 1; seed <= 7; ++seed) {
+        const std::vector<EffortSample> ride = HourRide(seed);
+        efforts.push_back(ComputeActivityEffort(ride.data(), ride.size(), basis));
+    }
+    wivType_C* type =
+        wivStore_CreateType(db->GetStore(), u"Track", u"Track", nullptr, nullptr, 11, true);
+    uint64_t start = 0;
+    SportDateToFileTime(kFrom, start);
+    for (int i = 0; i < kDays; ++i, start += kTicksPerDay) {
+        const std::u16string name = platform::FromUtf8("Ride " + std::to_string(i));
+        wivLine_C* line = wivLine_Create(db, name.c_str(), type, nullptr, nullptr);
+        wivLine_SetStartTime(line, static_cast<uint32_t>(start >> 32),
+                             static_cast<uint32_t>(start));
+        CSportTrack* a = user->AddActivity(line, u"Trips", CSportObj::Cycling, false);
+        if (!a) return false;
+        a->SetFileTime(u"FieldStartTime", start);
+        a->SetFileTime(u"FieldEndTime", start + 3600 * uint64_t{kTicksPerSecond});
+        a->SetDouble(u"DBVersion", kSportStatisticsVersion);
+        SportFields fields(&store, kSportActivityKind, a->GetRecord());
+        WriteActivityEffort(fields, efforts[static_cast<size_t>(i) % efforts.size()]);
+    }
+    return store.Save();
+}
+
+struct Shown {
+    size_t allTime = 0;
+    size_t recent = 0;
+    double fitness = 0;
+};
+
+// What the Power page and the fitness chart show over the ten years.
+Shown ShowViews(CSportUser* user) {
+    const CSportDate to{2019, 12, 31};
+    CSportDateSpan recent;
+    GetStatisticsPeriodSpan(recent, to, kSportPeriodPast90Days);
+    Shown shown;
+    shown.allTime =
+        BestPowerCurve(TrainingActivities(user, CSportObj::AllTypes, CSportDate{1, 1, 1}, to))
+            .size();
+    shown.recent =
+        BestPowerCurve(TrainingActivities(user, CSportObj::AllTypes, recent.from, recent.to))
+            .size();
+    const TrainingLoadSeries series = UserTrainingLoad(user, CSportObj::AllTypes, kFrom, to);
+    shown.fitness = series.fitness.empty() ? 0 : series.fitness.back();
+    return shown;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::vector<ActivitySample> ride = Ride(7);
+    const std::vector<EffortSample> ride = Ride(7);
     const ActivityGrid grid = BuildActivityGrid(ride.data(), ride.size());
     std::vector<double> curve;
     const benchtiming::Timing curveTime = benchtiming::BestOf(rounds, [&] {
@@ -99,7 +189,46 @@ int main(int argc, char** argv) {
                 wholeTime.wall * 1e3, wholeTime.cpu * 1e3);
     std::printf("curve at one power   %7.1f ms %7.1f ms   (for information: nothing passed over)\n",
                 steadyTime.wall * 1e3, steadyTime.cpu * 1e3);
-    const bool ok = curveTime.cpu <= kLimitSeconds;
+    bool ok = curveTime.cpu <= kLimitSeconds;
+
+    const std::string folder = benchfolder::Make("bench-power-analysis");
+    if (folder.empty() || !MakeActivities(folder)) {
+        std::fprintf(stderr, "the activities could not be made\n");
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+        return 1;
+    }
+    {
+        CSportDB store;
+        CSportUser* user = nullptr;
+        if (store.OpenWorkspace(platform::FromUtf8(folder + "/ws")) == kSportOpenOk)
+            user = store.GetActiveUser();
+        if (!user || user->GetActivities().size() != size_t{kDays}) {
+            std::fprintf(stderr, "the activities did not load\n");
+            std::filesystem::remove_all(folder);
+            return 1;
+        }
+        Shown first;
+        const benchtiming::Stopwatch watch;
+        first = ShowViews(user);
+        const benchtiming::Timing firstTime = watch.Stop();
+        Shown after;
+        const benchtiming::Timing afterTime = benchtiming::BestOf(rounds, [&] {
+            after = ShowViews(user);
+            return after.allTime == first.allTime;
+        });
+        std::printf(
+            "ten years of daily hour-long rides (%d activities): best curve of %zu "
+            "durations, last 90 days %zu, fitness at the end %.1f\n",
+            kDays, first.allTime, first.recent, first.fitness);
+        std::printf("first showing        %7.1f ms %7.1f ms   (limit %.0f ms on cpu time)\n",
+                    firstTime.wall * 1e3, firstTime.cpu * 1e3, kFirstShowingLimit * 1e3);
+        std::printf("showing again        %7.1f ms %7.1f ms   (limit %.0f ms on cpu time)\n",
+                    afterTime.wall * 1e3, afterTime.cpu * 1e3, kAfterLimit * 1e3);
+        ok = ok && first.allTime > 0 && first.recent > 0 && first.fitness > 0 &&
+             afterTime.cpu >= 0 && firstTime.cpu <= kFirstShowingLimit &&
+             afterTime.cpu <= kAfterLimit;
+    }
+    std::filesystem::remove_all(folder);
     std::printf("verdict: %s\n", ok ? "pass" : "FAIL");
     return ok ? 0 : 1;
 }

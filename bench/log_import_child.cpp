@@ -11,10 +11,10 @@
 #include "logger/log_file_reader.h"
 #include "logger/log_project_objects.h"
 #include "logger/logger_session.h"
-#include "store/objects/line.h"
-#include "store/objects/store_lists.h"
 #include "store/objects/field_definition.h"
+#include "store/objects/line.h"
 #include "store/objects/map_record.h"
+#include "store/objects/store_lists.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
@@ -77,8 +77,7 @@ void Print(const Imported& done) {
     std::printf("%.6f %.6f %.0f\n", done.time.cpu, done.time.wall, done.peak);
 }
 
-Imported Import(const std::string& path, const std::string& project, uint32_t n,
-                bool placemarks) {
+Imported Import(const std::string& path, const std::string& project, uint32_t n, bool placemarks) {
     using longtrack::U16;
     Imported out;
     wivProjectDB db;
@@ -90,10 +89,10 @@ Imported Import(const std::string& path, const std::string& project, uint32_t n,
     const benchtiming::Stopwatch watch;
     LoggerSession session;
     wivObjList lines, pois;
-    int activity = 0;
+    std::vector<int32_t> activities;
     LogFileNotes notes;
     const LoggerResult read =
-        session.ImportFile(U16(path).c_str(), target, lines, pois, activity, false, &notes);
+        session.ImportFile(U16(path).c_str(), target, lines, pois, activities, false, &notes);
     const bool committed = read == kLoggerDone && wivProjectDB_Commit(&db);
     const benchtiming::Timing t = watch.Stop();
     if (peakKnown && before >= 0) out.peak = 1024.0 * (benchmemory::StatusKb("VmHWM") - before);

@@ -7,12 +7,11 @@
 #include <ctime>
 
 #include "base/utf_convert.h"
-#include "logger/fit_write_profile.h"
+#include "logger/fit_profile.h"
 
 namespace {
 
 namespace fp = fitprofile;
-namespace fw = fitwrite;
 
 bool Timed(const ActivitySample& s) {
     return s.Holds(ActivitySample::kTime);
@@ -179,7 +178,7 @@ ActivityCourseClock::ActivityCourseClock(const ActivityDescription& course, int6
     : m_start(created) {
     for (const ActivitySample& s : course.samples) m_ownTimes = m_ownTimes && Timed(s);
     m_speed =
-        CourseSpeed(course.sessions.empty() ? fw::sport::kGeneric : course.sessions.front().sport);
+        CourseSpeed(course.sessions.empty() ? fp::sport::kGeneric : course.sessions.front().sport);
 }
 
 int64_t ActivityCourseClock::TimeAt(double distance) const {

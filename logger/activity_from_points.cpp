@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "logger/log_point.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 #include "store/objects/line.h"
+#include "store/objects/poi.h"
+#include "store/objects/view_point.h"
 #include "store/projects/track_line.h"
 #include "store/values/geo_pos.h"
 
@@ -83,6 +87,20 @@ ActivitySample SampleOf(const LogPoint_S& p) {
     return s;
 }
 
+// A course point at the sample: at its distance, and at its time where the point has none.
+void PlaceAt(ActivityCoursePoint& c, const ActivitySample& s) {
+    c.distance = s.distance;
+    if (c.time == 0) c.time = s.time;
+}
+
+// Appends the course points in their order along the samples (their samples' indexes), points
+// at the same sample in the order given.
+void AddAlong(std::vector<std::pair<size_t, ActivityCoursePoint>>& placed, ActivityDescription& a) {
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& p : placed) a.coursePoints.push_back(std::move(p.second));
+}
+
 // The course points of the waypoints, each at the sample nearest to it.
 void PlaceCoursePoints(const LogPointBuf_C& points, ActivityDescription& a) {
     std::vector<std::pair<size_t, ActivityCoursePoint>> placed;
@@ -106,50 +124,16 @@ void PlaceCoursePoints(const LogPointBuf_C& points, ActivityDescription& a) {
                 best = km;
             }
         }
-        if (nearest < a.samples.size()) {
-            c.distance = a.samples[nearest].distance;
-            if (c.time == 0) c.time = a.samples[nearest].time;
-        }
+        if (nearest < a.samples.size()) PlaceAt(c, a.samples[nearest]);
         placed.emplace_back(nearest, std::move(c));
     }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& p : placed) a.coursePoints.push_back(std::move(p.second));
+    AddAlong(placed, a);
 }
 
-}  // namespace
-
-ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points) {
-    ActivityDescription a;
-    Odometer odometer;
-    int32_t activity = 0;
-    for (int32_t i = 0; i < points.GetCount(); ++i) {
-        const LogPoint_S& p = points.GetAt(i);
-        if (p.kind == LogPoint_S::kWayPoint) continue;
-        ActivitySample s = SampleOf(p);
-        const bool trackStart = p.activity != 0 || a.samples.empty();
-        if (trackStart && (a.sessions.empty() || p.activity != activity)) {
-            activity = p.activity;
-            ActivitySession session;
-            session.sport = ActivitySportOfTrackActivity(activity);
-            a.sessions.push_back(session);
-        } else if (trackStart || p.pause) {
-            s.has |= ActivitySample::kEndsPause;
-        }
-        // A session starts at its first time, where its first point has none.
-        if (a.sessions.back().start == 0) a.sessions.back().start = p.time;
-        odometer.Measure(s);
-        a.samples.push_back(s);
-    }
-    for (int32_t i = 0; i < points.GetCount() && a.name.empty(); ++i) {
-        const LogPoint_S& p = points.GetAt(i);
-        if (p.kind != LogPoint_S::kWayPoint && p.trackName) a.name = p.trackName.get();
-    }
-    PlaceCoursePoints(points, a);
-    return a;
-}
-
-ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport) {
+// The activity of the line's waypoints (ActivityFromTrackLine); visit hears each waypoint with
+// the index of its sample.
+template <class Visit>
+ActivityDescription LineActivity(const wivLine_C* line, int32_t sport, Visit&& visit) {
     ActivityDescription a;
     ActivitySession session;
     session.sport = sport;
@@ -188,7 +172,94 @@ ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport) 
         take(p.hasPower, p.power, ActivitySample::kPower, s.power);
         if (p.endsPause) s.has |= ActivitySample::kEndsPause;
         odometer.Measure(s);
+        visit(p.wayPoint, a.samples.size());
         a.samples.push_back(s);
     });
+    return a;
+}
+
+}  // namespace
+
+ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points) {
+    ActivityDescription a;
+    Odometer odometer;
+    int32_t activity = 0;
+    for (int32_t i = 0; i < points.GetCount(); ++i) {
+        const LogPoint_S& p = points.GetAt(i);
+        if (p.kind == LogPoint_S::kWayPoint) continue;
+        ActivitySample s = SampleOf(p);
+        const bool trackStart = p.activity != 0 || a.samples.empty();
+        if (trackStart && (a.sessions.empty() || p.activity != activity)) {
+            activity = p.activity;
+            ActivitySession session;
+            session.sport = ActivitySportOfTrackActivity(activity);
+            a.sessions.push_back(session);
+        } else if (trackStart || p.pause) {
+            s.has |= ActivitySample::kEndsPause;
+        }
+        // A session starts at its first time, where its first point has none.
+        if (a.sessions.back().start == 0) a.sessions.back().start = p.time;
+        odometer.Measure(s);
+        a.samples.push_back(s);
+    }
+    for (int32_t i = 0; i < points.GetCount() && a.name.empty(); ++i) {
+        const LogPoint_S& p = points.GetAt(i);
+        if (p.kind != LogPoint_S::kWayPoint && p.trackName) a.name = p.trackName.get();
+    }
+    PlaceCoursePoints(points, a);
+    return a;
+}
+
+ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport) {
+    return LineActivity(line, sport, [](const wivWayPoint_C*, size_t) {});
+}
+
+std::vector<ActivityPlace> ActivityPlacesOfLine(const wivLine_C* line) {
+    std::vector<ActivityPlace> places;
+    if (!line) return places;
+    wivObjList points;
+    wivLine_ListVPs(line, points);
+    for (auto* node = points.GetHeadPosition(); node;) {
+        const auto* vp = static_cast<const wivViewPoint_C*>(points.GetNext(node));
+        const wivPOI_C* poi = wivVP_GetPOI(vp);
+        const wivWayPoint_C* wp = wivVP_GetWayPoint(vp);
+        if (!poi || !wp) continue;
+        const wivGeoPos pos = wivPOI_GetGeoPos(poi);
+        if (!IsValidLonLat(pos.lon, pos.lat)) continue;
+        ActivityPlace place;
+        place.wayPoint = wp;
+        if (const char16_t* name = wivObj_GetName(poi)) place.name = name;
+        place.lat = pos.lat;
+        place.lon = pos.lon;
+        places.push_back(std::move(place));
+    }
+    return places;
+}
+
+ActivityDescription ActivityCourseFromTrackLine(const wivLine_C* line, int32_t sport,
+                                                const std::vector<ActivityPlace>& places) {
+    // The sample of each waypoint a place is tied to; the others are not looked up.
+    std::unordered_map<const wivWayPoint_C*, size_t> sampleOf;
+    for (const ActivityPlace& place : places) sampleOf.emplace(place.wayPoint, SIZE_MAX);
+    ActivityDescription a =
+        LineActivity(line, sport, [&sampleOf](const wivWayPoint_C* wp, size_t index) {
+            const auto found = sampleOf.find(wp);
+            if (found != sampleOf.end() && found->second == SIZE_MAX) found->second = index;
+        });
+    if (line) {
+        if (const char16_t* name = wivLine_GetName(line)) a.name = name;
+    }
+    std::vector<std::pair<size_t, ActivityCoursePoint>> placed;
+    for (const ActivityPlace& place : places) {
+        const size_t index = sampleOf[place.wayPoint];
+        if (index >= a.samples.size()) continue;
+        ActivityCoursePoint c;
+        c.name = place.name;
+        c.lat = place.lat;
+        c.lon = place.lon;
+        PlaceAt(c, a.samples[index]);
+        placed.emplace_back(index, std::move(c));
+    }
+    AddAlong(placed, a);
     return a;
 }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "logger/activity_description.h"
 
 class LogPointBuf_C;
 struct wivLine_C;
+struct wivWayPoint_C;
 
 // The activity of the buffer's points. Its track points are the samples, in buffer order: the
 // time, position (none for a point at exactly 0,0, where devices put a missing fix), height,
@@ -26,3 +29,21 @@ ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points);
 // power as the exports read them (wivTrackPoint: a reading of 0 too), the distance along the
 // positions, and the pauses the points mark.
 ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport);
+
+// A named place of a line: a point of interest tied to one of its waypoints.
+struct ActivityPlace {
+    const wivWayPoint_C* wayPoint = nullptr;
+    std::u16string name;
+    double lat = 0;
+    double lon = 0;
+};
+
+// The places of the line: the points of interest its view points show (a track's marked places,
+// a route's places), in the order of its view points, each at its view point's waypoint.
+std::vector<ActivityPlace> ActivityPlacesOfLine(const wivLine_C* line);
+
+// A course along the line (ActivityFromTrackLine, its name the line's), its places the course
+// points: each at the distance and time of its waypoint's sample, in their order along the line;
+// a place whose waypoint is none of the line's is left out.
+ActivityDescription ActivityCourseFromTrackLine(const wivLine_C* line, int32_t sport,
+                                                const std::vector<ActivityPlace>& places);

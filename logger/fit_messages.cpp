@@ -1,7 +1,6 @@
 #include "logger/fit_messages.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -10,29 +9,6 @@
 namespace fitmessages {
 
 namespace fp = fitprofile;
-
-namespace {
-
-// A byte at a time.
-constexpr std::array<uint16_t, 256> MakeCrcTable() {
-    std::array<uint16_t, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        uint16_t crc = static_cast<uint16_t>(i);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-        table[static_cast<size_t>(i)] = crc;
-    }
-    return table;
-}
-constexpr std::array<uint16_t, 256> kCrcTable = MakeCrcTable();
-
-}  // namespace
-
-uint16_t Crc(uint16_t crc, const uint8_t* bytes, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        crc = static_cast<uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ bytes[i]) & 0xFF]);
-    return crc;
-}
 
 namespace {
 
@@ -270,7 +246,7 @@ bool FitWalker::ReadHeader() {
     m_headerCrcMismatch = false;
     if (size >= fp::kHeaderWithCrc) {
         const uint16_t stored = static_cast<uint16_t>(RawOf(h + 12, 2, false));
-        m_headerCrcMismatch = stored != 0 && stored != Crc(0, h, fp::kShortHeader);
+        m_headerCrcMismatch = stored != 0 && stored != FitCrc(0, h, fp::kShortHeader);
     }
     m_sizeUnknown = m_dataSize == 0 && MessagesFollow(size);
     if (m_sizeUnknown) m_dataSize = INT64_MAX;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "logger/fit_crc.h"
 #include "logger/fit_profile.h"
 
 namespace fitmessages {
@@ -19,9 +20,6 @@ namespace fitmessages {
 // The buffer holds the largest message there can be: a header byte and 255 fields of 255 bytes,
 // and as many developer fields.
 constexpr size_t kBufferSize = 256 * 1024;
-
-// The protocol's CRC-16 (polynomial 0x8005, reflected, starting at 0) of the bytes after crc.
-uint16_t Crc(uint16_t crc, const uint8_t* bytes, size_t n);
 
 // The file as the reader goes through it: a window of it in a buffer of a fixed size, the bytes
 // passed over counted into the CRC.
@@ -54,7 +52,7 @@ class FitInput {
     const uint8_t* Data() const { return m_buffer.data() + m_begin; }
     // Passes over n available bytes.
     void Consume(size_t n) {
-        if (m_checkCrc) m_crc = Crc(m_crc, Data(), n);
+        if (m_checkCrc) m_crc = FitCrc(m_crc, Data(), n);
         m_begin += n;
         m_offset += static_cast<int64_t>(n);
     }

@@ -1,6 +1,7 @@
-// The numbers of the FIT protocol that the FIT reader (fit_reader.h) uses: its base types, the
-// global numbers of the messages it reads and the numbers, scales and offsets of their fields,
-// as the protocol's published profile gives them. A value of a field is (raw / scale) - offset.
+// The numbers of the FIT protocol that the FIT reader (fit_reader.h) and writers (fit_writer.h)
+// use: its base types, the global numbers of the messages they read and write, the numbers,
+// scales and offsets of their fields and the values of the enums they tell apart, as the
+// protocol's published profile gives them. A value of a field is (raw / scale) - offset.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,9 @@ constexpr uint32_t kFirstCalendarTime = 0x10000000;
 constexpr int kShortHeader = 12;
 constexpr int kHeaderWithCrc = 14;
 constexpr char kSignature[4] = {'.', 'F', 'I', 'T'};
+// The versions a written header gives: protocol 2.0, profile 21.32.
+constexpr uint16_t kProtocolVersion = 0x20;
+constexpr uint16_t kProfileVersion = 2132;
 
 // Record headers: a compressed-timestamp header has bit 7, its local type in bits 5-6 and the
 // low 5 bits of its time in bits 0-4; a normal header the local type in bits 0-3, bit 6 for a
@@ -62,17 +66,24 @@ enum Message : uint16_t {
     kLap = 19,
     kRecord = 20,
     kEvent = 21,
+    kDeviceInfo = 23,
     // Saved locations, as devices write them in their locations file (file type 8); the
     // published profile leaves this message out.
     kLocation = 29,
     kCourse = 31,
     kCoursePoint = 32,
+    kActivity = 34,
     // Maps the device's own clock (seconds since it was switched on) to calendar time.
     kTimestampCorrelation = 162,
 };
 
-// Every message may carry its time in field 253.
+// Every message may carry its time in field 253, and one of several of its kind its index in
+// field 254.
 constexpr uint8_t kTimestampField = 253;
+constexpr uint8_t kMessageIndexField = 254;
+
+// The maker number of a program or device that has none of its own.
+constexpr int kDevelopmentManufacturer = 255;
 
 namespace file_id {
 constexpr uint8_t kType = 0;  // file: 4 activity, 6 course, 8 locations...
@@ -88,32 +99,70 @@ constexpr int kCourseFile = 6;
 namespace sport {
 constexpr uint8_t kSport = 0;
 constexpr uint8_t kSubSport = 1;
-// Values of the sport enum the reader tells apart.
+// Values of the sport enum the reader and writers tell apart.
+constexpr int kGeneric = 0;
 constexpr int kRunning = 1;
 constexpr int kCycling = 2;
 constexpr int kWalking = 11;
+constexpr int kAlpineSkiing = 13;
+constexpr int kRowing = 15;
 constexpr int kHiking = 17;
+constexpr int kMultisport = 18;
 constexpr int kEBiking = 21;
 constexpr int kMotorcycling = 22;
 constexpr int kDriving = 24;
 }  // namespace sport
 
 namespace session {
+constexpr uint8_t kEvent = 0;
+constexpr uint8_t kEventType = 1;
 constexpr uint8_t kStartTime = 2;
+constexpr uint8_t kStartPositionLat = 3;  // semicircles
+constexpr uint8_t kStartPositionLong = 4;
 constexpr uint8_t kSport = 5;
 constexpr uint8_t kSubSport = 6;
 constexpr uint8_t kTotalElapsedTime = 7;  // scale 1000, s
 constexpr uint8_t kTotalTimerTime = 8;    // scale 1000, s
 constexpr uint8_t kTotalDistance = 9;     // scale 100, m
+constexpr uint8_t kTotalCalories = 11;    // kcal
+constexpr uint8_t kAvgSpeed = 14;         // scale 1000, m/s
+constexpr uint8_t kMaxSpeed = 15;
+constexpr uint8_t kAvgHeartRate = 16;
+constexpr uint8_t kMaxHeartRate = 17;
+constexpr uint8_t kAvgCadence = 18;
+constexpr uint8_t kMaxCadence = 19;
+constexpr uint8_t kAvgPower = 20;
+constexpr uint8_t kMaxPower = 21;
+constexpr uint8_t kTotalAscent = 22;  // m
+constexpr uint8_t kTotalDescent = 23;
+constexpr uint8_t kFirstLapIndex = 25;
+constexpr uint8_t kNumLaps = 26;
+constexpr uint8_t kTrigger = 28;  // 0: the activity ended
 }  // namespace session
 
 namespace lap {
+constexpr uint8_t kEvent = 0;
+constexpr uint8_t kEventType = 1;
 constexpr uint8_t kStartTime = 2;
-constexpr uint8_t kEndPositionLat = 5;    // semicircles
-constexpr uint8_t kEndPositionLong = 6;   // semicircles
+constexpr uint8_t kStartPositionLat = 3;  // semicircles
+constexpr uint8_t kStartPositionLong = 4;
+constexpr uint8_t kEndPositionLat = 5;
+constexpr uint8_t kEndPositionLong = 6;
 constexpr uint8_t kTotalElapsedTime = 7;  // scale 1000, s
 constexpr uint8_t kTotalTimerTime = 8;    // scale 1000, s
 constexpr uint8_t kTotalDistance = 9;     // scale 100, m
+constexpr uint8_t kTotalCalories = 11;    // kcal
+constexpr uint8_t kAvgSpeed = 13;         // scale 1000, m/s
+constexpr uint8_t kMaxSpeed = 14;
+constexpr uint8_t kAvgHeartRate = 15;
+constexpr uint8_t kMaxHeartRate = 16;
+constexpr uint8_t kAvgCadence = 17;
+constexpr uint8_t kMaxCadence = 18;
+constexpr uint8_t kAvgPower = 19;
+constexpr uint8_t kMaxPower = 20;
+constexpr uint8_t kTotalAscent = 21;  // m
+constexpr uint8_t kTotalDescent = 22;
+constexpr uint8_t kLapTrigger = 24;
 constexpr uint8_t kSport = 25;
 constexpr uint8_t kSubSport = 39;
 }  // namespace lap
@@ -138,7 +187,26 @@ constexpr uint8_t kEnhancedSpeed = 73;      // scale 1000, m/s
 constexpr uint8_t kEnhancedAltitude = 78;   // scale 5, offset 500, m
 }  // namespace record
 
-// The scales and offsets of the fields above.
+namespace device_info {
+constexpr uint8_t kDeviceIndex = 0;  // 0: the device that made the file
+constexpr uint8_t kManufacturer = 2;
+constexpr uint8_t kSoftwareVersion = 5;  // scale 100
+constexpr uint8_t kSourceType = 25;      // 5: local
+constexpr uint8_t kProductName = 27;     // string
+constexpr int kCreator = 0;
+constexpr int kLocalSource = 5;
+}  // namespace device_info
+
+namespace activity {
+constexpr uint8_t kTotalTimerTime = 0;  // scale 1000, s
+constexpr uint8_t kNumSessions = 1;
+constexpr uint8_t kType = 2;  // 0 manual, 1 auto multisport
+constexpr uint8_t kEvent = 3;
+constexpr uint8_t kEventType = 4;
+}  // namespace activity
+
+// The scales and offsets of the fields above; the times of laps, sessions and the activity
+// take kTimeScale.
 constexpr double kAltitudeScale = 5;
 constexpr double kAltitudeOffset = 500;
 constexpr double kDistanceScale = 100;
@@ -147,10 +215,14 @@ constexpr double kFractionalCadenceScale = 128;
 constexpr double kTimeScale = 1000;
 
 namespace event {
-constexpr uint8_t kEvent = 0;  // 0 timer
-constexpr uint8_t kEventType =
-    1;  // 0 start, 1 stop, 4 stop all, 8 stop disable, 9 stop disable all
+// The event: 0 timer, 8 session, 9 lap, 26 activity; its type: 0 start, 1 stop, 4 stop all,
+// 8 stop disable, 9 stop disable all.
+constexpr uint8_t kEvent = 0;
+constexpr uint8_t kEventType = 1;
 constexpr int kTimer = 0;
+constexpr int kSessionEvent = 8;
+constexpr int kLapEvent = 9;
+constexpr int kActivityEvent = 26;
 constexpr int kStart = 0;
 constexpr int kStop = 1;
 constexpr int kStopAll = 4;
@@ -175,7 +247,9 @@ namespace course_point {
 constexpr uint8_t kTimestamp = 1;
 constexpr uint8_t kPositionLat = 2;
 constexpr uint8_t kPositionLong = 3;
-constexpr uint8_t kName = 6;  // string
+constexpr uint8_t kDistance = 4;  // scale 100, m
+constexpr uint8_t kType = 5;      // 0 generic ... 15 sprint
+constexpr uint8_t kName = 6;      // string
 }  // namespace course_point
 
 }  // namespace fitprofile

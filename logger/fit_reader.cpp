@@ -11,6 +11,7 @@
 
 #include "base/file_wrappers.h"
 #include "base/utf_convert.h"
+#include "logger/counted_text.h"
 #include "logger/fit_messages.h"
 #include "logger/fit_profile.h"
 #include "logger/log_point_buffer_sink.h"
@@ -29,11 +30,6 @@ constexpr double kMetresPerSecondToKmh = 3.6;
 constexpr double kLowestHeight = -500;
 constexpr double kHighestHeight = 20000;
 constexpr double kFastestKmh = LogTrackPointOrder::kFastestKmh;
-
-std::u16string Number(int64_t n) {
-    const std::string s = std::to_string(n);
-    return std::u16string(s.begin(), s.end());
-}
 
 // A value as a point holds it; 0 for one no float holds (a field a file declared as a float of
 // 64 bits).
@@ -83,6 +79,8 @@ struct FitFilePlan {
     FitClock clock;
     // A time its records lie near (the time it was made, where its records agree), 0 for none.
     int64_t reference = 0;
+    // Whether its records have times: a record without one then sits nowhere in time.
+    bool recordsTimed = false;
     // Its sport, for a file without sessions: of its sport message, else its course, else its
     // first lap; -1 for none.
     int32_t sport = -1;
@@ -131,6 +129,9 @@ class FitPlanner : public FitWalker {
         switch (message) {
             case fp::kRecord:
                 m_file.lastRecordAt = at;
+                if (v.Has(kTime))
+                    ++(v.Get(kTime) >= fp::kFirstCalendarTime ? m_file.calendarTimes
+                                                              : m_file.deviceClockTimes);
                 // Measured against the creation time as it stands in the file: both of the
                 // file's own clock once they are calendar times.
                 if (m_file.created >= fp::kFirstCalendarTime && v.Has(kTime) &&
@@ -200,6 +201,8 @@ class FitPlanner : public FitWalker {
                      : !m_file.laps.empty()    ? m_file.laps.front().values.sport
                                                : -1;
         plan.reference = Reference(plan);
+        plan.recordsTimed =
+            m_file.calendarTimes > 0 || (plan.clock.correlated && m_file.deviceClockTimes > 0);
     }
 
     void NoFitAfter(int64_t, int64_t) override {}
@@ -226,6 +229,9 @@ class FitPlanner : public FitWalker {
         // Records within a year of the creation time or after, by their times.
         size_t recordsNear = 0;
         size_t recordsAhead = 0;
+        // Records with a calendar time, and with a time of the device's own clock.
+        size_t calendarTimes = 0;
+        size_t deviceClockTimes = 0;
         std::vector<RawStretch> sessions;
         std::vector<RawStretch> laps;
         std::vector<LapEnd> lapEnds;
@@ -361,16 +367,23 @@ class FitStreamReader : public FitWalker {
         SayDamage(end);
         if (m_absurdRecords > 0 && m_absurdRecords * 2 > m_records) {
             m_notes.mostlyAbsurd = m_notes.damaged = true;
-            Say(u"is damaged: " + Number(m_absurdRecords) + u" of the " + Number(m_records) +
-                u" records of its FIT file at byte " + Number(end.start) +
-                u" hold times, positions, heights or speeds that no device records.");
+            const std::u16string fitFile = u" of its FIT file at byte " + DecimalText(end.start);
+            Say(m_records == 1 ? u"is damaged: the one record" + fitFile +
+                                     u" holds a time, position, height or speed that no device "
+                                     u"records."
+                               : u"is damaged: " + DecimalText(m_absurdRecords) + u" of the " +
+                                     DecimalText(m_records) + u" records" + fitFile +
+                                     u" hold times, positions, heights or speeds that no device "
+                                     u"records.");
         }
     }
 
     void NoFitAfter(int64_t at, int64_t bytes) override {
         Damage(at);
-        Say(u"holds " + Number(bytes) + u" bytes after its FIT data at byte " + Number(at) +
-            u" that are no FIT file; they were left out.");
+        Say(u"holds " + CountedText(bytes, u" byte", u" bytes") + u" after its FIT data at byte " +
+            DecimalText(at) +
+            (bytes == 1 ? u" that is no FIT file; it was left out."
+                        : u" that are no FIT file; they were left out."));
     }
 
     bool Stopped() const override { return m_stopped; }
@@ -392,9 +405,12 @@ class FitStreamReader : public FitWalker {
     // another is named by where it begins.
     void SayDamage(const FitFileEnd& end) {
         if (end.crcMismatch || end.headerCrcMismatch) m_notes.crcMismatch = true;
-        const std::u16string records = Number(m_records);
+        // The records kept, and what became of them.
+        const auto records = [this](const char16_t* one, const char16_t* many) {
+            return u"the " + CountedText(m_records, one, many);
+        };
         const std::u16string fitFile =
-            end.index == 0 ? u"" : u" of its FIT file from byte " + Number(end.start);
+            end.index == 0 ? u"" : u" of its FIT file from byte " + DecimalText(end.start);
         if (end.sizeUnknown) {
             m_notes.damaged = true;
             Say(u"has a header" + fitFile +
@@ -403,18 +419,18 @@ class FitStreamReader : public FitWalker {
         }
         if (end.headerCrcMismatch) {
             m_notes.damaged = true;
-            Say(u"has a header at byte " + Number(end.start) +
-                u" whose CRC does not match: it was damaged; the " + records +
-                u" records after it were kept.");
+            Say(u"has a header at byte " + DecimalText(end.start) +
+                u" whose CRC does not match: it was damaged; " +
+                records(u" record after it was kept.", u" records after it were kept."));
         }
         if (end.damage != FitFileEnd::kNone) {
             Damage(end.damageAt);
-            const std::u16string at = u" at byte " + Number(end.damageAt) + fitFile;
+            const std::u16string at = u" at byte " + DecimalText(end.damageAt) + fitFile;
             std::u16string line;
             switch (end.damage) {
                 case FitFileEnd::kUndefinedType:
-                    line = u"has a damaged message" + at + u" (of local type " + Number(end.local) +
-                           u", which no definition gave)";
+                    line = u"has a damaged message" + at + u" (of local type " +
+                           DecimalText(end.local) + u", which no definition gave)";
                     break;
                 case FitFileEnd::kDefinitionTooLarge:
                     line = u"has a damaged definition" + at +
@@ -426,13 +442,16 @@ class FitStreamReader : public FitWalker {
                     break;
                 default:
                     line = u"ends in a damaged message" + at + u", the file ending at byte " +
-                           Number(end.cutAt);
+                           DecimalText(end.cutAt);
                     break;
             }
-            line += u": the " + records + u" records before it were kept";
+            line += u": " + records(u" record before it was kept", u" records before it were kept");
             if (end.passedOver > 0) {
-                line += u"; the " + Number(end.passedOver) + u" bytes from it to the end of " +
-                        (end.cutAt != 0 ? u"the file" : u"its FIT file") + u" were left out";
+                line += u"; the " +
+                        CountedText(end.passedOver, u" byte from it to the end of ",
+                                    u" bytes from it to the end of ") +
+                        (end.cutAt != 0 ? u"the file" : u"its FIT file") +
+                        (end.passedOver == 1 ? u" was left out" : u" were left out");
             }
             if (end.damage != FitFileEnd::kCutInMessage) ++m_notes.unreadMessages;
             if (end.cutAt != 0) m_notes.endedEarlyAtByte = end.cutAt;
@@ -442,16 +461,16 @@ class FitStreamReader : public FitWalker {
         if (end.cutAt != 0) {
             m_notes.endedEarlyAtByte = end.cutAt;
             Damage(end.cutAt);
-            Say(u"is cut short: it ends at byte " + Number(end.cutAt) + u", before the end" +
-                (end.index == 0 ? u" of its FIT file" : fitFile) + u"; the " + records +
-                u" records it holds were kept.");
+            Say(u"is cut short: it ends at byte " + DecimalText(end.cutAt) + u", before the end" +
+                (end.index == 0 ? u" of its FIT file" : fitFile) + u"; " +
+                records(u" record it holds was kept.", u" records it holds were kept."));
             return;
         }
         if (end.crcMismatch) {
             m_notes.damaged = true;
             Say(u"has a CRC that does not match its content (its FIT file from byte " +
-                Number(end.start) + u"): it was damaged; the " + records +
-                u" records it holds were kept.");
+                DecimalText(end.start) + u"): it was damaged; " +
+                records(u" record it holds was kept.", u" records it holds were kept."));
         }
     }
 
@@ -507,7 +526,7 @@ class FitStreamReader : public FitWalker {
             // is where devices put a fix they do not have) is a sample of the time series all
             // the same, which no map shows; without a time it would be nowhere at all.
             if (!v.Has(kTime)) {
-                ++m_notes.skippedPositions;
+                ++(m_plan->recordsTimed ? m_notes.recordsWithoutTime : m_notes.skippedPositions);
                 return;
             }
             if (p.lat != 0 || p.lon != 0) {
@@ -528,6 +547,9 @@ class FitStreamReader : public FitWalker {
                 ++m_absurdRecords;
                 return;
             }
+        } else if (m_plan->recordsTimed) {
+            ++m_notes.recordsWithoutTime;
+            return;
         }
         FollowSessions(at, p.time);
         bool absurd = false;
@@ -651,35 +673,52 @@ class FitStreamReader : public FitWalker {
         m_notes.jumpsKept = order.jumpsKept;
         const struct {
             int32_t count;
-            const char16_t* what;
+            const char16_t* one;
+            const char16_t* many;
         } kSaid[] = {
             {m_notes.recordsOffGlobe,
+             u" record whose position is beyond the globe; it was kept without a position.",
              u" records whose position is beyond the globe; they were kept without a position."},
             {m_notes.skippedPositions,
+             u" record or waypoint whose position is beyond the globe or missing; it was left "
+             u"out.",
              u" records or waypoints whose position is beyond the globe or missing; they were "
              u"left out."},
             {m_notes.skippedTimes,
+             u" record whose time is none: no calendar time, more than a year back, or years "
+             u"after the file was made; it was left out.",
              u" records whose time is none: no calendar time, more than a year back, or years "
              u"after the file was made; they were left out."},
+            {m_notes.recordsWithoutTime,
+             u" record without a time amid records with times; it was left out.",
+             u" records without a time amid records with times; they were left out."},
             {m_notes.backInTime,
+             u" record whose time goes back behind the record before; it was left out.",
              u" records whose time goes back behind the record before; they were left out."},
             {m_notes.clockSetBack,
+             u" place where the device's clock was set back; the records after it were kept as "
+             u"a new segment of the same track.",
              u" places where the device's clock was set back; the records after each were kept "
              u"as a new segment of the same track."},
             {m_notes.absurdHeights,
+             u" height below -500 m or above 20,000 m, which is no height; it was left out.",
              u" heights below -500 m or above 20,000 m, which are no heights; they were left "
              u"out."},
             {m_notes.absurdSpeeds,
+             u" speed above 1,500 km/h, which no vehicle makes; it was left out.",
              u" speeds above 1,500 km/h, which no vehicle makes; they were left out."},
             {m_notes.jumpsLeftOut,
+             u" record far off the records around it, a jump no vehicle makes; it was left out.",
              u" records far off the records around them, a jump no vehicle makes; they were left "
              u"out."},
             {m_notes.jumpsKept,
+             u" jump of position no vehicle makes that the records after it follow; it was kept "
+             u"as recorded.",
              u" jumps of position no vehicle makes that the records after them follow; they were "
              u"kept as recorded."},
         };
         for (const auto& s : kSaid) {
-            if (s.count > 0) Say(u"has " + Number(s.count) + s.what);
+            if (s.count > 0) Say(u"has " + CountedText(s.count, s.one, s.many));
         }
     }
 

@@ -106,6 +106,10 @@ struct FitReadNotes {
     // record before, or more than a year after the time the file was made and the record
     // before.
     int32_t skippedTimes = 0;
+    // Records without a time in a FIT file whose records have times: an untimed point amid
+    // timed ones would sit nowhere in time. (A FIT file whose records have no times gives
+    // untimed points.)
+    int32_t recordsWithoutTime = 0;
     // Records whose time is the device's own clock, taken to calendar time by the file's
     // timestamp correlation.
     int32_t correlatedTimes = 0;
@@ -162,7 +166,8 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // Left out and counted in the notes: records without a position, records and waypoints whose
 // position is beyond the globe, records whose time is none (no calendar time, more than a year
 // behind the record before, more than a year after the file was made and the record before),
-// goes back, or lies far off its neighbours. Heights below -500 m or above 20,000 m and speeds
+// goes back, or lies far off its neighbours, and records without a time in a FIT file whose
+// records have times. Heights below -500 m or above 20,000 m and speeds
 // above 1,500 km/h are no values (counted). A FIT file where most records hold such values is
 // said to be damaged.
 // Damage: every record completed before it is kept, each chained FIT file on its own, and the

@@ -8,13 +8,12 @@
 #include "base/file_wrappers.h"
 #include "logger/fit_crc.h"
 #include "logger/fit_encoder.h"
-#include "logger/fit_write_profile.h"
+#include "logger/fit_profile.h"
 #include "platform/whole_file.h"
 
 namespace {
 
 namespace fp = fitprofile;
-namespace fw = fitwrite;
 
 constexpr char16_t kKind[] = u"FIT";
 
@@ -304,7 +303,7 @@ void FileId(FitEncoder& e, int type, const ActivityDevice& device, int64_t creat
         l.Add(fp::file_id::kProductName, fp::kString, static_cast<uint8_t>(name.size() + 1));
     e.Begin(l, kFileLocal, kFileLocal);
     e.Raw(static_cast<uint64_t>(type))
-        .Number(known ? device.manufacturer : fw::kDevelopmentManufacturer)
+        .Number(known ? device.manufacturer : fp::kDevelopmentManufacturer)
         .Number(device.product)
         .Number(static_cast<double>(device.serialNumber));
     Time(e, created);
@@ -315,19 +314,19 @@ void FileId(FitEncoder& e, int type, const ActivityDevice& device, int64_t creat
 // This program, as the device that made the file.
 void Creator(FitEncoder& e, int64_t time) {
     const std::string name(kActivityFileCreator);
-    FitLayout l(fw::kDeviceInfo);
+    FitLayout l(fp::kDeviceInfo);
     l.Add(fp::kTimestampField, fp::kUint32)
-        .Add(fw::device_info::kDeviceIndex, fp::kUint8)
-        .Add(fw::device_info::kManufacturer, fp::kUint16)
-        .Add(fw::device_info::kSoftwareVersion, fp::kUint16)
-        .Add(fw::device_info::kSourceType, fp::kEnum)
-        .Add(fw::device_info::kProductName, fp::kString, static_cast<uint8_t>(name.size() + 1));
+        .Add(fp::device_info::kDeviceIndex, fp::kUint8)
+        .Add(fp::device_info::kManufacturer, fp::kUint16)
+        .Add(fp::device_info::kSoftwareVersion, fp::kUint16)
+        .Add(fp::device_info::kSourceType, fp::kEnum)
+        .Add(fp::device_info::kProductName, fp::kString, static_cast<uint8_t>(name.size() + 1));
     e.Begin(l, kFileLocal, kFileLocal);
     Time(e, time);
-    e.Raw(fw::device_info::kCreator)
-        .Raw(fw::kDevelopmentManufacturer)
+    e.Raw(fp::device_info::kCreator)
+        .Raw(fp::kDevelopmentManufacturer)
         .Raw(kActivityFileSoftwareVersion)
-        .Raw(fw::device_info::kLocalSource)
+        .Raw(fp::device_info::kLocalSource)
         .Text(name)
         .End();
 }
@@ -340,20 +339,20 @@ struct TotalsField {
     fp::BaseType type;
 };
 constexpr TotalsField kTotalsFields[] = {
-    {fw::lap::kTotalElapsedTime, fw::session::kTotalElapsedTime, fp::kUint32},
-    {fw::lap::kTotalTimerTime, fw::session::kTotalTimerTime, fp::kUint32},
-    {fw::lap::kTotalDistance, fp::session::kTotalDistance, fp::kUint32},
-    {fw::lap::kTotalCalories, fw::session::kTotalCalories, fp::kUint16},
-    {fw::lap::kAvgSpeed, fw::session::kAvgSpeed, fp::kUint16},
-    {fw::lap::kMaxSpeed, fw::session::kMaxSpeed, fp::kUint16},
-    {fw::lap::kAvgHeartRate, fw::session::kAvgHeartRate, fp::kUint8},
-    {fw::lap::kMaxHeartRate, fw::session::kMaxHeartRate, fp::kUint8},
-    {fw::lap::kAvgCadence, fw::session::kAvgCadence, fp::kUint8},
-    {fw::lap::kMaxCadence, fw::session::kMaxCadence, fp::kUint8},
-    {fw::lap::kAvgPower, fw::session::kAvgPower, fp::kUint16},
-    {fw::lap::kMaxPower, fw::session::kMaxPower, fp::kUint16},
-    {fw::lap::kTotalAscent, fw::session::kTotalAscent, fp::kUint16},
-    {fw::lap::kTotalDescent, fw::session::kTotalDescent, fp::kUint16},
+    {fp::lap::kTotalElapsedTime, fp::session::kTotalElapsedTime, fp::kUint32},
+    {fp::lap::kTotalTimerTime, fp::session::kTotalTimerTime, fp::kUint32},
+    {fp::lap::kTotalDistance, fp::session::kTotalDistance, fp::kUint32},
+    {fp::lap::kTotalCalories, fp::session::kTotalCalories, fp::kUint16},
+    {fp::lap::kAvgSpeed, fp::session::kAvgSpeed, fp::kUint16},
+    {fp::lap::kMaxSpeed, fp::session::kMaxSpeed, fp::kUint16},
+    {fp::lap::kAvgHeartRate, fp::session::kAvgHeartRate, fp::kUint8},
+    {fp::lap::kMaxHeartRate, fp::session::kMaxHeartRate, fp::kUint8},
+    {fp::lap::kAvgCadence, fp::session::kAvgCadence, fp::kUint8},
+    {fp::lap::kMaxCadence, fp::session::kMaxCadence, fp::kUint8},
+    {fp::lap::kAvgPower, fp::session::kAvgPower, fp::kUint16},
+    {fp::lap::kMaxPower, fp::session::kMaxPower, fp::kUint16},
+    {fp::lap::kTotalAscent, fp::session::kTotalAscent, fp::kUint16},
+    {fp::lap::kTotalDescent, fp::session::kTotalDescent, fp::kUint16},
 };
 
 void AddTotals(FitLayout& l, bool session) {
@@ -361,8 +360,8 @@ void AddTotals(FitLayout& l, bool session) {
 }
 
 void Totals(FitEncoder& e, const ActivityTotals& t) {
-    e.Number(t.elapsedTime, fw::kTimeScale)
-        .Number(t.timerTime, fw::kTimeScale)
+    e.Number(t.elapsedTime, fp::kTimeScale)
+        .Number(t.timerTime, fp::kTimeScale)
         .Number(t.distance, fp::kDistanceScale)
         .Number(t.calories)
         .Number(t.avgSpeed, fp::kSpeedScale)
@@ -380,19 +379,19 @@ void Totals(FitEncoder& e, const ActivityTotals& t) {
 const FitLayout& LapLayout() {
     static const FitLayout kLayout = [] {
         FitLayout l(fp::kLap);
-        l.Add(fw::kMessageIndexField, fp::kUint16)
+        l.Add(fp::kMessageIndexField, fp::kUint16)
             .Add(fp::kTimestampField, fp::kUint32)
-            .Add(fw::lap::kEvent, fp::kEnum)
-            .Add(fw::lap::kEventType, fp::kEnum)
+            .Add(fp::lap::kEvent, fp::kEnum)
+            .Add(fp::lap::kEventType, fp::kEnum)
             .Add(fp::lap::kStartTime, fp::kUint32)
-            .Add(fw::lap::kStartPositionLat, fp::kSint32)
-            .Add(fw::lap::kStartPositionLong, fp::kSint32)
+            .Add(fp::lap::kStartPositionLat, fp::kSint32)
+            .Add(fp::lap::kStartPositionLong, fp::kSint32)
             .Add(fp::lap::kEndPositionLat, fp::kSint32)
             .Add(fp::lap::kEndPositionLong, fp::kSint32);
         AddTotals(l, false);
-        l.Add(fw::lap::kLapTrigger, fp::kEnum)
+        l.Add(fp::lap::kLapTrigger, fp::kEnum)
             .Add(fp::lap::kSport, fp::kEnum)
-            .Add(fw::lap::kSubSport, fp::kEnum);
+            .Add(fp::lap::kSubSport, fp::kEnum);
         return l;
     }();
     return kLayout;
@@ -414,7 +413,7 @@ void Lap(FitEncoder& e, size_t index, const LapValues& v) {
     e.Begin(LapLayout(), kSummaryFirst, kSummaryLast);
     e.Raw(index);
     Time(e, v.end);
-    e.Raw(fw::event::kLapEvent).Raw(fp::event::kStop);
+    e.Raw(fp::event::kLapEvent).Raw(fp::event::kStop);
     Time(e, v.start);
     Position(e, v.first);
     Position(e, v.last);
@@ -425,19 +424,19 @@ void Lap(FitEncoder& e, size_t index, const LapValues& v) {
 const FitLayout& SessionLayout() {
     static const FitLayout kLayout = [] {
         FitLayout l(fp::kSession);
-        l.Add(fw::kMessageIndexField, fp::kUint16)
+        l.Add(fp::kMessageIndexField, fp::kUint16)
             .Add(fp::kTimestampField, fp::kUint32)
-            .Add(fw::session::kEvent, fp::kEnum)
-            .Add(fw::session::kEventType, fp::kEnum)
+            .Add(fp::session::kEvent, fp::kEnum)
+            .Add(fp::session::kEventType, fp::kEnum)
             .Add(fp::session::kStartTime, fp::kUint32)
-            .Add(fw::session::kStartPositionLat, fp::kSint32)
-            .Add(fw::session::kStartPositionLong, fp::kSint32)
+            .Add(fp::session::kStartPositionLat, fp::kSint32)
+            .Add(fp::session::kStartPositionLong, fp::kSint32)
             .Add(fp::session::kSport, fp::kEnum)
             .Add(fp::session::kSubSport, fp::kEnum);
         AddTotals(l, true);
-        l.Add(fw::session::kFirstLapIndex, fp::kUint16)
-            .Add(fw::session::kNumLaps, fp::kUint16)
-            .Add(fw::session::kTrigger, fp::kEnum);
+        l.Add(fp::session::kFirstLapIndex, fp::kUint16)
+            .Add(fp::session::kNumLaps, fp::kUint16)
+            .Add(fp::session::kTrigger, fp::kEnum);
         return l;
     }();
     return kLayout;
@@ -459,8 +458,8 @@ ActivityWriteOutcome WriteFitFile(const char16_t* path, Messages& messages,
     if (!path || !file.Open(quvoNativePath(path))) return ActivityWriteFailed(kKind, path, errno);
     FitByteOut out(&file);
     uint8_t header[fp::kHeaderWithCrc] = {
-        fp::kHeaderWithCrc, static_cast<uint8_t>(fw::kProtocolVersion),
-        static_cast<uint8_t>(fw::kProfileVersion), static_cast<uint8_t>(fw::kProfileVersion >> 8)};
+        fp::kHeaderWithCrc, static_cast<uint8_t>(fp::kProtocolVersion),
+        static_cast<uint8_t>(fp::kProfileVersion), static_cast<uint8_t>(fp::kProfileVersion >> 8)};
     for (int i = 0; i < 4; ++i) header[4 + i] = static_cast<uint8_t>(dataSize >> (8 * i));
     for (int i = 0; i < 4; ++i) header[8 + i] = static_cast<uint8_t>(fp::kSignature[i]);
     const uint16_t headerCrc = FitCrc(0, header, fp::kShortHeader);
@@ -539,7 +538,7 @@ class ActivityMessages {
             e.Begin(SessionLayout(), kSummaryFirst, kSummaryLast);
             e.Raw(i);
             Time(e, s.given.end);
-            e.Raw(fw::event::kSessionEvent).Raw(fp::event::kStop);
+            e.Raw(fp::event::kSessionEvent).Raw(fp::event::kStop);
             Time(e, s.given.start);
             Position(e, SampleOrNull(m_layout.FirstPositioned(s.firstSample, s.endSample)));
             e.Number(s.given.sport).Number(s.given.subSport);
@@ -547,19 +546,19 @@ class ActivityMessages {
             e.Raw(s.firstLap).Raw(s.lapCount).Raw(0).End();
             timer += std::max(0.0, s.totals.timerTime);
         }
-        static const FitLayout kActivity = FitLayout(fw::kActivity)
+        static const FitLayout kActivity = FitLayout(fp::kActivity)
                                                .Add(fp::kTimestampField, fp::kUint32)
-                                               .Add(fw::activity::kTotalTimerTime, fp::kUint32)
-                                               .Add(fw::activity::kNumSessions, fp::kUint16)
-                                               .Add(fw::activity::kType, fp::kEnum)
-                                               .Add(fw::activity::kEvent, fp::kEnum)
-                                               .Add(fw::activity::kEventType, fp::kEnum);
+                                               .Add(fp::activity::kTotalTimerTime, fp::kUint32)
+                                               .Add(fp::activity::kNumSessions, fp::kUint16)
+                                               .Add(fp::activity::kType, fp::kEnum)
+                                               .Add(fp::activity::kEvent, fp::kEnum)
+                                               .Add(fp::activity::kEventType, fp::kEnum);
         e.Begin(kActivity, kSummaryFirst, kSummaryLast);
         Time(e, last);
-        e.Number(timer, fw::kTimeScale)
+        e.Number(timer, fp::kTimeScale)
             .Raw(sessions.size())
             .Raw(sessions.size() > 1 ? 1 : 0)
-            .Raw(fw::event::kActivityEvent)
+            .Raw(fp::event::kActivityEvent)
             .Raw(fp::event::kStop)
             .End();
     }
@@ -591,12 +590,12 @@ class CourseMessages {
         for (const ActivityCoursePoint& p : course.coursePoints)
             longest = std::max(longest, ActivityUtf8(p.name, kMaxTextBytes).size());
         m_pointLayout = FitLayout(fp::kCoursePoint);
-        m_pointLayout.Add(fw::kMessageIndexField, fp::kUint16)
+        m_pointLayout.Add(fp::kMessageIndexField, fp::kUint16)
             .Add(fp::course_point::kTimestamp, fp::kUint32)
             .Add(fp::course_point::kPositionLat, fp::kSint32)
             .Add(fp::course_point::kPositionLong, fp::kSint32)
-            .Add(fw::course_point::kDistance, fp::kUint32)
-            .Add(fw::course_point::kType, fp::kEnum)
+            .Add(fp::course_point::kDistance, fp::kUint32)
+            .Add(fp::course_point::kType, fp::kEnum)
             .Add(fp::course_point::kName, fp::kString, static_cast<uint8_t>(longest + 1));
     }
 
@@ -605,7 +604,7 @@ class CourseMessages {
     bool Write(FitEncoder& e, const ActivityWriteProgress* progress) {
         const std::vector<ActivitySample>& samples = m_course.samples;
         const int32_t sport =
-            m_course.sessions.empty() ? fw::sport::kGeneric : m_course.sessions.front().sport;
+            m_course.sessions.empty() ? fp::sport::kGeneric : m_course.sessions.front().sport;
         const int32_t subSport =
             m_course.sessions.empty() ? -1 : m_course.sessions.front().subSport;
         const int64_t start = m_clock.TimeOf(*m_first);

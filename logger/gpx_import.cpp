@@ -1,5 +1,7 @@
 #include "logger/gpx_import.h"
 
+#include <utility>
+
 #include "logger/gpx_log_reader.h"
 #include "logger/log_file_reader.h"
 #include "logger/log_point.h"
@@ -16,8 +18,6 @@ class ImportSink : public GpxPointSink {
         : m_conversion(options, LogWindowStartLocal(), pois) {}
 
     LogPointConversion& Conversion() { return m_conversion; }
-    // The activity of the first track or route that had points, 1 without one.
-    int Activity() const { return m_activity; }
 
     void BeginTrack() override { m_trackPoints = 0; }
     bool Add(LogPoint_S&& point) override {
@@ -25,10 +25,7 @@ class ImportSink : public GpxPointSink {
         return m_conversion.Take(point, m_index++, 0, false);
     }
     void EndTrack(const char16_t* name, int32_t activity, LogPoint_S::ExtensionPairs&&) override {
-        if (m_trackPoints == 0) return;
-        if (!m_activitySeen) m_activity = activity;
-        m_activitySeen = true;
-        m_conversion.NameTrack(name);
+        if (m_trackPoints > 0) m_conversion.EndTrack(name, activity);
     }
     bool KeepsExtensionPairs() const override { return false; }
 
@@ -36,16 +33,17 @@ class ImportSink : public GpxPointSink {
     LogPointConversion m_conversion;
     int32_t m_index = 0;
     int32_t m_trackPoints = 0;
-    int m_activity = 1;
-    bool m_activitySeen = false;
 };
 
 }  // namespace
 
 LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& options,
-                                wivObjList& lines, wivObjList& pois, int& activity,
-                                LogFileNotes* notes) {
-    ImportSink sink(options, pois);
+                                wivObjList& lines, wivObjList& pois,
+                                std::vector<int32_t>& activities, LogFileNotes* notes) {
+    std::vector<int32_t> made;
+    LogPointsOptions withActivities = options;
+    withActivities.lineActivities = &made;
+    ImportSink sink(withActivities, pois);
     LogFileNotes own;
     LogFileNotes& fileNotes = notes ? *notes : own;
     const LoggerResult read = LogFile_ReadInto(path, sink, &fileNotes);
@@ -55,6 +53,7 @@ LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& op
         conversion.Undo();
         return read;
     }
-    activity = fileNotes.activity > 0 ? fileNotes.activity : sink.Activity();
-    return conversion.Finish(lines);
+    const LoggerResult result = conversion.Finish(lines);
+    activities = std::move(made);
+    return result;
 }

@@ -4,17 +4,21 @@
 // is made of it.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "logger/log_file_reader.h"
 #include "logger/points_to_project.h"
 
 // Reads the file and converts its points as LoggerPointsToProject converts a buffer of them (the
 // options' progress callback is not called, and no stationary points are dropped: that needs
-// both neighbours of a point, and the caller reads such files into a buffer). activity receives
-// that of the file as a whole where its reader knows one (LogFileNotes::activity), else that of
-// its first track or route that has points (1 when there is none). A file that cannot be read
-// to its end gives its read error and leaves nothing behind, activity untouched; otherwise the
-// conversion's result. A file cut short keeps the points it completed (GpxReader_ReadInto,
-// FitReader_ReadInto); notes, when given, hear what the read met.
+// both neighbours of a point, and the caller reads such files into a buffer). activities
+// receives the activity of each line appended to lines, in their order: that of the track or
+// route it was made of, as the reader gives it on the track's first point (a FIT session's
+// sport, a TCX activity's, a GPX track's mode; LogPointsOptions::lineActivities). A file that
+// cannot be read to its end gives its read error and leaves nothing behind, activities
+// untouched; otherwise the conversion's result. A file cut short keeps the points it completed
+// (GpxReader_ReadInto, FitReader_ReadInto); notes, when given, hear what the read met.
 LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& options,
-                                wivObjList& lines, wivObjList& pois, int& activity,
-                                LogFileNotes* notes = nullptr);
+                                wivObjList& lines, wivObjList& pois,
+                                std::vector<int32_t>& activities, LogFileNotes* notes = nullptr);

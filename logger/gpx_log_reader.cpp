@@ -12,6 +12,7 @@
 #include "base/c_string.h"
 #include "base/utf_convert.h"
 #include "base/xml_event_parser.h"
+#include "logger/counted_text.h"
 #include "logger/derived_speeds.h"
 #include "logger/log_point.h"
 #include "logger/log_point_buffer_sink.h"
@@ -922,28 +923,28 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
         if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
     }
     // Each once for the file, not once a point: a track of bad values would bury the trace.
-    const auto say = [path](int32_t count, const char16_t* what) {
-        const std::string number = std::to_string(count);
-        PrjTrace((u"GPX file " + std::u16string(path) + u": " +
-                  std::u16string(number.begin(), number.end()) + what)
-                     .c_str());
+    const auto say = [path](int32_t count, std::u16string_view one, std::u16string_view many) {
+        PrjTrace(
+            (u"GPX file " + std::u16string(path) + u": " + CountedText(count, one, many)).c_str());
     };
     if (const int32_t count = reader.SkippedPoints()) {
         if (notes) notes->skippedPoints = count;
-        say(count, u" points without a position on the globe were left out.\n");
+        say(count, u" point without a position on the globe was left out.\n",
+            u" points without a position on the globe were left out.\n");
     }
     if (const int32_t count = reader.ImpossibleValues()) {
         if (notes) notes->impossibleSensorValues = count;
         say(count,
+            u" heart rate, cadence, temperature or power that no body or sensor gives was left "
+            u"out.\n",
             u" heart rates, cadences, temperatures or powers that no body or sensor gives were "
             u"left out.\n");
     }
     if (const int32_t count = reader.CutTexts()) {
         if (notes) notes->cutTexts = count;
-        const std::string limit = std::to_string(kGpxKeptTextLength);
-        say(count, (u" texts longer than " + std::u16string(limit.begin(), limit.end()) +
-                    u" characters were cut there.\n")
-                       .c_str());
+        const std::u16string limit = DecimalText(kGpxKeptTextLength);
+        say(count, u" text longer than " + limit + u" characters was cut there.\n",
+            u" texts longer than " + limit + u" characters were cut there.\n");
     }
     return reader.SawGpxRoot() ? kLoggerDone : kLoggerNoData;
 }

@@ -1,6 +1,9 @@
 #include "logger/log_drive_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string_view>
 
@@ -60,6 +63,24 @@ LogDriveFolders FindLogDriveFolders(const std::vector<std::string>& drives) {
         }
     }
     return result;
+}
+
+DeviceNewFilesFolder FindDeviceNewFilesFolder(const std::vector<std::string>& drives) {
+    DeviceNewFilesFolder found;
+    for (const std::string& drive : drives) {
+        const std::u16string device = SubFolder(platform::FromUtf8(drive), u"GARMIN");
+        if (device.empty()) continue;
+        found.folder = SubFolder(device, u"NewFiles");
+        if (!found.folder.empty()) return found;
+        found.folder = device + u"/NewFiles";
+        if (::mkdir(platform::ToUtf8(found.folder).c_str(), 0777) == 0) {
+            found.made = true;
+        } else if (errno != EEXIST) {
+            found.error = errno;
+        }
+        return found;
+    }
+    return found;
 }
 
 std::vector<std::u16string> FindLogFiles(const std::u16string& folder) {

@@ -25,6 +25,20 @@ struct LogDriveFolders {
 // The log folders of the drives, in drive order; a drive that cannot be searched is skipped.
 LogDriveFolders FindLogDriveFolders(const std::vector<std::string>& drives);
 
+// A sport device's folder for the files it takes in (courses among them), "GARMIN/NewFiles" (names
+// matched without case) on the first of the drives that has a "GARMIN" folder.
+struct DeviceNewFilesFolder {
+    // Empty when no drive has a "GARMIN" folder.
+    std::u16string folder;
+    // The folder was missing and was made now.
+    bool made = false;
+    // Why the missing folder could not be made (an errno value); 0 when it is there.
+    int error = 0;
+};
+
+// Finds the folder on the drives, and makes it when the device's drive has none.
+DeviceNewFilesFolder FindDeviceNewFilesFolder(const std::vector<std::string>& drives);
+
 // Every log file of a kind the tracker reads (LogFile_IsListed) directly in the folder, by name
 // (without case first), without a limit.
 std::vector<std::u16string> FindLogFiles(const std::u16string& folder);

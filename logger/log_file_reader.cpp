@@ -21,7 +21,6 @@ void Take(GpxReadNotes&& read, LogFileNotes& notes) {
 
 void Take(FitReadNotes&& read, LogFileNotes& notes) {
     notes.messages = std::move(read.messages);
-    notes.activity = read.activity;
     notes.firstTime = read.firstTime;
     notes.distance = read.distance;
     notes.fitFileType = read.device.fileType;

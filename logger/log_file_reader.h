@@ -25,9 +25,6 @@ struct LogFileNotes {
     // What the reader of another kind says of the file, a line each, each naming the file: what
     // was wrong with it, what was left out, why it was not read.
     std::vector<std::u16string> messages;
-    // The activity of the file as a whole where its reader learns it only after the points (a
-    // FIT file's first session); 0 where the tracks' own activities stand.
-    int32_t activity = 0;
     // When the file's activity began (seconds since 1970 UTC), where its reader knows: the time
     // of its first track point, else what the file says of itself (a FIT file's creation time, a
     // TCX file's first timed Trackpoint without a position); and the distance the file gives as

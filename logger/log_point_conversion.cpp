@@ -57,11 +57,13 @@ LogPointConversion::LogPointConversion(const LogPointsOptions& options, int64_t 
 
 bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t at) {
     m_lineOfTrack = p.activity != 0;
+    m_lineInTrack = true;
     if (!m_import.BeginLine(TrackName(p).c_str(), p.time)) {
         m_result = kLogImportTrackFailed;
         return false;
     }
     m_starts.push_back(index);
+    m_activities.push_back(m_trackActivity);
     if (!m_import.Report(at)) {
         m_result = kLogImportCancelled;
         return false;
@@ -90,7 +92,10 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
         return true;
     }
     // A track whose first point is not taken goes on in the line before.
-    if (p.activity != 0) m_lineOfTrack = false;
+    if (p.activity != 0) {
+        m_lineOfTrack = m_lineInTrack = false;
+        m_trackActivity = p.activity;
+    }
     const bool untimed = p.time == 0 && m_options.keepUntimed;
     if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasKeptPosition() ||
         (m_options.target.placesOnly && !p.HasPosition()))
@@ -123,8 +128,11 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     return true;
 }
 
-void LogPointConversion::NameTrack(const char16_t* name) {
+void LogPointConversion::EndTrack(const char16_t* name, int32_t activity) {
     if (name && *name && m_lineOfTrack) m_import.RenameLine(name);
+    // As the track's first point takes it (LogPoint_S::SetActivity).
+    m_trackActivity = activity != 0 ? activity : 1;
+    if (m_lineInTrack) m_activities.back() = m_trackActivity;
 }
 
 LoggerResult LogPointConversion::Finish(wivObjList& lines) {
@@ -136,6 +144,9 @@ LoggerResult LogPointConversion::Finish(wivObjList& lines) {
     m_import.Finish(lines);
     if (m_options.lineStarts)
         m_options.lineStarts->insert(m_options.lineStarts->end(), m_starts.begin(), m_starts.end());
+    if (m_options.lineActivities)
+        m_options.lineActivities->insert(m_options.lineActivities->end(), m_activities.begin(),
+                                         m_activities.end());
     return m_taken == 0 ? kLogImportNothing : kLogImportDone;
 }
 

@@ -30,9 +30,10 @@ class LogPointConversion {
     // a stationary point is taken into its track but made no track point. False once the
     // conversion stopped (Result tells why); later points are not looked at.
     bool Take(const LogPoint_S& point, int32_t index, int32_t at, bool stationary);
-    // The name the last point's track or route gave in the end: the line begun at its first
-    // point takes it, should it have begun under another.
-    void NameTrack(const char16_t* name);
+    // The last point's track or route ended with the name and activity it gave in the end (a
+    // GPX track may give them after its points): the line begun at its first point takes the
+    // name, and a line begun within it the activity, should they have begun under others.
+    void EndTrack(const char16_t* name, int32_t activity);
     // Reports 100; then, when the conversion stopped, deletes the lines it made again, else
     // appends them to lines (their starts to the options' list). Returns the result:
     // kLogImportNothing when no point was taken.
@@ -54,8 +55,13 @@ class LogPointConversion {
     int32_t m_taken = 0;
     int32_t m_reported = 0;
     std::vector<int32_t> m_starts;
-    // Whether the current line was begun at the first point of the last track or route.
+    std::vector<int32_t> m_activities;
+    // The activity of the track or route the last track point belongs to.
+    int32_t m_trackActivity = 1;
+    // Whether the current line was begun at the first point of the last track or route, and
+    // whether within it.
     bool m_lineOfTrack = false;
+    bool m_lineInTrack = false;
     // The points of interest of waypoints made and their places in the list, for Undo.
     std::vector<std::pair<wivPOI_C*, wivObjList::Node*>> m_waypointPois;
 };

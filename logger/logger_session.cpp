@@ -196,32 +196,31 @@ LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, do
 }
 
 LoggerResult LoggerSession::ImportFile(const char16_t* path, const LogImportTarget& target,
-                                       wivObjList& lines, wivObjList& pois, int& activity,
-                                       bool dropStationary, LogFileNotes* notes) {
+                                       wivObjList& lines, wivObjList& pois,
+                                       std::vector<int32_t>& activities, bool dropStationary,
+                                       LogFileNotes* notes) {
     LogPointsOptions options;
     options.target = target;
     options.dropStationary = dropStationary;
     options.keepUntimed = true;
-    if (!dropStationary) return LogFileImport_Read(path, options, lines, pois, activity, notes);
+    if (!dropStationary) return LogFileImport_Read(path, options, lines, pois, activities, notes);
     // A stationary point is known by both its neighbours: the file is read whole first.
     LogPointBuf_C points(false);
     if (const LoggerResult result = LogFile_Read(path, points, notes)) return result;
-    activity = 1;
-    for (int i = 0; i < points.GetCount(); ++i) {
-        if (points.GetAt(i).kind != LogPoint_S::kWayPoint) {
-            activity = points.GetAt(i).activity;
-            break;
-        }
-    }
-    return LoggerPointsToProject(options, std::move(points), lines, pois);
+    std::vector<int32_t> made;
+    options.lineActivities = &made;
+    const LoggerResult result = LoggerPointsToProject(options, std::move(points), lines, pois);
+    activities = std::move(made);
+    return result;
 }
 
 LoggerResult LoggerSession::ImportGpx(const char16_t* path, const LogImportTarget& target,
-                                      wivObjList& lines, wivObjList& pois, int& activity,
-                                      bool dropStationary, GpxReadNotes* notes) {
+                                      wivObjList& lines, wivObjList& pois,
+                                      std::vector<int32_t>& activities, bool dropStationary,
+                                      GpxReadNotes* notes) {
     LogFileNotes read;
     const LoggerResult result =
-        ImportFile(path, target, lines, pois, activity, dropStationary, &read);
+        ImportFile(path, target, lines, pois, activities, dropStationary, &read);
     if (notes) *notes = read.gpx;
     return result;
 }

@@ -145,18 +145,19 @@ class LoggerSession {
     LoggerResult BuildCourseFile(int courseCount, LogPointBuf_C& points, FILE* file) const;
     // No model family is reset through the session.
     LoggerResult ResetDevice() const { return kLoggerNotOffered; }
-    // Reads the log file, GPX or FIT, with the reader of its kind (its read error is the
+    // Reads the log file, GPX, FIT or TCX, with the reader of its kind (its read error is the
     // result; LogFile_ReadInto) and converts it into lines and points of interest of the target
-    // (LoggerPointsToProject); activity receives that of the file as a whole where its reader
-    // knows one, else that of the first point that is not a waypoint (1 when there is none).
-    // notes, when given, hears what the read met (a file that ends early, the reader's
-    // messages).
+    // (LoggerPointsToProject); activities receives the activity of each line appended to lines,
+    // in their order: that of the track or route it was made of (LogPointsOptions::
+    // lineActivities), so that each session of a multisport file keeps its own sport; untouched
+    // when the file cannot be read. notes, when given, hears what the read met (a file that ends
+    // early, the reader's messages).
     LoggerResult ImportFile(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
-                            wivObjList& pois, int& activity, bool dropStationary,
+                            wivObjList& pois, std::vector<int32_t>& activities, bool dropStationary,
                             LogFileNotes* notes = nullptr);
     // ImportFile with the notes of a GPX file.
     LoggerResult ImportGpx(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
-                           wivObjList& pois, int& activity, bool dropStationary,
+                           wivObjList& pois, std::vector<int32_t>& activities, bool dropStationary,
                            GpxReadNotes* notes = nullptr);
     // Parses the dump from its start into the records; always kLoggerDone.
     static LoggerResult ParseBinFile(FILE* file, LogRecordBuf_C& records, int modelType);

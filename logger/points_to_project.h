@@ -29,6 +29,10 @@ struct LogPointsOptions {
     // Receives the index in the buffer of the point that began each line made, so that callers
     // pair lines with the tracks they came from whatever points were left out.
     std::vector<int32_t>* lineStarts = nullptr;
+    // Receives the activity of each line made (LogPoint_S::activity): that of the track or route
+    // its first point belongs to, as the track's first point carries it (taken into the line or
+    // not); 1 where no point before carried one.
+    std::vector<int32_t>* lineActivities = nullptr;
 };
 
 // Appends the lines it makes to lines. Waypoints become points of interest of the target's

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/utf_convert.h"
+#include "logger/counted_text.h"
 #include "logger/log_point_buffer_sink.h"
 #include "logger/track_point_order.h"
 #include "logger/xml_log_file.h"
@@ -340,13 +341,22 @@ class TcxStreamReader : public XmlLogReader {
                 EndTrackpoint();
                 break;
             case Place::kCoursePoint:
-                if (KeepsPosition(false) && m_sink.Accepts(m_point)) Hand(std::move(m_point));
+                if (!KeepsPosition(false) || !m_sink.Accepts(m_point)) break;
+                // After points held, in their order: a course point belongs to the course
+                // whose points came before it.
+                if (m_untimed.empty()) {
+                    Hand(std::move(m_point));
+                } else {
+                    m_untimed.push_back({std::move(m_point), false, false});
+                }
                 break;
             case Place::kTrack:
                 m_order.EndSegment();
+                m_segmentEnded = true;
                 break;
             case Place::kActivity:
             case Place::kCourse:
+                ReleaseUntimed();
                 m_order.EndTrack();
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
                                 {});
@@ -391,6 +401,9 @@ class TcxStreamReader : public XmlLogReader {
     void BeginTrack(int32_t activity) {
         m_activity = activity;
         m_trackName.clear();
+        m_trackTimed = false;
+        m_untimed.clear();
+        m_segmentEnded = false;
         BeginTrackPoints();
         m_order.Reset(0);
         m_sink.BeginTrack();
@@ -504,7 +517,44 @@ class TcxStreamReader : public XmlLogReader {
             ++m_noTime;
             return;
         }
+        // Nor is a point without a time in a track with times; whether the track has any is
+        // known at its first point with one, or at its end.
+        if (m_point.time == 0) {
+            if (m_trackTimed) {
+                ++m_unreadableTimes;
+            } else if (m_sink.Accepts(m_point)) {
+                m_untimed.push_back({std::move(m_point), m_ownSpeed, m_segmentEnded});
+                m_segmentEnded = false;
+            }
+            return;
+        }
+        if (!m_trackTimed) {
+            m_trackTimed = true;
+            for (Held& h : m_untimed) {
+                if (h.point.kind == LogPoint_S::kWayPoint) {
+                    Hand(std::move(h.point));
+                } else {
+                    ++m_unreadableTimes;
+                }
+            }
+            m_untimed.clear();
+        }
         if (m_sink.Accepts(m_point)) m_order.Next(std::move(m_point), m_ownSpeed, false);
+    }
+
+    // The points of a track without a time at all go on as they came, each segment as it was,
+    // the course points after them where they came.
+    void ReleaseUntimed() {
+        for (Held& h : m_untimed) {
+            if (h.point.kind == LogPoint_S::kWayPoint) {
+                m_order.EndSegment();
+                Hand(std::move(h.point));
+                continue;
+            }
+            if (h.segmentStart) m_order.EndSegment();
+            m_order.Next(std::move(h.point), h.ownSpeed, false);
+        }
+        m_untimed.clear();
     }
 
     void Hand(LogPoint_S&& point) {
@@ -533,17 +583,23 @@ class TcxStreamReader : public XmlLogReader {
     bool m_ownSpeed = false;
     bool m_cadenceGiven = false;
     bool m_timeGiven = false;
-    // The activity or course being read: its activity and name.
+    // The activity or course being read: its activity and name; whether it has a track point
+    // with a time, and before it has one, the track points without one (each with whether it
+    // came with a speed and begins a segment after another) and the course points after them.
     int32_t m_activity = 1;
     std::u16string m_trackName;
+    bool m_trackTimed = false;
+    struct Held {
+        LogPoint_S point;
+        bool ownSpeed;
+        bool segmentStart;
+    };
+    std::vector<Held> m_untimed;
+    // A segment ended since the last track point.
+    bool m_segmentEnded = false;
     // Its points in time order on their way to the sink.
     LogTrackPointOrder m_order;
 };
-
-std::u16string Number(int64_t n) {
-    const std::string text = std::to_string(n);
-    return std::u16string(text.begin(), text.end());
-}
 
 }  // namespace
 
@@ -567,7 +623,7 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
                (read == XmlLogRead::kCutShort && !reader.SawDatabaseRoot())) {
         // Nothing of a file that is not read to its end is kept.
         said.messages.push_back(file + u" is no well-formed XML at line " +
-                                Number(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
+                                DecimalText(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
                                 reader.GetErrorString() + u"): nothing of it was read.");
         result = kLoggerFileFailed;
     } else if (!reader.SawDatabaseRoot()) {
@@ -580,36 +636,49 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             if (reader.Stopped()) result = kLoggerFileFailed;
             said.endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
             said.messages.push_back(file + u" ends early, at line " +
-                                    Number(said.endedEarlyAtLine) +
+                                    DecimalText(said.endedEarlyAtLine) +
                                     u": the records it completed were read.");
         }
         reader.Count(said);
         const struct {
             int32_t count;
-            const char16_t* what;
+            const char16_t* one;
+            const char16_t* many;
         } kLeftOut[] = {
-            {said.positionLeftOut, u" records without a position were left out."},
+            {said.positionLeftOut, u" record without a position was left out.",
+             u" records without a position were left out."},
             {said.offGlobe,
+             u" point with a position that is no number or off the globe was kept without a "
+             u"position.",
              u" points with a position that is no number or off the globe were kept without a "
              u"position."},
-            {said.unreadableTimes, u" points whose time cannot be read were left out."},
+            {said.unreadableTimes, u" point without a readable time was left out.",
+             u" points without a readable time were left out."},
             {said.noTime,
+             u" point whose time lies more than a year back or ahead of the point before was "
+             u"left out.",
              u" points whose time lies more than a year back or ahead of the point before were "
              u"left out."},
-            {said.backInTime,
+            {said.backInTime, u" point whose time goes back behind the point before was left out.",
              u" points whose time goes back behind the point before were left out."},
             {said.clockSetBack,
+             u" time the device's clock was set back: the points after it were kept as a new "
+             u"segment of the same track.",
              u" times the device's clock was set back: the points after each were kept as a "
              u"new segment of the same track."},
             {said.jumpsLeftOut,
+             u" point far off the points around it, a jump no vehicle makes, was left out.",
              u" points far off the points around them, a jump no vehicle makes, were left "
              u"out."},
             {said.jumpsKept,
+             u" jump of position no vehicle makes, which the points after it follow, was kept "
+             u"as recorded.",
              u" jumps of position no vehicle makes, which the points after them follow, were "
              u"kept as recorded."},
         };
         for (const auto& l : kLeftOut) {
-            if (l.count) said.messages.push_back(file + u": " + Number(l.count) + l.what);
+            if (l.count)
+                said.messages.push_back(file + u": " + CountedText(l.count, l.one, l.many));
         }
     }
     // Once for the file, not once a point: a track of bad records would bury the trace.

@@ -15,9 +15,10 @@
 // - each "Course" one track of the default activity, named by its "Name", its "Track"s segments
 //   as above; each of its "CoursePoint"s a waypoint (kind kWayPoint) with its name, time,
 //   height, "Notes" as description and "PointType" as placemark type (extType);
-// - each "Trackpoint" with a position one track point: "Time" (0 without one), "Position",
-//   "AltitudeMeters" as height and barometric altitude (kGeoNoValue and 0 without one),
-//   "HeartRateBpm/Value", "Cadence", and of the activity extension namespace
+// - each "Trackpoint" with a position one track point: "Time" (0 without one, in an activity or
+//   course whose track points have none), "Position", "AltitudeMeters" as height and barometric
+//   altitude (kGeoNoValue and 0 without one), "HeartRateBpm/Value", "Cadence", and of the
+//   activity extension namespace
 //   (http://www.garmin.com/xmlschemas/ActivityExtension/v2, by its URI whatever the prefix,
 //   no other URI however like it) "Speed" (m/s, given as km/h), "Watts" (power) and
 //   "RunCadence" (the cadence where the point gives no "Cadence"). A heart rate, cadence or
@@ -27,10 +28,11 @@
 //
 // What is left out, and said once a file (TcxReadNotes, and the program's trace): records
 // without a "Position" (an indoor ride: no point), points whose position is no number or off
-// the globe, track points whose "Time" cannot be read, whose time lies more than a year back
-// or ahead of the point before them in their activity or course (a device clock that was
-// reset) or goes back, and points far off their neighbours (LogTrackPointOrder): never a point
-// at a place or time the file did not give.
+// the globe, track points whose "Time" cannot be read or that have none in an activity or course
+// whose track points have times (an untimed point amid timed ones sits nowhere in time), whose
+// time lies more than a year back or ahead of the point before them in their activity or course
+// (a device clock that was reset) or goes back, and points far off their neighbours
+// (LogTrackPointOrder): never a point at a place or time the file did not give.
 #pragma once
 
 #include <cstdint>
@@ -51,9 +53,10 @@ struct TcxReadNotes {
     int32_t withoutPosition = 0;
     int32_t offGlobe = 0;
     // Records left out: Trackpoints without a position and a time, course points without a
-    // position on the globe; with a "Time" that cannot be read; with a time more than a year
-    // back or ahead of the point before in its activity or course (a device's clock that was
-    // reset: no time); with a time that goes back behind the point before.
+    // position on the globe; with a "Time" that cannot be read, or without one in an activity or
+    // course whose track points have times; with a time more than a year back or ahead of the
+    // point before in its activity or course (a device's clock that was reset: no time); with a
+    // time that goes back behind the point before.
     int32_t positionLeftOut = 0;
     int32_t unreadableTimes = 0;
     int32_t noTime = 0;
@@ -77,11 +80,13 @@ struct TcxReadNotes {
 };
 
 // Reads the file into the sink, each point handed on as soon as it is complete, the file read
-// piece by piece and never held whole. The first point of a track carries its activity and the
-// name known so far; EndTrack gives its name in the end (null for none).
-// A file whose document is cut short keeps every point it completed, the tracks and segments
-// it left open closed where it ends, and says the line; the record it was writing is left out.
-// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, is no
+// piece by piece and never held whole; only the track points of an activity or course that have
+// no time (and its course points after them) wait until its first point with a time (which
+// leaves them out) or its end (which hands them on) tells whether it has times. The first point of
+// a track carries its activity and the name known so far; EndTrack gives its name in the end (null
+// for none). A file whose document is cut short keeps every point it completed, the tracks and
+// segments it left open closed where it ends, and says the line; the record it was writing is left
+// out. kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, is no
 // well-formed XML (with namespaces) before its end, or the sink stopped it (the sink has then
 // had points it must take back itself); kLoggerNoData when its root is no
 // "TrainingCenterDatabase" of the file's own namespace or none.

@@ -20,6 +20,7 @@
 #include "planner/plan_model.h"
 #include "planner/plan_project.h"
 #include "platform/utf16.h"
+#include "store/exchange/export_file_name.h"
 #include "store/exchange/export_text.h"
 #include "store/exchange/export_values.h"
 #include "store/exchange/gpx_export.h"
@@ -37,9 +38,6 @@
 #include "store/values/geo_pos.h"
 
 namespace {
-
-// Two names, "_", a number and the extension stay within the 255 bytes of a file name.
-constexpr size_t kMaxFileNameBytes = 100;
 
 const char16_t* Extension(PlanFileFormat format) {
     return format == kPlanFormatKml ? u"kml" : u"gpx";
@@ -409,50 +407,6 @@ void PlaceStops(const KmlReadDetails& details, const std::vector<int32_t>& waypo
 
 }  // namespace
 
-void SanitizeFileName(std::u16string& text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t& c = text[i];
-        switch (c) {
-            case u'\\':
-            case u'/':
-            case u':':
-            case u'*':
-            case u'?':
-            case u'"':
-            case u'<':
-            case u'>':
-            case u'|':
-                c = u'_';
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    c = u'_';
-                } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() &&
-                           text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                    ++i;
-                } else if (c >= 0xD800 && c <= 0xDFFF) {
-                    // Half a pair names no file the system can hold.
-                    c = u'_';
-                }
-        }
-    }
-    // A leading dot would hide the file.
-    if (!text.empty() && text[0] == u'.') text.insert(0, u"_");
-    // Cut where the name's UTF-8 form would pass the limit, never inside a surrogate pair.
-    size_t bytes = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        const bool pair = c >= 0xD800 && c <= 0xDBFF;
-        const size_t size = pair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
-        if (bytes + size > kMaxFileNameBytes) {
-            text.resize(i);
-            break;
-        }
-        bytes += size;
-        if (pair) ++i;
-    }
-}
-
 bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, PlanFileFormat format,
                           bool singleFile, const PlanExportProgress& userProgress,
                           PlanExportOutcome* outcome, PlanJobState* job) {
@@ -540,8 +494,8 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
     if (!PlannerReady()) return kLoggerNotOffered;
     LoggerSession session;
     session.Init(1, 0, nullptr, nullptr);
-    int activity = 1;
-    return session.ImportFile(path.c_str(), PlannerTarget(), lines, pois, activity, false);
+    std::vector<int32_t> activities;
+    return session.ImportFile(path.c_str(), PlannerTarget(), lines, pois, activities, false);
 }
 
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,

@@ -18,13 +18,6 @@ enum PlanFileFormat { kPlanFormatGpx = 0, kPlanFormatKml = 1 };
 // Hears the caption ("File <name>", "Save to file") and the position 0 to 100 of an export.
 using PlanExportProgress = std::function<void(const std::u16string& caption, int position)>;
 
-// Every backslash, slash, colon, asterisk, question mark, double quote, less-than sign,
-// greater-than sign and vertical bar becomes "_". The file name made of the text is safe
-// besides: control characters and halves of surrogate pairs become "_", a name that starts with
-// a dot gets a leading "_" (no hidden file), and it is cut to at most 100 bytes of UTF-8 (never
-// inside a character).
-void SanitizeFileName(std::u16string& text);
-
 // With singleFile, target is the one file that receives every route's active line (elevations
 // filled first) and the placemarks without a route as waypoints, the placemarks snapped again
 // before; otherwise target is a folder and each route's active line goes alone into

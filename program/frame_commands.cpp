@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTabBar>
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 #include "app/option_key.h"
@@ -28,6 +30,9 @@
 #include "app/ui/tab_page_wnds.h"
 #include "app/ui/ui_prompts.h"
 #include "base/x_message_box_params.h"
+#include "logger/commands/activity_cmd_object.h"
+#include "logger/ui/activity_export_dlg.h"
+#include "panels/gpx_poi_fields.h"
 #include "panels/ui/select_track_dlg.h"
 #include "photo/html_export_photos.h"
 #include "photo/photo_manager.h"
@@ -101,6 +106,19 @@ std::vector<wivLine_C*> ProjectLines() {
     return lines;
 }
 
+// The open project's tracks: its lines but its routes.
+std::vector<wivLine_C*> ProjectTracks() {
+    std::vector<wivLine_C*> lines = ProjectLines();
+    wivObjList routes;
+    if (ListProjectRoutes(ActiveDB(), routes) == 0) return lines;
+    std::unordered_set<const wivObject_C*> isRoute;
+    for (auto* pos = routes.GetHeadPosition(); pos;) isRoute.insert(routes.GetNext(pos));
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [&isRoute](const wivLine_C* line) { return isRoute.count(line); }),
+                lines.end());
+    return lines;
+}
+
 int32_t PhotoCount() {
     PhotoLibraryLink_A* library = GetPhotoLibraryLink();
     return library ? library->GetPhotoCount() : 0;
@@ -155,6 +173,48 @@ void AddPhotoCommands(CMainFrame& frame) {
         [] { photoCmdObj_C::Instance()->PhotoGeoTag(); }, ProjectHasPhotos);
 }
 
+// Tracks out as activities, tracks and routes out as courses (to files or to a sport device),
+// each chosen in the select-track dialog.
+void AddActivityExportCommands(CMainFrame& frame) {
+    // Activities of the tracks, courses of the tracks and routes, in either format.
+    struct LineExport {
+        int id;
+        ActivityFileFormat format;
+        bool course;
+    };
+    const LineExport exports[] = {
+        {kCmdExportActivityFit, ActivityFileFormat::kFit, false},
+        {kCmdExportActivityTcx, ActivityFileFormat::kTcx, false},
+        {kCmdExportCourseFit, ActivityFileFormat::kFit, true},
+        {kCmdExportCourseTcx, ActivityFileFormat::kTcx, true},
+    };
+    for (const LineExport& e : exports) {
+        const auto offered = [e] { return e.course ? ProjectLines() : ProjectTracks(); };
+        AddFrameCommand(
+            frame, {e.id},
+            [&frame, e, offered] {
+                std::vector<wivLine_C*> lines;
+                const uint32_t prompt =
+                    e.course ? kStrSelectCoursesToExport : kStrSelectActivitiesToExport;
+                if (!ChooseTracks(frame, offered(), prompt, lines)) return;
+                if (e.course) {
+                    ExportCoursesAsked(&frame, lines, e.format);
+                } else {
+                    ExportActivitiesAsked(&frame, lines, e.format);
+                }
+            },
+            [offered] { return !offered().empty(); });
+    }
+    AddFrameCommand(
+        frame, {kCmdSendCourseToDevice},
+        [&frame] {
+            std::vector<wivLine_C*> lines;
+            if (ChooseTracks(frame, ProjectLines(), kStrSelectCoursesToSend, lines))
+                activityCmdObj_C::Instance()->SendCourseToDevice(lines);
+        },
+        [] { return !ProjectLines().empty(); });
+}
+
 void AddExportCommands(CMainFrame& frame) {
     AddFrameCommand(
         frame, {kCmdViewInGoogleEarth, kCmdViewInGoogleEarthButton},
@@ -180,6 +240,7 @@ void AddExportCommands(CMainFrame& frame) {
                 QFileInfo(path).suffix().toLower().toStdU16String(), path.toStdU16String(), tracks);
         },
         [] { return !ProjectLines().empty(); });
+    AddActivityExportCommands(frame);
 }
 
 // The open project's page as the map pane shows it: its view, language, tiles and photos.

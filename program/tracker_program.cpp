@@ -16,6 +16,7 @@
 #include "areamap/ui/main_area_map_wnd.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
+#include "logger/commands/activity_cmd_object.h"
 #include "logger/commands/gps_cmd_object.h"
 #include "logger/logger_session.h"
 #include "panels/destination_db.h"
@@ -134,10 +135,11 @@ TrackerParts ProgramParts() {
     static PhotoPaneLibrary paneLibrary(CPhotoManager::Instance());
     static SharedViewportLink viewport;
     TrackerParts parts;
-    // In the order project, GPS, photo, track, tool, help.
+    // In the order project, GPS, activity, photo, track, tool, help.
     parts.commandObjects = {
         []() -> cmdObj_V* { return prjCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return gpsCmdObj_C::Instance(); },
+        []() -> cmdObj_V* { return activityCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return photoCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return trackCmdObj_C::Instance(); },
         []() -> cmdObj_V* { return toolCmdObj_C::Instance(); },

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool Read(const ActivitySample& sample, ActivityReading reading, double value) {
+bool Read(const EffortSample& sample, ActivityReading reading, double value) {
     return (sample.readings & reading) != 0 && std::isfinite(value);
 }
 
@@ -23,20 +23,20 @@ struct Mean {
 
 }  // namespace
 
-bool HasPowerReading(const ActivitySample& sample) {
+bool HasPowerReading(const EffortSample& sample) {
     return Read(sample, kReadPower, sample.power) && sample.power >= 0 &&
            sample.power <= kPowerSpikeWatts;
 }
 
-double TimerSeconds(const ActivitySample* samples, size_t count) {
+double TimerSeconds(const EffortSample* samples, size_t count) {
     double seconds = 0;
-    ForEachTimerStep(samples, count, [&](const ActivitySample&, double held, double unread) {
+    ForEachTimerStep(samples, count, [&](const EffortSample&, double held, double unread) {
         seconds += held + unread;
     });
     return seconds;
 }
 
-ActivityGrid BuildActivityGrid(const ActivitySample* samples, size_t count) {
+ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count) {
     ActivityGrid grid;
     if (count < 2) return grid;
     // Each sample's instant on the timer: the steps before it, pauses left out.
@@ -73,7 +73,7 @@ ActivityGrid BuildActivityGrid(const ActivitySample* samples, size_t count) {
         uint8_t readings = 0;
         size_t last = i;
         for (;; ++last) {
-            const ActivitySample& s = samples[last];
+            const EffortSample& s = samples[last];
             if (HasPowerReading(s)) {
                 power.Add(s.power);
                 readings |= kReadPower;

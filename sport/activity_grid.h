@@ -32,8 +32,9 @@ enum ActivityReading : uint8_t {
     kReadDistance = 16,
 };
 
-// One recorded point of an activity, in time order.
-struct ActivitySample {
+// One recorded point of an activity, in time order. Its name is its own: the logger's writers
+// have a sample of an activity of another form, and a program links both.
+struct EffortSample {
     int64_t time = 0;        // file time (100 ns units)
     double power = 0;        // watts
     double heartRate = 0;    // beats a minute
@@ -72,21 +73,21 @@ struct ActivityGrid {
 // A second holds the mean of the readings of the samples in it, or those of the second before it
 // while that one's values hold. Samples should be in time order; a step back in time counts as
 // no time.
-ActivityGrid BuildActivityGrid(const ActivitySample* samples, size_t count);
+ActivityGrid BuildActivityGrid(const EffortSample* samples, size_t count);
 
 // Whether the sample holds a power reading that is no spike.
-bool HasPowerReading(const ActivitySample& sample);
+bool HasPowerReading(const EffortSample& sample);
 
 // The timer time of the samples: their steps, pauses left out.
-double TimerSeconds(const ActivitySample* samples, size_t count);
+double TimerSeconds(const EffortSample* samples, size_t count);
 
 // Calls step(sample, held, unread) for every step of the timer from a sample to the next: the
 // sample's values hold for `held` seconds of it and the rest, `unread` seconds, is a recording
 // gap. Over all steps, held and unread add up to the timer time.
 template <typename Step>
-void ForEachTimerStep(const ActivitySample* samples, size_t count, Step step) {
+void ForEachTimerStep(const EffortSample* samples, size_t count, Step step) {
     for (size_t i = 0; i + 1 < count; ++i) {
-        const ActivitySample& next = samples[i + 1];
+        const EffortSample& next = samples[i + 1];
         const int64_t ticks = next.time - samples[i].time;
         if (next.endsPause || ticks <= 0) continue;
         const double seconds = static_cast<double>(ticks) / kTicksPerSecond;

@@ -11,11 +11,11 @@ struct DistancePoint {
 };
 
 // The samples with a distance, in seconds from the first and metres never falling.
-std::vector<DistancePoint> DistancePoints(const ActivitySample* samples, size_t count) {
+std::vector<DistancePoint> DistancePoints(const EffortSample* samples, size_t count) {
     std::vector<DistancePoint> points;
     points.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const ActivitySample& s = samples[i];
+        const EffortSample& s = samples[i];
         if (!(s.readings & kReadDistance) || !std::isfinite(s.distance)) continue;
         const double seconds = static_cast<double>(s.time - samples[0].time) / kTicksPerSecond;
         if (points.empty()) {
@@ -56,7 +56,7 @@ std::array<BestFigure, kPowerBestCount> PowerBests(const std::vector<double>& cu
     return bests;
 }
 
-BestFigure ShortestTime(const ActivitySample* samples, size_t count, double metres) {
+BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres) {
     const std::vector<DistancePoint> points = DistancePoints(samples, count);
     BestFigure best;
     if (points.empty() || !(metres > 0) || points.back().metres - points.front().metres < metres)
@@ -89,7 +89,7 @@ BestFigure ShortestTime(const ActivitySample* samples, size_t count, double metr
     return best;
 }
 
-std::array<BestFigure, kRunBestCount> RunBests(const ActivitySample* samples, size_t count) {
+std::array<BestFigure, kRunBestCount> RunBests(const EffortSample* samples, size_t count) {
     std::array<BestFigure, kRunBestCount> bests;
     for (size_t i = 0; i < kRunBestCount; ++i)
         bests[i] = ShortestTime(samples, count, kRunBestMetres[i]);

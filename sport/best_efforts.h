@@ -35,8 +35,8 @@ std::array<BestFigure, kPowerBestCount> PowerBests(const std::vector<double>& cu
 // (those read, never taken as falling) and their times, the distance taken as covered at an
 // even pace between samples. A pause's time counts, as a race's clock runs on. Not found where
 // the samples cover less.
-BestFigure ShortestTime(const ActivitySample* samples, size_t count, double metres);
-std::array<BestFigure, kRunBestCount> RunBests(const ActivitySample* samples, size_t count);
+BestFigure ShortestTime(const EffortSample* samples, size_t count, double metres);
+std::array<BestFigure, kRunBestCount> RunBests(const EffortSample* samples, size_t count);
 
 // The best of each figure over the activities offered: the highest power, the shortest time.
 // Of equal figures the one offered first stays.

@@ -88,11 +88,11 @@ constexpr size_t kRollingSeconds = 30;
 constexpr double kPowerZonePercent[] = {0, 55, 75, 90, 105, 120, 150};
 constexpr double kHeartRateZonePercent[] = {0, 81, 90, 94, 100};
 
-ZoneTimes TimeInZones(const ZoneScheme& scheme, const ActivitySample* samples, size_t count,
-                      double threshold, bool (*reading)(const ActivitySample&, double&)) {
+ZoneTimes TimeInZones(const ZoneScheme& scheme, const EffortSample* samples, size_t count,
+                      double threshold, bool (*reading)(const EffortSample&, double&)) {
     ZoneTimes times;
     if (threshold > 0) times.seconds.assign(static_cast<size_t>(scheme.count), 0);
-    ForEachTimerStep(samples, count, [&](const ActivitySample& s, double held, double unread) {
+    ForEachTimerStep(samples, count, [&](const EffortSample& s, double held, double unread) {
         double value = 0;
         if (threshold > 0 && reading(s, value)) {
             times.seconds[static_cast<size_t>(ZoneOf(scheme, threshold, value))] += held;
@@ -104,12 +104,12 @@ ZoneTimes TimeInZones(const ZoneScheme& scheme, const ActivitySample* samples, s
     return times;
 }
 
-bool PowerOf(const ActivitySample& sample, double& value) {
+bool PowerOf(const EffortSample& sample, double& value) {
     value = sample.power;
     return HasPowerReading(sample);
 }
 
-bool HeartRateOf(const ActivitySample& sample, double& value) {
+bool HeartRateOf(const EffortSample& sample, double& value) {
     value = sample.heartRate;
     return (sample.readings & kReadHeartRate) && std::isfinite(value);
 }
@@ -195,16 +195,16 @@ int ZoneOf(const ZoneScheme& scheme, double threshold, double value) {
     return zone;
 }
 
-ZoneTimes TimeInPowerZones(const ActivitySample* samples, size_t count, double thresholdPower) {
+ZoneTimes TimeInPowerZones(const EffortSample* samples, size_t count, double thresholdPower) {
     return TimeInZones(kPowerZones, samples, count, thresholdPower, PowerOf);
 }
 
-ZoneTimes TimeInHeartRateZones(const ActivitySample* samples, size_t count,
+ZoneTimes TimeInHeartRateZones(const EffortSample* samples, size_t count,
                                double thresholdHeartRate) {
     return TimeInZones(kHeartRateZones, samples, count, thresholdHeartRate, HeartRateOf);
 }
 
-double HeartRateLoad(const ActivitySample* samples, size_t count, const HeartRateBasis& basis) {
+double HeartRateLoad(const EffortSample* samples, size_t count, const HeartRateBasis& basis) {
     if (!(basis.resting < basis.threshold && basis.threshold < basis.maximum)) return 0;
     const double factor = basis.female ? 0.86 : 0.64;
     const double exponent = basis.female ? 1.67 : 1.92;
@@ -214,7 +214,7 @@ double HeartRateLoad(const ActivitySample* samples, size_t count, const HeartRat
         return share * factor * std::exp(exponent * share);
     };
     double load = 0;
-    ForEachTimerStep(samples, count, [&](const ActivitySample& s, double held, double) {
+    ForEachTimerStep(samples, count, [&](const EffortSample& s, double held, double) {
         double heartRate = 0;
         if (HeartRateOf(s, heartRate)) load += held / 60 * perMinute(heartRate);
     });

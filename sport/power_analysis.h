@@ -59,8 +59,8 @@ struct ZoneTimes {
 };
 // Seconds of timer time in each zone: the zones and unread add up to the timer time. Empty
 // zones for a threshold of 0 or less: all time is unread then.
-ZoneTimes TimeInPowerZones(const ActivitySample* samples, size_t count, double thresholdPower);
-ZoneTimes TimeInHeartRateZones(const ActivitySample* samples, size_t count,
+ZoneTimes TimeInPowerZones(const EffortSample* samples, size_t count, double thresholdPower);
+ZoneTimes TimeInHeartRateZones(const EffortSample* samples, size_t count,
                                double thresholdHeartRate);
 
 // The heart rates a heart-rate load is measured against.
@@ -74,4 +74,4 @@ struct HeartRateBasis {
 // times 0.64 e^(1.92 r) for men, 0.86 e^(1.67 r) for women, r held to 0..1), scaled so that an
 // hour at the threshold heart rate gives 100 as an hour at threshold power does, so that both
 // add up in the daily load. 0 unless resting < threshold < maximum.
-double HeartRateLoad(const ActivitySample* samples, size_t count, const HeartRateBasis& basis);
+double HeartRateLoad(const EffortSample* samples, size_t count, const HeartRateBasis& basis);

@@ -50,6 +50,12 @@ int32_t TotalOf(int32_t quantity) {
             return kSportTotalAverageCadence;
         case kSportChartMaxCadence:
             return kSportTotalMaxCadence;
+        case kSportChartAveragePower:
+            return kSportTotalAveragePower;
+        case kSportChartMaxPower:
+            return kSportTotalMaxPower;
+        case kSportChartTrainingLoad:
+            return kSportTotalTrainingLoad;
         default:
             return 0;
     }
@@ -169,6 +175,11 @@ std::u16string SportChartData::GetValueText(double value) const {
         case kSportChartAverageCadence:
         case kSportChartMaxCadence:
             return Wide(FormatFixedC(value, 0) + " rpm");
+        case kSportChartAveragePower:
+        case kSportChartMaxPower:
+            return Wide(FormatFixedC(value, 0) + " W");
+        case kSportChartTrainingLoad:
+            return Wide(FormatFixedC(value, 0));
         default:
             return Wide(FormatFixedC(value, 1));
     }

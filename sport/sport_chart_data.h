@@ -26,6 +26,9 @@ enum SportChartQuantity : int32_t {
     kSportChartMaxIntensity = 12,
     kSportChartAverageCadence = 13,
     kSportChartMaxCadence = 14,
+    kSportChartAveragePower = 15,
+    kSportChartMaxPower = 16,
+    kSportChartTrainingLoad = 17,
 };
 
 // The two captions of every chart: the average's (initially "Average") and the count's

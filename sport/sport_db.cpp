@@ -507,6 +507,8 @@ void CSportDB::MakeActivities(const std::vector<wivLine_C*>& lines,
     }
     for (CSportTrack* activity : added) activity->ComputeStatistics();
     if (!bound.empty()) UpdateStatistics(bound);
+    // Thresholds set while the track was away count its zones and loads again now.
+    for (CSportTrack* activity : bound) activity->UpdateEffortThresholds();
     if (!Save())
         PrjMessageBox(u"The sport log could not be saved: " + m_message +
                           u"\nIts changes are kept and saved again when the program ends.",

@@ -49,6 +49,11 @@ const char16_t* const kDefaultLabels[kSportTotalCodeCount + 1] = {
     u"Average Heart Rate(%)",
     u"Max Heart Rate(%)",
     u"Max Cadence",
+    u"Average Power",
+    u"Max Power",
+    u"Weighted Power",
+    u"Training Load",
+    u"Work",
 };
 
 // Whole seconds of a duration in 100-ns ticks; a negative one counts as none.
@@ -77,6 +82,7 @@ std::u16string Joined(const std::u16string& value, const std::u16string& unit) {
 
 SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
     double* v = m_values;
+    double withPower = 0;
     const auto takeMax = [](double& current, double value) {
         if (value > current) current = value;
     };
@@ -98,6 +104,19 @@ SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
         v[kSportTotalAverageHeartRatePercent] += a->GetAverageHeartRatePercent();
         takeMax(v[kSportTotalMaxHeartRatePercent], a->GetMaxHeartRatePercent());
         takeMax(v[kSportTotalMaxCadence], a->GetMaxCadence());
+        const ActivityEffort& effort = a->GetEffort();
+        if (a->HasPower()) {
+            v[kSportTotalAveragePower] += a->GetAveragePower();
+            v[kSportTotalWeightedPower] += effort.weightedPower;
+            ++withPower;
+        }
+        takeMax(v[kSportTotalMaxPower], a->GetMaxPower());
+        v[kSportTotalTrainingLoad] += effort.DailyLoad();
+        v[kSportTotalWork] += effort.workKj;
+    }
+    if (withPower > 0) {
+        v[kSportTotalAveragePower] /= withPower;
+        v[kSportTotalWeightedPower] /= withPower;
     }
     const double n = static_cast<double>(activities.size());
     v[kSportTotalCount] = n;
@@ -162,6 +181,17 @@ void FormatSportTotal(std::u16string& text, int32_t code, double value,
         case kSportTotalCount:
             text = countLabel + u' ' + Wide(FormatWholeC(value));
             break;
+        case kSportTotalAveragePower:
+        case kSportTotalMaxPower:
+        case kSportTotalWeightedPower:
+            text = Wide(FormatWholeC(value) + " W");
+            break;
+        case kSportTotalTrainingLoad:
+            text = Wide(FormatWholeC(value));
+            break;
+        case kSportTotalWork:
+            text = Wide(FormatWholeC(value) + " kJ");
+            break;
         default:
             break;
     }
@@ -205,6 +235,14 @@ void GetSportTotalUnit(std::u16string& text, int32_t code, const std::u16string&
         case kSportTotalAverageHeartRatePercent:
         case kSportTotalMaxHeartRatePercent:
             text = u"%";
+            break;
+        case kSportTotalAveragePower:
+        case kSportTotalMaxPower:
+        case kSportTotalWeightedPower:
+            text = u"W";
+            break;
+        case kSportTotalWork:
+            text = u"kJ";
             break;
         default:
             text = u" ";

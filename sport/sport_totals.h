@@ -30,8 +30,15 @@ enum SportTotal : int32_t {
     kSportTotalAverageHeartRatePercent = 16,
     kSportTotalMaxHeartRatePercent = 17,
     kSportTotalMaxCadence = 18,
+    // Power: the average and weighted power over the activities with power, the highest power,
+    // and the training load (each activity's day's load) and work summed.
+    kSportTotalAveragePower = 19,
+    kSportTotalMaxPower = 20,
+    kSportTotalWeightedPower = 21,
+    kSportTotalTrainingLoad = 22,
+    kSportTotalWork = 23,
 };
-constexpr int kSportTotalCodeCount = 18;
+constexpr int kSportTotalCodeCount = 23;
 
 // A column of the statistics table: its total, the unit it is shown in and its width in pixels.
 struct SportTotalColumn {
@@ -45,14 +52,14 @@ constexpr int kSportTotalColumnCount = 15;
 constexpr int kSportExportFieldCount = 14;
 extern const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1];
 
-// All eighteen totals of a list in one walk. Sums and maxima start at 0 (a maximum takes only
+// All the totals of a list in one walk. Sums and maxima start at 0 (a maximum takes only
 // a greater value), means divide by the count and are 0 for an empty list. Times and paces are
 // summed in whole seconds; a negative stored time counts as 0.
 class SportTotals {
   public:
     SportTotals() = default;
     explicit SportTotals(const std::vector<CSportTrack*>& activities);
-    // 0 for a code outside 1 to 18.
+    // 0 for a code outside 1 to kSportTotalCodeCount.
     double Value(int32_t code) const;
 
   private:
@@ -74,7 +81,7 @@ class CSportTotalsLabels {
     // "Type" for a code outside 1 to 18.
     std::u16string GetTotalLabel(int32_t code) const;
     // Fifteen column labels, each replacing its code's label, for the codes 1, 2, 3, 4, 5, 8, 9,
-    // 13, 15, 10, 11, 16, 17, 12 and 18 in this order; 6, 7 and 14 keep their defaults.
+    // 13, 15, 10, 11, 16, 17, 12 and 18 in this order; the others keep their defaults.
     void SetTotalsLabels(const std::vector<std::u16string>& labels);
     void SetLabelText(const std::u16string& text) { m_countLabel = text; }
     const std::u16string& GetLabelText() const { return m_countLabel; }

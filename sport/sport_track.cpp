@@ -324,6 +324,49 @@ void CSportTrack::ComputeStatistics() {
     m_end = end;
     const double length = SportFinite(wivLine_GetLength(line, true));
     WriteStatistics(ComputeActivityStatistics(points, m_samples.get(), length, start, end));
+    const std::vector<EffortSample> samples = EffortSamplesOf(points, m_samples.get());
+    WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), GetThresholdsOfDay()));
+}
+
+void CSportTrack::WriteEffort(const ActivityEffort& effort) {
+    WriteActivityEffort(m_fields, effort);
+    m_effort = std::make_unique<ActivityEffort>(effort);
+}
+
+const ActivityEffort& CSportTrack::GetEffort() const {
+    if (!m_effort) m_effort = std::make_unique<ActivityEffort>(ReadActivityEffort(m_fields));
+    return *m_effort;
+}
+
+EffortThresholds CSportTrack::GetThresholdsOfDay() {
+    if (!m_user) return {};
+    const ThresholdsOn on = m_user->GetThresholds().On(GetStartDate(true), m_user->GetBirth());
+    return EffortThresholdsOf(on, m_user->GetGender() == 1);
+}
+
+bool CSportTrack::UpdateEffortThresholds() {
+    const EffortThresholds thresholds = GetThresholdsOfDay();
+    if (GetEffort().thresholds == thresholds) return false;
+    if (m_line) {
+        const std::vector<EffortSample> samples = GetEffortSamples();
+        WriteEffort(ComputeActivityEffort(samples.data(), samples.size(), thresholds));
+        return true;
+    }
+    // The zones and the heart-rate load keep the thresholds they were counted against until the
+    // track comes.
+    if (GetEffort().thresholds.power == thresholds.power) return false;
+    ActivityEffort effort = GetEffort();
+    RescaleActivityEffort(effort, thresholds);
+    WriteEffort(effort);
+    return true;
+}
+
+std::vector<EffortSample> CSportTrack::GetEffortSamples() {
+    if (!m_line) return {};
+    const std::vector<TrackSample> points = ListTrackSamples(m_line);
+    const std::unique_ptr<TrackProfilePoint[]> profile =
+        BuildTrackProfile(points.data(), points.size());
+    return EffortSamplesOf(points, profile.get());
 }
 
 void CSportTrack::WriteStatistics(const SportActivityStatistics& st) {
@@ -495,6 +538,7 @@ void CSportTrack::Detach() {
     m_line = nullptr;
     m_samples.reset();
     m_sampleCount = 0;
+    m_effort.reset();
     m_fields.SetObject(nullptr);
     if (m_user) m_user->RemoveActivity(this);
     m_user = nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sport/activity_effort.h"
 #include "sport/sport_calories.h"
 #include "sport/sport_fields.h"
 #include "store/records/store_db.h"
@@ -21,7 +22,7 @@ struct wivLine_C;
 struct wivWayPoint_C;
 
 // The version of the statistics an activity's fields were computed with.
-constexpr double kSportStatisticsVersion = 0.109;
+constexpr double kSportStatisticsVersion = 0.110;
 // Heart-rate zones and cadence ranges.
 constexpr int kSportZoneCount = 6;
 
@@ -183,8 +184,19 @@ class CSportTrack : public CSportObj {
     // The placemarks of the track's view points, at most 256; how many were appended.
     int CollectLinkedObjects(wivObjList& list);
     // Computes the totals, averages, maxima, grade classes and elevations of the linked track
-    // (activity_statistics.h) and stores them; nothing without a track or without points.
+    // (activity_statistics.h) and its effort (activity_effort.h) and stores them; nothing
+    // without a track or without points.
     void ComputeStatistics();
+    // The effort kept in the fields, read once and kept until it is written again.
+    const ActivityEffort& GetEffort() const;
+    // The thresholds that hold on the activity's local start day for its user.
+    EffortThresholds GetThresholdsOfDay();
+    // Counts the figures that take a threshold again when the thresholds of its day are other
+    // than those they were counted against: all of them from the track when linked, else those
+    // the weighted power gives. Whether anything changed.
+    bool UpdateEffortThresholds();
+    // The samples of the linked track (EffortSamplesOf); empty when not linked.
+    std::vector<EffortSample> GetEffortSamples();
     // 220 less the user's age in years (the age from the user's birth date, else from 1980);
     // 220 without a user.
     double GetMaxHeartRate() const;
@@ -218,6 +230,7 @@ class CSportTrack : public CSportObj {
     void BuildSamples();
     // Into the activity's fields, with the start and end it holds.
     void WriteStatistics(const SportActivityStatistics& st);
+    void WriteEffort(const ActivityEffort& effort);
     int32_t PercentDivisor() const;
 
     CSportDB* m_db;
@@ -236,4 +249,5 @@ class CSportTrack : public CSportObj {
     std::vector<CSportEquipment*> m_equipment;
     std::unique_ptr<TrackProfilePoint[]> m_samples;
     int32_t m_sampleCount = 0;
+    mutable std::unique_ptr<ActivityEffort> m_effort;
 };

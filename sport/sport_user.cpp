@@ -59,6 +59,7 @@ void CSportUser::SetActive(bool active) {
 void CSportUser::SetThresholds(const CAthleteThresholds& thresholds) {
     m_thresholds = thresholds;
     SaveAthleteThresholds(m_fields, thresholds);
+    for (CSportTrack* activity : m_activities) activity->UpdateEffortThresholds();
 }
 
 void CSportUser::Save() {

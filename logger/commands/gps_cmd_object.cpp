@@ -257,7 +257,8 @@ void ReadCourse(const std::u16string& path, wivProjectDB* db, ReadFileOutcome& o
     outcome.places = made.places;
 }
 
-// Any other log file: tracks named by the file's title, and points of interest.
+// Any other log file: tracks named by the file's title, each of its own sport (a multisport
+// file's sessions, a file's several activities), and points of interest.
 void ReadActivity(LoggerSession& session, const std::u16string& path, wivObjList& lines,
                   LineSports& sports, ReadFileOutcome& outcome) {
     LogImportTarget target;
@@ -275,18 +276,18 @@ void ReadActivity(LoggerSession& session, const std::u16string& path, wivObjList
     }
     wivObjList made;
     wivObjList pois;
-    int activity = 0;
+    std::vector<int32_t> activities;
     outcome.result =
-        session.ImportFile(path.c_str(), target, made, pois, activity, false, &outcome.notes);
+        session.ImportFile(path.c_str(), target, made, pois, activities, false, &outcome.notes);
     if (outcome.result != kLoggerDone) return;
     outcome.pois = pois.GetCount();
     const std::u16string title = FileTitle(path);
     // Only a GPX log has calories of its own (its side file or its text).
     const double calories = outcome.notes.kind == LogFileKind::kGpx ? GetGpxCalories(path) : 0;
-    while (wivObject_C* object = made.RemoveHead()) {
+    for (size_t i = 0; wivObject_C* object = made.RemoveHead(); ++i) {
         auto* line = static_cast<wivLine_C*>(object);
         wivLine_SetName(line, title.c_str());
-        sports.types[line] = GpxSportType(activity);
+        sports.types[line] = GpxSportType(i < activities.size() ? activities[i] : 1);
         sports.calories[line] = calories;
         ++outcome.tracks;
         outcome.points += wivLine_CountWayPoints(line);

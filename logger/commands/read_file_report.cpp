@@ -4,6 +4,7 @@
 
 #include "app/localized_strings.h"
 #include "app/resource_ids.h"
+#include "logger/counted_text.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -12,10 +13,6 @@ std::u16string Text(uint32_t id) {
     std::u16string text;
     LoadLocalizedString(id, text);
     return text;
-}
-
-std::u16string Number(int64_t n) {
-    return platform::FromUtf8(std::to_string(n));
 }
 
 // What a FIT file of a type that holds no activity is, by its type.
@@ -43,7 +40,7 @@ std::u16string NoActivityText(int32_t fitType) {
     for (const FitTypeText& row : kNoActivityTypes) {
         if (row.type == fitType) return Text(row.textId);
     }
-    return FormatText(kStrFitOtherFile, {Number(fitType)});
+    return FormatText(kStrFitOtherFile, {DecimalText(fitType)});
 }
 
 std::u16string Joined(const std::vector<std::u16string>& parts) {
@@ -113,9 +110,9 @@ std::u16string DamageText(const ReadFileOutcome& o) {
     std::u16string text;
     if (n.crcMismatch) text += u' ' + Text(kStrFileCrcKept);
     if (n.endedEarlyAtLine > 0)
-        text += u' ' + FormatText(kStrFileEndsAtLine, {Number(n.endedEarlyAtLine)});
+        text += u' ' + FormatText(kStrFileEndsAtLine, {DecimalText(n.endedEarlyAtLine)});
     if (n.endedEarlyAtByte > 0)
-        text += u' ' + FormatText(kStrFileEndsAtByte, {Number(n.endedEarlyAtByte)});
+        text += u' ' + FormatText(kStrFileEndsAtByte, {DecimalText(n.endedEarlyAtByte)});
     return text;
 }
 
@@ -147,7 +144,7 @@ std::u16string FormatText(uint32_t id, const std::vector<std::u16string>& argume
 }
 
 std::u16string CountText(int64_t count, uint32_t oneId, uint32_t manyId) {
-    return FormatText(count == 1 ? oneId : manyId, {Number(count)});
+    return FormatText(count == 1 ? oneId : manyId, {DecimalText(count)});
 }
 
 std::u16string ReadFileOutcome_Text(const ReadFileOutcome& outcome) {

@@ -15,6 +15,9 @@ constexpr int kCmdExportGpx = 32786;
 constexpr int kCmdExportKml = 32787;
 constexpr int kCmdSyncToDevice = 32788;
 constexpr int kCmdReadFromDevice = 32817;
+constexpr int kCmdExportFitCourse = 32820;     // "FIT Course..." (Export)
+constexpr int kCmdExportTcxCourse = 32821;     // "TCX Course..." (Export)
+constexpr int kCmdSendCourseToDevice = 32822;  // "Send Course to Device..."
 constexpr int kCmdOptions = 32818;
 constexpr int kCmdAbout = 57664;
 constexpr int kCmdExit = 57665;
@@ -86,6 +89,16 @@ constexpr uint32_t kStrWorkspaceInUse = 196;
 constexpr uint32_t kStrFileEndsEarly = 197;
 // "%s coordinates of the file could not be read ..."
 constexpr uint32_t kStrCoordinatesSkipped = 198;
+// "One coordinate of the file could not be read ..."
+constexpr uint32_t kStrCoordinateSkipped = 199;
+
+// Courses out to files and to a sport device.
+constexpr uint32_t kStrChooseCourseFolder = 210;   // "Choose the folder for the %1 course fil"
+constexpr uint32_t kStrAskReplaceCourses = 211;    // "These files are in %1 already: ..."
+constexpr uint32_t kStrNoRoutesForCourses = 212;   // "The plan has no routes: no course was"
+constexpr uint32_t kStrNoSportDevice = 213;        // "No sport device is connected: ..."
+constexpr uint32_t kStrDeviceFolderNotMade = 214;  // "The folder %1 could not be made on the"
+constexpr uint32_t kStrCoursesSentToDevice = 215;  // "Written to the device, in %1: ..."
 
 // Bitmaps (bitmaps/<id>.png).
 constexpr uint32_t kBitmapAbout = 136;              // the about dialog's picture

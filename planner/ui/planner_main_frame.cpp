@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QThread>
 #include <algorithm>
+#include <cstring>
 
 #include "app/localized_strings.h"
 #include "app/ui/localized_text.h"
@@ -20,7 +21,10 @@
 #include "app/ui/ui_prompts.h"
 #include "base/ui/progress_runner.h"
 #include "base/x_message_box_params.h"
+#include "logger/log_drive_files.h"
 #include "logger/logger_result.h"
+#include "logger/ui/activity_export_dlg.h"
+#include "planner/plan_course.h"
 #include "planner/plan_exchange.h"
 #include "planner/plan_job.h"
 #include "planner/plan_model.h"
@@ -32,6 +36,7 @@
 #include "planner/ui/plan_job_dialog.h"
 #include "planner/ui/plan_map_view.h"
 #include "planner/ui/planner_ids.h"
+#include "platform/removable_drives.h"
 #include "platform/ui_language.h"
 #include "store/projects/project_manager.h"
 #include "store/projects/project_result.h"
@@ -221,6 +226,12 @@ void CPlannerMainFrame::OnCommand(int id) {
             return OnExportGpx();
         case kCmdExportKml:
             return OnExportKml();
+        case kCmdExportFitCourse:
+            return OnExportCourses(ActivityFileFormat::kFit);
+        case kCmdExportTcxCourse:
+            return OnExportCourses(ActivityFileFormat::kTcx);
+        case kCmdSendCourseToDevice:
+            return OnSendCourseToDevice();
         case kCmdSyncToDevice:
             return OnSyncToDevice();
         case kCmdReadFromDevice:
@@ -244,7 +255,8 @@ void CPlannerMainFrame::UpdateTitle() {
 void CPlannerMainFrame::UpdateCommands() {
     const bool planActive = g_curPlan != nullptr;
     if (QAction* save = Action(kCmdSaveWorkspace)) save->setEnabled(m_app.IsModified());
-    for (int id : {kCmdExportGpx, kCmdExportKml, kCmdSyncToDevice}) {
+    for (int id : {kCmdExportGpx, kCmdExportKml, kCmdExportFitCourse, kCmdExportTcxCourse,
+                   kCmdSyncToDevice, kCmdSendCourseToDevice}) {
         if (QAction* action = Action(id)) action->setEnabled(planActive);
     }
 }
@@ -353,10 +365,12 @@ void CPlannerMainFrame::Import(bool kml) {
             kXmbOk | kXmbIconExclamation);
     }
     if (notes.skippedCoordinates > 0) {
-        Prompts().Message(
-            this,
-            LocalizedFormat(kStrCoordinatesSkipped, QString::number(notes.skippedCoordinates)),
-            kXmbOk | kXmbIconExclamation);
+        Prompts().Message(this,
+                          notes.skippedCoordinates == 1
+                              ? LocalizedText(kStrCoordinateSkipped)
+                              : LocalizedFormat(kStrCoordinatesSkipped,
+                                                QString::number(notes.skippedCoordinates)),
+                          kXmbOk | kXmbIconExclamation);
     }
     CEventTrigger::Instance().Fire(-1, EvtProjectChange{});
     if (!routes.empty())
@@ -395,6 +409,79 @@ void CPlannerMainFrame::Export(bool kml) {
         Prompts().Message(this, LocalizedFormat(kStrFailedCreateFile, path), kXmbOk | kXmbIconHand);
     else if (outcome.written == 0)
         Message(this, kStrNothingToExport, kXmbOk | kXmbIconAsterisk);
+}
+
+void CPlannerMainFrame::OnExportCourses(ActivityFileFormat format) {
+    CPlanProject* plan = g_curPlan;
+    if (!plan) return;
+    const std::vector<std::u16string> names = PlanModel_CourseFileNames(plan, format);
+    if (names.empty()) {
+        Message(this, kStrNoRoutesForCourses, kXmbOk | kXmbIconAsterisk);
+        return;
+    }
+    ExportFileQuestions questions;
+    const bool tcx = format == ActivityFileFormat::kTcx;
+    questions.filter = tcx ? "TCX Course File (*.tcx)|*.tcx||" : "FIT Course File (*.fit)|*.fit||";
+    questions.extension = QString::fromUtf16(ActivityFileExtension(format));
+    questions.folderTitle = Text(kStrChooseCourseFolder);
+    questions.askReplace = LocalizedMessage(kStrAskReplaceCourses);
+    const std::vector<std::u16string> paths = AskExportFiles(this, names, questions);
+    if (paths.empty()) return;
+    const ActivityBatchOutcome outcome = WriteCourses(plan, paths, format);
+    // A stopped export keeps what it wrote before and says nothing; a failure names the file.
+    if (outcome.last.result != kLoggerDone && outcome.last.result != kLoggerCancelled) {
+        Prompts().Message(this, QString::fromStdU16String(outcome.last.message),
+                          kXmbOk | kXmbIconHand);
+    }
+}
+
+ActivityBatchOutcome CPlannerMainFrame::WriteCourses(CPlanProject* plan,
+                                                     const std::vector<std::u16string>& paths,
+                                                     ActivityFileFormat format) {
+    ActivityBatchOutcome outcome;
+    const QString first = QFileInfo(QString::fromStdU16String(paths.front())).fileName();
+    RunPlanJob(
+        this, first, QString::fromStdU16String(plan->GetName()), Text(kStrCancel),
+        [&](PlanJobState& job) { outcome = PlanModel_ExportCourses(plan, paths, format, &job); });
+    return outcome;
+}
+
+void CPlannerMainFrame::OnSendCourseToDevice() {
+    CPlanProject* plan = g_curPlan;
+    if (!plan) return;
+    const std::vector<std::u16string> names =
+        PlanModel_CourseFileNames(plan, ActivityFileFormat::kFit);
+    if (names.empty()) {
+        Message(this, kStrNoRoutesForCourses, kXmbOk | kXmbIconAsterisk);
+        return;
+    }
+    const DeviceNewFilesFolder device = FindDeviceNewFilesFolder(platform::RemovableDrives());
+    const QString folder = QString::fromStdU16String(device.folder);
+    if (device.folder.empty()) {
+        Message(this, kStrNoSportDevice, kXmbOk | kXmbIconHand);
+        return;
+    }
+    if (device.error != 0) {
+        Prompts().Message(this,
+                          LocalizedMessage(kStrDeviceFolderNotMade)
+                              .arg(folder, QString::fromLocal8Bit(std::strerror(device.error))),
+                          kXmbOk | kXmbIconHand);
+        return;
+    }
+    const std::vector<std::u16string> paths = ActivityExportPaths(device.folder, names);
+    const ActivityBatchOutcome outcome = WriteCourses(plan, paths, ActivityFileFormat::kFit);
+    const bool done = outcome.last.result == kLoggerDone;
+    QString text;
+    if (!done && outcome.last.result != kLoggerCancelled)
+        text = QString::fromStdU16String(outcome.last.message);
+    if (outcome.written > 0) {
+        if (!text.isEmpty()) text += "\n\n";
+        text += LocalizedMessage(kStrCoursesSentToDevice)
+                    .arg(folder,
+                         QString::fromStdU16String(ActivityFileNameLines(paths, outcome.written)));
+    }
+    if (!text.isEmpty())
+        Prompts().Message(this, text, kXmbOk | (done ? kXmbIconAsterisk : kXmbIconHand));
 }
 
 void CPlannerMainFrame::OnSyncToDevice() {

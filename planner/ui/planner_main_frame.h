@@ -2,7 +2,8 @@
 // area holds the map pane above and the route profile and the itinerary below, each in a tab
 // container; the menu bar carries the planner's commands and the status bar a message pane and
 // the location pane. The commands ask for files, drive the logger and hand the work to the plan
-// operations (planner/plan_exchange.h, planner/plan_sync.h) and the project command.
+// operations (planner/plan_exchange.h, planner/plan_course.h, planner/plan_sync.h) and the
+// project command.
 #pragma once
 
 #include <QMainWindow>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "app/bar_resources.h"
+#include "logger/activity_export.h"
 #include "planner/planner_events.h"
 #include "store/projects/program_events.h"
 
 class CKalvermontApp;
+class CPlanProject;
 class CPlanMapView;
 class CTabPageWnds;
 class QAction;
@@ -34,8 +37,8 @@ class CPlannerMainFrame : public QMainWindow {
 
     // "Pellamoor Planner", with "*" after it while the workspace is modified.
     void UpdateTitle();
-    // Enables the commands that depend on the state: Save Workspace while modified; Export and
-    // Sync To Device while a plan is active.
+    // Enables the commands that depend on the state: Save Workspace while modified; the exports,
+    // Sync To Device and Send Course to Device while a plan is active.
     void UpdateCommands();
     // Rebuilds the menu and the texts after a language change.
     void ResetLocalizedResources();
@@ -64,6 +67,11 @@ class CPlannerMainFrame : public QMainWindow {
     void OnImportKml();
     void OnExportGpx();
     void OnExportKml();
+    // The active plan's routes as FIT or TCX courses, a file each (one chosen in a save dialog,
+    // several in a folder), or as FIT courses into the connected sport device's folder for new
+    // files, saying where and what.
+    void OnExportCourses(ActivityFileFormat format);
+    void OnSendCourseToDevice();
     void OnSyncToDevice();
     void OnReadFromDevice();
     void OnOptions();
@@ -84,6 +92,9 @@ class CPlannerMainFrame : public QMainWindow {
     void OnCommand(int id);
     void Import(bool kml);
     void Export(bool kml);
+    // Writes the plan's routes as courses to the paths under the plan operations' progress.
+    ActivityBatchOutcome WriteCourses(CPlanProject* plan, const std::vector<std::u16string>& paths,
+                                      ActivityFileFormat format);
 
     void OnProjectChange(const EvtProjectChange& event);
     void OnActivePlanChange(const EvtActivePlanChange& event);

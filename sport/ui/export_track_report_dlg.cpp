@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "app/main_wnd_link.h"
 #include "app/project_objects.h"
@@ -23,6 +24,9 @@
 #include "base/x_message_box_params.h"
 #include "panels/ui/track_texts.h"
 #include "sport/rtf_report.h"
+#include "sport/sport_db.h"
+#include "sport/sport_track.h"
+#include "sport/training_texts.h"
 #include "store/objects/line.h"
 #include "store/projects/project_db.h"
 #include "store/ui/window_bitmap.h"
@@ -95,6 +99,59 @@ void SetCellBackground(CRtfReport& rtf, int32_t colour) {
     rtf.CellFormat().shading = true;
     rtf.CellFormat().pattern = 0;
     rtf.CellFormat().background = colour;
+}
+
+// A row of cells, the first on silver as the labels are, each reaching to its edge.
+void WriteRow(CRtfReport& rtf, const std::vector<std::u16string>& cells,
+              const std::vector<int32_t>& edges) {
+    rtf.StartRow();
+    for (size_t i = 0; i < cells.size() && i < edges.size(); ++i) {
+        SetCellBackground(rtf, i == 0 ? kSilver : kWhite);
+        rtf.StartCell(edges[i]);
+        rtf.WriteParagraph(cells[i], false);
+        rtf.EndCell();
+    }
+    rtf.EndRow();
+}
+
+// The effort of the line's activity: its figures, its best efforts and the time in its zones
+// with their bounds, under headings; nothing for a line that is no activity or whose activity
+// has neither power nor heart-rate figures.
+void WriteEffort(CRtfReport& rtf, wivLine_C* line) {
+    // The sport store itself: the figures are its activity's own.
+    CSportTrack* activity = line ? CSportDB::Instance().GetSportTrackOfLine(line) : nullptr;
+    if (!activity) return;
+    const ActivityEffort& effort = activity->GetEffort();
+    // An outing without power or a heart-rate load has no effort to tell.
+    if (!effort.hasPower && effort.heartRateLoad <= 0 && effort.heartRateZones.empty()) return;
+    const auto heading = [&rtf](uint32_t id) {
+        rtf.StartSection();
+        rtf.ParagraphFormat() = RtfParagraphFormat{0, 120, true};
+        rtf.WriteParagraph(training_texts::Label(id), true);
+        rtf.ParagraphFormat() = RtfParagraphFormat{};
+    };
+    heading(kStrPowerTab);
+    for (const training_texts::NamedValue& figure : training_texts::EffortFigures(effort))
+        WriteRow(rtf, {figure.name, figure.value}, {kLabelEdge + 1500, kValueEdge});
+    const bool run = activity->GetSportType() == CSportObj::Running;
+    const auto bests = training_texts::ActivityBestRows(effort, run);
+    if (!bests.empty()) {
+        heading(kStrBestEfforts);
+        for (const training_texts::NamedValue& best : bests)
+            WriteRow(rtf, {best.name, best.value}, {kLabelEdge + 1500, kValueEdge});
+    }
+    const struct {
+        uint32_t title;
+        std::vector<training_texts::ZoneRow> rows;
+    } tables[] = {{kStrPowerZones, training_texts::PowerZoneRows(effort)},
+                  {kStrHeartRateZonesOfThreshold, training_texts::HeartRateZoneRows(effort)}};
+    for (const auto& table : tables) {
+        if (table.rows.empty()) continue;
+        heading(table.title);
+        for (const training_texts::ZoneRow& zone : table.rows)
+            WriteRow(rtf, {zone.name, zone.range, zone.time, zone.share},
+                     {kLabelEdge, kLabelEdge + 2200, kLabelEdge + 3700, kValueEdge + 1000});
+    }
 }
 
 // The folder part of the path, ending in '/'.
@@ -170,6 +227,7 @@ bool CExportTrackPropGridWnd::WriteReport(const std::u16string& reportPath,
         rtf.EndCell();
         rtf.EndRow();
     }
+    WriteEffort(rtf, m_line);
     return rtf.Close() == kRtfOk;
 }
 

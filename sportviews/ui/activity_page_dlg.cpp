@@ -11,6 +11,7 @@
 #include "sportviews/ui/activity_calendar.h"
 #include "sportviews/ui/activity_graph_dlg.h"
 #include "sportviews/ui/activity_map_dlg.h"
+#include "sportviews/ui/activity_power_dlg.h"
 #include "sportviews/ui/activity_summary_dlg.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "webmap/ui/google_map_html_ctrl.h"
@@ -88,11 +89,16 @@ void CActivityPageDlg::CreateTabPages(QWidget* pane) {
     m_mapContainer->setMinimumHeight(10);
     m_graphContainer->setMinimumHeight(10);
     m_graphSplitter->setSizes({350, 300});
+    m_powerPage = new CActivityPowerDlg(m_tabs);
+    m_tabs->addTab(m_powerPage, QString());
+    m_tabs->AddTabWnd(2, m_powerPage);
     ReloadTexts();
 }
 
 void CActivityPageDlg::ReloadTexts() {
+    m_tree->ReloadTexts();
     if (!m_tabs) return;
     m_tabs->setTabText(0, LocalizedText(kStrSummaryTab));
     m_tabs->setTabText(1, LocalizedText(kStrGraphTab));
+    m_tabs->setTabText(2, LocalizedText(kStrPowerTab));
 }

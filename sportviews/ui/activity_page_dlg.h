@@ -1,8 +1,8 @@
 // CActivityPageDlg: the left column of the Analysis view, a month calendar above the tree of the
-// active user's activities, and the right-hand tabs "Summary" and "Graph" that it builds into the
-// pane the main window gives it (the Graph tab splits a map above a graph). The parts keep in step
-// over the sport bus: the tree announces the selected activity and the others follow it; a day
-// picked in the calendar selects that day's first activity in the tree.
+// active user's activities, and the right-hand tabs "Summary", "Graph" and "Power" that it builds
+// into the pane the main window gives it (the Graph tab splits a map above a graph). The parts keep
+// in step over the sport bus: the tree announces the selected activity and the others follow it; a
+// day picked in the calendar selects that day's first activity in the tree.
 #pragma once
 
 #include <QDate>
@@ -14,6 +14,7 @@
 class CActivityCalendar;
 class CActivityGraphDlg;
 class CActivityMapDlg;
+class CActivityPowerDlg;
 class CActivitySummaryDlg;
 class CActivityTreeCtrl;
 class CTabPageWnds;
@@ -30,7 +31,7 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     ~CActivityPageDlg() override;
 
     QWidget* Widget() override { return this; }
-    // The tabs "Summary" and "Graph" in the pane (its layout holds them).
+    // The tabs "Summary", "Graph" and "Power" in the pane (its layout holds them).
     void CreateTabPages(QWidget* pane) override;
     // The tab texts in the UI language.
     void ReloadTexts() override;
@@ -46,6 +47,7 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     CActivitySummaryDlg* SummaryPage() const { return m_summaryPage; }
     CActivityMapDlg* MapPage() const { return m_mapPage; }
     CActivityGraphDlg* GraphPage() const { return m_graphPage; }
+    CActivityPowerDlg* PowerPage() const { return m_powerPage; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,5 +64,6 @@ class CActivityPageDlg : public QWidget, public FramePane_A {
     CActivityMapDlg* m_mapPage = nullptr;
     CTabPageWnds* m_graphContainer = nullptr;
     CActivityGraphDlg* m_graphPage = nullptr;
+    CActivityPowerDlg* m_powerPage = nullptr;
     CEventListener<&CActivityPageDlg::OnLanguageChange> m_events{this, GetSportEventTrigger()};
 };

@@ -1,5 +1,6 @@
 #include "sportviews/ui/activity_tree_ctrl.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <algorithm>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "app/sport_log_link.h"
 #include "app/ui/bitmap_image_list.h"
 #include "app/ui/label_edit_delegate.h"
+#include "app/ui/localized_text.h"
+#include "logger/ui/activity_export_dlg.h"
 #include "sport/sport_obj.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
@@ -75,8 +78,42 @@ CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     m_renameTimer.setInterval(kRenameDelayMs);
     connect(&m_renameTimer, &QTimer::timeout, this, &CActivityTreeCtrl::OnRenameTimer);
     connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
+        UpdateExportActions();
         if (!m_filling) NotifySelection();
     });
+    m_exportFit.setObjectName(QString::number(kCmdExportActivityFit));
+    m_exportTcx.setObjectName(QString::number(kCmdExportActivityTcx));
+    for (const auto& [action, format] : {std::pair{&m_exportFit, ActivityFileFormat::kFit},
+                                         std::pair{&m_exportTcx, ActivityFileFormat::kTcx}}) {
+        connect(action, &QAction::triggered, this, [this, format = format] {
+            if (wivLine_C* line = SelectedLine()) ExportActivitiesAsked(this, {line}, format);
+        });
+        addAction(action);
+    }
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    ReloadTexts();
+    UpdateExportActions();
+}
+
+void CActivityTreeCtrl::ReloadTexts() {
+    m_exportFit.setText(LocalizedText(kStrExportAsFit));
+    m_exportTcx.setText(LocalizedText(kStrExportAsTcx));
+}
+
+wivLine_C* CActivityTreeCtrl::SelectedLine() const {
+    CSportTrack* activity = GetSelectedActivity();
+    return activity ? activity->GetLineQuietly() : nullptr;
+}
+
+bool CActivityTreeCtrl::event(QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) UpdateExportActions();
+    return QTreeWidget::event(event);
+}
+
+void CActivityTreeCtrl::UpdateExportActions() {
+    const bool line = SelectedLine() != nullptr;
+    m_exportFit.setEnabled(line);
+    m_exportTcx.setEnabled(line);
 }
 
 CActivityTreeCtrl::~CActivityTreeCtrl() {

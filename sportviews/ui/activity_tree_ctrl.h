@@ -5,8 +5,10 @@
 // bus (null for the user, sport-type and month items). It rebuilds when the users are reloaded or
 // activities change, drops the item of a removed activity and selects an activity another part
 // announces. Editing an activity's label renames the activity and its track one second later.
+// Its right-click menu exports the selected activity's track as a FIT or a TCX activity file.
 #pragma once
 
+#include <QAction>
 #include <QDate>
 #include <QIcon>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include "sport/sport_calendar.h"
 
 class CSportTrack;
+struct wivLine_C;
 
 class CActivityTreeCtrl : public QTreeWidget {
     Q_OBJECT
@@ -61,6 +64,17 @@ class CActivityTreeCtrl : public QTreeWidget {
     // Whether an edited name still waits to reach the sport log.
     bool IsRenamePending() const { return m_renameTimer.isActive(); }
 
+    // The texts of the right-click menu in the UI language.
+    void ReloadTexts();
+    // The right-click menu's exports of the selected activity, enabled while it has a track.
+    QAction* ExportFitAction() { return &m_exportFit; }
+    QAction* ExportTcxAction() { return &m_exportTcx; }
+
+  protected:
+    // A right click first sets the menu's items to the activity selected then: its track may
+    // have come or gone with a project since the selection.
+    bool event(QEvent* event) override;
+
   private:
     void OnUsersReloaded(const SportEvtUsersReloaded&);
     void OnActivityChange(const SportEvtActivityChange& change);
@@ -68,6 +82,9 @@ class CActivityTreeCtrl : public QTreeWidget {
     void OnRenameTimer();
     QTreeWidgetItem* NewItem(const QString& text, int image) const;
     QTreeWidgetItem* NewActivityItem(CSportTrack* activity) const;
+    // The selected activity's track, null without one.
+    wivLine_C* SelectedLine() const;
+    void UpdateExportActions();
 
     std::vector<QIcon> m_images;
     // The item of the first activity met of each local day.
@@ -77,6 +94,8 @@ class CActivityTreeCtrl : public QTreeWidget {
     // While the tree is rebuilt its selection changes announce nothing.
     bool m_filling = false;
     QTimer m_renameTimer;
+    QAction m_exportFit;
+    QAction m_exportTcx;
     CEventListener<&CActivityTreeCtrl::OnUsersReloaded, &CActivityTreeCtrl::OnActivityChange,
                    &CActivityTreeCtrl::OnSelectActivity>
         m_events{this, GetSportEventTrigger()};

@@ -22,6 +22,8 @@
 #include "sport/sport_db.h"
 #include "sport/ui/chart_wnd.h"
 #include "sport/ui/sport_stat_table_wnd.h"
+#include "sportviews/ui/best_efforts_wnd.h"
+#include "sportviews/ui/fitness_chart_wnd.h"
 #include "sportviews/ui/save_sport_log.h"
 #include "sportviews/ui/stat_export_filed_dlg.h"
 #include "store/projects/program_events.h"
@@ -49,6 +51,9 @@ const ListEntry kShowEntries[] = {
     {kStrStatMaximumIntensity, kSportChartMaxIntensity},
     {kStrStatAverageCadence, kSportChartAverageCadence},
     {kStrStatMaximumCadence, kSportChartMaxCadence},
+    {kStrStatAveragePower, kSportChartAveragePower},
+    {kStrStatMaximumPower, kSportChartMaxPower},
+    {kStrStatTrainingLoad, kSportChartTrainingLoad},
 };
 
 // The sport types, all of them last.
@@ -114,8 +119,12 @@ CStatisticsWorkAreaDlg::CStatisticsWorkAreaDlg(QWidget* parent, CSportDB* db)
     m_viewTabs = Named(new QTabWidget(this), kCtlStatViewTabs);
     m_chart = new CChartWnd(m_viewTabs, m_db);
     m_table = new CSportStatTableWnd(m_viewTabs, m_db);
+    m_fitness = Named(new CFitnessChartWnd(m_viewTabs, m_db), kCtlFitnessChart);
+    m_bests = Named(new CBestEffortsWnd(m_viewTabs, m_db), kCtlBestEffortsTable);
     m_viewTabs->addTab(m_chart, QString());
     m_viewTabs->addTab(m_table, QString());
+    m_viewTabs->addTab(m_fitness, QString());
+    m_viewTabs->addTab(m_bests, QString());
 
     auto* units = new QHBoxLayout(m_timeUnitGroup);
     for (QRadioButton* radio : {m_monthRadio, m_weekRadio, m_dayRadio, m_activityRadio}) {
@@ -190,6 +199,10 @@ void CStatisticsWorkAreaDlg::Refresh() {
                      m_grouping, show, type);
     m_table->SetData(from.year(), from.month(), from.day(), to.year(), to.month(), to.day(),
                      m_grouping, type);
+    const CSportDate first{from.year(), from.month(), from.day()};
+    const CSportDate last{to.year(), to.month(), to.day()};
+    m_fitness->SetData(first, last, type);
+    m_bests->SetData(first, last, type);
 }
 
 void CStatisticsWorkAreaDlg::SetGrouping() {
@@ -232,11 +245,15 @@ void CStatisticsWorkAreaDlg::ReloadTexts() {
     m_removeButton->setText(LocalizedText(kStrRemoveSelectedItems));
     m_viewTabs->setTabText(0, LocalizedText(kStrChartView));
     m_viewTabs->setTabText(1, LocalizedText(kStrTableView));
+    m_viewTabs->setTabText(2, LocalizedText(kStrFitnessView));
+    m_viewTabs->setTabText(3, LocalizedText(kStrBestEffortsView));
+    m_bests->ReloadTexts();
     // The column labels the store has just been given.
     if (const int columns = m_table->model()->columnCount(); columns > 0) {
         emit m_table->model()->headerDataChanged(Qt::Horizontal, 0, columns - 1);
     }
     m_chart->update();
+    m_fitness->update();
 }
 
 int CStatisticsWorkAreaDlg::GetShowChoice() const {
@@ -248,7 +265,7 @@ int CStatisticsWorkAreaDlg::GetSportTypeChoice() const {
 }
 
 void CStatisticsWorkAreaDlg::EnableForPage(int page) {
-    if (page != 0 && page != 1) return;
+    if (page < 0 || page > 3) return;
     m_showLabel->setEnabled(page == 0);
     m_showList->setEnabled(page == 0);
     m_removeButton->setEnabled(page == 1);

@@ -1,8 +1,10 @@
 // The right-hand part of the Statistics view: the filter (the quantity shown, the sport type, the
 // From and To dates and the grouping by day, week, month or activity) over two views of the same
-// activities, the "Chart View" and the "Table View"; a button exports the table to a spreadsheet
-// file, another removes the activities of the selected table rows. Every change of the filter
-// refreshes both views.
+// activities, the "Chart View" and the "Table View", and beside them the fitness chart (the daily
+// load with fitness, fatigue and form) and the best efforts of the span; a button exports the
+// table to a spreadsheet file, another removes the activities of the selected table rows. Every
+// change of the filter refreshes the views (the fitness chart and the best efforts leave the
+// grouping aside).
 #pragma once
 
 #include <QWidget>
@@ -12,7 +14,9 @@
 #include "sport/sport_calendar.h"
 #include "store/projects/event_trigger.h"
 
+class CBestEffortsWnd;
 class CChartWnd;
+class CFitnessChartWnd;
 class CSportDB;
 class CSportStatTableWnd;
 class QComboBox;
@@ -46,11 +50,15 @@ class CStatisticsWorkAreaDlg : public QWidget {
     // The chart quantity and the sport type chosen, -1 for none.
     int GetShowChoice() const;
     int GetSportTypeChoice() const;
-    // Page 0 (chart) lets the quantity be chosen, page 1 (table) its rows be removed.
+    // Page 0 (chart) lets the quantity be chosen, page 1 (table) its rows be removed; pages 2
+    // and 3 (fitness, best efforts) neither.
     void EnableForPage(int page);
 
     CChartWnd* Chart() const { return m_chart; }
     CSportStatTableWnd* Table() const { return m_table; }
+    CFitnessChartWnd* Fitness() const { return m_fitness; }
+    CBestEffortsWnd* Bests() const { return m_bests; }
+    QTabWidget* ViewTabs() const { return m_viewTabs; }
 
   private:
     void OnGroupingClicked(int32_t grouping);
@@ -78,6 +86,8 @@ class CStatisticsWorkAreaDlg : public QWidget {
     QTabWidget* m_viewTabs;
     CChartWnd* m_chart;
     CSportStatTableWnd* m_table;
+    CFitnessChartWnd* m_fitness;
+    CBestEffortsWnd* m_bests;
     int32_t m_grouping = 0;
     CEventListener<&CStatisticsWorkAreaDlg::OnLanguageChange> m_events;
 };

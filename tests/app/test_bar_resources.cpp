@@ -108,7 +108,9 @@ TEST(ShippedBars, MainMenuAndToolBar) {
               "&File[32995:&Read Device Log... 32996:&Clear Device Log 32997:Config &GPS... "
               "33034:Download AGPS... - 57600:&New Project 57601:&Open Project... "
               "57603:&Save Project 57604:Save Project &As - 33031:Export as &Html... "
-              "33014:Export &Track(s)... 33025:&Import Destination File... "
+              "33014:Export &Track(s)... Export Activit&y[33060:As &FIT... 33061:As T&CX...] "
+              "Export Co&urse[33062:As &FIT... 33063:As T&CX...] 33064:Send Course to De&vice... "
+              "33025:&Import Destination File... "
               "33026:Ex&port Destination File... 33051:Import POI... 33054:Import POI Line... - "
               "32969:&View in Google Earth 32971:&Export as KMZ... - 57665:E&xit]");
     EXPECT_EQ(

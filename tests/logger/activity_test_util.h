@@ -17,6 +17,7 @@
 #include "logger/tcx_reader.h"
 #include "store/values/geo_pos.h"
 #include "tests/logger/device_files_dir.h"
+#include "tests/support/format_decoders.h"
 #include "tests/support/run_tool.h"
 
 namespace activitytest {
@@ -205,6 +206,25 @@ inline std::string TcxSchemaProblems(const std::string& path) {
     return status < 0 ? "xmllint did not start"
                       : "xmllint --schema " + schema + " rejects " + path +
                             " (run it by hand for the reasons)";
+}
+
+// The maker's decoder's reading of a FIT file we wrote, which it must read whole: without damage,
+// its CRCs valid, a file of the type (4 an activity, 6 a course) with that many records, and an
+// activity file with one activity message.
+inline testsupport::DecodedFile DecodeWhole(const std::string& path, int type, size_t records) {
+    SCOPED_TRACE(path);
+    testsupport::DecodedFile d = testsupport::DecodeFitFile(path);
+    EXPECT_EQ(d.problem, "");
+    EXPECT_TRUE(d.isFit);
+    EXPECT_TRUE(d.integrity);
+    EXPECT_TRUE(d.errors.empty()) << (d.errors.empty() ? "" : d.errors.front());
+    EXPECT_TRUE(d.limits.empty());
+    EXPECT_TRUE(d.fileId && d.fileId->type == type);
+    EXPECT_EQ(d.records.size(), records);
+    if (type == 4) {
+        EXPECT_EQ(d.activities, 1);
+    }
+    return d;
 }
 
 }  // namespace activitytest

@@ -24,10 +24,9 @@ struct ProjectImport {
         target.db = &db;
         target.lineType = FindOrCreateRouteType(&db);
         target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
-        int activity = 0;
         LoggerSession session;
         result =
-            session.ImportFile(Wide(file).c_str(), target, lines, pois, activity, false, &notes);
+            session.ImportFile(Wide(file).c_str(), target, lines, pois, activities, false, &notes);
         saved = wivProjectDB_Commit(&db);
     }
 
@@ -41,8 +40,9 @@ struct ProjectImport {
     bool saved = false;
     LoggerResult result = kLoggerNoData;
     LogFileNotes notes;
-    // The tracks and placemarks made, in the order they were made.
+    // The tracks and placemarks made, in the order they were made, and the activity of each track.
     wivObjList lines, pois;
+    std::vector<int32_t> activities;
 };
 
 // The time of a track point in seconds since 1970, 0 for a point without a time.

@@ -1,25 +1,28 @@
-// The real files of devices (../shared/devices and its sessions folder, or the folders
-// DEVICE_FILES_DIR and SPORT_FILES_DIR name) read, written again as FIT and as TCX, and read
-// back: every sample back as the first reading gave it, the laps and sessions the reader gives
-// back alike, and gpsbabel reading as many points from what we wrote.
+// Every activity of the real files of devices (../shared/devices and its sessions folder, or the
+// folders DEVICE_FILES_DIR and SPORT_FILES_DIR name) goes out as the program's exports write it
+// (WriteActivityFiles) and comes back whole. Twice over: the file as its reader gives it (with
+// its device, its readings of 0 and its pauses), and each activity as the program's own import
+// makes it a track of a project (its readings of 0 and pauses too), read back through that
+// import; each with the file's sessions
+// and laps, as the description takes them. The maker's FIT decoder reads every FIT file we wrote
+// without an error, with valid CRCs, one activity message and the records, laps and sessions we
+// wrote; gpsbabel reads as many points; xmllint finds the TCX files valid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "logger/activity_description.h"
+#include "logger/activity_export.h"
 #include "logger/activity_from_points.h"
-#include "logger/fit_writer.h"
-#include "logger/logger_session.h"
-#include "logger/tcx_writer.h"
-#include "logger/track_import.h"
-#include "store/projects/log_poi.h"
-#include "store/projects/project_db.h"
-#include "store/projects/project_lookups.h"
-#include "store/values/geo_pos.h"
 #include "tests/logger/activity_test_util.h"
+#include "tests/logger/project_import.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -32,7 +35,38 @@ using activitytest::ReadFile;
 using activitytest::U16;
 using activitytest::U8;
 
-// The activity of a file as read: its samples, and of a FIT file its device, sessions and laps.
+// The sessions and laps of the FIT file that overlap [from, to] (all of them for the whole time),
+// as the description takes them: a stretch that only begins when the samples end, or ends when
+// they begin, is another's.
+void TakeStretches(const FitReadNotes& n, int64_t from, int64_t to, ActivityDescription& a) {
+    const auto overlaps = [from, to](const FitStretch& s) {
+        const int64_t end = s.end != 0 ? s.end : INT64_MAX;
+        if (from == to) return s.start <= from && from <= end;
+        return s.start < to && end > from;
+    };
+    std::vector<ActivitySession> sessions;
+    for (const FitSession& s : n.sessions) {
+        if (!overlaps(s)) continue;
+        ActivitySession session;
+        session.sport = std::max(0, s.sport);
+        session.subSport = s.subSport;
+        session.start = s.start;
+        session.end = s.end;
+        session.totals.distance = s.distance;
+        sessions.push_back(session);
+    }
+    if (!sessions.empty()) a.sessions = sessions;
+    for (const FitLap& l : n.laps) {
+        if (!overlaps(l)) continue;
+        ActivityLap lap;
+        lap.start = l.start;
+        lap.end = l.end;
+        a.laps.push_back(lap);
+    }
+}
+
+// The activity of a file as its reader gives it: its samples, and of a FIT file its device,
+// sessions and laps.
 ActivityDescription ActivityOf(const ReadBack& read, bool fit) {
     ActivityDescription a = ActivityFromLogPoints(read.buffer);
     a.coursePoints.clear();
@@ -43,66 +77,288 @@ ActivityDescription ActivityOf(const ReadBack& read, bool fit) {
     a.device.product = n.device.product;
     a.device.serialNumber = n.device.serialNumber;
     a.device.productName = n.device.productName;
-    if (!n.sessions.empty()) a.sessions.clear();
-    for (const FitSession& s : n.sessions) {
-        ActivitySession session;
-        session.sport = std::max(0, s.sport);
-        session.subSport = s.subSport;
-        session.start = s.start;
-        session.end = s.end;
-        session.totals.distance = s.distance;
-        a.sessions.push_back(session);
-    }
-    for (const FitLap& l : n.laps) {
-        ActivityLap lap;
-        lap.start = l.start;
-        lap.end = l.end;
-        a.laps.push_back(lap);
-    }
+    TakeStretches(n, INT64_MIN, INT64_MAX, a);
     return a;
 }
 
-size_t Positioned(const ActivityDescription& a) {
+// The first and last time of the samples; 0 for none.
+std::pair<int64_t, int64_t> Span(const ActivityDescription& a) {
+    const ActivityLayout layout(a);
+    return {layout.FirstTime(), layout.LastTime()};
+}
+
+size_t Positioned(const std::vector<ActivitySample>& samples) {
     size_t n = 0;
-    for (const ActivitySample& s : a.samples) n += s.Holds(ActivitySample::kPosition);
+    for (const ActivitySample& s : samples) n += s.Holds(ActivitySample::kPosition);
     return n;
 }
 
-void ExpectSessionsAndLapsBack(const FitReadNotes& first, const FitReadNotes& again) {
-    ASSERT_EQ(again.sessions.size(), std::max<size_t>(first.sessions.size(), 1));
-    for (size_t i = 0; i < first.sessions.size(); ++i) {
-        SCOPED_TRACE("session " + std::to_string(i));
-        const FitSession& a = first.sessions[i];
-        const FitSession& b = again.sessions[i];
-        EXPECT_EQ(b.sport, std::max(0, a.sport));
-        EXPECT_EQ(b.subSport, a.subSport);
-        if (a.start != 0) {
-            EXPECT_EQ(b.start, a.start);
-        }
-        if (a.end != 0) {
-            EXPECT_EQ(b.end, a.end);
-        }
-        if (a.distance >= 0) {
-            EXPECT_NEAR(b.distance, a.distance, 0.01);
-        }
+// The activity written as the exports write it, one file of a batch.
+ActivityWriteOutcome Export(const ActivityDescription& a, const std::string& path,
+                            ActivityFileFormat format) {
+    return WriteActivityFiles({{U16(path), [&a] { return a; }}}, format, false).last;
+}
+
+// What a file's value must be: the sample's where it holds one, none where it does not.
+void ExpectValue(const char* what, bool has, double expected, const std::optional<double>& got,
+                 double within, size_t index) {
+    if (!has) {
+        EXPECT_FALSE(got.has_value()) << what << " of record " << index;
+    } else if (!got) {
+        ADD_FAILURE() << "no " << what << " in record " << index;
+    } else {
+        EXPECT_NEAR(*got, expected, within) << what << " of record " << index;
     }
-    // A session without laps of its own gets one.
-    ASSERT_GE(again.laps.size(), first.laps.size());
-    if (!first.laps.empty()) {
-        ASSERT_EQ(again.laps.size(), first.laps.size());
+}
+
+// The maker's decoder reads the FIT file whole: no error, valid CRCs, one activity message, one
+// record a sample with the values the sample holds (a reading of 0 as 0, none where it has
+// none), and the laps and sessions of the activity as the writer lays them out.
+void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDescription& a) {
+    const testsupport::DecodedFile d = activitytest::DecodeWhole(path, 4, a.samples.size());
+    ASSERT_EQ(d.records.size(), a.samples.size());
+    for (size_t i = 0; i < a.samples.size(); ++i) {
+        const ActivitySample& s = a.samples[i];
+        const testsupport::DecodedRecord& r = d.records[i];
+        const bool positioned = s.Holds(ActivitySample::kPosition);
+        ExpectValue("time", s.Holds(ActivitySample::kTime), double(s.time), r.time, 0, i);
+        ExpectValue("latitude", positioned, s.lat, r.lat, 1e-7, i);
+        ExpectValue("longitude", positioned, s.lon, r.lon, 1e-7, i);
+        ExpectValue("height", s.Holds(ActivitySample::kAltitude), s.altitude, r.altitude, 0.1001,
+                    i);
+        ExpectValue("heart rate", s.Holds(ActivitySample::kHeartRate), s.heartRate, r.heartRate, 0,
+                    i);
+        // Whole turns and 128ths of a turn.
+        ExpectValue("cadence", s.Holds(ActivitySample::kCadence), s.cadence, r.cadence,
+                    1.0 / 256 + 1e-6, i);
+        ExpectValue("power", s.Holds(ActivitySample::kPower), s.power, r.power, 0, i);
     }
-    for (size_t i = 0; i < first.laps.size(); ++i) {
-        SCOPED_TRACE("lap " + std::to_string(i));
-        if (first.laps[i].start != 0) {
-            EXPECT_EQ(again.laps[i].start, first.laps[i].start);
-        }
-        if (first.laps[i].end != 0) {
-            EXPECT_EQ(again.laps[i].end, first.laps[i].end);
+    const ActivityLayout layout(a);
+    ASSERT_EQ(d.laps.size(), layout.Laps().size());
+    for (size_t k = 0; k < d.laps.size(); ++k) {
+        SCOPED_TRACE("lap " + std::to_string(k));
+        EXPECT_EQ(d.laps[k].start, double(layout.Laps()[k].start));
+        EXPECT_EQ(d.laps[k].end, double(layout.Laps()[k].end));
+    }
+    ASSERT_EQ(d.sessions.size(), layout.Sessions().size());
+    for (size_t k = 0; k < d.sessions.size(); ++k) {
+        SCOPED_TRACE("session " + std::to_string(k));
+        const ActivitySession& s = layout.Sessions()[k].given;
+        EXPECT_EQ(d.sessions[k].start, double(s.start));
+        EXPECT_EQ(d.sessions[k].end, double(s.end));
+        EXPECT_EQ(d.sessions[k].sport, double(s.sport));
+        if (s.subSport >= 0) {
+            EXPECT_EQ(d.sessions[k].subSport, double(s.subSport));
+        } else {
+            EXPECT_FALSE(d.sessions[k].subSport.has_value());
         }
     }
 }
 
-TEST(ActivityWriters, DeviceFilesComeBackThroughFitAndTcx) {
+// Our reader gives back the sessions and laps of the activity as the writer laid them out.
+void ExpectStretchesBack(const ActivityDescription& a, const FitReadNotes& back) {
+    const ActivityLayout layout(a);
+    ASSERT_EQ(back.sessions.size(), layout.Sessions().size());
+    for (size_t k = 0; k < back.sessions.size(); ++k) {
+        SCOPED_TRACE("session " + std::to_string(k));
+        const ActivityLayout::Session& s = layout.Sessions()[k];
+        EXPECT_EQ(back.sessions[k].sport, s.given.sport);
+        EXPECT_EQ(back.sessions[k].subSport, s.given.subSport);
+        EXPECT_EQ(back.sessions[k].start, s.given.start);
+        EXPECT_EQ(back.sessions[k].end, s.given.end);
+        if (s.totals.distance >= 0) {
+            EXPECT_NEAR(back.sessions[k].distance, s.totals.distance, 0.01);
+        }
+    }
+    ASSERT_EQ(back.laps.size(), layout.Laps().size());
+    for (size_t k = 0; k < back.laps.size(); ++k) {
+        SCOPED_TRACE("lap " + std::to_string(k));
+        EXPECT_EQ(back.laps[k].start, layout.Laps()[k].start);
+        EXPECT_EQ(back.laps[k].end, layout.Laps()[k].end);
+    }
+}
+
+// Others' readers: gpsbabel reads a point a sample with a position (TCX: and a time); xmllint
+// finds the TCX valid.
+void ExpectOthersRead(const std::string& fit, const std::string& tcx,
+                      const ActivityDescription& a) {
+    EXPECT_EQ(Babel("garmin_fit", fit).points, static_cast<int>(Positioned(a.samples)));
+    size_t timed = 0;
+    for (const ActivitySample& s : a.samples)
+        timed += s.Holds(ActivitySample::kPosition) && s.Holds(ActivitySample::kTime);
+    EXPECT_EQ(Babel("gtrnctr", tcx).points, static_cast<int>(timed));
+    EXPECT_EQ(activitytest::TcxSchemaProblems(tcx), "");
+}
+
+// The samples of the tracks the program's import made of a file, one description a track.
+std::vector<ActivitySample> SamplesOfOnlyTrack(const ProjectImport& made) {
+    EXPECT_EQ(made.result, kLoggerDone);
+    EXPECT_EQ(made.lines.GetCount(), 1);
+    if (made.lines.GetCount() != 1) return {};
+    auto* head = made.lines.GetHeadPosition();
+    return ActivityFromTrackLine(static_cast<const wivLine_C*>(made.lines.GetNext(head)), 0)
+        .samples;
+}
+
+// The samples of a track read back through the program's import: each as the track held it,
+// to the file's precision.
+void ExpectSameSamples(const std::vector<ActivitySample>& want,
+                       const std::vector<ActivitySample>& got, const Precision& precision) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE("sample " + std::to_string(i));
+        const ActivitySample& w = want[i];
+        const ActivitySample& g = got[i];
+        EXPECT_EQ(g.time, w.time);
+        EXPECT_NEAR(g.lat, w.lat, 1e-7);
+        EXPECT_NEAR(g.lon, w.lon, 1e-7);
+        EXPECT_EQ(g.Holds(ActivitySample::kAltitude), w.Holds(ActivitySample::kAltitude));
+        EXPECT_NEAR(g.altitude, w.altitude, precision.height);
+        const bool heartRate =
+            w.Holds(ActivitySample::kHeartRate) && (precision.heartRateOfZero || w.heartRate != 0);
+        EXPECT_EQ(g.Holds(ActivitySample::kHeartRate), heartRate);
+        if (heartRate) {
+            EXPECT_EQ(g.heartRate, w.heartRate);
+        }
+        EXPECT_EQ(g.Holds(ActivitySample::kCadence), w.Holds(ActivitySample::kCadence));
+        EXPECT_EQ(g.cadence, precision.wholeCadence ? std::round(w.cadence) : w.cadence);
+        EXPECT_EQ(g.Holds(ActivitySample::kPower), w.Holds(ActivitySample::kPower));
+        EXPECT_EQ(g.power, w.power);
+        if (precision.pauses && i > 0) {
+            EXPECT_EQ(g.Holds(ActivitySample::kEndsPause), w.Holds(ActivitySample::kEndsPause));
+        }
+    }
+}
+
+// What goes out of the track is what the file gave: each sample is a point of the file at its
+// time and position (one without a position of a record without one), with its height, its
+// readings (one of 0 too, where the file read it) and the pause it ends.
+void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const ReadBack& original) {
+    std::unordered_multimap<int64_t, const LogPoint_S*> byTime;
+    for (const LogPoint_S* p : original.points) byTime.emplace(p->time, p);
+    const bool tells = activitytest::TellsReadings(original);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        SCOPED_TRACE("sample " + std::to_string(i));
+        const ActivitySample& s = samples[i];
+        const LogPoint_S* point = nullptr;
+        const auto [from, to] = byTime.equal_range(s.time);
+        for (auto it = from; it != to && !point; ++it) {
+            const LogPoint_S* p = it->second;
+            const bool placed = s.Holds(ActivitySample::kPosition);
+            if (placed ? std::fabs(p->lat - s.lat) <= 1e-7 && std::fabs(p->lon - s.lon) <= 1e-7
+                       : !p->HasPosition())
+                point = p;
+        }
+        ASSERT_NE(point, nullptr) << "no point of the file at " << s.time << ", " << s.lat << ", "
+                                  << s.lon;
+        if (s.Holds(ActivitySample::kAltitude)) {
+            EXPECT_NEAR(s.altitude, point->elevation, 1e-3);
+        }
+        const struct {
+            ActivitySample::Has has;
+            float ours;
+            float theirs;
+            LogPoint_S::Reading read;
+        } readings[] = {
+            {ActivitySample::kHeartRate, s.heartRate, point->heartRate, LogPoint_S::kHeartRateRead},
+            {ActivitySample::kCadence, s.cadence, point->cadence, LogPoint_S::kCadenceRead},
+            {ActivitySample::kPower, s.power, point->power, LogPoint_S::kPowerRead},
+        };
+        for (const auto& r : readings) {
+            const bool read = r.theirs != 0 || (tells && (point->readings & r.read) != 0);
+            EXPECT_EQ(s.Holds(r.has), read);
+            if (read) {
+                EXPECT_EQ(r.ours, r.theirs);
+            }
+        }
+        if (i > 0) {
+            EXPECT_EQ(s.Holds(ActivitySample::kEndsPause), point->pause != 0);
+        }
+    }
+}
+
+// The activity TCX gives back of the sport: Running, Biking, else Other (LogPoint_S::activity).
+int32_t TcxActivityOf(int32_t sport) {
+    const int32_t activity = FitReader_ActivityOfSport(sport);
+    return activity == 2 || activity == 3 ? activity : 1;
+}
+
+// The file as its reader gives it, written as FIT and TCX and read back by the same readers.
+void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::TempFolder& dir) {
+    SCOPED_TRACE("the file as read");
+    const ActivityDescription a = ActivityOf(original, fit);
+    const std::string fitOut = dir.File("again.fit");
+    const std::string tcxOut = dir.File("again.tcx");
+    const ActivityWriteOutcome wroteFit = Export(a, fitOut, ActivityFileFormat::kFit);
+    if (a.samples.empty()) {
+        // Nothing the reader gives as samples (saved locations): nothing to write.
+        EXPECT_EQ(wroteFit.result, kLoggerNoData);
+        return;
+    }
+    ASSERT_EQ(wroteFit.result, kLoggerDone) << U8(wroteFit.message);
+    ReadBack fitBack;
+    ReadFile(fitOut, true, fitBack);
+    ASSERT_EQ(fitBack.result, kLoggerDone);
+    EXPECT_FALSE(fitBack.fitNotes.crcMismatch);
+    ExpectSamplesBack(a.samples, fitBack, Precision());
+    ExpectStretchesBack(a, fitBack.fitNotes);
+    ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
+
+    const ActivityWriteOutcome wroteTcx = Export(a, tcxOut, ActivityFileFormat::kTcx);
+    ASSERT_EQ(wroteTcx.result, kLoggerDone) << U8(wroteTcx.message);
+    ReadBack tcxBack;
+    ReadFile(tcxOut, false, tcxBack);
+    ASSERT_EQ(tcxBack.result, kLoggerDone);
+    ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision());
+    ExpectOthersRead(fitOut, tcxOut, a);
+}
+
+// Each track the program's import makes of the file, exported as FIT and TCX with the file's
+// sessions and laps over its time, and imported again: one track of the same samples, the
+// sessions and laps back.
+void ExpectEachActivityBackWhole(const std::filesystem::path& path, bool fit,
+                                 const ReadBack& original, testsupport::TempFolder& dir) {
+    const ProjectImport made(path.string(), dir.File("first.ulvom"));
+    ASSERT_TRUE(made.opened);
+    if (made.result != kLoggerDone || made.notes.course) return;
+    int track = 0;
+    for (auto* pos = made.lines.GetHeadPosition(); pos; ++track) {
+        SCOPED_TRACE("track " + std::to_string(track) + " as the program imported it");
+        const auto* line = static_cast<const wivLine_C*>(made.lines.GetNext(pos));
+        ActivityDescription a = ActivityFromTrackLine(line, 0);
+        ExpectTheFilesValues(a.samples, original);
+        const auto [first, last] = Span(a);
+        ASSERT_LT(static_cast<size_t>(track), made.activities.size());
+        a.sessions.front().sport = ActivitySportOfTrackActivity(made.activities[track]);
+        if (fit) TakeStretches(original.fitNotes, first, last, a);
+        const std::string n = std::to_string(track);
+        const std::string fitOut = dir.File("track" + n + ".fit");
+        const std::string tcxOut = dir.File("track" + n + ".tcx");
+        ASSERT_EQ(Export(a, fitOut, ActivityFileFormat::kFit).result, kLoggerDone);
+        ASSERT_EQ(Export(a, tcxOut, ActivityFileFormat::kTcx).result, kLoggerDone);
+
+        ExpectSameSamples(a.samples,
+                          SamplesOfOnlyTrack(ProjectImport(fitOut, dir.File("fit" + n + ".ulvom"))),
+                          Precision());
+        ReadBack fitBack;
+        ReadFile(fitOut, true, fitBack);
+        ExpectStretchesBack(a, fitBack.fitNotes);
+        ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
+
+        ExpectSameSamples(a.samples,
+                          SamplesOfOnlyTrack(ProjectImport(tcxOut, dir.File("tcx" + n + ".ulvom"))),
+                          activitytest::TcxPrecision());
+        ReadBack tcxBack;
+        ReadFile(tcxOut, false, tcxBack);
+        ASSERT_EQ(tcxBack.trackStarts.size(), a.sessions.size());
+        for (size_t k = 0; k < a.sessions.size(); ++k)
+            EXPECT_EQ(tcxBack.points[tcxBack.trackStarts[k]]->activity,
+                      TcxActivityOf(a.sessions[k].sport));
+        ExpectOthersRead(fitOut, tcxOut, a);
+    }
+}
+
+TEST(ActivityExport, EveryActivityComesBackWhole) {
     int files = 0;
     for (const std::string& folder :
          {devicefiles::DeviceFilesDir(), activitytest::SportFilesDir()}) {
@@ -119,99 +375,14 @@ TEST(ActivityWriters, DeviceFilesComeBackThroughFitAndTcx) {
             ReadBack original;
             ReadFile(path.string(), fit, original);
             ASSERT_EQ(original.result, kLoggerDone);
-            const ActivityDescription a = ActivityOf(original, fit);
             ++files;
             testsupport::TempFolder dir;
-            const std::string fitOut = dir.File("again.fit");
-            const std::string tcxOut = dir.File("again.tcx");
-            const ActivityWriteOutcome wroteFit = FitWriter_WriteActivity(U16(fitOut).c_str(), a);
-            if (a.samples.empty()) {
-                // Nothing the reader gives as samples today (saved locations, records without
-                // a position): nothing to write.
-                EXPECT_EQ(wroteFit.result, kLoggerNoData);
-                continue;
-            }
-            ASSERT_EQ(wroteFit.result, kLoggerDone) << U8(wroteFit.message);
-            ReadBack fitBack;
-            ReadFile(fitOut, true, fitBack);
-            ASSERT_EQ(fitBack.result, kLoggerDone);
-            EXPECT_FALSE(fitBack.fitNotes.crcMismatch);
-            ExpectSamplesBack(a.samples, fitBack, Precision());
-            if (fit) ExpectSessionsAndLapsBack(original.fitNotes, fitBack.fitNotes);
-            EXPECT_EQ(Babel("garmin_fit", fitOut).points, static_cast<int>(Positioned(a)));
-
-            const ActivityWriteOutcome wroteTcx = TcxWriter_WriteActivity(U16(tcxOut).c_str(), a);
-            ASSERT_EQ(wroteTcx.result, kLoggerDone) << U8(wroteTcx.message);
-            EXPECT_EQ(activitytest::TcxSchemaProblems(tcxOut), "");
-            ReadBack tcxBack;
-            ReadFile(tcxOut, false, tcxBack);
-            ASSERT_EQ(tcxBack.result, kLoggerDone);
-            ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision());
-            EXPECT_EQ(Babel("gtrnctr", tcxOut).points, static_cast<int>(Positioned(a)));
+            ExpectTheFileBackWhole(fit, original, dir);
+            ExpectEachActivityBackWhole(path, fit, original, dir);
         }
     }
     EXPECT_GT(files, 0) << "no device files in " << devicefiles::DeviceFilesDir()
                         << " (set DEVICE_FILES_DIR)";
-}
-
-// A ride with power imported into a project as Read Device Log imports it, its track made an
-// activity and written as FIT: every point of the file comes back with its time, position,
-// height and readings, those of 0 too, and its pause mark.
-TEST(ActivityWriters, TrackOfAProjectComesBackThroughFit) {
-    const std::string file = activitytest::SportFilesDir() + "/road-ride-laps-power.fit";
-    ASSERT_TRUE(std::filesystem::exists(file)) << "no " << file << " (set SPORT_FILES_DIR)";
-    ReadBack original;
-    ReadFile(file, true, original);
-    ASSERT_EQ(original.result, kLoggerDone);
-    testsupport::TempFolder dir;
-    wivProjectDB db;
-    ASSERT_TRUE(wivProjectDB_Open(&db, U16(dir.File("ride.ulvom")).c_str()));
-    LogImportTarget target;
-    target.db = &db;
-    target.lineType = FindOrCreateRouteType(&db);
-    target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
-    wivObjList lines, pois;
-    int activity = 0;
-    LoggerSession session;
-    ASSERT_EQ(session.ImportFile(U16(file).c_str(), target, lines, pois, activity, false),
-              kLoggerDone);
-    ASSERT_EQ(lines.GetCount(), 1);
-    auto* head = lines.GetHeadPosition();
-    const auto* line = static_cast<const wivLine_C*>(lines.GetNext(head));
-    const ActivityDescription a = ActivityFromTrackLine(line, 2);
-    ASSERT_EQ(a.samples.size(), original.points.size());
-    const std::string out = dir.File("again.fit");
-    ASSERT_EQ(FitWriter_WriteActivity(U16(out).c_str(), a).result, kLoggerDone);
-    ReadBack back;
-    ReadFile(out, true, back);
-    ASSERT_EQ(back.result, kLoggerDone);
-    ASSERT_EQ(back.points.size(), original.points.size());
-    int powers = 0, coasting = 0;
-    for (size_t i = 0; i < back.points.size(); ++i) {
-        SCOPED_TRACE("point " + std::to_string(i));
-        const LogPoint_S& p = *back.points[i];
-        const LogPoint_S& o = *original.points[i];
-        EXPECT_EQ(p.time, o.time);
-        // A record without a position comes back without one.
-        ASSERT_EQ(p.HasPosition(), o.HasPosition());
-        if (o.HasPosition()) {
-            EXPECT_NEAR(p.lat, o.lat, 1e-7);
-            EXPECT_NEAR(p.lon, o.lon, 1e-7);
-        }
-        EXPECT_NEAR(p.elevation, o.elevation, 0.1 + 1e-4);
-        EXPECT_NEAR(p.speed, o.speed, 0.002);
-        EXPECT_EQ(p.heartRate, o.heartRate);
-        EXPECT_EQ(p.cadence, o.cadence);
-        EXPECT_EQ(p.power, o.power);
-        EXPECT_EQ(p.readings, o.readings);
-        EXPECT_EQ(p.pause, o.pause);
-        powers += o.power != 0;
-        coasting += o.power == 0 && (o.readings & LogPoint_S::kPowerRead);
-    }
-    EXPECT_GT(powers, 6000);
-    EXPECT_GT(coasting, 700);
-    EXPECT_EQ(back.fitNotes.sessions.size(), 1u);
-    EXPECT_EQ(back.fitNotes.sessions[0].sport, 2);
 }
 
 }  // namespace

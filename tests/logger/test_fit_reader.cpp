@@ -233,6 +233,9 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         int skippedTimes = 0;
         int fitFiles = 1;
         size_t messages = 0;
+        int withoutTime = 0;
+        // Whether its points have no times.
+        bool untimed = false;
     };
     const std::string whole = Activity(4).File();
     const Case cases[] = {
@@ -317,7 +320,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              b.Data(1, {0xFFFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 2600, 120});
              return b.File();
          },
-         kLoggerDone, 3, 1, false, false, 0, 1, 1, 0, 1, 1},
+         kLoggerDone, 3, 1, false, false, 0, 1, 0, 0, 1, 1, 1},
         // So is one whose position is none: at 0,0 or beyond the globe, which is said.
         {"positions beyond the globe and at 0,0",
          [] {
@@ -357,6 +360,24 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return Activity(2).File() + b.File();
          },
          kLoggerDone, 3, 2, false, false, 0, 0, 0, 0, 2},
+        // An untimed point amid timed ones would sit nowhere in time.
+        {"a record without a time amid records with times",
+         [] {
+             FitBuilder b = Activity(2);
+             b.Define(2, kRecord, {{0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
+             b.Data(2, {Semicircles(47.002), Semicircles(8.0)});
+             b.Data(1, Ride(3));
+             return b.File();
+         },
+         kLoggerDone, 3, 1, false, false, 0, 0, 0, 0, 1, 1, 1},
+        {"records without times at all",
+         [] {
+             FitBuilder b;
+             b.Define(2, kRecord, {{0, 4, fittest::kSint32}, {1, 4, fittest::kSint32}});
+             for (int i = 0; i < 3; ++i) b.Data(2, {Semicircles(47 + i * 0.001), Semicircles(8.0)});
+             return b.File();
+         },
+         kLoggerDone, 3, 1, false, false, 0, 0, 0, 0, 1, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,6 +392,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         EXPECT_EQ(r.notes.recordsWithoutPosition, c.withoutPosition);
         EXPECT_EQ(r.notes.skippedPositions, c.skippedPositions);
         EXPECT_EQ(r.notes.skippedTimes, c.skippedTimes);
+        EXPECT_EQ(r.notes.recordsWithoutTime, c.withoutTime);
         EXPECT_EQ(r.notes.fitFiles, c.fitFiles);
         EXPECT_EQ(r.notes.messages.size(), c.messages);
         for (const std::u16string& m : r.notes.messages)
@@ -378,6 +400,10 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         for (const LogPoint_S& p : r.points) {
             EXPECT_TRUE(p.HasValidPosition() || !p.HasPosition());
             EXPECT_FALSE(p.lat == 0 && p.lon == 0);
+            if (c.untimed) {
+                EXPECT_EQ(p.time, 0);
+                continue;
+            }
             EXPECT_GE(p.time, kStart - 6LL * 365 * 86400);
             EXPECT_LE(p.time, kStart + 366 * 86400);
         }
@@ -722,7 +748,7 @@ TEST(FitReader, DamageKeepsWhatCameBefore) {
          {"has a damaged message at byte " + std::to_string(whole.size() + recordAt(5)) +
           " of its FIT file from byte " + std::to_string(whole.size()) +
           " (of local type 5, which no definition gave): the 5 records before it were kept; the "
-          "1 bytes from it to the end of its FIT file were left out."}},
+          "1 byte from it to the end of its FIT file was left out."}},
         {"a damaged message whose FIT file is cut short",
          Activity(300).Raw("\x05" + std::string(40, 'x')).File().substr(0, recordAt(300) + 10),
          300,
@@ -819,10 +845,10 @@ TEST(FitReader, AbsurdValues) {
          {1, 0, 0, 0, 0},
          false,
          {"has a damaged message at byte 196 (of local type 11, which no definition gave): the 4 "
-          "records before it were kept; the 1 bytes from it to the end of its FIT file were "
-          "left out.",
-          "has 1 records whose time is none: no calendar time, more than a year back, or years "
-          "after the file was made; they were left out."}},
+          "records before it were kept; the 1 byte from it to the end of its FIT file was left "
+          "out.",
+          "has 1 record whose time is none: no calendar time, more than a year back, or years "
+          "after the file was made; it was left out."}},
         {"a file made years before its records",
          [] {
              FitBuilder b;
@@ -853,8 +879,7 @@ TEST(FitReader, AbsurdValues) {
          {-500, 20000, -5000, 420},
          {0, 1, 0, 0, 0},
          false,
-         {"has 1 heights below -500 m or above 20,000 m, which are no heights; they were left "
-          "out."}},
+         {"has 1 height below -500 m or above 20,000 m, which is no height; it was left out."}},
         // A definition flagged big-endian over heights written little-endian.
         {"heights of the wrong byte order",
          [] {
@@ -895,7 +920,7 @@ TEST(FitReader, AbsurdValues) {
          {},
          {0, 0, 1, 0, 0},
          false,
-         {"has 1 speeds above 1,500 km/h, which no vehicle makes; they were left out."}},
+         {"has 1 speed above 1,500 km/h, which no vehicle makes; it was left out."}},
         {"a wrong fix far off the records around it",
          [] {
              FitBuilder b = Activity(3);
@@ -907,8 +932,8 @@ TEST(FitReader, AbsurdValues) {
          {},
          {0, 0, 0, 1, 0},
          false,
-         {"has 1 records far off the records around them, a jump no vehicle makes; they were "
-          "left out."}},
+         {"has 1 record far off the records around it, a jump no vehicle makes; it was left "
+          "out."}},
         {"a jump the records after it follow",
          [] {
              FitBuilder b = Activity(3);
@@ -923,8 +948,8 @@ TEST(FitReader, AbsurdValues) {
          {},
          {0, 0, 0, 0, 1},
          false,
-         {"has 1 jumps of position no vehicle makes that the records after them follow; they "
-          "were kept as recorded."}},
+         {"has 1 jump of position no vehicle makes that the records after it follow; it was "
+          "kept as recorded."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,7 +62,8 @@ std::string Mixed() {
 struct Imported {
     std::string project;
     LoggerResult result = kLoggerNoData;
-    int activity = -1;
+    // The activity of each line; untouched by a file that is not read.
+    std::vector<int32_t> activities{-1};
     int lines = 0, pois = 0;
 };
 
@@ -84,15 +85,15 @@ Imported ImportFile(const testsupport::TempFolder& dir, const std::string& name,
     wivObjList lines, pois;
     if (deleted) {
         const std::string before = dir.File(name + ".before.gpx");
-        testsupport::WriteBytes(
-            before, Gpx("<wpt lat=\"46\" lon=\"7\"><name>Gone</name></wpt><trk><trkseg>"
-                        "<trkpt lat=\"47\" lon=\"8\"><name>Named</name></trkpt>"
-                        "<trkpt lat=\"47.1\" lon=\"8\"/><trkpt lat=\"47.2\" lon=\"8\"/>"
-                        "</trkseg></trk>"));
+        testsupport::WriteBytes(before,
+                                Gpx("<wpt lat=\"46\" lon=\"7\"><name>Gone</name></wpt><trk><trkseg>"
+                                    "<trkpt lat=\"47\" lon=\"8\"><name>Named</name></trkpt>"
+                                    "<trkpt lat=\"47.1\" lon=\"8\"/><trkpt lat=\"47.2\" lon=\"8\"/>"
+                                    "</trkseg></trk>"));
         LoggerSession session;
-        int activity = 0;
+        std::vector<int32_t> activities;
         EXPECT_EQ(session.ImportGpx(gpxtest::U16(before).c_str(), options.target, lines, pois,
-                                    activity, false),
+                                    activities, false),
                   kLoggerDone);
         DeleteLines(lines);
         while (wivObject_C* poi = pois.RemoveHead()) wivPOI_Delete(static_cast<wivPOI_C*>(poi));
@@ -100,12 +101,13 @@ Imported ImportFile(const testsupport::TempFolder& dir, const std::string& name,
     if (asRead) {
         LoggerSession session;
         out.result = session.ImportGpx(gpxtest::U16(gpx).c_str(), options.target, lines, pois,
-                                       out.activity, false);
+                                       out.activities, false);
     } else {
         LogPointBuf_C points(false);
         out.result = GpxReader_Read(gpxtest::U16(gpx).c_str(), points);
         if (out.result == kLoggerDone) {
-            out.activity = points.GetAt(1).activity;  // the first track's first point
+            out.activities.clear();
+            options.lineActivities = &out.activities;
             out.result = LoggerPointsToProject(options, points, lines, pois);
         }
     }
@@ -125,8 +127,9 @@ TEST(GpxImport, AsReadGivesWhatTheWholeFileGives) {
     EXPECT_EQ(asRead.lines, whole.lines);
     EXPECT_EQ(asRead.pois, 2);
     EXPECT_EQ(asRead.pois, whole.pois);
-    EXPECT_EQ(asRead.activity, 2);
-    EXPECT_EQ(asRead.activity, whole.activity);
+    // Each track's mode, the route's default.
+    EXPECT_EQ(asRead.activities, (std::vector<int32_t>{2, 3, 1}));
+    EXPECT_EQ(asRead.activities, whole.activities);
     EXPECT_EQ(storetest::Sqlite3Tool(asRead.project, ".dump"),
               storetest::Sqlite3Tool(whole.project, ".dump"));
     // The second track took the name that followed its points.
@@ -153,9 +156,9 @@ TEST(GpxImport, AFileThatBreaksOffLeavesNothing) {
               storetest::Sqlite3Tool(read.project, ".dump"));
     // Which ids are live and deleted in every table, and the counts of the summary.
     std::string ids = "SELECT * FROM ULVO_WIVLib ORDER BY 1;";
-    for (const char* table : {"TypeD", "TagD", "FileD", "ValD", "NTag", "FTag", "Val", "CP", "POI",
-                              "WP", "Line", "Map", "PropInt", "PropDouble", "PropText", "VP",
-                              "GPSLog", "VStyle", "VSTag"})
+    for (const char* table :
+         {"TypeD", "TagD", "FileD", "ValD", "NTag", "FTag", "Val", "CP", "POI", "WP", "Line", "Map",
+          "PropInt", "PropDouble", "PropText", "VP", "GPSLog", "VStyle", "VSTag"})
         ids += std::string("SELECT '") + table + "', fID, fZero FROM " + table + " ORDER BY fID;";
     for (const bool deleted : {false, true}) {
         SCOPED_TRACE(deleted ? "with deleted records" : "in a new project");
@@ -166,7 +169,7 @@ TEST(GpxImport, AFileThatBreaksOffLeavesNothing) {
         EXPECT_EQ(broken.result, kLoggerFileFailed);
         EXPECT_EQ(broken.lines, 0);
         EXPECT_EQ(broken.pois, 0);
-        EXPECT_EQ(broken.activity, -1);
+        EXPECT_EQ(broken.activities, std::vector<int32_t>{-1});
         EXPECT_EQ(storetest::Sqlite3Tool(broken.project, ids),
                   storetest::Sqlite3Tool(nothing.project, ids));
         if (!deleted) {
@@ -186,8 +189,8 @@ struct OpenProject {
     }
     LoggerResult Import(const std::string& gpx) {
         LoggerSession session;
-        int activity = 0;
-        return session.ImportGpx(gpxtest::U16(gpx).c_str(), target, lines, pois, activity, false);
+        std::vector<int32_t> activities;
+        return session.ImportGpx(gpxtest::U16(gpx).c_str(), target, lines, pois, activities, false);
     }
     // The tracker's export of what was imported.
     bool Export(const std::string& gpx) {

@@ -1054,9 +1054,9 @@ TEST(GpxReader, HostileDocumentsAreReadWhole) {
     EXPECT_EQ(Narrow(points.GetAt(0).desc.get()), "kept");
     EXPECT_EQ(notes.cutTexts, 1);
     ASSERT_EQ(trace.size(), 1u);
-    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": 1 texts longer than " +
+    EXPECT_EQ(Narrow(trace[0].c_str()), "GPX file " + path + ": 1 text longer than " +
                                             std::to_string(kGpxKeptTextLength) +
-                                            " characters were cut there.\n");
+                                            " characters was cut there.\n");
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ std::string ShapedFile(uint32_t shape, uint32_t number) {
             body += text;
         }
         const int points = random() % 8 == 0 ? 500 + static_cast<int>(random() % 40)
-                                              : 1 + static_cast<int>(random() % 30);
+                                             : 1 + static_cast<int>(random() % 30);
         const int named = 2 + static_cast<int>(random() % 9);
         const bool untimedFirst = random() % 4 == 0;
         const int split = random() % 3 == 0 ? points / 2 : -1;
@@ -475,9 +475,9 @@ class Session {
         options.target.lineType = m_lineType;
         options.keepUntimed = true;
         wivObjList lines, pois;
-        int activity = 0;
+        std::vector<int32_t> activities;
         const LoggerResult result =
-            LogFileImport_Read(gpxtest::U16(m_gpx).c_str(), options, lines, pois, activity);
+            LogFileImport_Read(gpxtest::U16(m_gpx).c_str(), options, lines, pois, activities);
         if (step.op == 'F') {
             if (result != kLoggerFileFailed) return "a broken file gave " + std::to_string(result);
             if (lines.GetCount() != 0 || pois.GetCount() != 0) return "a broken file left objects";

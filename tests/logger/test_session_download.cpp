@@ -193,11 +193,12 @@ TEST_F(SessionConversion, GpxFileWithItsActivity) {
                            "2010-07-04T09:01:00Z</time></rtept></rte>"));
     LoggerSession session;
     wivObjList lines, pois;
-    int activity = 0;
+    std::vector<int32_t> activities;
     const LogImportTarget target{db, routeType, FindOrCreatePlaceMarkTypeIn(db), nullptr, nullptr};
-    EXPECT_EQ(session.ImportGpx(gpxtest::U16(path).c_str(), target, lines, pois, activity, false),
+    EXPECT_EQ(session.ImportGpx(gpxtest::U16(path).c_str(), target, lines, pois, activities, false),
               0);
-    EXPECT_EQ(activity, 3);
+    // The track's mode, and the route's default.
+    EXPECT_EQ(activities, (std::vector<int32_t>{3, 1}));
     ASSERT_EQ(lines.GetCount(), 2);
     EXPECT_EQ(pois.GetCount(), 1);
     auto* head = lines.GetHeadPosition();
@@ -213,11 +214,11 @@ TEST_F(SessionConversion, GpxFileWithItsActivity) {
         seconds.push_back(s);
     }
     EXPECT_EQ(seconds, (std::vector<int64_t>{1278234000, 1278234060}));
-    int none = -1;
+    std::vector<int32_t> none{-1};
     EXPECT_EQ(session.ImportGpx(gpxtest::U16(folder.File("missing.gpx")).c_str(), target, lines,
                                 pois, none, false),
               11);
-    EXPECT_EQ(none, -1);
+    EXPECT_EQ(none, std::vector<int32_t>{-1});
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ std::string Tp(int seconds, const std::string& more = "", const std::string& lat
            "</Trackpoint>\n";
 }
 
+// A track point without a time at the latitude, 20 east.
+std::string Untimed(const std::string& lat) {
+    return "<Trackpoint>" + Position(lat, "20") + "</Trackpoint>\n";
+}
+
+// A course of the name whose track is the points, with a course point without a time after it.
+std::string Course(const std::string& name, const std::string& points) {
+    return "<Course><Name>" + name + "</Name><Track>\n" + points + "</Track>\n<CoursePoint><Name>" +
+           name + " end</Name>" + Position("12", "22") +
+           "<PointType>Generic</PointType></CoursePoint>\n</Course>";
+}
+
 // Points a second apart from k2013 + seconds on, after the device's clock was set back.
 std::string SetBack(int seconds, int count) {
     std::string points;
@@ -310,6 +322,26 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+2 10,20"},
          {0, 0, 0, 1, 0, 0, 0}},
+        // An untimed point amid timed ones would sit nowhere in time; a track without times keeps
+        // its points, its segments and its course points in their order.
+        {"a point without a time amid points with times",
+         Tcx(Activity(Tp(0) + Untimed("10.5") + Tp(2))),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+2 10,20"},
+         {0, 0, 0, 1, 0, 0, 0}},
+        {"points without a time before the first with one",
+         Tcx(Activity(Untimed("10.5") + Untimed("10.6") + Tp(2) + Untimed("10.7"))),
+         kLoggerDone,
+         {"T a2 t+2 10,20"},
+         {0, 0, 0, 3, 0, 0, 0}},
+        {"courses without times",
+         Tcx("<Courses>" + Course("Out", Untimed("10") + "</Track><Track>" + Untimed("10.5")) +
+             Course("Back", Untimed("11")) + "</Courses>"),
+         kLoggerDone,
+         {"T a1 t-1381601846 10,20 track 'Out'", "T t-1381601846 10.5,20",
+          "W t-1381601846 12,22 'Out end' type 'Generic'", "T a1 t-1381601846 11,20 track 'Back'",
+          "W t-1381601846 12,22 'Back end' type 'Generic'"},
+         {0, 0, 0, 0, 0, 0, 0}},
         // A reading of 0 is a reading; an element without a number is none.
         {"readings of 0 and none",
          Tcx(Activity(Tp(0, "<HeartRateBpm><Value>0</Value></HeartRateBpm><Cadence>0</Cadence>" +
@@ -412,11 +444,17 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
         {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013-10-12T18:17:27Z</Time></Trackpoint>\n" +
                       Tp(2, "", "95") + Tp(-400 * 86400))),
          {"TCX file " + path +
-              ": 1 points with a position that is no number or off the globe were kept without "
-              "a position.",
+              ": 1 point with a position that is no number or off the globe was kept without a "
+              "position.",
           "TCX file " + path +
-              ": 1 points whose time lies more than a year back or ahead of the point before "
-              "were left out."}},
+              ": 1 point whose time lies more than a year back or ahead of the point before "
+              "was left out."}},
+        {Tcx(Activity(Tp(0) + Tp(2, "", "95") + Tp(3, "", "95") + Tp(1) + Tp(-1) + Tp(-2) + Tp(4))),
+         {"TCX file " + path +
+              ": 2 points with a position that is no number or off the globe were kept without a "
+              "position.",
+          "TCX file " + path +
+              ": 3 points whose time goes back behind the point before were left out."}},
         {cut,
          {"TCX file " + path + " ends early, at line " + std::to_string(cutLine) +
           ": the records it completed were read."}},

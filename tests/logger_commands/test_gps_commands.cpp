@@ -317,6 +317,51 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
 }
 
+// Each track a file makes is an activity of its own sport in the sport log, as the program's
+// sport types take the activities (GpxSportType): each session of a multisport FIT file (swim,
+// transition, ride, transition, run), each activity of a TCX file, with positions or without
+// (of a file whose rides have none, and of one made here: a ride, then a run).
+TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    const std::string sessions = devicefiles::DeviceFilesDir() + "/sessions";
+    using drivetest::IsoTime;
+    using drivetest::k2010;
+    const auto activity = [](const char* sport, int64_t start) {
+        return "<Activity Sport=\"" + std::string(sport) + "\"><Id>" + IsoTime(start) +
+               "</Id><Lap StartTime=\"" + IsoTime(start) + "\"><Track>" +
+               drivetest::Trackpoints(start, 4, 0) + "</Track></Lap></Activity>";
+    };
+    ui.files = {storetest::U16(sessions + "/multisport-triathlon.fit"),
+                storetest::U16(sessions + "/multi-session.tcx"),
+                storetest::U16(WriteFile(
+                    "RideAndRun.tcx",
+                    drivetest::Tcx("<Activities>" + activity("Biking", k2010) +
+                                   activity("Running", k2010 + 3600) + "</Activities>")))};
+    ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    std::vector<std::pair<std::string, int32_t>> types;
+    wivObjList lines;
+    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        types.emplace_back(platform::ToUtf8(wivLine_GetName(line)),
+                           sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
+    }
+    SetSportLogLink(nullptr);
+    // 0 cycling, 1 running, 7 others.
+    EXPECT_EQ(types, (std::vector<std::pair<std::string, int32_t>>{{"multisport-triathlon", 7},
+                                                                   {"multisport-triathlon", 7},
+                                                                   {"multisport-triathlon", 0},
+                                                                   {"multisport-triathlon", 7},
+                                                                   {"multisport-triathlon", 1},
+                                                                   {"multi-session", 1},
+                                                                   {"multi-session", 0},
+                                                                   {"multi-session", 1},
+                                                                   {"multi-session", 0},
+                                                                   {"RideAndRun", 0},
+                                                                   {"RideAndRun", 1}}));
+}
+
 // The project's lines, each with the name of its type.
 std::vector<std::pair<std::u16string, std::u16string>> ProjectLines() {
     std::vector<std::pair<std::u16string, std::u16string>> found;

@@ -19,6 +19,7 @@
 #include "logger/points_to_project.h"
 #include "planner/kml_reader.h"
 #include "planner/plan_exchange.h"
+#include "store/exchange/export_file_name.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"

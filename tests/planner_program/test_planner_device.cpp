@@ -1,6 +1,7 @@
 // The planner's device commands run through their menu actions against the fake logger on a
-// pseudo-terminal, or without a logger against folders standing for removable drives; what the
-// user is told is read from the scripted prompts.
+// pseudo-terminal, or without a logger against folders standing for removable drives, and the
+// courses it writes to files and to a sport device; what the user is told is read from the
+// scripted prompts.
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "planner/plan_route.h"
 #include "planner/ui/planner_ids.h"
 #include "tests/fakes/fake_logger_process.h"
+#include "tests/logger/activity_test_util.h"
 #include "tests/logger/logger_test_util.h"
 #include "tests/planner_program/planner_in_process.h"
 #include "tests/support/run_tool.h"
@@ -185,6 +187,69 @@ TEST_F(PlannerDeviceTest, ALoggerThatFailsIsToldWithoutOfferingFiles) {
     // The logger answered badly (2): said at once, and no files are asked for.
     EXPECT_EQ(prompts.messages, std::vector<QString>{"Failed to write data into GPS module!"});
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner");
+}
+
+// Two routes with named points, the placemarks on them.
+const char kRoutesGpx[] =
+    "<?xml version=\"1.0\"?><gpx version=\"1.1\" creator=\"t\" "
+    "xmlns=\"http://www.topografix.com/GPX/1/1\">"
+    "<trk><name>Pass</name><trkseg><trkpt lat=\"46.5\" lon=\"8.0\"/>"
+    "<trkpt lat=\"46.51\" lon=\"8.01\"><name>Bridge</name></trkpt>"
+    "<trkpt lat=\"46.52\" lon=\"8.02\"/><trkpt lat=\"46.53\" lon=\"8.03\"><name>Col</name>"
+    "</trkpt></trkseg></trk>"
+    "<trk><name>Lake</name><trkseg><trkpt lat=\"47.0\" lon=\"8.5\"/>"
+    "<trkpt lat=\"47.01\" lon=\"8.51\"/><trkpt lat=\"47.02\" lon=\"8.52\"/></trkseg></trk>"
+    "</gpx>";
+
+// The plan's routes go out as FIT and TCX courses, a file each in the folder chosen, the
+// placemarks on them their course points; a plan without routes writes nothing and says so.
+TEST_F(PlannerDeviceTest, RoutesGoOutAsCoursesWithTheirPlacemarks) {
+    ASSERT_TRUE(Start());
+    ActivePlan();
+    prompts.folder = QString::fromStdString(tmp.File(""));
+    Run(kCmdExportFitCourse);
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{"The plan has no routes: no course was written."});
+    WriteBytes(tmp.File("routes.gpx"), kRoutesGpx);
+    std::vector<CPlanRoute*> routes;
+    ASSERT_TRUE(PlanModel_ImportGpx(g_curPlan, U(tmp.File("routes.gpx")), routes));
+    prompts.messages.clear();
+    const std::string out = tmp.File("out");
+    std::filesystem::create_directories(out);
+    prompts.folder = QString::fromStdString(out);
+    Run(kCmdExportFitCourse);
+    Run(kCmdExportTcxCourse);
+    EXPECT_EQ(prompts.lastFolderTitle, "Choose the folder for the 2 course files");
+    EXPECT_TRUE(prompts.messages.empty());
+    const testsupport::DecodedFile pass = activitytest::DecodeWhole(out + "/Pass.fit", 6, 4);
+    ASSERT_EQ(pass.coursePoints.size(), 2u);
+    EXPECT_EQ(pass.coursePoints[0].name, u"Bridge");
+    EXPECT_EQ(pass.coursePoints[1].name, u"Col");
+    EXPECT_NEAR(*pass.coursePoints[1].lat, 46.53, 1e-7);
+    activitytest::DecodeWhole(out + "/Lake.fit", 6, 3);
+    for (const char* name : {"Pass.tcx", "Lake.tcx"})
+        EXPECT_EQ(activitytest::TcxSchemaProblems(out + "/" + name), "") << name;
+    EXPECT_EQ(activitytest::Babel("gtrnctr", out + "/Pass.tcx").points, 4);
+}
+
+// Send Course to Device: without a sport device's drive the user hears so; with one the routes
+// land in its GARMIN/NewFiles folder, made for them, and the user hears where and what.
+TEST_F(PlannerDeviceTest, SendCourseToDeviceWritesIntoTheDevicesNewFilesFolder) {
+    ASSERT_TRUE(Start());
+    PlanWithARoute();
+    const std::string drive = Drive();
+    Run(kCmdSendCourseToDevice);
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{"No sport device is connected: no drive has a GARMIN folder. "
+                                   "Connect the device and try again."});
+    std::filesystem::create_directories(drive + "/Garmin");
+    prompts.messages.clear();
+    Run(kCmdSendCourseToDevice);
+    const std::string folder = drive + "/Garmin/NewFiles";
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].toStdString(),
+              "Written to the device, in " + folder + ":\nLog.fit");
+    activitytest::DecodeWhole(folder + "/Log.fit", 6, 2);
 }
 
 }  // namespace

@@ -245,6 +245,17 @@ TEST_F(PlannerFrameTest, ImportsSayWhereAFileEndsEarlyAndHowManyCoordinatesWereS
         prompts.messages,
         std::vector<QString>{"2 coordinates of the file could not be read and were left out."});
     EXPECT_EQ(g_curPlan->GetRoutes().size(), 2u);
+
+    prompts.messages.clear();
+    WriteBytes(tmp.File("one-bad.kml"),
+               "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Bad</name><LineString>"
+               "<coordinates>8,47 nan,47 8.1,47.1</coordinates></LineString></Placemark>"
+               "</Document></kml>");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("one-bad.kml")), 0});
+    Run(kCmdImportKml);
+    EXPECT_EQ(
+        prompts.messages,
+        std::vector<QString>{"One coordinate of the file could not be read and was left out."});
 }
 
 // An import runs beside the window with a progress dialog; Cancel leaves the plan and the

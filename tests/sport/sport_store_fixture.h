@@ -133,9 +133,9 @@ class SportStoreTest : public testing::Test {
         target.lineType = trackType_;
         target.poiType = FindOrCreatePlaceMarkTypeIn(trackDB_);
         wivObjList lines, pois;
-        int activityType = 0;
+        std::vector<int32_t> activities;
         LoggerSession session;
-        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activityType, false),
+        EXPECT_EQ(session.ImportGpx(U(path).c_str(), target, lines, pois, activities, false),
                   kLoggerDone);
         EXPECT_EQ(lines.GetCount(), 1);
         return lines.GetCount() == 1 ? static_cast<wivLine_C*>(lines.GetHeadPosition()->data)

@@ -17,23 +17,23 @@ namespace {
 
 constexpr uint8_t kPower = kReadPower;
 
-ActivitySample At(double seconds, double watts, uint8_t readings = kPower) {
-    ActivitySample s;
+EffortSample At(double seconds, double watts, uint8_t readings = kPower) {
+    EffortSample s;
     s.time = std::llround(seconds * kTicksPerSecond);
     s.power = watts;
     s.readings = readings;
     return s;
 }
 
-ActivitySample Resumed(double seconds, double watts) {
-    ActivitySample s = At(seconds, watts);
+EffortSample Resumed(double seconds, double watts) {
+    EffortSample s = At(seconds, watts);
     s.endsPause = true;
     return s;
 }
 
 // Samples once a second at each of the watts, and one more to end the last second.
-std::vector<ActivitySample> EverySecond(const std::vector<double>& watts) {
-    std::vector<ActivitySample> samples;
+std::vector<EffortSample> EverySecond(const std::vector<double>& watts) {
+    std::vector<EffortSample> samples;
     for (size_t i = 0; i < watts.size(); ++i)
         samples.push_back(At(static_cast<double>(i), watts[i]));
     samples.push_back(At(static_cast<double>(watts.size()), 0, 0));
@@ -70,10 +70,10 @@ void ExpectSameCurve(const std::vector<double>& curve, const std::vector<int32_t
 // A ride of efforts, coasting and sprints with what real files hold: seconds of two samples,
 // samples a few seconds apart, recording gaps, pauses, samples without power, readings of 0 and
 // spikes.
-std::vector<ActivitySample> RandomRide(uint32_t seed, int count) {
+std::vector<EffortSample> RandomRide(uint32_t seed, int count) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0, 1);
-    std::vector<ActivitySample> samples;
+    std::vector<EffortSample> samples;
     double t = 0;
     double target = 200;
     int left = 0;
@@ -85,7 +85,7 @@ std::vector<ActivitySample> RandomRide(uint32_t seed, int count) {
                                   : 100 + 300 * unit(random);
             left = static_cast<int>(5 + 300 * unit(random));
         }
-        ActivitySample s = At(t, std::round(target * (0.8 + 0.4 * unit(random))));
+        EffortSample s = At(t, std::round(target * (0.8 + 0.4 * unit(random))));
         const double what = unit(random);
         if (what < 0.01)
             s.power = 2500 + 3000 * unit(random);  // a spike
@@ -119,7 +119,7 @@ std::vector<ActivitySample> RandomRide(uint32_t seed, int count) {
 TEST(PowerAnalysis, TheGridHoldsTakesMeansAndLeavesOutPausesGapsAndSpikes) {
     const struct {
         const char* what;
-        std::vector<ActivitySample> samples;
+        std::vector<EffortSample> samples;
         std::vector<int32_t> power;
         std::vector<bool> read;
         size_t spikes;
@@ -188,9 +188,9 @@ TEST(PowerAnalysis, TheGridCarriesEveryValueAndTheElapsedTime) {
         {0, 100, 0, all, false},     {0.5, 110, 0, kReadHeartRate, false}, {1, 120, 10, all, false},
         {302.3, 130, 10, all, true}, {303.3, 140, 15, all, false},         {304.3, 0, 0, 0, false},
     };
-    std::vector<ActivitySample> samples;
+    std::vector<EffortSample> samples;
     for (const auto& p : points) {
-        ActivitySample s = At(p.seconds, 0, p.readings);
+        EffortSample s = At(p.seconds, 0, p.readings);
         s.heartRate = p.bpm;
         s.cadence = 80;
         s.speed = p.bpm / 5;
@@ -228,7 +228,7 @@ TEST(PowerAnalysis, TheCurveIsEveryWindowsBestOnRandomRides) {
         {11, 700, 1}, {12, 3000, 1}, {13, 600, 1000000}, {14, 1500, 300000},
     };
     for (const auto& c : cases) {
-        const std::vector<ActivitySample> ride = RandomRide(c.seed, c.samples);
+        const std::vector<EffortSample> ride = RandomRide(c.seed, c.samples);
         const ActivityGrid grid = BuildActivityGrid(ride.data(), ride.size());
         const std::string what = "seed " + std::to_string(c.seed);
         if (c.scale == 1) {
@@ -284,7 +284,7 @@ TEST(PowerAnalysis, TheCurveOfPlainWattsAtItsEdges) {
 TEST(PowerAnalysis, TheCurveCountsAGapAsNoWork) {
     // 10 s at 300 W, a gap of 20 s, 10 s at 300 W: the 30 s best spans the gap at 100 W, where
     // 30 s of the seconds with readings alone would be 300 W.
-    std::vector<ActivitySample> samples;
+    std::vector<EffortSample> samples;
     for (int t = 0; t < 10; ++t) samples.push_back(At(t, 300));
     for (int t = 30; t < 40; ++t) samples.push_back(At(t, 300));
     samples.push_back(At(40, 0, 0));
@@ -314,12 +314,12 @@ TEST(PowerAnalysis, WeightedPowerFollowsItsFormula) {
     std::vector<double> after(intervals.begin() + 60, intervals.end());
 
     // The intervals with a recording gap of 5 minutes after the first minute.
-    std::vector<ActivitySample> gap;
+    std::vector<EffortSample> gap;
     for (int t = 0; t < 60; ++t) gap.push_back(At(t, before[t]));
     for (int t = 0; t < 60; ++t) gap.push_back(At(360 + t, after[t]));
     gap.push_back(At(420, 0, 0));
     // The intervals with spikes among them, a second of its own and beside a reading.
-    std::vector<ActivitySample> spikes = EverySecond(intervals);
+    std::vector<EffortSample> spikes = EverySecond(intervals);
     spikes.insert(spikes.begin() + 50, At(49.5, 2600));
     spikes[80].power = 4000;
     std::vector<double> spikesLeftOut = intervals;
@@ -327,7 +327,7 @@ TEST(PowerAnalysis, WeightedPowerFollowsItsFormula) {
 
     const struct {
         const char* what;
-        std::vector<ActivitySample> samples;
+        std::vector<EffortSample> samples;
         double expected;
     } cases[] = {
         {"steady", EverySecond(std::vector<double>(45, 200)), 200},
@@ -348,7 +348,7 @@ TEST(PowerAnalysis, WeightedPowerFollowsItsFormula) {
 }
 
 TEST(PowerAnalysis, AnHourAtThresholdIsALoadOf100) {
-    const std::vector<ActivitySample> hour = EverySecond(std::vector<double>(3600, 300));
+    const std::vector<EffortSample> hour = EverySecond(std::vector<double>(3600, 300));
     const ActivityGrid grid = BuildActivityGrid(hour.data(), hour.size());
     const double seconds = TimerSeconds(hour.data(), hour.size());
     EXPECT_DOUBLE_EQ(seconds, 3600);
@@ -398,7 +398,7 @@ TEST(PowerAnalysis, ZonesHaveTheirBoundsInPercentOfTheThreshold) {
 TEST(PowerAnalysis, TimesInZonesAddUpToTheTimerTime) {
     // 1 Hz through every power zone at 200 W threshold, then samples 4 s apart, a pause of 10
     // minutes, a recording gap of 40 s, a sample without power and one with a spike.
-    std::vector<ActivitySample> ride;
+    std::vector<EffortSample> ride;
     double t = 0;
     for (double watts : {50, 120, 160, 190, 220, 260, 320}) {
         for (int i = 0; i < 60; ++i, ++t) ride.push_back(At(t, watts));
@@ -438,7 +438,7 @@ TEST(PowerAnalysis, TimesInZonesAddUpToTheTimerTime) {
                      timer);
 
     // A ride read throughout: the zones alone are the timer time.
-    const std::vector<ActivitySample> steady = EverySecond(std::vector<double>(600, 240));
+    const std::vector<EffortSample> steady = EverySecond(std::vector<double>(600, 240));
     const ZoneTimes all = TimeInPowerZones(steady.data(), steady.size(), 250);
     EXPECT_DOUBLE_EQ(all.seconds[3], 600);
     EXPECT_DOUBLE_EQ(all.unread, 0);
@@ -450,11 +450,11 @@ TEST(PowerAnalysis, TimesInZonesAddUpToTheTimerTime) {
 
 TEST(PowerAnalysis, HeartRateLoadIsTheReserveFormulaScaledToTheThreshold) {
     const auto ride = [](const std::vector<std::pair<int, double>>& minutes) {
-        std::vector<ActivitySample> samples;
+        std::vector<EffortSample> samples;
         double t = 0;
         for (const auto& [count, bpm] : minutes) {
             for (int i = 0; i < count * 60; ++i, ++t) {
-                ActivitySample s = At(t, 0, kReadHeartRate);
+                EffortSample s = At(t, 0, kReadHeartRate);
                 s.heartRate = bpm;
                 samples.push_back(s);
             }
@@ -463,15 +463,15 @@ TEST(PowerAnalysis, HeartRateLoadIsTheReserveFormulaScaledToTheThreshold) {
         return samples;
     };
     HeartRateBasis basis{50, 190, 170, false};
-    const std::vector<ActivitySample> hour = ride({{60, 170}});
+    const std::vector<EffortSample> hour = ride({{60, 170}});
     EXPECT_NEAR(HeartRateLoad(hour.data(), hour.size(), basis), 100, 1e-9);
     // 30 min at 120 and 20 min at 200, above the maximum and so held to it.
-    const std::vector<ActivitySample> mixed = ride({{30, 120}, {20, 200}});
+    const std::vector<EffortSample> mixed = ride({{30, 120}, {20, 200}});
     EXPECT_NEAR(HeartRateLoad(mixed.data(), mixed.size(), basis), 65.853991, 1e-6);
     basis.female = true;
     EXPECT_NEAR(HeartRateLoad(mixed.data(), mixed.size(), basis), 65.431169, 1e-6);
     // A rate below rest counts nothing; a basis out of order gives no load.
-    const std::vector<ActivitySample> still = ride({{30, 40}});
+    const std::vector<EffortSample> still = ride({{30, 40}});
     EXPECT_EQ(HeartRateLoad(still.data(), still.size(), basis), 0);
     EXPECT_EQ(HeartRateLoad(mixed.data(), mixed.size(), {50, 190, 0, false}), 0);
     EXPECT_EQ(HeartRateLoad(mixed.data(), mixed.size(), {50, 170, 170, false}), 0);

@@ -44,7 +44,11 @@ TEST(SportTotalTexts, EachTotalIsWrittenInItsForm) {
         {kSportTotalAverageCadence, 87.6, "88 rpm"},
         {kSportTotalCount, 3, "# 3"},
         {kSportTotalAveragePace, 301.25, "301.2"},
-        {19, 7.25, "7.2"},
+        {kSportTotalCodeCount + 1, 7.25, "7.2"},
+        {kSportTotalAveragePower, 171.6, "171 W"},
+        {kSportTotalWeightedPower, 143, "143 W"},
+        {kSportTotalTrainingLoad, 99.6, "99"},
+        {kSportTotalWork, 1234.4, "1234 kJ"},
     };
     for (const auto& c : cases) EXPECT_EQ(Text(c.code, c.value), c.text) << c.code;
 }
@@ -72,7 +76,8 @@ TEST(SportTotalTexts, UnitsFollowTheDistanceUnitButNeverShrink) {
 TEST(SportTotalLabels, ColumnLabelsReplaceTheirCodesOnly) {
     CSportTotalsLabels labels;
     EXPECT_EQ(N(labels.GetTotalLabel(0)), "Type");
-    EXPECT_EQ(N(labels.GetTotalLabel(19)), "Type");
+    EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalCodeCount + 1)), "Type");
+    EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalWeightedPower)), "Weighted Power");
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalCount)), "Number of Activity");
     std::vector<std::u16string> texts;
     for (int i = 0; i < 15; ++i) texts.push_back(U("L" + std::to_string(i)));

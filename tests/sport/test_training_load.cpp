@@ -49,8 +49,8 @@ TEST(TrainingLoad, LoadsBeforeThePeriodCountAndADaysLoadsAddUp) {
     EXPECT_NEAR(broken.fitness[0], 10 * (1 - keep), 1e-12);
 }
 
-ActivitySample Point(double seconds, double metres, bool endsPause = false) {
-    ActivitySample s;
+EffortSample Point(double seconds, double metres, bool endsPause = false) {
+    EffortSample s;
     s.time = std::llround(seconds * kTicksPerSecond);
     s.distance = metres;
     s.readings = kReadDistance;
@@ -60,8 +60,8 @@ ActivitySample Point(double seconds, double metres, bool endsPause = false) {
 
 // 3 km at 3 m/s, a fast km at 5 m/s, a pause of 10 minutes standing, 8 km at 3 m/s: samples
 // every 2 s, so that most distances fall between samples, and one sample without a position.
-std::vector<ActivitySample> MadeUpRun() {
-    std::vector<ActivitySample> run;
+std::vector<EffortSample> MadeUpRun() {
+    std::vector<EffortSample> run;
     double t = 0;
     double metres = 0;
     for (; metres < 3000; t += 2, metres += 6) run.push_back(Point(t, metres));
@@ -77,7 +77,7 @@ std::vector<ActivitySample> MadeUpRun() {
 }
 
 TEST(BestEfforts, ARunsShortestTimesOverItsDistances) {
-    const std::vector<ActivitySample> run = MadeUpRun();
+    const std::vector<EffortSample> run = MadeUpRun();
     const std::array<BestFigure, kRunBestCount> bests = RunBests(run.data(), run.size());
     // The fast km; 5 km after the pause; 10 km only across the pause, whose time counts.
     const double expected[] = {200, 5000.0 / 3, 1000 + 200 + 600 + 2000};
@@ -88,15 +88,15 @@ TEST(BestEfforts, ARunsShortestTimesOverItsDistances) {
     EXPECT_FALSE(bests[3].found);
     EXPECT_FALSE(bests[4].found);
     // A distance that starts and ends between samples, at an even pace.
-    const std::vector<ActivitySample> even = {Point(0, 0), Point(10, 25), Point(20, 50),
-                                              Point(30, 75)};
+    const std::vector<EffortSample> even = {Point(0, 0), Point(10, 25), Point(20, 50),
+                                            Point(30, 75)};
     EXPECT_NEAR(ShortestTime(even.data(), even.size(), 33).value, 13.2, 1e-9);
     EXPECT_NEAR(ShortestTime(even.data(), even.size(), 75).value, 30, 1e-9);
     EXPECT_FALSE(ShortestTime(even.data(), even.size(), 75.5).found);
     EXPECT_FALSE(ShortestTime(even.data(), 0, 10).found);
     // Distance that falls back (a device's reset) is held, never counted twice.
-    const std::vector<ActivitySample> reset = {Point(0, 0), Point(10, 100), Point(20, 0),
-                                               Point(30, 100), Point(40, 200)};
+    const std::vector<EffortSample> reset = {Point(0, 0), Point(10, 100), Point(20, 0),
+                                             Point(30, 100), Point(40, 200)};
     EXPECT_NEAR(ShortestTime(reset.data(), reset.size(), 200).value, 40, 1e-9);
 }
 

@@ -82,9 +82,10 @@ TEST_F(ActivityPageTest, TheTabsFollowTheLanguage) {
     page.CreateTabPages(&pane);
     CTabPageWnds* tabs = page.TabContainer();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), "Summary");
     EXPECT_EQ(tabs->tabText(1), "Graph");
+    EXPECT_EQ(tabs->tabText(2), "Power");
     EXPECT_FALSE(tabs->tabBar()->isHidden());
 
     SetDesiredUILanguage(0x0407);

@@ -9,9 +9,11 @@
 //   records                one array a record, in file order: [time, lat, lon, altitude,
 //                          heartRate, cadence, power, distance, speed, temperature]
 //   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and the
-//                          sessions' averages: avgHeartRate, avgCadence, avgPower
+//                          sessions' averages: avgHeartRate, avgCadence, avgPower, and their
+//                          normalizedPower
 //   lengths                start, end, elapsedTime, timerTime, type, strokes
 //   coursePoints           time, lat, lon, name, type
+//   activities             how many activity messages the file holds
 // Times are seconds since 1970 UTC, positions degrees, heights metres, speeds m/s, distances m,
 // cadence with its fractional part; a value the message does not hold (or marks invalid) is
 // null. Enumerations are the protocol's numbers.
@@ -94,6 +96,7 @@ const sessions = (messages.sessionMesgs ?? []).map((m) => ({
     avgHeartRate: value(m.avgHeartRate),
     avgCadence: value(m.avgCadence),
     avgPower: value(m.avgPower),
+    normalizedPower: value(m.normalizedPower),
 }));
 const lengths = (messages.lengthMesgs ?? []).map((m) => ({
     ...span(m),
@@ -122,6 +125,7 @@ const text = JSON.stringify({
     sessions,
     lengths,
     coursePoints,
+    activities: (messages.activityMesgs ?? []).length,
 });
 // ASCII only, so that the reader needs no knowledge of UTF-8.
 process.stdout.write(

@@ -30,7 +30,7 @@ struct DecodedRecord {
 // A lap, session or (pool) length: the message's start and end times, and what it adds up.
 struct DecodedSpan {
     std::optional<double> start, end, elapsedTime, timerTime, sport, subSport, distance,
-        avgHeartRate, avgCadence, avgPower, type, strokes;
+        avgHeartRate, avgCadence, avgPower, normalizedPower, type, strokes;
 };
 
 struct DecodedCoursePoint {
@@ -56,6 +56,8 @@ struct DecodedFile {
     std::vector<DecodedRecord> records;
     std::vector<DecodedSpan> laps, sessions, lengths;
     std::vector<DecodedCoursePoint> coursePoints;
+    // FIT: the activity messages.
+    int activities = 0;
 };
 
 namespace decoded {
@@ -116,6 +118,7 @@ inline std::vector<DecodedSpan> Spans(const quvoJsonValue_C* root, const char16_
                                               {u"avgHeartRate", &DecodedSpan::avgHeartRate},
                                               {u"avgCadence", &DecodedSpan::avgCadence},
                                               {u"avgPower", &DecodedSpan::avgPower},
+                                              {u"normalizedPower", &DecodedSpan::normalizedPower},
                                               {u"type", &DecodedSpan::type},
                                               {u"strokes", &DecodedSpan::strokes}}));
     }
@@ -177,6 +180,7 @@ inline DecodedFile Parse(const std::string& tool, int status, const std::string&
             file.records.push_back(d);
         }
     }
+    file.activities = static_cast<int>(Number(r, u"activities").value_or(0));
     file.laps = Spans(r, u"laps");
     file.sessions = Spans(r, u"sessions");
     file.lengths = Spans(r, u"lengths");

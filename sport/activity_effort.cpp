@@ -1,0 +1,284 @@
+#include "sport/activity_effort.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "sport/power_analysis.h"
+#include "sport/sport_fields.h"
+#include "store/records/object_records.h"
+
+namespace {
+
+constexpr const char16_t* kCurveField = u"PowerCurve";
+constexpr const char16_t* kWeightedField = u"WeightedPower";
+constexpr const char16_t* kAverageField = u"EffortAveragePower";
+constexpr const char16_t* kWorkField = u"PowerWork";
+constexpr const char16_t* kVariabilityField = u"PowerVariability";
+constexpr const char16_t* kTimerField = u"EffortTimerSeconds";
+constexpr const char16_t* kIntensityField = u"PowerIntensity";
+constexpr const char16_t* kLoadField = u"TrainingLoad";
+constexpr const char16_t* kPowerZonesField = u"PowerZoneTimes";
+constexpr const char16_t* kHeartZonesField = u"HeartRateZoneTimes";
+constexpr const char16_t* kHeartLoadField = u"HeartRateLoad";
+constexpr const char16_t* kBestPowerField = u"BestPowers";
+constexpr const char16_t* kBestRunField = u"BestRunTimes";
+constexpr const char16_t* kThresholdsField = u"EffortThresholds";
+
+std::vector<int32_t> MakeKeptSeconds() {
+    std::vector<int32_t> seconds = {
+        1,    2,    3,     4,     5,     6,     8,     10,    12,    15,    20,   25,
+        30,   40,   50,    60,    75,    90,    120,   150,   180,   240,   300,  360,
+        480,  600,  720,   900,   1200,  1500,  1800,  2400,  3000,  3600,  4500, 5400,
+        7200, 9000, 10800, 14400, 18000, 21600, 28800, 36000, 43200, 57600, 72000};
+    for (int32_t day = 1; day <= 14; ++day) seconds.push_back(day * 86400);
+    return seconds;
+}
+
+std::u16string FormatNumber(double value) {
+    if (!std::isfinite(value)) value = 0;
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::u16string(text, end);
+}
+
+double ParseNumber(const std::u16string& text, size_t from, size_t to, bool& ok) {
+    std::string narrow;
+    for (size_t i = from; i < to; ++i) {
+        if (text[i] > 0x7f) {
+            ok = false;
+            return 0;
+        }
+        narrow += static_cast<char>(text[i]);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+    ok = error == std::errc() && end == narrow.data() + narrow.size() && std::isfinite(value);
+    return ok ? value : 0;
+}
+
+// A list of the figures, -1 for one not found.
+template <size_t N>
+std::vector<double> FigureList(const std::array<BestFigure, N>& figures) {
+    std::vector<double> values;
+    for (const BestFigure& figure : figures) values.push_back(figure.found ? figure.value : -1);
+    return values;
+}
+
+template <size_t N>
+std::array<BestFigure, N> FiguresOf(const std::vector<double>& values) {
+    std::array<BestFigure, N> figures;
+    for (size_t i = 0; i < N && i < values.size(); ++i)
+        if (values[i] >= 0) figures[i] = {values[i], true};
+    return figures;
+}
+
+}  // namespace
+
+std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
+                                          const TrackProfilePoint* profile) {
+    std::vector<EffortSample> samples;
+    samples.reserve(points.size());
+    // A pause that ends at a point without a time ends at the next timed one.
+    bool pauseEnded = false;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const TrackSample& point = points[i];
+        if (!point.hasLog) {
+            pauseEnded = pauseEnded || point.endsPause;
+            continue;
+        }
+        EffortSample s;
+        s.time = point.time;
+        s.endsPause = point.endsPause || pauseEnded;
+        pauseEnded = false;
+        if (wivWayPoint_GetReading(point.waypoint, kSensorBPM, &s.heartRate))
+            s.readings |= kReadHeartRate;
+        if (wivWayPoint_GetReading(point.waypoint, kSensorRPM, &s.cadence))
+            s.readings |= kReadCadence;
+        if (wivWayPoint_GetReading(point.waypoint, kSensorPower, &s.power))
+            s.readings |= kReadPower;
+        if (std::isfinite(point.speed)) {
+            s.speed = point.speed;
+            s.readings |= kReadSpeed;
+        }
+        if (profile && std::isfinite(profile[i].distance)) {
+            s.distance = profile[i].distance * 1000;
+            s.readings |= kReadDistance;
+        }
+        samples.push_back(s);
+    }
+    return samples;
+}
+
+const std::vector<int32_t>& KeptCurveSeconds() {
+    static const std::vector<int32_t> seconds = MakeKeptSeconds();
+    return seconds;
+}
+
+bool EffortThresholds::operator==(const EffortThresholds& other) const {
+    return power == other.power && heartRate == other.heartRate &&
+           maxHeartRate == other.maxHeartRate && restingHeartRate == other.restingHeartRate &&
+           female == other.female;
+}
+
+EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female) {
+    const auto value = [](const ThresholdValue& v) { return v.set || v.estimated ? v.value : 0; };
+    EffortThresholds t;
+    t.power = value(on.power);
+    t.heartRate = value(on.heartRate);
+    t.maxHeartRate = value(on.maxHeartRate);
+    t.restingHeartRate = value(on.restingHeartRate);
+    t.female = female;
+    return t;
+}
+
+double ActivityEffort::CurveAt(int32_t seconds) const {
+    for (const CurvePoint& point : curve)
+        if (point.seconds >= seconds) return point.watts;
+    return 0;
+}
+
+ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
+                                     const EffortThresholds& thresholds) {
+    ActivityEffort effort;
+    effort.thresholds = thresholds;
+    effort.timerSeconds = TimerSeconds(samples, count);
+    const ActivityGrid grid = BuildActivityGrid(samples, count);
+    bool anyPower = false;
+    bool anyHeartRate = false;
+    for (size_t k = 0; k < grid.size(); ++k) {
+        anyPower = anyPower || grid.Has(k, kReadPower);
+        anyHeartRate = anyHeartRate || grid.Has(k, kReadHeartRate);
+    }
+    effort.hasPower = anyPower;
+    if (anyPower) {
+        const std::vector<double> curve = MeanMaxPower(grid);
+        for (int32_t seconds : KeptCurveSeconds()) {
+            if (static_cast<size_t>(seconds) >= curve.size()) break;
+            effort.curve.push_back({seconds, curve[static_cast<size_t>(seconds) - 1]});
+        }
+        effort.curve.push_back({static_cast<int32_t>(curve.size()), curve.back()});
+        effort.weightedPower = WeightedPower(grid);
+        effort.averagePower = AveragePower(grid);
+        effort.workKj = WorkKilojoules(grid);
+        effort.bests.power = PowerBests(curve);
+        effort.powerZones = TimeInPowerZones(samples, count, thresholds.power).seconds;
+    }
+    if (anyHeartRate) {
+        effort.heartRateZones = TimeInHeartRateZones(samples, count, thresholds.heartRate).seconds;
+        HeartRateBasis basis;
+        basis.resting = thresholds.restingHeartRate;
+        basis.maximum = thresholds.maxHeartRate;
+        basis.threshold = thresholds.heartRate;
+        basis.female = thresholds.female;
+        effort.heartRateLoad = HeartRateLoad(samples, count, basis);
+    }
+    effort.bests.run = RunBests(samples, count);
+    RescaleActivityEffort(effort, thresholds);
+    return effort;
+}
+
+void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds) {
+    // The weighted power is that of the timer's seconds with power: the load takes their time.
+    const PowerLoad load = ComputePowerLoad(effort.timerSeconds, effort.weightedPower,
+                                            effort.averagePower, thresholds.power);
+    effort.intensity = load.intensity;
+    effort.load = load.load;
+    effort.variability = load.variability;
+    effort.thresholds.power = thresholds.power;
+}
+
+std::u16string FormatNumberList(const std::vector<double>& values) {
+    std::u16string text;
+    for (double value : values) {
+        if (!text.empty()) text += u' ';
+        text += FormatNumber(value);
+    }
+    return text;
+}
+
+std::vector<double> ParseNumberList(const std::u16string& text) {
+    std::vector<double> values;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = std::min(text.find(u' ', pos), text.size());
+        if (end > pos) {
+            bool ok = false;
+            const double value = ParseNumber(text, pos, end, ok);
+            // A list with a word that is no number is no list.
+            if (!ok) return {};
+            values.push_back(value);
+        }
+        pos = end + 1;
+    }
+    return values;
+}
+
+void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort) {
+    std::u16string curve;
+    for (const CurvePoint& point : effort.curve) {
+        if (!curve.empty()) curve += u';';
+        curve +=
+            FormatNumber(point.seconds) + u' ' + FormatNumber(std::round(point.watts * 10) / 10);
+    }
+    fields.SetText(kCurveField, curve);
+    fields.SetText(kWeightedField, FormatNumber(effort.weightedPower));
+    fields.SetText(kAverageField, FormatNumber(effort.averagePower));
+    fields.SetText(kWorkField, FormatNumber(effort.workKj));
+    fields.SetText(kVariabilityField, FormatNumber(effort.variability));
+    fields.SetText(kTimerField, FormatNumber(effort.timerSeconds));
+    fields.SetText(kIntensityField, FormatNumber(effort.intensity));
+    fields.SetText(kLoadField, FormatNumber(effort.load));
+    fields.SetText(kPowerZonesField, FormatNumberList(effort.powerZones));
+    fields.SetText(kHeartZonesField, FormatNumberList(effort.heartRateZones));
+    fields.SetText(kHeartLoadField, FormatNumber(effort.heartRateLoad));
+    fields.SetText(kBestPowerField, FormatNumberList(FigureList(effort.bests.power)));
+    fields.SetText(kBestRunField, FormatNumberList(FigureList(effort.bests.run)));
+    const EffortThresholds& t = effort.thresholds;
+    fields.SetText(kThresholdsField, FormatNumberList({t.power, t.heartRate, t.maxHeartRate,
+                                                       t.restingHeartRate, t.female ? 1.0 : 0.0}));
+}
+
+ActivityEffort ReadActivityEffort(const SportFields& fields) {
+    ActivityEffort effort;
+    const auto number = [&fields](const char16_t* key) {
+        const std::vector<double> values = ParseNumberList(fields.GetText(key));
+        return values.size() == 1 ? values[0] : 0.0;
+    };
+    const std::u16string curve = fields.GetText(kCurveField);
+    size_t pos = 0;
+    while (pos < curve.size()) {
+        const size_t end = std::min(curve.find(u';', pos), curve.size());
+        const std::vector<double> pair = ParseNumberList(curve.substr(pos, end - pos));
+        pos = end + 1;
+        // Only a point of a longer duration than the last one read.
+        if (pair.size() != 2 || !(pair[0] >= 1 && pair[0] <= kMaxGridSeconds) || pair[1] < 0)
+            continue;
+        const int32_t seconds = static_cast<int32_t>(pair[0]);
+        if (!effort.curve.empty() && seconds <= effort.curve.back().seconds) continue;
+        effort.curve.push_back({seconds, pair[1]});
+    }
+    effort.hasPower = !effort.curve.empty();
+    effort.weightedPower = number(kWeightedField);
+    effort.averagePower = number(kAverageField);
+    effort.workKj = number(kWorkField);
+    effort.variability = number(kVariabilityField);
+    effort.timerSeconds = number(kTimerField);
+    effort.intensity = number(kIntensityField);
+    effort.load = number(kLoadField);
+    effort.powerZones = ParseNumberList(fields.GetText(kPowerZonesField));
+    if (effort.powerZones.size() != static_cast<size_t>(kPowerZones.count))
+        effort.powerZones.clear();
+    effort.heartRateZones = ParseNumberList(fields.GetText(kHeartZonesField));
+    if (effort.heartRateZones.size() != static_cast<size_t>(kHeartRateZones.count))
+        effort.heartRateZones.clear();
+    effort.heartRateLoad = number(kHeartLoadField);
+    effort.bests.power =
+        FiguresOf<kPowerBestCount>(ParseNumberList(fields.GetText(kBestPowerField)));
+    effort.bests.run = FiguresOf<kRunBestCount>(ParseNumberList(fields.GetText(kBestRunField)));
+    const std::vector<double> t = ParseNumberList(fields.GetText(kThresholdsField));
+    if (t.size() == 5) {
+        effort.thresholds = {t[0], t[1], t[2], t[3], t[4] != 0};
+    }
+    return effort;
+}

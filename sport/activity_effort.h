@@ -1,0 +1,93 @@
+// What the sport log keeps of an activity's effort: its samples taken from its track, the figures
+// of power_analysis.h and best_efforts.h worked out from them once, and their form in the
+// activity's fields, so that the views over years of activities read them without a track.
+//
+// What is kept of the power curve: the best average power at a fixed set of durations, about
+// eight a tenfold from 1 s to 24 h and then whole days to the grid's two weeks (each the exact
+// figure at that duration), and the exact figure over the whole activity. The figures that take
+// a threshold are kept with the thresholds that held on the activity's day, which they were
+// counted against.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sport/activity_grid.h"
+#include "sport/athlete_thresholds.h"
+#include "sport/best_efforts.h"
+#include "store/values/track_profile.h"
+
+class SportFields;
+
+// The samples of a track's points (ListTrackSamples) in their order, with the distances of their
+// profile (BuildTrackProfile of those points, null for none): the point's readings of heart rate,
+// cadence and power, its logged speed, its pause mark. A point without a logged time is left out:
+// it has no place on the timer.
+std::vector<EffortSample> EffortSamplesOf(const std::vector<TrackSample>& points,
+                                          const TrackProfilePoint* profile);
+
+// One point of a kept power curve.
+struct CurvePoint {
+    int32_t seconds = 0;
+    double watts = 0;
+};
+
+// The durations the curve is kept at, ascending; among them those of the best efforts.
+const std::vector<int32_t>& KeptCurveSeconds();
+
+// The thresholds the figures of an activity were counted against: 0 for one not set.
+struct EffortThresholds {
+    double power = 0;
+    double heartRate = 0;
+    double maxHeartRate = 0;
+    double restingHeartRate = 0;
+    bool female = false;
+    bool operator==(const EffortThresholds& other) const;
+    bool operator!=(const EffortThresholds& other) const { return !(*this == other); }
+};
+EffortThresholds EffortThresholdsOf(const ThresholdsOn& on, bool female);
+
+struct ActivityEffort {
+    bool hasPower = false;  // a second with a power reading
+    std::vector<CurvePoint> curve;
+    double weightedPower = 0;  // watts; 0 under 30 s of power
+    double averagePower = 0;   // over the seconds with a power reading
+    double workKj = 0;
+    double variability = 0;  // weighted / average
+    double timerSeconds = 0;
+    // Against thresholds.power: 0 without one.
+    double intensity = 0;
+    double load = 0;
+    // Seconds a zone, empty without a threshold (or without any reading of the value).
+    std::vector<double> powerZones;
+    std::vector<double> heartRateZones;
+    // Against the heart rates of thresholds; 0 where they do not allow one or there is power.
+    double heartRateLoad = 0;
+    ActivityBests bests;
+    EffortThresholds thresholds;
+
+    // The day's load the activity gives: its power load, else its heart-rate load.
+    double DailyLoad() const { return load > 0 ? load : heartRateLoad; }
+    // The kept curve at the duration: the point of that duration, else the best of a longer one
+    // kept (a longer best is a lower bound); 0 where the activity is shorter.
+    double CurveAt(int32_t seconds) const;
+};
+
+// Every figure of the samples against the thresholds.
+ActivityEffort ComputeActivityEffort(const EffortSample* samples, size_t count,
+                                     const EffortThresholds& thresholds);
+// The figures that take a threshold power counted again from the weighted power kept, for other
+// thresholds; the zones and the heart-rate load need the samples and stay as they were counted.
+void RescaleActivityEffort(ActivityEffort& effort, const EffortThresholds& thresholds);
+
+// Into the activity's fields and back; an activity whose fields hold none reads as no effort.
+void WriteActivityEffort(SportFields& fields, const ActivityEffort& effort);
+ActivityEffort ReadActivityEffort(const SportFields& fields);
+
+// The text forms of the fields, exposed for the tests: numbers in the C locale, the shortest
+// that reads back the same.
+std::u16string FormatNumberList(const std::vector<double>& values);
+std::vector<double> ParseNumberList(const std::u16string& text);

@@ -1,0 +1,61 @@
+#include "sport/training_summary.h"
+
+#include "sport/sport_track.h"
+#include "sport/sport_user.h"
+
+std::vector<CSportTrack*> TrainingActivities(CSportUser* user, int32_t sportType,
+                                             const CSportDate& from, const CSportDate& to) {
+    std::vector<CSportTrack*> activities;
+    if (!user) return activities;
+    CSportFilter filter;
+    filter.SetDateRange(from, to);
+    filter.SetSportType(sportType);
+    user->QueryActivities(filter, activities, true, false);
+    return activities;
+}
+
+std::vector<BestCurvePoint> BestPowerCurve(const std::vector<CSportTrack*>& activities) {
+    const std::vector<int32_t>& kept = KeptCurveSeconds();
+    std::vector<BestCurvePoint> best(kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) best[i].seconds = kept[i];
+    for (CSportTrack* activity : activities) {
+        const std::vector<CurvePoint>& curve = activity->GetEffort().curve;
+        // Both lists ascend: the kept durations of the activity are found in one walk.
+        size_t k = 0;
+        for (const CurvePoint& point : curve) {
+            while (k < kept.size() && kept[k] < point.seconds) ++k;
+            if (k == kept.size()) break;
+            if (kept[k] != point.seconds) continue;
+            if (!best[k].activity || point.watts > best[k].watts)
+                best[k] = {point.seconds, point.watts, activity};
+        }
+    }
+    std::vector<BestCurvePoint> reached;
+    for (const BestCurvePoint& point : best)
+        if (point.activity) reached.push_back(point);
+    return reached;
+}
+
+TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const CSportDate& from,
+                                    const CSportDate& to) {
+    std::vector<DayLoad> loads;
+    if (user) {
+        // Every activity up to the end counts: those before the span build the averages it
+        // starts with.
+        for (CSportTrack* activity : TrainingActivities(user, sportType, CSportDate{1, 1, 1}, to)) {
+            const double load = activity->GetEffort().DailyLoad();
+            if (load > 0) loads.push_back({SportDayIndex(activity->GetStartDate(true)), load});
+        }
+    }
+    return ComputeTrainingLoad(loads, SportDayIndex(from), SportDayIndex(to));
+}
+
+CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities) {
+    CBestEfforts efforts;
+    for (size_t i = 0; i < activities.size(); ++i) {
+        ActivityBests bests = activities[i]->GetEffort().bests;
+        if (activities[i]->GetSportType() != CSportObj::Running) bests.run = {};
+        efforts.Offer(static_cast<int64_t>(i), bests);
+    }
+    return efforts;
+}

@@ -1,0 +1,39 @@
+// The training figures over a user's activities, from what each activity keeps of its effort
+// (activity_effort.h), so that years of activities need no track: the best power curve of a span,
+// the daily load with fitness, fatigue and form, and the best efforts naming their activities.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "sport/activity_effort.h"
+#include "sport/best_efforts.h"
+#include "sport/sport_calendar.h"
+#include "sport/training_load.h"
+
+class CSportTrack;
+class CSportUser;
+
+// The user's activities of the sport type (CSportObj::AllTypes for all) that start from..to,
+// local dates, both included; in start order.
+std::vector<CSportTrack*> TrainingActivities(CSportUser* user, int32_t sportType,
+                                             const CSportDate& from, const CSportDate& to);
+
+// At every kept duration the best of the activities' kept curves, with the activity it came
+// from; durations no activity reaches are left out.
+struct BestCurvePoint {
+    int32_t seconds = 0;
+    double watts = 0;
+    CSportTrack* activity = nullptr;
+};
+std::vector<BestCurvePoint> BestPowerCurve(const std::vector<CSportTrack*>& activities);
+
+// The daily load (each activity's DailyLoad on its local start day) of the user's activities of
+// the sport type, with fitness, fatigue and form over from..to; the activities before from count
+// in the averages the span starts with.
+TrainingLoadSeries UserTrainingLoad(CSportUser* user, int32_t sportType, const CSportDate& from,
+                                    const CSportDate& to);
+
+// The best efforts of the activities, each naming the activity (its index in the list): the
+// power of every activity, the run times of runs only.
+CBestEfforts BestEffortsOf(const std::vector<CSportTrack*>& activities);

@@ -1,0 +1,162 @@
+#include "sport/training_texts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/localized_strings.h"
+#include "app/resource_ids.h"
+#include "platform/utf16.h"
+#include "sport/power_analysis.h"
+
+namespace training_texts {
+namespace {
+
+std::u16string Printed(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return platform::FromUtf8(text);
+}
+
+std::u16string Formatted(uint32_t id, const std::u16string& argument) {
+    std::u16string text = Label(id);
+    const size_t at = text.find(u"%s");
+    if (at != std::u16string::npos) text.replace(at, 2, argument);
+    return text;
+}
+
+std::vector<ZoneRow> ZoneRows(const std::vector<double>& seconds, const ZoneScheme& scheme,
+                              double threshold, const char16_t* unit) {
+    std::vector<ZoneRow> rows;
+    if (seconds.size() != static_cast<size_t>(scheme.count) || !(threshold > 0)) return rows;
+    double total = 0;
+    for (double s : seconds) total += s;
+    const std::vector<ZoneBounds> bounds = ZoneBoundsOf(scheme, threshold);
+    for (size_t z = 0; z < seconds.size(); ++z) {
+        ZoneRow row;
+        row.name = Formatted(kStrZoneName, platform::FromUtf8(std::to_string(z + 1)));
+        const std::u16string lower = Printed("%.0f", bounds[z].lower);
+        row.range = std::isinf(bounds[z].upper)
+                        ? u"\u2265 " + lower + u' ' + unit
+                        : lower + u" - " + Printed("%.0f", bounds[z].upper) + u' ' + unit;
+        row.time = Clock(seconds[z]);
+        row.share = total > 0 ? Printed("%.1f %%", 100 * seconds[z] / total) : kNone;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+std::u16string Label(uint32_t id) {
+    std::u16string text;
+    LoadLocalizedString(id, text);
+    return text;
+}
+
+std::u16string Watts(double watts) {
+    return watts > 0 ? Printed("%.0f W", watts) : kNone;
+}
+
+std::u16string Kilojoules(double kj) {
+    return kj > 0 ? Printed("%.0f kJ", kj) : kNone;
+}
+
+std::u16string Ratio(double ratio) {
+    return ratio > 0 ? Printed("%.2f", ratio) : kNone;
+}
+
+std::u16string Points(double load) {
+    return std::isfinite(load) ? Printed("%.0f", load) : kNone;
+}
+
+std::u16string BeatsPerMinute(double rate) {
+    return rate > 0 ? Printed("%.0f bpm", rate) : kNone;
+}
+
+std::u16string Clock(double seconds) {
+    if (!(seconds >= 0) || !std::isfinite(seconds)) return kNone;
+    const int64_t whole = std::llround(seconds);
+    char text[48];
+    if (whole >= 3600) {
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(whole / 3600),
+                      static_cast<long long>(whole / 60 % 60), static_cast<long long>(whole % 60));
+    } else {
+        std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(whole / 60),
+                      static_cast<long long>(whole % 60));
+    }
+    return platform::FromUtf8(text);
+}
+
+std::u16string CurveDuration(int32_t seconds) {
+    char text[48];
+    if (seconds < 60) {
+        std::snprintf(text, sizeof text, "%d s", seconds);
+    } else if (seconds < 3600) {
+        if (seconds % 60)
+            std::snprintf(text, sizeof text, "%d min %d s", seconds / 60, seconds % 60);
+        else
+            std::snprintf(text, sizeof text, "%d min", seconds / 60);
+    } else if (seconds < 86400 || seconds % 86400) {
+        if (seconds / 60 % 60)
+            std::snprintf(text, sizeof text, "%d h %d min", seconds / 3600, seconds / 60 % 60);
+        else
+            std::snprintf(text, sizeof text, "%d h", seconds / 3600);
+    } else {
+        std::snprintf(text, sizeof text, "%d d", seconds / 86400);
+    }
+    return platform::FromUtf8(text);
+}
+
+std::u16string PowerBestName(size_t index) {
+    return index < kPowerBestCount
+               ? Formatted(kStrBestPowerOf, CurveDuration(kPowerBestSeconds[index]))
+               : std::u16string();
+}
+
+std::u16string RunBestName(size_t index) {
+    static const char16_t* const kDistances[] = {u"1 km", u"5 km", u"10 km"};
+    if (index < std::size(kDistances)) return Formatted(kStrBestTimeOf, kDistances[index]);
+    if (index == 3) return Formatted(kStrBestTimeOf, Label(kStrHalfMarathon));
+    if (index == 4) return Formatted(kStrBestTimeOf, Label(kStrMarathon));
+    return {};
+}
+
+std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
+    const EffortThresholds& t = effort.thresholds;
+    return {
+        {Label(kStrWeightedPower), Watts(effort.weightedPower)},
+        {Label(kStrAveragePower), Watts(effort.averagePower)},
+        {Label(kStrPowerIntensity), Ratio(effort.intensity)},
+        {Label(kStrTrainingLoad), effort.load > 0 ? Points(effort.load) : kNone},
+        {Label(kStrPowerVariability), Ratio(effort.variability)},
+        {Label(kStrPowerWork), Kilojoules(effort.workKj)},
+        {Label(kStrHeartRateLoad), effort.heartRateLoad > 0 ? Points(effort.heartRateLoad) : kNone},
+        {Label(kStrThresholdPower), Watts(t.power)},
+        {Label(kStrThresholdHeartRate), BeatsPerMinute(t.heartRate)},
+        {Label(kStrMaxHeartRateThreshold), BeatsPerMinute(t.maxHeartRate)},
+        {Label(kStrRestingHeartRate), BeatsPerMinute(t.restingHeartRate)},
+    };
+}
+
+std::vector<ZoneRow> PowerZoneRows(const ActivityEffort& effort) {
+    return ZoneRows(effort.powerZones, kPowerZones, effort.thresholds.power, u"W");
+}
+
+std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort) {
+    return ZoneRows(effort.heartRateZones, kHeartRateZones, effort.thresholds.heartRate, u"bpm");
+}
+
+std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run) {
+    std::vector<NamedValue> rows;
+    for (size_t i = 0; i < kPowerBestCount; ++i)
+        if (effort.bests.power[i].found)
+            rows.push_back({PowerBestName(i), Watts(effort.bests.power[i].value)});
+    if (run) {
+        for (size_t i = 0; i < kRunBestCount; ++i)
+            if (effort.bests.run[i].found)
+                rows.push_back({RunBestName(i), Clock(effort.bests.run[i].value)});
+    }
+    return rows;
+}
+
+}  // namespace training_texts

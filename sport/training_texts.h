@@ -1,0 +1,55 @@
+// The texts of an activity's effort figures, one form for every place that shows them (the Power
+// page, the statistics view, the track report and the spreadsheet): each figure's name in the UI
+// language and its value with its unit, the zones with their bounds, the best efforts' names.
+// A figure the activity lacks shows as "--".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sport/activity_effort.h"
+
+namespace training_texts {
+
+constexpr const char16_t* kNone = u"--";
+
+std::u16string Label(uint32_t id);
+std::u16string Watts(double watts);
+std::u16string Kilojoules(double kj);
+// Two decimals: intensity, variability.
+std::u16string Ratio(double ratio);
+// Whole points of load, fitness, fatigue and form.
+std::u16string Points(double load);
+std::u16string BeatsPerMinute(double rate);
+// "h:mm:ss", or "m:ss" under an hour.
+std::u16string Clock(double seconds);
+// A curve's duration: "5 s", "1 min", "1 h 30 min", "2 d".
+std::u16string CurveDuration(int32_t seconds);
+// "Best 5 s power", "Fastest 5 km".
+std::u16string PowerBestName(size_t index);
+std::u16string RunBestName(size_t index);
+
+struct NamedValue {
+    std::u16string name;
+    std::u16string value;
+};
+// The effort's figures in the order shown: weighted and average power, intensity, load,
+// variability, work, heart-rate load, and the thresholds they were counted against.
+std::vector<NamedValue> EffortFigures(const ActivityEffort& effort);
+
+struct ZoneRow {
+    std::u16string name;   // "Zone 1"
+    std::u16string range;  // "0 - 138 W", "above 375 W"
+    std::u16string time;   // Clock
+    std::u16string share;  // of the time in all zones, "12.5 %"
+};
+// Empty where the zones were not counted (no reading, no threshold).
+std::vector<ZoneRow> PowerZoneRows(const ActivityEffort& effort);
+std::vector<ZoneRow> HeartRateZoneRows(const ActivityEffort& effort);
+
+// The activity's own best efforts that it reaches: power always, run times when asked.
+std::vector<NamedValue> ActivityBestRows(const ActivityEffort& effort, bool run);
+
+}  // namespace training_texts

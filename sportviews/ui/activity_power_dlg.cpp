@@ -1,0 +1,197 @@
+#include "sportviews/ui/activity_power_dlg.h"
+
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/resource_ids.h"
+#include "app/ui/control_id.h"
+#include "app/ui/localized_text.h"
+#include "sport/sport_track.h"
+#include "sport/sport_user.h"
+#include "sport/training_summary.h"
+#include "sport/training_texts.h"
+#include "sportviews/ui/edit_user_thresholds_dlg.h"
+#include "sportviews/ui/power_curve_chart.h"
+
+namespace {
+
+QTableWidget* Table(QWidget* parent, int id, int columns) {
+    auto* table = Named(new QTableWidget(0, columns, parent), id);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return table;
+}
+
+// The rows as the table's cells, the table as high as its rows.
+void Fill(QTableWidget* table, const std::vector<std::vector<std::u16string>>& rows) {
+    table->setRowCount(static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            auto* item = new QTableWidgetItem(QString::fromStdU16String(rows[r][c]));
+            if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
+    for (int r = 0; r < table->rowCount(); ++r) height += table->rowHeight(r);
+    table->setFixedHeight(height);
+}
+
+std::vector<std::vector<std::u16string>> ZoneCells(
+    const std::vector<training_texts::ZoneRow>& zones) {
+    std::vector<std::vector<std::u16string>> rows;
+    for (const auto& zone : zones) rows.push_back({zone.name, zone.range, zone.time, zone.share});
+    return rows;
+}
+
+std::vector<std::vector<std::u16string>> PairCells(
+    const std::vector<training_texts::NamedValue>& values) {
+    std::vector<std::vector<std::u16string>> rows;
+    for (const auto& value : values) rows.push_back({value.name, value.value});
+    return rows;
+}
+
+std::vector<CurvePoint> PointsOf(const std::vector<BestCurvePoint>& best) {
+    std::vector<CurvePoint> points;
+    for (const BestCurvePoint& point : best) points.push_back({point.seconds, point.watts});
+    return points;
+}
+
+QLabel* Title(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+}  // namespace
+
+CActivityPowerDlg::CActivityPowerDlg(QWidget* parent, std::function<CSportDate()> today)
+    : QWidget(parent), m_today(std::move(today)) {
+    auto* page = new QWidget;
+    m_chart = Named(new CPowerCurveChart(page), kCtlPowerCurve);
+    m_figures = Table(page, kCtlPowerFigures, 2);
+    m_bests = Table(page, kCtlPowerBests, 2);
+    m_powerZones = Table(page, kCtlPowerZoneTable, 4);
+    m_heartZones = Table(page, kCtlHeartZoneTable, 4);
+    m_powerZonesTitle = Title(page);
+    m_heartZonesTitle = Title(page);
+    m_bestsTitle = Title(page);
+    m_missing = Named(new QLabel(page), kCtlPowerMissing);
+    m_missing->setWordWrap(true);
+    m_note = Named(new QLabel(page), kCtlPowerNote);
+    m_note->setWordWrap(true);
+    m_thresholds = Named(new QPushButton(page), kCtlPowerThresholds);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_missing, 1);
+    top->addWidget(m_thresholds);
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_figures, 0, 0, 2, 1, Qt::AlignTop);
+    grid->addWidget(m_bestsTitle, 0, 1);
+    grid->addWidget(m_bests, 1, 1, Qt::AlignTop);
+    grid->addWidget(m_powerZonesTitle, 2, 0);
+    grid->addWidget(m_heartZonesTitle, 2, 1);
+    grid->addWidget(m_powerZones, 3, 0, Qt::AlignTop);
+    grid->addWidget(m_heartZones, 3, 1, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(m_chart, 1);
+    layout->addLayout(grid);
+    layout->addWidget(m_note);
+    layout->addStretch();
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    connect(m_thresholds, &QPushButton::clicked, this, &CActivityPowerDlg::EditThresholds);
+    ReloadTexts();
+}
+
+CActivityPowerDlg::~CActivityPowerDlg() = default;
+
+void CActivityPowerDlg::ShowActivity(CSportTrack* activity) {
+    m_activity = activity;
+    Refresh();
+}
+
+void CActivityPowerDlg::ReloadTexts() {
+    m_thresholds->setText(LocalizedText(kStrEditThresholds));
+    m_note->setText(LocalizedMessage(kStrGapsAndSpikesNote));
+    m_powerZonesTitle->setText(LocalizedText(kStrPowerZones));
+    m_heartZonesTitle->setText(LocalizedText(kStrHeartRateZonesOfThreshold));
+    m_bestsTitle->setText(LocalizedText(kStrBestEfforts));
+    const QStringList zoneHeader = {LocalizedText(kStrZone), LocalizedText(kStrZoneRange),
+                                    LocalizedText(kStrTime), LocalizedText(kStrZoneShare)};
+    m_powerZones->setHorizontalHeaderLabels(zoneHeader);
+    m_heartZones->setHorizontalHeaderLabels(zoneHeader);
+    m_figures->setHorizontalHeaderLabels({QString(), LocalizedText(kStrBestEffortValue)});
+    m_bests->setHorizontalHeaderLabels(
+        {LocalizedText(kStrBestEffortFigure), LocalizedText(kStrBestEffortValue)});
+    Refresh();
+}
+
+void CActivityPowerDlg::Refresh() {
+    const ActivityEffort none;
+    const ActivityEffort& effort = m_activity ? m_activity->GetEffort() : none;
+    std::vector<CPowerCurveChart::Curve> curves;
+    if (CSportUser* user = m_activity ? m_activity->GetUser() : nullptr) {
+        const CSportDate today = m_today ? m_today() : [] {
+            const QDate date = QDate::currentDate();
+            return CSportDate{date.year(), date.month(), date.day()};
+        }();
+        CSportDateSpan recent;
+        GetStatisticsPeriodSpan(recent, today, kSportPeriodPast90Days);
+        curves.push_back({LocalizedText(kStrCurveBestAllTime), QColor(160, 160, 160),
+                          PointsOf(BestPowerCurve(TrainingActivities(
+                              user, CSportObj::AllTypes, CSportDate{1, 1, 1}, today)))});
+        curves.push_back({LocalizedText(kStrCurveBest90Days), QColor(230, 140, 30),
+                          PointsOf(BestPowerCurve(TrainingActivities(user, CSportObj::AllTypes,
+                                                                     recent.from, recent.to)))});
+    }
+    curves.push_back({LocalizedText(kStrCurveThisActivity), QColor(200, 30, 30), effort.curve});
+    m_chart->SetCurves(std::move(curves));
+
+    Fill(m_figures, PairCells(training_texts::EffortFigures(effort)));
+    const bool run = m_activity && m_activity->GetSportType() == CSportObj::Running;
+    Fill(m_bests, PairCells(training_texts::ActivityBestRows(effort, run)));
+    Fill(m_powerZones, ZoneCells(training_texts::PowerZoneRows(effort)));
+    Fill(m_heartZones, ZoneCells(training_texts::HeartRateZoneRows(effort)));
+    QStringList missing;
+    if (m_activity && !effort.hasPower) missing << LocalizedText(kStrNoPowerRecorded);
+    if (m_activity && effort.hasPower && !(effort.thresholds.power > 0))
+        missing << LocalizedMessage(kStrNoThresholdPower);
+    if (m_activity && !effort.heartRateZones.empty() && !(effort.thresholds.heartRate > 0))
+        missing << LocalizedMessage(kStrNoThresholdHeartRate);
+    m_missing->setText(missing.join(QLatin1Char('\n')));
+    m_thresholds->setEnabled(m_activity && m_activity->GetUser());
+}
+
+void CActivityPowerDlg::EditThresholds() {
+    CSportUser* user = m_activity ? m_activity->GetUser() : nullptr;
+    if (!user) return;
+    CEditUserThresholdsDlg dialog(user, this);
+    dialog.exec();
+    Refresh();
+}
+
+void CActivityPowerDlg::OnActivityChange(const SportEvtActivityChange& change) {
+    if (change.operation == kSportActivityRemoved && change.activity == m_activity)
+        m_activity = nullptr;
+    Refresh();
+}

@@ -1,0 +1,139 @@
+#include "sportviews/ui/edit_user_thresholds_dlg.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/resource_ids.h"
+#include "app/sport_events.h"
+#include "app/ui/control_id.h"
+#include "app/ui/localized_text.h"
+#include "app/ui/ok_cancel_buttons.h"
+#include "sport/sport_user.h"
+#include "sportviews/ui/save_sport_log.h"
+
+namespace {
+
+// The kinds in the order of ThresholdKind, with their names.
+constexpr uint32_t kKindNames[kThresholdKindCount] = {
+    kStrThresholdPower, kStrThresholdHeartRate, kStrMaxHeartRateThreshold, kStrRestingHeartRate};
+
+CSportDate Today() {
+    const QDate today = QDate::currentDate();
+    return {today.year(), today.month(), today.day()};
+}
+
+}  // namespace
+
+CEditUserThresholdsDlg::CEditUserThresholdsDlg(CSportUser* user, QWidget* parent)
+    : QDialog(parent),
+      m_user(user),
+      m_table(Named(new QTableWidget(0, 3, this), kCtlThresholdsTable)),
+      m_add(Named(new QPushButton(this), kCtlThresholdsAdd)),
+      m_remove(Named(new QPushButton(this), kCtlThresholdsRemove)),
+      m_estimate(Named(new QLabel(this), kCtlThresholdsEstimate)) {
+    setWindowTitle(LocalizedText(kStrThresholdsTitle));
+    m_table->setHorizontalHeaderLabels({LocalizedText(kStrThresholdKind),
+                                        LocalizedText(kStrThresholdFrom),
+                                        LocalizedText(kStrThresholdValue)});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_table->verticalHeader()->hide();
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_add->setText(LocalizedText(kStrAddThreshold));
+    m_remove->setText(LocalizedText(kStrRemoveThreshold));
+    m_estimate->setWordWrap(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(buttons);
+    layout->addWidget(m_estimate);
+    QDialogButtonBox* box = OkCancelButtons(this);
+    connect(box, &QDialogButtonBox::accepted, this, &CEditUserThresholdsDlg::OnOK);
+    layout->addWidget(box);
+    connect(m_add, &QPushButton::clicked, this,
+            [this] { AddRow(ThresholdKind::Power, Today(), 0); });
+    connect(m_remove, &QPushButton::clicked, this, &CEditUserThresholdsDlg::OnRemove);
+    resize(520, 360);
+
+    if (!m_user) return;
+    const CAthleteThresholds& thresholds = m_user->GetThresholds();
+    for (int k = 0; k < kThresholdKindCount; ++k) {
+        const auto kind = static_cast<ThresholdKind>(k);
+        for (const DatedThreshold& entry : thresholds.Values(kind))
+            AddRow(kind, entry.from, entry.value);
+    }
+    const ThresholdsOn today = thresholds.On(Today(), m_user->GetBirth());
+    if (today.maxHeartRate.estimated) {
+        m_estimate->setText(
+            LocalizedText(kStrMaxHeartRateThreshold) + QStringLiteral(": ") +
+            LocalizedFormat(kStrThresholdEstimated, QString::number(today.maxHeartRate.value)));
+    }
+}
+
+int CEditUserThresholdsDlg::AddRow(ThresholdKind kind, const CSportDate& from, double value) {
+    const int row = m_table->rowCount();
+    m_table->insertRow(row);
+    auto* kinds = new QComboBox(m_table);
+    for (uint32_t name : kKindNames) kinds->addItem(LocalizedText(name));
+    kinds->setCurrentIndex(static_cast<int>(kind));
+    m_table->setCellWidget(row, 0, kinds);
+    auto* date = new QDateEdit(m_table);
+    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    date->setCalendarPopup(true);
+    date->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
+    const QDate day(from.year, from.month, from.day);
+    date->setDate(day.isValid() ? day : QDate::currentDate());
+    m_table->setCellWidget(row, 1, date);
+    auto* number = new QDoubleSpinBox(m_table);
+    number->setDecimals(0);
+    number->setRange(0, 3000);
+    number->setValue(value);
+    m_table->setCellWidget(row, 2, number);
+    return row;
+}
+
+CAthleteThresholds CEditUserThresholdsDlg::Thresholds() const {
+    CAthleteThresholds thresholds;
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const auto* kinds = qobject_cast<QComboBox*>(m_table->cellWidget(row, 0));
+        const auto* date = qobject_cast<QDateEdit*>(m_table->cellWidget(row, 1));
+        const auto* number = qobject_cast<QDoubleSpinBox*>(m_table->cellWidget(row, 2));
+        if (!kinds || !date || !number || number->value() <= 0) continue;
+        const QDate day = date->date();
+        thresholds.Set(static_cast<ThresholdKind>(kinds->currentIndex()),
+                       {day.year(), day.month(), day.day()}, number->value());
+    }
+    return thresholds;
+}
+
+void CEditUserThresholdsDlg::OnRemove() {
+    QList<int> rows;
+    for (const QModelIndex& index : m_table->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows) m_table->removeRow(row);
+}
+
+void CEditUserThresholdsDlg::OnOK() {
+    if (m_user) {
+        const CAthleteThresholds thresholds = Thresholds();
+        if (thresholds != m_user->GetThresholds()) {
+            m_user->SetThresholds(thresholds);
+            SaveSportLog(this);
+            GetSportEventTrigger().Fire(kAnonymousSender,
+                                        SportEvtActivityChange{kDBModEdited, nullptr, nullptr});
+        }
+    }
+    accept();
+}

@@ -1,0 +1,208 @@
+// The training analysis in the views, driven through their widgets: the activity's Power page
+// with its curves, figures, zone tables and note, the thresholds dialog whose values change the
+// figures, and the Statistics view's fitness chart and best efforts, whose click opens the
+// activity.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include "app/resource_ids.h"
+#include "app/sport_events.h"
+#include "app/ui/control_id.h"
+#include "app/ui/localized_text.h"
+#include "sport/power_analysis.h"
+#include "sportviews/ui/activity_power_dlg.h"
+#include "sportviews/ui/best_efforts_wnd.h"
+#include "sportviews/ui/edit_user_thresholds_dlg.h"
+#include "sportviews/ui/fitness_chart_wnd.h"
+#include "sportviews/ui/power_curve_chart.h"
+#include "sportviews/ui/statistics_work_area_dlg.h"
+#include "store/projects/event_trigger.h"
+#include "tests/sportviews_ui/summary_ui_fixture.h"
+
+namespace summarytest {
+namespace {
+
+// 2009-03-08, the day of kStart.
+const CSportDate kDay{2009, 3, 8};
+
+// The table's rows as "cell|cell|..." lines.
+std::string Rows(const QTableWidget* table) {
+    std::string text;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        for (int c = 0; c < table->columnCount(); ++c) {
+            if (c) text += '|';
+            if (const QTableWidgetItem* item = table->item(r, c))
+                text += item->text().toStdString();
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// The value of the row named so in a table of names and values; empty for none.
+std::string ValueOf(const QTableWidget* table, const QString& name) {
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0) && table->item(r, 0)->text() == name)
+            return table->item(r, 1)->text().toStdString();
+    return "";
+}
+
+struct Selections {
+    void OnSelect(const SportEvtSelectActivity& select) { selected.push_back(select.activity); }
+    std::vector<CSportTrack*> selected;
+    CEventListener<&Selections::OnSelect> events{this, GetSportEventTrigger()};
+};
+
+class ActivityPower : public SummaryUiTest {
+  protected:
+    // A ride of the minutes at the watts (a sample a second, the heart rate following), on the
+    // day the days after kStart.
+    CSportTrack* Ride(const std::u16string& name, int day,
+                      const std::vector<std::pair<int, double>>& minutes) {
+        std::vector<sporttest::TrackPoint> points;
+        int64_t second = 0;
+        for (const auto& [count, watts] : minutes) {
+            for (int s = 0; s < count * 60; ++s, ++second) {
+                sporttest::TrackPoint p;
+                p.second = second;
+                p.step = static_cast<double>(second) / 20;
+                p.watts = watts;
+                p.bpm = 100 + watts / 5;
+                p.flags = kPointPowerRead;
+                points.push_back(p);
+            }
+        }
+        wivLine_C* line = Track(name, kStart + uint64_t{86400} * kTicksPerSecond * day, points);
+        CSportTrack* activity = user->AddActivity(line, u"Trips", CSportObj::Cycling, false);
+        EXPECT_NE(activity, nullptr);
+        activity->ComputeStatistics();
+        return activity;
+    }
+
+    static QString Text(uint32_t id) { return LocalizedText(id); }
+};
+
+TEST_F(ActivityPower, ThePageShowsTheCurvesFiguresZonesAndTheNote) {
+    CSportTrack* older = Ride(u"Older", -30, {{5, 400}});
+    CSportTrack* ride = Ride(u"Steady", 0, {{10, 150}, {20, 250}});
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.resize(900, 1200);
+    page.ShowActivity(ride);
+
+    const auto& curves = page.Chart()->Curves();
+    ASSERT_EQ(curves.size(), 3u);
+    // All time holds the older ride's five minutes at 400 W; this activity's curve ends with
+    // its whole half hour.
+    EXPECT_EQ(curves[0].points.front().watts, 400);
+    ASSERT_FALSE(curves[2].points.empty());
+    EXPECT_EQ(curves[2].points.back().seconds, 1800 - 1);
+    EXPECT_LT(page.Chart()->XOf(5), page.Chart()->XOf(60));
+    // On a logarithmic axis 1 s to 10 s spans what 10 s to 100 s does.
+    EXPECT_NEAR(page.Chart()->XOf(10) - page.Chart()->XOf(1),
+                page.Chart()->XOf(100) - page.Chart()->XOf(10), 1e-6);
+    (void)older;
+
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrAveragePower)), "217 W");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrPowerWork)), "390 kJ");
+    // No threshold yet: no intensity, no load, no zones, and the page says what to set.
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrPowerIntensity)), "--");
+    EXPECT_EQ(page.PowerZones()->rowCount(), 0);
+    EXPECT_FALSE(page.Missing()->text().isEmpty());
+    EXPECT_NE(page.Note()->text().indexOf(QStringLiteral("2,500 W")), -1);
+    EXPECT_NE(page.Note()->text().indexOf(QStringLiteral("gap")), -1);
+    EXPECT_EQ(ValueOf(page.Bests(), QStringLiteral("Best 5 min power")), "250 W");
+}
+
+TEST_F(ActivityPower, ThresholdsEditedInTheDialogChangeTheFigures) {
+    CSportTrack* ride = Ride(u"Hour", 0, {{60, 300}});
+    CActivityPowerDlg page(nullptr, [] { return kDay; });
+    page.ShowActivity(ride);
+    testsupport::WhenModal<CEditUserThresholdsDlg>([](CEditUserThresholdsDlg& dialog) {
+        auto* add = dialog.findChild<QPushButton*>(IdName(kCtlThresholdsAdd));
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTableWidget* table = dialog.Table();
+        ASSERT_EQ(table->rowCount(), 2);
+        // A threshold power of 300 W from a day before the ride, and a threshold heart rate.
+        qobject_cast<QDateEdit*>(table->cellWidget(0, 1))->setDate(QDate(2009, 1, 1));
+        qobject_cast<QDoubleSpinBox*>(table->cellWidget(0, 2))->setValue(300);
+        qobject_cast<QComboBox*>(table->cellWidget(1, 0))->setCurrentIndex(1);
+        qobject_cast<QDateEdit*>(table->cellWidget(1, 1))->setDate(QDate(2009, 1, 1));
+        qobject_cast<QDoubleSpinBox*>(table->cellWidget(1, 2))->setValue(160);
+        QTest::mouseClick(dialog.findChild<QPushButton*>(IdName(kCtlOk)), Qt::LeftButton);
+    });
+    QTest::mouseClick(page.ThresholdsButton(), Qt::LeftButton);
+
+    // An hour at a threshold of 300 W: intensity 1.00, load 100.
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrPowerIntensity)), "1.00");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrTrainingLoad)), "100");
+    EXPECT_EQ(ValueOf(page.Figures(), Text(kStrThresholdPower)), "300 W");
+    // The seven power zones with their bounds, the hour at 100 % in the fourth (90 to 105 %);
+    // the five heart-rate zones of 160 bpm.
+    ASSERT_EQ(page.PowerZones()->rowCount(), kPowerZones.count);
+    EXPECT_EQ(page.PowerZones()->item(0, 1)->text().toStdString(), "0 - 165 W");
+    EXPECT_EQ(page.PowerZones()->item(3, 1)->text().toStdString(), "270 - 315 W");
+    EXPECT_EQ(page.PowerZones()->item(6, 1)->text().toStdString(), "\u2265 450 W");
+    EXPECT_EQ(page.PowerZones()->item(3, 3)->text().toStdString(), "100.0 %");
+    ASSERT_EQ(page.HeartRateZones()->rowCount(), kHeartRateZones.count);
+    EXPECT_EQ(page.HeartRateZones()->item(1, 1)->text().toStdString(), "130 - 144 bpm");
+    EXPECT_TRUE(page.Missing()->text().isEmpty());
+    // Kept with the user and with the activity, through a save and a reload.
+    ASSERT_TRUE(store->Save());
+    store.reset();
+    store = OpenStore();
+    CSportUser* again = store->GetActiveUser();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetThresholds().SetOn(ThresholdKind::Power, kDay).value, 300);
+    ASSERT_EQ(again->GetActivities().size(), 1u);
+    EXPECT_NEAR(again->GetActivities()[0]->GetEffort().load, 100, 0.5);
+}
+
+TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivity) {
+    Ride(u"Monday", 0, {{20, 200}});
+    CSportTrack* best = Ride(u"Tuesday", 1, {{20, 280}});
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::Power, {2009, 1, 1}, 250);
+    user->SetThresholds(thresholds);
+    CStatisticsWorkAreaDlg area(nullptr, store.get());
+    area.SetPeriod({{2009, 3, 1}, {2009, 3, 31}}, 0);
+
+    const TrainingLoadSeries& series = area.Fitness()->Series();
+    ASSERT_EQ(series.load.size(), 31u);
+    EXPECT_GT(series.load[7], 0);
+    EXPECT_GT(series.load[8], series.load[7]);
+    EXPECT_GT(series.fatigue[8], series.fitness[8]);
+    EXPECT_LT(series.form[8], 0);
+
+    CBestEffortsWnd* table = area.Bests();
+    ASSERT_EQ(table->rowCount(), 10);
+    EXPECT_EQ(Rows(table).substr(0, Rows(table).find('\n')),
+              "Best 5 s power|280 W|Tuesday|2009-03-09");
+    // Rides give no run times.
+    EXPECT_EQ(table->item(5, 2)->text(), LocalizedText(kStrNoBestEffort));
+
+    Selections selections;
+    area.ViewTabs()->setCurrentWidget(table);
+    area.resize(800, 600);
+    area.show();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(0, 2)).center());
+    ASSERT_EQ(selections.selected.size(), 1u);
+    EXPECT_EQ(selections.selected[0], best);
+    // A row no activity reaches opens nothing.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualItemRect(table->item(5, 2)).center());
+    EXPECT_EQ(selections.selected.size(), 1u);
+}
+
+}  // namespace
+}  // namespace summarytest
