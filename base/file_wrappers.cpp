@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "base/utf_convert.h"
+#include "platform/regular_file.h"
 
 std::string quvoNativePath(const char16_t* path) {
     if (!path) return {};
@@ -35,14 +36,12 @@ FILE* quvoFOpen(const char16_t* path, const char16_t* mode) {
     const std::string native = quvoNativePath(path);
     const std::string nativeMode = quvoNativePath(mode);
     if (native.empty() || nativeMode.empty()) return nullptr;
-    FILE* stream = std::fopen(native.c_str(), nativeMode.c_str());
-    // The C library here opens a folder for reading; the callers expect a file or nothing.
-    struct stat st;
-    if (stream && (fstat(fileno(stream), &st) != 0 || S_ISDIR(st.st_mode))) {
-        std::fclose(stream);
-        return nullptr;
-    }
-    return stream;
+    // A file only read is a regular file: a FIFO would keep the reader waiting in the open for
+    // a writer, and a device could feed it without end.
+    if (nativeMode.front() == 'r' && nativeMode.find('+') == std::string::npos)
+        return platform::OpenRegularFile(native);
+    // A folder is refused by the system in the modes that write.
+    return std::fopen(native.c_str(), nativeMode.c_str());
 }
 
 int quvoFClose(FILE* stream) {

@@ -16,7 +16,8 @@ bool quvoRemoveDirectory(const char16_t* path);
 bool quvoDeleteFile(const char16_t* path);
 
 // Opens a stream; mode as for fopen ("rb", "wb", ...). Null when it cannot be opened or the
-// path names a folder.
+// path names a folder; for reading only ("r", "rb"), null too for anything but a regular file
+// (a FIFO, a device), without waiting.
 FILE* quvoFOpen(const char16_t* path, const char16_t* mode);
 // Closes a stream: 0 on success, EOF on failure or for a null stream.
 int quvoFClose(FILE* stream);

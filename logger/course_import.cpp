@@ -76,10 +76,9 @@ const char16_t* OrEmpty(const std::unique_ptr<char16_t[]>& text) {
     return text ? text.get() : u"";
 }
 
-// The route of one course; null when nothing of it could be made.
+// The route of a course that has points or places; null when the project refused it.
 wivLine_C* MakeRoute(wivProjectDB* db, const LogPointBuf_C& points, const Course& course,
                      const std::u16string& fallbackName, const std::tm& now, int32_t& places) {
-    if (course.track.empty() && course.places.empty()) return nullptr;
     const LogPoint_S& first =
         points.GetAt(course.track.empty() ? course.places.front() : course.track.front());
     const char16_t* name =
@@ -127,9 +126,15 @@ LoggerResult ImportCourse(const char16_t* path, wivProjectDB* db,
     const std::time_t clock = std::time(nullptr);
     std::tm now{};
     localtime_r(&clock, &now);
+    bool refused = false;
     for (const Course& course : Courses(points)) {
-        if (wivLine_C* route = MakeRoute(db, points, course, fallbackName, now, made.places))
+        if (course.track.empty() && course.places.empty()) continue;
+        if (wivLine_C* route = MakeRoute(db, points, course, fallbackName, now, made.places)) {
             made.routes.push_back(route);
+        } else {
+            refused = true;
+        }
     }
-    return made.routes.empty() ? kLoggerNoData : kLoggerDone;
+    if (!made.routes.empty()) return kLoggerDone;
+    return refused ? kLoggerTrackFailed : kLoggerNoData;
 }

@@ -31,8 +31,9 @@ struct CourseImport {
 // position (the nearest of the waypoints from the last place tied on), in file order. A course
 // without track points is a route through its places. Each route gets its style and figures
 // (GpxRouteBuilder::Finish, WriteFigures with now). kLoggerDone with at least one route; the
-// reader's failure, or kLoggerNoData without a project or anything to make a route of (nothing
-// made then). notes, when given, hear what the read met.
+// reader's failure, kLoggerNoData without a project or anything to make a route of, or
+// kLoggerTrackFailed when the project refused every route (nothing made then). notes, when
+// given, hear what the read met.
 LoggerResult ImportCourse(const char16_t* path, wivProjectDB* db,
                           const std::u16string& fallbackName, CourseImport& made,
                           LogFileNotes* notes = nullptr);

@@ -141,6 +141,8 @@ Slot SlotOf(uint16_t message, uint8_t field) {
                     return kTimerTime;
                 case fp::session::kTotalDistance:
                     return kDistance;
+                case fp::session::kTotalCalories:
+                    return kCalories;
                 default:
                     return kNoSlot;
             }

@@ -118,6 +118,7 @@ enum Slot : uint8_t {
     kElapsedTime,
     kTimerTime,
     kSystemTime,
+    kCalories,
     // Texts.
     kName,
     kDescription,

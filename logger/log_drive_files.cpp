@@ -10,6 +10,7 @@
 #include "logger/gpx_calories.h"
 #include "logger/log_file_reader.h"
 #include "platform/file_find.h"
+#include "platform/regular_file.h"
 #include "platform/removable_drives.h"
 #include "platform/text_case.h"
 #include "platform/utf16.h"
@@ -85,8 +86,11 @@ DeviceNewFilesFolder FindDeviceNewFilesFolder(const std::vector<std::string>& dr
 
 std::vector<std::u16string> FindLogFiles(const std::u16string& folder) {
     std::vector<std::u16string> paths;
+    const std::string native = platform::ToUtf8(folder) + '/';
     for (const platform::FoundFile& found : platform::FindFiles(folder, u"*")) {
-        if (!(found.attributes & platform::kFileAttrDirectory) && LogFile_IsListed(found.name))
+        // A FIFO or a device under a log's name would keep the scan waiting, or feed it
+        // without end.
+        if (LogFile_IsListed(found.name) && platform::IsRegularFile(native + found.nativeName))
             paths.push_back(folder + u"/" + found.name);
     }
     return paths;
@@ -121,8 +125,23 @@ double LogFileDistanceKm(const std::u16string& path, const std::atomic<bool>* st
     return metres > 0 ? metres / 1000 : 0;
 }
 
+namespace {
+
+LogFileScan::DateFn& DateFnSet() {
+    static LogFileScan::DateFn date;
+    return date;
+}
+
+}  // namespace
+
+void LogFileScan::SetDateFn(DateFn date) {
+    DateFnSet() = std::move(date);
+}
+
 LogFileScan::LogFileScan(std::vector<std::u16string> paths, Callbacks callbacks)
-    : m_paths(std::move(paths)), m_callbacks(std::move(callbacks)) {
+    : m_paths(std::move(paths)),
+      m_callbacks(std::move(callbacks)),
+      m_date(DateFnSet() ? DateFnSet() : DateFn(&DateLogFile)) {
     m_thread = std::thread(&LogFileScan::Run, this);
 }
 
@@ -172,7 +191,7 @@ void LogFileScan::Run() {
     {
         Batcher<DatedLogFile> batch(m_callbacks.dated);
         for (const std::u16string& path : m_paths) {
-            DatedLogFile dated = DateLogFile(path, &m_stop);
+            DatedLogFile dated = m_date(path, &m_stop);
             if (m_stop) return;
             all.push_back(dated);
             batch.Add(std::move(dated));

@@ -40,7 +40,7 @@ struct DeviceNewFilesFolder {
 DeviceNewFilesFolder FindDeviceNewFilesFolder(const std::vector<std::string>& drives);
 
 // Every log file of a kind the tracker reads (LogFile_IsListed) directly in the folder, by name
-// (without case first), without a limit.
+// (without case first), without a limit: regular files only (links followed).
 std::vector<std::u16string> FindLogFiles(const std::u16string& folder);
 
 // Whether the file lies in a sport device's course folder ("GARMIN/Courses", without case):
@@ -99,6 +99,13 @@ class LogFileScan {
     static constexpr size_t kBatchFiles = 64;
     static constexpr int kBatchMs = 100;
 
+    // What dates each file (DateLogFile). A test puts a function of its own in its place, on the
+    // thread that makes the scans, for the scans made from then on: to hold a scan at a file of
+    // its choice, or change the file just before it is read. Null puts DateLogFile back.
+    using DateFn =
+        std::function<DatedLogFile(const std::u16string& path, const std::atomic<bool>* stop)>;
+    static void SetDateFn(DateFn date);
+
     LogFileScan(std::vector<std::u16string> paths, Callbacks callbacks);
     ~LogFileScan();
     LogFileScan(const LogFileScan&) = delete;
@@ -113,6 +120,7 @@ class LogFileScan {
 
     std::vector<std::u16string> m_paths;
     Callbacks m_callbacks;
+    DateFn m_date;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -17,6 +17,7 @@ namespace {
 void Take(GpxReadNotes&& read, LogFileNotes& notes) {
     notes.gpx = read;
     notes.endedEarlyAtLine = read.endedEarlyAtLine;
+    notes.damagedAtLine = read.damagedAtLine;
 }
 
 void Take(FitReadNotes&& read, LogFileNotes& notes) {
@@ -38,6 +39,7 @@ void Take(TcxReadNotes&& read, LogFileNotes& notes) {
     notes.course = read.course;
     notes.withoutPosition = read.withoutPosition;
     notes.endedEarlyAtLine = read.endedEarlyAtLine;
+    notes.damagedAtLine = read.damagedAtLine;
 }
 
 template <class Notes, LoggerResult (*Read)(const char16_t*, GpxPointSink&, Notes*)>

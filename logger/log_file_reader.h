@@ -45,9 +45,11 @@ struct LogFileNotes {
     // The reader kept what it read though the file's CRC does not match its bytes (FIT).
     bool crcMismatch = false;
     // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);
-    // 0 for a whole file.
+    // 0 for a whole file. And the line from which a GPX or TCX document is no well-formed XML
+    // (what it completed before was kept); 0 for none.
     int64_t endedEarlyAtByte = 0;
     int endedEarlyAtLine = 0;
+    int damagedAtLine = 0;
 };
 
 // The kind of the file at path (its first bytes, else its name).

@@ -27,6 +27,11 @@ void LogPointBufferSink::EndTrack(const char16_t* name, int32_t activity,
     if (!routeExtensions.empty()) start.MutableRouteExtensions() = std::move(routeExtensions);
 }
 
+void LogPointBufferSink::TrackCalories(double kilocalories) {
+    if (m_points.GetCount() > m_first)
+        m_points.GetAt(m_first).calories = static_cast<float>(kilocalories);
+}
+
 void LogPointBufferSink::TakeBack() {
     m_points.Truncate(m_before);
 }

@@ -19,6 +19,8 @@ class LogPointBufferSink : public GpxPointSink {
     // The first point the track stored takes its name, activity and route extension pairs.
     void EndTrack(const char16_t* name, int32_t activity,
                   LogPoint_S::ExtensionPairs&& routeExtensions) override;
+    // And its calories (LogPoint_S::calories).
+    void TrackCalories(double kilocalories) override;
     // Frees every point added since the sink was made: a file that fails part of the way leaves
     // the buffer as it was.
     void TakeBack();

@@ -64,6 +64,7 @@ bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t a
     }
     m_starts.push_back(index);
     m_activities.push_back(m_trackActivity);
+    m_calories.push_back(m_trackCalories);
     if (!m_import.Report(at)) {
         m_result = kLogImportCancelled;
         return false;
@@ -95,6 +96,7 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     if (p.activity != 0) {
         m_lineOfTrack = m_lineInTrack = false;
         m_trackActivity = p.activity;
+        m_trackCalories = p.calories;
     }
     const bool untimed = p.time == 0 && m_options.keepUntimed;
     if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasKeptPosition() ||
@@ -128,11 +130,12 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     return true;
 }
 
-void LogPointConversion::EndTrack(const char16_t* name, int32_t activity) {
+void LogPointConversion::EndTrack(const char16_t* name, int32_t activity, double calories) {
     if (name && *name && m_lineOfTrack) m_import.RenameLine(name);
     // As the track's first point takes it (LogPoint_S::SetActivity).
     m_trackActivity = activity != 0 ? activity : 1;
     if (m_lineInTrack) m_activities.back() = m_trackActivity;
+    if (m_lineInTrack && calories > 0) m_calories.back() = calories;
 }
 
 LoggerResult LogPointConversion::Finish(wivObjList& lines) {
@@ -147,6 +150,9 @@ LoggerResult LogPointConversion::Finish(wivObjList& lines) {
     if (m_options.lineActivities)
         m_options.lineActivities->insert(m_options.lineActivities->end(), m_activities.begin(),
                                          m_activities.end());
+    if (m_options.lineCalories)
+        m_options.lineCalories->insert(m_options.lineCalories->end(), m_calories.begin(),
+                                       m_calories.end());
     return m_taken == 0 ? kLogImportNothing : kLogImportDone;
 }
 

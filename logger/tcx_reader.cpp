@@ -67,6 +67,8 @@ enum class Tag : uint8_t {
     kSpeed,
     kWatts,
     kRunCadence,
+    kId,
+    kCalories,
 };
 
 // Every element of a point is looked up by its name, a dozen a point: the local names are told
@@ -74,6 +76,8 @@ enum class Tag : uint8_t {
 Tag DatabaseTagOf(std::string_view n) {
     const auto is = [n](std::string_view name, Tag tag) { return n == name ? tag : Tag::kOther; };
     switch (n.size()) {
+        case 2:
+            return is("Id", Tag::kId);
         case 3:
             return is("Lap", Tag::kLap);
         case 4:
@@ -87,7 +91,9 @@ Tag DatabaseTagOf(std::string_view n) {
         case 7:
             return n == "Cadence" ? Tag::kCadence : is("Courses", Tag::kCourses);
         case 8:
-            return n == "Position" ? Tag::kPosition : is("Activity", Tag::kActivity);
+            return n == "Position"   ? Tag::kPosition
+                   : n == "Calories" ? Tag::kCalories
+                                     : is("Activity", Tag::kActivity);
         case 9:
             return n == "NextSport" ? Tag::kNextSport : is("PointType", Tag::kPointType);
         case 10:
@@ -181,9 +187,13 @@ Place PlaceIn(Place parent, Tag tag) {
         case Place::kSport:
             return tag == Tag::kActivity ? Place::kActivity : Place::kIgnored;
         case Place::kActivity:
-            return tag == Tag::kLap ? Place::kLap : Place::kIgnored;
+            return tag == Tag::kLap  ? Place::kLap
+                   : tag == Tag::kId ? Place::kValue
+                                     : Place::kIgnored;
         case Place::kLap:
-            return tag == Tag::kTrack ? Place::kTrack : Place::kIgnored;
+            return tag == Tag::kTrack      ? Place::kTrack
+                   : tag == Tag::kCalories ? Place::kValue
+                                           : Place::kIgnored;
         case Place::kCourses:
             return tag == Tag::kCourse ? Place::kCourse : Place::kIgnored;
         case Place::kCourse:
@@ -265,9 +275,9 @@ class TcxStreamReader : public XmlLogReader {
         notes.withoutPosition = m_withoutPosition;
         notes.positionLeftOut = m_positionLeftOut;
         notes.offGlobe = m_offGlobe;
-        notes.noTime = m_noTime;
         notes.unreadableTimes = m_unreadableTimes;
         const LogTrackPointOrder::Counts& order = m_order.GetCounts();
+        notes.noTime = m_noTime + order.noTime;
         notes.backInTime = order.backInTime;
         notes.clockSetBack = order.clockSetBack;
         notes.jumpsLeftOut = order.jumpsLeftOut;
@@ -309,6 +319,17 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             case Place::kCourse:
                 BeginTrack(1);
+                break;
+            case Place::kLap:
+                // A lap's first Track follows no pause of the timer; each Track after it in the
+                // same lap does (devices begin one where the timer started again).
+                m_lapTracks = 0;
+                m_pauseNext = false;
+                if (const char* start = Attribute(attributes, "StartTime"))
+                    Refer(GpxReader_ParseTime(start));
+                break;
+            case Place::kTrack:
+                if (m_open.back().place == Place::kLap && m_lapTracks++ > 0) m_pauseNext = true;
                 break;
             case Place::kTrackpoint:
             case Place::kCoursePoint:
@@ -358,6 +379,7 @@ class TcxStreamReader : public XmlLogReader {
             case Place::kCourse:
                 ReleaseUntimed();
                 m_order.EndTrack();
+                if (e.place == Place::kActivity && m_calories > 0) m_sink.TrackCalories(m_calories);
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
                                 {});
                 break;
@@ -404,9 +426,20 @@ class TcxStreamReader : public XmlLogReader {
         m_trackTimed = false;
         m_untimed.clear();
         m_segmentEnded = false;
+        m_referred = false;
+        m_calories = 0;
+        m_lapTracks = 0;
+        m_pauseNext = false;
         BeginTrackPoints();
         m_order.Reset(0);
         m_sink.BeginTrack();
+    }
+
+    // When the activity says it began: its Id, else its first lap's start.
+    void Refer(int64_t time) {
+        if (time == 0 || m_referred) return;
+        m_referred = true;
+        m_order.ExpectNear(time);
     }
 
     void StartRecord(bool coursePoint) {
@@ -485,6 +518,12 @@ class TcxStreamReader : public XmlLogReader {
             case Tag::kPointType:
                 p.SetExtType(Wide());
                 break;
+            case Tag::kId:
+                Refer(GpxReader_ParseTime(m_text));
+                break;
+            case Tag::kCalories:
+                if (TextIsNumber()) m_calories += xmltext::ReadNumber(m_text);
+                break;
             default:
                 break;
         }
@@ -516,6 +555,11 @@ class TcxStreamReader : public XmlLogReader {
         if (m_point.time != 0 && m_order.IsNoTime(m_point.time)) {
             ++m_noTime;
             return;
+        }
+        // The first point kept after the timer started again ends the pause.
+        if (m_pauseNext && m_sink.Accepts(m_point)) {
+            m_point.pause = 1;
+            m_pauseNext = false;
         }
         // Nor is a point without a time in a track with times; whether the track has any is
         // known at its first point with one, or at its end.
@@ -597,6 +641,13 @@ class TcxStreamReader : public XmlLogReader {
     std::vector<Held> m_untimed;
     // A segment ended since the last track point.
     bool m_segmentEnded = false;
+    // Whether it said when it began; the Tracks of the lap being read, and whether the timer
+    // started again before the next point kept.
+    bool m_referred = false;
+    int32_t m_lapTracks = 0;
+    bool m_pauseNext = false;
+    // The sum of its laps' Calories.
+    double m_calories = 0;
     // Its points in time order on their way to the sink.
     LogTrackPointOrder m_order;
 };
@@ -616,12 +667,11 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
         result = kLoggerFileFailed;
     } else if (reader.Stopped()) {
         result = kLoggerFileFailed;
-    } else if (read == XmlLogRead::kFailed && reader.GetErrorCode() == XML_ERROR_NONE) {
+    } else if (read == XmlLogRead::kFailed) {
         said.messages.push_back(file + u" could not be read to its end: nothing of it was read.");
         result = kLoggerFileFailed;
-    } else if (read == XmlLogRead::kFailed ||
-               (read == XmlLogRead::kCutShort && !reader.SawDatabaseRoot())) {
-        // Nothing of a file that is not read to its end is kept.
+    } else if (read != XmlLogRead::kWhole && !reader.SawDatabaseRoot()) {
+        // A file whose root cannot be read gives nothing.
         said.messages.push_back(file + u" is no well-formed XML at line " +
                                 DecimalText(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
                                 reader.GetErrorString() + u"): nothing of it was read.");
@@ -630,14 +680,23 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
         said.messages.push_back(file + u" holds no Training Center Database.");
         result = kLoggerNoData;
     } else {
-        if (read == XmlLogRead::kCutShort) {
+        // Whatever ends the document early keeps every record completed before it.
+        if (read != XmlLogRead::kWhole) {
+            const int line = std::max(1, reader.GetCurrentLineNumber());
+            const std::u16string error = reader.GetErrorString();
             reader.CloseCutDocument();
             // The points waiting for their neighbours may have gone to a sink that stops.
             if (reader.Stopped()) result = kLoggerFileFailed;
-            said.endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
-            said.messages.push_back(file + u" ends early, at line " +
-                                    DecimalText(said.endedEarlyAtLine) +
-                                    u": the records it completed were read.");
+            if (read == XmlLogRead::kCutShort) {
+                said.endedEarlyAtLine = line;
+                said.messages.push_back(file + u" ends early, at line " + DecimalText(line) +
+                                        u": " + reader.KeptBeforeText() + u".");
+            } else {
+                said.damagedAtLine = line;
+                said.messages.push_back(file + u" is damaged at line " + DecimalText(line) +
+                                        u", where it is no well-formed XML (" + error + u"): " +
+                                        reader.KeptBeforeText() + u".");
+            }
         }
         reader.Count(said);
         const struct {
@@ -655,10 +714,9 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             {said.unreadableTimes, u" point without a readable time was left out.",
              u" points without a readable time were left out."},
             {said.noTime,
-             u" point whose time lies more than a year back or ahead of the point before was "
-             u"left out.",
-             u" points whose time lies more than a year back or ahead of the point before were "
-             u"left out."},
+             u" point whose time lies more than a year off the points around it was left out.",
+             u" points whose time lies more than a year off the points around them were left "
+             u"out."},
             {said.backInTime, u" point whose time goes back behind the point before was left out.",
              u" points whose time goes back behind the point before were left out."},
             {said.clockSetBack,

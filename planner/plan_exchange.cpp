@@ -554,7 +554,8 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
         if (made[i] && values != valuesAt.end()) ApplyRouteValues(*made[i], values->second);
     }
     if (notes) {
-        notes->endedEarlyAtLine = read.gpx.endedEarlyAtLine;
+        notes->endedEarlyAtLine = read.endedEarlyAtLine;
+        notes->damagedAtLine = read.damagedAtLine;
         notes->skippedCoordinates = read.gpx.skippedPoints;
     }
     if (job) job->ReportPosition(100);

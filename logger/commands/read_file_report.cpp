@@ -81,6 +81,8 @@ std::u16string WithoutPositionText(const ReadFileOutcome& o) {
 std::u16string FileSentence(const ReadFileOutcome& o) {
     const LogFileNotes& n = o.notes;
     if (o.cancelled) return FormatText(kStrFileCancelled, {o.path});
+    if (o.noProject) return FormatText(kStrFileNoProject, {o.path});
+    if (o.result == kLoggerTrackFailed) return FormatText(kStrFileNotStored, {o.path});
     if (!o.Read()) return FormatText(kStrFileNotRead, {o.path});
     if (!o.routes.empty()) {
         std::vector<std::u16string> routes;
@@ -111,6 +113,8 @@ std::u16string DamageText(const ReadFileOutcome& o) {
     if (n.crcMismatch) text += u' ' + Text(kStrFileCrcKept);
     if (n.endedEarlyAtLine > 0)
         text += u' ' + FormatText(kStrFileEndsAtLine, {DecimalText(n.endedEarlyAtLine)});
+    if (n.damagedAtLine > 0)
+        text += u' ' + FormatText(kStrFileDamagedAtLine, {DecimalText(n.damagedAtLine)});
     if (n.endedEarlyAtByte > 0)
         text += u' ' + FormatText(kStrFileEndsAtByte, {DecimalText(n.endedEarlyAtByte)});
     return text;
@@ -124,7 +128,8 @@ bool ReadFileOutcome::IsNews() const {
 }
 
 bool ReadFileOutcome::IsTrouble() const {
-    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.endedEarlyAtByte > 0;
+    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.damagedAtLine > 0 ||
+           notes.endedEarlyAtByte > 0;
 }
 
 std::u16string FormatText(uint32_t id, const std::vector<std::u16string>& arguments) {

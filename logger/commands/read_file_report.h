@@ -16,6 +16,8 @@ struct ReadFileOutcome {
     std::u16string path;
     // The reading was cancelled before the file.
     bool cancelled = false;
+    // No project was open to take what the file holds: the file was not read.
+    bool noProject = false;
     // The import's result, and what the read met.
     LoggerResult result = kLoggerDone;
     LogFileNotes notes;
@@ -27,8 +29,13 @@ struct ReadFileOutcome {
     std::vector<std::u16string> routes;
     int32_t places = 0;
 
-    // Whether anything of the file was read (a file that holds nothing to keep included).
-    bool Read() const { return !cancelled && (result == kLoggerDone || notes.read); }
+    // Whether the file was read and what it holds kept: the import ended done, or its reader
+    // read it and found nothing to keep. A file whose tracks or routes the project could not
+    // store was not read, nor was one read with no project to take it.
+    bool Read() const {
+        return !cancelled && !noProject &&
+               (result == kLoggerDone || (result == kLoggerNoData && notes.read));
+    }
     // Whether the user needs to hear of the file beyond the read's success: all but an activity
     // or track log read whole, its tracks kept, that its reader had nothing to say of.
     bool IsNews() const;

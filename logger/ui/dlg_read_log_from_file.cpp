@@ -109,6 +109,9 @@ void CDlgReadLogFromFile::List(const QString& folders, std::vector<std::u16strin
     m_dated = false;
     m_measured = false;
     m_userTicked = false;
+    // An OK pressed while the old list was dated was for that list, not for this one.
+    m_okWaiting = false;
+    m_ok->setEnabled(true);
     // The scan's thread only hands its batches over: they are taken in on this dialog's, by the
     // handler given, with the listing they belong to.
     const auto handOver = [this, generation](auto handler) {
@@ -137,8 +140,9 @@ void CDlgReadLogFromFile::OnDated(int generation, const std::vector<DatedLogFile
                 std::upper_bound(m_rows.begin(), m_rows.end(), file, LogFile_ListedBefore);
             const int row = static_cast<int>(at - m_rows.begin());
             m_rows.insert(at, file);
-            // A row that comes after the user ticked is theirs to tick, but for clearing.
-            const bool ticked = m_userTicked && m_mode == kClear;
+            // A row that comes after the user ticked is theirs to tick, but for clearing, where
+            // every log but a course is ticked.
+            const bool ticked = m_userTicked && m_mode == kClear && !file.course;
             QTreeWidgetItem* item = m_grid->InsertRow(
                 row,
                 {QString::fromStdU16String(file.path), DateText(file.time), QString(), QString()},
@@ -215,7 +219,8 @@ void CDlgReadLogFromFile::ApplyDefaultTicks() {
         const QSignalBlocker quiet(m_grid);
         size_t ticked = 0;
         for (size_t i = 0; i < m_rows.size(); ++i) {
-            const bool tick = m_mode == kClear || (ticked < kTickedRows && Eligible(m_rows[i]));
+            const bool tick =
+                m_mode == kClear ? !m_rows[i].course : ticked < kTickedRows && Eligible(m_rows[i]);
             if (tick) ++ticked;
             m_grid->topLevelItem(static_cast<int>(i))
                 ->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
@@ -229,7 +234,8 @@ void CDlgReadLogFromFile::ShowTicks() {
     if (!m_dated) {
         m_ticks->setText(m_style.dating.arg(rows).arg(m_found));
     } else {
-        m_ticks->setText(m_style.ticked.arg(m_grid->CheckedRows().size()).arg(rows));
+        const QString& ticked = rows == 1 ? m_style.oneTicked : m_style.ticked;
+        m_ticks->setText(ticked.arg(m_grid->CheckedRows().size()).arg(rows));
     }
     m_ticks->setVisible(m_found > 0);
 }

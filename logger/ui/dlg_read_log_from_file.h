@@ -31,8 +31,9 @@ class CDlgReadLogFromFile : public QDialog {
     // Rows ticked from the start when reading.
     static constexpr size_t kTickedRows = 5;
 
-    // Starts listing the drives' logs. In clear mode every file starts ticked and the caption is
-    // the caller's; an empty caption is the style's.
+    // Starts listing the drives' logs. In clear mode every file but a course (a plan the user put
+    // on the device) starts ticked and the caption is the caller's; an empty caption is the
+    // style's.
     CDlgReadLogFromFile(Mode mode, const QString& caption, QWidget* parent,
                         const ReadLogDialogStyle& style = TrackerReadLogStyle());
     ~CDlgReadLogFromFile() override;
@@ -47,7 +48,7 @@ class CDlgReadLogFromFile : public QDialog {
     // The number of files listed, known at once, before any is dated.
     size_t FoundFiles() const { return m_found; }
     // Whether every file listed is dated, in its place, and the default ticks set: OK pressed
-    // before reads the ticked files once it is.
+    // before takes the ticked files once it is, unless "Dir" lists another folder meanwhile.
     bool IsDated() const { return m_dated; }
     // Whether every file's distance is shown.
     bool IsMeasured() const { return m_measured; }
@@ -77,7 +78,7 @@ class CDlgReadLogFromFile : public QDialog {
     // Shows the row's note and greys a row read before.
     void ShowNote(QTreeWidgetItem* item, const DatedLogFile& file) const;
     // Until the user ticks or unticks a file: in read mode the first kTickedRows eligible rows,
-    // in clear mode every row.
+    // in clear mode every row but a course's.
     void ApplyDefaultTicks();
     void OnDir();
     void OnOk();

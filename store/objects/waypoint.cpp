@@ -243,6 +243,13 @@ void wivWayPoint_Delete(wivWayPoint_C* wp) {
         // takes its id next. The one before it keeps the chain of view points in waypoint
         // order, and so does the one after it for the line's first.
         if (wivWayPoint_C* to = prev ? prev : next) HandOverViewPoints(store, line, wp, to);
+        // The step into the next point now spans the pause the deleted one ended: left unmarked,
+        // the pause would count as time the device's timer ran.
+        if (next && wivWayPoint_AnyFlags(wp) && wivWayPoint_EndsPause(wp)) {
+            wivObj_SetSideValue(next, kWayPointFlagsSlot,
+                                static_cast<double>(wivWayPoint_GetFlags(next) | kPointEndsPause),
+                                true);
+        }
     }
     wp->m_leaf = nullptr;
     wivWayPoint_DeleteRecord(wp);

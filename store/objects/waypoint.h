@@ -65,7 +65,8 @@ wivWayPoint_C* wivWayPoint_CreateOnLineWithLog(wivStoreOwner* db, const wivNewWa
                                                const wivLogValues& log);
 // Takes the waypoint out of its line (chain and segments) and deletes it with its logger
 // record (wivWayPoint_DeleteRecord deletes both without touching the chain). Its view points
-// move to the waypoint before it, or after it for the line's first.
+// move to the waypoint before it, or after it for the line's first. Where it ends a pause
+// (wivWayPoint_EndsPause), the waypoint after it ends the pause from then on.
 void wivWayPoint_Delete(wivWayPoint_C* wp);
 // Moves the waypoint to a new geographic position (an altitude of 0 or below keeps the old
 // one), keeping lengths and bounds current.

@@ -2,6 +2,7 @@
 // their script entries and their methods, with undo and redo of every move and removal.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "store/objects/type_record.h"
 #include "store/objects/view_point.h"
 #include "store/objects/visual_style.h"
+#include "store/projects/track_line.h"
 #include "tests/app/app_test_util.h"
 #include "tests/app/map_edit_fixture.h"
 
@@ -735,4 +737,88 @@ TEST_F(TrackCommands, BadScriptLines) {
         EXPECT_EQ(before, State());
     }
     EXPECT_FALSE(UndoMgr_CanUndo());
+}
+
+namespace {
+
+constexpr int64_t kTicksOfSecond = 10000000;
+constexpr int64_t kPauseSeconds = 600;
+
+// The points of the line that end a pause, by their number on the line.
+std::vector<size_t> PauseEnds(const std::vector<wivWayPoint_C*>& points) {
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (wivWayPoint_EndsPause(points[i])) ends.push_back(i);
+    return ends;
+}
+
+int64_t TimerSeconds(wivLine_C* line) {
+    LineStatistics statistics;
+    EXPECT_TRUE(ComputeLineStatistics(line, &statistics));
+    return statistics.timerTime / kTicksOfSecond;
+}
+
+}  // namespace
+
+// A point that ends a pause hands the pause on to the point after it when it goes: removed on
+// the map, taken as a hidden neighbour by a move at a coarse zoom, or taken by the drift
+// correction with the slow run at the start of the ride after a pause. Each pause stays a pause,
+// so the timer time loses no more than the steps out of the points taken (a second each) where
+// it would gain the pauses' ten minutes; undo gives back every row.
+TEST_F(TrackCommands, PausesOutliveThePointsThatEndThem) {
+    // A ride of 1 s steps at 27 km/h with three pauses, each ended by point 15, 30 and 45; after
+    // the third the rider stands for 6 s before riding on.
+    wivLine_C* a = wivLine_Create(db, u"A", lineType, nullptr, nullptr);
+    int64_t ticks = int64_t{30000000} << 32;
+    double lon = 8.0;
+    for (int i = 0; i < 70; ++i) {
+        const bool endsPause = i == 15 || i == 30 || i == 45;
+        const bool standing = i >= 45 && i <= 50;
+        ticks += (endsPause ? kPauseSeconds : 1) * kTicksOfSecond;
+        if (!standing) lon += 0.0001;
+        wivLogValues log;
+        log.timeHigh = static_cast<uint32_t>(ticks >> 32);
+        log.timeLow = static_cast<uint32_t>(ticks);
+        log.speed = standing ? 0.5 : 27;
+        wivNewWayPoint wp;
+        wp.line = a;
+        wp.pos = Pos(lon, 47.0, 400);
+        wp.order = i + 1;
+        wp.values.flags = endsPause ? uint32_t{kPointEndsPause} : 0;
+        ASSERT_NE(nullptr, wivWayPoint_CreateWithLog(db, wp, nullptr, log));
+    }
+    wivLine_ComputeLevels(a);
+    ASSERT_EQ((std::vector<size_t>{15, 30, 45}), PauseEnds(Points(a)));
+    const int64_t timer = TimerSeconds(a);
+    ASSERT_EQ(69 - 3, timer);
+    const std::string before = Dump();
+
+    std::vector<wivObject_C*> list{Points(a)[15]};
+    EXPECT_EQ(kCmdSuccess, track().RemoveObjects(list)->status);
+    EXPECT_EQ((std::vector<size_t>{15, 29, 44}), PauseEnds(Points(a)));
+    EXPECT_EQ(timer - 1, TimerSeconds(a));
+
+    // Only the point that ends the second pause is hidden at the zoom: moving the point after
+    // it takes it.
+    std::vector<wivWayPoint_C*> points = Points(a);
+    for (wivWayPoint_C* wp : points) wp->m_level = 0;
+    points[29]->m_level = 5;
+    viewport.zoom = 3;
+    EXPECT_EQ(kCmdSuccess, track().MoveObject(points[30], Pos(8.0031, 47.0001))->status);
+    viewport.zoom = 18;
+    EXPECT_EQ((std::vector<size_t>{15, 29, 43}), PauseEnds(Points(a)));
+    EXPECT_EQ(timer - 2, TimerSeconds(a));
+
+    // The drift correction takes the first five points of the six standing after the third
+    // pause, the one that ends it among them: the sixth ends it now.
+    const size_t count = Points(a).size();
+    EXPECT_EQ(5, track().CorrectDrift(a));
+    ASSERT_EQ(count - 5, Points(a).size());
+    EXPECT_EQ((std::vector<size_t>{15, 29, 43}), PauseEnds(Points(a)));
+    EXPECT_EQ(timer - 7, TimerSeconds(a));
+
+    for (int step = 0; step < 3; ++step) EXPECT_EQ(kCmdSuccess, UndoMgr_Undo()->status);
+    EXPECT_EQ(before, Dump());
+    EXPECT_EQ((std::vector<size_t>{15, 30, 45}), PauseEnds(Points(a)));
+    EXPECT_EQ(timer, TimerSeconds(a));
 }

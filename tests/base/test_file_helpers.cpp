@@ -75,6 +75,23 @@ TEST(FileWrappers, OpenTakesUtf16Names) {
     EXPECT_EQ(quvoFGetWc(nullptr), -1);
 }
 
+// A file opened only for reading is a regular file: a FIFO without a writer, which would keep
+// the open waiting, and a device are refused at once. The modes that write are as they were.
+TEST(FileWrappers, ReadingOpensRegularFilesOnly) {
+    TempFolder tmp;
+    ASSERT_EQ(mkfifo(tmp.File("pipe").c_str(), 0600), 0);
+    for (const std::string& path : {tmp.File("pipe"), std::string("/dev/zero")}) {
+        for (const char16_t* mode : {u"rb", u"r"})
+            EXPECT_EQ(quvoFOpen(W(path).c_str(), mode), nullptr) << path;
+    }
+    ASSERT_TRUE(WriteBytes(tmp.File("file"), "ab"));
+    FILE* stream = quvoFOpen(W(tmp.File("file")).c_str(), u"r+b");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(std::fputc('c', stream), 'c');
+    EXPECT_EQ(quvoFClose(stream), 0);
+    EXPECT_EQ(ReadBytes(tmp.File("file")), "cb");
+}
+
 TEST(PathQuery, WhatThePathNames) {
     TempFolder tmp;
     ASSERT_TRUE(WriteBytes(tmp.File("data.bin"), std::string(12345, 'z')));

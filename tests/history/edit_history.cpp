@@ -185,7 +185,8 @@ std::string Compare(const char* what, const State& want, const State& got) {
 }
 
 // A GPX file as loggers and sport devices write them: tracks whose points carry times, speeds
-// and heights (some without), named points among them, and waypoints of their own.
+// and heights (some without), named points among them, and waypoints of their own. (The import
+// adds pauses of the device's timer.)
 std::string MakeGpx(std::mt19937_64& random) {
     std::ostringstream gpx;
     gpx.precision(7);
@@ -326,6 +327,12 @@ class Session {
         wivProjectDB* db = Db();
         LogPointBuf_C points(false);
         if (GpxReader_Read(FromUtf8(file).c_str(), points) != kLoggerDone) return false;
+        // Pauses of a sport device's timer, which the removals and the drift correction hand on
+        // to the next point: every seventh track point ends one.
+        for (int32_t i = 0; i < points.GetCount(); ++i) {
+            LogPoint_S& point = points.GetAt(i);
+            if (point.kind != LogPoint_S::kWayPoint && i % 7 == 3) point.pause = 1;
+        }
         LogPointsOptions options;
         options.target.db = db;
         options.target.lineType = FindOrCreateRouteTypeActive();

@@ -1,11 +1,11 @@
 // The random test of the undo history: sequences of the tracker's undoable edits (removals of
 // tracks, routes, points and placemarks, moves, merges, splits, drift correction, the lists'
 // editors) with undo and redo between them, and saves, closes and reopens, run on a project made
-// as the logger makes one (named points linked to their track points, routes through placemarks,
-// a track hanging from a view point, activities in the sport log). After every step the project
-// database and the sport store are compared row by row with what the history says they hold:
-// an undo gives back the rows of before the edit, a redo those of after it, and opening a
-// project changes nothing.
+// as the logger makes one (named points linked to their track points, points that end pauses,
+// routes through placemarks, a track hanging from a view point, activities in the sport log). After
+// every step the project database and the sport store are compared row by row with what the history
+// says they hold: an undo gives back the rows of before the edit, a redo those of after it, and
+// opening a project changes nothing.
 #pragma once
 
 #include <cstdint>

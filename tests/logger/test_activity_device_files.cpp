@@ -224,7 +224,7 @@ void ExpectSameSamples(const std::vector<ActivitySample>& want,
         EXPECT_EQ(g.cadence, precision.wholeCadence ? std::round(w.cadence) : w.cadence);
         EXPECT_EQ(g.Holds(ActivitySample::kPower), w.Holds(ActivitySample::kPower));
         EXPECT_EQ(g.power, w.power);
-        if (precision.pauses && i > 0) {
+        if (i > 0 && precision.TellsPauseAt(w.time)) {
             EXPECT_EQ(g.Holds(ActivitySample::kEndsPause), w.Holds(ActivitySample::kEndsPause));
         }
     }
@@ -309,7 +309,7 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
     ReadBack tcxBack;
     ReadFile(tcxOut, false, tcxBack);
     ASSERT_EQ(tcxBack.result, kLoggerDone);
-    ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision());
+    ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision(a));
     ExpectOthersRead(fitOut, tcxOut, a);
 }
 
@@ -347,7 +347,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, bool fit,
 
         ExpectSameSamples(a.samples,
                           SamplesOfOnlyTrack(ProjectImport(tcxOut, dir.File("tcx" + n + ".ulvom"))),
-                          activitytest::TcxPrecision());
+                          activitytest::TcxPrecision(a));
         ReadBack tcxBack;
         ReadFile(tcxOut, false, tcxBack);
         ASSERT_EQ(tcxBack.trackStarts.size(), a.sessions.size());

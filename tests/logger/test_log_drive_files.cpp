@@ -3,6 +3,7 @@
 // courses told from activities, and the scan that dates every file and then measures them,
 // newest first.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -200,6 +201,40 @@ TEST(LogDriveFiles, EachKindIsDatedByItsActivitysOwnStart) {
     EXPECT_NEAR(distance(ride), 12.345, 1e-9);
     EXPECT_NEAR(distance(walk), 0.2, 0.001);
     EXPECT_EQ(distance(untimed), 0);
+}
+
+// Only regular files are listed: a FIFO under a log's name and a link to a device are passed
+// over. Nor does anything else under a name the scan reads keep it waiting: a listed log that
+// became a FIFO before the scan came to it, or a log's side file that is one, is read as no
+// file, and the scan ends.
+TEST(LogDriveFiles, OnlyRegularFilesAreListedAndNoFifoKeepsTheScanWaiting) {
+    testsupport::TempFolder dir;
+    std::filesystem::create_directories(dir.File("drive/track"));
+    const std::string walk = dir.File("drive/track/walk.gpx");
+    const std::string swapped = dir.File("drive/track/swapped.gpx");
+    testsupport::WriteBytes(walk, drivetest::GpxTrack(k2010, 3));
+    testsupport::WriteBytes(swapped, drivetest::GpxTrack(k2010 + kDay, 3));
+    // No writer ever opens them.
+    ASSERT_EQ(mkfifo(dir.File("drive/track/pipe.gpx").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(dir.File("drive/track/walk.tki").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir.File("drive/track/zero.fit"));
+
+    const LogDriveFolders found = FindLogDriveFolders({dir.File("drive")});
+    ASSERT_EQ(found.paths, (std::vector<std::u16string>{FromUtf8(swapped), FromUtf8(walk)}));
+    std::filesystem::remove(swapped);
+    ASSERT_EQ(mkfifo(swapped.c_str(), 0600), 0);
+
+    ScanResults results;
+    {
+        LogFileScan scan(found.paths, results.Callbacks());
+        ASSERT_TRUE(results.WaitMeasured());
+    }
+    ASSERT_EQ(results.dated.size(), 2u);
+    EXPECT_EQ(results.dated[0].trackStart, 0);
+    EXPECT_EQ(results.dated[1].trackStart, k2010);
+    ASSERT_EQ(results.measured.size(), 2u);
+    for (const auto& [path, km] : results.measured)
+        EXPECT_NEAR(km, path == FromUtf8(walk) ? 0.2 : 0, 0.001) << platform::ToUtf8(path);
 }
 
 // A scan that is stopped ends the file it reads at the file's next point: a long track is not

@@ -2,6 +2,7 @@
 // pseudo-terminal into tracks of the project, the GPX files of a drive when no logger answers,
 // declined dialogs, and clearing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -27,7 +28,10 @@
 #include "store/projects/program_events.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_doc_listener.h"
+#include "store/projects/project_lookups.h"
 #include "store/projects/project_manager.h"
+#include "store/records/sqlite_connection.h"
+#include "store/records/store_db.h"
 #include "tests/fakes/fake_logger_process.h"
 #include "tests/fakes/sport_log_fake.h"
 #include "tests/logger/device_files_dir.h"
@@ -252,28 +256,44 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(calories, (std::vector<double>{350, 0}));
 }
 
-// A file that a logger left cut short gives the track it completed, and the user hears which
-// file ends early and at which line, before the success.
-TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
-    const std::string cut =
-        WriteFile("Cut.gpx",
-                  "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
-                  "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
-                  "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
-                  "</trkpt>\n<trkpt lat=\"47.3\" lon=\"8.3\"><ti");
-    ui.files = {storetest::U16(cut)};
-    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(cut) +
-                                  u": a track log. Kept: 1 track of 2 points. It ends early, at "
-                                  u"line 6; what it held before was kept.");
-    EXPECT_EQ(ui.messages[1], kDone);
-    EXPECT_EQ(TrackNames(), "Cut\n");
+// A file that a logger left cut short, or one damaged amid its points, gives the track it
+// completed, and the user hears which file ends early or is damaged and at which line, before
+// the success.
+TEST_F(GpsCommandsTest, AFileCutShortOrDamagedGivesWhatItCompletedAndIsNamed) {
+    const std::string head =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
+        "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
+        "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
+        "</trkpt>\n";
+    const struct {
+        const char* name;
+        std::string tail;
+        std::u16string said;
+    } cases[] = {
+        {"Cut", "<trkpt lat=\"47.3\" lon=\"8.3\"><ti",
+         u"It ends early, at line 6; what it held before was kept."},
+        {"Damaged",
+         "<trkpt lat=\"47.3\" lon=\"8.3\"></time></trkpt>\n<trkpt lat=\"47.4\" lon=\"8.4\"/>"
+         "</trkseg></trk></gpx>\n",
+         u"It is damaged at line 6; what it held before was kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const std::string path = WriteFile(std::string(c.name) + ".gpx", head + c.tail);
+        ui.files = {storetest::U16(path)};
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(path) +
+                                      u": a track log. Kept: 1 track of 2 points. " + c.said);
+        EXPECT_EQ(ui.messages[1], kDone);
+    }
+    EXPECT_EQ(TrackNames(), "Cut\nDamaged\n");
     wivObjList lines;
     wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
-    ASSERT_EQ(lines.GetCount(), 1);
-    auto* pos = lines.GetHeadPosition();
-    EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
+    ASSERT_EQ(lines.GetCount(), 2);
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
 }
 
 // A ticked FIT activity (known by its extension, whatever its case) goes the way of a GPX file:
@@ -317,6 +337,19 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
 }
 
+// The project's lines by their names, each with what of tells of it.
+template <class Of>
+auto NamedLines(const Of& of) {
+    std::vector<std::pair<std::string, decltype(of(nullptr))>> found;
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        found.emplace_back(platform::ToUtf8(wivLine_GetName(line)), of(line));
+    }
+    return found;
+}
+
 // Each track a file makes is an activity of its own sport in the sport log, as the program's
 // sport types take the activities (GpxSportType): each session of a multisport FIT file (swim,
 // transition, ride, transition, run), each activity of a TCX file, with positions or without
@@ -339,14 +372,9 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                     drivetest::Tcx("<Activities>" + activity("Biking", k2010) +
                                    activity("Running", k2010 + 3600) + "</Activities>")))};
     ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    std::vector<std::pair<std::string, int32_t>> types;
-    wivObjList lines;
-    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        types.emplace_back(platform::ToUtf8(wivLine_GetName(line)),
-                           sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
-    }
+    const auto types = NamedLines([&sportLog](const wivLine_C* line) {
+        return sportLog.GetSportType(sportLog.GetSportTrackOfLine(line));
+    });
     SetSportLogLink(nullptr);
     // 0 cycling, 1 running, 7 others.
     EXPECT_EQ(types, (std::vector<std::pair<std::string, int32_t>>{{"multisport-triathlon", 7},
@@ -360,6 +388,58 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                                                                    {"multi-session", 0},
                                                                    {"RideAndRun", 0},
                                                                    {"RideAndRun", 1}}));
+}
+
+// Each track a file makes carries the calories its device counted into the sport log, its
+// session's own, so that its activity shows them and no estimate: each session of a FIT file
+// (a road ride, the five sessions of a triathlon), the sum of the laps of each activity of a TCX
+// file. A GPX log's calories (its side file) are the whole log's: its first track has them, its
+// others none, so that they count once.
+TEST_F(GpsCommandsTest, EachTrackCarriesTheCaloriesItsDeviceCounted) {
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    const std::string sessions = devicefiles::DeviceFilesDir() + "/sessions";
+    using drivetest::IsoTime;
+    using drivetest::k2010;
+    const auto lap = [](int64_t start, int calories) {
+        return "<Lap StartTime=\"" + IsoTime(start) +
+               "\"><TotalTimeSeconds>30</TotalTimeSeconds>"
+               "<DistanceMeters>300</DistanceMeters><Calories>" +
+               std::to_string(calories) +
+               "</Calories><Intensity>Active</Intensity><TriggerMethod>Manual</TriggerMethod>"
+               "<Track>" +
+               drivetest::Trackpoints(start, 4, 0) + "</Track></Lap>";
+    };
+    const std::string tcx = drivetest::Tcx(
+        "<Activities><Activity Sport=\"Biking\"><Id>" + IsoTime(k2010) + "</Id>" + lap(k2010, 120) +
+        lap(k2010 + 40, 180) + "</Activity><Activity Sport=\"Running\"><Id>" +
+        IsoTime(k2010 + 3600) + "</Id>" + lap(k2010 + 3600, 250) + "</Activity></Activities>");
+    const std::string track =
+        "<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>T</time></trkpt>"
+        "<trkpt lat=\"47.2\" lon=\"8.2\"><time>T</time></trkpt></trkseg></trk>";
+    std::string twoTracks = track + track;
+    for (const char* time : {"2010-07-05T08:00:00Z", "2010-07-05T08:05:00Z", "2010-07-05T09:00:00Z",
+                             "2010-07-05T09:05:00Z"})
+        twoTracks.replace(twoTracks.find(">T<"), 3, std::string(">") + time + "<");
+    WriteFile("TwoWalks.tki", "calorie=350000\n");
+    ui.files = {storetest::U16(sessions + "/road-ride-laps-power.fit"),
+                storetest::U16(sessions + "/multisport-triathlon.fit"),
+                storetest::U16(WriteFile("RideAndRun.tcx", tcx)),
+                storetest::U16(WriteFile("TwoWalks.gpx", gpxtest::Gpx(twoTracks)))};
+    ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    const auto calories =
+        NamedLines([&sportLog](const wivLine_C* line) { return sportLog.GetCalories(line); });
+    SetSportLogLink(nullptr);
+    EXPECT_EQ(calories, (std::vector<std::pair<std::string, double>>{{"road-ride-laps-power", 1156},
+                                                                     {"multisport-triathlon", 913},
+                                                                     {"multisport-triathlon", 49},
+                                                                     {"multisport-triathlon", 3309},
+                                                                     {"multisport-triathlon", 7},
+                                                                     {"multisport-triathlon", 2508},
+                                                                     {"RideAndRun", 300},
+                                                                     {"RideAndRun", 250},
+                                                                     {"TwoWalks", 350},
+                                                                     {"TwoWalks", 0}}));
 }
 
 // The project's lines, each with the name of its type.
@@ -585,6 +665,47 @@ TEST_F(GpsCommandsTest, SportLogTakesTheDisplayTimeZone) {
     platform::SetTimeZoneSource(nullptr);
     Opt_SetDispTimeZone(u"");
     Opt_SetDaylightSaving(0);
+}
+
+// A file whose tracks or routes the project cannot take was not read, and its line says why:
+// with no project open, nothing is read; where the project refuses a new line, nothing of the
+// file is kept. Neither holds "nothing to keep", and a read of nothing but such
+// files is a failure.
+TEST_F(GpsCommandsTest, AFileTheProjectCannotTakeIsNotRead) {
+    const std::u16string ride = storetest::U16(Gpx("Morning.gpx", "2010-07-04T08:00:00Z"));
+    const std::u16string course =
+        storetest::U16(WriteFile("Loop.tcx", drivetest::TcxCourse("Loop", drivetest::k2010, 3)));
+    const struct {
+        const char* name;
+        bool closeProject;
+        std::u16string said;
+    } cases[] = {
+        {"lines refused", false, u": not kept: the project could not store it."},
+        {"no project", true, u": not read: no project is open."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        if (c.closeProject) {
+            mgr().CloseActiveProject();
+        } else {
+            // The types are there: the files are read, and only their tracks and routes refused.
+            ASSERT_NE(FindOrCreateRouteTypeActive(), nullptr);
+            ASSERT_NE(FindOrCreatePlaceMarkType(), nullptr);
+            sqlite3* handle =
+                mgr().GetActiveDB()->GetStore()->GetDB()->GetConnection()->GetHandle();
+            ASSERT_EQ(sqlite3_exec(handle,
+                                   "CREATE TEMP TRIGGER refuse BEFORE INSERT ON Line "
+                                   "BEGIN SELECT RAISE(ABORT, 'refused'); END;",
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        }
+        ui.files = {ride, course};
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdFailure);
+        EXPECT_EQ(ui.messages, std::vector<std::u16string>{kReportHeading + ride + c.said + u"\n" +
+                                                           course + c.said});
+        EXPECT_EQ(logChanges->count, 0);
+    }
 }
 
 TEST_F(GpsCommandsTest, NoFileReadIsAFailure) {

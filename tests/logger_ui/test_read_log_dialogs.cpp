@@ -1,13 +1,11 @@
 // The read-log dialogs: the choice of photos to geotag after a read, the drive's logs newest
 // first with the five newest activities ticked (not a course, not a file read before), the
 // window that shows before its list is filled, the question before reading many files, every
-// file ticked for clearing, the ticked tracks of a track index, and the full-memory prompt that
-// keeps "Don't show again".
-#include <fcntl.h>
+// file but the courses ticked for clearing, the ticked tracks of a track index, and the
+// full-memory prompt that keeps "Don't show again".
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,7 +15,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidgetItem>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -95,9 +95,9 @@ TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
 }
 
 // Of ten logs the five newest start ticked, and the line under the list says how many of all
-// are ticked as the user changes them. The dialog opens wide enough for the whole paths and the
-// distance column; a path wider than the screen keeps its file name in view and is whole in
-// its tip.
+// are ticked as the user changes them, of a list of one in the singular. The dialog opens wide
+// enough for the whole paths and the distance column; a path wider than the screen keeps its file
+// name in view and is whole in its tip.
 TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole) {
     // Names longer than the name column is at first.
     const std::string name = "_" + std::string(50, 'l') + ".gpx";
@@ -142,6 +142,18 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
     EXPECT_EQ(grid->textElideMode(), Qt::ElideMiddle);
     EXPECT_TRUE(grid->topLevelItem(0)->toolTip(1).endsWith("0.gpx"));
     EXPECT_EQ(ticks->text(), "2 of 2 files ticked");
+
+    // A list of one file says so in the singular.
+    const std::string single = dir.File("single");
+    std::filesystem::create_directories(single);
+    testsupport::WriteBytes(single + "/only.gpx", "x");
+    prompts.folder = QString::fromStdString(single);
+    dialog.findChild<QPushButton*>("1273")->click();
+    WaitListed(dialog);
+    ASSERT_EQ(grid->topLevelItemCount(), 1);
+    EXPECT_EQ(ticks->text(), "1 of 1 file ticked");
+    grid->SetAllChecked(false);
+    EXPECT_EQ(ticks->text(), "0 of 1 file ticked");
 }
 
 TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {
@@ -228,37 +240,26 @@ TEST_F(ReadLogDialogsTest, FileListSaysWhyItIsOffered) {
     EXPECT_TRUE(plain.findChild<QLabel*>("note")->isHidden());
 }
 
-// A drive that opens a file only once its device answers: a pipe of the drive's log folder,
-// which each open of the list's reading waits at until the test lets it through, as a writer
-// that opens and closes at once (an empty file) for as long as the test wants.
+// A drive that gives one file only once its device answers: the list's dating waits at that
+// file until the test lets it through (or the list stops its scan). The file itself holds no log.
 class SlowLogFile {
   public:
-    explicit SlowLogFile(std::string path) : m_path(std::move(path)) {
-        m_made = mkfifo(m_path.c_str(), 0600) == 0;
-    }
-    ~SlowLogFile() {
-        if (!m_writer.joinable()) return;
-        m_stop = true;
-        // A writer that waits for a reader is let go by one that does not wait.
-        const int fd = open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
-        m_writer.join();
-        if (fd >= 0) close(fd);
-    }
-    bool Made() const { return m_made; }
-    void Answer() {
-        m_writer = std::thread([this] {
-            while (!m_stop) {
-                const int fd = open(m_path.c_str(), O_WRONLY);
-                if (fd >= 0) close(fd);
-            }
+    explicit SlowLogFile(const std::string& path) : m_path(platform::FromUtf8(path)) {
+        m_made = testsupport::WriteBytes(path, "x");
+        LogFileScan::SetDateFn([this](const std::u16string& file, const std::atomic<bool>* stop) {
+            while (file == m_path && !m_answered && !*stop)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return DateLogFile(file, stop);
         });
     }
+    ~SlowLogFile() { LogFileScan::SetDateFn(nullptr); }
+    bool Made() const { return m_made; }
+    void Answer() { m_answered = true; }
 
   private:
-    std::string m_path;
+    std::u16string m_path;
     bool m_made = false;
-    std::atomic<bool> m_stop{false};
-    std::thread m_writer;
+    std::atomic<bool> m_answered{false};
 };
 
 // The window is there at once, before any file is read: the list fills while the files are
@@ -294,12 +295,113 @@ TEST_F(ReadLogDialogsTest, TheWindowShowsAtOnceAndItsListFillsWhileItAnswers) {
     slow.Answer();
     ASSERT_TRUE(testsupport::WaitFor([&] { return dialog.result() == QDialog::Accepted; }, 60000));
     EXPECT_EQ(dialog.Grid()->topLevelItemCount(), 71);
-    // The pipe holds no log: dated when it was made, today, it is the newest.
+    // The slow file holds no log: dated when it was made, today, it is the newest.
     std::vector<std::u16string> newest = {platform::FromUtf8(dir.File("drive/track/zz.gpx"))};
     for (int i = 69; i > 65; --i)
         newest.push_back(
             platform::FromUtf8(dir.File("drive/track/a" + std::to_string(100 + i) + ".gpx")));
     EXPECT_EQ(dialog.CheckedFiles(), newest);
+}
+
+// OK pressed while the files are dated waits for them; "Dir" then lists another folder, and
+// that OK was for the old list: the new one shows with its ticks, and nothing is taken until
+// the user presses OK again (in clear mode, every file of a folder seen by no one would go).
+TEST_F(ReadLogDialogsTest, ANewListingForgetsTheOkPressedForTheOldOne) {
+    Logs(2);
+    SlowLogFile slow(dir.File("drive/track/zz.gpx"));
+    ASSERT_TRUE(slow.Made());
+    const std::string folder = dir.File("elsewhere");
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"/a.gpx", "/b.gpx"}) testsupport::WriteBytes(folder + name, "x");
+    prompts.folder = QString::fromStdString(folder);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kClear, "Clear log", nullptr);
+    auto* ok = dialog.findChild<QPushButton*>("1");
+    PressOk(dialog);
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.findChild<QPushButton*>("1273")->click();
+    WaitListed(dialog);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.Grid()->CheckedRows(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(dialog.CheckedFiles().empty());
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.CheckedFiles().size(), 2u);
+}
+
+// A FIFO under a log's name in a folder chosen with "Dir", which no one writes, is no log: the
+// folder's logs are listed without it, dated and measured, and Cancel closes the window.
+TEST_F(ReadLogDialogsTest, AFifoOfTheFolderIsNoLog) {
+    const std::string folder = dir.File("elsewhere");
+    std::filesystem::create_directories(folder);
+    testsupport::WriteBytes(folder + "/a.gpx", "x");
+    ASSERT_EQ(mkfifo((folder + "/pipe.gpx").c_str(), 0600), 0);
+    prompts.folder = QString::fromStdString(folder);
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kRead, QString(), nullptr);
+    dialog.findChild<QPushButton*>("1273")->click();
+    EXPECT_EQ(dialog.FoundFiles(), 1u);
+    WaitListed(dialog);
+    EXPECT_EQ(dialog.Grid()->topLevelItemCount(), 1);
+    dialog.findChild<QPushButton*>("2")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// Clearing ticks every log but the courses, plans the user put on the device: a FIT course, a
+// TCX Course and any file of the course folder stay unticked, also where they come into the list
+// after the user changed a tick (a file that comes then is ticked for clearing).
+TEST_F(ReadLogDialogsTest, ClearingTicksEveryLogButTheCourses) {
+    using namespace drivetest;
+    const std::string activities = dir.File("watch/GARMIN/Activities");
+    const std::string courses = dir.File("watch/GARMIN/Courses");
+    std::filesystem::create_directories(activities);
+    std::filesystem::create_directories(courses);
+    setenv("GTS_REMOVABLE_DRIVES", dir.File("watch").c_str(), 1);
+    // Enough activities for a batch of their own before the courses come.
+    const size_t rides = LogFileScan::kBatchFiles;
+    for (size_t i = 0; i < rides; ++i) {
+        testsupport::WriteBytes(activities + "/a" + std::to_string(100 + i) + ".gpx",
+                                GpxTrack(k2010 + static_cast<int64_t>(i) * kDay, 2));
+    }
+    const std::vector<std::string> plans = {activities + "/course.fit", activities + "/loop.tcx",
+                                            courses + "/plan.gpx"};
+    testsupport::WriteBytes(plans[0], FitFile(6, k2010, 3, true, 0, "Loop"));
+    testsupport::WriteBytes(plans[1], TcxCourse("Loop", k2010, 3));
+    testsupport::WriteBytes(plans[2], GpxTrack(k2010, 3));
+    const auto tickedPlans = [&](const CDlgReadLogFromFile& dialog) {
+        int ticked = 0;
+        for (const std::u16string& file : dialog.CheckedFiles())
+            ticked += std::count(plans.begin(), plans.end(), platform::ToUtf8(file));
+        return ticked;
+    };
+    {
+        CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kClear, "Clear log", nullptr);
+        WaitListed(dialog);
+        EXPECT_EQ(dialog.Grid()->topLevelItemCount(), static_cast<int>(rides + 3));
+        PressOk(dialog);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.CheckedFiles().size(), rides);
+        EXPECT_EQ(tickedPlans(dialog), 0);
+    }
+
+    SlowLogFile slow(activities + "/zz.gpx");
+    ASSERT_TRUE(slow.Made());
+    CDlgReadLogFromFile dialog(CDlgReadLogFromFile::kClear, "Clear log", nullptr);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] { return dialog.Grid()->topLevelItemCount() >= static_cast<int>(rides); }, 60000));
+    QTreeWidgetItem* kept = dialog.Grid()->topLevelItem(0);
+    const std::u16string keptFile = kept->text(CDlgReadLogFromFile::kNameColumn).toStdU16String();
+    kept->setCheckState(0, Qt::Unchecked);
+    slow.Answer();
+    WaitListed(dialog);
+    EXPECT_EQ(dialog.Grid()->topLevelItemCount(), static_cast<int>(rides + 4));
+    PressOk(dialog);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const std::vector<std::u16string>& checked = dialog.CheckedFiles();
+    EXPECT_EQ(checked.size(), rides);
+    EXPECT_EQ(tickedPlans(dialog), 0);
+    EXPECT_EQ(std::count(checked.begin(), checked.end(), keptFile), 0);
+    EXPECT_EQ(
+        std::count(checked.begin(), checked.end(), platform::FromUtf8(activities + "/zz.gpx")), 1);
 }
 
 // A watch's activities and courses, newest first by their own starts, each with its date; the
