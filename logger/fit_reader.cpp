@@ -530,15 +530,19 @@ class FitStreamReader : public FitWalker {
         if (v.Has(kDistance)) m_lastDistance = v.Get(kDistance) / fp::kDistanceScale;
         LogPoint_S p;
         const Position where = PositionOf(v, &p.lat, &p.lon);
-        if (where == Position::kNone) {
-            ++m_notes.recordsWithoutPosition;
-            return;
-        }
-        if (where == Position::kOffGlobe) {
-            ++m_notes.skippedPositions;
-            // Exactly 0,0 is where devices put a fix they do not have.
-            if (p.lat != 0 || p.lon != 0) ++m_absurdRecords;
-            return;
+        if (where != Position::kOn) {
+            // A record without a position (an indoor ride, a pool swim, a fix lost; exactly 0,0
+            // is where devices put a fix they do not have) is a sample of the time series all
+            // the same, which no map shows; without a time it would be nowhere at all.
+            if (!v.Has(kTime)) {
+                ++(m_plan->recordsTimed ? m_notes.recordsWithoutTime : m_notes.skippedPositions);
+                return;
+            }
+            if (p.lat != 0 || p.lon != 0) {
+                ++m_notes.recordsOffGlobe;
+                ++m_absurdRecords;
+            }
+            p.ClearPosition();
         }
         if (v.Has(kTime)) {
             bool mapped = false;
@@ -656,6 +660,7 @@ class FitStreamReader : public FitWalker {
             }
             if (m_notes.firstTime == 0) m_notes.firstTime = point.time;
             if (point.pause) ++m_notes.pauses;
+            if (!point.HasPosition()) ++m_notes.recordsWithoutPosition;
             ++m_kept;
             if (m_session < m_plan->sessionAt.size())
                 ++m_notes.sessions[m_plan->sessionBase + m_session].trackPoints;
@@ -687,8 +692,9 @@ class FitStreamReader : public FitWalker {
             const char16_t* one;
             const char16_t* many;
         } kSaid[] = {
-            {m_notes.recordsWithoutPosition, u" record without a position, which is no point.",
-             u" records without a position, which are no points."},
+            {m_notes.recordsOffGlobe,
+             u" record whose position is beyond the globe; it was kept without a position.",
+             u" records whose position is beyond the globe; they were kept without a position."},
             {m_notes.skippedPositions,
              u" record or waypoint whose position is beyond the globe or missing; it was left "
              u"out.",

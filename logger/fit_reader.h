@@ -95,10 +95,13 @@ struct FitReadNotes {
     // Damaged messages, each ending what was read of its FIT file: a message of a local type
     // that no definition gave, a definition or message larger than its FIT file.
     int32_t unreadMessages = 0;
-    // Records without a position (an indoor ride): no points.
+    // Records kept as points without a position (LogPoint_S::ClearPosition): they have none (an
+    // indoor ride, a pool swim), or one exactly at 0,0, where devices put a fix they do not
+    // have, or one beyond the globe (also counted in recordsOffGlobe).
     int32_t recordsWithoutPosition = 0;
-    // Records and waypoints left out for a position beyond the globe (or exactly at 0,0, where
-    // devices put a missing fix; waypoints also for none).
+    int32_t recordsOffGlobe = 0;
+    // Records left out for having neither a position nor a time, and waypoints left out for a
+    // position beyond the globe, at 0,0 or none.
     int32_t skippedPositions = 0;
     // Records left out for a time that is none: no calendar time (seconds since the device was
     // switched on, where the file has no timestamp correlation), more than a year behind the

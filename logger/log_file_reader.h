@@ -39,7 +39,8 @@ struct LogFileNotes {
     // Whether the file holds a course, a plan to follow rather than an activity done: a FIT
     // file of the course type, a TCX file whose first item is a "Course".
     bool course = false;
-    // Records left out for having no position (an indoor ride, a pool swim).
+    // Records kept as track points without a position (an indoor ride, a pool swim, a fix
+    // lost): what a route, which runs through places, leaves out.
     int32_t withoutPosition = 0;
     // The reader kept what it read though the file's CRC does not match its bytes (FIT).
     bool crcMismatch = false;

@@ -8,7 +8,7 @@ LogPointBufferSink::LogPointBufferSink(LogPointBuf_C& points)
 bool LogPointBufferSink::Accepts(const LogPoint_S& p) const {
     return !m_points.IsFiltering() ||
            (p.IsInTimeWindow(m_points.GetWindowStart(), m_points.GetWindowEnd()) &&
-            p.HasValidPosition());
+            p.HasKeptPosition());
 }
 
 void LogPointBufferSink::BeginTrack() {

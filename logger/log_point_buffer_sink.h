@@ -11,7 +11,8 @@ class LogPointBufferSink : public GpxPointSink {
   public:
     explicit LogPointBufferSink(LogPointBuf_C& points);
 
-    // A filtering buffer takes only points in its time window and on the globe.
+    // A filtering buffer takes only points in its time window whose position it keeps
+    // (LogPoint_S::HasKeptPosition).
     bool Accepts(const LogPoint_S& p) const override;
     void BeginTrack() override;
     bool Add(LogPoint_S&& point) override;

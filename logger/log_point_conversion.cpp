@@ -74,7 +74,11 @@ bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t a
 
 wivGeoPos LogPoint_GeoPos(const LogPoint_S& point) {
     wivGeoPos pos;
-    wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
+    if (point.HasPosition()) {
+        wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
+    } else {
+        wivGeoPos_SetNoPosition(pos, LogPoint_Height(point.elevation));
+    }
     return pos;
 }
 
@@ -95,7 +99,9 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
         m_trackCalories = p.calories;
     }
     const bool untimed = p.time == 0 && m_options.keepUntimed;
-    if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasValidPosition()) return true;
+    if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasKeptPosition() ||
+        (m_options.target.placesOnly && !p.HasPosition()))
+        return true;
     ++m_taken;
     if ((!m_import.HasLine() || p.activity != 0) && !BeginLine(p, index, at)) return false;
     if (at > m_reported) {
@@ -117,7 +123,9 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     // where unnamed placemarks are kept (the planner's route placemarks).
     const bool emptyName = p.name && !p.name[0];
     const bool keepUnnamed = m_options.target.keepUnnamed;
-    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && (!emptyName || keepUnnamed))
+    // A placemark needs a place.
+    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && (!emptyName || keepUnnamed) &&
+        p.HasPosition())
         m_import.AddPoi(PoiOf(p, PoiName(p, keepUnnamed), pos, wp));
     return true;
 }

@@ -273,6 +273,7 @@ class TcxStreamReader : public XmlLogReader {
     // What was left out and said: the counts of the notes.
     void Count(TcxReadNotes& notes) const {
         notes.withoutPosition = m_withoutPosition;
+        notes.positionLeftOut = m_positionLeftOut;
         notes.offGlobe = m_offGlobe;
         notes.unreadableTimes = m_unreadableTimes;
         const LogTrackPointOrder::Counts& order = m_order.GetCounts();
@@ -361,7 +362,7 @@ class TcxStreamReader : public XmlLogReader {
                 EndTrackpoint();
                 break;
             case Place::kCoursePoint:
-                if (!KeepsPosition() || !m_sink.Accepts(m_point)) break;
+                if (!KeepsPosition(false) || !m_sink.Accepts(m_point)) break;
                 // After points held, in their order: a course point belongs to the course
                 // whose points came before it.
                 if (m_untimed.empty()) {
@@ -528,22 +529,23 @@ class TcxStreamReader : public XmlLogReader {
         }
     }
 
-    // Whether the record has a position on the globe; a record without one is counted.
-    bool KeepsPosition() {
-        if (!m_hasPosition) {
-            ++m_withoutPosition;
+    // Whether the record is kept: with a position on the globe, or a Trackpoint with a time and
+    // without one (none, or one that is no number or off the globe), a sample of its track that
+    // no map shows. Each kind is counted.
+    bool KeepsPosition(bool trackpoint) {
+        if (m_hasPosition && m_point.HasValidPosition()) return true;
+        if (!trackpoint || m_point.time == 0) {
+            ++m_positionLeftOut;
             return false;
         }
-        if (!m_point.HasValidPosition()) {
-            ++m_offGlobe;
-            return false;
-        }
+        if (m_hasPosition) ++m_offGlobe;
+        m_point.ClearPosition();
         return true;
     }
 
     void EndTrackpoint() {
         if (m_firstTime == 0) m_firstTime = m_point.time;
-        if (!KeepsPosition()) return;
+        if (!KeepsPosition(true)) return;
         // A time that cannot be read is no point: an untimed point amid timed ones would sit
         // nowhere in time.
         if (m_timeGiven && m_point.time == 0) {
@@ -600,6 +602,7 @@ class TcxStreamReader : public XmlLogReader {
     }
 
     void Hand(LogPoint_S&& point) {
+        if (!point.HasPosition()) ++m_withoutPosition;
         HandPoint(std::move(point), m_trackName.empty() ? nullptr : m_trackName.c_str(),
                   m_activity);
     }
@@ -610,6 +613,7 @@ class TcxStreamReader : public XmlLogReader {
     std::u16string m_wide;
     bool m_databaseRoot = false;
     int32_t m_withoutPosition = 0;
+    int32_t m_positionLeftOut = 0;
     int32_t m_offGlobe = 0;
     int32_t m_noTime = 0;
     int32_t m_unreadableTimes = 0;
@@ -700,11 +704,13 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             const char16_t* one;
             const char16_t* many;
         } kLeftOut[] = {
-            {said.withoutPosition, u" record without a position was left out.",
+            {said.positionLeftOut, u" record without a position was left out.",
              u" records without a position were left out."},
             {said.offGlobe,
-             u" point with a position that is no number or off the globe was left out.",
-             u" points with a position that is no number or off the globe were left out."},
+             u" point with a position that is no number or off the globe was kept without a "
+             u"position.",
+             u" points with a position that is no number or off the globe were kept without a "
+             u"position."},
             {said.unreadableTimes, u" point without a readable time was left out.",
              u" points without a readable time were left out."},
             {said.noTime,

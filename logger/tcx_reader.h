@@ -54,13 +54,17 @@ struct TcxReadNotes {
     // well-formed XML (after its root began); 0 for a document that ended whole.
     int endedEarlyAtLine = 0;
     int damagedAtLine = 0;
-    // Records left out: without a position; with one that is no number or off the globe; with
-    // a "Time" that cannot be read, or without one in an activity or course whose track points
-    // have times; with a time more than a year off the points around it in its activity or
-    // course (a device's clock that was reset: no time); with a time that goes back behind the
-    // point before.
+    // Trackpoints kept as points without a position (LogPoint_S::ClearPosition): they have none
+    // (an indoor ride, a treadmill run), or one that is no number or off the globe (also
+    // counted in offGlobe).
     int32_t withoutPosition = 0;
     int32_t offGlobe = 0;
+    // Records left out: Trackpoints without a position and a time, course points without a
+    // position on the globe; with a "Time" that cannot be read, or without one in an activity or
+    // course whose track points have times; with a time more than a year off the points around
+    // it in its activity or course (a device's clock that was reset: no time); with a time that
+    // goes back behind the point before.
+    int32_t positionLeftOut = 0;
     int32_t unreadableTimes = 0;
     int32_t noTime = 0;
     int32_t backInTime = 0;

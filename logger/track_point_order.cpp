@@ -199,7 +199,7 @@ void LogTrackPointOrder::DropHeld(int32_t& count) {
 // --- Jumps -----------------------------------------------------------------------------------
 
 bool LogTrackPointOrder::IsJump(double lat, double lon, int64_t time, const LogPoint_S& to) {
-    if (time == 0 || to.time == 0 || to.time < time) return false;
+    if (time == 0 || to.time == 0 || to.time < time || !to.HasPosition()) return false;
     const double seconds = static_cast<double>(std::max<int64_t>(to.time - time, 1));
     const double mostKm = kFastestKmh * seconds / 3600.0;
     double dLon = std::fabs(to.lon - lon);
@@ -209,6 +209,9 @@ bool LogTrackPointOrder::IsJump(double lat, double lon, int64_t time, const LogP
 }
 
 void LogTrackPointOrder::InPlace(LogPoint_S& p, bool ownSpeed, bool segmentStart) {
+    // A point without a position tells nothing of a jump: a point held after one goes out
+    // before it, as the device recorded it.
+    if (m_holdingSuspect && !p.HasPosition()) KeepSuspect();
     if (m_holdingSuspect) {
         const LogPoint_S& b = m_suspect.point;
         // A point after a gap tells nothing of the one before the gap.
@@ -252,9 +255,12 @@ void LogTrackPointOrder::Out(LogPoint_S& p, bool ownSpeed, bool segmentStart) {
     } else if (segmentStart) {
         m_speeds.End(done);
     }
-    m_lastLat = p.lat;
-    m_lastLon = p.lon;
-    m_lastOutTime = p.time;
-    m_hasLast = true;
+    // Jumps are measured from the last point with a position, across those without one.
+    if (p.HasPosition()) {
+        m_lastLat = p.lat;
+        m_lastLon = p.lon;
+        m_lastOutTime = p.time;
+        m_hasLast = true;
+    }
     m_speeds.Next(std::move(p), ownSpeed, done);
 }

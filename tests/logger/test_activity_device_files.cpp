@@ -231,8 +231,8 @@ void ExpectSameSamples(const std::vector<ActivitySample>& want,
 }
 
 // What goes out of the track is what the file gave: each sample is a point of the file at its
-// time and position, with its height, its readings (one of 0 too, where the file read it) and
-// the pause it ends.
+// time and position (one without a position of a record without one), with its height, its
+// readings (one of 0 too, where the file read it) and the pause it ends.
 void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const ReadBack& original) {
     std::unordered_multimap<int64_t, const LogPoint_S*> byTime;
     for (const LogPoint_S* p : original.points) byTime.emplace(p->time, p);
@@ -244,7 +244,10 @@ void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const Read
         const auto [from, to] = byTime.equal_range(s.time);
         for (auto it = from; it != to && !point; ++it) {
             const LogPoint_S* p = it->second;
-            if (std::fabs(p->lat - s.lat) <= 1e-7 && std::fabs(p->lon - s.lon) <= 1e-7) point = p;
+            const bool placed = s.Holds(ActivitySample::kPosition);
+            if (placed ? std::fabs(p->lat - s.lat) <= 1e-7 && std::fabs(p->lon - s.lon) <= 1e-7
+                       : !p->HasPosition())
+                point = p;
         }
         ASSERT_NE(point, nullptr) << "no point of the file at " << s.time << ", " << s.lat << ", "
                                   << s.lon;

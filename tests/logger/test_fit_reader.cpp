@@ -320,13 +320,17 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return b.File();
          },
          kLoggerDone, 2, 1, false, false, 1, 0, 0, 0, 1, 1},
+        // A record without a position is a point of the time series; without a time as well,
+        // it is nowhere.
         {"records without a position",
          [] {
              FitBuilder b = Activity(2);
              b.Data(1, {FitTime(kStart + 3), 0x7FFFFFFF, 0x7FFFFFFF, 2600, 120});
+             b.Data(1, {0xFFFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 2600, 120});
              return b.File();
          },
-         kLoggerDone, 2, 1, false, false, 0, 1, 0, 0, 1, 1},
+         kLoggerDone, 3, 1, false, false, 0, 1, 0, 0, 1, 1, 1},
+        // So is one whose position is none: at 0,0 or beyond the globe, which is said.
         {"positions beyond the globe and at 0,0",
          [] {
              FitBuilder b = Activity(2);
@@ -335,7 +339,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              b.Data(1, {FitTime(kStart + 5), 0, 0});
              return b.File();
          },
-         kLoggerDone, 2, 1, false, false, 0, 0, 3, 0, 1, 1},
+         kLoggerDone, 5, 1, false, false, 0, 3, 0, 0, 1, 1},
         {"times going back decades, and a device's time since power-up",
          [] {
              FitBuilder b = Activity(2);
@@ -403,7 +407,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         for (const std::u16string& m : r.notes.messages)
             EXPECT_NE(m.find(u"in.fit"), std::u16string::npos) << Narrow(m.c_str());
         for (const LogPoint_S& p : r.points) {
-            EXPECT_TRUE(p.HasValidPosition());
+            EXPECT_TRUE(p.HasValidPosition() || !p.HasPosition());
             EXPECT_FALSE(p.lat == 0 && p.lon == 0);
             if (c.untimed) {
                 EXPECT_EQ(p.time, 0);
@@ -601,7 +605,7 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
          },
          "a3 5 [] | a2 5 []",
          {5, 5}},
-        {"a session without positions makes no track",
+        {"a session without positions is a track of its own",
          [] {
              FitBuilder b = Multi();
              Rides(b, 0, 2);
@@ -612,8 +616,8 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
              Session(b, 3, 5, 5);
              return Session(b, 6, 8, 2).File();
          },
-         "a3 3 [] | a2 3 []",
-         {3, 0, 3}},
+         "a3 3 [] | a1 3 [] | a2 3 []",
+         {3, 3, 3}},
         {"chained files, each with its own sessions",
          [] {
              FitBuilder first = Multi(), second = Multi();
@@ -1178,13 +1182,14 @@ TEST(FitReader, ReadingsOfZeroAreReadings) {
 
 // Where our reading differs from gpsbabel's on purpose, by file. On every file: gpsbabel writes
 // the end of each lap as a waypoint "LAPnnn"; laps are no placemarks here but notes
-// (FitReadNotes::laps), and are compared with those waypoints.
+// (FitReadNotes::laps), and are compared with those waypoints. gpsbabel leaves out the records
+// without a position, which are points here: the points with a position are compared.
 std::string DeliberateDifference(const std::string& name) {
     static const struct {
         const char* file;
         const char* note;
     } kNotes[] = {
-        {"fit-sample.fit", "7 laps; its 7 records without a position are said, no points"},
+        {"fit-sample.fit", "7 laps; its 7 records without a position are points without one"},
         {"garmin-forerunner-10.fit", "11 laps"},
         {"wahoo-element-bolt.fit", "its one lap has no end position: no waypoint in gpsbabel"},
         {"fitlocations-sample.fit", "saved locations: waypoints in both"},
@@ -1230,9 +1235,12 @@ TEST(FitDeviceFiles, EveryFileAgreesWithGpsbabel) {
                 waypoints.push_back(&p);
             }
         }
-        ASSERT_EQ(ours.points.size(), points.size());
+        std::vector<const LogPoint_S*> placed;
+        for (const LogPoint_S& p : ours.points)
+            if (p.HasPosition()) placed.push_back(&p);
+        ASSERT_EQ(placed.size(), points.size());
         for (size_t i = 0; i < points.size(); ++i) {
-            const LogPoint_S& a = ours.points[i];
+            const LogPoint_S& a = *placed[i];
             const LogPoint_S& b = *points[i];
             SCOPED_TRACE("point " + std::to_string(i));
             EXPECT_EQ(a.time, b.time);
@@ -1296,16 +1304,18 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
         std::vector<double> sessionCalories;
         std::vector<double> trackCalories;
     } cases[] = {
-        {"road-ride-laps-power.fit", "a2 7257 []", {2}, {7252.3}, {7257}, {1156}, {1156}},
+        // Every record a point, with a position or without (the swim's most, the whole indoor
+        // ride and pool swim).
+        {"road-ride-laps-power.fit", "a2 7259 []", {2}, {7252.3}, {7259}, {1156}, {1156}},
         {"multisport-triathlon.fit",
-         "a1 83 [] | a1 814 [] | a2 24061 [] | a1 330 [] | a3 19656 [17749]",
+         "a1 943 [] | a1 814 [] | a2 24062 [] | a1 330 [] | a3 19656 [17749]",
          {5, 3, 2, 3, 1},
          {5434.832, 814.842, 24139.747, 330.171, 19839.616},
-         {83, 814, 24061, 330, 19656},
+         {943, 814, 24062, 330, 19656},
          {913, 49, 3309, 7, 2508},
          {913, 49, 3309, 7, 2508}},
-        {"indoor-ride-power.fit", "", {2}, {1799}, {0}, {-1}, {}},
-        {"pool-swim-lengths.fit", "", {5}, {3889.846}, {0}, {495}, {}},
+        {"indoor-ride-power.fit", "a2 1798 []", {2}, {1799}, {1798}, {-1}, {-1}},
+        {"pool-swim-lengths.fit", "a1 133 [127]", {5}, {3889.846}, {133}, {495}, {495}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -175,7 +175,7 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         std::string text;
         LoggerResult result;
         std::vector<std::string> points;
-        // The notes' endedEarlyAtLine, damagedAtLine, withoutPosition, offGlobe,
+        // The notes' endedEarlyAtLine, damagedAtLine, positionLeftOut, offGlobe,
         // unreadableTimes, noTime, backInTime and clockSetBack.
         int said[8];
     } cases[] = {
@@ -267,24 +267,26 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          kLoggerDone,
          {"T a1 t+0 10,20 ele16.5 hr141 read hr track '\n  A&<B>C\n'"},
          {0, 0, 0, 0, 0, 0, 0, 0}},
-        // Records without a position are no points.
+        // A record without a position is a point of the time series that has none.
         {"a record without a position",
          Tcx(Activity(Tp(0) +
                       "<Trackpoint><Time>2013-10-12T18:17:27Z</Time><HeartRateBpm><Value>90"
                       "</Value></HeartRateBpm></Trackpoint>\n" +
                       Tp(2))),
          kLoggerDone,
-         {"T a2 t+0 10,20", "T t+2 10,20"},
-         {0, 0, 1, 0, 0, 0, 0, 0}},
+         {"T a2 t+0 10,20", "T t+1 nan,nan hr90 read hr", "T t+2 10,20"},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        // So is one whose position is none; without a time as well, it is nowhere.
         {"positions beyond the globe or no number",
          Tcx(Activity(Tp(0, "", "95") + Tp(1, "", "-90.0001") + Tp(2, "", "north") + Tp(3, "", "") +
                       Tp(4, "", "1e999") + Tp(5, "", "nan") + Tp(7, "", "\xD9\xA1\xD9\xA0") +
                       "<Trackpoint><Position><LongitudeDegrees>20</LongitudeDegrees></Position>"
                       "</Trackpoint>\n<Trackpoint>" +
-                      Position("10", "180.5") + "</Trackpoint>\n" + Tp(6, "", "-90"))),
+                      Position("10", "180.5") + "</Trackpoint>\n" + Tp(8, "", "-90"))),
          kLoggerDone,
-         {"T a2 t+6 -90,20"},
-         {0, 0, 0, 9, 0, 0, 0, 0}},
+         {"T a2 t+0 nan,nan", "T t+1 nan,nan", "T t+2 nan,nan", "T t+3 nan,nan", "T t+4 nan,nan",
+          "T t+5 nan,nan", "T t+7 nan,nan", "T t+8 -90,20"},
+         {0, 0, 2, 7, 0, 0, 0, 0}},
         // No track runs backwards.
         {"times going back decades, a year, and a little",
          Tcx(Activity(Tp(0) + Tp(5) + Tp(3) + Tp(static_cast<int>(631065600 - k2013)) +
@@ -449,7 +451,7 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         EXPECT_EQ(r.points, c.points);
         const TcxReadNotes& n = r.notes;
         EXPECT_EQ(
-            std::vector<int>({n.endedEarlyAtLine, n.damagedAtLine, n.withoutPosition, n.offGlobe,
+            std::vector<int>({n.endedEarlyAtLine, n.damagedAtLine, n.positionLeftOut, n.offGlobe,
                               n.unreadableTimes, n.noTime, n.backInTime, n.clockSetBack}),
             std::vector<int>(std::begin(c.said), std::end(c.said)));
         // A file read whole and sound, or one that gives nothing, has nothing to say but why.
@@ -473,17 +475,18 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
     } cases[] = {
         {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013-10-12T18:17:27Z</Time></Trackpoint>\n" +
                       Tp(2, "", "95") + Tp(-400 * 86400))),
-         {"TCX file " + path + ": 1 record without a position was left out.",
-          "TCX file " + path +
-              ": 1 point with a position that is no number or off the globe was left out.",
+         {"TCX file " + path +
+              ": 1 point with a position that is no number or off the globe was kept without a "
+              "position.",
           "TCX file " + path +
               ": 1 point whose time lies more than a year off the points around it was left "
               "out."}},
         {Tcx(Activity(Tp(0) + Tp(2, "", "95") + Tp(3, "", "95") + Tp(1) + Tp(-1) + Tp(-2) + Tp(4))),
          {"TCX file " + path +
-              ": 2 points with a position that is no number or off the globe were left out.",
+              ": 2 points with a position that is no number or off the globe were kept without a "
+              "position.",
           "TCX file " + path +
-              ": 2 points whose time goes back behind the point before were left out."}},
+              ": 3 points whose time goes back behind the point before were left out."}},
         {cut,
          {"TCX file " + path + " ends early, at line " + std::to_string(cutLine) +
           ": the 1 point before it was kept."}},
@@ -568,6 +571,8 @@ Points Split(const LogPointBuf_C& buffer, const std::regex& skip) {
             ++p.tracks;
             last = 0;
         }
+        // gpsbabel keeps no record without a position: those are judged by the plain read.
+        if (!point.HasPosition()) continue;
         if (point.time != 0) {
             if (last != 0 && point.time < last) continue;
             last = point.time;
@@ -648,8 +653,9 @@ TEST(TcxDeviceFiles, EveryFileAgreesWithGpsbabel) {
     }
 }
 
-// The files of sport devices with several activities and laps: each activity with positions one
-// track of its sport, whole, its heart rates readings, the sum of its laps' calories its own.
+// The files of sport devices with several activities and laps: each activity one track of its
+// sport, whole, with positions or without, its heart rates readings, the sum of its laps'
+// calories its own.
 TEST(TcxDeviceFiles, ActivitiesAreTracks) {
     const struct {
         const char* file;
@@ -658,8 +664,8 @@ TEST(TcxDeviceFiles, ActivitiesAreTracks) {
         int32_t heartRates;
         std::vector<float> calories;
     } cases[] = {
-        // Its two biking activities have no positions.
-        {"multi-session.tcx", {3, 3}, 1325, 1325, {558, 702}},
+        // Its two biking activities have no positions: their records are points without one.
+        {"multi-session.tcx", {3, 2, 3, 2}, 1893, 1887, {558, 0, 702, 0}},
         {"run-10k-laps.tcx", {3}, 686, 0, {676}},
     };
     for (const auto& c : cases) {

@@ -298,7 +298,7 @@ TEST_F(GpsCommandsTest, AFileCutShortOrDamagedGivesWhatItCompletedAndIsNamed) {
 
 // A ticked FIT activity (known by its extension, whatever its case) goes the way of a GPX file:
 // a track named by the file, of the session's sport, its course point a placemark, and before
-// the success what was kept and what left out: the record without a position. A FIT file that
+// the success what was kept: the record without a position too, which no map shows. A FIT file that
 // cannot be read (known by its content) leaves the project as it was, and the user hears why.
 TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     SportLogFake sportLog;
@@ -309,8 +309,8 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], kReportHeading + fit +
-                                  u": an activity. Kept: 1 track of 3 points, 1 point of "
-                                  u"interest. Left out: 1 record without a position.");
+                                  u": an activity. Kept: 1 track of 4 points, 1 point of "
+                                  u"interest. Without a position, which no map shows: 1 point.");
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     const std::string placemarks = "SELECT fName FROM POI WHERE fZero = 0 ORDER BY fID;";
@@ -319,7 +319,7 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
     ASSERT_EQ(lines.GetCount(), 1);
     auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
-    EXPECT_EQ(wivLine_CountWayPoints(line), 3);
+    EXPECT_EQ(wivLine_CountWayPoints(line), 4);
     EXPECT_EQ(sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)), 0);  // cycling
     SetSportLogLink(nullptr);
 
@@ -352,8 +352,8 @@ auto NamedLines(const Of& of) {
 
 // Each track a file makes is an activity of its own sport in the sport log, as the program's
 // sport types take the activities (GpxSportType): each session of a multisport FIT file (swim,
-// transition, ride, transition, run), each activity of a TCX file with positions (of a file
-// whose rides have none, and of one made here: a ride, then a run).
+// transition, ride, transition, run), each activity of a TCX file, with positions or without
+// (of a file whose rides have none, and of one made here: a ride, then a run).
 TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
     SportLogFake sportLog;
     SetSportLogLink(&sportLog);
@@ -383,7 +383,9 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                                                                    {"multisport-triathlon", 7},
                                                                    {"multisport-triathlon", 1},
                                                                    {"multi-session", 1},
+                                                                   {"multi-session", 0},
                                                                    {"multi-session", 1},
+                                                                   {"multi-session", 0},
                                                                    {"RideAndRun", 0},
                                                                    {"RideAndRun", 1}}));
 }
@@ -526,10 +528,10 @@ TEST_F(GpsCommandsTest, ACourseComesInAsARouteWithItsPlacesAndNeverAsAnActivity)
 }
 
 // After a read the user hears of every file what it is and what was kept: a file that holds no
-// activity is named as what it is, an indoor ride or a pool swim without positions as read
-// with the count of its records (one record as one), a damaged file whose points were kept
-// that they were, and a file that could not be read as such. The read is a success: files were
-// read, though some held nothing to keep.
+// activity is named as what it is, an indoor ride or a pool swim as an activity without
+// positions with its points (one point as one), a damaged file whose points were kept that they
+// were, and a file that could not be read as such. The read is a success: files were read,
+// though some held nothing to keep.
 TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     using drivetest::FitFile;
     using drivetest::k2010;
@@ -541,14 +543,11 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
         std::u16string said;
     } cases[] = {
         {storetest::U16(sessions + "/indoor-ride-power.fit"),
-         u": an activity without positions: its 1798 records have no position, so nothing of it "
-         u"was kept."},
+         u": an activity without positions. Kept: 1 track of 1798 points.\n"},
         {storetest::U16(sessions + "/pool-swim-lengths.fit"),
-         u": an activity without positions: its 133 records have no position, so nothing of it "
-         u"was kept."},
+         u": an activity without positions. Kept: 1 track of 133 points.\n"},
         {storetest::U16(WriteFile("Trainer.fit", FitFile(4, k2010, 1, false))),
-         u": an activity without positions: its record has no position, so nothing of it was "
-         u"kept."},
+         u": an activity without positions. Kept: 1 track of 1 point.\n"},
         {storetest::U16(WriteFile("Settings.fit", FitFile(2, k2010, 0))),
          u": holds no activity: a settings file."},
         {storetest::U16(WriteFile("Workout.fit", FitFile(5, k2010, 0))),
@@ -580,7 +579,7 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     EXPECT_EQ(notRead, report.find(u"broken.gpx: could not be read") + 12);
     EXPECT_EQ(report.find(u"could not be read", notRead + 1), std::u16string::npos);
     EXPECT_EQ(ui.messages[1], kDone);
-    EXPECT_EQ(TrackNames(), "Damaged\nMorning\n");
+    EXPECT_EQ(TrackNames(), "indoor-ride-power\npool-swim-lengths\nTrainer\nDamaged\nMorning\n");
 }
 
 // The file list hears which lines were read before: the starts of the project's tracks and of
