@@ -172,7 +172,8 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // Tracks: each session of a FIT file is one track, its first point carrying the activity of the
 // session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same,
 // after TrackCalories with the session's total calories where it gives more than 0.
-// A session whose records have no position makes no track. The records up to a session's
+// A session whose records have no position is a track all the same (of points without one:
+// an indoor ride, a pool swim). The records up to a session's
 // message are its own where the messages lie among the records, else (all after them) those
 // from its start time on; a FIT file without sessions is one track of the sport of its sport
 // message, course or laps. Chained FIT files are tracks of their own. The timer's pauses make
@@ -186,11 +187,12 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // track, its first point with pause 1.
 // Waypoints: course points (name, time, position) and saved locations (name, description,
 // height).
-// Left out and counted in the notes: records without a position, records and waypoints whose
-// position is beyond the globe, records whose time is none (no calendar time, more than a year
-// off the records around it or the time the file was made: FitReadNotes::skippedTimes),
-// goes back, or lies far off its neighbours, and records without a time in a FIT file whose
-// records have times. Heights below -500 m or above 20,000 m and speeds
+// Kept without a position and counted in the notes: records without one, at 0,0 or beyond the
+// globe (FitReadNotes::recordsWithoutPosition). Left out and counted: records with neither a
+// position nor a time, waypoints without a position, records whose time is none (no calendar time,
+// more than a year off the records around it or the time the file was made:
+// FitReadNotes::skippedTimes), goes back, or lies far off its neighbours, and records without a
+// time in a FIT file whose records have times. Heights below -500 m or above 20,000 m and speeds
 // above 1,500 km/h are no values (counted). A FIT file where most records hold such values is
 // said to be damaged.
 // Damage: every record completed before it is kept, each chained FIT file on its own, and the

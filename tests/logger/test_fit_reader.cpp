@@ -1300,7 +1300,7 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
         const char* file;
         std::string tracks;
         // Each session's sport, timer time, track points and total calories (-1 for none);
-        // the calories each track has of its session.
+        // the calories each track has of its session (0 for none).
         std::vector<int32_t> sports;
         std::vector<double> timerTimes;
         std::vector<int32_t> sessionPoints;
@@ -1317,7 +1317,7 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
          {943, 814, 24062, 330, 19656},
          {913, 49, 3309, 7, 2508},
          {913, 49, 3309, 7, 2508}},
-        {"indoor-ride-power.fit", "a2 1798 []", {2}, {1799}, {1798}, {-1}, {-1}},
+        {"indoor-ride-power.fit", "a2 1798 []", {2}, {1799}, {1798}, {-1}, {0}},
         {"pool-swim-lengths.fit", "a1 133 [127]", {5}, {3889.846}, {133}, {495}, {495}},
     };
     for (const auto& c : cases) {

@@ -317,8 +317,9 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              Tp(5) + Tp(6) + "</Track></Lap><Lap StartTime=\"2013-10-12T18:17:33Z\"><Track>\n" +
              Tp(7) + "</Track></Lap></Activity></Activities>"),
          kLoggerDone,
-         {"T a2 t+0 10,20", "T t+1 10,20", "T t+5 10,20 pause", "T t+6 10,20", "T t+7 10,20"},
-         {0, 0, 1, 0, 0, 0, 0, 0}},
+         {"T a2 t+0 10,20", "T t+1 10,20", "T t+4 nan,nan pause", "T t+5 10,20", "T t+6 10,20",
+          "T t+7 10,20"},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a time years ahead of the point before",
          Tcx(Activity(Tp(0) + Tp(400 * 86400) + Tp(1))),
          kLoggerDone,
@@ -714,16 +715,18 @@ TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
     ASSERT_EQ(TcxReader_Read(U16(DeviceFolder() + "/history.tcx").c_str(), all), kLoggerDone);
     ASSERT_EQ(TcxReader_Read(U16(path).c_str(), kept, &notes), kLoggerDone);
     EXPECT_EQ(notes.damagedAtLine, line);
-    // The 600th Trackpoint is the one damaged; two before it have no position.
-    ASSERT_EQ(kept.GetCount(), 597);
+    // The 600th Trackpoint is the one damaged; the two before it without a position are
+    // points all the same.
+    ASSERT_EQ(kept.GetCount(), 599);
     for (int32_t i = 0; i < kept.GetCount(); ++i) {
         EXPECT_EQ(kept.GetAt(i).time, all.GetAt(i).time) << i;
-        EXPECT_EQ(kept.GetAt(i).lat, all.GetAt(i).lat) << i;
+        EXPECT_EQ(kept.GetAt(i).HasValidPosition(), all.GetAt(i).HasValidPosition()) << i;
+        if (all.GetAt(i).HasValidPosition()) EXPECT_EQ(kept.GetAt(i).lat, all.GetAt(i).lat) << i;
     }
     ASSERT_FALSE(notes.messages.empty());
     EXPECT_EQ(Narrow(notes.messages[0].c_str()),
               "TCX file " + path + " is damaged at line " + std::to_string(line) +
-                  ", where it is no well-formed XML (mismatched tag): the 597 points before it "
+                  ", where it is no well-formed XML (mismatched tag): the 599 points before it "
                   "were kept.");
 }
 
