@@ -1,6 +1,7 @@
 // GPX imports one after another into one project, as a session makes them: random sequences of
-// whole files, files cut short and files damaged part of the way (what came before kept), with
-// tracks, points and placemarks deleted and the project saved and reopened between them. After
+// whole files, files cut short, files damaged part of the way (what came before kept) and
+// imports cancelled part of the way (their tracks deleted again), with tracks, points and
+// placemarks deleted and the project saved and reopened between them. After
 // every step each track's chain holds exactly the points its file gave it, in the file's order
 // (the file read whole into a buffer is the judge), and the index of links and related records
 // finds what a walk over the records finds. The sequences that once failed, minimised, are cases
@@ -38,6 +39,7 @@ namespace {
 // One step; its numbers shape the file or pick what is deleted when it runs, from what the
 // project holds then, so that a sequence with steps left out still runs.
 //   'W' a whole file, 'C' one cut short, 'F' one damaged part way (what came before it kept),
+//   'X' a whole file whose import is cancelled as it begins one of its tracks,
 //   'L' deletes a track, 'I' a placemark, 'P' a track point, 'O' saves and reopens the project;
 //   'S' (table cases only) saves the project, writes the chain ends of a track into every
 //   deleted line row, as older builds left such rows after a file taken back, and reopens it.
@@ -58,8 +60,8 @@ std::string Describe(const std::vector<Step>& steps) {
 
 std::vector<Step> RandomSequence(uint64_t seed, int count) {
     std::mt19937 random(static_cast<uint32_t>(seed));
-    // Imports most often, a damaged one as often as a whole one.
-    static const char kOps[] = "WWWCCFFFLLIPPO";
+    // Imports most often, a damaged one and a cancelled one as often as a whole one.
+    static const char kOps[] = "WWWCCFFFXXXLLIPPO";
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step;
@@ -253,6 +255,7 @@ class Session {
             case 'W':
             case 'C':
             case 'F':
+            case 'X':
                 return Import(step);
             case 'L': {
                 if (m_tracks.empty()) return "";
@@ -379,17 +382,37 @@ class Session {
         // from there on.
         if (step.op == 'F') text.insert(text.find('<', at), "</wpt>");
         testsupport::WriteBytes(m_gpx, text);
+        int32_t points = 0;
+        const std::vector<std::vector<Point>> tracks = TracksOfFile(m_gpx, &points);
 
         LogPointsOptions options;
         options.target.db = m_db.get();
         options.target.lineType = m_lineType;
         options.keepUntimed = true;
+        // Cancelled as it begins a track of the file, the first or a later one: the tracks it
+        // made are deleted again (Check finds no line of it), those before it untouched.
+        struct Cancel {
+            size_t at = 0;
+            size_t begun = 0;
+        } cancel;
+        const bool cancels = step.op == 'X' && !tracks.empty();
+        if (cancels) {
+            cancel.at = step.b % tracks.size();
+            options.userData = &cancel;
+            options.callback = [](int32_t, void* data, int32_t code, int32_t) {
+                auto* c = static_cast<Cancel*>(data);
+                return code != kProgressCreatingLine || c->begun++ < c->at;
+            };
+        }
         wivObjList lines, pois;
         std::vector<int32_t> activities;
         const LoggerResult result =
             LogFileImport_Read(gpxtest::U16(m_gpx).c_str(), options, lines, pois, activities);
-        int32_t points = 0;
-        const std::vector<std::vector<Point>> tracks = TracksOfFile(m_gpx, &points);
+        if (cancels) {
+            if (result != kLogImportCancelled)
+                return "a cancelled import gave " + std::to_string(result);
+            return lines.GetCount() == 0 ? "" : "a cancelled import handed on its tracks";
+        }
         if (result != (points == 0 ? kLogImportNothing : kLoggerDone))
             return "the import gave " + std::to_string(result);
         if (lines.GetCount() != static_cast<int>(tracks.size()))
@@ -521,6 +544,14 @@ TEST(ImportSequences, SequencesThatOnceFailed) {
         {{'W', 885, 614}, {'W', 394, 278}, {'L', 0, 0}, {'S', 0, 0}, {'W', 296, 98}},
         // The same where the new track's first view point went on from that track's last.
         {{'W', 525, 981}, {'W', 496, 291}, {'L', 1, 0}, {'S', 0, 0}, {'W', 858, 990}},
+        // Imports cancelled at their first and at a later track, amid a deleted line's reuse and
+        // a reopen.
+        {{'W', 525, 981},
+         {'L', 975, 614},
+         {'X', 884, 0},
+         {'X', 884, 1},
+         {'O', 0, 0},
+         {'W', 496, 291}},
     };
     const testsupport::MemoryFolder folder;
     for (const std::vector<Step>& steps : cases) {
