@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "store/objects/line.h"
 #include "store/objects/map_record.h"
@@ -23,14 +24,18 @@ bool Earlier(const wivWayPoint_C* a, const wivWayPoint_C* b) {
     return ah != bh ? ah < bh : al < bl;
 }
 
-// The middle of the line's first two track points at the level.
+// The middle of the line's first two track points with a position at the level.
 bool LineMiddle(const wivLine_C* line, int zoomLevel, wivGeoPos* pos) {
     wivObjList points;
-    if (wivLine_ListWayPoints(line, points, false, zoomLevel) < 2) return false;
-    auto* at = points.GetHeadPosition();
-    const wivGeoPos a = wivWayPoint_GetGeoPos(static_cast<wivWayPoint_C*>(points.GetNext(at)));
-    const wivGeoPos b = wivWayPoint_GetGeoPos(static_cast<wivWayPoint_C*>(points.GetNext(at)));
-    wivGeoPos_Set(*pos, (a.lon + b.lon) / 2, (a.lat + b.lat) / 2, kGeoNoValue);
+    wivLine_ListWayPoints(line, points, false, zoomLevel);
+    std::vector<wivGeoPos> ends;
+    for (auto* at = points.GetHeadPosition(); at && ends.size() < 2;) {
+        const auto* wp = static_cast<const wivWayPoint_C*>(points.GetNext(at));
+        if (wivWayPoint_HasPosition(wp)) ends.push_back(wivWayPoint_GetGeoPos(wp));
+    }
+    if (ends.size() < 2) return false;
+    wivGeoPos_Set(*pos, (ends[0].lon + ends[1].lon) / 2, (ends[0].lat + ends[1].lat) / 2,
+                  kGeoNoValue);
     return true;
 }
 

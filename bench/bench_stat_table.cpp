@@ -19,8 +19,10 @@
 #include "bench/bench_folder.h"
 #include "bench/cpu_timing.h"
 #include "platform/utf16.h"
+#include "sport/activity_effort.h"
 #include "sport/sport_chart_data.h"
 #include "sport/sport_db.h"
+#include "sport/sport_fields.h"
 #include "sport/sport_stat_table.h"
 #include "store/objects/line.h"
 #include "store/objects/type_record.h"
@@ -36,7 +38,31 @@ constexpr int kDays = 3650;
 const CSportDate kFrom{2010, 1, 1};
 const CSportDate kTo{2019, 12, 31};
 
-// A ride a day from kFrom, with the statistics a track gives, in a store saved to disk.
+// An hour's ride as the analysis keeps it: its curve to the hour, its figures against a
+// threshold power of 250 W, its zones and best efforts.
+ActivityEffort Effort(int i) {
+    ActivityEffort effort;
+    effort.hasPower = true;
+    for (int32_t seconds : KeptCurveSeconds()) {
+        if (seconds > 3600) break;
+        effort.curve.push_back({seconds, 200 + 500.0 / seconds + i % 40});
+    }
+    effort.weightedPower = 200 + i % 40;
+    effort.averagePower = 180 + i % 40;
+    effort.workKj = 3.6 * effort.averagePower;
+    effort.variability = effort.weightedPower / effort.averagePower;
+    effort.timerSeconds = 3600;
+    effort.thresholds.power = 250;
+    effort.intensity = effort.weightedPower / 250;
+    effort.load = 100 * effort.intensity * effort.intensity;
+    effort.powerZones = {600, 600, 600, 600, 600, 400, 200};
+    for (size_t k = 0; k < kPowerBestCount; ++k)
+        effort.bests.power[k] = {effort.CurveAt(kPowerBestSeconds[k]), true};
+    return effort;
+}
+
+// A ride a day from kFrom, with the statistics and the power figures a track gives, in a store
+// saved to disk.
 bool MakeActivities(const std::string& folder) {
     CSportDB store;
     if (store.OpenWorkspace(platform::FromUtf8(folder + "/ws")) != kSportOpenOk) return false;
@@ -73,6 +99,10 @@ bool MakeActivities(const std::string& folder) {
         a->SetDouble(u"TotalAscent", 300 + i % 100);
         a->SetDouble(u"TotalDescent", 290 + i % 100);
         a->SetDouble(u"DBVersion", kSportStatisticsVersion);
+        a->SetDouble(u"FieldAveragePower", 180 + i % 40);
+        a->SetDouble(u"FieldMaxPower", 700 + i % 100);
+        SportFields fields(&store, kSportActivityKind, a->GetRecord());
+        WriteActivityEffort(fields, Effort(i));
     }
     return store.Save();
 }
@@ -90,9 +120,9 @@ Timing PlaceEach(CSportUser* user, std::vector<std::vector<CSportTrack*>>& days)
     return watch.Stop();
 }
 
-// The baseline of the verdict: every activity put into its day and its stored statistics added
-// to that day's totals, one pass. A table of totals must read each activity's values once, and
-// a read from the sport store costs far more than finding the day.
+// The baseline of the verdict: every activity put into its day and its stored statistics (its
+// power figures among them) added to that day's totals, one pass. A table of totals must read each
+// activity's values once, and a read from the sport store costs far more than finding the day.
 Timing PlaceAndAddEach(CSportUser* user, std::vector<std::vector<double>>& days) {
     const Stopwatch watch;
     const int32_t first = SportDayIndex(kFrom);
@@ -101,6 +131,7 @@ Timing PlaceAndAddEach(CSportUser* user, std::vector<std::vector<double>>& days)
         const int32_t index = SportDayIndex(a->GetStartDate(true)) - first;
         if (index < 0 || index >= static_cast<int32_t>(days.size())) continue;
         std::vector<double>& day = days[static_cast<size_t>(index)];
+        const ActivityEffort& effort = a->GetEffort();
         const double values[] = {a->GetTotalDistance(),
                                  static_cast<double>(a->GetTotalTime()),
                                  static_cast<double>(a->GetTotalMovingTime()),
@@ -118,8 +149,15 @@ Timing PlaceAndAddEach(CSportUser* user, std::vector<std::vector<double>>& days)
                                  1,
                                  a->GetAverageHeartRatePercent(),
                                  a->GetMaxHeartRatePercent(),
-                                 a->GetMaxCadence()};
-        for (size_t k = 0; k < day.size(); ++k) day[k] += values[k];
+                                 a->GetMaxCadence(),
+                                 a->GetAveragePower(),
+                                 a->GetMaxPower(),
+                                 effort.weightedPower,
+                                 effort.DailyLoad(),
+                                 effort.workKj,
+                                 effort.intensity,
+                                 effort.heartRateLoad};
+        for (size_t k = 0; k < std::size(values) && k < day.size(); ++k) day[k] += values[k];
     }
     return watch.Stop();
 }
@@ -200,7 +238,8 @@ int main(int argc, char** argv) {
                          benchtiming::BestOfRounds(
                              rounds, [&] { return PlaceEach(user, days); },
                              [&] { return PlaceAndAddEach(user, totals); }, placed, added2);
-        if (ran && rowCount == size_t{kDays} && cellCount == size_t{kDays + 1} * 15) {
+        if (ran && rowCount == size_t{kDays} &&
+            cellCount == size_t{kDays + 1} * (1 + kSportExportFieldCount)) {
             std::printf(
                 "statistics table by day over %d daily activities, best of %d rounds;\n"
                 "baseline: one pass that puts each activity into its day and adds its\n"

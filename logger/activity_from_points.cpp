@@ -142,7 +142,7 @@ ActivityDescription LineActivity(const wivLine_C* line, int32_t sport, Visit&& v
     const bool barometric = HasTrackBaroHeight(line);
     a.samples.reserve(static_cast<size_t>(std::max(0, wivLine_CountWayPoints(line))));
     Odometer odometer;
-    wivExport_WalkTrackPoints(line, false, [&](const wivTrackPoint& p) {
+    wivExport_WalkTrackSamples(line, [&](const wivTrackPoint& p) {
         ActivitySample s;
         if (p.logged && p.time != 0) {
             s.has |= ActivitySample::kTime | ActivitySample::kSpeed;

@@ -31,7 +31,8 @@ std::vector<Course> Courses(const LogPointBuf_C& points) {
             continue;
         }
         if (courses.empty() || p.activity != 0) courses.emplace_back();
-        courses.back().track.push_back(i);
+        // A route runs through places only.
+        if (p.HasPosition()) courses.back().track.push_back(i);
     }
     if (courses.empty()) courses.emplace_back();
     courses.front().places.insert(courses.front().places.begin(), early.begin(), early.end());

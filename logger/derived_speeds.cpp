@@ -11,7 +11,8 @@ constexpr double kImplausibleKmh = 1500.0;
 
 LogSpeedDeriver::Step LogSpeedDeriver::StepBetween(const LogPoint_S& a, const LogPoint_S& b) {
     Step s;
-    if (a.time == 0 || b.time == 0 || b.time <= a.time) return s;
+    if (a.time == 0 || b.time == 0 || b.time <= a.time || !a.HasPosition() || !b.HasPosition())
+        return s;
     s.seconds = static_cast<double>(b.time - a.time);
     s.km = GeoDistanceKm(a.lon, a.lat, b.lon, b.lat);
     s.counts = s.km * 3600.0 / s.seconds <= kImplausibleKmh;

@@ -4,10 +4,10 @@
 //
 // A point without a speed of its own takes the speed of its steps to the point before and the
 // point after it in its segment: their distance over their time, counting only steps between two
-// times, forward in time, at a plausible speed. A point without such a step keeps speed 0: a
-// repeated time or a jump of the receiver makes no speed, never an infinite one. A reader hands
-// the points of a segment in order and gets each back complete once the next one is known, so a
-// file of any length is read holding two points.
+// times and two positions, forward in time, at a plausible speed. A point without such a step keeps
+// speed 0: a repeated time or a jump of the receiver makes no speed, never an infinite one. A
+// reader hands the points of a segment in order and gets each back complete once the next one is
+// known, so a file of any length is read holding two points.
 #pragma once
 
 #include "logger/log_point.h"

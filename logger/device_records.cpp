@@ -38,6 +38,13 @@ int16_t I16(const uint8_t* p) {
     return static_cast<int16_t>(quvoGetU16(p));
 }
 
+// A coordinate of the record; one that is no number (erased or damaged memory) lies off the
+// globe, so that the record is left out rather than kept as one without a position.
+double Coordinate(const uint8_t* p) {
+    const float value = quvoGetF32(p);
+    return std::isnan(value) ? 1000.0 : value;
+}
+
 }  // namespace
 
 int16_t DeviceElevation(float metres) {
@@ -54,8 +61,8 @@ void ConvertTrackRecord(const uint8_t record[kTrackRecordSize], LogPoint_S& poin
     const uint8_t flags = record[17];
     point.kind = flags & kFlagMarked ? LogPoint_S::kNamedTrackPoint : LogPoint_S::kTrackPoint;
     point.time = DeviceTimeToTime(quvoGetU32(record));
-    point.lat = quvoGetF32(record + 4);
-    point.lon = quvoGetF32(record + 8);
+    point.lat = Coordinate(record + 4);
+    point.lon = Coordinate(record + 8);
     point.elevation = I16(record + 12);
     point.speed = static_cast<float>(quvoGetU16(record + 14) * 0.1);
     if (flags & kFlagHeartRate) point.heartRate = record[18];

@@ -137,8 +137,8 @@ class FitPlanner : public FitWalker {
                 // file's own clock once they are calendar times.
                 if (m_file.created >= fp::kFirstCalendarTime && v.Has(kTime) &&
                     v.Get(kTime) >= fp::kFirstCalendarTime)
-                    ++(v.Get(kTime) > m_file.created + LogTrackPointOrder::kYearSeconds
-                           ? m_file.recordsAhead
+                    ++(std::fabs(v.Get(kTime) - m_file.created) > LogTrackPointOrder::kYearSeconds
+                           ? m_file.recordsAway
                            : m_file.recordsNear);
                 break;
             case fp::kFileIdMessage:
@@ -242,9 +242,9 @@ class FitPlanner : public FitWalker {
         int32_t sportMessage = -1;
         int32_t courseSport = -1;
         int64_t lastRecordAt = -1;
-        // Records within a year of the creation time or after, by their times.
+        // Records within a year of the creation time and further off it, by their times.
         size_t recordsNear = 0;
-        size_t recordsAhead = 0;
+        size_t recordsAway = 0;
         // Records with a calendar time, and with a time of the device's own clock.
         size_t calendarTimes = 0;
         size_t deviceClockTimes = 0;
@@ -330,7 +330,7 @@ class FitPlanner : public FitWalker {
             if (start != 0 && std::llabs(start - created) <= LogTrackPointOrder::kYearSeconds)
                 return created;
         }
-        return m_file.recordsAhead > m_file.recordsNear ? 0 : created;
+        return m_file.recordsAway > m_file.recordsNear ? 0 : created;
     }
 
     FitReadNotes& m_notes;
@@ -387,6 +387,8 @@ class FitStreamReader : public FitWalker {
         m_pauseNext = false;
         m_records = 0;
         m_absurdRecords = 0;
+        m_kept = 0;
+        m_noTimeBefore = m_order.GetCounts().noTime;
         m_trackActivity = FitReader_ActivityOfSport(SessionSport(0));
     }
 
@@ -414,6 +416,8 @@ class FitStreamReader : public FitWalker {
     void FitFileEnds(const FitFileEnd& end) override {
         EndTrack();
         if (m_stopped) return;
+        // The records the order left out for their times hold no time a device records.
+        m_absurdRecords += m_order.GetCounts().noTime - m_noTimeBefore;
         SayDamage(end);
         if (m_absurdRecords > 0 && m_absurdRecords * 2 > m_records) {
             m_notes.mostlyAbsurd = m_notes.damaged = true;
@@ -455,9 +459,13 @@ class FitStreamReader : public FitWalker {
     // another is named by where it begins.
     void SayDamage(const FitFileEnd& end) {
         if (end.crcMismatch || end.headerCrcMismatch) m_notes.crcMismatch = true;
-        // The records kept, and what became of them.
-        const auto records = [this](const char16_t* one, const char16_t* many) {
-            return u"the " + CountedText(m_records, one, many);
+        // The records read where, and how many of them were kept as points.
+        const auto records = [this](const char16_t* where) {
+            const std::u16string read = CountedText(m_records, u" record", u" records") + where;
+            if (m_kept == m_records)
+                return u"the " + read + (m_records == 1 ? u" was kept" : u" were kept");
+            return (m_kept == 0 ? u"none" : DecimalText(m_kept)) + u" of the " + read +
+                   (m_kept == 1 ? u" was kept" : u" were kept");
         };
         const std::u16string fitFile =
             end.index == 0 ? u"" : u" of its FIT file from byte " + DecimalText(end.start);
@@ -470,8 +478,7 @@ class FitStreamReader : public FitWalker {
         if (end.headerCrcMismatch) {
             m_notes.damaged = true;
             Say(u"has a header at byte " + DecimalText(end.start) +
-                u" whose CRC does not match: it was damaged; " +
-                records(u" record after it was kept.", u" records after it were kept."));
+                u" whose CRC does not match: it was damaged; " + records(u" after it") + u".");
         }
         if (end.damage != FitFileEnd::kNone) {
             Damage(end.damageAt);
@@ -495,7 +502,7 @@ class FitStreamReader : public FitWalker {
                            DecimalText(end.cutAt);
                     break;
             }
-            line += u": " + records(u" record before it was kept", u" records before it were kept");
+            line += u": " + records(u" before it");
             if (end.passedOver > 0) {
                 line += u"; the " +
                         CountedText(end.passedOver, u" byte from it to the end of ",
@@ -512,15 +519,14 @@ class FitStreamReader : public FitWalker {
             m_notes.endedEarlyAtByte = end.cutAt;
             Damage(end.cutAt);
             Say(u"is cut short: it ends at byte " + DecimalText(end.cutAt) + u", before the end" +
-                (end.index == 0 ? u" of its FIT file" : fitFile) + u"; " +
-                records(u" record it holds was kept.", u" records it holds were kept."));
+                (end.index == 0 ? u" of its FIT file" : fitFile) + u"; " + records(u" it holds") +
+                u".");
             return;
         }
         if (end.crcMismatch) {
             m_notes.damaged = true;
             Say(u"has a CRC that does not match its content (its FIT file from byte " +
-                DecimalText(end.start) + u"): it was damaged; " +
-                records(u" record it holds was kept.", u" records it holds were kept."));
+                DecimalText(end.start) + u"): it was damaged; " + records(u" it holds") + u".");
         }
     }
 
@@ -537,7 +543,8 @@ class FitStreamReader : public FitWalker {
     // The session a record at the offset and time lies in: the records up to a session's
     // message are its own where the sessions lie among the records, else those from its start
     // on. Never back to a session before: a record out of time stays in its track, for the
-    // track's order to judge. Another session ends the track.
+    // track's order to judge; nor on to one that began more than a year before it, which is
+    // no time of the activity. Another session ends the track.
     void FollowSessions(int64_t at, int64_t time) {
         const size_t n = m_plan->sessionAt.size();
         size_t s = m_session;
@@ -545,7 +552,8 @@ class FitStreamReader : public FitWalker {
             while (s + 1 < n && at > m_plan->sessionAt[s]) ++s;
         } else if (time != 0) {
             while (s + 1 < n && m_plan->sessionStart[s + 1] != 0 &&
-                   time >= m_plan->sessionStart[s + 1])
+                   time >= m_plan->sessionStart[s + 1] &&
+                   time - m_plan->sessionStart[s + 1] <= LogTrackPointOrder::kYearSeconds)
                 ++s;
         }
         if (s == m_session) return;
@@ -571,15 +579,19 @@ class FitStreamReader : public FitWalker {
         if (v.Has(kDistance)) m_lastDistance = v.Get(kDistance) / fp::kDistanceScale;
         LogPoint_S p;
         const Position where = PositionOf(v, &p.lat, &p.lon);
-        if (where == Position::kNone) {
-            ++m_notes.recordsWithoutPosition;
-            return;
-        }
-        if (where == Position::kOffGlobe) {
-            ++m_notes.skippedPositions;
-            // Exactly 0,0 is where devices put a fix they do not have.
-            if (p.lat != 0 || p.lon != 0) ++m_absurdRecords;
-            return;
+        if (where != Position::kOn) {
+            // A record without a position (an indoor ride, a pool swim, a fix lost; exactly 0,0
+            // is where devices put a fix they do not have) is a sample of the time series all
+            // the same, which no map shows; without a time it would be nowhere at all.
+            if (!v.Has(kTime)) {
+                ++(m_plan->recordsTimed ? m_notes.recordsWithoutTime : m_notes.skippedPositions);
+                return;
+            }
+            if (p.lat != 0 || p.lon != 0) {
+                ++m_notes.recordsOffGlobe;
+                ++m_absurdRecords;
+            }
+            p.ClearPosition();
         }
         if (v.Has(kTime)) {
             bool mapped = false;
@@ -701,6 +713,8 @@ class FitStreamReader : public FitWalker {
             }
             if (m_notes.firstTime == 0) m_notes.firstTime = point.time;
             if (point.pause) ++m_notes.pauses;
+            if (!point.HasPosition()) ++m_notes.recordsWithoutPosition;
+            ++m_kept;
             if (m_session < m_plan->sessionAt.size())
                 ++m_notes.sessions[m_plan->sessionBase + m_session].trackPoints;
         }
@@ -711,11 +725,17 @@ class FitStreamReader : public FitWalker {
         m_order.EndTrack();
         if (!m_trackOpen) return;
         m_trackOpen = false;
+        // A track is its session's, whose calories are the device's count of them.
+        if (m_session < m_plan->sessionAt.size()) {
+            const double kcal = m_notes.sessions[m_plan->sessionBase + m_session].totals.calories;
+            if (kcal > 0) m_sink.TrackCalories(kcal);
+        }
         m_sink.EndTrack(TrackName(), m_trackActivity, {});
     }
 
     void SayCounts() {
         const LogTrackPointOrder::Counts& order = m_order.GetCounts();
+        m_notes.skippedTimes += order.noTime;
         m_notes.backInTime = order.backInTime;
         m_notes.clockSetBack = order.clockSetBack;
         m_notes.jumpsLeftOut = order.jumpsLeftOut;
@@ -725,18 +745,19 @@ class FitStreamReader : public FitWalker {
             const char16_t* one;
             const char16_t* many;
         } kSaid[] = {
-            {m_notes.recordsWithoutPosition, u" record without a position, which is no point.",
-             u" records without a position, which are no points."},
+            {m_notes.recordsOffGlobe,
+             u" record whose position is beyond the globe; it was kept without a position.",
+             u" records whose position is beyond the globe; they were kept without a position."},
             {m_notes.skippedPositions,
              u" record or waypoint whose position is beyond the globe or missing; it was left "
              u"out.",
              u" records or waypoints whose position is beyond the globe or missing; they were "
              u"left out."},
             {m_notes.skippedTimes,
-             u" record whose time is none: no calendar time, more than a year back, or years "
-             u"after the file was made; it was left out.",
-             u" records whose time is none: no calendar time, more than a year back, or years "
-             u"after the file was made; they were left out."},
+             u" record whose time is none: no calendar time, or more than a year off the records "
+             u"around it or the time the file was made; it was left out.",
+             u" records whose time is none: no calendar time, or more than a year off the "
+             u"records around them or the time the file was made; they were left out."},
             {m_notes.recordsWithoutTime,
              u" record without a time amid records with times; it was left out.",
              u" records without a time amid records with times; they were left out."},
@@ -798,6 +819,9 @@ class FitStreamReader : public FitWalker {
     size_t m_session = 0;
     int32_t m_records = 0;
     int32_t m_absurdRecords = 0;
+    // Its records kept as points, and the order's count of times it left out before it.
+    int32_t m_kept = 0;
+    int32_t m_noTimeBefore = 0;
     double m_lastDistance = -1;
     std::u16string m_courseName;
     int32_t m_trackActivity = 1;

@@ -113,15 +113,19 @@ struct FitReadNotes {
     // Damaged messages, each ending what was read of its FIT file: a message of a local type
     // that no definition gave, a definition or message larger than its FIT file.
     int32_t unreadMessages = 0;
-    // Records without a position (an indoor ride): no points.
+    // Records kept as points without a position (LogPoint_S::ClearPosition): they have none (an
+    // indoor ride, a pool swim), or one exactly at 0,0, where devices put a fix they do not
+    // have, or one beyond the globe (also counted in recordsOffGlobe).
     int32_t recordsWithoutPosition = 0;
-    // Records and waypoints left out for a position beyond the globe (or exactly at 0,0, where
-    // devices put a missing fix; waypoints also for none).
+    int32_t recordsOffGlobe = 0;
+    // Records left out for having neither a position nor a time, and waypoints left out for a
+    // position beyond the globe, at 0,0 or none.
     int32_t skippedPositions = 0;
     // Records left out for a time that is none: no calendar time (seconds since the device was
     // switched on, where the file has no timestamp correlation), more than a year behind the
-    // record before, or more than a year after the time the file was made and the record
-    // before.
+    // record before, more than a year off the time the file was made (where its records agree
+    // that they lie near it) and ahead of the record before, or a lone first record more than a
+    // year off the records after it (LogTrackPointOrder).
     int32_t skippedTimes = 0;
     // Records without a time in a FIT file whose records have times: an untimed point amid
     // timed ones would sit nowhere in time. (A FIT file whose records have no times gives
@@ -166,8 +170,10 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // (LogPoint_S::readings, 0 included). A value that the
 // file marks invalid (all bits set) is no value: 0, the height kGeoNoValue.
 // Tracks: each session of a FIT file is one track, its first point carrying the activity of the
-// session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same.
-// A session whose records have no position makes no track. The records up to a session's
+// session's sport (FitReader_ActivityOfSport) and the name of a course; EndTrack gives the same,
+// after TrackCalories with the session's total calories where it gives more than 0.
+// A session whose records have no position is a track all the same (of points without one:
+// an indoor ride, a pool swim). The records up to a session's
 // message are its own where the messages lie among the records, else (all after them) those
 // from its start time on; a FIT file without sessions is one track of the sport of its sport
 // message, course or laps. Chained FIT files are tracks of their own. The timer's pauses make
@@ -181,23 +187,23 @@ int32_t FitReader_ActivityOfSport(int32_t sport);
 // track, its first point with pause 1.
 // Waypoints: course points (name, time, position) and saved locations (name, description,
 // height).
-// Left out and counted in the notes: records without a position, records and waypoints whose
-// position is beyond the globe, records whose time is none (no calendar time, more than a year
-// behind the record before, more than a year after the file was made and the record before),
-// goes back, or lies far off its neighbours, and records without a time in a FIT file whose
-// records have times. Heights below -500 m or above 20,000 m and speeds
+// Kept without a position and counted in the notes: records without one, at 0,0 or beyond the
+// globe (FitReadNotes::recordsWithoutPosition). Left out and counted: records with neither a
+// position nor a time, waypoints without a position, records whose time is none (no calendar time,
+// more than a year off the records around it or the time the file was made:
+// FitReadNotes::skippedTimes), goes back, or lies far off its neighbours, and records without a
+// time in a FIT file whose records have times. Heights below -500 m or above 20,000 m and speeds
 // above 1,500 km/h are no values (counted). A FIT file where most records hold such values is
 // said to be damaged.
 // Damage: every record completed before it is kept, each chained FIT file on its own, and the
-// notes say where it is and what was kept: a file cut short, a message of an undefined local
-// type or a definition or message that claims more bytes than its FIT file holds (the rest of
-// that FIT file is passed over; chained files after it are read), a CRC that does not match,
-// a header that gives no size (its messages read to the end of the file). Only a file that does
-// not begin with a readable FIT header gives nothing.
-// Everything said goes to notes.messages and, once each, to the program's trace (PrjTrace).
-// kLoggerDone; kLoggerFileFailed when the file cannot be opened or read, or the sink stopped it
-// (the sink has then had points it must take back itself); kLoggerNoData when it does not begin
-// with a FIT header.
+// notes say where it is and how many of its records were kept as points: a file cut short, a
+// message of an undefined local type or a definition or message that claims more bytes than its FIT
+// file holds (the rest of that FIT file is passed over; chained files after it are read), a CRC
+// that does not match, a header that gives no size (its messages read to the end of the file). Only
+// a file that does not begin with a readable FIT header gives nothing. Everything said goes to
+// notes.messages and, once each, to the program's trace (PrjTrace). kLoggerDone; kLoggerFileFailed
+// when the file cannot be opened or read, or the sink stopped it (the sink has then had points it
+// must take back itself); kLoggerNoData when it does not begin with a FIT header.
 LoggerResult FitReader_ReadInto(const char16_t* path, GpxPointSink& sink,
                                 FitReadNotes* notes = nullptr);
 

@@ -21,13 +21,18 @@ class ImportSink : public GpxPointSink {
 
     LogPointConversion& Conversion() { return m_conversion; }
 
-    void BeginTrack() override { m_trackPoints = 0; }
+    void BeginTrack() override {
+        m_trackPoints = 0;
+        m_calories = 0;
+    }
     bool Add(LogPoint_S&& point) override {
         if (point.kind != LogPoint_S::kWayPoint) ++m_trackPoints;
         return m_conversion.Take(point, m_index++, 0, false);
     }
+    void TrackCalories(double kilocalories) override { m_calories = kilocalories; }
     void EndTrack(const char16_t* name, int32_t activity, LogPoint_S::ExtensionPairs&&) override {
-        if (m_trackPoints > 0) m_conversion.EndTrack(name, activity);
+        if (m_trackPoints > 0) m_conversion.EndTrack(name, activity, m_calories);
+        m_calories = 0;
     }
     bool KeepsExtensionPairs() const override { return false; }
 
@@ -35,6 +40,7 @@ class ImportSink : public GpxPointSink {
     LogPointConversion m_conversion;
     int32_t m_index = 0;
     int32_t m_trackPoints = 0;
+    double m_calories = 0;
 };
 
 }  // namespace

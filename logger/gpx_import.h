@@ -17,8 +17,9 @@
 // route it was made of, as the reader gives it on the track's first point (a FIT session's
 // sport, a TCX activity's, a GPX track's mode; LogPointsOptions::lineActivities). A file that
 // cannot be read to its end gives its read error and leaves nothing behind, activities
-// untouched; otherwise the conversion's result. A file cut short keeps the points it completed
-// (GpxReader_ReadInto, FitReader_ReadInto); notes, when given, hear what the read met.
+// untouched; otherwise the conversion's result. A file cut short or damaged keeps the points it
+// completed before (GpxReader_ReadInto, FitReader_ReadInto, TcxReader_ReadInto); notes, when
+// given, hear what the read met.
 LoggerResult LogFileImport_Read(const char16_t* path, const LogPointsOptions& options,
                                 wivObjList& lines, wivObjList& pois,
                                 std::vector<int32_t>& activities, LogFileNotes* notes = nullptr);

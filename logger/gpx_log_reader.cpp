@@ -905,6 +905,8 @@ void GpxPointSink::BeginTrack() {}
 
 void GpxPointSink::EndTrack(const char16_t*, int32_t, LogPoint_S::ExtensionPairs&&) {}
 
+void GpxPointSink::TrackCalories(double) {}
+
 bool GpxPointSink::KeepsExtensionPairs() const {
     return true;
 }
@@ -915,12 +917,22 @@ LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink, GpxRea
     const XmlLogRead read = XmlLogFile_Parse(path, reader, nullptr);
     if (read == XmlLogRead::kNotOpened || reader.Stopped()) return kLoggerFileFailed;
     if (read != XmlLogRead::kWhole) {
-        // A file that is not read to its end gives nothing, as if none of it had been read.
-        if (read != XmlLogRead::kCutShort || !reader.SawGpxRoot()) return kLoggerFileFailed;
+        // A file that was not read, or whose root cannot be read, gives nothing, as if none of
+        // it had been read; whatever else ends the document early keeps what came before.
+        if (read == XmlLogRead::kFailed || !reader.SawGpxRoot()) return kLoggerFileFailed;
+        const int line = std::max(1, reader.GetCurrentLineNumber());
+        const std::u16string error = reader.GetErrorString();
         reader.CloseCutDocument();
         // The points waiting for their neighbours may have gone to a sink that stops.
         if (reader.Stopped()) return kLoggerFileFailed;
-        if (notes) notes->endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
+        const bool cut = read == XmlLogRead::kCutShort;
+        if (notes) (cut ? notes->endedEarlyAtLine : notes->damagedAtLine) = line;
+        PrjTrace((u"GPX file " + std::u16string(path) +
+                  (cut ? u" ends early, at line " + DecimalText(line)
+                       : u" is damaged at line " + DecimalText(line) +
+                             u", where it is no well-formed XML (" + error + u")") +
+                  u": " + reader.KeptBeforeText() + u".\n")
+                     .c_str());
     }
     // Each once for the file, not once a point: a track of bad values would bury the trace.
     const auto say = [path](int32_t count, std::u16string_view one, std::u16string_view many) {

@@ -28,6 +28,10 @@ class GpxPointSink {
     // for a route the pairs of its own extensions (kept only when the sink keeps pairs).
     virtual void EndTrack(const char16_t* name, int32_t activity,
                           LogPoint_S::ExtensionPairs&& routeExtensions);
+    // What the device counted the track's activity to have burnt, in kcal (more than 0), where
+    // the file gives it (a FIT session's total, a TCX activity's laps'): told just before
+    // EndTrack. Nothing by default.
+    virtual void TrackCalories(double kilocalories);
     // Whether the children of the points' "extensions" elements are kept as pairs of texts
     // (LogPoint_S::Extensions), beside the values the reader takes from them.
     virtual bool KeepsExtensionPairs() const;
@@ -39,8 +43,10 @@ constexpr size_t kGpxKeptTextLength = 65536;
 
 // What a read met besides its points.
 struct GpxReadNotes {
-    // The line at which a document cut short ends; 0 for a document that ended whole.
+    // The line at which a document cut short ends, and the line from which a document is no
+    // well-formed XML (after its root began); 0 for a document that ended whole.
     int endedEarlyAtLine = 0;
+    int damagedAtLine = 0;
     // The points left out for a position that is missing, no number or off the globe.
     int32_t skippedPoints = 0;
     // The heart rates and cadences outside 0 to 255 a minute, the temperatures outside -90 to
@@ -69,11 +75,13 @@ struct GpxReadNotes {
 // file that had any says so once for each in the program's trace (PrjTrace), with its path and
 // the count.
 // A file whose document is cut short (it ends inside its elements: a logger that lost power
-// while writing) keeps every point it completed, the tracks and segments it left open closed
-// where it ends; the point it was writing when it ended is left out.
-// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, is no
-// well-formed XML before its end, or the sink stopped it (the sink has then had points it must
-// take back itself); kLoggerNoData when it has no root element, or a root other than "gpx".
+// while writing), or is no well-formed XML from a place after its root began (a damaged byte, a
+// broken tag), keeps every point it completed before, the tracks and segments it left open
+// closed there; the point it was writing is left out. The line is in the notes, and the trace
+// says it with what was kept.
+// kLoggerDone; kLoggerFileFailed when the file was not opened or not read to its end, its root
+// cannot be read, or the sink stopped it (the sink has then had points it must take back
+// itself); kLoggerNoData when it has no root element, or a root other than "gpx".
 LoggerResult GpxReader_ReadInto(const char16_t* path, GpxPointSink& sink,
                                 GpxReadNotes* notes = nullptr);
 

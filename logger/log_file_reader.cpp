@@ -18,6 +18,7 @@ namespace {
 void Take(GpxReadNotes&& read, LogFileNotes& notes) {
     notes.gpx = read;
     notes.endedEarlyAtLine = read.endedEarlyAtLine;
+    notes.damagedAtLine = read.damagedAtLine;
 }
 
 void Take(FitReadNotes&& read, LogFileNotes& notes) {
@@ -41,6 +42,7 @@ void Take(TcxReadNotes&& read, LogFileNotes& notes) {
     notes.withoutPosition = read.withoutPosition;
     notes.endedEarlyAtLine = read.endedEarlyAtLine;
     notes.laps = std::move(read.laps);
+    notes.damagedAtLine = read.damagedAtLine;
 }
 
 template <class Notes, LoggerResult (*Read)(const char16_t*, GpxPointSink&, Notes*)>

@@ -40,7 +40,8 @@ struct LogFileNotes {
     // Whether the file holds a course, a plan to follow rather than an activity done: a FIT
     // file of the course type, a TCX file whose first item is a "Course".
     bool course = false;
-    // Records left out for having no position (an indoor ride, a pool swim).
+    // Records kept as track points without a position (an indoor ride, a pool swim, a fix
+    // lost): what a route, which runs through places, leaves out.
     int32_t withoutPosition = 0;
     // The sessions, laps and pool lengths a FIT or TCX file gives, with the device's figures
     // of each, in file order (LogLaps_Keep keeps them with the tracks made of the file).
@@ -48,9 +49,11 @@ struct LogFileNotes {
     // The reader kept what it read though the file's CRC does not match its bytes (FIT).
     bool crcMismatch = false;
     // Where a file cut short ends, as its reader counts: at a byte (FIT) or a line (GPX, TCX);
-    // 0 for a whole file.
+    // 0 for a whole file. And the line from which a GPX or TCX document is no well-formed XML
+    // (what it completed before was kept); 0 for none.
     int64_t endedEarlyAtByte = 0;
     int endedEarlyAtLine = 0;
+    int damagedAtLine = 0;
 };
 
 // The kind of the file at path (its first bytes, else its name).

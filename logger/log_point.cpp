@@ -178,7 +178,7 @@ LogPoint_S* LogPointBuf_C::NextSlot() {
 }
 
 bool LogPointBuf_C::Add(const LogPoint_S& point) {
-    if (m_filter && !(point.IsInTimeWindow(m_windowStart, m_windowEnd) && point.HasValidPosition()))
+    if (m_filter && !(point.IsInTimeWindow(m_windowStart, m_windowEnd) && point.HasKeptPosition()))
         return false;
     LogPoint_S* slot = NextSlot();
     if (!slot) return false;
@@ -189,7 +189,7 @@ bool LogPointBuf_C::Add(const LogPoint_S& point) {
 }
 
 bool LogPointBuf_C::Add(LogPoint_S&& point) {
-    if (m_filter && !(point.IsInTimeWindow(m_windowStart, m_windowEnd) && point.HasValidPosition()))
+    if (m_filter && !(point.IsInTimeWindow(m_windowStart, m_windowEnd) && point.HasKeptPosition()))
         return false;
     LogPoint_S* slot = NextSlot();
     if (!slot) return false;
@@ -208,7 +208,7 @@ bool LogPointBuf_C::AddPosition(int32_t kind, int64_t time, double lat, double l
     p->lat = lat;
     p->lon = lon;
     p->elevation = elevation;
-    if (m_filter && !(p->IsInTimeWindow(m_windowStart, m_windowEnd) && p->HasValidPosition())) {
+    if (m_filter && !(p->IsInTimeWindow(m_windowStart, m_windowEnd) && p->HasKeptPosition())) {
         p->~LogPoint_S();
         return false;
     }

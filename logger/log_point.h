@@ -3,7 +3,9 @@
 // that cannot be real (outside its time window or off the globe).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,12 +13,17 @@
 
 struct LogPoint_S {
     enum Kind : int32_t { kTrackPoint = 0, kNamedTrackPoint = 1, kWayPoint = 2 };
+    // No reader gives a coordinate that is no number (a text or a device's value that is none
+    // reads as a coordinate off the globe), so this marks only a record without a position.
+    static constexpr double kNoPosition = std::numeric_limits<double>::quiet_NaN();
 
     int32_t kind = kTrackPoint;
     // 0 but on the first point of a track, route or course: 1 default, 2 biking, 3 running,
     // 4 walking, 5 vehicle, 6 survey, or a device track's sport value + 2.
     int32_t activity = 0;
     int64_t time = 0;  // seconds since 1970 UTC
+    // kNoPosition in both for a track point of a record that has none (an indoor ride, a pool
+    // swim, a record without a fix): its time and readings are a sample all the same.
     double lat = 0;
     double lon = 0;
     float elevation = 0;  // metres, GPS
@@ -100,6 +107,14 @@ struct LogPoint_S {
     bool IsInTimeWindow(int64_t start, int64_t end) const;
     // Latitude and longitude on the globe, bounds included.
     bool HasValidPosition() const;
+    // Whether the point has a position at all (valid or not): false after ClearPosition.
+    bool HasPosition() const { return !std::isnan(lat) || !std::isnan(lon); }
+    void ClearPosition() { lat = lon = kNoPosition; }
+    // What a project keeps: a position on the globe, or a track point with a time and no
+    // position, a sample of its track that no map shows.
+    bool HasKeptPosition() const {
+        return HasValidPosition() || (kind != kWayPoint && time != 0 && !HasPosition());
+    }
 };
 
 // A height a point holds (elevation, baroAltitude) as the number the file or device gave: the
@@ -123,7 +138,8 @@ class LogPointBuf_C {
     LogPointBuf_C& operator=(const LogPointBuf_C&) = delete;
 
     // Appends a deep copy (the caller keeps its point). With the filter, a point outside the
-    // window or off the globe is refused; refused too when the buffer cannot grow.
+    // window or whose position is not kept (HasKeptPosition) is refused; refused too when the
+    // buffer cannot grow.
     bool Add(const LogPoint_S& point);
     // The same taking the point itself, its texts included: a reader that made the point for
     // the buffer spares their copies. A refused point stays with the caller.

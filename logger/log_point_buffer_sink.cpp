@@ -8,7 +8,7 @@ LogPointBufferSink::LogPointBufferSink(LogPointBuf_C& points)
 bool LogPointBufferSink::Accepts(const LogPoint_S& p) const {
     return !m_points.IsFiltering() ||
            (p.IsInTimeWindow(m_points.GetWindowStart(), m_points.GetWindowEnd()) &&
-            p.HasValidPosition());
+            p.HasKeptPosition());
 }
 
 void LogPointBufferSink::BeginTrack() {
@@ -25,6 +25,11 @@ void LogPointBufferSink::EndTrack(const char16_t* name, int32_t activity,
     LogPoint_S& start = m_points.GetAt(m_first);
     start.SetActivity(name, activity);
     if (!routeExtensions.empty()) start.MutableRouteExtensions() = std::move(routeExtensions);
+}
+
+void LogPointBufferSink::TrackCalories(double kilocalories) {
+    if (m_points.GetCount() > m_first)
+        m_points.GetAt(m_first).calories = static_cast<float>(kilocalories);
 }
 
 void LogPointBufferSink::TakeBack() {

@@ -11,13 +11,16 @@ class LogPointBufferSink : public GpxPointSink {
   public:
     explicit LogPointBufferSink(LogPointBuf_C& points);
 
-    // A filtering buffer takes only points in its time window and on the globe.
+    // A filtering buffer takes only points in its time window whose position it keeps
+    // (LogPoint_S::HasKeptPosition).
     bool Accepts(const LogPoint_S& p) const override;
     void BeginTrack() override;
     bool Add(LogPoint_S&& point) override;
     // The first point the track stored takes its name, activity and route extension pairs.
     void EndTrack(const char16_t* name, int32_t activity,
                   LogPoint_S::ExtensionPairs&& routeExtensions) override;
+    // And its calories (LogPoint_S::calories).
+    void TrackCalories(double kilocalories) override;
     // Frees every point added since the sink was made: a file that fails part of the way leaves
     // the buffer as it was.
     void TakeBack();

@@ -65,6 +65,7 @@ bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t a
     }
     m_starts.push_back(index);
     m_activities.push_back(m_trackActivity);
+    m_calories.push_back(m_trackCalories);
     if (!m_import.Report(at)) {
         m_result = kLogImportCancelled;
         return false;
@@ -74,7 +75,11 @@ bool LogPointConversion::BeginLine(const LogPoint_S& p, int32_t index, int32_t a
 
 wivGeoPos LogPoint_GeoPos(const LogPoint_S& point) {
     wivGeoPos pos;
-    wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
+    if (point.HasPosition()) {
+        wivGeoPos_Set(pos, point.lon, point.lat, LogPoint_Height(point.elevation));
+    } else {
+        wivGeoPos_SetNoPosition(pos, LogPoint_Height(point.elevation));
+    }
     return pos;
 }
 
@@ -92,9 +97,12 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     if (p.activity != 0) {
         m_lineOfTrack = m_lineInTrack = false;
         m_trackActivity = p.activity;
+        m_trackCalories = p.calories;
     }
     const bool untimed = p.time == 0 && m_options.keepUntimed;
-    if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasValidPosition()) return true;
+    if ((!untimed && !p.IsInTimeWindow(m_windowStart, 0)) || !p.HasKeptPosition() ||
+        (m_options.target.placesOnly && !p.HasPosition()))
+        return true;
     ++m_taken;
     if ((!m_import.HasLine() || p.activity != 0) && !BeginLine(p, index, at)) return false;
     if (at > m_reported) {
@@ -117,16 +125,19 @@ bool LogPointConversion::Take(const LogPoint_S& p, int32_t index, int32_t at, bo
     // where unnamed placemarks are kept (the planner's route placemarks).
     const bool emptyName = p.name && !p.name[0];
     const bool keepUnnamed = m_options.target.keepUnnamed;
-    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && (!emptyName || keepUnnamed))
+    // A placemark needs a place.
+    if (wp && p.kind == LogPoint_S::kNamedTrackPoint && (!emptyName || keepUnnamed) &&
+        p.HasPosition())
         m_import.AddPoi(PoiOf(p, PoiName(p, keepUnnamed), pos, wp));
     return true;
 }
 
-void LogPointConversion::EndTrack(const char16_t* name, int32_t activity) {
+void LogPointConversion::EndTrack(const char16_t* name, int32_t activity, double calories) {
     if (name && *name && m_lineOfTrack) m_import.RenameLine(name);
     // As the track's first point takes it (LogPoint_S::SetActivity).
     m_trackActivity = activity != 0 ? activity : 1;
     if (m_lineInTrack) m_activities.back() = m_trackActivity;
+    if (m_lineInTrack && calories > 0) m_calories.back() = calories;
 }
 
 LoggerResult LogPointConversion::Finish(wivObjList& lines) {
@@ -141,6 +152,9 @@ LoggerResult LogPointConversion::Finish(wivObjList& lines) {
     if (m_options.lineActivities)
         m_options.lineActivities->insert(m_options.lineActivities->end(), m_activities.begin(),
                                          m_activities.end());
+    if (m_options.lineCalories)
+        m_options.lineCalories->insert(m_options.lineCalories->end(), m_calories.begin(),
+                                       m_calories.end());
     return m_taken == 0 ? kLogImportNothing : kLogImportDone;
 }
 

@@ -32,8 +32,9 @@ class LogPointConversion {
     bool Take(const LogPoint_S& point, int32_t index, int32_t at, bool stationary);
     // The last point's track or route ended with the name and activity it gave in the end (a
     // GPX track may give them after its points): the line begun at its first point takes the
-    // name, and a line begun within it the activity, should they have begun under others.
-    void EndTrack(const char16_t* name, int32_t activity);
+    // name, and a line begun within it the activity, should they have begun under others, and
+    // the calories the device counted where they are more than 0.
+    void EndTrack(const char16_t* name, int32_t activity, double calories);
     // Reports 100; then, when the conversion stopped, deletes the lines it made again, else
     // appends them to lines (their starts to the options' list). Returns the result:
     // kLogImportNothing when no point was taken.
@@ -56,8 +57,10 @@ class LogPointConversion {
     int32_t m_reported = 0;
     std::vector<int32_t> m_starts;
     std::vector<int32_t> m_activities;
-    // The activity of the track or route the last track point belongs to.
+    std::vector<double> m_calories;
+    // The activity and calories of the track or route the last track point belongs to.
     int32_t m_trackActivity = 1;
+    double m_trackCalories = 0;
     // Whether the current line was begun at the first point of the last track or route, and
     // whether within it.
     bool m_lineOfTrack = false;

@@ -1,6 +1,7 @@
 #include "logger/logger_link.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "logger/logger_family.h"
@@ -155,8 +156,17 @@ std::string LoggerLink::FrameCommand(const quvoAStr_C& body) {
     return frame;
 }
 
+namespace {
+std::atomic<uint64_t> g_writes{0};
+}  // namespace
+
+uint64_t LoggerLink::WritesSoFar() {
+    return g_writes.load();
+}
+
 void LoggerLink::Write(const std::string& frame) {
     if (!m_port || frame.empty()) return;
+    ++g_writes;
     const int length = static_cast<int>(frame.size());
     try {
         if (!m_fastWrite || length <= kFastWritePiece) {
@@ -174,6 +184,7 @@ void LoggerLink::Write(const std::string& frame) {
 
 void LoggerLink::WriteRaw(int count, const void* bytes) {
     if (!m_port) return;
+    ++g_writes;
     try {
         m_port->Write(bytes, count);
     } catch (const CSerialException& e) {

@@ -127,6 +127,9 @@ class LoggerLink {
     void Write(const std::string& frame);
     // One write of raw bytes (block uploads).
     void WriteRaw(int count, const void* bytes);
+    // How many frames and raw writes every link of the process has put on its line: a caller
+    // can tell that an operation said nothing to the device, however late the device reads.
+    static uint64_t WritesSoFar();
 
     // ---- The reply-wait discipline ----
 

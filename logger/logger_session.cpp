@@ -199,11 +199,12 @@ LoggerResult LoggerSession::ReadUserProfile(int& birthYear, double& weightKg, do
 LoggerResult LoggerSession::ImportFile(const char16_t* path, const LogImportTarget& target,
                                        wivObjList& lines, wivObjList& pois,
                                        std::vector<int32_t>& activities, bool dropStationary,
-                                       LogFileNotes* notes) {
+                                       LogFileNotes* notes, std::vector<double>* calories) {
     LogPointsOptions options;
     options.target = target;
     options.dropStationary = dropStationary;
     options.keepUntimed = true;
+    options.lineCalories = calories;
     if (!dropStationary) return LogFileImport_Read(path, options, lines, pois, activities, notes);
     // A stationary point is known by both its neighbours: the file is read whole first.
     LogPointBuf_C points(false);

@@ -151,10 +151,11 @@ class LoggerSession {
     // in their order: that of the track or route it was made of (LogPointsOptions::
     // lineActivities), so that each session of a multisport file keeps its own sport; untouched
     // when the file cannot be read. notes, when given, hears what the read met (a file that ends
-    // early, the reader's messages).
+    // early, the reader's messages); calories, when given, receives the calories the device
+    // counted for each line likewise (LogPointsOptions::lineCalories).
     LoggerResult ImportFile(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
                             wivObjList& pois, std::vector<int32_t>& activities, bool dropStationary,
-                            LogFileNotes* notes = nullptr);
+                            LogFileNotes* notes = nullptr, std::vector<double>* calories = nullptr);
     // ImportFile with the notes of a GPX file.
     LoggerResult ImportGpx(const char16_t* path, const LogImportTarget& target, wivObjList& lines,
                            wivObjList& pois, std::vector<int32_t>& activities, bool dropStationary,

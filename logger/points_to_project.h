@@ -33,6 +33,10 @@ struct LogPointsOptions {
     // its first point belongs to, as the track's first point carries it (taken into the line or
     // not); 1 where no point before carried one.
     std::vector<int32_t>* lineActivities = nullptr;
+    // Receives the calories the device counted for each line made: those of the track its first
+    // point belongs to (LogPoint_S::calories of the track's first point, or
+    // GpxPointSink::TrackCalories as the file is read), 0 where the track gives none.
+    std::vector<double>* lineCalories = nullptr;
 };
 
 // Appends the lines it makes to lines. Waypoints become points of interest of the target's

@@ -81,6 +81,7 @@ enum class Tag : uint8_t {
     kAvgWatts,
     kMaxWatts,
     kAvgRunCadence,
+    kId,
 };
 
 // Every element of a point is looked up by its name, a dozen a point: the local names are told
@@ -88,6 +89,8 @@ enum class Tag : uint8_t {
 Tag DatabaseTagOf(std::string_view n) {
     const auto is = [n](std::string_view name, Tag tag) { return n == name ? tag : Tag::kOther; };
     switch (n.size()) {
+        case 2:
+            return is("Id", Tag::kId);
         case 3:
             return is("Lap", Tag::kLap);
         case 4:
@@ -215,7 +218,9 @@ Place PlaceIn(Place parent, Tag tag) {
         case Place::kSport:
             return tag == Tag::kActivity ? Place::kActivity : Place::kIgnored;
         case Place::kActivity:
-            return tag == Tag::kLap ? Place::kLap : Place::kIgnored;
+            return tag == Tag::kLap  ? Place::kLap
+                   : tag == Tag::kId ? Place::kValue
+                                     : Place::kIgnored;
         case Place::kLap:
             switch (tag) {
                 case Tag::kTrack:
@@ -341,10 +346,11 @@ class TcxStreamReader : public XmlLogReader {
     // What was left out and said: the counts of the notes.
     void Count(TcxReadNotes& notes) const {
         notes.withoutPosition = m_withoutPosition;
+        notes.positionLeftOut = m_positionLeftOut;
         notes.offGlobe = m_offGlobe;
-        notes.noTime = m_noTime;
         notes.unreadableTimes = m_unreadableTimes;
         const LogTrackPointOrder::Counts& order = m_order.GetCounts();
+        notes.noTime = m_noTime + order.noTime;
         notes.backInTime = order.backInTime;
         notes.clockSetBack = order.clockSetBack;
         notes.jumpsLeftOut = order.jumpsLeftOut;
@@ -387,11 +393,21 @@ class TcxStreamReader : public XmlLogReader {
                 BeginTrack(ActivityOfSport(Attribute(attributes, "Sport")));
                 BeginSession(Attribute(attributes, "Sport"));
                 break;
-            case Place::kLap:
-                BeginLap(Attribute(attributes, "StartTime"));
-                break;
             case Place::kCourse:
                 BeginTrack(1);
+                break;
+            case Place::kLap: {
+                const char* start = Attribute(attributes, "StartTime");
+                BeginLap(start);
+                // A lap's first Track follows no pause of the timer; each Track after it in the
+                // same lap does (devices begin one where the timer started again).
+                m_lapTracks = 0;
+                m_pauseNext = false;
+                if (start) Refer(GpxReader_ParseTime(start));
+                break;
+            }
+            case Place::kTrack:
+                if (m_open.back().place == Place::kLap && m_lapTracks++ > 0) m_pauseNext = true;
                 break;
             case Place::kTrackpoint:
             case Place::kCoursePoint:
@@ -430,7 +446,7 @@ class TcxStreamReader : public XmlLogReader {
                 EndTrackpoint();
                 break;
             case Place::kCoursePoint:
-                if (!KeepsPosition() || !m_sink.Accepts(m_point)) break;
+                if (!KeepsPosition(false) || !m_sink.Accepts(m_point)) break;
                 // After points held, in their order: a course point belongs to the course
                 // whose points came before it.
                 if (m_untimed.empty()) {
@@ -447,6 +463,7 @@ class TcxStreamReader : public XmlLogReader {
             case Place::kCourse:
                 ReleaseUntimed();
                 m_order.EndTrack();
+                if (e.place == Place::kActivity && m_calories > 0) m_sink.TrackCalories(m_calories);
                 m_sink.EndTrack(m_trackName.empty() ? nullptr : m_trackName.c_str(), m_activity,
                                 {});
                 if (e.place == Place::kActivity) EndSession();
@@ -494,9 +511,20 @@ class TcxStreamReader : public XmlLogReader {
         m_trackTimed = false;
         m_untimed.clear();
         m_segmentEnded = false;
+        m_referred = false;
+        m_calories = 0;
+        m_lapTracks = 0;
+        m_pauseNext = false;
         BeginTrackPoints();
         m_order.Reset(0);
         m_sink.BeginTrack();
+    }
+
+    // When the activity says it began: its Id, else its first lap's start.
+    void Refer(int64_t time) {
+        if (time == 0 || m_referred) return;
+        m_referred = true;
+        m_order.ExpectNear(time);
     }
 
     void StartRecord(bool coursePoint) {
@@ -579,21 +607,25 @@ class TcxStreamReader : public XmlLogReader {
             case Tag::kPointType:
                 p.SetExtType(Wide());
                 break;
+            case Tag::kId:
+                Refer(GpxReader_ParseTime(m_text));
+                break;
             default:
                 break;
         }
     }
 
-    // Whether the record has a position on the globe; a record without one is counted.
-    bool KeepsPosition() {
-        if (!m_hasPosition) {
-            ++m_withoutPosition;
+    // Whether the record is kept: with a position on the globe, or a Trackpoint with a time and
+    // without one (none, or one that is no number or off the globe), a sample of its track that
+    // no map shows. Each kind is counted.
+    bool KeepsPosition(bool trackpoint) {
+        if (m_hasPosition && m_point.HasValidPosition()) return true;
+        if (!trackpoint || m_point.time == 0) {
+            ++m_positionLeftOut;
             return false;
         }
-        if (!m_point.HasValidPosition()) {
-            ++m_offGlobe;
-            return false;
-        }
+        if (m_hasPosition) ++m_offGlobe;
+        m_point.ClearPosition();
         return true;
     }
 
@@ -601,7 +633,7 @@ class TcxStreamReader : public XmlLogReader {
         if (m_firstTime == 0) m_firstTime = m_point.time;
         if (m_activityFirstTime == 0) m_activityFirstTime = m_point.time;
         if (m_lapOpen) m_lapLastTime = std::max(m_lapLastTime, m_point.time);
-        if (!KeepsPosition()) return;
+        if (!KeepsPosition(true)) return;
         // A time that cannot be read is no point: an untimed point amid timed ones would sit
         // nowhere in time.
         if (m_timeGiven && m_point.time == 0) {
@@ -611,6 +643,11 @@ class TcxStreamReader : public XmlLogReader {
         if (m_point.time != 0 && m_order.IsNoTime(m_point.time)) {
             ++m_noTime;
             return;
+        }
+        // The first point kept after the timer started again ends the pause.
+        if (m_pauseNext && m_sink.Accepts(m_point)) {
+            m_point.pause = 1;
+            m_pauseNext = false;
         }
         // Nor is a point without a time in a track with times; whether the track has any is
         // known at its first point with one, or at its end.
@@ -653,6 +690,7 @@ class TcxStreamReader : public XmlLogReader {
     }
 
     void Hand(LogPoint_S&& point) {
+        if (!point.HasPosition()) ++m_withoutPosition;
         HandPoint(std::move(point), m_trackName.empty() ? nullptr : m_trackName.c_str(),
                   m_activity);
     }
@@ -690,6 +728,7 @@ class TcxStreamReader : public XmlLogReader {
                 break;
             case Tag::kCalories:
                 lap.calories = value;
+                m_calories += value;
                 break;
             case Tag::kCadence:
                 lap.avgCadence = value;
@@ -760,6 +799,7 @@ class TcxStreamReader : public XmlLogReader {
     std::u16string m_wide;
     bool m_databaseRoot = false;
     int32_t m_withoutPosition = 0;
+    int32_t m_positionLeftOut = 0;
     int32_t m_offGlobe = 0;
     int32_t m_noTime = 0;
     int32_t m_unreadableTimes = 0;
@@ -787,6 +827,13 @@ class TcxStreamReader : public XmlLogReader {
     std::vector<Held> m_untimed;
     // A segment ended since the last track point.
     bool m_segmentEnded = false;
+    // Whether it said when it began; the Tracks of the lap being read, and whether the timer
+    // started again before the next point kept.
+    bool m_referred = false;
+    int32_t m_lapTracks = 0;
+    bool m_pauseNext = false;
+    // The sum of its laps' Calories.
+    double m_calories = 0;
     // Its points in time order on their way to the sink.
     LogTrackPointOrder m_order;
     // The sessions and laps read (TcxReadNotes::laps), the session being read and its laps,
@@ -817,12 +864,11 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
         result = kLoggerFileFailed;
     } else if (reader.Stopped()) {
         result = kLoggerFileFailed;
-    } else if (read == XmlLogRead::kFailed && reader.GetErrorCode() == XML_ERROR_NONE) {
+    } else if (read == XmlLogRead::kFailed) {
         said.messages.push_back(file + u" could not be read to its end: nothing of it was read.");
         result = kLoggerFileFailed;
-    } else if (read == XmlLogRead::kFailed ||
-               (read == XmlLogRead::kCutShort && !reader.SawDatabaseRoot())) {
-        // Nothing of a file that is not read to its end is kept.
+    } else if (read != XmlLogRead::kWhole && !reader.SawDatabaseRoot()) {
+        // A file whose root cannot be read gives nothing.
         said.messages.push_back(file + u" is no well-formed XML at line " +
                                 DecimalText(std::max(1, reader.GetCurrentLineNumber())) + u" (" +
                                 reader.GetErrorString() + u"): nothing of it was read.");
@@ -831,14 +877,23 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
         said.messages.push_back(file + u" holds no Training Center Database.");
         result = kLoggerNoData;
     } else {
-        if (read == XmlLogRead::kCutShort) {
+        // Whatever ends the document early keeps every record completed before it.
+        if (read != XmlLogRead::kWhole) {
+            const int line = std::max(1, reader.GetCurrentLineNumber());
+            const std::u16string error = reader.GetErrorString();
             reader.CloseCutDocument();
             // The points waiting for their neighbours may have gone to a sink that stops.
             if (reader.Stopped()) result = kLoggerFileFailed;
-            said.endedEarlyAtLine = std::max(1, reader.GetCurrentLineNumber());
-            said.messages.push_back(file + u" ends early, at line " +
-                                    DecimalText(said.endedEarlyAtLine) +
-                                    u": the records it completed were read.");
+            if (read == XmlLogRead::kCutShort) {
+                said.endedEarlyAtLine = line;
+                said.messages.push_back(file + u" ends early, at line " + DecimalText(line) +
+                                        u": " + reader.KeptBeforeText() + u".");
+            } else {
+                said.damagedAtLine = line;
+                said.messages.push_back(file + u" is damaged at line " + DecimalText(line) +
+                                        u", where it is no well-formed XML (" + error + u"): " +
+                                        reader.KeptBeforeText() + u".");
+            }
         }
         reader.Count(said);
         const struct {
@@ -846,18 +901,19 @@ LoggerResult TcxReader_ReadInto(const char16_t* path, GpxPointSink& sink, TcxRea
             const char16_t* one;
             const char16_t* many;
         } kLeftOut[] = {
-            {said.withoutPosition, u" record without a position was left out.",
+            {said.positionLeftOut, u" record without a position was left out.",
              u" records without a position were left out."},
             {said.offGlobe,
-             u" point with a position that is no number or off the globe was left out.",
-             u" points with a position that is no number or off the globe were left out."},
+             u" point with a position that is no number or off the globe was kept without a "
+             u"position.",
+             u" points with a position that is no number or off the globe were kept without a "
+             u"position."},
             {said.unreadableTimes, u" point without a readable time was left out.",
              u" points without a readable time were left out."},
             {said.noTime,
-             u" point whose time lies more than a year back or ahead of the point before was "
-             u"left out.",
-             u" points whose time lies more than a year back or ahead of the point before were "
-             u"left out."},
+             u" point whose time lies more than a year off the points around it was left out.",
+             u" points whose time lies more than a year off the points around them were left "
+             u"out."},
             {said.backInTime, u" point whose time goes back behind the point before was left out.",
              u" points whose time goes back behind the point before were left out."},
             {said.clockSetBack,

@@ -27,6 +27,9 @@ struct LogImportTarget {
     // instead of being named after their position: the planner's placemarks may be unnamed,
     // and one it wrote so comes back so.
     bool keepUnnamed = false;
+    // Track points without a position are left out: a route runs through places only (the
+    // planner's), where a track keeps them as samples of its time series.
+    bool placesOnly = false;
 };
 
 // The values both kinds of log carry for a track point.

@@ -19,14 +19,17 @@ LogTrackPointOrder::LogTrackPointOrder(Done done) : m_done(std::move(done)) {}
 void LogTrackPointOrder::Reset(int64_t reference) {
     EndTrack();
     m_reference = reference;
+    m_expected = 0;
     m_lastTime = 0;
+    m_awaitingFirst = true;
 }
 
 bool LogTrackPointOrder::IsNoTime(int64_t time) const {
     if (m_lastTime != 0 && time < m_lastTime - kYearSeconds) return true;
     if (m_reference == 0 && m_lastTime == 0) return false;
-    return (m_reference == 0 || time > m_reference + kYearSeconds) &&
-           (m_lastTime == 0 || time > m_lastTime + kYearSeconds);
+    const bool offReference =
+        m_reference == 0 || time > m_reference + kYearSeconds || time < m_reference - kYearSeconds;
+    return offReference && (m_lastTime == 0 || time > m_lastTime + kYearSeconds);
 }
 
 void LogTrackPointOrder::Next(LogPoint_S&& point, bool ownSpeed, bool segmentStart) {
@@ -34,15 +37,24 @@ void LogTrackPointOrder::Next(LogPoint_S&& point, bool ownSpeed, bool segmentSta
 }
 
 void LogTrackPointOrder::EndSegment() {
-    DropStepBack();
+    if (m_holdingFirst) {
+        // More than one point of another year outweigh the lone first one.
+        if (m_stepBackTimed > 1) {
+            LeaveFirst();
+        } else {
+            DropHeld(m_counts.noTime);
+            KeepFirst();
+        }
+    }
+    DropHeld(m_counts.backInTime);
     m_carrySegment = m_carryPause = false;
     if (m_holdingSuspect) KeepSuspect();
     m_speeds.End([this](LogPoint_S&& done) { m_done(std::move(done)); });
-    m_hasLast = false;
 }
 
 void LogTrackPointOrder::EndTrack() {
     EndSegment();
+    m_hasLast = false;
     m_firstOfTrack = true;
 }
 
@@ -70,6 +82,18 @@ void LogTrackPointOrder::Hold(std::vector<Entry>& held, LogPoint_S& p, bool ownS
 void LogTrackPointOrder::InTime(LogPoint_S& p, bool ownSpeed, bool segmentStart) {
     Carry(p, segmentStart);
     const int64_t t = p.time;
+    if (m_holdingFirst) {
+        AfterFirst(p, ownSpeed, segmentStart);
+        return;
+    }
+    if (t != 0 && m_awaitingFirst) {
+        m_awaitingFirst = false;
+        m_holdingFirst = true;
+        m_first.point = std::move(p);
+        m_first.ownSpeed = ownSpeed;
+        m_first.segmentStart = segmentStart;
+        return;
+    }
     if (m_stepBack.empty()) {
         if (t != 0 && m_lastTime != 0 && t < m_lastTime) {
             m_stepBackLast = t;
@@ -85,7 +109,7 @@ void LogTrackPointOrder::InTime(LogPoint_S& p, bool ownSpeed, bool segmentStart)
         Hold(m_stepBack, p, ownSpeed, segmentStart);
     } else if (t >= m_lastTime) {
         // Back at the time it stepped back from: what came between was out of order.
-        DropStepBack();
+        DropHeld(m_counts.backInTime);
         Carry(p, segmentStart);
         m_lastTime = t;
         InPlace(p, ownSpeed, segmentStart);
@@ -100,6 +124,59 @@ void LogTrackPointOrder::InTime(LogPoint_S& p, bool ownSpeed, bool segmentStart)
     }
 }
 
+// Points more than a year off the first are held as a run while it is; a point near it keeps
+// it and leaves that run out, a run of kClockSetBackPoints leaves it out. A point that fits
+// neither (back in the run, or a year off both) is left out at once.
+void LogTrackPointOrder::AfterFirst(LogPoint_S& p, bool ownSpeed, bool segmentStart) {
+    const int64_t t = p.time;
+    const int64_t first = m_first.point.time;
+    const bool nearFirst = t >= first - kYearSeconds && t <= first + kYearSeconds;
+    if ((t == 0 && m_stepBack.empty()) || (t != 0 && nearFirst)) {
+        DropHeld(m_counts.noTime);
+        KeepFirst();
+        InTime(p, ownSpeed, segmentStart);
+        return;
+    }
+    if (t == 0) {
+        Hold(m_stepBack, p, ownSpeed, segmentStart);
+        return;
+    }
+    if (!m_stepBack.empty() && (t < m_stepBackLast || t > m_stepBackLast + kYearSeconds)) {
+        ++(t < m_stepBackLast && t >= m_stepBackLast - kYearSeconds ? m_counts.backInTime
+                                                                    : m_counts.noTime);
+        LeaveOut(p, segmentStart);
+        return;
+    }
+    m_stepBackLast = t;
+    ++m_stepBackTimed;
+    Hold(m_stepBack, p, ownSpeed, segmentStart);
+    const auto nearExpected = [this](int64_t time) {
+        return time >= m_expected - kYearSeconds && time <= m_expected + kYearSeconds;
+    };
+    if (m_stepBackTimed >= kClockSetBackPoints ||
+        (m_expected != 0 && m_stepBackTimed == 1 && nearExpected(t) && !nearExpected(first)))
+        LeaveFirst();
+}
+
+void LogTrackPointOrder::KeepFirst() {
+    m_holdingFirst = false;
+    m_lastTime = m_first.point.time;
+    InPlace(m_first.point, m_first.ownSpeed, m_first.segmentStart);
+    m_first = Entry();
+}
+
+// The run goes on as if it had come first; the first point's marks go to the run's first.
+void LogTrackPointOrder::LeaveFirst() {
+    m_holdingFirst = false;
+    ++m_counts.noTime;
+    LeaveOut(m_first.point, m_first.segmentStart);
+    m_first = Entry();
+    std::vector<Entry> run = std::move(m_stepBack);
+    m_stepBack.clear();
+    m_stepBackTimed = 0;
+    for (Entry& e : run) InTime(e.point, e.ownSpeed, e.segmentStart);
+}
+
 void LogTrackPointOrder::KeepStepBack() {
     ++m_counts.clockSetBack;
     m_lastTime = m_stepBackLast;
@@ -110,9 +187,9 @@ void LogTrackPointOrder::KeepStepBack() {
     m_stepBackTimed = 0;
 }
 
-void LogTrackPointOrder::DropStepBack() {
+void LogTrackPointOrder::DropHeld(int32_t& count) {
     for (const Entry& e : m_stepBack) {
-        if (e.point.time != 0) ++m_counts.backInTime;
+        if (e.point.time != 0) ++count;
         LeaveOut(e.point, e.segmentStart);
     }
     m_stepBack.clear();
@@ -122,7 +199,7 @@ void LogTrackPointOrder::DropStepBack() {
 // --- Jumps -----------------------------------------------------------------------------------
 
 bool LogTrackPointOrder::IsJump(double lat, double lon, int64_t time, const LogPoint_S& to) {
-    if (time == 0 || to.time == 0) return false;
+    if (time == 0 || to.time == 0 || to.time < time || !to.HasPosition()) return false;
     const double seconds = static_cast<double>(std::max<int64_t>(to.time - time, 1));
     const double mostKm = kFastestKmh * seconds / 3600.0;
     double dLon = std::fabs(to.lon - lon);
@@ -132,16 +209,19 @@ bool LogTrackPointOrder::IsJump(double lat, double lon, int64_t time, const LogP
 }
 
 void LogTrackPointOrder::InPlace(LogPoint_S& p, bool ownSpeed, bool segmentStart) {
-    if (segmentStart) {
-        if (m_holdingSuspect) KeepSuspect();
-        Out(p, ownSpeed, segmentStart);
-        return;
-    }
+    // A point without a position tells nothing of a jump: a point held after one goes out
+    // before it, as the device recorded it.
+    if (m_holdingSuspect && !p.HasPosition()) KeepSuspect();
     if (m_holdingSuspect) {
         const LogPoint_S& b = m_suspect.point;
-        if (!IsJump(m_lastLat, m_lastLon, m_lastOutTime, p) && IsJump(b.lat, b.lon, b.time, p)) {
+        // A point after a gap tells nothing of the one before the gap.
+        if (!segmentStart && !IsJump(m_lastLat, m_lastLon, m_lastOutTime, p) &&
+            IsJump(b.lat, b.lon, b.time, p)) {
             // Far off the points on both sides of it, which lie near each other: a wrong fix.
+            // The point after it begins the segment or ends the pause it began.
             ++m_counts.jumpsLeftOut;
+            segmentStart = m_suspect.segmentStart;
+            if (b.pause) p.pause = 1;
             m_holdingSuspect = false;
             m_suspect = Entry();
         } else {
@@ -151,17 +231,17 @@ void LogTrackPointOrder::InPlace(LogPoint_S& p, bool ownSpeed, bool segmentStart
     if (m_hasLast && IsJump(m_lastLat, m_lastLon, m_lastOutTime, p)) {
         m_suspect.point = std::move(p);
         m_suspect.ownSpeed = ownSpeed;
-        m_suspect.segmentStart = false;
+        m_suspect.segmentStart = segmentStart;
         m_holdingSuspect = true;
         return;
     }
-    Out(p, ownSpeed, false);
+    Out(p, ownSpeed, segmentStart);
 }
 
 void LogTrackPointOrder::KeepSuspect() {
     ++m_counts.jumpsKept;
     m_holdingSuspect = false;
-    Out(m_suspect.point, m_suspect.ownSpeed, false);
+    Out(m_suspect.point, m_suspect.ownSpeed, m_suspect.segmentStart);
     m_suspect = Entry();
 }
 
@@ -175,9 +255,12 @@ void LogTrackPointOrder::Out(LogPoint_S& p, bool ownSpeed, bool segmentStart) {
     } else if (segmentStart) {
         m_speeds.End(done);
     }
-    m_lastLat = p.lat;
-    m_lastLon = p.lon;
-    m_lastOutTime = p.time;
-    m_hasLast = true;
+    // Jumps are measured from the last point with a position, across those without one.
+    if (p.HasPosition()) {
+        m_lastLat = p.lat;
+        m_lastLon = p.lon;
+        m_lastOutTime = p.time;
+        m_hasLast = true;
+    }
     m_speeds.Next(std::move(p), ownSpeed, done);
 }

@@ -11,12 +11,20 @@
 // - A point far off the points around it (reaching it would take more than kFastestKmh) while
 //   they lie near each other is a wrong fix and left out; a jump that the points after it
 //   follow is kept, as the device recorded it. Both are counted.
+//   A point that begins a segment (after a pause) is judged so too: against the point before
+//   the gap, over the time of the gap, and against the points after it. A step back of the
+//   clock measures no jump, nor does the step to the first point of a track.
+// - The first point with a time after Reset decides nothing yet: where the points after it lie
+//   more than a year off it and kClockSetBackPoints of them follow in time order (or, at the
+//   end of the segment, more than one), the lone first point is the one left out (a device
+//   that wrote one record before its clock was set); where a point near it comes first, those
+//   in between are. A time the run is expected near (ExpectNear) decides at once.
 // - A point that begins a segment (after a pause, a new segment of the file) takes its speed
-//   from no step across the gap, and no jump is measured across it.
+//   from no step across the gap.
 // Times that are no times at all (IsNoTime) are for the reader to leave out before: the order
 // takes a track's points and decides only among those.
 // A reader hands the points one by one and gets each back complete in order; it holds at most
-// kClockSetBackPoints points of a track at a time, and normally one.
+// kClockSetBackPoints points of a track at a time, and normally one or two.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +48,10 @@ class LogTrackPointOrder {
     struct Counts {
         // Points left out for a time that goes back behind the point before.
         int32_t backInTime = 0;
+        // Points left out for a time more than a year off the points around them: the lone
+        // first point before a run of another year, or the points after it that no run of
+        // their own bore out.
+        int32_t noTime = 0;
         // Steps back of the clock after which the points were kept as a new segment.
         int32_t clockSetBack = 0;
         // Points left out for lying far off their neighbours, and jumps kept as the points
@@ -55,9 +67,15 @@ class LogTrackPointOrder {
     // A new run of times begins (a FIT file, a TCX activity): the times before are forgotten.
     // reference: a time the points lie near (the time the file was made), 0 for none.
     void Reset(int64_t reference);
+    // A time the run's points should lie near that nothing else bears out (when a TCX activity
+    // says it began): it leaves out a lone first point a year off it where the point after the
+    // first lies near it, and nothing else, for a clock not yet set when the activity began
+    // gives it too. Until Reset.
+    void ExpectNear(int64_t time) { m_expected = time; }
     // Whether the time (not 0) is no time the track can hold: more than a year behind the last
-    // time kept, or more than a year ahead of the reference (where there is one) and of the
-    // last time kept (where there is one).
+    // time kept, or more than a year off the reference (where there is one: ahead of it or
+    // behind it) and ahead of the last time kept (where there is one). While the first time
+    // after Reset is not yet borne out, it is no last time kept.
     bool IsNoTime(int64_t time) const;
     // The next point of the track. ownSpeed: it came with a speed (which it keeps);
     // segmentStart: it begins a segment of the file (its pause mark, when set, also does).
@@ -80,8 +98,14 @@ class LogTrackPointOrder {
     // Each stage takes the point from the one before, moving it away where it holds it.
     // Times in order; a run after a step back waits to be kept or left out.
     void InTime(LogPoint_S& p, bool ownSpeed, bool segmentStart);
+    // The first time after Reset, and the points after it while it is held.
+    void AfterFirst(LogPoint_S& p, bool ownSpeed, bool segmentStart);
+    void KeepFirst();
+    void LeaveFirst();
     void KeepStepBack();
-    void DropStepBack();
+    // The points held after a step back, or after the first point, left out; each with a time
+    // counted in count.
+    void DropHeld(int32_t& count);
     // A point left out hands its marks (a segment or a pause begins) to the next one kept.
     void LeaveOut(const LogPoint_S& p, bool segmentStart);
     void Carry(LogPoint_S& p, bool& segmentStart);
@@ -97,7 +121,13 @@ class LogTrackPointOrder {
     LogSpeedDeriver m_speeds;
     Counts m_counts;
     int64_t m_reference = 0;
+    int64_t m_expected = 0;
     int64_t m_lastTime = 0;
+    // The first point with a time after Reset: awaited, then held until the points after it
+    // bear it out (m_stepBack holds those more than a year off it meanwhile).
+    bool m_awaitingFirst = true;
+    bool m_holdingFirst = false;
+    Entry m_first;
     // The points after a step back, and the time of the last of them.
     std::vector<Entry> m_stepBack;
     int64_t m_stepBackLast = 0;

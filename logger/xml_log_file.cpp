@@ -20,11 +20,15 @@ XmlLogRead XmlLogFile_Parse(const char16_t* path, quvoXmlUtf8_A& reader, const c
     if (reader.ParseStream([&file](char* buffer, int size) { return file.ReadBytes(buffer, size); },
                            kReadPiece))
         return XmlLogRead::kWhole;
-    // The errors expat gives only at the end of the input: the document was well formed up to
-    // where the file ends. A read that failed, or a reader that stopped, gives none of them.
+    // A read that failed gives no error, a reader that stopped its own, and so does a parser
+    // without memory: none of them says anything of the document.
     const int error = reader.GetErrorCode();
+    if (error == XML_ERROR_NONE || error == XML_ERROR_ABORTED || error == XML_ERROR_NO_MEMORY)
+        return XmlLogRead::kFailed;
+    // The errors expat gives only at the end of the input: the document was well formed up to
+    // where the file ends.
     const bool cutShort = error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_TOKEN ||
                           error == XML_ERROR_PARTIAL_CHAR ||
                           error == XML_ERROR_UNCLOSED_CDATA_SECTION;
-    return cutShort ? XmlLogRead::kCutShort : XmlLogRead::kFailed;
+    return cutShort ? XmlLogRead::kCutShort : XmlLogRead::kMalformed;
 }

@@ -8,7 +8,8 @@
 // How a read of a file through a reader went.
 enum class XmlLogRead {
     kNotOpened,  // the file could not be opened, or the parser not made
-    kFailed,     // reading failed, the document is no well-formed XML, or the reader stopped
+    kFailed,     // reading failed, or the reader stopped
+    kMalformed,  // the document is no well-formed XML from a place in it on (the reader's line)
     kCutShort,   // well formed up to where the file ends, inside the document
     kWhole,
 };

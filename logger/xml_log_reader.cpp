@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "logger/counted_text.h"
+
 void XmlLogReader::OnPostCreate() {
     EnableStartElementHandler(true);
     EnableEndElementHandler(true);
@@ -22,5 +24,13 @@ void XmlLogReader::HandPoint(LogPoint_S&& point, const char16_t* trackName, int3
     if (!m_sink.Add(std::move(point))) {
         m_stopped = true;
         Stop();
+        return;
     }
+    ++m_handed;
+}
+
+std::u16string XmlLogReader::KeptBeforeText() const {
+    if (m_handed == 0) return u"nothing before it was kept";
+    return u"the " +
+           CountedText(m_handed, u" point before it was kept", u" points before it were kept");
 }

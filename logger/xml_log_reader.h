@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/xml_event_parser.h"
@@ -19,6 +20,9 @@ class XmlLogReader : public quvoXmlUtf8_A {
     void OnPostCreate() override;
     // Whether the sink stopped the reading.
     bool Stopped() const { return m_stopped; }
+    // What a reading that damage ended kept: "the 3 points before it were kept", track points
+    // and waypoints alike; "nothing before it was kept".
+    std::u16string KeptBeforeText() const;
 
   protected:
     // The value of the attribute of the name among expat's attributes; null without one.
@@ -34,4 +38,5 @@ class XmlLogReader : public quvoXmlUtf8_A {
   private:
     bool m_stopped = false;
     int32_t m_trackPoints = 0;
+    int32_t m_handed = 0;
 };

@@ -48,8 +48,8 @@ const char16_t* OrEmpty(const std::unique_ptr<char16_t[]>& text) {
     return text ? text.get() : u"";
 }
 
-LoggerResult ReadGpx(const char16_t* path, LogPointBuf_C& points) {
-    const LoggerResult read = GpxReader_Read(path, points);
+LoggerResult ReadGpx(const char16_t* path, LogPointBuf_C& points, GpxReadNotes* notes) {
+    const LoggerResult read = GpxReader_Read(path, points, notes);
     if (read != kLoggerDone) return read;
     return points.GetCount() > 0 && ActiveProjectDB() ? kLoggerDone : kLoggerNoData;
 }
@@ -66,9 +66,9 @@ wivLine_C* CreateRouteThroughPOIs(const std::vector<wivPOI_C*>& pois, const std:
     return line;
 }
 
-LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made) {
+LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made, GpxReadNotes* notes) {
     LogPointBuf_C points(false);
-    const LoggerResult read = ReadGpx(path, points);
+    const LoggerResult read = ReadGpx(path, points, notes);
     if (read != kLoggerDone) return read;
     wivProjectDB* db = ActiveProjectDB();
     wivType_C* type = FindGpxType(kTypeGpxPOI);
@@ -87,10 +87,10 @@ LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made) {
     return kLoggerDone;
 }
 
-LoggerResult ImportGpxRoute(const char16_t* path, wivLine_C** route) {
+LoggerResult ImportGpxRoute(const char16_t* path, wivLine_C** route, GpxReadNotes* notes) {
     *route = nullptr;
     LogPointBuf_C points(false);
-    const LoggerResult read = ReadGpx(path, points);
+    const LoggerResult read = ReadGpx(path, points, notes);
     if (read != kLoggerDone) return read;
     const LogPoint_S& first = points.GetAt(0);
     GpxRouteBuilder builder(ActiveProjectDB(),

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <vector>
 
+#include "logger/gpx_log_reader.h"
 #include "logger/logger_result.h"
 #include "store/projects/route_builder.h"
 #include "store/records/object_records.h"
@@ -23,9 +24,12 @@ wivLine_C* CreateRouteThroughPOIs(const std::vector<wivPOI_C*>& pois, const std:
 // Every point of the GPX file as a POI of the type "TypeGpxPOI" with the fields its extension
 // elements give and its description as "PoiComment". The POIs made are appended to made.
 // kLoggerDone, or the reader's failure (nothing made); kLoggerNoData also without a project.
-LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made);
+// notes, when given, hears what the read met (a file that ends early or is damaged, whose points
+// before were taken).
+LoggerResult ImportGpxPOIs(const char16_t* path, wivObjList& made, GpxReadNotes* notes = nullptr);
 
 // The points of the GPX file as one route named after the first point's route, each point a
 // waypoint with a POI of its own; the route's fields from the first point's route extensions
-// and its description. kLoggerDone with the route, else the failure and no route.
-LoggerResult ImportGpxRoute(const char16_t* path, wivLine_C** route);
+// and its description. kLoggerDone with the route, else the failure and no route. notes as
+// ImportGpxPOIs.
+LoggerResult ImportGpxRoute(const char16_t* path, wivLine_C** route, GpxReadNotes* notes = nullptr);

@@ -52,7 +52,7 @@ uint64_t TimeWithin(const wivWayPoint_C* point, uint64_t time, int32_t minutes) 
 template <class Item>
 bool PlaceOf(const Item* item, double* latitude, double* longitude, double* altitude) {
     const wivWayPoint_C* point = item->GetBoundPoint();
-    if (!point) return item->GetPosition(latitude, longitude, altitude);
+    if (!wivWayPoint_HasPosition(point)) return item->GetPosition(latitude, longitude, altitude);
     *latitude = point->fLatitude;
     *longitude = point->fLongitude;
     *altitude = point->fAltitude;

@@ -46,6 +46,8 @@ bool PhotoTimeLine::Build(wivProjectDB* db) {
     for (const auto& track : tracks) {
         if (!track.second) continue;
         wivExport_WalkLine(track.second, false, [&](wivWayPoint_C* wp) {
+            // A point without a position has no place to give a photo.
+            if (!wivWayPoint_HasPosition(wp)) return;
             const uint64_t time = PointTime(wp);
             if (time <= last) return;
             m_entries.push_back({wp, time});

@@ -1,5 +1,6 @@
-// The time line that photos and media files are bound on: every timed point of the project's
-// tracks with a start time, tracks taken in start-time order and points in track order, each
+// The time line that photos and media files are bound on: every timed point with a position of
+// the project's tracks with a start time, tracks taken in start-time order and points in track
+// order, each
 // point kept only when it is later than the last one kept, so the line only rises (points of an
 // overlapping track, or after a clock jump, are left out).
 #pragma once

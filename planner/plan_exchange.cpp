@@ -259,6 +259,7 @@ LogImportTarget PlannerTarget() {
     target.descriptionField = PlanModel_GetDescriptionDef();
     target.typeField = PlanModel_GetPlacemarkTypeDef();
     target.keepUnnamed = true;
+    target.placesOnly = true;
     return target;
 }
 
@@ -508,6 +509,15 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
     const bool fileRead = LogFile_Read(path.c_str(), points, &read) == kLoggerDone;
     if (notes) notes->messages = read.messages;
     if (!fileRead) return false;
+    // A route runs through places (PlannerTarget): the records of a sport file without a position
+    // are left out, and said so.
+    if (notes && read.withoutPosition > 0) {
+        const std::u16string count = platform::FromUtf8(std::to_string(read.withoutPosition));
+        notes->messages.push_back(u"The file " + path + u" has " + count +
+                                  (read.withoutPosition == 1
+                                       ? u" record without a position, which no route takes."
+                                       : u" records without a position, which no route takes."));
+    }
     if (job) job->ReportPosition(kReadDone);
     if (job && job->IsCancelled()) return false;
     // The planner's values of each track ride on its first point.
@@ -544,7 +554,8 @@ bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
         if (made[i] && values != valuesAt.end()) ApplyRouteValues(*made[i], values->second);
     }
     if (notes) {
-        notes->endedEarlyAtLine = read.gpx.endedEarlyAtLine;
+        notes->endedEarlyAtLine = read.endedEarlyAtLine;
+        notes->damagedAtLine = read.damagedAtLine;
         notes->skippedCoordinates = read.gpx.skippedPoints;
     }
     if (job) job->ReportPosition(100);

@@ -41,8 +41,10 @@ bool PlanModel_ExportPlan(CPlanProject* plan, const std::u16string& target, Plan
 
 // What an import met in its file that the user should hear of, though the file was read.
 struct PlanImportNotes {
-    // The line at which the file ends in the middle of its document; 0 for a whole file.
+    // The line at which the file ends in the middle of its document, and the line from which it
+    // is no well-formed XML; 0 for a whole file.
     int endedEarlyAtLine = 0;
+    int damagedAtLine = 0;
     // Coordinates that gave no position and were left out.
     int64_t skippedCoordinates = 0;
     // What the reader of a FIT file said of it, a line each naming the file (LogFileNotes), also
@@ -60,10 +62,10 @@ int PlanModel_ReadGpxFile(const std::u16string& path, wivObjList& lines, wivObjL
 // content or name, LogFile_Read), into the plan: each track or route a new route, its named
 // points the placemarks on it (without a route should the route not be made), the waypoints
 // placemarks without a route; a route the planner wrote gets its colour, width and start time
-// back. A file that ends early gives what it completed. False without an open project or route
-// type, and when the file cannot be read or is no GPX or FIT file (nothing is added then).
-// job, when given, hears the progress and may stop the import until the plan is changed (false,
-// and nothing added); notes, when given, hears what the file met.
+// back. A file that ends early or is damaged gives what it completed before. False without an
+// open project or route type, and when the file cannot be read or is no GPX or FIT file
+// (nothing is added then). job, when given, hears the progress and may stop the import until the
+// plan is changed (false, and nothing added); notes, when given, hears what the file met.
 bool PlanModel_ImportGpx(CPlanProject* plan, const std::u16string& path,
                          std::vector<CPlanRoute*>& routes, PlanJobState* job = nullptr,
                          PlanImportNotes* notes = nullptr);

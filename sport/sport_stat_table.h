@@ -19,8 +19,8 @@ struct SportStatTableRow {
 // The rows of the periods that hold activities, in period order.
 void BuildSportStatTableRows(const SportStatPeriods& periods, std::vector<SportStatTableRow>& rows);
 
-// The captions of the export: the label column's and one per export field (the first fourteen
-// columns of g_SportTotalColumns).
+// The captions of the export: the label column's and one per export field (the columns of
+// g_SportTotalColumns but the last, the count).
 struct SportStatExportCaptions {
     std::u16string firstColumn;
     std::u16string fields[kSportExportFieldCount];

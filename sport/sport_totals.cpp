@@ -5,6 +5,7 @@
 
 #include "platform/utf16.h"
 #include "sport/sport_track.h"
+#include "sport/training_texts.h"
 #include "store/values/c_locale_number.h"
 #include "store/values/unit_formatter.h"
 
@@ -23,6 +24,13 @@ const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1] = {
     {kSportTotalMaxHeartRatePercent, u"%", 90},
     {kSportTotalAverageCadence, u"rpm", 90},
     {kSportTotalMaxCadence, u"rpm", 90},
+    {kSportTotalAveragePower, u"W", 90},
+    {kSportTotalMaxPower, u"W", 90},
+    {kSportTotalWeightedPower, u"W", 90},
+    {kSportTotalIntensity, u"", 90},
+    {kSportTotalTrainingLoad, u"", 90},
+    {kSportTotalWork, u"kJ", 90},
+    {kSportTotalHeartRateLoad, u"", 90},
     {kSportTotalCount, u"#", 140},
     {0, nullptr, 0},
 };
@@ -54,6 +62,8 @@ const char16_t* const kDefaultLabels[kSportTotalCodeCount + 1] = {
     u"Weighted Power",
     u"Training Load",
     u"Work",
+    u"Power Intensity",
+    u"Heart-Rate Load",
 };
 
 // Whole seconds of a duration in 100-ns ticks; a negative one counts as none.
@@ -83,6 +93,7 @@ std::u16string Joined(const std::u16string& value, const std::u16string& unit) {
 SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
     double* v = m_values;
     double withPower = 0;
+    double withIntensity = 0;
     const auto takeMax = [](double& current, double value) {
         if (value > current) current = value;
     };
@@ -113,11 +124,19 @@ SportTotals::SportTotals(const std::vector<CSportTrack*>& activities) {
         takeMax(v[kSportTotalMaxPower], a->GetMaxPower());
         v[kSportTotalTrainingLoad] += effort.DailyLoad();
         v[kSportTotalWork] += effort.workKj;
+        // An activity without a threshold power has no intensity: it does not pull the mean
+        // down.
+        if (effort.intensity > 0) {
+            v[kSportTotalIntensity] += effort.intensity;
+            ++withIntensity;
+        }
+        v[kSportTotalHeartRateLoad] += effort.heartRateLoad;
     }
     if (withPower > 0) {
         v[kSportTotalAveragePower] /= withPower;
         v[kSportTotalWeightedPower] /= withPower;
     }
+    if (withIntensity > 0) v[kSportTotalIntensity] /= withIntensity;
     const double n = static_cast<double>(activities.size());
     v[kSportTotalCount] = n;
     if (n > 0) {
@@ -181,16 +200,22 @@ void FormatSportTotal(std::u16string& text, int32_t code, double value,
         case kSportTotalCount:
             text = countLabel + u' ' + Wide(FormatWholeC(value));
             break;
+        // The effort's figures read as the Power page and the track report write them, "--"
+        // where the activities have none.
         case kSportTotalAveragePower:
         case kSportTotalMaxPower:
         case kSportTotalWeightedPower:
-            text = Wide(FormatWholeC(value) + " W");
+            text = training_texts::Watts(value);
             break;
         case kSportTotalTrainingLoad:
-            text = Wide(FormatWholeC(value));
+        case kSportTotalHeartRateLoad:
+            text = training_texts::Load(value);
             break;
         case kSportTotalWork:
-            text = Wide(FormatWholeC(value) + " kJ");
+            text = training_texts::Kilojoules(value);
+            break;
+        case kSportTotalIntensity:
+            text = training_texts::Ratio(value);
             break;
         default:
             break;
@@ -256,25 +281,13 @@ std::u16string CSportTotalsLabels::GetTotalLabel(int32_t code) const {
 }
 
 void CSportTotalsLabels::SetTotalsLabels(const std::vector<std::u16string>& labels) {
-    // The table's captions in their order: the count comes ninth, where the table has its date.
-    static const int32_t kCodes[kSportTotalColumnCount] = {
-        kSportTotalDistance,
-        kSportTotalTime,
-        kSportTotalMovingTime,
-        kSportTotalAverageSpeed,
-        kSportTotalAverageMovingSpeed,
-        kSportTotalMaxSpeed,
-        kSportTotalCalories,
-        kSportTotalAscent,
-        kSportTotalCount,
-        kSportTotalAverageHeartRate,
-        kSportTotalMaxHeartRate,
-        kSportTotalAverageHeartRatePercent,
-        kSportTotalMaxHeartRatePercent,
-        kSportTotalAverageCadence,
-        kSportTotalMaxCadence,
-    };
+    // The captions come in the table's order of columns, but with the count ninth, where the
+    // table has its date; the count is its last column.
+    constexpr size_t kCountAt = 8;
     for (size_t i = 0; i < labels.size() && i < size_t{kSportTotalColumnCount}; ++i) {
-        m_columnLabels[kCodes[i]] = labels[i];
+        const size_t column = i < kCountAt    ? i
+                              : i == kCountAt ? size_t{kSportTotalColumnCount} - 1
+                                              : i - 1;
+        m_columnLabels[g_SportTotalColumns[column].code] = labels[i];
     }
 }

@@ -1,7 +1,7 @@
 // Totals over a list of activities, as the statistics views show them for a day, a week, a
 // month or one activity: distances and times summed, speeds and heart rates averaged, maxima
 // taken, the activities counted. Each total has a code, a label, a unit and a text form; the
-// statistics table's columns are a fixed list of them.
+// statistics table's columns and the spreadsheet export's fields are a fixed list of them.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +37,13 @@ enum SportTotal : int32_t {
     kSportTotalWeightedPower = 21,
     kSportTotalTrainingLoad = 22,
     kSportTotalWork = 23,
+    // The intensity over the activities counted against a threshold power, and the heart-rate
+    // loads summed (the training load takes an activity's power load before its heart-rate
+    // load).
+    kSportTotalIntensity = 24,
+    kSportTotalHeartRateLoad = 25,
 };
-constexpr int kSportTotalCodeCount = 23;
+constexpr int kSportTotalCodeCount = 25;
 
 // A column of the statistics table: its total, the unit it is shown in and its width in pixels.
 struct SportTotalColumn {
@@ -46,10 +51,11 @@ struct SportTotalColumn {
     const char16_t* unit;
     int32_t width;
 };
-// The fifteen columns in table order, closed by a row of zeros. The first fourteen are the
-// fields a spreadsheet export may choose; the count is never exported.
-constexpr int kSportTotalColumnCount = 15;
-constexpr int kSportExportFieldCount = 14;
+// The twenty-two columns in table order, closed by a row of zeros: the fourteen of distance,
+// time, speed, calories, ascent, heart rate and cadence, the seven of power and load, and the
+// count. All but the count are the fields a spreadsheet export may choose.
+constexpr int kSportTotalColumnCount = 22;
+constexpr int kSportExportFieldCount = 21;
 extern const SportTotalColumn g_SportTotalColumns[kSportTotalColumnCount + 1];
 
 // All the totals of a list in one walk. Sums and maxima start at 0 (a maximum takes only
@@ -74,14 +80,15 @@ void FormatSportTotal(std::u16string& text, int32_t code, double value,
 // metres or feet for a distance), countLabel for the count, a blank for unknown codes.
 void GetSportTotalUnit(std::u16string& text, int32_t code, const std::u16string& countLabel);
 
-// The labels of the eighteen totals: English defaults, replaced by the column labels the
-// statistics views set in the user's language, and the count label.
+// The labels of the totals: English defaults, replaced by the column labels the statistics views
+// set in the user's language, and the count label.
 class CSportTotalsLabels {
   public:
-    // "Type" for a code outside 1 to 18.
+    // "Type" for a code outside 1 to kSportTotalCodeCount.
     std::u16string GetTotalLabel(int32_t code) const;
-    // Fifteen column labels, each replacing its code's label, for the codes 1, 2, 3, 4, 5, 8, 9,
-    // 13, 15, 10, 11, 16, 17, 12 and 18 in this order; the others keep their defaults.
+    // Twenty-two column labels, each replacing its code's label, for the codes 1, 2, 3, 4, 5, 8,
+    // 9, 13, 15, 10, 11, 16, 17, 12, 18, 19, 20, 21, 24, 22, 23 and 25 in this order (the table's
+    // columns, the count ninth); the others keep their defaults.
     void SetTotalsLabels(const std::vector<std::u16string>& labels);
     void SetLabelText(const std::u16string& text) { m_countLabel = text; }
     const std::u16string& GetLabelText() const { return m_countLabel; }

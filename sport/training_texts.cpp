@@ -69,6 +69,10 @@ std::u16string Points(double load) {
     return std::isfinite(load) ? Printed("%.0f", load) : kNone;
 }
 
+std::u16string Load(double load) {
+    return load > 0 ? Points(load) : kNone;
+}
+
 std::u16string BeatsPerMinute(double rate) {
     return rate > 0 ? Printed("%.0f bpm", rate) : kNone;
 }
@@ -127,10 +131,10 @@ std::vector<NamedValue> EffortFigures(const ActivityEffort& effort) {
         {Label(kStrWeightedPower), Watts(effort.weightedPower)},
         {Label(kStrAveragePower), Watts(effort.averagePower)},
         {Label(kStrPowerIntensity), Ratio(effort.intensity)},
-        {Label(kStrTrainingLoad), effort.load > 0 ? Points(effort.load) : kNone},
+        {Label(kStrTrainingLoad), Load(effort.load)},
         {Label(kStrPowerVariability), Ratio(effort.variability)},
         {Label(kStrPowerWork), Kilojoules(effort.workKj)},
-        {Label(kStrHeartRateLoad), effort.heartRateLoad > 0 ? Points(effort.heartRateLoad) : kNone},
+        {Label(kStrHeartRateLoad), Load(effort.heartRateLoad)},
         {Label(kStrThresholdPower), Watts(t.power)},
         {Label(kStrThresholdHeartRate), BeatsPerMinute(t.heartRate)},
         {Label(kStrMaxHeartRateThreshold), BeatsPerMinute(t.maxHeartRate)},

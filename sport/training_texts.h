@@ -22,6 +22,8 @@ std::u16string Kilojoules(double kj);
 std::u16string Ratio(double ratio);
 // Whole points of load, fitness, fatigue and form.
 std::u16string Points(double load);
+// An activity's or a period's load: whole points, none where there is no load.
+std::u16string Load(double load);
 std::u16string BeatsPerMinute(double rate);
 // "h:mm:ss", or "m:ss" under an hour.
 std::u16string Clock(double seconds);

@@ -43,7 +43,8 @@ std::u16string JogNoteRoute(wivLine_C* line) {
         int64_t seconds = q ? SecondsBetween(LogTime(q), LogTime(p)) : 0;
         seconds += carried;
         carried = 0;
-        if (wivWayPoint_GetLevel(p) < 0) {
+        // A point without a position is no point of the route: its time goes to the next one.
+        if (wivWayPoint_GetLevel(p) < 0 || !wivWayPoint_HasPosition(p)) {
             carried = seconds;
             return;
         }

@@ -44,6 +44,7 @@ struct Nearest {
     double distance = 0;
 
     void Offer(wivWayPoint_C* wp) {
+        if (!wivWayPoint_HasPosition(wp)) return;
         const wivPoint at = pixels.GeoToPixel(wp->fLongitude, wp->fLatitude);
         if (std::abs(int64_t{at.x} - cursor.x) > kTrackPointTipReach ||
             std::abs(int64_t{at.y} - cursor.y) > kTrackPointTipReach) {

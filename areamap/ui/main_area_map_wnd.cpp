@@ -548,7 +548,8 @@ void CMainAreaMapWnd::OnDBModified(const EvtDBModified& change) {
 
 void CMainAreaMapWnd::OnPositionChange(const EvtPositionChange& position) {
     if (!m_map) return;
-    if (!std::isfinite(position.longitude) || !std::isfinite(position.latitude)) return;
+    // A track point without a position (an indoor ride's) moves the view nowhere.
+    if (!IsValidLonLat(position.longitude, position.latitude)) return;
     const AreaMapPointF p = GeoToScreenF(position.longitude, position.latitude);
     if (!m_viewRect.contains(
             QPoint(int(std::clamp(p.x, -1e6, 1e6)), int(std::clamp(p.y, -1e6, 1e6)))))

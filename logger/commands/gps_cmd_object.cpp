@@ -285,18 +285,23 @@ void ReadActivity(LoggerSession& session, const std::u16string& path, wivObjList
     wivObjList made;
     wivObjList pois;
     std::vector<int32_t> activities;
-    outcome.result =
-        session.ImportFile(path.c_str(), target, made, pois, activities, false, &outcome.notes);
+    std::vector<double> calories;
+    outcome.result = session.ImportFile(path.c_str(), target, made, pois, activities, false,
+                                        &outcome.notes, &calories);
     if (outcome.result != kLoggerDone) return;
     outcome.pois = pois.GetCount();
     const std::u16string title = FileTitle(path);
-    // Only a GPX log has calories of its own (its side file or its text).
-    const double calories = outcome.notes.kind == LogFileKind::kGpx ? GetGpxCalories(path) : 0;
+    // A GPX log's calories (its side file or its text) are those of the whole log: its first
+    // track takes them, so that they count once. Each track of a sport file has its session's.
+    if (outcome.notes.kind == LogFileKind::kGpx && !calories.empty())
+        calories.front() = GetGpxCalories(path);
     for (size_t i = 0; wivObject_C* object = made.RemoveHead(); ++i) {
         auto* line = static_cast<wivLine_C*>(object);
         wivLine_SetName(line, title.c_str());
         sports.types[line] = GpxSportType(i < activities.size() ? activities[i] : 1);
-        sports.calories[line] = calories;
+        // Each line has its entry, 0 too: a line without one would take the calories cache's
+        // figure of its name, which the file's other tracks share.
+        sports.calories[line] = i < calories.size() ? calories[i] : 0;
         ++outcome.tracks;
         outcome.points += wivLine_CountWayPoints(line);
         lines.AddTail(line);

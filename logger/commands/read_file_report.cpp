@@ -61,11 +61,20 @@ std::u16string KeptText(const ReadFileOutcome& o) {
     return Joined(kept);
 }
 
-// What was left out of what was kept: the records without a position.
+// What was left out of a course: its records without a position, which no route runs through.
 std::u16string LeftOutText(const LogFileNotes& n) {
     if (n.withoutPosition <= 0) return {};
     return u' ' + FormatText(kStrLeftOutNoPosition,
                              {CountText(n.withoutPosition, kStrOneRecord, kStrRecords)});
+}
+
+// The points of an activity kept without a position, where only some have none: an activity
+// of none says so as what it is.
+std::u16string WithoutPositionText(const ReadFileOutcome& o) {
+    const int64_t without = o.notes.withoutPosition;
+    if (without <= 0 || without >= o.points) return {};
+    return u' ' +
+           FormatText(kStrKeptWithoutPosition, {CountText(without, kStrOnePoint, kStrPoints)});
 }
 
 // The file's own sentence: what it is, and what was kept.
@@ -84,16 +93,15 @@ std::u16string FileSentence(const ReadFileOutcome& o) {
                LeftOutText(n);
     }
     if (o.tracks > 0 || o.pois > 0) {
+        const bool noPositions = o.points > 0 && n.withoutPosition >= o.points;
         const uint32_t kind = n.fitFileType == 8            ? kStrKindLocations
                               : n.kind == LogFileKind::kGpx ? kStrKindTrackLog
+                              : noPositions                 ? kStrKindActivityNoPositions
                                                             : kStrKindActivity;
-        return FormatText(kStrFileKept, {o.path, Text(kind), KeptText(o)}) + LeftOutText(n);
+        return FormatText(kStrFileKept, {o.path, Text(kind), KeptText(o)}) + WithoutPositionText(o);
     }
     const std::u16string noActivity = NoActivityText(n.fitFileType);
     if (!noActivity.empty()) return FormatText(kStrFileNoActivity, {o.path, noActivity});
-    if (n.withoutPosition == 1) return FormatText(kStrFileOneRecordNoPosition, {o.path});
-    if (n.withoutPosition > 1)
-        return FormatText(kStrFileRecordsNoPosition, {o.path, DecimalText(n.withoutPosition)});
     return FormatText(kStrFileNothingKept, {o.path});
 }
 
@@ -105,16 +113,11 @@ std::u16string DamageText(const ReadFileOutcome& o) {
     if (n.crcMismatch) text += u' ' + Text(kStrFileCrcKept);
     if (n.endedEarlyAtLine > 0)
         text += u' ' + FormatText(kStrFileEndsAtLine, {DecimalText(n.endedEarlyAtLine)});
+    if (n.damagedAtLine > 0)
+        text += u' ' + FormatText(kStrFileDamagedAtLine, {DecimalText(n.damagedAtLine)});
     if (n.endedEarlyAtByte > 0)
         text += u' ' + FormatText(kStrFileEndsAtByte, {DecimalText(n.endedEarlyAtByte)});
     return text;
-}
-
-// Whether the reader said nothing but the count of records without a position, which the
-// file's sentence gives: a reader that says that count says it as one line of its own, so a
-// single line beside the count can be nothing else.
-bool SaysOnlyTheCount(const ReadFileOutcome& o) {
-    return o.Read() && o.notes.messages.size() == 1 && o.notes.withoutPosition > 0;
 }
 
 }  // namespace
@@ -125,7 +128,8 @@ bool ReadFileOutcome::IsNews() const {
 }
 
 bool ReadFileOutcome::IsTrouble() const {
-    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.endedEarlyAtByte > 0;
+    return !Read() || notes.crcMismatch || notes.endedEarlyAtLine > 0 || notes.damagedAtLine > 0 ||
+           notes.endedEarlyAtByte > 0;
 }
 
 std::u16string FormatText(uint32_t id, const std::vector<std::u16string>& arguments) {
@@ -150,7 +154,6 @@ std::u16string CountText(int64_t count, uint32_t oneId, uint32_t manyId) {
 
 std::u16string ReadFileOutcome_Text(const ReadFileOutcome& outcome) {
     std::u16string text = FileSentence(outcome) + DamageText(outcome);
-    if (SaysOnlyTheCount(outcome)) return text;
     for (const std::u16string& said : outcome.notes.messages) text += u"\n" + said;
     return text;
 }

@@ -234,7 +234,8 @@ void CDlgReadLogFromFile::ShowTicks() {
     if (!m_dated) {
         m_ticks->setText(m_style.dating.arg(rows).arg(m_found));
     } else {
-        m_ticks->setText(m_style.ticked.arg(m_grid->CheckedRows().size()).arg(rows));
+        const QString& ticked = rows == 1 ? m_style.oneTicked : m_style.ticked;
+        m_ticks->setText(ticked.arg(m_grid->CheckedRows().size()).arg(rows));
     }
     m_ticks->setVisible(m_found > 0);
 }

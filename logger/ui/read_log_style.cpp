@@ -17,6 +17,7 @@ ReadLogDialogStyle TrackerReadLogStyle() {
     style.course = LocalizedText(kStrCourseNote);
     style.readBefore = LocalizedText(kStrReadBeforeNote);
     style.ticked = LocalizedText(kStrFilesTicked);
+    style.oneTicked = LocalizedText(kStrFileTicked);
     style.dating = LocalizedText(kStrFilesDating);
     return style;
 }

@@ -19,6 +19,7 @@ struct ReadLogDialogStyle {
     QString course;      // "Course"
     QString readBefore;  // "Already read"
     QString ticked;      // "%1 of %2 files ticked"
+    QString oneTicked;   // "%1 of %2 file ticked", of a list of one file
     QString dating;      // "Dating the files: %1 of %2"
     // Whether OK of the file list asks before reading more than 20 ticked files.
     bool askOverMany = true;

@@ -11,6 +11,7 @@
 #include "app/ui/ui_prompts.h"
 #include "base/c_string.h"
 #include "base/x_message_box_params.h"
+#include "logger/gpx_log_reader.h"
 #include "panels/gpx_poi_fields.h"
 #include "store/objects/field_value.h"
 #include "store/objects/poi.h"
@@ -39,6 +40,14 @@ QString Joined(const std::u16string& value, const std::u16string& unit) {
 
 QString ChooseGpxFile(QWidget* owner) {
     return Prompts().OpenFile(owner, QStringLiteral("GPX File(*.gpx)|*.gpx||"), nullptr);
+}
+
+void ShowGpxReadDamage(QWidget* owner, const QString& path, const GpxReadNotes& notes) {
+    const bool cut = notes.endedEarlyAtLine > 0;
+    if (!cut && notes.damagedAtLine <= 0) return;
+    const QString said = LocalizedMessage(cut ? kStrFileEndsAtLine : kStrFileDamagedAtLine)
+                             .arg(cut ? notes.endedEarlyAtLine : notes.damagedAtLine);
+    Prompts().Message(owner, path + QStringLiteral(": ") + said, kXmbOk | kXmbIconExclamation);
 }
 
 void ShowGpxReadFailure(QWidget* owner, const QString& path) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QWidget;
+struct GpxReadNotes;
 struct wivPOI_C;
 struct wivLine_C;
 struct wivType_C;
@@ -14,6 +15,9 @@ struct wivType_C;
 QString ChooseGpxFile(QWidget* owner);
 // Says why reading the file made nothing: no project, or a file that is no readable GPX.
 void ShowGpxReadFailure(QWidget* owner, const QString& path);
+// Says where a file that was read ends early or is damaged, what it held before being taken;
+// nothing for a file read whole.
+void ShowGpxReadDamage(QWidget* owner, const QString& path, const GpxReadNotes& notes);
 
 // The altitude's whole number in the current distance unit's altitude unit, with the unit
 // ("123 m") or without it ("123").

@@ -313,14 +313,16 @@ bool CPOIListDlg::ImportGpx() {
 void CPOIListDlg::ImportGpxFile(const QString& path) {
     LoggerResult result;
     wivObjList made;
+    GpxReadNotes notes;
     {
         CWaitCursor wait;
-        result = ImportGpxPOIs(path.toStdU16String().c_str(), made);
+        result = ImportGpxPOIs(path.toStdU16String().c_str(), made, &notes);
     }
     if (result != kLoggerDone) {
         ShowGpxReadFailure(this, path);
         return;
     }
+    ShowGpxReadDamage(this, path, notes);
     Refresh(true);
     CEventTrigger::Instance().Fire(GetKey(), EvtLogChange{});
 }

@@ -329,14 +329,16 @@ bool CRouteListDlg::ImportGpx() {
 void CRouteListDlg::ImportGpxFile(const QString& path) {
     LoggerResult result;
     wivLine_C* route = nullptr;
+    GpxReadNotes notes;
     {
         CWaitCursor wait;
-        result = ImportGpxRoute(path.toStdU16String().c_str(), &route);
+        result = ImportGpxRoute(path.toStdU16String().c_str(), &route, &notes);
     }
     if (result != kLoggerDone) {
         ShowGpxReadFailure(this, path);
         return;
     }
+    ShowGpxReadDamage(this, path, notes);
     Refresh(true);
     ShowRoute(route);
     CEventTrigger::Instance().Fire(GetKey(), EvtLogChange{});

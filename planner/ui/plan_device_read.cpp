@@ -62,6 +62,7 @@ ReadLogDialogStyle PlannerReadLogStyle() {
     style.course = QString::fromUtf8(plannertext::kCourseNote);
     style.readBefore = QString::fromUtf8(plannertext::kReadBeforeNote);
     style.ticked = QString::fromUtf8(plannertext::kFilesTicked);
+    style.oneTicked = QString::fromUtf8(plannertext::kFileTicked);
     style.dating = QString::fromUtf8(plannertext::kFilesDating);
     style.askOverMany = false;
     // The planner reads a device for its plans: a course is one.

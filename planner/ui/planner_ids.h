@@ -91,6 +91,8 @@ constexpr uint32_t kStrFileEndsEarly = 197;
 constexpr uint32_t kStrCoordinatesSkipped = 198;
 // "One coordinate of the file could not be read ..."
 constexpr uint32_t kStrCoordinateSkipped = 199;
+// "The file is damaged at line %s: ..."
+constexpr uint32_t kStrFileDamagedAt = 200;
 
 // Courses out to files and to a sport device.
 constexpr uint32_t kStrChooseCourseFolder = 210;   // "Choose the folder for the %1 course fil"

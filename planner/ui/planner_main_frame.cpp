@@ -364,6 +364,11 @@ void CPlannerMainFrame::Import(bool kml) {
             this, LocalizedFormat(kStrFileEndsEarly, QString::number(notes.endedEarlyAtLine)),
             kXmbOk | kXmbIconExclamation);
     }
+    if (notes.damagedAtLine > 0) {
+        Prompts().Message(this,
+                          LocalizedFormat(kStrFileDamagedAt, QString::number(notes.damagedAtLine)),
+                          kXmbOk | kXmbIconExclamation);
+    }
     if (notes.skippedCoordinates > 0) {
         Prompts().Message(this,
                           notes.skippedCoordinates == 1

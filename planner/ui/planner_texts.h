@@ -46,6 +46,7 @@ inline const char* const kNoteColumn = "Note";
 inline const char* const kCourseNote = "Course";
 inline const char* const kReadBeforeNote = "Already read";
 inline const char* const kFilesTicked = "%1 of %2 files ticked";
+inline const char* const kFileTicked = "%1 of %2 file ticked";
 inline const char* const kFilesDating = "Dating the files: %1 of %2";
 inline const char* const kConnectingGps = "Connecting to GPS module...";
 inline const char* const kConnectingDevice = "Connecting Device...";

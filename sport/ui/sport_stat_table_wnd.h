@@ -30,8 +30,8 @@ class CSportStatTableWnd : public QTableView {
     explicit CSportStatTableWnd(QWidget* parent = nullptr, CSportDB* db = nullptr);
     ~CSportStatTableWnd() override;
 
-    // Fifteen captions: the first eight export captions, the label column's caption, then the
-    // last six export captions.
+    // Twenty-two captions: the first eight export captions, the label column's caption, then the
+    // other thirteen export captions (SportStatExportCaptions); fewer change nothing.
     void SetTexts(const std::vector<std::u16string>& texts);
     // Stores the span (both days included), grouping and sport type (8 for all) and fills.
     void SetData(int32_t fromYear, int32_t fromMonth, int32_t fromDay, int32_t toYear,
@@ -46,8 +46,8 @@ class CSportStatTableWnd : public QTableView {
     // Deletes every activity of the selected rows; their tracks stay in their projects. The
     // caller saves the store and fills again.
     void RemoveSelected();
-    // Exports the rows of the stored span with the flagged fields (those of the first fourteen
-    // columns) to a spreadsheet file opened by the desktop; a failure is reported to the user.
+    // Exports the rows of the stored span with the flagged fields (every column but the count)
+    // to a spreadsheet file opened by the desktop; a failure is reported to the user.
     void BuildExcelCells(const bool flags[kSportExportFieldCount]);
     // The print preview of the rows as shown (the right-click menu's command).
     void OnPrintPreview();

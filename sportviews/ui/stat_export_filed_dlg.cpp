@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,19 +35,29 @@ const ExportField kExportFields[kSportExportFieldCount] = {
     {kCtlExportFieldMaximumIntensity, kStrStatMaximumIntensity},
     {kCtlExportFieldAverageCadence, kStrStatAverageCadence},
     {kCtlExportFieldMaximumCadence, kStrStatMaximumCadence},
+    {kCtlExportFieldAveragePower, kStrStatAveragePower},
+    {kCtlExportFieldMaximumPower, kStrStatMaximumPower},
+    {kCtlExportFieldWeightedPower, kStrStatWeightedPower},
+    {kCtlExportFieldPowerIntensity, kStrStatPowerIntensity},
+    {kCtlExportFieldTrainingLoad, kStrStatTrainingLoad},
+    {kCtlExportFieldWork, kStrStatWork},
+    {kCtlExportFieldHeartRateLoad, kStrStatHeartRateLoad},
 };
+// The boxes stand in columns of seven: distance, time, speed and calories; ascent, heart rate
+// and cadence; power and load.
+constexpr int kFieldsAColumn = 7;
 
 }  // namespace
 
 CStatExportFiledDlg::CStatExportFiledDlg(CSportStatTableWnd* table, QWidget* parent)
     : QDialog(parent), m_group(new QGroupBox(this)), m_table(table) {
     Named(m_group, kCtlExportFieldsGroup);
-    auto* boxes = new QVBoxLayout(m_group);
+    auto* boxes = new QGridLayout(m_group);
     for (int k = 0; k < kSportExportFieldCount; ++k) {
         m_fields[k] = new QCheckBox(m_group);
         Named(m_fields[k], kExportFields[k].id);
         m_fields[k]->setChecked(true);
-        boxes->addWidget(m_fields[k]);
+        boxes->addWidget(m_fields[k], k % kFieldsAColumn, k / kFieldsAColumn);
     }
     QDialogButtonBox* buttons = OkCancelButtons(this);
     m_ok = buttons->findChild<QPushButton*>(IdName(kCtlOk));

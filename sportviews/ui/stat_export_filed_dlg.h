@@ -1,5 +1,6 @@
-// The choice of the statistics table's columns to export: fourteen check boxes, all checked at
-// every opening. OK exports the table's rows with the checked columns; Cancel exports nothing.
+// The choice of the statistics table's columns to export: a check box for each column but the
+// count, all checked at every opening. OK exports the table's rows with the checked columns;
+// Cancel exports nothing.
 #pragma once
 
 #include <QDialog>

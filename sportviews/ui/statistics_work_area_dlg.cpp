@@ -70,6 +70,9 @@ const uint32_t kTableCaptions[] = {
     kStrStatTotalCalories,    kStrStatTotalAscent,        kStrDate,
     kStrStatAverageHeartRate, kStrStatMaximumHeartRate,   kStrStatAverageIntensity,
     kStrStatMaximumIntensity, kStrStatAverageCadence,     kStrStatMaximumCadence,
+    kStrStatAveragePower,     kStrStatMaximumPower,       kStrStatWeightedPower,
+    kStrStatPowerIntensity,   kStrStatTrainingLoad,       kStrStatWork,
+    kStrStatHeartRateLoad,
 };
 
 void FillList(QComboBox* list, const ListEntry* entries, size_t count) {

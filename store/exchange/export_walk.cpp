@@ -54,3 +54,13 @@ const wivKindPool_C* wivExport_WayPointPool(const wivWayPoint_C* wp) {
 uint32_t wivExport_ChainLimit(const wivWayPoint_C* wp) {
     return wp ? wivWayPoint_ChainLimit(wp) : 0;
 }
+
+bool wivExport_HasPosition(const wivLine_C* line) {
+    wivWayPoint_C* wp = wivExport_FirstWayPoint(line);
+    const wivKindPool_C* pool = wivExport_WayPointPool(wp);
+    for (uint32_t limit = wivExport_ChainLimit(wp); wp && pool && limit > 0; --limit) {
+        if (wivWayPoint_HasPosition(wp)) return true;
+        wp = wivExport_NextWayPoint(pool, wp);
+    }
+    return false;
+}

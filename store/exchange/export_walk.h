@@ -25,6 +25,10 @@ void wivExport_Refill(wivObjList& list, const std::vector<wivLine_C*>& lines);
 template <class Visit>
 void wivExport_WalkLine(const wivLine_C* line, bool simplified, Visit&& visit);
 
+// Whether any waypoint of the line has a position (wivWayPoint_HasPosition): a line of none, an
+// indoor ride's, is no line on a map.
+bool wivExport_HasPosition(const wivLine_C* line);
+
 // Altitudes of -3000 m or less (the -5000 sentinel among them) are written as 0, as is one
 // without a number form (an infinity or NaN of a damaged file): no height at all.
 inline double wivExport_FileAltitude(double altitude) {

@@ -96,13 +96,12 @@ void WritePOIPlacemark(wivKmlWriter_C& writer, const wivPOI_C* poi, const char16
 
 void WriteLinePlacemark(wivKmlWriter_C& writer, const wivLine_C* line, bool simplified,
                         const wivExportExtras_A* extras = nullptr) {
-    if (line->f1stWPID == 0 || !wivLine_GetFirstWayPoint(line)) return;
+    if (line->f1stWPID == 0 || !wivExport_HasPosition(line)) return;
     wivExportValues data;
     if (extras) extras->LineValues(line, data);
     writer.BeginLinePlacemark(line->fName, StyleId(wivObj_GetVStyle(line), true).c_str(), u"",
                               &data);
     wivExport_WalkTrackPoints(line, simplified, [&](const wivTrackPoint& point) {
-        if (!IsValidLonLat(point.longitude, point.latitude)) return;
         writer.AddLinePoint(point.longitude, point.latitude,
                             wivExport_FileAltitude(point.altitude));
     });

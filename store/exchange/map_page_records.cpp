@@ -145,19 +145,28 @@ bool wivPlaceTable::AppendTo(quvoWTextBuf_C& out) const {
 
 namespace {
 
-// Calls visit(waypoint) for the waypoints a map shows of the line: the first, the last and
-// every one between with a zoom level of 0 or more. False for a line without a first and a
-// last waypoint.
+// Calls visit(waypoint) for the waypoints a map shows of the line: of those with a position,
+// the first, the last and every one between with a zoom level of 0 or more. False for a line
+// without a first and a last waypoint.
 template <typename Visit>
 bool ForEachShownWayPoint(const wivLine_C* line, Visit visit) {
     if (!line || !wivLine_GetFirstWayPoint(line) || !wivLine_GetLastWayPoint(line)) return false;
     const uint32_t first = line->f1stWPID;
     const uint32_t last = line->fLstWPID;
     wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
+        if (!wivWayPoint_HasPosition(wp)) return;
         if (wp->m_id != first && wp->m_id != last && wivWayPoint_GetLevel(wp) < 0) return;
         visit(wp);
     });
     return true;
+}
+
+// The first waypoint with a position from wp on along the chain, null for none.
+const wivWayPoint_C* PlacedFrom(const wivWayPoint_C* wp) {
+    uint32_t limit = wp ? wivExport_ChainLimit(wp) : 0;
+    while (wp && !wivWayPoint_HasPosition(wp) && limit-- > 0)
+        wp = wivWayPoint_GetNext(wp, kLevelNone);
+    return wivWayPoint_HasPosition(wp) ? wp : nullptr;
 }
 
 // The visible positions of a line, "[lat,lon],[lat,lon],..." without the brackets around them,
@@ -218,8 +227,12 @@ bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, boo
         }
     }
 
+    // The samples show where the track was: a point without a position shows the last one with
+    // a position before it (the first one with a position, before that).
+    const wivWayPoint_C* shown = PlacedFrom(first);
+    if (!shown) return false;
     wivTextLine_C out;
-    Position(out, first->fLongitude, first->fLatitude, applyChina, true);
+    Position(out, shown->fLongitude, shown->fLatitude, applyChina, true);
     const wivWayPoint_C* current = first;
     int64_t moves = 0;
     uint32_t limit = wivExport_ChainLimit(first);
@@ -244,9 +257,11 @@ bool wivLine_WriteSampledPath(const wivLine_C* line, quvoWTextBuf_C& buffer, boo
                 ++moves;
             }
         }
-        Position(out, current->fLongitude, current->fLatitude, applyChina, false);
+        if (wivWayPoint_HasPosition(current)) shown = current;
+        Position(out, shown->fLongitude, shown->fLatitude, applyChina, false);
     }
-    Position(out, last->fLongitude, last->fLatitude, applyChina, false);
+    if (wivWayPoint_HasPosition(last)) shown = last;
+    Position(out, shown->fLongitude, shown->fLatitude, applyChina, false);
     return buffer.Append(out.Data(), out.Length());
 }
 
@@ -275,7 +290,7 @@ wivMapLineData::wivMapLineData(wivLine_C* line, bool applyChina, bool encoded) {
         m_entry.levels = m_levels.GetBuffer();
     }
     m_entry.distance = wivLine_GetLength(line, false);
-    if (const wivWayPoint_C* first = wivLine_GetFirstWayPoint(line)) {
+    if (const wivWayPoint_C* first = PlacedFrom(wivLine_GetFirstWayPoint(line))) {
         const wivGeoPos start = Shown(first->fLongitude, first->fLatitude, applyChina);
         m_entry.startLat = start.lat;
         m_entry.startLon = start.lon;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "store/exchange/export_walk.h"
+#include "store/objects/waypoint.h"
 
 struct wivLine_C;
 struct wivPOI_C;
@@ -80,10 +81,15 @@ class wivTrackPointMaker {
     const wivKindPool_C* m_logs = nullptr;
 };
 
-// Calls visit(point) for the points of the line in chain order; with simplified only those of
-// waypoints whose zoom level is 0 or more (the heading then comes from the last one visited).
+// Calls visit(point) for the points of the line that have a position, in chain order: what the
+// exports of positions write (GPX, KML, NMEA, CSV, the map pages). With simplified only those of
+// waypoints whose zoom level is 0 or more. The heading comes from the last one visited.
 template <class Visit>
 void wivExport_WalkTrackPoints(const wivLine_C* line, bool simplified, Visit&& visit);
+// Calls visit(point) for every point of the line in chain order, those without a position too:
+// the samples of an activity's time series (FIT and TCX activities).
+template <class Visit>
+void wivExport_WalkTrackSamples(const wivLine_C* line, Visit&& visit);
 
 // ---------------------------------------------------------------------------------------------
 
@@ -92,6 +98,17 @@ void wivExport_WalkTrackPoints(const wivLine_C* line, bool simplified, Visit&& v
     const wivTrackPointMaker maker(line);
     const wivWayPoint_C* previous = nullptr;
     wivExport_WalkLine(line, simplified, [&](const wivWayPoint_C* wp) {
+        if (!wivWayPoint_HasPosition(wp)) return;
+        visit(maker.Make(wp, previous));
+        previous = wp;
+    });
+}
+
+template <class Visit>
+void wivExport_WalkTrackSamples(const wivLine_C* line, Visit&& visit) {
+    const wivTrackPointMaker maker(line);
+    const wivWayPoint_C* previous = nullptr;
+    wivExport_WalkLine(line, false, [&](const wivWayPoint_C* wp) {
         visit(maker.Make(wp, previous));
         previous = wp;
     });

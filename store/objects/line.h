@@ -116,7 +116,8 @@ bool wivLine_GetPixelBounds(wivLine_C* line, PixelRect& rect);
 
 void wivLine_ComputeLevels(wivLine_C* line);
 // The points and levels texts of the map pages; false without both texts or without a first
-// and a last waypoint. With china the positions are moved onto the China map.
+// and a last waypoint. With china the positions are moved onto the China map. Waypoints without
+// a position are left out: a line of none gives empty texts.
 bool wivLine_EncodePolyline(const wivLine_C* line, quvoWStr_C* points, quvoWStr_C* levels,
                             bool china);
 

@@ -7,7 +7,7 @@
 
 #include "store/objects/line.h"
 #include "store/objects/waypoint.h"
-#include "store/values/geo_pos.h"
+#include "store/records/object_records.h"
 
 double ComputeLineArea(const wivLine_C* line) {
     if (!line) return 0;
@@ -16,11 +16,8 @@ double ComputeLineArea(const wivLine_C* line) {
     wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line);
     const uint32_t limit = wp ? wivWayPoint_ChainLimit(wp) : 0;
     for (uint32_t step = 0; wp && step < limit; ++step, wp = wivWayPoint_GetNext(wp, -1)) {
-        const wivGeoPos pos = wivWayPoint_GetGeoPos(wp);
-        if (!std::isfinite(pos.lat) || !std::isfinite(pos.lon) || std::fabs(pos.lat) > 90 ||
-            std::fabs(pos.lon) > 180)
-            continue;
-        polygon.AddPoint(pos.lat, pos.lon);
+        if (!wivWayPoint_HasPosition(wp)) continue;
+        polygon.AddPoint(wp->fLatitude, wp->fLongitude);
         ++points;
     }
     if (points < 3) return 0;

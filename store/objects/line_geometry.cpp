@@ -1,5 +1,6 @@
 #include "store/objects/line.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,30 @@ void SplitDistances(const Run& chain) {
     wivLevel_SplitDistancesOf(Records{chain}, chain.size(), true);
 }
 
+// The split distances of the chain's points that have a position, among them alone: a point
+// without one is no place a chord passes, and its marker would split every run it lies in. Such
+// points keep none (they are shown at no level), and the first and the last point with a position
+// stand for the ends of the chain, shown at every level. A track with positions everywhere
+// (nearly every one) is read in place.
+template <class Run>
+void PlacedSplitDistances(const Run& chain) {
+    size_t placed = 0;
+    for (size_t i = 0; i < chain.size(); ++i) placed += wivWayPoint_HasPosition(chain[i]) ? 1 : 0;
+    if (placed == chain.size()) {
+        SplitDistances(chain);
+        return;
+    }
+    WayPointChain run;
+    run.reserve(placed);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        chain[i]->m_level = 0.0;
+        if (wivWayPoint_HasPosition(chain[i])) run.push_back(chain[i]);
+    }
+    if (run.empty()) return;
+    SplitDistances(run);
+    run.front()->m_level = run.back()->m_level = std::numeric_limits<double>::max();
+}
+
 template <class Run>
 void Levels(wivLine_C* line, const Run& chain) {
     // When B directly follows A every waypoint keeps its level.
@@ -58,7 +83,7 @@ void Levels(wivLine_C* line, const Run& chain) {
     wivWayPoint_C* a = chain[0];
     wivWayPoint_C* b = chain[chain.size() - 1];
     const size_t n = chain.size();
-    SplitDistances(chain);
+    PlacedSplitDistances(chain);
 
     line->m_hasMBarAlti = line->m_hasRPM = line->m_hasRPMSpeed = line->m_hasBPM = 0;
     a->m_level = 0;
@@ -269,7 +294,7 @@ void ChainBounds(const wivLine_C* line, wivGeoBox& box, PixelRect& rect) {
     box = wivGeoBox{};
     rect = PixelRect{};
     for (const wivWayPoint_C* wp : Chain(line)) {
-        if (IsValidLonLat(wp->fLongitude, wp->fLatitude)) {
+        if (wivWayPoint_HasPosition(wp)) {
             wivGeoBox_ExtendByPoint(box, wp->fLongitude, wp->fLatitude);
         }
         if (wp->fPosX != -1 && wp->fPosY != -1) PixelRect_ExtendByPoint(rect, wp->fPosX, wp->fPosY);
@@ -331,7 +356,7 @@ bool wivLine_EncodePolyline(const wivLine_C* line, quvoWStr_C* points, quvoWStr_
     for (wivWayPoint_C* wp = first; wp && limit-- > 0; wp = wivWayPoint_GetNext(wp, kLevelNone)) {
         const bool last = wp->m_id == line->fLstWPID;
         const int level = wivWayPoint_GetLevel(wp);
-        if (level >= 0 || wp == first || last) {
+        if ((level >= 0 || wp == first || last) && wivWayPoint_HasPosition(wp)) {
             wivGeoPos pos;
             wivGeoPos_Set(pos, wp->fLongitude, wp->fLatitude, wp->fAltitude);
             if (china) pos = ChinaGrid_ApplyOffset(pos);

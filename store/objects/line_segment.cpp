@@ -49,7 +49,7 @@ bool OnOrOutside(const wivSegment* seg, const wivWayPoint_C* wp) {
     if (wp->fPosX != -1 && wp->fPosY != -1 &&
         (wp->fPosX < r.min.x || wp->fPosX > r.max.x || wp->fPosY < r.min.y || wp->fPosY > r.max.y))
         return true;
-    if (!IsValidLonLat(wp->fLongitude, wp->fLatitude)) return false;
+    if (!wivWayPoint_HasPosition(wp)) return false;
     return wp->fLongitude < seg->m_minLon || wp->fLongitude > seg->m_maxLon ||
            wp->fLatitude < seg->m_minLat || wp->fLatitude > seg->m_maxLat;
 }

@@ -42,7 +42,7 @@ void BuildFrom(wivLine_C* line, const Run& chain) {
     bool beforeValid = false;
     for (size_t i = 0; i < chain.size(); ++i) {
         wivWayPoint_C* wp = chain[i];
-        const bool valid = IsValidLonLat(wp->fLongitude, wp->fLatitude);
+        const bool valid = wivWayPoint_HasPosition(wp);
         if (valid) here = GeoTrigOf(wp->fLongitude, wp->fLatitude);
         const double leg = i > 0 && valid && beforeValid ? GeoDistanceKm(before, here) : 0.0;
         before = here;

@@ -175,7 +175,8 @@ wivWayPoint_C* wivWayPoint_Prepare(wivStoreOwner* db, const wivNewWayPoint& spec
     wivStore* store = db ? db->GetStore() : nullptr;
     if (!store || !store->IsOpen() || !spec.line || wivObj_GetStore(spec.line) != store)
         return nullptr;
-    if (!spec.map && !wivGeoPos_IsValid(spec.pos)) return nullptr;
+    if (!spec.map && !wivGeoPos_IsValid(spec.pos) && !wivGeoPos_IsNoPosition(spec.pos))
+        return nullptr;
     wivMap_C* map = spec.map ? spec.map : db->GetGlobalMap();
     wivGPSLog_C* logRecord = nullptr;
     if (log) {
@@ -422,10 +423,12 @@ int wivWayPoint_GetLevel(const wivWayPoint_C* wp) {
     return wp ? static_cast<int>(wp->m_level) : kLevelNone;
 }
 
+bool wivWayPoint_HasPosition(const wivWayPoint_C* wp) {
+    return wp && IsValidLonLat(wp->fLongitude, wp->fLatitude);
+}
+
 double wivWayPoint_DistanceKm(const wivWayPoint_C* a, const wivWayPoint_C* b) {
-    if (!a || !b || !IsValidLonLat(a->fLongitude, a->fLatitude) ||
-        !IsValidLonLat(b->fLongitude, b->fLatitude))
-        return 0;
+    if (!wivWayPoint_HasPosition(a) || !wivWayPoint_HasPosition(b)) return 0;
     return GeoDistanceKm(a->fLongitude, a->fLatitude, b->fLongitude, b->fLatitude);
 }
 

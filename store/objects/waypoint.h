@@ -52,7 +52,8 @@ struct wivNewWayPoint {
 };
 
 // A new waypoint after `after` (the line's last when null); null when the line or the store is
-// missing, or when no map is given and the position is not valid.
+// missing, or when no map is given and the position is neither valid nor none (a track point
+// without a position, wivGeoPos_SetNoPosition).
 wivWayPoint_C* wivWayPoint_Create(wivStoreOwner* db, const wivNewWayPoint& wp,
                                   wivWayPoint_C* after);
 // A new waypoint in front of the line's first; its order is stored negated.
@@ -101,7 +102,11 @@ bool wivWayPoint_GetLogData(const wivWayPoint_C* wp, uint32_t* timeHigh, uint32_
                             double* speed);
 // The zoom level: the run-time double truncated.
 int wivWayPoint_GetLevel(const wivWayPoint_C* wp);
-// Kilometres between the geographic positions of two waypoints; 0 unless both are valid.
+// Whether the waypoint has a geographic position: a track point of a record without one (an
+// indoor ride, a pool swim) is a sample of its track's time series that no map, bound, length
+// or export of positions takes.
+bool wivWayPoint_HasPosition(const wivWayPoint_C* wp);
+// Kilometres between the geographic positions of two waypoints; 0 unless both have one.
 double wivWayPoint_DistanceKm(const wivWayPoint_C* a, const wivWayPoint_C* b);
 
 // --- Walking the chain --------------------------------------------------------------------------

@@ -35,11 +35,17 @@ struct PassRun {
     std::unique_ptr<TrackProfilePoint[]> profile;
 };
 
+// The passes judge positions: a point without one is no part of them, and they never delete
+// it (the record of an indoor stretch keeps its readings).
 PassRun Prepare(const wivLine_C* line) {
     PassRun run;
     run.samples = ListTrackSamples(line);
     // The passes look for jumps of position, which the device's distance would hide.
     for (TrackSample& s : run.samples) s.deviceDistance = -1;
+    run.samples.erase(
+        std::remove_if(run.samples.begin(), run.samples.end(),
+                       [](const TrackSample& s) { return !wivGeoPos_IsValid(s.pos); }),
+        run.samples.end());
     run.profile = BuildTrackProfile(run.samples.data(), run.samples.size());
     return run;
 }

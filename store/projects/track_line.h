@@ -30,10 +30,11 @@ std::unique_ptr<TrackProfilePoint[]> BuildTrackProfile(const wivLine_C* line, si
 // it ends at its last logged time.
 bool ComputeLineStatistics(wivLine_C* line, LineStatistics* statistics);
 
-// The drift passes (see track_drift.h) on the line. Each returns the number of points it marked
-// for deletion; with apply, their waypoints are deleted, except those protected: the stop points
-// that DetectStops gave a placemark in the current round, and any waypoint that a view point
-// still uses (its placemark would be left pointing at nothing).
+// The drift passes (see track_drift.h) on the line's points that have a position; those without
+// one are left as they are. Each returns the number of points it marked for deletion; with
+// apply, their waypoints are deleted, except those protected: the stop points that DetectStops
+// gave a placemark in the current round, and any waypoint that a view point still uses (its
+// placemark would be left pointing at nothing).
 int CorrectSpikes(wivLine_C* line, bool apply);
 int CorrectJumps(wivLine_C* line, bool apply);
 // Appends the placemarks it makes (with apply, at stop points without a view point) to list.

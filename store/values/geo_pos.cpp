@@ -28,6 +28,14 @@ bool wivGeoPos_IsValid(const wivGeoPos& p) {
     return IsValidLonLat(p.lon, p.lat);
 }
 
+void wivGeoPos_SetNoPosition(wivGeoPos& p, double alt) {
+    wivGeoPos_Set(p, kGeoNoValue, kGeoNoValue, alt);
+}
+
+bool wivGeoPos_IsNoPosition(const wivGeoPos& p) {
+    return p.lon == kGeoNoValue && p.lat == kGeoNoValue;
+}
+
 double DegToRad(double x) {
     return x * kPi / 180.0;
 }

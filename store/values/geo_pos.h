@@ -25,9 +25,15 @@ inline double wivGeoPos_GetLat(const wivGeoPos& p) {
 inline double wivGeoPos_GetAlt(const wivGeoPos& p) {
     return p.alt;
 }
-// Both bounds included; the altitude is not looked at.
+// Both bounds included; the altitude is not looked at. Whether a point has a position on the
+// map: what every map, bound, length and export of positions asks of a point.
 bool IsValidLonLat(double lon, double lat);
 bool wivGeoPos_IsValid(const wivGeoPos& p);
+// A point of a track without a geographic position (a record of an indoor ride, of a pool
+// swim, of a device without a fix) keeps kGeoNoValue in both coordinates, and its height where
+// it has one: it is a sample of the track's time series, never a place.
+void wivGeoPos_SetNoPosition(wivGeoPos& p, double alt);
+bool wivGeoPos_IsNoPosition(const wivGeoPos& p);
 
 double DegToRad(double x);
 double RadToDeg(double x);

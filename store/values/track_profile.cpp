@@ -84,8 +84,10 @@ void ComputeGrades(const TrackSample* s, TrackProfilePoint* p, size_t n) {
         if ((rise != 0 && d > kGradeDistanceKm) || i == n - 1) {
             double g = rise * 100.0 / (d * 1000.0);
             // No rise over no distance (the last point on top of its anchor) is level ground;
-            // 0/0 would otherwise slip through the clamp below as NaN.
-            if (std::isnan(g)) g = 0.0;
+            // 0/0 would otherwise slip through the clamp below as NaN. A step to or from a point
+            // without a position has no known distance, and so no grade.
+            if (std::isnan(g) || !wivGeoPos_IsValid(s[k].pos) || !wivGeoPos_IsValid(s[i].pos))
+                g = 0.0;
             for (size_t j = k + 1; j <= i; ++j) p[j].grade = g;
             k = i;
         }

@@ -612,6 +612,40 @@ TEST_F(AreaMapWnd, ALeafWithoutVisiblePointsHidesOnlyItself) {
     EXPECT_GT(Count(frame, kRed, QRect(At(lastLon + 0.005, 47.05) - QPoint(3, 3), QSize(7, 7))), 0);
 }
 
+// A track with a gap of records without a position (a tunnel): drawn along its positions and on
+// across the gap, nowhere else (not towards 0,0 nor the store's marker) even with every point
+// shown at every level; selected, the gap's records show no vertex.
+TEST_F(AreaMapWnd, PointsWithoutAPositionAreNotDrawn) {
+    wivLine_C* line = AddLine(u"Tunnel", {{8.50, 47.00},
+                                          {8.52, 47.00},
+                                          {kGeoNoValue, kGeoNoValue},
+                                          {kGeoNoValue, kGeoNoValue},
+                                          {8.56, 47.00}});
+    ASSERT_EQ(wivLine_CountWayPoints(line), 5);
+    for (wivWayPoint_C* wp = wivLine_GetFirstWayPoint(line); wp; wp = wivWayPoint_GetNext(wp, -1))
+        wp->m_level = 0;
+    CMainAreaMapWnd& w = Open();
+    const auto ride = [&] {
+        return QRect(At(8.50, 47.0) - QPoint(5, 5), At(8.56, 47.0) + QPoint(5, 5));
+    };
+    for (bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "selected" : "drawn");
+        if (selected) ASSERT_TRUE(w.ShowObject(line, false, false, false));
+        MapViewport::Instance().SetView(8.53, 47.0, 10, kWidth, kHeight);
+        w.Invalidate();
+        const QImage frame = w.Frame();
+        EXPECT_TRUE(Near(frame.pixel(At(8.54, 47.00)), kRed))
+            << std::hex << frame.pixel(At(8.54, 47.00));
+        EXPECT_GT(Count(frame, kRed), 40);
+        EXPECT_EQ(Count(frame, kRed), Count(frame, kRed, ride()));
+        if (!selected) continue;
+        for (const double lon : {8.50, 8.52, 8.56})
+            EXPECT_GT(Count(frame, kWhite, QRect(At(lon, 47.00) - QPoint(2, 2), QSize(5, 5))), 4)
+                << lon;
+        EXPECT_EQ(Count(frame, kWhite, QRect(At(8.54, 47.00) - QPoint(2, 2), QSize(5, 5))), 0);
+    }
+}
+
 TEST_F(AreaMapWnd, BadInputIsDrawnOrSkipped) {
     wivLine_C* broken = AddLine(u"Broken", {{8.50, 47.00}, {8.51, 47.00}, {8.52, 47.00}});
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -2,8 +2,8 @@
 // taken as they are; the FIT reader reads it alone (FitReader_Read, logger/fit_reader.h) and the
 // import takes it whole into a project (tests/fuzz/import_check.h), and what the project then
 // holds must be sound whatever the bytes: the points read, each track forward in time, nothing at
-// 0,0 or off the globe, no value a NaN; a failed read leaves the buffer and the project as they
-// were; no crash, no hang.
+// 0,0 or off the globe (a record without a position a point without one), no value a NaN; a
+// failed read leaves the buffer and the project as they were; no crash, no hang.
 //
 // The corpus starts from the real files of devices (scripts/fuzz.sh brings them) and from a file
 // made here that has every form of the protocol the reader knows (a file header with its CRC,

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzzimport::Fail("a failed read kept points");
     if (result != kLoggerDone && notes.messages.empty())
         fuzzimport::Fail("a file not read, without a word");
-    if ((notes.withoutPosition || notes.offGlobe || notes.backInTime || notes.endedEarlyAtLine) &&
+    if ((notes.positionLeftOut || notes.offGlobe || notes.backInTime || notes.endedEarlyAtLine) &&
         notes.messages.empty())
         fuzzimport::Fail("records left out without a word");
     fuzzimport::CheckImport(path, result, points);

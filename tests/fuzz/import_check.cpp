@@ -9,6 +9,7 @@
 #include "logger/log_record.h"
 #include "store/projects/track_line.h"
 #include "store/records/object_records.h"
+#include "store/values/geo_pos.h"
 #include "tests/logger/project_import.h"
 #include "tests/support/test_files.h"
 
@@ -21,10 +22,19 @@ std::string Where(size_t track, size_t point) {
     return "track " + std::to_string(track) + ", point " + std::to_string(point);
 }
 
+// A place on the globe other than 0,0, or none: a point without a position keeps the store's
+// no-value marker in both coordinates.
 void CheckPosition(const std::string& what, double lat, double lon) {
+    if (lat == kGeoNoValue && lon == kGeoNoValue) return;
     if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) > 90 || std::fabs(lon) > 180)
         Fail(what + " lies off the globe: " + std::to_string(lat) + "," + std::to_string(lon));
     if (lat == 0 && lon == 0) Fail(what + " lies at 0,0");
+}
+
+// Whether the stored position is the one read: the same place, or none for none.
+bool SamePosition(const TrackSample& s, const LogPoint_S& p) {
+    if (!p.HasPosition()) return wivGeoPos_IsNoPosition(s.pos);
+    return s.pos.lat == p.lat && s.pos.lon == p.lon;
 }
 
 void CheckFinite(const std::string& what, double value) {
@@ -37,7 +47,7 @@ std::vector<const LogPoint_S*> TakenPoints(const LogPointBuf_C& read) {
     std::vector<const LogPoint_S*> taken;
     for (int32_t i = 0; i < read.GetCount(); ++i) {
         const LogPoint_S& p = read.GetAt(i);
-        if (p.kind == LogPoint_S::kWayPoint || !p.HasValidPosition()) continue;
+        if (p.kind == LogPoint_S::kWayPoint || !p.HasKeptPosition()) continue;
         if (p.time != 0 && !p.IsInTimeWindow(windowStart, 0)) continue;
         taken.push_back(&p);
     }
@@ -107,7 +117,7 @@ void CheckImport(const std::string& path, LoggerResult readResult, const LogPoin
                      " points read)");
             const LogPoint_S& p = *taken[next];
             const int64_t time = SampleSeconds(s);
-            if (time != p.time || s.pos.lat != p.lat || s.pos.lon != p.lon)
+            if (time != p.time || !SamePosition(s, p))
                 Fail(where + " is not the point read: " + std::to_string(time) + " " +
                      std::to_string(s.pos.lat) + "," + std::to_string(s.pos.lon) + " stored, " +
                      std::to_string(p.time) + " " + std::to_string(p.lat) + "," +

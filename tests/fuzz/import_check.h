@@ -23,11 +23,13 @@ std::string WriteInput(const uint8_t* data, size_t size, const char* name);
 // reader alone read of it (result and points, LogFile_Read):
 // - a read that failed leaves the project without tracks and placemarks;
 // - the tracks hold the points the read gave, in its order, that a track takes (a time after the
-//   start of the window or none, a position on the globe), with their times and positions;
+//   start of the window or none, a position on the globe, or none with a time), with their times
+//   and positions, a point read without a position stored without one;
 // - each track runs forward in time, a step back only at a point that ends a pause; a track with
 //   times has no point without one;
-// - no point and no placemark lies at 0,0 or off the globe, and no value the project keeps of
-//   them is a NaN or infinite.
+// - no point and no placemark lies at 0,0 or off the globe (a point without a position holds the
+//   no-value marker in both coordinates), and no value the project keeps of them is a NaN or
+//   infinite.
 void CheckImport(const std::string& path, LoggerResult readResult, const LogPointBuf_C& read);
 
 // Prints the fault and aborts.

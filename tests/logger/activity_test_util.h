@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -69,19 +70,28 @@ struct Precision {
     double speed = 0.0005 * 3.6 + 1e-4;  // km/h
     bool wholeCadence = false;           // TCX: whole turns
     bool heartRateOfZero = true;         // TCX holds none
-    // Whether the reader tells where a pause ended: the TCX reader keeps a Track's end to itself
-    // today.
-    bool pauses = true;
+    // The times of the samples that begin a lap where a pause that ends there goes untold: TCX
+    // tells a pause by a new Track within a lap, and a lap's first Track ends none.
+    std::vector<int64_t> lapStarts;
+
+    // Whether the file tells whether a pause ends at the sample of the time.
+    bool TellsPauseAt(int64_t time) const {
+        return std::find(lapStarts.begin(), lapStarts.end(), time) == lapStarts.end();
+    }
 };
 
-// TCX's: heights to the millimetre, whole turns, no heart rate of 0, and no pause the reader
-// tells.
-inline Precision TcxPrecision() {
+// TCX's of the activity: heights to the millimetre, whole turns, no heart rate of 0, and no
+// pause that ends where a lap begins.
+inline Precision TcxPrecision(const ActivityDescription& activity) {
     Precision text;
     text.height = 0.0005 + 1e-4;
     text.wholeCadence = true;
     text.heartRateOfZero = false;
-    text.pauses = false;
+    const ActivityLayout layout(activity);
+    for (const ActivityLayout::Lap& lap : layout.Laps()) {
+        if (lap.firstSample < activity.samples.size())
+            text.lapStarts.push_back(activity.samples[lap.firstSample].time);
+    }
     return text;
 }
 
@@ -152,7 +162,7 @@ inline void ExpectSamplesBack(const std::vector<ActivitySample>& samples, const 
                       p.readings & LogPoint_S::kCadenceRead, i);
         ExpectReading("power", s.Holds(ActivitySample::kPower), s.power, p.power, tells,
                       p.readings & LogPoint_S::kPowerRead, i);
-        if (precision.pauses && i > 0 && s.Holds(ActivitySample::kEndsPause)) {
+        if (i > 0 && s.Holds(ActivitySample::kEndsPause) && precision.TellsPauseAt(s.time)) {
             EXPECT_TRUE(beginsTrack || p.pause) << "a pause ends at sample " << i;
         }
     }

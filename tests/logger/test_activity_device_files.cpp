@@ -224,15 +224,15 @@ void ExpectSameSamples(const std::vector<ActivitySample>& want,
         EXPECT_EQ(g.cadence, precision.wholeCadence ? std::round(w.cadence) : w.cadence);
         EXPECT_EQ(g.Holds(ActivitySample::kPower), w.Holds(ActivitySample::kPower));
         EXPECT_EQ(g.power, w.power);
-        if (precision.pauses && i > 0) {
+        if (i > 0 && precision.TellsPauseAt(w.time)) {
             EXPECT_EQ(g.Holds(ActivitySample::kEndsPause), w.Holds(ActivitySample::kEndsPause));
         }
     }
 }
 
 // What goes out of the track is what the file gave: each sample is a point of the file at its
-// time and position, with its height, its readings (one of 0 too, where the file read it) and
-// the pause it ends.
+// time and position (one without a position of a record without one), with its height, its
+// readings (one of 0 too, where the file read it) and the pause it ends.
 void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const ReadBack& original) {
     std::unordered_multimap<int64_t, const LogPoint_S*> byTime;
     for (const LogPoint_S* p : original.points) byTime.emplace(p->time, p);
@@ -244,7 +244,10 @@ void ExpectTheFilesValues(const std::vector<ActivitySample>& samples, const Read
         const auto [from, to] = byTime.equal_range(s.time);
         for (auto it = from; it != to && !point; ++it) {
             const LogPoint_S* p = it->second;
-            if (std::fabs(p->lat - s.lat) <= 1e-7 && std::fabs(p->lon - s.lon) <= 1e-7) point = p;
+            const bool placed = s.Holds(ActivitySample::kPosition);
+            if (placed ? std::fabs(p->lat - s.lat) <= 1e-7 && std::fabs(p->lon - s.lon) <= 1e-7
+                       : !p->HasPosition())
+                point = p;
         }
         ASSERT_NE(point, nullptr) << "no point of the file at " << s.time << ", " << s.lat << ", "
                                   << s.lon;
@@ -306,7 +309,7 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
     ReadBack tcxBack;
     ReadFile(tcxOut, false, tcxBack);
     ASSERT_EQ(tcxBack.result, kLoggerDone);
-    ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision());
+    ExpectSamplesBack(a.samples, tcxBack, activitytest::TcxPrecision(a));
     ExpectOthersRead(fitOut, tcxOut, a);
 }
 
@@ -344,7 +347,7 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, bool fit,
 
         ExpectSameSamples(a.samples,
                           SamplesOfOnlyTrack(ProjectImport(tcxOut, dir.File("tcx" + n + ".ulvom"))),
-                          activitytest::TcxPrecision());
+                          activitytest::TcxPrecision(a));
         ReadBack tcxBack;
         ReadFile(tcxOut, false, tcxBack);
         ASSERT_EQ(tcxBack.trackStarts.size(), a.sessions.size());

@@ -285,7 +285,7 @@ TEST(ActivityWriters, PointsOfABufferComeBackThroughFitAndTcx) {
     ReadBack tcx;
     ReadFile(f.tcx, false, tcx);
     ASSERT_EQ(tcx.result, kLoggerDone);
-    ExpectSamplesBack(a.samples, tcx, activitytest::TcxPrecision());
+    ExpectSamplesBack(a.samples, tcx, activitytest::TcxPrecision(a));
     // One Activity a session, of its sport.
     ASSERT_EQ(tcx.trackStarts.size(), 2u);
     EXPECT_EQ(tcx.points[0]->activity, 2);

@@ -52,8 +52,8 @@ const Kind kKinds[] = {
 // every file, and judged so: gpsbabel writes the end of each lap as a waypoint "LAPnnn", laps are
 // no placemarks here (the reader keeps them in its notes), so those waypoints are not judged;
 // gpsbabel writes cadence without its fraction, and the format's own reading judges it exactly;
-// records without a position (indoor rides, pool swims, a lost fix) make no points, and the
-// import says it left them out.
+// gpsbabel reads no record without a position (indoor rides, pool swims, a lost fix), which the
+// project keeps as points without one, and the format's own reading judges those.
 std::string DeliberateDifference(const std::string& name) {
     static const struct {
         const char* file;
@@ -73,10 +73,12 @@ std::string DeliberateDifference(const std::string& name) {
 constexpr double kDegrees = 1e-7;  // below the resolution of every format's positions
 constexpr double kMetres = 0.01;   // below the resolution of every format's heights
 
-// A point the project keeps, with its time in seconds since 1970 (0 for none).
+// A point the project keeps, with its time in seconds since 1970 (0 for none); one without a
+// position keeps the store's no-value marker in both coordinates.
 struct StoredPoint {
     int64_t time = 0;
     double lat = 0, lon = 0, alt = kGeoNoValue;
+    bool Placed() const { return IsValidLonLat(lon, lat); }
     double heartRate = 0, cadence = 0, power = 0, temperature = 0;
 };
 
@@ -124,9 +126,11 @@ Imported Import(const std::string& file, const std::string& project) {
 }
 
 // A point of the file as a judge reads it. A value it does not give is none (the project keeps
-// 0, or no height); cadence is judged within the judge's own resolution.
+// 0, or no height); cadence is judged within the judge's own resolution. A record without a
+// position on the globe is a point without one.
 struct JudgedPoint {
     double time = 0;
+    bool placed = true;
     double lat = 0, lon = 0;
     std::optional<double> alt, heartRate, cadence, power, temperature;
 };
@@ -135,9 +139,11 @@ struct Judgement {
     std::string judge;
     std::vector<JudgedPoint> points;
     std::vector<Placemark> placemarks;
-    // Whether the judge reads placemarks of the file's kind, and power, at all.
+    // Whether the judge reads placemarks of the file's kind, power, and records without a
+    // position at all.
     bool judgesPlacemarks = true;
     bool judgesPower = true;
+    bool judgesUnplaced = true;
     double cadenceTolerance = 1e-3;
     // The judge stopped at damage: points of ours past its last are beyond its reach.
     bool stoppedEarly = false;
@@ -196,8 +202,9 @@ std::optional<Judgement> GpsbabelReading(const std::string& file, const char* fo
     if (GpxReader_Read(U16(gpx).c_str(), theirs) != kLoggerDone) return std::nullopt;
     Judgement j;
     j.judge = "gpsbabel";
-    j.cadenceTolerance = 1;  // gpsbabel drops the fraction
-    j.judgesPower = false;   // not in gpsbabel's GPX
+    j.cadenceTolerance = 1;    // gpsbabel drops the fraction
+    j.judgesPower = false;     // not in gpsbabel's GPX
+    j.judgesUnplaced = false;  // gpsbabel leaves them out
     for (int32_t i = 0; i < theirs.GetCount(); ++i) {
         const LogPoint_S& p = theirs.GetAt(i);
         if (p.kind == LogPoint_S::kWayPoint) {
@@ -219,20 +226,22 @@ std::optional<Judgement> GpsbabelReading(const std::string& file, const char* fo
     return j;
 }
 
-// The format's own reading: every record with a time and a position on the globe (not at 0,0,
-// where devices put a missing fix) is a point.
+// The format's own reading: every record with a time is a point, positioned or not; one without
+// a position on the globe (none, or exactly 0,0, where devices put a missing fix) is a point
+// without one.
 Judgement FormatReading(const DecodedFile& decoded, bool fit) {
     Judgement j;
     j.judge = fit ? "the FIT decoder" : "the plain TCX read";
     j.stoppedEarly = !decoded.errors.empty() || !decoded.limits.empty();
     for (const testsupport::DecodedRecord& r : decoded.records) {
-        if (!r.time || !r.lat || !r.lon || !OnTheGlobe(*r.lat, *r.lon) ||
-            (*r.lat == 0 && *r.lon == 0))
-            continue;
+        if (!r.time) continue;
         JudgedPoint e;
         e.time = *r.time;
-        e.lat = *r.lat;
-        e.lon = *r.lon;
+        e.placed = r.lat && r.lon && OnTheGlobe(*r.lat, *r.lon) && !(*r.lat == 0 && *r.lon == 0);
+        if (e.placed) {
+            e.lat = *r.lat;
+            e.lon = *r.lon;
+        }
         e.alt = r.altitude;
         e.heartRate = r.heartRate;
         e.cadence = r.cadence;
@@ -262,10 +271,15 @@ void JudgeValue(const char* what, double ours, const std::optional<double>& thei
 // Returns the number of points judged.
 int JudgePoints(const Imported& ours, const Judgement& j, const std::string& file,
                 Differences& out) {
-    const std::vector<StoredPoint>& a = ours.points;
+    std::vector<StoredPoint> judged;
+    if (!j.judgesUnplaced) {
+        for (const StoredPoint& p : ours.points)
+            if (p.Placed()) judged.push_back(p);
+    }
+    const std::vector<StoredPoint>& a = j.judgesUnplaced ? ours.points : judged;
     const std::vector<JudgedPoint>& b = j.points;
     size_t i = 0, k = 0;
-    int judged = 0;
+    int count = 0;
     double last = -1e18;
     while (i < a.size() || k < b.size()) {
         if (k == b.size()) {
@@ -279,10 +293,17 @@ int JudgePoints(const Imported& ours, const Judgement& j, const std::string& fil
         const int64_t expectedTime = static_cast<int64_t>(std::floor(e.time));
         if (i < a.size() && a[i].time == expectedTime) {
             const std::string where = Format("point %.0f at %.0f", double(i), double(a[i].time));
-            if (std::fabs(a[i].lat - e.lat) > kDegrees || std::fabs(a[i].lon - e.lon) > kDegrees)
+            if (a[i].Placed() != e.placed) {
+                out.Add(file,
+                        e.placed ? "a position " + j.judge + " reads is not stored"
+                                 : "a position is stored where " + j.judge + " reads none",
+                        where + Format(": %.9f,%.9f here", a[i].lat, a[i].lon));
+            } else if (e.placed && (std::fabs(a[i].lat - e.lat) > kDegrees ||
+                                    std::fabs(a[i].lon - e.lon) > kDegrees)) {
                 out.Add(file, "the position differs from " + j.judge + "'s",
                         where + Format(": %.9f,%.9f here", a[i].lat, a[i].lon) +
                             Format(", %.9f,%.9f in the file", e.lat, e.lon));
+            }
             if (!e.alt) {
                 if (a[i].alt != kGeoNoValue)
                     out.Add(file, "a height is stored where " + j.judge + " reads none",
@@ -301,7 +322,7 @@ int JudgePoints(const Imported& ours, const Judgement& j, const std::string& fil
             last = e.time;
             ++i;
             ++k;
-            ++judged;
+            ++count;
         } else if (e.time < last && !ours.notes.messages.empty()) {
             ++k;  // its time goes back: left out, and said
         } else if (i < a.size() && a[i].time < expectedTime) {
@@ -315,7 +336,7 @@ int JudgePoints(const Imported& ours, const Judgement& j, const std::string& fil
             ++k;
         }
     }
-    return judged;
+    return count;
 }
 
 std::string Utf8(const std::u16string& text) {
@@ -394,15 +415,9 @@ std::string JudgeFile(const std::filesystem::path& path, const std::string& name
     for (const std::string& stop : decoded.errors) judges += " (the reading stopped: " + stop + ")";
     for (const std::string& stop : decoded.limits) judges += " (the reading stopped: " + stop + ")";
 
-    // What the import must say: records left out for want of a position, a file that fails the
-    // decoder's check of its sizes and CRCs, damage the format's reading stopped at.
-    int withoutPosition = 0;
-    for (const testsupport::DecodedRecord& r : decoded.records)
-        if (!r.lat || !r.lon) ++withoutPosition;
+    // What the import must say: a file that fails the decoder's check of its sizes and CRCs,
+    // damage the format's reading stopped at.
     if (ours.notes.messages.empty()) {
-        if (withoutPosition > 0)
-            differences.Add(name, "records without a position are left out without a word",
-                            std::to_string(withoutPosition) + " records");
         if (kind.fit && !decoded.integrity)
             differences.Add(name, "a file that fails the decoder's check is read without a word",
                             "");

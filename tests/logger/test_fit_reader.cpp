@@ -80,6 +80,8 @@ struct Read {
     std::vector<LogPoint_S> points;
     std::vector<LogPoint_S> waypoints;
     int tracks = 0;
+    // The calories the reader gave each track; 0 for none.
+    std::vector<double> calories;
     FitReadNotes notes;
 };
 
@@ -87,7 +89,11 @@ struct Read {
 class KeepingSink : public GpxPointSink {
   public:
     explicit KeepingSink(Read& read) : m_read(read) {}
-    void BeginTrack() override { ++begun; }
+    void BeginTrack() override {
+        ++begun;
+        m_read.calories.push_back(0);
+    }
+    void TrackCalories(double kilocalories) override { m_read.calories.back() = kilocalories; }
     bool Add(LogPoint_S&& point) override {
         (point.kind == LogPoint_S::kWayPoint ? m_read.waypoints : m_read.points)
             .push_back(std::move(point));
@@ -119,7 +125,10 @@ Read ReadBytes(const std::string& bytes, Road road = Road::kBuffer) {
         if (p.kind == LogPoint_S::kWayPoint) {
             r.waypoints.push_back(std::move(p));
         } else {
-            if (p.activity != 0) ++r.tracks;
+            if (p.activity != 0) {
+                ++r.tracks;
+                r.calories.push_back(p.calories);
+            }
             r.points.push_back(std::move(p));
         }
     }
@@ -311,13 +320,17 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              return b.File();
          },
          kLoggerDone, 2, 1, false, false, 1, 0, 0, 0, 1, 1},
+        // A record without a position is a point of the time series; without a time as well,
+        // it is nowhere.
         {"records without a position",
          [] {
              FitBuilder b = Activity(2);
              b.Data(1, {FitTime(kStart + 3), 0x7FFFFFFF, 0x7FFFFFFF, 2600, 120});
+             b.Data(1, {0xFFFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 2600, 120});
              return b.File();
          },
-         kLoggerDone, 2, 1, false, false, 0, 1, 0, 0, 1, 1},
+         kLoggerDone, 3, 1, false, false, 0, 1, 0, 0, 1, 1, 1},
+        // So is one whose position is none: at 0,0 or beyond the globe, which is said.
         {"positions beyond the globe and at 0,0",
          [] {
              FitBuilder b = Activity(2);
@@ -326,7 +339,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
              b.Data(1, {FitTime(kStart + 5), 0, 0});
              return b.File();
          },
-         kLoggerDone, 2, 1, false, false, 0, 0, 3, 0, 1, 1},
+         kLoggerDone, 5, 1, false, false, 0, 3, 0, 0, 1, 1},
         {"times going back decades, and a device's time since power-up",
          [] {
              FitBuilder b = Activity(2);
@@ -394,7 +407,7 @@ TEST(FitReader, FormsAndFaultsOfFiles) {
         for (const std::u16string& m : r.notes.messages)
             EXPECT_NE(m.find(u"in.fit"), std::u16string::npos) << Narrow(m.c_str());
         for (const LogPoint_S& p : r.points) {
-            EXPECT_TRUE(p.HasValidPosition());
+            EXPECT_TRUE(p.HasValidPosition() || !p.HasPosition());
             EXPECT_FALSE(p.lat == 0 && p.lon == 0);
             if (c.untimed) {
                 EXPECT_EQ(p.time, 0);
@@ -592,7 +605,7 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
          },
          "a3 5 [] | a2 5 []",
          {5, 5}},
-        {"a session without positions makes no track",
+        {"a session without positions is a track of its own",
          [] {
              FitBuilder b = Multi();
              Rides(b, 0, 2);
@@ -603,8 +616,8 @@ TEST(FitReader, TracksAreSessionsAndPausesAreMarks) {
              Session(b, 3, 5, 5);
              return Session(b, 6, 8, 2).File();
          },
-         "a3 3 [] | a2 3 []",
-         {3, 0, 3}},
+         "a3 3 [] | a1 3 [] | a2 3 []",
+         {3, 3, 3}},
         {"chained files, each with its own sessions",
          [] {
              FitBuilder first = Multi(), second = Multi();
@@ -840,11 +853,11 @@ TEST(FitReader, AbsurdValues) {
          {},
          {1, 0, 0, 0, 0},
          false,
-         {"has a damaged message at byte 196 (of local type 11, which no definition gave): the 4 "
-          "records before it were kept; the 1 byte from it to the end of its FIT file was left "
-          "out.",
-          "has 1 record whose time is none: no calendar time, more than a year back, or years "
-          "after the file was made; it was left out."}},
+         {"has a damaged message at byte 196 (of local type 11, which no definition gave): 3 of "
+          "the 4 records before it were kept; the 1 byte from it to the end of its FIT file was "
+          "left out.",
+          "has 1 record whose time is none: no calendar time, or more than a year off the "
+          "records around it or the time the file was made; it was left out."}},
         {"a file made years before its records",
          [] {
              FitBuilder b;
@@ -1022,6 +1035,125 @@ TEST(FitReader, TimeNeverGoesBack) {
     }
 }
 
+// The first record decides nothing alone: one of another year before a run of records is the
+// one left out, never the run; the time the file was made, where its records agree, leaves out
+// a record years before it as one years after it.
+TEST(FitReader, ALoneFirstRecordOfAnotherYearIsLeftOut) {
+    constexpr int64_t k2017 = 1498867200;  // 2017-07-01T00:00:00Z
+    constexpr int64_t k2085 = 3634243200;  // 2085-03-01
+    constexpr int64_t k2005 = 1120176000;  // 2005-07-01
+    constexpr int64_t kFiveYears = 5LL * 365 * 86400;
+    // count records a second apart from first.
+    const auto run = [](int64_t first, int count) {
+        std::vector<int64_t> times;
+        for (int i = 0; i < count; ++i) times.push_back(first + i);
+        return times;
+    };
+    const auto join = [](std::vector<int64_t> a, const std::vector<int64_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    // A file made at created (none for 0) of records at the times.
+    const auto file = [](int64_t created, const std::vector<int64_t>& times) {
+        FitBuilder b;
+        if (created != 0) {
+            b.Define(0, kFileId, kFileIdFields).Data(0, {4, 1, 1, 7, FitTime(created)});
+        } else {
+            b.Define(0, kFileId, {{0, 1, fittest::kEnum}}).Data(0, {4});
+        }
+        b.Define(1, kRecord, kRecordFields);
+        // All at one place: what is left out is left out for its time alone.
+        for (const int64_t time : times) {
+            std::vector<fittest::Value> v = Ride(0);
+            v[0] = FitTime(time);
+            b.Data(1, v);
+        }
+        return b.File();
+    };
+    const struct {
+        const char* name;
+        int64_t created;
+        std::vector<int64_t> times;
+        std::vector<int64_t> kept;
+    } cases[] = {
+        {"no creation time: a record of 2085, then 50 of 2017", 0,
+         join({k2085}, run(k2017 + 1, 50)), run(k2017 + 1, 50)},
+        {"no creation time: a record of 2085, then 4 of 2017 to the end", 0,
+         join({k2085}, run(k2017 + 1, 4)), run(k2017 + 1, 4)},
+        {"no creation time: 3 records of 2085 amid 2017", 0,
+         join(join(run(k2017, 3), run(k2085, 3)), run(k2017 + 3, 3)),
+         join(run(k2017, 3), run(k2017 + 3, 3))},
+        {"made in 2017: a record of 2005 first", k2017, join({k2005}, run(k2017 + 1, 50)),
+         run(k2017 + 1, 50)},
+        {"made five years after its records: they are its records all the same", k2017 + kFiveYears,
+         run(k2017, 10), run(k2017, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Road road : {Road::kBuffer, Road::kAsRead}) {
+            const Read r = ReadBytes(file(c.created, c.times), road);
+            ASSERT_EQ(r.result, kLoggerDone);
+            std::vector<int64_t> kept;
+            for (const LogPoint_S& p : r.points) kept.push_back(p.time);
+            EXPECT_EQ(kept, c.kept);
+            const int32_t left = static_cast<int32_t>(c.times.size() - c.kept.size());
+            EXPECT_EQ(r.notes.skippedTimes, left);
+            EXPECT_EQ(r.tracks, 1);
+            EXPECT_EQ(Said(r.notes).size(), left > 0 ? 1u : 0u);
+        }
+    }
+    // Sessions written after the records go by the records' times: a lone first record of 2085
+    // takes none of the records after it into the last session.
+    FitBuilder b;
+    b.Define(0, kFileId, {{0, 1, fittest::kEnum}}).Data(0, {4});
+    b.Define(1, kRecord, kRecordFields).Define(4, kSession, kSessionFields);
+    std::vector<fittest::Value> late = Ride(0);
+    late[0] = FitTime(k2085);
+    b.Data(1, late);
+    for (int i = 0; i < 10; ++i) {
+        std::vector<fittest::Value> v = Ride(i);
+        v[0] = FitTime(k2017 + i);
+        b.Data(1, v);
+    }
+    b.Data(4, {FitTime(k2017 + 4), FitTime(k2017), 1, 0, 4000, 4000, 400});
+    b.Data(4, {FitTime(k2017 + 9), FitTime(k2017 + 5), 2, 0, 4000, 4000, 400});
+    for (const Road road : {Road::kBuffer, Road::kAsRead}) {
+        const Read r = ReadBytes(b.File(), road);
+        EXPECT_EQ(Tracks(r), "a3 5 [] | a2 5 []");
+        EXPECT_EQ(r.notes.skippedTimes, 1);
+    }
+}
+
+// A wrong fix right after a pause is judged against the records after it as any other: left out
+// where they lie near those before the pause (its pause mark going on to the next record), kept
+// as a jump where they follow it.
+TEST(FitReader, AWrongFixAfterAPauseIsJudgedByTheRecordsAfterIt) {
+    const auto ride = [](bool followed) {
+        FitBuilder b = Multi();
+        Rides(b, 0, 4);
+        Pause(b, 4, 10);
+        for (int i = 10; i <= 13; ++i) {
+            std::vector<fittest::Value> v = Ride(i);
+            if (i == 10 || followed) v[1] = Semicircles(48 + i * 0.001);
+            b.Data(1, v);
+        }
+        return b.File();
+    };
+    for (const Road road : {Road::kBuffer, Road::kAsRead}) {
+        SCOPED_TRACE(road == Road::kBuffer ? "into a buffer" : "as read");
+        const Read off = ReadBytes(ride(false), road);
+        EXPECT_EQ(Times(off), (std::vector<int64_t>{0, 1, 2, 3, 4, 11, 12, 13}));
+        EXPECT_EQ(Tracks(off), "a1 8 [5]");
+        EXPECT_EQ(off.notes.jumpsLeftOut, 1);
+        EXPECT_EQ(off.notes.jumpsKept, 0);
+        const Read followed = ReadBytes(ride(true), road);
+        EXPECT_EQ(Times(followed), (std::vector<int64_t>{0, 1, 2, 3, 4, 10, 11, 12, 13}));
+        EXPECT_EQ(Tracks(followed), "a1 9 [5]");
+        EXPECT_EQ(followed.notes.jumpsLeftOut, 0);
+        EXPECT_EQ(followed.notes.jumpsKept, 1);
+    }
+}
+
 // A heart rate, cadence, power or distance of 0 is a reading; the mark of no value is none.
 TEST(FitReader, ReadingsOfZeroAreReadings) {
     FitBuilder b = Activity(0);
@@ -1053,13 +1185,14 @@ TEST(FitReader, ReadingsOfZeroAreReadings) {
 
 // Where our reading differs from gpsbabel's on purpose, by file. On every file: gpsbabel writes
 // the end of each lap as a waypoint "LAPnnn"; laps are no placemarks here but notes
-// (FitReadNotes::laps), and are compared with those waypoints.
+// (FitReadNotes::laps), and are compared with those waypoints. gpsbabel leaves out the records
+// without a position, which are points here: the points with a position are compared.
 std::string DeliberateDifference(const std::string& name) {
     static const struct {
         const char* file;
         const char* note;
     } kNotes[] = {
-        {"fit-sample.fit", "7 laps; its 7 records without a position are said, no points"},
+        {"fit-sample.fit", "7 laps; its 7 records without a position are points without one"},
         {"garmin-forerunner-10.fit", "11 laps"},
         {"wahoo-element-bolt.fit", "its one lap has no end position: no waypoint in gpsbabel"},
         {"fitlocations-sample.fit", "saved locations: waypoints in both"},
@@ -1105,9 +1238,12 @@ TEST(FitDeviceFiles, EveryFileAgreesWithGpsbabel) {
                 waypoints.push_back(&p);
             }
         }
-        ASSERT_EQ(ours.points.size(), points.size());
+        std::vector<const LogPoint_S*> placed;
+        for (const LogPoint_S& p : ours.points)
+            if (p.HasPosition()) placed.push_back(&p);
+        ASSERT_EQ(placed.size(), points.size());
         for (size_t i = 0; i < points.size(); ++i) {
-            const LogPoint_S& a = ours.points[i];
+            const LogPoint_S& a = *placed[i];
             const LogPoint_S& b = *points[i];
             SCOPED_TRACE("point " + std::to_string(i));
             EXPECT_EQ(a.time, b.time);
@@ -1163,19 +1299,26 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
     const struct {
         const char* file;
         std::string tracks;
-        // Each session's sport, timer time and track points.
+        // Each session's sport, timer time, track points and total calories (-1 for none);
+        // the calories each track has of its session (0 for none).
         std::vector<int32_t> sports;
         std::vector<double> timerTimes;
         std::vector<int32_t> sessionPoints;
+        std::vector<double> sessionCalories;
+        std::vector<double> trackCalories;
     } cases[] = {
-        {"road-ride-laps-power.fit", "a2 7257 []", {2}, {7252.3}, {7257}},
+        // Every record a point, with a position or without (the swim's most, the whole indoor
+        // ride and pool swim).
+        {"road-ride-laps-power.fit", "a2 7259 []", {2}, {7252.3}, {7259}, {1156}, {1156}},
         {"multisport-triathlon.fit",
-         "a1 83 [] | a1 814 [] | a2 24061 [] | a1 330 [] | a3 19656 [17749]",
+         "a1 943 [] | a1 814 [] | a2 24062 [] | a1 330 [] | a3 19656 [17749]",
          {5, 3, 2, 3, 1},
          {5434.832, 814.842, 24139.747, 330.171, 19839.616},
-         {83, 814, 24061, 330, 19656}},
-        {"indoor-ride-power.fit", "", {2}, {1799}, {0}},
-        {"pool-swim-lengths.fit", "", {5}, {3889.846}, {0}},
+         {943, 814, 24062, 330, 19656},
+         {913, 49, 3309, 7, 2508},
+         {913, 49, 3309, 7, 2508}},
+        {"indoor-ride-power.fit", "a2 1798 []", {2}, {1799}, {1798}, {-1}, {0}},
+        {"pool-swim-lengths.fit", "a1 133 [127]", {5}, {3889.846}, {133}, {495}, {495}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1185,15 +1328,18 @@ TEST(FitDeviceFiles, SessionsAreTracks) {
             ASSERT_EQ(r.result, kLoggerDone);
             EXPECT_EQ(Tracks(r), c.tracks);
             std::vector<int32_t> sports, points;
-            std::vector<double> timerTimes;
+            std::vector<double> timerTimes, calories;
             for (const FitSession& s : r.notes.sessions) {
                 sports.push_back(s.sport);
                 timerTimes.push_back(s.totals.timerTime);
                 points.push_back(s.trackPoints);
+                calories.push_back(s.totals.calories);
             }
             EXPECT_EQ(sports, c.sports);
             EXPECT_EQ(timerTimes, c.timerTimes);
             EXPECT_EQ(points, c.sessionPoints);
+            EXPECT_EQ(calories, c.sessionCalories);
+            EXPECT_EQ(r.calories, c.trackCalories);
             EXPECT_FALSE(r.notes.damaged);
         }
     }

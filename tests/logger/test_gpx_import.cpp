@@ -16,7 +16,6 @@
 #include "logger/logger_session.h"
 #include "store/exchange/gpx_export.h"
 #include "store/exchange/gpx_writer.h"
-#include "store/objects/delete_cascade.h"
 #include "store/projects/log_poi.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
@@ -67,10 +66,9 @@ struct Imported {
     int lines = 0, pois = 0;
 };
 
-// The file imported into a new project of its own, as it is read or read whole first. With
-// deleted, the project first holds the records of a track and a placemark deleted again.
+// The file imported into a new project of its own, as it is read or read whole first.
 Imported ImportFile(const testsupport::TempFolder& dir, const std::string& name,
-                    const std::string& text, bool asRead, bool deleted = false) {
+                    const std::string& text, bool asRead) {
     Imported out;
     out.project = dir.File(name + ".ulvom");
     const std::string gpx = dir.File(name + ".gpx");
@@ -83,21 +81,6 @@ Imported ImportFile(const testsupport::TempFolder& dir, const std::string& name,
     options.target.poiType = FindOrCreatePlaceMarkTypeIn(&db);
     options.keepUntimed = true;
     wivObjList lines, pois;
-    if (deleted) {
-        const std::string before = dir.File(name + ".before.gpx");
-        testsupport::WriteBytes(before,
-                                Gpx("<wpt lat=\"46\" lon=\"7\"><name>Gone</name></wpt><trk><trkseg>"
-                                    "<trkpt lat=\"47\" lon=\"8\"><name>Named</name></trkpt>"
-                                    "<trkpt lat=\"47.1\" lon=\"8\"/><trkpt lat=\"47.2\" lon=\"8\"/>"
-                                    "</trkseg></trk>"));
-        LoggerSession session;
-        std::vector<int32_t> activities;
-        EXPECT_EQ(session.ImportGpx(gpxtest::U16(before).c_str(), options.target, lines, pois,
-                                    activities, false),
-                  kLoggerDone);
-        DeleteLines(lines);
-        while (wivObject_C* poi = pois.RemoveHead()) wivPOI_Delete(static_cast<wivPOI_C*>(poi));
-    }
     if (asRead) {
         LoggerSession session;
         out.result = session.ImportGpx(gpxtest::U16(gpx).c_str(), options.target, lines, pois,
@@ -139,42 +122,29 @@ TEST(GpxImport, AsReadGivesWhatTheWholeFileGives) {
               "Morning Late Loop\n");
 }
 
-// A file cut short keeps the points it completed, as the file read whole first does; one that
-// turns out not to be well-formed after its points were made leaves the project exactly as it
-// was: no row it made left deleted, no count changed, no waypoint's point of interest in the
-// list. With deleted records in the project, those it made live again are deleted again, in
-// the order they were.
-TEST(GpxImport, AFileThatBreaksOffLeavesNothing) {
+// A file cut short keeps the points it completed, as the file read whole first does, and so does
+// one damaged there: both make the same project, whether read whole first or as read.
+TEST(GpxImport, AFileCutShortOrDamagedKeepsWhatItCompleted) {
     testsupport::TempFolder dir;
     const std::string whole = Mixed();
     const std::string cut = whole.substr(0, whole.rfind("<rte>"));
     const Imported asRead = ImportFile(dir, "cut", cut, true);
-    const Imported read = ImportFile(dir, "cutWhole", cut, false);
     EXPECT_EQ(asRead.result, kLoggerDone);
     EXPECT_EQ(asRead.lines, 2);
-    EXPECT_EQ(storetest::Sqlite3Tool(asRead.project, ".dump"),
-              storetest::Sqlite3Tool(read.project, ".dump"));
-    // Which ids are live and deleted in every table, and the counts of the summary.
-    std::string ids = "SELECT * FROM ULVO_WIVLib ORDER BY 1;";
-    for (const char* table :
-         {"TypeD", "TagD", "FileD", "ValD", "NTag", "FTag", "Val", "CP", "POI", "WP", "Line", "Map",
-          "PropInt", "PropDouble", "PropText", "VP", "GPSLog", "VStyle", "VSTag"})
-        ids += std::string("SELECT '") + table + "', fID, fZero FROM " + table + " ORDER BY fID;";
-    for (const bool deleted : {false, true}) {
-        SCOPED_TRACE(deleted ? "with deleted records" : "in a new project");
-        const std::string tag = deleted ? "deleted" : "new";
-        const Imported broken =
-            ImportFile(dir, "broken-" + tag, cut + "</trk></gpx>", true, deleted);
-        const Imported nothing = ImportFile(dir, "nothing-" + tag, Gpx(""), true, deleted);
-        EXPECT_EQ(broken.result, kLoggerFileFailed);
-        EXPECT_EQ(broken.lines, 0);
-        EXPECT_EQ(broken.pois, 0);
-        EXPECT_EQ(broken.activities, std::vector<int32_t>{-1});
-        EXPECT_EQ(storetest::Sqlite3Tool(broken.project, ids),
-                  storetest::Sqlite3Tool(nothing.project, ids));
-        if (!deleted) {
-            EXPECT_EQ(storetest::Sqlite3Tool(broken.project, ".dump"),
-                      storetest::Sqlite3Tool(nothing.project, ".dump"));
+    EXPECT_EQ(asRead.activities, (std::vector<int32_t>{2, 3}));
+    const std::string dump = storetest::Sqlite3Tool(asRead.project, ".dump");
+    for (const bool read : {true, false}) {
+        SCOPED_TRACE(read ? "as read" : "read whole first");
+        const std::string tag = read ? "read" : "whole";
+        const Imported damaged = ImportFile(dir, "damaged-" + tag, cut + "</trk></gpx>", read);
+        EXPECT_EQ(damaged.result, kLoggerDone);
+        EXPECT_EQ(damaged.lines, 2);
+        EXPECT_EQ(damaged.pois, asRead.pois);
+        EXPECT_EQ(storetest::Sqlite3Tool(damaged.project, ".dump"), dump);
+        if (!read) {
+            EXPECT_EQ(
+                storetest::Sqlite3Tool(ImportFile(dir, "cutWhole", cut, false).project, ".dump"),
+                dump);
         }
     }
 }

@@ -324,7 +324,10 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
         {"cut short", good.substr(0, good.size() / 2), 0},
         {"cut in the last tag", good.substr(0, good.size() - 3), 0},
         {"cut before the root", good.substr(0, 10), 11},
-        {"not well-formed", Gpx("<trk><trkseg></trk>"), 11},
+        // Damage after the root keeps what came before (AFileDamagedLateKeepsWhatCameBefore).
+        {"not well-formed after the root", Gpx("<trk><trkseg></trk>"), 0},
+        {"a root tag that cannot be read", "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"<trk>",
+         11},
         {"text only", "just some words", 11},
         {"rooted in kml",
          "<?xml version=\"1.0\"?><kml><Placemark><Point><coordinates>8,47"
@@ -352,7 +355,7 @@ TEST(GpxReader, BrokenFilesAndOtherDocuments) {
     EXPECT_EQ(GpxReader_Read(U16(dir.File("missing.gpx")).c_str(), points), 11);
     EXPECT_EQ(GpxReader_Read(nullptr, points), 11);
     // Bad numbers beside the position read as 0 and stay numbers.
-    ASSERT_EQ(ReadText(dir, cases[8].text, points), 0);
+    ASSERT_EQ(ReadText(dir, std::rbegin(cases)->text, points), 0);
     ASSERT_EQ(points.GetCount(), 1);
     EXPECT_EQ(points.GetAt(0).lat, 47.5);
     EXPECT_EQ(points.GetAt(0).lon, 8.25);
@@ -641,19 +644,62 @@ TEST(GpxReader, ReadsALongFilePieceByPiece) {
     }
 }
 
-// A file that goes wrong after many points gives nothing of them.
-TEST(GpxReader, AFileThatFailsLateAddsNothing) {
+// Damage amid a file (a tag that closes what it did not open, a byte no character begins with,
+// text after the document) keeps every point completed before it, after those the buffer had, as
+// a file cut short does: the line is in the notes, and the trace says it with what was kept.
+TEST(GpxReader, AFileDamagedLateKeepsWhatCameBefore) {
     testsupport::TempFolder dir;
-    for (const std::string& text : {LongTrack(20000, "<wpt lat=\"1\" lon=\"2\"></trk>")}) {
+    static std::vector<std::u16string> trace;
+    PrjSetTraceCallback([](const char16_t* text) { trace.emplace_back(text); });
+    const std::string three = Trkpt(kAt, kTime) + Trkpt(kAt, kTime) + Trkpt(kAt, kTime);
+    const std::string late = "<wpt lat=\"1\" lon=\"2\"></trk>";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string damage;  // what the line of the damage begins with
+        int points;
+        const char* kept;
+    } cases[] = {
+        {"a tag closing what it did not open, after 20000 points", LongTrack(20000, late), late,
+         20000, "the 20000 points before it were kept"},
+        {"a byte no character begins with, in a point's name",
+         Gpx("<wpt lat=\"1\" lon=\"2\"/><trk><trkseg>" + three +
+             "\n<trkpt lat=\"47\" lon=\"8\"><name>\xFF</name></trkpt>" + three + "</trkseg></trk>"),
+         "<trkpt lat=\"47\" lon=\"8\">", 4, "the 4 points before it were kept"},
+        {"text after the document", Gpx(Track(three)) + "\nmore", "more", 3,
+         "the 3 points before it were kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        trace.clear();
+        const std::string path = dir.File("damaged.gpx");
+        testsupport::WriteBytes(path, c.text);
         LogPointBuf_C points(false);
         LogPoint_S kept;
         kept.InitTrackPoint(k2010, 1, 2, 3, 4, false, u"kept", nullptr);
         points.Add(kept);
-        EXPECT_EQ(ReadText(dir, text, points), 11);
-        ASSERT_EQ(points.GetCount(), 1);
+        GpxReadNotes notes;
+        ASSERT_EQ(GpxReader_Read(U16(path).c_str(), points, &notes), kLoggerDone);
+        ASSERT_EQ(points.GetCount(), 1 + c.points);
         EXPECT_EQ(Narrow(points.GetAt(0).name.get()), "kept");
-        EXPECT_EQ(points.GetAt(0).activity, 0);
+        int32_t first = 1;
+        while (points.GetAt(first).kind == LogPoint_S::kWayPoint) ++first;
+        EXPECT_EQ(points.GetAt(first).activity, 1);
+        const size_t at = c.text.rfind(c.damage);
+        const int line =
+            1 + static_cast<int>(std::count(c.text.begin(), c.text.begin() + at, '\n'));
+        EXPECT_EQ(notes.damagedAtLine, line);
+        EXPECT_EQ(notes.endedEarlyAtLine, 0);
+        ASSERT_EQ(trace.size(), 1u);
+        const std::string said = Narrow(trace[0].c_str());
+        EXPECT_EQ(said.rfind("GPX file " + path + " is damaged at line " + std::to_string(line) +
+                                 ", where it is no well-formed XML (",
+                             0),
+                  0u)
+            << said;
+        EXPECT_NE(said.find(std::string("): ") + c.kept + ".\n"), std::string::npos) << said;
     }
+    PrjSetTraceCallback(nullptr);
 }
 
 // A logger that lost power while writing leaves a file that ends inside its document: every

@@ -1,16 +1,15 @@
 // GPX imports one after another into one project, as a session makes them: random sequences of
-// whole files, files cut short and files that break off part of the way (taken back), with
-// tracks, points and placemarks deleted and the project saved and reopened between them. After
+// whole files, files cut short, files damaged part of the way (what came before kept) and
+// imports cancelled part of the way (their tracks deleted again), with tracks, points and
+// placemarks deleted and the project saved and reopened between them. After
 // every step each track's chain holds exactly the points its file gave it, in the file's order
-// (the file read whole into a buffer is the judge), the index of links and related records finds
-// what a walk over the records finds, and a file taken back leaves every row and record as it
-// was. The sequences that once failed, minimised, are cases of their own; some start from deleted
-// rows as older builds left them after a file taken back, with a live track's chain ends.
+// (the file read whole into a buffer is the judge), and the index of links and related records
+// finds what a walk over the records finds. The sequences that once failed, minimised, are cases
+// of their own; some start from deleted rows as older builds left them after a file taken back,
+// with a live track's chain ends.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -29,8 +28,6 @@
 #include "store/objects/waypoint.h"
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
-#include "store/records/kind_pool.h"
-#include "store/records/sqlite_connection.h"
 #include "store/values/time_value.h"
 #include "tests/logger/gpx_test_util.h"
 #include "tests/store/store_test_util.h"
@@ -41,7 +38,8 @@ namespace {
 
 // One step; its numbers shape the file or pick what is deleted when it runs, from what the
 // project holds then, so that a sequence with steps left out still runs.
-//   'W' a whole file, 'C' one cut short, 'F' one that breaks off (taken back),
+//   'W' a whole file, 'C' one cut short, 'F' one damaged part way (what came before it kept),
+//   'X' a whole file whose import is cancelled as it begins one of its tracks,
 //   'L' deletes a track, 'I' a placemark, 'P' a track point, 'O' saves and reopens the project;
 //   'S' (table cases only) saves the project, writes the chain ends of a track into every
 //   deleted line row, as older builds left such rows after a file taken back, and reopens it.
@@ -62,8 +60,8 @@ std::string Describe(const std::vector<Step>& steps) {
 
 std::vector<Step> RandomSequence(uint64_t seed, int count) {
     std::mt19937 random(static_cast<uint32_t>(seed));
-    // Imports most often, a failed one as often as a whole one.
-    static const char kOps[] = "WWWCCFFFLLIPPO";
+    // Imports most often, a damaged one and a cancelled one as often as a whole one.
+    static const char kOps[] = "WWWCCFFFXXXLLIPPO";
     std::vector<Step> steps;
     for (int i = 0; i < count; ++i) {
         Step step;
@@ -178,90 +176,6 @@ std::vector<Point> ChainOf(const wivLine_C* line) {
     return points;
 }
 
-// One entry of what the project holds: a readable name, then the values as bytes, which are
-// compared without being formatted.
-using Entries = std::vector<std::string>;
-
-// Every row of the project as its own connection reads it, the summary first.
-Entries Rows(wivStore* store) {
-    sqlite3* handle = store->GetDB()->GetConnection()->GetHandle();
-    std::vector<std::string> tables = {"ULVO_WIVLib"};
-    for (int kind = 1; kind <= kKindCount; ++kind) {
-        const std::string table = storetest::Narrow(wivStore_GetTableName(store, kind));
-        if (!table.empty()) tables.push_back(table);
-    }
-    Entries out;
-    for (const std::string& table : tables) {
-        sqlite3_stmt* rows = nullptr;
-        if (sqlite3_prepare_v2(handle, ("SELECT * FROM " + table + " ORDER BY 1").c_str(), -1,
-                               &rows, nullptr) != SQLITE_OK) {
-            out.push_back("no table " + table);
-            continue;
-        }
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            std::string row = table + " row " + std::to_string(sqlite3_column_int64(rows, 0));
-            row += ':';
-            for (int i = 0; i < sqlite3_column_count(rows); ++i) {
-                row += static_cast<char>(sqlite3_column_type(rows, i));
-                if (sqlite3_column_type(rows, i) == SQLITE_FLOAT) {
-                    const double value = sqlite3_column_double(rows, i);
-                    row.append(reinterpret_cast<const char*>(&value), sizeof value);
-                } else {
-                    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows, i));
-                    row.append(bytes ? bytes : "",
-                               static_cast<size_t>(sqlite3_column_bytes(rows, i)));
-                }
-            }
-            out.push_back(std::move(row));
-        }
-        sqlite3_finalize(rows);
-    }
-    return out;
-}
-
-// The first entry in which the two differ, by its name.
-std::string FirstDifference(const Entries& was, const Entries& is) {
-    for (size_t i = 0; i < was.size() && i < is.size(); ++i) {
-        if (was[i] != is[i])
-            return "was " + was[i].substr(0, was[i].find(':')) + ", is " +
-                   is[i].substr(0, is[i].find(':'));
-    }
-    return std::to_string(was.size()) + " entries before, " + std::to_string(is.size()) + " after";
-}
-
-// Every record in memory: the counts and free lists of the kinds, the bytes and side values of
-// every live record (a deleted one's fields are its row's); and the lines of the segment tree.
-Entries Records(wivProjectDB* db) {
-    wivStore* store = db->GetStore();
-    Entries out = {"segment groups " + std::to_string(db->GetRoot()->m_childCount)};
-    for (int kind = 1; kind <= kKindCount; ++kind) {
-        const wivKindPool_C* pool = store->GetPool(kind);
-        if (!pool) continue;
-        std::string counts = "kind " + std::to_string(kind) + " count " +
-                             std::to_string(pool->Count(false)) + " free";
-        uint32_t id = pool->GetFreeHead();
-        for (uint32_t n = pool->GetFreeCount(); id != 0 && n > 0; --n) {
-            counts += " " + std::to_string(id);
-            const wivObject_C* obj = pool->Find(id);
-            id = obj ? obj->m_id : 0;
-        }
-        out.push_back(counts);
-        for (uint32_t i = 1; i <= pool->Count(false); ++i) {
-            const wivObject_C* obj = pool->Find(i);
-            if (!obj || obj->m_deleted) continue;
-            std::string record = "kind " + std::to_string(kind) + " record " + std::to_string(i);
-            record += ':';
-            record.append(reinterpret_cast<const char*>(obj), pool->GetStride());
-            for (int slot = 0; slot < wivKindPool_C::kSideColumns; ++slot) {
-                const double value = pool->SideValue(i, slot);
-                record.append(reinterpret_cast<const char*>(&value), sizeof value);
-            }
-            out.push_back(std::move(record));
-        }
-    }
-    return out;
-}
-
 // What the index of the store answers, against a walk over every live record: the links of
 // every start and end, the properties of every owner, the view points of every placemark.
 std::string IndexFault(wivStore* store) {
@@ -341,6 +255,7 @@ class Session {
             case 'W':
             case 'C':
             case 'F':
+            case 'X':
                 return Import(step);
             case 'L': {
                 if (m_tracks.empty()) return "";
@@ -463,32 +378,41 @@ class Session {
         const size_t body = BodyStart(text);
         const size_t at = body + (text.rfind("</gpx>") - body) * step.b / 1000;
         if (step.op == 'C') text.resize(at);
-        // An end tag that closes nothing, at the next point: the file is no well-formed XML.
+        // An end tag that closes nothing, at the next point: the file is no well-formed XML
+        // from there on.
         if (step.op == 'F') text.insert(text.find('<', at), "</wpt>");
         testsupport::WriteBytes(m_gpx, text);
-        wivStore* store = m_db->GetStore();
-        const Entries rowsBefore = step.op == 'F' ? Rows(store) : Entries();
-        const Entries recordsBefore = step.op == 'F' ? Records(m_db.get()) : Entries();
+        int32_t points = 0;
+        const std::vector<std::vector<Point>> tracks = TracksOfFile(m_gpx, &points);
 
         LogPointsOptions options;
         options.target.db = m_db.get();
         options.target.lineType = m_lineType;
         options.keepUntimed = true;
+        // Cancelled as it begins a track of the file, the first or a later one: the tracks it
+        // made are deleted again (Check finds no line of it), those before it untouched.
+        struct Cancel {
+            size_t at = 0;
+            size_t begun = 0;
+        } cancel;
+        const bool cancels = step.op == 'X' && !tracks.empty();
+        if (cancels) {
+            cancel.at = step.b % tracks.size();
+            options.userData = &cancel;
+            options.callback = [](int32_t, void* data, int32_t code, int32_t) {
+                auto* c = static_cast<Cancel*>(data);
+                return code != kProgressCreatingLine || c->begun++ < c->at;
+            };
+        }
         wivObjList lines, pois;
         std::vector<int32_t> activities;
         const LoggerResult result =
             LogFileImport_Read(gpxtest::U16(m_gpx).c_str(), options, lines, pois, activities);
-        if (step.op == 'F') {
-            if (result != kLoggerFileFailed) return "a broken file gave " + std::to_string(result);
-            if (lines.GetCount() != 0 || pois.GetCount() != 0) return "a broken file left objects";
-            if (const Entries rows = Rows(store); rows != rowsBefore)
-                return "a broken file changed rows: " + FirstDifference(rowsBefore, rows);
-            if (const Entries records = Records(m_db.get()); records != recordsBefore)
-                return "a broken file changed records: " + FirstDifference(recordsBefore, records);
-            return "";
+        if (cancels) {
+            if (result != kLogImportCancelled)
+                return "a cancelled import gave " + std::to_string(result);
+            return lines.GetCount() == 0 ? "" : "a cancelled import handed on its tracks";
         }
-        int32_t points = 0;
-        const std::vector<std::vector<Point>> tracks = TracksOfFile(m_gpx, &points);
         if (result != (points == 0 ? kLogImportNothing : kLoggerDone))
             return "the import gave " + std::to_string(result);
         if (lines.GetCount() != static_cast<int>(tracks.size()))
@@ -620,6 +544,14 @@ TEST(ImportSequences, SequencesThatOnceFailed) {
         {{'W', 885, 614}, {'W', 394, 278}, {'L', 0, 0}, {'S', 0, 0}, {'W', 296, 98}},
         // The same where the new track's first view point went on from that track's last.
         {{'W', 525, 981}, {'W', 496, 291}, {'L', 1, 0}, {'S', 0, 0}, {'W', 858, 990}},
+        // Imports cancelled at their first and at a later track, amid a deleted line's reuse and
+        // a reopen.
+        {{'W', 525, 981},
+         {'L', 975, 614},
+         {'X', 884, 0},
+         {'X', 884, 1},
+         {'O', 0, 0},
+         {'W', 496, 291}},
     };
     const testsupport::MemoryFolder folder;
     for (const std::vector<Step>& steps : cases) {

@@ -112,9 +112,10 @@ struct ScanResults {
 
 // A watch's and a logger's files, whose file system times (all made now, some written with
 // times far off) say nothing of their activities: each is dated by its activity's own start
-// (a FIT file's first record, else its creation time; a TCX file's first Trackpoint, also one
-// without a position; a GPX file's first timed point), a file that gives no time by when it was
-// made. The scan hands every file on dated, then each distance, newest first.
+// (a FIT file's first record, else its creation time; a TCX file's first Trackpoint; a GPX
+// file's first timed point), a file that gives no time by when it was made; a track starts at its
+// first record, one without a position too. The scan hands every file on dated, then each
+// distance, newest first.
 TEST(LogDriveFiles, EachKindIsDatedByItsActivitysOwnStart) {
     using namespace drivetest;
     testsupport::TempFolder dir;
@@ -157,9 +158,9 @@ TEST(LogDriveFiles, EachKindIsDatedByItsActivitysOwnStart) {
     } expected[] = {
         {untimed, 0, 0, false},
         {plan, k2010 + 6 * kDay, k2010 + 6 * kDay, true},
-        {indoor, k2010 + 5 * kDay, 0, false},
+        {indoor, k2010 + 5 * kDay, k2010 + 5 * kDay, false},
         {planned, k2010 + 4 * kDay, k2010 + 4 * kDay, true},
-        {run, k2010 + 3 * kDay, k2010 + 3 * kDay + 20, false},
+        {run, k2010 + 3 * kDay, k2010 + 3 * kDay, false},
         {ride, k2010 + 2 * kDay, k2010 + 2 * kDay, false},
         {loop, k2010 + kDay, k2010 + kDay, true},
         {walk, k2010, k2010, false},

@@ -9,6 +9,7 @@
 #include "logger/log_point.h"
 #include "logger/log_record.h"
 #include "logger/logger_device_info.h"
+#include "logger/logger_link.h"
 #include "tests/logger/session_test_util.h"
 
 using loggertest::Concat;
@@ -48,24 +49,27 @@ TEST_P(LoggerSessionFamily, EveryOperation) {
     IndexRecord first{1, "Ride", 1000, 0, 2, 300};
     IndexRecord second{2, "", 2000, 2, 1, 50};
     const std::string flash = Flash();
-    SessionFake f(Concat(
-        FamilyIdentity(type),
-        {"--flash-image", sessiontest::WriteFile(files, "flash", flash), "--flash-id", "C22016",
-         "--firmware", "X", "--record-count", "500", "--memory-used", "100", "--user-name", "Ann",
-         "--track-count", "2", "--track-index",
-         sessiontest::WriteFile(files, "index", first.Bytes() + second.Bytes()), "--track-records",
-         sessiontest::WriteFile(files, "records",
-                                sessiontest::TrackRecord(10, 1, 2, 3, 40) +
-                                    sessiontest::TrackRecord(11, 1, 2.001f, 3, 40) +
-                                    sessiontest::TrackRecord(20, 5, 6, 7, 80))}),
+    SessionFake f(
+        Concat(FamilyIdentity(type),
+               {"--flash-image", sessiontest::WriteFile(files, "flash", flash), "--flash-id",
+                "C22016", "--firmware", "X", "--record-count", "500", "--memory-used", "100",
+                "--user-name", "Ann", "--track-count", "2", "--track-index",
+                sessiontest::WriteFile(files, "index", first.Bytes() + second.Bytes()),
+                "--track-records",
+                sessiontest::WriteFile(files, "records",
+                                       sessiontest::TrackRecord(10, 1, 2, 3, 40) +
+                                           sessiontest::TrackRecord(11, 1, 2.001f, 3, 40) +
+                                           sessiontest::TrackRecord(20, 5, 6, 7, 80))}),
         nullptr, 5, loggertest::ScaledClock::kHoldTime);
     ASSERT_TRUE(f.fake.Started());
     LoggerSession& s = f.session;
-    // An operation the family does not offer answers without a word to the device.
+    // An operation the family does not offer answers without a word to the device: nothing is
+    // put on the line (the fake's log would show a sentence that awaits no reply only when the
+    // fake gets to it, which a loaded machine may put off past the next operation).
     auto quietly = [&](int expected, auto operation) {
-        const size_t mark = f.Mark();
+        const uint64_t writes = LoggerLink::WritesSoFar();
         EXPECT_EQ(operation(), expected);
-        EXPECT_TRUE(f.ReceivedSince(mark).empty());
+        EXPECT_EQ(LoggerLink::WritesSoFar(), writes);
     };
 
     LoggerDeviceInfo info;

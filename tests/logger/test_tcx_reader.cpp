@@ -175,9 +175,9 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         std::string text;
         LoggerResult result;
         std::vector<std::string> points;
-        // The notes' endedEarlyAtLine, withoutPosition, offGlobe, unreadableTimes, noTime,
-        // backInTime and clockSetBack.
-        int said[7];
+        // The notes' endedEarlyAtLine, damagedAtLine, positionLeftOut, offGlobe,
+        // unreadableTimes, noTime, backInTime and clockSetBack.
+        int said[8];
     } cases[] = {
         {"every value of a point",
          Tcx(Activity(Tp(0,
@@ -186,76 +186,76 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                              Tpx("", " xmlns=\"" + kAx + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20 ele16.5 hr141 cad31 kmh7.2 W150 read hr cad W"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         // The activity extension by its URI, whatever the prefix that stands for it.
         {"the extension's prefix declared at the root",
          Tcx(Activity(Tp(0, Tpx("ns3:", ""))), " xmlns:ns3=\"" + kAx + "\""),
          kLoggerDone,
          {"T a2 t+0 10,20 cad80 kmh7.2 W150 read cad W"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a prefix of the extension's own",
          Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20 cad80 kmh7.2 W150 read cad W"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a prefix that another element gives another namespace",
          Tcx(Activity(Tp(0, Tpx("x:", " xmlns:x=\"" + kAx + "\"")) +
                       Tp(1, "<Extensions xmlns:x=\"urn:other\">" + Tpx("x:", "").substr(12))),
              " xmlns:x=\"" + kAx + "\""),
          kLoggerDone,
          {"T a2 t+0 10,20 cad80 kmh7.2 W150 read cad W", "T t+1 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"the file's own elements under a prefix",
          std::regex_replace(std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
                                                std::regex("<(/?)([A-Z])"), "<$1t:$2"),
                             std::regex("xmlns="), "xmlns:t="),
          kLoggerDone,
          {"T a2 t+0 10,20 cad60 read cad"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a point's Cadence before its RunCadence",
          Tcx(Activity(Tp(0, "<Cadence>90</Cadence>" + Tpx("", " xmlns=\"" + kAx + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20 cad90 kmh7.2 W150 read cad W"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         // Names that look like the extension's but are not of its namespace.
         {"a later version",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "0\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a slash more",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "/\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"another scheme",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"https" + kAx.substr(4) + "\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"another host ending alike",
          Tcx(Activity(
              Tp(0, Tpx("", " xmlns=\"http://example.com/xmlschemas/ActivityExtension/v2\"")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"the file's own namespace",
          Tcx(Activity(Tp(0, Tpx("", "")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"values of no namespace in the extension's container",
          Tcx(Activity(Tp(0, Tpx("", " xmlns=\"" + kAx + "\"",
                                 "<Speed xmlns=\"\">2</Speed><Watts xmlns=\"\">150</Watts>")))),
          kLoggerDone,
          {"T a2 t+0 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"the file's own elements of no namespace",
          std::regex_replace(Tcx(Activity(Tp(0, "<Cadence>60</Cadence>"))),
                             std::regex(" xmlns=\"[^\"]*\""), ""),
          kLoggerDone,
          {"T a2 t+0 10,20 cad60 read cad"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         // An element's text is what follows its last child, in whatever pieces expat gives it.
         {"texts around children, in pieces and padded",
          Tcx("<Courses><Course><Name>\n  A&amp;<![CDATA[<B>]]>&#x43;\n</Name><Track>" +
@@ -266,72 +266,100 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              "</Track></Course></Courses>"),
          kLoggerDone,
          {"T a1 t+0 10,20 ele16.5 hr141 read hr track '\n  A&<B>C\n'"},
-         {0, 0, 0, 0, 0, 0, 0}},
-        // Records without a position are no points.
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        // A record without a position is a point of the time series that has none.
         {"a record without a position",
          Tcx(Activity(Tp(0) +
                       "<Trackpoint><Time>2013-10-12T18:17:27Z</Time><HeartRateBpm><Value>90"
                       "</Value></HeartRateBpm></Trackpoint>\n" +
                       Tp(2))),
          kLoggerDone,
-         {"T a2 t+0 10,20", "T t+2 10,20"},
-         {0, 1, 0, 0, 0, 0, 0}},
+         {"T a2 t+0 10,20", "T t+1 nan,nan hr90 read hr", "T t+2 10,20"},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        // So is one whose position is none; without a time as well, it is nowhere.
         {"positions beyond the globe or no number",
          Tcx(Activity(Tp(0, "", "95") + Tp(1, "", "-90.0001") + Tp(2, "", "north") + Tp(3, "", "") +
                       Tp(4, "", "1e999") + Tp(5, "", "nan") + Tp(7, "", "\xD9\xA1\xD9\xA0") +
                       "<Trackpoint><Position><LongitudeDegrees>20</LongitudeDegrees></Position>"
                       "</Trackpoint>\n<Trackpoint>" +
-                      Position("10", "180.5") + "</Trackpoint>\n" + Tp(6, "", "-90"))),
+                      Position("10", "180.5") + "</Trackpoint>\n" + Tp(8, "", "-90"))),
          kLoggerDone,
-         {"T a2 t+6 -90,20"},
-         {0, 0, 9, 0, 0, 0, 0}},
+         {"T a2 t+0 nan,nan", "T t+1 nan,nan", "T t+2 nan,nan", "T t+3 nan,nan", "T t+4 nan,nan",
+          "T t+5 nan,nan", "T t+7 nan,nan", "T t+8 -90,20"},
+         {0, 0, 2, 7, 0, 0, 0, 0}},
         // No track runs backwards.
         {"times going back decades, a year, and a little",
          Tcx(Activity(Tp(0) + Tp(5) + Tp(3) + Tp(static_cast<int>(631065600 - k2013)) +
                       Tp(-367 * 86400) + Tp(-300 * 86400) + Tp(6))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+5 10,20", "T t+6 10,20"},
-         {0, 0, 0, 0, 2, 2, 0}},
+         {0, 0, 0, 0, 0, 2, 2, 0}},
+        // A lone first point of another year is left out, not the points after it.
+        {"a first point of 2085, the activity's Id of 2013",
+         Tcx(Activity(Tp(static_cast<int>(3634243200 - k2013)) + Tp(1) + Tp(2) + Tp(3) + Tp(4))),
+         kLoggerDone,
+         {"T a2 t+1 10,20", "T t+2 10,20", "T t+3 10,20", "T t+4 10,20"},
+         {0, 0, 0, 0, 0, 1, 0, 0}},
+        {"a first point of 2085, the activity saying nothing of when it began",
+         Tcx("<Activities><Activity Sport=\"Biking\"><Lap><Track>\n" +
+             Tp(static_cast<int>(3634243200 - k2013)) + Tp(1) + Tp(2) +
+             "</Track></Lap></Activity></Activities>"),
+         kLoggerDone,
+         {"T a2 t+1 10,20", "T t+2 10,20"},
+         {0, 0, 0, 0, 0, 1, 0, 0}},
+        // Devices begin a Track where the timer started again; a lap begins none.
+        {"a lap's second Track ends a pause",
+         Tcx("<Activities><Activity Sport=\"Biking\"><Id>2013-10-12T18:17:26Z</Id><Lap "
+             "StartTime=\"2013-10-12T18:17:26Z\"><Track>\n" +
+             Tp(0) + Tp(1) +
+             "</Track><Track>\n<Trackpoint><Time>2013-10-12T18:17:30Z</Time>"
+             "</Trackpoint>\n" +
+             Tp(5) + Tp(6) + "</Track></Lap><Lap StartTime=\"2013-10-12T18:17:33Z\"><Track>\n" +
+             Tp(7) + "</Track></Lap></Activity></Activities>"),
+         kLoggerDone,
+         {"T a2 t+0 10,20", "T t+1 10,20", "T t+4 nan,nan pause", "T t+5 10,20", "T t+6 10,20",
+          "T t+7 10,20"},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a time years ahead of the point before",
          Tcx(Activity(Tp(0) + Tp(400 * 86400) + Tp(1))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20"},
-         {0, 0, 0, 0, 1, 0, 0}},
+         {0, 0, 0, 0, 0, 1, 0, 0}},
         {"a point a second back",
          Tcx(Activity(Tp(0) + Tp(1) + Tp(2) + Tp(1) + Tp(3))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20", "T t+2 10,20", "T t+3 10,20"},
-         {0, 0, 0, 0, 0, 1, 0}},
+         {0, 0, 0, 0, 0, 0, 1, 0}},
         {"the clock set back an hour",
          Tcx(Activity(Tp(0) + Tp(1) + SetBack(-3600, 10))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20", "T t-3600 10,20 pause", "T t-3599 10,20",
           "T t-3598 10,20", "T t-3597 10,20", "T t-3596 10,20", "T t-3595 10,20", "T t-3594 10,20",
           "T t-3593 10,20", "T t-3592 10,20", "T t-3591 10,20"},
-         {0, 0, 0, 0, 0, 0, 1}},
+         {0, 0, 0, 0, 0, 0, 0, 1}},
         {"a clock set back for fewer points than tell it",
          Tcx(Activity(Tp(0) + Tp(1) + SetBack(-3600, 9))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20"},
-         {0, 0, 0, 0, 0, 9, 0}},
+         {0, 0, 0, 0, 0, 0, 9, 0}},
         {"a time that cannot be read is no point",
          Tcx(Activity(Tp(0) + "<Trackpoint><Time>12 o'clock</Time>" + Position("10", "20") +
                       "</Trackpoint>\n" + Tp(2))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+2 10,20"},
-         {0, 0, 0, 1, 0, 0, 0}},
+         {0, 0, 0, 0, 1, 0, 0, 0}},
         // An untimed point amid timed ones would sit nowhere in time; a track without times keeps
         // its points, its segments and its course points in their order.
         {"a point without a time amid points with times",
          Tcx(Activity(Tp(0) + Untimed("10.5") + Tp(2))),
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+2 10,20"},
-         {0, 0, 0, 1, 0, 0, 0}},
+         {0, 0, 0, 0, 1, 0, 0, 0}},
         {"points without a time before the first with one",
          Tcx(Activity(Untimed("10.5") + Untimed("10.6") + Tp(2) + Untimed("10.7"))),
          kLoggerDone,
          {"T a2 t+2 10,20"},
-         {0, 0, 0, 3, 0, 0, 0}},
+         {0, 0, 0, 0, 3, 0, 0, 0}},
         {"courses without times",
          Tcx("<Courses>" + Course("Out", Untimed("10") + "</Track><Track>" + Untimed("10.5")) +
              Course("Back", Untimed("11")) + "</Courses>"),
@@ -339,7 +367,7 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
          {"T a1 t-1381601846 10,20 track 'Out'", "T t-1381601846 10.5,20",
           "W t-1381601846 12,22 'Out end' type 'Generic'", "T a1 t-1381601846 11,20 track 'Back'",
           "W t-1381601846 12,22 'Back end' type 'Generic'"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         // A reading of 0 is a reading; an element without a number is none.
         {"readings of 0 and none",
          Tcx(Activity(Tp(0, "<HeartRateBpm><Value>0</Value></HeartRateBpm><Cadence>0</Cadence>" +
@@ -350,24 +378,24 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
                       Tp(2, Tpx("", " xmlns=\"" + kAx + "\"", "<RunCadence> 0</RunCadence>")))),
          kLoggerDone,
          {"T a2 t+0 10,20 read hr cad W", "T t+1 10,20", "T t+2 10,20 read cad"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a time going back in the next activity is no step back",
          Tcx(Activity(Tp(0)) + Activity(Tp(-3650 * 86400), "Running")),
          kLoggerDone,
          {"T a2 t+0 10,20", "T a3 t-315360000 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         // Files cut short keep what they completed.
         {"a file cut short in a point",
          cut,
          kLoggerDone,
          {"T a2 t+0 10,20", "T t+1 10,20 hr99 read hr"},
-         {cutLine, 0, 0, 0, 0, 0, 0}},
+         {cutLine, 0, 0, 0, 0, 0, 0, 0}},
         {"a course cut short in a course point",
          cutCourse,
          kLoggerDone,
          {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
           "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'"},
-         {cutCourseLine, 0, 0, 0, 0, 0, 0}},
+         {cutCourseLine, 0, 0, 0, 0, 0, 0, 0}},
         // A text longer than the reader keeps (16 KiB) is cut before a character it cannot
         // hold whole.
         {"a course of a long name",
@@ -377,14 +405,14 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              Tp(0) + "</Track></Course></Courses>"),
          kLoggerDone,
          {"T a1 t+0 10,20 track '" + std::string(16 * 1024 - 1, 'a') + "'"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"a course with its course points",
          Tcx(course),
          kLoggerDone,
          {"T a1 t+0 10,20 ele231 track 'Loop'", "T t+1 10,20",
           "W t+1 10.5,20.5 ele232 'Top' desc 'Steep' type 'Summit'",
           "W t-1381601846 11,21 'Water' type 'Water'"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         {"the sports of activities and of a multi-sport session",
          Tcx(Activity(Tp(0), "Running") + Activity(Tp(1), "Other") +
              "<Activities><MultiSportSession><Id>x</Id><FirstSport>" + Act(Tp(2), "Running") +
@@ -392,23 +420,29 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
              "</NextSport></MultiSportSession></Activities>"),
          kLoggerDone,
          {"T a3 t+0 10,20", "T a1 t+1 10,20", "T a3 t+2 10,20", "T a2 t+3 10,20"},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
         // Files that give nothing.
         {"a file of another kind",
          gpxtest::Gpx("<wpt lat=\"1\" lon=\"2\"/>"),
          kLoggerNoData,
          {},
-         {0, 0, 0, 0, 0, 0, 0}},
-        {"a file broken in the middle",
-         Tcx(Activity(Tp(0) + "<Trackpoint></Position>" + Tp(1))),
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a file of no root that can be read",
+         "<?xml version=\"1.0\"?>\n<TrainingCenterDatabase <Activities>",
          kLoggerFileFailed,
          {},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 0, 0, 0}},
+        // Damage after the root keeps every record completed before it.
+        {"a file damaged in the middle",
+         Tcx(Activity(Tp(0) + "<Trackpoint></Position>" + Tp(1))),
+         kLoggerDone,
+         {"T a2 t+0 10,20"},
+         {0, 6, 0, 0, 0, 0, 0, 0}},
         {"a prefix declared nowhere",
          Tcx(Activity(Tp(0, Tpx("ns3:", "")))),
-         kLoggerFileFailed,
+         kLoggerDone,
          {},
-         {0, 0, 0, 0, 0, 0, 0}},
+         {0, 5, 0, 0, 0, 0, 0, 0}},
     };
     testsupport::TempFolder dir;
     for (const auto& c : cases) {
@@ -417,9 +451,10 @@ TEST(TcxReader, WhatEachShapeOfFileGives) {
         EXPECT_EQ(r.result, c.result);
         EXPECT_EQ(r.points, c.points);
         const TcxReadNotes& n = r.notes;
-        EXPECT_EQ(std::vector<int>({n.endedEarlyAtLine, n.withoutPosition, n.offGlobe,
-                                    n.unreadableTimes, n.noTime, n.backInTime, n.clockSetBack}),
-                  std::vector<int>(std::begin(c.said), std::end(c.said)));
+        EXPECT_EQ(
+            std::vector<int>({n.endedEarlyAtLine, n.damagedAtLine, n.positionLeftOut, n.offGlobe,
+                              n.unreadableTimes, n.noTime, n.backInTime, n.clockSetBack}),
+            std::vector<int>(std::begin(c.said), std::end(c.said)));
         // A file read whole and sound, or one that gives nothing, has nothing to say but why.
         const size_t said = std::count_if(std::begin(c.said), std::end(c.said),
                                           [](int count) { return count != 0; }) +
@@ -441,23 +476,32 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
     } cases[] = {
         {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013-10-12T18:17:27Z</Time></Trackpoint>\n" +
                       Tp(2, "", "95") + Tp(-400 * 86400))),
-         {"TCX file " + path + ": 1 record without a position was left out.",
+         {"TCX file " + path +
+              ": 1 point with a position that is no number or off the globe was kept without a "
+              "position.",
           "TCX file " + path +
-              ": 1 point with a position that is no number or off the globe was left out.",
-          "TCX file " + path +
-              ": 1 point whose time lies more than a year back or ahead of the point before "
-              "was left out."}},
+              ": 1 point whose time lies more than a year off the points around it was left "
+              "out."}},
         {Tcx(Activity(Tp(0) + Tp(2, "", "95") + Tp(3, "", "95") + Tp(1) + Tp(-1) + Tp(-2) + Tp(4))),
          {"TCX file " + path +
-              ": 2 points with a position that is no number or off the globe were left out.",
+              ": 2 points with a position that is no number or off the globe were kept without a "
+              "position.",
           "TCX file " + path +
-              ": 2 points whose time goes back behind the point before were left out."}},
+              ": 3 points whose time goes back behind the point before were left out."}},
         {cut,
          {"TCX file " + path + " ends early, at line " + std::to_string(cutLine) +
-          ": the records it completed were read."}},
-        {Tcx(Activity(Tp(0) + "<Trackpoint><Time>2013</Trackpoint>\n")),
+          ": the 1 point before it was kept."}},
+        {Tcx(Activity(Tp(0) + Tp(1) + "<Trackpoint><Time>2013</Trackpoint>\n")),
          {"TCX file " + path +
-          " is no well-formed XML at line 6 (mismatched tag): nothing of it was read."}},
+          " is damaged at line 7, where it is no well-formed XML (mismatched tag): the 2 points "
+          "before it were kept."}},
+        {Tcx(Activity("<Trackpoint><Time>2013</Trackpoint>\n")),
+         {"TCX file " + path +
+          " is damaged at line 5, where it is no well-formed XML (mismatched tag): nothing "
+          "before it was kept."}},
+        {"<TrainingCenterDatabase",
+         {"TCX file " + path +
+          " is no well-formed XML at line 1 (unclosed token): nothing of it was read."}},
         {gpxtest::Gpx(""), {"TCX file " + path + " holds no Training Center Database."}},
         {"",
          {"TCX file " + path +
@@ -478,7 +522,8 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
     }
     PrjSetTraceCallback(nullptr);
 
-    // A file that is not there; one broken after points leaves the buffer as it was.
+    // A file that is not there leaves the buffer as it was; one damaged after points keeps them
+    // after those the buffer had.
     LogPointBuf_C buffer(false);
     LogPoint_S kept;
     kept.InitTrackPoint(k2013, 1, 2, 3, 4, false, nullptr, nullptr);
@@ -488,9 +533,13 @@ TEST(TcxReader, MessagesNameTheFileAndWhatIsWrong) {
     EXPECT_EQ(TcxReader_Read(U16(missing).c_str(), buffer, &notes), kLoggerFileFailed);
     ASSERT_EQ(notes.messages.size(), 1u);
     EXPECT_EQ(Narrow(notes.messages[0].c_str()), "TCX file " + missing + " could not be opened.");
-    testsupport::WriteBytes(path, Tcx(Activity(Tp(0) + Tp(1) + "<Trackpoint></Track>")));
-    EXPECT_EQ(TcxReader_Read(U16(path).c_str(), buffer, &notes), kLoggerFileFailed);
     EXPECT_EQ(buffer.GetCount(), 1);
+    testsupport::WriteBytes(path, Tcx(Activity(Tp(0) + Tp(1) + "<Trackpoint></Track>")));
+    EXPECT_EQ(TcxReader_Read(U16(path).c_str(), buffer, &notes), kLoggerDone);
+    ASSERT_EQ(buffer.GetCount(), 3);
+    EXPECT_EQ(buffer.GetAt(0).time, k2013);
+    EXPECT_EQ(buffer.GetAt(2).time, k2013 + 1);
+    EXPECT_EQ(notes.damagedAtLine, 7);
 }
 
 // The folder of real files of devices: that DEVICE_FILES_DIR names, else ../shared/devices
@@ -523,6 +572,8 @@ Points Split(const LogPointBuf_C& buffer, const std::regex& skip) {
             ++p.tracks;
             last = 0;
         }
+        // gpsbabel keeps no record without a position: those are judged by the plain read.
+        if (!point.HasPosition()) continue;
         if (point.time != 0) {
             if (last != 0 && point.time < last) continue;
             last = point.time;
@@ -603,18 +654,20 @@ TEST(TcxDeviceFiles, EveryFileAgreesWithGpsbabel) {
     }
 }
 
-// The files of sport devices with several activities and laps: each activity with positions one
-// track of its sport, whole, its heart rates readings.
+// The files of sport devices with several activities and laps: each activity one track of its
+// sport, whole, with positions or without, its heart rates readings, the sum of its laps'
+// calories its own.
 TEST(TcxDeviceFiles, ActivitiesAreTracks) {
     const struct {
         const char* file;
         std::vector<int32_t> activities;
         int32_t points;
         int32_t heartRates;
+        std::vector<float> calories;
     } cases[] = {
-        // Its two biking activities have no positions.
-        {"multi-session.tcx", {3, 3}, 1325, 1325},
-        {"run-10k-laps.tcx", {3}, 686, 0},
+        // Its two biking activities have no positions: their records are points without one.
+        {"multi-session.tcx", {3, 2, 3, 2}, 1893, 1887, {558, 0, 702, 0}},
+        {"run-10k-laps.tcx", {3}, 686, 0, {676}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -624,18 +677,57 @@ TEST(TcxDeviceFiles, ActivitiesAreTracks) {
             TcxReader_Read(U16(DeviceFolder() + "/sessions/" + c.file).c_str(), points, &notes),
             kLoggerDone);
         std::vector<int32_t> activities;
+        std::vector<float> calories;
         int32_t heartRates = 0;
         for (int32_t i = 0; i < points.GetCount(); ++i) {
             const LogPoint_S& p = points.GetAt(i);
-            if (p.activity != 0) activities.push_back(p.activity);
+            if (p.activity != 0) {
+                activities.push_back(p.activity);
+                calories.push_back(p.calories);
+            }
             heartRates += (p.readings & LogPoint_S::kHeartRateRead) != 0;
             EXPECT_EQ(p.pause, 0);
         }
         EXPECT_EQ(activities, c.activities);
+        EXPECT_EQ(calories, c.calories);
         EXPECT_EQ(points.GetCount(), c.points);
         EXPECT_EQ(heartRates, c.heartRates);
         EXPECT_EQ(notes.backInTime + notes.noTime + notes.unreadableTimes + notes.jumpsLeftOut, 0);
     }
+}
+
+// One damaged tag amid a device's file costs only what follows it: every point before it is
+// read as from the whole file, and the notes and the message say the line.
+TEST(TcxDeviceFiles, AFileDamagedMidwayKeepsWhatCameBefore) {
+    const std::string whole = testsupport::ReadBytes(DeviceFolder() + "/history.tcx");
+    ASSERT_FALSE(whole.empty());
+    size_t at = 0;
+    for (int i = 0; i < 600; ++i) at = whole.find("</Trackpoint>", at + 1);
+    ASSERT_NE(at, std::string::npos);
+    std::string damaged = whole;
+    damaged.replace(at, 13, "</Trackpoinx>");
+    const int line = 1 + static_cast<int>(std::count(whole.begin(), whole.begin() + at, '\n'));
+    testsupport::TempFolder dir;
+    const std::string path = dir.File("history.tcx");
+    testsupport::WriteBytes(path, damaged);
+    LogPointBuf_C all(false), kept(false);
+    TcxReadNotes notes;
+    ASSERT_EQ(TcxReader_Read(U16(DeviceFolder() + "/history.tcx").c_str(), all), kLoggerDone);
+    ASSERT_EQ(TcxReader_Read(U16(path).c_str(), kept, &notes), kLoggerDone);
+    EXPECT_EQ(notes.damagedAtLine, line);
+    // The 600th Trackpoint is the one damaged; the two before it without a position are
+    // points all the same.
+    ASSERT_EQ(kept.GetCount(), 599);
+    for (int32_t i = 0; i < kept.GetCount(); ++i) {
+        EXPECT_EQ(kept.GetAt(i).time, all.GetAt(i).time) << i;
+        EXPECT_EQ(kept.GetAt(i).HasValidPosition(), all.GetAt(i).HasValidPosition()) << i;
+        if (all.GetAt(i).HasValidPosition()) EXPECT_EQ(kept.GetAt(i).lat, all.GetAt(i).lat) << i;
+    }
+    ASSERT_FALSE(notes.messages.empty());
+    EXPECT_EQ(Narrow(notes.messages[0].c_str()),
+              "TCX file " + path + " is damaged at line " + std::to_string(line) +
+                  ", where it is no well-formed XML (mismatched tag): the 599 points before it "
+                  "were kept.");
 }
 
 }  // namespace

@@ -256,33 +256,49 @@ TEST_F(GpsCommandsTest, WithoutLoggerTheTickedFilesAreRead) {
     EXPECT_EQ(calories, (std::vector<double>{350, 0}));
 }
 
-// A file that a logger left cut short gives the track it completed, and the user hears which
-// file ends early and at which line, before the success.
-TEST_F(GpsCommandsTest, AFileCutShortGivesWhatItCompletedAndIsNamed) {
-    const std::string cut =
-        WriteFile("Cut.gpx",
-                  "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
-                  "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
-                  "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
-                  "</trkpt>\n<trkpt lat=\"47.3\" lon=\"8.3\"><ti");
-    ui.files = {storetest::U16(cut)};
-    EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(cut) +
-                                  u": a track log. Kept: 1 track of 2 points. It ends early, at "
-                                  u"line 6; what it held before was kept.");
-    EXPECT_EQ(ui.messages[1], kDone);
-    EXPECT_EQ(TrackNames(), "Cut\n");
+// A file that a logger left cut short, or one damaged amid its points, gives the track it
+// completed, and the user hears which file ends early or is damaged and at which line, before
+// the success.
+TEST_F(GpsCommandsTest, AFileCutShortOrDamagedGivesWhatItCompletedAndIsNamed) {
+    const std::string head =
+        "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n<trk>"
+        "<trkseg>\n<trkpt lat=\"47.1\" lon=\"8.1\"><time>2010-07-04T09:00:00Z</time>"
+        "</trkpt>\n<trkpt lat=\"47.2\" lon=\"8.2\"><time>2010-07-04T09:05:00Z</time>"
+        "</trkpt>\n";
+    const struct {
+        const char* name;
+        std::string tail;
+        std::u16string said;
+    } cases[] = {
+        {"Cut", "<trkpt lat=\"47.3\" lon=\"8.3\"><ti",
+         u"It ends early, at line 6; what it held before was kept."},
+        {"Damaged",
+         "<trkpt lat=\"47.3\" lon=\"8.3\"></time></trkpt>\n<trkpt lat=\"47.4\" lon=\"8.4\"/>"
+         "</trkseg></trk></gpx>\n",
+         u"It is damaged at line 6; what it held before was kept."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.messages.clear();
+        const std::string path = WriteFile(std::string(c.name) + ".gpx", head + c.tail);
+        ui.files = {storetest::U16(path)};
+        EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[0], kReportHeading + storetest::U16(path) +
+                                      u": a track log. Kept: 1 track of 2 points. " + c.said);
+        EXPECT_EQ(ui.messages[1], kDone);
+    }
+    EXPECT_EQ(TrackNames(), "Cut\nDamaged\n");
     wivObjList lines;
     wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
-    ASSERT_EQ(lines.GetCount(), 1);
-    auto* pos = lines.GetHeadPosition();
-    EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
+    ASSERT_EQ(lines.GetCount(), 2);
+    for (auto* pos = lines.GetHeadPosition(); pos;)
+        EXPECT_EQ(wivLine_CountWayPoints(static_cast<wivLine_C*>(lines.GetNext(pos))), 2);
 }
 
 // A ticked FIT activity (known by its extension, whatever its case) goes the way of a GPX file:
 // a track named by the file, of the session's sport, its course point a placemark, and before
-// the success what was kept and what left out: the record without a position. A FIT file that
+// the success what was kept: the record without a position too, which no map shows. A FIT file that
 // cannot be read (known by its content) leaves the project as it was, and the user hears why.
 TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     SportLogFake sportLog;
@@ -293,8 +309,8 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], kReportHeading + fit +
-                                  u": an activity. Kept: 1 track of 3 points, 1 point of "
-                                  u"interest. Left out: 1 record without a position.");
+                                  u": an activity. Kept: 1 track of 4 points, 1 point of "
+                                  u"interest. Without a position, which no map shows: 1 point.");
     EXPECT_EQ(ui.messages[1], kDone);
     EXPECT_EQ(TrackNames(), "Ridge\n");
     const std::string placemarks = "SELECT fName FROM POI WHERE fZero = 0 ORDER BY fID;";
@@ -303,7 +319,7 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
     ASSERT_EQ(lines.GetCount(), 1);
     auto* line = static_cast<wivLine_C*>(lines.GetHeadPosition()->data);
-    EXPECT_EQ(wivLine_CountWayPoints(line), 3);
+    EXPECT_EQ(wivLine_CountWayPoints(line), 4);
     EXPECT_EQ(sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)), 0);  // cycling
     SetSportLogLink(nullptr);
 
@@ -321,10 +337,23 @@ TEST_F(GpsCommandsTest, WithoutLoggerATickedFitFileIsReadAsAGpxFileIs) {
     EXPECT_EQ(storetest::Sqlite3Tool(dir.File("ws/Trip/ulvouser.poi"), ".dump"), before);
 }
 
+// The project's lines by their names, each with what of tells of it.
+template <class Of>
+auto NamedLines(const Of& of) {
+    std::vector<std::pair<std::string, decltype(of(nullptr))>> found;
+    wivObjList lines;
+    wivProjectDB_ListLines(CProjectMgr::g_PrjMgr().GetActiveDB(), lines, nullptr, true);
+    for (auto* pos = lines.GetHeadPosition(); pos;) {
+        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
+        found.emplace_back(platform::ToUtf8(wivLine_GetName(line)), of(line));
+    }
+    return found;
+}
+
 // Each track a file makes is an activity of its own sport in the sport log, as the program's
 // sport types take the activities (GpxSportType): each session of a multisport FIT file (swim,
-// transition, ride, transition, run), each activity of a TCX file with positions (of a file
-// whose rides have none, and of one made here: a ride, then a run).
+// transition, ride, transition, run), each activity of a TCX file, with positions or without
+// (of a file whose rides have none, and of one made here: a ride, then a run).
 TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
     SportLogFake sportLog;
     SetSportLogLink(&sportLog);
@@ -343,14 +372,9 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                     drivetest::Tcx("<Activities>" + activity("Biking", k2010) +
                                    activity("Running", k2010 + 3600) + "</Activities>")))};
     ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
-    std::vector<std::pair<std::string, int32_t>> types;
-    wivObjList lines;
-    wivProjectDB_ListLines(mgr().GetActiveDB(), lines, nullptr, true);
-    for (auto* pos = lines.GetHeadPosition(); pos;) {
-        auto* line = static_cast<wivLine_C*>(lines.GetNext(pos));
-        types.emplace_back(platform::ToUtf8(wivLine_GetName(line)),
-                           sportLog.GetSportType(sportLog.GetSportTrackOfLine(line)));
-    }
+    const auto types = NamedLines([&sportLog](const wivLine_C* line) {
+        return sportLog.GetSportType(sportLog.GetSportTrackOfLine(line));
+    });
     SetSportLogLink(nullptr);
     // 0 cycling, 1 running, 7 others.
     EXPECT_EQ(types, (std::vector<std::pair<std::string, int32_t>>{{"multisport-triathlon", 7},
@@ -359,9 +383,63 @@ TEST_F(GpsCommandsTest, EachTrackOfAFileIsAnActivityOfItsOwnSport) {
                                                                    {"multisport-triathlon", 7},
                                                                    {"multisport-triathlon", 1},
                                                                    {"multi-session", 1},
+                                                                   {"multi-session", 0},
                                                                    {"multi-session", 1},
+                                                                   {"multi-session", 0},
                                                                    {"RideAndRun", 0},
                                                                    {"RideAndRun", 1}}));
+}
+
+// Each track a file makes carries the calories its device counted into the sport log, its
+// session's own, so that its activity shows them and no estimate: each session of a FIT file
+// (a road ride, the five sessions of a triathlon), the sum of the laps of each activity of a TCX
+// file. A GPX log's calories (its side file) are the whole log's: its first track has them, its
+// others none, so that they count once.
+TEST_F(GpsCommandsTest, EachTrackCarriesTheCaloriesItsDeviceCounted) {
+    SportLogFake sportLog;
+    SetSportLogLink(&sportLog);
+    const std::string sessions = devicefiles::DeviceFilesDir() + "/sessions";
+    using drivetest::IsoTime;
+    using drivetest::k2010;
+    const auto lap = [](int64_t start, int calories) {
+        return "<Lap StartTime=\"" + IsoTime(start) +
+               "\"><TotalTimeSeconds>30</TotalTimeSeconds>"
+               "<DistanceMeters>300</DistanceMeters><Calories>" +
+               std::to_string(calories) +
+               "</Calories><Intensity>Active</Intensity><TriggerMethod>Manual</TriggerMethod>"
+               "<Track>" +
+               drivetest::Trackpoints(start, 4, 0) + "</Track></Lap>";
+    };
+    const std::string tcx = drivetest::Tcx(
+        "<Activities><Activity Sport=\"Biking\"><Id>" + IsoTime(k2010) + "</Id>" + lap(k2010, 120) +
+        lap(k2010 + 40, 180) + "</Activity><Activity Sport=\"Running\"><Id>" +
+        IsoTime(k2010 + 3600) + "</Id>" + lap(k2010 + 3600, 250) + "</Activity></Activities>");
+    const std::string track =
+        "<trk><trkseg><trkpt lat=\"47.1\" lon=\"8.1\"><time>T</time></trkpt>"
+        "<trkpt lat=\"47.2\" lon=\"8.2\"><time>T</time></trkpt></trkseg></trk>";
+    std::string twoTracks = track + track;
+    for (const char* time : {"2010-07-05T08:00:00Z", "2010-07-05T08:05:00Z", "2010-07-05T09:00:00Z",
+                             "2010-07-05T09:05:00Z"})
+        twoTracks.replace(twoTracks.find(">T<"), 3, std::string(">") + time + "<");
+    WriteFile("TwoWalks.tki", "calorie=350000\n");
+    ui.files = {storetest::U16(sessions + "/road-ride-laps-power.fit"),
+                storetest::U16(sessions + "/multisport-triathlon.fit"),
+                storetest::U16(WriteFile("RideAndRun.tcx", tcx)),
+                storetest::U16(WriteFile("TwoWalks.gpx", gpxtest::Gpx(twoTracks)))};
+    ASSERT_EQ(gpsCmdObj_C::Instance()->ReadLog()->status, kCmdSuccess);
+    const auto calories =
+        NamedLines([&sportLog](const wivLine_C* line) { return sportLog.GetCalories(line); });
+    SetSportLogLink(nullptr);
+    EXPECT_EQ(calories, (std::vector<std::pair<std::string, double>>{{"road-ride-laps-power", 1156},
+                                                                     {"multisport-triathlon", 913},
+                                                                     {"multisport-triathlon", 49},
+                                                                     {"multisport-triathlon", 3309},
+                                                                     {"multisport-triathlon", 7},
+                                                                     {"multisport-triathlon", 2508},
+                                                                     {"RideAndRun", 300},
+                                                                     {"RideAndRun", 250},
+                                                                     {"TwoWalks", 350},
+                                                                     {"TwoWalks", 0}}));
 }
 
 // The project's lines, each with the name of its type.
@@ -450,10 +528,10 @@ TEST_F(GpsCommandsTest, ACourseComesInAsARouteWithItsPlacesAndNeverAsAnActivity)
 }
 
 // After a read the user hears of every file what it is and what was kept: a file that holds no
-// activity is named as what it is, an indoor ride or a pool swim without positions as read
-// with the count of its records (one record as one), a damaged file whose points were kept
-// that they were, and a file that could not be read as such. The read is a success: files were
-// read, though some held nothing to keep.
+// activity is named as what it is, an indoor ride or a pool swim as an activity without
+// positions with its points (one point as one), a damaged file whose points were kept that they
+// were, and a file that could not be read as such. The read is a success: files were read,
+// though some held nothing to keep.
 TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     using drivetest::FitFile;
     using drivetest::k2010;
@@ -465,14 +543,11 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
         std::u16string said;
     } cases[] = {
         {storetest::U16(sessions + "/indoor-ride-power.fit"),
-         u": an activity without positions: its 1798 records have no position, so nothing of it "
-         u"was kept."},
+         u": an activity without positions. Kept: 1 track of 1798 points.\n"},
         {storetest::U16(sessions + "/pool-swim-lengths.fit"),
-         u": an activity without positions: its 133 records have no position, so nothing of it "
-         u"was kept."},
+         u": an activity without positions. Kept: 1 track of 133 points.\n"},
         {storetest::U16(WriteFile("Trainer.fit", FitFile(4, k2010, 1, false))),
-         u": an activity without positions: its record has no position, so nothing of it was "
-         u"kept."},
+         u": an activity without positions. Kept: 1 track of 1 point.\n"},
         {storetest::U16(WriteFile("Settings.fit", FitFile(2, k2010, 0))),
          u": holds no activity: a settings file."},
         {storetest::U16(WriteFile("Workout.fit", FitFile(5, k2010, 0))),
@@ -504,7 +579,7 @@ TEST_F(GpsCommandsTest, EachFileSaysWhatItIsAndWhatWasKept) {
     EXPECT_EQ(notRead, report.find(u"broken.gpx: could not be read") + 12);
     EXPECT_EQ(report.find(u"could not be read", notRead + 1), std::u16string::npos);
     EXPECT_EQ(ui.messages[1], kDone);
-    EXPECT_EQ(TrackNames(), "Damaged\nMorning\n");
+    EXPECT_EQ(TrackNames(), "indoor-ride-power\npool-swim-lengths\nTrainer\nDamaged\nMorning\n");
 }
 
 // The file list hears which lines were read before: the starts of the project's tracks and of

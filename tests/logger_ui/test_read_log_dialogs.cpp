@@ -95,9 +95,9 @@ TEST_F(ReadLogDialogsTest, ReadingTicksTheFirstFiveLogs) {
 }
 
 // Of ten logs the five newest start ticked, and the line under the list says how many of all
-// are ticked as the user changes them. The dialog opens wide enough for the whole paths and the
-// distance column; a path wider than the screen keeps its file name in view and is whole in
-// its tip.
+// are ticked as the user changes them, of a list of one in the singular. The dialog opens wide
+// enough for the whole paths and the distance column; a path wider than the screen keeps its file
+// name in view and is whole in its tip.
 TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole) {
     // Names longer than the name column is at first.
     const std::string name = "_" + std::string(50, 'l') + ".gpx";
@@ -142,6 +142,18 @@ TEST_F(ReadLogDialogsTest, TheListSaysWhatIsTickedAndShowsPathsAndDistancesWhole
     EXPECT_EQ(grid->textElideMode(), Qt::ElideMiddle);
     EXPECT_TRUE(grid->topLevelItem(0)->toolTip(1).endsWith("0.gpx"));
     EXPECT_EQ(ticks->text(), "2 of 2 files ticked");
+
+    // A list of one file says so in the singular.
+    const std::string single = dir.File("single");
+    std::filesystem::create_directories(single);
+    testsupport::WriteBytes(single + "/only.gpx", "x");
+    prompts.folder = QString::fromStdString(single);
+    dialog.findChild<QPushButton*>("1273")->click();
+    WaitListed(dialog);
+    ASSERT_EQ(grid->topLevelItemCount(), 1);
+    EXPECT_EQ(ticks->text(), "1 of 1 file ticked");
+    grid->SetAllChecked(false);
+    EXPECT_EQ(ticks->text(), "0 of 1 file ticked");
 }
 
 TEST_F(ReadLogDialogsTest, ManyTickedFilesAreReadOnlyWhenTheUserAgrees) {

@@ -12,6 +12,7 @@
 #include "store/projects/project_db.h"
 #include "store/projects/project_lookups.h"
 #include "store/records/object_kinds.h"
+#include "store/records/object_records.h"
 #include "store/values/time_value.h"
 #include "tests/store/export_fixture.h"
 #include "tests/store/track_test_util.h"
@@ -35,10 +36,11 @@ inline int64_t At(int year, int month, int day, int hour, int minute, int second
 }
 
 // count points from start, stepSeconds apart, eastwards from lon; the points whose index is in
-// untimed carry no log data. A route when route is set. The start time is the first point's.
+// untimed carry no log data. A route when route is set; a reading of the watts at each point
+// when they are more than 0. The start time is the first point's.
 inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, int64_t start, int count,
                            int64_t stepSeconds, double lon = 8.5, const std::set<int>& untimed = {},
-                           bool route = false) {
+                           bool route = false, double watts = 0) {
     wivLine_C* line =
         wivLine_Create(db, name, route ? GpxRouteType(db) : TrackType(db), nullptr, nullptr);
     EXPECT_NE(line, nullptr);
@@ -47,6 +49,10 @@ inline wivLine_C* AddTrack(wivProjectDB* db, const char16_t* name, int64_t start
         wivNewWayPoint wp{line, exporttest::NoMapPos(),
                           exporttest::Pos(lon + i * 0.0001, 47.0 + i * 0.00005, 400)};
         wp.order = i;
+        if (watts > 0) {
+            wp.values.power = watts;
+            wp.values.flags = kPointPowerRead;
+        }
         if (untimed.count(i)) {
             after = wivWayPoint_Create(db, wp, after);
         } else {

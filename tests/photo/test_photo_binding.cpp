@@ -150,6 +150,38 @@ TEST_F(PhotoBinding, MediaTimesTakeNoClockOffset) {
     EXPECT_EQ(library->GetFirstMedia()->GetBoundPoint(), points[1]);
 }
 
+// A stretch of a track without positions (a tunnel, an indoor part): its points give no place,
+// so a photo shot during it takes the nearest point in time that has one, within reach, and its
+// placemark lies there, never at 0,0 nor at the store's marker.
+TEST_F(PhotoBinding, PointsWithoutAPositionBindNoPhoto) {
+    const std::vector<TrackPoint> ride = {{0, 47.0, 8.0},
+                                          {10, kGeoNoValue, kGeoNoValue},
+                                          {20, kGeoNoValue, kGeoNoValue},
+                                          {30, kGeoNoValue, kGeoNoValue},
+                                          {40, 47.001, 8.0}};
+    const auto points = Points(Track(ride));
+    PhotoTimeLine line;
+    ASSERT_TRUE(line.Build(DB()));
+    ASSERT_EQ(line.Entries().size(), 2u);
+    EXPECT_EQ(line.Entries()[0].point, points[0]);
+    EXPECT_EQ(line.Entries()[1].point, points[4]);
+    CPhoto* early = AddPhoto(PhotoFile("early.jpg", At(19)));
+    CPhoto* late = AddPhoto(PhotoFile("late.jpg", At(25)));
+    library->AutoBind();
+    EXPECT_EQ(early->GetBoundPoint(), points[0]);
+    EXPECT_EQ(late->GetBoundPoint(), points[4]);
+    for (CPhoto* photo : {early, late}) {
+        auto* poi = static_cast<wivPOI_C*>(photo->GetBoundObject());
+        ASSERT_NE(poi, nullptr);
+        EXPECT_TRUE(IsValidLonLat(poi->fRealLong, poi->fRealLati));
+        EXPECT_NE(poi->fRealLati, 0);
+        double latitude = 0, longitude = 0, altitude = 0;
+        ASSERT_TRUE(photo->GetPosition(&latitude, &longitude, &altitude));
+        EXPECT_EQ(latitude, poi->fRealLati);
+        EXPECT_EQ(longitude, poi->fRealLong);
+    }
+}
+
 // What a placemark of the library carries.
 TEST_F(PhotoBinding, APhotoPlacemark) {
     wivLine_C* track = TrackAt({0, 200});

@@ -402,7 +402,9 @@ TEST_F(PlanExchangeTest, FitCourseBecomesARouteWithItsPlacemark) {
     EXPECT_EQ(heights, (std::vector<double>{420, 430, 440}));
     ASSERT_EQ(plan->GetPlacemarks().size(), 1u);
     EXPECT_EQ(N(plan->GetPlacemarks()[0]->GetName()), "Summit");
-    EXPECT_EQ(notes.messages.size(), 1u);  // the record without a position
+    // The record without a position, which no route takes.
+    ASSERT_EQ(notes.messages.size(), 1u);
+    EXPECT_NE(N(notes.messages[0]).find("1 record without a position"), std::string::npos);
 
     WriteText(tmp.File("broken.fit"), fittest::SmallCourse(true));
     EXPECT_FALSE(PlanModel_ImportGpx(plan, U(tmp.File("broken.fit")), routes, nullptr, &notes));

@@ -214,8 +214,9 @@ size_t StoredRouteLines() {
     return static_cast<size_t>(lines.GetCount());
 }
 
-// A GPX file a logger left cut short keeps what it completed, and the user hears where it ends;
-// a KML file's unreadable coordinates are counted in one message.
+// A GPX file a logger left cut short, or one damaged amid its points, keeps what it completed,
+// and the user hears where it ends or is damaged; a KML file's unreadable coordinates are counted
+// in one message.
 TEST_F(PlannerFrameTest, ImportsSayWhereAFileEndsEarlyAndHowManyCoordinatesWereSkipped) {
     ASSERT_TRUE(Start());
     ActivePlan();
@@ -235,6 +236,22 @@ TEST_F(PlannerFrameTest, ImportsSayWhereAFileEndsEarlyAndHowManyCoordinatesWereS
     EXPECT_EQ(Frame().windowTitle(), "Pellamoor Planner*");
 
     prompts.messages.clear();
+    WriteBytes(tmp.File("damaged.gpx"),
+               "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"logger\">\n"
+               "<trk><name>Damaged</name><trkseg>\n"
+               "<trkpt lat=\"47.0\" lon=\"8.0\"></trkpt>\n"
+               "<trkpt lat=\"47.1\" lon=\"8.1\"></trkpt>\n"
+               "<trkpt lat=\"47.2\" lon=\"8.2\"></ele></trkpt>\n"
+               "<trkpt lat=\"47.3\" lon=\"8.3\"></trkpt>\n</trkseg></trk></gpx>\n");
+    prompts.openPaths.push_back({QString::fromStdString(tmp.File("damaged.gpx")), 0});
+    Run(kCmdImportGpx);
+    EXPECT_EQ(prompts.messages,
+              std::vector<QString>{"The file is damaged at line 6, where it is no well-formed "
+                                   "XML: the plan got what the file held before."});
+    ASSERT_EQ(g_curPlan->GetRoutes().size(), 2u);
+    EXPECT_EQ(wivLine_CountWayPoints(g_curPlan->GetRoutes()[1]->GetLine()), 2);
+
+    prompts.messages.clear();
     WriteBytes(tmp.File("bad.kml"),
                "<?xml version=\"1.0\"?><kml><Document><Placemark><name>Bad</name><LineString>"
                "<coordinates>8,47 nan,47 8.1,47.1 200,1</coordinates></LineString></Placemark>"
@@ -244,7 +261,7 @@ TEST_F(PlannerFrameTest, ImportsSayWhereAFileEndsEarlyAndHowManyCoordinatesWereS
     EXPECT_EQ(
         prompts.messages,
         std::vector<QString>{"2 coordinates of the file could not be read and were left out."});
-    EXPECT_EQ(g_curPlan->GetRoutes().size(), 2u);
+    EXPECT_EQ(g_curPlan->GetRoutes().size(), 3u);
 
     prompts.messages.clear();
     WriteBytes(tmp.File("one-bad.kml"),

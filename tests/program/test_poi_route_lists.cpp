@@ -430,7 +430,8 @@ TEST_F(PoiRouteListsTest, TheReportAsksForItsDatumThenWrites) {
     EXPECT_NE(header.find("Latitude(WGS 1984)"), std::string::npos) << header;
 }
 
-// A GPX file read in on either page: its places or its route are listed, and the maps hear it.
+// A GPX file read in on either page: its places or its route are listed, and the maps hear it;
+// one damaged part way gives what came before and says where.
 TEST_F(PoiRouteListsTest, GpxFilesReadInOnThePages) {
     StartWithPlaces();
     const std::string path = tmp_.File("walk.gpx");
@@ -451,13 +452,26 @@ TEST_F(PoiRouteListsTest, GpxFilesReadInOnThePages) {
     ASSERT_EQ(routes->GetGrid()->model()->rowCount(), 1);
     EXPECT_EQ(routes->GetPropGrid()->GetValue(CRoutePropGridWnd::kName), "Walk");
 
+    // A file damaged after places gives them, and says where it is damaged.
+    const std::string damaged = tmp_.File("damaged.gpx");
+    std::ofstream(damaged) << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\"><rte>"
+                              "<name>Half</name><rtept lat=\"47\" lon=\"8\"/><rtept lat=\"47.01\" "
+                              "lon=\"8.01\"/>\n<rtept lat=\"47.02\" lon=\"8.02\"></name></rtept>"
+                              "</rte></gpx>";
+    prompts_.openPaths = {{QString::fromStdString(damaged), 0}};
+    routes->GetImportButton()->click();
+    EXPECT_EQ(prompts_.messages.back(),
+              QString::fromStdString(damaged +
+                                     ": It is damaged at line 3; what it held before was kept."));
+    EXPECT_EQ(routes->GetGrid()->model()->rowCount(), 2);
+
     const std::string broken = tmp_.File("broken.gpx");
     std::ofstream(broken) << "<gpx><wpt";
     prompts_.openPaths = {{QString::fromStdString(broken), 0}};
     routes->GetImportButton()->click();
     EXPECT_EQ(prompts_.messages.back(),
               QString::fromStdString("Failed to read the GPX file - " + broken + "!"));
-    EXPECT_EQ(routes->GetGrid()->model()->rowCount(), 1);
+    EXPECT_EQ(routes->GetGrid()->model()->rowCount(), 2);
 }
 
 // Deletions from both lists are recorded: the session played by the tracker gives the same

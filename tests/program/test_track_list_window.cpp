@@ -1,6 +1,7 @@
 // The track list page in the tracker's main window, started in the test's process: rows and
 // check states across reloads, the header check box, widths, colours and renames written to
-// the project, and deleting tracks with its events, record and undo.
+// the project, the track report with its activity's effort, and deleting tracks with its events,
+// record and undo.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -22,6 +23,8 @@
 #include "panels/ui/rename_dlg.h"
 #include "panels/ui/track_grids.h"
 #include "panels/ui/track_list_dlg.h"
+#include "sport/athlete_thresholds.h"
+#include "sport/sport_db.h"
 #include "sport/sport_track.h"
 #include "sport/sport_user.h"
 #include "sport/ui/export_track_report_dlg.h"
@@ -107,6 +110,32 @@ class TrackListWindowTest : public InProcessTrackerTest {
                 std::to_string(wivObj_GetId(style)));
         while (!row.empty() && row.back() == '\n') row.pop_back();
         return row;
+    }
+    // The report the row's report cell opens, exported to the file and read back.
+    rtftest::Document Report(wivLine_C* line, const std::string& file) {
+        const std::string report = tmp_.File(file);
+        QString shownName;
+        WhenModal<CExportTrackReportDlg>([&](CExportTrackReportDlg& dialog) {
+            shownName = dialog.Grid()->GetValue(CExportTrackPropGridWnd::kName);
+            prompts_.savePaths.push_back(QString::fromStdString(report));
+            dialog.WithMapBox()->click();
+            dialog.ExportButton()->click();
+        });
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          Center(Row(line), TrackGridModel::kReport));
+        EXPECT_EQ(shownName.toStdU16String(), wivLine_GetName(line));
+        EXPECT_FALSE(prompts_.messages.empty());
+        if (!prompts_.messages.empty()) {
+            EXPECT_EQ(prompts_.messages.back(), "Successfully export track report.");
+        }
+        return rtftest::Read(testsupport::ReadBytes(report));
+    }
+    // The paragraphs outside the tables, "*" before a bold one.
+    static std::vector<std::u16string> Paragraphs(const rtftest::Document& doc) {
+        std::vector<std::u16string> texts;
+        for (const rtftest::Paragraph& p : doc.paragraphs)
+            texts.push_back((p.bold ? u"*" : u"") + p.text);
+        return texts;
     }
 
     wivLine_C* alpha = nullptr;
@@ -200,26 +229,50 @@ TEST_F(TrackListWindowTest, EditsAreStoredAndAnnounced) {
 }
 
 // A row's report cell opens the track report of that row's track, whose "Export..." writes the
-// report.
+// report: the map and the six values; an activity without power or heart rate has no effort to
+// tell.
 TEST_F(TrackListWindowTest, TheReportCellOpensTheTracksReport) {
-    const std::string report = tmp_.File("alpha.rtf");
-    QString shownName;
-    WhenModal<CExportTrackReportDlg>([&](CExportTrackReportDlg& dialog) {
-        shownName = dialog.Grid()->GetValue(CExportTrackPropGridWnd::kName);
-        prompts_.savePaths.push_back(QString::fromStdString(report));
-        dialog.WithMapBox()->click();
-        dialog.ExportButton()->click();
-    });
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      Center(Row(alpha), TrackGridModel::kReport));
-    EXPECT_EQ(shownName, "Alpha");
-    ASSERT_FALSE(prompts_.messages.empty());
-    EXPECT_EQ(prompts_.messages.back(), "Successfully export track report.");
-    const rtftest::Document doc = rtftest::Read(testsupport::ReadBytes(report));
+    const rtftest::Document doc = Report(alpha, "alpha.rtf");
     ASSERT_EQ(doc.error, "");
     ASSERT_EQ(doc.rows.size(), 7u);
     EXPECT_EQ(doc.rows[1].cells[1].text, u"Alpha");
     EXPECT_EQ(doc.pictures.size(), 1u);
+    EXPECT_EQ(Paragraphs(doc), std::vector<std::u16string>{u"*Track Report"});
+}
+
+// The report of a ride with power tells its effort after the six values: its figures under the
+// heading "Power", its best efforts and its time in the power zones of the day's threshold.
+TEST_F(TrackListWindowTest, TheReportTellsTheEffortOfAnActivityWithPower) {
+    CSportUser* user = CSportDB::Instance().GetActiveUser();
+    ASSERT_NE(user, nullptr);
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::Power, {2009, 1, 1}, 250);
+    user->SetThresholds(thresholds);
+    // Ten minutes at 200 W, a point a second.
+    wivLine_C* ride = tracktest::AddTrack(Db(), u"Ride", tracktest::At(2009, 3, 6, 12, 0, 0), 601,
+                                          1, 8.4, {}, false, 200);
+    GetSportLogLink()->AddActivitiesFromTracks({ride}, {}, {});
+    LogChange();
+    const rtftest::Document doc = Report(ride, "ride.rtf");
+    ASSERT_EQ(doc.error, "");
+    EXPECT_EQ(Paragraphs(doc),
+              (std::vector<std::u16string>{u"*Track Report", u"*Power", u"*Best Efforts",
+                                           u"*Time in Power Zones (% of threshold power)"}));
+    // The figures follow the map and the six values, a row each of name and value.
+    ASSERT_GT(doc.rows.size(), 7u + 3u);
+    EXPECT_EQ(doc.rows[1].cells[1].text, u"Ride");
+    const auto figure = [&doc](size_t row) {
+        const rtftest::Row& r = doc.rows[7 + row];
+        return r.cells.size() == 2 ? r.cells[0].text + u" = " + r.cells[1].text : u"?";
+    };
+    EXPECT_EQ(figure(0), u"Weighted Power = 200 W");
+    EXPECT_EQ(figure(1), u"Average Power = 200 W");
+    EXPECT_EQ(figure(2), u"Intensity (weighted / threshold power) = 0.80");
+    // The third of the seven zones (75 to 90 % of 250 W) holds the whole ride.
+    const rtftest::Row& third = doc.rows[doc.rows.size() - 7 + 2];
+    ASSERT_EQ(third.cells.size(), 4u);
+    EXPECT_EQ(third.cells[1].text, u"188 - 225 W");
+    EXPECT_EQ(third.cells[3].text, u"100.0 %");
 }
 
 // Deleting two tracks announces the selection's end once, then per track its activity and the

@@ -129,8 +129,8 @@ class SportStoreTest : public testing::Test {
                                          11, true);
     }
 
-    // The GPX file read into the tracks' project as Read Device Log reads it: its one line, null
-    // (with a failure) for anything else.
+    // The GPX file (or FIT or TCX file) read into the tracks' project as Read Device Log reads
+    // it: its one line, null (with a failure) for anything else.
     wivLine_C* ImportGpxTrack(const std::string& path) {
         EnsureTracks();
         LogImportTarget target;

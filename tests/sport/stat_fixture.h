@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "sport/activity_effort.h"
+#include "sport/sport_fields.h"
 #include "sport/sport_values.h"
 #include "tests/sport/sport_store_fixture.h"
 
@@ -27,6 +29,17 @@ struct StatValues {
     double ascent = 0;
     double descent = 0;
     int32_t sportType = 0;
+};
+
+// What the analysis of an activity's track keeps of its power and load.
+struct StatEffort {
+    double averagePower = 0;
+    double maxPower = 0;
+    double weightedPower = 0;
+    double intensity = 0;
+    double load = 0;
+    double workKj = 0;
+    double heartRateLoad = 0;
 };
 
 class StatStoreTest : public SportStoreTest {
@@ -59,6 +72,25 @@ class StatStoreTest : public SportStoreTest {
         a->SetDouble(u"TotalDescent", v.descent);
         a->SetDouble(u"DBVersion", kSportStatisticsVersion);
         return a;
+    }
+
+    // Keeps the figures in the activity's fields of the store; an activity with power has
+    // power samples.
+    static void SetEffort(CSportDB* store, CSportTrack* a, const StatEffort& e) {
+        a->SetDouble(u"FieldAveragePower", e.averagePower);
+        a->SetDouble(u"FieldMaxPower", e.maxPower);
+        ActivityEffort effort;
+        // The curve is what tells an activity with power when it is read back.
+        effort.hasPower = e.maxPower > 0;
+        if (effort.hasPower) effort.curve.push_back({1, e.maxPower});
+        effort.averagePower = e.averagePower;
+        effort.weightedPower = e.weightedPower;
+        effort.intensity = e.intensity;
+        effort.load = e.load;
+        effort.workKj = e.workKj;
+        effort.heartRateLoad = e.heartRateLoad;
+        SportFields fields(store, kSportActivityKind, a->GetRecord());
+        WriteActivityEffort(fields, effort);
     }
 
     // Saves the store and opens it afresh.

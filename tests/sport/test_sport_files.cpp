@@ -28,10 +28,6 @@ namespace {
 using testsupport::DecodedFile;
 using testsupport::DecodedSpan;
 
-// The records without a position do not come in as samples yet (an indoor ride, a pool swim):
-// they and the sessions and laps that hold nothing else are expected missing, and said to be.
-constexpr bool kPositionlessRecordsAreSamples = false;
-
 // Where a device counts otherwise than we do, by file and figure, and why.
 struct Deliberate {
     const char* file;
@@ -48,6 +44,14 @@ const Deliberate kDeliberate[] = {
      "its laps' average power is their work over their timer time, summed by the device at a "
      "rate its records do not keep (lap 73: 103,093 J over 705.5 s, 146 W, where its 704 "
      "records average 141.6 W, zeros counted as its session counts them)"},
+    {"pool-swim-lengths.fit", "lap distance",
+     "its records are written at each length's end only, with the distance swum so far: ours "
+     "over a lap's records misses the length that ends at its first record (lap 1: 225 m of 250 "
+     "m), and a rest between lengths, measured between the records around it, takes a share of "
+     "the next length's 25 m where the device counts none"},
+    {"pool-swim-lengths.fit", "lap timer",
+     "its records are written at each length's end only: ours over a lap's records misses the "
+     "time of the length that ends at its first record (lap 58: 96 s of 134.8 s)"},
     {"run-10k-laps.tcx", "lap distance",
      "its laps are 1,000 m of its distance each, begun a little after the 1,000 m was reached: "
      "the last lap, 1.6 s long, gives the 10.82 m beyond 10,000 m, where its 1.6 s cover 4.3 m"},
@@ -109,7 +113,8 @@ std::string Text(const std::optional<double>& v) {
 
 // Whether a file's record lies in [start, end] and comes in as a sample.
 bool IsSample(const testsupport::DecodedRecord& r) {
-    return r.time && (kPositionlessRecordsAreSamples || (r.lat && r.lon));
+    // Positioned or not (an indoor ride, a pool swim): every record with a time.
+    return static_cast<bool>(r.time);
 }
 
 // How many of the file's timed records lie in the span [start, end], and how many of them come

@@ -163,8 +163,9 @@ TEST_F(StatTableTest, ExportCellsCarryTheFlaggedFieldsOfEveryRow) {
     StatValues two = one;
     two.km = 3;
     two.maxSpeed = 20;
-    Add(ann, u"=HYPERLINK(\"http://x\")", At({2009, 3, 9}, 8), one);
-    Add(ann, u"Two", At({2009, 3, 11}, 8), two);
+    SetEffort(store.get(), Add(ann, u"=HYPERLINK(\"http://x\")", At({2009, 3, 9}, 8), one),
+              {180.4, 610, 201.6, 0.806, 63.7, 972.2, 0});
+    SetEffort(store.get(), Add(ann, u"Two", At({2009, 3, 11}, 8), two), {0, 0, 0, 0, 0, 0, 44.6});
     store = Reload(std::move(store));
     SportStatPeriods periods;
     periods.Set(store->GetActiveUser(), {2009, 3, 1}, {2009, 3, 31}, kSportGroupActivity, 8);
@@ -186,11 +187,25 @@ TEST_F(StatTableTest, ExportCellsCarryTheFlaggedFieldsOfEveryRow) {
                                              "2,1 2009/3/9 =HYPERLINK(\"http://x\")", "2,2 12.3 km",
                                              "2,3 41.50 km/h", "3,1 2009/3/11 Two", "3,2 3.0 km",
                                              "3,3 20.00 km/h"}));
-    // Every field: a row of the label and fourteen texts.
+    // Every field: the label and the texts of every column but the count, the power and load
+    // ones last; an activity without power has none of its figures.
     bool all[kSportExportFieldCount];
     std::fill(std::begin(all), std::end(all), true);
     BuildSportStatExportCells(periods, all, captions, u"#", cells);
-    EXPECT_EQ(cells.size(), 3u * 15u);
+    std::vector<std::vector<std::string>> rows(3);
+    for (const auto& c : cells) {
+        ASSERT_EQ(static_cast<size_t>(c.column), rows[c.row - 1].size() + 1) << N(c.text);
+        rows[c.row - 1].push_back(N(c.text));
+    }
+    ASSERT_EQ(rows[0].size(), 1u + kSportExportFieldCount);
+    EXPECT_EQ(rows[0][6], "Max Speed");
+    EXPECT_EQ(rows[0].back(), "F20");
+    const std::vector<std::string> powerOfOne(rows[1].end() - 7, rows[1].end());
+    EXPECT_EQ(powerOfOne,
+              (std::vector<std::string>{"180 W", "610 W", "202 W", "0.81", "64", "972 kJ", "--"}));
+    const std::vector<std::string> powerOfTwo(rows[2].end() - 7, rows[2].end());
+    EXPECT_EQ(powerOfTwo, (std::vector<std::string>{"--", "--", "--", "--", "45", "--", "45"}));
+    EXPECT_EQ(rows[2][1], "3.0 km");
     // A span that ends before it starts exports nothing, not even the header.
     periods.Set(store->GetActiveUser(), {2009, 3, 31}, {2009, 3, 1}, kSportGroupDay, 8);
     BuildSportStatExportCells(periods, flags, captions, u"#", cells);

@@ -45,10 +45,18 @@ TEST(SportTotalTexts, EachTotalIsWrittenInItsForm) {
         {kSportTotalCount, 3, "# 3"},
         {kSportTotalAveragePace, 301.25, "301.2"},
         {kSportTotalCodeCount + 1, 7.25, "7.2"},
-        {kSportTotalAveragePower, 171.6, "171 W"},
+        // The effort's figures as the Power page and the report give them: rounded, and none
+        // where there is none.
+        {kSportTotalAveragePower, 171.6, "172 W"},
         {kSportTotalWeightedPower, 143, "143 W"},
-        {kSportTotalTrainingLoad, 99.6, "99"},
+        {kSportTotalMaxPower, 0, "--"},
+        {kSportTotalIntensity, 0.846, "0.85"},
+        {kSportTotalIntensity, 0, "--"},
+        {kSportTotalTrainingLoad, 99.6, "100"},
+        {kSportTotalTrainingLoad, 0, "--"},
+        {kSportTotalHeartRateLoad, 45.4, "45"},
         {kSportTotalWork, 1234.4, "1234 kJ"},
+        {kSportTotalWork, 0, "--"},
     };
     for (const auto& c : cases) EXPECT_EQ(Text(c.code, c.value), c.text) << c.code;
 }
@@ -80,12 +88,16 @@ TEST(SportTotalLabels, ColumnLabelsReplaceTheirCodesOnly) {
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalWeightedPower)), "Weighted Power");
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalCount)), "Number of Activity");
     std::vector<std::u16string> texts;
-    for (int i = 0; i < 15; ++i) texts.push_back(U("L" + std::to_string(i)));
+    for (int i = 0; i < kSportTotalColumnCount; ++i) texts.push_back(U("L" + std::to_string(i)));
     labels.SetTotalsLabels(texts);
     // The ninth label names the count; the table's order of columns differs.
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalCount)), "L8");
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalAverageHeartRate)), "L9");
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalMaxCadence)), "L14");
+    EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalAveragePower)), "L15");
+    EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalIntensity)), "L18");
+    EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalTrainingLoad)), "L19");
+    EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalHeartRateLoad)), "L21");
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalAveragePace)), "Average Pace");
     EXPECT_EQ(N(labels.GetTotalLabel(kSportTotalDescent)), "Total Descent");
 }
@@ -116,11 +128,18 @@ TEST_F(StatStoreTest, TotalsSumAverageAndTakeMaximaOfTheStoredValues) {
     b.highHeartRate = 176;
     b.maxCadence = 90;
     b.descent = 80;
-    Add(ann, u"One", At({2009, 3, 9}, 8), a);
-    Add(ann, u"Two", At({2009, 3, 10}, 8), b);
+    // One ride with power counted against a threshold power, one outing with a heart-rate
+    // load, one with power but no threshold.
+    SetEffort(store.get(), Add(ann, u"One", At({2009, 3, 9}, 8), a),
+              {180, 600, 200, 0.8, 64, 972, 0});
+    SetEffort(store.get(), Add(ann, u"Two", At({2009, 3, 10}, 8), b), {0, 0, 0, 0, 0, 0, 45});
+    SetEffort(store.get(), Add(ann, u"Three", At({2009, 3, 11}, 8), StatValues{}),
+              {100, 300, 110, 0, 0, 360, 0});
     store = Reload(std::move(store));
-    const std::vector<CSportTrack*> both = store->GetActiveUser()->GetActivities();
-    ASSERT_EQ(both.size(), 2u);
+    const std::vector<CSportTrack*> all = store->GetActiveUser()->GetActivities();
+    ASSERT_EQ(all.size(), 3u);
+    ASSERT_EQ(N(all[2]->GetName()), "Three");
+    const std::vector<CSportTrack*> both(all.begin(), all.begin() + 2);
     // No birth date: the maximum heart rate is 220 less the years since 1980.
     const double maximum = both[0]->GetMaxHeartRate();
     const struct {
@@ -149,6 +168,20 @@ TEST_F(StatStoreTest, TotalsSumAverageAndTakeMaximaOfTheStoredValues) {
     }
     EXPECT_EQ(Text(kSportTotalTime, SportTotals(both).Value(kSportTotalTime)), "02hr:15min");
     EXPECT_EQ(Text(kSportTotalDescent, SportTotals(both).Value(kSportTotalDescent)), "200 m");
+    // Power is averaged over the activities with power, the intensity over those counted
+    // against a threshold; the loads of power and of heart rate add up.
+    const struct {
+        int32_t code;
+        double value;
+    } power[] = {
+        {kSportTotalAveragePower, 140},  {kSportTotalMaxPower, 600},
+        {kSportTotalWeightedPower, 155}, {kSportTotalIntensity, 0.8},
+        {kSportTotalTrainingLoad, 109},  {kSportTotalWork, 1332},
+        {kSportTotalHeartRateLoad, 45},
+    };
+    for (const auto& c : power) {
+        EXPECT_DOUBLE_EQ(SportTotals(all).Value(c.code), c.value) << c.code;
+    }
     // Over no activities every total is 0, means included.
     for (int code = 1; code <= kSportTotalCodeCount; ++code) {
         EXPECT_EQ(SportTotals(std::vector<CSportTrack*>{}).Value(code), 0.0) << code;

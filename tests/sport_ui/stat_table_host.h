@@ -1,5 +1,5 @@
 // A small host window holding the statistics table over a sport store of twelve daily rides in
-// March 2009, the English strings loaded and the prompts answered by the test.
+// March 2009 with power, the English strings loaded and the prompts answered by the test.
 #pragma once
 
 #include <stdlib.h>
@@ -20,13 +20,17 @@
 
 namespace sporttest {
 
-// The table's fifteen captions in their order: eight export captions, the label column's, six.
+// The table's twenty-two captions in their order: eight export captions, the label column's,
+// thirteen.
 const std::vector<std::u16string> kCaptions = {
     u"Distance",           u"Total Time",           u"Moving Time",
     u"Average Speed",      u"Average Moving Speed", u"Max Speed",
     u"Total Calories",     u"Total Ascent",         u"Date",
     u"Average Heart Rate", u"Maximum Heart Rate",   u"Average Intensity",
-    u"Maximum Intensity",  u"Average Cadence",      u"Maximun Cadence"};
+    u"Maximum Intensity",  u"Average Cadence",      u"Maximun Cadence",
+    u"Average Power",      u"Maximum Power",        u"Weighted Power",
+    u"Power Intensity",    u"Training Load",        u"Work",
+    u"Heart-Rate Load"};
 
 class StatTableWndTest : public StatStoreTest {
   protected:
@@ -41,7 +45,10 @@ class StatTableWndTest : public StatStoreTest {
             v.km = day;
             v.maxSpeed = 20 + day;
             v.seconds = 600 * day;
-            Add(ann, U("Ride " + std::to_string(day)), At({2009, 3, day}, 9), v);
+            // Against a threshold power of 250 W; the load grows by the day.
+            SetEffort(store.get(),
+                      Add(ann, U("Ride " + std::to_string(day)), At({2009, 3, day}, 9), v),
+                      {150, 400, 160, 0.64, 10.0 * day, 540, 0});
         }
         store = Reload(std::move(store));
         host = std::make_unique<QWidget>();

@@ -31,20 +31,30 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
     const QAbstractItemModel* model = table->model();
     ASSERT_EQ(model->rowCount(), 2);
-    ASSERT_EQ(model->columnCount(), 16);
+    // The label, the totals of distance to cadence, of power and load, and the count.
+    const QStringList power{"Average Power", "Max Power", "Weighted Power", "Power Intensity",
+                            "Training Load", "Work",      "Heart-Rate Load"};
+    ASSERT_EQ(model->columnCount(), 16 + power.size());
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Date");
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Total Distance");
-    EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Number of Activity");
+    EXPECT_EQ(model->headerData(14, Qt::Horizontal).toString(), "Max Cadence");
+    for (int k = 0; k < power.size(); ++k)
+        EXPECT_EQ(model->headerData(15 + k, Qt::Horizontal).toString(), power[k]);
+    EXPECT_EQ(model->headerData(22, Qt::Horizontal).toString(), "Number of Activity");
     // The columns' widths are floors: a caption that needs more gets it.
     EXPECT_EQ(table->columnWidth(0), 120);
     EXPECT_GE(table->columnWidth(4), 120);
-    EXPECT_GE(table->columnWidth(15), 140);
+    EXPECT_GE(table->columnWidth(22), 140);
     // The first week: 1 to 7 March, 28 km, 2 h 48 min, fastest 27 km/h, seven rides.
     EXPECT_EQ(Cell(0, 0), "2009/3/1 ~ 2009/3/7");
     EXPECT_EQ(Cell(0, 1), "28.0 km");
     EXPECT_EQ(Cell(0, 2), "04hr:40min");
     EXPECT_EQ(Cell(0, 6), "27.00 km/h");
-    EXPECT_EQ(Cell(0, 15), " 7");
+    // Their power averaged, their loads and work summed; no heart-rate load where there is power.
+    QStringList powerCells;
+    for (int k = 0; k < power.size(); ++k) powerCells << Cell(0, 15 + k);
+    EXPECT_EQ(powerCells, (QStringList{"150 W", "400 W", "160 W", "0.64", "280", "3780 kJ", "--"}));
+    EXPECT_EQ(Cell(0, 22), " 7");
     EXPECT_EQ(Cell(1, 0), "2009/3/8 ~ 2009/3/14");
     EXPECT_EQ(N(table->GetRowLabel(1)), "2009/3/8 ~ 2009/3/14");
     // A row of an activity tells its date with the year, as the rows of periods do.
@@ -52,18 +62,25 @@ TEST_F(StatTableWndTest, RowsShowTheTotalsOfTheirPeriods) {
     EXPECT_EQ(Cell(0, 0), "2009/3/1 Ride 1");
     table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
     // The column labels of the user's language, and the count's.
-    store->SetTotalsLabels({u"Distanz", u"Zeit", u"", u"", u"", u"", u"", u"", u"Anzahl"});
+    std::vector<std::u16string> labels(kSportTotalColumnCount);
+    labels[0] = u"Distanz";
+    labels[8] = u"Anzahl";
+    labels[17] = u"Gewichtete Leistung";
+    labels[21] = u"Herzfrequenzlast";
+    store->SetTotalsLabels(labels);
     store->SetLabelText(u"#");
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Distanz");
-    EXPECT_EQ(model->headerData(15, Qt::Horizontal).toString(), "Anzahl");
-    EXPECT_EQ(Cell(0, 15), "# 7");
+    EXPECT_EQ(model->headerData(17, Qt::Horizontal).toString(), "Gewichtete Leistung");
+    EXPECT_EQ(model->headerData(21, Qt::Horizontal).toString(), "Herzfrequenzlast");
+    EXPECT_EQ(model->headerData(22, Qt::Horizontal).toString(), "Anzahl");
+    EXPECT_EQ(Cell(0, 22), "# 7");
 }
 
 // The table follows the sport bus as the chart does: an activity removed elsewhere leaves its
 // row at once, not when the time unit is switched.
 TEST_F(StatTableWndTest, AChangedActivityIsShownAtOnce) {
     table->SetData(2009, 3, 1, 2009, 3, 14, kSportGroupWeek, 8);
-    ASSERT_EQ(Cell(0, 15), " 7");
+    ASSERT_EQ(Cell(0, 22), " 7");
     CSportTrack* ride = nullptr;
     for (CSportTrack* activity : store->GetActiveUser()->GetActivities()) {
         if (activity->GetName() == u"Ride 3") ride = activity;
@@ -72,7 +89,7 @@ TEST_F(StatTableWndTest, AChangedActivityIsShownAtOnce) {
     ride->Delete(false);
     GetSportEventTrigger().Fire(kAnonymousSender,
                                 SportEvtActivityChange{kSportActivityRemoved, nullptr, ride});
-    EXPECT_EQ(Cell(0, 15), " 6");
+    EXPECT_EQ(Cell(0, 22), " 6");
     std::vector<std::vector<CSportTrack*>> lists;
     SelectRows({0});
     ASSERT_EQ(table->GetSelectedRowLists(lists), 1);
@@ -98,7 +115,7 @@ TEST_F(StatTableWndTest, MoreThan5000PeriodsKeepWhatTheTableShows) {
     // A span that ends before it starts: the columns and no rows.
     table->SetData(2009, 3, 31, 2009, 3, 1, kSportGroupDay, 8);
     EXPECT_EQ(table->model()->rowCount(), 0);
-    EXPECT_EQ(table->model()->columnCount(), 16);
+    EXPECT_EQ(table->model()->columnCount(), 1 + kSportTotalColumnCount);
 }
 
 TEST_F(StatTableWndTest, RemovingRowsDeletesTheirActivitiesNotTheirTracks) {
@@ -122,14 +139,20 @@ TEST_F(StatTableWndTest, RemovingRowsDeletesTheirActivitiesNotTheirTracks) {
 TEST_F(StatTableWndTest, TheExportCarriesTheTablesTexts) {
     testsupport::FakeOpener opener;
     table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupActivity, 8);
-    table->BuildExcelCells(Flags({0, 5}));
+    // Distance, the fastest speed, the weighted power and the load.
+    table->BuildExcelCells(Flags({0, 5, 16, 18}));
     ASSERT_EQ(opener.Calls().size(), 1u);
-    std::string expected = Line(1, 1, u"Date") + Line(1, 2, u"Distance") + Line(1, 3, u"Max Speed");
+    std::string expected = Line(1, 1, u"Date") + Line(1, 2, u"Distance") +
+                           Line(1, 3, u"Max Speed") + Line(1, 4, u"Weighted Power") +
+                           Line(1, 5, u"Training Load");
     for (int row = 0; row < table->model()->rowCount(); ++row) {
         expected += Line(row + 2, 1, Cell(row, 0).toStdU16String()) +
                     Line(row + 2, 2, Cell(row, 1).toStdU16String()) +
-                    Line(row + 2, 3, Cell(row, 6).toStdU16String());
+                    Line(row + 2, 3, Cell(row, 6).toStdU16String()) +
+                    Line(row + 2, 4, Cell(row, 17).toStdU16String()) +
+                    Line(row + 2, 5, Cell(row, 19).toStdU16String());
     }
+    EXPECT_EQ(Cell(11, 19), "120");
     EXPECT_EQ(table->model()->rowCount(), 12);
     EXPECT_EQ(ReadBack(opener.Calls()[0][0]), expected);
     EXPECT_TRUE(prompts.messages.empty());
@@ -248,8 +271,8 @@ TEST_F(StatTableWndTest, CaptionsShowWholeAndThePreviewPrintsTheRowsAsShown) {
     EXPECT_EQ(prompts.previews, 1);
     std::string text;
     ASSERT_EQ(testsupport::RunTool({"pdftotext", "-layout", pdf, "-"}, &text), 0);
-    for (const char* caption :
-         {"Date", "Average Moving Speed", "Average Heart Rate(%)", "Number of Activity"})
+    for (const char* caption : {"Date", "Average Moving Speed", "Average Heart Rate(%)",
+                                "Weighted Power", "Heart-Rate Load", "Number of Activity"})
         EXPECT_NE(text.find(caption), std::string::npos) << caption << "\n" << text;
     const size_t twelfth = text.find("2009/3/12");
     const size_t eleventh = text.find("2009/3/11");

@@ -1,9 +1,10 @@
 // The training analysis in the views, driven through their widgets: the activity's Power page
 // with its curves, figures, zone tables and note, the thresholds dialog whose values change the
-// figures, and the Statistics view's fitness chart and best efforts, whose click opens the
-// activity.
+// figures, the Statistics view's fitness chart and best efforts, whose click opens the
+// activity, and its spreadsheet export of the power and load figures.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -12,20 +13,29 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <filesystem>
 
+#include "app/localized_strings.h"
+#include "app/program_resources.h"
 #include "app/resource_ids.h"
 #include "app/sport_events.h"
 #include "app/ui/control_id.h"
 #include "app/ui/localized_text.h"
 #include "sport/power_analysis.h"
+#include "sport/sport_stat_periods.h"
 #include "sportviews/ui/activity_power_dlg.h"
 #include "sportviews/ui/best_efforts_wnd.h"
 #include "sportviews/ui/edit_user_thresholds_dlg.h"
 #include "sportviews/ui/fitness_chart_wnd.h"
 #include "sportviews/ui/power_curve_chart.h"
+#include "sportviews/ui/stat_export_filed_dlg.h"
 #include "sportviews/ui/statistics_work_area_dlg.h"
 #include "store/projects/event_trigger.h"
+#include "store/values/unit_formatter.h"
+#include "tests/sport/xlsx_reader.h"
 #include "tests/sportviews_ui/summary_ui_fixture.h"
+#include "tests/support/fake_opener.h"
 
 namespace summarytest {
 namespace {
@@ -64,9 +74,9 @@ struct Selections {
 class ActivityPower : public SummaryUiTest {
   protected:
     // A ride of the minutes at the watts (a sample a second, the heart rate following), on the
-    // day the days after kStart.
+    // day the days after kStart; without power, the heart rate alone is recorded.
     CSportTrack* Ride(const std::u16string& name, int day,
-                      const std::vector<std::pair<int, double>>& minutes) {
+                      const std::vector<std::pair<int, double>>& minutes, bool power = true) {
         std::vector<sporttest::TrackPoint> points;
         int64_t second = 0;
         for (const auto& [count, watts] : minutes) {
@@ -74,9 +84,9 @@ class ActivityPower : public SummaryUiTest {
                 sporttest::TrackPoint p;
                 p.second = second;
                 p.step = static_cast<double>(second) / 20;
-                p.watts = watts;
+                p.watts = power ? watts : 0;
                 p.bpm = 100 + watts / 5;
-                p.flags = kPointPowerRead;
+                p.flags = power ? uint32_t{kPointPowerRead} : 0u;
                 points.push_back(p);
             }
         }
@@ -202,6 +212,93 @@ TEST_F(ActivityPower, TheStatisticsShowFitnessAndBestEffortsThatOpenTheirActivit
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                       table->visualItemRect(table->item(5, 2)).center());
     EXPECT_EQ(selections.selected.size(), 1u);
+}
+
+// The user's language and distance unit for the life of the object: German texts for a few ids
+// over the English ones, and miles.
+class GermanInMiles {
+  public:
+    explicit GermanInMiles(const std::string& strings) {
+        std::filesystem::create_directories(m_resources.File("strings"));
+        std::filesystem::copy_file(ProgramResourceFolder() + "/strings/1033.txt",
+                                   m_resources.File("strings/1033.txt"));
+        testsupport::WriteBytes(m_resources.File("strings/1031.txt"), strings);
+        m_oldResources = ProgramResourceFolder();
+        SetProgramResourceFolder(m_resources.File(""));
+        ReloadStringTables();
+        SetDesiredUILanguage(0x0407);
+        GetUnitFormatter().m_nDistanceUnit = CUnitFormatter::kStatuteMiles;
+    }
+    ~GermanInMiles() {
+        GetUnitFormatter().m_nDistanceUnit = CUnitFormatter::kKilometres;
+        SetDesiredUILanguage(kNeutralUILanguage);
+        SetProgramResourceFolder(m_oldResources);
+        ReloadStringTables();
+    }
+
+  private:
+    testsupport::TempFolder m_resources;
+    std::string m_oldResources;
+};
+
+// The Statistics view's export writes the power and load figures of each activity and of each
+// period, under captions in the user's language, with the distances in the user's unit; the
+// spreadsheet file is read back by a spreadsheet reader.
+TEST_F(ActivityPower, TheSpreadsheetCarriesPowerAndLoadInTheUsersLanguageAndUnits) {
+    CAthleteThresholds thresholds;
+    thresholds.Set(ThresholdKind::Power, {2009, 1, 1}, 300);
+    thresholds.Set(ThresholdKind::HeartRate, {2009, 1, 1}, 160);
+    thresholds.Set(ThresholdKind::RestingHeartRate, {2009, 1, 1}, 50);
+    user->SetThresholds(thresholds);
+    // Half an hour at threshold power and threshold heart rate (160 bpm); an hour at threshold
+    // heart rate without power. Both go 100 m north every 20 s.
+    Ride(u"Ride", 0, {{30, 300}});
+    Ride(u"Run", 1, {{60, 300}}, false);
+    CStatisticsWorkAreaDlg area(nullptr, store.get());
+    area.resize(800, 600);
+    area.show();
+    GermanInMiles options(
+        "13\tDatum\n698\tDistanz\n24052\tGewichtete Leistung\n"
+        "24056\tHerzfrequenzlast\n");
+    GetSportEventTrigger().Fire(kAnonymousSender, SportEvtLanguageChange{});
+
+    // Distance, average and weighted power, intensity, load, work and heart-rate load.
+    const std::vector<int> fields{0, 14, 16, 17, 18, 19, 20};
+    testsupport::FakeOpener opener;
+    const auto exportFields = [&] {
+        testsupport::WhenModal<CStatExportFiledDlg>([&](CStatExportFiledDlg& dialog) {
+            EXPECT_EQ(dialog.Field(16)->text(), "Gewichtete Leistung");
+            for (int k = 0; k < kSportExportFieldCount; ++k)
+                dialog.Field(k)->setChecked(std::count(fields.begin(), fields.end(), k) > 0);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(IdName(kCtlOk)), Qt::LeftButton);
+        });
+        QTest::mouseClick(area.findChild<QPushButton*>(IdName(kCtlStatExport)), Qt::LeftButton);
+        EXPECT_TRUE(prompts.messages.empty());
+        return opener.Calls().empty() ? std::string()
+                                      : sporttest::ReadBack(opener.Calls().back()[0]);
+    };
+    const auto row = [](int r, const std::vector<std::u16string>& texts) {
+        std::string lines;
+        for (size_t c = 0; c < texts.size(); ++c)
+            lines += sporttest::Line(r, static_cast<int>(c) + 1, texts[c]);
+        return lines;
+    };
+    const std::string header =
+        row(1, {u"Datum", u"Distanz", u"Average Power", u"Gewichtete Leistung", u"Power Intensity",
+                u"Training Load", u"Work", u"Herzfrequenzlast"});
+
+    // A row an activity: the ride's load is its power's, the run's its heart rate's.
+    area.SetPeriod({{2009, 3, 1}, {2009, 3, 31}}, kSportGroupActivity);
+    EXPECT_EQ(exportFields(), header +
+                                  row(2, {u"2009/3/8 Ride", u"5.6 mi", u"300 W", u"300 W", u"1.00",
+                                          u"50", u"540 kJ", u"50"}) +
+                                  row(3, {u"2009/3/9 Run", u"11.2 mi", u"--", u"--", u"--", u"100",
+                                          u"--", u"100"}));
+    // The month: power averaged over the activity with power, the loads and work summed.
+    area.SetPeriod({{2009, 3, 1}, {2009, 3, 31}}, kSportGroupMonth);
+    EXPECT_EQ(exportFields(), header + row(2, {u"2009/Mar", u"16.8 mi", u"300 W", u"300 W", u"1.00",
+                                               u"150", u"540 kJ", u"150"}));
+    EXPECT_EQ(opener.Calls().size(), 2u);
 }
 
 }  // namespace

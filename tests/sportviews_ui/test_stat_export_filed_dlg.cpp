@@ -1,6 +1,6 @@
 // The export fields dialog over the statistics table, run modally and answered through its check
-// boxes and buttons: every opening starts with all fourteen fields, OK exports the checked ones,
-// Cancel nothing.
+// boxes and buttons: every opening starts with all the fields, power and load among them, OK
+// exports the checked ones, Cancel nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -54,12 +54,30 @@ TEST_F(StatExportDialogTest, EveryOpeningShowsAllFieldsInTheUsersLanguage) {
             Click(dialog, "2");
         });
         EXPECT_EQ(result, QDialog::Rejected);
-        EXPECT_EQ(captions, (QStringList{"Distance", "Total Time", "Moving Time", "Average Speed",
-                                         "Average Moving Speed", "Max Speed", "Total Calories",
-                                         "Total Ascent", "Average Heart Rate", "Maximum Heart Rate",
-                                         "Average Intensity", "Maximum Intensity",
-                                         "Average Cadence", "Maximun Cadence"}));
+        EXPECT_EQ(captions, (QStringList{"Distance",
+                                         "Total Time",
+                                         "Moving Time",
+                                         "Average Speed",
+                                         "Average Moving Speed",
+                                         "Max Speed",
+                                         "Total Calories",
+                                         "Total Ascent",
+                                         "Average Heart Rate",
+                                         "Maximum Heart Rate",
+                                         "Average Intensity",
+                                         "Maximum Intensity",
+                                         "Average Cadence",
+                                         "Maximun Cadence",
+                                         "Average Power",
+                                         "Maximum Power",
+                                         "Weighted Power",
+                                         "Power Intensity",
+                                         "Training Load",
+                                         "Work",
+                                         "Heart-Rate Load"}));
         EXPECT_EQ(ids.mid(7, 3), (QStringList{"1327", "1329", "1328"}));
+        EXPECT_EQ(ids.mid(14),
+                  (QStringList{"1530", "1531", "1532", "1533", "1534", "1535", "1536"}));
     }
     // Cancel exports nothing.
     EXPECT_TRUE(opener.Calls().empty());
@@ -70,15 +88,19 @@ TEST_F(StatExportDialogTest, OkExportsTheCheckedFieldsOfTheTablesRows) {
     table->SetData(2009, 3, 1, 2009, 3, 31, kSportGroupMonth, 8);
     const int result = Run([&](CStatExportFiledDlg& dialog) {
         for (int k = 0; k < kSportExportFieldCount; ++k) {
-            if (k != 0 && k != 5) QTest::mouseClick(dialog.Field(k), Qt::LeftButton);
+            if (k != 0 && k != 5 && k != 17 && k != 19)
+                QTest::mouseClick(dialog.Field(k), Qt::LeftButton);
         }
         Click(dialog, "1");
     });
     EXPECT_EQ(result, QDialog::Accepted);
     ASSERT_EQ(opener.Calls().size(), 1u);
+    // The month's twelve rides: their intensity averaged, their work summed.
     EXPECT_EQ(ReadBack(opener.Calls()[0][0]),
               Line(1, 1, u"Date") + Line(1, 2, u"Distance") + Line(1, 3, u"Max Speed") +
-                  Line(2, 1, u"2009/Mar") + Line(2, 2, u"78.0 km") + Line(2, 3, u"32.00 km/h"));
+                  Line(1, 4, u"Power Intensity") + Line(1, 5, u"Work") + Line(2, 1, u"2009/Mar") +
+                  Line(2, 2, u"78.0 km") + Line(2, 3, u"32.00 km/h") + Line(2, 4, u"0.64") +
+                  Line(2, 5, u"6480 kJ"));
     // With every box cleared the label column alone.
     Run([&](CStatExportFiledDlg& dialog) {
         for (int k = 0; k < kSportExportFieldCount; ++k) dialog.Field(k)->setChecked(false);

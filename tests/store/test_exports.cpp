@@ -264,6 +264,66 @@ TEST(Exports, GpsbabelReadsTheSamePointsBack) {
                      false, true);
 }
 
+// A track with a gap of records without a position (a tunnel), and an indoor ride of none: each
+// export of positions writes the points that have one, in their order, and nothing of the
+// others: gpsbabel reads back the same points from the GPX, KML and NMEA files, the project KML
+// (the KMZ's track) holds no line of the indoor ride, the CSV and track point files no row of
+// them, xmllint and the schema find the XML sound, and no file holds the no-value marker or a
+// place at 0,0.
+TEST(Exports, PointsWithoutAPositionAreLeftOutOfEveryExportOfPositions) {
+    Fixture f;
+    constexpr double kNone = kGeoNoValue;
+    std::vector<wivWayPoint_C*> tunnel, indoor;
+    wivLine_C* ride = f.MakeLine(u"Tunnel", Fixture::At(2011, 6, 1, 8, 0, 0),
+                                 {{9.0, 46.0, 500, true, 0, 30, 0, 100, 80},
+                                  {9.001, 46.0, 501, true, 10, 30, 0, 101, 81},
+                                  {kNone, kNone, 502, true, 20, 31, 0, 102, 82},
+                                  {kNone, kNone, kNone, true, 30, 32, 0, 103, 83},
+                                  {9.004, 46.0, 504, true, 40, 30, 0, 104, 84}},
+                                 tunnel);
+    wivLine_C* trainer = f.MakeLine(u"Trainer", Fixture::At(2011, 6, 2, 8, 0, 0),
+                                    {{kNone, kNone, kNone, true, 0, 28, 0, 130, 90},
+                                     {kNone, kNone, kNone, true, 1, 29, 0, 131, 91}},
+                                    indoor);
+    const std::vector<wivWayPoint_C*> placed = {tunnel[0], tunnel[1], tunnel[4]};
+    wivObjList lines, none;
+    Fill(lines, {ride, trainer});
+    GpxExportOptions options;
+    options.variant = 2;
+    options.headerTime = &kHeaderTime;
+    ASSERT_TRUE(ExportTracksGpx(f.WFile("g.gpx").c_str(), lines, none, options));
+    ASSERT_TRUE(ExportTracksKml(&f.db, f.WFile("g.kml").c_str(), lines, none, true, false));
+    ASSERT_TRUE(
+        wivProjectDB_ExportKml(&f.db, f.WFile("project.kml").c_str(), u"photo", u"icon", nullptr));
+    ASSERT_TRUE(ExportTracksNmea(&f.db, f.WFile("g.nmea").c_str(), lines));
+    ASSERT_TRUE(ExportTracksCsv(&f.db, f.WFile("g.csv").c_str(), lines, 0));
+    ASSERT_TRUE(ExportTrackPointFile(&f.db, f.WFile("g.txt").c_str(), lines));
+
+    const auto want = ExpectedPoints(placed, {}, false);
+    ExpectSamePoints(BabelRead("gpx", f.File("g.gpx"), "-t"), want, true, true);
+    writertest::ExpectValidGpx11(f.File("g.gpx"));
+    std::vector<BabelPoint> kml = want;
+    for (BabelPoint& p : kml) p.date = p.time = "";
+    ExpectSamePoints(BabelRead("kml", f.File("g.kml"), "-t"), kml, false, true);
+    ExpectSamePoints(BabelRead("nmea,gpgga=0", f.File("g.nmea"), "-t"), want, true, false);
+    for (const char* name : {"g.gpx", "g.kml", "project.kml"})
+        EXPECT_EQ(XmlLintProblems(f.File(name)), "") << name;
+    // The project's file: the tracks of the fixture and the tunnel, no line of the trainer.
+    const std::string project = testsupport::ReadBytes(f.File("project.kml"));
+    EXPECT_EQ(Count(project, "<LineString>"), 3);
+    EXPECT_EQ(project.find("Trainer"), std::string::npos);
+    // A row a point with a position: the header and three.
+    EXPECT_EQ(Count(testsupport::ReadBytes(f.File("g.csv")), "\r\n"), 1 + 3);
+    EXPECT_EQ(Count(testsupport::ReadBytes(f.File("g.txt")), "46.000000"), 3);
+    for (const char* name : {"g.gpx", "g.kml", "project.kml", "g.nmea", "g.csv", "g.txt"}) {
+        SCOPED_TRACE(name);
+        const std::string text = testsupport::ReadBytes(f.File(name));
+        EXPECT_EQ(text.find("-5000"), std::string::npos);
+        EXPECT_EQ(text.find("nan"), std::string::npos);
+        EXPECT_EQ(text.find("0.000000,0.000000"), std::string::npos);
+    }
+}
+
 TEST(Exports, SimplifiedKeepsOnlyPointsWithALevel) {
     Fixture f;
     // The ridge runs straight: its inner points never split a run and have no level.

@@ -316,6 +316,44 @@ TEST_F(SportMapCtrl, AnActivityShowsItsTrackAndTheNextComesAsData) {
     EXPECT_EQ(PageFiles(), files);
 }
 
+// An indoor ride has no positions: its page draws no line, nowhere at all, and says it has
+// none; a ride with positions, taken as data, takes the note away, and the indoor ride as data
+// brings it back, the view at the page's default rather than at 0,0.
+TEST_F(SportMapCtrl, AnActivityWithoutPositionsSaysItHasNone) {
+    wivLine_C* trainer = MakeLine(
+        u"Trainer",
+        {{kGeoNoValue, kGeoNoValue}, {kGeoNoValue, kGeoNoValue}, {kGeoNoValue, kGeoNoValue}});
+    ASSERT_EQ(wivLine_CountWayPoints(trainer), 3);
+    CSportTrack* indoor = log.AddActivity(trainer);
+    log.types[indoor] = 0;
+    const QString note =
+        QStringLiteral("(document.querySelector('.gmv-no-positions') || {}).textContent || ''");
+    const QString lines = QStringLiteral(
+        "(function () { var n = 0; gvoMapView.map().eachLayer(function (layer) {"
+        " if (layer instanceof L.Polyline) ++n; }); return n; })()");
+    const QString said = QStringLiteral("This activity has no positions: no map shows it.");
+    Map& map = AddMap();
+    map.ctrl->ShowSportObj(indoor, nullptr);
+    ASSERT_TRUE(WaitForMap(map));
+    EXPECT_EQ(Js(map, note).toString(), said);
+    EXPECT_EQ(Js(map, lines).toInt(), 0);
+    EXPECT_EQ(Js(map, "gvoMapView.map().getCenter().lat.toFixed(0)").toString(), "45");
+
+    map.ctrl->ShowSportObj(ride, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Js(map, LineShown(ridge->m_id)).toBool(); }, kWaitMs));
+    EXPECT_EQ(Js(map, note).toString(), "");
+
+    map.ctrl->ShowSportObj(indoor, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return Js(map, note).toString() == said; }, kWaitMs));
+    EXPECT_EQ(Js(map, lines).toInt(), 0);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList calls = Calls(map);
+            return !calls.isEmpty() && calls.last() == "wndZoomTo|45.00000000|10.00000000|2";
+        },
+        kWaitMs));
+}
+
 TEST_F(SportMapCtrl, ZoomsOfAPageReachTheOtherSportMapsAndTheAreaMap) {
     Map& sender = AddMap();
     Map& follower = AddMap();

@@ -1222,10 +1222,26 @@ var sport = {
     pointer: null,
     rangeMarkers: [null, null],
     rangeBox: null,
+    noPositions: null,
     // The marks of the laps' ends, and a list that came before the map was built.
     lapEnds: [],
     waitingLapEnds: null
 };
+
+// An activity recorded without positions (an indoor ride, a pool swim) has lines that draw
+// nothing: the page says so, rather than showing an empty map as if something were missing.
+function showNoPositions(lines) {
+    if (sport.noPositions) sport.noPositions.remove();
+    sport.noPositions = null;
+    if (!Array.isArray(lines) || lines.length === 0 || Object.keys(state.lines).length > 0) return;
+    var control = L.control({ position: 'topright' });
+    control.onAdd = function () {
+        return element('div', 'gmv-no-positions',
+                       label('noPositions', 'This activity has no positions: no map shows it.'));
+    };
+    control.addTo(state.map);
+    sport.noPositions = control;
+}
 
 function isSportPage() {
     var option = window.gvoInitOption;
@@ -1302,6 +1318,7 @@ window.mapMain = function () {
     var option = window.gvoInitOption;
     var bounds = dataBounds();
     if (option.fitToTrack && bounds.isValid()) state.map.fitBounds(bounds, { animate: false });
+    showNoPositions(window.gvoaLines);
     setPositionIcon(pictureIcon(option.iconPosOpt));
     reportUserMoves();
     if (sport.waitingLapEnds) showLapEnds(sport.waitingLapEnds);
@@ -1348,6 +1365,7 @@ window.appGenerateData = function (linesText, markersText, iconText) {
     markers.forEach(addRecord);
     showPlaces();
     lines.forEach(addLine);
+    showNoPositions(lines);
     setPositionIcon(pictureIcon(icon));
 };
 

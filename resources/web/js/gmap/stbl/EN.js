@@ -15,3 +15,4 @@ gvoLangTable.finishLine = 'Finish';
 gvoLangTable.removePlacemark = 'Remove';
 gvoLangTable.removeLine = 'Remove';
 gvoLangTable.properties = 'Properties...';
+gvoLangTable.noPositions = 'This activity has no positions: no map shows it.';
