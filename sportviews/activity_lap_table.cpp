@@ -204,13 +204,16 @@ bool DeviceOnly(int column) {
     return column == kLapColCalories || column == kLapColLengths || column == kLapColStroke;
 }
 
-// The lengths of the pool that start in the lap: a row each, numbered among those swum.
-std::vector<LapRow> LengthRows(const wivLapValues& lap, const std::vector<wivLapValues>& lengths,
-                               const Figures& figures, const ClockOfDay& clock) {
+// The lengths of the pool that start from the lap's start until the next lap's (next): a row
+// each, numbered among those swum. A length belongs to one lap, however its device's whole
+// seconds make the laps overlap.
+std::vector<LapRow> LengthRows(const wivLapValues& lap, uint64_t next,
+                               const std::vector<wivLapValues>& lengths, const Figures& figures,
+                               const ClockOfDay& clock) {
     std::vector<LapRow> rows;
     int swum = 0;
     for (const wivLapValues& length : lengths) {
-        if (length.start < lap.start || length.start >= lap.end) continue;
+        if (length.start < lap.start || length.start >= next) continue;
         LapRow row;
         row.start = length.start;
         row.end = length.end;
@@ -275,9 +278,10 @@ LapTable BuildLapTable(CSportTrack& activity) {
         row.cells[kLapColStart].value = clock(stretch.start);
         ColumnFigures device;
         if (stretch.lap >= 0) {
-            const wivLapValues& lap = laps[static_cast<size_t>(stretch.lap)];
-            device = DeviceFiguresOf(lap, figures);
-            row.lengths = LengthRows(lap, lengths, figures, clock);
+            const size_t k = static_cast<size_t>(stretch.lap);
+            device = DeviceFiguresOf(laps[k], figures);
+            const uint64_t next = k + 1 < laps.size() ? laps[k + 1].start : UINT64_MAX;
+            row.lengths = LengthRows(laps[k], next, lengths, figures, clock);
         }
         if (table.linked && stretch.start != 0) {
             if (!rising || stretch.start < lastStart) from = 0;

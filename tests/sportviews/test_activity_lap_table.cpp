@@ -115,18 +115,16 @@ TEST_F(LapTableTest, APoolsLengthsStandUnderTheirLap) {
     wivLapValues lap = Lap(0, 300);
     lap.lengths = 3;
     lap.stroke = 0;
-    wivLapValues drills = Lap(300, 600);
+    // Begun a second before the first lap's end, as whole seconds may make it.
+    wivLapValues drills = Lap(299, 600);
     drills.stroke = 4;
     std::vector<wivLapValues> stretches = {lap, drills};
     const struct {
         double from, to;
         uint8_t type;
         int32_t stroke;
-    } lengths[] = {{0, 60, kLapLength, 0},
-                   {60, 120, kLapLength, 0},
-                   {120, 180, kLapRest, -1},
-                   {180, 240, kLapLength, 0},
-                   {300, 400, kLapLength, 4}};
+    } lengths[] = {{0, 60, kLapLength, 0},    {60, 120, kLapLength, 0}, {120, 180, kLapRest, -1},
+                   {180, 240, kLapLength, 0}, {299, 300, kLapRest, -1}, {300, 400, kLapLength, 4}};
     for (const auto& l : lengths) {
         wivLapValues length = Lap(l.from, l.to, l.type);
         length.elapsed = l.to - l.from;
@@ -150,7 +148,8 @@ TEST_F(LapTableTest, APoolsLengthsStandUnderTheirLap) {
     EXPECT_EQ(rows,
               (std::vector<std::string>{"1|07:00:00|1:00|Freestyle", "2|07:01:00|1:00|Freestyle",
                                         "Rest|07:02:00|1:00|", "3|07:03:00|1:00|Freestyle"}));
-    EXPECT_EQ(table.rows[1].lengths.size(), 1u);
+    // The rest begun with the second lap is the second lap's alone.
+    EXPECT_EQ(table.rows[1].lengths.size(), 2u);
 }
 
 TEST_F(LapTableTest, WithoutItsTrackTheDevicesFiguresStandAlone) {

@@ -294,9 +294,10 @@ TEST_F(LapsTabTest, TheMapMarksTheEndsOfTheLaps) {
 }
 
 // Real devices' files as Read Device Log brings them: a row a lap the file gives, in each sport
-// of a multisport file (its 112 laps in all), the columns of the figures the device recorded,
-// and the device's own figure beside ours where it differs: the road ride's computer writes a
-// timer time of 0 for every lap.
+// of a multisport file (its 112 laps in all), a pool's lengths under their laps, a split where a
+// file gives no laps, the columns of the figures the device recorded, and the device's own
+// figure beside ours where it differs: the road ride's computer writes a timer time of 0 for
+// every lap.
 TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
     const std::string folder = devicefiles::DeviceFilesDir() + "/sessions/";
     ShowTab(kLapsTab);
@@ -309,6 +310,9 @@ TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
         {"run-10k-laps.tcx", {11}, false},
         {"road-ride-laps-power.fit", {5}, true},
         {"multisport-triathlon.fit", {39, 1, 36, 1, 35}, false},
+        {"pool-swim-lengths.fit", {58}, false},
+        // Neither laps nor a distance: one split holds the whole ride.
+        {"indoor-ride-power.fit", {1}, true},
     };
     // The projects stay open with the activities of their tracks.
     std::vector<std::unique_ptr<ProjectImport>> projects;
@@ -328,9 +332,24 @@ TEST_F(LapsTabTest, TheLapsOfRealDevicesFiles) {
             activity->ComputeStatistics();
             Select(activity);
             ASSERT_EQ(table->topLevelItemCount(), c.rows[i]) << i;
+            int lengths = 0, swum = 0;
             for (int r = 0; r < table->topLevelItemCount(); ++r) {
-                EXPECT_FALSE(table->topLevelItem(r)->text(kLapColElapsed).isEmpty()) << r;
-                EXPECT_FALSE(table->topLevelItem(r)->text(kLapColDistance).isEmpty()) << r;
+                QTreeWidgetItem* item = table->topLevelItem(r);
+                EXPECT_FALSE(item->text(kLapColElapsed).isEmpty()) << r;
+                EXPECT_FALSE(item->text(kLapColDistance).isEmpty()) << r;
+                lengths += item->childCount();
+                for (int k = 0; k < item->childCount(); ++k)
+                    swum += item->child(k)->text(kLapColNumber) != "Rest";
+            }
+            // A pool's 133 lengths, each under one lap: 97 swum (its 2,425 m of 25 m lengths)
+            // and the rests between; the first lap's ten freestyle.
+            const bool pool = std::string(c.file) == "pool-swim-lengths.fit";
+            EXPECT_EQ(lengths, pool ? 133 : 0);
+            EXPECT_EQ(swum, pool ? 97 : 0);
+            if (pool) {
+                EXPECT_EQ(table->topLevelItem(0)->text(kLapColLengths), "10");
+                EXPECT_EQ(table->topLevelItem(0)->text(kLapColStroke), "Freestyle");
+                EXPECT_EQ(table->topLevelItem(0)->childCount(), 10);
             }
             if (i == 0) EXPECT_EQ(!table->isColumnHidden(kLapColAvgPower), c.power);
         }
