@@ -73,7 +73,7 @@ TEST_F(ActivityPageTest, TheTabsFollowTheLanguage) {
                                resources.File("strings/1033.txt"));
     testsupport::WriteBytes(resources.File("strings/1031.txt"),
                             "456\t\xc3\x9c"
-                            "bersicht\n519\tDiagramm\n");
+                            "bersicht\n519\tDiagramm\n24300\tRunden\n");
     SetProgramResourceFolder(resources.File(""));
     ReloadStringTables();
     QWidget pane;
@@ -82,21 +82,22 @@ TEST_F(ActivityPageTest, TheTabsFollowTheLanguage) {
     page.CreateTabPages(&pane);
     CTabPageWnds* tabs = page.TabContainer();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_EQ(tabs->count(), 3);
+    ASSERT_EQ(tabs->count(), 4);
     EXPECT_EQ(tabs->tabText(0), "Summary");
     EXPECT_EQ(tabs->tabText(1), "Graph");
     EXPECT_EQ(tabs->tabText(2), "Power");
+    EXPECT_EQ(tabs->tabText(3), "Laps");
     EXPECT_FALSE(tabs->tabBar()->isHidden());
 
     SetDesiredUILanguage(0x0407);
     GetSportEventTrigger().Fire(kAnonymousSender, SportEvtLanguageChange{});
-    const QStringList texts{tabs->tabText(0), tabs->tabText(1)};
+    const QStringList texts{tabs->tabText(0), tabs->tabText(1), tabs->tabText(3)};
     SetDesiredUILanguage(kNeutralUILanguage);
     SetProgramResourceFolder(Resources());
     ReloadStringTables();
     EXPECT_EQ(texts, (QStringList{QString::fromUtf8("\xc3\x9c"
                                                     "bersicht"),
-                                  "Diagramm"}));
+                                  "Diagramm", "Runden"}));
     // The map and the graph of the second tab sit in containers that show no tab strip.
     for (QWidget* inner :
          {static_cast<QWidget*>(page.MapPage()), static_cast<QWidget*>(page.GraphPage())}) {
