@@ -60,6 +60,10 @@ struct ActivityTotals {
     double maxPower = -1;
     double ascent = -1;  // metres
     double descent = -1;
+    double normalizedPower = -1;  // watts
+    // Of a pool swim: the lengths swum, and the swim stroke (the protocol's number).
+    int32_t activeLengths = -1;
+    int32_t swimStroke = -1;
 };
 
 // The protocol's lap triggers, the causes of a lap's end the files tell apart.
@@ -73,6 +77,9 @@ enum class ActivityLapTrigger : int32_t {
     kPositionWaypoint = 5,
     kPositionMarked = 6,
     kSessionEnd = 7,
+    kFitnessEquipment = 8,
+    // TCX's own: the heart rate reached a mark; FIT has no such trigger.
+    kHeartRate = 9,
 };
 
 // A lap: the samples from its start up to the start of the next lap of its session (the last

@@ -391,7 +391,10 @@ const FitLayout& LapLayout() {
         AddTotals(l, false);
         l.Add(fp::lap::kLapTrigger, fp::kEnum)
             .Add(fp::lap::kSport, fp::kEnum)
-            .Add(fp::lap::kSubSport, fp::kEnum);
+            .Add(fp::lap::kSubSport, fp::kEnum)
+            .Add(fp::lap::kNormalizedPower, fp::kUint16)
+            .Add(fp::lap::kNumActiveLengths, fp::kUint16)
+            .Add(fp::lap::kSwimStroke, fp::kEnum);
         return l;
     }();
     return kLayout;
@@ -418,7 +421,15 @@ void Lap(FitEncoder& e, size_t index, const LapValues& v) {
     Position(e, v.first);
     Position(e, v.last);
     Totals(e, v.totals);
-    e.Number(static_cast<int32_t>(v.trigger)).Number(v.sport).Number(v.subSport).End();
+    // TCX's heart-rate trigger is none of the protocol's.
+    const int32_t trigger = static_cast<int32_t>(v.trigger);
+    e.Number(trigger <= static_cast<int32_t>(ActivityLapTrigger::kFitnessEquipment) ? trigger : -1)
+        .Number(v.sport)
+        .Number(v.subSport)
+        .Number(v.totals.normalizedPower)
+        .Number(v.totals.activeLengths)
+        .Number(v.totals.swimStroke)
+        .End();
 }
 
 const FitLayout& SessionLayout() {
@@ -436,7 +447,9 @@ const FitLayout& SessionLayout() {
         AddTotals(l, true);
         l.Add(fp::session::kFirstLapIndex, fp::kUint16)
             .Add(fp::session::kNumLaps, fp::kUint16)
-            .Add(fp::session::kTrigger, fp::kEnum);
+            .Add(fp::session::kTrigger, fp::kEnum)
+            .Add(fp::session::kNormalizedPower, fp::kUint16)
+            .Add(fp::session::kNumActiveLengths, fp::kUint16);
         return l;
     }();
     return kLayout;
@@ -543,7 +556,12 @@ class ActivityMessages {
             Position(e, SampleOrNull(m_layout.FirstPositioned(s.firstSample, s.endSample)));
             e.Number(s.given.sport).Number(s.given.subSport);
             Totals(e, s.totals);
-            e.Raw(s.firstLap).Raw(s.lapCount).Raw(0).End();
+            e.Raw(s.firstLap)
+                .Raw(s.lapCount)
+                .Raw(0)
+                .Number(s.totals.normalizedPower)
+                .Number(s.totals.activeLengths)
+                .End();
             timer += std::max(0.0, s.totals.timerTime);
         }
         static const FitLayout kActivity = FitLayout(fp::kActivity)
