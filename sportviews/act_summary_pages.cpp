@@ -6,6 +6,7 @@
 
 #include "sport/sport_obj.h"
 #include "sport/sport_track.h"
+#include "sport/training_texts.h"
 #include "sportviews/act_summary_markup.h"
 #include "sportviews/act_summary_tables.h"
 #include "store/objects/lap_values.h"
@@ -58,12 +59,9 @@ int64_t DeviceTicks(double seconds) {
 // reads otherwise: the two differ beyond the rounding the page shows them with.
 std::u16string WithDevice(const std::u16string& ours, const std::u16string& device) {
     if (device.empty() || device == ours) return ours;
-    std::u16string text = Label(kStrDeviceFigure);
-    const size_t at = text.find(u"%s");
-    if (at != std::u16string::npos) text.replace(at, 2, device);
     std::u16string cell = ours;
     Ascii(cell, " <span class=device>");
-    cell += Html(text);
+    cell += Html(training_texts::Formatted(kStrDeviceFigure, device));
     Ascii(cell, "</span>");
     return cell;
 }
