@@ -32,23 +32,12 @@ class LapExportTest : public SportStoreTest {
         SetProgramResourceFolder("");
     }
 
-    // A ride of a point every 10 s to 40 s, a pause, and on from 100 s to 120 s, 50 m each 10 s
-    // under way, a heart rate of 100 and the seconds; its device gave two laps: [0, 40 s) and
+    // A ride with a pause (RideWithAPause) whose device gave two laps: [0, 40 s) and
     // [40 s, 120 s), of the figures below.
     CSportTrack* Ride(const std::u16string& name, const CSportDate& day) {
         uint64_t start = 0;
         SportDateToFileTime(day, start);
-        std::vector<TrackPoint> points;
-        for (int s : {0, 10, 20, 30, 40, 100, 110, 120}) {
-            TrackPoint p;
-            p.second = s;
-            p.step = s / 10.0;
-            p.distance = s < 100 ? 5.0 * s : 5.0 * (s - 50);
-            p.bpm = 100 + s;
-            if (s == 100) p.flags = kPointEndsPause;
-            points.push_back(p);
-        }
-        wivLine_C* line = Track(name, start, points);
+        wivLine_C* line = Track(name, start, RideWithAPause());
         for (int i = 0; i < 2; ++i) {
             wivLapValues lap;
             lap.order = i + 1;
