@@ -104,6 +104,17 @@ struct ActivitySession {
     ActivityTotals totals;
 };
 
+// A length of a pool, swum (active) or spent resting at the wall, as its device summed it up.
+struct ActivityLength {
+    int64_t start = 0;        // seconds since 1970 UTC
+    double elapsedTime = -1;  // seconds; -1 for none, as the other figures
+    double timerTime = -1;
+    double avgSpeed = -1;  // metres a second
+    int32_t strokes = -1;
+    int32_t swimStroke = -1;  // the protocol's number
+    bool active = true;
+};
+
 // A named point along a course (a placemark): where it is, and where along the course.
 struct ActivityCoursePoint {
     std::u16string name;
@@ -136,6 +147,8 @@ struct ActivityDescription {
     // as one lap.
     std::vector<ActivitySession> sessions;
     std::vector<ActivityLap> laps;
+    // Of a pool swim, in time order; only FIT has a place for them.
+    std::vector<ActivityLength> lengths;
     std::vector<ActivitySample> samples;
     // A course's, in their order along it.
     std::vector<ActivityCoursePoint> coursePoints;

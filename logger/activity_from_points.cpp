@@ -165,8 +165,9 @@ ActivityTotals TotalsOf(const wivLapValues& v) {
     return t;
 }
 
-// The sessions and laps the line's device gave, as its track keeps them, in place of the one
-// session of the sport; a session that gives no sport is of that sport.
+// The sessions, laps and pool lengths the line's device gave, as its track keeps them, the
+// sessions in place of the one session of the sport; a session that gives no sport is of that
+// sport.
 void TakeKeptStretches(const wivLine_C* line, int32_t sport, ActivityDescription& a) {
     std::vector<ActivitySession> sessions;
     for (const wivLapValues& v : wivLine_GetLaps(line)) {
@@ -186,6 +187,16 @@ void TakeKeptStretches(const wivLine_C* line, int32_t sport, ActivityDescription
             lap.trigger = static_cast<ActivityLapTrigger>(v.trigger);
             lap.totals = TotalsOf(v);
             a.laps.push_back(lap);
+        } else if (v.type == kLapLength || v.type == kLapRest) {
+            ActivityLength length;
+            length.start = UnixSeconds(v.start);
+            length.elapsedTime = v.elapsed;
+            length.timerTime = v.timer;
+            length.avgSpeed = MetresPerSecond(v.avgSpeed);
+            length.strokes = v.strokes;
+            length.swimStroke = v.stroke;
+            length.active = v.type == kLapLength;
+            a.lengths.push_back(length);
         }
     }
     if (!sessions.empty()) a.sessions = std::move(sessions);

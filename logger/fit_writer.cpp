@@ -455,6 +455,40 @@ const FitLayout& SessionLayout() {
     return kLayout;
 }
 
+const FitLayout& LengthLayout() {
+    static const FitLayout kLayout = FitLayout(fp::kLength)
+                                         .Add(fp::kMessageIndexField, fp::kUint16)
+                                         .Add(fp::kTimestampField, fp::kUint32)
+                                         .Add(fp::length::kEvent, fp::kEnum)
+                                         .Add(fp::length::kEventType, fp::kEnum)
+                                         .Add(fp::length::kStartTime, fp::kUint32)
+                                         .Add(fp::length::kTotalElapsedTime, fp::kUint32)
+                                         .Add(fp::length::kTotalTimerTime, fp::kUint32)
+                                         .Add(fp::length::kTotalStrokes, fp::kUint16)
+                                         .Add(fp::length::kAvgSpeed, fp::kUint16)
+                                         .Add(fp::length::kSwimStroke, fp::kEnum)
+                                         .Add(fp::length::kLengthType, fp::kEnum);
+    return kLayout;
+}
+
+// A length of a pool, stamped with its end as the devices stamp theirs.
+void Length(FitEncoder& e, size_t index, const ActivityLength& l) {
+    const int64_t end =
+        l.elapsedTime > 0 ? l.start + static_cast<int64_t>(std::llround(l.elapsedTime)) : l.start;
+    e.Begin(LengthLayout(), kSummaryFirst, kSummaryLast);
+    e.Raw(index);
+    Time(e, end);
+    e.Raw(fp::event::kLengthEvent).Raw(fp::event::kStop);
+    Time(e, l.start);
+    e.Number(l.elapsedTime, fp::kTimeScale)
+        .Number(l.timerTime, fp::kTimeScale)
+        .Number(l.strokes)
+        .Number(l.avgSpeed, fp::kSpeedScale)
+        .Number(l.swimStroke)
+        .Raw(l.active ? fp::length::kActive : 0)
+        .End();
+}
+
 // Writes a FIT file of the messages: once counted, to learn the size its header gives, then
 // written after the header, with the file's CRC after them.
 template <class Messages>
@@ -528,6 +562,7 @@ class ActivityMessages {
 
   private:
     void WriteSummaries(FitEncoder& e, int64_t last) {
+        for (size_t i = 0; i < m_activity.lengths.size(); ++i) Length(e, i, m_activity.lengths[i]);
         const std::vector<ActivityLayout::Session>& sessions = m_layout.Sessions();
         const std::vector<ActivityLayout::Lap>& laps = m_layout.Laps();
         for (const ActivityLayout::Session& s : sessions) {

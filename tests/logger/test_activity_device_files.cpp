@@ -254,18 +254,24 @@ int32_t TcxTriggerOf(int32_t trigger) {
     }
 }
 
-// The sessions and laps the track kept of its device come back with the track imported from the
-// file we wrote of it: each at its start (a second: both formats keep whole seconds) with the
-// figures the device gave, as the format carries them. A TCX session is its laps' sum, not the
-// device's figures.
+// The sessions, laps and pool lengths the track kept of its device come back with the track
+// imported from the file we wrote of it (the lengths only from FIT): each at its start (a second:
+// both formats keep whole seconds) with the figures the device gave, as the format carries them. A
+// TCX session is its laps' sum, not the device's figures.
 void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool fit) {
     ASSERT_NE(back, nullptr);
-    for (const uint8_t type : {kLapSession, kLapLap}) {
+    const char* const kinds[] = {"", "kept session ", "kept lap ", "kept length ", "kept rest "};
+    for (const uint8_t type : {kLapSession, kLapLap, kLapLength, kLapRest}) {
         const std::vector<wivLapValues> want = wivLine_GetLaps(sent, type);
         const std::vector<wivLapValues> got = wivLine_GetLaps(back, type);
-        ASSERT_EQ(got.size(), want.size()) << (type == kLapSession ? "sessions" : "laps");
+        // TCX has no place for a pool's lengths.
+        if (!fit && (type == kLapLength || type == kLapRest)) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        ASSERT_EQ(got.size(), want.size()) << kinds[type];
         for (size_t k = 0; k < want.size(); ++k) {
-            SCOPED_TRACE((type == kLapSession ? "kept session " : "kept lap ") + std::to_string(k));
+            SCOPED_TRACE(kinds[type] + std::to_string(k));
             const wivLapValues& w = want[k];
             const wivLapValues& g = got[k];
             EXPECT_NEAR(double(g.start), double(w.start), double(kTicksPerSecond));
@@ -273,6 +279,7 @@ void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool 
                 EXPECT_NEAR(double(g.end), double(w.end), double(kTicksPerSecond));
                 EXPECT_EQ(g.lengths, w.lengths);
                 EXPECT_EQ(g.stroke, w.stroke);
+                EXPECT_EQ(g.strokes, w.strokes);
                 if (type == kLapSession) {
                     EXPECT_EQ(g.sport, w.sport);
                     EXPECT_EQ(g.subSport, w.subSport);
