@@ -60,6 +60,10 @@ struct ActivityTotals {
     double maxPower = -1;
     double ascent = -1;  // metres
     double descent = -1;
+    double normalizedPower = -1;  // watts
+    // Of a pool swim: the lengths swum, and the swim stroke (the protocol's number).
+    int32_t activeLengths = -1;
+    int32_t swimStroke = -1;
 };
 
 // The protocol's lap triggers, the causes of a lap's end the files tell apart.
@@ -73,6 +77,9 @@ enum class ActivityLapTrigger : int32_t {
     kPositionWaypoint = 5,
     kPositionMarked = 6,
     kSessionEnd = 7,
+    kFitnessEquipment = 8,
+    // TCX's own: the heart rate reached a mark; FIT has no such trigger.
+    kHeartRate = 9,
 };
 
 // A lap: the samples from its start up to the start of the next lap of its session (the last
@@ -95,6 +102,17 @@ struct ActivitySession {
     int64_t start = 0;  // seconds since 1970 UTC
     int64_t end = 0;    // 0: its last sample
     ActivityTotals totals;
+};
+
+// A length of a pool, swum (active) or spent resting at the wall, as its device summed it up.
+struct ActivityLength {
+    int64_t start = 0;        // seconds since 1970 UTC
+    double elapsedTime = -1;  // seconds; -1 for none, as the other figures
+    double timerTime = -1;
+    double avgSpeed = -1;  // metres a second
+    int32_t strokes = -1;
+    int32_t swimStroke = -1;  // the protocol's number
+    bool active = true;
 };
 
 // A named point along a course (a placemark): where it is, and where along the course.
@@ -129,6 +147,8 @@ struct ActivityDescription {
     // as one lap.
     std::vector<ActivitySession> sessions;
     std::vector<ActivityLap> laps;
+    // Of a pool swim, in time order; only FIT has a place for them.
+    std::vector<ActivityLength> lengths;
     std::vector<ActivitySample> samples;
     // A course's, in their order along it.
     std::vector<ActivityCoursePoint> coursePoints;

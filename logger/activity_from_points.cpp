@@ -10,6 +10,7 @@
 #include "store/exchange/export_text.h"
 #include "store/exchange/track_point.h"
 #include "store/objects/line.h"
+#include "store/objects/line_laps.h"
 #include "store/objects/poi.h"
 #include "store/objects/view_point.h"
 #include "store/projects/track_line.h"
@@ -130,6 +131,77 @@ void PlaceCoursePoints(const LogPointBuf_C& points, ActivityDescription& a) {
     AddAlong(placed, a);
 }
 
+// A speed the store keeps in km/h, in metres a second; -1 for none.
+double MetresPerSecond(double kmh) {
+    return kmh < 0 ? -1 : kmh * kKmhToMetresPerSecond;
+}
+
+// Seconds since 1970 of a file time; 0 for none.
+int64_t UnixSeconds(uint64_t fileTime) {
+    if (fileTime == 0) return 0;
+    return wivFileTime_ToUnixSeconds(static_cast<uint32_t>(fileTime >> 32),
+                                     static_cast<uint32_t>(fileTime));
+}
+
+// The figures of a stretch as the store keeps them (line_laps.h), as a description takes them.
+ActivityTotals TotalsOf(const wivLapValues& v) {
+    ActivityTotals t;
+    t.elapsedTime = v.elapsed;
+    t.timerTime = v.timer;
+    t.distance = v.distance;
+    t.calories = v.calories;
+    t.avgSpeed = MetresPerSecond(v.avgSpeed);
+    t.maxSpeed = MetresPerSecond(v.maxSpeed);
+    t.avgHeartRate = v.avgHeartRate;
+    t.maxHeartRate = v.maxHeartRate;
+    t.avgCadence = v.avgCadence;
+    t.maxCadence = v.maxCadence;
+    t.avgPower = v.avgPower;
+    t.maxPower = v.maxPower;
+    t.ascent = v.ascent;
+    t.normalizedPower = v.normPower;
+    t.activeLengths = v.lengths;
+    t.swimStroke = v.stroke;
+    return t;
+}
+
+// The sessions, laps and pool lengths the line's device gave, as its track keeps them, the
+// sessions in place of the one session of the sport; a session that gives no sport is of that
+// sport.
+void TakeKeptStretches(const wivLine_C* line, int32_t sport, ActivityDescription& a) {
+    std::vector<ActivitySession> sessions;
+    for (const wivLapValues& v : wivLine_GetLaps(line)) {
+        if (v.start == 0) continue;
+        if (v.type == kLapSession) {
+            ActivitySession session;
+            session.sport = v.sport >= 0 ? v.sport : sport;
+            session.subSport = v.subSport;
+            session.start = UnixSeconds(v.start);
+            session.end = UnixSeconds(v.end);
+            session.totals = TotalsOf(v);
+            sessions.push_back(session);
+        } else if (v.type == kLapLap) {
+            ActivityLap lap;
+            lap.start = UnixSeconds(v.start);
+            lap.end = UnixSeconds(v.end);
+            lap.trigger = static_cast<ActivityLapTrigger>(v.trigger);
+            lap.totals = TotalsOf(v);
+            a.laps.push_back(lap);
+        } else if (v.type == kLapLength || v.type == kLapRest) {
+            ActivityLength length;
+            length.start = UnixSeconds(v.start);
+            length.elapsedTime = v.elapsed;
+            length.timerTime = v.timer;
+            length.avgSpeed = MetresPerSecond(v.avgSpeed);
+            length.strokes = v.strokes;
+            length.swimStroke = v.stroke;
+            length.active = v.type == kLapLength;
+            a.lengths.push_back(length);
+        }
+    }
+    if (!sessions.empty()) a.sessions = std::move(sessions);
+}
+
 // The activity of the line's waypoints (ActivityFromTrackLine); visit hears each waypoint with
 // the index of its sample.
 template <class Visit>
@@ -211,7 +283,9 @@ ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points) {
 }
 
 ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport) {
-    return LineActivity(line, sport, [](const wivWayPoint_C*, size_t) {});
+    ActivityDescription a = LineActivity(line, sport, [](const wivWayPoint_C*, size_t) {});
+    if (line) TakeKeptStretches(line, sport, a);
+    return a;
 }
 
 std::vector<ActivityPlace> ActivityPlacesOfLine(const wivLine_C* line) {

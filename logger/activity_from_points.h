@@ -27,7 +27,9 @@ ActivityDescription ActivityFromLogPoints(const LogPointBuf_C& points);
 // waypoints are the samples with their logged time and speed, position, height (the barometric
 // one where the line has such, as the GPX export takes it), heart rate, cadence, temperature and
 // power as the exports read them (wivTrackPoint: a reading of 0 too), the distance along the
-// positions, and the pauses the points mark.
+// positions, and the pauses the points mark. Where the track keeps the sessions, laps and pool
+// lengths its device gave (line_laps.h), those are its own with the device's figures, each
+// session of its own sport (of the sport where it gives none).
 ActivityDescription ActivityFromTrackLine(const wivLine_C* line, int32_t sport);
 
 // A named place of a line: a point of interest tied to one of its waypoints.

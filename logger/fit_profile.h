@@ -179,6 +179,8 @@ constexpr uint8_t kEnhancedMaxSpeed = 111;  // scale 1000, m/s
 }  // namespace lap
 
 namespace length {
+constexpr uint8_t kEvent = 0;
+constexpr uint8_t kEventType = 1;
 constexpr uint8_t kStartTime = 2;
 constexpr uint8_t kTotalElapsedTime = 3;  // scale 1000, s
 constexpr uint8_t kTotalTimerTime = 4;    // scale 1000, s
@@ -237,14 +239,15 @@ constexpr double kFractionalCadenceScale = 128;
 constexpr double kTimeScale = 1000;
 
 namespace event {
-// The event: 0 timer, 8 session, 9 lap, 26 activity; its type: 0 start, 1 stop, 4 stop all,
-// 8 stop disable, 9 stop disable all.
+// The event: 0 timer, 8 session, 9 lap, 26 activity, 28 length; its type: 0 start, 1 stop, 4 stop
+// all, 8 stop disable, 9 stop disable all.
 constexpr uint8_t kEvent = 0;
 constexpr uint8_t kEventType = 1;
 constexpr int kTimer = 0;
 constexpr int kSessionEvent = 8;
 constexpr int kLapEvent = 9;
 constexpr int kActivityEvent = 26;
+constexpr int kLengthEvent = 28;
 constexpr int kStart = 0;
 constexpr int kStop = 1;
 constexpr int kStopAll = 4;

@@ -391,7 +391,10 @@ const FitLayout& LapLayout() {
         AddTotals(l, false);
         l.Add(fp::lap::kLapTrigger, fp::kEnum)
             .Add(fp::lap::kSport, fp::kEnum)
-            .Add(fp::lap::kSubSport, fp::kEnum);
+            .Add(fp::lap::kSubSport, fp::kEnum)
+            .Add(fp::lap::kNormalizedPower, fp::kUint16)
+            .Add(fp::lap::kNumActiveLengths, fp::kUint16)
+            .Add(fp::lap::kSwimStroke, fp::kEnum);
         return l;
     }();
     return kLayout;
@@ -418,7 +421,15 @@ void Lap(FitEncoder& e, size_t index, const LapValues& v) {
     Position(e, v.first);
     Position(e, v.last);
     Totals(e, v.totals);
-    e.Number(static_cast<int32_t>(v.trigger)).Number(v.sport).Number(v.subSport).End();
+    // TCX's heart-rate trigger is none of the protocol's.
+    const int32_t trigger = static_cast<int32_t>(v.trigger);
+    e.Number(trigger <= static_cast<int32_t>(ActivityLapTrigger::kFitnessEquipment) ? trigger : -1)
+        .Number(v.sport)
+        .Number(v.subSport)
+        .Number(v.totals.normalizedPower)
+        .Number(v.totals.activeLengths)
+        .Number(v.totals.swimStroke)
+        .End();
 }
 
 const FitLayout& SessionLayout() {
@@ -436,10 +447,46 @@ const FitLayout& SessionLayout() {
         AddTotals(l, true);
         l.Add(fp::session::kFirstLapIndex, fp::kUint16)
             .Add(fp::session::kNumLaps, fp::kUint16)
-            .Add(fp::session::kTrigger, fp::kEnum);
+            .Add(fp::session::kTrigger, fp::kEnum)
+            .Add(fp::session::kNormalizedPower, fp::kUint16)
+            .Add(fp::session::kNumActiveLengths, fp::kUint16);
         return l;
     }();
     return kLayout;
+}
+
+const FitLayout& LengthLayout() {
+    static const FitLayout kLayout = FitLayout(fp::kLength)
+                                         .Add(fp::kMessageIndexField, fp::kUint16)
+                                         .Add(fp::kTimestampField, fp::kUint32)
+                                         .Add(fp::length::kEvent, fp::kEnum)
+                                         .Add(fp::length::kEventType, fp::kEnum)
+                                         .Add(fp::length::kStartTime, fp::kUint32)
+                                         .Add(fp::length::kTotalElapsedTime, fp::kUint32)
+                                         .Add(fp::length::kTotalTimerTime, fp::kUint32)
+                                         .Add(fp::length::kTotalStrokes, fp::kUint16)
+                                         .Add(fp::length::kAvgSpeed, fp::kUint16)
+                                         .Add(fp::length::kSwimStroke, fp::kEnum)
+                                         .Add(fp::length::kLengthType, fp::kEnum);
+    return kLayout;
+}
+
+// A length of a pool, stamped with its end as the devices stamp theirs.
+void Length(FitEncoder& e, size_t index, const ActivityLength& l) {
+    const int64_t end =
+        l.elapsedTime > 0 ? l.start + static_cast<int64_t>(std::llround(l.elapsedTime)) : l.start;
+    e.Begin(LengthLayout(), kSummaryFirst, kSummaryLast);
+    e.Raw(index);
+    Time(e, end);
+    e.Raw(fp::event::kLengthEvent).Raw(fp::event::kStop);
+    Time(e, l.start);
+    e.Number(l.elapsedTime, fp::kTimeScale)
+        .Number(l.timerTime, fp::kTimeScale)
+        .Number(l.strokes)
+        .Number(l.avgSpeed, fp::kSpeedScale)
+        .Number(l.swimStroke)
+        .Raw(l.active ? fp::length::kActive : 0)
+        .End();
 }
 
 // Writes a FIT file of the messages: once counted, to learn the size its header gives, then
@@ -515,6 +562,7 @@ class ActivityMessages {
 
   private:
     void WriteSummaries(FitEncoder& e, int64_t last) {
+        for (size_t i = 0; i < m_activity.lengths.size(); ++i) Length(e, i, m_activity.lengths[i]);
         const std::vector<ActivityLayout::Session>& sessions = m_layout.Sessions();
         const std::vector<ActivityLayout::Lap>& laps = m_layout.Laps();
         for (const ActivityLayout::Session& s : sessions) {
@@ -543,7 +591,12 @@ class ActivityMessages {
             Position(e, SampleOrNull(m_layout.FirstPositioned(s.firstSample, s.endSample)));
             e.Number(s.given.sport).Number(s.given.subSport);
             Totals(e, s.totals);
-            e.Raw(s.firstLap).Raw(s.lapCount).Raw(0).End();
+            e.Raw(s.firstLap)
+                .Raw(s.lapCount)
+                .Raw(0)
+                .Number(s.totals.normalizedPower)
+                .Number(s.totals.activeLengths)
+                .End();
             timer += std::max(0.0, s.totals.timerTime);
         }
         static const FitLayout kActivity = FitLayout(fp::kActivity)

@@ -41,6 +41,8 @@ const char* TriggerName(ActivityLapTrigger trigger) {
         case ActivityLapTrigger::kPositionWaypoint:
         case ActivityLapTrigger::kPositionMarked:
             return "Location";
+        case ActivityLapTrigger::kHeartRate:
+            return "HeartRate";
         default:
             return "Manual";
     }

@@ -22,8 +22,8 @@ const char kHeader[] =
 const char kDocumentFormat[] =
     "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\viewkind1\n";
 const char kSectionFormat[] = "\\sectd\\sbknone\n";
-// What the characters of every paragraph start from: font 0 at 12 points.
-const char kPlainText[] = "\\plain\\f0\\fs24";
+// What the characters of every paragraph start from: font 0, at the paragraph's size.
+const char kPlainText[] = "\\plain\\f0";
 const char16_t kWrongImage[] = u"*** Error! Wrong image format ***";
 
 void AppendNumber(std::string& out, int64_t value) {
@@ -130,6 +130,7 @@ int32_t CRtfReport::WriteParagraph(std::u16string_view text, bool newParagraph) 
     paragraph += Pick(m_paragraph.alignment, {"\\ql", "\\qc", "\\qr", "\\qj"});
     AppendWord(paragraph, "\\sa", m_paragraph.spaceAfter);
     paragraph += kPlainText;
+    AppendWord(paragraph, "\\fs", m_paragraph.fontSize);
     if (m_paragraph.bold) paragraph += "\\b";
     paragraph += ' ';
     paragraph += EncodeUnicode(text);

@@ -28,11 +28,12 @@ enum RtfResult : int32_t {
 };
 
 // The paragraph record: its alignment (0 left, 1 centre, 2 right, 3 justified), its space after
-// in twips, and the bold flag of its characters.
+// in twips, the bold flag of its characters and their size in half points.
 struct RtfParagraphFormat {
     int32_t alignment = 0;
     int32_t spaceAfter = 0;
     bool bold = false;
+    int32_t fontSize = 24;
 };
 
 // The row record: the row's alignment on the page (0 left, 1 centre, 2 right).

@@ -3,11 +3,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/desktop_open.h"
@@ -99,42 +102,84 @@ std::string ExcelCellText(const std::u16string& text) {
     return platform::ToUtf8(written);
 }
 
-bool WriteExcelCells(const std::string& path, const std::vector<CExportExcelCell>& cells,
-                     std::u16string& reason) {
+std::u16string ExcelSheetName(const std::u16string& name) {
+    std::u16string kept;
+    for (char16_t c : name) {
+        if (std::u16string_view(u"[]:*?/\\").find(c) == std::u16string_view::npos) kept += c;
+    }
+    // Counted in UTF-16 units as the format counts them; a pair is not cut in two.
+    constexpr size_t kMaxSheetName = 31;
+    if (kept.size() > kMaxSheetName) {
+        size_t cut = kMaxSheetName;
+        if (kept[cut - 1] >= 0xD800 && kept[cut - 1] <= 0xDBFF) --cut;
+        kept.resize(cut);
+    }
+    while (!kept.empty() && kept.front() == u'\'') kept.erase(kept.begin());
+    while (!kept.empty() && kept.back() == u'\'') kept.pop_back();
+    return kept;
+}
+
+namespace {
+
+// The cells into the sheet; the first error of the format's writer.
+lxw_error WriteSheetCells(lxw_worksheet* sheet, const std::vector<CExportExcelCell>& cells) {
+    std::map<int32_t, size_t> widths;
+    for (const CExportExcelCell& cell : cells) {
+        if (cell.row < 1 || cell.row > kMaxRows || cell.column < 1 || cell.column > kMaxColumns)
+            return LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+        const std::string text = ExcelCellText(cell.text);
+        const lxw_error error =
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(cell.row - 1),
+                                   static_cast<lxw_col_t>(cell.column - 1), text.c_str(), nullptr);
+        if (error != LXW_NO_ERROR) return error;
+        size_t& width = widths[cell.column];
+        width = std::max(width, std::min(cell.text.size(), kExcelCellMaxChars));
+    }
+    for (const auto& [column, width] : widths) {
+        const double characters = std::min(kMaxColumnWidth, static_cast<double>(width) + 2);
+        const lxw_error error =
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1),
+                                 static_cast<lxw_col_t>(column - 1), characters, nullptr);
+        if (error != LXW_NO_ERROR) return error;
+    }
+    return LXW_NO_ERROR;
+}
+
+}  // namespace
+
+bool WriteExcelSheets(const std::string& path, const std::vector<CExportExcelSheet>& sheets,
+                      std::u16string& reason) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     lxw_workbook_options options{};
     // Its working files stay beside the file, out of the shared temporary folder.
     options.tmpdir = folder.empty() ? nullptr : const_cast<char*>(folder.c_str());
     lxw_workbook* workbook = workbook_new_opt(path.c_str(), &options);
-    lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
-    if (!sheet) {
+    std::vector<lxw_worksheet*> made;
+    std::set<std::u16string> taken;
+    // Names are told apart without regard to case, as the spreadsheet programs tell them.
+    const auto key = [](std::u16string name) {
+        for (char16_t& c : name) c = c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
+        return name;
+    };
+    for (size_t i = 0; workbook && i < std::max<size_t>(1, sheets.size()); ++i) {
+        std::u16string name = i < sheets.size() ? ExcelSheetName(sheets[i].name) : u"";
+        for (size_t n = i + 1; name.empty() || taken.count(key(name)); ++n)
+            name = u"Sheet" + platform::FromUtf8(std::to_string(n));
+        taken.insert(key(name));
+        lxw_worksheet* sheet = workbook_add_worksheet(workbook, platform::ToUtf8(name).c_str());
+        if (!sheet) break;
+        made.push_back(sheet);
+    }
+    if (made.size() != std::max<size_t>(1, sheets.size())) {
         reason = u"Out of memory.";
         if (workbook) workbook_close(workbook);
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
         return false;
     }
-    std::map<int32_t, size_t> widths;
     lxw_error error = LXW_NO_ERROR;
-    for (const CExportExcelCell& cell : cells) {
-        if (cell.row < 1 || cell.row > kMaxRows || cell.column < 1 || cell.column > kMaxColumns) {
-            error = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
-            break;
-        }
-        const std::string text = ExcelCellText(cell.text);
-        error =
-            worksheet_write_string(sheet, static_cast<lxw_row_t>(cell.row - 1),
-                                   static_cast<lxw_col_t>(cell.column - 1), text.c_str(), nullptr);
-        if (error != LXW_NO_ERROR) break;
-        size_t& width = widths[cell.column];
-        width = std::max(width, std::min(cell.text.size(), kExcelCellMaxChars));
-    }
-    for (const auto& [column, width] : widths) {
-        if (error != LXW_NO_ERROR) break;
-        const double characters = std::min(kMaxColumnWidth, static_cast<double>(width) + 2);
-        error = worksheet_set_column(sheet, static_cast<lxw_col_t>(column - 1),
-                                     static_cast<lxw_col_t>(column - 1), characters, nullptr);
-    }
+    for (size_t i = 0; i < sheets.size() && error == LXW_NO_ERROR; ++i)
+        error = WriteSheetCells(made[i], sheets[i].cells);
     errno = 0;
     const lxw_error closed = workbook_close(workbook);
     const int systemError = errno;
@@ -147,6 +192,11 @@ bool WriteExcelCells(const std::string& path, const std::vector<CExportExcelCell
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return false;
+}
+
+bool WriteExcelCells(const std::string& path, const std::vector<CExportExcelCell>& cells,
+                     std::u16string& reason) {
+    return WriteExcelSheets(path, {{u"", cells}}, reason);
 }
 
 namespace {
@@ -185,7 +235,7 @@ class ExportFolder {
 
 }  // namespace
 
-ExcelExportOutcome ExportStatisticsToExcel(const std::vector<CExportExcelCell>& cells) {
+ExcelExportOutcome ExportStatisticsToExcel(const std::vector<CExportExcelSheet>& sheets) {
     static ExportFolder folder;
     ExcelExportOutcome outcome;
     outcome.path = folder.NextFile();
@@ -194,7 +244,7 @@ ExcelExportOutcome ExportStatisticsToExcel(const std::vector<CExportExcelCell>& 
         outcome.reason = u"No private folder can be made in the temporary folder.";
         return outcome;
     }
-    if (!WriteExcelCells(platform::ToUtf8(outcome.path), cells, outcome.reason)) return outcome;
+    if (!WriteExcelSheets(platform::ToUtf8(outcome.path), sheets, outcome.reason)) return outcome;
     outcome.result = platform::OpenWithDesktop(outcome.path) ? ExcelExportOutcome::kOpened
                                                              : ExcelExportOutcome::kNotOpened;
     return outcome;

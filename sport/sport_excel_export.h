@@ -28,9 +28,24 @@ constexpr size_t kExcelCellMaxChars = 32767;
 // reads back exactly the text (the writer escapes the other control characters itself).
 std::string ExcelCellText(const std::u16string& text);
 
-// Writes the cells, in list order (a later cell replaces an earlier one of the same place), as
-// the first sheet of a new .xlsx file at path, each column as wide as its longest text. False
-// with the reason when the file cannot be written; no part of it is left then.
+// A sheet of the file: its name and its cells.
+struct CExportExcelSheet {
+    std::u16string name;
+    std::vector<CExportExcelCell> cells;
+};
+
+// The name of a sheet as the file format takes it: at most 31 characters, none of []:*?/\,
+// not beginning or ending in an apostrophe; empty where nothing is left.
+std::u16string ExcelSheetName(const std::u16string& name);
+
+// Writes the sheets in order into a new .xlsx file at path: each sheet's cells in list order (a
+// later cell replaces an earlier one of the same place), each column as wide as its longest
+// text. A sheet without a name, or whose name a sheet before it took, is "Sheet<n>" (n its place,
+// or the next number free). False with the reason when the file cannot be written; no part of it is
+// left then.
+bool WriteExcelSheets(const std::string& path, const std::vector<CExportExcelSheet>& sheets,
+                      std::u16string& reason);
+// The cells as the only sheet.
 bool WriteExcelCells(const std::string& path, const std::vector<CExportExcelCell>& cells,
                      std::u16string& reason);
 
@@ -42,6 +57,6 @@ struct ExcelExportOutcome {
     std::u16string reason;
 };
 
-// Writes the cells to a new file of the private export folder and opens it with the desktop's
+// Writes the sheets to a new file of the private export folder and opens it with the desktop's
 // program for it.
-ExcelExportOutcome ExportStatisticsToExcel(const std::vector<CExportExcelCell>& cells);
+ExcelExportOutcome ExportStatisticsToExcel(const std::vector<CExportExcelSheet>& sheets);

@@ -2,6 +2,11 @@
 
 #include <utility>
 
+#include "app/resource_ids.h"
+#include "sport/activity_lap_rows.h"
+#include "sport/sport_track.h"
+#include "sport/training_texts.h"
+
 void BuildSportStatTableRows(const SportStatPeriods& periods,
                              std::vector<SportStatTableRow>& rows) {
     std::vector<SportStatRow> found;
@@ -43,5 +48,40 @@ void BuildSportStatExportCells(const SportStatPeriods& periods,
             AddExportExcelCell(cells, r, column++, text);
         }
         ++r;
+    }
+}
+
+void BuildSportLapExportCells(const SportStatPeriods& periods,
+                              std::vector<CExportExcelCell>& cells) {
+    cells.clear();
+    std::vector<SportStatTableRow> rows;
+    BuildSportStatTableRows(periods, rows);
+    int32_t r = 2;
+    for (const SportStatTableRow& row : rows) {
+        for (CSportTrack* activity : row.activities) {
+            for (const SportLapRow& lap : SportLapRowsOf(*activity)) {
+                AddExportExcelCell(cells, r, 1, activity->GetName());
+                AddExportExcelCell(cells, r, 2, training_texts::Printed("%.0f", lap.number));
+                AddExportExcelCell(cells, r, 3, lap.start);
+                int32_t column = 4;
+                for (int32_t figure = 0; figure < kLapFigureCount; ++figure) {
+                    if (SportLapFigureIsOurs(figure))
+                        AddExportExcelCell(cells, r, column++, lap.ours[figure]);
+                    AddExportExcelCell(cells, r, column++, lap.device[figure]);
+                }
+                ++r;
+            }
+        }
+    }
+    if (cells.empty()) return;
+    const std::pair<int32_t, uint32_t> leading[] = {
+        {1, kStrBestEffortActivity}, {2, kStrLapNumber}, {3, kStrStartTime}};
+    for (const auto& [column, label] : leading)
+        AddExportExcelCell(cells, 1, column, training_texts::Label(label));
+    int32_t column = 4;
+    for (int32_t figure = 0; figure < kLapFigureCount; ++figure) {
+        if (SportLapFigureIsOurs(figure))
+            AddExportExcelCell(cells, 1, column++, SportLapFigureCaption(figure));
+        AddExportExcelCell(cells, 1, column++, SportLapDeviceCaption(figure));
     }
 }

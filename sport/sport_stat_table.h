@@ -35,3 +35,10 @@ void BuildSportStatExportCells(const SportStatPeriods& periods,
                                const SportStatExportCaptions& captions,
                                const std::u16string& countLabel,
                                std::vector<CExportExcelCell>& cells);
+
+// The spreadsheet cells of the laps of the periods' activities (activity_lap_rows.h): the header
+// row (the activity, the lap, its start, then each figure ours and the device's, the device's
+// only where we work none out), then a row a lap, the activities in the periods' order. No cells
+// where no activity has laps.
+void BuildSportLapExportCells(const SportStatPeriods& periods,
+                              std::vector<CExportExcelCell>& cells);

@@ -9,7 +9,6 @@
 #include "sport/power_analysis.h"
 
 namespace training_texts {
-namespace {
 
 std::u16string Printed(const char* format, double value) {
     char text[64];
@@ -23,6 +22,8 @@ std::u16string Formatted(uint32_t id, const std::u16string& argument) {
     if (at != std::u16string::npos) text.replace(at, 2, argument);
     return text;
 }
+
+namespace {
 
 std::vector<ZoneRow> ZoneRows(const std::vector<double>& seconds, const ZoneScheme& scheme,
                               double threshold, const char16_t* unit) {

@@ -16,6 +16,10 @@ namespace training_texts {
 constexpr const char16_t* kNone = u"--";
 
 std::u16string Label(uint32_t id);
+// A number printed in the C locale by the printf format.
+std::u16string Printed(const char* format, double value);
+// The label with its "%s" replaced by the argument.
+std::u16string Formatted(uint32_t id, const std::u16string& argument);
 std::u16string Watts(double watts);
 std::u16string Kilojoules(double kj);
 // Two decimals: intensity, variability.

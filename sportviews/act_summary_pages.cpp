@@ -1,11 +1,15 @@
 #include "sportviews/act_summary_pages.h"
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "sport/sport_obj.h"
 #include "sport/sport_track.h"
+#include "sport/training_texts.h"
 #include "sportviews/act_summary_markup.h"
 #include "sportviews/act_summary_tables.h"
+#include "store/objects/lap_values.h"
 #include "store/values/unit_formatter.h"
 
 using namespace act_summary;
@@ -35,6 +39,31 @@ const TabInfo& InfoOf(int32_t tab) {
         if (info.tab == tab) return info;
     }
     return kTabs[0];
+}
+
+// The totals the device gave of the activity: those of its session as its track keeps them
+// (line_laps.h); all none (-1) for an activity of no session or of several (a track merged of
+// others), whose totals no device summed up.
+wivLapValues DeviceTotalsOf(const CSportTrack* a) {
+    const std::vector<wivLapValues> sessions =
+        a ? a->GetLaps(kLapSession) : std::vector<wivLapValues>();
+    return sessions.size() == 1 ? sessions.front() : wivLapValues();
+}
+
+// A duration of the device's seconds as ours are kept: to the nearest whole second.
+int64_t DeviceTicks(double seconds) {
+    return std::llround(seconds) * kTicksPerSecond;
+}
+
+// Our text of a figure, and beside it the device's where the device gave one (a text) and it
+// reads otherwise: the two differ beyond the rounding the page shows them with.
+std::u16string WithDevice(const std::u16string& ours, const std::u16string& device) {
+    if (device.empty() || device == ours) return ours;
+    std::u16string cell = ours;
+    Ascii(cell, " <span class=device>");
+    cell += Html(training_texts::Formatted(kStrDeviceFigure, device));
+    Ascii(cell, "</span>");
+    return cell;
 }
 
 }  // namespace
@@ -125,6 +154,7 @@ void CActSummaryPages::WriteHead(std::u16string& page) const {
           "padding-left:4px; padding-right:4px; text-align:right; white-space:nowrap; }\n"
           ".data2 { font-size:14px; padding-top:4px; padding-bottom:4px; padding-left:4px; "
           "padding-right:4px; text-align:right; white-space:nowrap; }\n"
+          ".device { color:rgb(90,90,90); font-style:italic; }\n"
           ".shadetabs { border-bottom: 1px solid gray; margin-bottom: 1em; }\n"
           ".shadetabs ul { padding: 3px 0; margin-left: 0; margin-top: 1px; margin-bottom: 0; "
           "font: bold 12px Verdana; list-style-type: none; text-align: left; }\n"
@@ -223,30 +253,67 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
     }
     Ascii(page, "</TBODY></TABLE><BR />\n</TD></TR></TBODY></TABLE>\n");
 
-    const Measure distance = Distance(a, a ? a->GetTotalDistance() : 0);
+    // The device's figure of each (device.*: -1 for none) beside ours where the texts differ.
+    const wivLapValues device = DeviceTotalsOf(a);
+    const auto given = [](double value) { return value >= 0; };
+    const auto duration = [&](int64_t ours, double seconds) {
+        if (!a) return std::u16string(kNoDuration);
+        return WithDevice(Duration(ours), given(seconds) ? Duration(DeviceTicks(seconds)) : u"");
+    };
+    const auto measure = [&](Measure (*of)(const CSportTrack*, double), double ours,
+                             double theirs) {
+        return WithDevice(of(a, ours).Text(), given(theirs) ? of(a, theirs).Text() : u"");
+    };
+    const auto number = [&](const char* format, double ours, double theirs, const char16_t* unit) {
+        return WithDevice(Number(a, format, ours) + unit,
+                          given(theirs) ? Number(a, format, theirs) + unit : u"");
+    };
+    const auto pace = [&](int64_t ours, double theirsKmh) {
+        const std::u16string shown = (a ? ShortPace(ours) : kNoPace) + paceUnit;
+        return a && given(theirsKmh)
+                   ? WithDevice(shown, ShortPace(CSportTrack::PaceOfSpeed(theirsKmh)) + paceUnit)
+                   : shown;
+    };
+    const double km = a ? a->GetTotalDistance() : 0;
+    const int64_t timer = a ? a->GetTotalTimerTime() : 0;
+    // The average over the timer time, as the devices take theirs.
+    const double timerSpeed =
+        timer > 0 ? km * 3600 / (static_cast<double>(timer) / kTicksPerSecond) : 0;
     const Measure moving = Speed(a, a ? a->GetAverageMovingSpeed() : 0);
-    const Measure max = Speed(a, a ? a->GetMaxSpeed() : 0);
     const Measure ascent = Altitude(a, a ? a->GetTotalAscent() : 0);
     const Measure descent = Altitude(a, a ? a->GetTotalDescent() : 0);
-    const std::u16string elevation =
+    std::u16string elevation =
         a ? u"+" + ascent.value + ascent.unit + u" / -" + descent.value + descent.unit : u"-- / --";
+    // The devices give the climb, not the descent.
+    if (a && given(device.ascent) && Altitude(a, device.ascent).value != ascent.value) {
+        const Measure theirs = Altitude(a, device.ascent);
+        elevation = WithDevice(elevation, u"+" + theirs.value + theirs.unit);
+    }
     Ascii(page, kLayout);
     OpenDataTable(page, false);
     Ascii(page, "\t<TR class=data_row>\n\t<TD class=data_header noWrap colSpan=3>");
     page += Html(Label(kStrSummaryData));
     Ascii(page, "</TD></TR>\n");
-    Row(page, {{"data_var1", Html(Label(kStrTotalTimeLabel))},
-               {"data", a ? Duration(a->GetTotalTime()) : kNoDuration},
-               {"data", (a ? ShortPace(a->GetAveragePace()) : kNoPace) + paceUnit}});
+    // The elapsed time from start to end, the time the device's timer ran (its pauses left out)
+    // and the time under way: three figures, each with the pace over it.
+    Row(page, {{"data_var1", Html(Label(kStrElapsedTimeLabel))},
+               {"data", duration(a ? a->GetTotalTime() : 0, device.elapsed)},
+               {"data", pace(a ? a->GetAveragePace() : 0, -1)}});
+    Row(page, {{"data_var1", Html(Label(kStrTimerTimeRow))},
+               {"data", duration(timer, device.timer)},
+               {"data", pace(CSportTrack::PaceOfSpeed(timerSpeed), device.avgSpeed)}});
     Row(page, {{"data_var1", Html(Label(kStrMovingTime))},
                {"data", a ? Duration(a->GetTotalMovingTime()) : kNoDuration},
-               {"data", (a ? ShortPace(a->GetAverageMovingPace()) : kNoPace) + paceUnit}});
-    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))}, {"data colSpan=2", distance.Text()}});
+               {"data", pace(a ? a->GetAverageMovingPace() : 0, -1)}});
+    Row(page, {{"data_var1", Html(Label(kStrTripDistRow))},
+               {"data colSpan=2",
+                measure(Distance, km, given(device.distance) ? device.distance / 1000 : -1)}});
     Row(page, {{"data_var1", Html(Label(kStrSpeedRow))},
                {"data", moving.Text() + u' ' + Html(Label(kStrMovingSpeed))},
-               {"data", max.Text() + u' ' + Html(Label(kStrMaxSpeedSuffix))}});
+               {"data", measure(Speed, a ? a->GetMaxSpeed() : 0, device.maxSpeed) + u' ' +
+                            Html(Label(kStrMaxSpeedSuffix))}});
     Row(page, {{"data_var1", Html(Label(kStrElevationChangeRow))}, {"data colSpan=2", elevation}});
-    std::u16string calories = Number(a, "%.1f", a ? a->GetCalories() : 0) + u" kcal";
+    std::u16string calories = number("%.1f", a ? a->GetCalories() : 0, device.calories, u" kcal");
     if (a && a->GetGivenCalories() <= 0) {
         // An estimate says what it is made from; the user's weight, which it may take, is
         // edited beside it.
@@ -261,13 +328,27 @@ void CActSummaryPages::WriteSummaryPage(std::u16string& page) const {
         if (a->GetUser()) calories += SquareButton("editWeight", kStrEditWeight);
     }
     Row(page, {{"data_var1", Html(Label(kStrCalorie))}, {"data colSpan=2", calories}});
-    // Only an activity whose file had power gets the row; the page of any other stays as it was.
-    if (a && a->HasPower()) {
-        Row(page, {{"data_var1", u"Power"},
-                   {"data", Number(a, "%.0f", a->GetAveragePower()) + u" W " +
+    // The sensors' rows only for an activity that recorded them; the page of any other stays as
+    // it was.
+    const auto sensorRow = [&](uint32_t label, const char16_t* unit, double average,
+                               double theirAverage, double high, double theirHigh) {
+        Row(page, {{"data_var1", Html(Label(label))},
+                   {"data", number("%.0f", average, theirAverage, unit) + u' ' +
                                 Html(Label(kStrHeartRateAverage))},
                    {"data",
-                    Number(a, "%.0f", a->GetMaxPower()) + u" W " + Html(Label(kStrHeartRateMax))}});
+                    number("%.0f", high, theirHigh, unit) + u' ' + Html(Label(kStrHeartRateMax))}});
+    };
+    if (HasHeartRate(a)) {
+        sensorRow(kStrHeartRate, u" bpm", a->GetAverageHeartRate(), device.avgHeartRate,
+                  a->GetHighHeartRate(), device.maxHeartRate);
+    }
+    if (HasCadence(a)) {
+        sensorRow(kStrCadence, u" rpm", a->GetAverageCadence(), device.avgCadence,
+                  a->GetMaxCadence(), device.maxCadence);
+    }
+    if (a && a->HasPower()) {
+        sensorRow(kStrPowerTab, u" W", a->GetAveragePower(), device.avgPower, a->GetMaxPower(),
+                  device.maxPower);
     }
     Ascii(page, "</TBODY></TABLE>\n</TD></TR></TBODY></TABLE>\n");
 }

@@ -55,8 +55,10 @@ class CActSummaryPages {
     void WriteTabBar(std::u16string& page, int32_t tab) const;
 
   private:
-    // The Summary page: the activity's information with its edit button and its summary data.
-    // The other pages' tables are written by act_summary_tables.h.
+    // The Summary page: the activity's information with its edit button and its summary data:
+    // the elapsed, timer and moving time apart, and beside each of our figures the one its
+    // device gave of its session (line_laps.h) where that reads otherwise. The other pages'
+    // tables are written by act_summary_tables.h.
     void WriteSummaryPage(std::u16string& page) const;
 
     CSportTrack* m_activity = nullptr;

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <iterator>
 #include <vector>
 
 #include "app/main_wnd_link.h"
@@ -23,6 +24,7 @@
 #include "areamap/ui/main_area_map_wnd.h"
 #include "base/x_message_box_params.h"
 #include "panels/ui/track_texts.h"
+#include "sport/activity_lap_rows.h"
 #include "sport/rtf_report.h"
 #include "sport/sport_db.h"
 #include "sport/sport_track.h"
@@ -114,6 +116,52 @@ void WriteRow(CRtfReport& rtf, const std::vector<std::u16string>& cells,
     rtf.EndRow();
 }
 
+// A heading of the report's own, in a section of its own.
+void WriteHeading(CRtfReport& rtf, uint32_t id) {
+    rtf.StartSection();
+    rtf.ParagraphFormat() = RtfParagraphFormat{0, 120, true};
+    rtf.WriteParagraph(training_texts::Label(id), true);
+    rtf.ParagraphFormat() = RtfParagraphFormat{};
+}
+
+// The laps of the line's activity (activity_lap_rows.h) under their heading, in small print to
+// fit the page: a row a lap of our figures, and under it a row of its device's where it gave
+// any; nothing for a line that is no activity or whose device gave no laps.
+void WriteLaps(CRtfReport& rtf, wivLine_C* line) {
+    CSportTrack* activity = line ? CSportDB::Instance().GetSportTrackOfLine(line) : nullptr;
+    const std::vector<SportLapRow> laps =
+        activity ? SportLapRowsOf(*activity) : std::vector<SportLapRow>();
+    if (laps.empty()) return;
+    static constexpr int32_t kFigures[] = {
+        kLapFigureElapsed,      kLapFigureTimer,        kLapFigureDistance,   kLapFigureAvgSpeed,
+        kLapFigureAvgHeartRate, kLapFigureMaxHeartRate, kLapFigureAvgCadence, kLapFigureAvgPower,
+        kLapFigureAscent,       kLapFigureCalories,
+    };
+    // The lap and its start, then the figures, across the page's 9,638 twips.
+    std::vector<int32_t> edges = {900, 1700};
+    for (size_t i = 0; i < std::size(kFigures); ++i) edges.push_back(edges.back() + 790);
+    WriteHeading(rtf, kStrLapsSheet);
+    rtf.ParagraphFormat().fontSize = 16;
+    std::vector<std::u16string> cells = {training_texts::Label(kStrLapNumber),
+                                         training_texts::Label(kStrStartTime)};
+    for (int32_t figure : kFigures) cells.push_back(SportLapFigureCaption(figure));
+    WriteRow(rtf, cells, edges);
+    for (const SportLapRow& lap : laps) {
+        const std::u16string number = training_texts::Printed("%.0f", lap.number);
+        cells = {number, lap.start};
+        bool given = false;
+        for (int32_t figure : kFigures) cells.push_back(lap.ours[figure]);
+        WriteRow(rtf, cells, edges);
+        cells = {training_texts::Formatted(kStrDeviceColumn, number), u""};
+        for (int32_t figure : kFigures) {
+            cells.push_back(lap.device[figure]);
+            given = given || !lap.device[figure].empty();
+        }
+        if (given) WriteRow(rtf, cells, edges);
+    }
+    rtf.ParagraphFormat() = RtfParagraphFormat{};
+}
+
 // The effort of the line's activity: its figures, its best efforts and the time in its zones
 // with their bounds, under headings; nothing for a line that is no activity or whose activity
 // has neither power nor heart-rate figures.
@@ -124,19 +172,13 @@ void WriteEffort(CRtfReport& rtf, wivLine_C* line) {
     const ActivityEffort& effort = activity->GetEffort();
     // An outing without power or a heart-rate load has no effort to tell.
     if (!effort.hasPower && effort.heartRateLoad <= 0 && effort.heartRateZones.empty()) return;
-    const auto heading = [&rtf](uint32_t id) {
-        rtf.StartSection();
-        rtf.ParagraphFormat() = RtfParagraphFormat{0, 120, true};
-        rtf.WriteParagraph(training_texts::Label(id), true);
-        rtf.ParagraphFormat() = RtfParagraphFormat{};
-    };
-    heading(kStrPowerTab);
+    WriteHeading(rtf, kStrPowerTab);
     for (const training_texts::NamedValue& figure : training_texts::EffortFigures(effort))
         WriteRow(rtf, {figure.name, figure.value}, {kLabelEdge + 1500, kValueEdge});
     const bool run = activity->GetSportType() == CSportObj::Running;
     const auto bests = training_texts::ActivityBestRows(effort, run);
     if (!bests.empty()) {
-        heading(kStrBestEfforts);
+        WriteHeading(rtf, kStrBestEfforts);
         for (const training_texts::NamedValue& best : bests)
             WriteRow(rtf, {best.name, best.value}, {kLabelEdge + 1500, kValueEdge});
     }
@@ -147,7 +189,7 @@ void WriteEffort(CRtfReport& rtf, wivLine_C* line) {
                   {kStrHeartRateZonesOfThreshold, training_texts::HeartRateZoneRows(effort)}};
     for (const auto& table : tables) {
         if (table.rows.empty()) continue;
-        heading(table.title);
+        WriteHeading(rtf, table.title);
         for (const training_texts::ZoneRow& zone : table.rows)
             WriteRow(rtf, {zone.name, zone.range, zone.time, zone.share},
                      {kLabelEdge, kLabelEdge + 2200, kLabelEdge + 3700, kValueEdge + 1000});
@@ -228,6 +270,7 @@ bool CExportTrackPropGridWnd::WriteReport(const std::u16string& reportPath,
         rtf.EndRow();
     }
     WriteEffort(rtf, m_line);
+    WriteLaps(rtf, m_line);
     return rtf.Close() == kRtfOk;
 }
 

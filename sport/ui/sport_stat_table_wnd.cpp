@@ -206,10 +206,16 @@ void CSportStatTableWnd::BuildExcelCells(const bool flags[kSportExportFieldCount
         CWaitCursor wait;
         SportStatPeriods periods;
         periods.Set(m_db->GetActiveUser(), m_from, m_to, m_grouping, m_sportType);
-        std::vector<CExportExcelCell> cells;
-        BuildSportStatExportCells(periods, flags, m_captions, m_db->GetLabelText(), cells);
-        if (cells.empty()) return;
-        outcome = ExportStatisticsToExcel(cells);
+        std::vector<CExportExcelSheet> sheets(1);
+        BuildSportStatExportCells(periods, flags, m_captions, m_db->GetLabelText(),
+                                  sheets[0].cells);
+        if (sheets[0].cells.empty()) return;
+        // The laps of the activities counted, where their devices gave any, on a sheet of their
+        // own.
+        CExportExcelSheet laps{LocalizedText(kStrLapsSheet).toStdU16String(), {}};
+        BuildSportLapExportCells(periods, laps.cells);
+        if (!laps.cells.empty()) sheets.push_back(std::move(laps));
+        outcome = ExportStatisticsToExcel(sheets);
     }
     const QString path = Q(outcome.path);
     if (outcome.result == ExcelExportOutcome::kNotWritten) {

@@ -66,6 +66,37 @@ bool LabelLess(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
     return order != 0 ? order < 0 : a->text(0) < b->text(0);
 }
 
+// The item of an activity of a group (a session of a multisport file): its name, followed on
+// show by the sport of its session; the name alone is what an edit of its label starts from.
+class SessionItem : public QTreeWidgetItem {
+  public:
+    SessionItem(const QString& name, QString sport)
+        : QTreeWidgetItem(QStringList(name)), m_sport(std::move(sport)) {}
+    QVariant data(int column, int role) const override {
+        if (role != Qt::DisplayRole) return QTreeWidgetItem::data(column, role);
+        return QStringLiteral("%1 (%2)").arg(QTreeWidgetItem::data(column, Qt::EditRole).toString(),
+                                             m_sport);
+    }
+
+  private:
+    QString m_sport;
+};
+
+// The sibling after the item, else the one before it; null for an only child.
+QTreeWidgetItem* Neighbour(QTreeWidgetItem* item) {
+    QTreeWidgetItem* parent = item->parent();
+    if (!parent) return nullptr;
+    const int at = parent->indexOfChild(item);
+    if (QTreeWidgetItem* next = parent->child(at + 1)) return next;
+    return at > 0 ? parent->child(at - 1) : nullptr;
+}
+
+// Whether the item is a month or a group, which goes when its last activity goes; the user and
+// the sport types stay.
+bool GoesWhenEmpty(const QTreeWidgetItem* item) {
+    return item && item->parent() && item->parent()->parent();
+}
+
 }  // namespace
 
 CActivityTreeCtrl::CActivityTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
@@ -122,14 +153,37 @@ CActivityTreeCtrl::~CActivityTreeCtrl() {
 }
 
 QTreeWidgetItem* CActivityTreeCtrl::NewItem(const QString& text, int image) const {
-    auto* item = new QTreeWidgetItem(QStringList(text));
+    return Decorated(new QTreeWidgetItem(QStringList(text)), image);
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::Decorated(QTreeWidgetItem* item, int image) const {
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     if (image < static_cast<int>(m_images.size())) item->setIcon(0, m_images[image]);
     return item;
 }
 
-QTreeWidgetItem* CActivityTreeCtrl::NewActivityItem(CSportTrack* activity) const {
-    QTreeWidgetItem* item = NewItem(Label(activity->GetName()), kActivityImage);
+QTreeWidgetItem* CActivityTreeCtrl::NewGroupItem(const ActivityDay_S& first) const {
+    // Its day and the name of the file's track, which its activities were named after.
+    std::u16string name = first.activity->GetTrackName();
+    if (name.empty()) name = first.activity->GetName();
+    const CSportDate& d = first.date;
+    return NewItem(QStringLiteral("%1/%2/%3 %4")
+                       .arg(d.year, 4, 10, QLatin1Char('0'))
+                       .arg(d.month, 2, 10, QLatin1Char('0'))
+                       .arg(d.day, 2, 10, QLatin1Char('0'))
+                       .arg(Label(name)),
+                   kFolderImage);
+}
+
+QTreeWidgetItem* CActivityTreeCtrl::NewActivityItem(const ActivityDay_S& day) const {
+    CSportTrack* activity = day.activity;
+    const QString name = Label(activity->GetName());
+    QTreeWidgetItem* item =
+        day.group != 0
+            ? Decorated(
+                  new SessionItem(name, QString::fromStdU16String(ActivitySessionSportName(day))),
+                  kActivityImage)
+            : NewItem(name, kActivityImage);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     item->setData(0, kActivityRole, QVariant::fromValue(reinterpret_cast<quintptr>(activity)));
     return item;
@@ -149,23 +203,24 @@ void CActivityTreeCtrl::Fill(CSportTrack* select) {
         QTreeWidgetItem* root = NewItem(Label(user->GetName()), kUserImage);
         const std::vector<ActivityDay_S> days = CollectActivityDays(*user);
         m_items.reserve(days.size());
-        std::vector<int32_t> types;
-        user->CollectSportTypes(types);
-        for (int32_t type : types) {
+        for (int32_t type : ActivityTreeTypes(*user, days)) {
             QTreeWidgetItem* typeItem =
                 NewItem(QString::fromStdU16String(SportTypeDisplayName(type)), kFolderImage);
             root->addChild(typeItem);
             QTreeWidgetItem* month = nullptr;
             CSportDate monthOf;
             QList<QTreeWidgetItem*> activities;
+            // The item of each group of the month, its activities in start order under it.
+            std::map<int32_t, QTreeWidgetItem*> groups;
             const auto finishMonth = [&] {
                 if (!month) return;
                 std::stable_sort(activities.begin(), activities.end(), LabelLess);
                 month->addChildren(activities);
                 activities.clear();
+                groups.clear();
             };
             for (const ActivityDay_S& day : days) {
-                if (day.sportType != type) continue;
+                if (ActivityTreeType(day) != type) continue;
                 if (!month || day.date.year != monthOf.year || day.date.month != monthOf.month) {
                     finishMonth();
                     monthOf = day.date;
@@ -173,8 +228,17 @@ void CActivityTreeCtrl::Fill(CSportTrack* select) {
                                     kFolderImage);
                     typeItem->addChild(month);
                 }
-                QTreeWidgetItem* item = NewActivityItem(day.activity);
-                activities.append(item);
+                QTreeWidgetItem* item = NewActivityItem(day);
+                if (day.group == 0) {
+                    activities.append(item);
+                } else {
+                    QTreeWidgetItem*& group = groups[day.group];
+                    if (!group) {
+                        group = NewGroupItem(day);
+                        activities.append(group);
+                    }
+                    group->addChild(item);
+                }
                 m_items[day.activity] = item;
                 if (latestDate < day.date) {
                     latestDate = day.date;
@@ -231,35 +295,28 @@ void CActivityTreeCtrl::RemoveActivity(CSportTrack* activity) {
     for (auto it = m_dates.begin(); it != m_dates.end();) {
         it = it->second == item ? m_dates.erase(it) : std::next(it);
     }
-    QTreeWidgetItem* parent = item->parent();
-    QTreeWidgetItem* next = nullptr;
-    if (parent) {
-        const int at = parent->indexOfChild(item);
-        next = parent->child(at + 1);
-        if (!next && at > 0) next = parent->child(at - 1);
-    }
-    QTreeWidgetItem* month = next ? nullptr : parent;
     m_filling = true;
+    QTreeWidgetItem* next = Neighbour(item);
+    QTreeWidgetItem* parent = item->parent();
     delete item;
-    if (month && month->childCount() == 0) {
-        QTreeWidgetItem* type = month->parent();
-        const int at = type ? type->indexOfChild(month) : -1;
-        QTreeWidgetItem* other = type ? type->child(at + 1) : nullptr;
-        if (!other && type && at > 0) other = type->child(at - 1);
-        delete month;
-        if (!other) {
-            m_filling = false;
-            clearSelection();
-            NotifySelection();
-            return;
-        }
-        other->setExpanded(true);
-        next = other->child(0);
+    // A group or a month left empty goes, and the neighbour of what went is chosen.
+    while (!next && GoesWhenEmpty(parent) && parent->childCount() == 0) {
+        QTreeWidgetItem* empty = parent;
+        next = Neighbour(empty);
+        parent = empty->parent();
+        delete empty;
+    }
+    // Of a month or a group chosen, its first activity.
+    while (next && !ActivityOf(next->data(0, kActivityRole)) && next->childCount() > 0) {
+        next->setExpanded(true);
+        next = next->child(0);
     }
     m_filling = false;
     if (next) {
         setCurrentItem(next);
         scrollToItem(next);
+    } else {
+        clearSelection();
     }
     NotifySelection();
 }
@@ -268,7 +325,7 @@ void CActivityTreeCtrl::SelectDate(const QDate& date) {
     const auto found = m_dates.find(CSportDate{date.year(), date.month(), date.day()});
     if (found == m_dates.end()) return;
     QTreeWidgetItem* item = found->second;
-    if (item->parent()) item->parent()->setExpanded(true);
+    for (QTreeWidgetItem* up = item->parent(); up; up = up->parent()) up->setExpanded(true);
     setCurrentItem(item);
     scrollToItem(item);
 }
@@ -281,7 +338,8 @@ bool CActivityTreeCtrl::OnEndLabelEdit(const QModelIndex& index, const QString& 
         });
         return false;
     }
-    if (text == index.data(Qt::DisplayRole).toString()) return false;
+    // The name as the editor began with it: a session's label shows its sport too.
+    if (text == index.data(Qt::EditRole).toString()) return false;
     // The label's own activity: the one selected while the editor is open.
     const uint32_t id = ActivityId(ActivityOf(index.data(kActivityRole)));
     if (!id) return false;

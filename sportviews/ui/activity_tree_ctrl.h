@@ -1,11 +1,14 @@
 // CActivityTreeCtrl: the tree of the activity page. Under the active user's name it lists the
 // user's activities that have a track line, by sport type (in the order the user's activities
-// first meet them) and calendar month, each month's activities by name. It is the source of the
-// page's selection: every change of its selected item announces the selected activity on the sport
-// bus (null for the user, sport-type and month items). It rebuilds when the users are reloaded or
-// activities change, drops the item of a removed activity and selects an activity another part
-// announces. Editing an activity's label renames the activity and its track one second later.
-// Its right-click menu exports the selected activity's track as a FIT or a TCX activity file.
+// first meet them) and calendar month, each month's activities by name. The activities of one
+// file and day (the sessions of a multisport file) are listed together under the multisport type,
+// under an item of their day and file, in start order, each with the sport of its session. It is
+// the source of the page's selection: every change of its selected item announces the selected
+// activity on the sport bus (null for the user, sport-type, month and group items). It rebuilds
+// when the users are reloaded or activities change, drops the item of a removed activity and
+// selects an activity another part announces. Editing an activity's label renames the activity and
+// its track one second later. Its right-click menu exports the selected activity's track as a FIT
+// or a TCX activity file.
 #pragma once
 
 #include <QAction>
@@ -21,6 +24,7 @@
 
 #include "app/sport_events.h"
 #include "sport/sport_calendar.h"
+#include "sportviews/activity_days.h"
 
 class CSportTrack;
 struct wivLine_C;
@@ -49,8 +53,8 @@ class CActivityTreeCtrl : public QTreeWidget {
     void NotifySelection();
     // Selects the activity's item; an activity without an item clears the selection.
     void SelectActivity(CSportTrack* activity);
-    // Removes the activity's item and selects a neighbour of it; a month left empty goes, the
-    // sport type stays.
+    // Removes the activity's item and selects a neighbour of it; a group or a month left empty
+    // goes, the sport type stays.
     void RemoveActivity(CSportTrack* activity);
     // Selects the first activity met of that local day and expands its month; a day without an
     // activity changes nothing.
@@ -81,7 +85,11 @@ class CActivityTreeCtrl : public QTreeWidget {
     void OnSelectActivity(const SportEvtSelectActivity& select);
     void OnRenameTimer();
     QTreeWidgetItem* NewItem(const QString& text, int image) const;
-    QTreeWidgetItem* NewActivityItem(CSportTrack* activity) const;
+    // The item selectable, not editable, with the image.
+    QTreeWidgetItem* Decorated(QTreeWidgetItem* item, int image) const;
+    QTreeWidgetItem* NewActivityItem(const ActivityDay_S& day) const;
+    // The item of a group (activity_days.h) of which the day is the first.
+    QTreeWidgetItem* NewGroupItem(const ActivityDay_S& first) const;
     // The selected activity's track, null without one.
     wivLine_C* SelectedLine() const;
     void UpdateExportActions();

@@ -1,12 +1,14 @@
 // Every activity of the real files of devices (../shared/devices and its sessions folder, or the
 // folders DEVICE_FILES_DIR and SPORT_FILES_DIR name) goes out as the program's exports write it
 // (WriteActivityFiles) and comes back whole. Twice over: the file as its reader gives it (with
-// its device, its readings of 0 and its pauses), and each activity as the program's own import
-// makes it a track of a project (its readings of 0 and pauses too), read back through that
-// import; each with the file's sessions
-// and laps, as the description takes them. The maker's FIT decoder reads every FIT file we wrote
-// without an error, with valid CRCs, one activity message and the records, laps and sessions we
-// wrote; gpsbabel reads as many points; xmllint finds the TCX files valid.
+// its device, its readings of 0 and its pauses, the file's sessions and laps as the description
+// takes them), and each activity as the program's own import makes it a track of a project (its
+// readings of 0 and pauses too) and the export takes it (ActivityFromTrackLine: with the
+// sessions and laps the track keeps of its device), read back through that import with those
+// sessions and laps and the device's figures. The maker's FIT decoder reads every FIT file we
+// wrote without an error, with valid CRCs, one activity message and the records, laps and
+// sessions we wrote with their figures; gpsbabel reads as many points; xmllint finds the TCX
+// files valid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "logger/activity_description.h"
 #include "logger/activity_export.h"
 #include "logger/activity_from_points.h"
+#include "store/objects/line_laps.h"
 #include "tests/logger/activity_test_util.h"
 #include "tests/logger/project_import.h"
 #include "tests/support/test_files.h"
@@ -81,12 +84,6 @@ ActivityDescription ActivityOf(const ReadBack& read, bool fit) {
     return a;
 }
 
-// The first and last time of the samples; 0 for none.
-std::pair<int64_t, int64_t> Span(const ActivityDescription& a) {
-    const ActivityLayout layout(a);
-    return {layout.FirstTime(), layout.LastTime()};
-}
-
 size_t Positioned(const std::vector<ActivitySample>& samples) {
     size_t n = 0;
     for (const ActivitySample& s : samples) n += s.Holds(ActivitySample::kPosition);
@@ -134,15 +131,27 @@ void ExpectTheDecoderReadsWhatWeWrote(const std::string& path, const ActivityDes
         ExpectValue("power", s.Holds(ActivitySample::kPower), s.power, r.power, 0, i);
     }
     const ActivityLayout layout(a);
+    // The figures of a lap or session as we wrote them, to the steps of their fields.
+    const auto expectTotals = [](const testsupport::DecodedSpan& got, const ActivityTotals& t) {
+        ExpectValue("elapsed time", t.elapsedTime >= 0, t.elapsedTime, got.elapsedTime, 5e-4, 0);
+        ExpectValue("timer time", t.timerTime >= 0, t.timerTime, got.timerTime, 5e-4, 0);
+        ExpectValue("distance", t.distance >= 0, t.distance, got.distance, 5e-3, 0);
+        ExpectValue("heart rate", t.avgHeartRate >= 0, t.avgHeartRate, got.avgHeartRate, 0.5, 0);
+        ExpectValue("power", t.avgPower >= 0, t.avgPower, got.avgPower, 0.5, 0);
+        ExpectValue("normalized power", t.normalizedPower >= 0, t.normalizedPower,
+                    got.normalizedPower, 0.5, 0);
+    };
     ASSERT_EQ(d.laps.size(), layout.Laps().size());
     for (size_t k = 0; k < d.laps.size(); ++k) {
         SCOPED_TRACE("lap " + std::to_string(k));
         EXPECT_EQ(d.laps[k].start, double(layout.Laps()[k].start));
         EXPECT_EQ(d.laps[k].end, double(layout.Laps()[k].end));
+        expectTotals(d.laps[k], layout.Laps()[k].totals);
     }
     ASSERT_EQ(d.sessions.size(), layout.Sessions().size());
     for (size_t k = 0; k < d.sessions.size(); ++k) {
         SCOPED_TRACE("session " + std::to_string(k));
+        expectTotals(d.sessions[k], layout.Sessions()[k].totals);
         const ActivitySession& s = layout.Sessions()[k].given;
         EXPECT_EQ(d.sessions[k].start, double(s.start));
         EXPECT_EQ(d.sessions[k].end, double(s.end));
@@ -190,14 +199,103 @@ void ExpectOthersRead(const std::string& fit, const std::string& tcx,
     EXPECT_EQ(activitytest::TcxSchemaProblems(tcx), "");
 }
 
-// The samples of the tracks the program's import made of a file, one description a track.
-std::vector<ActivitySample> SamplesOfOnlyTrack(const ProjectImport& made) {
+// The one track the program's import made of a file we wrote; null (a failure) for another
+// count.
+const wivLine_C* OnlyTrack(const ProjectImport& made) {
     EXPECT_EQ(made.result, kLoggerDone);
     EXPECT_EQ(made.lines.GetCount(), 1);
-    if (made.lines.GetCount() != 1) return {};
+    if (made.lines.GetCount() != 1) return nullptr;
     auto* head = made.lines.GetHeadPosition();
-    return ActivityFromTrackLine(static_cast<const wivLine_C*>(made.lines.GetNext(head)), 0)
-        .samples;
+    return static_cast<const wivLine_C*>(made.lines.GetNext(head));
+}
+
+// The figures of a stretch the formats carry, each with how far it may come back from what was
+// sent: FIT's steps of its fields, TCX's decimals and whole numbers. A format that has no
+// element for one has no step.
+struct KeptFigure {
+    const char* name;
+    double wivLapValues::*value;
+    double fitStep;
+    double tcxStep;  // 0: TCX does not carry it
+};
+constexpr double kKmhStep = 0.0005 * 3.6 + 1e-9;
+const KeptFigure kKeptFigures[] = {
+    {"elapsed", &wivLapValues::elapsed, 5e-4, 0},
+    {"timer", &wivLapValues::timer, 5e-4, 5e-4},
+    {"distance", &wivLapValues::distance, 5e-3, 5e-3},
+    {"avg heart rate", &wivLapValues::avgHeartRate, 0.5, 0.5},
+    {"max heart rate", &wivLapValues::maxHeartRate, 0.5, 0.5},
+    {"avg power", &wivLapValues::avgPower, 0.5, 0.5},
+    {"max power", &wivLapValues::maxPower, 0.5, 0.5},
+    {"normalized power", &wivLapValues::normPower, 0.5, 0},
+    {"avg cadence", &wivLapValues::avgCadence, 0.5, 0.5},
+    {"max cadence", &wivLapValues::maxCadence, 0.5, 0},
+    {"avg speed", &wivLapValues::avgSpeed, kKmhStep, kKmhStep},
+    {"max speed", &wivLapValues::maxSpeed, kKmhStep, kKmhStep},
+    {"ascent", &wivLapValues::ascent, 0.5, 0},
+    {"calories", &wivLapValues::calories, 0.5, 0.5},
+};
+
+// The trigger TCX gives back of one sent: its names tell a manual lap, time, distance, a
+// position and the heart rate apart.
+int32_t TcxTriggerOf(int32_t trigger) {
+    switch (trigger) {
+        case kLapTriggerTime:
+        case kLapTriggerDistance:
+        case kLapTriggerHeartRate:
+            return trigger;
+        case kLapTriggerPositionStart:
+        case kLapTriggerPositionLap:
+        case kLapTriggerPositionWaypoint:
+        case kLapTriggerPositionMarked:
+            return kLapTriggerPositionLap;
+        default:
+            return kLapTriggerManual;
+    }
+}
+
+// The sessions, laps and pool lengths the track kept of its device come back with the track
+// imported from the file we wrote of it (the lengths only from FIT): each at its start (a second:
+// both formats keep whole seconds) with the figures the device gave, as the format carries them. A
+// TCX session is its laps' sum, not the device's figures.
+void ExpectKeptStretchesBack(const wivLine_C* sent, const wivLine_C* back, bool fit) {
+    ASSERT_NE(back, nullptr);
+    const char* const kinds[] = {"", "kept session ", "kept lap ", "kept length ", "kept rest "};
+    for (const uint8_t type : {kLapSession, kLapLap, kLapLength, kLapRest}) {
+        const std::vector<wivLapValues> want = wivLine_GetLaps(sent, type);
+        const std::vector<wivLapValues> got = wivLine_GetLaps(back, type);
+        // TCX has no place for a pool's lengths.
+        if (!fit && (type == kLapLength || type == kLapRest)) {
+            EXPECT_TRUE(got.empty());
+            continue;
+        }
+        ASSERT_EQ(got.size(), want.size()) << kinds[type];
+        for (size_t k = 0; k < want.size(); ++k) {
+            SCOPED_TRACE(kinds[type] + std::to_string(k));
+            const wivLapValues& w = want[k];
+            const wivLapValues& g = got[k];
+            EXPECT_NEAR(double(g.start), double(w.start), double(kTicksPerSecond));
+            if (fit) {
+                EXPECT_NEAR(double(g.end), double(w.end), double(kTicksPerSecond));
+                EXPECT_EQ(g.lengths, w.lengths);
+                EXPECT_EQ(g.stroke, w.stroke);
+                EXPECT_EQ(g.strokes, w.strokes);
+                if (type == kLapSession) {
+                    EXPECT_EQ(g.sport, w.sport);
+                    EXPECT_EQ(g.subSport, w.subSport);
+                }
+                EXPECT_EQ(g.trigger, w.trigger == kLapTriggerHeartRate ? -1 : w.trigger);
+            } else if (type == kLapLap) {
+                EXPECT_EQ(g.trigger, TcxTriggerOf(w.trigger));
+            }
+            if (!fit && type == kLapSession) continue;
+            for (const KeptFigure& f : kKeptFigures) {
+                const double step = fit ? f.fitStep : f.tcxStep;
+                if (step == 0 || w.*f.value < 0) continue;
+                EXPECT_NEAR(g.*f.value, w.*f.value, step) << f.name;
+            }
+        }
+    }
 }
 
 // The samples of a track read back through the program's import: each as the track held it,
@@ -316,8 +414,8 @@ void ExpectTheFileBackWhole(bool fit, const ReadBack& original, testsupport::Tem
 // Each track the program's import makes of the file, exported as FIT and TCX with the file's
 // sessions and laps over its time, and imported again: one track of the same samples, the
 // sessions and laps back.
-void ExpectEachActivityBackWhole(const std::filesystem::path& path, bool fit,
-                                 const ReadBack& original, testsupport::TempFolder& dir) {
+void ExpectEachActivityBackWhole(const std::filesystem::path& path, const ReadBack& original,
+                                 testsupport::TempFolder& dir) {
     const ProjectImport made(path.string(), dir.File("first.ulvom"));
     ASSERT_TRUE(made.opened);
     if (made.result != kLoggerDone || made.notes.course) return;
@@ -325,29 +423,36 @@ void ExpectEachActivityBackWhole(const std::filesystem::path& path, bool fit,
     for (auto* pos = made.lines.GetHeadPosition(); pos; ++track) {
         SCOPED_TRACE("track " + std::to_string(track) + " as the program imported it");
         const auto* line = static_cast<const wivLine_C*>(made.lines.GetNext(pos));
-        ActivityDescription a = ActivityFromTrackLine(line, 0);
-        ExpectTheFilesValues(a.samples, original);
-        const auto [first, last] = Span(a);
         ASSERT_LT(static_cast<size_t>(track), made.activities.size());
-        a.sessions.front().sport = ActivitySportOfTrackActivity(made.activities[track]);
-        if (fit) TakeStretches(original.fitNotes, first, last, a);
+        // The sessions and laps its device gave come with it, as the exports take them.
+        const ActivityDescription a =
+            ActivityFromTrackLine(line, ActivitySportOfTrackActivity(made.activities[track]));
+        ExpectTheFilesValues(a.samples, original);
+        EXPECT_EQ(a.laps.size(), wivLine_GetLaps(line, kLapLap).size());
+        EXPECT_EQ(a.sessions.size(),
+                  std::max<size_t>(1, wivLine_GetLaps(line, kLapSession).size()));
         const std::string n = std::to_string(track);
         const std::string fitOut = dir.File("track" + n + ".fit");
         const std::string tcxOut = dir.File("track" + n + ".tcx");
         ASSERT_EQ(Export(a, fitOut, ActivityFileFormat::kFit).result, kLoggerDone);
         ASSERT_EQ(Export(a, tcxOut, ActivityFileFormat::kTcx).result, kLoggerDone);
 
-        ExpectSameSamples(a.samples,
-                          SamplesOfOnlyTrack(ProjectImport(fitOut, dir.File("fit" + n + ".ulvom"))),
-                          Precision());
+        const ProjectImport fitAgain(fitOut, dir.File("fit" + n + ".ulvom"));
+        const wivLine_C* fitLine = OnlyTrack(fitAgain);
+        ASSERT_NE(fitLine, nullptr);
+        ExpectSameSamples(a.samples, ActivityFromTrackLine(fitLine, 0).samples, Precision());
+        ExpectKeptStretchesBack(line, fitLine, true);
         ReadBack fitBack;
         ReadFile(fitOut, true, fitBack);
         ExpectStretchesBack(a, fitBack.fitNotes);
         ExpectTheDecoderReadsWhatWeWrote(fitOut, a);
 
-        ExpectSameSamples(a.samples,
-                          SamplesOfOnlyTrack(ProjectImport(tcxOut, dir.File("tcx" + n + ".ulvom"))),
+        const ProjectImport tcxAgain(tcxOut, dir.File("tcx" + n + ".ulvom"));
+        const wivLine_C* tcxLine = OnlyTrack(tcxAgain);
+        ASSERT_NE(tcxLine, nullptr);
+        ExpectSameSamples(a.samples, ActivityFromTrackLine(tcxLine, 0).samples,
                           activitytest::TcxPrecision(a));
+        ExpectKeptStretchesBack(line, tcxLine, false);
         ReadBack tcxBack;
         ReadFile(tcxOut, false, tcxBack);
         ASSERT_EQ(tcxBack.trackStarts.size(), a.sessions.size());
@@ -378,7 +483,7 @@ TEST(ActivityExport, EveryActivityComesBackWhole) {
             ++files;
             testsupport::TempFolder dir;
             ExpectTheFileBackWhole(fit, original, dir);
-            ExpectEachActivityBackWhole(path, fit, original, dir);
+            ExpectEachActivityBackWhole(path, original, dir);
         }
     }
     EXPECT_GT(files, 0) << "no device files in " << devicefiles::DeviceFilesDir()

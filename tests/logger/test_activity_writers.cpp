@@ -178,6 +178,76 @@ TEST(ActivityWriters, FitLapsAndSessionsComeBack) {
     EXPECT_EQ(r.fitNotes.activity, 2);
 }
 
+// A pool swim: its lengths, swum and rested, go out as the device summed them up, and so do its
+// laps' counts of lengths, stroke and normalized power; our reader and the maker's decoder read
+// them back.
+TEST(ActivityWriters, FitPoolLengthsComeBack) {
+    ActivityDescription a = Ride(120, false);
+    a.sessions = {{5, 17, kStart, 0, {}}};  // swimming in a pool
+    ActivityLap lap;
+    lap.start = kStart;
+    lap.totals.activeLengths = 2;
+    lap.totals.swimStroke = 0;
+    lap.totals.normalizedPower = 80;
+    a.laps.push_back(lap);
+    const struct {
+        int64_t start;
+        double elapsed;
+        int32_t strokes;
+        bool active;
+    } lengths[] = {
+        {kStart, 31.5, 18, true}, {kStart + 32, 30.25, 17, true}, {kStart + 63, 20, -1, false}};
+    for (const auto& l : lengths) {
+        ActivityLength length;
+        length.start = l.start;
+        length.elapsedTime = length.timerTime = l.elapsed;
+        length.avgSpeed = l.active ? 25 / l.elapsed : 0;
+        length.strokes = l.strokes;
+        length.swimStroke = l.active ? 0 : -1;
+        length.active = l.active;
+        a.lengths.push_back(length);
+    }
+    Files f;
+    ReadBack r;
+    ASSERT_NO_FATAL_FAILURE(WriteAndRead(a, f.fit, r));
+    const std::vector<FitLength>& back = r.fitNotes.lengths;
+    ASSERT_EQ(back.size(), 3u);
+    for (size_t k = 0; k < back.size(); ++k) {
+        SCOPED_TRACE("length " + std::to_string(k));
+        const ActivityLength& l = a.lengths[k];
+        EXPECT_EQ(back[k].start, l.start);
+        EXPECT_DOUBLE_EQ(back[k].elapsedTime, l.elapsedTime);
+        EXPECT_DOUBLE_EQ(back[k].timerTime, l.timerTime);
+        EXPECT_NEAR(back[k].avgSpeed, l.avgSpeed, 5e-4);
+        EXPECT_EQ(back[k].strokes, l.strokes);
+        EXPECT_EQ(back[k].swimStroke, l.swimStroke);
+        EXPECT_EQ(back[k].active, l.active);
+    }
+    ASSERT_EQ(r.fitNotes.laps.size(), 1u);
+    EXPECT_EQ(r.fitNotes.laps[0].activeLengths, 2);
+    EXPECT_EQ(r.fitNotes.laps[0].swimStroke, 0);
+    EXPECT_EQ(r.fitNotes.laps[0].normalizedPower, 80);
+    ASSERT_EQ(r.fitNotes.sessions.size(), 1u);
+    EXPECT_EQ(r.fitNotes.sessions[0].sport, 5);
+
+    const testsupport::DecodedFile d = activitytest::DecodeWhole(f.fit, 4, a.samples.size());
+    ASSERT_EQ(d.lengths.size(), 3u);
+    for (size_t k = 0; k < d.lengths.size(); ++k) {
+        SCOPED_TRACE("decoded length " + std::to_string(k));
+        EXPECT_EQ(d.lengths[k].start, double(lengths[k].start));
+        EXPECT_EQ(d.lengths[k].end, double(lengths[k].start + std::llround(lengths[k].elapsed)));
+        EXPECT_EQ(d.lengths[k].type, lengths[k].active ? 1 : 0);
+        if (lengths[k].strokes >= 0) {
+            EXPECT_EQ(d.lengths[k].strokes, double(lengths[k].strokes));
+        } else {
+            EXPECT_FALSE(d.lengths[k].strokes.has_value());
+        }
+    }
+    ASSERT_EQ(d.laps.size(), 1u);
+    EXPECT_EQ(d.laps[0].stroke, 0);
+    EXPECT_EQ(d.laps[0].normalizedPower, 80);
+}
+
 // How the samples and laps fall to the sessions and laps, and the totals worked out where the
 // description gives none: each stretch from its start to the next one's, one lap made for a
 // session without laps, missing times taken from the samples.

@@ -43,6 +43,22 @@ struct TrackPoint {
     double distance = -1;  // metres its device measured; below 0 none
 };
 
+// A ride of a point every 10 s to 40 s, a pause, and on from 100 s to 120 s: 50 m every 10 s
+// under way by its device's distance, a heart rate of 100 and the seconds.
+inline std::vector<TrackPoint> RideWithAPause() {
+    std::vector<TrackPoint> points;
+    for (int s : {0, 10, 20, 30, 40, 100, 110, 120}) {
+        TrackPoint p;
+        p.second = s;
+        p.step = s / 10.0;
+        p.distance = s < 100 ? 5.0 * s : 5.0 * (s - 50);
+        p.bpm = 100 + s;
+        if (s == 100) p.flags = kPointEndsPause;
+        points.push_back(p);
+    }
+    return points;
+}
+
 class SportStoreTest : public testing::Test {
   protected:
     std::string File(const std::string& name) const { return tmp_.File(name); }

@@ -101,8 +101,8 @@ TEST(SportExcelExport, AFileThatCannotBeWrittenIsReportedAndNotLeft) {
 
 TEST(SportExcelExport, TheExportHandsItsFileToTheDesktop) {
     testsupport::FakeOpener opener;
-    const std::vector<CExportExcelCell> cells = {{1, 1, u"Date"}, {1, 2, u"Distance"}};
-    const ExcelExportOutcome first = ExportStatisticsToExcel(cells);
+    const std::vector<CExportExcelSheet> sheets = {{u"", {{1, 1, u"Date"}, {1, 2, u"Distance"}}}};
+    const ExcelExportOutcome first = ExportStatisticsToExcel(sheets);
     EXPECT_EQ(first.result, ExcelExportOutcome::kOpened) << N(first.reason);
     const std::string path = N(first.path);
     EXPECT_EQ(opener.Calls(), (std::vector<std::vector<std::string>>{{path}}));
@@ -112,34 +112,34 @@ TEST(SportExcelExport, TheExportHandsItsFileToTheDesktop) {
     ASSERT_EQ(stat(std::filesystem::path(path).parent_path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     // A second export is a file of its own, as the first may still be open.
-    const ExcelExportOutcome second = ExportStatisticsToExcel(cells);
+    const ExcelExportOutcome second = ExportStatisticsToExcel(sheets);
     EXPECT_NE(second.path, first.path);
     EXPECT_TRUE(std::filesystem::exists(path));
 
     // An opener that fails, and none at all.
     opener.SetAnswer(3);
-    const ExcelExportOutcome failed = ExportStatisticsToExcel(cells);
+    const ExcelExportOutcome failed = ExportStatisticsToExcel(sheets);
     EXPECT_EQ(failed.result, ExcelExportOutcome::kNotOpened);
     EXPECT_TRUE(std::filesystem::exists(N(failed.path)));
     const std::string oldPath = getenv("PATH");
     testsupport::TempFolder empty;
     setenv("PATH", empty.path().c_str(), 1);
-    const ExcelExportOutcome none = ExportStatisticsToExcel(cells);
+    const ExcelExportOutcome none = ExportStatisticsToExcel(sheets);
     setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(none.result, ExcelExportOutcome::kNotOpened);
 }
 
 TEST(SportExcelExport, NoPrivateFolderMeansNoFile) {
     testsupport::FakeOpener opener;
-    const std::vector<CExportExcelCell> cells = {{1, 1, u"Date"}};
+    const std::vector<CExportExcelSheet> sheets = {{u"", {{1, 1, u"Date"}}}};
     // The folder of earlier exports goes, and none can be made anew.
-    const ExcelExportOutcome before = ExportStatisticsToExcel(cells);
+    const ExcelExportOutcome before = ExportStatisticsToExcel(sheets);
     std::filesystem::remove_all(std::filesystem::path(N(before.path)).parent_path());
     testsupport::TempFolder tmp;
     ASSERT_TRUE(testsupport::WriteBytes(tmp.File("file"), "x"));
     const std::string oldTmp = getenv("TMPDIR");
     setenv("TMPDIR", tmp.File("file").c_str(), 1);
-    const ExcelExportOutcome outcome = ExportStatisticsToExcel(cells);
+    const ExcelExportOutcome outcome = ExportStatisticsToExcel(sheets);
     setenv("TMPDIR", oldTmp.c_str(), 1);
     EXPECT_EQ(outcome.result, ExcelExportOutcome::kNotWritten);
     EXPECT_FALSE(outcome.reason.empty());

@@ -25,9 +25,11 @@
 #include "panels/ui/track_texts.h"
 #include "platform/image/qt_image_kit.h"
 #include "platform/settings_files.h"
+#include "sport/sport_db.h"
 #include "sport/ui/export_route_report_dlg.h"
 #include "sport/ui/export_track_report_dlg.h"
 #include "sport/ui/sport_report_dialogs.h"
+#include "store/objects/line_laps.h"
 #include "store/projects/project_manager.h"
 #include "tests/app_ui/scripted_prompts.h"
 #include "tests/fakes/sport_log_fake.h"
@@ -283,6 +285,64 @@ TEST_F(TrackReportDlgTest, ATrackWithoutTimesHasEmptyCells) {
     EXPECT_EQ(noPicture.rows[0].cells[0].edge, 7980);
     EXPECT_EQ(noPicture.rows[0].cells[0].text, u"");
     EXPECT_TRUE(noPicture.pictures.empty());
+}
+
+// The laps of the track's activity under their heading in small print: a header row, then a row
+// a lap of our figures over its points and a row of its device's under it.
+TEST_F(TrackReportDlgTest, TheReportCarriesTheLapsOfTheTracksActivity) {
+    wivLine_C* line = Ride();
+    for (int i = 0; i < 2; ++i) {
+        wivLapValues lap;
+        lap.order = i + 1;
+        lap.start = static_cast<uint64_t>(kStart + i * 1800 * kSecond);
+        lap.end = static_cast<uint64_t>(kStart + (i + 1) * 1800 * kSecond);
+        lap.elapsed = 1800;
+        lap.timer = i ? 1790 : 1800;
+        lap.avgHeartRate = 140 + i;
+        ASSERT_NE(wivLine_AddLap(line, lap), nullptr);
+    }
+    CSportDB& sport = CSportDB::Instance();
+    ASSERT_EQ(sport.OpenWorkspace(U16(tmp.File("sport"))), kSportOpenOk);
+    sport.CreateUser(u"Ann", true);
+    sport.AddActivitiesFromTracks({line}, {}, {});
+    ASSERT_NE(sport.GetSportTrackOfLine(line), nullptr);
+    CExportTrackReportDlg& dlg = Open(line);
+    const std::string report = tmp.File("out/laps.rtf");
+    ASSERT_TRUE(dlg.Grid()->WriteReport(U16(report), u"", 600));
+    sport.Close();
+    const rtftest::Document doc = ReadReport(report);
+    ASSERT_EQ(doc.error, "");
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[1].text, u"Laps");
+    EXPECT_TRUE(doc.paragraphs[1].bold);
+    ASSERT_EQ(doc.rows.size(), 7u + 1u + 4u);
+    const auto texts = [&doc](size_t row) {
+        std::vector<std::u16string> cells;
+        for (const rtftest::Cell& cell : doc.rows[row].cells) cells.push_back(cell.text);
+        return cells;
+    };
+    const std::vector<std::u16string> header = texts(7);
+    ASSERT_EQ(header.size(), 12u);
+    EXPECT_EQ(header[0], u"Lap");
+    EXPECT_EQ(header[1], u"Start Time");
+    EXPECT_EQ(header[2], u"Elapsed Time");
+    EXPECT_EQ(header[3], u"Timer Time");
+    EXPECT_EQ(header[6], u"Average Heart Rate");
+    EXPECT_EQ(doc.rows[7].cells.back().edge, 9600);
+    // Ours: the first lap's half hour and 30 steps of the track; the device's as it gave them.
+    const std::vector<std::u16string> first = texts(8);
+    EXPECT_EQ(first[0], u"1");
+    EXPECT_EQ(first[2], u"30:00");
+    EXPECT_EQ(first[3], u"30:00");
+    EXPECT_FALSE(first[4].empty());
+    const std::vector<std::u16string> device = texts(9);
+    EXPECT_EQ(device[0], u"1 (device)");
+    EXPECT_EQ(device[1], u"");
+    EXPECT_EQ(device[2], u"30:00");
+    EXPECT_EQ(device[4], u"");
+    EXPECT_EQ(device[6], u"140 bpm");
+    EXPECT_EQ(texts(10)[0], u"2");
+    EXPECT_EQ(texts(11)[3], u"29:50");
 }
 
 // The labels are in the UI language (English where its table lacks a text), the title is

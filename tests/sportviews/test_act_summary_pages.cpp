@@ -8,6 +8,7 @@
 
 #include "base/markup_escapes.h"
 #include "sportviews/act_summary_pages.h"
+#include "store/objects/line_laps.h"
 #include "tests/sportviews/summary_fixture.h"
 #include "tests/support/run_tool.h"
 #include "webmap/file_url.h"
@@ -320,6 +321,60 @@ TEST_F(SummaryPages, TheZoneTextFallsBackToTheComputersZoneThenToTheBias) {
                   std::string::npos)
             << c.what;
     }
+}
+
+// The totals the device gave of its session (kept with the track) show beside ours where they
+// read otherwise in the unit shown, and nowhere where they read alike; an activity of several
+// sessions (a track merged of others) shows none.
+TEST_F(SummaryPages, TheDevicesSessionTotalsShowBesideOursWhereTheyReadOtherwise) {
+    CSportTrack* a = FixtureActivity();
+    Set(a, u"FieldMaxPower", 350);
+    Set(a, u"FieldAveragePower", 212.6);
+    wivLapValues session;
+    session.type = kLapSession;
+    session.start = kStart;
+    session.end = kStart + 330 * kTicksPerSecond;
+    session.elapsed = 90184.4;   // 25:03:04 as ours
+    session.timer = 89000;       // 24:43:20, ours 24:53:04
+    session.distance = 12345;    // 12.3 km as ours, but 7.7 mi where ours is 7.6
+    session.maxSpeed = 23.474;   // 23.47 km/h as ours
+    session.maxHeartRate = 150;  // ours 145
+    session.avgHeartRate = 141.6;
+    session.avgPower = 213;
+    session.maxPower = 361;
+    session.ascent = 100.4;
+    session.calories = 600;
+    ASSERT_NE(wivLine_AddLap(a->GetLineQuietly(), session), nullptr);
+    const auto device = [](const std::string& ours, const std::string& theirs) {
+        return ours + " <span class=device>(device: " + theirs + ")</span>";
+    };
+    const struct {
+        int unit;
+        std::string shown;
+        bool present;
+    } cases[] = {
+        {0, "Elapsed Time:</TD>\n\t<TD class=data>25:03:04</TD>", true},
+        {0, "Timer Time</TD>\n\t<TD class=data>" + device("24:53:04", "24:43:20") + "</TD>", true},
+        {0, "<TD class=data colSpan=2>12.3 km</TD>", true},
+        {1, "<TD class=data colSpan=2>" + device("7.6 mi", "7.6 mi"), false},
+        {1, "<TD class=data colSpan=2>" + device("7.6 mi", "7.7 mi") + "</TD>", true},
+        {0, "<TD class=data>23.47 km/h MAX Speed</TD>", true},
+        {0, "<TD class=data>142 bpm Average</TD>", true},
+        {0, "<TD class=data>" + device("145 bpm", "150 bpm") + " max.</TD>", true},
+        {0, "<TD class=data>213 W Average</TD>", true},
+        {0, "<TD class=data>" + device("350 W", "361 W") + " max.</TD>", true},
+        {0, "<TD class=data colSpan=2>+100m / -130m</TD>", true},
+        {0, "<TD class=data colSpan=2>" + device("512.5 kcal", "600.0 kcal") + "</TD>", true},
+    };
+    for (const auto& c : cases) {
+        const std::string page = Page(a, kActSummaryTab, c.unit);
+        EXPECT_EQ(page.find(c.shown) != std::string::npos, c.present) << c.shown << "\n" << page;
+    }
+    // A second session: no device summed up the whole.
+    session.start += 600 * kTicksPerSecond;
+    session.end += 600 * kTicksPerSecond;
+    ASSERT_NE(wivLine_AddLap(a->GetLineQuietly(), session), nullptr);
+    EXPECT_EQ(Page(a, kActSummaryTab, 0).find("class=device>"), std::string::npos);
 }
 
 TEST_F(SummaryPages, WhatTheUserTypedShowsAsText) {

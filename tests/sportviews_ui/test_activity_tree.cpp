@@ -6,11 +6,17 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <map>
 
+#include "logger/line_sports.h"
 #include "sport/sport_track.h"
 #include "sportviews/ui/activity_tree_ctrl.h"
 #include "store/objects/line.h"
 #include "store/records/object_records.h"
+#include "tests/logger/device_files_dir.h"
+#include "tests/logger/project_import.h"
 #include "tests/sportviews_ui/activity_view_fixture.h"
 
 namespace viewtest {
@@ -62,6 +68,74 @@ TEST_F(ActivityTreeTest, ListsSportTypesAsFirstMetThenMonthsThenNamesAndSelectsT
     tree.Fill(tempo);
     EXPECT_EQ(tree.GetSelectedActivity(), tempo);
     EXPECT_EQ(bus.selected.back(), tempo);
+}
+
+// The sessions of the shared triathlon file, imported as Read Device Log imports a file: an
+// activity a session, listed together under the multisport type and an item of their day and
+// file, in the order swum, ridden and run, each with its sport; chosen by their day, the swim.
+TEST_F(ActivityTreeTest, AMultisportFilesSessionsAreListedTogetherUnderTheirDay) {
+    const ProjectImport made(devicefiles::DeviceFilesDir() + "/sessions/multisport-triathlon.fit",
+                             File("triathlon.ulvom"));
+    ASSERT_EQ(made.result, kLoggerDone);
+    std::vector<wivLine_C*> lines;
+    std::map<const wivLine_C*, int32_t> types;
+    size_t i = 0;
+    for (auto* pos = made.lines.GetHeadPosition(); pos; ++i) {
+        auto* line = static_cast<wivLine_C*>(made.lines.GetNext(pos));
+        lines.push_back(line);
+        types[line] = GpxSportType(made.activities.at(i));
+    }
+    ASSERT_EQ(lines.size(), 5u);
+    // Another activity of the day stays apart.
+    CSportTrack* walk = Activity(u"Walk", {2013, 1, 1}, 9, CSportObj::Hiking);
+    store_->AddActivitiesFromTracks(lines, types, {});
+    std::vector<CSportTrack*> legs;
+    for (wivLine_C* line : lines) legs.push_back(store_->GetSportTrackOfLine(line));
+    ASSERT_EQ(std::count(legs.begin(), legs.end(), nullptr), 0);
+    const CSportDate day = legs[0]->GetStartDate(true);
+    const std::string month = std::to_string(day.year) + "/" + std::to_string(day.month);
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d", day.year, day.month, day.day);
+
+    // Each leg named after its track, as the import named them.
+    const char* const sports[] = {"Swimming", "Transition", "Biking", "Transition", "Running"};
+    Lines legLines;
+    for (size_t k = 0; k < legs.size(); ++k)
+        legLines.push_back("        " + N(legs[k]->GetName()) + " (" + sports[k] + ")");
+
+    CActivityTreeCtrl tree;
+    Reload();
+    Lines expected = {"Ann",
+                      "  Walking",
+                      "    2013/1",
+                      "      Walk",
+                      "  MultiSport",
+                      "    " + month,
+                      "      " + std::string(date) + " " + N(legs[0]->GetTrackName())};
+    expected.insert(expected.end(), legLines.begin(), legLines.end());
+    // The latest day's first activity is chosen: the swim.
+    expected[7] += " *";
+    EXPECT_EQ(Dump(tree), expected);
+    // The label's edit starts from the name alone.
+    EXPECT_EQ(tree.ItemOf(legs[2])->data(0, Qt::EditRole).toString().toStdU16String(),
+              legs[2]->GetName());
+    tree.SelectActivity(walk);
+    tree.SelectDate(QDate(day.year, day.month, day.day));
+    EXPECT_EQ(tree.GetSelectedActivity(), legs[0]);
+    // The name unchanged is no rename, whatever the label shows beside it.
+    EXPECT_FALSE(tree.OnEndLabelEdit(tree.indexFromItem(tree.ItemOf(legs[3])),
+                                     QString::fromStdU16String(legs[3]->GetName())));
+    EXPECT_FALSE(tree.IsRenamePending());
+
+    // Removed one by one, each selects the next leg; the group and its month go with the last,
+    // the type stays.
+    for (size_t k = 0; k < legs.size(); ++k) {
+        tree.RemoveActivity(legs[k]);
+        if (k + 1 < legs.size()) {
+            EXPECT_EQ(tree.GetSelectedActivity(), legs[k + 1]) << k;
+        }
+    }
+    EXPECT_EQ(Dump(tree), (Lines{"Ann", "  Walking", "    2013/1", "      Walk", "  MultiSport"}));
 }
 
 TEST_F(ActivityTreeTest, WithoutActivitiesOnlyTheUserShowsAndNullIsAnnounced) {

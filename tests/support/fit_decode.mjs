@@ -9,8 +9,8 @@
 //   records                one array a record, in file order: [time, lat, lon, altitude,
 //                          heartRate, cadence, power, distance, speed, temperature]
 //   laps, sessions         start, end, sport, subSport, distance, timerTime, elapsedTime, and
-//                          their averages: avgHeartRate, avgCadence, avgPower; the sessions'
-//                          normalizedPower, a lap's stroke
+//                          their averages: avgHeartRate, avgCadence, avgPower, normalizedPower;
+//                          a lap's stroke
 //   lengths                start, end, elapsedTime, timerTime, type, strokes, stroke
 //   coursePoints           time, lat, lon, name, type
 //   activities             how many activity messages the file holds
@@ -90,6 +90,7 @@ const laps = (messages.lapMesgs ?? []).map((m) => ({
     avgHeartRate: value(m.avgHeartRate),
     avgCadence: value(m.avgCadence),
     avgPower: value(m.avgPower),
+    normalizedPower: value(m.normalizedPower),
     stroke: value(m.swimStroke),
 }));
 const sessions = (messages.sessionMesgs ?? []).map((m) => ({
