@@ -19,9 +19,9 @@ using training_texts::Printed;
 constexpr uint32_t kCaptions[kLapFigureCount] = {
     kStrLapElapsedTime,       kStrTimerTimeRow,       kStrDistance,
     kStrStatAverageSpeed,     kStrStatMaxSpeed,       kStrStatAverageHeartRate,
-    kStrStatMaximumHeartRate, kStrStatAverageCadence, kStrLapMaxCadence,
+    kStrStatMaximumHeartRate, kStrStatAverageCadence, kStrLapRowMaxCadence,
     kStrAveragePower,         kStrStatMaximumPower,   kStrTotalAscent,
-    kStrStatCalories,         kStrLapLengths,
+    kStrStatCalories,         kStrLapRowLengths,
 };
 
 std::u16string Joined(const std::u16string& value, const std::u16string& unit) {
